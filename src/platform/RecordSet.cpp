@@ -1,0 +1,156 @@
+#include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/SqliteError.h"
+#include "platform/SqliteStatement.h"
+
+#include <sqlite3.h>
+
+RecordSet RecordSet::fromStatement(SqliteStatement& stmt, SqliteDatabase* db)
+{
+    RecordSet rs;
+    rs.m_open = true;
+    rs.m_db = db;
+    const int columns = stmt.columnCount();
+    QString table;
+    QString database;
+    bool single = columns > 0;
+    for (int i = 0; i < columns; ++i) {
+        const QString name = stmt.columnName(i);
+        rs.m_fields << name;
+        rs.m_originFields << stmt.columnOrigin(i);
+        if (!rs.m_index.contains(name.toLower()))
+            rs.m_index.insert(name.toLower(), i);
+        const QString t = stmt.columnTable(i);
+        const QString d = stmt.columnDatabase(i);
+        if (i == 0) {
+            table = t;
+            database = d;
+        } else if (t.compare(table, Qt::CaseInsensitive) != 0 || d != database) {
+            single = false;
+        }
+    }
+    if (single && !table.isEmpty()) {
+        rs.m_sourceTable = table;
+        rs.m_sourceDatabase = database;
+    }
+    while (stmt.step()) {
+        QVector<QVariant> row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row.append(stmt.value(i));
+        rs.m_rows.append(std::move(row));
+    }
+    rs.m_pos = 0;
+    return rs;
+}
+
+void RecordSet::close()
+{
+    *this = RecordSet();
+}
+
+int RecordSet::fieldIndex(const QString& name) const
+{
+    return m_index.value(name.toLower(), -1);
+}
+
+void RecordSet::requireRow() const
+{
+    if (!m_open || m_pos < 0 || m_pos >= m_rows.size())
+        throw SqliteError(SQLITE_RANGE, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted"));
+}
+
+QVariant RecordSet::value(int index) const
+{
+    if (m_adding) {
+        if (index < 0 || index >= m_newRow.size())
+            throw SqliteError(SQLITE_RANGE, QStringLiteral("Item cannot be found in the collection: %1").arg(index));
+        return m_newRow.at(index);
+    }
+    requireRow();
+    if (index < 0 || index >= m_fields.size())
+        throw SqliteError(SQLITE_RANGE, QStringLiteral("Item cannot be found in the collection: %1").arg(index));
+    return m_rows.at(m_pos).at(index);
+}
+
+QVariant RecordSet::value(const QString& name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw SqliteError(SQLITE_RANGE, QStringLiteral("Item cannot be found in the collection: %1").arg(name));
+    return value(index);
+}
+
+QString RecordSet::text(const QString& name) const
+{
+    const QVariant v = value(name);
+    return v.isNull() ? QString() : v.toString();
+}
+
+qlonglong RecordSet::number(const QString& name, qlonglong nullValue) const
+{
+    const QVariant v = value(name);
+    return v.isNull() ? nullValue : v.toLongLong();
+}
+
+bool RecordSet::isNull(const QString& name) const
+{
+    return value(name).isNull();
+}
+
+void RecordSet::addNew()
+{
+    if (!m_open)
+        throw SqliteError(SQLITE_MISUSE, QStringLiteral("The record set is closed"));
+    m_adding = true;
+    m_newRow = QVector<QVariant>(m_fields.size());
+    m_newSet = QVector<bool>(m_fields.size(), false);
+}
+
+void RecordSet::setValue(const QString& name, const QVariant& value)
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw SqliteError(SQLITE_RANGE, QStringLiteral("Item cannot be found in the collection: %1").arg(name));
+    if (!m_adding)
+        throw SqliteError(SQLITE_MISUSE, QStringLiteral("Only new rows can be assigned; use an UPDATE statement"));
+    m_newRow[index] = SqliteStatement::toStorable(value);
+    m_newSet[index] = true;
+}
+
+void RecordSet::cancelUpdate()
+{
+    m_adding = false;
+    m_newRow.clear();
+    m_newSet.clear();
+}
+
+void RecordSet::update()
+{
+    if (!m_adding)
+        return;
+    if (!m_db || m_sourceTable.isEmpty())
+        throw SqliteError(SQLITE_MISUSE, QStringLiteral("Rows can only be added to a query of one table"));
+    QStringList columns;
+    QVariantList params;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (!m_newSet.at(i) || m_originFields.at(i).isEmpty())
+            continue;
+        columns << SqliteDatabase::quoteIdentifier(m_originFields.at(i));
+        params << m_newRow.at(i);
+    }
+    QString sql = QStringLiteral("INSERT INTO %1.%2 ")
+                      .arg(SqliteDatabase::quoteIdentifier(m_sourceDatabase), SqliteDatabase::quoteIdentifier(m_sourceTable));
+    if (columns.isEmpty()) {
+        sql += QStringLiteral("DEFAULT VALUES");
+    } else {
+        QStringList marks;
+        for (int i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        sql += QStringLiteral("(%1) VALUES (%2)").arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    }
+    m_db->exec(sql, params);
+    m_rows.append(m_newRow);
+    m_pos = int(m_rows.size()) - 1;
+    cancelUpdate();
+}

@@ -1,0 +1,165 @@
+#include "platform/SqliteDatabase.h"
+#include "platform/SqliteError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <sqlite3.h>
+
+namespace {
+
+// Creates an empty file with owner-only permissions so SQLite never makes a world-readable one.
+void createPrivateFile(const QString& path)
+{
+    QFile file(path);
+    if (file.exists())
+        return;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw SqliteError(SQLITE_CANTOPEN, QStringLiteral("Cannot create '%1': %2").arg(path, file.errorString()));
+    file.close();
+}
+
+QString uriFor(const QString& path, const char* mode)
+{
+    QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    url.setQuery(QStringLiteral("mode=%1").arg(QLatin1String(mode)));
+    return QString::fromUtf8(url.toEncoded());
+}
+
+} // namespace
+
+SqliteDatabase::SqliteDatabase(const QString& path, Mode mode)
+    : m_path(path)
+{
+    if (mode == Mode::ReadWriteCreate)
+        createPrivateFile(path);
+    else if (!QFileInfo::exists(path))
+        throw SqliteError(SQLITE_CANTOPEN, QStringLiteral("The database '%1' was not found").arg(path));
+
+    const int flags = SQLITE_OPEN_URI | (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    const QByteArray uri = uriFor(path, mode == Mode::ReadOnly ? "ro" : "rw").toUtf8();
+    const int rc = sqlite3_open_v2(uri.constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw SqliteError(rc, QStringLiteral("Cannot open '%1': %2").arg(path, message));
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 5000);
+    execScript(QStringLiteral("PRAGMA foreign_keys = ON;"));
+}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+SqliteStatement SqliteDatabase::prepare(const QString& sql)
+{
+    return SqliteStatement(m_db, sql);
+}
+
+int SqliteDatabase::exec(const QString& sql, const QVariantList& params)
+{
+    SqliteStatement stmt(m_db, sql);
+    stmt.bindAll(params);
+    while (stmt.step()) {
+    }
+    return sqlite3_changes(m_db);
+}
+
+void SqliteDatabase::execScript(const QString& sql)
+{
+    char* error = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_free(error);
+        throw SqliteError(rc, message, sql);
+    }
+}
+
+RecordSet SqliteDatabase::query(const QString& sql, const QVariantList& params)
+{
+    SqliteStatement stmt(m_db, sql);
+    stmt.bindAll(params);
+    return RecordSet::fromStatement(stmt, this);
+}
+
+QVariant SqliteDatabase::scalar(const QString& sql, const QVariantList& params)
+{
+    SqliteStatement stmt(m_db, sql);
+    stmt.bindAll(params);
+    if (stmt.step() && stmt.columnCount() > 0)
+        return stmt.value(0);
+    return {};
+}
+
+qint64 SqliteDatabase::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
+int SqliteDatabase::changes() const { return sqlite3_changes(m_db); }
+bool SqliteDatabase::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+
+void SqliteDatabase::attach(const QString& path, const QString& schema)
+{
+    if (!QFileInfo::exists(path))
+        throw SqliteError(SQLITE_CANTOPEN, QStringLiteral("The database '%1' was not found").arg(path));
+    if (isAttached(schema))
+        detach(schema);
+    exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdentifier(schema)), {uriFor(path, "rw")});
+}
+
+void SqliteDatabase::detach(const QString& schema)
+{
+    exec(QStringLiteral("DETACH DATABASE %1").arg(quoteIdentifier(schema)));
+}
+
+bool SqliteDatabase::isAttached(const QString& schema) const
+{
+    return sqlite3_db_filename(m_db, schema.toUtf8().constData()) != nullptr;
+}
+
+QString SqliteDatabase::attachedPath(const QString& schema) const
+{
+    const char* name = sqlite3_db_filename(m_db, schema.toUtf8().constData());
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+bool SqliteDatabase::tableExists(const QString& table, const QString& schema) const
+{
+    auto* self = const_cast<SqliteDatabase*>(this);
+    return self->scalar(QStringLiteral("SELECT COUNT(*) FROM %1.sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE")
+                            .arg(quoteIdentifier(schema)),
+                        {table})
+               .toLongLong()
+        > 0;
+}
+
+QStringList SqliteDatabase::tableNames(const QString& schema) const
+{
+    auto* self = const_cast<SqliteDatabase*>(this);
+    RecordSet rs = self->query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")
+                                   .arg(quoteIdentifier(schema)));
+    QStringList names;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        names << rs.text(QStringLiteral("name"));
+    return names;
+}
+
+QStringList SqliteDatabase::columnNames(const QString& table, const QString& schema) const
+{
+    auto* self = const_cast<SqliteDatabase*>(this);
+    RecordSet rs = self->query(QStringLiteral("SELECT name FROM pragma_table_info(?, ?) ORDER BY cid"), {table, schema});
+    QStringList names;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        names << rs.text(QStringLiteral("name"));
+    return names;
+}
+
+QString SqliteDatabase::quoteIdentifier(const QString& name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include "platform/RecordSet.h"
+#include "platform/SqliteStatement.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+
+struct sqlite3;
+
+// One open SQLite file. New files are created readable by their owner only; foreign keys are
+// enforced; other files can be attached under a schema name.
+class SqliteDatabase
+{
+public:
+    enum class Mode { ReadWrite, ReadWriteCreate, ReadOnly };
+
+    explicit SqliteDatabase(const QString& path, Mode mode = Mode::ReadWrite);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    QString path() const { return m_path; }
+    sqlite3* handle() const { return m_db; }
+
+    SqliteStatement prepare(const QString& sql);
+    // Runs one statement with bound parameters; returns the number of rows it changed.
+    int exec(const QString& sql, const QVariantList& params = {});
+    // Runs several statements of fixed text (schema scripts); no parameters.
+    void execScript(const QString& sql);
+    RecordSet query(const QString& sql, const QVariantList& params = {});
+    // First column of the first row, or a null variant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    qint64 lastInsertRowId() const;
+    int changes() const;
+    bool inTransaction() const;
+
+    // Attaches an existing file (never creates one) under the schema name.
+    void attach(const QString& path, const QString& schema);
+    void detach(const QString& schema);
+    bool isAttached(const QString& schema) const;
+    QString attachedPath(const QString& schema) const;
+
+    bool tableExists(const QString& table, const QString& schema = QStringLiteral("main")) const;
+    QStringList tableNames(const QString& schema = QStringLiteral("main")) const;
+    QStringList columnNames(const QString& table, const QString& schema = QStringLiteral("main")) const;
+
+    // "[name]"-safe identifier quoting for names built from data.
+    static QString quoteIdentifier(const QString& name);
+
+private:
+    sqlite3* m_db = nullptr;
+    QString m_path;
+};

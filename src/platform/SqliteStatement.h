@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A prepared statement with positional (?) parameters; reusable across rows via reset().
+class SqliteStatement
+{
+public:
+    SqliteStatement(sqlite3* db, const QString& sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+    SqliteStatement(SqliteStatement&& other) noexcept;
+    SqliteStatement& operator=(SqliteStatement&& other) noexcept;
+
+    // Binds values to ?1..?n. Dates bind as ISO text, bools as 0/1, invalid/null variants as NULL.
+    void bindAll(const QVariantList& params);
+    void bind(int index, const QVariant& value); // 1-based
+
+    // Advances; true while a row is available.
+    bool step();
+    // Runs a statement that returns no rows (reset first, params bound).
+    void execute(const QVariantList& params = {});
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int i) const;
+    QString columnTable(int i) const;
+    QString columnOrigin(int i) const;
+    QString columnDatabase(int i) const;
+    QVariant value(int i) const;
+
+    bool isReadOnly() const;
+    int parameterCount() const;
+    QString sql() const { return m_sql; }
+    sqlite3_stmt* handle() const { return m_stmt; }
+
+    static QVariant toStorable(const QVariant& value);
+
+private:
+    [[noreturn]] void fail(int rc) const;
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_sql;
+};

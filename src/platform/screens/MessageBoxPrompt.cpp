@@ -1,0 +1,125 @@
+#include "platform/screens/MessageBoxPrompt.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon toIcon(Prompt::Icon icon)
+{
+    switch (icon) {
+    case Prompt::Icon::Information:
+        return QMessageBox::Information;
+    case Prompt::Icon::Exclamation:
+        return QMessageBox::Warning;
+    case Prompt::Icon::Critical:
+        return QMessageBox::Critical;
+    case Prompt::Icon::Question:
+        return QMessageBox::Question;
+    case Prompt::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButton toButton(Prompt::Answer answer)
+{
+    switch (answer) {
+    case Prompt::Ok:
+        return QMessageBox::Ok;
+    case Prompt::Cancel:
+        return QMessageBox::Cancel;
+    case Prompt::Abort:
+        return QMessageBox::Abort;
+    case Prompt::Retry:
+        return QMessageBox::Retry;
+    case Prompt::Ignore:
+        return QMessageBox::Ignore;
+    case Prompt::Yes:
+        return QMessageBox::Yes;
+    case Prompt::No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::NoButton;
+}
+
+Prompt::Answer fromButton(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return Prompt::Ok;
+    case QMessageBox::Abort:
+        return Prompt::Abort;
+    case QMessageBox::Retry:
+        return Prompt::Retry;
+    case QMessageBox::Ignore:
+        return Prompt::Ignore;
+    case QMessageBox::Yes:
+        return Prompt::Yes;
+    case QMessageBox::No:
+        return Prompt::No;
+    default:
+        return Prompt::Cancel;
+    }
+}
+
+QMessageBox::StandardButtons toButtons(Prompt::Buttons buttons)
+{
+    switch (buttons) {
+    case Prompt::Buttons::Ok:
+        return QMessageBox::Ok;
+    case Prompt::Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Prompt::Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Prompt::Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Prompt::Buttons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    case Prompt::Buttons::AbortRetryIgnore:
+        return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
+} // namespace
+
+MessageBoxPrompt::MessageBoxPrompt(QWidget* parent)
+    : m_parent(parent)
+{
+}
+
+Prompt::Answer MessageBoxPrompt::ask(const QString& title, const QString& text, Buttons buttons, Icon icon, Answer defaultAnswer)
+{
+    QMessageBox box(toIcon(icon), title, text, toButtons(buttons), m_parent);
+    box.setDefaultButton(toButton(defaultAnswer));
+    return fromButton(box.exec());
+}
+
+void MessageBoxPrompt::tell(const QString& title, const QString& text, Icon icon)
+{
+    QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+std::optional<QString> MessageBoxPrompt::inputText(const QString& title, const QString& label, const QString& defaultText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, title, label, QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString MessageBoxPrompt::chooseFile(const QString& title, const QString& folder, const QString& filter, bool mustExist)
+{
+    if (mustExist)
+        return QFileDialog::getOpenFileName(m_parent, title, folder, filter);
+    return QFileDialog::getSaveFileName(m_parent, title, folder, filter);
+}
+
+QString MessageBoxPrompt::chooseFolder(const QString& title, const QString& folder)
+{
+    return QFileDialog::getExistingDirectory(m_parent, title, folder);
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/Prompt.h"
+
+class QWidget;
+
+// The prompt shown to a person: QMessageBox, QInputDialog and QFileDialog.
+class MessageBoxPrompt : public Prompt
+{
+public:
+    explicit MessageBoxPrompt(QWidget* parent = nullptr);
+    void setParent(QWidget* parent) { m_parent = parent; }
+
+    Answer ask(const QString& title, const QString& text, Buttons buttons, Icon icon, Answer defaultAnswer) override;
+    void tell(const QString& title, const QString& text, Icon icon = Icon::None) override;
+    std::optional<QString> inputText(const QString& title, const QString& label, const QString& defaultText = {}) override;
+    QString chooseFile(const QString& title, const QString& folder, const QString& filter, bool mustExist = true) override;
+    QString chooseFolder(const QString& title, const QString& folder) override;
+
+private:
+    QWidget* m_parent;
+};

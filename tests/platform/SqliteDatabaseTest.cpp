@@ -1,0 +1,104 @@
+#include "platform/SqliteDatabase.h"
+#include "platform/SqliteError.h"
+#include "platform/Transaction.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SqliteDatabaseTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+};
+
+TEST_F(SqliteDatabaseTest, NewFileIsOwnerOnlyAndMissingFileIsNotCreated)
+{
+    SqliteDatabase db(path(QStringLiteral("a.mdb")), SqliteDatabase::Mode::ReadWriteCreate);
+    const auto perms = QFileInfo(path(QStringLiteral("a.mdb"))).permissions();
+    EXPECT_TRUE(perms & QFileDevice::ReadOwner);
+    EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+
+    EXPECT_THROW(SqliteDatabase(path(QStringLiteral("missing.mdb"))), SqliteError);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing.mdb"))));
+    EXPECT_THROW(db.attach(path(QStringLiteral("missing.mdb")), QStringLiteral("other")), SqliteError);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing.mdb"))));
+}
+
+TEST_F(SqliteDatabaseTest, BoundValuesRoundTripAndRecordSetNavigates)
+{
+    SqliteDatabase db(path(QStringLiteral("a.mdb")), SqliteDatabase::Mode::ReadWriteCreate);
+    db.execScript(QStringLiteral("CREATE TABLE [County Hunters] ([Call ID] INTEGER, [Last Name] TEXT COLLATE NOCASE, [Date] TEXT, [YL] INTEGER);"));
+    db.exec(QStringLiteral("INSERT INTO [County Hunters] VALUES (?, ?, ?, ?)"), {1, QStringLiteral("O'Brien"), QDate(2019, 3, 5), true});
+    db.exec(QStringLiteral("INSERT INTO [County Hunters] VALUES (?, ?, ?, ?)"), {2, QStringLiteral("Smith"), QVariant(), false});
+
+    RecordSet rs = db.query(QStringLiteral("SELECT * FROM [County Hunters] WHERE [Last Name] = ? OR [Call ID] = 2 ORDER BY [Call ID]"),
+                            {QStringLiteral("o'brien")});
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.text(QStringLiteral("last name")), QStringLiteral("O'Brien"));
+    EXPECT_EQ(rs.text(QStringLiteral("Date")), QStringLiteral("2019-03-05"));
+    EXPECT_EQ(rs.number(QStringLiteral("YL")), 1);
+    rs.moveLast();
+    EXPECT_TRUE(rs.isNull(QStringLiteral("Date")));
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    rs.movePrevious();
+    rs.movePrevious();
+    EXPECT_EQ(rs.number(QStringLiteral("Call ID")), 1);
+    rs.movePrevious();
+    EXPECT_TRUE(rs.bof());
+    EXPECT_THROW(rs.value(QStringLiteral("Call ID")), SqliteError);
+}
+
+TEST_F(SqliteDatabaseTest, AddNewAppendsToTheSourceTable)
+{
+    SqliteDatabase db(path(QStringLiteral("a.mdb")), SqliteDatabase::Mode::ReadWriteCreate);
+    db.execScript(QStringLiteral("CREATE TABLE [Bands] ([Band] TEXT, [Sort Code] INTEGER);"));
+    RecordSet rs = db.query(QStringLiteral("SELECT [Band] AS B, [Sort Code] FROM [Bands]"));
+    EXPECT_EQ(rs.recordCount(), 0);
+    rs.addNew();
+    rs.setValue(QStringLiteral("B"), QStringLiteral("20"));
+    rs.setValue(QStringLiteral("Sort Code"), 7);
+    rs.update();
+    EXPECT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT [Sort Code] FROM [Bands] WHERE [Band] = '20'")).toInt(), 7);
+}
+
+TEST_F(SqliteDatabaseTest, TransactionsRollBackUnlessCommittedAndNest)
+{
+    SqliteDatabase db(path(QStringLiteral("a.mdb")), SqliteDatabase::Mode::ReadWriteCreate);
+    db.execScript(QStringLiteral("CREATE TABLE t (v INTEGER);"));
+    {
+        Transaction outer(db);
+        db.exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+        {
+            Transaction inner(db);
+            db.exec(QStringLiteral("INSERT INTO t VALUES (2)"));
+        } // inner rolled back
+        outer.commit();
+    }
+    {
+        Transaction dropped(db);
+        db.exec(QStringLiteral("INSERT INTO t VALUES (3)"));
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(v) FROM t")).toString(), QStringLiteral("1"));
+    EXPECT_FALSE(db.inTransaction());
+}
+
+TEST_F(SqliteDatabaseTest, AttachedTablesResolveUnqualified)
+{
+    {
+        SqliteDatabase common(path(QStringLiteral("County Hunters - Common.mdb")), SqliteDatabase::Mode::ReadWriteCreate);
+        common.execScript(QStringLiteral("CREATE TABLE [States] ([State ID] TEXT); INSERT INTO [States] VALUES ('IA');"));
+    }
+    SqliteDatabase log(path(QStringLiteral("County Hunter - K1ABC.mdb")), SqliteDatabase::Mode::ReadWriteCreate);
+    log.attach(path(QStringLiteral("County Hunters - Common.mdb")), QStringLiteral("common"));
+    EXPECT_TRUE(log.isAttached(QStringLiteral("common")));
+    EXPECT_EQ(log.scalar(QStringLiteral("SELECT [State ID] FROM [States]")).toString(), QStringLiteral("IA"));
+}
+
+} // namespace
