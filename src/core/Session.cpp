@@ -1,4 +1,6 @@
 #include "core/Session.h"
+#include "core/clsErrorHandler.h"
+#include "core/clsSettings.h"
 #include "platform/SqliteDatabase.h"
 
 #include <QDir>
@@ -8,6 +10,8 @@ Session::Session(SettingsStore& settings, Prompt& prompt, Clock& clock)
     : m_settings(settings)
     , m_prompt(prompt)
     , m_clock(clock)
+    , m_userSettings(std::make_unique<clsSettings>(*this))
+    , m_errorHandler(std::make_unique<clsErrorHandler>(*this))
 {
 }
 

@@ -4,6 +4,8 @@
 #include <memory>
 
 class Clock;
+class clsErrorHandler;
+class clsSettings;
 class Prompt;
 class SettingsStore;
 class SqliteDatabase;
@@ -30,6 +32,9 @@ public:
     SettingsStore& settings() const { return m_settings; }
     Prompt& prompt() const { return m_prompt; }
     Clock& clock() const { return m_clock; }
+    // The shared preferences object and error reporter of this session.
+    clsSettings& userSettings() const { return *m_userSettings; }
+    clsErrorHandler& errorHandler() const { return *m_errorHandler; }
 
     QString dataFolder() const { return m_dataFolder; }
     void setDataFolder(const QString& folder);
@@ -87,6 +92,8 @@ private:
     SettingsStore& m_settings;
     Prompt& m_prompt;
     Clock& m_clock;
+    std::unique_ptr<clsSettings> m_userSettings;
+    std::unique_ptr<clsErrorHandler> m_errorHandler;
 
     QString m_dataFolder;
     QString m_currentCall;
