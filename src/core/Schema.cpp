@@ -74,7 +74,7 @@ bool Table::isRequired(const QString& columnName) const
 
 QString indexSqlName(const QString& table, const QString& index)
 {
-    return table + QStringLiteral(": ") + index;
+    return table + QLatin1Char('.') + index;
 }
 
 QString Table::createTableSql(const QString& schema) const

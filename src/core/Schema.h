@@ -86,7 +86,7 @@ enum class DatabaseKind {
     Master,      // "CountyHuntersMaster.mdb": the shared tables plus the master's own
 };
 
-// SQLite keeps index names per file, the logs per table: "<table>: <index>".
+// SQLite keeps index names per file, the logs per table: "<table>.<index>" (no table name holds a period).
 QString indexSqlName(const QString& table, const QString& index);
 
 // The tables of a fresh database of the kind, in creation order.

@@ -113,6 +113,118 @@ Table tempQsos()
                  {}};
 }
 
+Table tempLog()
+{
+    return Table{QStringLiteral("Temp - Log"),
+                 {textField(QStringLiteral("Call"), 30),
+                  textField(QStringLiteral("State"), 50, true),
+                  textField(QStringLiteral("State ID"), 2, true),
+                  textField(QStringLiteral("County"), 60, true),
+                  textField(QStringLiteral("City"), 30, true),
+                  textField(QStringLiteral("Mode"), 10, true),
+                  textField(QStringLiteral("Sub Mode"), 20, true),
+                  textField(QStringLiteral("Date"), 10, true),
+                  textField(QStringLiteral("Time"), 5, true),
+                  textField(QStringLiteral("Band"), 4, true),
+                  integerField(QStringLiteral("County Count")),
+                  textField(QStringLiteral("My RST"), 3, true),
+                  textField(QStringLiteral("His RST"), 3, true),
+                  textField(QStringLiteral("Frequency"), 15, true),
+                  textField(QStringLiteral("My State"), 10, true),
+                  textField(QStringLiteral("My County"), 60, true),
+                  textField(QStringLiteral("Confirmed"), 30, true),
+                  // Added by the sign-in upgrade.
+                  textField(QStringLiteral("Big Rig"), 3),
+                  longField(QStringLiteral("MRC Returned")),
+                  longField(QStringLiteral("County ID")),
+                  textField(QStringLiteral("Etymology"), 200, true),
+                  longField(QStringLiteral("County Count X")),
+                  textField(QStringLiteral("Operation - Mine"), 1),
+                  textField(QStringLiteral("Certificate Number"), 5),
+                  textField(QStringLiteral("Certificate Date"), 10),
+                  textField(QStringLiteral("Operation - His"), 1)},
+                 {}};
+}
+
+Table tempNeeds()
+{
+    Table t{QStringLiteral("Temp - Needs"), {textField(QStringLiteral("State ID"), 2, true), textField(QStringLiteral("State"), 50)}, {}};
+    for (int i = 1; i <= 7; ++i)
+        t.columns << textField(QStringLiteral("County %1").arg(i), 40, true);
+    t.columns << integerField(QStringLiteral("Count")) << integerField(QStringLiteral("County Count"));
+    return t;
+}
+
+Table tempNeedsCrossReference()
+{
+    Table t{QStringLiteral("Temp - Needs - Cross Reference"),
+            {textField(QStringLiteral("State ID"), 2), textField(QStringLiteral("State"), 50, true), textField(QStringLiteral("County"), 50),
+             integerField(QStringLiteral("County Count"))},
+            {}};
+    for (int i = 1; i <= 10; ++i)
+        t.columns << textField(QStringLiteral("Book %1").arg(i), 50, true);
+    return t;
+}
+
+Table tempFiveStar()
+{
+    Table t{QStringLiteral("Temp - 5 Star"),
+            {integerField(QStringLiteral("County Count")), textField(QStringLiteral("State"), 50, true), textField(QStringLiteral("State ID"), 2, true),
+             textField(QStringLiteral("County"), 50, true)},
+            {}};
+    for (int i = 1; i <= 5; ++i)
+        t.columns << textField(QStringLiteral("Call Star %1").arg(i), 30, true);
+    for (int i = 1; i <= 5; ++i)
+        t.columns << dateField(QStringLiteral("Date Star %1").arg(i));
+    t.columns << integerField(QStringLiteral("5 Star Count"));
+    return t;
+}
+
+Table tempMrc()
+{
+    return Table{QStringLiteral("Temp - MRC"),
+                 {integerField(QStringLiteral("Contact Count")), longField(QStringLiteral("MRC ID")), textField(QStringLiteral("State ID"), 2, true),
+                  textField(QStringLiteral("County"), 50, true), textField(QStringLiteral("From Call"), 30, true),
+                  textField(QStringLiteral("My Call"), 30, true), textField(QStringLiteral("ZELOR Number"), 20, true),
+                  textField(QStringLiteral("Mode"), 10, true), dateField(QStringLiteral("Date")), textField(QStringLiteral("Time"), 5, true),
+                  textField(QStringLiteral("RST"), 3, true), textField(QStringLiteral("Frequency"), 15, true),
+                  // Added by the sign-in upgrade.
+                  longField(kQsoId)},
+                 {}};
+}
+
+Table mrcData()
+{
+    return Table{QStringLiteral("MRC - Data"),
+                 {longField(QStringLiteral("MRC ID")), longField(kQsoId)},
+                 {fieldIndex(QStringLiteral("MRC ID"), false, false), fieldIndex(kQsoId, false, false)}};
+}
+
+Table mrcStatus()
+{
+    return Table{QStringLiteral("MRC - Status"),
+                 {longField(QStringLiteral("MRC ID")), dateField(QStringLiteral("MRC Sent Date")), dateField(QStringLiteral("MRC Returned Date")),
+                  textField(QStringLiteral("Sent Via"), 3)},
+                 {fieldIndex(QStringLiteral("MRC ID"), true)}};
+}
+
+Table qsoProblems()
+{
+    return Table{QStringLiteral("QSO - Problems"),
+                 {longField(kQsoId), textField(QStringLiteral("Problem Type"), 20), textField(QStringLiteral("Problem Data"), 255, true),
+                  textField(QStringLiteral("Source"), 255, true)},
+                 {fieldIndex(kQsoId, false, false)}};
+}
+
+Table lastCounty()
+{
+    return Table{QStringLiteral("Last County"),
+                 {textField(QStringLiteral("State ID"), 2), longField(kQsoId), textField(QStringLiteral("Book"), 50),
+                  // Added by the sign-in upgrade.
+                  dateField(QStringLiteral("Last County Sent Date"))},
+                 {}};
+}
+
 Table bookList()
 {
     return Table{QStringLiteral("Book List"),
@@ -175,9 +287,18 @@ QList<Table> templateLogTables()
             qsoIdOnly(QStringLiteral("QSO - Big Rig")),
             qsoIdOnly(QStringLiteral("QSO - QRP")),
             qsoIdOnly(QStringLiteral("QSO - Contest")),
+            qsoProblems(),
+            mrcData(),
+            mrcStatus(),
             tempQsos(),
+            tempLog(),
+            tempNeeds(),
+            tempNeedsCrossReference(),
+            tempFiveStar(),
+            tempMrc(),
             tempCountyChallenge(),
             tempFiveMode(),
+            lastCounty(),
             bookList(),
             versionTemplate()};
 }

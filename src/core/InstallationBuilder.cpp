@@ -1,0 +1,304 @@
+#include "core/InstallationBuilder.h"
+#include "core/CsvReader.h"
+#include "core/Schema.h"
+#include "core/Session.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
+#include "platform/Transaction.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QVariantList>
+#include <stdexcept>
+
+// The reference rows, read and checked once per builder before anything is written.
+struct ReferenceData
+{
+    QList<QVariantList> counties;     // County ID, State ID, County
+    QList<QVariantList> states;       // State ID, State, County Count
+    QList<QVariantList> cities;       // City ID, City, State ID
+    QList<QVariantList> cityCounties; // City ID, County ID
+    QList<QVariantList> countyLines;  // County ID, County Line ID
+    QList<QVariantList> bands;        // Band, Sort Code
+};
+
+namespace {
+
+[[noreturn]] void fail(const QString& message)
+{
+    throw std::runtime_error(message.toStdString());
+}
+
+QString nonEmpty(const CsvReader& csv, const CsvReader::Row& row, int column)
+{
+    const QString value = row.fields.at(column).trimmed();
+    if (value.isEmpty())
+        fail(csv.where(row.line) + QStringLiteral(": the column '%1' is empty").arg(csv.header().at(column)));
+    return value;
+}
+
+QVariant textOrNull(const CsvReader::Row& row, int column)
+{
+    const QString value = row.fields.at(column).trimmed();
+    return value.isEmpty() ? QVariant() : QVariant(value);
+}
+
+// Refuses a key that an earlier row already had.
+template <typename Key>
+void checkUnique(QHash<Key, int>& seen, const Key& key, const CsvReader& csv, const CsvReader::Row& row, const QString& what)
+{
+    const auto it = seen.constFind(key);
+    if (it != seen.constEnd())
+        fail(csv.where(row.line) + QStringLiteral(": %1 is already on line %2").arg(what).arg(it.value()));
+    seen.insert(key, row.line);
+}
+
+std::unique_ptr<ReferenceData> loadReferenceData(const QString& folder)
+{
+    const QDir dir(folder);
+    auto data = std::make_unique<ReferenceData>();
+
+    {
+        const CsvReader csv(dir.filePath(QStringLiteral("list-of-counties.csv")));
+        const int id = csv.column(QStringLiteral("County ID"));
+        const int state = csv.column(QStringLiteral("State ID"));
+        const int county = csv.column(QStringLiteral("County"));
+        QHash<qint64, int> seen;
+        for (const CsvReader::Row& row : csv.rows()) {
+            const qint64 countyId = csv.integer(row, id);
+            if (countyId < 1 || countyId >= 4000)
+                fail(csv.where(row.line) + QStringLiteral(": County ID %1 is not an award county (1 to 3999)").arg(countyId));
+            checkUnique(seen, countyId, csv, row, QStringLiteral("County ID %1").arg(countyId));
+            data->counties << QVariantList{countyId, nonEmpty(csv, row, state), nonEmpty(csv, row, county)};
+        }
+    }
+    {
+        const CsvReader csv(dir.filePath(QStringLiteral("states.csv")));
+        const int id = csv.column(QStringLiteral("State ID"));
+        const int name = csv.column(QStringLiteral("State"));
+        const int count = csv.column(QStringLiteral("County Count"));
+        QHash<QString, int> seen;
+        for (const CsvReader::Row& row : csv.rows()) {
+            const QString stateId = nonEmpty(csv, row, id);
+            checkUnique(seen, stateId.toUpper(), csv, row, QStringLiteral("State ID %1").arg(stateId));
+            data->states << QVariantList{stateId, textOrNull(row, name), csv.optionalInteger(row, count)};
+        }
+    }
+    {
+        const CsvReader csv(dir.filePath(QStringLiteral("independent-cities.csv")));
+        const int id = csv.column(QStringLiteral("City ID"));
+        const int city = csv.column(QStringLiteral("City"));
+        const int state = csv.column(QStringLiteral("State ID"));
+        QHash<qint64, int> seen;
+        for (const CsvReader::Row& row : csv.rows()) {
+            const qint64 cityId = csv.integer(row, id);
+            checkUnique(seen, cityId, csv, row, QStringLiteral("City ID %1").arg(cityId));
+            data->cities << QVariantList{cityId, nonEmpty(csv, row, city), nonEmpty(csv, row, state)};
+        }
+    }
+    {
+        const CsvReader csv(dir.filePath(QStringLiteral("independent-cities-counties.csv")));
+        const int city = csv.column(QStringLiteral("City ID"));
+        const int county = csv.column(QStringLiteral("County ID"));
+        for (const CsvReader::Row& row : csv.rows())
+            data->cityCounties << QVariantList{csv.integer(row, city), csv.integer(row, county)};
+    }
+    {
+        const CsvReader csv(dir.filePath(QStringLiteral("county-lines.csv")));
+        const int county = csv.column(QStringLiteral("County ID"));
+        const int line = csv.column(QStringLiteral("County Line ID"));
+        for (const CsvReader::Row& row : csv.rows())
+            data->countyLines << QVariantList{csv.integer(row, county), csv.integer(row, line)};
+    }
+    {
+        const CsvReader csv(dir.filePath(QStringLiteral("bands.csv")));
+        const int band = csv.column(QStringLiteral("Band"));
+        const int sort = csv.column(QStringLiteral("Sort Code"));
+        QHash<QString, int> seen;
+        for (const CsvReader::Row& row : csv.rows()) {
+            const QString name = nonEmpty(csv, row, band);
+            checkUnique(seen, name.toUpper(), csv, row, QStringLiteral("Band %1").arg(name));
+            data->bands << QVariantList{name, csv.integer(row, sort)};
+        }
+    }
+    return data;
+}
+
+// Rows of the county list that are no award county: a DX station (County ID 0) and a station
+// whose state is unknown, for which no county applies (9999).
+const QList<QVariantList>& specialCountyRows()
+{
+    static const QList<QVariantList> rows{{0, QStringLiteral("DX"), QStringLiteral("DX")},
+                                          {9999, QStringLiteral("XX"), QStringLiteral("Unknown")}};
+    return rows;
+}
+
+// The modes a logbook needs before the first Update From Master replaces them with the club's
+// list. "Data", "Phone" and "Image" are the group entries of the mode lists.
+const QList<QVariantList>& modeRows()
+{
+    static const QList<QVariantList> rows{
+        {1, QStringLiteral("AM"), QStringLiteral("Phone")},      {2, QStringLiteral("ATV"), QStringLiteral("Image")},
+        {3, QStringLiteral("CW"), QStringLiteral("CW")},         {4, QStringLiteral("Data"), QStringLiteral("Data")},
+        {5, QStringLiteral("DV"), QStringLiteral("Phone")},      {6, QStringLiteral("FAX"), QStringLiteral("Image")},
+        {7, QStringLiteral("FM"), QStringLiteral("Phone")},      {8, QStringLiteral("Image"), QStringLiteral("Image")},
+        {9, QStringLiteral("MFSK"), QStringLiteral("Data")},     {10, QStringLiteral("Phone"), QStringLiteral("Phone")},
+        {11, QStringLiteral("PSK"), QStringLiteral("Data")},     {12, QStringLiteral("RTTY"), QStringLiteral("Data")},
+        {13, QStringLiteral("SSB"), QStringLiteral("Phone")},    {14, QStringLiteral("SSTV"), QStringLiteral("Image")},
+    };
+    return rows;
+}
+
+void insertRows(SqliteDatabase& db, const QString& sql, const QList<QVariantList>& rows)
+{
+    SqliteStatement statement = db.prepare(sql);
+    for (const QVariantList& row : rows)
+        statement.execute(row);
+}
+
+void removeDatabaseFiles(const QString& path)
+{
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+bool hasReferenceData(const QString& folder)
+{
+    return QFileInfo::exists(QDir(folder).filePath(QStringLiteral("list-of-counties.csv")));
+}
+
+} // namespace
+
+QString InstallationBuilder::defaultReferenceDataFolder()
+{
+    if (QCoreApplication::instance()) {
+        const QDir programDir(QCoreApplication::applicationDirPath());
+        for (const char* relative : {"../share/vurida/data", "../data", "data"}) {
+            const QString candidate = QDir::cleanPath(programDir.filePath(QLatin1String(relative)));
+            if (hasReferenceData(candidate))
+                return candidate;
+        }
+    }
+#ifdef VURIDA_DATA_DIR
+    return QStringLiteral(VURIDA_DATA_DIR);
+#else
+    return QString();
+#endif
+}
+
+InstallationBuilder::InstallationBuilder(const QString& referenceDataFolder)
+    : m_referenceFolder(referenceDataFolder)
+{
+}
+
+InstallationBuilder::~InstallationBuilder() = default;
+
+const ReferenceData& InstallationBuilder::data() const
+{
+    if (!m_data)
+        m_data = loadReferenceData(m_referenceFolder);
+    return *m_data;
+}
+
+void InstallationBuilder::fillReferenceData(SqliteDatabase& db) const
+{
+    const ReferenceData& rows = data();
+    Transaction tx(db);
+    insertRows(db, QStringLiteral("INSERT INTO [List of Counties] ([County ID], [State ID], [County]) VALUES (?, ?, ?)"), specialCountyRows());
+    insertRows(db, QStringLiteral("INSERT INTO [List of Counties] ([County ID], [State ID], [County]) VALUES (?, ?, ?)"), rows.counties);
+    insertRows(db, QStringLiteral("INSERT INTO [States] ([State ID], [State], [County Count]) VALUES (?, ?, ?)"), rows.states);
+    insertRows(db, QStringLiteral("INSERT INTO [Independent Cities] ([City ID], [City], [State ID]) VALUES (?, ?, ?)"), rows.cities);
+    insertRows(db, QStringLiteral("INSERT INTO [Independent Cities - Counties] ([City ID], [County ID]) VALUES (?, ?)"), rows.cityCounties);
+    insertRows(db, QStringLiteral("INSERT INTO [County Lines] ([County ID], [County Line ID]) VALUES (?, ?)"), rows.countyLines);
+    insertRows(db, QStringLiteral("INSERT INTO [Bands] ([Band], [Sort Code]) VALUES (?, ?)"), rows.bands);
+    insertRows(db, QStringLiteral("INSERT INTO [Modes] ([Mode ID], [Mode], [Type]) VALUES (?, ?, ?)"), modeRows());
+    tx.commit();
+}
+
+QString InstallationBuilder::fileNameOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::TemplateLog:
+        return QString::fromLatin1(TemplateLogFileName);
+    case Kind::Common:
+        return QString::fromLatin1(Session::CommonFileName);
+    case Kind::Master:
+        return QString::fromLatin1(Session::MasterFileName);
+    }
+    return {};
+}
+
+QString InstallationBuilder::create(const QString& folder, Kind kind) const
+{
+    const QString fileName = fileNameOf(kind);
+    const QDir dir(folder);
+    const QString target = dir.filePath(fileName);
+    if (QFileInfo::exists(target))
+        return QStringLiteral("'%1' already exists; it was left as it is.").arg(QDir::toNativeSeparators(target));
+
+    const QString partial = dir.filePath(QLatin1Char('.') + fileName + QStringLiteral(".building"));
+    removeDatabaseFiles(partial);
+    try {
+        {
+            SqliteDatabase db(partial, SqliteDatabase::Mode::ReadWriteCreate);
+            Transaction tx(db);
+            switch (kind) {
+            case Kind::TemplateLog:
+                Schema::createDatabase(db, Schema::DatabaseKind::TemplateLog);
+                break;
+            case Kind::Common:
+                Schema::createDatabase(db, Schema::DatabaseKind::Common);
+                fillReferenceData(db);
+                break;
+            case Kind::Master:
+                Schema::createDatabase(db, Schema::DatabaseKind::Master);
+                fillReferenceData(db);
+                break;
+            }
+            tx.commit();
+        }
+        // rename() never replaces a file, so one that appeared meanwhile is kept too.
+        if (!QFile::rename(partial, target))
+            fail(QStringLiteral("the finished file could not be renamed to '%1'").arg(fileName));
+    } catch (const std::exception& error) {
+        removeDatabaseFiles(partial);
+        return QStringLiteral("Could not create '%1': %2").arg(QDir::toNativeSeparators(target), QString::fromUtf8(error.what()));
+    }
+    return {};
+}
+
+QString InstallationBuilder::createTemplateLog(const QString& folder) const { return create(folder, Kind::TemplateLog); }
+QString InstallationBuilder::createCommon(const QString& folder) const { return create(folder, Kind::Common); }
+QString InstallationBuilder::createMaster(const QString& folder) const { return create(folder, Kind::Master); }
+
+QString InstallationBuilder::build(const QString& folder) const
+{
+    QDir dir(folder);
+    if (!dir.exists()) {
+        const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        const QFileInfo info(QDir::cleanPath(dir.absolutePath()));
+        if (!QDir().mkpath(info.absolutePath()) || !QDir().mkdir(info.absoluteFilePath(), ownerOnly))
+            return QStringLiteral("Could not create the folder '%1'.").arg(QDir::toNativeSeparators(folder));
+    }
+    for (Kind kind : {Kind::Common, Kind::Master, Kind::TemplateLog}) {
+        if (QFileInfo::exists(dir.filePath(fileNameOf(kind))))
+            continue;
+        const QString error = create(folder, kind);
+        if (!error.isEmpty())
+            return error;
+    }
+    return {};
+}
+
+QString InstallationBuilder::ensureDataFolder(const QString& folder)
+{
+    const InstallationBuilder builder;
+    if (builder.referenceDataFolder().isEmpty() || !hasReferenceData(builder.referenceDataFolder()))
+        return QStringLiteral("The reference data of the program (list-of-counties.csv and the other files of its data folder) "
+                              "were not found.");
+    return builder.build(folder);
+}

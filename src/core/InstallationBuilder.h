@@ -1,0 +1,57 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+class SqliteDatabase;
+struct ReferenceData;
+
+// Builds the databases of a new installation in a data folder: the template log
+// "County Hunter - Vurida.mdb", the shared "County Hunters - Common.mdb" filled with the
+// reference data shipped with the program (counties, states, independent cities and their
+// counties, county lines, bands, modes) and a starter "CountyHuntersMaster.mdb" holding the same.
+// A file that exists is never touched; a file is written under a temporary name and renamed
+// only once complete, so a failure leaves nothing half-written behind.
+class InstallationBuilder
+{
+public:
+    static constexpr const char* TemplateLogFileName = "County Hunter - Vurida.mdb";
+
+    // The shipped reference data: beside an installed program ("../share/vurida/data",
+    // "../data", "data" from the executable's folder), else the source tree's data folder.
+    static QString defaultReferenceDataFolder();
+
+    explicit InstallationBuilder(const QString& referenceDataFolder = defaultReferenceDataFolder());
+    ~InstallationBuilder();
+    InstallationBuilder(const InstallationBuilder&) = delete;
+    InstallationBuilder& operator=(const InstallationBuilder&) = delete;
+
+    QString referenceDataFolder() const { return m_referenceFolder; }
+
+    // Each writes one file into the folder and returns an empty text, or what went wrong. A
+    // file that exists already is refused and left as it is.
+    QString createTemplateLog(const QString& folder) const;
+    QString createCommon(const QString& folder) const;
+    QString createMaster(const QString& folder) const;
+
+    // Makes the folder (readable by its owner only) when it is missing, then every one of the
+    // three files that is missing; files already there are kept. Empty text on success.
+    QString build(const QString& folder) const;
+
+    // build() with the shipped reference data: what the program runs when its data folder
+    // does not exist yet.
+    static QString ensureDataFolder(const QString& folder);
+
+    // Fills the reference tables of a shared database or master that has the tables and no
+    // rows in them, in one transaction. Throws (naming the file and line of a bad CSV row)
+    // and writes nothing on any error.
+    void fillReferenceData(SqliteDatabase& db) const;
+
+private:
+    enum class Kind { TemplateLog, Common, Master };
+    static QString fileNameOf(Kind kind);
+    QString create(const QString& folder, Kind kind) const;
+    const ReferenceData& data() const;
+
+    QString m_referenceFolder;
+    mutable std::unique_ptr<ReferenceData> m_data;
+};
