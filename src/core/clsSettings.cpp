@@ -17,7 +17,6 @@ const QString MapVersionKey = QStringLiteral("Version Number");
 const QString MapFolderSection = QStringLiteral("Vurida Map ");
 const QString MapFolderKey = QStringLiteral("Vurida Map Location");
 const QString Unknown = QStringLiteral("Unknown");
-const QString MainSection = QStringLiteral("Settings");
 
 // One key for the team mate's highlight flag, read and written alike, so it survives from one
 // sign-in to the next whoever the team mate is.
@@ -324,25 +323,6 @@ void clsSettings::SaveColor()
     SectionWriter colors(m_session.settings(), app(), colorSection());
     for (int i = 0; i < 8; ++i)
         colors.whole(QLatin1String(ColorKeys[i]), m_colors[i]);
-    m_session.settings().sync();
-}
-
-void clsSettings::GetMainWindowPosition()
-{
-    const SectionReader main(m_session.settings(), app(), MainSection);
-    m_mainGeometry = {int(main.whole(QStringLiteral("MainLeft"), 1000, INT32_MIN, INT32_MAX)),
-                      int(main.whole(QStringLiteral("MainTop"), 1000, INT32_MIN, INT32_MAX)),
-                      int(main.whole(QStringLiteral("MainWidth"), 6500, 0, INT32_MAX)),
-                      int(main.whole(QStringLiteral("MainHeight"), 6500, 0, INT32_MAX))};
-}
-
-void clsSettings::SaveMainWindowPosition()
-{
-    SectionWriter main(m_session.settings(), app(), MainSection);
-    main.whole(QStringLiteral("MainLeft"), m_mainGeometry[0]);
-    main.whole(QStringLiteral("MainTop"), m_mainGeometry[1]);
-    main.whole(QStringLiteral("MainWidth"), m_mainGeometry[2]);
-    main.whole(QStringLiteral("MainHeight"), m_mainGeometry[3]);
     m_session.settings().sync();
 }
 

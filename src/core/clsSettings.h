@@ -358,15 +358,6 @@ public:
     void SaveMisc();
     void SaveColor();
 
-    // ---- The main window's position and size in twips (section "Settings").
-    int MainLeft() const { return m_mainGeometry[0]; }
-    int MainTop() const { return m_mainGeometry[1]; }
-    int MainWidth() const { return m_mainGeometry[2]; }
-    int MainHeight() const { return m_mainGeometry[3]; }
-    void setMainGeometry(int left, int top, int width, int height) { m_mainGeometry = {left, top, width, height}; }
-    void GetMainWindowPosition();
-    void SaveMainWindowPosition();
-
     // ---- Per-book values written by the book filters and the rebuild window choice.
     enum class FilterKind { Band, Mode };
     // Section "Filter - " + call, key book name + " Band Filter" or " Mode Filter".
@@ -428,5 +419,4 @@ private:
     quint32 m_labelBackColor = 0;
     int m_mrc = 0;
 
-    std::array<int, 4> m_mainGeometry{};
 };

@@ -366,15 +366,8 @@ TEST_F(SettingsTest, PerCallSectionsFollowTheCurrentCall)
     EXPECT_FALSE(store().contains(App, misc(), QStringLiteral("My Operation")));
 }
 
-TEST_F(SettingsTest, MainWindowPositionAndBookValues)
+TEST_F(SettingsTest, BookRebuildWindowsAndFilters)
 {
-    settings().GetMainWindowPosition();
-    EXPECT_EQ(settings().MainLeft(), 1000);
-    EXPECT_EQ(settings().MainHeight(), 6500);
-    settings().setMainGeometry(15, 30, 9000, 7000);
-    settings().SaveMainWindowPosition();
-    EXPECT_EQ(store().value(App, QStringLiteral("Settings"), QStringLiteral("MainWidth")), QStringLiteral("9000"));
-
     EXPECT_EQ(settings().BookWindowQSO(QStringLiteral("Mobile Diamond"), clsSettings::WindowEnd::First), 0);
     settings().SaveBookWindowQSO(QStringLiteral(" Mobile Diamond "), clsSettings::WindowEnd::Last, 4711);
     EXPECT_EQ(store().value(App, QStringLiteral("Mobile Diamond - K1ABC"), QStringLiteral("Last")), QStringLiteral("4711"));

@@ -1,0 +1,251 @@
+#include "shell/screens/ScreenSwitching.h"
+#include "core/Session.h"
+#include "core/clsSettings.h"
+#include "core/screens/ColorApplier.h"
+#include "platform/Prompt.h"
+#include "shell/FormHelpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const char* const TagProperty = "Tag";
+const char* const ActivationProperty = "ActivationSuppressed";
+const QString Centered = QStringLiteral("Centered");
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString withoutMnemonic(QString caption)
+{
+    return caption.remove(QLatin1Char('&'));
+}
+
+QMdiSubWindow* subWindowOf(QWidget* form)
+{
+    for (QWidget* w = form->parentWidget(); w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+            return sub;
+    return nullptr;
+}
+
+QWidget* directChild(QWidget* parent, const QString& name)
+{
+    for (QObject* o : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && sameName(w->objectName(), name))
+            return w;
+    }
+    return nullptr;
+}
+
+void layOutDisplay(QWidget* display)
+{
+    QWidget* function = directChild(display, QStringLiteral("fraFunction"));
+    QWidget* middle = directChild(display, QStringLiteral("fraMiddle"));
+    QWidget* ret = directChild(display, QStringLiteral("fraReturn"));
+
+    auto* column = new QVBoxLayout(display);
+    for (QObject* o : display->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || w == function || w == middle || w == ret || FormHelpers::IsNeverMoved(w->objectName()))
+            continue;
+        column->addWidget(w, 0, Qt::AlignHCenter);
+    }
+    column->addStretch(1);
+    if (function || middle || ret) {
+        auto* bottom = new QHBoxLayout;
+        if (function)
+            bottom->addWidget(function, 0, Qt::AlignLeft | Qt::AlignBottom);
+        bottom->addStretch(1);
+        if (middle)
+            bottom->addWidget(middle, 0, Qt::AlignBottom);
+        bottom->addStretch(1);
+        if (ret)
+            bottom->addWidget(ret, 0, Qt::AlignRight | Qt::AlignBottom);
+        column->addLayout(bottom);
+    }
+}
+
+void setMenusVisible(QMenuBar* menuBar, const QStringList& captions, bool visible)
+{
+    for (QAction* a : menuBar->actions())
+        for (const QString& c : captions)
+            if (sameName(withoutMnemonic(a->text()), c))
+                a->setVisible(visible);
+}
+} // namespace
+
+QWidget* FindControl(const QWidget* form, const QString& name)
+{
+    if (!form)
+        return nullptr;
+    for (QWidget* w : form->findChildren<QWidget*>())
+        if (sameName(w->objectName(), name))
+            return w;
+    return nullptr;
+}
+
+void LayOutScreen(QWidget* form)
+{
+    QWidget* header = FindControl(form, QStringLiteral("fraHeader"));
+    QWidget* display = FindControl(form, QStringLiteral("fraDisplay"));
+    if (!form->layout()) {
+        auto* column = new QVBoxLayout(form);
+        column->setContentsMargins(0, 0, 0, 0);
+        if (header && header->parentWidget() == form)
+            column->addWidget(header, 0, Qt::AlignHCenter);
+        if (display && display->parentWidget() == form)
+            column->addWidget(display, 1);
+    }
+    if (display && !display->layout())
+        layOutDisplay(display);
+}
+
+bool IsActivationSuppressed(const QWidget* form)
+{
+    return form && form->property(ActivationProperty).toBool();
+}
+
+QWidget* ShowScreen(Session& session, QMdiArea* mdiArea, QWidget* form, bool underConstruction, bool modal)
+{
+    if (!form)
+        return nullptr;
+    session.setEventsSuppressed(true);
+    form->setProperty(ActivationProperty, true);
+
+    // Once per life of the form: a screen shown again keeps its arrangement.
+    if (form->property(TagProperty).toString() != Centered) {
+        LayOutScreen(form);
+        form->setProperty(TagProperty, Centered);
+    }
+
+    if (underConstruction)
+        session.prompt().tell(session.appTitle(),
+                              QStringLiteral("This Screen is under construction and not subject to evaluation\n"
+                                             "You may view and use it at your own risk"));
+    session.setEventsSuppressed(false);
+
+    if (QWidget* header = FindControl(form, QStringLiteral("fraHeader")))
+        header->show();
+    if (QWidget* display = FindControl(form, QStringLiteral("fraDisplay")); display && !sameName(form->objectName(), QStringLiteral("frmLogEntryFixed")))
+        display->show();
+    if (auto* call = qobject_cast<QLabel*>(FindControl(form, QStringLiteral("lblCall"))))
+        call->setText(session.currentCall());
+
+    using FormHelpers::ScreenKind;
+    const ScreenKind kind = FormHelpers::ScreenKindOf(form->objectName());
+    auto* dialog = qobject_cast<QDialog*>(form);
+
+    if (kind == ScreenKind::MdiChild && mdiArea && !dialog) {
+        QMdiSubWindow* sub = subWindowOf(form);
+        if (!sub)
+            sub = mdiArea->addSubWindow(form);
+        form->show();
+        sub->showMaximized();
+        form->setProperty(ActivationProperty, false);
+        mdiArea->setActiveSubWindow(sub);
+        return form;
+    }
+
+    if (form->parentWidget() && !form->isWindow())
+        form->setWindowFlag(Qt::Window, true);
+    const bool isDialogKind = dialog || kind == ScreenKind::ModalDialog || kind == ScreenKind::FixedDialog;
+    form->setProperty(ActivationProperty, false);
+    if (modal || kind == ScreenKind::ModalDialog) {
+        if (dialog) {
+            dialog->exec();
+            return form;
+        }
+        form->setWindowModality(Qt::ApplicationModal);
+    }
+    if (isDialogKind)
+        form->show();
+    else
+        form->showMaximized();
+    form->raise();
+    form->activateWindow();
+    return form;
+}
+
+void CenterFrame(QWidget* container, QWidget* frame, const QString& how)
+{
+    if (!container || !frame)
+        return;
+    const int left = (container->width() - frame->width()) / 2;
+    const bool horizontalOnly = sameName(how, QStringLiteral("H"));
+    const int top = horizontalOnly ? frame->y() : (container->height() - frame->height()) / 2;
+    frame->move(left, top);
+}
+
+void MarkDefaultButton(QWidget* form, const QString& caption, const clsSettings& settings)
+{
+    if (!form)
+        return;
+    const QString wanted = withoutMnemonic(caption);
+    for (QPushButton* button : form->findChildren<QPushButton*>()) {
+        const bool isDefault = sameName(withoutMnemonic(button->text()), wanted);
+        button->setDefault(isDefault);
+        QPalette p = button->palette();
+        p.setColor(QPalette::Button, isDefault ? ColorApplier::ToQColor(settings.DefaultButtonBackColor())
+                                               : QApplication::palette(button).color(QPalette::Button));
+        button->setPalette(p);
+    }
+}
+
+void EnableCommandButtons(QWidget* form, bool enabled)
+{
+    if (!form)
+        return;
+    for (QWidget* w : form->findChildren<QWidget*>())
+        if (w->objectName().startsWith(QLatin1String("cmd"), Qt::CaseInsensitive))
+            w->setEnabled(enabled);
+}
+
+void ShowNotAvailableMessage(Session& session, bool replacement)
+{
+    if (replacement)
+        session.prompt().tell(session.appTitle(),
+                              QStringLiteral("The Replacement feature is not available yet!\nHowever, you may delete this entry!"),
+                              Prompt::Icon::Information);
+    else
+        session.prompt().tell(session.appTitle(), QStringLiteral("This feature is not available yet!\n"));
+}
+
+void ShowAllMenus(QMenuBar* menuBar)
+{
+    if (!menuBar)
+        return;
+    setMenusVisible(menuBar,
+                    {QStringLiteral("File"), QStringLiteral("Log"), QStringLiteral("Tools"), QStringLiteral("View"),
+                     QStringLiteral("Options"), QStringLiteral("Print"), QStringLiteral("Help"), QStringLiteral("Window")},
+                    true);
+    for (QAction* a : menuBar->actions()) {
+        if (!sameName(withoutMnemonic(a->text()), QStringLiteral("Tools")) || !a->menu())
+            continue;
+        for (QAction* item : a->menu()->actions())
+            for (const char* caption : {"Backup Databases", "Download", "Recalculate Book"})
+                if (sameName(withoutMnemonic(item->text()), QLatin1String(caption)))
+                    item->setVisible(true);
+    }
+}
+
+void ShowMainMenus(QMenuBar* menuBar, bool visible)
+{
+    if (!menuBar)
+        return;
+    setMenusVisible(menuBar,
+                    {QStringLiteral("File"), QStringLiteral("Options"), QStringLiteral("View"), QStringLiteral("Window")},
+                    visible);
+}
