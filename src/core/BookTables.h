@@ -1,13 +1,15 @@
 #pragma once
+#include "core/Schema.h"
+
 #include <QString>
-#include <QStringList>
 
 class Session;
 class SqliteDatabase;
 
 // The award book tables of a log ("Book - " + book name, report twins "Temp - Book - " + book
-// name) and their rows of [Book List]. Every table name goes through SchemaNames before it
-// becomes an identifier; every create is one transaction and does nothing when the table exists.
+// name) and their rows of [Book List]. The shapes are the schema catalogue's; every table name
+// goes through SchemaNames before it becomes an identifier; every create is one transaction and
+// does nothing when the table exists.
 
 // Order groups of [Book List].[Sort Code].
 namespace BookSortCode {
@@ -19,17 +21,6 @@ constexpr int Featured = 10; // Master Gold, Master Platinum, County Challenge, 
 constexpr int CallBook = 11;
 constexpr int StarXX = 100;
 } // namespace BookSortCode
-
-// Table shapes of the books the schema code makes (all columns whole numbers).
-enum class BookShape {
-    County,               // [County ID] unique, [QSO ID] repeatable; DXCC books use [Country ID]
-    CountyWithoutIndexes, // [County ID], [QSO ID], no index
-    CountyWithOneIndex,   // [County ID] unique only
-    Call,                 // [Call ID] and [QSO ID], each unique
-    StarXX,               // [County ID] unique, [QSO ID - Star 1] .. [QSO ID - Star 20]
-    FiveMode,             // [County ID] unique, [QSO ID - Mode 1] .. [QSO ID - Mode 5]
-    XmittedCountiesMD,    // county book without indexes plus [Master Platinum Holder] Yes/No
-};
 
 // The name a book table is listed under: what follows the first "-" of the table name and the
 // one character after it ("Book -  70 CM" gives " 70 CM").
@@ -43,14 +34,9 @@ bool CreateBookTable(SqliteDatabase& logDb, const QString& tableName);
 // Makes a call book and its tracked [Book List] row with code 11. Returns true when made now.
 bool CreateCallBookTable(SqliteDatabase& logDb, const QString& tableName);
 
-// Makes a book table of the given shape without touching [Book List]. Returns true when made now.
-bool CreateBookTableOfShape(SqliteDatabase& logDb, const QString& tableName, BookShape shape);
-
-// Makes an empty table with the columns and declared types of another (no rows, no index),
-// leaving out dropColumns and adding each of addYesNoColumns as a Yes/No column. Returns true
-// when made now; throws when the source table is missing.
-bool CopyBookTableShape(SqliteDatabase& logDb, const QString& sourceTable, const QString& newTable,
-                        const QStringList& dropColumns = {}, const QStringList& addYesNoColumns = {});
+// Makes a book table of one of the catalogue's shapes (the report twins, the copies made empty
+// from other books, Star XX, 5 Mode, ...) without touching [Book List]. Returns true when made now.
+bool CreateBookTableOfShape(SqliteDatabase& logDb, const QString& tableName, Schema::BookShape shape);
 
 // Adds the tracked row (name without any "Book - ", sortCode) to [Book List] unless a row of
 // that name exists, compared without regard to case. Works on the current call's log.

@@ -1,4 +1,5 @@
 #include "core/BookTables.h"
+#include "core/Schema.h"
 #include "core/Session.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteError.h"
@@ -8,12 +9,6 @@
 #include <optional>
 
 namespace {
-
-const QString LogScript = QStringLiteral(
-    "CREATE TABLE [Book List] ([Book Name] TEXT COLLATE NOCASE, [Tracking] INTEGER, [Sort Code] INTEGER);"
-    "CREATE TABLE [Book - 5 Star] ([County ID] INTEGER, [QSO ID - 1] INTEGER, [QSO ID - 2] INTEGER, [QSO ID - 3] INTEGER,"
-    " [QSO ID - 4] INTEGER, [QSO ID - 5] INTEGER);"
-    "CREATE UNIQUE INDEX [Book - 5 Star.County ID] ON [Book - 5 Star] ([County ID]);");
 
 struct ListRow {
     QString name;
@@ -45,8 +40,19 @@ protected:
 
     void SetUp() override
     {
-        t.createDatabase(QStringLiteral("County Hunter - K1ABC.mdb"), LogScript);
+        const QString path = t.createDatabase(QStringLiteral("County Hunter - K1ABC.mdb"));
+        {
+            SqliteDatabase log(path);
+            Schema::createDatabase(log, Schema::DatabaseKind::TemplateLog);
+        }
         t.session().setCurrentCall(QStringLiteral("K1ABC"));
+    }
+
+    // Takes a book and its list row out of the template log, as in a log made before the book.
+    void forget(const QString& table, const QString& listName)
+    {
+        db().exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(SqliteDatabase::quoteIdentifier(table)));
+        db().exec(QStringLiteral("DELETE FROM [Book List] WHERE [Book Name] = ?"), {listName});
     }
 
     SqliteDatabase& db() { return t.session().logDb(); }
@@ -83,6 +89,7 @@ protected:
 
 struct CreateCase {
     const char* table;
+    const char* listName; // the book's row, taken out first with its table
     bool made;
     QStringList columns;
     QList<IndexInfo> indexes;
@@ -94,17 +101,20 @@ TEST_F(BookTablesTest, CreateBookTableMakesTheShapeAndTheListRowOfEachKindOfName
     const QString county = QStringLiteral("County ID");
     const QString qso = QStringLiteral("QSO ID");
     const QList<CreateCase> cases{
-        {"Book - ", false, {}, {}, std::nullopt},
-        {"Book - DXCC", true, {QStringLiteral("Country ID"), qso}, {{QStringLiteral("Country ID"), true}, {qso, false}}, ListRow{QStringLiteral("DXCC"), 1, 1}},
-        {"Book - 125 Meters", true, {county, qso}, {{county, true}, {qso, false}}, ListRow{QStringLiteral("1.25 Meters"), 1, 9}},
-        {"Book -  70 CM", true, {county, qso}, {{county, true}, {qso, false}}, ListRow{QStringLiteral(" 70 CM"), 1, 8}},
-        {"Book - USA - CA 3", true, {county, qso}, {{county, true}, {qso, false}}, ListRow{QStringLiteral("USA - CA 3"), 1, 1}},
-        {"Book - Xmitted Counties - MG", true, {county, qso}, {}, ListRow{QStringLiteral("Xmitted Counties - MG"), 1, 1}},
-        {"Temp - Book - Mobile Diamond", true, {county, qso}, {{county, true}, {qso, false}}, std::nullopt},
+        {"Book - ", "", false, {}, {}, std::nullopt},
+        {"Book - DXCC", "DXCC", true, {QStringLiteral("Country ID"), qso}, {{QStringLiteral("Country ID"), true}, {qso, false}},
+         ListRow{QStringLiteral("DXCC"), 1, 1}},
+        {"Book - 125 Meters", "1.25 Meters", true, {county, qso}, {{county, true}, {qso, false}}, ListRow{QStringLiteral("1.25 Meters"), 1, 9}},
+        {"Book -  70 CM", " 70 CM", true, {county, qso}, {{county, true}, {qso, false}}, ListRow{QStringLiteral(" 70 CM"), 1, 8}},
+        {"Book - USA - CA 3", "USA - CA 3", true, {county, qso}, {{county, true}, {qso, false}}, ListRow{QStringLiteral("USA - CA 3"), 1, 1}},
+        {"Book - Xmitted Counties - MG", "Xmitted Counties - MG", true, {county, qso}, {},
+         ListRow{QStringLiteral("Xmitted Counties - MG"), 1, 1}},
+        {"Temp - Book - Mobile Diamond", "Mobile Diamond", true, {county, qso}, {{county, true}, {qso, false}}, std::nullopt},
     };
     for (const CreateCase& c : cases) {
         SCOPED_TRACE(c.table);
         const QString table = QString::fromLatin1(c.table);
+        forget(table, QString::fromLatin1(c.listName));
         const QStringList tablesBefore = db().tableNames();
         const QList<ListRow> rowsBefore = listRows();
 
@@ -125,31 +135,36 @@ TEST_F(BookTablesTest, CreateBookTableMakesTheShapeAndTheListRowOfEachKindOfName
 
 TEST_F(BookTablesTest, SecondCreateChangesNothing)
 {
+    forget(QStringLiteral("Book - (Wkd 1 Star) - Polaris"), QStringLiteral("(Wkd 1 Star) - Polaris"));
+    const QList<ListRow> before = listRows();
     ASSERT_TRUE(CreateBookTable(db(), QStringLiteral("Book - Master Gold")));
     ASSERT_TRUE(CreateCallBookTable(db(), QStringLiteral("Book - (Wkd 1 Star) - Polaris")));
-    const QString before = schemaDump();
+    EXPECT_EQ(listRows(), before + QList<ListRow>({{QStringLiteral("Master Gold"), 1, 1}, {QStringLiteral("(Wkd 1 Star) - Polaris"), 1, 11}}));
+    const QString schema = schemaDump();
     const QList<ListRow> rows = listRows();
 
     EXPECT_FALSE(CreateBookTable(db(), QStringLiteral("BOOK - MASTER GOLD")));
     EXPECT_FALSE(CreateCallBookTable(db(), QStringLiteral("Book - (Wkd 1 Star) - Polaris")));
+    // A book whose row went missing gets none back from a create: the upkeep at sign-in adds it.
+    db().exec(QStringLiteral("DELETE FROM [Book List] WHERE [Book Name] = 'Master Gold'"));
+    EXPECT_FALSE(CreateBookTable(db(), QStringLiteral("Book - Master Gold")));
 
-    EXPECT_EQ(schemaDump(), before);
-    EXPECT_EQ(listRows(), rows);
-    EXPECT_EQ(rows, (QList<ListRow>{{QStringLiteral("Master Gold"), 1, 1}, {QStringLiteral("(Wkd 1 Star) - Polaris"), 1, 11}}));
+    EXPECT_EQ(schemaDump(), schema);
+    EXPECT_EQ(listRows(), rows.mid(0, rows.size() - 2) + rows.mid(rows.size() - 1));
 }
 
 TEST_F(BookTablesTest, QsoIdRepeatsInACountyBookButNotInACallBook)
 {
-    CreateBookTable(db(), QStringLiteral("Book - BINGO - Natural"));
-    CreateCallBookTable(db(), QStringLiteral("Book - (Wkd 2 Stars) - Gemini"));
+    CreateBookTable(db(), QStringLiteral("Book - USA - CA 2"));
+    CreateCallBookTable(db(), QStringLiteral("Book - Wkd 3 Stars"));
 
-    const QString county = QStringLiteral("INSERT INTO [Book - BINGO - Natural] ([County ID], [QSO ID]) VALUES (?, ?)");
+    const QString county = QStringLiteral("INSERT INTO [Book - USA - CA 2] ([County ID], [QSO ID]) VALUES (?, ?)");
     EXPECT_NO_THROW(db().exec(county, {1, 77}));
     EXPECT_NO_THROW(db().exec(county, {2, 77}));
     EXPECT_THROW(db().exec(county, {1, 78}), SqliteError);
     EXPECT_THROW(db().exec(county, {QVariant(), 79}), SqliteError);
 
-    const QString call = QStringLiteral("INSERT INTO [Book - (Wkd 2 Stars) - Gemini] ([Call ID], [QSO ID]) VALUES (?, ?)");
+    const QString call = QStringLiteral("INSERT INTO [Book - Wkd 3 Stars] ([Call ID], [QSO ID]) VALUES (?, ?)");
     EXPECT_NO_THROW(db().exec(call, {10, 77}));
     EXPECT_THROW(db().exec(call, {11, 77}), SqliteError);
     EXPECT_THROW(db().exec(call, {10, 78}), SqliteError);
@@ -157,31 +172,41 @@ TEST_F(BookTablesTest, QsoIdRepeatsInACountyBookButNotInACallBook)
 
 TEST_F(BookTablesTest, AddBookListRowIgnoresCaseAndBookPrefixAndAddsOnce)
 {
-    AddBookListRow(t.session(), QStringLiteral("County Challenge"), BookSortCode::Featured);
-    AddBookListRow(t.session(), QStringLiteral("County Challenge"), BookSortCode::Featured);
-    AddBookListRow(t.session(), QStringLiteral("COUNTY challenge"), BookSortCode::Standard);
-    AddBookListRow(t.session(), QStringLiteral("Book - County Challenge"), BookSortCode::Standard);
+    const QList<ListRow> before = listRows();
+    AddBookListRow(t.session(), QStringLiteral("Double Diamond"), BookSortCode::Standard);
+    AddBookListRow(t.session(), QStringLiteral("Double Diamond"), BookSortCode::Standard);
+    AddBookListRow(t.session(), QStringLiteral("DOUBLE diamond"), BookSortCode::Featured);
+    AddBookListRow(t.session(), QStringLiteral("Book - Double Diamond"), BookSortCode::Featured);
     AddBookListRow(t.session(), QStringLiteral("book - Net Control Time"), BookSortCode::Featured);
     AddBookListRow(t.session(), QStringLiteral("Book - "), BookSortCode::Standard);
+    // A template book already listed under another case.
+    AddBookListRow(t.session(), QStringLiteral("master platinum"), BookSortCode::Standard);
 
-    EXPECT_EQ(listRows(), (QList<ListRow>{{QStringLiteral("County Challenge"), 1, 10}, {QStringLiteral("Net Control Time"), 1, 10}}));
+    EXPECT_EQ(listRows(), before + QList<ListRow>({{QStringLiteral("Double Diamond"), 1, 1}, {QStringLiteral("Net Control Time"), 1, 10}}));
 }
 
 TEST_F(BookTablesTest, ListRowOfAnotherCaseIsTheSameBook)
 {
+    forget(QStringLiteral("Book - Master Platinum"), QStringLiteral("Master Platinum"));
     db().exec(QStringLiteral("INSERT INTO [Book List] VALUES ('master platinum', 0, 10)"));
-    CreateBookTable(db(), QStringLiteral("Book - Master Platinum"));
-    EXPECT_EQ(listRows(), (QList<ListRow>{{QStringLiteral("master platinum"), 0, 10}}));
+    const QList<ListRow> before = listRows();
+    EXPECT_TRUE(CreateBookTable(db(), QStringLiteral("Book - Master Platinum")));
+    EXPECT_EQ(listRows(), before);
 }
 
 TEST_F(BookTablesTest, BadNamesAreRefusedAndAFailedCreateLeavesNothing)
 {
-    for (const QString& name : {QStringLiteral("Book - A]B"), QStringLiteral("Book - A\nB"), QStringLiteral("Book - ") + QString(60, QLatin1Char('x'))}) {
+    const QStringList tables = db().tableNames();
+    const QList<ListRow> rows = listRows();
+    for (const QString& name : {QStringLiteral("Book - A]B"), QStringLiteral("Book - A\nB"), QStringLiteral("Book - \"Q\""),
+                                QStringLiteral("Book - ") + QString(60, QLatin1Char('x'))}) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_THROW(CreateBookTable(db(), name), SqliteError);
         EXPECT_THROW(CreateCallBookTable(db(), name), SqliteError);
+        EXPECT_THROW(CreateBookTableOfShape(db(), name, Schema::BookShape::StarXX), SqliteError);
     }
-    EXPECT_EQ(db().tableNames(), (QStringList{QStringLiteral("Book - 5 Star"), QStringLiteral("Book List")}));
+    EXPECT_EQ(db().tableNames(), tables);
+    EXPECT_EQ(listRows(), rows);
 
     // Without [Book List] the row cannot be written, so the table is not kept either.
     db().exec(QStringLiteral("DROP TABLE [Book List]"));
@@ -189,37 +214,21 @@ TEST_F(BookTablesTest, BadNamesAreRefusedAndAFailedCreateLeavesNothing)
     EXPECT_FALSE(db().tableExists(QStringLiteral("Book - Master Gold")));
 }
 
-TEST_F(BookTablesTest, OtherShapesAndEmptyCopies)
+TEST_F(BookTablesTest, OtherShapesComeFromTheCatalogueWithoutListRows)
 {
-    EXPECT_TRUE(CreateBookTableOfShape(db(), QStringLiteral("Book - Star XX"), BookShape::StarXX));
-    QStringList star = db().columnNames(QStringLiteral("Book - Star XX"));
-    ASSERT_EQ(star.size(), 21);
-    EXPECT_EQ(star.first(), QStringLiteral("County ID"));
-    EXPECT_EQ(star.last(), QStringLiteral("QSO ID - Star 20"));
+    const QList<ListRow> rows = listRows();
+    EXPECT_TRUE(CreateBookTableOfShape(db(), QStringLiteral("Book - Star XX"), Schema::BookShape::StarXX));
+    EXPECT_EQ(db().columnNames(QStringLiteral("Book - Star XX")), Schema::bookTable(QStringLiteral("Book - Star XX"), Schema::BookShape::StarXX).columnNames());
+    EXPECT_EQ(indexes(QStringLiteral("Book - Star XX")), (QList<IndexInfo>{{QStringLiteral("County ID"), true}}));
 
-    EXPECT_TRUE(CreateBookTableOfShape(db(), QStringLiteral("Book - 5 Mode"), BookShape::FiveMode));
-    EXPECT_EQ(db().columnNames(QStringLiteral("Book - 5 Mode")).last(), QStringLiteral("QSO ID - Mode 5"));
-    EXPECT_EQ(indexes(QStringLiteral("Book - 5 Mode")), (QList<IndexInfo>{{QStringLiteral("County ID"), true}}));
-
-    EXPECT_TRUE(CreateBookTableOfShape(db(), QStringLiteral("Book - Native American Counties"), BookShape::CountyWithOneIndex));
-    EXPECT_EQ(indexes(QStringLiteral("Book - Native American Counties")), (QList<IndexInfo>{{QStringLiteral("County ID"), true}}));
-
-    EXPECT_TRUE(CreateBookTableOfShape(db(), QStringLiteral("Book - Xmitted Counties - MD"), BookShape::XmittedCountiesMD));
-    EXPECT_TRUE(CopyBookTableShape(db(), QStringLiteral("Book - Xmitted Counties - MD"), QStringLiteral("Book - Xmitted Counties - DD"),
-                                   {QStringLiteral("Master Platinum Holder")}, {QStringLiteral("Mobile Diamond Holder")}));
-    EXPECT_EQ(db().columnNames(QStringLiteral("Book - Xmitted Counties - DD")),
+    EXPECT_TRUE(CreateBookTableOfShape(db(), QStringLiteral("Temp - Book - Xmitted Counties - DD"), Schema::BookShape::XmittedDD));
+    EXPECT_EQ(db().columnNames(QStringLiteral("Temp - Book - Xmitted Counties - DD")),
               (QStringList{QStringLiteral("County ID"), QStringLiteral("QSO ID"), QStringLiteral("Mobile Diamond Holder")}));
+    EXPECT_TRUE(indexes(QStringLiteral("Temp - Book - Xmitted Counties - DD")).isEmpty());
 
-    db().exec(QStringLiteral("INSERT INTO [Book - 5 Star] ([County ID], [QSO ID - 1]) VALUES (1, 5)"));
-    EXPECT_TRUE(CopyBookTableShape(db(), QStringLiteral("Book - 5 Star"), QStringLiteral("Book - BINGO - Cinco")));
-    EXPECT_EQ(db().columnNames(QStringLiteral("Book - BINGO - Cinco")), db().columnNames(QStringLiteral("Book - 5 Star")));
-    EXPECT_TRUE(indexes(QStringLiteral("Book - BINGO - Cinco")).isEmpty());
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - BINGO - Cinco]")).toInt(), 0);
-    EXPECT_FALSE(CopyBookTableShape(db(), QStringLiteral("Book - 5 Star"), QStringLiteral("Book - BINGO - Cinco")));
-
-    EXPECT_THROW(CopyBookTableShape(db(), QStringLiteral("Book - Missing"), QStringLiteral("Book - Other")), SqliteError);
-    // None of these touches the book list; the upgrade steps add their rows themselves.
-    EXPECT_TRUE(listRows().isEmpty());
+    EXPECT_FALSE(CreateBookTableOfShape(db(), QStringLiteral("book - star xx"), Schema::BookShape::County));
+    // The upgrade steps add the rows of these books themselves.
+    EXPECT_EQ(listRows(), rows);
 }
 
 } // namespace
