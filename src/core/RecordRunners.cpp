@@ -17,12 +17,14 @@ namespace {
 // writeResult. Read-only is asked of SQLite itself, so no leading word or blank can fool it.
 long runOn(SqliteDatabase& db, RecordSet& rs, const QString& sql, const QVariantList& params, long writeResult)
 {
+    // Every call starts a new record set: rows of the caller's previous query must not survive a
+    // statement that fails or writes.
+    rs.close();
     SqliteStatement stmt = db.prepare(sql);
     stmt.bindAll(params);
     if (!stmt.isReadOnly() || stmt.columnCount() == 0) {
         while (stmt.step()) {
         }
-        rs.close();
         return writeResult;
     }
     rs = RecordSet::fromStatement(stmt, &db);
@@ -46,6 +48,17 @@ const QString LinkQuestion = QStringLiteral(
     "If you press 'Yes', Vurida will continue and\r\n"
     "By pressing 'No', Vurida will stop !");
 
+// The master runner never throws; what goes wrong is shown in the standard error box. A
+// reporter of its own keeps the shared one's settings out of this box.
+void reportMasterError(Session& session, const std::exception& error)
+{
+    clsErrorHandler reporter(session);
+    reporter.setModuleName(QStringLiteral("OpenMasterRecordset"));
+    reporter.setReportToTeam(true);
+    reporter.setCurrentError(error);
+    reporter.ReportCodeError();
+}
+
 } // namespace
 
 long OpenLogRecordset(Session& session, RecordSet& rs, const QString& sql, const QVariantList& params)
@@ -62,30 +75,23 @@ long OpenCountyHuntersRecordset(Session& session, RecordSet& rs, const QString& 
 
 long OpenMasterRecordset(Session& session, RecordSet& rs, const QString& sql, const QVariantList& params)
 {
+    rs.close();
     if (!QFileInfo::exists(session.masterPath())) {
         session.setMasterMissing(true);
         try {
             CopyMasterXToMdb(session, true);
         } catch (const std::exception& error) {
-            clsErrorHandler reporter(session);
-            reporter.setModuleName(QStringLiteral("OpenMasterRecordset"));
-            reporter.setCurrentError(error);
-            reporter.ReportCodeError();
-        }
-        if (!QFileInfo::exists(session.masterPath())) {
-            rs.close();
+            reportMasterError(session, error);
             return -1;
         }
+        if (!QFileInfo::exists(session.masterPath()))
+            return -1;
     }
     try {
         return runOn(session.masterDb(), rs, sql, params, -1);
     } catch (const std::exception& error) {
         // The master file is kept: a bad statement says nothing about the file.
-        clsErrorHandler reporter(session);
-        reporter.setModuleName(QStringLiteral("OpenMasterRecordset"));
-        reporter.setCurrentError(error);
-        reporter.ReportCodeError();
-        rs.close();
+        reportMasterError(session, error);
         return -1;
     }
 }
@@ -99,10 +105,12 @@ bool LinkCommonTables(Session& session)
         const QString schema = QLatin1String(Session::CommonSchema);
         if (!QFileInfo::exists(common))
             throw SqliteError(14, QStringLiteral("The database '%1' was not found").arg(common));
-        if (QFileInfo(db.attachedPath(schema)).absoluteFilePath() != QFileInfo(common).absoluteFilePath())
+        if (QFileInfo(db.attachedPath(schema)).canonicalFilePath() != QFileInfo(common).canonicalFilePath())
             db.attach(common, schema);
-        // Reading the catalogue proves the file is a database we can use.
-        db.scalar(QStringLiteral("SELECT COUNT(*) FROM common.sqlite_master"));
+        // Attaching reads the catalogue, so a file that is no database fails above. An empty file
+        // (a copy that never finished) attaches but holds none of the shared tables.
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM common.sqlite_master WHERE type = 'table'")).toLongLong() == 0)
+            throw SqliteError(1, QStringLiteral("The database '%1' holds no tables").arg(common));
         return true;
     } catch (const std::exception&) {
         if (session.isTemplateCall())
@@ -121,34 +129,50 @@ bool LinkCommonTables(Session& session)
 
 namespace {
 
-QDate toDate(const QVariant& value)
+// Moments are computed in UTC so that no local daylight-saving gap moves a QSO's time.
+QDateTime startOf(const QVariant& value)
 {
     if (value.typeId() == QMetaType::QDate)
-        return value.toDate();
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().date();
-    const QString text = value.toString().trimmed();
-    QDate d = QDate::fromString(text.left(10), Qt::ISODate);
-    if (!d.isValid())
-        d = QDate::fromString(text.left(10), QStringLiteral("yyyy/MM/dd"));
-    return d;
+        return QDateTime(value.toDate(), QTime(0, 0), Qt::UTC);
+    if (value.typeId() == QMetaType::QDateTime) {
+        const QDateTime moment = value.toDateTime();
+        return QDateTime(moment.date(), moment.time(), Qt::UTC);
+    }
+    QString text = value.toString().trimmed();
+    text.replace(QLatin1Char('/'), QLatin1Char('-'));
+    if (text.size() > 10) {
+        text[10] = QLatin1Char('T');
+        const QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
+        if (moment.isValid())
+            return QDateTime(moment.date(), moment.time(), Qt::UTC);
+    }
+    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    return date.isValid() ? QDateTime(date, QTime(0, 0), Qt::UTC) : QDateTime();
 }
 
-QTime toTime(const QVariant& value)
+// The time of day as seconds after midnight; a missing time counts as midnight.
+int secondsOf(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
-        return QTime(0, 0);
-    if (value.typeId() == QMetaType::QTime)
-        return value.toTime();
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().time();
-    const QString text = value.toString().trimmed();
-    for (const char* format : {"HH:mm:ss", "HH:mm", "H:mm", "HHmm"}) {
-        const QTime t = QTime::fromString(text, QLatin1String(format));
-        if (t.isValid())
-            return t;
+        return 0;
+    QTime time;
+    if (value.typeId() == QMetaType::QTime) {
+        time = value.toTime();
+    } else if (value.typeId() == QMetaType::QDateTime) {
+        time = value.toDateTime().time();
+    } else {
+        QString text = value.toString().trimmed();
+        if (text.size() > 10 && text.at(4) == QLatin1Char('-')) {
+            text[10] = QLatin1Char('T');
+            time = QDateTime::fromString(text, Qt::ISODate).time();
+        }
+        for (const char* format : {"HH:mm:ss", "HH:mm", "H:mm:ss", "H:mm", "HHmm"}) {
+            if (time.isValid())
+                break;
+            time = QTime::fromString(text, QLatin1String(format));
+        }
     }
-    return QTime(0, 0);
+    return time.isValid() ? time.msecsSinceStartOfDay() / 1000 : 0;
 }
 
 } // namespace
@@ -157,11 +181,10 @@ QString FormatDateTimeForSQL(const QVariant& date, const QVariant& time)
 {
     if (!date.isValid() || date.isNull() || date.toString().isEmpty())
         return QStringLiteral("'");
-    const QDate d = toDate(date);
-    if (!d.isValid())
+    const QDateTime start = startOf(date);
+    if (!start.isValid())
         return QStringLiteral("'");
-    const QDateTime moment(d, toTime(time));
-    return moment.toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+    return start.addSecs(secondsOf(time)).toString(QStringLiteral("yyyy/MM/dd HH:mm"));
 }
 
 QVariant GetFieldValue(const RecordSet& rs, const QString& field)

@@ -23,8 +23,8 @@ void clsErrorHandler::setCurrentError(const std::exception& error)
 {
     if (const auto* db = dynamic_cast<const SqliteError*>(&error))
         setCurrentError(db->code(), db->message());
-    else
-        setCurrentError(-1, QString::fromUtf8(error.what()));
+    else // any other failure still counts as an error, so its description is shown
+        setCurrentError(GenericErrorNumber, QString::fromUtf8(error.what()));
 }
 
 QString clsErrorHandler::UserErrorText() const

@@ -4,8 +4,9 @@
 class Session;
 
 // Shows the program's two standard error boxes. A reporting procedure sets ModuleName and what its
-// report needs, names the current error, then calls one of the Report methods. Line number and
-// messages are cleared after each report, so one report never carries another's details.
+// report needs, names the current error, then calls one of the Report methods. The current error,
+// line number and messages are cleared after each report, so one report never carries another's
+// details; the module name and the two flags stay until set again.
 class clsErrorHandler
 {
 public:
@@ -37,6 +38,8 @@ public:
     void ReportCodeError();
 
     static constexpr const char* CodeErrorTitle = "Vurida Standard Error Message";
+    // The number reported for a failure that carries no number of its own.
+    static constexpr int GenericErrorNumber = 1;
 
 private:
     void resetAfterReport();
