@@ -3,6 +3,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/SettingsStore.h"
 #include "platform/screens/MessageBoxPrompt.h"
+#include "shell/screens/frmMain.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -23,6 +24,10 @@ int main(int argc, char** argv)
     MessageBoxPrompt prompt;
     SystemClock clock;
     Session session(settings, prompt, clock);
-    Q_UNUSED(session);
-    return 0;
+
+    // The main window's load shows the sign-in screen; the program ends through QuitLogger.
+    frmMain mainWindow(session);
+    prompt.setParent(&mainWindow);
+    mainWindow.showMaximized();
+    return app.exec();
 }

@@ -1,0 +1,50 @@
+#pragma once
+#include <QElapsedTimer>
+#include <QString>
+
+// What a long run shows while it works and how it learns that the user pressed Cancel. Logic
+// drives this; the progress panel on a screen implements it, a null object stands in for tests
+// and for runs without a screen.
+class ProgressReporter
+{
+public:
+    // Long loops let the event loop run at most this often, so the clock and Cancel stay live
+    // without the loop spending its time in event processing.
+    static constexpr int YieldIntervalMs = 100;
+
+    virtual ~ProgressReporter() = default;
+
+    virtual void setThinkingCaption(const QString& text) = 0;
+    virtual void setTaskCaption(const QString& text) = 0;
+    virtual void setTask(const QString& text) = 0;
+    virtual void setCountCaption(const QString& text) = 0;
+    virtual void setCount(const QString& text) = 0;
+    virtual void setProgressMin(qint64 value) = 0;
+    virtual void setProgressMax(qint64 value) = 0;
+    virtual void setProgressValue(qint64 value) = 0;
+
+    // A run calls StartTimer once its captions are set (which also clears an earlier Cancel)
+    // and StopTimer when it ends, cancelled or not.
+    virtual void StartTimer() = 0;
+    virtual void StopTimer() = 0;
+    // Tells whoever watches the panel that the run has ended.
+    virtual void reportFinished() = 0;
+
+    // True once the user has pressed Cancel during the current run.
+    virtual bool cancelRequested() const = 0;
+
+    // Lets the event loop run when YieldIntervalMs have passed since it last did.
+    void yieldIfDue()
+    {
+        if (m_sinceYield.isValid() && m_sinceYield.elapsed() < YieldIntervalMs)
+            return;
+        yieldNow();
+        m_sinceYield.start();
+    }
+
+protected:
+    virtual void yieldNow() = 0;
+
+private:
+    QElapsedTimer m_sinceYield;
+};

@@ -1,0 +1,104 @@
+#include "shell/LogFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QPair>
+
+namespace {
+const QString Prefix = QStringLiteral("County Hunter - ");
+const QString Suffix = QStringLiteral(".mdb");
+// SQLite keeps these beside a database; they must follow it when it is renamed.
+const char* const CompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+} // namespace
+
+QString LogFolder::callOfFileName(const QString& fileName)
+{
+    const QString name = fileName.trimmed();
+    if (!name.startsWith(Prefix, Qt::CaseInsensitive) || !name.endsWith(Suffix, Qt::CaseInsensitive))
+        return {};
+    const QString call = name.mid(Prefix.size(), name.size() - Prefix.size() - Suffix.size());
+    if (call.size() < MinCallLength || call.size() > MaxCallLength)
+        return {};
+    // A blank inside would give a call that names another file.
+    for (const QChar c : call) {
+        if (c.isSpace())
+            return {};
+    }
+    return call;
+}
+
+bool LogFolder::isUsableFolder(const QString& folder)
+{
+    if (folder.trimmed().isEmpty() || folder.compare(QLatin1String("None"), Qt::CaseInsensitive) == 0)
+        return false;
+    return QFileInfo(folder).isDir();
+}
+
+QStringList LogFolder::logFileNames(const QString& folder)
+{
+    if (!isUsableFolder(folder))
+        return {};
+    QStringList names;
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QString& entry : entries) {
+        if (!callOfFileName(entry).isEmpty())
+            names << entry;
+    }
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+QStringList LogFolder::calls(const QString& folder)
+{
+    QStringList result;
+    for (const QString& name : logFileNames(folder)) {
+        const QString call = callOfFileName(name);
+        bool seen = false;
+        for (const QString& existing : result)
+            seen = seen || existing.compare(call, Qt::CaseInsensitive) == 0;
+        if (!seen)
+            result << call;
+    }
+    return result;
+}
+
+QStringList LogFolder::callButtons(const QString& folder)
+{
+    return calls(folder).mid(0, CallButtonCount);
+}
+
+QString LogFolder::canonicalFileName(const QString& call)
+{
+    return Prefix + call + Suffix;
+}
+
+bool LogFolder::ensureCanonicalLogName(const QString& folder, const QString& call)
+{
+    const QDir dir(folder);
+    const QString canonical = dir.filePath(canonicalFileName(call));
+    if (QFileInfo::exists(canonical))
+        return true;
+    for (const QString& name : logFileNames(folder)) {
+        if (callOfFileName(name) != call)
+            continue;
+        const QString from = dir.filePath(name);
+        QList<QPair<QString, QString>> moves{{from, canonical}};
+        for (const char* suffix : CompanionSuffixes) {
+            if (QFileInfo::exists(from + QLatin1String(suffix)))
+                moves.append({from + QLatin1String(suffix), canonical + QLatin1String(suffix)});
+        }
+        // All or nothing: a journal separated from its database could cost the user data.
+        for (qsizetype i = 0; i < moves.size(); ++i) {
+            if (!QFile::rename(moves[i].first, moves[i].second)) {
+                for (qsizetype j = i - 1; j >= 0; --j)
+                    QFile::rename(moves[j].second, moves[j].first);
+                return false;
+            }
+        }
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The user logs of a data folder: files named "County Hunter - " + a call of 3 to 6 characters
+// + ".mdb", matched without regard to case, so the shared "County Hunters - Common.mdb", the
+// backups and other files never count as logs.
+class LogFolder
+{
+public:
+    static constexpr int MinCallLength = 3;
+    static constexpr int MaxCallLength = 6;
+    static constexpr int CallButtonCount = 4;
+
+    // The call of a log's file name; empty when the name is not a user log.
+    static QString callOfFileName(const QString& fileName);
+
+    // False for the "no folder" marker "None" and for a folder that does not exist.
+    static bool isUsableFolder(const QString& folder);
+
+    // The log file names of the folder, in alphabetical order without regard to case.
+    static QStringList logFileNames(const QString& folder);
+
+    // The calls of the folder's logs in list order, each call once.
+    static QStringList calls(const QString& folder);
+
+    // The calls the sign-in screen offers as buttons: the first four of calls().
+    static QStringList callButtons(const QString& folder);
+
+    // Makes sure the call's log carries the name the program opens ("County Hunter - " + call +
+    // ".mdb"): a log listed under another spelling of that name ("COUNTY HUNTER - K1ABC.MDB",
+    // copied from another system) is renamed, with its journal files. Returns false when no log
+    // of the call exists or the rename failed.
+    static bool ensureCanonicalLogName(const QString& folder, const QString& call);
+
+    static QString canonicalFileName(const QString& call);
+};

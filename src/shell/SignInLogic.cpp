@@ -1,0 +1,86 @@
+#include "shell/SignInLogic.h"
+#include "core/AppVersion.h"
+#include "core/Session.h"
+#include "core/clsSettings.h"
+#include "platform/Prompt.h"
+#include "shell/LogFolder.h"
+
+#include <QFileInfo>
+
+namespace {
+const QString LineBreak = QStringLiteral("\r\n");
+} // namespace
+
+const QString SignInLogic::F8Question = QStringLiteral(
+    "WARNING - WARNING \r\n"
+    "Do you want to proceed to delete all data from Calls you have entered in 'Common'\r\n"
+    "Note: All Calls you have entered will be restored in this process, but, not the Call Data like 'First Name' etc");
+
+SignInLogic::SignInLogic(Session& session, QString programFolder)
+    : m_session(session)
+    , m_programFolder(std::move(programFolder))
+    , m_versionCaptionText(QStringLiteral("Version: ") + LineBreak + AppVersion::text() + QStringLiteral(" - Path: '")
+                           + m_programFolder + QLatin1Char('\''))
+{
+}
+
+QString SignInLogic::versionLabel()
+{
+    return QStringLiteral("Version ") + LineBreak + AppVersion::text();
+}
+
+QStringList SignInLogic::load()
+{
+    clsSettings& settings = m_session.userSettings();
+    settings.GetLastUser();
+    m_session.setCurrentCall(settings.LastUser());
+    const QString folder = settings.LastUserFolder();
+    if (!LogFolder::isUsableFolder(folder))
+        return {};
+    m_session.setDataFolder(folder);
+    const QStringList calls = LogFolder::callButtons(folder);
+    if (!calls.isEmpty())
+        m_versionMenuCaption = m_versionCaptionText;
+    return calls;
+}
+
+QStringList SignInLogic::locate(const QString& chosenFile)
+{
+    if (chosenFile.trimmed().isEmpty())
+        return {};
+    const QFileInfo info(chosenFile);
+    // A file copied from elsewhere may be read-only; the log must be writable to be used.
+    if (info.exists())
+        QFile::setPermissions(chosenFile, info.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_session.setDataFolder(info.absolutePath());
+    return LogFolder::callButtons(info.absolutePath());
+}
+
+void SignInLogic::resetToLocate()
+{
+    m_session.setCurrentCall(QString());
+}
+
+std::optional<QString> SignInLogic::onF8()
+{
+    if (m_f8) {
+        m_f8 = false;
+        m_versionMenuCaption = QStringLiteral("Version: ") + LineBreak + AppVersion::text();
+        return m_versionMenuCaption;
+    }
+    const int answer = m_session.prompt().ask(m_session.appTitle(), F8Question, Prompt::Buttons::YesNo,
+                                              Prompt::Icon::Critical, Prompt::No);
+    if (answer != Prompt::Yes)
+        return std::nullopt;
+    m_f8 = true;
+    m_versionMenuCaption = QStringLiteral("Version: ") + LineBreak + AppVersion::text() + QStringLiteral(" Repair Common");
+    return m_versionMenuCaption;
+}
+
+QString SignInLogic::onF9()
+{
+    m_session.setTestMode(!m_session.testMode());
+    m_versionMenuCaption = m_session.testMode() ? QStringLiteral("Test Mode: ") + LineBreak + m_versionCaptionText
+                                                : m_versionCaptionText;
+    return m_versionMenuCaption;
+}

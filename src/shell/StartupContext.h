@@ -1,0 +1,33 @@
+#pragma once
+#include "shell/StartupHooks.h"
+#include "shell/TeamMate.h"
+
+#include <QString>
+
+class Session;
+
+// What the steps of one sign-in share: the session, the chosen call, the function-key flags,
+// the screens' hooks and the values the steps hand on to later steps.
+struct StartupContext
+{
+    StartupContext(Session& s, StartupHooks& h)
+        : session(s)
+        , hooks(h)
+    {
+    }
+
+    Session& session;
+    StartupHooks& hooks;
+
+    QString call;
+    // F6: compare the largest Call IDs of directory and log.
+    bool checkCallIds = false;
+    // F8: delete and recreate the calls the user added.
+    bool repairAddedCalls = false;
+    // The version caption text of the sign-in screen; the sequence adds the data path.
+    QString versionCaptionText;
+
+    // Set by the load of the user's own directory record.
+    TeamMate teamMate;
+    qint64 subModeCount = 0;
+};

@@ -1,0 +1,342 @@
+#include "shell/StartupSequence.h"
+#include "core/RecordRunners.h"
+#include "core/Session.h"
+#include "core/clsSettings.h"
+#include "shell/LogFolder.h"
+#include "shell/StartupContext.h"
+#include "shell/StartupSteps.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+void yield(StartupContext& ctx)
+{
+    if (ctx.hooks.yieldToEvents)
+        ctx.hooks.yieldToEvents();
+}
+
+bool isCall(const QString& call, const char* name)
+{
+    return call.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+// A log or shared database copied from elsewhere may be read-only; sign-in writes to both.
+void makeWritable(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists())
+        QFile::setPermissions(path, info.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+bool saveLastUser(StartupContext& ctx)
+{
+    if (ctx.hooks.hidePicture)
+        ctx.hooks.hidePicture();
+    Session& session = ctx.session;
+    session.setCurrentCall(ctx.call);
+    session.setUserCall(ctx.call);
+    // The program opens the log by its exact name; a log listed under another spelling of it
+    // gets that name first.
+    LogFolder::ensureCanonicalLogName(session.dataFolder(), ctx.call);
+    clsSettings& settings = session.userSettings();
+    settings.setLastUser(ctx.call);
+    settings.setLastUserFolder(session.dataFolder());
+    settings.SaveLastUser();
+    return true;
+}
+
+bool linkCommonTables(StartupContext& ctx)
+{
+    return LinkCommonTables(ctx.session);
+}
+
+bool loadCountyHunters(StartupContext& ctx)
+{
+    StartupSteps::GetAll(ctx);
+    StartupSteps::SetUpCountyHunterMe(ctx);
+    return true;
+}
+
+bool upgradeDatabases(StartupContext& ctx)
+{
+    StartupSteps::UpgradeDatabases(ctx);
+    return true;
+}
+
+bool getPreferences(StartupContext& ctx)
+{
+    ctx.session.userSettings().GetPreferences();
+    return true;
+}
+
+bool teamMateLog(StartupContext& ctx)
+{
+    if (!ctx.teamMate.exists())
+        return true;
+    // The team mate's log is linked and upgraded as the current call; the scope restores the
+    // user's call and Call ID whatever happens.
+    ScopedCallSwitch toTeamMate(ctx.session, ctx.teamMate.call, ctx.teamMate.id);
+    if (!LinkCommonTables(ctx.session))
+        return false;
+    StartupSteps::UpgradeDatabases(ctx);
+    return true;
+}
+
+bool cleanUpOrphanRows(StartupContext& ctx)
+{
+    StartupSteps::CleanUpOrphanRows(ctx);
+    return true;
+}
+
+bool checkDateStamps(StartupContext& ctx)
+{
+    if (isCall(ctx.call, Session::TemplateCall))
+        return true;
+    return StartupSteps::CheckDateStamps(ctx);
+}
+
+bool dataEnvironment(StartupContext& ctx)
+{
+    StartupSteps::SetDataEnvironmentConnection(ctx);
+    return true;
+}
+
+bool fileAttributes(StartupContext& ctx)
+{
+    makeWritable(ctx.session.logPath());
+    makeWritable(ctx.session.commonPath());
+    return true;
+}
+
+bool title(StartupContext& ctx)
+{
+    Session& session = ctx.session;
+    session.setAppTitle(QStringLiteral("Vurida - ") + session.currentCall());
+    session.userSettings().SaveLastUser();
+    session.userSettings().SaveMisc();
+    return true;
+}
+
+bool loadModes(StartupContext& ctx)
+{
+    StartupSteps::LoadModes(ctx);
+    return true;
+}
+
+bool setSpotOptionMenus(StartupContext& ctx)
+{
+    ctx.session.userSettings().GetPreferences();
+    if (ctx.hooks.setSpotOptionMenus)
+        ctx.hooks.setSpotOptionMenus(ctx.teamMate);
+    return true;
+}
+
+bool createAwardBooks(StartupContext& ctx)
+{
+    StartupSteps::CreateAwardBooks(ctx);
+    return true;
+}
+
+bool setTeamMateAwardNames(StartupContext& ctx)
+{
+    StartupSteps::SetTeamMateAwardNames(ctx);
+    return true;
+}
+
+bool createNewTablesFromMaster(StartupContext& ctx)
+{
+    StartupSteps::CreateNewTablesFromMaster(ctx);
+    return true;
+}
+
+bool housekeeping(StartupContext& ctx)
+{
+    StartupSteps::SyncBookList(ctx);
+    StartupSteps::LoadIndependentCityMenus(ctx);
+    StartupSteps::MergeDuplicateCountyHunter(ctx);
+    StartupSteps::CleanUpOrphanRows(ctx);
+    return true;
+}
+
+bool versionCaption(StartupContext& ctx)
+{
+    QString caption = ctx.versionCaptionText + QStringLiteral("              Vurida Data Path: '")
+                      + ctx.session.dataFolder() + QLatin1Char('\'');
+    if (ctx.session.testMode())
+        caption.prepend(QStringLiteral("TestMode: "));
+    ctx.versionCaptionText = caption;
+    if (ctx.hooks.setVersionCaption)
+        ctx.hooks.setVersionCaption(caption);
+    return true;
+}
+
+bool checkMaxCallIds(StartupContext& ctx)
+{
+    if (ctx.checkCallIds)
+        StartupSteps::CheckMaxCallIDs(ctx);
+    return true;
+}
+
+bool repairAddedCalls1(StartupContext& ctx)
+{
+    if (ctx.repairAddedCalls)
+        StartupSteps::RepairAddedCalls(ctx, 1);
+    return true;
+}
+
+bool loadBooksAndNeeds(StartupContext& ctx)
+{
+    StartupSteps::LoadBooksAndNeeds(ctx);
+    return true;
+}
+
+bool loadFilters(StartupContext& ctx)
+{
+    StartupSteps::LoadFilters(ctx);
+    return true;
+}
+
+bool repairAddedCalls2(StartupContext& ctx)
+{
+    if (ctx.repairAddedCalls)
+        StartupSteps::RepairAddedCalls(ctx, 2);
+    return true;
+}
+
+bool pauseForReading(StartupContext& ctx)
+{
+    if (ctx.hooks.pause) {
+        ctx.hooks.pause(StartupSequence::PauseMilliseconds);
+        return true;
+    }
+    // The event loop keeps running (clock, repaints) while the loading lines stay on screen.
+    QEventLoop loop;
+    QTimer::singleShot(StartupSequence::PauseMilliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    return true;
+}
+
+bool openMainMenu(StartupContext& ctx)
+{
+    if (ctx.hooks.keyPreviewOff)
+        ctx.hooks.keyPreviewOff();
+    if (isCall(ctx.call, Session::TemplateCall)) {
+        if (ctx.hooks.openTools)
+            ctx.hooks.openTools();
+    } else if (ctx.hooks.openMainMenu) {
+        ctx.hooks.openMainMenu();
+    }
+    return true;
+}
+
+bool gridRowList(StartupContext& ctx)
+{
+    StartupSteps::NewGridRowList(ctx);
+    return true;
+}
+
+bool focusDxcc(StartupContext& ctx)
+{
+    if (isCall(ctx.session.currentCall(), "BRENVIK") && ctx.hooks.focusDxccScreen)
+        ctx.hooks.focusDxccScreen();
+    return true;
+}
+
+bool mainCaption(StartupContext& ctx)
+{
+    if (ctx.hooks.setMainCaption)
+        ctx.hooks.setMainCaption(ctx.session.appTitle());
+    if (ctx.hooks.showAllMenus)
+        ctx.hooks.showAllMenus();
+    return true;
+}
+
+bool versionNumbers(StartupContext& ctx)
+{
+    StartupSteps::GetVersionNumbers(ctx);
+    return true;
+}
+
+bool unloadSignIn(StartupContext& ctx)
+{
+    if (ctx.hooks.unloadSignIn)
+        ctx.hooks.unloadSignIn();
+    return true;
+}
+
+} // namespace
+
+StartupSequence::StartupSequence()
+    : m_steps{
+          {QStringLiteral("SaveLastUser"), saveLastUser},
+          {QStringLiteral("LinkCommonTables"), linkCommonTables},
+          {QStringLiteral("LoadCountyHunters"), loadCountyHunters},
+          {QStringLiteral("UpgradeDatabases"), upgradeDatabases},
+          {QStringLiteral("GetPreferences"), getPreferences},
+          {QStringLiteral("TeamMateLog"), teamMateLog},
+          {QStringLiteral("CleanUpOrphanRows"), cleanUpOrphanRows},
+          {QStringLiteral("CheckDateStamps"), checkDateStamps},
+          {QStringLiteral("DataEnvironment"), dataEnvironment},
+          {QStringLiteral("FileAttributes"), fileAttributes},
+          {QStringLiteral("Title"), title},
+          {QStringLiteral("LoadModes"), loadModes},
+          {QStringLiteral("SetSpotOptionMenus"), setSpotOptionMenus},
+          {QStringLiteral("CreateAwardBooks"), createAwardBooks},
+          {QStringLiteral("SetTeamMateAwardNames"), setTeamMateAwardNames},
+          {QStringLiteral("CreateNewTablesFromMaster"), createNewTablesFromMaster},
+          {QStringLiteral("Housekeeping"), housekeeping},
+          {QStringLiteral("VersionCaption"), versionCaption},
+          {QStringLiteral("CheckMaxCallIDs"), checkMaxCallIds},
+          {QStringLiteral("RepairAddedCalls1"), repairAddedCalls1},
+          {QStringLiteral("LoadBooksAndNeeds"), loadBooksAndNeeds},
+          {QStringLiteral("LoadFilters"), loadFilters},
+          {QStringLiteral("RepairAddedCalls2"), repairAddedCalls2},
+          {QStringLiteral("Pause"), pauseForReading},
+          {QStringLiteral("OpenMainMenu"), openMainMenu},
+          {QStringLiteral("GridRowList"), gridRowList},
+          {QStringLiteral("FocusDXCC"), focusDxcc},
+          {QStringLiteral("MainCaption"), mainCaption},
+          {QStringLiteral("GetVersionNumbers"), versionNumbers},
+          {QStringLiteral("UnloadSignIn"), unloadSignIn},
+      }
+{
+}
+
+QStringList StartupSequence::stepNames() const
+{
+    QStringList names;
+    for (const Step& step : m_steps)
+        names << step.name;
+    return names;
+}
+
+bool StartupSequence::replaceStep(const QString& name, StepFunction run)
+{
+    for (Step& step : m_steps) {
+        if (step.name == name) {
+            step.run = std::move(run);
+            return true;
+        }
+    }
+    return false;
+}
+
+StartupSequence::Outcome StartupSequence::run(StartupContext& ctx)
+{
+    m_timings.clear();
+    QElapsedTimer timer;
+    for (const Step& step : m_steps) {
+        timer.start();
+        const bool goOn = step.run(ctx) && !ctx.session.quitRequested();
+        m_timings.append({step.name, timer.nsecsElapsed()});
+        if (!goOn)
+            return Outcome::EndProgram;
+        yield(ctx);
+    }
+    return Outcome::Completed;
+}

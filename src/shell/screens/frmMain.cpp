@@ -1,0 +1,897 @@
+#include "shell/screens/frmMain.h"
+#include "core/Session.h"
+#include "core/clsSettings.h"
+#include "core/screens/ColorApplier.h"
+#include "platform/Clock.h"
+#include "platform/Prompt.h"
+#include "shell/MainWindowGeometry.h"
+#include "shell/screens/frmSplash.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+const QString LineBreak = QStringLiteral("\r\n");
+constexpr int ClockIntervalMs = 1000;
+const QColor BigRigRed(255, 0, 0);
+
+// A caption with its line breaks as it can stand in a menu bar.
+QString menuText(const QString& caption)
+{
+    QString text = caption;
+    text.replace(LineBreak, QStringLiteral(" "));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+void applyItem(QAction* action, const SpotOptionMenus::Item& item)
+{
+    action->setText(item.caption);
+    action->setChecked(item.checked);
+    action->setVisible(item.visible);
+    action->setEnabled(item.enabled);
+}
+
+} // namespace
+
+frmMain::frmMain(Session& session, QWidget* parent)
+    : QMainWindow(parent)
+    , m_session(session)
+    , m_mdiArea(new QMdiArea(this))
+    , m_timTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QString::fromLatin1(Session::AppName));
+    m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(m_mdiArea);
+    buildMenus();
+    buildStatusBar();
+
+    m_timTimer->setObjectName(QStringLiteral("timTimer"));
+    m_timTimer->setInterval(ClockIntervalMs);
+    connect(m_timTimer, &QTimer::timeout, this, &frmMain::timTimer_Timer);
+
+    MDIForm_Load();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::MDIForm_Load()
+{
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    setGeometry(MainWindowGeometry::load(m_session.settings(), screens));
+
+    updateUtcClock();
+
+    m_splash = new frmSplash(m_session, *this);
+    QMdiSubWindow* sub = addChildScreen(m_splash, Qt::FramelessWindowHint);
+    sub->showMaximized();
+    m_splash->Form_Load();
+    setWindowTitle(m_session.appTitle());
+    m_timTimer->start();
+}
+
+// ---- Menus
+
+QAction* frmMain::addItem(QMenu* menu, const QString& objectName, const QString& caption)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(objectName);
+    return action;
+}
+
+QAction* frmMain::addScreenItem(QMenu* menu, const QString& objectName, const QString& caption,
+                                const QString& formName, const QString& role)
+{
+    QAction* action = addItem(menu, objectName, caption);
+    connect(action, &QAction::triggered, this, [this, formName, role] { openScreen(formName, role); });
+    return action;
+}
+
+QAction* frmMain::addNoticeItem(QMenu* menu, const QString& objectName, const QString& caption)
+{
+    QAction* action = addItem(menu, objectName, caption);
+    connect(action, &QAction::triggered, this, &frmMain::showNotAvailable);
+    return action;
+}
+
+QList<QAction*> frmMain::addArray(QMenu* menu, const QString& baseName, const QStringList& captions, bool checkable)
+{
+    QList<QAction*> actions;
+    for (int i = 0; i < captions.size(); ++i) {
+        QAction* action = addItem(menu, baseName + QLatin1Char('_') + QString::number(i), captions[i]);
+        action->setCheckable(checkable);
+        actions << action;
+    }
+    return actions;
+}
+
+QMenu* frmMain::addSubMenu(QMenu* menu, const QString& objectName, const QString& caption)
+{
+    QMenu* sub = menu->addMenu(caption);
+    sub->setObjectName(objectName);
+    sub->menuAction()->setObjectName(objectName + QStringLiteral("Item"));
+    return sub;
+}
+
+void frmMain::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("mnuBar"));
+
+    // File
+    m_mnuFile = bar->addMenu(QStringLiteral("&File"));
+    m_mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    QMenu* import = addSubMenu(m_mnuFile, QStringLiteral("mnuFileImport"), QStringLiteral("Import"));
+    connect(addItem(import, QStringLiteral("mnuFileImportADIF"), QStringLiteral("ADIF")), &QAction::triggered, this,
+            &frmMain::mnuFileImportADIF_Click);
+    addScreenItem(import, QStringLiteral("mnuFileImportKwikLog"), QStringLiteral("KwikLog"), QStringLiteral("frmImportKwikLog"));
+    QMenu* exportMenu = addSubMenu(m_mnuFile, QStringLiteral("mnuFileExport"), QStringLiteral("Export"));
+    addScreenItem(exportMenu, QStringLiteral("mnuFileExportADIF"), QStringLiteral("ADIF"),
+                  QStringLiteral("frmViewEditPrintLog"), QStringLiteral("Export ADIF"));
+    addScreenItem(exportMenu, QStringLiteral("mnuFileExportAccess"), QStringLiteral("Microsoft Access"),
+                  QStringLiteral("frmViewEditPrintLog"), QStringLiteral("Export To Microsoft Access"));
+    connect(addItem(m_mnuFile, QStringLiteral("mnuFileExit"), QStringLiteral("Exit")), &QAction::triggered, this,
+            &QWidget::close);
+
+    // Log
+    m_mnuLog = bar->addMenu(QStringLiteral("Log"));
+    m_mnuLog->setObjectName(QStringLiteral("mnuLog"));
+    addNoticeItem(m_mnuLog, QStringLiteral("mnuLogContest"), QStringLiteral("Contest"));
+    addNoticeItem(m_mnuLog, QStringLiteral("mnuLogZelorQSOParty"), QStringLiteral("ZELOR QSO Party"));
+    addNoticeItem(m_mnuLog, QStringLiteral("mnuLogNetControl"), QStringLiteral("Net Control"));
+    connect(addItem(m_mnuLog, QStringLiteral("mnuLogDXCC"), QStringLiteral("DXCC")), &QAction::triggered, this,
+            &frmMain::mnuLogDXCC_Click);
+    addScreenItem(m_mnuLog, QStringLiteral("mnuLogFixed"), QStringLiteral("Fixed"), QStringLiteral("frmLogEntryFixed"));
+    addScreenItem(m_mnuLog, QStringLiteral("mnuLogMobile"), QStringLiteral("Mobile"), QStringLiteral("frmLogEntryMobile"));
+
+    // Tools
+    m_mnuTools = bar->addMenu(QStringLiteral("Tools"));
+    m_mnuTools->setObjectName(QStringLiteral("mnuTools"));
+    m_mnuToolsBackupDatabases = addScreenItem(m_mnuTools, QStringLiteral("mnuToolsBackupDatabases"),
+                                              QStringLiteral("Backup Databases"), QStringLiteral("frmTools"),
+                                              QStringLiteral("Backup"));
+    QMenu* download = addSubMenu(m_mnuTools, QStringLiteral("mnuToolsDownload"), QStringLiteral("Download"));
+    m_mnuToolsDownload = download->menuAction();
+    QAction* master = addItem(download, QStringLiteral("mnuToolsDownloadMaster"), QStringLiteral("Master"));
+    connect(master, &QAction::triggered, this, [this] {
+        if (openScreen(QStringLiteral("frmTools"), QStringLiteral("Download Master")))
+            m_mnuToolsUpdateFromMaster->setEnabled(true);
+    });
+    addItem(download, QStringLiteral("mnuToolsDownloadHelpFile"), QStringLiteral("Help File"))->setVisible(false);
+    addItem(download, QStringLiteral("mnuToolsDownloadMap"), QStringLiteral("Vurida Map"))->setVisible(false);
+    m_mnuToolsUpdateFromMaster = addItem(m_mnuTools, QStringLiteral("mnuToolsUpdateFromMaster"), QStringLiteral("Update From Master"));
+    m_mnuToolsUpdateFromMaster->setEnabled(false);
+    m_mnuToolsRecalculateBook = addScreenItem(m_mnuTools, QStringLiteral("mnuToolsRecalculateBook"),
+                                              QStringLiteral("Recalculate Book"), QStringLiteral("frmTools"),
+                                              QStringLiteral("Recalculate"));
+
+    // Print
+    m_mnuPrint = bar->addMenu(QStringLiteral("Print"));
+    m_mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
+    addScreenItem(m_mnuPrint, QStringLiteral("mnuPrintBook"), QStringLiteral("Book"), QStringLiteral("frmPrintBook"));
+    addNoticeItem(m_mnuPrint, QStringLiteral("mnuPrintContest"), QStringLiteral("Contest"));
+    addNoticeItem(m_mnuPrint, QStringLiteral("mnuPrintEnvelope"), QStringLiteral("Enevelope"));
+    addNoticeItem(m_mnuPrint, QStringLiteral("mnuPrintZelorQSOParty"), QStringLiteral("ZELOR QSO Party"));
+    addScreenItem(m_mnuPrint, QStringLiteral("mnuPrintLog"), QStringLiteral("Log"), QStringLiteral("frmViewEditPrintLog"));
+    addScreenItem(m_mnuPrint, QStringLiteral("mnuPrintMRC"), QStringLiteral("MRC"), QStringLiteral("frmViewEditPrintMRCs"));
+    addScreenItem(m_mnuPrint, QStringLiteral("mnuPrintNeeds"), QStringLiteral("Needs"), QStringLiteral("frmPrintNeeds"));
+
+    // View
+    m_mnuView = bar->addMenu(QStringLiteral("&View"));
+    m_mnuView->setObjectName(QStringLiteral("mnuView"));
+    const QList<QPair<QString, QString>> views = {
+        {QStringLiteral("Book"), QStringLiteral("frmViewEditBook")},
+        {QStringLiteral("Book Summary"), QStringLiteral("frmViewEditBookSummary")},
+        {QStringLiteral("County Hunters"), QStringLiteral("frmViewEditCountyHunters")},
+        {QStringLiteral("County Hunters Misc"), QStringLiteral("frmViewEditCountyHunterMisc")},
+        {QStringLiteral("Import Problems"), QStringLiteral("frmViewEditImportProblems")},
+        {QStringLiteral("Latest Numbers"), QStringLiteral("frmViewLastNumbers")},
+        {QStringLiteral("Log"), QStringLiteral("frmViewEditPrintLog")},
+        {QStringLiteral("MRC"), QStringLiteral("frmViewEditPrintMRCs")},
+        {QStringLiteral("ZELOR"), QStringLiteral("frmViewEditZelor")},
+        {QStringLiteral("Spots"), QStringLiteral("frmViewEditSpots")},
+    };
+    for (const auto& [caption, form] : views) {
+        QString name = caption;
+        name.remove(QLatin1Char(' '));
+        addScreenItem(m_mnuView, QStringLiteral("mnuView") + name, caption, form);
+    }
+
+    // Options
+    m_mnuOptions = bar->addMenu(QStringLiteral("Options"));
+    m_mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
+
+    QMenu* myOperation = addSubMenu(m_mnuOptions, QStringLiteral("mnuOptionsMyOperation"), QStringLiteral("My Operation"));
+    m_mnuOptionsMyOperation = myOperation->menuAction();
+    m_myOperation = addArray(myOperation, QStringLiteral("mnuOptionsMyOperation"),
+                             {QStringLiteral("Fixed"), QStringLiteral("Mobile"), QStringLiteral("Portable")}, true);
+    QMenu* countyName = addSubMenu(m_mnuOptions, QStringLiteral("mnuOptionsCountyName"), QStringLiteral("County Name"));
+    m_countyName = addArray(countyName, QStringLiteral("mnuOptionsCountyName"),
+                            {QStringLiteral("3 Character Abbreviation"), QStringLiteral("4 Character Abbreviation"),
+                             QStringLiteral("5 Character Abbreviation"), QStringLiteral("Full Name")},
+                            true);
+    QMenu* mrc = addSubMenu(m_mnuOptions, QStringLiteral("mnuOptionsMRC"), QStringLiteral("MRC"));
+    mrc->menuAction()->setVisible(false);
+    m_mrcSize = addArray(mrc, QStringLiteral("mnuOptionsMRC"),
+                         {QStringLiteral("3 X 5 Index Card"), QStringLiteral("4 X 6 Index Card")}, true);
+    QMenu* email = addSubMenu(m_mnuOptions, QStringLiteral("mnuOptionsEmail"), QStringLiteral("Email"));
+    email->menuAction()->setVisible(false);
+    email->menuAction()->setEnabled(false);
+    const QList<QAction*> emailItems = addArray(
+        email, QStringLiteral("mnuOptionsEmail"),
+        {QStringLiteral("Microsoft Outlook"), QStringLiteral("Microswoft Outlook Express"), QStringLiteral("Other")}, true);
+    QMenu* teamLogging = addSubMenu(m_mnuOptions, QStringLiteral("mnuOptionsTeamLogging"), QStringLiteral("Team Logging"));
+    m_teamLogging = addArray(teamLogging, QStringLiteral("mnuOptionsTeamLogging"),
+                             {QStringLiteral("Yes"), QStringLiteral("No")}, true);
+    QMenu* power = addSubMenu(m_mnuOptions, QStringLiteral("mnuOptionsPower"), QStringLiteral("Power"));
+    m_mnuOptionsPowerQRP = addItem(power, QStringLiteral("mnuOptionsPowerQRP"), QStringLiteral("QRP"));
+    m_mnuOptionsPowerQRP->setCheckable(true);
+
+    QMenu* spots = addSubMenu(m_mnuOptions, QStringLiteral("mnuOptionsSpots"), QStringLiteral("Spots"));
+    QMenu* sounds = addSubMenu(spots, QStringLiteral("mnuOptionsSpotsSounds"), QStringLiteral("Sounds"));
+    QStringList soundCaptions, highlightCaptions, bandCaptions, modeCaptions, refreshCaptions;
+    for (const auto& item : m_spotMenus.sounds())
+        soundCaptions << item.caption;
+    for (const auto& item : m_spotMenus.highlight())
+        highlightCaptions << item.caption;
+    for (const auto& item : m_spotMenus.bands())
+        bandCaptions << item.caption;
+    for (const auto& item : m_spotMenus.modes())
+        modeCaptions << item.caption;
+    for (const auto& item : m_spotMenus.refreshTimes())
+        refreshCaptions << item.caption;
+    m_sounds = addArray(sounds, QStringLiteral("mnuOptionsSpotsSoundsOnOff"), soundCaptions, true);
+    QMenu* soundTest = addSubMenu(spots, QStringLiteral("mnuOptionsSpotsSoundTest"), QStringLiteral("Sound Test"));
+    const QList<QAction*> testItems = addArray(soundTest, QStringLiteral("mnuOptionsSpotsSoundTest"),
+                                               {QStringLiteral("New Spot"), QStringLiteral("Cannot Parse County")}, false);
+    m_mnuOptionsSpotsHighlight = addSubMenu(spots, QStringLiteral("mnuOptionsSpotsHighlight"), QStringLiteral("Highlight"));
+    m_highlight = addArray(m_mnuOptionsSpotsHighlight, QStringLiteral("mnuOptionsSpotsHighlightOnOff"), highlightCaptions, true);
+    QMenu* bands = addSubMenu(spots, QStringLiteral("mnuOptionsSpotsBands"), QStringLiteral("Bands"));
+    m_bands = addArray(bands, QStringLiteral("mnuOptionsSpotsSoundsBandsFilter"), bandCaptions, true);
+    QMenu* modes = addSubMenu(spots, QStringLiteral("mnuOptionsSpotsModes"), QStringLiteral("Modes"));
+    m_modes = addArray(modes, QStringLiteral("mnuOptionsSpotsSoundsModesFilter"), modeCaptions, true);
+    QMenu* refresh = addSubMenu(spots, QStringLiteral("mnuOptionsSpotsRefreshTime"), QStringLiteral("Refresh Time"));
+    m_refresh = addArray(refresh, QStringLiteral("mnuOptionsSpotsRefreshTimeSeconds"), refreshCaptions, true);
+
+    // "Check only the chosen item" menus.
+    for (const QList<QAction*>* group : std::initializer_list<const QList<QAction*>*>{&m_myOperation, &m_countyName, &m_mrcSize, &emailItems}) {
+        auto* exclusive = new QActionGroup(this);
+        for (QAction* action : *group)
+            exclusive->addAction(action);
+    }
+    const auto connectArray = [this](const QList<QAction*>& actions, void (frmMain::*handler)(int)) {
+        for (int i = 0; i < actions.size(); ++i)
+            connect(actions[i], &QAction::triggered, this, [this, handler, i] { (this->*handler)(i); });
+    };
+    connectArray(m_myOperation, &frmMain::mnuOptionsMyOperation_Click);
+    connectArray(m_countyName, &frmMain::mnuOptionsCountyName_Click);
+    connectArray(m_mrcSize, &frmMain::mnuOptionsMRC_Click);
+    connectArray(m_teamLogging, &frmMain::mnuOptionsTeamLogging_Click);
+    connectArray(m_sounds, &frmMain::mnuOptionsSpotsSoundsOnOff_Click);
+    connectArray(testItems, &frmMain::mnuOptionsSpotsSoundTest_Click);
+    connectArray(m_highlight, &frmMain::mnuOptionsSpotsHighlightOnOff_Click);
+    connectArray(m_bands, &frmMain::mnuOptionsSpotsSoundsBandsFilter_Click);
+    connectArray(m_modes, &frmMain::mnuOptionsSpotsSoundsModesFilter_Click);
+    connectArray(m_refresh, &frmMain::mnuOptionsSpotsRefreshTimeSeconds_Click);
+    applySpotMenuState();
+
+    // Window
+    m_mnuWindow = bar->addMenu(QStringLiteral("&Window"));
+    m_mnuWindow->setObjectName(QStringLiteral("mnuWindow"));
+    connect(m_mnuWindow, &QMenu::aboutToShow, this, &frmMain::rebuildWindowMenu);
+
+    // Help
+    m_mnuHelp = bar->addMenu(QStringLiteral("&Help"));
+    m_mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    connect(addItem(m_mnuHelp, QStringLiteral("mnuHelpScreen"), QStringLiteral("Screen")), &QAction::triggered, this,
+            &frmMain::mnuHelpContents_Click);
+    connect(addItem(m_mnuHelp, QStringLiteral("mnuHelpContents"), QStringLiteral("&Contents")), &QAction::triggered,
+            this, &frmMain::mnuHelpContents_Click);
+    addScreenItem(m_mnuHelp, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About "), QStringLiteral("frmAbout"));
+
+    // The pop-up menu of independent cities (the fixed-station screen shows it).
+    m_mnuIndependentCities = new QMenu(QStringLiteral("Independent Cities "), this);
+    m_mnuIndependentCities->setObjectName(QStringLiteral("mnuIndependentCities"));
+    m_mnuIndependentCitiesNV = addSubMenu(m_mnuIndependentCities, QStringLiteral("mnuIndependentCitiesNV"),
+                                          QStringLiteral("Independent Cities  - NV"));
+    m_mnuIndependentCitiesVA = addSubMenu(m_mnuIndependentCities, QStringLiteral("mnuIndependentCitiesVA"),
+                                          QStringLiteral("Independent Cities - VA"));
+    m_mnuIndependentCitiesDC = addSubMenu(m_mnuIndependentCities, QStringLiteral("mnuIndependentCitiesDC"),
+                                          QStringLiteral("Washington DC"));
+
+    // Version: caption only.
+    m_mnuVersion = bar->addAction(QStringLiteral("Version"));
+    m_mnuVersion->setObjectName(QStringLiteral("mnuVersion"));
+
+    // Before sign-in only "Version" shows.
+    for (QMenu* menu : {m_mnuFile, m_mnuLog, m_mnuTools, m_mnuPrint, m_mnuView, m_mnuOptions, m_mnuWindow, m_mnuHelp})
+        menu->menuAction()->setVisible(false);
+    for (QAction* action : {m_mnuToolsBackupDatabases, m_mnuToolsDownload, m_mnuToolsRecalculateBook})
+        action->setVisible(false);
+}
+
+void frmMain::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("sbStatusBar"));
+    for (int i = 0; i < 3; ++i) {
+        m_panels[i] = new QLabel(bar);
+        m_panels[i]->setObjectName(QStringLiteral("sbStatusBarPanel_%1").arg(i + 1));
+    }
+    bar->addWidget(m_panels[0], 1);
+    bar->addPermanentWidget(m_panels[1]);
+    bar->addPermanentWidget(m_panels[2]);
+}
+
+void frmMain::showAllMenus()
+{
+    for (QMenu* menu : {m_mnuFile, m_mnuLog, m_mnuTools, m_mnuView, m_mnuOptions, m_mnuPrint, m_mnuHelp, m_mnuWindow})
+        menu->menuAction()->setVisible(true);
+    for (QAction* action : {m_mnuToolsBackupDatabases, m_mnuToolsDownload, m_mnuToolsRecalculateBook})
+        action->setVisible(true);
+}
+
+void frmMain::showMainMenus(bool visible)
+{
+    for (QMenu* menu : {m_mnuFile, m_mnuOptions, m_mnuView, m_mnuWindow})
+        menu->menuAction()->setVisible(visible);
+}
+
+void frmMain::hideSignInMenus()
+{
+    for (QMenu* menu : {m_mnuFile, m_mnuView, m_mnuHelp, m_mnuWindow})
+        menu->menuAction()->setVisible(false);
+}
+
+void frmMain::setVersionCaption(const QString& caption)
+{
+    m_versionCaption = caption;
+    m_mnuVersion->setText(menuText(caption));
+}
+
+void frmMain::rebuildWindowMenu()
+{
+    m_mnuWindow->clear();
+    const QList<QMdiSubWindow*> windows = m_mdiArea->subWindowList();
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* sub = windows[i];
+        const QString title = sub->widget() ? sub->widget()->windowTitle() : sub->windowTitle();
+        QAction* action = m_mnuWindow->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(title));
+        action->setCheckable(true);
+        action->setChecked(sub == m_mdiArea->activeSubWindow());
+        connect(action, &QAction::triggered, this, [this, sub = QPointer<QMdiSubWindow>(sub)] {
+            if (sub)
+                m_mdiArea->setActiveSubWindow(sub);
+        });
+    }
+}
+
+// ---- Screens
+
+QMdiSubWindow* frmMain::addChildScreen(QWidget* screen, Qt::WindowFlags flags)
+{
+    QMdiSubWindow* sub = m_mdiArea->addSubWindow(screen, flags);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    return sub;
+}
+
+void frmMain::setScreenOpener(const QString& formName, ScreenOpener opener)
+{
+    m_screenOpeners.insert(formName, std::move(opener));
+}
+
+bool frmMain::openScreen(const QString& formName, const QString& role)
+{
+    const auto it = m_screenOpeners.constFind(formName);
+    if (it == m_screenOpeners.constEnd() || !*it)
+        return false;
+    (*it)(role);
+    return true;
+}
+
+bool frmMain::activateScreen(const QString& formName)
+{
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
+        if (sub->widget() && sub->widget()->objectName() == formName) {
+            m_mdiArea->setActiveSubWindow(sub);
+            sub->widget()->setFocus();
+            return true;
+        }
+    }
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == formName && window->isVisible()) {
+            window->activateWindow();
+            return true;
+        }
+    }
+    return false;
+}
+
+QWidget* frmMain::activeScreen() const
+{
+    QWidget* window = QApplication::activeWindow();
+    if (window && window != this)
+        return window;
+    const QMdiSubWindow* sub = m_mdiArea->activeSubWindow();
+    if (!sub)
+        sub = m_mdiArea->currentSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+void frmMain::showNotAvailable()
+{
+    m_session.prompt().tell(m_session.appTitle(), QStringLiteral("This feature is not available yet!") + LineBreak);
+}
+
+// ---- Status bar and clock
+
+QString frmMain::statusMessage() const { return m_panels[0]->text(); }
+void frmMain::setStatusMessage(const QString& text) { m_panels[0]->setText(text); }
+
+QString frmMain::statusPanelText(int panel) const
+{
+    if (panel < 1 || panel > 3)
+        return {};
+    return m_panels[panel - 1]->text();
+}
+
+void frmMain::updateUtcClock()
+{
+    // UTC comes from the clock on every tick, so a change of daylight time never shows late.
+    const QDateTime utc = m_session.clock().nowUtc();
+    m_panels[1]->setText(m_statusClock.dateText(utc));
+    m_panels[2]->setText(StatusClock::timeText(utc));
+}
+
+void frmMain::timTimer_Timer()
+{
+    if (!m_firstTickDone) {
+        m_firstTickDone = true;
+        return;
+    }
+    // A failing step never stops the clock or the steps after it.
+    try {
+        updateUtcClock();
+    } catch (...) {
+    }
+    try {
+        animateEntryScreen();
+    } catch (...) {
+    }
+    try {
+        blinkStatusMessage();
+    } catch (...) {
+    }
+}
+
+void frmMain::blinkStatusMessage()
+{
+    if (const auto next = m_blinker.tick(m_panels[0]->text()))
+        m_panels[0]->setText(*next);
+}
+
+QColor frmMain::indicatorColour(EntryScreenIndicators::BigRigColour colour) const
+{
+    const clsSettings& prefs = m_session.userSettings();
+    switch (colour) {
+    case EntryScreenIndicators::BigRigColour::Red:
+        return BigRigRed;
+    case EntryScreenIndicators::BigRigColour::Input:
+        return ColorApplier::ToQColor(prefs.InputBoxBackColor());
+    case EntryScreenIndicators::BigRigColour::Focus:
+        return ColorApplier::ToQColor(clsSettings::FocusColor);
+    case EntryScreenIndicators::BigRigColour::Locked:
+        return ColorApplier::ToQColor(prefs.InputBoxLockedBackColor());
+    }
+    return ColorApplier::ToQColor(prefs.InputBoxBackColor());
+}
+
+void frmMain::animateEntryScreen()
+{
+    QWidget* screen = activeScreen();
+    const QString name = screen ? screen->objectName() : QString();
+
+    static const QStringList bigRigScreens = {QStringLiteral("frmLogEntryFixed"), QStringLiteral("frmLogEntryNetControl"),
+                                              QStringLiteral("frmViewEditPrintLog"), QStringLiteral("frmLogEntryMobile")};
+    if (bigRigScreens.contains(name)) {
+        const QVariant flash = screen->property("intFlashBigRig");
+        auto* box = screen->findChild<QCheckBox*>(QStringLiteral("ckbBigRig"));
+        if (flash.isValid() && box) {
+            const bool red = box->palette().color(QPalette::Window) == BigRigRed;
+            if (const auto look = EntryScreenIndicators::bigRig(flash.toInt(), red, box->hasFocus())) {
+                if (look->clearValue)
+                    box->setChecked(false);
+                if (look->changeCaption) {
+                    box->setText(look->caption);
+                    box->setToolTip(look->toolTip);
+                    box->setFocusPolicy(look->tabStop ? Qt::StrongFocus : Qt::NoFocus);
+                    box->setFixedWidth(look->widthTwips / 15);
+                    QPalette pal = box->palette();
+                    pal.setColor(QPalette::Window, indicatorColour(look->colour));
+                    box->setPalette(pal);
+                    box->setAutoFillBackground(true);
+                }
+                box->setVisible(look->visible);
+            }
+        }
+    }
+
+    if (name == QLatin1String("frmLogEntryFixed")) {
+        m_mnuOptionsMyOperation->setVisible(true);
+        const auto showLabel = [screen](const char* labelName, auto next) {
+            if (auto* label = screen->findChild<QLabel*>(QLatin1String(labelName))) {
+                const EntryScreenIndicators::Label now{label->text(), label->isVisible()};
+                const EntryScreenIndicators::Label after = next(now);
+                label->setText(after.caption);
+                label->setVisible(after.visible);
+            }
+        };
+        showLabel("lblPolarisGemini", [this](const EntryScreenIndicators::Label& now) {
+            return EntryScreenIndicators::starLabel(m_starFlags.polaris, m_starFlags.gemini, now);
+        });
+        const bool teamLogging = !m_teamLogging.isEmpty() && m_teamLogging[0]->isChecked();
+        showLabel("lblPolarisGeminiTM", [this, teamLogging](const EntryScreenIndicators::Label& now) {
+            if (!teamLogging)
+                return EntryScreenIndicators::Label{now.caption, false};
+            return EntryScreenIndicators::starLabel(m_starFlags.polarisTeamMate, m_starFlags.geminiTeamMate, now);
+        });
+        showLabel("lblQRPStatus", [this](const EntryScreenIndicators::Label& now) {
+            return EntryScreenIndicators::qrpLabel(m_mnuOptionsPowerQRP->isChecked(), now);
+        });
+    } else if (name != QLatin1String("frmViewEditSpots")) {
+        m_mnuOptionsMyOperation->setVisible(false);
+    }
+}
+
+// ---- Menu handlers
+
+void frmMain::mnuFileImportADIF_Click()
+{
+    if (!currentCallInDirectory()) {
+        const QString call = m_session.currentCall();
+        m_session.prompt().tell(m_session.appTitle(),
+                                QStringLiteral("You must:") + LineBreak + QStringLiteral("'Update From Master'") + LineBreak
+                                    + QStringLiteral("First!") + LineBreak + QStringLiteral("To load your call into:")
+                                    + LineBreak + QStringLiteral("'County Hunter - ") + call + QStringLiteral(".mdb'")
+                                    + LineBreak,
+                                Prompt::Icon::Exclamation);
+        openScreen(QStringLiteral("frmTools"));
+        return;
+    }
+    openScreen(QStringLiteral("frmImportADIF"));
+}
+
+void frmMain::mnuLogDXCC_Click()
+{
+    const QString call = m_session.currentCall();
+    if (call.compare(QLatin1String("DUNMERE"), Qt::CaseInsensitive) == 0
+        || call.compare(QLatin1String("BRENVIK"), Qt::CaseInsensitive) == 0)
+        openScreen(QStringLiteral("frmLogEntryDXCC"));
+    else
+        showNotAvailable();
+}
+
+void frmMain::mnuOptionsMyOperation_Click(int index)
+{
+    const QString caption = m_myOperation.value(index)->text();
+    passMyOperationToFixedScreen(caption.at(0));
+    saveMyOperationSetting(caption);
+}
+
+void frmMain::mnuOptionsCountyName_Click(int index)
+{
+    static constexpr int Lengths[] = {3, 4, 5, 0};
+    if (index < 0 || index > 3)
+        return;
+    markCountyAbbreviationChanged();
+    m_countyNameLength = Lengths[index];
+}
+
+void frmMain::mnuOptionsMRC_Click(int index)
+{
+    if (index < 0 || index > 1)
+        return;
+    const QString spaces(15, QLatin1Char(' '));
+    const QString size = index == 0 ? QStringLiteral("3x5") : QStringLiteral("4x6");
+    m_cardPrompt = QStringLiteral("Select 'Landscape'") + spaces + QStringLiteral("And") + spaces
+                   + QStringLiteral("Paper Size ") + size + QStringLiteral(" Index card");
+    showCardPaperComment(m_cardPrompt);
+    saveCardSizeSetting(index == 0 ? QStringLiteral("MRC3x5") : QStringLiteral("MRC4x6"));
+}
+
+void frmMain::applySpotMenuState()
+{
+    const auto apply = [](const QList<QAction*>& actions, const auto& items) {
+        for (int i = 0; i < actions.size() && i < int(items.size()); ++i)
+            applyItem(actions[i], items[i]);
+    };
+    apply(m_sounds, m_spotMenus.sounds());
+    apply(m_highlight, m_spotMenus.highlight());
+    apply(m_bands, m_spotMenus.bands());
+    apply(m_modes, m_spotMenus.modes());
+    apply(m_refresh, m_spotMenus.refreshTimes());
+    apply(m_teamLogging, m_spotMenus.teamLogging());
+    if (m_mnuOptionsSpotsHighlight)
+        m_mnuOptionsSpotsHighlight->menuAction()->setVisible(m_spotMenus.highlightMenuVisible());
+}
+
+void frmMain::SetSpotOptionMenus(const TeamMate& teamMate)
+{
+    if (m_spotMenus.setInitial(readSpotMenuSettings(), m_session.currentCall(), teamMate))
+        writeSpotMenuSettings(SpotSetting::RefreshTime);
+    applySpotMenuState();
+}
+
+void frmMain::mnuOptionsSpotsSoundsOnOff_Click(int index)
+{
+    m_spotMenus.clickSounds(index);
+    applySpotMenuState();
+    writeSpotMenuSettings(SpotSetting::Sounds);
+}
+
+void frmMain::mnuOptionsSpotsSoundTest_Click(int index)
+{
+    playSpotSound(index == 0 ? QStringLiteral("New") : QStringLiteral("Cannot Parse"));
+}
+
+void frmMain::mnuOptionsSpotsHighlightOnOff_Click(int index)
+{
+    m_spotMenus.clickHighlight(index);
+    applySpotMenuState();
+    writeSpotMenuSettings(SpotSetting::Highlight);
+}
+
+void frmMain::mnuOptionsSpotsSoundsBandsFilter_Click(int index)
+{
+    m_spotMenus.clickBand(index);
+    applySpotMenuState();
+    writeSpotMenuSettings(SpotSetting::Bands);
+}
+
+void frmMain::mnuOptionsSpotsSoundsModesFilter_Click(int index)
+{
+    m_spotMenus.clickMode(index);
+    applySpotMenuState();
+    writeSpotMenuSettings(SpotSetting::Modes);
+}
+
+void frmMain::mnuOptionsSpotsRefreshTimeSeconds_Click(int index)
+{
+    m_spotMenus.clickRefreshTime(index);
+    applySpotMenuState();
+    writeSpotMenuSettings(SpotSetting::RefreshTime);
+}
+
+void frmMain::mnuOptionsTeamLogging_Click(int index)
+{
+    m_spotMenus.clickTeamLogging(index);
+    applySpotMenuState();
+    teamLoggingChangedOnEntryScreens(index == SpotOptionMenus::TeamLoggingYes);
+    writeSpotMenuSettings(SpotSetting::TeamLogging);
+}
+
+void frmMain::setIndependentCityItems(const CityItems& dc, const CityItems& nv, const CityItems& va)
+{
+    const auto fill = [this](QMenu* menu, const CityItems& items) {
+        menu->clear();
+        for (const auto& [cityId, caption] : items) {
+            QAction* action = menu->addAction(caption);
+            action->setObjectName(QStringLiteral("mnuIndependentCity_%1").arg(cityId));
+            connect(action, &QAction::triggered, this,
+                    [this, cityId, caption] { mnuIndependentCity_Click(cityId, caption); });
+        }
+    };
+    fill(m_mnuIndependentCitiesDC, dc);
+    fill(m_mnuIndependentCitiesNV, nv);
+    fill(m_mnuIndependentCitiesVA, va);
+}
+
+void frmMain::mnuIndependentCity_Click(qint64 cityId, const QString& caption)
+{
+    // Index 0 is the heading of a menu.
+    if (cityId == 0)
+        return;
+    m_independentCityCaption = caption;
+    const bool virginia = cityId != 5001 && cityId != 5002;
+    const QString state = virginia ? caption.right(2) : QString();
+    loadIndependentCityCounties(cityId, state);
+}
+
+void frmMain::mnuHelpContents_Click()
+{
+    const QString helpFile = QCoreApplication::applicationDirPath() + QStringLiteral("/ZELORLogger.chm");
+    if (!QFileInfo::exists(helpFile)) {
+        m_session.prompt().tell(windowTitle(),
+                                QStringLiteral("Unable to display Help Contents. There is no Help associated with this project."),
+                                Prompt::Icon::Information);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile));
+}
+
+// ---- Settings and neighbouring screens not yet built
+
+SpotMenuSettings frmMain::readSpotMenuSettings() const
+{
+    const clsSettings& prefs = m_session.userSettings();
+    SpotMenuSettings settings;
+    settings.soundsOnOff = {prefs.SoundsOnOff0(), prefs.SoundsOnOff1(), prefs.SoundsOnOff2(), prefs.SoundsOnOff3()};
+    settings.spotHighLight = prefs.SpotHighLight();
+    settings.spotHighLightTeammate = prefs.SpotHighLightTeammate();
+    settings.optionsTeamLogging = prefs.OptionsTeamLogging();
+    settings.spotRefreshTime = prefs.SpotRefreshTime();
+    settings.modes = {prefs.ModeSSB().toBool(), prefs.ModeCW().toBool(), prefs.ModeDigital().toBool()};
+    for (int i = 0; i < SpotMenuSettings::BandCount; ++i)
+        settings.bands[i] = prefs.SpotBandFlag(BandPreferences::SpotBand(i)).toBool();
+    return settings;
+}
+
+void frmMain::writeSpotMenuSettings(SpotSetting which)
+{
+    // Only the group the click changed is written, so a preference changed elsewhere since
+    // sign-in is not overwritten by the menus' copy.
+    const SpotMenuSettings& settings = m_spotMenus.settings();
+    clsSettings& prefs = m_session.userSettings();
+    switch (which) {
+    case SpotSetting::Sounds:
+        prefs.setSoundsOnOff0(settings.soundsOnOff[0]);
+        prefs.setSoundsOnOff1(settings.soundsOnOff[1]);
+        prefs.setSoundsOnOff2(settings.soundsOnOff[2]);
+        prefs.setSoundsOnOff3(settings.soundsOnOff[3]);
+        break;
+    case SpotSetting::Highlight:
+        prefs.setSpotHighLight(settings.spotHighLight);
+        prefs.setSpotHighLightTeammate(settings.spotHighLightTeammate);
+        break;
+    case SpotSetting::TeamLogging:
+        prefs.setOptionsTeamLogging(settings.optionsTeamLogging);
+        break;
+    case SpotSetting::RefreshTime:
+        prefs.setSpotRefreshTime(settings.spotRefreshTime);
+        break;
+    case SpotSetting::Modes:
+        prefs.setModeSSB(settings.modes[0]);
+        prefs.setModeCW(settings.modes[1]);
+        prefs.setModeDigital(settings.modes[2]);
+        break;
+    case SpotSetting::Bands:
+        for (int i = 0; i < SpotMenuSettings::BandCount; ++i)
+            prefs.setSpotBandFlag(BandPreferences::SpotBand(i), settings.bands[i]);
+        break;
+    }
+    prefs.SaveMisc();
+}
+
+void frmMain::saveMyOperationSetting(const QString& caption)
+{
+    clsSettings& prefs = m_session.userSettings();
+    prefs.setMyOperation(caption);
+    prefs.SaveMisc();
+}
+
+void frmMain::saveCardSizeSetting(const QString& size)
+{
+    clsSettings& prefs = m_session.userSettings();
+    prefs.setPreferenceMRCSize(size);
+    prefs.SavePreferences();
+}
+
+bool frmMain::currentCallInDirectory() const
+{
+    // The directory answers this once it is loaded at sign-in.
+    return true;
+}
+
+void frmMain::passMyOperationToFixedScreen(QChar)
+{
+    // The fixed-station screen's cmbMyOperation takes the letter.
+}
+
+void frmMain::markCountyAbbreviationChanged()
+{
+    // The entry screens (fixed, mobile, contest) redraw their county names.
+}
+
+void frmMain::showCardPaperComment(const QString&)
+{
+    // The card screen's lblPaperSizeComment shows the prompt.
+}
+
+void frmMain::teamLoggingChangedOnEntryScreens(bool)
+{
+    // The mobile screen's ckbTeamMateLog and the fixed-station screen's needs grids follow.
+}
+
+void frmMain::loadIndependentCityCounties(qint64, const QString&)
+{
+    // Opens the fixed-station screen with the city's counties (and the state for VA).
+}
+
+void frmMain::LoadIndependentCityMenus()
+{
+    // The housekeeping of sign-in reads [Independent Cities] into setIndependentCityItems.
+}
+
+void frmMain::playSpotSound(const QString&)
+{
+    // The spots subsystem plays the sound of the kind.
+}
+
+void frmMain::stopSpotsScreen()
+{
+    // The spots screen's refresh timer, page transfer and socket are stopped here.
+}
+
+bool frmMain::kwikLogImportRunning() const
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String("frmImportKwikLog") && window->property("blnImportingKwiklog").toBool())
+            return true;
+    }
+    return false;
+}
+
+void frmMain::runPendingProgramUpdate()
+{
+    // A downloaded program update is started here when one is pending.
+}
+
+// ---- Ending
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    m_closing = true;
+    if (!isMinimized()) {
+        const QRect rect = (isMaximized() || isFullScreen()) ? normalGeometry() : geometry();
+        MainWindowGeometry::save(m_session.settings(), rect);
+    }
+    if (!m_quitting && !kwikLogImportRunning())
+        QuitLogger();
+    event->accept();
+}
+
+void frmMain::QuitLogger()
+{
+    if (m_quitting)
+        return;
+    try {
+        stopSpotsScreen();
+    } catch (...) {
+    }
+    m_quitting = true;
+    m_timTimer->stop();
+    try {
+        m_mdiArea->closeAllSubWindows();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window != this && window->isVisible())
+                window->close();
+        }
+        if (!m_closing)
+            close();
+        QCoreApplication::processEvents();
+    } catch (...) {
+    }
+    try {
+        runPendingProgramUpdate();
+    } catch (...) {
+    }
+    QCoreApplication::exit(0);
+}

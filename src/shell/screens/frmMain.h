@@ -1,0 +1,203 @@
+#pragma once
+#include "shell/EntryScreenIndicators.h"
+#include "shell/SpotOptionMenus.h"
+#include "shell/StatusClock.h"
+#include "shell/StatusMessageBlinker.h"
+#include "shell/screens/frmSplash.h"
+#include "shell/TeamMate.h"
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QPair>
+#include <QPointer>
+#include <functional>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+class Session;
+
+// The main window: holds every child screen in its workspace, carries the menus through which
+// each screen is reached, shows the UTC clock and blinking messages in its status bar, and ends
+// the program through QuitLogger. Its load shows the sign-in screen.
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    using ScreenOpener = std::function<void(const QString& role)>;
+
+    // Flags that say which star awards the user and the team mate may be shown.
+    struct StarFlags
+    {
+        bool polaris = false;
+        bool gemini = false;
+        bool polarisTeamMate = false;
+        bool geminiTeamMate = false;
+    };
+
+    explicit frmMain(Session& session, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    Session& session() const { return m_session; }
+    QMdiArea* mdiArea() const { return m_mdiArea; }
+    // The sign-in screen while it is loaded.
+    frmSplash* signInScreen() const { return m_splash; }
+
+    // Shows a screen as a child of the main window.
+    QMdiSubWindow* addChildScreen(QWidget* screen, Qt::WindowFlags flags = {});
+
+    // The one place where the menus reach other screens: each screen's module registers how it
+    // is opened; a menu item of a screen that has none does nothing. role is the log screen's
+    // role text or the Tools screen's mode.
+    void setScreenOpener(const QString& formName, ScreenOpener opener);
+    bool openScreen(const QString& formName, const QString& role = {});
+    // Gives an open screen the focus; false when it is not open.
+    bool activateScreen(const QString& formName);
+
+    // Panel 1 (messages) and panels 2 and 3 (UTC date and time) of the status bar.
+    QString statusMessage() const;
+    void setStatusMessage(const QString& text);
+    QString statusPanelText(int panel) const;
+
+    // The "Version" menu: its caption as set (line breaks included).
+    QString versionCaption() const { return m_versionCaption; }
+    void setVersionCaption(const QString& caption);
+
+    void showAllMenus();
+    void showMainMenus(bool visible);
+    void hideSignInMenus();
+
+    // The spot option and Team Logging menus from the current preferences.
+    void SetSpotOptionMenus(const TeamMate& teamMate);
+    const SpotOptionMenus& spotOptionMenus() const { return m_spotMenus; }
+
+    // The items of the independent-city pop-up menu: City ID and caption per item.
+    using CityItems = QList<QPair<qint64, QString>>;
+    void setIndependentCityItems(const CityItems& dc, const CityItems& nv, const CityItems& va);
+    // Reads the items for the signed-in call.
+    void LoadIndependentCityMenus();
+    QMenu* independentCitiesMenu() const { return m_mnuIndependentCities; }
+    QString independentCityCaption() const { return m_independentCityCaption; }
+
+    void setStarFlags(const StarFlags& flags) { m_starFlags = flags; }
+    // 3, 4, 5, or 0 for full county names.
+    int countyNameLength() const { return m_countyNameLength; }
+    QString cardPrompt() const { return m_cardPrompt; }
+
+    bool isQuitting() const { return m_quitting; }
+    // Ends the program: stops the clock and the spots screen, closes every screen, quits.
+    void QuitLogger();
+
+    // One tick of the one-second clock (public so the clock can be driven directly).
+    void timTimer_Timer();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void MDIForm_Load();
+    void buildMenus();
+    void buildStatusBar();
+    QAction* addItem(QMenu* menu, const QString& objectName, const QString& caption);
+    QAction* addScreenItem(QMenu* menu, const QString& objectName, const QString& caption, const QString& formName,
+                           const QString& role = {});
+    QAction* addNoticeItem(QMenu* menu, const QString& objectName, const QString& caption);
+    QList<QAction*> addArray(QMenu* menu, const QString& baseName, const QStringList& captions, bool checkable);
+    QMenu* addSubMenu(QMenu* menu, const QString& objectName, const QString& caption);
+    QWidget* activeScreen() const;
+    QColor indicatorColour(EntryScreenIndicators::BigRigColour colour) const;
+    void updateUtcClock();
+    void animateEntryScreen();
+    void blinkStatusMessage();
+    void rebuildWindowMenu();
+    enum class SpotSetting { Sounds, Highlight, Bands, Modes, RefreshTime, TeamLogging };
+    void applySpotMenuState();
+    void showNotAvailable();
+
+    void mnuFileImportADIF_Click();
+    void mnuLogDXCC_Click();
+    void mnuOptionsMyOperation_Click(int index);
+    void mnuOptionsCountyName_Click(int index);
+    void mnuOptionsMRC_Click(int index);
+    void mnuOptionsSpotsSoundsOnOff_Click(int index);
+    void mnuOptionsSpotsSoundTest_Click(int index);
+    void mnuOptionsSpotsHighlightOnOff_Click(int index);
+    void mnuOptionsSpotsSoundsBandsFilter_Click(int index);
+    void mnuOptionsSpotsSoundsModesFilter_Click(int index);
+    void mnuOptionsSpotsRefreshTimeSeconds_Click(int index);
+    void mnuOptionsTeamLogging_Click(int index);
+    void mnuIndependentCity_Click(qint64 cityId, const QString& caption);
+    void mnuHelpContents_Click();
+
+    // The preferences behind the menus.
+    SpotMenuSettings readSpotMenuSettings() const;
+    void writeSpotMenuSettings(SpotSetting which);
+    void saveMyOperationSetting(const QString& caption);
+    void saveCardSizeSetting(const QString& size);
+    // Reaching screens and services that later parts provide; each does nothing until then.
+    bool currentCallInDirectory() const;
+    void passMyOperationToFixedScreen(QChar letter);
+    void markCountyAbbreviationChanged();
+    void showCardPaperComment(const QString& prompt);
+    void teamLoggingChangedOnEntryScreens(bool teamLogging);
+    void loadIndependentCityCounties(qint64 cityId, const QString& state);
+    void playSpotSound(const QString& kind);
+    void stopSpotsScreen();
+    bool kwikLogImportRunning() const;
+    void runPendingProgramUpdate();
+
+    Session& m_session;
+    QMdiArea* m_mdiArea;
+    QTimer* m_timTimer;
+    QLabel* m_panels[3] = {nullptr, nullptr, nullptr};
+    QPointer<frmSplash> m_splash;
+    StatusClock m_statusClock;
+    StatusMessageBlinker m_blinker;
+    SpotOptionMenus m_spotMenus;
+    StarFlags m_starFlags;
+    QHash<QString, ScreenOpener> m_screenOpeners;
+
+    QMenu* m_mnuFile = nullptr;
+    QMenu* m_mnuLog = nullptr;
+    QMenu* m_mnuTools = nullptr;
+    QMenu* m_mnuPrint = nullptr;
+    QMenu* m_mnuView = nullptr;
+    QMenu* m_mnuOptions = nullptr;
+    QMenu* m_mnuWindow = nullptr;
+    QMenu* m_mnuHelp = nullptr;
+    QMenu* m_mnuIndependentCities = nullptr;
+    QMenu* m_mnuIndependentCitiesNV = nullptr;
+    QMenu* m_mnuIndependentCitiesVA = nullptr;
+    QMenu* m_mnuIndependentCitiesDC = nullptr;
+    QMenu* m_mnuOptionsSpotsHighlight = nullptr;
+    QAction* m_mnuVersion = nullptr;
+    QAction* m_mnuToolsBackupDatabases = nullptr;
+    QAction* m_mnuToolsDownload = nullptr;
+    QAction* m_mnuToolsRecalculateBook = nullptr;
+    QAction* m_mnuToolsUpdateFromMaster = nullptr;
+    QAction* m_mnuOptionsMyOperation = nullptr;
+    QAction* m_mnuOptionsPowerQRP = nullptr;
+    QList<QAction*> m_myOperation;
+    QList<QAction*> m_countyName;
+    QList<QAction*> m_mrcSize;
+    QList<QAction*> m_sounds;
+    QList<QAction*> m_highlight;
+    QList<QAction*> m_bands;
+    QList<QAction*> m_modes;
+    QList<QAction*> m_refresh;
+    QList<QAction*> m_teamLogging;
+
+    QString m_versionCaption;
+    QString m_independentCityCaption;
+    QString m_cardPrompt;
+    int m_countyNameLength = 0;
+    bool m_firstTickDone = false;
+    bool m_quitting = false;
+    bool m_closing = false;
+};

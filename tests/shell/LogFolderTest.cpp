@@ -1,0 +1,77 @@
+#include "shell/LogFolder.h"
+#include "support/TestSession.h"
+#include "ShellTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct NameCase
+{
+    const char* fileName;
+    const char* call;
+};
+
+class CallOfFileName : public ::testing::TestWithParam<NameCase>
+{
+};
+
+TEST_P(CallOfFileName, TakesCallsOfThreeToSixCharacters)
+{
+    EXPECT_EQ(LogFolder::callOfFileName(QString::fromUtf8(GetParam().fileName)), QString::fromUtf8(GetParam().call));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CallOfFileName,
+    ::testing::Values(NameCase{"County Hunter - K1.mdb", ""}, NameCase{"County Hunter - W1A.mdb", "W1A"},
+                      NameCase{"County Hunter - KD9XYZ.mdb", "KD9XYZ"}, NameCase{"County Hunter - KD9XYZA.mdb", ""},
+                      NameCase{"County Hunters - Common.mdb", ""}, NameCase{"County Hunter - Vurida.mdb", "Vurida"},
+                      NameCase{"COUNTY HUNTER - n0abc.MDB", "n0abc"}, NameCase{"County Hunter - W1A.mdb.bak", ""},
+                      NameCase{"County Hunter - A B.mdb", ""}, NameCase{"County Hunter - W1A - Backup - 0001.mdb", ""}));
+
+TEST(LogFolder, ListsLogsAlphabeticallyAndOffersFourButtons)
+{
+    TestSession ts;
+    createLogs(ts, {QStringLiteral("County Hunter - W1A.mdb"), QStringLiteral("County Hunter - K1.mdb"),
+                    QStringLiteral("County Hunter - KD9XYZ.mdb"), QStringLiteral("County Hunter - KD9XYZA.mdb"),
+                    QStringLiteral("County Hunters - Common.mdb"), QStringLiteral("County Hunter - Vurida.mdb"),
+                    QStringLiteral("county hunter - n0abc.MDB"), QStringLiteral("County Hunter - AA1B.mdb")});
+    QDir(ts.folder()).mkdir(QStringLiteral("County Hunter - DIR.mdb"));
+
+    EXPECT_EQ(LogFolder::calls(ts.folder()),
+              (QStringList{QStringLiteral("AA1B"), QStringLiteral("KD9XYZ"), QStringLiteral("n0abc"),
+                           QStringLiteral("Vurida"), QStringLiteral("W1A")}));
+    EXPECT_EQ(LogFolder::callButtons(ts.folder()),
+              (QStringList{QStringLiteral("AA1B"), QStringLiteral("KD9XYZ"), QStringLiteral("n0abc"), QStringLiteral("Vurida")}));
+}
+
+TEST(LogFolder, NoneAndMissingFoldersAreNotUsable)
+{
+    TestSession ts;
+    EXPECT_TRUE(LogFolder::isUsableFolder(ts.folder()));
+    EXPECT_FALSE(LogFolder::isUsableFolder(QStringLiteral("None")));
+    EXPECT_FALSE(LogFolder::isUsableFolder(ts.filePath(QStringLiteral("gone"))));
+    EXPECT_TRUE(LogFolder::calls(QStringLiteral("None")).isEmpty());
+}
+
+TEST(LogFolder, RenamesAnotherSpellingOfTheLogWithItsJournal)
+{
+    TestSession ts;
+    ts.createDatabase(QStringLiteral("COUNTY HUNTER - W1A.MDB"));
+    QFile journal(ts.filePath(QStringLiteral("COUNTY HUNTER - W1A.MDB-journal")));
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.close();
+
+    ASSERT_TRUE(LogFolder::ensureCanonicalLogName(ts.folder(), QStringLiteral("W1A")));
+    EXPECT_TRUE(QFileInfo::exists(ts.filePath(QStringLiteral("County Hunter - W1A.mdb"))));
+    EXPECT_TRUE(QFileInfo::exists(ts.filePath(QStringLiteral("County Hunter - W1A.mdb-journal"))));
+    EXPECT_FALSE(QFileInfo::exists(ts.filePath(QStringLiteral("COUNTY HUNTER - W1A.MDB-journal"))));
+    // Once named right, nothing more happens; a call without a log is refused.
+    EXPECT_TRUE(LogFolder::ensureCanonicalLogName(ts.folder(), QStringLiteral("W1A")));
+    EXPECT_FALSE(LogFolder::ensureCanonicalLogName(ts.folder(), QStringLiteral("K9ZZ")));
+}
+
+} // namespace

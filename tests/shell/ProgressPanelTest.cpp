@@ -1,0 +1,87 @@
+#include "platform/NullProgressReporter.h"
+#include "shell/screens/UCThinking.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(UCThinking, StartsHiddenWithItsDesignCaptions)
+{
+    UCThinking panel;
+    EXPECT_TRUE(panel.isHidden());
+    EXPECT_EQ(panel.ThinkingCaption(), QStringLiteral("Progress Information"));
+    EXPECT_EQ(panel.TaskCaption(), QStringLiteral("Task Caption:"));
+    EXPECT_TRUE(panel.Task().isEmpty());
+    EXPECT_TRUE(panel.CountCaption().isEmpty());
+    EXPECT_TRUE(panel.Count().isEmpty());
+    EXPECT_FALSE(panel.Cancel());
+}
+
+TEST(UCThinking, ShowsWhatARunTellsIt)
+{
+    UCThinking panel;
+    ProgressReporter& reporter = panel; // logic drives the panel through the interface
+    reporter.setThinkingCaption(QStringLiteral("Updating Tables"));
+    reporter.setTaskCaption(QStringLiteral("Table:"));
+    reporter.setTask(QStringLiteral("County Hunters"));
+    reporter.setCountCaption(QStringLiteral("Record:"));
+    reporter.setCount(QStringLiteral("250"));
+    reporter.setProgressMin(0);
+    reporter.setProgressMax(5'000'000'000LL); // larger than an int: still drawn in proportion
+    reporter.setProgressValue(1'250'000'000LL);
+
+    EXPECT_EQ(panel.findChild<QLabel*>(QStringLiteral("lblThinkingCaption"))->text(), QStringLiteral("Updating Tables"));
+    EXPECT_EQ(panel.findChild<QLabel*>(QStringLiteral("lblTask"))->text(), QStringLiteral("County Hunters"));
+    EXPECT_EQ(panel.Count(), QStringLiteral("250"));
+    EXPECT_EQ(panel.ProgressMax(), 5'000'000'000LL);
+    const QProgressBar* bar = panel.findChild<QProgressBar*>(QStringLiteral("pbProgress"));
+    EXPECT_EQ(bar->value() * 4, bar->maximum());
+
+    reporter.StartTimer();
+    EXPECT_TRUE(panel.isTimerRunning());
+    reporter.StopTimer();
+    EXPECT_FALSE(panel.isTimerRunning());
+}
+
+TEST(UCThinking, CancelButtonSetsCancelAndSignals)
+{
+    UCThinking panel;
+    panel.show();
+    QSignalSpy cancelled(&panel, &UCThinking::cancelClicked);
+    QSignalSpy finished(&panel, &UCThinking::finished);
+    panel.StartTimer();
+
+    QTest::mouseClick(panel.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+    EXPECT_TRUE(panel.Cancel());
+    EXPECT_TRUE(panel.cancelRequested());
+    EXPECT_EQ(cancelled.count(), 1);
+
+    panel.StopTimer();
+    panel.reportFinished();
+    EXPECT_EQ(finished.count(), 1);
+
+    // The next run starts uncancelled.
+    panel.StartTimer();
+    EXPECT_FALSE(panel.Cancel());
+}
+
+TEST(NullProgressReporter, YieldsAtMostEveryHundredMilliseconds)
+{
+    NullProgressReporter reporter;
+    for (int i = 0; i < 1000; ++i)
+        reporter.yieldIfDue();
+    EXPECT_EQ(reporter.yieldCount(), 1);
+
+    reporter.requestCancel();
+    EXPECT_TRUE(reporter.cancelRequested());
+    reporter.StartTimer();
+    EXPECT_FALSE(reporter.cancelRequested());
+}
+
+} // namespace

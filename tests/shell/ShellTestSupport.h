@@ -1,0 +1,34 @@
+#pragma once
+#include "core/clsSettings.h"
+#include "support/TestSession.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QStringList>
+
+// Points the last-user settings at a folder, as an earlier run would have left them.
+inline void setLastUserFolder(TestSession& ts, const QString& folder, const QString& call = {})
+{
+    clsSettings& settings = ts.session().userSettings();
+    settings.setLastUser(call);
+    settings.setLastUserFolder(folder);
+    settings.SaveLastUser();
+}
+
+// Empty SQLite files standing in for logs; the shared database gets one table, since linking
+// refuses a shared database without any.
+inline void createLogs(TestSession& ts, const QStringList& fileNames)
+{
+    for (const QString& name : fileNames) {
+        if (name == QLatin1String("County Hunters - Common.mdb"))
+            ts.createDatabase(name, QStringLiteral("CREATE TABLE [County Hunters] ([Call ID] INTEGER);"));
+        else
+            ts.createDatabase(name);
+    }
+}
+
+// Runs the deletions screens asked for when they closed.
+inline void flushDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
