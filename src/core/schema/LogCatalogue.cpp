@@ -343,7 +343,9 @@ QList<Table> laterLogTables()
         // The maintainer's call.
         Table{QStringLiteral("DXCC - QSL Status"),
               {longField(kQsoId), dateField(QStringLiteral("Date Sent")), dateField(QStringLiteral("Date Returned")),
-               textField(QStringLiteral("Note"), 50)},
+               textField(QStringLiteral("Note"), 50),
+               // The card queries of the DXCC screen read the entity from the status row itself.
+               integerField(QStringLiteral("Entity ID"))},
               {fieldIndex(kQsoId, false)}},
         Table{QStringLiteral("QSO - Master - DXCC"),
               {longField(kQsoId), integerField(QStringLiteral("Entity ID")), textField(QStringLiteral("Call"), 30),
