@@ -1,0 +1,372 @@
+#include "platform/HttpClient.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+
+// RFC 9110 token characters: anything else in a header name could split or smuggle a header.
+bool isToken(const QByteArray& name)
+{
+    static const QByteArray extra("!#$%&'*+-.^_`|~");
+    if (name.isEmpty())
+        return false;
+    for (const char c : name) {
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alnum && !extra.contains(c))
+            return false;
+    }
+    return true;
+}
+
+HeaderList parseRequestHeaders(const QString& text)
+{
+    HeaderList headers;
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    for (const QString& rawLine : text.split(lineBreak, Qt::SkipEmptyParts)) {
+        const QString line = rawLine.trimmed();
+        if (line.isEmpty())
+            continue;
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        const QByteArray name = colon > 0 ? line.left(colon).trimmed().toLatin1() : QByteArray();
+        if (!isToken(name))
+            throw HttpError(HttpError::InvalidRequest, QStringLiteral("A request header line is not of the form \"Name: value\"."));
+        const QString value = line.mid(colon + 1).trimmed();
+        for (const QChar c : value) {
+            if (c.unicode() < 0x20 || c.unicode() > 0xFF)
+                throw HttpError(HttpError::InvalidRequest,
+                                QStringLiteral("The request header \"%1\" holds a character that cannot be sent.").arg(QString::fromLatin1(name)));
+        }
+        headers.append({name, value.toLatin1()});
+    }
+    return headers;
+}
+
+bool hasHeader(const HeaderList& headers, const QByteArray& name)
+{
+    for (const auto& header : headers)
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The page's text in the character set that the server names, else the one its BOM or meta tag
+// names, else UTF-8.
+QString decodePage(const QByteArray& body, const QByteArray& contentType)
+{
+    static const QRegularExpression charsetPattern(QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+    const auto match = charsetPattern.match(QString::fromLatin1(contentType));
+    if (match.hasMatch()) {
+        QStringDecoder decoder(match.captured(1).toLatin1().constData());
+        if (decoder.isValid())
+            return decoder.decode(body);
+        // A single-byte character set this build cannot name: Latin-1 keeps every byte readable.
+        return QString::fromLatin1(body);
+    }
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(body);
+    return decoder.isValid() ? QString(decoder.decode(body)) : QString::fromUtf8(body);
+}
+
+// Server-side and content errors of QNetworkReply: the answer came, with an error status.
+bool isStatusError(QNetworkReply::NetworkError error)
+{
+    const int code = static_cast<int>(error);
+    return (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+}
+
+} // namespace
+
+HttpClient::HttpClient(QNetworkAccessManager* manager, QObject* parent)
+    : QObject(parent)
+    , m_manager(manager ? manager : new QNetworkAccessManager(this))
+    , m_timer(new QTimer(this))
+{
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &HttpClient::onTimeout);
+}
+
+HttpClient::~HttpClient()
+{
+    Cancel();
+}
+
+void HttpClient::setRequestTimeout(int seconds)
+{
+    m_requestTimeout = qMax(1, seconds);
+}
+
+QString HttpClient::OpenURL(const QString& url)
+{
+    start(url, {}, Mode::Page);
+    const quint64 serial = m_serial;
+    if (m_running) {
+        QEventLoop loop;
+        m_waiters.append(&loop);
+        while (m_running && m_serial == serial)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        m_waiters.removeOne(&loop);
+    }
+    if (m_serial != serial)
+        throw HttpError(HttpError::Canceled, QStringLiteral("The page read was stopped by another request."));
+
+    const QByteArray body = m_body;
+    m_body.clear();
+    m_bodyPos = 0;
+    if (m_errorNumber != HttpError::None)
+        throw HttpError(m_errorNumber, m_errorText, m_statusCode);
+
+    QByteArray contentType;
+    for (const auto& header : m_headers)
+        if (header.first.compare("Content-Type", Qt::CaseInsensitive) == 0)
+            contentType = header.second;
+    return decodePage(body, contentType);
+}
+
+void HttpClient::Execute(const QString& url, const QString& operation, const QByteArray& data, const QString& requestHeaders)
+{
+    Q_UNUSED(data) // a GET carries no body
+    const QString op = operation.trimmed().toUpper();
+    if (op == QStringLiteral("CLOSE")) {
+        Cancel();
+        return;
+    }
+    if (!op.isEmpty() && op != QStringLiteral("GET"))
+        throw HttpError(HttpError::InvalidRequest, QStringLiteral("The operation \"%1\" is not supported.").arg(operation.trimmed()));
+    start(url.isEmpty() ? m_url : url, parseRequestHeaders(requestHeaders), Mode::Transfer);
+}
+
+QString HttpClient::GetHeader() const
+{
+    if (m_statusCode == 0 && m_headers.isEmpty())
+        return {};
+    QStringList lines;
+    lines << QStringLiteral("%1 %2 %3").arg(m_httpVersion).arg(m_statusCode).arg(m_reasonPhrase).trimmed();
+    for (const auto& header : m_headers)
+        lines << QString::fromLatin1(header.first) + QStringLiteral(": ") + QString::fromLatin1(header.second);
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+QString HttpClient::GetHeader(const QString& name) const
+{
+    const QByteArray wanted = name.trimmed().toLatin1();
+    QStringList values;
+    for (const auto& header : m_headers)
+        if (header.first.compare(wanted, Qt::CaseInsensitive) == 0)
+            values << QString::fromLatin1(header.second);
+    return values.join(QStringLiteral(", "));
+}
+
+QByteArray HttpClient::GetChunk(int size)
+{
+    if (size <= 0 || m_mode != Mode::Transfer)
+        return {};
+    if (m_running && available() < size) {
+        const quint64 serial = m_serial;
+        QEventLoop loop;
+        m_waiters.append(&loop);
+        while (m_running && m_serial == serial && available() < size)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        m_waiters.removeOne(&loop);
+    }
+    const qsizetype take = qMin<qsizetype>(size, available());
+    const QByteArray chunk = m_body.mid(m_bodyPos, take);
+    m_bodyPos += take;
+    if (m_bodyPos >= m_body.size()) {
+        m_body.clear();
+        m_bodyPos = 0;
+    } else if (m_bodyPos > (1 << 20)) {
+        // Drop what has been read so a long download does not keep two copies of itself.
+        m_body.remove(0, m_bodyPos);
+        m_bodyPos = 0;
+    }
+    return chunk;
+}
+
+void HttpClient::Cancel()
+{
+    m_body.clear();
+    m_bodyPos = 0;
+    if (!m_reply)
+        return;
+    QNetworkReply* reply = m_reply;
+    releaseReply(); // first, so that the abort's own signals no longer reach us
+    reply->abort();
+    m_timer->stop();
+    m_running = false;
+    m_errorNumber = HttpError::Canceled;
+    m_errorText = QStringLiteral("The request was cancelled.");
+    wakeWaiters();
+}
+
+void HttpClient::start(const QString& url, const HeaderList& headers, Mode mode)
+{
+    const QUrl address(url.trimmed()); // tolerant: a file name with spaces is still an address
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) || address.host().isEmpty())
+        throw HttpError(HttpError::InvalidUrl, QStringLiteral("\"%1\" is not a web address.").arg(address.toDisplayString(QUrl::RemoveUserInfo)));
+
+    Cancel(); // one request at a time
+    resetOutcome();
+    ++m_serial;
+    m_url = url;
+    m_mode = mode;
+
+    QNetworkRequest request(address);
+    for (const auto& header : headers)
+        request.setRawHeader(header.first, header.second);
+    // Downloads compare the bytes they get with Content-Length, which only holds for the body as sent.
+    if (mode == Mode::Transfer && !hasHeader(headers, "Accept-Encoding"))
+        request.setRawHeader("Accept-Encoding", "identity");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+
+    QNetworkReply* reply = m_manager->get(request);
+    m_reply = reply;
+    m_running = true;
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { onMetaData(reply); });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply] { onReadyRead(reply); });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
+    m_timer->start(m_requestTimeout * 1000);
+}
+
+void HttpClient::resetOutcome()
+{
+    m_body.clear();
+    m_bodyPos = 0;
+    m_timedOut = false;
+    m_statusCode = 0;
+    m_reasonPhrase.clear();
+    m_httpVersion.clear();
+    m_headers.clear();
+    m_errorNumber = HttpError::None;
+    m_errorText.clear();
+}
+
+void HttpClient::onMetaData(QNetworkReply* reply)
+{
+    if (reply != m_reply)
+        return;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        return;
+    m_statusCode = status.toInt();
+    m_reasonPhrase = QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
+    m_httpVersion = reply->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool() ? QStringLiteral("HTTP/2") : QStringLiteral("HTTP/1.1");
+    m_headers = reply->rawHeaderPairs();
+    if (m_mode == Mode::Transfer)
+        m_timer->start(m_requestTimeout * 1000);
+}
+
+void HttpClient::onReadyRead(QNetworkReply* reply)
+{
+    if (reply != m_reply)
+        return;
+    m_body.append(reply->readAll());
+    if (m_mode == Mode::Transfer)
+        m_timer->start(m_requestTimeout * 1000);
+    wakeWaiters();
+}
+
+void HttpClient::onFinished(QNetworkReply* reply)
+{
+    if (reply != m_reply)
+        return;
+    m_timer->stop();
+    onMetaData(reply);
+    if (reply->isOpen())
+        m_body.append(reply->readAll());
+
+    const QNetworkReply::NetworkError error = reply->error();
+    const QString host = QUrl(m_url).host();
+    if (m_timedOut) {
+        m_errorNumber = HttpError::Timeout;
+        m_errorText = QStringLiteral("The request timed out: %1 did not answer within %2 seconds.").arg(host).arg(m_requestTimeout);
+    } else if (m_statusCode >= 400 && (error == QNetworkReply::NoError || isStatusError(error))) {
+        m_errorNumber = HttpError::HttpStatus;
+        m_errorText = QStringLiteral("The server answered %1 %2.").arg(m_statusCode).arg(m_reasonPhrase).trimmed();
+    } else {
+        switch (error) {
+        case QNetworkReply::NoError:
+            break;
+        case QNetworkReply::HostNotFoundError:
+            m_errorNumber = HttpError::HostNotFound;
+            m_errorText = QStringLiteral("The server %1 could not be found. Check the Internet connection.").arg(host);
+            break;
+        case QNetworkReply::ConnectionRefusedError:
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::UnknownNetworkError:
+        case QNetworkReply::ProxyConnectionRefusedError:
+        case QNetworkReply::ProxyConnectionClosedError:
+        case QNetworkReply::ProxyNotFoundError:
+        case QNetworkReply::ProxyTimeoutError:
+        case QNetworkReply::ProxyAuthenticationRequiredError:
+        case QNetworkReply::UnknownProxyError:
+            m_errorNumber = HttpError::ConnectFailed;
+            m_errorText = QStringLiteral("Unable to connect to the server %1.").arg(host);
+            break;
+        case QNetworkReply::TimeoutError:
+            m_errorNumber = HttpError::Timeout;
+            m_errorText = QStringLiteral("The connection to %1 timed out.").arg(host);
+            break;
+        case QNetworkReply::RemoteHostClosedError:
+            m_errorNumber = HttpError::ConnectionLost;
+            m_errorText = QStringLiteral("The server %1 closed the connection before the transfer ended.").arg(host);
+            break;
+        case QNetworkReply::SslHandshakeFailedError:
+            m_errorNumber = HttpError::SecureChannelFailed;
+            m_errorText = QStringLiteral("A secure connection to %1 could not be made.").arg(host);
+            break;
+        case QNetworkReply::OperationCanceledError:
+            m_errorNumber = HttpError::Canceled;
+            m_errorText = QStringLiteral("The request was cancelled.");
+            break;
+        default:
+            m_errorNumber = HttpError::TransferFailed;
+            m_errorText = reply->errorString();
+            break;
+        }
+    }
+    // A transfer that broke off keeps no body: a part of a file must not pass for all of it.
+    if (m_errorNumber != HttpError::None && m_errorNumber != HttpError::HttpStatus) {
+        m_body.clear();
+        m_bodyPos = 0;
+    }
+    m_running = false;
+    releaseReply();
+    wakeWaiters();
+}
+
+void HttpClient::onTimeout()
+{
+    QNetworkReply* reply = m_reply;
+    if (!reply)
+        return;
+    m_timedOut = true;
+    reply->abort();
+    if (m_reply == reply) // abort() did not deliver finished() at once
+        onFinished(reply);
+}
+
+void HttpClient::releaseReply()
+{
+    if (QNetworkReply* reply = m_reply) {
+        disconnect(reply, nullptr, this, nullptr);
+        reply->deleteLater();
+    }
+    m_reply = nullptr;
+}
+
+void HttpClient::wakeWaiters()
+{
+    for (QEventLoop* loop : std::as_const(m_waiters))
+        loop->quit();
+}
