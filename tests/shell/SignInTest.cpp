@@ -127,8 +127,10 @@ TEST_F(SignIn, FunctionKeysSwitchTestModeRepairAndLocate)
     EXPECT_FALSE(splash()->logic().repairAddedCalls());
     EXPECT_EQ(main->versionCaption(), QStringLiteral("Version: \r\n") + AppVersion::text());
 
-    QTest::keyClick(button(QStringLiteral("optCall_0")), Qt::Key_F6); // keys reach the screen from its buttons too
+    QTest::keyClick(button(QStringLiteral("optCall_0")), Qt::Key_F6); // keys reach the screen from its buttons
     EXPECT_TRUE(splash()->logic().checkCallIds());
+    QTest::keyClick(main.get(), Qt::Key_F6); // and from the main window around it
+    EXPECT_FALSE(splash()->logic().checkCallIds());
 
     ts.session().setCurrentCall(QStringLiteral("W1A"));
     QTest::keyClick(splash(), Qt::Key_F10);

@@ -165,8 +165,10 @@ bool frmSplash::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return QWidget::eventFilter(watched, event);
+    // While signing in this screen is the main window's only screen, so a key pressed anywhere
+    // in the main window (nothing focused, the menu bar) is meant for it.
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || (widget != this && !isAncestorOf(widget)))
+    if (!widget || (widget != this && !isAncestorOf(widget) && widget->window() != window()))
         return QWidget::eventFilter(watched, event);
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     if (keyEvent->isAutoRepeat())
