@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/StartupHousekeeping.h"
 #include "shell/TeamMate.h"
 
 #include <QString>
@@ -21,7 +22,7 @@ struct StartupHooks
     // Sets the spot option menus from the preferences just read.
     std::function<void(const TeamMate& teamMate)> setSpotOptionMenus;
     // Hands the independent-city menu items to the main window.
-    std::function<void()> loadIndependentCityMenus;
+    std::function<void(const IndependentCityMenus& menus)> setIndependentCityMenus;
     // The sign-in screen stops taking the function keys.
     std::function<void()> keyPreviewOff;
     std::function<void()> openMainMenu;

@@ -1,6 +1,7 @@
 #include "shell/StartupSequence.h"
 #include "core/RecordRunners.h"
 #include "core/Session.h"
+#include "core/clsErrorHandler.h"
 #include "core/clsSettings.h"
 #include "shell/LogFolder.h"
 #include "shell/StartupContext.h"
@@ -154,12 +155,21 @@ bool createNewTablesFromMaster(StartupContext& ctx)
     return true;
 }
 
-bool housekeeping(StartupContext& ctx)
+bool syncBookList(StartupContext& ctx)
 {
     StartupSteps::SyncBookList(ctx);
+    return true;
+}
+
+bool loadIndependentCityMenus(StartupContext& ctx)
+{
     StartupSteps::LoadIndependentCityMenus(ctx);
+    return true;
+}
+
+bool mergeDuplicateCountyHunter(StartupContext& ctx)
+{
     StartupSteps::MergeDuplicateCountyHunter(ctx);
-    StartupSteps::CleanUpOrphanRows(ctx);
     return true;
 }
 
@@ -289,7 +299,10 @@ StartupSequence::StartupSequence()
           {QStringLiteral("CreateAwardBooks"), createAwardBooks},
           {QStringLiteral("SetTeamMateAwardNames"), setTeamMateAwardNames},
           {QStringLiteral("CreateNewTablesFromMaster"), createNewTablesFromMaster},
-          {QStringLiteral("Housekeeping"), housekeeping},
+          {QStringLiteral("SyncBookList"), syncBookList},
+          {QStringLiteral("LoadIndependentCityMenus"), loadIndependentCityMenus},
+          {QStringLiteral("MergeDuplicateCountyHunter"), mergeDuplicateCountyHunter},
+          {QStringLiteral("CleanUpOrphanRowsAgain"), cleanUpOrphanRows},
           {QStringLiteral("VersionCaption"), versionCaption},
           {QStringLiteral("CheckMaxCallIDs"), checkMaxCallIds},
           {QStringLiteral("RepairAddedCalls1"), repairAddedCalls1},
@@ -332,7 +345,18 @@ StartupSequence::Outcome StartupSequence::run(StartupContext& ctx)
     QElapsedTimer timer;
     for (const Step& step : m_steps) {
         timer.start();
-        const bool goOn = step.run(ctx) && !ctx.session.quitRequested();
+        bool goOn = true;
+        try {
+            goOn = step.run(ctx);
+        } catch (const std::exception& error) {
+            // A step that fails is reported and sign-in goes on, as each step would report
+            // its own failure; nothing escapes into the event loop.
+            clsErrorHandler& reporter = ctx.session.errorHandler();
+            reporter.setModuleName(step.name);
+            reporter.setCurrentError(error);
+            reporter.ReportCodeError();
+        }
+        goOn = goOn && !ctx.session.quitRequested();
         m_timings.append({step.name, timer.nsecsElapsed()});
         if (!goOn)
             return Outcome::EndProgram;

@@ -4,6 +4,7 @@
 #include "shell/screens/frmMain.h"
 #include "shell/screens/frmSplash.h"
 #include "platform/SqliteDatabase.h"
+#include "support/FixtureBuilder.h"
 #include "support/TestSession.h"
 
 #include <QAction>
@@ -142,8 +143,9 @@ TEST_F(SignIn, FunctionKeysSwitchTestModeRepairAndLocate)
 
 TEST_F(SignIn, ChoosingACallRunsTheSequenceAndTitlesTheMainWindow)
 {
-    createLogs(ts, {QStringLiteral("County Hunter - W1A.mdb"), QStringLiteral("County Hunter - KD9XYZ.mdb"),
-                    QStringLiteral("County Hunters - Common.mdb")});
+    FixtureBuilder(ts).installSmall();
+    FixtureBuilder(ts).createLog(QStringLiteral("W1A"));
+    FixtureBuilder(ts).createLog(QStringLiteral("KD9XYZ"));
     open(ts.folder());
     int paused = 0;
     splash()->setPause([&paused](int ms) { paused = ms; });
@@ -156,6 +158,7 @@ TEST_F(SignIn, ChoosingACallRunsTheSequenceAndTitlesTheMainWindow)
     EXPECT_TRUE(main->versionCaption().endsWith(QStringLiteral("              Vurida Data Path: '") + ts.session().dataFolder()
                                                 + QLatin1Char('\'')));
     EXPECT_TRUE(main->findChild<QMenu*>(QStringLiteral("mnuOptions"))->menuAction()->isVisible());
+    EXPECT_NE(main->findChild<QAction*>(QStringLiteral("mnuIndependentCity_5001")), nullptr);
 
     flushDeferredDeletes();
     EXPECT_EQ(main->signInScreen(), nullptr);

@@ -3,6 +3,8 @@
 #include "platform/SqliteDatabase.h"
 #include "shell/StartupContext.h"
 #include "shell/StartupSequence.h"
+#include "platform/SqliteError.h"
+#include "support/FixtureBuilder.h"
 #include "support/TestSession.h"
 
 #include <QFileInfo>
@@ -21,8 +23,8 @@ protected:
 
     StartupSequenceTest()
     {
-        createLogs(ts, {QStringLiteral("County Hunter - W1A.mdb"), QStringLiteral("County Hunter - Vurida.mdb"),
-                        QStringLiteral("County Hunters - Common.mdb")});
+        FixtureBuilder(ts).installSmall();
+        FixtureBuilder(ts).createLog(QStringLiteral("W1A"));
         hooks.pause = [this](int ms) { asked << QStringLiteral("pause %1").arg(ms); };
         hooks.openMainMenu = [this] { asked << QStringLiteral("main menu"); };
         hooks.openTools = [this] { asked << QStringLiteral("tools"); };
@@ -87,7 +89,7 @@ TEST_F(StartupSequenceTest, AStepThatEndsTheProgramStopsTheSequence)
 
 TEST_F(StartupSequenceTest, LinksTheTeamMatesLogAndRestoresTheUsersCall)
 {
-    ts.createDatabase(QStringLiteral("County Hunter - K0TM.mdb"));
+    FixtureBuilder(ts).createLog(QStringLiteral("K0TM"));
     sequence.replaceStep(QStringLiteral("LoadCountyHunters"), [](StartupContext& ctx) {
         ctx.session.setCurrentCallId(11);
         ctx.teamMate = {42, QStringLiteral("K0TM")};
@@ -114,6 +116,16 @@ TEST_F(StartupSequenceTest, AMissingTeamMateLogAnsweredNoEndsTheProgram)
 
     EXPECT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::EndProgram);
     EXPECT_EQ(ts.session().currentCall(), QStringLiteral("W1A"));
+}
+
+TEST_F(StartupSequenceTest, AFailingStepIsReportedAndSignInGoesOn)
+{
+    sequence.replaceStep(QStringLiteral("SyncBookList"), [](StartupContext&) -> bool {
+        throw SqliteError(1, QStringLiteral("no such table: Book List"));
+    });
+    ts.prompt().expectTell(QStringLiteral("Has Occurred In Module: 'SyncBookList"));
+    EXPECT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::Completed);
+    EXPECT_TRUE(asked.contains(QStringLiteral("main menu")));
 }
 
 TEST_F(StartupSequenceTest, ALogNamedInAnotherCaseIsOpenedUnderItsOwnName)

@@ -688,20 +688,20 @@ void frmMain::mnuOptionsTeamLogging_Click(int index)
     writeSpotMenuSettings(SpotSetting::TeamLogging);
 }
 
-void frmMain::setIndependentCityItems(const CityItems& dc, const CityItems& nv, const CityItems& va)
+void frmMain::setIndependentCityItems(const IndependentCityMenus& menus)
 {
-    const auto fill = [this](QMenu* menu, const CityItems& items) {
+    const auto fill = [this](QMenu* menu, const QList<IndependentCityItem>& items) {
         menu->clear();
-        for (const auto& [cityId, caption] : items) {
-            QAction* action = menu->addAction(caption);
-            action->setObjectName(QStringLiteral("mnuIndependentCity_%1").arg(cityId));
+        for (const IndependentCityItem& item : items) {
+            QAction* action = menu->addAction(item.caption);
+            action->setObjectName(QStringLiteral("mnuIndependentCity_%1").arg(item.cityId));
             connect(action, &QAction::triggered, this,
-                    [this, cityId, caption] { mnuIndependentCity_Click(cityId, caption); });
+                    [this, cityId = item.cityId, caption = item.caption] { mnuIndependentCity_Click(cityId, caption); });
         }
     };
-    fill(m_mnuIndependentCitiesDC, dc);
-    fill(m_mnuIndependentCitiesNV, nv);
-    fill(m_mnuIndependentCitiesVA, va);
+    fill(m_mnuIndependentCitiesDC, menus.dc);
+    fill(m_mnuIndependentCitiesNV, menus.nv);
+    fill(m_mnuIndependentCitiesVA, menus.va);
 }
 
 void frmMain::mnuIndependentCity_Click(qint64 cityId, const QString& caption)
@@ -823,11 +823,6 @@ void frmMain::teamLoggingChangedOnEntryScreens(bool)
 void frmMain::loadIndependentCityCounties(qint64, const QString&)
 {
     // Opens the fixed-station screen with the city's counties (and the state for VA).
-}
-
-void frmMain::LoadIndependentCityMenus()
-{
-    // The housekeeping of sign-in reads [Independent Cities] into setIndependentCityItems.
 }
 
 void frmMain::playSpotSound(const QString&)

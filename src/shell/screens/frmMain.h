@@ -1,6 +1,7 @@
 #pragma once
 #include "shell/EntryScreenIndicators.h"
 #include "shell/SpotOptionMenus.h"
+#include "shell/StartupHousekeeping.h"
 #include "shell/StatusClock.h"
 #include "shell/StatusMessageBlinker.h"
 #include "shell/screens/frmSplash.h"
@@ -77,11 +78,8 @@ public:
     void SetSpotOptionMenus(const TeamMate& teamMate);
     const SpotOptionMenus& spotOptionMenus() const { return m_spotMenus; }
 
-    // The items of the independent-city pop-up menu: City ID and caption per item.
-    using CityItems = QList<QPair<qint64, QString>>;
-    void setIndependentCityItems(const CityItems& dc, const CityItems& nv, const CityItems& va);
-    // Reads the items for the signed-in call.
-    void LoadIndependentCityMenus();
+    // The items of the independent-city pop-up menu, read at sign-in.
+    void setIndependentCityItems(const IndependentCityMenus& menus);
     QMenu* independentCitiesMenu() const { return m_mnuIndependentCities; }
     QString independentCityCaption() const { return m_independentCityCaption; }
 

@@ -243,7 +243,7 @@ void frmSplash::optCall_Click(int index)
     hooks.appendLoadingLine = [this](const QString& line) { appendLoadingLine(line); };
     hooks.setVersionCaption = [this](const QString& caption) { showVersionCaption(caption); };
     hooks.setSpotOptionMenus = [this](const TeamMate& teamMate) { m_main.SetSpotOptionMenus(teamMate); };
-    hooks.loadIndependentCityMenus = [this] { m_main.LoadIndependentCityMenus(); };
+    hooks.setIndependentCityMenus = [this](const IndependentCityMenus& menus) { m_main.setIndependentCityItems(menus); };
     hooks.keyPreviewOff = [this] { setKeyPreview(false); };
     hooks.openMainMenu = [this] { m_main.openScreen(QStringLiteral("frmMainMenu")); };
     hooks.openTools = [this] { m_main.openScreen(QStringLiteral("frmTools")); };
