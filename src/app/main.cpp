@@ -1,4 +1,6 @@
+#include "core/InstallationBuilder.h"
 #include "core/Session.h"
+#include "core/clsSettings.h"
 #include "platform/Clock.h"
 #include "platform/InstanceLock.h"
 #include "platform/SettingsStore.h"
@@ -6,6 +8,7 @@
 #include "shell/screens/frmMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 
 int main(int argc, char** argv)
@@ -24,6 +27,19 @@ int main(int argc, char** argv)
     MessageBoxPrompt prompt;
     SystemClock clock;
     Session session(settings, prompt, clock);
+
+    // A first start on this machine gets the default data folder with the template log, the
+    // shared database and a starter master, so the new user can sign in as "Vurida" at once.
+    const bool folderChosen = settings.contains(QString::fromLatin1(clsSettings::AppName), QStringLiteral("Last User"),
+                                                 QStringLiteral("Last user Folder"));
+    const QString defaultFolder = clsSettings::DefaultDataFolder();
+    if (!folderChosen && !QDir(defaultFolder).exists()) {
+        const QString error = InstallationBuilder::ensureDataFolder(defaultFolder);
+        if (!error.isEmpty())
+            prompt.tell(QString::fromLatin1(Session::AppName),
+                        QStringLiteral("The data folder '%1' could not be set up:\r\n%2").arg(defaultFolder, error),
+                        Prompt::Icon::Critical);
+    }
 
     // The main window's load shows the sign-in screen; the program ends through QuitLogger.
     frmMain mainWindow(session);
