@@ -1,10 +1,13 @@
 #pragma once
+#include "core/CommonValues.h"
+
 #include <QHash>
 #include <QString>
 #include <memory>
 
 class Clock;
 class clsErrorHandler;
+class CountyHunterDirectory;
 class clsSettings;
 class Prompt;
 class SettingsStore;
@@ -35,6 +38,7 @@ public:
     // The shared preferences object and error reporter of this session.
     clsSettings& userSettings() const { return *m_userSettings; }
     clsErrorHandler& errorHandler() const { return *m_errorHandler; }
+    CommonValues& commonValues() { return m_commonValues; }
 
     QString dataFolder() const { return m_dataFolder; }
     void setDataFolder(const QString& folder);
@@ -88,6 +92,9 @@ public:
     void closeDatabase(const QString& path);
     void closeAll();
 
+    // The county hunter directory's state; made by CountyHunterDirectory::of on first use.
+    std::shared_ptr<CountyHunterDirectory>& directorySlot() { return m_directory; }
+
 private:
     SettingsStore& m_settings;
     Prompt& m_prompt;
@@ -108,8 +115,10 @@ private:
     bool m_eventsSuppressed = false;
     bool m_quitRequested = false;
     QString m_currentConnection;
+    CommonValues m_commonValues;
 
     QHash<QString, std::shared_ptr<SqliteDatabase>> m_connections;
+    std::shared_ptr<CountyHunterDirectory> m_directory;
 };
 
 // Switches the current call and Call ID (to the team mate's) for one scope; restores both on

@@ -1,0 +1,39 @@
+#pragma once
+#include "core/PickLists.h"
+#include "logging/clsMode.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The shared mode list: clsMode entries keyed by name (without regard to case), in load order,
+// the entry "Invalid" last. A look-up of a mode it does not hold gives the "Invalid" entry.
+class colModes
+{
+public:
+    static constexpr const char* InvalidKey = "Invalid";
+
+    // Adds an entry under the key (without a key when it is empty) and returns it; a key that is
+    // present already throws std::invalid_argument and adds nothing.
+    const clsMode& Add(qint64 modeId, const QString& mode, const QString& type, const QString& key);
+    // By position from 0, or by key; the "Invalid" entry when there is none.
+    clsMode Item(int index) const;
+    clsMode Item(const QString& key) const;
+    int Count() const { return int(m_entries.size()); }
+    // Throws std::out_of_range when there is no such entry.
+    void Remove(int index);
+    void Remove(const QString& key);
+
+    QList<clsMode>::const_iterator begin() const { return m_entries.cbegin(); }
+    QList<clsMode>::const_iterator end() const { return m_entries.cend(); }
+
+    // The entries as the mode fillers take them (Mode ID and the listed name).
+    QList<ModeListItem> listItems() const;
+
+private:
+    int indexOfKey(const QString& key) const;
+    clsMode invalidEntry() const;
+
+    QList<clsMode> m_entries;
+    QStringList m_keys; // one per entry; empty for an entry added without a key
+};

@@ -1,0 +1,36 @@
+#pragma once
+#include "core/PickLists.h"
+#include "logging/clsSubModes.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The shared sub-mode list: clsSubModes entries in load order (by Mode ID, then sort code),
+// usually without keys.
+class colSubModes
+{
+public:
+    // Adds an entry under the key (without a key when it is empty) and returns it; a key that is
+    // present already throws std::invalid_argument and adds nothing.
+    const clsSubModes& Add(qint64 modeId, const QString& subMode, const QString& key);
+    // By position from 0, or by key (without regard to case); std::out_of_range when none.
+    const clsSubModes& Item(int index) const;
+    const clsSubModes& Item(const QString& key) const;
+    int Count() const { return int(m_entries.size()); }
+    // Throws std::out_of_range when there is no such entry.
+    void Remove(int index);
+    void Remove(const QString& key);
+
+    QList<clsSubModes>::const_iterator begin() const { return m_entries.cbegin(); }
+    QList<clsSubModes>::const_iterator end() const { return m_entries.cend(); }
+
+    // The entries as the sub-mode filler takes them.
+    QList<SubModeListItem> listItems() const;
+
+private:
+    int indexOfKey(const QString& key) const;
+
+    QList<clsSubModes> m_entries;
+    QStringList m_keys;
+};

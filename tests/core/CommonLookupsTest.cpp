@@ -1,0 +1,232 @@
+#include "core/AppVersion.h"
+#include "core/BookFilterSource.h"
+#include "core/CallIds.h"
+#include "core/CommonLookups.h"
+#include "core/CommonValues.h"
+#include "core/PickLists.h"
+#include "core/Session.h"
+#include "platform/SqliteDatabase.h"
+#include "support/FixtureBuilder.h"
+#include "support/TestSession.h"
+
+#include <QMap>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A session signed in as K1ABC on the shipped county list.
+class CommonLookupsTest : public ::testing::Test
+{
+protected:
+    TestSession t;
+
+    void SetUp() override
+    {
+        FixtureBuilder fixtures(t);
+        fixtures.installFull();
+        fixtures.createLog(QStringLiteral("K1ABC"));
+        t.session().setCurrentCall(QStringLiteral("K1ABC"));
+    }
+    Session& session() { return t.session(); }
+    SqliteDatabase& db() { return session().logDb(); }
+};
+
+TEST_F(CommonLookupsTest, ResolveCountyIdFollowsTheFixesThenTheListThenTheMisspellings)
+{
+    db().exec(QStringLiteral("INSERT INTO [County Misspellings] ([County ID], [State], [County Name], [Possible Misspelling]) "
+                             "VALUES (601, 'IA', 'Polk', 'Pokl'), (1184, 'MD', 'St. Mary''s', 'St Marys')"));
+    struct Case {
+        const char* state;
+        const char* county;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {"ak", "Third Judicial District", 4},
+        {"AK", "First", 1},
+        {"AK", "Fourth Division", 2},
+        {"IA", "O'Brien", 595},       // fixed spelling, before any table
+        {"IA", "OBrien", 595},
+        {"FL", "Dade", 306},
+        {"MD", "Prince Georges", 1181},
+        {"MD", "St. Mary's", 1184},
+        {"MO", "Saint Louis", 1475},  // looked up as St. Louis
+        {"MO", "st. louis", 1475},
+        {" ia ", "  Polk  ", 601},    // blanks around both
+        {"MD", "Queen Anne's", 1182}, // the list's own apostrophe
+        {"MD", "Queen Annes", 1182},
+        {"IA", "Pokl", 601},          // a known misspelling
+        {"MD", "St Mary's", 1184},    // no list match: the misspelling without its apostrophe
+        {"IA", "Nowhere", 9999},
+        {"12", "Polk", 9999},         // a state that is no state
+        {"DX", "Polk", 0},
+        {"dx", "", 0},
+        {"", "No County", 9999},
+        {"", "Polk", 9999},
+        {"DC", "Washington", 9999},
+        {"TC", "Turks", 9999},
+        {"I'A", "Polk", 9999},        // apostrophes are values, not SQL
+        {"IA", "x' OR '1'='1", 9999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + " / " + c.county);
+        EXPECT_EQ(ResolveCountyID(session(), QString::fromUtf8(c.state), QString::fromUtf8(c.county)), c.expected);
+    }
+}
+
+TEST_F(CommonLookupsTest, CountyNamesGoToTheSharedTexts)
+{
+    GetCountyName(session(), 595);
+    GetCountyLineName(session(), 1182);
+    EXPECT_EQ(session().commonValues().hisCounty, QStringLiteral("O'Brien"));
+    EXPECT_EQ(session().commonValues().countyLine, QStringLiteral("Queen Anne's"));
+
+    GetCountyName(session(), 123456);
+    GetCountyLineName(session(), -5);
+    EXPECT_EQ(session().commonValues().hisCounty, QString());
+    EXPECT_EQ(session().commonValues().countyLine, QString());
+}
+
+TEST_F(CommonLookupsTest, NewCallIdsStartAt100000AndFollowTheLargest)
+{
+    EXPECT_EQ(AddNewCallID(session(), QStringLiteral("KD4/M")), 100000); // only the placeholder -1 so far
+    db().exec(QStringLiteral("DELETE FROM [County Hunters] WHERE [Call ID] >= 100000"));
+
+    struct Case {
+        qint64 largest;
+        qint64 expected;
+    };
+    for (const Case c : {Case{99998, 100000}, Case{100004, 100005}}) {
+        SCOPED_TRACE(c.largest);
+        FixtureBuilder::addCountyHunter(db(), int(c.largest), QStringLiteral("W%1").arg(c.largest), QStringLiteral("X"),
+                                        QStringLiteral("IA"), QStringLiteral("Polk"));
+        EXPECT_EQ(AddNewCallID(session(), QStringLiteral("N0NEW")), c.expected);
+    }
+
+    RecordSet rs = db().query(QStringLiteral("SELECT [Current Call], [Sounds Like Alias] FROM [County Hunters] WHERE [Call ID] = 100005"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.text(QStringLiteral("Current Call")), QStringLiteral("N0NEW"));
+    EXPECT_EQ(rs.text(QStringLiteral("Sounds Like Alias")), BuildSoundsLikeAlias(QStringLiteral("N0NEW")));
+}
+
+TEST_F(CommonLookupsTest, TheVersionRowIsOnePerCallAndFollowsTheProgram)
+{
+    db().exec(QStringLiteral("INSERT INTO [Versions - ZELOR Vurida] ([Item], [Version]) VALUES ('ZELOR Vurida - K1ABC', '0.1.2')"));
+    SaveVersionNumber(session());
+    SaveVersionNumber(session());
+    session().setCurrentCall(QStringLiteral("W2DEF"));
+    FixtureBuilder(t).createLog(QStringLiteral("W2DEF"));
+    SaveVersionNumber(session());
+
+    RecordSet rs = session().commonDb().query(
+        QStringLiteral("SELECT [Item], [Version] FROM [Versions - ZELOR Vurida] WHERE [Item] LIKE 'ZELOR Vurida - %' "
+                       "AND [Item] <> 'ZELOR Vurida - Master' ORDER BY [Item]"));
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.text(QStringLiteral("Item")), QStringLiteral("ZELOR Vurida - K1ABC"));
+    EXPECT_EQ(rs.text(QStringLiteral("Version")), AppVersion::text());
+    rs.moveNext();
+    EXPECT_EQ(rs.text(QStringLiteral("Item")), QStringLiteral("ZELOR Vurida - W2DEF"));
+    EXPECT_EQ(rs.text(QStringLiteral("Version")), AppVersion::text());
+}
+
+TEST_F(CommonLookupsTest, IndependentCityCountiesCarryTheirStateAndCountyId)
+{
+    const QList<CountyListItem> washington = PickLists::IndependentCityCounties(session(), 5001);
+    ASSERT_FALSE(washington.isEmpty());
+    for (const CountyListItem& item : washington) {
+        EXPECT_EQ(item.text, item.county + QLatin1Char(' ') + item.state);
+        EXPECT_EQ(item.text.right(2), item.state);
+        EXPECT_GT(item.countyId, 0);
+    }
+    EXPECT_TRUE(PickLists::IndependentCityCounties(session(), 4999).isEmpty());
+}
+
+// Filters by book name, as the per-book filter collection keeps them.
+class FakeFilters : public BookFilterSource
+{
+public:
+    QMap<QString, Filter> filters;
+    std::optional<Filter> filterOf(const QString& bookName) const override
+    {
+        for (auto it = filters.cbegin(); it != filters.cend(); ++it) {
+            if (it.key().compare(bookName, Qt::CaseInsensitive) == 0)
+                return it.value();
+        }
+        return std::nullopt;
+    }
+};
+
+TEST(BookTitle, CaptionsTellTheBandAndModeOfTheFilter)
+{
+    FakeFilters f;
+    f.filters = {
+        {QStringLiteral("20 Meters"), {QStringLiteral("20"), QStringLiteral("CW")}},
+        {QStringLiteral("70 CM"), {QStringLiteral("70CM"), QStringLiteral("All")}},
+        {QStringLiteral("USA - CA"), {QStringLiteral("All Bands"), QStringLiteral("All Modes")}},
+        {QStringLiteral("Xmitted Counties"), {QStringLiteral("40"), QStringLiteral("Phone (All)")}},
+        {QStringLiteral("1.25 Meters"), {QStringLiteral("1.25"), QStringLiteral("FM")}},
+        {QStringLiteral("Xmitted Counties - MG"), {QStringLiteral("20"), QStringLiteral("CW")}},
+    };
+    struct Case {
+        const char* book;
+        const char* caption;
+        const char* bookAfter;
+    };
+    const Case cases[] = {
+        {"20 Meters", " (20 Meters, CW)", "20 Meters"},
+        {"70 CM", " (70CM, All Modes)", "70 CM"},
+        {" USA - CA ", " (All Bands, All Modes)", " USA - CA "},
+        {"Xmitted Counties - RAS", " (40 Meters, Phone (All))", "Xmitted Counties - RAS"},
+        {"125 Meters", " (1.25 Meters, FM)", "1.25 Meters"},
+        {"Xmitted Counties - MG", "", "Xmitted Counties - MG"},
+        {"Xmitted Counties - MD", "", "Xmitted Counties - MD"},
+        {"No Such Book", "", "No Such Book"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.book);
+        QString book = QString::fromUtf8(c.book);
+        EXPECT_EQ(GetBookTitle(book, f), QString::fromUtf8(c.caption));
+        EXPECT_EQ(book, QString::fromUtf8(c.bookAfter));
+    }
+}
+
+TEST(UtcClock, TextsAreReadFromTheClockOnEveryCall)
+{
+    TestSession t;
+    CommonValues& values = t.session().commonValues();
+    t.clock().set(QDateTime(QDate(2024, 3, 9), QTime(23, 59, 58), Qt::UTC));
+    UpdateUTCClock(t.session());
+    EXPECT_EQ(values.utcTime, QStringLiteral("23:59:58"));
+    EXPECT_EQ(values.utcDate, QStringLiteral("03/09/24"));
+    EXPECT_EQ(values.utcNow, QDateTime(QDate(2024, 3, 9), QTime(23, 59, 58), Qt::UTC));
+
+    // Local clocks change to daylight time around here; UTC simply goes on.
+    t.clock().advance(3);
+    values.shortDateFormat = QStringLiteral("DD/MM/YY");
+    UpdateUTCClock(t.session());
+    EXPECT_EQ(values.utcTime, QStringLiteral("00:00:01"));
+    EXPECT_EQ(values.utcDate, QStringLiteral("10/03/24"));
+}
+
+TEST(DateFormats, FollowTheLocalesDateOrder)
+{
+    struct Case {
+        QLocale locale;
+        const char* shortFormat;
+        const char* longFormat;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "MM/DD/YY", "MM/DD/YYYY"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "DD/MM/YY", "DD/MM/YYYY"},
+        {QLocale(QLocale::German, QLocale::Germany), "DD/MM/YY", "DD/MM/YYYY"},
+        {QLocale(QLocale::Japanese, QLocale::Japan), "DD/MM/YY", "DD/MM/YYYY"}, // year first: not month first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        CommonValues values;
+        SetDateFormats(values, c.locale);
+        EXPECT_EQ(values.shortDateFormat, QLatin1String(c.shortFormat));
+        EXPECT_EQ(values.longDateFormat, QLatin1String(c.longFormat));
+    }
+}
+
+} // namespace
