@@ -1,0 +1,51 @@
+#pragma once
+#include "directory/ProgramFlags.h"
+#include "directory/clsCountyHunter.h"
+#include "directory/colCountyHunters.h"
+
+#include <memory>
+
+class Session;
+
+// The session's county hunter state: the directory keyed by call, the shared records (working,
+// own, and the two kept for award tests and look-ups), the search and district lists, and the
+// program-wide call flags. One per Session, made on first use.
+class CountyHunterDirectory
+{
+public:
+    static CountyHunterDirectory& of(Session& session);
+
+    // The directory. GetAll replaces it as a whole; records held elsewhere stay valid.
+    colCountyHunters& directory() { return *m_directory; }
+    void replaceDirectory(std::shared_ptr<colCountyHunters> directory) { m_directory = std::move(directory); }
+
+    // The record that look-ups, edits and the entry screens work on.
+    clsCountyHunter& working() { return m_working; }
+    // The signed-in user's own station, made by SetUpCountyHunterMe.
+    clsCountyHunter& own() { return m_own; }
+    // For the needs highlighting and spot need check, and for book posting and the call checks
+    // of the net-control and contest screens.
+    clsCountyHunter& needsRecord() { return m_needsRecord; }
+    clsCountyHunter& postingRecord() { return m_postingRecord; }
+
+    colCountyHunters& searchList() { return m_searchList; }
+    colCountyHunters& districtList() { return m_districtList; }
+
+    ProgramFlags& flags() { return m_flags; }
+
+    // The reassigned call and contact date for which the user last confirmed the earlier holder;
+    // a later display of the same call and date keeps that holder while OKToPost stays set.
+    QString confirmedEarlierHolder() const { return m_confirmedEarlierHolder; }
+    void setConfirmedEarlierHolder(const QString& callAndDate) { m_confirmedEarlierHolder = callAndDate; }
+
+private:
+    std::shared_ptr<colCountyHunters> m_directory = std::make_shared<colCountyHunters>();
+    clsCountyHunter m_working;
+    clsCountyHunter m_own;
+    clsCountyHunter m_needsRecord;
+    clsCountyHunter m_postingRecord;
+    colCountyHunters m_searchList;
+    colCountyHunters m_districtList;
+    ProgramFlags m_flags;
+    QString m_confirmedEarlierHolder;
+};

@@ -1,0 +1,320 @@
+#include "directory/DirectoryEdits.h"
+#include "core/CallIds.h"
+#include "core/RecordRunners.h"
+#include "core/Session.h"
+#include "directory/CountyHunterDirectory.h"
+#include "platform/Clock.h"
+#include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/Transaction.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <stdexcept>
+
+namespace CountyHunters {
+
+namespace {
+
+[[noreturn]] void refuse(const QString& message)
+{
+    throw std::invalid_argument(message.toStdString());
+}
+
+// The number to store for a phone text; refuses text that is no phone number.
+qint64 phoneToStore(const QString& text, const char* which)
+{
+    const auto n = clsCountyHunter::PhoneDigits(text);
+    if (!n)
+        refuse(QStringLiteral("The %1 '%2' is not a phone number").arg(QLatin1String(which), text));
+    return *n;
+}
+
+bool isPrivate(const QString& text)
+{
+    return text.trimmed().compare(QLatin1String("Private"), Qt::CaseInsensitive) == 0;
+}
+
+QDate today(Session& session)
+{
+    return session.clock().nowLocal().date();
+}
+
+bool hasRow(Session& session, const QString& sql, const QVariantList& params)
+{
+    RecordSet rs;
+    return OpenLogRecordset(session, rs, sql, params) > 0;
+}
+
+// A [YLs] or [Big Rigs] row present exactly when wanted.
+void setFlagRow(Session& session, const QString& table, qint64 callId, bool wanted)
+{
+    const QString name = SqliteDatabase::quoteIdentifier(table);
+    RecordSet rs;
+    if (wanted) {
+        if (!hasRow(session, QStringLiteral("SELECT [Call ID] FROM %1 WHERE [Call ID] = ?").arg(name), {callId})) {
+            // A new big rig is on the road: its Inactive flag is stored, not left Null.
+            const QString sql = table == QLatin1String("Big Rigs")
+                                    ? QStringLiteral("INSERT INTO [Big Rigs] ([Call ID], [Inactive]) VALUES (?, 0)")
+                                    : QStringLiteral("INSERT INTO %1 ([Call ID]) VALUES (?)").arg(name);
+            OpenLogRecordset(session, rs, sql, {callId});
+        }
+    } else {
+        OpenLogRecordset(session, rs, QStringLiteral("DELETE FROM %1 WHERE [Call ID] = ?").arg(name), {callId});
+    }
+}
+
+// A cell or work phone row of the station: updated when present, added when not.
+void setAdditionalPhone(Session& session, qint64 callId, const QString& type, qint64 number)
+{
+    RecordSet rs;
+    if (hasRow(session, QStringLiteral("SELECT [Call ID] FROM [Additional Phones] WHERE [Call ID] = ? AND [Phone Type] = ?"), {callId, type}))
+        OpenLogRecordset(session, rs,
+                         QStringLiteral("UPDATE [Additional Phones] SET [Phone Number] = ? WHERE [Call ID] = ? AND [Phone Type] = ?"),
+                         {number, callId, type});
+    else
+        OpenLogRecordset(session, rs, QStringLiteral("INSERT INTO [Additional Phones] ([Call ID], [Phone Number], [Phone Type]) VALUES (?, ?, ?)"),
+                         {callId, number, type});
+}
+
+// Takes every entry of the station out of the directory: its own and its previous calls.
+void removeEntries(colCountyHunters& dir, qint64 callId)
+{
+    for (int i = dir.Count() - 1; i >= 0; --i) {
+        if (dir.at(i).CallID() == callId)
+            dir.RemoveAt(i);
+    }
+}
+
+// The other logs of the data folder ("County Hunter - <call>.mdb"), without backups and the
+// installation template.
+QStringList otherLogs(Session& session, const QString& currentLog)
+{
+    QStringList logs;
+    const QDir folder(session.dataFolder());
+    const QString current = QFileInfo(currentLog).absoluteFilePath();
+    const QString prefix = QStringLiteral("County Hunter - ");
+    const auto files = folder.entryInfoList({prefix + QStringLiteral("*.mdb")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& f : files) {
+        const QString call = f.completeBaseName().mid(prefix.size());
+        if (call.contains(QLatin1String(" - ")) || call.compare(QLatin1String(Session::TemplateCall), Qt::CaseInsensitive) == 0)
+            continue;
+        if (f.absoluteFilePath() == current)
+            continue;
+        logs << f.absoluteFilePath();
+    }
+    return logs;
+}
+
+} // namespace
+
+qint64 GetNextCallID(Session& session)
+{
+    return CallIds::NextCallID(session);
+}
+
+qint64 AddNew(Session& session, clsCountyHunter& record, qint64& callId, bool yl, bool bigRig)
+{
+    const QString call = record.CurrentCall().trimmed();
+    if (call.isEmpty())
+        refuse(QStringLiteral("A call is needed to add a station to the directory"));
+    colCountyHunters& dir = CountyHunterDirectory::of(session).directory();
+    if (dir.contains(call))
+        refuse(QStringLiteral("The directory already holds the call '%1'").arg(call));
+    const qint64 phone = phoneToStore(record.PhoneNumber(), "phone number");
+    const QDate updated = today(session);
+    const QString alias = clsCountyHunter::GetSoundsLikeAlias(call);
+
+    qint64 id = callId;
+    {
+        Transaction tx(session.logDb());
+        if (id == 0)
+            id = GetNextCallID(session);
+        RecordSet rs;
+        OpenLogRecordset(session, rs,
+                         QStringLiteral("INSERT INTO [County Hunters] ([Call ID], [Current Call], [First Name], [Middle Initial], "
+                                        "[Last Name], [Address], [Address DX], [City], [State], [Zip], [Home County], [Phone Number], "
+                                        "[E Mail Address], [Date Of Last Update], [Sounds Like Alias]) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {id, call, record.FirstName(), record.MiddleInitial(), record.LastName(), record.Address(), record.AddressDX(),
+                          record.City(), record.State(), record.ZipCode(), record.HomeCounty(), phone, record.EmailAddress(),
+                          updated.toString(Qt::ISODate), alias});
+        setFlagRow(session, QStringLiteral("YLs"), id, yl);
+        setFlagRow(session, QStringLiteral("Big Rigs"), id, bigRig);
+        tx.commit();
+    }
+
+    callId = id;
+    record.setCallID(id);
+    record.setCurrentCall(call);
+    record.setDateOfLastUpdate(updated);
+    if (record.PhoneNumber().isEmpty())
+        record.setPhoneNumber(QStringLiteral("0"));
+    record.setSoundsLikeAlias(alias);
+    record.setCallKey(call);
+    record.GetComboType(call);
+    record.setStartingDate(clsCountyHunter::NeverReassigned());
+    record.setBigRigActive(false);
+    record.setTeamMateCall(QString());
+
+    auto entry = std::make_shared<clsCountyHunter>(record);
+    entry->setDistrict(QString());
+    entry->setZELORExpirationDate(QDate());
+    entry->setStars(QStringLiteral("0"));
+    entry->setIsYl(yl);
+    entry->setIsBigRig(bigRig);
+    entry->setBigRigActive(false);
+    entry->setTeamMateCall(QString());
+    entry->setTeamMateID(0);
+    entry->setCallCaption(QString());
+    entry->setSlashPosition(0);
+    dir.Add(std::move(entry), call);
+    return id;
+}
+
+void Change(Session& session, clsCountyHunter& record, bool yl, bool bigRig)
+{
+    const qint64 id = record.CallID();
+    const bool keepPhone = isPrivate(record.PhoneNumber());
+    const qint64 phone = keepPhone ? 0 : phoneToStore(record.PhoneNumber(), "phone number");
+    // A blank (0) or private cell or work number leaves its stored row as it is.
+    const bool setCell = !record.PhoneNumberCell().isEmpty() && !isPrivate(record.PhoneNumberCell());
+    const bool setWork = !record.PhoneNumberWork().isEmpty() && !isPrivate(record.PhoneNumberWork());
+    const qint64 cell = setCell ? phoneToStore(record.PhoneNumberCell(), "cell phone number") : 0;
+    const qint64 work = setWork ? phoneToStore(record.PhoneNumberWork(), "work phone number") : 0;
+    const QDate updated = today(session);
+
+    QString currentCall;
+    {
+        Transaction tx(session.logDb());
+        RecordSet rs;
+        QString sql = QStringLiteral("UPDATE [County Hunters] SET [First Name] = ?, [Middle Initial] = ?, [Last Name] = ?, [Address] = ?, "
+                                     "[Address DX] = ?, [City] = ?, [State] = ?, [Zip] = ?, [Home County] = ?, ");
+        QVariantList params{record.FirstName(), record.MiddleInitial(), record.LastName(), record.Address(), record.AddressDX(),
+                            record.City(),      record.State(),         record.ZipCode(),  record.HomeCounty()};
+        if (!keepPhone) {
+            sql += QStringLiteral("[Phone Number] = ?, ");
+            params << phone;
+        }
+        sql += QStringLiteral("[E Mail Address] = ?, [Date Of Last Update] = ? WHERE [Call ID] = ?");
+        params << record.EmailAddress() << updated.toString(Qt::ISODate) << id;
+        OpenLogRecordset(session, rs, sql, params);
+
+        if (OpenLogRecordset(session, rs, QStringLiteral("SELECT [Current Call] FROM [County Hunters] WHERE [Call ID] = ?"), {id}) == 0)
+            throw std::runtime_error(QStringLiteral("The directory has no station with the Call ID %1").arg(id).toStdString());
+        currentCall = rs.text(QStringLiteral("Current Call")).trimmed();
+
+        if (setCell && cell != 0)
+            setAdditionalPhone(session, id, QStringLiteral("Cell"), cell);
+        if (setWork && work != 0)
+            setAdditionalPhone(session, id, QStringLiteral("Work"), work);
+        setFlagRow(session, QStringLiteral("YLs"), id, yl);
+        setFlagRow(session, QStringLiteral("Big Rigs"), id, bigRig);
+        tx.commit();
+    }
+
+    record.setCurrentCall(currentCall);
+    if (record.PhoneNumber().isEmpty())
+        record.setPhoneNumber(QStringLiteral("0"));
+    // Only this station's own entry: a call the directory lacks must not change the placeholder.
+    if (const auto entry = CountyHunterDirectory::of(session).directory().find(currentCall)) {
+        entry->setFirstName(record.FirstName());
+        entry->setMiddleInitial(record.MiddleInitial());
+        entry->setLastName(record.LastName());
+        entry->setAddress(record.Address());
+        entry->setAddressDX(record.AddressDX());
+        entry->setCity(record.City());
+        entry->setState(record.State());
+        entry->setZipCode(record.ZipCode());
+        entry->setHomeCounty(record.HomeCounty());
+        entry->setPhoneNumber(record.PhoneNumber());
+        entry->setEmailAddress(record.EmailAddress());
+        entry->setDateOfLastUpdate(updated);
+        entry->setIsYl(yl);
+        entry->setIsBigRig(bigRig);
+    }
+}
+
+void DeleteCall(Session& session, qint64 callId)
+{
+    if (callId < 1)
+        refuse(QStringLiteral("The Call ID %1 cannot be deleted").arg(callId));
+    {
+        Transaction tx(session.logDb());
+        RecordSet rs;
+        OpenLogRecordset(session, rs, QStringLiteral("DELETE FROM [County Hunters] WHERE [Call ID] = ?"), {callId});
+        OpenLogRecordset(session, rs, QStringLiteral("DELETE FROM [YLs] WHERE [Call ID] = ?"), {callId});
+        OpenLogRecordset(session, rs, QStringLiteral("DELETE FROM [Big Rigs] WHERE [Call ID] = ?"), {callId});
+        tx.commit();
+    }
+    removeEntries(CountyHunterDirectory::of(session).directory(), callId);
+}
+
+void ReplaceNewCall(Session& session, const QString& newCall, const QString& oldCall, qint64 newCallId, qint64 oldCallId)
+{
+    const QString to = newCall.trimmed();
+    const QString from = oldCall.trimmed();
+    if (to.isEmpty() || from.isEmpty() || newCallId < 1 || oldCallId < 1 || newCallId == oldCallId)
+        refuse(QStringLiteral("'%1' (%2) cannot replace '%3' (%4)").arg(to).arg(newCallId).arg(from).arg(oldCallId));
+
+    SqliteDatabase& db = session.logDb();
+    session.setCurrentConnection(session.logPath());
+    // Every log of the folder shares the directory, so the QSOs of each move with it. The other
+    // logs join this connection, so one transaction covers them, the current log and the shared
+    // database; SQLite commits attached files together or rolls all of them back.
+    QStringList schemas{QStringLiteral("main")};
+    const auto detachAll = [&] {
+        for (int i = 1; i < schemas.size(); ++i) {
+            try {
+                db.detach(schemas.at(i));
+            } catch (...) {
+                // Left attached, the file only stays open until the connection closes.
+            }
+        }
+    };
+    try {
+        const QStringList logs = otherLogs(session, db.path());
+        for (int i = 0; i < logs.size(); ++i) {
+            const QString schema = QStringLiteral("other_log_%1").arg(i + 1);
+            db.attach(logs.at(i), schema);
+            schemas << schema;
+        }
+
+        Transaction tx(db);
+        for (const QString& schema : schemas) {
+            if (db.tableExists(QStringLiteral("QSO - Master"), schema))
+                db.exec(QStringLiteral("UPDATE %1.[QSO - Master] SET [Call ID] = ?, [Call] = ? WHERE [Call ID] = ?")
+                            .arg(SqliteDatabase::quoteIdentifier(schema)),
+                        {newCallId, to, oldCallId});
+        }
+        const QString common = SqliteDatabase::quoteIdentifier(QLatin1String(Session::CommonSchema));
+        db.exec(QStringLiteral("DELETE FROM %1.[County Hunters] WHERE [Call ID] = ?").arg(common), {oldCallId});
+        for (const QString& schema : schemas) {
+            if (db.tableExists(QStringLiteral("QSO - Problems"), schema))
+                db.exec(QStringLiteral("DELETE FROM %1.[QSO - Problems] WHERE [Problem Data] = ?").arg(SqliteDatabase::quoteIdentifier(schema)),
+                        {from});
+        }
+        db.exec(QStringLiteral("UPDATE %1.[YLs] SET [Call ID] = ? WHERE [Call ID] = ?").arg(common), {newCallId, oldCallId});
+        db.exec(QStringLiteral("UPDATE %1.[Teams] SET [Team Member 1 ID] = ?, [Call 1] = ? WHERE [Team Member 1 ID] = ?").arg(common),
+                {newCallId, to, oldCallId});
+        db.exec(QStringLiteral("UPDATE %1.[Teams] SET [Team Member 2 ID] = ?, [Call 2] = ? WHERE [Team Member 2 ID] = ?").arg(common),
+                {newCallId, to, oldCallId});
+        tx.commit();
+    } catch (...) {
+        detachAll();
+        throw;
+    }
+    detachAll();
+
+    colCountyHunters& dir = CountyHunterDirectory::of(session).directory();
+    removeEntries(dir, oldCallId);
+    // The team rows moved to the master station; so do the team mates in memory.
+    for (const auto& entry : dir) {
+        if (entry->TeamMateID() == oldCallId) {
+            entry->setTeamMateID(newCallId);
+            entry->setTeamMateCall(to);
+        }
+    }
+}
+
+} // namespace CountyHunters

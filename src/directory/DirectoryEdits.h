@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+
+class Session;
+class clsCountyHunter;
+
+// The edits of the directory tables, each one transaction, with the in-memory directory changed
+// only after the tables were. Stations the user adds get Call IDs from 100000 up.
+namespace CountyHunters {
+
+// The Call ID the next added station gets: the largest plus one, at least 100000.
+qint64 GetNextCallID(Session& session);
+
+// Adds the record's station (its CurrentCall must not be in the directory yet) with its YL and
+// big-rig rows and files it in the directory. A Call ID of 0 asks for the next one; the Call ID
+// used is written back and returned. Throws std::invalid_argument for a missing or known call
+// or a phone number that is no number, and on a failed statement (nothing is then written).
+qint64 AddNew(Session& session, clsCountyHunter& record, qint64& callId, bool yl, bool bigRig);
+
+// Writes the record's names, address, phones and e-mail to the row of its CallID (a "Private"
+// phone is left as stored, a blank cell or work phone leaves its row), sets the YL and big-rig
+// rows, reads the station's current call back into the record and updates its directory entry.
+void Change(Session& session, clsCountyHunter& record, bool yl, bool bigRig);
+
+// Removes the station with its YL and big-rig rows, and every directory entry of that Call ID.
+// The screens allow it only for added calls without QSOs; the placeholder cannot be removed.
+void DeleteCall(Session& session, qint64 callId);
+
+// An added call turned out to be a master call: the QSOs of the old Call ID, in every log of the
+// data folder, move to the new Call ID and call; the old station, its new-call problem rows and
+// its entry go; YL and team rows move to the new Call ID. All logs and the shared database
+// change together or not at all (the other logs are attached to the current log's connection
+// for one transaction).
+void ReplaceNewCall(Session& session, const QString& newCall, const QString& oldCall, qint64 newCallId, qint64 oldCallId);
+
+} // namespace CountyHunters

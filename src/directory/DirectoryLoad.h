@@ -1,0 +1,38 @@
+#pragma once
+#include "directory/clsCountyHunter.h"
+
+#include <QString>
+
+class RecordSet;
+class Session;
+class colCountyHunters;
+
+// Loading the county hunter directory into memory, the user's own record, and the team-mate
+// updates that change the directory only. Statements run on the current call's log, where the
+// shared tables are attached.
+namespace CountyHunters {
+
+// Replaces the directory by every station of [County Hunters], filed under its trimmed
+// current call (an earlier holder's call keeps its "*"), and returns how many entries it holds.
+// When the table returns no row the directory keeps what it held. A failing statement throws.
+int GetAll(Session& session);
+
+// Adds an entry for every previous call, filed under the old call followed by "_1", carrying the
+// present data of the station that held it. Must follow GetAll, which replaces the directory.
+void GetPrevious(Session& session);
+
+enum class LoadMode { Directory, PreviousCall };
+// Files the rows of allStations() or previousCalls() into the collection; a key already filed
+// keeps its entry (the first row of a station wins). Returns the number of entries added.
+int LoadDirectoryRows(const RecordSet& rs, colCountyHunters& into, LoadMode mode);
+
+// Makes the own record anew from the directory entry of the signed-in user's call. When the
+// directory does not hold the call, the own record is blank (Call ID -1) with the user's call.
+clsCountyHunter& SetUpCountyHunterMe(Session& session);
+
+// Records a new team in the directory only (the team tables are written by the misc screen).
+void AddTeamMembers(Session& session, const QString& call1, const QString& call2, qint64 callId1, qint64 callId2);
+// Takes a team out of the directory only.
+void RemoveTeamMembers(Session& session, const QString& call1, const QString& call2);
+
+} // namespace CountyHunters

@@ -1,0 +1,20 @@
+#pragma once
+
+// Values the call display, the award tests, the entry screens and the main window hand to one
+// another for the whole run.
+struct ProgramFlags
+{
+    // The reassigned-call question is settled for the call being entered (no question was
+    // needed, or the user answered Yes); false after No. The entry screens clear it when their
+    // call or date changes, and the fixed-station screen posts only while it is set.
+    bool OKToPost = false;
+    bool PolarisNeeded = false;
+    bool GeminiNeeded = false;
+    bool PolarisNeededTeamMate = false;
+    bool GeminiNeededTeamMate = false;
+    bool PolarisOpen = false;
+    bool GeminiOpen = false;
+    bool PolarisOpenTeamMate = false;
+    bool GeminiOpenTeamMate = false;
+    int WebSecondsLeft = 0;
+};

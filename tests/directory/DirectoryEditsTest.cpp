@@ -1,0 +1,284 @@
+#include "DirectoryFixture.h"
+#include "directory/DirectoryEdits.h"
+#include "directory/DirectoryLoad.h"
+#include "platform/SqliteError.h"
+
+#include <QFileInfo>
+#include <stdexcept>
+
+using namespace CountyHunters;
+
+namespace {
+
+class DirectoryEditsTest : public DirectoryTest
+{
+protected:
+    void SetUp() override
+    {
+        DirectoryTest::SetUp();
+        GetAll(session());
+    }
+
+    QVariant stored(const QString& column, qint64 callId)
+    {
+        return common().scalar(QStringLiteral("SELECT [%1] FROM [County Hunters] WHERE [Call ID] = ?").arg(column), {callId});
+    }
+    int count(const QString& sql, const QVariantList& params = {}) { return common().scalar(sql, params).toInt(); }
+
+    clsCountyHunter newStation(const QString& call)
+    {
+        clsCountyHunter r;
+        r.setCurrentCall(call);
+        r.setFirstName(QStringLiteral("Pat"));
+        r.setLastName(QStringLiteral("O'Hara"));
+        r.setAddress(QStringLiteral("1 Hunter's Way"));
+        r.setCity(QStringLiteral("Coeur d'Alene"));
+        r.setState(QStringLiteral("ID"));
+        r.setHomeCounty(QStringLiteral("Kootenai"));
+        return r;
+    }
+};
+
+TEST_F(DirectoryEditsTest, FirstAddedStationGets100000)
+{
+    // The small set already holds one added station (100000): remove it to leave the master's.
+    exec(QStringLiteral("DELETE FROM [County Hunters] WHERE [Call ID] >= 100000"));
+    EXPECT_EQ(GetNextCallID(session()), 100000);
+
+    clsCountyHunter r = newStation(QStringLiteral("K7NEW"));
+    qint64 id = 0;
+    EXPECT_EQ(AddNew(session(), r, id, false, false), 100000);
+    EXPECT_EQ(id, 100000);
+    EXPECT_EQ(GetNextCallID(session()), 100001);
+
+    clsCountyHunter second = newStation(QStringLiteral("K7TWO"));
+    qint64 next = 0;
+    EXPECT_EQ(AddNew(session(), second, next, false, false), 100001);
+}
+
+TEST_F(DirectoryEditsTest, AddNewStoresTheStationAndFilesIt)
+{
+    clsCountyHunter r = newStation(QStringLiteral("K7NEW"));
+    qint64 id = 0;
+    const qint64 used = AddNew(session(), r, id, true, true);
+    EXPECT_EQ(used, 100001);
+
+    // Stored with one apostrophe each, the phone as 0, today's date and the alias.
+    EXPECT_EQ(stored(QStringLiteral("Last Name"), used).toString(), QStringLiteral("O'Hara"));
+    EXPECT_EQ(stored(QStringLiteral("Address"), used).toString(), QStringLiteral("1 Hunter's Way"));
+    EXPECT_EQ(stored(QStringLiteral("City"), used).toString(), QStringLiteral("Coeur d'Alene"));
+    EXPECT_EQ(stored(QStringLiteral("Phone Number"), used).toLongLong(), 0);
+    EXPECT_EQ(stored(QStringLiteral("Sounds Like Alias"), used).toString(), QStringLiteral("ANNEU"));
+    EXPECT_EQ(stored(QStringLiteral("Date Of Last Update"), used).toString(),
+              t.clock().nowLocal().date().toString(Qt::ISODate));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [YLs] WHERE [Call ID] = ?"), {used}), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Big Rigs] WHERE [Call ID] = ? AND [Inactive] = 0"), {used}), 1);
+
+    const clsCountyHunter& entry = directory().Item(QStringLiteral("K7NEW"));
+    EXPECT_EQ(entry.CallID(), used);
+    EXPECT_EQ(entry.LastName(), QStringLiteral("O'Hara"));
+    EXPECT_EQ(entry.PhoneNumber(), QString());
+    EXPECT_EQ(entry.Stars(), QStringLiteral("0"));
+    EXPECT_EQ(entry.ComboType(), QStringLiteral("1x3"));
+    EXPECT_EQ(entry.CallKey(), QStringLiteral("K7NEW"));
+    EXPECT_TRUE(entry.IsYl());
+    EXPECT_TRUE(entry.IsBigRig());
+    EXPECT_EQ(entry.StartingDate(), QDate(1900, 1, 1));
+
+    // Reloaded, the apostrophes still come back once.
+    GetAll(session());
+    EXPECT_EQ(directory().Item(QStringLiteral("K7NEW")).LastName(), QStringLiteral("O'Hara"));
+    EXPECT_EQ(directory().Item(QStringLiteral("K7NEW")).City(), QStringLiteral("Coeur d'Alene"));
+}
+
+TEST_F(DirectoryEditsTest, AddNewRefusesBadInputAndWritesNothing)
+{
+    const int before = count(QStringLiteral("SELECT COUNT(*) FROM [County Hunters]"));
+
+    clsCountyHunter known = newStation(QStringLiteral("k1abc"));
+    qint64 id = 0;
+    EXPECT_THROW(AddNew(session(), known, id, false, false), std::invalid_argument);
+
+    clsCountyHunter badPhone = newStation(QStringLiteral("K7BAD"));
+    badPhone.setPhoneNumber(QStringLiteral("call me"));
+    EXPECT_THROW(AddNew(session(), badPhone, id, false, false), std::invalid_argument);
+
+    // A Call ID that is taken fails in the database; the YL row must not survive it.
+    clsCountyHunter clash = newStation(QStringLiteral("K7CLA"));
+    qint64 taken = 2100;
+    EXPECT_THROW(AddNew(session(), clash, taken, true, false), SqliteError);
+    EXPECT_EQ(taken, 2100);
+
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [County Hunters]")), before);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [YLs] WHERE [Call ID] <> 3000")), 0);
+    EXPECT_FALSE(directory().find(QStringLiteral("K7BAD")));
+    EXPECT_FALSE(directory().find(QStringLiteral("K7CLA")));
+}
+
+TEST_F(DirectoryEditsTest, ChangeWritesTheRowAndTheEntry)
+{
+    exec(QStringLiteral("UPDATE [County Hunters] SET [Phone Number] = 5551234567 WHERE [Call ID] = 3000"));
+    exec(QStringLiteral("INSERT INTO [Additional Phones] ([Call ID], [Phone Number], [Phone Type]) VALUES (3000, 5550000001, 'Work')"));
+
+    clsCountyHunter r = directory().Item(QStringLiteral("N3GHI"));
+    r.setLastName(QStringLiteral("D'Angelo"));
+    r.setCity(QStringLiteral("Fairfax"));
+    r.setPhoneNumber(QStringLiteral("Private"));
+    r.setPhoneNumberCell(QStringLiteral("555-222-3333"));
+    r.setPhoneNumberWork(QString()); // blanked: the stored work row stays
+    Change(session(), r, false, true);
+
+    EXPECT_EQ(stored(QStringLiteral("Last Name"), 3000).toString(), QStringLiteral("D'Angelo"));
+    EXPECT_EQ(stored(QStringLiteral("Phone Number"), 3000).toLongLong(), 5551234567);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Additional Phones] WHERE [Call ID] = 3000 AND [Phone Type] = 'Cell' "
+                                   "AND [Phone Number] = 5552223333")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Additional Phones] WHERE [Call ID] = 3000 AND [Phone Type] = 'Work' "
+                                   "AND [Phone Number] = 5550000001")),
+              1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [YLs] WHERE [Call ID] = 3000")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Big Rigs] WHERE [Call ID] = 3000")), 1);
+    EXPECT_EQ(r.CurrentCall(), QStringLiteral("N3GHI"));
+
+    const clsCountyHunter& entry = directory().Item(QStringLiteral("N3GHI"));
+    EXPECT_EQ(entry.LastName(), QStringLiteral("D'Angelo"));
+    EXPECT_FALSE(entry.IsYl());
+    EXPECT_TRUE(entry.IsBigRig());
+
+    // Again with the YL flag and a new cell number: one YL row, the cell row updated in place.
+    r.setPhoneNumberCell(QStringLiteral("5554445555"));
+    Change(session(), r, true, true);
+    Change(session(), r, true, true);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [YLs] WHERE [Call ID] = 3000")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Additional Phones] WHERE [Call ID] = 3000 AND [Phone Type] = 'Cell'")), 1);
+    EXPECT_EQ(common().scalar(QStringLiteral("SELECT [Phone Number] FROM [Additional Phones] WHERE [Call ID] = 3000 AND [Phone Type] = 'Cell'"))
+                  .toLongLong(),
+              5554445555LL);
+}
+
+TEST_F(DirectoryEditsTest, ChangeOfAMissingStationFailsWholly)
+{
+    clsCountyHunter r = newStation(QStringLiteral("K7GONE"));
+    r.setCallID(424242);
+    EXPECT_THROW(Change(session(), r, true, true), std::runtime_error);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [YLs] WHERE [Call ID] = 424242")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Big Rigs] WHERE [Call ID] = 424242")), 0);
+    // The placeholder is not taken for the missing station's entry.
+    EXPECT_EQ(directory().Item(QStringLiteral("NewCall")).LastName(), QString());
+}
+
+TEST_F(DirectoryEditsTest, DeleteCallRemovesTheStation)
+{
+    exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) VALUES (100000)"));
+    exec(QStringLiteral("INSERT INTO [Big Rigs] ([Call ID], [Inactive]) VALUES (100000, 0)"));
+    exec(QStringLiteral("INSERT INTO [Calls - Previous] ([Call ID], [Old Call]) VALUES (100000, 'KD4OLD')"));
+    GetAll(session());
+    GetPrevious(session());
+    ASSERT_TRUE(directory().find(QStringLiteral("KD4OLD_1")));
+
+    DeleteCall(session(), 100000);
+
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [County Hunters] WHERE [Call ID] = 100000")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [YLs] WHERE [Call ID] = 100000")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Big Rigs] WHERE [Call ID] = 100000")), 0);
+    EXPECT_EQ(directory().Item(QStringLiteral("KD4XYZ")).CallID(), -1);
+    EXPECT_FALSE(directory().find(QStringLiteral("KD4OLD_1")));
+    EXPECT_TRUE(directory().find(QStringLiteral("K1ABC")));
+
+    EXPECT_THROW(DeleteCall(session(), -1), std::invalid_argument);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [County Hunters] WHERE [Call ID] = -1")), 1);
+}
+
+// KD4XYZ (100000) was added by the user and turns out to be the master station W4REAL (4400).
+// Both the user's log and the team mate's log hold QSOs with it.
+class ReplaceNewCallTest : public DirectoryEditsTest
+{
+protected:
+    void SetUp() override
+    {
+        DirectoryEditsTest::SetUp();
+        FixtureBuilder(t).createLog(QStringLiteral("W2DEF"));
+        addStation(4400, QStringLiteral("W4REAL"), QStringLiteral("Real"));
+        exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) VALUES (100000)"));
+        exec(QStringLiteral("INSERT INTO [Teams] ([Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID]) "
+                            "VALUES ('KD4XYZ', 'K1ABC', 100000, 2100), ('W2DEF', 'KD4XYZ', 1500, 100000)"));
+        GetAll(session());
+        for (const char* call : {"K1ABC", "W2DEF"}) {
+            SqliteDatabase& log = session().database(session().logPath(QLatin1String(call)));
+            log.exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [Date]) VALUES "
+                                    "(1, 'KD4XYZ', 100000, '2024-01-01'), (2, 'K1ABC', 2100, '2024-01-02'), (3, 'KD4XYZ', 100000, '2024-01-03')"));
+            log.exec(QStringLiteral("INSERT INTO [QSO - Problems] ([QSO ID], [Problem Type], [Problem Data]) VALUES "
+                                    "(1, 'New Call', 'KD4XYZ'), (2, 'New Call', 'K0OTHER')"));
+        }
+    }
+
+    SqliteDatabase& log(const char* call) { return session().database(session().logPath(QLatin1String(call))); }
+    int qsosOf(const char* call, qint64 callId, const QString& qsoCall)
+    {
+        return log(call).scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] WHERE [Call ID] = ? AND [Call] = ?"), {callId, qsoCall}).toInt();
+    }
+    int problemsOf(const char* call, const QString& data)
+    {
+        return log(call).scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Problems] WHERE [Problem Data] = ?"), {data}).toInt();
+    }
+};
+
+TEST_F(ReplaceNewCallTest, MovesEverythingInEveryLog)
+{
+    ReplaceNewCall(session(), QStringLiteral("W4REAL"), QStringLiteral("KD4XYZ"), 4400, 100000);
+
+    for (const char* call : {"K1ABC", "W2DEF"}) {
+        EXPECT_EQ(qsosOf(call, 4400, QStringLiteral("W4REAL")), 2) << call;
+        EXPECT_EQ(qsosOf(call, 100000, QStringLiteral("KD4XYZ")), 0) << call;
+        EXPECT_EQ(qsosOf(call, 2100, QStringLiteral("K1ABC")), 1) << call;
+        EXPECT_EQ(problemsOf(call, QStringLiteral("KD4XYZ")), 0) << call;
+        EXPECT_EQ(problemsOf(call, QStringLiteral("K0OTHER")), 1) << call;
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [County Hunters] WHERE [Call ID] = 100000")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [YLs] WHERE [Call ID] = 4400")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Teams] WHERE [Team Member 1 ID] = 4400 AND [Call 1] = 'W4REAL'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Teams] WHERE [Team Member 2 ID] = 4400 AND [Call 2] = 'W4REAL'")), 1);
+
+    EXPECT_FALSE(directory().find(QStringLiteral("KD4XYZ")));
+    EXPECT_EQ(directory().Item(QStringLiteral("W4REAL")).CallID(), 4400);
+    EXPECT_EQ(directory().Item(QStringLiteral("W2DEF")).TeamMateCall(), QStringLiteral("W4REAL"));
+    // Nothing stays attached to the log's connection.
+    EXPECT_EQ(session().logDb().scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_database_list")).toInt(), 2);
+}
+
+TEST_F(ReplaceNewCallTest, FailureHalfWayLeavesBothLogsAndTheDirectory)
+{
+    // The team mate's log refuses the last of its changes, after the user's log, the shared
+    // database and the team mate's QSOs were already written in the transaction.
+    log("W2DEF").execScript(QStringLiteral("CREATE TRIGGER refuse_problem_delete BEFORE DELETE ON [QSO - Problems] "
+                                           "BEGIN SELECT RAISE(ABORT, 'injected failure'); END;"));
+
+    EXPECT_THROW(ReplaceNewCall(session(), QStringLiteral("W4REAL"), QStringLiteral("KD4XYZ"), 4400, 100000), SqliteError);
+
+    for (const char* call : {"K1ABC", "W2DEF"}) {
+        EXPECT_EQ(qsosOf(call, 100000, QStringLiteral("KD4XYZ")), 2) << call;
+        EXPECT_EQ(qsosOf(call, 4400, QStringLiteral("W4REAL")), 0) << call;
+        EXPECT_EQ(problemsOf(call, QStringLiteral("KD4XYZ")), 1) << call;
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [County Hunters] WHERE [Call ID] = 100000")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [YLs] WHERE [Call ID] = 100000")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Teams] WHERE [Team Member 1 ID] = 100000")), 1);
+    EXPECT_EQ(directory().Item(QStringLiteral("KD4XYZ")).CallID(), 100000);
+    EXPECT_EQ(directory().Item(QStringLiteral("W2DEF")).TeamMateCall(), QStringLiteral("KD4XYZ"));
+    EXPECT_EQ(session().logDb().scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_database_list")).toInt(), 2);
+
+    // Once the cause is gone the same replacement goes through.
+    log("W2DEF").execScript(QStringLiteral("DROP TRIGGER refuse_problem_delete;"));
+    ReplaceNewCall(session(), QStringLiteral("W4REAL"), QStringLiteral("KD4XYZ"), 4400, 100000);
+    EXPECT_EQ(qsosOf("W2DEF", 4400, QStringLiteral("W4REAL")), 2);
+}
+
+TEST_F(ReplaceNewCallTest, RefusesNonsense)
+{
+    EXPECT_THROW(ReplaceNewCall(session(), QStringLiteral("W4REAL"), QStringLiteral("KD4XYZ"), 100000, 100000), std::invalid_argument);
+    EXPECT_THROW(ReplaceNewCall(session(), QString(), QStringLiteral("KD4XYZ"), 4400, 100000), std::invalid_argument);
+    EXPECT_EQ(qsosOf("K1ABC", 100000, QStringLiteral("KD4XYZ")), 2);
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+#include "DirectoryFixture.h"
+#include "directory/DirectoryLoad.h"
+
+#include <stdexcept>
+
+using namespace CountyHunters;
+
+namespace {
+
+TEST_F(DirectoryTest, AwardsGiveOneEntryWithTheHighestStar)
+{
+    addStation(4000, QStringLiteral("W0STR"), QStringLiteral("Stella"));
+    for (int award : {50, 71, 1003})
+        addAward(4000, award);
+    addStation(4001, QStringLiteral("W0NON"), QStringLiteral("Nona")); // no award at all
+    addStation(4002, QStringLiteral("W0TWO"), QStringLiteral("Tuck"));
+    addAward(4002, 2002); // an award beyond the star range only: still in the directory
+    addStation(4003, QStringLiteral("KD4XYZ*"), QStringLiteral("Early"));
+    addAward(4003, 1002); // an earlier holder's 7-character call with an award: still in the directory
+
+    const int count = GetAll(session());
+
+    // The small set's four stations, the placeholder and the four above.
+    EXPECT_EQ(count, 9);
+    EXPECT_EQ(directory().Count(), 9);
+    EXPECT_EQ(directory().Item(QStringLiteral("W0STR")).Stars(), QStringLiteral("3"));
+    EXPECT_EQ(directory().Item(QStringLiteral("W0STR")).CallKey(), QStringLiteral("W0STR"));
+    EXPECT_EQ(directory().Item(QStringLiteral("W0NON")).Stars(), QStringLiteral("0"));
+    EXPECT_EQ(directory().Item(QStringLiteral("W0TWO")).Stars(), QStringLiteral("0"));
+    EXPECT_EQ(directory().Item(QStringLiteral("W0TWO")).CallID(), 4002);
+    EXPECT_EQ(directory().Item(QStringLiteral("KD4XYZ*")).Stars(), QStringLiteral("2"));
+    EXPECT_EQ(directory().Item(QStringLiteral("KD4XYZ*")).ComboType(), QStringLiteral("2x3"));
+    EXPECT_EQ(directory().Item(QStringLiteral("N3GHI")).Stars(), QStringLiteral("2"));
+}
+
+TEST_F(DirectoryTest, UnknownKeyGivesThePlaceholder)
+{
+    GetAll(session());
+    const clsCountyHunter& unknown = directory().Item(QStringLiteral("K9ZZZ"));
+    EXPECT_EQ(unknown.CallID(), -1);
+    EXPECT_EQ(unknown.FirstName(), QStringLiteral("New Call"));
+    EXPECT_FALSE(directory().find(QStringLiteral("K9ZZZ")));
+    // Keys are compared without regard to case.
+    EXPECT_EQ(directory().Item(QStringLiteral("k1abc")).FirstName(), QStringLiteral("Alice"));
+}
+
+TEST_F(DirectoryTest, LookUpBeforeAnyLoadFails)
+{
+    EXPECT_THROW(directory().Item(QStringLiteral("K1ABC")), std::out_of_range);
+}
+
+TEST_F(DirectoryTest, StationRowsBecomeEntries)
+{
+    exec(QStringLiteral("UPDATE [County Hunters] SET [Last Name] = 'O''Brien', [Address DX] = 'united states', [Zip] = NULL, "
+                        "[Phone Number] = 5551234567, [Private Phone] = 1, [E Mail Address] = 'alice@example.org', "
+                        "[ZELOR Prefix] = 'Z', [ZELOR Number] = 123, [Sounds Like Alias] = 'A1AEE' WHERE [Call ID] = 2100"));
+    exec(QStringLiteral("UPDATE [County Hunters] SET [Address DX] = 'Canada', [E Mail Address] = 'bob@example.org', "
+                        "[Private Email] = 1 WHERE [Call ID] = 1500"));
+    exec(QStringLiteral("INSERT INTO [Teams] ([Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID]) VALUES ('K1ABC', 'W2DEF', 2100, 1500)"));
+    exec(QStringLiteral("INSERT INTO [Big Rigs] ([Call ID], [Inactive]) VALUES (3000, 1)"));
+    exec(QStringLiteral("INSERT INTO [Silent Keys] ([Call ID], [Silent Key Date]) VALUES (3000, '2000-01-01')"));
+    exec(QStringLiteral("INSERT INTO [District Directors - States] ([State ID], [District ID]) VALUES ('IA', '5')"));
+    exec(QStringLiteral("INSERT INTO [Additional Phones] ([Call ID], [Phone Number], [Phone Type]) VALUES (2100, 1, 'Cell'), (2100, 2, 'Work')"));
+
+    GetAll(session());
+
+    const clsCountyHunter& alice = directory().Item(QStringLiteral("K1ABC"));
+    EXPECT_EQ(alice.CallID(), 2100);
+    EXPECT_EQ(alice.LastName(), QStringLiteral("O'Brien"));
+    // "United States" counts as no DX address: state and home county come from the row.
+    EXPECT_EQ(alice.AddressDX(), QStringLiteral("USA"));
+    EXPECT_EQ(alice.State(), QStringLiteral("IA"));
+    EXPECT_EQ(alice.HomeCounty(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(alice.District(), QStringLiteral("5"));
+    EXPECT_EQ(alice.ZipCode(), QString());
+    // The directory keeps the stored number; the private flag applies where it is shown.
+    EXPECT_EQ(alice.PhoneNumber(), QStringLiteral("5551234567"));
+    EXPECT_EQ(alice.EmailAddress(), QStringLiteral("alice@example.org"));
+    EXPECT_EQ(alice.ZELORNumber(), QStringLiteral("Z-123"));
+    EXPECT_EQ(alice.SoundsLikeAlias(), QStringLiteral("A1AEE"));
+    EXPECT_EQ(alice.ComboType(), QStringLiteral("1x3"));
+    EXPECT_EQ(alice.StartingDate(), QDate(1900, 1, 1));
+    EXPECT_EQ(alice.TeamMateCall(), QStringLiteral("W2DEF"));
+    EXPECT_EQ(alice.TeamMateID(), 1500);
+
+    const clsCountyHunter& bob = directory().Item(QStringLiteral("W2DEF"));
+    EXPECT_EQ(bob.State(), QStringLiteral("DX"));
+    EXPECT_EQ(bob.HomeCounty(), QStringLiteral("None"));
+    EXPECT_EQ(bob.EmailAddress(), QStringLiteral("Private"));
+    EXPECT_TRUE(bob.IsBigRig());
+    EXPECT_TRUE(bob.BigRigActive());
+    EXPECT_EQ(bob.TeamMateCall(), QStringLiteral("K1ABC"));
+    EXPECT_EQ(bob.TeamMateID(), 2100);
+
+    const clsCountyHunter& carol = directory().Item(QStringLiteral("N3GHI"));
+    EXPECT_TRUE(carol.IsYl());
+    EXPECT_TRUE(carol.IsBigRig());
+    EXPECT_FALSE(carol.BigRigActive());
+    EXPECT_EQ(carol.SilentKeyDate(), QStringLiteral("Unknown"));
+    EXPECT_EQ(carol.TeamMateCall(), QString());
+    EXPECT_EQ(carol.TeamMateID(), 0);
+}
+
+TEST_F(DirectoryTest, PreviousCallsAreFiledWithTheStationsPresentData)
+{
+    exec(QStringLiteral("INSERT INTO [Calls - Previous] ([Call ID], [Old Call]) VALUES (2100, 'WB1OLD'), (2100, 'KA1OLD')"));
+    // A station that holds awards but no star award keeps its previous calls too.
+    exec(QStringLiteral("INSERT INTO [Calls - Previous] ([Call ID], [Old Call]) VALUES (1500, 'W2OLD')"));
+
+    GetAll(session());
+    GetPrevious(session());
+
+    for (const char* key : {"WB1OLD_1", "KA1OLD_1"}) {
+        const clsCountyHunter& e = directory().Item(QLatin1String(key));
+        EXPECT_EQ(e.CallID(), 2100) << key;
+        EXPECT_EQ(e.CurrentCall(), QStringLiteral("K1ABC")) << key;
+        EXPECT_EQ(e.FirstName(), QStringLiteral("Alice")) << key;
+        EXPECT_EQ(e.CallKey(), QLatin1String(key)) << key;
+        EXPECT_EQ(e.Stars(), QStringLiteral("1")) << key;
+    }
+    // The format is that of the old call.
+    EXPECT_EQ(directory().Item(QStringLiteral("WB1OLD_1")).ComboType(), QStringLiteral("2x3"));
+    EXPECT_EQ(directory().Item(QStringLiteral("W2OLD_1")).CallID(), 1500);
+    EXPECT_EQ(directory().Item(QStringLiteral("W2OLD_1")).Stars(), QStringLiteral("0"));
+    EXPECT_EQ(directory().Count(), 5 + 3);
+}
+
+TEST_F(DirectoryTest, LoadWithoutRowsKeepsTheDirectory)
+{
+    GetAll(session());
+    const auto alice = directory().find(QStringLiteral("K1ABC"));
+    exec(QStringLiteral("DELETE FROM [County Hunters]"));
+
+    EXPECT_EQ(GetAll(session()), 5);
+    EXPECT_EQ(directory().find(QStringLiteral("K1ABC")), alice);
+}
+
+TEST_F(DirectoryTest, ReloadKeepsRecordsHeldElsewhereValid)
+{
+    GetAll(session());
+    const auto held = directory().find(QStringLiteral("K1ABC"));
+    exec(QStringLiteral("UPDATE [County Hunters] SET [First Name] = 'Alicia' WHERE [Call ID] = 2100"));
+    GetAll(session());
+    EXPECT_EQ(held->FirstName(), QStringLiteral("Alice"));
+    EXPECT_EQ(directory().Item(QStringLiteral("K1ABC")).FirstName(), QStringLiteral("Alicia"));
+}
+
+TEST_F(DirectoryTest, StationsSharingACallAreFiledOnce)
+{
+    // A stray blank and another letter case: the same trimmed call.
+    addStation(4100, QStringLiteral("k1abc "), QStringLiteral("Other"));
+    EXPECT_NO_THROW(GetAll(session()));
+    EXPECT_EQ(directory().Item(QStringLiteral("K1ABC")).CallID(), 2100);
+    EXPECT_EQ(directory().Count(), 5);
+}
+
+TEST_F(DirectoryTest, OwnRecordComesFromTheUsersEntry)
+{
+    exec(QStringLiteral("INSERT INTO [Teams] ([Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID]) VALUES ('W2DEF', 'K1ABC', 1500, 2100)"));
+    exec(QStringLiteral("UPDATE [County Hunters] SET [Last Name] = 'O''Neil', [City] = 'Sheldon', [Zip] = '51201' WHERE [Call ID] = 2100"));
+    GetAll(session());
+
+    const clsCountyHunter& me = SetUpCountyHunterMe(session());
+    EXPECT_EQ(&me, &state().own());
+    EXPECT_EQ(me.CallID(), 2100);
+    EXPECT_EQ(me.CurrentCall(), QStringLiteral("K1ABC"));
+    EXPECT_EQ(me.FirstName(), QStringLiteral("Alice"));
+    EXPECT_EQ(me.LastName(), QStringLiteral("O'Neil"));
+    EXPECT_EQ(me.HomeCounty(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(me.City(), QStringLiteral("Sheldon"));
+    EXPECT_EQ(me.ZipCode(), QStringLiteral("51201"));
+    EXPECT_EQ(me.ComboType(), QStringLiteral("1x3"));
+    EXPECT_EQ(me.TeamMateCall(), QStringLiteral("W2DEF"));
+    EXPECT_EQ(me.TeamMateID(), 1500);
+
+    // A user the directory does not know yet keeps the own call, not the placeholder's.
+    session().setUserCall(QStringLiteral("K0NEW"));
+    const clsCountyHunter& stranger = SetUpCountyHunterMe(session());
+    EXPECT_EQ(stranger.CallID(), -1);
+    EXPECT_EQ(stranger.CurrentCall(), QStringLiteral("K0NEW"));
+    EXPECT_EQ(stranger.FirstName(), QString());
+}
+
+TEST_F(DirectoryTest, TeamUpdatesChangeTheDirectoryOnly)
+{
+    GetAll(session());
+    AddTeamMembers(session(), QStringLiteral("K1ABC"), QStringLiteral("N3GHI"), 2100, 3000);
+    EXPECT_EQ(directory().Item(QStringLiteral("K1ABC")).TeamMateCall(), QStringLiteral("N3GHI"));
+    EXPECT_EQ(directory().Item(QStringLiteral("N3GHI")).TeamMateID(), 2100);
+    EXPECT_EQ(common().scalar(QStringLiteral("SELECT COUNT(*) FROM [Teams]")).toInt(), 0);
+
+    // A call the directory lacks leaves the placeholder alone.
+    AddTeamMembers(session(), QStringLiteral("K9ZZZ"), QStringLiteral("K1ABC"), 9, 2100);
+    EXPECT_EQ(directory().Item(QStringLiteral("NewCall")).TeamMateCall(), QString());
+
+    RemoveTeamMembers(session(), QStringLiteral("K1ABC"), QStringLiteral("N3GHI"));
+    EXPECT_EQ(directory().Item(QStringLiteral("K1ABC")).TeamMateCall(), QString());
+    EXPECT_EQ(directory().Item(QStringLiteral("N3GHI")).TeamMateID(), 0);
+}
+
+} // namespace
