@@ -68,6 +68,7 @@ int LoadDirectoryRows(const RecordSet& rs, colCountyHunters& into, LoadMode mode
     const int cMateCall = c.at("Team Member Call");
     const int cOldCall = mode == LoadMode::PreviousCall ? c.at("Old Call") : -1;
 
+    into.reserve(into.Count() + rs.recordCount());
     int added = 0;
     for (int i = 0; i < rs.recordCount(); ++i) {
         const QVector<QVariant>& row = rs.row(i);

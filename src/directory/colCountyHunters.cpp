@@ -71,6 +71,13 @@ void colCountyHunters::clear()
     m_index.clear();
 }
 
+void colCountyHunters::reserve(int count)
+{
+    m_entries.reserve(size_t(count));
+    m_keys.reserve(size_t(count));
+    m_index.reserve(count);
+}
+
 void colCountyHunters::reindexFrom(int position)
 {
     // Removals are rare edits; renumbering the entries behind keeps positions and keys in step.

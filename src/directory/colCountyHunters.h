@@ -36,6 +36,8 @@ public:
     bool Remove(const QString& key);
     void RemoveAt(int position);
     void clear();
+    // Room for this many entries in all, so a load does not regrow the hash.
+    void reserve(int count);
 
     // Filing order.
     auto begin() const { return m_entries.cbegin(); }

@@ -1,0 +1,159 @@
+// The county hunter directory: loading 30,000 stations (with awards, teams, phones and previous
+// calls) into memory, and look-ups by call as the entry screens make them at each keystroke.
+#include "BenchSupport.h"
+#include "core/Session.h"
+#include "directory/CallDisplay.h"
+#include "directory/CallResolution.h"
+#include "directory/CountyHunterDirectory.h"
+#include "directory/DirectoryLoad.h"
+#include "platform/Clock.h"
+#include "platform/Prompt.h"
+#include "platform/SettingsStore.h"
+#include "support/DataGenerator.h"
+
+#include <QDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+class SilentPrompt : public Prompt
+{
+public:
+    Answer ask(const QString&, const QString&, Buttons, Icon, Answer def) override { return def; }
+    void tell(const QString&, const QString&, Icon) override {}
+    std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    QString chooseFile(const QString&, const QString&, const QString&, bool) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+};
+
+class NullDisplay : public CallDisplay
+{
+public:
+    QString txtCalls() const override { return calls; }
+    void setTxtCalls(const QString& text, int, int) override { calls = text; }
+    QString lblNames() const override { return names; }
+    void setLblNames(const QString& text) override { names = text; }
+    QString lblInfo() const override { return info; }
+    void setLblInfo(const QString& text) override { info = text; }
+    void setCkbBigRigVisible(bool) override {}
+
+    QString calls;
+    QString names;
+    QString info;
+};
+
+// One generated installation for the whole program: 30,000 stations and a small log.
+struct Installation
+{
+    QString folder = BenchSupport::scratchFolder(QStringLiteral("directory"));
+    DataGeneratorOptions options;
+    GeneratedData data;
+    SettingsStore settings{QDir(folder).filePath(QStringLiteral("settings.ini"))};
+    SilentPrompt prompt;
+    SystemClock clock;
+    std::unique_ptr<Session> session;
+
+    Installation()
+    {
+        options.stationCount = 30000;
+        options.qsoCount = 1000; // the log is not what is measured here
+        data = DataGenerator(options).generate(folder);
+        session = std::make_unique<Session>(settings, prompt, clock);
+        session->setDataFolder(folder);
+        session->setCurrentCall(options.userCall);
+        session->setUserCall(options.userCall);
+    }
+    ~Installation()
+    {
+        session.reset();
+        QDir(folder).removeRecursively();
+    }
+};
+
+Installation& installation()
+{
+    static Installation inst;
+    return inst;
+}
+
+// Calls to look up: every key of the directory in a scrambled order, one in ten not filed.
+QStringList lookUpCalls(int count)
+{
+    const colCountyHunters& dir = CountyHunterDirectory::of(*installation().session).directory();
+    QStringList keys;
+    for (const auto& entry : dir)
+        keys << entry->CallKey();
+    QStringList calls;
+    calls.reserve(count);
+    quint64 x = 88172645463325252ULL;
+    for (int i = 0; i < count; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        calls << (i % 10 == 9 ? QStringLiteral("K%1ZZ").arg(i % 10000) : keys.at(int(x % quint64(keys.size()))));
+    }
+    return calls;
+}
+
+void BM_LoadDirectory(benchmark::State& state)
+{
+    Session& session = *installation().session;
+    int entries = 0;
+    for (auto _ : state) {
+        entries = CountyHunters::GetAll(session);
+        CountyHunters::GetPrevious(session);
+        CountyHunters::SetUpCountyHunterMe(session);
+    }
+    const colCountyHunters& dir = CountyHunterDirectory::of(session).directory();
+    if (entries < installation().options.stationCount)
+        state.SkipWithError("the directory holds fewer entries than stations");
+    state.counters["stations"] = double(installation().data.stations);
+    state.counters["entries"] = double(dir.Count());
+    state.counters["entries/s"] = benchmark::Counter(double(state.iterations()) * dir.Count(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LoadDirectory)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LookUpByCall(benchmark::State& state)
+{
+    Session& session = *installation().session;
+    CountyHunters::GetAll(session);
+    CountyHunters::GetPrevious(session);
+    const QStringList calls = lookUpCalls(int(state.range(0)));
+    const colCountyHunters& dir = CountyHunterDirectory::of(session).directory();
+    qint64 found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const QString& call : calls)
+            found += dir.Item(call).CallID() != -1;
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = double(found);
+    state.counters["look-ups/s"] = benchmark::Counter(double(state.iterations()) * calls.size(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LookUpByCall)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The whole keystroke path: key call, name and information texts, big-rig signal.
+void BM_CallDisplay(benchmark::State& state)
+{
+    Session& session = *installation().session;
+    CountyHunters::GetAll(session);
+    CountyHunters::GetPrevious(session);
+    const QStringList calls = lookUpCalls(int(state.range(0)));
+    NullDisplay form;
+    // Contacts dated today never ask about a reassigned call.
+    const QDate today = QDate::currentDate();
+    for (auto _ : state) {
+        for (const QString& call : calls) {
+            form.calls = call;
+            CountyHunters::GetCallData(session, form, {}, today);
+        }
+        benchmark::DoNotOptimize(form.names);
+    }
+    state.counters["displays/s"] = benchmark::Counter(double(state.iterations()) * calls.size(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CallDisplay)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
