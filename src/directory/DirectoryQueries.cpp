@@ -47,14 +47,14 @@ QString stationJoins(const QString& fromTable)
 QString allStations()
 {
     return stationSelect() + stationJoins(QStringLiteral("[County Hunters] ch"))
-           + QStringLiteral("ORDER BY TRIM(ch.[Current Call]), ch.[Call ID]");
+           + QStringLiteral("ORDER BY TRIM(ch.[Current Call]) COLLATE NOCASE, ch.[Call ID]");
 }
 
 QString previousCalls()
 {
     return stationSelect() + QStringLiteral(", p.[Old Call] AS [Old Call] ")
            + stationJoins(QStringLiteral("[Calls - Previous] p INNER JOIN [County Hunters] ch ON p.[Call ID] = ch.[Call ID]"))
-           + QStringLiteral("ORDER BY TRIM(p.[Old Call]), ch.[Call ID]");
+           + QStringLiteral("ORDER BY TRIM(p.[Old Call]) COLLATE NOCASE, ch.[Call ID]");
 }
 
 QString stationById()
