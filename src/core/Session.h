@@ -7,7 +7,9 @@
 
 class Clock;
 class clsErrorHandler;
+class AwardBookState;
 class CountyHunterDirectory;
+struct ModeLists;
 class clsSettings;
 class Prompt;
 class SettingsStore;
@@ -94,6 +96,10 @@ public:
 
     // The county hunter directory's state; made by CountyHunterDirectory::of on first use.
     std::shared_ptr<CountyHunterDirectory>& directorySlot() { return m_directory; }
+    // The award books' series books, filters and award window; made by AwardBookState::of.
+    std::shared_ptr<AwardBookState>& awardBooksSlot() { return m_awardBooks; }
+    // The mode and sub-mode lists; made by ModeLists::of on first use.
+    std::shared_ptr<ModeLists>& modeListsSlot() { return m_modeLists; }
 
 private:
     SettingsStore& m_settings;
@@ -119,6 +125,8 @@ private:
 
     QHash<QString, std::shared_ptr<SqliteDatabase>> m_connections;
     std::shared_ptr<CountyHunterDirectory> m_directory;
+    std::shared_ptr<AwardBookState> m_awardBooks;
+    std::shared_ptr<ModeLists> m_modeLists;
 };
 
 // Switches the current call and Call ID (to the team mate's) for one scope; restores both on

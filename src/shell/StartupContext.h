@@ -30,4 +30,6 @@ struct StartupContext
     // Set by the load of the user's own directory record.
     TeamMate teamMate;
     qint64 subModeCount = 0;
+    // Award counties of [List of Counties], counted while the books load.
+    long countyCount = 0;
 };

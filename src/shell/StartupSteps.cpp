@@ -1,12 +1,33 @@
 #include "shell/StartupSteps.h"
 #include "shell/StartupContext.h"
 #include "shell/StartupHousekeeping.h"
+#include "core/Session.h"
+#include "core/clsSettings.h"
+#include "directory/CountyHunterDirectory.h"
+#include "directory/DirectoryLoad.h"
+#include "directory/colCountyHunters.h"
+#include "core/RecordRunners.h"
+#include "logging/ModeLists.h"
+#include "logging/colSubModes.h"
 
 // An empty body is a step whose part is not built yet; it calls that part's routine once it is.
 namespace StartupSteps {
 
-void GetAll(StartupContext&) {}
-void SetUpCountyHunterMe(StartupContext&) {}
+void GetAll(StartupContext& ctx)
+{
+    CountyHunters::GetAll(ctx.session);
+}
+
+void SetUpCountyHunterMe(StartupContext& ctx)
+{
+    const clsCountyHunter& me = CountyHunters::SetUpCountyHunterMe(ctx.session);
+    ctx.session.setCurrentCallId(me.CallID());
+    ctx.teamMate = {me.TeamMateID(), me.TeamMateCall()};
+    ctx.session.setTeamMateCall(ctx.teamMate.exists() ? me.TeamMateCall() : QString());
+    // The alternate home county defaults to the own record's home.
+    ctx.session.userSettings().setOwnRecordHome(me.HomeCounty(), me.State());
+}
+
 void UpgradeDatabases(StartupContext&) {}
 void CleanUpOrphanRows(StartupContext& ctx)
 {
@@ -14,7 +35,13 @@ void CleanUpOrphanRows(StartupContext& ctx)
 }
 bool CheckDateStamps(StartupContext&) { return true; }
 void SetDataEnvironmentConnection(StartupContext&) {}
-void LoadModes(StartupContext&) {}
+void LoadModes(StartupContext& ctx)
+{
+    ModeLists& lists = ModeLists::of(ctx.session);
+    lists.modes.LoadModes(ctx.session);
+    lists.subModes.LoadSubModes(ctx.session);
+    ctx.subModeCount = lists.subModes.colSubModes().Count();
+}
 void CreateAwardBooks(StartupContext&) {}
 void SetTeamMateAwardNames(StartupContext&) {}
 void CreateNewTablesFromMaster(StartupContext&) {}
@@ -36,7 +63,42 @@ void MergeDuplicateCountyHunter(StartupContext& ctx)
 }
 void CheckMaxCallIDs(StartupContext&) {}
 void RepairAddedCalls(StartupContext&, int) {}
-void LoadBooksAndNeeds(StartupContext&) {}
+void LoadBooksAndNeeds(StartupContext& ctx)
+{
+    Session& session = ctx.session;
+    auto say = [&ctx](const QString& line) {
+        if (ctx.hooks.appendLoadingLine)
+            ctx.hooks.appendLoadingLine(line);
+        if (ctx.hooks.yieldToEvents)
+            ctx.hooks.yieldToEvents();
+    };
+
+    RecordSet rs;
+    ctx.countyCount = OpenLogRecordset(session, rs,
+                                       QStringLiteral("SELECT [County ID] FROM [List of Counties] "
+                                                      "WHERE ([County ID] > 0) AND ([County ID] < 4000)"));
+    rs.close();
+
+    colCountyHunters& directory = CountyHunterDirectory::of(session).directory();
+    say(QStringLiteral("Loading County Hunters"));
+    if (session.testMode()) {
+        const auto placeholder = directory.find(QStringLiteral("NewCall"));
+        say(QStringLiteral("New Call IsBigRig: ")
+            + (placeholder && placeholder->IsBigRig() ? QStringLiteral("True") : QStringLiteral("False")));
+    }
+
+    const auto own = directory.find(session.currentCall());
+    session.setTeamMateCall(own ? own->TeamMateCall() : QString());
+
+    say(QString::number(directory.Count()) + QStringLiteral(" County Hunters Loaded"));
+    say(QStringLiteral("Loading Previous Calls"));
+    const int before = directory.Count();
+    CountyHunters::GetPrevious(session);
+    say(QString::number(directory.Count() - before) + QStringLiteral(" Previous Calls Loaded"));
+
+    // The Nth-time award windows, book lists and needs of both calls load here once the award
+    // books and needs are part of the program.
+}
 void LoadFilters(StartupContext&) {}
 void NewGridRowList(StartupContext&) {}
 void GetVersionNumbers(StartupContext&) {}

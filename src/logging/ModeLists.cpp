@@ -1,0 +1,10 @@
+#include "logging/ModeLists.h"
+#include "core/Session.h"
+
+ModeLists& ModeLists::of(Session& session)
+{
+    auto& slot = session.modeListsSlot();
+    if (!slot)
+        slot = std::make_shared<ModeLists>();
+    return *slot;
+}
