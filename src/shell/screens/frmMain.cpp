@@ -5,6 +5,8 @@
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "shell/MainWindowGeometry.h"
+#include "shell/screens/MenuScreenOpeners.h"
+#include "shell/screens/ScreenSwitching.h"
 #include "shell/screens/frmSplash.h"
 
 #include <QAction>
@@ -65,6 +67,7 @@ frmMain::frmMain(Session& session, QWidget* parent)
     m_timTimer->setObjectName(QStringLiteral("timTimer"));
     m_timTimer->setInterval(ClockIntervalMs);
     connect(m_timTimer, &QTimer::timeout, this, &frmMain::timTimer_Timer);
+    RegisterMenuScreenOpeners(*this);
 
     MDIForm_Load();
 }
@@ -405,6 +408,14 @@ bool frmMain::openScreen(const QString& formName, const QString& role)
         return false;
     (*it)(role);
     return true;
+}
+
+bool frmMain::openScreenOrNotice(const QString& formName, const QString& role)
+{
+    if (openScreen(formName, role))
+        return true;
+    ShowNotAvailableMessage(m_session);
+    return false;
 }
 
 bool frmMain::activateScreen(const QString& formName)

@@ -58,6 +58,8 @@ public:
     // role text or the Tools screen's mode.
     void setScreenOpener(const QString& formName, ScreenOpener opener);
     bool openScreen(const QString& formName, const QString& role = {});
+    // The same, telling the user when the screen is not there yet (the menu screens' buttons).
+    bool openScreenOrNotice(const QString& formName, const QString& role = {});
     // Gives an open screen the focus; false when it is not open.
     bool activateScreen(const QString& formName);
 

@@ -246,7 +246,7 @@ void frmSplash::optCall_Click(int index)
     hooks.setIndependentCityMenus = [this](const IndependentCityMenus& menus) { m_main.setIndependentCityItems(menus); };
     hooks.keyPreviewOff = [this] { setKeyPreview(false); };
     hooks.openMainMenu = [this] { m_main.openScreen(QStringLiteral("frmMainMenu")); };
-    hooks.openTools = [this] { m_main.openScreen(QStringLiteral("frmTools")); };
+    hooks.openTools = [this] { m_main.openScreenOrNotice(QStringLiteral("frmTools")); };
     hooks.focusDxccScreen = [this] { m_main.activateScreen(QStringLiteral("frmLogEntryDXCC")); };
     hooks.setMainCaption = [this](const QString& caption) { m_main.setWindowTitle(caption); };
     hooks.showAllMenus = [this] { m_main.showAllMenus(); };

@@ -1,0 +1,232 @@
+#include "shell/screens/GridHelpers.h"
+#include "core/clsSettings.h"
+#include "core/screens/ColorApplier.h"
+#include "shell/GridRules.h"
+#include "shell/screens/ScreenSwitching.h"
+
+#include <QCursor>
+#include <QHash>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <vector>
+
+namespace {
+
+// Gives every cell of a column the column's alignment unless the cell asks for its own.
+class ColumnAlignmentDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void setAlignment(int column, Qt::Alignment alignment) { m_alignments.insert(column, alignment); }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto it = m_alignments.constFind(index.column());
+        if (it != m_alignments.constEnd() && !index.data(Qt::TextAlignmentRole).isValid())
+            option->displayAlignment = *it;
+    }
+
+private:
+    QHash<int, Qt::Alignment> m_alignments;
+};
+
+ColumnAlignmentDelegate* alignmentDelegate(QTableWidget* grid)
+{
+    if (auto* existing = dynamic_cast<ColumnAlignmentDelegate*>(grid->itemDelegate()))
+        return existing;
+    auto* delegate = new ColumnAlignmentDelegate(grid);
+    grid->setItemDelegate(delegate);
+    return delegate;
+}
+
+// The height the view gives its title row (the header's own bounds included).
+int titleRowHeight(const QTableWidget* grid)
+{
+    const QHeaderView* header = grid->horizontalHeader();
+    if (header->isHidden())
+        return 0;
+    const int wanted = std::max(header->minimumHeight(), header->sizeHint().height());
+    return std::min(wanted, header->maximumHeight());
+}
+
+int rowHeaderWidth(const QTableWidget* grid)
+{
+    const QHeaderView* header = grid->verticalHeader();
+    if (header->isHidden())
+        return 0;
+    const int wanted = std::max(header->minimumWidth(), header->sizeHint().width());
+    return std::min(wanted, header->maximumWidth());
+}
+
+bool isFlat(const QTableWidget* grid)
+{
+    const QVariant appearance = grid->property("Appearance");
+    if (appearance.isValid())
+        return appearance.toInt() == 0;
+    return grid->frameShape() == QFrame::NoFrame;
+}
+
+QString columnTitle(const QTableWidget* grid, int column)
+{
+    if (const QTableWidgetItem* item = grid->horizontalHeaderItem(column))
+        return item->text();
+    return grid->model()->headerData(column, Qt::Horizontal).toString();
+}
+
+// Grid rows as the user counts them (0 the title row) to table rows.
+bool isRecordRow(const QTableWidget* grid, int row)
+{
+    return row > 0 && row <= grid->rowCount();
+}
+
+void paintRow(QTableWidget* grid, int row, const QColor& text, const QColor& back)
+{
+    const int tableRow = row - 1;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        QTableWidgetItem* item = grid->item(tableRow, c);
+        if (!item) {
+            item = new QTableWidgetItem;
+            grid->setItem(tableRow, c, item);
+        }
+        item->setForeground(text);
+        item->setBackground(back);
+    }
+}
+
+} // namespace
+
+void SetUpQSOGrid(QWidget* screen, bool testMode)
+{
+    auto* grid = qobject_cast<QTableWidget*>(FindControl(screen, QStringLiteral("msgQSOGrid")));
+    if (!grid)
+        return;
+    grid->move(0, grid->y());
+    grid->hide();
+    grid->clear();
+    grid->setRowCount(0);
+
+    const QList<GridRules::Column> columns = GridRules::QsoGridColumns(testMode);
+    grid->setColumnCount(int(columns.size()));
+    grid->verticalHeader()->hide();
+    QHeaderView* header = grid->horizontalHeader();
+    header->setFixedHeight(GridRules::ToPixels(GridRules::QsoTitleRowTwips));
+    header->setTextElideMode(Qt::ElideNone);
+    for (int c = 0; c < int(columns.size()); ++c) {
+        auto* title = new QTableWidgetItem(columns[c].title);
+        // Titles wrap their words within the tall title row.
+        title->setData(Qt::TextAlignmentRole, int(Qt::AlignCenter) | int(Qt::TextWordWrap));
+        grid->setHorizontalHeaderItem(c, title);
+        grid->setColumnHidden(c, columns[c].widthTwips == 0);
+        if (columns[c].widthTwips > 0)
+            grid->setColumnWidth(c, GridRules::ToPixels(columns[c].widthTwips));
+    }
+
+    int lowestBottom = grid->parentWidget() ? grid->parentWidget()->height() : grid->y() + grid->height();
+    if (QWidget* fraReturn = FindControl(screen, QStringLiteral("fraReturn")); fraReturn && grid->parentWidget())
+        lowestBottom = grid->parentWidget()->mapFromGlobal(fraReturn->mapToGlobal(QPoint(0, 0))).y();
+    SizeGrid(grid, lowestBottom, GridRules::AlignCenterCenter);
+}
+
+void SizeGrid(QTableWidget* grid, int lowestBottom, int alignment)
+{
+    if (!grid)
+        return;
+    grid->hide();
+
+    ColumnAlignmentDelegate* delegate = alignmentDelegate(grid);
+    int columnsWidth = rowHeaderWidth(grid);
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (!grid->isColumnHidden(c))
+            columnsWidth += grid->columnWidth(c);
+        delegate->setAlignment(c, GridRules::AlignmentOf(alignment));
+    }
+    if (grid->objectName().compare(QLatin1String("msgBook"), Qt::CaseInsensitive) == 0 && grid->columnCount() > 2)
+        delegate->setAlignment(2, GridRules::AlignmentOf(GridRules::AlignLeftCenter));
+
+    int rowsHeight = titleRowHeight(grid);
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (!grid->isRowHidden(r))
+            rowsHeight += grid->rowHeight(r);
+
+    using namespace GridRules;
+    const bool flat = isFlat(grid);
+    const Size size = SizeFor(ToTwips(columnsWidth), ToTwips(rowsHeight), ToTwips(grid->y()), ToTwips(lowestBottom), flat);
+    grid->setFixedSize(ToPixels(size.widthTwips), std::max(0, ToPixels(size.heightTwips)));
+    if (flat)
+        grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    else
+        grid->setVerticalScrollBarPolicy(size.overflows ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+int SortGridByColumn(QTableWidget* grid, int& sortState, int column)
+{
+    if (!grid)
+        return sortState;
+    if (column < 0) {
+        column = grid->columnAt(grid->viewport()->mapFromGlobal(QCursor::pos()).x());
+        if (column < 0)
+            column = grid->currentColumn();
+    }
+    if (column < 0 || column >= grid->columnCount())
+        return sortState;
+    if (grid->rowCount() > 0)
+        grid->setCurrentCell(std::max(grid->currentRow(), 0), column, QItemSelectionModel::NoUpdate);
+
+    const QList<int> keyColumns =
+        GridRules::SortKeyColumns(grid->objectName(), columnTitle(grid, column), column, grid->columnCount());
+    sortState = GridRules::NextSortState(sortState);
+
+    const int rows = grid->rowCount();
+    const int columns = grid->columnCount();
+    QList<QStringList> keys;
+    keys.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        QStringList key;
+        for (int c : keyColumns)
+            key << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+        keys << key;
+    }
+    const QList<int> order = GridRules::SortedRowOrder(keys, sortState == GridRules::SortDescending);
+
+    // Take every cell out and put the rows back in their new order. The view's own sorting
+    // stays off: it would re-sort by its single indicator column and undo the key columns.
+    grid->setSortingEnabled(false);
+    std::vector<std::vector<QTableWidgetItem*>> cells(rows, std::vector<QTableWidgetItem*>(columns, nullptr));
+    std::vector<int> heights(rows);
+    for (int r = 0; r < rows; ++r) {
+        heights[r] = grid->rowHeight(r);
+        for (int c = 0; c < columns; ++c)
+            cells[r][c] = grid->takeItem(r, c);
+    }
+    for (int r = 0; r < rows; ++r) {
+        const int from = order[r];
+        grid->setRowHeight(r, heights[from]);
+        for (int c = 0; c < columns; ++c)
+            if (cells[from][c])
+                grid->setItem(r, c, cells[from][c]);
+    }
+    return sortState;
+}
+
+void ResetGridRowColours(QTableWidget* grid, int row, const clsSettings& settings)
+{
+    if (!grid || !isRecordRow(grid, row))
+        return;
+    paintRow(grid, row, ColorApplier::ToQColor(settings.InputBoxTextColor()),
+             ColorApplier::ToQColor(settings.InputBoxLockedBackColor()));
+}
+
+void HighlightGridRow(QTableWidget* grid, int row, int previousRow, const clsSettings& settings)
+{
+    if (!grid)
+        return;
+    ResetGridRowColours(grid, previousRow, settings);
+    if (isRecordRow(grid, row)) {
+        const QPalette& palette = grid->palette();
+        paintRow(grid, row, palette.color(QPalette::HighlightedText), palette.color(QPalette::Highlight));
+    }
+}

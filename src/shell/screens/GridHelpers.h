@@ -1,0 +1,29 @@
+#pragma once
+
+class QTableWidget;
+class QWidget;
+class clsSettings;
+
+// The shared behaviour of the screens' record grids (QTableWidget). The title row is the grid's
+// horizontal header; rows are numbered as the user sees them: row 0 is the title row, row 1
+// the first record (table row 0).
+
+// Sets up a log screen's QSO grid msgQSOGrid: 25 titled columns (hidden ones at width 0, "Date
+// For Sorting" shown in Test Mode), a 500-twip title row whose titles wrap, no records, sized to
+// end above the screen's fraReturn. The grid is left hidden; the screen fills and shows it.
+void SetUpQSOGrid(QWidget* screen, bool testMode);
+
+// Sizes grid to its columns and rows, its bottom edge no lower than lowestBottom (pixels, in the
+// coordinates of the grid's parent); rows that do not fit scroll. Every column takes the
+// alignment code (msgBook keeps column 2 left-aligned). The grid is left hidden.
+void SizeGrid(QTableWidget* grid, int lowestBottom, int alignment);
+
+// Sorts the grid's records by column (a negative column: the column under the mouse), as text
+// without regard to case, in the opposite direction of sortState, which takes the new state and
+// is returned. "State" and "County" columns sort by their hidden key columns to their right.
+int SortGridByColumn(QTableWidget* grid, int& sortState, int column);
+
+// Shows row in the system highlight colours and gives previousRow back the input colours.
+// Row 0 (the title row) highlights nothing; a previous row outside the records is ignored.
+void HighlightGridRow(QTableWidget* grid, int row, int previousRow, const clsSettings& settings);
+void ResetGridRowColours(QTableWidget* grid, int row, const clsSettings& settings);

@@ -1,0 +1,25 @@
+#include "shell/screens/LoadToolTips.h"
+#include "shell/ToolTipTexts.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QWidget>
+
+void LoadToolTips(QWidget* form)
+{
+    if (!form)
+        return;
+    for (QWidget* control : form->findChildren<QWidget*>()) {
+        if (control->objectName().isEmpty())
+            continue;
+        const bool isTextBox = qobject_cast<QLineEdit*>(control) || qobject_cast<QTextEdit*>(control)
+                               || qobject_cast<QPlainTextEdit*>(control);
+        QString caption;
+        if (const auto* button = qobject_cast<QAbstractButton*>(control))
+            caption = button->text().remove(QLatin1Char('&'));
+        if (const std::optional<QString> tip = ToolTipTexts::ForControl(control->objectName(), isTextBox, caption))
+            control->setToolTip(*tip);
+    }
+}

@@ -1,0 +1,199 @@
+#include "shell/screens/MenuScreenBase.h"
+#include "core/Session.h"
+#include "core/clsSettings.h"
+#include "core/screens/ColorApplier.h"
+#include "shell/screens/ScreenSwitching.h"
+#include "shell/screens/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const char* const ArrayProperty = "ControlArray";
+const char* const IndexProperty = "Index";
+const char* const UnloadedProperty = "Unloaded";
+} // namespace
+
+MenuScreenBase::Hourglass::Hourglass()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+MenuScreenBase::Hourglass::~Hourglass()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+MenuScreenBase::MenuScreenBase(frmMain& main, const QString& formName, QWidget* parent)
+    : QWidget(parent)
+    , m_main(main)
+    , m_formName(formName)
+    , m_colours(new ColorApplier(main.session().userSettings(), this))
+    , m_fraHeader(new QFrame(this))
+    , m_lblScreenName(new QLabel(m_fraHeader))
+    , m_lblCall(new QLabel(m_fraHeader))
+    , m_fraDisplay(new QFrame(this))
+{
+    const MenuActions::MenuInfo info = MenuActions::InfoOf(formName);
+    setObjectName(formName);
+    setWindowTitle(info.screenName);
+
+    m_fraHeader->setObjectName(QStringLiteral("fraHeader"));
+    m_lblScreenName->setObjectName(QStringLiteral("lblScreenName"));
+    m_lblScreenName->setText(info.screenName);
+    m_lblCall->setObjectName(QStringLiteral("lblCall"));
+    QFont big = m_lblScreenName->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    m_lblScreenName->setFont(big);
+    m_lblCall->setFont(big);
+    auto* header = new QVBoxLayout(m_fraHeader);
+    header->addWidget(m_lblScreenName, 0, Qt::AlignHCenter);
+    header->addWidget(m_lblCall, 0, Qt::AlignHCenter);
+
+    m_fraDisplay->setObjectName(QStringLiteral("fraDisplay"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_fraHeader, 0, Qt::AlignHCenter);
+    column->addWidget(m_fraDisplay, 1);
+
+    // Coming back to a menu through the Window menu or by closing the screen above it.
+    connect(main.mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (sub && sub->widget() == this && !IsActivationSuppressed(this) && !property(UnloadedProperty).toBool())
+            Form_Activate();
+    });
+}
+
+Session& MenuScreenBase::session() const
+{
+    return m_main.session();
+}
+
+QPushButton* MenuScreenBase::button(int index) const
+{
+    return findChild<QPushButton*>(QStringLiteral("cmdButtons_%1").arg(index));
+}
+
+QPushButton* MenuScreenBase::addButton(QWidget* parent, const MenuActions::Button& spec, const QString& arrayName)
+{
+    auto* b = new QPushButton(spec.caption, parent);
+    b->setObjectName(arrayName + QLatin1Char('_') + QString::number(spec.index));
+    b->setProperty(ArrayProperty, arrayName);
+    b->setProperty(IndexProperty, spec.index);
+    b->setToolTip(spec.toolTip);
+    b->setEnabled(spec.enabled);
+    b->setAutoDefault(false);
+    b->installEventFilter(this);
+    return b;
+}
+
+void MenuScreenBase::setHelpCaption()
+{
+    if (auto* item = m_main.findChild<QAction*>(QStringLiteral("mnuHelpScreen")))
+        item->setText(MenuActions::InfoOf(m_formName).helpCaption);
+}
+
+void MenuScreenBase::applyColours()
+{
+    m_colours->ApplyColor(this);
+}
+
+void MenuScreenBase::enableButtons()
+{
+    EnableCommandButtons(this, true);
+    // A button the table keeps disabled stays so.
+    for (const MenuActions::Button& spec : m_table)
+        if (!spec.enabled)
+            if (QPushButton* b = button(spec.index))
+                b->setEnabled(false);
+}
+
+void MenuScreenBase::enableButtons(bool enabled)
+{
+    if (enabled)
+        enableButtons();
+    else
+        EnableCommandButtons(this, false);
+}
+
+void MenuScreenBase::markDefault(QPushButton* b)
+{
+    if (!b || b->text().isEmpty())
+        return;
+    MarkDefaultButton(this, b->text(), session().userSettings());
+}
+
+void MenuScreenBase::focusDefault(int index)
+{
+    QPushButton* b = button(index);
+    if (!b)
+        return;
+    markDefault(b);
+    b->setFocus();
+}
+
+bool MenuScreenBase::act(const MenuActions::Button& spec)
+{
+    using MenuActions::Kind;
+    switch (spec.kind) {
+    case Kind::OpenScreen:
+        return m_main.openScreenOrNotice(spec.formName, spec.role);
+    case Kind::NotAvailable:
+        ShowNotAvailableMessage(session());
+        return false;
+    case Kind::Quit:
+        m_main.QuitLogger();
+        return true;
+    case Kind::UpdateMaster:
+    case Kind::Nothing:
+        return false;
+    }
+    return false;
+}
+
+QMdiSubWindow* MenuScreenBase::subWindow() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+            return sub;
+    return nullptr;
+}
+
+void MenuScreenBase::unload()
+{
+    if (QMdiSubWindow* sub = subWindow())
+        sub->close();
+    else
+        close();
+}
+
+void MenuScreenBase::buttonGotFocus(const QString&, int, QPushButton* b)
+{
+    markDefault(b);
+}
+
+bool MenuScreenBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* b = qobject_cast<QPushButton*>(watched); b && b->property(ArrayProperty).isValid())
+            buttonGotFocus(b->property(ArrayProperty).toString(), b->property(IndexProperty).toInt(), b);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MenuScreenBase::closeEvent(QCloseEvent* event)
+{
+    setProperty(UnloadedProperty, true);
+    // While the program shuts down every screen closes; none may open another then.
+    if (!m_main.isQuitting())
+        Form_Unload();
+    event->accept();
+}

@@ -1,0 +1,88 @@
+#pragma once
+#include "shell/MenuActions.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class ColorApplier;
+class QLabel;
+class QMdiSubWindow;
+class QPushButton;
+class Session;
+class frmMain;
+
+// What the five menu screens share: the header (lblScreenName, lblCall) and display frame, the
+// control array of large buttons cmdButtons_N, routing of every button through the main window's
+// one opening place, colours, the default button that follows the focus, and the main window's
+// "Screen" help item.
+class MenuScreenBase : public QWidget
+{
+    Q_OBJECT
+
+public:
+    MenuScreenBase(frmMain& main, const QString& formName, QWidget* parent = nullptr);
+
+    Session& session() const;
+    frmMain& mainWindow() const { return m_main; }
+
+    // cmdButtons_N, or nullptr.
+    QPushButton* button(int index) const;
+    // Runs each time the screen is shown or becomes the active screen again.
+    virtual void Form_Activate() = 0;
+
+protected:
+    // The hourglass for the length of a scope.
+    struct Hourglass {
+        Hourglass();
+        ~Hourglass();
+        Hourglass(const Hourglass&) = delete;
+        Hourglass& operator=(const Hourglass&) = delete;
+    };
+
+    // The header frame's widgets and the display frame, made by the constructor.
+    QWidget* fraHeader() const { return m_fraHeader; }
+    QWidget* fraDisplay() const { return m_fraDisplay; }
+    QLabel* lblScreenName() const { return m_lblScreenName; }
+
+    // Makes cmdButtons_N (or another array's element) from its table row, in parent.
+    QPushButton* addButton(QWidget* parent, const MenuActions::Button& spec, const QString& arrayName = QStringLiteral("cmdButtons"));
+    const QList<MenuActions::Button>& buttonTable() const { return m_table; }
+    void setButtonTable(const QList<MenuActions::Button>& table) { m_table = table; }
+
+    // Load and Activate both name this screen on the main window's Help menu.
+    void setHelpCaption();
+    void applyColours();
+    // Every command button enabled, except those the table keeps disabled.
+    void enableButtons();
+    void enableButtons(bool enabled);
+    // Makes button the default one and gives it the focus.
+    void focusDefault(int index);
+    // Makes the button the default one, in the default-button colour.
+    void markDefault(QPushButton* button);
+
+    // Opens the button's screen through the main window, or tells the user it is not there yet.
+    // True when a screen was opened.
+    bool act(const MenuActions::Button& spec);
+    // Closes this screen (unloads it).
+    void unload();
+    QMdiSubWindow* subWindow() const;
+
+    // A button of the array got the focus.
+    virtual void buttonGotFocus(const QString& arrayName, int index, QPushButton* button);
+    // The screen is being closed (not called while the program shuts down).
+    virtual void Form_Unload() {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    frmMain& m_main;
+    QString m_formName;
+    QList<MenuActions::Button> m_table;
+    ColorApplier* m_colours;
+    QWidget* m_fraHeader;
+    QLabel* m_lblScreenName;
+    QLabel* m_lblCall;
+    QWidget* m_fraDisplay;
+};

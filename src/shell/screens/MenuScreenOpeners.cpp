@@ -1,0 +1,52 @@
+#include "shell/screens/MenuScreenOpeners.h"
+#include "shell/screens/ScreenSwitching.h"
+#include "shell/screens/frmLogMenu.h"
+#include "shell/screens/frmMain.h"
+#include "shell/screens/frmMainMenu.h"
+#include "shell/screens/frmMapMenu.h"
+#include "shell/screens/frmPrintMenu.h"
+#include "shell/screens/frmViewEditMenu.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+// The loaded screen of that form, if any; one closing down does not count.
+template <typename Screen>
+Screen* loadedScreen(frmMain& main, const QString& formName)
+{
+    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) {
+        auto* screen = qobject_cast<Screen*>(sub->widget());
+        if (screen && screen->objectName() == formName && !screen->property("Unloaded").toBool())
+            return screen;
+    }
+    return nullptr;
+}
+
+template <typename Screen>
+void registerMenu(frmMain& main, const QString& formName)
+{
+    main.setScreenOpener(formName, [&main, formName](const QString&) {
+        Screen* screen = loadedScreen<Screen>(main, formName);
+        if (!screen) {
+            screen = new Screen(main);
+            // Full-screen menus without a frame of their own, like the sign-in screen: they are
+            // left through their buttons, and the main window keeps its own caption.
+            main.addChildScreen(screen, Qt::FramelessWindowHint);
+        }
+        ShowScreen(main.session(), main.mdiArea(), screen);
+        screen->Form_Activate();
+    });
+}
+
+} // namespace
+
+void RegisterMenuScreenOpeners(frmMain& main)
+{
+    registerMenu<frmMainMenu>(main, MenuActions::MainMenuForm);
+    registerMenu<frmLogMenu>(main, MenuActions::LogMenuForm);
+    registerMenu<frmPrintMenu>(main, MenuActions::PrintMenuForm);
+    registerMenu<frmViewEditMenu>(main, MenuActions::ViewEditMenuForm);
+    registerMenu<frmMapMenu>(main, MenuActions::MapMenuForm);
+}

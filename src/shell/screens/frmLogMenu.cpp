@@ -1,0 +1,69 @@
+#include "shell/screens/frmLogMenu.h"
+#include "core/Session.h"
+#include "shell/screens/frmMain.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+
+frmLogMenu::frmLogMenu(frmMain& main, QWidget* parent)
+    : MenuScreenBase(main, MenuActions::LogMenuForm, parent)
+{
+    Form_Load();
+}
+
+void frmLogMenu::Form_Load()
+{
+    setButtonTable(MenuActions::LogMenuButtons(session().currentCall(), session().testMode()));
+    auto* grid = new QGridLayout(fraDisplay());
+    // Two columns of the twelve buttons, "Main Menu" last.
+    int slot = 0;
+    for (int index : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}) {
+        QPushButton* b = addButton(fraDisplay(), *MenuActions::Find(buttonTable(), index));
+        b->setMinimumSize(220, 48);
+        connect(b, &QPushButton::clicked, this, [this, index] { cmdButtons_Click(index); });
+        grid->addWidget(b, slot / 2, slot % 2);
+        ++slot;
+    }
+    grid->setRowStretch(6, 1);
+    setHelpCaption();
+}
+
+void frmLogMenu::Form_Activate()
+{
+    setHelpCaption();
+    applyColours();
+    enableButtons();
+    focusDefault(1);
+}
+
+void frmLogMenu::buttonGotFocus(const QString& arrayName, int index, QPushButton* b)
+{
+    // Only the buttons that lead somewhere keep the focus.
+    if (index > MenuActions::LogMenuLastFocusableIndex(session().currentCall())) {
+        focusDefault(1);
+        return;
+    }
+    MenuScreenBase::buttonGotFocus(arrayName, index, b);
+}
+
+void frmLogMenu::cmdButtons_Click(int index)
+{
+    const MenuActions::Button* spec = MenuActions::Find(buttonTable(), index);
+    if (!spec)
+        return;
+    bool opened = false;
+    {
+        Hourglass hourglass;
+        fraDisplay()->hide();
+        opened = act(*spec);
+    }
+    if (!opened)
+        showMenuAgain();
+}
+
+void frmLogMenu::showMenuAgain()
+{
+    enableButtons();
+    fraDisplay()->show();
+    focusDefault(1);
+}

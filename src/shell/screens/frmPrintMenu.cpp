@@ -1,0 +1,54 @@
+#include "shell/screens/frmPrintMenu.h"
+#include "core/Session.h"
+#include "shell/screens/frmMain.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+
+frmPrintMenu::frmPrintMenu(frmMain& main, QWidget* parent)
+    : MenuScreenBase(main, MenuActions::PrintMenuForm, parent)
+{
+    Form_Load();
+}
+
+void frmPrintMenu::Form_Load()
+{
+    setButtonTable(MenuActions::PrintMenuButtons());
+    auto* grid = new QGridLayout(fraDisplay());
+    int slot = 0;
+    for (int index : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}) {
+        QPushButton* b = addButton(fraDisplay(), *MenuActions::Find(buttonTable(), index));
+        b->setMinimumSize(220, 48);
+        connect(b, &QPushButton::clicked, this, [this, index] { cmdButtons_Click(index); });
+        grid->addWidget(b, slot / 2, slot % 2);
+        ++slot;
+    }
+    grid->setRowStretch(6, 1);
+    setHelpCaption();
+}
+
+void frmPrintMenu::Form_Activate()
+{
+    setHelpCaption();
+    applyColours();
+    enableButtons();
+    focusDefault(1);
+}
+
+void frmPrintMenu::cmdButtons_Click(int index)
+{
+    const MenuActions::Button* spec = MenuActions::Find(buttonTable(), index);
+    if (!spec)
+        return;
+    // No second click while a screen opens; the menu is usable again when nothing opened
+    // (and when it becomes the active screen again).
+    enableButtons(false);
+    const bool opened = act(*spec);
+    if (!opened)
+        enableButtons();
+}
+
+void frmPrintMenu::Form_Unload()
+{
+    mainWindow().openScreenOrNotice(MenuActions::MainMenuForm);
+}

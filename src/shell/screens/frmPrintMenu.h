@@ -1,0 +1,20 @@
+#pragma once
+#include "shell/screens/MenuScreenBase.h"
+
+// The print menu: books, the log, cards and needs. Closing it brings the main menu back.
+class frmPrintMenu : public MenuScreenBase
+{
+    Q_OBJECT
+
+public:
+    explicit frmPrintMenu(frmMain& main, QWidget* parent = nullptr);
+
+    void Form_Activate() override;
+    void cmdButtons_Click(int index);
+
+protected:
+    void Form_Unload() override;
+
+private:
+    void Form_Load();
+};

@@ -1,0 +1,51 @@
+#include "shell/screens/frmViewEditMenu.h"
+#include "core/Session.h"
+#include "shell/screens/frmMain.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+
+frmViewEditMenu::frmViewEditMenu(frmMain& main, QWidget* parent)
+    : MenuScreenBase(main, MenuActions::ViewEditMenuForm, parent)
+{
+    Form_Load();
+}
+
+void frmViewEditMenu::Form_Load()
+{
+    setButtonTable(MenuActions::ViewEditMenuButtons());
+    auto* grid = new QGridLayout(fraDisplay());
+    int slot = 0;
+    for (int index : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}) {
+        QPushButton* b = addButton(fraDisplay(), *MenuActions::Find(buttonTable(), index));
+        b->setMinimumSize(220, 48);
+        connect(b, &QPushButton::clicked, this, [this, index] { cmdButtons_Click(index); });
+        grid->addWidget(b, slot / 2, slot % 2);
+        ++slot;
+    }
+    grid->setRowStretch(6, 1);
+    setHelpCaption();
+}
+
+void frmViewEditMenu::Form_Activate()
+{
+    setHelpCaption();
+    applyColours();
+    enableButtons();
+    focusDefault(1);
+}
+
+void frmViewEditMenu::cmdButtons_Click(int index)
+{
+    const MenuActions::Button* spec = MenuActions::Find(buttonTable(), index);
+    if (!spec)
+        return;
+    bool opened = false;
+    {
+        Hourglass hourglass;
+        opened = act(*spec);
+    }
+    // The menu leaves once the next screen is up; when nothing opened the user stays on it.
+    if (opened)
+        unload();
+}
