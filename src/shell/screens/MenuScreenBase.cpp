@@ -82,14 +82,14 @@ QPushButton* MenuScreenBase::button(int index) const
     return findChild<QPushButton*>(QStringLiteral("cmdButtons_%1").arg(index));
 }
 
-QPushButton* MenuScreenBase::addButton(QWidget* parent, const MenuActions::Button& spec, const QString& arrayName)
+QPushButton* MenuScreenBase::addButton(QWidget* parent, const MenuActions::Button& entry, const QString& arrayName)
 {
-    auto* b = new QPushButton(spec.caption, parent);
-    b->setObjectName(arrayName + QLatin1Char('_') + QString::number(spec.index));
+    auto* b = new QPushButton(entry.caption, parent);
+    b->setObjectName(arrayName + QLatin1Char('_') + QString::number(entry.index));
     b->setProperty(ArrayProperty, arrayName);
-    b->setProperty(IndexProperty, spec.index);
-    b->setToolTip(spec.toolTip);
-    b->setEnabled(spec.enabled);
+    b->setProperty(IndexProperty, entry.index);
+    b->setToolTip(entry.toolTip);
+    b->setEnabled(entry.enabled);
     b->setAutoDefault(false);
     b->installEventFilter(this);
     return b;
@@ -110,9 +110,9 @@ void MenuScreenBase::enableButtons()
 {
     EnableCommandButtons(this, true);
     // A button the table keeps disabled stays so.
-    for (const MenuActions::Button& spec : m_table)
-        if (!spec.enabled)
-            if (QPushButton* b = button(spec.index))
+    for (const MenuActions::Button& entry : m_table)
+        if (!entry.enabled)
+            if (QPushButton* b = button(entry.index))
                 b->setEnabled(false);
 }
 
@@ -140,12 +140,12 @@ void MenuScreenBase::focusDefault(int index)
     b->setFocus();
 }
 
-bool MenuScreenBase::act(const MenuActions::Button& spec)
+bool MenuScreenBase::act(const MenuActions::Button& entry)
 {
     using MenuActions::Kind;
-    switch (spec.kind) {
+    switch (entry.kind) {
     case Kind::OpenScreen:
-        return m_main.openScreenOrNotice(spec.formName, spec.role);
+        return m_main.openScreenOrNotice(entry.formName, entry.role);
     case Kind::NotAvailable:
         ShowNotAvailableMessage(session());
         return false;

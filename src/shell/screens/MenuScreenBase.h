@@ -46,7 +46,7 @@ protected:
     QLabel* lblScreenName() const { return m_lblScreenName; }
 
     // Makes cmdButtons_N (or another array's element) from its table row, in parent.
-    QPushButton* addButton(QWidget* parent, const MenuActions::Button& spec, const QString& arrayName = QStringLiteral("cmdButtons"));
+    QPushButton* addButton(QWidget* parent, const MenuActions::Button& entry, const QString& arrayName = QStringLiteral("cmdButtons"));
     const QList<MenuActions::Button>& buttonTable() const { return m_table; }
     void setButtonTable(const QList<MenuActions::Button>& table) { m_table = table; }
 
@@ -63,7 +63,7 @@ protected:
 
     // Opens the button's screen through the main window, or tells the user it is not there yet.
     // True when a screen was opened.
-    bool act(const MenuActions::Button& spec);
+    bool act(const MenuActions::Button& entry);
     // Closes this screen (unloads it).
     void unload();
     QMdiSubWindow* subWindow() const;

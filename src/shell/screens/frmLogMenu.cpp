@@ -48,14 +48,14 @@ void frmLogMenu::buttonGotFocus(const QString& arrayName, int index, QPushButton
 
 void frmLogMenu::cmdButtons_Click(int index)
 {
-    const MenuActions::Button* spec = MenuActions::Find(buttonTable(), index);
-    if (!spec)
+    const MenuActions::Button* entry = MenuActions::Find(buttonTable(), index);
+    if (!entry)
         return;
     bool opened = false;
     {
         Hourglass hourglass;
         fraDisplay()->hide();
-        opened = act(*spec);
+        opened = act(*entry);
     }
     if (!opened)
         showMenuAgain();

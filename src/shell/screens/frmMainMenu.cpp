@@ -62,8 +62,8 @@ void frmMainMenu::Form_Load()
     auto* grid = new QGridLayout(m_picWorld);
     int slot = 0;
     for (int index : {1, 2, 3, 4, 5, 6, 7, 0}) {
-        const MenuActions::Button* spec = MenuActions::Find(buttonTable(), index);
-        QPushButton* b = addButton(m_picWorld, *spec);
+        const MenuActions::Button* entry = MenuActions::Find(buttonTable(), index);
+        QPushButton* b = addButton(m_picWorld, *entry);
         b->setMinimumSize(220, 48);
         connect(b, &QPushButton::clicked, this, [this, index] { cmdButtons_Click(index); });
         grid->addWidget(b, slot / 2, slot % 2);
@@ -97,16 +97,16 @@ void frmMainMenu::setMasterVersions(const QDate& localMaster, const QDate& lates
 
 void frmMainMenu::cmdButtons_Click(int index)
 {
-    const MenuActions::Button* spec = MenuActions::Find(buttonTable(), index);
-    if (!spec)
+    const MenuActions::Button* entry = MenuActions::Find(buttonTable(), index);
+    if (!entry)
         return;
-    if (spec->kind == MenuActions::Kind::UpdateMaster) {
+    if (entry->kind == MenuActions::Kind::UpdateMaster) {
         updateMaster();
         return;
     }
     // The menu leaves once the next screen is up; a screen that is not there yet leaves the
     // user on the menu rather than on an empty window.
-    if (act(*spec) && spec->kind == MenuActions::Kind::OpenScreen)
+    if (act(*entry) && entry->kind == MenuActions::Kind::OpenScreen)
         unload();
 }
 

@@ -45,9 +45,9 @@ void frmMapMenu::Form_Load()
     fraReturn->setObjectName(QStringLiteral("fraReturn"));
     auto* returnRow = new QHBoxLayout(fraReturn);
     setButtonTable(MenuActions::MapReturnButtons());
-    for (const MenuActions::Button& spec : buttonTable()) {
-        QPushButton* b = addButton(fraReturn, spec);
-        const int index = spec.index;
+    for (const MenuActions::Button& entry : buttonTable()) {
+        QPushButton* b = addButton(fraReturn, entry);
+        const int index = entry.index;
         connect(b, &QPushButton::clicked, this, [this, index] { cmdButtons_Click(index); });
         returnRow->addWidget(b);
     }
@@ -70,8 +70,8 @@ void frmMapMenu::buttonGotFocus(const QString&, int, QPushButton* focused)
 
 void frmMapMenu::cmdButtons_Click(int index)
 {
-    if (const MenuActions::Button* spec = MenuActions::Find(buttonTable(), index))
-        act(*spec);
+    if (const MenuActions::Button* entry = MenuActions::Find(buttonTable(), index))
+        act(*entry);
 }
 
 void frmMapMenu::cmdState_Click(int index)

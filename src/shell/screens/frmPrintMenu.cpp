@@ -37,13 +37,13 @@ void frmPrintMenu::Form_Activate()
 
 void frmPrintMenu::cmdButtons_Click(int index)
 {
-    const MenuActions::Button* spec = MenuActions::Find(buttonTable(), index);
-    if (!spec)
+    const MenuActions::Button* entry = MenuActions::Find(buttonTable(), index);
+    if (!entry)
         return;
     // No second click while a screen opens; the menu is usable again when nothing opened
     // (and when it becomes the active screen again).
     enableButtons(false);
-    const bool opened = act(*spec);
+    const bool opened = act(*entry);
     if (!opened)
         enableButtons();
 }

@@ -37,13 +37,13 @@ void frmViewEditMenu::Form_Activate()
 
 void frmViewEditMenu::cmdButtons_Click(int index)
 {
-    const MenuActions::Button* spec = MenuActions::Find(buttonTable(), index);
-    if (!spec)
+    const MenuActions::Button* entry = MenuActions::Find(buttonTable(), index);
+    if (!entry)
         return;
     bool opened = false;
     {
         Hourglass hourglass;
-        opened = act(*spec);
+        opened = act(*entry);
     }
     // The menu leaves once the next screen is up; when nothing opened the user stays on it.
     if (opened)
