@@ -1,6 +1,8 @@
 #include "shell/StartupSteps.h"
 #include "shell/StartupContext.h"
 #include "shell/StartupHousekeeping.h"
+#include "books/AwardBookState.h"
+#include "books/AwardBooks.h"
 #include "core/Session.h"
 #include "core/clsSettings.h"
 #include "directory/CountyHunterDirectory.h"
@@ -42,8 +44,16 @@ void LoadModes(StartupContext& ctx)
     lists.subModes.LoadSubModes(ctx.session);
     ctx.subModeCount = lists.subModes.colSubModes().Count();
 }
-void CreateAwardBooks(StartupContext&) {}
-void SetTeamMateAwardNames(StartupContext&) {}
+void CreateAwardBooks(StartupContext& ctx)
+{
+    // Only the user's Call ID gets award books; the team mate keeps just his series names.
+    ::CreateAwardBooks(ctx.session);
+}
+
+void SetTeamMateAwardNames(StartupContext& ctx)
+{
+    ::SetTeamMateAwardNames(ctx.session);
+}
 void CreateNewTablesFromMaster(StartupContext&) {}
 void SyncBookList(StartupContext& ctx)
 {
@@ -99,7 +109,10 @@ void LoadBooksAndNeeds(StartupContext& ctx)
     // The Nth-time award windows, book lists and needs of both calls load here once the award
     // books and needs are part of the program.
 }
-void LoadFilters(StartupContext&) {}
+void LoadFilters(StartupContext& ctx)
+{
+    AwardBookState::of(ctx.session).filter().LoadFilters(ctx.session);
+}
 void NewGridRowList(StartupContext&) {}
 void GetVersionNumbers(StartupContext&) {}
 

@@ -1,0 +1,10 @@
+#include "books/AwardBookState.h"
+#include "core/Session.h"
+
+AwardBookState& AwardBookState::of(Session& session)
+{
+    std::shared_ptr<AwardBookState>& slot = session.awardBooksSlot();
+    if (!slot)
+        slot = std::make_shared<AwardBookState>();
+    return *slot;
+}

@@ -1,0 +1,107 @@
+#include "books/clsFilter.h"
+#include "books/AwardBookState.h"
+#include "core/RecordRunners.h"
+#include "core/Session.h"
+#include "core/clsSettings.h"
+#include "directory/CountyHunterDirectory.h"
+#include "platform/RecordSet.h"
+
+namespace {
+
+bool is(const QString& a, const char* b)
+{
+    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+// Every book of the current call's book list that carries a filter, by name.
+QStringList filteredBooks(Session& session)
+{
+    RecordSet rs;
+    OpenLogRecordset(session, rs,
+                     QStringLiteral("SELECT [Book Name] FROM [Book List] "
+                                    "WHERE [Book Name] <> 'DX Mobile' COLLATE NOCASE AND [Book Name] <> 'Special' COLLATE NOCASE "
+                                    "ORDER BY [Book Name] COLLATE NOCASE"));
+    QStringList books;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        books << rs.text(QStringLiteral("Book Name"));
+    return books;
+}
+
+std::unique_ptr<colFilters> loadCollection(Session& session, clsFilter& buffer)
+{
+    auto filters = std::make_unique<colFilters>();
+    for (const QString& book : filteredBooks(session)) {
+        buffer.setBook(book);
+        if (buffer.Book().isEmpty() || filters->contains(buffer.Book()))
+            continue; // a name listed twice keeps its first filter
+        buffer.GetFilterSettings(session);
+        filters->Add(buffer.Mode(), buffer.Band(), buffer.Book());
+    }
+    return filters;
+}
+
+} // namespace
+
+void clsFilter::GetFilterSettings(Session& session)
+{
+    using Kind = clsSettings::FilterKind;
+    const clsSettings& settings = session.userSettings();
+    const QString call = session.currentCall();
+
+    m_band = settings.BookFilter(call, m_book, Kind::Band, QStringLiteral("All"));
+    if (is(m_book, "USA - Digital")) {
+        m_mode = settings.BookFilter(call, m_book, Kind::Mode, QStringLiteral("Data (All)"));
+    } else if (is(m_book, "30 Meters")) {
+        m_mode = settings.BookFilter(call, m_book, Kind::Mode, QStringLiteral("30M (All)"));
+        if (is(m_mode, "All"))
+            m_mode = QStringLiteral("30M (All)");
+    } else if (is(m_book, "5 Band") || is(m_book, "5 Star")) {
+        // These two books take QSOs of every band and mode whatever is stored.
+        m_mode = QStringLiteral("All");
+        m_band = QStringLiteral("All");
+    } else {
+        m_mode = settings.BookFilter(call, m_book, Kind::Mode, QStringLiteral("All"));
+    }
+
+    // A band book's band is its name.
+    const qsizetype meters = m_book.indexOf(QLatin1String("Meters"), 0, Qt::CaseInsensitive);
+    if (meters >= 0)
+        m_band = m_book.left(meters).trimmed();
+    if (m_book.contains(QLatin1String("CM"), Qt::CaseInsensitive))
+        m_band = QStringLiteral("70 CM");
+}
+
+void clsFilter::SaveFilterSettings(Session& session)
+{
+    using Kind = clsSettings::FilterKind;
+    clsSettings& settings = session.userSettings();
+    settings.SaveBookFilter(session.currentCall(), m_book, Kind::Band, m_band);
+    settings.SaveBookFilter(session.currentCall(), m_book, Kind::Mode, m_mode);
+
+    colFilters& filters = AwardBookState::of(session).filters();
+    if (clsFilter* item = filters.find(m_book)) {
+        item->setBand(m_band);
+        item->setMode(m_mode);
+    } else if (!m_book.isEmpty()) {
+        filters.Add(m_mode, m_band, m_book);
+    }
+}
+
+void clsFilter::LoadFilters(Session& session)
+{
+    AwardBookState& state = AwardBookState::of(session);
+    state.replaceFilters(loadCollection(session, *this));
+
+    const clsCountyHunter& own = CountyHunterDirectory::of(session).own();
+    if (own.TeamMateCall().trimmed().isEmpty()) {
+        state.replaceTeamMateFilters(nullptr);
+        return;
+    }
+    std::unique_ptr<colFilters> teamMate;
+    {
+        // His book list and settings section follow the current call.
+        ScopedCallSwitch switched(session, own.TeamMateCall().trimmed(), own.TeamMateID());
+        teamMate = loadCollection(session, *this);
+    }
+    state.replaceTeamMateFilters(std::move(teamMate));
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+
+class Session;
+
+// A book's band and mode filter: "All" or a band such as "40" or "70 CM"; "All", a mode or a
+// group of modes ("Data (All)", "Phone (All)", "Digital (All)", "30M (All)"). Kept per call and
+// book in the settings section "Filter - " + call.
+class clsFilter
+{
+public:
+    QString Book() const { return m_book; }
+    void setBook(const QString& book) { m_book = book.trimmed(); }
+    QString Band() const { return m_band; }
+    void setBand(const QString& band) { m_band = band; }
+    QString Mode() const { return m_mode; }
+    void setMode(const QString& mode) { m_mode = mode; }
+
+    // Band and Mode of Book as stored for the current call, with the defaults and the fixed
+    // filters of the band, 5 Band, 5 Star and 70 CM books.
+    void GetFilterSettings(Session& session);
+    // Stores Band and Mode of Book for the current call and copies them into the user's
+    // collection.
+    void SaveFilterSettings(Session& session);
+
+    // Rebuilds the user's collection from the current call's book list and settings, and, when
+    // the user's own record names a team mate, the team mate's from his.
+    void LoadFilters(Session& session);
+
+private:
+    QString m_book;
+    QString m_band;
+    QString m_mode;
+};
