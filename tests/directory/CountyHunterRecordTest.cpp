@@ -1,4 +1,4 @@
-#include "QStringPrinter.h"
+#include "support/QtPrinters.h"
 #include "directory/clsCountyHunter.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "support/FixtureBuilder.h"
 #include "support/TestSession.h"
 
-#include "QStringPrinter.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Clock.h"
+#include "support/QtPrinters.h"
 
 // A clock that stands still until told to move.
 class FakeClock : public Clock

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Prompt.h"
+#include "support/QtPrinters.h"
 
 #include <QList>
 #include <QString>
