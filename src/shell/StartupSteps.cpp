@@ -1,6 +1,13 @@
 #include "shell/StartupSteps.h"
 #include "shell/StartupContext.h"
 #include "shell/StartupHousekeeping.h"
+#include "core/CallIdCheck.h"
+#include "core/DateStamps.h"
+#include "core/MasterTables.h"
+#include "core/SchemaUpgrade.h"
+#include "directory/AddedCallsRepair.h"
+#include "directory/AwardTests.h"
+#include "directory/CallResolution.h"
 #include "books/AwardBookState.h"
 #include "books/AwardBooks.h"
 #include "core/Session.h"
@@ -30,12 +37,45 @@ void SetUpCountyHunterMe(StartupContext& ctx)
     ctx.session.userSettings().setOwnRecordHome(me.HomeCounty(), me.State());
 }
 
-void UpgradeDatabases(StartupContext&) {}
+void UpgradeDatabases(StartupContext& ctx)
+{
+    Session& session = ctx.session;
+    SchemaUpgradeServices services;
+    services.holdsAward = [&session](qint64 callId, int awardId, const QDate& date) {
+        switch (awardId) {
+        case CountyHunters::AwardIds::FiveStar:
+            return CountyHunters::Has5Stars(session, callId, date);
+        case CountyHunters::AwardIds::MasterGold:
+            return CountyHunters::HasMasterGold(session, callId, date);
+        case CountyHunters::AwardIds::MasterPlatinum:
+            return CountyHunters::HasMasterPlatinum(session, callId, date);
+        case CountyHunters::AwardIds::MobileDiamond:
+            return CountyHunters::HasMobileDiamond(session, callId, date);
+        case CountyHunters::AwardIds::Bingo:
+            return CountyHunters::HasBINGO(session, callId, date);
+        default:
+            return false;
+        }
+    };
+    services.callIdOf = [&session](const QString& call) {
+        // A record of its own: the shared working record belongs to the screens.
+        clsCountyHunter record;
+        return CountyHunters::GetCallInfo(session, record, call);
+    };
+    services.yieldToEvents = ctx.hooks.yieldToEvents;
+    ::UpgradeDatabases(session, services);
+}
 void CleanUpOrphanRows(StartupContext& ctx)
 {
     ::CleanUpOrphanRows(ctx.session);
 }
-bool CheckDateStamps(StartupContext&) { return true; }
+bool CheckDateStamps(StartupContext& ctx)
+{
+    std::optional<qint64> teamMateId;
+    if (!ctx.teamMate.call.isEmpty())
+        teamMateId = ctx.teamMate.id;
+    return ::CheckDateStamps(ctx.session, ctx.session.currentCallId(), teamMateId);
+}
 void SetDataEnvironmentConnection(StartupContext&) {}
 void LoadModes(StartupContext& ctx)
 {
@@ -54,7 +94,10 @@ void SetTeamMateAwardNames(StartupContext& ctx)
 {
     ::SetTeamMateAwardNames(ctx.session);
 }
-void CreateNewTablesFromMaster(StartupContext&) {}
+void CreateNewTablesFromMaster(StartupContext& ctx)
+{
+    ::CreateNewTablesFromMaster(ctx.session);
+}
 void SyncBookList(StartupContext& ctx)
 {
     ::SyncBookList(ctx.session);
@@ -71,8 +114,30 @@ void MergeDuplicateCountyHunter(StartupContext& ctx)
 {
     ::MergeDuplicateCountyHunter(ctx.session);
 }
-void CheckMaxCallIDs(StartupContext&) {}
-void RepairAddedCalls(StartupContext&, int) {}
+void CheckMaxCallIDs(StartupContext& ctx)
+{
+    // A mismatch requests the end of the program, which stops the sequence after this step.
+    ::CheckMaxCallIDs(ctx.session);
+}
+
+void RepairAddedCalls(StartupContext& ctx, int step)
+{
+    auto say = [&ctx](const QString& line) {
+        if (ctx.hooks.appendLoadingLine)
+            ctx.hooks.appendLoadingLine(line);
+        if (ctx.hooks.yieldToEvents)
+            ctx.hooks.yieldToEvents();
+    };
+    if (step == 1) {
+        say(QStringLiteral("Deleting Calls you added"));
+        CountyHunters::DeleteAddedCalls(ctx.session);
+        say(QStringLiteral("Calls Deleted"));
+    } else if (step == 2) {
+        say(QStringLiteral("Recreating Calls you added using QSO Master"));
+        CountyHunters::RecreateAddedCalls(ctx.session);
+        say(QStringLiteral("All Calls from QSO Master recreated"));
+    }
+}
 void LoadBooksAndNeeds(StartupContext& ctx)
 {
     Session& session = ctx.session;

@@ -1,0 +1,78 @@
+#include "directory/AddedCallsRepair.h"
+#include "core/RecordRunners.h"
+#include "core/Session.h"
+#include "directory/CountyHunterDirectory.h"
+#include "directory/DirectoryEdits.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/Transaction.h"
+
+namespace CountyHunters {
+
+namespace {
+constexpr qint64 FirstAddedCallId = 100000;
+}
+
+int DeleteAddedCalls(Session& session)
+{
+    int deleted = 0;
+    {
+        Transaction tx(session.logDb());
+        RecordSet rs;
+        OpenLogRecordset(session, rs, QStringLiteral("DELETE FROM [County Hunters] WHERE [Call ID] >= ?"), {FirstAddedCallId});
+        deleted = session.logDb().changes();
+        tx.commit();
+    }
+    // Their entries go too, previous calls included.
+    colCountyHunters& dir = CountyHunterDirectory::of(session).directory();
+    for (int i = dir.Count() - 1; i >= 0; --i) {
+        if (dir.at(i).CallID() >= FirstAddedCallId)
+            dir.RemoveAt(i);
+    }
+    return deleted;
+}
+
+int RecreateAddedCalls(Session& session)
+{
+    RecordSet qsos;
+    OpenLogRecordset(session, qsos,
+                     QStringLiteral("SELECT [Call], [Call ID], [QSO ID] FROM [QSO - Master] WHERE [Call ID] >= ? ORDER BY [Call]"),
+                     {FirstAddedCallId});
+    QStringList calls;
+    for (qsos.moveFirst(); !qsos.eof(); qsos.moveNext()) {
+        const QString call = qsos.text(QStringLiteral("Call")).trimmed();
+        if (!call.isEmpty() && (calls.isEmpty() || calls.last().compare(call, Qt::CaseInsensitive) != 0))
+            calls << call;
+    }
+    qsos.close();
+
+    CountyHunterDirectory& directory = CountyHunterDirectory::of(session);
+    int added = 0;
+    for (const QString& call : calls) {
+        bool addedNow = false;
+        try {
+            Transaction tx(session.logDb());
+            if (!directory.directory().contains(call)) {
+                clsCountyHunter& record = directory.working();
+                record.ClearCallData();
+                record.setCurrentCall(call);
+                qint64 callId = 0;
+                AddNew(session, record, callId, false, false);
+                addedNow = true;
+            }
+            const qint64 callId = directory.directory().Item(call).CallID();
+            RecordSet rs;
+            OpenLogRecordset(session, rs, QStringLiteral("UPDATE [QSO - Master] SET [Call ID] = ? WHERE [Call] = ?"), {callId, call});
+            tx.commit();
+        } catch (...) {
+            // The station was rolled back with its QSOs; its entry must not stay behind.
+            if (addedNow)
+                directory.directory().Remove(call);
+            throw;
+        }
+        if (addedNow)
+            ++added;
+    }
+    return added;
+}
+
+} // namespace CountyHunters

@@ -1,0 +1,20 @@
+#pragma once
+
+class Session;
+
+// The F8 repair of sign-in: the stations the user added to the shared directory (Call IDs from
+// 100000 up) are deleted and made again from the calls of the current call's QSOs. The calls
+// come back with new Call IDs and without their names and addresses; their QSOs follow.
+namespace CountyHunters {
+
+// Deletes every added station from [County Hunters] and from the in-memory directory, in one
+// transaction. Returns the number of stations deleted.
+int DeleteAddedCalls(Session& session);
+
+// For each call of the QSOs with an added Call ID (calls compared without regard to case): a
+// call the directory lacks is added as a new station, and every QSO of that call takes the Call
+// ID of the call's directory entry. Each call is one transaction. Returns the number of
+// stations added.
+int RecreateAddedCalls(Session& session);
+
+} // namespace CountyHunters

@@ -1,0 +1,463 @@
+#include "core/RecordRunners.h"
+#include "core/Schema.h"
+#include "core/SchemaEdits.h"
+#include "core/SchemaUpgrade.h"
+#include "core/clsSettings.h"
+#include "core/Session.h"
+#include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/SqliteError.h"
+#include "platform/Transaction.h"
+#include "support/FixtureBuilder.h"
+#include "support/TestSession.h"
+
+#include <QFile>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Main = QStringLiteral("main");
+const QString Common = QStringLiteral("common");
+
+std::string str(const QString& s) { return s.toStdString(); }
+
+// Everything a run could change: the schema entries, every table's columns and every row.
+QStringList dump(SqliteDatabase& db, const QString& schema)
+{
+    QStringList lines;
+    RecordSet master = db.query(QStringLiteral("SELECT type, name, tbl_name, sql FROM %1.sqlite_master ORDER BY type, name")
+                                    .arg(SqliteDatabase::quoteIdentifier(schema)));
+    for (master.moveFirst(); !master.eof(); master.moveNext())
+        lines << master.text(QStringLiteral("type")) + QLatin1Char('|') + master.text(QStringLiteral("name")) + QLatin1Char('|')
+                     + master.text(QStringLiteral("tbl_name")) + QLatin1Char('|') + master.text(QStringLiteral("sql"));
+    const auto columns = Schema::databaseColumns(db, schema);
+    for (auto it = columns.begin(); it != columns.end(); ++it) {
+        for (const auto& c : it.value())
+            lines << it.key() + QStringLiteral(" : ") + c.first + QLatin1Char(' ') + c.second;
+        RecordSet rows = db.query(QStringLiteral("SELECT * FROM %1.%2")
+                                      .arg(SqliteDatabase::quoteIdentifier(schema), SqliteDatabase::quoteIdentifier(it.key())));
+        QStringList tableRows;
+        for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+            QStringList values;
+            for (int i = 0; i < rows.fieldCount(); ++i)
+                values << rows.value(i).toString();
+            tableRows << it.key() + QStringLiteral(" row ") + values.join(QLatin1Char('|'));
+        }
+        tableRows.sort();
+        lines << tableRows;
+    }
+    return lines;
+}
+
+// Column name -> declared type, without regard to column order.
+QMap<QString, QString> columnSet(const Schema::ColumnList& columns)
+{
+    QMap<QString, QString> set;
+    for (const auto& c : columns)
+        set.insert(c.first.toLower(), c.second.toUpper());
+    return set;
+}
+
+QList<SchemaEdits::IndexInfo> sortedIndexes(SqliteDatabase& db, const QString& schema, const QString& table)
+{
+    return SchemaEdits::indexesOf(db, schema, table);
+}
+
+class SchemaUpgradeTest : public ::testing::Test
+{
+protected:
+    TestSession ts;
+    // (Call ID, Award ID) pairs the directory holds; the date is not looked at here.
+    QSet<QPair<qint64, int>> held;
+    int yields = 0;
+
+    SchemaUpgradeTest() { FixtureBuilder(ts).installSmall(); }
+
+    Session& session() { return ts.session(); }
+    SqliteDatabase& log() { return session().logDb(); }
+
+    void signIn(const QString& call, qint64 callId = FixtureBuilder::Ids::BobCallId)
+    {
+        if (!QFile::exists(session().logPath(call)))
+            FixtureBuilder(ts).createLog(call);
+        session().setCurrentCall(call);
+        session().setCurrentCallId(callId);
+        ASSERT_TRUE(LinkCommonTables(session()));
+    }
+
+    SchemaUpgradeServices services()
+    {
+        SchemaUpgradeServices s;
+        s.holdsAward = [this](qint64 callId, int awardId, const QDate&) { return held.contains({callId, awardId}); };
+        s.callIdOf = [this](const QString&) { return session().currentCallId(); };
+        s.yieldToEvents = [this] { ++yields; };
+        return s;
+    }
+
+    void upgrade() { UpgradeDatabases(session(), services()); }
+
+    bool logHas(const QString& table) { return log().tableExists(table, Main); }
+    bool commonHas(const QString& table) { return log().tableExists(table, Common); }
+    QVariant listRow(const QString& name, const QString& column = QStringLiteral("Sort Code"))
+    {
+        return log().scalar(QStringLiteral("SELECT %1 FROM [Book List] WHERE [Book Name] = ?").arg(SqliteDatabase::quoteIdentifier(column)),
+                            {name});
+    }
+    int listRows(const QString& name)
+    {
+        return log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book List] WHERE [Book Name] = ?"), {name}).toInt();
+    }
+
+    void holdEverything(qint64 callId)
+    {
+        for (int award : {UpgradeAwards::FiveStars, UpgradeAwards::MasterGold, UpgradeAwards::MasterPlatinum, UpgradeAwards::MobileDiamond,
+                          UpgradeAwards::Bingo})
+            held.insert({callId, award});
+    }
+
+    // The log and shared database as an older program left them: the fields and tables that the
+    // upgrade adds are missing, some widths are narrower and the SSB book has its old name.
+    void ageFiles()
+    {
+        SqliteDatabase& db = log();
+        const auto dropColumns = [&](const QString& schema, const QString& table, const QStringList& columns) {
+            for (const QString& c : columns)
+                SchemaEdits::dropColumnIfPresent(db, schema, table, c);
+        };
+        const auto narrow = [&](const QString& schema, const QString& table, const QString& column, int size) {
+            SchemaEdits::ensureColumns(db, schema, table, {Schema::Column{column, Schema::FieldType::Text, size, true}});
+        };
+        dropColumns(Main, QStringLiteral("QSO - Master"), {QStringLiteral("Sub Mode")});
+        dropColumns(Main, QStringLiteral("Temp - QSOs"),
+                    {QStringLiteral("Sub Mode"), QStringLiteral("QRP"), QStringLiteral("QSL - Sent Date"), QStringLiteral("QSL - Received Date"),
+                     QStringLiteral("Big Rig")});
+        dropColumns(Main, QStringLiteral("Temp - Log"),
+                    {QStringLiteral("Big Rig"), QStringLiteral("MRC Returned"), QStringLiteral("County ID"), QStringLiteral("Etymology"),
+                     QStringLiteral("County Count X"), QStringLiteral("Operation - Mine"), QStringLiteral("Certificate Number"),
+                     QStringLiteral("Certificate Date"), QStringLiteral("Operation - His"), QStringLiteral("City")});
+        dropColumns(Main, QStringLiteral("Temp - MRC"), {QStringLiteral("QSO ID")});
+        dropColumns(Main, QStringLiteral("Last County"), {QStringLiteral("Last County Sent Date")});
+        narrow(Main, QStringLiteral("QSO - Master"), QStringLiteral("Mode"), 8);
+        narrow(Main, QStringLiteral("Temp - Log"), QStringLiteral("Mode"), 8);
+        narrow(Main, QStringLiteral("Temp - MRC"), QStringLiteral("Mode"), 6);
+        narrow(Main, QStringLiteral("Temp - Needs"), QStringLiteral("State"), 30);
+        for (int i = 1; i <= 7; ++i)
+            narrow(Main, QStringLiteral("Temp - Needs"), QStringLiteral("County %1").arg(i), 30);
+        for (const char* table : {"QSO - Big Rig", "QSO - QRP", "QSO - Contest", "Temp - County Challenge", "Temp - 5 Mode", "Book - 5 Mode",
+                                  "Book - BINGO - Cinco", "Book - Master Platinum", "Book - Xmitted Counties - MG", "Book - USA - No Star",
+                                  "Book - BINGO - Natural", "Book - Native American Counties", "Book - US Presidents Counties",
+                                  "Book - (Wkd 1 Star) - Polaris", "Book - (Wkd 2 Stars) - Gemini", "Book -  70 CM", "Book - 125 Meters"})
+            SchemaEdits::dropTableIfExists(db, Main, QLatin1String(table));
+        for (const char* combo : {"1x2", "1x3", "2x1", "2x2", "2x3"})
+            SchemaEdits::dropTableIfExists(db, Main, QStringLiteral("Book - Call Combo - ") + QLatin1String(combo));
+        SchemaEdits::renameTable(db, Main, QStringLiteral("Book - USA - SSB"), QStringLiteral("Book - SSB"));
+        db.exec(QStringLiteral("UPDATE [Book List] SET [Book Name] = 'SSB', [Sort Code] = 1 WHERE [Book Name] = 'USA - SSB'"));
+
+        for (const char* table : {"List of Counties - Renamed", "County Hunters - Non Hams", "Modes - Sub", "County Misspellings",
+                                  "List of Counties - Native American", "List of Counties - US Presidents"})
+            SchemaEdits::dropTableIfExists(db, Common, QLatin1String(table));
+        dropColumns(Common, QStringLiteral("States"), {QStringLiteral("County Count - Native American"), QStringLiteral("County Count - US Presidents")});
+        dropColumns(Common, QStringLiteral("Bands"), {QStringLiteral("Sort Code")});
+        dropColumns(Common, QStringLiteral("Big Rigs"), {QStringLiteral("Inactive")});
+        dropColumns(Common, QStringLiteral("County Hunters"), {QStringLiteral("Pathlark")});
+        narrow(Common, QStringLiteral("Award Names"), QStringLiteral("Award Name"), 50);
+    }
+};
+
+TEST_F(SchemaUpgradeTest, ASecondRunChangesNoTableFieldIndexOrRow)
+{
+    // The maintainer, a net-control call and a plain call, each holding every award the upgrade
+    // asks about, so that every conditional table is made.
+    for (const QString call : {QStringLiteral("BRENVIK"), QStringLiteral("DUNMERE"), QStringLiteral("W1A")}) {
+        SCOPED_TRACE(str(call));
+        signIn(call, 4242);
+        holdEverything(4242);
+        upgrade();
+        const QStringList logAfterFirst = dump(log(), Main);
+        const QStringList commonAfterFirst = dump(log(), Common);
+        upgrade();
+        EXPECT_EQ(dump(log(), Main), logAfterFirst);
+        EXPECT_EQ(dump(log(), Common), commonAfterFirst);
+    }
+    EXPECT_GT(yields, 50);
+}
+
+TEST_F(SchemaUpgradeTest, TheFirstSignInOfATemplateLogMakesEveryTableItsCallAndAwardsNeed)
+{
+    signIn(QStringLiteral("W1A"), 4242);
+    holdEverything(4242);
+    upgrade();
+    for (const char* table : {"QSO - Big Rig", "QSO - QRP", "QSO - Contest", "Temp - County Challenge", "Temp - Star XX", "Temp - 5 Mode",
+                              "Temp - Mobile Diamond", "Book - Star XX", "Book - 5 Mode", "Book - Master Gold", "Book - Master Platinum",
+                              "Book - Mobile Diamond", "Book - Xmitted Counties - MD", "Temp - Book - Mobile Diamond",
+                              "Temp - Book - Xmitted Counties - MD", "Book - Double Diamond", "Book - Xmitted Counties - DD",
+                              "Temp - Book - Xmitted Counties - DD", "Book - Xmitted Counties - MP", "Book - BINGO - Cinco"})
+        EXPECT_TRUE(logHas(QLatin1String(table))) << table;
+    EXPECT_TRUE(SchemaEdits::hasColumn(log(), Main, QStringLiteral("Book - Xmitted Counties - DD"), QStringLiteral("Mobile Diamond Holder")));
+    EXPECT_FALSE(SchemaEdits::hasColumn(log(), Main, QStringLiteral("Book - Xmitted Counties - DD"), QStringLiteral("Master Platinum Holder")));
+    EXPECT_EQ(listRow(QStringLiteral("Star XX")).toInt(), 100);
+    EXPECT_EQ(listRow(QStringLiteral("Double Diamond")).toInt(), 1);
+    EXPECT_EQ(listRow(QStringLiteral("Master Gold")).toInt(), 10);
+    // The master learned the award names of the books made from it.
+    EXPECT_EQ(session().masterDb().scalar(QStringLiteral("SELECT [Award ID] FROM [Award Names] WHERE [Award Name] = 'Double Diamond'")).toInt(),
+              56);
+    // The version of the program that last opened the log.
+    EXPECT_FALSE(log().scalar(QStringLiteral("SELECT [Version] FROM [Versions - ZELOR Vurida] WHERE [Item] = 'ZELOR Vurida - W1A'")).isNull());
+}
+
+TEST_F(SchemaUpgradeTest, AnOldLogEndsWithTheShapeOfAFreshOne)
+{
+    signIn(QStringLiteral("W1A"));
+    log().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [Mode], [Band]) VALUES (1, 'W2DEF', -1, 'CW', '75 ')"));
+    log().exec(QStringLiteral("INSERT INTO [Temp - Needs] ([State ID], [State], [County 1]) VALUES ('IA', 'Iowa', 'O''Brien')"));
+    ageFiles();
+    ASSERT_EQ(SchemaEdits::declaredSize(SchemaEdits::declaredType(log(), Main, QStringLiteral("QSO - Master"), QStringLiteral("Mode"))), 8);
+
+    upgrade();
+
+    const auto fresh = Schema::catalogueColumns(Schema::DatabaseKind::TemplateLog);
+    const auto upgraded = Schema::databaseColumns(log(), Main);
+    for (auto it = fresh.begin(); it != fresh.end(); ++it) {
+        // Books of awards the user does not hold are made by the award books, not here.
+        if (!upgraded.contains(it.key()))
+            continue;
+        EXPECT_EQ(columnSet(upgraded.value(it.key())), columnSet(it.value())) << str(it.key());
+        EXPECT_EQ(sortedIndexes(log(), Main, it.key()).size(), Schema::findTable(Schema::DatabaseKind::TemplateLog, it.key())->indexes.size())
+            << str(it.key());
+    }
+    for (const QString& table : upgraded.keys())
+        EXPECT_NE(Schema::findLogTable(table), nullptr) << str(table);
+    const auto freshCommon = Schema::catalogueColumns(Schema::DatabaseKind::Common);
+    const auto upgradedCommon = Schema::databaseColumns(log(), Common);
+    for (auto it = freshCommon.begin(); it != freshCommon.end(); ++it) {
+        if (it.key() == QLatin1String("Date Stamp - Common"))
+            continue;
+        ASSERT_TRUE(upgradedCommon.contains(it.key())) << str(it.key());
+        EXPECT_EQ(columnSet(upgradedCommon.value(it.key())), columnSet(it.value())) << str(it.key());
+    }
+
+    // Rows survive the width changes; the data fixes ran.
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT [Mode] FROM [QSO - Master] WHERE [QSO ID] = 1")).toString(), QStringLiteral("CW"));
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT [Band] FROM [QSO - Master] WHERE [QSO ID] = 1")).toString(), QStringLiteral("80"));
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT [Call ID] FROM [QSO - Master] WHERE [QSO ID] = 1")).toInt(), FixtureBuilder::Ids::BobCallId);
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT [County 1] FROM [Temp - Needs]")).toString(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT [Sort Code] FROM [Bands] WHERE [Band] = '160'")).toInt(), 15);
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [List of Counties - Renamed] WHERE [Old County Name] = 'Shannon'")).toInt(), 1);
+    // The shared mode list met the sub-modes with the new shape already: its rows stay.
+    EXPECT_GT(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Modes]")).toInt(), 0);
+
+    const QStringList once = dump(log(), Main) + dump(log(), Common);
+    upgrade();
+    EXPECT_EQ(dump(log(), Main) + dump(log(), Common), once);
+}
+
+TEST_F(SchemaUpgradeTest, TheOldSsbBookBecomesAnEmptyUsaSsbBook)
+{
+    signIn(QStringLiteral("W1A"));
+    SchemaEdits::renameTable(log(), Main, QStringLiteral("Book - USA - SSB"), QStringLiteral("Book - SSB"));
+    log().exec(QStringLiteral("UPDATE [Book List] SET [Book Name] = 'SSB', [Sort Code] = 1, [Tracking] = 1 WHERE [Book Name] = 'USA - SSB'"));
+    log().exec(QStringLiteral("INSERT INTO [Book - SSB] ([County ID], [QSO ID]) VALUES (595, 1), (596, 2)"));
+
+    upgrade();
+
+    EXPECT_FALSE(logHas(QStringLiteral("Book - SSB")));
+    ASSERT_TRUE(logHas(QStringLiteral("Book - USA - SSB")));
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - USA - SSB]")).toInt(), 0);
+    EXPECT_EQ(listRows(QStringLiteral("SSB")), 0);
+    EXPECT_EQ(listRows(QStringLiteral("USA - SSB")), 1);
+    EXPECT_EQ(listRow(QStringLiteral("USA - SSB")).toInt(), 10);
+    EXPECT_EQ(listRow(QStringLiteral("USA - SSB"), QStringLiteral("Tracking")).toInt(), 1);
+    // The indexes carry the book's new name, as those of a book made under it.
+    QStringList names;
+    for (const auto& index : SchemaEdits::indexesOf(log(), Main, QStringLiteral("Book - USA - SSB")))
+        names << index.name;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Book - USA - SSB.County ID"), QStringLiteral("Book - USA - SSB.QSO ID")}));
+}
+
+TEST_F(SchemaUpgradeTest, AwardBooksFollowTheAwardsHeld)
+{
+    const qint64 id = FixtureBuilder::Ids::BobCallId;
+    signIn(QStringLiteral("W2DEF"), id);
+    upgrade();
+    for (const char* table : {"Book - Master Gold", "Book - Xmitted Counties - MP", "Book - Star XX", "Temp - Star XX", "Book - Mobile Diamond",
+                              "Temp - Mobile Diamond", "Book - Double Diamond"})
+        EXPECT_FALSE(logHas(QLatin1String(table))) << table;
+    EXPECT_EQ(session().masterDb().scalar(QStringLiteral("SELECT COUNT(*) FROM [Award Names] WHERE [Award Name] = 'Double Diamond'")).toInt(), 0);
+
+    held.insert({id, UpgradeAwards::Bingo});
+    held.insert({id, UpgradeAwards::MasterGold});
+    upgrade();
+    EXPECT_TRUE(logHas(QStringLiteral("Book - Master Gold")));
+    EXPECT_EQ(listRow(QStringLiteral("Master Gold")).toInt(), 10);
+    EXPECT_TRUE(logHas(QStringLiteral("Book - Xmitted Counties - MP")));
+    EXPECT_EQ(listRow(QStringLiteral("Xmitted Counties - MP")).toInt(), 10);
+
+    // The award is taken back: the next sign-in drops the books and their list rows.
+    held.clear();
+    upgrade();
+    EXPECT_FALSE(logHas(QStringLiteral("Book - Master Gold")));
+    EXPECT_EQ(listRows(QStringLiteral("Master Gold")), 0);
+    EXPECT_FALSE(logHas(QStringLiteral("Book - Xmitted Counties - MP")));
+    EXPECT_EQ(listRows(QStringLiteral("Xmitted Counties - MP")), 0);
+}
+
+TEST_F(SchemaUpgradeTest, DxccAndNetControlTablesExistOnlyForTheirCalls)
+{
+    const struct
+    {
+        const char* call;
+        bool dxcc;
+        bool netControl;
+    } cases[] = {{"W1A", false, false}, {"brenvik", true, false}, {"Dunmere", false, true}, {"LINTROW", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        signIn(QLatin1String(c.call));
+        upgrade();
+        EXPECT_EQ(logHas(QStringLiteral("DXCC - QSL Status")), c.dxcc);
+        EXPECT_EQ(logHas(QStringLiteral("QSO - Master - DXCC")), c.dxcc);
+        EXPECT_EQ(logHas(QStringLiteral("Book - DXCC")), c.dxcc);
+        EXPECT_EQ(logHas(QStringLiteral("Net Control - Runs")), c.netControl);
+        EXPECT_EQ(logHas(QStringLiteral("Net Control - Times")), c.netControl);
+        EXPECT_EQ(logHas(QStringLiteral("Temp - Net Control")), c.netControl);
+        EXPECT_EQ(listRows(QStringLiteral("Net Control Time")), c.netControl ? 1 : 0);
+    }
+    // The shared DXCC tables were made by the maintainer's sign-in and stay for everyone.
+    for (const char* table : {"DXCC - Entities", "DXCC - Entities - Notes", "DXCC - Deleted Entities", "DXCC - Deleted Entities - Notes", "DXCC - Zones"})
+        EXPECT_TRUE(commonHas(QLatin1String(table))) << table;
+}
+
+TEST_F(SchemaUpgradeTest, AwardNamesBecomeTheMastersAndAMissingMasterKeepsTheOldOnes)
+{
+    signIn(QStringLiteral("W1A"));
+    upgrade();
+    // The master's names, plus the two that the upgrade adds when the master lacks them.
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Award Names]")).toInt(),
+              session().masterDb().scalar(QStringLiteral("SELECT COUNT(*) FROM [Award Names]")).toInt() + 2);
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT [Award Name] FROM [Award Names] WHERE [Award ID] = 71")).toString(), QStringLiteral("BINGO"));
+
+    log().exec(QStringLiteral("INSERT INTO [Award Names] ([Award ID], [Award Name]) VALUES (999, 'Kept Award')"));
+    const QStringList before = dump(log(), Common);
+    session().closeDatabase(session().masterPath());
+    ASSERT_TRUE(QFile::remove(session().masterPath()));
+    // The master runner says the master is missing (it would restore it from a download), then
+    // the award names give their own message.
+    ts.prompt().expectTell(QStringLiteral("was not found"));
+    ts.prompt().expectTell(QStringLiteral("do not exist"));
+    ts.prompt().expectTell(SchemaUpgrade::awardNamesFailureText());
+    upgrade();
+    ts.prompt().verify();
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT [Award Name] FROM [Award Names] WHERE [Award ID] = 999")).toString(), QStringLiteral("Kept Award"));
+    EXPECT_EQ(dump(log(), Common), before);
+}
+
+TEST_F(SchemaUpgradeTest, AMasterAwardNameTooLongIsRefusedAndTheOldNamesStay)
+{
+    signIn(QStringLiteral("W1A"));
+    log().exec(QStringLiteral("INSERT INTO [Award Names] ([Award ID], [Award Name]) VALUES (999, 'Kept Award')"));
+    session().masterDb().exec(QStringLiteral("INSERT INTO [Award Names] ([Award ID], [Award Name]) VALUES (77, ?)"),
+                              {QStringLiteral("An award name of more than 25 characters")});
+    ts.prompt().expectTell(SchemaUpgrade::awardNamesFailureText());
+    upgrade();
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Award Names] WHERE [Award ID] = 999")).toInt(), 1);
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Award Names] WHERE [Award ID] = 77")).toInt(), 0);
+}
+
+TEST_F(SchemaUpgradeTest, StepsKeptForOldRevisionsRunOnlyForThem)
+{
+    signIn(QStringLiteral("W1A"));
+    SchemaEdits::dropColumnIfPresent(log(), Common, QStringLiteral("Bands"), QStringLiteral("Sort Code"));
+    // The team mate's log is upgraded after the preferences were read: the revision stored for
+    // the user is the previous one, past every threshold here.
+    ts.settings().setValue(QStringLiteral("ZELOR Vurida"), QStringLiteral("Misc - W1A"), QStringLiteral("Revision Number"),
+                           QStringLiteral("09995170"));
+    session().userSettings().GetPreferences();
+    upgrade();
+    EXPECT_FALSE(SchemaEdits::hasColumn(log(), Common, QStringLiteral("Bands"), QStringLiteral("Sort Code")));
+
+    ts.settings().setValue(QStringLiteral("ZELOR Vurida"), QStringLiteral("Misc - W1A"), QStringLiteral("Revision Number"),
+                           QStringLiteral("09920000"));
+    session().userSettings().GetPreferences();
+    upgrade();
+    EXPECT_TRUE(SchemaEdits::hasColumn(log(), Common, QStringLiteral("Bands"), QStringLiteral("Sort Code")));
+    // A band outside the sort-code list keeps what it had; it does not take the last code given.
+    log().exec(QStringLiteral("INSERT INTO [Bands] ([Band], [Sort Code]) VALUES ('33CM', 99), ('4', NULL)"));
+    upgrade();
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT [Sort Code] FROM [Bands] WHERE [Band] = '33CM'")).toInt(), 99);
+    EXPECT_TRUE(log().scalar(QStringLiteral("SELECT [Sort Code] FROM [Bands] WHERE [Band] = '4'")).isNull());
+}
+
+TEST_F(SchemaUpgradeTest, WithTheLinkFailedTheSharedTablesAreMadeButTheModesStay)
+{
+    signIn(QStringLiteral("W1A"));
+    SchemaEdits::dropTableIfExists(log(), Common, QStringLiteral("Modes - Sub"));
+    // A mode list of the old shape.
+    SchemaEdits::dropColumnIfPresent(log(), Common, QStringLiteral("Modes"), QStringLiteral("Type"));
+    const int modes = log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Modes]")).toInt();
+    ASSERT_GT(modes, 0);
+    session().setLinkFailed(true);
+    upgrade();
+    EXPECT_TRUE(commonHas(QStringLiteral("Modes - Sub")));
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Modes]")).toInt(), modes);
+
+    // Once linked, the first meeting with the sub-modes remakes a mode list of the old shape.
+    SchemaEdits::dropTableIfExists(log(), Common, QStringLiteral("Modes - Sub"));
+    session().setLinkFailed(false);
+    upgrade();
+    EXPECT_TRUE(SchemaEdits::hasColumn(log(), Common, QStringLiteral("Modes"), QStringLiteral("Type")));
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Modes]")).toInt(), 0);
+}
+
+TEST_F(SchemaUpgradeTest, WithoutASharedDatabaseNothingIsUpgraded)
+{
+    signIn(QStringLiteral("W1A"));
+    const QStringList before = dump(log(), Main);
+    log().detach(Common);
+    session().setLinkFailed(true);
+    upgrade();
+    EXPECT_EQ(dump(log(), Main), before);
+}
+
+// The table rebuild behind every change of a declared width.
+class SchemaEditsTest : public ::testing::Test
+{
+protected:
+    TestSession ts;
+    SqliteDatabase& db() { return ts.session().database(path); }
+    QString path = ts.createDatabase(QStringLiteral("edits.db"), QStringLiteral("CREATE TABLE parent (id INTEGER NOT NULL, name TEXT(10) COLLATE NOCASE, flag INTEGER DEFAULT 0);"
+                                                                           "CREATE UNIQUE INDEX \"parent.id\" ON parent (id);"
+                                                                           "CREATE INDEX \"parent.name\" ON parent (name);"
+                                                                           "CREATE TABLE child (id INTEGER REFERENCES parent (id) ON DELETE CASCADE);"
+                                                                           "INSERT INTO parent VALUES (1, 'one', 1), (2, 'Two', 0);"
+                                                                           "INSERT INTO child VALUES (1), (2);"));
+};
+
+TEST_F(SchemaEditsTest, AWidthChangeKeepsRowsIndexesAndReferringRows)
+{
+    ASSERT_TRUE(SchemaEdits::ensureColumns(db(), Main, QStringLiteral("parent"), {Schema::Column{QStringLiteral("name"), Schema::FieldType::Text, 40}}));
+    EXPECT_EQ(SchemaEdits::declaredType(db(), Main, QStringLiteral("parent"), QStringLiteral("NAME")), QStringLiteral("TEXT(40)"));
+    EXPECT_EQ(db().columnNames(QStringLiteral("parent")), (QStringList{QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("flag")}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT name FROM parent WHERE name = 'TWO'")).toString(), QStringLiteral("Two"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM child")).toInt(), 2);
+    EXPECT_EQ(SchemaEdits::indexesOf(db(), Main, QStringLiteral("parent")).size(), 2);
+    EXPECT_THROW(db().exec(QStringLiteral("INSERT INTO parent (id) VALUES (1)")), SqliteError);
+    EXPECT_EQ(db().scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
+    // The references still act.
+    db().exec(QStringLiteral("DELETE FROM parent WHERE id = 1"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM child")).toInt(), 1);
+    // Already of that width: nothing to do.
+    EXPECT_FALSE(SchemaEdits::ensureColumns(db(), Main, QStringLiteral("parent"), {Schema::Column{QStringLiteral("name"), Schema::FieldType::Text, 40}}));
+}
+
+TEST_F(SchemaEditsTest, AReferredTableIsNotRebuiltInsideATransaction)
+{
+    Transaction tx(db());
+    EXPECT_THROW(SchemaEdits::ensureColumns(db(), Main, QStringLiteral("parent"), {Schema::Column{QStringLiteral("name"), Schema::FieldType::Text, 40}}),
+                 SqliteError);
+    tx.rollback();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM child")).toInt(), 2);
+    EXPECT_EQ(SchemaEdits::declaredSize(QStringLiteral("char( 10 )")), 10);
+    EXPECT_EQ(SchemaEdits::declaredSize(QStringLiteral("INTEGER")), 0);
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#include "DirectoryFixture.h"
+#include "core/RecordRunners.h"
+#include "directory/AddedCallsRepair.h"
+#include "directory/DirectoryLoad.h"
+
+namespace {
+
+using Ids = FixtureBuilder::Ids;
+
+class AddedCallsRepairTest : public DirectoryTest
+{
+protected:
+    void SetUp() override
+    {
+        DirectoryTest::SetUp();
+        ASSERT_TRUE(LinkCommonTables(session()));
+        // Dave (added, 100000) under two spellings, a call whose station the shared database
+        // lost (100007), and a master station.
+        session().logDb().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID]) VALUES "
+                                              "(1, 'KD4XYZ', 100000), (2, 'kd4xyz', 100000), (3, 'N0NEW', 100007), (4, 'W2DEF', 1500)"));
+        CountyHunters::GetAll(session());
+    }
+
+    qint64 qsoCallId(int qsoId)
+    {
+        return session().logDb().scalar(QStringLiteral("SELECT [Call ID] FROM [QSO - Master] WHERE [QSO ID] = ?"), {qsoId}).toLongLong();
+    }
+    qint64 stationsFrom100000()
+    {
+        return common().scalar(QStringLiteral("SELECT COUNT(*) FROM [County Hunters] WHERE [Call ID] >= 100000")).toLongLong();
+    }
+};
+
+TEST_F(AddedCallsRepairTest, AddedCallsComeBackFromTheQsosWithNewCallIds)
+{
+    ASSERT_TRUE(directory().contains(QStringLiteral("KD4XYZ")));
+    EXPECT_EQ(CountyHunters::DeleteAddedCalls(session()), 1);
+    EXPECT_EQ(stationsFrom100000(), 0);
+    EXPECT_FALSE(directory().contains(QStringLiteral("KD4XYZ")));
+    EXPECT_TRUE(directory().contains(QStringLiteral("W2DEF")));
+
+    EXPECT_EQ(CountyHunters::RecreateAddedCalls(session()), 2);
+    ASSERT_TRUE(directory().contains(QStringLiteral("KD4XYZ")));
+    ASSERT_TRUE(directory().contains(QStringLiteral("N0NEW")));
+    const qint64 dave = directory().Item(QStringLiteral("KD4XYZ")).CallID();
+    const qint64 fresh = directory().Item(QStringLiteral("N0NEW")).CallID();
+    EXPECT_EQ(dave, 100000);
+    EXPECT_EQ(fresh, 100001);
+    EXPECT_EQ(qsoCallId(1), dave);
+    EXPECT_EQ(qsoCallId(2), dave);
+    EXPECT_EQ(qsoCallId(3), fresh);
+    EXPECT_EQ(qsoCallId(4), Ids::BobCallId);
+    // The stations are back without what the user had typed about them.
+    EXPECT_EQ(common().scalar(QStringLiteral("SELECT COALESCE([First Name], '') FROM [County Hunters] WHERE [Call ID] = ?"), {dave}).toString(),
+              QString());
+    EXPECT_EQ(stationsFrom100000(), 2);
+
+    // A second run finds every call in the directory and adds nothing.
+    EXPECT_EQ(CountyHunters::RecreateAddedCalls(session()), 0);
+    EXPECT_EQ(stationsFrom100000(), 2);
+}
+
+} // namespace
