@@ -366,7 +366,7 @@ void Upgrade::mrcMode() { ensureLogColumns(QStringLiteral("Temp - MRC"), {QStrin
 void Upgrade::addedCallsHomeCounty()
 {
     m_db.exec(QStringLiteral("UPDATE [County Hunters] SET [Home County] = '' "
-                             "WHERE ([State] IS NULL OR [State] = '') AND [Call ID] >= 100000 AND [Home County] <> ''"));
+                             "WHERE ([State] IS NULL OR [State] = '') AND [Call ID] >= 100000 AND [Home County] IS NOT ''"));
 }
 
 void Upgrade::oldMastersBooks()
@@ -484,7 +484,7 @@ void Upgrade::revisionNumbers()
 
 void Upgrade::xmittedTracking()
 {
-    m_db.exec(QStringLiteral("UPDATE [Book List] SET [Tracking] = 1 WHERE [Book Name] = 'Xmitted Counties' AND [Tracking] <> 1"));
+    m_db.exec(QStringLiteral("UPDATE [Book List] SET [Tracking] = 1 WHERE [Book Name] = 'Xmitted Counties' AND [Tracking] IS NOT 1"));
 }
 
 void Upgrade::needsState() { ensureLogColumns(QStringLiteral("Temp - Needs"), {QStringLiteral("State")}); }

@@ -72,7 +72,7 @@ void CleanUpOrphanRows(StartupContext& ctx)
 bool CheckDateStamps(StartupContext& ctx)
 {
     std::optional<qint64> teamMateId;
-    if (!ctx.teamMate.call.isEmpty())
+    if (ctx.teamMate.exists())
         teamMateId = ctx.teamMate.id;
     return ::CheckDateStamps(ctx.session, ctx.session.currentCallId(), teamMateId);
 }
