@@ -1,5 +1,4 @@
 #include "shell/EntryScreenIndicators.h"
-#include "shell/StatusClock.h"
 #include "shell/StatusMessageBlinker.h"
 
 #include <gtest/gtest.h>
@@ -27,16 +26,6 @@ TEST(StatusMessageBlinker, EmptyPanelStaysEmptyAndANewMessageStartsAgain)
     EXPECT_EQ(ticks, 21);
     EXPECT_EQ(shown, QStringLiteral("B"));
     EXPECT_FALSE(blinker.tick(QStringLiteral("ZELOR Spot - Canceled")).has_value());
-}
-
-TEST(StatusClock, DateOrderFollowsTheLocale)
-{
-    EXPECT_EQ(StatusClock::shortDateFormat(QLocale(QLocale::English, QLocale::UnitedStates)), QStringLiteral("MM/DD/YY"));
-    EXPECT_EQ(StatusClock::shortDateFormat(QLocale(QLocale::German, QLocale::Germany)), QStringLiteral("DD/MM/YY"));
-    const QDateTime utc(QDate(2024, 3, 7), QTime(4, 5, 6), Qt::UTC);
-    EXPECT_EQ(StatusClock(QStringLiteral("MM/DD/YY")).dateText(utc), QStringLiteral("03/07/24"));
-    EXPECT_EQ(StatusClock(QStringLiteral("DD/MM/YY")).dateText(utc), QStringLiteral("07/03/24"));
-    EXPECT_EQ(StatusClock::timeText(utc), QStringLiteral("04:05:06"));
 }
 
 TEST(EntryScreenIndicators, BigRigBoxFollowsTheFlashValue)

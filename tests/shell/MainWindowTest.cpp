@@ -1,4 +1,6 @@
 #include "ShellTestSupport.h"
+#include "core/CommonLookups.h"
+#include "core/CommonValues.h"
 #include "core/clsSettings.h"
 #include "shell/MainWindowGeometry.h"
 #include "shell/screens/frmMain.h"
@@ -30,8 +32,10 @@ protected:
     QString shownDateTime() const { return main->statusPanelText(2) + QLatin1Char(' ') + main->statusPanelText(3); }
     QString expectedDate(const QDate& d) const
     {
-        return d.toString(StatusClock::shortDateFormat().startsWith(QLatin1Char('M')) ? QStringLiteral("MM/dd/yy")
-                                                                                      : QStringLiteral("dd/MM/yy"));
+        // The main window takes the date order from the user's locale at load.
+        CommonValues fromLocale;
+        SetDateFormats(fromLocale);
+        return ShortDateText(d, fromLocale.shortDateFormat);
     }
 };
 

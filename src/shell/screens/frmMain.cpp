@@ -1,8 +1,9 @@
 #include "shell/screens/frmMain.h"
+#include "core/CommonLookups.h"
+#include "core/CommonValues.h"
 #include "core/Session.h"
 #include "core/clsSettings.h"
 #include "core/screens/ColorApplier.h"
-#include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "shell/MainWindowGeometry.h"
 #include "shell/screens/MenuScreenOpeners.h"
@@ -81,6 +82,7 @@ void frmMain::MDIForm_Load()
         screens << screen->availableGeometry();
     setGeometry(MainWindowGeometry::load(m_session.settings(), screens));
 
+    SetDateFormats(m_session.commonValues());
     updateUtcClock();
 
     m_splash = new frmSplash(m_session, *this);
@@ -466,10 +468,10 @@ QString frmMain::statusPanelText(int panel) const
 
 void frmMain::updateUtcClock()
 {
-    // UTC comes from the clock on every tick, so a change of daylight time never shows late.
-    const QDateTime utc = m_session.clock().nowUtc();
-    m_panels[1]->setText(m_statusClock.dateText(utc));
-    m_panels[2]->setText(StatusClock::timeText(utc));
+    UpdateUTCClock(m_session);
+    const CommonValues& values = m_session.commonValues();
+    m_panels[1]->setText(values.utcDate);
+    m_panels[2]->setText(values.utcTime);
 }
 
 void frmMain::timTimer_Timer()

@@ -2,7 +2,6 @@
 #include "shell/EntryScreenIndicators.h"
 #include "shell/SpotOptionMenus.h"
 #include "shell/StartupHousekeeping.h"
-#include "shell/StatusClock.h"
 #include "shell/StatusMessageBlinker.h"
 #include "shell/screens/frmSplash.h"
 #include "shell/TeamMate.h"
@@ -157,7 +156,6 @@ private:
     QTimer* m_timTimer;
     QLabel* m_panels[3] = {nullptr, nullptr, nullptr};
     QPointer<frmSplash> m_splash;
-    StatusClock m_statusClock;
     StatusMessageBlinker m_blinker;
     SpotOptionMenus m_spotMenus;
     StarFlags m_starFlags;
