@@ -3,6 +3,7 @@
 #include "core/CommonValues.h"
 #include "core/clsSettings.h"
 #include "shell/MainWindowGeometry.h"
+#include "shell/screens/ScreenSwitching.h"
 #include "shell/screens/frmMain.h"
 #include "support/TestSession.h"
 
@@ -48,6 +49,20 @@ TEST_F(MainWindow, StartsUntitledWithOnlyTheVersionMenuAndTheSignInScreen)
         EXPECT_FALSE(main->findChild<QMenu*>(QLatin1String(name))->menuAction()->isVisible()) << name;
     EXPECT_TRUE(main->findChild<QAction*>(QStringLiteral("mnuVersion"))->isVisible());
     EXPECT_EQ(main->findChild<QTimer*>(QStringLiteral("timTimer"))->interval(), 1000);
+}
+
+TEST_F(MainWindow, ShowAllMenusFindsEveryMenuOfTheMainWindow)
+{
+    ShowAllMenus(main->menuBar());
+    for (const char* name : {"mnuFile", "mnuLog", "mnuTools", "mnuPrint", "mnuView", "mnuOptions", "mnuWindow", "mnuHelp"})
+        EXPECT_TRUE(main->findChild<QMenu*>(QLatin1String(name))->menuAction()->isVisible()) << name;
+    for (const char* name : {"mnuToolsBackupDatabases", "mnuToolsDownloadItem", "mnuToolsRecalculateBook"})
+        EXPECT_TRUE(main->findChild<QAction*>(QLatin1String(name))->isVisible()) << name;
+
+    ShowMainMenus(main->menuBar(), false);
+    for (const char* name : {"mnuFile", "mnuOptions", "mnuView", "mnuWindow"})
+        EXPECT_FALSE(main->findChild<QMenu*>(QLatin1String(name))->menuAction()->isVisible()) << name;
+    EXPECT_TRUE(main->findChild<QMenu*>(QStringLiteral("mnuLog"))->menuAction()->isVisible());
 }
 
 TEST_F(MainWindow, ClockShowsUtcFromTheSecondTickAndReadsTheClockEveryTick)

@@ -346,20 +346,6 @@ void frmMain::buildStatusBar()
     bar->addPermanentWidget(m_panels[2]);
 }
 
-void frmMain::showAllMenus()
-{
-    for (QMenu* menu : {m_mnuFile, m_mnuLog, m_mnuTools, m_mnuView, m_mnuOptions, m_mnuPrint, m_mnuHelp, m_mnuWindow})
-        menu->menuAction()->setVisible(true);
-    for (QAction* action : {m_mnuToolsBackupDatabases, m_mnuToolsDownload, m_mnuToolsRecalculateBook})
-        action->setVisible(true);
-}
-
-void frmMain::showMainMenus(bool visible)
-{
-    for (QMenu* menu : {m_mnuFile, m_mnuOptions, m_mnuView, m_mnuWindow})
-        menu->menuAction()->setVisible(visible);
-}
-
 void frmMain::hideSignInMenus()
 {
     for (QMenu* menu : {m_mnuFile, m_mnuView, m_mnuHelp, m_mnuWindow})

@@ -71,8 +71,8 @@ public:
     QString versionCaption() const { return m_versionCaption; }
     void setVersionCaption(const QString& caption);
 
-    void showAllMenus();
-    void showMainMenus(bool visible);
+    // The sign-in screen hides "&File", "&View", "&Help" and "&Window" (ShowAllMenus and
+    // ShowMainMenus over menuBar() show them again).
     void hideSignInMenus();
 
     // The spot option and Team Logging menus from the current preferences.

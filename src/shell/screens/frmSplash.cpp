@@ -2,6 +2,7 @@
 #include "core/Session.h"
 #include "platform/Prompt.h"
 #include "shell/StartupContext.h"
+#include "shell/screens/ScreenSwitching.h"
 #include "shell/screens/frmMain.h"
 
 #include <QApplication>
@@ -136,7 +137,7 @@ void frmSplash::cmdLocateDatabase_Click()
     const QStringList calls = m_logic.locate(chosen);
     m_cmdLocateDatabase->hide();
     FillCallButtons(calls);
-    m_main.showAllMenus();
+    ShowAllMenus(m_main.menuBar());
 }
 
 void frmSplash::showVersionCaption(const QString& caption)
@@ -249,7 +250,7 @@ void frmSplash::optCall_Click(int index)
     hooks.openTools = [this] { m_main.openScreenOrNotice(QStringLiteral("frmTools")); };
     hooks.focusDxccScreen = [this] { m_main.activateScreen(QStringLiteral("frmLogEntryDXCC")); };
     hooks.setMainCaption = [this](const QString& caption) { m_main.setWindowTitle(caption); };
-    hooks.showAllMenus = [this] { m_main.showAllMenus(); };
+    hooks.showAllMenus = [this] { ShowAllMenus(m_main.menuBar()); };
     hooks.unloadSignIn = [this] { unload(); };
 
     StartupContext ctx(m_session, hooks);
