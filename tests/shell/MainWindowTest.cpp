@@ -129,6 +129,17 @@ TEST_F(MainWindow, MenuItemsReachTheirScreensThroughOnePlace)
     EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("mnuToolsUpdateFromMaster"))->isEnabled());
 }
 
+TEST_F(MainWindow, CountyNameMenuSetsTheSessionsCountyNameLength)
+{
+    const int lengths[] = {3, 4, 5, 0};
+    for (int i : {2, 0, 3, 1}) {
+        QAction* item = main->findChild<QAction*>(QStringLiteral("mnuOptionsCountyName_%1").arg(i));
+        item->trigger();
+        EXPECT_TRUE(item->isChecked()) << i;
+        EXPECT_EQ(ts.session().commonValues().countyNameLength, lengths[i]) << i;
+    }
+}
+
 TEST_F(MainWindow, ClosingSavesThePositionUnlessMinimisedAndQuits)
 {
     main->setGeometry(QRect(40, 50, 600, 400));

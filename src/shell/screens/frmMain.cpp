@@ -601,7 +601,8 @@ void frmMain::mnuOptionsCountyName_Click(int index)
     if (index < 0 || index > 3)
         return;
     markCountyAbbreviationChanged();
-    m_countyNameLength = Lengths[index];
+    // The list fillers read the choice from the session; nothing is saved.
+    m_session.commonValues().countyNameLength = Lengths[index];
 }
 
 void frmMain::mnuOptionsMRC_Click(int index)

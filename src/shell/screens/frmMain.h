@@ -85,8 +85,6 @@ public:
     QString independentCityCaption() const { return m_independentCityCaption; }
 
     void setStarFlags(const StarFlags& flags) { m_starFlags = flags; }
-    // 3, 4, 5, or 0 for full county names.
-    int countyNameLength() const { return m_countyNameLength; }
     QString cardPrompt() const { return m_cardPrompt; }
 
     bool isQuitting() const { return m_quitting; }
@@ -194,7 +192,6 @@ private:
     QString m_versionCaption;
     QString m_independentCityCaption;
     QString m_cardPrompt;
-    int m_countyNameLength = 0;
     bool m_firstTickDone = false;
     bool m_quitting = false;
     bool m_closing = false;
