@@ -123,8 +123,10 @@ TEST_F(MainWindow, MenuItemsReachTheirScreensThroughOnePlace)
     main->findChild<QAction*>(QStringLiteral("mnuFileExportADIF"))->trigger();
     main->findChild<QAction*>(QStringLiteral("mnuViewLog"))->trigger();
     EXPECT_EQ(roles, (QStringList{QStringLiteral("Export ADIF"), QString()}));
-    // Without a screen behind it an item does nothing.
+    // An item whose screen is not there yet says so.
+    ts.prompt().expectTell(QStringLiteral("This feature is not available yet!"));
     main->findChild<QAction*>(QStringLiteral("mnuViewSpots"))->trigger();
+    ts.prompt().verify();
     // "Update From Master" waits for a master download.
     EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("mnuToolsUpdateFromMaster"))->isEnabled());
 }

@@ -106,14 +106,14 @@ QAction* frmMain::addScreenItem(QMenu* menu, const QString& objectName, const QS
                                 const QString& formName, const QString& role)
 {
     QAction* action = addItem(menu, objectName, caption);
-    connect(action, &QAction::triggered, this, [this, formName, role] { openScreen(formName, role); });
+    connect(action, &QAction::triggered, this, [this, formName, role] { openScreenOrNotice(formName, role); });
     return action;
 }
 
 QAction* frmMain::addNoticeItem(QMenu* menu, const QString& objectName, const QString& caption)
 {
     QAction* action = addItem(menu, objectName, caption);
-    connect(action, &QAction::triggered, this, &frmMain::showNotAvailable);
+    connect(action, &QAction::triggered, this, [this] { ShowNotAvailableMessage(m_session); });
     return action;
 }
 
@@ -177,7 +177,7 @@ void frmMain::buildMenus()
     m_mnuToolsDownload = download->menuAction();
     QAction* master = addItem(download, QStringLiteral("mnuToolsDownloadMaster"), QStringLiteral("Master"));
     connect(master, &QAction::triggered, this, [this] {
-        if (openScreen(QStringLiteral("frmTools"), QStringLiteral("Download Master")))
+        if (openScreenOrNotice(QStringLiteral("frmTools"), QStringLiteral("Download Master")))
             m_mnuToolsUpdateFromMaster->setEnabled(true);
     });
     addItem(download, QStringLiteral("mnuToolsDownloadHelpFile"), QStringLiteral("Help File"))->setVisible(false);
@@ -435,11 +435,6 @@ QWidget* frmMain::activeScreen() const
     return sub ? sub->widget() : nullptr;
 }
 
-void frmMain::showNotAvailable()
-{
-    m_session.prompt().tell(m_session.appTitle(), QStringLiteral("This feature is not available yet!") + LineBreak);
-}
-
 // ---- Status bar and clock
 
 QString frmMain::statusMessage() const { return m_panels[0]->text(); }
@@ -572,10 +567,10 @@ void frmMain::mnuFileImportADIF_Click()
                                     + LineBreak + QStringLiteral("'County Hunter - ") + call + QStringLiteral(".mdb'")
                                     + LineBreak,
                                 Prompt::Icon::Exclamation);
-        openScreen(QStringLiteral("frmTools"));
+        openScreenOrNotice(QStringLiteral("frmTools"));
         return;
     }
-    openScreen(QStringLiteral("frmImportADIF"));
+    openScreenOrNotice(QStringLiteral("frmImportADIF"));
 }
 
 void frmMain::mnuLogDXCC_Click()
@@ -583,9 +578,9 @@ void frmMain::mnuLogDXCC_Click()
     const QString call = m_session.currentCall();
     if (call.compare(QLatin1String("DUNMERE"), Qt::CaseInsensitive) == 0
         || call.compare(QLatin1String("BRENVIK"), Qt::CaseInsensitive) == 0)
-        openScreen(QStringLiteral("frmLogEntryDXCC"));
+        openScreenOrNotice(QStringLiteral("frmLogEntryDXCC"));
     else
-        showNotAvailable();
+        ShowNotAvailableMessage(m_session);
 }
 
 void frmMain::mnuOptionsMyOperation_Click(int index)

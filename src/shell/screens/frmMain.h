@@ -53,11 +53,12 @@ public:
     QMdiSubWindow* addChildScreen(QWidget* screen, Qt::WindowFlags flags = {});
 
     // The one place where the menus reach other screens: each screen's module registers how it
-    // is opened; a menu item of a screen that has none does nothing. role is the log screen's
-    // role text or the Tools screen's mode.
+    // is opened. role is the log screen's role text or the Tools screen's mode. openScreen does
+    // nothing for a screen that has no opener yet.
     void setScreenOpener(const QString& formName, ScreenOpener opener);
     bool openScreen(const QString& formName, const QString& role = {});
-    // The same, telling the user when the screen is not there yet (the menu screens' buttons).
+    // The same, telling the user when the screen is not there yet (the menu items and the menu
+    // screens' buttons).
     bool openScreenOrNotice(const QString& formName, const QString& role = {});
     // Gives an open screen the focus; false when it is not open.
     bool activateScreen(const QString& formName);
@@ -115,7 +116,6 @@ private:
     void rebuildWindowMenu();
     enum class SpotSetting { Sounds, Highlight, Bands, Modes, RefreshTime, TeamLogging };
     void applySpotMenuState();
-    void showNotAvailable();
 
     void mnuFileImportADIF_Click();
     void mnuLogDXCC_Click();
