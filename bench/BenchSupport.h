@@ -1,8 +1,39 @@
 #pragma once
+#include "core/Session.h"
+#include "platform/Clock.h"
+#include "platform/Prompt.h"
+#include "platform/SettingsStore.h"
+
 #include <QString>
 
-// Shared set-up of the benchmark programs: a Qt core application and a scratch folder.
+// Shared set-up of the benchmark programs: a scratch folder and a session on it that answers
+// every question with its default, so nothing waits for a user while a benchmark runs.
 namespace BenchSupport {
+
 // Makes a fresh folder under the system's temporary folder and returns its path.
 QString scratchFolder(const QString& name);
+
+// Answers every question with its default button and every input or file chooser as cancelled.
+class SilentPrompt : public Prompt
+{
+public:
+    Answer ask(const QString&, const QString&, Buttons, Icon, Answer defaultAnswer) override { return defaultAnswer; }
+    void tell(const QString&, const QString&, Icon) override {}
+    std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    QString chooseFile(const QString&, const QString&, const QString&, bool) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+};
+
+// A session on folder (its data folder) with a settings file of its own there, the silent
+// prompt and the system clock.
+struct QuietSession
+{
+    explicit QuietSession(const QString& folder);
+
+    SettingsStore settings;
+    SilentPrompt prompt;
+    SystemClock clock;
+    Session session;
+};
+
 } // namespace BenchSupport

@@ -6,9 +6,6 @@
 #include "directory/CallResolution.h"
 #include "directory/CountyHunterDirectory.h"
 #include "directory/DirectoryLoad.h"
-#include "platform/Clock.h"
-#include "platform/Prompt.h"
-#include "platform/SettingsStore.h"
 #include "support/DataGenerator.h"
 
 #include <QDir>
@@ -16,16 +13,6 @@
 #include <memory>
 
 namespace {
-
-class SilentPrompt : public Prompt
-{
-public:
-    Answer ask(const QString&, const QString&, Buttons, Icon, Answer def) override { return def; }
-    void tell(const QString&, const QString&, Icon) override {}
-    std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    QString chooseFile(const QString&, const QString&, const QString&, bool) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-};
 
 class NullDisplay : public CallDisplay
 {
@@ -49,24 +36,22 @@ struct Installation
     QString folder = BenchSupport::scratchFolder(QStringLiteral("directory"));
     DataGeneratorOptions options;
     GeneratedData data;
-    SettingsStore settings{QDir(folder).filePath(QStringLiteral("settings.ini"))};
-    SilentPrompt prompt;
-    SystemClock clock;
-    std::unique_ptr<Session> session;
+    std::unique_ptr<BenchSupport::QuietSession> quiet;
+    Session* session = nullptr;
 
     Installation()
     {
         options.stationCount = 30000;
         options.qsoCount = 1000; // the log is not what is measured here
         data = DataGenerator(options).generate(folder);
-        session = std::make_unique<Session>(settings, prompt, clock);
-        session->setDataFolder(folder);
+        quiet = std::make_unique<BenchSupport::QuietSession>(folder);
+        session = &quiet->session;
         session->setCurrentCall(options.userCall);
         session->setUserCall(options.userCall);
     }
     ~Installation()
     {
-        session.reset();
+        quiet.reset();
         QDir(folder).removeRecursively();
     }
 };

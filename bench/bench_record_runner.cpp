@@ -2,9 +2,6 @@
 #include "BenchSupport.h"
 #include "core/RecordRunners.h"
 #include "core/Session.h"
-#include "platform/Clock.h"
-#include "platform/Prompt.h"
-#include "platform/SettingsStore.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
 
@@ -13,26 +10,13 @@
 
 namespace {
 
-class SilentPrompt : public Prompt
-{
-public:
-    Answer ask(const QString&, const QString&, Buttons, Icon, Answer def) override { return def; }
-    void tell(const QString&, const QString&, Icon) override {}
-    std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    QString chooseFile(const QString&, const QString&, const QString&, bool) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-};
-
 struct Fixture {
     QString folder = BenchSupport::scratchFolder(QStringLiteral("runner"));
-    SettingsStore settings{QDir(folder).filePath(QStringLiteral("settings.ini"))};
-    SilentPrompt prompt;
-    SystemClock clock;
-    Session session{settings, prompt, clock};
+    BenchSupport::QuietSession quiet{folder};
+    Session& session = quiet.session;
 
     Fixture()
     {
-        session.setDataFolder(folder);
         session.setCurrentCall(QStringLiteral("K1BEN"));
         SqliteDatabase db(session.logPath(), SqliteDatabase::Mode::ReadWriteCreate);
         db.execScript(QStringLiteral("CREATE TABLE [QSO - Master] ([QSO ID] INTEGER PRIMARY KEY, [Call] TEXT COLLATE NOCASE, "

@@ -4,9 +4,6 @@
 // one (every step finds its work done). Each step's mean time is reported in milliseconds.
 #include "BenchSupport.h"
 #include "core/Session.h"
-#include "platform/Clock.h"
-#include "platform/Prompt.h"
-#include "platform/SettingsStore.h"
 #include "shell/StartupContext.h"
 #include "shell/StartupHooks.h"
 #include "shell/StartupSequence.h"
@@ -19,16 +16,6 @@
 #include <memory>
 
 namespace {
-
-class SilentPrompt : public Prompt
-{
-public:
-    Answer ask(const QString&, const QString&, Buttons, Icon, Answer def) override { return def; }
-    void tell(const QString&, const QString&, Icon) override {}
-    std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    QString chooseFile(const QString&, const QString&, const QString&, bool) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-};
 
 // The generated installation, made once; each first sign-in works on a copy of its files.
 struct Installation
@@ -61,26 +48,21 @@ void copyFiles(const QString& to)
 struct SignIn
 {
     explicit SignIn(const QString& folder)
-        : settings(QDir(folder).filePath(QStringLiteral("settings.ini")))
+        : quiet(folder)
     {
-        session = std::make_unique<Session>(settings, prompt, clock);
-        session->setDataFolder(folder);
         hooks.pause = [](int) {};
         hooks.openMainMenu = [this] { menuOpened = true; };
     }
 
     bool run()
     {
-        StartupContext ctx(*session, hooks);
+        StartupContext ctx(quiet.session, hooks);
         ctx.call = installation().options.userCall;
         ctx.versionCaptionText = QStringLiteral("Version: ");
         return sequence.run(ctx) == StartupSequence::Outcome::Completed && menuOpened;
     }
 
-    SettingsStore settings;
-    SilentPrompt prompt;
-    SystemClock clock;
-    std::unique_ptr<Session> session;
+    BenchSupport::QuietSession quiet;
     StartupHooks hooks;
     StartupSequence sequence;
     bool menuOpened = false;
