@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -93,6 +94,22 @@ QPushButton* MenuScreenBase::addButton(QWidget* parent, const MenuActions::Butto
     b->setAutoDefault(false);
     b->installEventFilter(this);
     return b;
+}
+
+QGridLayout* MenuScreenBase::addButtonGrid(QWidget* parent, const QList<int>& indexes, int columns)
+{
+    auto* grid = new QGridLayout(parent);
+    for (int slot = 0; slot < int(indexes.size()); ++slot) {
+        const int index = indexes[slot];
+        const MenuActions::Button* entry = MenuActions::Find(m_table, index);
+        if (!entry)
+            continue;
+        QPushButton* b = addButton(parent, *entry);
+        b->setMinimumSize(220, 48);
+        connect(b, &QPushButton::clicked, this, [this, index] { cmdButtons_Click(index); });
+        grid->addWidget(b, slot / columns, slot % columns);
+    }
+    return grid;
 }
 
 void MenuScreenBase::setHelpCaption()

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class ColorApplier;
+class QGridLayout;
 class QLabel;
 class QMdiSubWindow;
 class QPushButton;
@@ -30,6 +31,8 @@ public:
     QPushButton* button(int index) const;
     // Runs each time the screen is shown or becomes the active screen again.
     virtual void Form_Activate() = 0;
+    // A button of the cmdButtons array was clicked.
+    virtual void cmdButtons_Click(int index) = 0;
 
 protected:
     // The hourglass for the length of a scope.
@@ -47,6 +50,9 @@ protected:
 
     // Makes cmdButtons_N (or another array's element) from its table row, in parent.
     QPushButton* addButton(QWidget* parent, const MenuActions::Button& entry, const QString& arrayName = QStringLiteral("cmdButtons"));
+    // The table's large buttons in parent, laid out row by row in columns in the order of
+    // indexes; each click reaches cmdButtons_Click. Returns the grid for the caller's spacing.
+    QGridLayout* addButtonGrid(QWidget* parent, const QList<int>& indexes, int columns);
     const QList<MenuActions::Button>& buttonTable() const { return m_table; }
     void setButtonTable(const QList<MenuActions::Button>& table) { m_table = table; }
 

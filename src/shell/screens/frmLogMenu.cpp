@@ -14,16 +14,8 @@ frmLogMenu::frmLogMenu(frmMain& main, QWidget* parent)
 void frmLogMenu::Form_Load()
 {
     setButtonTable(MenuActions::LogMenuButtons(session().currentCall(), session().testMode()));
-    auto* grid = new QGridLayout(fraDisplay());
     // Two columns of the twelve buttons, "Main Menu" last.
-    int slot = 0;
-    for (int index : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}) {
-        QPushButton* b = addButton(fraDisplay(), *MenuActions::Find(buttonTable(), index));
-        b->setMinimumSize(220, 48);
-        connect(b, &QPushButton::clicked, this, [this, index] { cmdButtons_Click(index); });
-        grid->addWidget(b, slot / 2, slot % 2);
-        ++slot;
-    }
+    QGridLayout* grid = addButtonGrid(fraDisplay(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}, 2);
     grid->setRowStretch(6, 1);
     setHelpCaption();
 }

@@ -12,7 +12,7 @@ public:
     explicit frmLogMenu(frmMain& main, QWidget* parent = nullptr);
 
     void Form_Activate() override;
-    void cmdButtons_Click(int index);
+    void cmdButtons_Click(int index) override;
 
 protected:
     void buttonGotFocus(const QString& arrayName, int index, QPushButton* button) override;

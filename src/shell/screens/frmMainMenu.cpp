@@ -4,10 +4,8 @@
 #include "shell/screens/UCThinking.h"
 #include "shell/screens/frmMain.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 frmMainMenu::frmMainMenu(frmMain& main, QWidget* parent)
@@ -59,16 +57,7 @@ void frmMainMenu::Form_Load()
 {
     setButtonTable(MenuActions::MainMenuButtons(session().currentCall()));
     // Two columns of large buttons, the quit button last.
-    auto* grid = new QGridLayout(m_picWorld);
-    int slot = 0;
-    for (int index : {1, 2, 3, 4, 5, 6, 7, 0}) {
-        const MenuActions::Button* entry = MenuActions::Find(buttonTable(), index);
-        QPushButton* b = addButton(m_picWorld, *entry);
-        b->setMinimumSize(220, 48);
-        connect(b, &QPushButton::clicked, this, [this, index] { cmdButtons_Click(index); });
-        grid->addWidget(b, slot / 2, slot % 2);
-        ++slot;
-    }
+    addButtonGrid(m_picWorld, {1, 2, 3, 4, 5, 6, 7, 0}, 2);
     setHelpCaption();
 }
 

@@ -22,7 +22,7 @@ public:
     explicit frmMainMenu(frmMain& main, QWidget* parent = nullptr);
 
     void Form_Activate() override;
-    void cmdButtons_Click(int index);
+    void cmdButtons_Click(int index) override;
 
     // Until a rebuild is given, "Update Master" tells the maintainer it is not there yet.
     void setMasterRebuild(MasterRebuild rebuild) { m_masterRebuild = std::move(rebuild); }

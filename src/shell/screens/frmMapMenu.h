@@ -13,7 +13,7 @@ public:
     explicit frmMapMenu(frmMain& main, QWidget* parent = nullptr);
 
     void Form_Activate() override;
-    void cmdButtons_Click(int index);
+    void cmdButtons_Click(int index) override;
     void cmdState_Click(int index);
 
     // Tests start a fake program.

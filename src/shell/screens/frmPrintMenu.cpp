@@ -3,7 +3,6 @@
 #include "shell/screens/frmMain.h"
 
 #include <QGridLayout>
-#include <QPushButton>
 
 frmPrintMenu::frmPrintMenu(frmMain& main, QWidget* parent)
     : MenuScreenBase(main, MenuActions::PrintMenuForm, parent)
@@ -14,15 +13,7 @@ frmPrintMenu::frmPrintMenu(frmMain& main, QWidget* parent)
 void frmPrintMenu::Form_Load()
 {
     setButtonTable(MenuActions::PrintMenuButtons());
-    auto* grid = new QGridLayout(fraDisplay());
-    int slot = 0;
-    for (int index : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}) {
-        QPushButton* b = addButton(fraDisplay(), *MenuActions::Find(buttonTable(), index));
-        b->setMinimumSize(220, 48);
-        connect(b, &QPushButton::clicked, this, [this, index] { cmdButtons_Click(index); });
-        grid->addWidget(b, slot / 2, slot % 2);
-        ++slot;
-    }
+    QGridLayout* grid = addButtonGrid(fraDisplay(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}, 2);
     grid->setRowStretch(6, 1);
     setHelpCaption();
 }

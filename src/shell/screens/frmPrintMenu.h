@@ -10,7 +10,7 @@ public:
     explicit frmPrintMenu(frmMain& main, QWidget* parent = nullptr);
 
     void Form_Activate() override;
-    void cmdButtons_Click(int index);
+    void cmdButtons_Click(int index) override;
 
 protected:
     void Form_Unload() override;

@@ -11,7 +11,7 @@ public:
     explicit frmViewEditMenu(frmMain& main, QWidget* parent = nullptr);
 
     void Form_Activate() override;
-    void cmdButtons_Click(int index);
+    void cmdButtons_Click(int index) override;
 
 private:
     void Form_Load();
