@@ -246,68 +246,77 @@ void createDatabase(SqliteDatabase& db, DatabaseKind kind)
     tx.commit();
 }
 
+namespace {
+
+// Books with one row per county and a QSO ID slot for each band, mode, star and so on.
+struct SlotShape
+{
+    BookShape shape;
+    const char* slotPrefix; // the slots are named prefix + 1 .. prefix + count
+    int count;
+    bool indexed; // a unique index on [County ID]
+};
+
+constexpr SlotShape SlotShapes[] = {
+    {BookShape::FiveSlot, "QSO ID - ", 5, true},
+    {BookShape::FiveSlotCopy, "QSO ID - ", 5, false},
+    {BookShape::FourSlot, "QSO ID - ", 4, true},
+    {BookShape::TwoSlot, "QSO ID - ", 2, true},
+    {BookShape::FiveMode, "QSO ID - Mode ", 5, true},
+    {BookShape::StarXX, "QSO ID - Star ", 20, true},
+};
+
+const SlotShape* slotShapeOf(BookShape shape)
+{
+    for (const SlotShape& s : SlotShapes)
+        if (s.shape == shape)
+            return &s;
+    return nullptr;
+}
+
+} // namespace
+
 Table bookTable(const QString& tableName, BookShape shape)
 {
     Table t;
     t.name = tableName;
     const bool dxcc = tableName.contains(QLatin1String("DXCC"), Qt::CaseInsensitive);
     const QString key = dxcc ? QStringLiteral("Country ID") : QStringLiteral("County ID");
-    auto addSlots = [&t](const QString& prefix, int count) {
-        for (int i = 1; i <= count; ++i)
-            t.columns << slot(prefix + QString::number(i));
-    };
+    const QString qsoId = QStringLiteral("QSO ID");
+    const QString countyId = QStringLiteral("County ID");
     switch (shape) {
     case BookShape::County:
-        t.columns = {longField(key), longField(QStringLiteral("QSO ID"))};
-        t.indexes = {fieldIndex(key, true), fieldIndex(QStringLiteral("QSO ID"), false)};
-        break;
     case BookShape::CountyNoIndexes:
-        t.columns = {longField(key), longField(QStringLiteral("QSO ID"))};
-        break;
     case BookShape::CountyOneIndex:
-        t.columns = {longField(key), longField(QStringLiteral("QSO ID"))};
-        t.indexes = {fieldIndex(key, true)};
+        t.columns = {longField(key), longField(qsoId)};
+        if (shape != BookShape::CountyNoIndexes)
+            t.indexes << fieldIndex(key, true);
+        if (shape == BookShape::County)
+            t.indexes << fieldIndex(qsoId, false);
         break;
     case BookShape::Call:
-        t.columns = {longField(QStringLiteral("Call ID")), longField(QStringLiteral("QSO ID"))};
-        t.indexes = {fieldIndex(QStringLiteral("Call ID"), true), fieldIndex(QStringLiteral("QSO ID"), true)};
+        t.columns = {longField(QStringLiteral("Call ID")), longField(qsoId)};
+        t.indexes = {fieldIndex(QStringLiteral("Call ID"), true), fieldIndex(qsoId, true)};
         break;
     case BookShape::FiveSlot:
-        t.columns = {longField(QStringLiteral("County ID"))};
-        addSlots(QStringLiteral("QSO ID - "), 5);
-        t.indexes = {fieldIndex(QStringLiteral("County ID"), true)};
-        break;
     case BookShape::FiveSlotCopy:
-        t.columns = {longField(QStringLiteral("County ID"))};
-        addSlots(QStringLiteral("QSO ID - "), 5);
-        break;
     case BookShape::FourSlot:
-        t.columns = {longField(QStringLiteral("County ID"))};
-        addSlots(QStringLiteral("QSO ID - "), 4);
-        t.indexes = {fieldIndex(QStringLiteral("County ID"), true)};
-        break;
     case BookShape::TwoSlot:
-        t.columns = {longField(QStringLiteral("County ID"))};
-        addSlots(QStringLiteral("QSO ID - "), 2);
-        t.indexes = {fieldIndex(QStringLiteral("County ID"), true)};
-        break;
     case BookShape::FiveMode:
-        t.columns = {longField(QStringLiteral("County ID"))};
-        addSlots(QStringLiteral("QSO ID - Mode "), 5);
-        t.indexes = {fieldIndex(QStringLiteral("County ID"), true)};
+    case BookShape::StarXX: {
+        const SlotShape& slotShape = *slotShapeOf(shape);
+        t.columns = {longField(countyId)};
+        for (int i = 1; i <= slotShape.count; ++i)
+            t.columns << slot(QLatin1String(slotShape.slotPrefix) + QString::number(i));
+        if (slotShape.indexed)
+            t.indexes = {fieldIndex(countyId, true)};
         break;
-    case BookShape::StarXX:
-        t.columns = {longField(QStringLiteral("County ID"))};
-        addSlots(QStringLiteral("QSO ID - Star "), 20);
-        t.indexes = {fieldIndex(QStringLiteral("County ID"), true)};
-        break;
+    }
     case BookShape::XmittedMD:
-        t.columns = {longField(QStringLiteral("County ID")), longField(QStringLiteral("QSO ID")),
-                     yesNoField(QStringLiteral("Master Platinum Holder"))};
-        break;
     case BookShape::XmittedDD:
-        t.columns = {longField(QStringLiteral("County ID")), longField(QStringLiteral("QSO ID")),
-                     yesNoField(QStringLiteral("Mobile Diamond Holder"))};
+        t.columns = {longField(countyId), longField(qsoId),
+                     yesNoField(shape == BookShape::XmittedMD ? QStringLiteral("Master Platinum Holder")
+                                                              : QStringLiteral("Mobile Diamond Holder"))};
         break;
     }
     return t;
