@@ -5,6 +5,7 @@
 #include "platform/SqliteDatabase.h"
 #include "support/FixtureBuilder.h"
 #include "support/TestSession.h"
+#include "support/TestParamName.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PinnedCounty{1506, "MS", "DeSoto"}, PinnedCounty{1879, "NH", "Hillsborough"}, PinnedCounty{1996, "NY", "Richmond"},
                       PinnedCounty{2390, "SD", "Oglala Lakota"}, PinnedCounty{2783, "VA", "Amherst"}, PinnedCounty{2808, "VA", "Fauquier"},
                       PinnedCounty{2839, "VA", "Nelson"}, PinnedCounty{2877, "VT", "Chittenden"}, PinnedCounty{2947, "WI", "Forest"},
-                      PinnedCounty{3059, "WY", "Crook"}, PinnedCounty{3077, "CO", "Broomfield"}, PinnedCounty{9999, "XX", "Unknown"}));
+                      PinnedCounty{3059, "WY", "Crook"}, PinnedCounty{3077, "CO", "Broomfield"}, PinnedCounty{9999, "XX", "Unknown"}),
+    [](const ::testing::TestParamInfo<PinnedCounty>& info) {
+        return TestParamName(QStringLiteral("%1 %2 %3").arg(info.param.id).arg(QLatin1String(info.param.state), QString::fromUtf8(info.param.county)));
+    });
 
 TEST_F(FullInstallation, HoldsTheOtherReferenceTables)
 {
@@ -258,7 +262,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCsv{"county-lines.csv", "12,1.5\n", "not a whole number"},
                       BadCsv{"states.csv", "Q\"Q,Quux,1\n", "a quote inside a field"},
                       BadCsv{"bands.csv", "40,99\n", "Band 40 is already on line"},
-                      BadCsv{"independent-cities.csv", "5041,,VA\n", "the column 'City' is empty"}));
+                      BadCsv{"independent-cities.csv", "5041,,VA\n", "the column 'City' is empty"}),
+    [](const ::testing::TestParamInfo<BadCsv>& info) {
+        // The file and what its error says, e.g. list_of_counties_not_closed.
+        return TestParamName(QLatin1String(info.param.file).chopped(4) + QLatin1Char(' ') + QString::fromUtf8(info.param.expected));
+    });
 
 TEST(MissingReferenceData, NamesTheMissingFile)
 {

@@ -3,6 +3,7 @@
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteError.h"
+#include "support/TestParamName.h"
 
 #include <QSet>
 #include <QTemporaryDir>
@@ -19,6 +20,19 @@ ColumnList pragmaColumns(SqliteDatabase& db, const QString& table)
 }
 
 // Readable forms for the failure messages.
+QString kindName(DatabaseKind kind)
+{
+    switch (kind) {
+    case DatabaseKind::TemplateLog:
+        return QStringLiteral("TemplateLog");
+    case DatabaseKind::Common:
+        return QStringLiteral("Common");
+    case DatabaseKind::Master:
+        return QStringLiteral("Master");
+    }
+    return QStringLiteral("Unknown");
+}
+
 std::string describe(const ColumnList& columns)
 {
     QStringList parts;
@@ -82,7 +96,8 @@ TEST_P(EveryKind, EveryCatalogueIndexExists)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind, ::testing::Values(DatabaseKind::TemplateLog, DatabaseKind::Common, DatabaseKind::Master));
+INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind, ::testing::Values(DatabaseKind::TemplateLog, DatabaseKind::Common, DatabaseKind::Master),
+                         [](const ::testing::TestParamInfo<DatabaseKind>& info) { return TestParamName(kindName(info.param)); });
 
 // The columns that other parts of the program read and write by name, with the declared types
 // the upgrade checks later.
@@ -182,7 +197,10 @@ const ExpectedTable kExpected[] = {
     {DatabaseKind::Master, "County Lines - To Be Deleted", {col("County ID", "INTEGER"), col("County Line ID", "INTEGER")}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, ImportantTables, ::testing::ValuesIn(kExpected));
+INSTANTIATE_TEST_SUITE_P(Catalogue, ImportantTables, ::testing::ValuesIn(kExpected),
+                         [](const ::testing::TestParamInfo<ExpectedTable>& info) {
+                             return TestParamName(kindName(info.param.kind) + QLatin1Char(' ') + QString::fromUtf8(info.param.table));
+                         });
 
 TEST_F(FreshDatabase, MasterIsTheSharedDatabasePlusItsOwnTables)
 {

@@ -1,5 +1,6 @@
 #include "support/QtPrinters.h"
 #include "directory/clsCountyHunter.h"
+#include "support/TestParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,11 @@ INSTANTIATE_TEST_SUITE_P(Calls, CallFormatTest,
                                            FormatCase{"K1A", "None", "A1A"},          // three characters
                                            FormatCase{"KABCD", "None", "AAEEE"},      // no digit
                                            FormatCase{"K1ABC/M", "None", "A1AEE/N"},  // "/" kept in place
-                                           FormatCase{"AB0123456789", "None", "AEO1UE4ISNAI"}));
+                                           FormatCase{"AB0123456789", "None", "AEO1UE4ISNAI"}),
+                         [](const ::testing::TestParamInfo<FormatCase>& info) {
+                             // "K1ABC*" and "K1ABC" are both cases: the mark gets a word.
+                             return TestParamName(QString::fromLatin1(info.param.call).replace(QLatin1Char('*'), QStringLiteral("_EarlierHolder")));
+                         });
 
 TEST(CountyHunterRecordTest, TextsAreKeptAsEntered)
 {

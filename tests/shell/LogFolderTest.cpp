@@ -1,6 +1,7 @@
 #include "shell/LogFolder.h"
 #include "support/TestSession.h"
 #include "ShellTestSupport.h"
+#include "support/TestParamName.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"County Hunter - KD9XYZ.mdb", "KD9XYZ"}, NameCase{"County Hunter - KD9XYZA.mdb", ""},
                       NameCase{"County Hunters - Common.mdb", ""}, NameCase{"County Hunter - Vurida.mdb", "Vurida"},
                       NameCase{"COUNTY HUNTER - n0abc.MDB", "n0abc"}, NameCase{"County Hunter - W1A.mdb.bak", ""},
-                      NameCase{"County Hunter - A B.mdb", ""}, NameCase{"County Hunter - W1A - Backup - 0001.mdb", ""}));
+                      NameCase{"County Hunter - A B.mdb", ""}, NameCase{"County Hunter - W1A - Backup - 0001.mdb", ""}),
+    [](const ::testing::TestParamInfo<NameCase>& info) { return TestParamName(QString::fromUtf8(info.param.fileName)); });
 
 TEST(LogFolder, ListsLogsAlphabeticallyAndOffersFourButtons)
 {

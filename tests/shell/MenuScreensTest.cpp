@@ -10,6 +10,7 @@
 #include "shell/screens/frmPrintMenu.h"
 #include "shell/screens/frmViewEditMenu.h"
 #include "support/FixtureBuilder.h"
+#include "support/TestParamName.h"
 #include "support/TestSession.h"
 
 #include <QAction>
@@ -175,7 +176,8 @@ TEST_P(UpdateMasterCaption, OnlyTheMaintainersCallsSeeIt)
 INSTANTIATE_TEST_SUITE_P(Calls, UpdateMasterCaption,
                          ::testing::Values(std::pair{"DUNMERE", "Update Master"}, std::pair{"THESSAL", "Update Master"},
                                            std::pair{"thessal", "Update Master"}, std::pair{"BRENVIK", ""},
-                                           std::pair{"K1ABC", ""}));
+                                           std::pair{"K1ABC", ""}),
+                         [](const auto& info) { return TestParamName(QLatin1String(info.param.first)); });
 
 TEST_F(MenuScreens, EmptyFifthButtonDoesNothing)
 {
