@@ -1,70 +1,45 @@
 #include "logging/colModes.h"
 
-#include <stdexcept>
-
 const clsMode& colModes::Add(qint64 modeId, const QString& mode, const QString& type, const QString& key)
 {
-    if (!key.isEmpty() && indexOfKey(key) >= 0)
-        throw std::invalid_argument("The mode list holds the key '" + key.toStdString() + "' already");
-    m_entries.append(clsMode(modeId, mode, type));
-    m_keys.append(key);
-    return m_entries.last();
-}
-
-int colModes::indexOfKey(const QString& key) const
-{
-    if (key.isEmpty())
-        return -1;
-    for (int i = 0; i < m_keys.size(); ++i) {
-        if (m_keys.at(i).compare(key, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return m_list.add(clsMode(modeId, mode, type), key);
 }
 
 clsMode colModes::invalidEntry() const
 {
-    const int invalid = indexOfKey(QLatin1String(InvalidKey));
+    const int invalid = m_list.indexOf(QLatin1String(InvalidKey));
     if (invalid >= 0)
-        return m_entries.at(invalid);
+        return m_list.at(invalid);
     // Before the list is loaded a look-up still answers "Invalid".
     return clsMode(0, QLatin1String(InvalidKey), QStringLiteral("XX"));
 }
 
 clsMode colModes::Item(int index) const
 {
-    if (index < 0 || index >= m_entries.size())
-        return invalidEntry();
-    return m_entries.at(index);
+    return m_list.holds(index) ? m_list.at(index) : invalidEntry();
 }
 
 clsMode colModes::Item(const QString& key) const
 {
-    const int index = indexOfKey(key);
-    return index >= 0 ? m_entries.at(index) : invalidEntry();
+    const int index = m_list.indexOf(key);
+    return index >= 0 ? m_list.at(index) : invalidEntry();
 }
 
 void colModes::Remove(int index)
 {
-    if (index < 0 || index >= m_entries.size())
-        throw std::out_of_range("No mode at that position");
-    m_entries.removeAt(index);
-    m_keys.removeAt(index);
+    m_list.removeAt(index);
 }
 
 void colModes::Remove(const QString& key)
 {
-    const int index = indexOfKey(key);
-    if (index < 0)
-        throw std::out_of_range("The mode list holds no key '" + key.toStdString() + "'");
-    Remove(index);
+    m_list.remove(key);
 }
 
 QList<ModeListItem> colModes::listItems() const
 {
     QList<ModeListItem> items;
-    items.reserve(m_entries.size());
-    for (const clsMode& mode : m_entries)
+    items.reserve(m_list.size());
+    for (const clsMode& mode : m_list)
         items << ModeListItem{mode.ModeID(), mode.ModeType()};
     return items;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/KeyedList.h"
 #include "core/PickLists.h"
 #include "logging/clsMode.h"
 
@@ -19,21 +20,19 @@ public:
     // By position from 0, or by key; the "Invalid" entry when there is none.
     clsMode Item(int index) const;
     clsMode Item(const QString& key) const;
-    int Count() const { return int(m_entries.size()); }
+    int Count() const { return m_list.size(); }
     // Throws std::out_of_range when there is no such entry.
     void Remove(int index);
     void Remove(const QString& key);
 
-    QList<clsMode>::const_iterator begin() const { return m_entries.cbegin(); }
-    QList<clsMode>::const_iterator end() const { return m_entries.cend(); }
+    QList<clsMode>::const_iterator begin() const { return m_list.begin(); }
+    QList<clsMode>::const_iterator end() const { return m_list.end(); }
 
     // The entries as the mode fillers take them (Mode ID and the listed name).
     QList<ModeListItem> listItems() const;
 
 private:
-    int indexOfKey(const QString& key) const;
     clsMode invalidEntry() const;
 
-    QList<clsMode> m_entries;
-    QStringList m_keys; // one per entry; empty for an entry added without a key
+    KeyedList<clsMode> m_list{"mode"};
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/KeyedList.h"
 #include "core/PickLists.h"
 #include "logging/clsSubModes.h"
 
@@ -17,20 +18,17 @@ public:
     // By position from 0, or by key (without regard to case); std::out_of_range when none.
     const clsSubModes& Item(int index) const;
     const clsSubModes& Item(const QString& key) const;
-    int Count() const { return int(m_entries.size()); }
+    int Count() const { return m_list.size(); }
     // Throws std::out_of_range when there is no such entry.
     void Remove(int index);
     void Remove(const QString& key);
 
-    QList<clsSubModes>::const_iterator begin() const { return m_entries.cbegin(); }
-    QList<clsSubModes>::const_iterator end() const { return m_entries.cend(); }
+    QList<clsSubModes>::const_iterator begin() const { return m_list.begin(); }
+    QList<clsSubModes>::const_iterator end() const { return m_list.end(); }
 
     // The entries as the sub-mode filler takes them.
     QList<SubModeListItem> listItems() const;
 
 private:
-    int indexOfKey(const QString& key) const;
-
-    QList<clsSubModes> m_entries;
-    QStringList m_keys;
+    KeyedList<clsSubModes> m_list{"sub-mode"};
 };
