@@ -86,15 +86,16 @@ void report(benchmark::State& state, const QHash<QString, double>& totals, const
     state.counters["QSOs"] = double(installation().data.qsos);
 }
 
-void BM_FirstSignIn(benchmark::State& state)
+// Times one sign-in per iteration on folder; with freshCopy each starts from a new copy of the
+// generated files (copied outside the timing).
+void measureSignIns(benchmark::State& state, const QString& folder, bool freshCopy)
 {
-    installation();
-    const QString folder = BenchSupport::scratchFolder(QStringLiteral("signin-first"));
     QHash<QString, double> totals;
     QStringList order;
     for (auto _ : state) {
         state.PauseTiming();
-        copyFiles(folder);
+        if (freshCopy)
+            copyFiles(folder);
         auto signIn = std::make_unique<SignIn>(folder);
         state.ResumeTiming();
         if (!signIn->run())
@@ -105,6 +106,13 @@ void BM_FirstSignIn(benchmark::State& state)
         state.ResumeTiming();
     }
     report(state, totals, order);
+}
+
+void BM_FirstSignIn(benchmark::State& state)
+{
+    installation();
+    const QString folder = BenchSupport::scratchFolder(QStringLiteral("signin-first"));
+    measureSignIns(state, folder, true);
     QDir(folder).removeRecursively();
 }
 BENCHMARK(BM_FirstSignIn)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -115,20 +123,7 @@ void BM_SignIn(benchmark::State& state)
     copyFiles(folder);
     // The first sign-in of the copy has done the upgrade; the ones measured find it done.
     SignIn(folder).run();
-    QHash<QString, double> totals;
-    QStringList order;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto signIn = std::make_unique<SignIn>(folder);
-        state.ResumeTiming();
-        if (!signIn->run())
-            state.SkipWithError("the sign-in did not reach the main menu");
-        state.PauseTiming();
-        addStepTimes(totals, order, signIn->sequence);
-        signIn.reset();
-        state.ResumeTiming();
-    }
-    report(state, totals, order);
+    measureSignIns(state, folder, false);
     QDir(folder).removeRecursively();
 }
 BENCHMARK(BM_SignIn)->Unit(benchmark::kMillisecond)->Iterations(5);
