@@ -121,13 +121,10 @@ const Table* findIn(const QList<Table>& tables, const QString& name)
 
 Column slot(const QString& name) { return longField(name); }
 
-} // namespace
-
-const QList<Table>& tables(DatabaseKind kind)
+// The one of the three that belongs to the kind of database.
+template <typename T>
+const T& forKind(DatabaseKind kind, const T& log, const T& common, const T& master)
 {
-    static const QList<Table> log = withBooks(templateLogTables());
-    static const QList<Table> common = commonTables();
-    static const QList<Table> master = commonTables() + masterOnlyTables();
     switch (kind) {
     case DatabaseKind::TemplateLog:
         return log;
@@ -137,6 +134,16 @@ const QList<Table>& tables(DatabaseKind kind)
         return master;
     }
     return common;
+}
+
+} // namespace
+
+const QList<Table>& tables(DatabaseKind kind)
+{
+    static const QList<Table> log = withBooks(templateLogTables());
+    static const QList<Table> common = commonTables();
+    static const QList<Table> master = commonTables() + masterOnlyTables();
+    return forKind(kind, log, common, master);
 }
 
 const Table* findTable(DatabaseKind kind, const QString& name) { return findIn(tables(kind), name); }
@@ -172,15 +179,7 @@ const QList<SeedRows>& seedRows(DatabaseKind kind)
     static const QList<SeedRows> log = templateLogSeeds();
     static const QList<SeedRows> common = commonSeeds();
     static const QList<SeedRows> master = masterSeeds();
-    switch (kind) {
-    case DatabaseKind::TemplateLog:
-        return log;
-    case DatabaseKind::Common:
-        return common;
-    case DatabaseKind::Master:
-        return master;
-    }
-    return common;
+    return forKind(kind, log, common, master);
 }
 
 QMap<QString, ColumnList> catalogueColumns(DatabaseKind kind)
