@@ -21,6 +21,14 @@ void yield(StartupContext& ctx)
         ctx.hooks.yieldToEvents();
 }
 
+// A step that has no way to stop the sign-in: it does its work and the next one runs.
+template <void (*Work)(StartupContext&)>
+bool goesOn(StartupContext& ctx)
+{
+    Work(ctx);
+    return true;
+}
+
 bool isCall(const QString& call, const char* name)
 {
     return call.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
@@ -63,12 +71,6 @@ bool loadCountyHunters(StartupContext& ctx)
     return true;
 }
 
-bool upgradeDatabases(StartupContext& ctx)
-{
-    StartupSteps::UpgradeDatabases(ctx);
-    return true;
-}
-
 bool getPreferences(StartupContext& ctx)
 {
     ctx.session.userSettings().GetPreferences();
@@ -88,23 +90,11 @@ bool teamMateLog(StartupContext& ctx)
     return true;
 }
 
-bool cleanUpOrphanRows(StartupContext& ctx)
-{
-    StartupSteps::CleanUpOrphanRows(ctx);
-    return true;
-}
-
 bool checkDateStamps(StartupContext& ctx)
 {
     if (isCall(ctx.call, Session::TemplateCall))
         return true;
     return StartupSteps::CheckDateStamps(ctx);
-}
-
-bool dataEnvironment(StartupContext& ctx)
-{
-    StartupSteps::SetDataEnvironmentConnection(ctx);
-    return true;
 }
 
 bool fileAttributes(StartupContext& ctx)
@@ -123,53 +113,11 @@ bool title(StartupContext& ctx)
     return true;
 }
 
-bool loadModes(StartupContext& ctx)
-{
-    StartupSteps::LoadModes(ctx);
-    return true;
-}
-
 bool setSpotOptionMenus(StartupContext& ctx)
 {
     ctx.session.userSettings().GetPreferences();
     if (ctx.hooks.setSpotOptionMenus)
         ctx.hooks.setSpotOptionMenus(ctx.teamMate);
-    return true;
-}
-
-bool createAwardBooks(StartupContext& ctx)
-{
-    StartupSteps::CreateAwardBooks(ctx);
-    return true;
-}
-
-bool setTeamMateAwardNames(StartupContext& ctx)
-{
-    StartupSteps::SetTeamMateAwardNames(ctx);
-    return true;
-}
-
-bool createNewTablesFromMaster(StartupContext& ctx)
-{
-    StartupSteps::CreateNewTablesFromMaster(ctx);
-    return true;
-}
-
-bool syncBookList(StartupContext& ctx)
-{
-    StartupSteps::SyncBookList(ctx);
-    return true;
-}
-
-bool loadIndependentCityMenus(StartupContext& ctx)
-{
-    StartupSteps::LoadIndependentCityMenus(ctx);
-    return true;
-}
-
-bool mergeDuplicateCountyHunter(StartupContext& ctx)
-{
-    StartupSteps::MergeDuplicateCountyHunter(ctx);
     return true;
 }
 
@@ -196,18 +144,6 @@ bool repairAddedCalls1(StartupContext& ctx)
 {
     if (ctx.repairAddedCalls)
         StartupSteps::RepairAddedCalls(ctx, 1);
-    return true;
-}
-
-bool loadBooksAndNeeds(StartupContext& ctx)
-{
-    StartupSteps::LoadBooksAndNeeds(ctx);
-    return true;
-}
-
-bool loadFilters(StartupContext& ctx)
-{
-    StartupSteps::LoadFilters(ctx);
     return true;
 }
 
@@ -244,12 +180,6 @@ bool openMainMenu(StartupContext& ctx)
     return true;
 }
 
-bool gridRowList(StartupContext& ctx)
-{
-    StartupSteps::NewGridRowList(ctx);
-    return true;
-}
-
 bool focusDxcc(StartupContext& ctx)
 {
     if (isCall(ctx.session.currentCall(), "BRENVIK") && ctx.hooks.focusDxccScreen)
@@ -263,12 +193,6 @@ bool mainCaption(StartupContext& ctx)
         ctx.hooks.setMainCaption(ctx.session.appTitle());
     if (ctx.hooks.showAllMenus)
         ctx.hooks.showAllMenus();
-    return true;
-}
-
-bool versionNumbers(StartupContext& ctx)
-{
-    StartupSteps::GetVersionNumbers(ctx);
     return true;
 }
 
@@ -286,35 +210,35 @@ StartupSequence::StartupSequence()
           {QStringLiteral("SaveLastUser"), saveLastUser},
           {QStringLiteral("LinkCommonTables"), linkCommonTables},
           {QStringLiteral("LoadCountyHunters"), loadCountyHunters},
-          {QStringLiteral("UpgradeDatabases"), upgradeDatabases},
+          {QStringLiteral("UpgradeDatabases"), goesOn<StartupSteps::UpgradeDatabases>},
           {QStringLiteral("GetPreferences"), getPreferences},
           {QStringLiteral("TeamMateLog"), teamMateLog},
-          {QStringLiteral("CleanUpOrphanRows"), cleanUpOrphanRows},
+          {QStringLiteral("CleanUpOrphanRows"), goesOn<StartupSteps::CleanUpOrphanRows>},
           {QStringLiteral("CheckDateStamps"), checkDateStamps},
-          {QStringLiteral("DataEnvironment"), dataEnvironment},
+          {QStringLiteral("DataEnvironment"), goesOn<StartupSteps::SetDataEnvironmentConnection>},
           {QStringLiteral("FileAttributes"), fileAttributes},
           {QStringLiteral("Title"), title},
-          {QStringLiteral("LoadModes"), loadModes},
+          {QStringLiteral("LoadModes"), goesOn<StartupSteps::LoadModes>},
           {QStringLiteral("SetSpotOptionMenus"), setSpotOptionMenus},
-          {QStringLiteral("CreateAwardBooks"), createAwardBooks},
-          {QStringLiteral("SetTeamMateAwardNames"), setTeamMateAwardNames},
-          {QStringLiteral("CreateNewTablesFromMaster"), createNewTablesFromMaster},
-          {QStringLiteral("SyncBookList"), syncBookList},
-          {QStringLiteral("LoadIndependentCityMenus"), loadIndependentCityMenus},
-          {QStringLiteral("MergeDuplicateCountyHunter"), mergeDuplicateCountyHunter},
-          {QStringLiteral("CleanUpOrphanRowsAgain"), cleanUpOrphanRows},
+          {QStringLiteral("CreateAwardBooks"), goesOn<StartupSteps::CreateAwardBooks>},
+          {QStringLiteral("SetTeamMateAwardNames"), goesOn<StartupSteps::SetTeamMateAwardNames>},
+          {QStringLiteral("CreateNewTablesFromMaster"), goesOn<StartupSteps::CreateNewTablesFromMaster>},
+          {QStringLiteral("SyncBookList"), goesOn<StartupSteps::SyncBookList>},
+          {QStringLiteral("LoadIndependentCityMenus"), goesOn<StartupSteps::LoadIndependentCityMenus>},
+          {QStringLiteral("MergeDuplicateCountyHunter"), goesOn<StartupSteps::MergeDuplicateCountyHunter>},
+          {QStringLiteral("CleanUpOrphanRowsAgain"), goesOn<StartupSteps::CleanUpOrphanRows>},
           {QStringLiteral("VersionCaption"), versionCaption},
           {QStringLiteral("CheckMaxCallIDs"), checkMaxCallIds},
           {QStringLiteral("RepairAddedCalls1"), repairAddedCalls1},
-          {QStringLiteral("LoadBooksAndNeeds"), loadBooksAndNeeds},
-          {QStringLiteral("LoadFilters"), loadFilters},
+          {QStringLiteral("LoadBooksAndNeeds"), goesOn<StartupSteps::LoadBooksAndNeeds>},
+          {QStringLiteral("LoadFilters"), goesOn<StartupSteps::LoadFilters>},
           {QStringLiteral("RepairAddedCalls2"), repairAddedCalls2},
           {QStringLiteral("Pause"), pauseForReading},
           {QStringLiteral("OpenMainMenu"), openMainMenu},
-          {QStringLiteral("GridRowList"), gridRowList},
+          {QStringLiteral("GridRowList"), goesOn<StartupSteps::NewGridRowList>},
           {QStringLiteral("FocusDXCC"), focusDxcc},
           {QStringLiteral("MainCaption"), mainCaption},
-          {QStringLiteral("GetVersionNumbers"), versionNumbers},
+          {QStringLiteral("GetVersionNumbers"), goesOn<StartupSteps::GetVersionNumbers>},
           {QStringLiteral("UnloadSignIn"), unloadSignIn},
       }
 {
