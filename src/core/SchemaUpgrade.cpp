@@ -92,6 +92,7 @@ private:
     // Makes the table of the catalogue when missing; true when made now.
     bool createLogTable(const QString& table);
     bool createCommonTable(const QString& table);
+    bool createCatalogueTable(const QString& schema, const QString& table, const Schema::Table* definition, const char* kind);
     bool addLogColumn(const QString& table, const QString& column)
     {
         return SchemaEdits::addColumnIfMissing(m_db, Main, table, logColumn(table, column));
@@ -213,23 +214,21 @@ void Upgrade::step(void (Upgrade::*body)(), Errors errors, bool transaction)
 
 bool Upgrade::createLogTable(const QString& table)
 {
-    if (logHas(table))
-        return false;
-    const Schema::Table* t = Schema::findLogTable(table);
-    if (!t)
-        throw SqliteError(SQLITE_INTERNAL, QStringLiteral("The catalogue has no log table '%1'").arg(table));
-    Schema::createTable(m_db, *t, Main);
-    return true;
+    return createCatalogueTable(Main, table, Schema::findLogTable(table), "log");
 }
 
 bool Upgrade::createCommonTable(const QString& table)
 {
-    if (commonHas(table))
+    return createCatalogueTable(Common, table, Schema::findCommonTable(table), "shared");
+}
+
+bool Upgrade::createCatalogueTable(const QString& schema, const QString& table, const Schema::Table* definition, const char* kind)
+{
+    if (m_db.tableExists(table, schema))
         return false;
-    const Schema::Table* t = Schema::findCommonTable(table);
-    if (!t)
-        throw SqliteError(SQLITE_INTERNAL, QStringLiteral("The catalogue has no shared table '%1'").arg(table));
-    Schema::createTable(m_db, *t, Common);
+    if (!definition)
+        throw SqliteError(SQLITE_INTERNAL, QStringLiteral("The catalogue has no %1 table '%2'").arg(QLatin1String(kind), table));
+    Schema::createTable(m_db, *definition, schema);
     return true;
 }
 
