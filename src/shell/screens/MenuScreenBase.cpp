@@ -112,6 +112,14 @@ QGridLayout* MenuScreenBase::addButtonGrid(QWidget* parent, const QList<int>& in
     return grid;
 }
 
+void MenuScreenBase::Form_Activate()
+{
+    setHelpCaption();
+    applyColours();
+    enableButtons();
+    focusDefault(1);
+}
+
 void MenuScreenBase::setHelpCaption()
 {
     if (auto* item = m_main.findChild<QAction*>(QStringLiteral("mnuHelpScreen")))

@@ -29,8 +29,9 @@ public:
 
     // cmdButtons_N, or nullptr.
     QPushButton* button(int index) const;
-    // Runs each time the screen is shown or becomes the active screen again.
-    virtual void Form_Activate() = 0;
+    // Runs each time the screen is shown or becomes the active screen again: names the screen
+    // on the Help menu, colours it, enables its buttons and gives the first one the focus.
+    virtual void Form_Activate();
     // A button of the cmdButtons array was clicked.
     virtual void cmdButtons_Click(int index) = 0;
 

@@ -20,14 +20,6 @@ void frmLogMenu::Form_Load()
     setHelpCaption();
 }
 
-void frmLogMenu::Form_Activate()
-{
-    setHelpCaption();
-    applyColours();
-    enableButtons();
-    focusDefault(1);
-}
-
 void frmLogMenu::buttonGotFocus(const QString& arrayName, int index, QPushButton* b)
 {
     // Only the buttons that lead somewhere keep the focus.

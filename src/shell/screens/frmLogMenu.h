@@ -11,7 +11,6 @@ class frmLogMenu : public MenuScreenBase
 public:
     explicit frmLogMenu(frmMain& main, QWidget* parent = nullptr);
 
-    void Form_Activate() override;
     void cmdButtons_Click(int index) override;
 
 protected:

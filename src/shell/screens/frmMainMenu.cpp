@@ -63,10 +63,7 @@ void frmMainMenu::Form_Load()
 
 void frmMainMenu::Form_Activate()
 {
-    setHelpCaption();
-    applyColours();
-    enableButtons();
-    focusDefault(1);
+    MenuScreenBase::Form_Activate();
     m_lstTablesUpdated->hide();
     m_UCUpdateTables->hide();
     m_picWorld->show();

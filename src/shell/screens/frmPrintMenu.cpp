@@ -18,14 +18,6 @@ void frmPrintMenu::Form_Load()
     setHelpCaption();
 }
 
-void frmPrintMenu::Form_Activate()
-{
-    setHelpCaption();
-    applyColours();
-    enableButtons();
-    focusDefault(1);
-}
-
 void frmPrintMenu::cmdButtons_Click(int index)
 {
     const MenuActions::Button* entry = MenuActions::Find(buttonTable(), index);

@@ -9,7 +9,6 @@ class frmPrintMenu : public MenuScreenBase
 public:
     explicit frmPrintMenu(frmMain& main, QWidget* parent = nullptr);
 
-    void Form_Activate() override;
     void cmdButtons_Click(int index) override;
 
 protected:

@@ -18,14 +18,6 @@ void frmViewEditMenu::Form_Load()
     setHelpCaption();
 }
 
-void frmViewEditMenu::Form_Activate()
-{
-    setHelpCaption();
-    applyColours();
-    enableButtons();
-    focusDefault(1);
-}
-
 void frmViewEditMenu::cmdButtons_Click(int index)
 {
     const MenuActions::Button* entry = MenuActions::Find(buttonTable(), index);

@@ -10,7 +10,6 @@ class frmViewEditMenu : public MenuScreenBase
 public:
     explicit frmViewEditMenu(frmMain& main, QWidget* parent = nullptr);
 
-    void Form_Activate() override;
     void cmdButtons_Click(int index) override;
 
 private:
