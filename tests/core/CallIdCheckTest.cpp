@@ -17,8 +17,7 @@ protected:
     CallIdCheckTest()
     {
         FixtureBuilder(ts).installSmall();
-        FixtureBuilder(ts).createLog(QStringLiteral("K1ABC"));
-        ts.session().setCurrentCall(QStringLiteral("K1ABC"));
+        FixtureBuilder(ts).signIn(QStringLiteral("K1ABC"));
         LinkCommonTables(ts.session());
     }
     void logQso(int qsoId, qint64 callId)

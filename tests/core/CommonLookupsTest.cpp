@@ -24,8 +24,7 @@ protected:
     {
         FixtureBuilder fixtures(t);
         fixtures.installFull();
-        fixtures.createLog(QStringLiteral("K1ABC"));
-        t.session().setCurrentCall(QStringLiteral("K1ABC"));
+        fixtures.signIn(QStringLiteral("K1ABC"));
     }
     Session& session() { return t.session(); }
     SqliteDatabase& db() { return session().logDb(); }

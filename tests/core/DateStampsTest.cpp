@@ -20,8 +20,7 @@ protected:
     DateStampsTest()
     {
         FixtureBuilder(ts).installSmall();
-        FixtureBuilder(ts).createLog(QStringLiteral("K1ABC"));
-        session().setCurrentCall(QStringLiteral("K1ABC"));
+        FixtureBuilder(ts).signIn(QStringLiteral("K1ABC"));
         session().setCurrentCallId(UserId);
         LinkCommonTables(session());
         ts.clock().set(QDateTime(QDate(2024, 6, 15), QTime(14, 30, 45), Qt::UTC));

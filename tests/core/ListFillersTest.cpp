@@ -60,8 +60,7 @@ protected:
     {
         FixtureBuilder fixtures(t);
         fixtures.installSmall();
-        fixtures.createLog(QStringLiteral("K1ABC"));
-        t.session().setCurrentCall(QStringLiteral("K1ABC"));
+        fixtures.signIn(QStringLiteral("K1ABC"));
     }
     Session& session() { return t.session(); }
     SqliteDatabase& db() { return session().logDb(); }

@@ -31,8 +31,7 @@ protected:
     MasterTablesTest()
     {
         FixtureBuilder(ts).installSmall();
-        FixtureBuilder(ts).createLog(QStringLiteral("K1ABC"));
-        session().setCurrentCall(QStringLiteral("K1ABC"));
+        FixtureBuilder(ts).signIn(QStringLiteral("K1ABC"));
         LinkCommonTables(session());
     }
 

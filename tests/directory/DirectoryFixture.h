@@ -19,8 +19,7 @@ protected:
     {
         FixtureBuilder fixtures(t);
         fixtures.installSmall();
-        fixtures.createLog(QStringLiteral("K1ABC"));
-        session().setCurrentCall(QStringLiteral("K1ABC"));
+        fixtures.signIn(QStringLiteral("K1ABC"));
         session().setUserCall(QStringLiteral("K1ABC"));
     }
 

@@ -20,8 +20,7 @@ protected:
     void SetUp() override
     {
         fixtures.installSmall();
-        fixtures.createLog(QStringLiteral("K1ABC"));
-        t.session().setCurrentCall(QStringLiteral("K1ABC"));
+        fixtures.signIn(QStringLiteral("K1ABC"));
     }
 
     // The log of the current call, the shared tables attached.
@@ -193,8 +192,7 @@ TEST(StartupHousekeepingCities, ShippedCitiesFallIntoTheirMenusInNameOrder)
 {
     TestSession t;
     FixtureBuilder(t).installFull();
-    FixtureBuilder(t).createLog(QStringLiteral("K1ABC"));
-    t.session().setCurrentCall(QStringLiteral("K1ABC"));
+    FixtureBuilder(t).signIn(QStringLiteral("K1ABC"));
 
     const IndependentCityMenus menus = LoadIndependentCityMenus(t.session());
 

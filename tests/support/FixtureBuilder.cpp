@@ -162,6 +162,13 @@ QString FixtureBuilder::createLog(const QString& call)
     return target;
 }
 
+QString FixtureBuilder::signIn(const QString& call)
+{
+    const QString path = createLog(call);
+    m_session.session().setCurrentCall(call);
+    return path;
+}
+
 void FixtureBuilder::addCountyHunter(SqliteDatabase& db, int callId, const QString& call, const QString& firstName,
                                      const QString& state, const QString& homeCounty)
 {

@@ -44,6 +44,8 @@ public:
     void installSmall();
     // A log for the call, copied from the template ("County Hunter - <call>.mdb"); its path.
     QString createLog(const QString& call);
+    // The same, and the session's current call set to it; the log's path.
+    QString signIn(const QString& call);
 
     // Hand-made rows for any shared database or master.
     static void addCountyHunter(SqliteDatabase& db, int callId, const QString& call, const QString& firstName,
