@@ -1,4 +1,5 @@
 #include "core/SchemaUpgrade.h"
+#include "core/AwardIds.h"
 #include "core/BookTables.h"
 #include "core/CommonLookups.h"
 #include "core/RecordRunners.h"
@@ -303,7 +304,7 @@ void Upgrade::dxccTables()
 
 void Upgrade::doubleDiamond()
 {
-    if (!holds(m_session.currentCallId(), UpgradeAwards::MobileDiamond, todayLocal()))
+    if (!holds(m_session.currentCallId(), AwardIds::MobileDiamond, todayLocal()))
         return;
     masterAwardName(56, QStringLiteral("Double Diamond"));
     createLogTable(QStringLiteral("Book - Double Diamond"));
@@ -457,7 +458,7 @@ void Upgrade::qrpFlag() { addLogColumn(QStringLiteral("Temp - QSOs"), QStringLit
 
 void Upgrade::starXX()
 {
-    if (!holds(m_session.currentCallId(), UpgradeAwards::FiveStars, todayUtc()))
+    if (!holds(m_session.currentCallId(), AwardIds::FiveStar, todayUtc()))
         return;
     if (CreateBookTableOfShape(m_db, QStringLiteral("Book - Star XX"), Schema::BookShape::StarXX))
         AddBookListRow(m_db, QStringLiteral("Star XX"), BookSortCode::StarXX);
@@ -546,7 +547,7 @@ void Upgrade::unresolvedCallIds()
                              "AND ch.[Call ID] <> -1"));
 }
 
-void Upgrade::masterGold() { awardBook(QStringLiteral("Book - Master Gold"), QStringLiteral("Master Gold"), UpgradeAwards::Bingo); }
+void Upgrade::masterGold() { awardBook(QStringLiteral("Book - Master Gold"), QStringLiteral("Master Gold"), AwardIds::Bingo); }
 
 void Upgrade::masterPlatinum()
 {
@@ -558,7 +559,7 @@ void Upgrade::xmittedMG() { CreateBookTable(m_db, QStringLiteral("Book - Xmitted
 
 void Upgrade::mobileDiamond()
 {
-    if (!holds(m_session.currentCallId(), UpgradeAwards::MasterPlatinum, todayUtc()))
+    if (!holds(m_session.currentCallId(), AwardIds::MasterPlatinum, todayUtc()))
         return;
     const QString holder = QStringLiteral("Master Platinum Holder");
     CreateBookTable(m_db, QStringLiteral("Book - Mobile Diamond"));
@@ -697,7 +698,7 @@ void Upgrade::operationHisAndCity()
 
 void Upgrade::xmittedMP()
 {
-    awardBook(QStringLiteral("Book - Xmitted Counties - MP"), QStringLiteral("Xmitted Counties - MP"), UpgradeAwards::MasterGold);
+    awardBook(QStringLiteral("Book - Xmitted Counties - MP"), QStringLiteral("Xmitted Counties - MP"), AwardIds::MasterGold);
 }
 
 void Upgrade::qsoBigRig()

@@ -17,15 +17,6 @@ struct SchemaUpgradeServices
     std::function<void()> yieldToEvents;
 };
 
-// Award IDs the upgrade asks about.
-namespace UpgradeAwards {
-constexpr int FiveStars = 42;
-constexpr int MasterGold = 50;
-constexpr int MasterPlatinum = 53;
-constexpr int MobileDiamond = 54;
-constexpr int Bingo = 71;
-} // namespace UpgradeAwards
-
 // Brings the current call's log and the shared database attached to it up to the program's
 // schema: a fixed list of steps, each of which makes a table, field, index or row only when it
 // is missing, changes a column only when its declared shape is wrong, or runs a data fix that

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/AwardIds.h"
+
 #include <QDate>
 #include <QString>
 
@@ -10,17 +12,8 @@ class Session;
 // the current call's log; a failing statement throws SqliteError to the caller.
 namespace CountyHunters {
 
-// Award IDs of [Worked all Counties] that the tests ask about.
-namespace AwardIds {
-constexpr int FiveStar = 42;
-constexpr int MasterGold = 50;
-constexpr int MasterPlatinum = 53;
-constexpr int MobileDiamond = 54;
-constexpr int Bingo = 71;
-constexpr int LastBingo = 79;
-constexpr int Polaris = 1001;
-constexpr int Gemini = 1002;
-} // namespace AwardIds
+// The award IDs the tests ask about (core/AwardIds.h), also reachable from here.
+namespace AwardIds = ::AwardIds;
 
 // The star level on the date: the number of star awards (1001 to 1999) held by then.
 int HasStars(Session& session, qint64 callId, const QDate& date);

@@ -1,3 +1,4 @@
+#include "core/AwardIds.h"
 #include "core/RecordRunners.h"
 #include "core/Schema.h"
 #include "core/SchemaEdits.h"
@@ -111,8 +112,8 @@ protected:
 
     void holdEverything(qint64 callId)
     {
-        for (int award : {UpgradeAwards::FiveStars, UpgradeAwards::MasterGold, UpgradeAwards::MasterPlatinum, UpgradeAwards::MobileDiamond,
-                          UpgradeAwards::Bingo})
+        for (int award : {AwardIds::FiveStar, AwardIds::MasterGold, AwardIds::MasterPlatinum, AwardIds::MobileDiamond,
+                          AwardIds::Bingo})
             held.insert({callId, award});
     }
 
@@ -285,8 +286,8 @@ TEST_F(SchemaUpgradeTest, AwardBooksFollowTheAwardsHeld)
         EXPECT_FALSE(logHas(QLatin1String(table))) << table;
     EXPECT_EQ(session().masterDb().scalar(QStringLiteral("SELECT COUNT(*) FROM [Award Names] WHERE [Award Name] = 'Double Diamond'")).toInt(), 0);
 
-    held.insert({id, UpgradeAwards::Bingo});
-    held.insert({id, UpgradeAwards::MasterGold});
+    held.insert({id, AwardIds::Bingo});
+    held.insert({id, AwardIds::MasterGold});
     upgrade();
     EXPECT_TRUE(logHas(QStringLiteral("Book - Master Gold")));
     EXPECT_EQ(listRow(QStringLiteral("Master Gold")).toInt(), 10);

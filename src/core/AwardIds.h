@@ -1,0 +1,14 @@
+#pragma once
+
+// Award IDs of [Worked all Counties] that the program asks about by number: the award tests,
+// the schema upgrade's award books and the sign-in.
+namespace AwardIds {
+constexpr int FiveStar = 42;
+constexpr int MasterGold = 50;
+constexpr int MasterPlatinum = 53;
+constexpr int MobileDiamond = 54;
+constexpr int Bingo = 71;
+constexpr int LastBingo = 79;
+constexpr int Polaris = 1001;
+constexpr int Gemini = 1002;
+} // namespace AwardIds
