@@ -170,7 +170,7 @@ TEST_F(SchemaUpgradeTest, ASecondRunChangesNoTableFieldIndexOrRow)
 {
     // The maintainer, a net-control call and a plain call, each holding every award the upgrade
     // asks about, so that every conditional table is made.
-    for (const QString call : {QStringLiteral("BRENVIK"), QStringLiteral("DUNMERE"), QStringLiteral("W1A")}) {
+    for (const QString& call : {QStringLiteral("BRENVIK"), QStringLiteral("DUNMERE"), QStringLiteral("W1A")}) {
         SCOPED_TRACE(str(call));
         signIn(call, 4242);
         holdEverything(4242);
