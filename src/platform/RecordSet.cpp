@@ -10,6 +10,8 @@ RecordSet RecordSet::fromStatement(SqliteStatement& stmt, SqliteDatabase* db)
     RecordSet rs;
     rs.m_open = true;
     rs.m_db = db;
+    if (db)
+        rs.m_dbLifetime = db->lifetime();
     const int columns = stmt.columnCount();
     QString table;
     QString database;
@@ -129,6 +131,8 @@ void RecordSet::update()
 {
     if (!m_adding)
         return;
+    if (m_db && m_dbLifetime.expired())
+        throw SqliteError(SQLITE_MISUSE, QStringLiteral("The database of this record set has been closed"));
     if (!m_db || m_sourceTable.isEmpty())
         throw SqliteError(SQLITE_MISUSE, QStringLiteral("Rows can only be added to a query of one table"));
     QStringList columns;

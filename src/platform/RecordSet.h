@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 
 class SqliteDatabase;
 class SqliteStatement;
@@ -60,6 +61,7 @@ private:
 
     bool m_open = false;
     SqliteDatabase* m_db = nullptr;
+    std::weak_ptr<void> m_dbLifetime;
     QStringList m_fields;
     QStringList m_originFields;
     QString m_sourceTable;

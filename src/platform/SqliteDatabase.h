@@ -47,10 +47,14 @@ public:
     QStringList tableNames(const QString& schema = QStringLiteral("main")) const;
     QStringList columnNames(const QString& table, const QString& schema = QStringLiteral("main")) const;
 
+    // Lives as long as this connection; record sets hold a weak copy to know it is gone.
+    std::weak_ptr<void> lifetime() const { return m_lifetime; }
+
     // "[name]"-safe identifier quoting for names built from data.
     static QString quoteIdentifier(const QString& name);
 
 private:
     sqlite3* m_db = nullptr;
     QString m_path;
+    std::shared_ptr<void> m_lifetime = std::make_shared<char>(0);
 };

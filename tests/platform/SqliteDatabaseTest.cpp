@@ -68,6 +68,19 @@ TEST_F(SqliteDatabaseTest, AddNewAppendsToTheSourceTable)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT [Sort Code] FROM [Bands] WHERE [Band] = '20'")).toInt(), 7);
 }
 
+TEST_F(SqliteDatabaseTest, AddingToARecordSetWhoseDatabaseClosedIsRefused)
+{
+    RecordSet rs;
+    {
+        SqliteDatabase db(path(QStringLiteral("a.mdb")), SqliteDatabase::Mode::ReadWriteCreate);
+        db.execScript(QStringLiteral("CREATE TABLE [Bands] ([Band] TEXT);"));
+        rs = db.query(QStringLiteral("SELECT [Band] FROM [Bands]"));
+    }
+    rs.addNew();
+    rs.setValue(QStringLiteral("Band"), QStringLiteral("20"));
+    EXPECT_THROW(rs.update(), SqliteError);
+}
+
 TEST_F(SqliteDatabaseTest, TransactionsRollBackUnlessCommittedAndNest)
 {
     SqliteDatabase db(path(QStringLiteral("a.mdb")), SqliteDatabase::Mode::ReadWriteCreate);
