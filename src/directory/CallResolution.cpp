@@ -1,5 +1,6 @@
 #include "directory/CallResolution.h"
 #include "core/RecordRunners.h"
+#include "core/ScopedEventSuppression.h"
 #include "core/Session.h"
 #include "directory/CallDisplay.h"
 #include "directory/CountyHunterDirectory.h"
@@ -328,17 +329,10 @@ void display(Session& session, CallDisplay& form, int p, const QString& text, co
         const QString mate = state.directory().Item(form.str1stKeyCall).TeamMateCall();
         {
             // The completion must not come back here through the entry's change handler.
-            const bool wasSuppressed = session.eventsSuppressed();
-            session.setEventsSuppressed(true);
-            try {
-                form.setTxtCalls(text + mate, p, int(mate.size()));
-                if (form.displayKind() == CallDisplay::Kind::Spots)
-                    form.setTxtPostCalls(text + mate, p, int(mate.size()));
-            } catch (...) {
-                session.setEventsSuppressed(wasSuppressed);
-                throw;
-            }
-            session.setEventsSuppressed(wasSuppressed);
+            ScopedEventSuppression suppressed(session);
+            form.setTxtCalls(text + mate, p, int(mate.size()));
+            if (form.displayKind() == CallDisplay::Kind::Spots)
+                form.setTxtPostCalls(text + mate, p, int(mate.size()));
         }
         form.str2ndLogCall = mate;
         form.str2ndKeyCall = mate;

@@ -1,4 +1,5 @@
 #include "shell/screens/ComboAutoComplete.h"
+#include "core/ScopedEventSuppression.h"
 #include "core/Session.h"
 #include "platform/Prompt.h"
 
@@ -38,23 +39,23 @@ bool ComboAutoComplete::HandleKey(QComboBox* combo, int& key, bool showInvalid)
         m_session.prompt().tell(m_session.appTitle(), ComboTypeAhead::InvalidEntryMessage(r.refused),
                                 Prompt::Icon::Exclamation);
 
-    // The screens' change handlers ignore what the type-ahead does to the combo.
-    const bool wasSuppressed = m_session.eventsSuppressed();
-    m_session.setEventsSuppressed(true);
-    if (r.index != ComboTypeAhead::KeepIndex) {
-        combo->setCurrentIndex(r.index);
-        if (r.index == -1 && edit)
-            edit->clear();
+    {
+        // The screens' change handlers ignore what the type-ahead does to the combo.
+        ScopedEventSuppression suppressed(m_session);
+            if (r.index != ComboTypeAhead::KeepIndex) {
+            combo->setCurrentIndex(r.index);
+            if (r.index == -1 && edit)
+                edit->clear();
+        }
+        if (r.caret >= 0 && edit) {
+            const int length = int(edit->text().size());
+            const int caret = qMin(r.caret, length);
+            // Select from the end back to the caret, so the caret sits after the typed letters.
+            edit->setSelection(length, caret - length);
+            if (caret == length)
+                edit->setCursorPosition(caret);
+        }
     }
-    if (r.caret >= 0 && edit) {
-        const int length = int(edit->text().size());
-        const int caret = qMin(r.caret, length);
-        // Select from the end back to the caret, so the caret sits after the typed letters.
-        edit->setSelection(length, caret - length);
-        if (caret == length)
-            edit->setCursorPosition(caret);
-    }
-    m_session.setEventsSuppressed(wasSuppressed);
 
     if (r.swallowed)
         key = 0;
