@@ -15,12 +15,25 @@
 #include "directory/CountyHunterDirectory.h"
 #include "directory/DirectoryLoad.h"
 #include "directory/colCountyHunters.h"
-#include "core/RecordRunners.h"
+#include "platform/SqliteDatabase.h"
 #include "logging/ModeLists.h"
 #include "logging/colSubModes.h"
 
 // An empty body is a step whose part is not built yet; it calls that part's routine once it is.
 namespace StartupSteps {
+
+namespace {
+
+// A line under the splash picture; the event loop runs after each so it shows at once.
+void say(StartupContext& ctx, const QString& line)
+{
+    if (ctx.hooks.appendLoadingLine)
+        ctx.hooks.appendLoadingLine(line);
+    if (ctx.hooks.yieldToEvents)
+        ctx.hooks.yieldToEvents();
+}
+
+} // namespace
 
 void GetAll(StartupContext& ctx)
 {
@@ -122,54 +135,41 @@ void CheckMaxCallIDs(StartupContext& ctx)
 
 void RepairAddedCalls(StartupContext& ctx, int step)
 {
-    auto say = [&ctx](const QString& line) {
-        if (ctx.hooks.appendLoadingLine)
-            ctx.hooks.appendLoadingLine(line);
-        if (ctx.hooks.yieldToEvents)
-            ctx.hooks.yieldToEvents();
-    };
     if (step == 1) {
-        say(QStringLiteral("Deleting Calls you added"));
+        say(ctx, QStringLiteral("Deleting Calls you added"));
         CountyHunters::DeleteAddedCalls(ctx.session);
-        say(QStringLiteral("Calls Deleted"));
+        say(ctx, QStringLiteral("Calls Deleted"));
     } else if (step == 2) {
-        say(QStringLiteral("Recreating Calls you added using QSO Master"));
+        say(ctx, QStringLiteral("Recreating Calls you added using QSO Master"));
         CountyHunters::RecreateAddedCalls(ctx.session);
-        say(QStringLiteral("All Calls from QSO Master recreated"));
+        say(ctx, QStringLiteral("All Calls from QSO Master recreated"));
     }
 }
 void LoadBooksAndNeeds(StartupContext& ctx)
 {
     Session& session = ctx.session;
-    auto say = [&ctx](const QString& line) {
-        if (ctx.hooks.appendLoadingLine)
-            ctx.hooks.appendLoadingLine(line);
-        if (ctx.hooks.yieldToEvents)
-            ctx.hooks.yieldToEvents();
-    };
 
-    RecordSet rs;
-    ctx.countyCount = OpenLogRecordset(session, rs,
-                                       QStringLiteral("SELECT [County ID] FROM [List of Counties] "
-                                                      "WHERE ([County ID] > 0) AND ([County ID] < 4000)"));
-    rs.close();
+    ctx.countyCount = long(session.logDb()
+                               .scalar(QStringLiteral("SELECT COUNT(*) FROM [List of Counties] "
+                                                      "WHERE ([County ID] > 0) AND ([County ID] < 4000)"))
+                               .toLongLong());
 
     colCountyHunters& directory = CountyHunterDirectory::of(session).directory();
-    say(QStringLiteral("Loading County Hunters"));
+    say(ctx, QStringLiteral("Loading County Hunters"));
     if (session.testMode()) {
         const auto placeholder = directory.find(QStringLiteral("NewCall"));
-        say(QStringLiteral("New Call IsBigRig: ")
+        say(ctx, QStringLiteral("New Call IsBigRig: ")
             + (placeholder && placeholder->IsBigRig() ? QStringLiteral("True") : QStringLiteral("False")));
     }
 
     const auto own = directory.find(session.currentCall());
     session.setTeamMateCall(own ? own->TeamMateCall() : QString());
 
-    say(QString::number(directory.Count()) + QStringLiteral(" County Hunters Loaded"));
-    say(QStringLiteral("Loading Previous Calls"));
+    say(ctx, QString::number(directory.Count()) + QStringLiteral(" County Hunters Loaded"));
+    say(ctx, QStringLiteral("Loading Previous Calls"));
     const int before = directory.Count();
     CountyHunters::GetPrevious(session);
-    say(QString::number(directory.Count() - before) + QStringLiteral(" Previous Calls Loaded"));
+    say(ctx, QString::number(directory.Count() - before) + QStringLiteral(" Previous Calls Loaded"));
 
     // The Nth-time award windows, book lists and needs of both calls load here once the award
     // books and needs are part of the program.
