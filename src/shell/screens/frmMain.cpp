@@ -630,8 +630,8 @@ void frmMain::applySpotMenuState()
 
 void frmMain::SetSpotOptionMenus(const TeamMate& teamMate)
 {
-    if (m_spotMenus.setInitial(readSpotMenuSettings(), m_session.currentCall(), teamMate))
-        writeSpotMenuSettings(SpotSetting::RefreshTime);
+    if (m_spotMenus.setInitial(SpotMenuPreferences::read(m_session.userSettings()), m_session.currentCall(), teamMate))
+        writeSpotMenuSettings(SpotMenuPreferences::Group::RefreshTime);
     applySpotMenuState();
 }
 
@@ -639,7 +639,7 @@ void frmMain::mnuOptionsSpotsSoundsOnOff_Click(int index)
 {
     m_spotMenus.clickSounds(index);
     applySpotMenuState();
-    writeSpotMenuSettings(SpotSetting::Sounds);
+    writeSpotMenuSettings(SpotMenuPreferences::Group::Sounds);
 }
 
 void frmMain::mnuOptionsSpotsSoundTest_Click(int index)
@@ -651,28 +651,28 @@ void frmMain::mnuOptionsSpotsHighlightOnOff_Click(int index)
 {
     m_spotMenus.clickHighlight(index);
     applySpotMenuState();
-    writeSpotMenuSettings(SpotSetting::Highlight);
+    writeSpotMenuSettings(SpotMenuPreferences::Group::Highlight);
 }
 
 void frmMain::mnuOptionsSpotsSoundsBandsFilter_Click(int index)
 {
     m_spotMenus.clickBand(index);
     applySpotMenuState();
-    writeSpotMenuSettings(SpotSetting::Bands);
+    writeSpotMenuSettings(SpotMenuPreferences::Group::Bands);
 }
 
 void frmMain::mnuOptionsSpotsSoundsModesFilter_Click(int index)
 {
     m_spotMenus.clickMode(index);
     applySpotMenuState();
-    writeSpotMenuSettings(SpotSetting::Modes);
+    writeSpotMenuSettings(SpotMenuPreferences::Group::Modes);
 }
 
 void frmMain::mnuOptionsSpotsRefreshTimeSeconds_Click(int index)
 {
     m_spotMenus.clickRefreshTime(index);
     applySpotMenuState();
-    writeSpotMenuSettings(SpotSetting::RefreshTime);
+    writeSpotMenuSettings(SpotMenuPreferences::Group::RefreshTime);
 }
 
 void frmMain::mnuOptionsTeamLogging_Click(int index)
@@ -680,7 +680,7 @@ void frmMain::mnuOptionsTeamLogging_Click(int index)
     m_spotMenus.clickTeamLogging(index);
     applySpotMenuState();
     teamLoggingChangedOnEntryScreens(index == SpotOptionMenus::TeamLoggingYes);
-    writeSpotMenuSettings(SpotSetting::TeamLogging);
+    writeSpotMenuSettings(SpotMenuPreferences::Group::TeamLogging);
 }
 
 void frmMain::setIndependentCityItems(const IndependentCityMenus& menus)
@@ -724,55 +724,9 @@ void frmMain::mnuHelpContents_Click()
 
 // ---- Settings and neighbouring screens not yet built
 
-SpotMenuSettings frmMain::readSpotMenuSettings() const
+void frmMain::writeSpotMenuSettings(SpotMenuPreferences::Group group)
 {
-    const clsSettings& prefs = m_session.userSettings();
-    SpotMenuSettings settings;
-    settings.soundsOnOff = {prefs.SoundsOnOff0(), prefs.SoundsOnOff1(), prefs.SoundsOnOff2(), prefs.SoundsOnOff3()};
-    settings.spotHighLight = prefs.SpotHighLight();
-    settings.spotHighLightTeammate = prefs.SpotHighLightTeammate();
-    settings.optionsTeamLogging = prefs.OptionsTeamLogging();
-    settings.spotRefreshTime = prefs.SpotRefreshTime();
-    settings.modes = {prefs.ModeSSB().toBool(), prefs.ModeCW().toBool(), prefs.ModeDigital().toBool()};
-    for (int i = 0; i < SpotMenuSettings::BandCount; ++i)
-        settings.bands[i] = prefs.SpotBandFlag(BandPreferences::SpotBand(i)).toBool();
-    return settings;
-}
-
-void frmMain::writeSpotMenuSettings(SpotSetting which)
-{
-    // Only the group the click changed is written, so a preference changed elsewhere since
-    // sign-in is not overwritten by the menus' copy.
-    const SpotMenuSettings& settings = m_spotMenus.settings();
-    clsSettings& prefs = m_session.userSettings();
-    switch (which) {
-    case SpotSetting::Sounds:
-        prefs.setSoundsOnOff0(settings.soundsOnOff[0]);
-        prefs.setSoundsOnOff1(settings.soundsOnOff[1]);
-        prefs.setSoundsOnOff2(settings.soundsOnOff[2]);
-        prefs.setSoundsOnOff3(settings.soundsOnOff[3]);
-        break;
-    case SpotSetting::Highlight:
-        prefs.setSpotHighLight(settings.spotHighLight);
-        prefs.setSpotHighLightTeammate(settings.spotHighLightTeammate);
-        break;
-    case SpotSetting::TeamLogging:
-        prefs.setOptionsTeamLogging(settings.optionsTeamLogging);
-        break;
-    case SpotSetting::RefreshTime:
-        prefs.setSpotRefreshTime(settings.spotRefreshTime);
-        break;
-    case SpotSetting::Modes:
-        prefs.setModeSSB(settings.modes[0]);
-        prefs.setModeCW(settings.modes[1]);
-        prefs.setModeDigital(settings.modes[2]);
-        break;
-    case SpotSetting::Bands:
-        for (int i = 0; i < SpotMenuSettings::BandCount; ++i)
-            prefs.setSpotBandFlag(BandPreferences::SpotBand(i), settings.bands[i]);
-        break;
-    }
-    prefs.SaveMisc();
+    SpotMenuPreferences::write(m_session.userSettings(), m_spotMenus.settings(), group);
 }
 
 void frmMain::saveMyOperationSetting(const QString& caption)

@@ -1,5 +1,6 @@
 #pragma once
 #include "shell/EntryScreenIndicators.h"
+#include "shell/SpotMenuPreferences.h"
 #include "shell/SpotOptionMenus.h"
 #include "shell/StartupHousekeeping.h"
 #include "shell/StatusMessageBlinker.h"
@@ -114,7 +115,6 @@ private:
     void animateEntryScreen();
     void blinkStatusMessage();
     void rebuildWindowMenu();
-    enum class SpotSetting { Sounds, Highlight, Bands, Modes, RefreshTime, TeamLogging };
     void applySpotMenuState();
 
     void mnuFileImportADIF_Click();
@@ -133,8 +133,7 @@ private:
     void mnuHelpContents_Click();
 
     // The preferences behind the menus.
-    SpotMenuSettings readSpotMenuSettings() const;
-    void writeSpotMenuSettings(SpotSetting which);
+    void writeSpotMenuSettings(SpotMenuPreferences::Group group);
     void saveMyOperationSetting(const QString& caption);
     void saveCardSizeSetting(const QString& size);
     // Reaching screens and services that later parts provide; each does nothing until then.
