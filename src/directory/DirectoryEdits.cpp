@@ -1,15 +1,20 @@
 #include "directory/DirectoryEdits.h"
 #include "core/CallIds.h"
+#include "core/CallSignCheck.h"
+#include "core/Schema.h"
 #include "core/RecordRunners.h"
 #include "core/Session.h"
 #include "directory/CountyHunterDirectory.h"
 #include "platform/Clock.h"
 #include "platform/RecordSet.h"
+#include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteError.h"
 #include "platform/Transaction.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 #include <stdexcept>
 
 namespace CountyHunters {
@@ -28,6 +33,34 @@ qint64 phoneToStore(const QString& text, const char* which)
     if (!n)
         refuse(QStringLiteral("The %1 '%2' is not a phone number").arg(QLatin1String(which), text));
     return *n;
+}
+
+// Texts longer than their field are refused before anything is written: SQLite would store
+// them whole, and every screen and report that trusts the field's width would then be wrong.
+void checkWidths(std::initializer_list<std::pair<const char*, QString>> fields)
+{
+    const Schema::Table* table = Schema::findCommonTable(QStringLiteral("County Hunters"));
+    for (const auto& [name, value] : fields) {
+        const Schema::Column* column = table ? table->column(QLatin1String(name)) : nullptr;
+        if (column && column->size > 0 && value.size() > column->size)
+            refuse(QStringLiteral("The %1 '%2' is longer than %3 characters")
+                       .arg(QString::fromLatin1(name).toLower(), CallSignCheck::shown(value))
+                       .arg(column->size));
+    }
+}
+
+void checkRecordWidths(const clsCountyHunter& r)
+{
+    checkWidths({{"First Name", r.FirstName()},
+                 {"Middle Initial", r.MiddleInitial()},
+                 {"Last Name", r.LastName()},
+                 {"Address", r.Address()},
+                 {"Address DX", r.AddressDX()},
+                 {"City", r.City()},
+                 {"State", r.State()},
+                 {"Zip", r.ZipCode()},
+                 {"Home County", r.HomeCounty()},
+                 {"E Mail Address", r.EmailAddress()}});
 }
 
 bool isPrivate(const QString& text)
@@ -106,6 +139,36 @@ QStringList otherLogs(Session& session, const QString& currentLog)
     return logs;
 }
 
+// Attaches another log of the folder under the schema name when it can take part in the
+// replacement: writable, a database, and sound. Returns why not otherwise (nothing attached).
+std::optional<QString> attachUsableLog(SqliteDatabase& db, const QString& path, const QString& schema)
+{
+    if (!QFileInfo(path).isWritable())
+        return QStringLiteral("the file cannot be written");
+    try {
+        db.attach(path, schema);
+    } catch (const SqliteError& e) {
+        return e.message();
+    }
+    QString problem;
+    try {
+        // The schema name is our own ("other_log_n"), never taken from data.
+        const QString verdict = db.scalar(QStringLiteral("PRAGMA %1.quick_check").arg(schema)).toString();
+        if (verdict != QLatin1String("ok"))
+            problem = QStringLiteral("the file is damaged (%1)").arg(verdict);
+    } catch (const SqliteError& e) {
+        problem = e.message();
+    }
+    if (problem.isEmpty())
+        return std::nullopt;
+    try {
+        db.detach(schema);
+    } catch (...) {
+        // Left attached, the file only stays open until the connection closes.
+    }
+    return problem;
+}
+
 } // namespace
 
 qint64 GetNextCallID(Session& session)
@@ -118,6 +181,9 @@ qint64 AddNew(Session& session, clsCountyHunter& record, qint64& callId, bool yl
     const QString call = record.CurrentCall().trimmed();
     if (call.isEmpty())
         refuse(QStringLiteral("A call is needed to add a station to the directory"));
+    if (const auto problem = CallSignCheck::problem(call))
+        refuse(*problem);
+    checkRecordWidths(record);
     colCountyHunters& dir = CountyHunterDirectory::of(session).directory();
     if (dir.contains(call))
         refuse(QStringLiteral("The directory already holds the call '%1'").arg(call));
@@ -175,6 +241,7 @@ qint64 AddNew(Session& session, clsCountyHunter& record, qint64& callId, bool yl
 void Change(Session& session, clsCountyHunter& record, bool yl, bool bigRig)
 {
     const qint64 id = record.CallID();
+    checkRecordWidths(record);
     const bool keepPhone = isPrivate(record.PhoneNumber());
     const qint64 phone = keepPhone ? 0 : phoneToStore(record.PhoneNumber(), "phone number");
     // A blank (0) or private cell or work number leaves its stored row as it is.
@@ -250,7 +317,7 @@ void DeleteCall(Session& session, qint64 callId)
     removeEntries(CountyHunterDirectory::of(session).directory(), callId);
 }
 
-void ReplaceNewCall(Session& session, const QString& newCall, const QString& oldCall, qint64 newCallId, qint64 oldCallId)
+QStringList ReplaceNewCall(Session& session, const QString& newCall, const QString& oldCall, qint64 newCallId, qint64 oldCallId)
 {
     const QString to = newCall.trimmed();
     const QString from = oldCall.trimmed();
@@ -272,12 +339,16 @@ void ReplaceNewCall(Session& session, const QString& newCall, const QString& old
             }
         }
     };
+    QStringList skipped;
     try {
-        const QStringList logs = otherLogs(session, db.path());
-        for (int i = 0; i < logs.size(); ++i) {
-            const QString schema = QStringLiteral("other_log_%1").arg(i + 1);
-            db.attach(logs.at(i), schema);
-            schemas << schema;
+        // A log that cannot be used would fail the one transaction for every log: it is left
+        // out and named instead.
+        for (const QString& log : otherLogs(session, db.path())) {
+            const QString schema = QStringLiteral("other_log_%1").arg(schemas.size());
+            if (const auto problem = attachUsableLog(db, log, schema))
+                skipped << QStringLiteral("%1: %2").arg(QFileInfo(log).fileName(), *problem);
+            else
+                schemas << schema;
         }
 
         Transaction tx(db);
@@ -315,6 +386,17 @@ void ReplaceNewCall(Session& session, const QString& newCall, const QString& old
             entry->setTeamMateCall(to);
         }
     }
+    if (!skipped.isEmpty())
+        session.prompt().tell(session.appTitle(), SkippedLogsText(to, from, skipped), Prompt::Icon::Exclamation);
+    return skipped;
+}
+
+QString SkippedLogsText(const QString& newCall, const QString& oldCall, const QStringList& skipped)
+{
+    return QStringLiteral("The QSOs of '%1' now carry '%2' in every log of the data folder except these, which could not "
+                          "be opened:\r\n")
+               .arg(oldCall, newCall)
+           + skipped.join(QStringLiteral("\r\n"));
 }
 
 } // namespace CountyHunters

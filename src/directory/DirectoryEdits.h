@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class Session;
 class clsCountyHunter;
@@ -13,13 +14,15 @@ qint64 GetNextCallID(Session& session);
 
 // Adds the record's station (its CurrentCall must not be in the directory yet) with its YL and
 // big-rig rows and files it in the directory. A Call ID of 0 asks for the next one; the Call ID
-// used is written back and returned. Throws std::invalid_argument for a missing or known call
-// or a phone number that is no number, and on a failed statement (nothing is then written).
+// used is written back and returned. Throws std::invalid_argument for a missing, malformed
+// (CallSignCheck) or known call, a text longer than its field or a phone number that is no
+// number, and on a failed statement (nothing is then written).
 qint64 AddNew(Session& session, clsCountyHunter& record, qint64& callId, bool yl, bool bigRig);
 
 // Writes the record's names, address, phones and e-mail to the row of its CallID (a "Private"
 // phone is left as stored, a blank cell or work phone leaves its row), sets the YL and big-rig
 // rows, reads the station's current call back into the record and updates its directory entry.
+// A text longer than its field throws std::invalid_argument before anything is written.
 void Change(Session& session, clsCountyHunter& record, bool yl, bool bigRig);
 
 // Removes the station with its YL and big-rig rows, and every directory entry of that Call ID.
@@ -30,7 +33,11 @@ void DeleteCall(Session& session, qint64 callId);
 // data folder, move to the new Call ID and call; the old station, its new-call problem rows and
 // its entry go; YL and team rows move to the new Call ID. All logs and the shared database
 // change together or not at all (the other logs are attached to the current log's connection
-// for one transaction).
-void ReplaceNewCall(Session& session, const QString& newCall, const QString& oldCall, qint64 newCallId, qint64 oldCallId);
+// for one transaction). A log of the folder that cannot be opened, written or read soundly is
+// left out: the others still change, the user is told which were left out and why (one
+// message), and their "file: cause" lines are returned.
+QStringList ReplaceNewCall(Session& session, const QString& newCall, const QString& oldCall, qint64 newCallId, qint64 oldCallId);
+// The message naming the logs that ReplaceNewCall left out.
+QString SkippedLogsText(const QString& newCall, const QString& oldCall, const QStringList& skipped);
 
 } // namespace CountyHunters

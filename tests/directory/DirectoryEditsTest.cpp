@@ -3,7 +3,9 @@
 #include "directory/DirectoryLoad.h"
 #include "platform/SqliteError.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <stdexcept>
 
 using namespace CountyHunters;
@@ -54,6 +56,98 @@ TEST_F(DirectoryEditsTest, FirstAddedStationGets100000)
     clsCountyHunter second = newStation(QStringLiteral("K7TWO"));
     qint64 next = 0;
     EXPECT_EQ(AddNew(session(), second, next, false, false), 100001);
+}
+
+struct BadEntryCase
+{
+    const char* name;
+    void (*spoil)(clsCountyHunter& record);
+    const char* message;
+};
+
+class RefusedEntry : public DirectoryEditsTest, public ::testing::WithParamInterface<BadEntryCase>
+{
+protected:
+    int stations() { return count(QStringLiteral("SELECT COUNT(*) FROM [County Hunters]")); }
+
+    void expectAddNewRefused()
+    {
+        clsCountyHunter r = newStation(QStringLiteral("K7NEW"));
+        GetParam().spoil(r);
+        const int before = stations();
+        const int entries = directory().Count();
+        const int yls = count(QStringLiteral("SELECT COUNT(*) FROM [YLs]"));
+        qint64 id = 0;
+        try {
+            AddNew(session(), r, id, true, true);
+            ADD_FAILURE() << "taken";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(GetParam().message))) << e.what();
+            EXPECT_LT(std::strlen(e.what()), 120u);
+        }
+        EXPECT_EQ(stations(), before);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [YLs]")), yls);
+        EXPECT_EQ(directory().Count(), entries);
+    }
+};
+
+// Calls no station has, and texts longer than their field, are refused where they enter with a
+// short message naming them, and nothing is written.
+class RefusedCall : public RefusedEntry
+{
+};
+class RefusedText : public RefusedEntry
+{
+};
+
+TEST_P(RefusedCall, AddNewWritesNothing) { expectAddNewRefused(); }
+TEST_P(RefusedText, AddNewWritesNothing) { expectAddNewRefused(); }
+
+TEST_P(RefusedText, ChangeWritesNothing)
+{
+    clsCountyHunter r = newStation(QStringLiteral("K7NEW"));
+    qint64 id = 0;
+    AddNew(session(), r, id, false, false);
+    clsCountyHunter changed = r;
+    GetParam().spoil(changed);
+    EXPECT_THROW(Change(session(), changed, true, true), std::invalid_argument);
+    EXPECT_EQ(stored(QStringLiteral("Last Name"), id).toString(), QStringLiteral("O'Hara"));
+    EXPECT_EQ(stored(QStringLiteral("First Name"), id).toString(), QStringLiteral("Pat"));
+    EXPECT_EQ(stored(QStringLiteral("State"), id).toString(), QStringLiteral("ID"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [YLs] WHERE [Call ID] = ?"), {id}), 0);
+    EXPECT_EQ(directory().Item(QStringLiteral("K7NEW")).LastName(), QStringLiteral("O'Hara"));
+}
+
+std::string caseName(const ::testing::TestParamInfo<BadEntryCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, RefusedCall,
+    ::testing::Values(
+        BadEntryCase{"HugeCall", [](clsCountyHunter& r) { r.setCurrentCall(QString(100000, QLatin1Char('K'))); },
+                     "longer than 15 characters"},
+        BadEntryCase{"CallWithABlank", [](clsCountyHunter& r) { r.setCurrentCall(QStringLiteral("K7 NEW")); }, "holds the character ' '"},
+        BadEntryCase{"CallWithAQuote", [](clsCountyHunter& r) { r.setCurrentCall(QStringLiteral("K7NEW'")); }, "holds the character '''"}),
+    caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RefusedText,
+    ::testing::Values(BadEntryCase{"LongFirstName", [](clsCountyHunter& r) { r.setFirstName(QString(31, QLatin1Char('P'))); },
+                                   "first name 'PPPPPPPPPPPPPPPPPPPP...' is longer than 30 characters"},
+                      BadEntryCase{"HugeLastName", [](clsCountyHunter& r) { r.setLastName(QString(100000, QLatin1Char('O'))); },
+                                   "longer than 50 characters"},
+                      BadEntryCase{"LongState", [](clsCountyHunter& r) { r.setState(QStringLiteral("Idaho")); }, "longer than 2 characters"}),
+    caseName);
+
+TEST_F(DirectoryEditsTest, CallsOfEveryShapeStationsHaveAreTaken)
+{
+    for (const char* call : {"K7NEW", "kd7abc", "VP2E/K7NEW", "AB1CDEFGHIJKLMN", "K7OLD*"}) {
+        clsCountyHunter r = newStation(QLatin1String(call));
+        qint64 id = 0;
+        EXPECT_NO_THROW(AddNew(session(), r, id, false, false)) << call;
+    }
 }
 
 TEST_F(DirectoryEditsTest, AddNewStoresTheStationAndFilesIt)
@@ -273,6 +367,76 @@ TEST_F(ReplaceNewCallTest, FailureHalfWayLeavesBothLogsAndTheDirectory)
     ReplaceNewCall(session(), QStringLiteral("W4REAL"), QStringLiteral("KD4XYZ"), 4400, 100000);
     EXPECT_EQ(qsosOf("W2DEF", 4400, QStringLiteral("W4REAL")), 2);
 }
+
+struct BadLogCase
+{
+    const char* name;
+    // Makes a copy of a sound log unusable.
+    void (*spoil)(const QString& path);
+};
+
+class ReplaceNewCallWithABadLog : public ReplaceNewCallTest, public ::testing::WithParamInterface<BadLogCase>
+{
+};
+
+TEST_P(ReplaceNewCallWithABadLog, LeavesItOutNamesItAndChangesTheOthers)
+{
+    const QString bad = t.filePath(QStringLiteral("County Hunter - W9JNK.mdb"));
+    ASSERT_TRUE(QFile::copy(log("W2DEF").path(), bad));
+    GetParam().spoil(bad);
+    QFile before(bad);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+
+    t.prompt().expectTell(QStringLiteral("County Hunter - W9JNK.mdb: "));
+    const QStringList skipped = ReplaceNewCall(session(), QStringLiteral("W4REAL"), QStringLiteral("KD4XYZ"), 4400, 100000);
+    t.prompt().verify();
+
+    ASSERT_EQ(skipped.size(), 1);
+    EXPECT_TRUE(skipped.first().startsWith(QStringLiteral("County Hunter - W9JNK.mdb: "))) << skipped.first().toStdString();
+    EXPECT_EQ(t.prompt().shown().last().icon, Prompt::Icon::Exclamation);
+    for (const char* call : {"K1ABC", "W2DEF"})
+        EXPECT_EQ(qsosOf(call, 4400, QStringLiteral("W4REAL")), 2) << call;
+    EXPECT_FALSE(directory().find(QStringLiteral("KD4XYZ")));
+    QFile after(bad);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+    EXPECT_EQ(session().logDb().scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_database_list")).toInt(), 2);
+}
+
+void writeNoise(const QString& path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QByteArray noise(8192, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) % 251);
+    f.write(noise);
+}
+
+void cutToAThird(const QString& path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.resize(f.size() / 3));
+}
+
+// Every page after the first few overwritten: the header still reads as a database.
+void overwritePages(const QString& path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 size = f.size();
+    for (qint64 at = 4 * 4096; at < size; at += 4096) {
+        f.seek(at);
+        f.write(QByteArray(4096, '\x5a'));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Logs, ReplaceNewCallWithABadLog,
+                         ::testing::Values(BadLogCase{"NotADatabase", writeNoise}, BadLogCase{"Truncated", cutToAThird},
+                                           BadLogCase{"GarbageInside", overwritePages}),
+                         [](const ::testing::TestParamInfo<BadLogCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReplaceNewCallTest, RefusesNonsense)
 {
