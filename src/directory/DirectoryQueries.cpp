@@ -47,7 +47,11 @@ QString stationJoins(const QString& fromTable)
 QString allStations()
 {
     return stationSelect() + stationJoins(QStringLiteral("[County Hunters] ch"))
-           + QStringLiteral("ORDER BY TRIM(ch.[Current Call]) COLLATE NOCASE, ch.[Call ID]");
+           // A master entry whose call holds "MISC" and that carries awards is no station to
+           // log and stays out; without awards it loads, and so does every added station.
+           + QStringLiteral("WHERE NOT (ch.[Call ID] < 100000 AND INSTR(UPPER(ch.[Current Call]), 'MISC') > 0 "
+                            "AND s.[Call ID] IS NOT NULL) "
+                            "ORDER BY TRIM(ch.[Current Call]) COLLATE NOCASE, ch.[Call ID]");
 }
 
 QString previousCalls()

@@ -33,6 +33,35 @@ TEST_F(DirectoryTest, AwardsGiveOneEntryWithTheHighestStar)
     EXPECT_EQ(directory().Item(QStringLiteral("N3GHI")).Stars(), QStringLiteral("2"));
 }
 
+TEST_F(DirectoryTest, MasterEntriesUnderMiscCallsWithAwardsStayOut)
+{
+    const struct
+    {
+        int callId;
+        const char* call;
+        int award; // 0: none
+        bool loaded;
+    } cases[] = {
+        {4500, "MISC1", 50, false},      // a master entry with an award
+        {4501, "misc2", 2002, false},    // any case, any award
+        {4502, "W0MISC", 1001, false},   // "MISC" anywhere in the call
+        {4503, "MISC3", 0, true},        // without awards it loads
+        {100100, "MISC4", 50, true},     // added by the user: always loads
+        {4504, "W0MSC", 50, true},       // no "MISC" in it
+    };
+    for (const auto& c : cases) {
+        addStation(c.callId, QLatin1String(c.call), QStringLiteral("Misc"));
+        if (c.award)
+            addAward(c.callId, c.award);
+    }
+
+    GetAll(session());
+
+    for (const auto& c : cases)
+        EXPECT_EQ(directory().find(QLatin1String(c.call)) != nullptr, c.loaded) << c.call;
+    EXPECT_EQ(directory().Item(QStringLiteral("NewCall")).CallID(), -1);
+}
+
 TEST_F(DirectoryTest, UnknownKeyGivesThePlaceholder)
 {
     GetAll(session());
