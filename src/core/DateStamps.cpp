@@ -106,17 +106,25 @@ bool CheckDateStamps(Session& session, qint64 userCallId, std::optional<qint64> 
     const QDateTime nowMoment(local.date(), QTime(local.time().hour(), local.time().minute()));
     const QString now = nowMoment.toString(StoredFormat);
 
+    // A log stamped for the first time has never been paired with the shared stamps: when
+    // those already exist (written at another log's sign-in, a team mate's for one), they say
+    // nothing about this log, so this run compares nothing and pairs the two.
+    bool firstPairing = false;
     {
         Transaction tx(db);
         const QString logTable = QStringLiteral("Date Stamp");
+        bool logStamped = true;
         if (!db.tableExists(logTable)) {
             createTable(db, Schema::findLogTable(logTable), QStringLiteral("main"));
             db.exec(QStringLiteral("INSERT INTO main.[Date Stamp] ([Date Stamp]) VALUES (?)"), {now});
+            logStamped = false;
         } else if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM main.[Date Stamp]")).toLongLong() == 0) {
             // A stamp table without its row would never be compared.
             db.exec(QStringLiteral("INSERT INTO main.[Date Stamp] ([Date Stamp]) VALUES (?)"), {now});
+            logStamped = false;
         }
         const QString commonTable = QStringLiteral("Date Stamp - Common");
+        firstPairing = !logStamped && db.tableExists(commonTable, common);
         if (!db.tableExists(commonTable, common)) {
             createTable(db, Schema::findCommonTable(commonTable), common);
             QList<qint64> users{userCallId};
@@ -126,6 +134,12 @@ bool CheckDateStamps(Session& session, qint64 userCallId, std::optional<qint64> 
                 db.exec(QStringLiteral("INSERT INTO common.[Date Stamp - Common] ([Date Stamp], [User ID]) VALUES (?, ?)"), {now, id});
         }
         tx.commit();
+    }
+
+    if (firstPairing) {
+        session.setLastAnswer(Prompt::Yes);
+        writeNow(db, now, userCallId);
+        return true;
     }
 
     try {

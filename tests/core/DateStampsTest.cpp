@@ -121,6 +121,31 @@ TEST_F(DateStampsTest, AUserWithoutASharedStampGetsOneAndIsComparedNextTime)
     EXPECT_TRUE(CheckDateStamps(session(), UserId));
 }
 
+TEST_F(DateStampsTest, ALogMeetingExistingSharedStampsForTheFirstTimeIsNotCompared)
+{
+    // The user's sign-in made the shared stamps, with a row for the team mate too.
+    signedInBefore(QDateTime(QDate(2024, 6, 10), QTime(8, 0), Qt::UTC));
+    session().setLastAnswer(Prompt::No);
+
+    // Days later the team mate signs in with his own log for the first time.
+    FixtureBuilder(ts).signIn(QStringLiteral("N3GHI"));
+    session().setCurrentCallId(MateId);
+    LinkCommonTables(session());
+    ts.clock().set(QDateTime(QDate(2024, 6, 15), QTime(14, 30), Qt::UTC));
+    EXPECT_TRUE(CheckDateStamps(session(), MateId)); // the scripted prompt fails on any question
+    EXPECT_EQ(session().lastAnswer(), Prompt::Yes);
+    const QString now = stamp(ts.clock().nowUtc());
+    EXPECT_EQ(logStamp(), now);
+    EXPECT_EQ(commonStamp(MateId), now);
+    EXPECT_EQ(commonStamp(UserId), stamp(QDateTime(QDate(2024, 6, 10), QTime(8, 0), Qt::UTC)));
+
+    // From now on his pair of files is compared like any other.
+    log().exec(QStringLiteral("UPDATE main.[Date Stamp] SET [Date Stamp] = '2024-01-01 00:00:00'"));
+    ts.prompt().expectAsk(QStringLiteral("WARNING  WARNING  WARNING"), Prompt::No);
+    EXPECT_FALSE(CheckDateStamps(session(), MateId));
+    ts.prompt().verify();
+}
+
 TEST(DateStampDifference, CountsWholeDaysHoursAndMinutesEitherWay)
 {
     const QDateTime base(QDate(2024, 3, 1), QTime(10, 0));
