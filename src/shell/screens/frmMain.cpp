@@ -4,6 +4,9 @@
 #include "core/Session.h"
 #include "core/clsSettings.h"
 #include "core/screens/ColorApplier.h"
+#include "directory/CallResolution.h"
+#include "directory/CountyHunterDirectory.h"
+#include "directory/clsCountyHunter.h"
 #include "platform/Prompt.h"
 #include "shell/MainWindowGeometry.h"
 #include "shell/screens/MenuScreenOpeners.h"
@@ -538,14 +541,16 @@ void frmMain::animateEntryScreen()
                 label->setVisible(after.visible);
             }
         };
-        showLabel("lblPolarisGemini", [this](const EntryScreenIndicators::Label& now) {
-            return EntryScreenIndicators::starLabel(m_starFlags.polaris, m_starFlags.gemini, now);
+        // The award test sets these flags while a call is entered on the screen.
+        const ProgramFlags& stars = CountyHunterDirectory::of(m_session).flags();
+        showLabel("lblPolarisGemini", [&stars](const EntryScreenIndicators::Label& now) {
+            return EntryScreenIndicators::starLabel(stars.PolarisNeeded, stars.GeminiNeeded, now);
         });
         const bool teamLogging = !m_teamLogging.isEmpty() && m_teamLogging[0]->isChecked();
-        showLabel("lblPolarisGeminiTM", [this, teamLogging](const EntryScreenIndicators::Label& now) {
+        showLabel("lblPolarisGeminiTM", [&stars, teamLogging](const EntryScreenIndicators::Label& now) {
             if (!teamLogging)
                 return EntryScreenIndicators::Label{now.caption, false};
-            return EntryScreenIndicators::starLabel(m_starFlags.polarisTeamMate, m_starFlags.geminiTeamMate, now);
+            return EntryScreenIndicators::starLabel(stars.PolarisNeededTeamMate, stars.GeminiNeededTeamMate, now);
         });
         showLabel("lblQRPStatus", [this](const EntryScreenIndicators::Label& now) {
             return EntryScreenIndicators::qrpLabel(m_mnuOptionsPowerQRP->isChecked(), now);
@@ -745,8 +750,14 @@ void frmMain::saveCardSizeSetting(const QString& size)
 
 bool frmMain::currentCallInDirectory() const
 {
-    // The directory answers this once it is loaded at sign-in.
-    return true;
+    // A record of its own: the shared working record belongs to the screens.
+    clsCountyHunter record;
+    try {
+        return CountyHunters::GetCallInfo(m_session, record, m_session.currentCall()) != -1;
+    } catch (const std::exception&) {
+        // A directory that cannot be read does not hold the call either.
+        return false;
+    }
 }
 
 void frmMain::passMyOperationToFixedScreen(QChar)

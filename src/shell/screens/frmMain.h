@@ -33,15 +33,6 @@ class frmMain : public QMainWindow
 public:
     using ScreenOpener = std::function<void(const QString& role)>;
 
-    // Flags that say which star awards the user and the team mate may be shown.
-    struct StarFlags
-    {
-        bool polaris = false;
-        bool gemini = false;
-        bool polarisTeamMate = false;
-        bool geminiTeamMate = false;
-    };
-
     explicit frmMain(Session& session, QWidget* parent = nullptr);
     ~frmMain() override;
 
@@ -86,7 +77,6 @@ public:
     QMenu* independentCitiesMenu() const { return m_mnuIndependentCities; }
     QString independentCityCaption() const { return m_independentCityCaption; }
 
-    void setStarFlags(const StarFlags& flags) { m_starFlags = flags; }
     QString cardPrompt() const { return m_cardPrompt; }
 
     bool isQuitting() const { return m_quitting; }
@@ -155,7 +145,6 @@ private:
     QPointer<frmSplash> m_splash;
     StatusMessageBlinker m_blinker;
     SpotOptionMenus m_spotMenus;
-    StarFlags m_starFlags;
     QHash<QString, ScreenOpener> m_screenOpeners;
 
     QMenu* m_mnuFile = nullptr;
