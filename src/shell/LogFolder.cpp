@@ -1,4 +1,5 @@
 #include "shell/LogFolder.h"
+#include "core/CallSignCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,9 +66,28 @@ QStringList LogFolder::calls(const QString& folder)
     return result;
 }
 
-QStringList LogFolder::callButtons(const QString& folder)
+bool LogFolder::isLogFile(const QString& path)
 {
-    return calls(folder).mid(0, CallButtonCount);
+    const QFileInfo info(path);
+    return info.isFile() && !callOfFileName(info.fileName()).isEmpty();
+}
+
+std::optional<QString> LogFolder::newUserCallProblem(const QString& call)
+{
+    const QString c = call.trimmed();
+    if (const auto problem = CallSignCheck::problem(c))
+        return problem;
+    bool digit = false;
+    for (const QChar ch : c) {
+        if (!ch.isLetterOrNumber())
+            return QStringLiteral("A call of letters and digits is needed");
+        digit = digit || ch.isDigit();
+    }
+    if (!digit)
+        return QStringLiteral("The call '%1' holds no digit").arg(c);
+    if (callOfFileName(canonicalFileName(c)) != c)
+        return QStringLiteral("A call of %1 to %2 characters is needed").arg(MinCallLength).arg(MaxCallLength);
+    return std::nullopt;
 }
 
 QString LogFolder::canonicalFileName(const QString& call)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // The user logs of a data folder: files named "County Hunter - " + a call of 3 to 6 characters
 // + ".mdb", matched without regard to case, so the shared "County Hunters - Common.mdb", the
@@ -10,7 +11,6 @@ class LogFolder
 public:
     static constexpr int MinCallLength = 3;
     static constexpr int MaxCallLength = 6;
-    static constexpr int CallButtonCount = 4;
 
     // The call of a log's file name; empty when the name is not a user log.
     static QString callOfFileName(const QString& fileName);
@@ -21,11 +21,17 @@ public:
     // The log file names of the folder, in alphabetical order without regard to case.
     static QStringList logFileNames(const QString& folder);
 
-    // The calls of the folder's logs in list order, each call once.
+    // The calls of the folder's logs in list order, each call once: the sign-in screen offers
+    // a button for each.
     static QStringList calls(const QString& folder);
 
-    // The calls the sign-in screen offers as buttons: the first four of calls().
-    static QStringList callButtons(const QString& folder);
+    // True for an existing file whose name is a user log's name.
+    static bool isLogFile(const QString& path);
+
+    // Why a call typed by a new user cannot name a log, or nullopt when it can: the call must be
+    // a call (CallSignCheck), with a digit, of letters and digits only (it becomes part of a file
+    // name) and of 3 to 6 characters, so that the sign-in screen lists its log.
+    static std::optional<QString> newUserCallProblem(const QString& call);
 
     // Makes sure the call's log carries the name the program opens ("County Hunter - " + call +
     // ".mdb"): a log listed under another spelling of that name ("COUNTY HUNTER - K1ABC.MDB",

@@ -16,6 +16,8 @@ const QString SignInLogic::F8Question = QStringLiteral(
     "Do you want to proceed to delete all data from Calls you have entered in 'Common'\r\n"
     "Note: All Calls you have entered will be restored in this process, but, not the Call Data like 'First Name' etc");
 
+const QString SignInLogic::LocateFilter = QStringLiteral("County Hunter - .MDB (County?Hunter?-?*.mdb)");
+
 SignInLogic::SignInLogic(Session& session, QString programFolder)
     : m_session(session)
     , m_programFolder(std::move(programFolder))
@@ -38,22 +40,21 @@ QStringList SignInLogic::load()
     if (!LogFolder::isUsableFolder(folder))
         return {};
     m_session.setDataFolder(folder);
-    const QStringList calls = LogFolder::callButtons(folder);
+    const QStringList calls = LogFolder::calls(folder);
     if (!calls.isEmpty())
         m_versionMenuCaption = m_versionCaptionText;
     return calls;
 }
 
-QStringList SignInLogic::locate(const QString& chosenFile)
+std::optional<QStringList> SignInLogic::locate(const QString& chosenFile)
 {
-    if (chosenFile.trimmed().isEmpty())
-        return {};
+    if (chosenFile.trimmed().isEmpty() || !LogFolder::isLogFile(chosenFile))
+        return std::nullopt;
     const QFileInfo info(chosenFile);
     // A file copied from elsewhere may be read-only; the log must be writable to be used.
-    if (info.exists())
-        QFile::setPermissions(chosenFile, info.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(chosenFile, info.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_session.setDataFolder(info.absolutePath());
-    return LogFolder::callButtons(info.absolutePath());
+    return LogFolder::calls(info.absolutePath());
 }
 
 void SignInLogic::resetToLocate()

@@ -16,14 +16,19 @@ public:
     // The text of the screen's version label: "Version " + line break + version.
     static QString versionLabel();
 
-    // Reads the last user and folder into the session. Returns the calls to offer as buttons;
+    // Reads the last user and folder into the session. Returns the calls to offer as buttons,
+    // one per log;
     // empty when the folder is "None", missing or holds no log (the screen then offers the
     // locate button). With logs, the "Version" menu caption is set too.
     QStringList load();
 
-    // The folder of a log the user located; empty when the chosen name is empty.
-    // Makes it the data folder and returns the calls of that folder.
-    QStringList locate(const QString& chosenFile);
+    // The filter of the locate dialog. Qt splits a filter's patterns at blanks, so each blank of
+    // the log names is matched by "?"; the chosen name is checked again by locate().
+    static const QString LocateFilter;
+
+    // A log the user located: its folder becomes the data folder and the calls of that folder
+    // are returned. nullopt, with nothing changed, when the chosen name is empty or not a log.
+    std::optional<QStringList> locate(const QString& chosenFile);
 
     // F10: the buttons are cleared and the current call with them.
     void resetToLocate();

@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"County Hunter - A B.mdb", ""}, NameCase{"County Hunter - W1A - Backup - 0001.mdb", ""}),
     [](const ::testing::TestParamInfo<NameCase>& info) { return TestParamName(QString::fromUtf8(info.param.fileName)); });
 
-TEST(LogFolder, ListsLogsAlphabeticallyAndOffersFourButtons)
+TEST(LogFolder, ListsEveryLogAlphabetically)
 {
     TestSession ts;
     createLogs(ts, {QStringLiteral("County Hunter - W1A.mdb"), QStringLiteral("County Hunter - K1.mdb"),
@@ -46,8 +46,10 @@ TEST(LogFolder, ListsLogsAlphabeticallyAndOffersFourButtons)
     EXPECT_EQ(LogFolder::calls(ts.folder()),
               (QStringList{QStringLiteral("AA1B"), QStringLiteral("KD9XYZ"), QStringLiteral("n0abc"),
                            QStringLiteral("Vurida"), QStringLiteral("W1A")}));
-    EXPECT_EQ(LogFolder::callButtons(ts.folder()),
-              (QStringList{QStringLiteral("AA1B"), QStringLiteral("KD9XYZ"), QStringLiteral("n0abc"), QStringLiteral("Vurida")}));
+    EXPECT_TRUE(LogFolder::isLogFile(ts.filePath(QStringLiteral("County Hunter - W1A.mdb"))));
+    for (const char* notALog : {"County Hunters - Common.mdb", "County Hunter - KD9XYZA.mdb", "County Hunter - DIR.mdb",
+                                "County Hunter - K9GONE.mdb"})
+        EXPECT_FALSE(LogFolder::isLogFile(ts.filePath(QLatin1String(notALog)))) << notALog;
 }
 
 TEST(LogFolder, NoneAndMissingFoldersAreNotUsable)
@@ -74,6 +76,42 @@ TEST(LogFolder, RenamesAnotherSpellingOfTheLogWithItsJournal)
     // Once named right, nothing more happens; a call without a log is refused.
     EXPECT_TRUE(LogFolder::ensureCanonicalLogName(ts.folder(), QStringLiteral("W1A")));
     EXPECT_FALSE(LogFolder::ensureCanonicalLogName(ts.folder(), QStringLiteral("K9ZZ")));
+}
+
+struct NewUserCallCase
+{
+    const char* call;
+    bool taken;
+};
+
+class NewUserCall : public ::testing::TestWithParam<NewUserCallCase>
+{
+};
+
+// The call a new user types names the log the sign-in screen must list afterwards, and is part
+// of a file name.
+TEST_P(NewUserCall, IsACallOfThreeToSixLettersAndDigits)
+{
+    const auto problem = LogFolder::newUserCallProblem(QString::fromUtf8(GetParam().call));
+    EXPECT_EQ(!problem.has_value(), GetParam().taken) << (problem ? problem->toStdString() : std::string());
+    if (problem) {
+        EXPECT_LT(problem->size(), 80);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, NewUserCall,
+    ::testing::Values(NewUserCallCase{"W1A", true}, NewUserCallCase{"KD9XYZ", true}, NewUserCallCase{" n0abc ", true},
+                      NewUserCallCase{"", false}, NewUserCallCase{"K1", false}, NewUserCallCase{"KD9XYZA", false},
+                      NewUserCallCase{"Vurida", false}, NewUserCallCase{"../K1A", false}, NewUserCallCase{"K1/AB", false},
+                      NewUserCallCase{"K2 AB", false}, NewUserCallCase{"K1AB*", false}, NewUserCallCase{"K1ÄB", false}),
+    [](const ::testing::TestParamInfo<NewUserCallCase>& info) { return TestParamName(QString::fromUtf8(info.param.call)); });
+
+TEST(NewUserCall, AHundredThousandCharacterCallIsRefusedWithAShortMessage)
+{
+    const auto problem = LogFolder::newUserCallProblem(QString(100000, QLatin1Char('K')));
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_LT(problem->size(), 80);
 }
 
 } // namespace

@@ -91,7 +91,7 @@ TEST_F(SignIn, LocateButtonFillsTheButtonsFromTheChosenFolder)
     QTest::mouseClick(button(QStringLiteral("cmdLocateDatabase")), Qt::LeftButton);
     EXPECT_TRUE(shownCalls().isEmpty());
 
-    ts.prompt().expectFile(QStringLiteral("County Hunter - ???.MDB"), log);
+    ts.prompt().expectFile(QStringLiteral("Open County Hunter - .MDB"), log);
     QTest::mouseClick(button(QStringLiteral("cmdLocateDatabase")), Qt::LeftButton);
     EXPECT_EQ(shownCalls(), QStringList{QStringLiteral("N5XY")});
     EXPECT_TRUE(button(QStringLiteral("cmdLocateDatabase"))->isHidden());

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -59,22 +60,15 @@ frmSplash::frmSplash(Session& session, frmMain& mainWindow, QWidget* parent)
     m_Picture1->setMinimumSize(360, 120);
     m_lblVersion->setAlignment(Qt::AlignCenter);
 
-    auto* buttons = new QHBoxLayout;
-    for (int i = 0; i < int(m_optCall.size()); ++i) {
-        auto* button = new QPushButton(m_fraPicture);
-        button->setObjectName(QStringLiteral("optCall_%1").arg(i));
-        button->setMinimumWidth(100);
-        button->hide();
-        connect(button, &QPushButton::clicked, this, [this, i] { optCall_Click(i); });
-        buttons->addWidget(button);
-        m_optCall[i] = button;
-    }
+    m_callButtons = new QGridLayout;
+    for (int i = 0; i < ButtonsPerRow; ++i)
+        callButton(i);
     m_cmdLocateDatabase->hide();
     connect(m_cmdLocateDatabase, &QPushButton::clicked, this, &frmSplash::cmdLocateDatabase_Click);
 
     auto* frameLayout = new QVBoxLayout(m_fraPicture);
     frameLayout->addWidget(m_Picture1);
-    frameLayout->addLayout(buttons);
+    frameLayout->addLayout(m_callButtons);
     frameLayout->addWidget(m_cmdLocateDatabase);
     frameLayout->addWidget(m_lblVersion);
 
@@ -112,31 +106,45 @@ void frmSplash::Form_Load()
     m_cmdLocateDatabase->show();
 }
 
+QPushButton* frmSplash::callButton(int index)
+{
+    while (m_optCall.size() <= index) {
+        const int i = int(m_optCall.size());
+        auto* button = new QPushButton(m_fraPicture);
+        button->setObjectName(QStringLiteral("optCall_%1").arg(i));
+        button->setMinimumWidth(100);
+        button->hide();
+        connect(button, &QPushButton::clicked, this, [this, i] { optCall_Click(i); });
+        m_callButtons->addWidget(button, i / ButtonsPerRow, i % ButtonsPerRow);
+        m_optCall.append(button);
+    }
+    return m_optCall.at(index);
+}
+
 void frmSplash::FillCallButtons(const QStringList& calls)
 {
     for (QPushButton* button : m_optCall) {
         button->hide();
         button->setText(QString());
     }
-    for (int i = 0; i < calls.size() && i < int(m_optCall.size()); ++i) {
-        m_optCall[i]->setText(calls[i]);
-        m_optCall[i]->show();
+    // Every log of the folder gets a button, four to a row.
+    for (int i = 0; i < calls.size(); ++i) {
+        QPushButton* button = callButton(i);
+        button->setText(calls[i]);
+        button->show();
     }
 }
 
 void frmSplash::cmdLocateDatabase_Click()
 {
-    const QString filter = QStringLiteral("County Hunter - .MDB (County Hunter - ???.MDB County Hunter - ????.MDB "
-                                          "County Hunter - ?????.MDB County Hunter - ??????.MDB "
-                                          "County Hunter - ???????.MDB)");
-    const QString chosen = m_session.prompt().chooseFile(QStringLiteral("Open"), m_session.dataFolder(), filter, true);
-    if (chosen.trimmed().isEmpty()) {
+    const QString chosen = m_session.prompt().chooseFile(QStringLiteral("Open"), m_session.dataFolder(), SignInLogic::LocateFilter, true);
+    const auto calls = m_logic.locate(chosen);
+    if (!calls) {
         m_session.prompt().tell(m_session.appTitle(), QStringLiteral("Invalid File Name - Try Again"));
         return;
     }
-    const QStringList calls = m_logic.locate(chosen);
     m_cmdLocateDatabase->hide();
-    FillCallButtons(calls);
+    FillCallButtons(*calls);
     ShowAllMenus(m_main.menuBar());
 }
 
@@ -228,7 +236,7 @@ void frmSplash::unload()
 
 void frmSplash::optCall_Click(int index)
 {
-    if (m_running || index < 0 || index >= int(m_optCall.size()))
+    if (m_running || index < 0 || index >= m_optCall.size())
         return;
     const QString call = m_optCall[index]->text();
     if (call.isEmpty())

@@ -3,16 +3,17 @@
 #include "shell/StartupSequence.h"
 
 #include <QWidget>
-#include <array>
 #include <functional>
 
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class Session;
 class frmMain;
 
-// The sign-in screen: one button per log of the data folder (or a button to locate the folder),
+// The sign-in screen: one button per log of the data folder, four to a row (or a button to
+// locate the folder),
 // the version, and the function keys F6, F8, F9 (key down) and F10 (key up). Choosing a call
 // runs the start-up sequence, which ends by closing this screen.
 class frmSplash : public QWidget
@@ -36,6 +37,8 @@ protected:
 
 private:
     void FillCallButtons(const QStringList& calls);
+    // The call button of the index ("optCall_" + index), made when the folder has that many logs.
+    QPushButton* callButton(int index);
     void optCall_Click(int index);
     void cmdLocateDatabase_Click();
     void Form_KeyDown(int key);
@@ -53,7 +56,9 @@ private:
 
     QFrame* m_fraPicture;
     QLabel* m_Picture1;
-    std::array<QPushButton*, 4> m_optCall{};
+    static constexpr int ButtonsPerRow = 4;
+    QGridLayout* m_callButtons = nullptr;
+    QList<QPushButton*> m_optCall;
     QPushButton* m_cmdLocateDatabase;
     QLabel* m_lblVersion;
     QLabel* m_lblLoadingBookCount;

@@ -1,0 +1,145 @@
+#include "ShellTestSupport.h"
+#include "core/Session.h"
+#include "platform/SqliteDatabase.h"
+#include "shell/SignInLogic.h"
+#include "shell/screens/frmMain.h"
+#include "shell/screens/frmSplash.h"
+#include "support/FixtureBuilder.h"
+#include "support/TestSession.h"
+
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QStringList FiveCalls{QStringLiteral("K1ABC"), QStringLiteral("KD9XYZ"), QStringLiteral("N3GHI"), QStringLiteral("W1A"),
+                            QStringLiteral("W2DEF")};
+
+QStringList shownCalls(frmSplash* splash)
+{
+    QStringList calls;
+    for (QPushButton* b : splash->findChildren<QPushButton*>()) {
+        if (b->objectName().startsWith(QLatin1String("optCall_")) && !b->isHidden()) {
+            EXPECT_FALSE(b->text().isEmpty()) << "a call button without a caption";
+            calls << b->text();
+        }
+    }
+    return calls;
+}
+
+// The names the locate dialog lists in a folder, as Qt's own file dialog filters them.
+QStringList namesListedByTheLocateDialog(const QString& folder)
+{
+    QFileDialog dialog(nullptr, QStringLiteral("Open"), folder, SignInLogic::LocateFilter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (!model)
+        return {QStringLiteral("no file system model")};
+    // The model reads the folder on a thread of its own; wait until it has.
+    bool loaded = false;
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, [&loaded](const QString&) { loaded = true; });
+    const QModelIndex root = model->index(folder);
+    for (int i = 0; i < 2000 && !loaded; ++i)
+        QTest::qWait(5);
+    QCoreApplication::processEvents();
+    QStringList names;
+    for (int row = 0; row < model->rowCount(root); ++row) {
+        const QModelIndex index = model->index(row, 0, root);
+        if (!model->isDir(index))
+            names << model->fileName(index);
+    }
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+class SignInLogs : public ::testing::Test
+{
+protected:
+    TestSession ts;
+    std::unique_ptr<frmMain> main;
+
+    void installFiveLogs()
+    {
+        FixtureBuilder fixtures(ts);
+        fixtures.installSmall();
+        for (const QString& call : FiveCalls)
+            fixtures.createLog(call);
+        // K1ABC and N3GHI log as a team, so K1ABC's sign-in also stamps N3GHI's row.
+        SqliteDatabase common(ts.filePath(QLatin1String(Session::CommonFileName)));
+        common.exec(QStringLiteral("INSERT INTO [Teams] ([Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID]) "
+                                   "VALUES ('K1ABC', 'N3GHI', ?, ?)"),
+                    {FixtureBuilder::Ids::AliceCallId, FixtureBuilder::Ids::CarolCallId});
+    }
+    void open(const QString& folder)
+    {
+        main.reset();
+        flushDeferredDeletes();
+        setLastUserFolder(ts, folder);
+        main = std::make_unique<frmMain>(ts.session());
+    }
+};
+
+TEST_F(SignInLogs, TheLocateDialogListsTheLogsOfTheFolder)
+{
+    createLogs(ts, {QStringLiteral("County Hunter - W1A.mdb"), QStringLiteral("COUNTY HUNTER - KD9XYZ.MDB"),
+                    QStringLiteral("County Hunters - Common.mdb"), QStringLiteral("notes.txt")});
+    const QStringList listed = namesListedByTheLocateDialog(ts.folder());
+    EXPECT_TRUE(listed.contains(QStringLiteral("County Hunter - W1A.mdb"))) << listed.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("COUNTY HUNTER - KD9XYZ.MDB"))) << listed.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("notes.txt")));
+}
+
+TEST_F(SignInLogs, ALocatedFileThatIsNoLogIsRefused)
+{
+    createLogs(ts, {QStringLiteral("County Hunters - Common.mdb"), QStringLiteral("County Hunter - K1ABCDEFG.mdb")});
+    open(QStringLiteral("None"));
+    QPushButton* locate = main->signInScreen()->findChild<QPushButton*>(QStringLiteral("cmdLocateDatabase"));
+    const QString folderBefore = ts.session().dataFolder();
+    for (const char* name : {"County Hunters - Common.mdb", "County Hunter - K1ABCDEFG.mdb", "County Hunter - K9GONE.mdb"}) {
+        ts.prompt().expectFile(QStringLiteral("Open"), ts.filePath(QLatin1String(name))).expectTell(QStringLiteral("Invalid File Name - Try Again"));
+        QTest::mouseClick(locate, Qt::LeftButton);
+        ts.prompt().verify();
+        EXPECT_FALSE(locate->isHidden()) << name;
+        EXPECT_TRUE(shownCalls(main->signInScreen()).isEmpty()) << name;
+        EXPECT_EQ(ts.session().dataFolder(), folderBefore) << name;
+    }
+}
+
+TEST_F(SignInLogs, FiveLogsCanEachBeOpened)
+{
+    installFiveLogs();
+    for (int i = 0; i < FiveCalls.size(); ++i) {
+        SCOPED_TRACE(FiveCalls[i].toStdString());
+        open(ts.folder());
+        frmSplash* splash = main->signInScreen();
+        // The five logs and the installation's template, in alphabetical order.
+        const QStringList calls = shownCalls(splash);
+        ASSERT_EQ(calls, (QStringList{FiveCalls[0], FiveCalls[1], FiveCalls[2], QStringLiteral("Vurida"), FiveCalls[3], FiveCalls[4]}));
+        if (i == 0) {
+            main->resize(1024, 700);
+            main->show();
+            QCoreApplication::processEvents();
+            const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+            QDir().mkpath(shots);
+            EXPECT_TRUE(main->grab().save(shots + QStringLiteral("/frmSplash-five-logs.png")));
+        }
+        splash->setPause([](int) {});
+        QTest::mouseClick(splash->findChild<QPushButton*>(QStringLiteral("optCall_%1").arg(calls.indexOf(FiveCalls[i]))), Qt::LeftButton);
+        EXPECT_EQ(main->windowTitle(), QStringLiteral("Vurida - ") + FiveCalls[i]);
+        EXPECT_FALSE(main->isQuitting());
+        ts.session().closeAll();
+        ts.clock().advance(3600); // each log is first opened an hour after the one before
+    }
+}
+
+} // namespace
