@@ -42,12 +42,21 @@ void createTable(SqliteDatabase& db, const Schema::Table* table, const QString& 
     Schema::createTable(db, *table, schema);
 }
 
+// Only a station of the directory has a stamp row of its own: every call the directory does not
+// hold yet shares the Call ID -1, and one row for all of them would set their logs against one
+// another.
+bool ownsAStampRow(qint64 callId)
+{
+    return callId > 0;
+}
+
 // Both stamps become now; a user without a row in the shared table gets one, so the next
 // sign-in compares.
 void writeNow(SqliteDatabase& db, const QString& now, qint64 userCallId)
 {
     Transaction tx(db);
-    if (db.exec(QStringLiteral("UPDATE common.[Date Stamp - Common] SET [Date Stamp] = ? WHERE [User ID] = ?"), {now, userCallId}) == 0)
+    if (db.exec(QStringLiteral("UPDATE common.[Date Stamp - Common] SET [Date Stamp] = ? WHERE [User ID] = ?"), {now, userCallId}) == 0
+        && ownsAStampRow(userCallId))
         db.exec(QStringLiteral("INSERT INTO common.[Date Stamp - Common] ([Date Stamp], [User ID]) VALUES (?, ?)"), {now, userCallId});
     db.exec(QStringLiteral("UPDATE main.[Date Stamp] SET [Date Stamp] = ?"), {now});
     tx.commit();
@@ -130,8 +139,10 @@ bool CheckDateStamps(Session& session, qint64 userCallId, std::optional<qint64> 
             QList<qint64> users{userCallId};
             if (teamMateCallId)
                 users << *teamMateCallId;
-            for (qint64 id : users)
-                db.exec(QStringLiteral("INSERT INTO common.[Date Stamp - Common] ([Date Stamp], [User ID]) VALUES (?, ?)"), {now, id});
+            for (qint64 id : users) {
+                if (ownsAStampRow(id))
+                    db.exec(QStringLiteral("INSERT INTO common.[Date Stamp - Common] ([Date Stamp], [User ID]) VALUES (?, ?)"), {now, id});
+            }
         }
         tx.commit();
     }

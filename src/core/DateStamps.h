@@ -12,7 +12,8 @@ class Session;
 // Compares the stamps of the current call's log and of the user's Call ID in the shared
 // database. Makes a missing stamp table with the row of now (the shared one with a row for the
 // user and, when given, for the team mate). A log stamped for the first time while the shared
-// stamps already exist is not compared on that run (last answer Yes). Different stamps ask
+// stamps already exist is not compared on that run (last answer Yes). A Call ID below 1 (a call
+// the directory does not hold yet) gets no shared row, so such a log is never compared. Different stamps ask
 // whether to go on (without asking while the link failed); false when the user answers No, and
 // both stamps stay as they were. Otherwise both stamps become now and the answer is true.
 bool CheckDateStamps(Session& session, qint64 userCallId, std::optional<qint64> teamMateCallId = {});

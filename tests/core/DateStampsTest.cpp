@@ -146,6 +146,27 @@ TEST_F(DateStampsTest, ALogMeetingExistingSharedStampsForTheFirstTimeIsNotCompar
     ts.prompt().verify();
 }
 
+TEST_F(DateStampsTest, CallsTheDirectoryDoesNotHoldYetShareNoStampRow)
+{
+    // Two new users of one folder, neither in the directory yet (Call ID -1), sign in in turn.
+    constexpr qint64 NotInDirectory = -1;
+    for (int round = 0; round < 2; ++round) {
+        for (const char* call : {"W1NEW", "W2NEW"}) {
+            SCOPED_TRACE(call);
+            if (round == 0)
+                FixtureBuilder(ts).signIn(QLatin1String(call));
+            else
+                session().setCurrentCall(QLatin1String(call));
+            session().setCurrentCallId(NotInDirectory);
+            LinkCommonTables(session());
+            ts.clock().advance(3600);
+            EXPECT_TRUE(CheckDateStamps(session(), NotInDirectory)); // no question: the scripted prompt fails on one
+            EXPECT_EQ(logStamp(), stamp(ts.clock().nowUtc()));
+        }
+    }
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Date Stamp - Common] WHERE [User ID] = ?"), {NotInDirectory}).toInt(), 0);
+}
+
 TEST(DateStampDifference, CountsWholeDaysHoursAndMinutesEitherWay)
 {
     const QDateTime base(QDate(2024, 3, 1), QTime(10, 0));
