@@ -1,4 +1,5 @@
 #include "directory/AddedCallsRepair.h"
+#include "core/CallSignCheck.h"
 #include "core/RecordRunners.h"
 #include "core/Session.h"
 #include "directory/CountyHunterDirectory.h"
@@ -31,7 +32,7 @@ int DeleteAddedCalls(Session& session)
     return deleted;
 }
 
-int RecreateAddedCalls(Session& session)
+int RecreateAddedCalls(Session& session, QStringList* refused)
 {
     RecordSet qsos;
     OpenLogRecordset(session, qsos,
@@ -48,6 +49,13 @@ int RecreateAddedCalls(Session& session)
     CountyHunterDirectory& directory = CountyHunterDirectory::of(session);
     int added = 0;
     for (const QString& call : calls) {
+        // A call the directory cannot take (a typing slip stored long ago) must not stop the
+        // repair half-way with the added stations already gone: it is left out and named.
+        if (!directory.directory().contains(call) && CallSignCheck::problem(call)) {
+            if (refused)
+                *refused << CallSignCheck::shown(call);
+            continue;
+        }
         bool addedNow = false;
         try {
             Transaction tx(session.logDb());

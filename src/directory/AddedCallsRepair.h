@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 
 class Session;
 
@@ -13,8 +14,9 @@ int DeleteAddedCalls(Session& session);
 
 // For each call of the QSOs with an added Call ID (calls compared without regard to case): a
 // call the directory lacks is added as a new station, and every QSO of that call takes the Call
-// ID of the call's directory entry. Each call is one transaction. Returns the number of
-// stations added.
-int RecreateAddedCalls(Session& session);
+// ID of the call's directory entry. Each call is one transaction. A call that the directory's
+// call check refuses is not added; its QSOs keep their Call ID and the call goes to refused.
+// Returns the number of stations added.
+int RecreateAddedCalls(Session& session, QStringList* refused = nullptr);
 
 } // namespace CountyHunters

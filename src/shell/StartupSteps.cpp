@@ -15,6 +15,7 @@
 #include "directory/CountyHunterDirectory.h"
 #include "directory/DirectoryLoad.h"
 #include "directory/colCountyHunters.h"
+#include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
 #include "logging/ModeLists.h"
 #include "logging/colSubModes.h"
@@ -141,7 +142,13 @@ void RepairAddedCalls(StartupContext& ctx, int step)
         say(ctx, QStringLiteral("Calls Deleted"));
     } else if (step == 2) {
         say(ctx, QStringLiteral("Recreating Calls you added using QSO Master"));
-        CountyHunters::RecreateAddedCalls(ctx.session);
+        QStringList refused;
+        CountyHunters::RecreateAddedCalls(ctx.session, &refused);
+        if (!refused.isEmpty())
+            ctx.session.prompt().tell(ctx.session.appTitle(),
+                                      QStringLiteral("These calls of your QSOs are not valid calls and were not added:\n\n") +
+                                          refused.join(QLatin1Char('\n')),
+                                      Prompt::Icon::Exclamation);
         say(ctx, QStringLiteral("All Calls from QSO Master recreated"));
     }
 }

@@ -60,4 +60,18 @@ TEST_F(AddedCallsRepairTest, AddedCallsComeBackFromTheQsosWithNewCallIds)
     EXPECT_EQ(stationsFrom100000(), 2);
 }
 
+TEST_F(AddedCallsRepairTest, ACallTheDirectoryRefusesIsNamedAndTheRepairGoesOn)
+{
+    session().logDb().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID]) VALUES (5, 'K1 ABC?', 100009)"));
+    CountyHunters::DeleteAddedCalls(session());
+
+    QStringList refused;
+    EXPECT_EQ(CountyHunters::RecreateAddedCalls(session(), &refused), 2);
+    EXPECT_EQ(refused, QStringList{QStringLiteral("K1 ABC?")});
+    EXPECT_TRUE(directory().contains(QStringLiteral("KD4XYZ")));
+    EXPECT_TRUE(directory().contains(QStringLiteral("N0NEW")));
+    EXPECT_FALSE(directory().contains(QStringLiteral("K1 ABC?")));
+    EXPECT_EQ(qsoCallId(5), 100009);
+}
+
 } // namespace
