@@ -325,7 +325,7 @@ void Upgrade::doubleDiamond()
 
 void Upgrade::bingoCinco()
 {
-    masterAwardName(69, QStringLiteral("BINGO - Cinco"));
+    masterAwardName(AwardIds::BingoCinco, QStringLiteral("BINGO - Cinco"));
     CreateBookTableOfShape(m_db, QStringLiteral("Book - BINGO - Cinco"), Schema::BookShape::FiveSlotCopy);
     AddBookListRow(m_db, QStringLiteral("BINGO - Cinco"), BookSortCode::Standard);
 }
