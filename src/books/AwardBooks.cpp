@@ -66,11 +66,11 @@ std::optional<QString> awardName(Session& session, qint64 awardId)
 }
 
 // Makes the book of an award unless the log has it. A name that cannot be a table name (no name
-// at all, or one the identifier gate refuses) makes nothing.
+// at all, one the identifier gate refuses, or one an index of the log has) makes nothing.
 void makeBook(Session& session, const QString& awardName)
 {
     const QString table = BookPrefix + awardName;
-    if (awardName.trimmed().isEmpty() || !SchemaNames::isValidName(table))
+    if (awardName.trimmed().isEmpty() || !SchemaNames::newTableError(session.logDb(), QStringLiteral("main"), table).isEmpty())
         return;
     CreateBookTable(session.logDb(), table);
 }

@@ -173,6 +173,25 @@ TEST_F(AwardBooksTest, AnAwardWithoutANameOrWithAnUnusableNameMakesNoBook)
     EXPECT_EQ(books().currentSeriesBooks().usaCa.awardName, QStringLiteral("Bad ] Name"));
 }
 
+// "Book - BINGO.County ID" is the name of an index of the log: a book of that name cannot be
+// made, and the series after it still get their books.
+TEST_F(AwardBooksTest, AnAwardNamedLikeAnIndexOfTheLogMakesNoBookAndTheOtherSeriesGoOn)
+{
+    const int station = 4000;
+    addStation(station, QStringLiteral("K5IDX"));
+    award(station, 1001, QDate(2010, 1, 1));
+    award(station, 71, QDate(2011, 1, 1));
+    common().exec(QStringLiteral("UPDATE [Award Names] SET [Award Name] = 'BINGO.County ID' WHERE [Award ID] = 1002"));
+    signInAs(station);
+
+    ASSERT_NO_THROW(CreateAwardBooks(session()));
+
+    EXPECT_EQ(books().currentSeriesBooks().usaCa.awardName, QStringLiteral("BINGO.County ID"));
+    EXPECT_FALSE(hasTable(QStringLiteral("Book - BINGO.County ID")));
+    EXPECT_EQ(books().currentSeriesBooks().bingo.awardName, QStringLiteral("BINGO II"));
+    EXPECT_TRUE(hasTable(QStringLiteral("Book - BINGO II")));
+}
+
 TEST_F(AwardBooksTest, ABookThatExistsKeepsItsRowsAndItsListRow)
 {
     CreateBookTable(log(), QStringLiteral("Book -  2nd Time"));
