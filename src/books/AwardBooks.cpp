@@ -1,5 +1,6 @@
 #include "books/AwardBooks.h"
 #include "books/AwardBookState.h"
+#include "core/AwardIds.h"
 #include "core/BookTables.h"
 #include "core/RecordRunners.h"
 #include "core/SchemaNames.h"
@@ -19,11 +20,16 @@ struct SeriesAwards
 {
     QString condition;
     QVariantList values;
+    // The highest Award ID of the series, 0 when its awards are told by name alone. The award
+    // after it belongs to something else, so holding it completes the series.
+    qint64 lastAward = 0;
+
+    bool isBeyond(qint64 awardId) const { return lastAward != 0 && awardId > lastAward; }
 };
 
 SeriesAwards idRange(int above, int below)
 {
-    return {QStringLiteral("w.[Award ID] > ? AND w.[Award ID] < ?"), {above, below}};
+    return {QStringLiteral("w.[Award ID] > ? AND w.[Award ID] < ?"), {above, below}, 0};
 }
 
 // Award names are compared as the user reads them: "bingo" is a BINGO award.
@@ -36,7 +42,16 @@ SeriesAwards nameHolds(const QString& text, bool fullSeriesCount = false)
         condition += QStringLiteral(" AND w.[Counties] >= ?");
         values << 3076;
     }
-    return {condition, values};
+    return {condition, values, 0};
+}
+
+// The USA - CW awards: their name says so, they were earned with the full county count, and the
+// award after the last one (BINGO - Cinco) is not the next CW book.
+SeriesAwards usaCwAwards()
+{
+    SeriesAwards cw = nameHolds(QStringLiteral("USA - CW"), true);
+    cw.lastAward = AwardIds::LastUsaCw;
+    return cw;
 }
 
 const QString FromAwards = QStringLiteral(" FROM [Worked all Counties] AS w LEFT JOIN [Award Names] AS n ON w.[Award ID] = n.[Award ID] ");
@@ -51,11 +66,11 @@ std::optional<QString> awardName(Session& session, qint64 awardId)
 }
 
 // Makes the book of an award unless the log has it. A name that cannot be a table name (no name
-// at all, or one the identifier gate refuses) makes nothing.
+// at all, one the identifier gate refuses, or one an index of the log has) makes nothing.
 void makeBook(Session& session, const QString& awardName)
 {
     const QString table = BookPrefix + awardName;
-    if (awardName.trimmed().isEmpty() || !SchemaNames::isValidName(table))
+    if (awardName.trimmed().isEmpty() || !SchemaNames::newTableError(session.logDb(), QStringLiteral("main"), table).isEmpty())
         return;
     CreateBookTable(session.logDb(), table);
 }
@@ -87,7 +102,8 @@ void createSeries(Session& session, qint64 callId, const SeriesAwards& series, S
                      values);
     if (rs.eof() || rs.isNull(QStringLiteral("Last Award ID")))
         return;
-    const std::optional<QString> next = awardName(session, rs.number(QStringLiteral("Last Award ID")) + 1);
+    const qint64 nextId = rs.number(QStringLiteral("Last Award ID")) + 1;
+    const std::optional<QString> next = series.isBeyond(nextId) ? std::nullopt : awardName(session, nextId);
     if (!next) {
         // The last award of the series is held: there is no book to work toward.
         current.awardName.clear();
@@ -109,7 +125,7 @@ void CreateAwardBooks(Session& session)
 
     createSeries(session, callId, idRange(1000, 2000), books.usaCa);
     createSeries(session, callId, nameHolds(QStringLiteral("BINGO")), books.bingo);
-    createSeries(session, callId, nameHolds(QStringLiteral("USA - CW"), true), books.usaCw);
+    createSeries(session, callId, usaCwAwards(), books.usaCw);
     createSeries(session, callId, nameHolds(QStringLiteral("USA - SSB"), true), books.usaSsb);
     createSeries(session, callId, nameHolds(QStringLiteral("Ran All USA")), books.ranAllUsa);
 }
@@ -131,9 +147,10 @@ void SetTeamMateAwardNames(Session& session)
     };
     // The team mate's series are read like the user's: stars stop below 2000, and the CW and SSB
     // awards count only with the full county count.
-    SeriesAwards cw = idRange(60, 70);
+    SeriesAwards cw = idRange(AwardIds::FirstUsaCw - 1, AwardIds::LastUsaCw + 1);
     cw.condition += QStringLiteral(" AND w.[Counties] >= ?");
     cw.values << 3076;
+    cw.lastAward = AwardIds::LastUsaCw;
     SeriesAwards ssb = idRange(400, 500);
     ssb.condition += QStringLiteral(" AND w.[Counties] >= ?");
     ssb.values << 3076;
@@ -141,7 +158,7 @@ void SetTeamMateAwardNames(Session& session)
         {&books.usaCa, idRange(1000, 2000), 1001},
         {&books.bingo, idRange(70, 80), 71},
         {&books.usaNoStar, idRange(2000, 3000), 301},
-        {&books.usaCw, cw, 61},
+        {&books.usaCw, cw, AwardIds::FirstUsaCw},
         {&books.usaSsb, ssb, 401},
     };
 
@@ -159,6 +176,9 @@ void SetTeamMateAwardNames(Session& session)
             const QDate latest = holds ? QDate::fromString(rs.text(QStringLiteral("Award Date")), Qt::ISODate) : QDate();
             s.book->lastAwardDate = latest.isValid() ? latest : CurrentSeriesBooks::NoAwardDate();
         }
+        // With the last award of the series held there is no current award to name.
+        if (s.awards.isBeyond(current))
+            continue;
         if (const std::optional<QString> name = awardName(session, current)) {
             s.book->awardName = *name;
             s.book->tableName = BookPrefix + *name;

@@ -1,6 +1,7 @@
 #include "books/AwardWindows.h"
 #include "books/AwardBookState.h"
 #include "books/BandModeFields.h"
+#include "core/AwardIds.h"
 #include "core/RecordRunners.h"
 #include "core/Session.h"
 #include "core/clsSettings.h"
@@ -76,7 +77,7 @@ Series seriesOf(const QString& book)
     if (in(numbered(QStringLiteral("BINGO"), 10)))
         return {70, 80, FirstDay};
     if (in(numbered(QStringLiteral("USA - CW"), 10)))
-        return {60, 70, FirstDay};
+        return {AwardIds::FirstUsaCw - 1, AwardIds::LastUsaCw + 1, FirstDay};
     if (in(numbered(QStringLiteral("USA - SSB"), 10)))
         return {400, 490, FirstSsbDay};
     if (in({QStringLiteral("USA - No Star"), QStringLiteral("USA - No Star II")}))

@@ -7,6 +7,11 @@ constexpr int FiveStar = 42;
 constexpr int MasterGold = 50;
 constexpr int MasterPlatinum = 53;
 constexpr int MobileDiamond = 54;
+// The USA - CW series runs from 61 to 68; 69 is BINGO - Cinco, which belongs to no series of
+// numbered books.
+constexpr int FirstUsaCw = 61;
+constexpr int LastUsaCw = 68;
+constexpr int BingoCinco = 69;
 constexpr int Bingo = 71;
 constexpr int LastBingo = 79;
 constexpr int Polaris = 1001;

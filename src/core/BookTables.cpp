@@ -2,7 +2,10 @@
 #include "core/SchemaNames.h"
 #include "core/Session.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteError.h"
 #include "platform/Transaction.h"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -22,10 +25,11 @@ bool hasNoIndexes(const QString& table)
     return names.contains(table, Qt::CaseInsensitive);
 }
 
-// Validates the name first, so a bad name fails before anything is written.
+// Checks the name first, so a bad name fails before anything is written.
 void createShape(SqliteDatabase& db, const QString& table, Schema::BookShape shape)
 {
-    SchemaNames::QuoteTableName(table);
+    if (const QString error = SchemaNames::newTableError(db, QStringLiteral("main"), table); !error.isEmpty())
+        throw SqliteError(SQLITE_ERROR, QStringLiteral("The book table '%1' cannot be made: %2").arg(table, error));
     Schema::createTable(db, Schema::bookTable(table, shape));
 }
 

@@ -77,6 +77,13 @@ std::optional<Schema::Column> columnOf(const FieldDefinition& field, QString& wh
     return column;
 }
 
+// An error that belongs to the statement (a name taken, a key the rows break), not to the file.
+bool refusesDefinition(const SqliteError& e)
+{
+    const int primary = e.code() & 0xff;
+    return primary == SQLITE_ERROR || primary == SQLITE_CONSTRAINT;
+}
+
 class Maker
 {
 public:
@@ -108,14 +115,13 @@ void Maker::ensureQsoKey()
             return;
     }
     m_db.exec(QStringLiteral("CREATE UNIQUE INDEX main.%1 ON [QSO - Master] ([QSO ID])")
-                  .arg(SqliteDatabase::quoteIdentifier(Schema::indexSqlName(QsoMaster, QStringLiteral("QSO ID unique")))));
+                  .arg(SchemaNames::QuoteIndexName(Schema::indexSqlName(QsoMaster, QStringLiteral("QSO ID unique")))));
 }
 
 void Maker::make(const TableDefinition& definition)
 {
     const QString& name = definition.name;
-    const QString nameError = SchemaNames::validationError(name);
-    if (!nameError.isEmpty()) {
+    if (const QString nameError = SchemaNames::validationError(name); !nameError.isEmpty()) {
         refuse(name, QStringLiteral("the name cannot be used: ") + nameError);
         return;
     }
@@ -137,6 +143,10 @@ void Maker::make(const TableDefinition& definition)
         return;
     if (m_db.tableExists(name, other)) {
         refuse(name, QStringLiteral("a table of that name exists in the other database"));
+        return;
+    }
+    if (const QString clash = SchemaNames::newTableError(m_db, schema, name); !clash.isEmpty()) {
+        refuse(name, QStringLiteral("the name cannot be used: ") + clash);
         return;
     }
 
@@ -168,16 +178,24 @@ void Maker::make(const TableDefinition& definition)
     if (related)
         definitions << QStringLiteral("FOREIGN KEY ([QSO ID]) REFERENCES [QSO - Master] ([QSO ID]) ON DELETE CASCADE");
 
-    Transaction tx(m_db);
-    if (related)
-        ensureQsoKey();
-    m_db.exec(QStringLiteral("CREATE TABLE %1.%2 (%3)")
-                  .arg(SqliteDatabase::quoteIdentifier(schema), SchemaNames::QuoteTableName(name), definitions.join(QStringLiteral(", "))));
-    if (hasQsoId)
-        m_db.exec(QStringLiteral("CREATE UNIQUE INDEX %1.%2 ON %3 ([QSO ID])")
-                      .arg(SqliteDatabase::quoteIdentifier(schema), SqliteDatabase::quoteIdentifier(Schema::indexSqlName(name, QStringLiteral("QSO_ID"))),
-                           SchemaNames::QuoteTableName(name)));
-    tx.commit();
+    try {
+        Transaction tx(m_db);
+        if (related)
+            ensureQsoKey();
+        m_db.exec(QStringLiteral("CREATE TABLE %1.%2 (%3)")
+                      .arg(SchemaNames::QuoteSchemaName(schema), SchemaNames::QuoteTableName(name), definitions.join(QStringLiteral(", "))));
+        if (hasQsoId)
+            m_db.exec(QStringLiteral("CREATE UNIQUE INDEX %1.%2 ON %3 ([QSO ID])")
+                          .arg(SchemaNames::QuoteSchemaName(schema),
+                               SchemaNames::QuoteIndexName(Schema::indexSqlName(name, QStringLiteral("QSO_ID"))), SchemaNames::QuoteTableName(name)));
+        tx.commit();
+    } catch (const SqliteError& e) {
+        // What the database refuses in this one definition leaves the table unmade and the
+        // others to come; a database that cannot be written at all is the caller's one problem.
+        if (!refusesDefinition(e))
+            throw;
+        refuse(name, e.message());
+    }
 }
 
 } // namespace

@@ -11,11 +11,13 @@ class Session;
 // foreign key to [QSO - Master] that deletes its row with the QSO.
 //
 // Definitions come from outside and are checked before anything is made: the names must be
-// fit to be names, each field's type must be Text (with a size of 1 to 255), Single, Long or
-// Integer, the database Common or User, and a table must not take the name of one in the other
-// database (it would hide it). A definition that fails is refused with a message naming the
-// table and why; the other tables are made. Each table is made in one transaction. Database
-// errors pass to the caller, with the tables made before them in place.
+// fit to be names (no "sqlite_" name, none that an index, view or trigger of the database has),
+// each field's type must be Text (with a size of 1 to 255), Single, Long or Integer, the
+// database Common or User, and a table must not take the name of one in the other database (it
+// would hide it). A definition that fails, or that the database refuses when the table is made,
+// is refused with a message naming the table and why; the other tables are made. Each table is
+// made in one transaction. Errors of the file itself (read-only, full, damaged) pass to the
+// caller, with the tables made before them in place.
 void CreateNewTablesFromMaster(Session& session);
 
 namespace MasterTables {

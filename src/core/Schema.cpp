@@ -83,7 +83,7 @@ QString Table::createTableSql(const QString& schema) const
     for (const Column& c : columns)
         definitions << c.definitionSql(isRequired(c.name));
     return QStringLiteral("CREATE TABLE IF NOT EXISTS %1.%2 (%3)")
-        .arg(SqliteDatabase::quoteIdentifier(schema), SchemaNames::QuoteTableName(name), definitions.join(QStringLiteral(", ")));
+        .arg(SchemaNames::QuoteSchemaName(schema), SchemaNames::QuoteTableName(name), definitions.join(QStringLiteral(", ")));
 }
 
 QStringList Table::createIndexSql(const QString& schema) const
@@ -94,8 +94,8 @@ QStringList Table::createIndexSql(const QString& schema) const
         for (const QString& c : i.columns)
             fields << SchemaNames::QuoteColumnName(c);
         statements << QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2.%3 ON %4 (%5)")
-                          .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), SqliteDatabase::quoteIdentifier(schema),
-                               SqliteDatabase::quoteIdentifier(indexSqlName(name, i.name)), SchemaNames::QuoteTableName(name),
+                          .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), SchemaNames::QuoteSchemaName(schema),
+                               SchemaNames::QuoteIndexName(indexSqlName(name, i.name)), SchemaNames::QuoteTableName(name),
                                fields.join(QStringLiteral(", ")));
     }
     return statements;

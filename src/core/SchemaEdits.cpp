@@ -16,7 +16,7 @@ namespace {
 
 QString qualified(const QString& schema, const QString& table)
 {
-    return SqliteDatabase::quoteIdentifier(schema) + QLatin1Char('.') + SchemaNames::QuoteTableName(table);
+    return SchemaNames::QuoteSchemaName(schema) + QLatin1Char('.') + SchemaNames::QuoteTableName(table);
 }
 
 struct ColumnInfo
@@ -47,18 +47,67 @@ bool isTextType(const QString& type)
     return upper.contains(QLatin1String("CHAR")) || upper.contains(QLatin1String("TEXT")) || upper.contains(QLatin1String("CLOB"));
 }
 
-// A column kept as it is: its type, constraint and default as declared; text compares without
-// regard to case, as every text column of the logs does.
-QString keptDefinition(const ColumnInfo& c)
+// The declared type of a kept column written anew from what it says: one of the type names the
+// logs have used, with its width. A file may declare anything there; nothing else is accepted,
+// so nothing read from the file is run as SQL.
+std::optional<QString> rebuiltType(const QString& declared)
 {
+    static const QRegularExpression known(
+        QStringLiteral("^\\s*(INTEGER|INT|SMALLINT|BIGINT|LONG|REAL|FLOAT|DOUBLE|SINGLE|NUMERIC|TEXT|CHAR|VARCHAR|MEMO|CLOB|"
+                       "BLOB|BIT|BOOLEAN|DATE|DATETIME|TIME)\\s*(?:\\(\\s*(\\d{1,5})\\s*\\))?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (declared.trimmed().isEmpty())
+        return QString();
+    const QRegularExpressionMatch m = known.match(declared);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString name = m.captured(1).toUpper();
+    return m.captured(2).isEmpty() ? name : QStringLiteral("%1(%2)").arg(name, m.captured(2));
+}
+
+// A kept column's default written anew: a number, a quoted text, Null, True or False, with or
+// without one pair of brackets. Expressions are not kept: they would run as SQL from the file.
+std::optional<QString> rebuiltDefault(const QString& declared)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?(?:\\d+(?:\\.\\d*)?|\\.\\d+)(?:[eE][+-]?\\d+)?$"));
+    static const QRegularExpression text(QStringLiteral("^'(?:[^']|'')*'$"));
+    static const QRegularExpression word(QStringLiteral("^(?:NULL|TRUE|FALSE)$"), QRegularExpression::CaseInsensitiveOption);
+    QString value = declared.trimmed();
+    if (value.startsWith(QLatin1Char('(')) && value.endsWith(QLatin1Char(')')))
+        value = value.mid(1, value.size() - 2).trimmed();
+    if (number.match(value).hasMatch())
+        return value;
+    if (word.match(value).hasMatch())
+        return value.toUpper();
+    if (text.match(value).hasMatch())
+        return value;
+    return std::nullopt;
+}
+
+// A column kept as it is: its type, constraint and default as declared, each written anew from
+// what it says; text compares without regard to case, as every text column of the logs does.
+// A type or default outside what the logs use stops the rebuild before anything is changed.
+QString keptDefinition(const QString& table, const ColumnInfo& c)
+{
+    const std::optional<QString> type = rebuiltType(c.type);
+    if (!type)
+        throw SqliteError(SQLITE_ERROR, QStringLiteral("The column '%1' of the table '%2' has the declared type '%3', which is not "
+                                                       "rebuilt")
+                                            .arg(c.name, table, c.type));
     QString sql = SchemaNames::QuoteColumnName(c.name);
-    if (!c.type.isEmpty())
-        sql += QLatin1Char(' ') + c.type;
+    if (!type->isEmpty())
+        sql += QLatin1Char(' ') + *type;
     if (c.notNull)
         sql += QStringLiteral(" NOT NULL");
-    if (!c.defaultValue.isNull())
-        sql += QStringLiteral(" DEFAULT ") + c.defaultValue.toString();
-    if (isTextType(c.type))
+    if (!c.defaultValue.isNull()) {
+        const std::optional<QString> value = rebuiltDefault(c.defaultValue.toString());
+        if (!value)
+            throw SqliteError(SQLITE_ERROR, QStringLiteral("The column '%1' of the table '%2' has the default '%3', which is not "
+                                                           "rebuilt")
+                                                .arg(c.name, table, c.defaultValue.toString()));
+        sql += QStringLiteral(" DEFAULT ") + *value;
+    }
+    if (isTextType(*type))
         sql += QStringLiteral(" COLLATE NOCASE");
     return sql;
 }
@@ -80,8 +129,8 @@ QString indexSql(const QString& schema, const QString& table, const IndexInfo& i
     for (const QString& c : index.columns)
         fields << SchemaNames::QuoteColumnName(c);
     return QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
-        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), SqliteDatabase::quoteIdentifier(schema),
-             SqliteDatabase::quoteIdentifier(index.name), SchemaNames::QuoteTableName(table), fields.join(QStringLiteral(", ")));
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), SchemaNames::QuoteSchemaName(schema),
+             SchemaNames::QuoteIndexName(index.name), SchemaNames::QuoteTableName(table), fields.join(QStringLiteral(", ")));
 }
 
 // Foreign keys must be off while a referenced table is dropped and made again; the pragma only
@@ -133,12 +182,12 @@ void rebuild(SqliteDatabase& db, const QString& schema, const QString& table, co
         keysOff.emplace(db);
 
     const QList<IndexInfo> indexes = indexesOf(db, schema, table);
-    const QString temp = SqliteDatabase::quoteIdentifier(schema) + QStringLiteral(".\"vurida rebuild\"");
+    const QString temp = qualified(schema, QStringLiteral("vurida rebuild"));
     QStringList definitions;
     QStringList names;
     for (const ColumnInfo& c : columns) {
         const auto it = changed.constFind(c.name.toLower());
-        definitions << (it != changed.constEnd() ? it->definitionSql(c.notNull) : keptDefinition(c));
+        definitions << (it != changed.constEnd() ? it->definitionSql(c.notNull) : keptDefinition(table, c));
         names << SchemaNames::QuoteColumnName(c.name);
     }
 
@@ -248,7 +297,7 @@ void renameTable(SqliteDatabase& db, const QString& schema, const QString& from,
     for (IndexInfo index : indexes) {
         if (!index.name.startsWith(prefix, Qt::CaseInsensitive))
             continue;
-        db.exec(QStringLiteral("DROP INDEX %1.%2").arg(SqliteDatabase::quoteIdentifier(schema), SqliteDatabase::quoteIdentifier(index.name)));
+        db.exec(QStringLiteral("DROP INDEX %1.%2").arg(SchemaNames::QuoteSchemaName(schema), SchemaNames::QuoteIndexName(index.name)));
         index.name = Schema::indexSqlName(to, index.name.mid(prefix.size()));
         db.exec(indexSql(schema, to, index));
     }

@@ -2,16 +2,19 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteError.h"
 
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace SchemaNames {
 
-QString validationError(const QString& name)
+namespace {
+
+QString characterError(const QString& name, qsizetype maxLength)
 {
     if (name.trimmed().isEmpty())
         return QStringLiteral("the name is empty");
-    if (name.size() > MaxLength)
-        return QStringLiteral("the name is longer than %1 characters").arg(MaxLength);
+    if (name.size() > maxLength)
+        return QStringLiteral("the name is longer than %1 characters").arg(maxLength);
     for (const QChar c : name) {
         if (c == QLatin1Char(']'))
             return QStringLiteral("the name holds \"]\"");
@@ -21,20 +24,44 @@ QString validationError(const QString& name)
             || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             return QStringLiteral("the name holds a control character");
     }
+    if (name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+        return QStringLiteral("names beginning with \"sqlite_\" are kept for the database itself");
     return {};
 }
 
-namespace {
-QString quoteChecked(const QString& name, const char* what)
+QString quoteChecked(const QString& name, const QString& error, const char* what)
 {
-    const QString error = validationError(name);
     if (!error.isEmpty())
         throw SqliteError(SQLITE_ERROR, QStringLiteral("Invalid %1 name '%2': %3").arg(QLatin1String(what), name, error));
     return SqliteDatabase::quoteIdentifier(name);
 }
+
 } // namespace
 
-QString QuoteTableName(const QString& name) { return quoteChecked(name, "table"); }
-QString QuoteColumnName(const QString& name) { return quoteChecked(name, "column"); }
+QString validationError(const QString& name) { return characterError(name, MaxLength); }
+
+QString newTableError(SqliteDatabase& db, const QString& schema, const QString& name)
+{
+    const QString error = validationError(name);
+    if (!error.isEmpty())
+        return error;
+    const QVariant kind = db.scalar(QStringLiteral("SELECT type FROM %1.sqlite_master WHERE name = ? COLLATE NOCASE AND type <> 'table'")
+                                        .arg(QuoteSchemaName(schema)),
+                                    {name});
+    if (kind.isNull())
+        return {};
+    const QString what = kind.toString();
+    return QStringLiteral("the database has %1 %2 of that name").arg(what == QLatin1String("index") ? "an" : "a", what);
+}
+
+QString QuoteTableName(const QString& name) { return quoteChecked(name, validationError(name), "table"); }
+QString QuoteColumnName(const QString& name) { return quoteChecked(name, validationError(name), "column"); }
+QString QuoteIndexName(const QString& name) { return quoteChecked(name, characterError(name, 2 * MaxLength + 1), "index"); }
+
+QString QuoteSchemaName(const QString& schema)
+{
+    static const QRegularExpression word(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,63}$"));
+    return quoteChecked(schema, word.match(schema).hasMatch() ? QString() : QStringLiteral("a schema name is a plain word"), "schema");
+}
 
 } // namespace SchemaNames

@@ -280,9 +280,9 @@ void Upgrade::oldConstraints()
             for (const SchemaEdits::IndexInfo& index : SchemaEdits::indexesOf(m_db, Main, book)) {
                 if (!index.unique || index.columns.size() != 1 || index.columns.first().compare(qsoId, Qt::CaseInsensitive) != 0)
                     continue;
-                m_db.exec(QStringLiteral("DROP INDEX main.%1").arg(SqliteDatabase::quoteIdentifier(index.name)));
+                m_db.exec(QStringLiteral("DROP INDEX main.%1").arg(SchemaNames::QuoteIndexName(index.name)));
                 m_db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS main.%1 ON %2 ([QSO ID])")
-                              .arg(SqliteDatabase::quoteIdentifier(Schema::indexSqlName(book, qsoId)), SchemaNames::QuoteTableName(book)));
+                              .arg(SchemaNames::QuoteIndexName(Schema::indexSqlName(book, qsoId)), SchemaNames::QuoteTableName(book)));
             }
             tx.commit();
         } catch (const std::exception&) {
@@ -325,7 +325,7 @@ void Upgrade::doubleDiamond()
 
 void Upgrade::bingoCinco()
 {
-    masterAwardName(69, QStringLiteral("BINGO - Cinco"));
+    masterAwardName(AwardIds::BingoCinco, QStringLiteral("BINGO - Cinco"));
     CreateBookTableOfShape(m_db, QStringLiteral("Book - BINGO - Cinco"), Schema::BookShape::FiveSlotCopy);
     AddBookListRow(m_db, QStringLiteral("BINGO - Cinco"), BookSortCode::Standard);
 }

@@ -3,6 +3,7 @@
 #include "core/CallSignCheck.h"
 #include "core/Schema.h"
 #include "core/RecordRunners.h"
+#include "core/SchemaNames.h"
 #include "core/Session.h"
 #include "directory/CountyHunterDirectory.h"
 #include "platform/Clock.h"
@@ -82,7 +83,7 @@ bool hasRow(Session& session, const QString& sql, const QVariantList& params)
 // A [YLs] or [Big Rigs] row present exactly when wanted.
 void setFlagRow(Session& session, const QString& table, qint64 callId, bool wanted)
 {
-    const QString name = SqliteDatabase::quoteIdentifier(table);
+    const QString name = SchemaNames::QuoteTableName(table);
     RecordSet rs;
     if (wanted) {
         if (!hasRow(session, QStringLiteral("SELECT [Call ID] FROM %1 WHERE [Call ID] = ?").arg(name), {callId})) {
@@ -355,14 +356,14 @@ QStringList ReplaceNewCall(Session& session, const QString& newCall, const QStri
         for (const QString& schema : schemas) {
             if (db.tableExists(QStringLiteral("QSO - Master"), schema))
                 db.exec(QStringLiteral("UPDATE %1.[QSO - Master] SET [Call ID] = ?, [Call] = ? WHERE [Call ID] = ?")
-                            .arg(SqliteDatabase::quoteIdentifier(schema)),
+                            .arg(SchemaNames::QuoteSchemaName(schema)),
                         {newCallId, to, oldCallId});
         }
-        const QString common = SqliteDatabase::quoteIdentifier(QLatin1String(Session::CommonSchema));
+        const QString common = SchemaNames::QuoteSchemaName(QLatin1String(Session::CommonSchema));
         db.exec(QStringLiteral("DELETE FROM %1.[County Hunters] WHERE [Call ID] = ?").arg(common), {oldCallId});
         for (const QString& schema : schemas) {
             if (db.tableExists(QStringLiteral("QSO - Problems"), schema))
-                db.exec(QStringLiteral("DELETE FROM %1.[QSO - Problems] WHERE [Problem Data] = ?").arg(SqliteDatabase::quoteIdentifier(schema)),
+                db.exec(QStringLiteral("DELETE FROM %1.[QSO - Problems] WHERE [Problem Data] = ?").arg(SchemaNames::QuoteSchemaName(schema)),
                         {from});
         }
         db.exec(QStringLiteral("UPDATE %1.[YLs] SET [Call ID] = ? WHERE [Call ID] = ?").arg(common), {newCallId, oldCallId});

@@ -96,6 +96,46 @@ TEST_F(AwardBooksTest, ACwAwardBelowTheFullCountyCountIsNotPartOfTheSeries)
     EXPECT_TRUE(hasTable(QStringLiteral("Book - USA - CW II")));
 }
 
+// BINGO - Cinco (69) follows the last CW award (68) by number only: it is never the current CW
+// book of the user or the team mate, and holding it does not move the team mate's CW award.
+TEST_F(AwardBooksTest, BingoCincoIsNeverACwAward)
+{
+    ASSERT_EQ(common().scalar(QStringLiteral("SELECT [Award Name] FROM [Award Names] WHERE [Award ID] = 69")).toString(),
+              QStringLiteral("BINGO - Cinco"));
+    static const char* numerals[] = {"", " II", " III", " IV", " V", " VI", " VII", " VIII"};
+    for (int id = 61; id <= 68; ++id)
+        awardName(id, QStringLiteral("USA - CW") + QLatin1String(numerals[id - 61]));
+    struct Case
+    {
+        const char* what;
+        QList<int> held;
+        const char* userCw;     // the user's current CW book ("" when the series is complete)
+        const char* teamMateCw; // the team mate's current CW award
+    } cases[] = {
+        {"first CW award and BINGO - Cinco", {61, 69}, "USA - CW II", "USA - CW II"},
+        {"BINGO - Cinco alone", {69}, "USA - CW", "USA - CW"},
+        {"the last CW award", {61, 62, 63, 64, 65, 66, 67, 68}, "", ""},
+    };
+    int station = 4000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++station;
+        addStation(station, QStringLiteral("K5CW%1").arg(QChar(u'A' + station - 4001)));
+        for (int id : c.held)
+            award(station, id, QDate(2010, 1, 1).addMonths(id));
+
+        signInAs(station);
+        CreateAwardBooks(session());
+        EXPECT_EQ(books().currentSeriesBooks().usaCw.awardName, QLatin1String(c.userCw));
+        EXPECT_FALSE(books().currentSeriesBooks().usaCw.tableName.contains(QLatin1String("Cinco")));
+
+        signInAs(Ids::AliceCallId);
+        giveTeamMate(QStringLiteral("K5CW%1").arg(QChar(u'A' + station - 4001)), station);
+        SetTeamMateAwardNames(session());
+        EXPECT_EQ(books().teamMateSeriesBooks().usaCw.awardName, QLatin1String(c.teamMateCw));
+    }
+}
+
 TEST_F(AwardBooksTest, HoldingTheLastAwardOfASeriesLeavesItWithoutACurrentBookAndTheOtherSeriesGoOn)
 {
     // 1004 has no name: 1003 is the last star. The station also holds BINGO.
@@ -131,6 +171,25 @@ TEST_F(AwardBooksTest, AnAwardWithoutANameOrWithAnUnusableNameMakesNoBook)
 
     EXPECT_EQ(int(log().tableNames().size()), tables);
     EXPECT_EQ(books().currentSeriesBooks().usaCa.awardName, QStringLiteral("Bad ] Name"));
+}
+
+// "Book - BINGO.County ID" is the name of an index of the log: a book of that name cannot be
+// made, and the series after it still get their books.
+TEST_F(AwardBooksTest, AnAwardNamedLikeAnIndexOfTheLogMakesNoBookAndTheOtherSeriesGoOn)
+{
+    const int station = 4000;
+    addStation(station, QStringLiteral("K5IDX"));
+    award(station, 1001, QDate(2010, 1, 1));
+    award(station, 71, QDate(2011, 1, 1));
+    common().exec(QStringLiteral("UPDATE [Award Names] SET [Award Name] = 'BINGO.County ID' WHERE [Award ID] = 1002"));
+    signInAs(station);
+
+    ASSERT_NO_THROW(CreateAwardBooks(session()));
+
+    EXPECT_EQ(books().currentSeriesBooks().usaCa.awardName, QStringLiteral("BINGO.County ID"));
+    EXPECT_FALSE(hasTable(QStringLiteral("Book - BINGO.County ID")));
+    EXPECT_EQ(books().currentSeriesBooks().bingo.awardName, QStringLiteral("BINGO II"));
+    EXPECT_TRUE(hasTable(QStringLiteral("Book - BINGO II")));
 }
 
 TEST_F(AwardBooksTest, ABookThatExistsKeepsItsRowsAndItsListRow)

@@ -118,6 +118,28 @@ TEST_F(AwardWindowTest, CwBooksCountOnlyAwardsWithTheFullCountyCount)
     EXPECT_EQ(window().previousAwardName, QStringLiteral("USA - CW"));
 }
 
+// BINGO - Cinco (69, seeded by the installation) sits right after the last CW award; it is no
+// CW award, however many counties it was earned with.
+TEST_F(AwardWindowTest, BingoCincoNeitherOpensNorFollowsACwBook)
+{
+    ASSERT_EQ(common().scalar(QStringLiteral("SELECT [Award Name] FROM [Award Names] WHERE [Award ID] = 69")).toString(),
+              QStringLiteral("BINGO - Cinco"));
+    awardName(61, QStringLiteral("USA - CW"));
+    awardName(62, QStringLiteral("USA - CW II"));
+    award(Ids::AliceCallId, 61, QDate(2012, 1, 1));
+    award(Ids::AliceCallId, 69, QDate(2018, 6, 1));
+    CreateAwardBooks(session());
+
+    GetAwardSeriesWindow(session(), QStringLiteral("USA - CW II"));
+    expectWindow(QDate(2012, 1, 1), tomorrow());
+    EXPECT_EQ(window().previousAwardName, QStringLiteral("USA - CW"));
+    EXPECT_EQ(window().nextAwardName, QStringLiteral("USA - CW II"));
+
+    GetAwardSeriesWindow(session(), QStringLiteral("USA - CW"));
+    expectWindow(QDate(1900, 1, 1), QDate(2012, 1, 1));
+    EXPECT_EQ(window().nextAwardName, QStringLiteral("USA - CW II"));
+}
+
 TEST_F(AwardWindowTest, AnEmptyNameRunsFrom1900ToThisMomentTomorrowAndKeepsTheNames)
 {
     books().awardWindow().previousAwardName = QStringLiteral("kept");

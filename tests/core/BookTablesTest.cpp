@@ -1,5 +1,6 @@
 #include "core/BookTables.h"
 #include "core/Schema.h"
+#include "core/SchemaNames.h"
 #include "core/Session.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteError.h"
@@ -51,7 +52,7 @@ protected:
     // Takes a book and its list row out of the template log, as in a log made before the book.
     void forget(const QString& table, const QString& listName)
     {
-        db().exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(SqliteDatabase::quoteIdentifier(table)));
+        db().exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(SchemaNames::QuoteTableName(table)));
         db().exec(QStringLiteral("DELETE FROM [Book List] WHERE [Book Name] = ?"), {listName});
     }
 

@@ -22,6 +22,15 @@ struct Field
     QVariant size;
 };
 
+// A definition of one field that is refused, and what the message says about it.
+struct Refusal
+{
+    const char* table;
+    const char* database;
+    Field field;
+    const char* message;
+};
+
 class MasterTablesTest : public ::testing::Test
 {
 protected:
@@ -47,6 +56,20 @@ protected:
         for (const Field& f : fields)
             log().exec(QStringLiteral("INSERT INTO [Tables - Fields] ([Table ID], [Field Name], [Field Type], [Field Size]) VALUES (?, ?, ?, ?)"),
                        {id, QLatin1String(f.name), QLatin1String(f.type), f.size});
+    }
+
+    // The texts told so far; each refusal is told once, naming its table.
+    QStringList toldTexts()
+    {
+        QStringList told;
+        for (const auto& shown : ts.prompt().shown())
+            told << shown.text;
+        return told;
+    }
+    static void expectRefusedOnce(const QStringList& told, const Refusal& r)
+    {
+        const QString table = QStringLiteral("The table '%1' that the master defines was not made").arg(QLatin1String(r.table));
+        EXPECT_EQ(told.filter(table).filter(QLatin1String(r.message)).size(), 1) << r.table;
     }
 
     QStringList schemaDump()
@@ -113,13 +136,7 @@ TEST_F(MasterTablesTest, ACommonTableIsMadeInTheSharedDatabaseAndSeenFromTheLog)
 
 TEST_F(MasterTablesTest, ABadDefinitionIsRefusedWithAMessageAndTheOthersAreMade)
 {
-    const struct
-    {
-        const char* table;
-        const char* database;
-        Field field;
-        const char* message;
-    } bad[] = {
+    const Refusal bad[] = {
         {"Bad Type", "User", {"Amount", "Currency", 8}, "unknown type 'Currency'"},
         {"Bad Size", "User", {"Note", "Text", 0}, "the text field 'Note' has the size '0'"},
         {"Bad Size Text", "User", {"Note", "Text", QStringLiteral("wide")}, "has the size 'wide'"},
@@ -138,14 +155,10 @@ TEST_F(MasterTablesTest, ABadDefinitionIsRefusedWithAMessageAndTheOthersAreMade)
     ts.prompt().allowAnyTell();
     CreateNewTablesFromMaster(session());
 
-    QStringList told;
-    for (const auto& shown : ts.prompt().shown())
-        told << shown.text;
+    const QStringList told = toldTexts();
     ASSERT_EQ(told.size(), int(std::size(bad)) + 1);
-    for (const auto& b : bad) {
-        const QString table = QStringLiteral("The table '%1' that the master defines was not made").arg(QLatin1String(b.table));
-        EXPECT_EQ(told.filter(table).filter(QLatin1String(b.message)).size(), 1) << b.table;
-    }
+    for (const Refusal& b : bad)
+        expectRefusedOnce(told, b);
     EXPECT_EQ(told.filter(QStringLiteral("the field 'note' is defined twice")).size(), 1);
 
     EXPECT_TRUE(log().tableExists(QStringLiteral("Good One"), Main));
@@ -155,6 +168,44 @@ TEST_F(MasterTablesTest, ABadDefinitionIsRefusedWithAMessageAndTheOthersAreMade)
     }
     // The directory was not hidden behind an empty log table.
     EXPECT_FALSE(log().tableExists(QStringLiteral("County Hunters"), Main));
+}
+
+// Names that SQLite keeps or that an index already has, and a definition the database itself
+// refuses (a unique key that the log's QSOs break): each is reported by its name, nothing of it
+// is left behind, and the tables after it are still made.
+TEST_F(MasterTablesTest, ATableTheDatabaseCannotMakeIsReportedByNameAndTheOthersAreMade)
+{
+    // A log whose QSO IDs repeat cannot take the key that a QSO's row in a new table needs.
+    log().exec(QStringLiteral("DROP INDEX main.\"QSO - Master.QSO ID\""));
+    log().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call]) VALUES (5, 'W2DEF'), (5, 'N3GHI')"));
+    const Refusal bad[] = {
+        {"sqlite_notes", "Common", {"Note", "Long", 4}, "kept for the database itself"},
+        {"SQLITE_Stat9", "User", {"Note", "Long", 4}, "kept for the database itself"},
+        {"Book - BINGO.County ID", "User", {"Note", "Long", 4}, "has an index of that name"},
+        {"Club Awards.county id", "User", {"Note", "Long", 4}, "has an index of that name"},
+        {"A QSO Notes", "User", {"QSO ID", "Long", 4}, "UNIQUE"},
+    };
+    log().exec(QStringLiteral("CREATE INDEX main.[Club Awards.County ID] ON [QSO - Master] ([County ID])"));
+    for (const auto& b : bad)
+        define(QLatin1String(b.table), QLatin1String(b.database), {b.field});
+    define(QStringLiteral("Zulu Common"), QStringLiteral("Common"), {{"Note", "Text", 20}});
+    define(QStringLiteral("Zulu User"), QStringLiteral("User"), {{"Note", "Text", 20}});
+    const QStringList before = schemaDump();
+    ts.prompt().allowAnyTell();
+
+    ASSERT_NO_THROW(CreateNewTablesFromMaster(session()));
+
+    const QStringList told = toldTexts();
+    EXPECT_EQ(told.size(), int(std::size(bad)));
+    for (const Refusal& b : bad)
+        expectRefusedOnce(told, b);
+    EXPECT_TRUE(log().tableExists(QStringLiteral("Zulu Common"), Common));
+    EXPECT_TRUE(log().tableExists(QStringLiteral("Zulu User"), Main));
+    // Only the two good tables were added.
+    QStringList added = schemaDump();
+    for (const QString& line : before)
+        added.removeOne(line);
+    EXPECT_EQ(added.size(), 2) << qPrintable(added.join(QLatin1Char('\n')));
 }
 
 } // namespace

@@ -364,4 +364,19 @@ TEST(SchemaNames, QuotesTheNamesTheLogsUse)
               QLatin1Char('"') + QString(SchemaNames::MaxLength, QLatin1Char('x')) + QLatin1Char('"'));
 }
 
+TEST(SchemaNames, SchemaNamesArePlainWordsAndIndexNamesHoldTwoNames)
+{
+    for (const char* schema : {"main", "common", "other_log_12"})
+        EXPECT_EQ(SchemaNames::QuoteSchemaName(QLatin1String(schema)), QLatin1Char('"') + QLatin1String(schema) + QLatin1Char('"'));
+    for (const char* bad : {"", "main.x", "main\" ; x", "1st", "other log"})
+        EXPECT_THROW(SchemaNames::QuoteSchemaName(QLatin1String(bad)), SqliteError) << bad;
+
+    const QString longest = QString(SchemaNames::MaxLength, QLatin1Char('t')) + QLatin1Char('.') + QString(SchemaNames::MaxLength, QLatin1Char('i'));
+    EXPECT_NO_THROW(SchemaNames::QuoteIndexName(longest));
+    for (const QString& bad : {longest + QLatin1Char('i'), QStringLiteral("sqlite_autoindex_x_1"), QStringLiteral("Book - a\"b.County ID")})
+        EXPECT_THROW(SchemaNames::QuoteIndexName(bad), SqliteError) << qPrintable(bad);
+    for (const char* kept : {"sqlite_master", "SQLITE_stat1", "Sqlite_x"})
+        EXPECT_FALSE(SchemaNames::isValidName(QLatin1String(kept))) << kept;
+}
+
 } // namespace

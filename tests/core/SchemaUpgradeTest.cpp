@@ -2,6 +2,7 @@
 #include "core/RecordRunners.h"
 #include "core/Schema.h"
 #include "core/SchemaEdits.h"
+#include "core/SchemaNames.h"
 #include "core/SchemaUpgrade.h"
 #include "core/clsSettings.h"
 #include "core/Session.h"
@@ -28,7 +29,7 @@ QStringList dump(SqliteDatabase& db, const QString& schema)
 {
     QStringList lines;
     RecordSet master = db.query(QStringLiteral("SELECT type, name, tbl_name, sql FROM %1.sqlite_master ORDER BY type, name")
-                                    .arg(SqliteDatabase::quoteIdentifier(schema)));
+                                    .arg(SchemaNames::QuoteSchemaName(schema)));
     for (master.moveFirst(); !master.eof(); master.moveNext())
         lines << master.text(QStringLiteral("type")) + QLatin1Char('|') + master.text(QStringLiteral("name")) + QLatin1Char('|')
                      + master.text(QStringLiteral("tbl_name")) + QLatin1Char('|') + master.text(QStringLiteral("sql"));
@@ -37,7 +38,7 @@ QStringList dump(SqliteDatabase& db, const QString& schema)
         for (const auto& c : it.value())
             lines << it.key() + QStringLiteral(" : ") + c.first + QLatin1Char(' ') + c.second;
         RecordSet rows = db.query(QStringLiteral("SELECT * FROM %1.%2")
-                                      .arg(SqliteDatabase::quoteIdentifier(schema), SqliteDatabase::quoteIdentifier(it.key())));
+                                      .arg(SchemaNames::QuoteSchemaName(schema), SchemaNames::QuoteTableName(it.key())));
         QStringList tableRows;
         for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
             QStringList values;
@@ -102,7 +103,7 @@ protected:
     bool commonHas(const QString& table) { return log().tableExists(table, Common); }
     QVariant listRow(const QString& name, const QString& column = QStringLiteral("Sort Code"))
     {
-        return log().scalar(QStringLiteral("SELECT %1 FROM [Book List] WHERE [Book Name] = ?").arg(SqliteDatabase::quoteIdentifier(column)),
+        return log().scalar(QStringLiteral("SELECT %1 FROM [Book List] WHERE [Book Name] = ?").arg(SchemaNames::QuoteColumnName(column)),
                             {name});
     }
     int listRows(const QString& name)
@@ -459,6 +460,58 @@ TEST_F(SchemaEditsTest, AReferredTableIsNotRebuiltInsideATransaction)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM child")).toInt(), 2);
     EXPECT_EQ(SchemaEdits::declaredSize(QStringLiteral("char( 10 )")), 10);
     EXPECT_EQ(SchemaEdits::declaredSize(QStringLiteral("INTEGER")), 0);
+}
+
+// A rebuild writes every kept column anew: the types and plain defaults the logs use come out
+// the same; anything else the file declares (an expression, an unknown type) is not run again,
+// and the table is left as it was.
+TEST_F(SchemaEditsTest, AKeptColumnsTypeAndDefaultAreWrittenAnewOrTheRebuildIsRefused)
+{
+    const struct
+    {
+        const char* column;    // the kept column as the file declares it
+        const char* type;      // its declared type after the rebuild; nullptr: refused
+        const char* dfltValue; // its default after the rebuild
+    } cases[] = {
+        {"kept INTEGER DEFAULT 0", "INTEGER", "0"},
+        {"kept real DEFAULT -1.5", "REAL", "-1.5"},
+        {"kept TEXT DEFAULT 'it''s'", "TEXT", "'it''s'"},
+        {"kept VarChar ( 30 ) DEFAULT NULL", "VARCHAR(30)", "NULL"},
+        {"kept INT DEFAULT (7)", "INT", "7"},
+        {"kept BIT DEFAULT true", "BIT", "TRUE"},
+        {"kept TEXT DEFAULT (datetime('now'))", nullptr, nullptr},
+        {"kept INTEGER DEFAULT (1 + 1)", nullptr, nullptr},
+        {"kept INTEGER DEFAULT (abs(-1))", nullptr, nullptr},
+        // The file hands this type back as "INTEGER, evil INTEGER".
+        {"kept 'INTEGER, evil INTEGER' DEFAULT 0", nullptr, nullptr},
+        {"kept DECIMAL(10, 2)", nullptr, nullptr},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        const QString table = QStringLiteral("odd%1").arg(++n);
+        db().exec(QStringLiteral("CREATE TABLE %1 (name TEXT(10), %2)").arg(table, QLatin1String(c.column)));
+        db().exec(QStringLiteral("INSERT INTO %1 (name) VALUES ('one')").arg(table));
+        const Schema::Column wider{QStringLiteral("name"), Schema::FieldType::Text, 40};
+        if (!c.type) {
+            const QString sqlBefore = db().scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {table}).toString();
+            try {
+                SchemaEdits::ensureColumns(db(), Main, table, {wider});
+                ADD_FAILURE() << "rebuilt";
+            } catch (const SqliteError& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("'kept'"))) << qPrintable(e.message());
+            }
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {table}).toString(), sqlBefore);
+            EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(), 1);
+            continue;
+        }
+        ASSERT_TRUE(SchemaEdits::ensureColumns(db(), Main, table, {wider}));
+        EXPECT_EQ(SchemaEdits::declaredType(db(), Main, table, QStringLiteral("name")), QStringLiteral("TEXT(40)"));
+        EXPECT_EQ(SchemaEdits::declaredType(db(), Main, table, QStringLiteral("kept")), QLatin1String(c.type));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT dflt_value FROM pragma_table_info(?) WHERE name = 'kept'"), {table}).toString(),
+                  QLatin1String(c.dfltValue));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT name FROM %1").arg(table)).toString(), QStringLiteral("one"));
+    }
 }
 
 } // namespace

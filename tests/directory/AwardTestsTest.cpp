@@ -1,4 +1,5 @@
 #include "DirectoryFixture.h"
+#include "core/SchemaNames.h"
 #include "directory/AwardTests.h"
 #include "directory/DirectoryLoad.h"
 #include "platform/SqliteError.h"
@@ -203,7 +204,7 @@ protected:
     ProgramFlags& flags() { return state().flags(); }
     void credit(SqliteDatabase& db, int callId, const QString& book = QStringLiteral("Book - (Wkd 1 Star) - Polaris"))
     {
-        db.exec(QStringLiteral("INSERT INTO ") + SqliteDatabase::quoteIdentifier(book) + QStringLiteral(" ([Call ID], [QSO ID]) VALUES (?, ?)"),
+        db.exec(QStringLiteral("INSERT INTO ") + SchemaNames::QuoteTableName(book) + QStringLiteral(" ([Call ID], [QSO ID]) VALUES (?, ?)"),
                 {callId, callId});
     }
     void giveTeamMate()
