@@ -50,7 +50,8 @@ public:
     // Lives as long as this connection; record sets hold a weak copy to know it is gone.
     std::weak_ptr<void> lifetime() const { return m_lifetime; }
 
-    // "[name]"-safe identifier quoting for names built from data.
+    // The bare quoting primitive. Names built from data go through the checked quoting of
+    // core (SchemaNames), which refuses names that are not ours to use before they get here.
     static QString quoteIdentifier(const QString& name);
 
 private:
