@@ -6,24 +6,65 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
 
+#include <QHash>
+#include <algorithm>
+#include <vector>
+#include <QSet>
+
 namespace {
 
-const QString FromClause = QStringLiteral(
-    " FROM [QSO - Master] AS q"
-    " LEFT JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID]"
-    " LEFT JOIN [List of Counties] AS m ON m.[County ID] = q.[County ID - Mine]"
-    " LEFT JOIN [County Hunters] AS h ON h.[Call ID] = q.[Call ID]");
+const QString FromClause = QStringLiteral(" FROM [QSO - Master] AS q");
 
-// The flag tables are read once per query (an IN list is built a single time), so the flags
-// cost the same whether or not the tables are indexed.
 const QString Columns = QStringLiteral(
-    "SELECT q.[QSO ID], q.[Call ID], c.[County ID], m.[County ID], q.[RST - His], q.[RST - Mine], q.[Time],"
+    "SELECT q.[QSO ID], q.[Call ID], q.[County ID], q.[County ID - Mine], q.[RST - His], q.[RST - Mine], q.[Time],"
     " q.[Operation - His], q.[Operation - Mine], q.[Mode], q.[Sub Mode], q.[Frequency], q.[Date], q.[Call],"
-    " h.[First Name], q.[Band], c.[County], c.[State ID], m.[County], m.[State ID],"
-    " CASE WHEN q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - QRP]) THEN 'Yes' ELSE 'No' END,"
-    " CASE WHEN q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Big Rig]) THEN 'Yes'"
-    " WHEN q.[Call ID] IN (SELECT [Call ID] FROM [Big Rigs]) THEN 'No' ELSE 'N/A' END,"
-    " CASE WHEN q.[Call ID] IN (SELECT [Call ID] FROM [YLs]) THEN 'Yes' ELSE 'No' END");
+    " q.[Band]");
+
+// The counties, the directory's first names and the flag tables, read once per load and looked up in memory for each row:
+// far cheaper on a large log than joining them row by row, and each county name is then one
+// shared text instead of a copy per row.
+struct Lookups
+{
+    struct County
+    {
+        QVariant id, state, name;
+    };
+    QHash<qint64, County> counties;
+    QHash<qint64, QVariant> firstNames;
+    QSet<qint64> qrp, bigRigFlag, bigRigs, yls;
+
+    explicit Lookups(SqliteDatabase& db)
+    {
+        SqliteStatement c = db.prepare(QStringLiteral("SELECT [County ID], [State ID], [County] FROM [List of Counties]"));
+        while (c.step())
+            counties.insert(c.value(0).toLongLong(), County{c.value(0), c.value(1), c.value(2)});
+        SqliteStatement h = db.prepare(QStringLiteral("SELECT [Call ID], [First Name] FROM [County Hunters]"));
+        while (h.step())
+            firstNames.insert(h.value(0).toLongLong(), h.value(1));
+        fill(db, qrp, QStringLiteral("SELECT [QSO ID] FROM [QSO - QRP]"));
+        fill(db, bigRigFlag, QStringLiteral("SELECT [QSO ID] FROM [QSO - Big Rig]"));
+        fill(db, bigRigs, QStringLiteral("SELECT [Call ID] FROM [Big Rigs]"));
+        fill(db, yls, QStringLiteral("SELECT [Call ID] FROM [YLs]"));
+    }
+
+    static void fill(SqliteDatabase& db, QSet<qint64>& set, const QString& sql)
+    {
+        SqliteStatement s = db.prepare(sql);
+        while (s.step()) {
+            if (!s.value(0).isNull())
+                set.insert(s.value(0).toLongLong());
+        }
+    }
+
+    const County& county(const QVariant& id) const
+    {
+        static const County none;
+        if (id.isNull())
+            return none;
+        const auto it = counties.constFind(id.toLongLong());
+        return it == counties.constEnd() ? none : *it;
+    }
+};
 
 const QString NotPhoneOrCw = QStringLiteral("q.[Mode] NOT IN ('AM', 'CW', 'FM', 'SSB')");
 const QString Phone = QStringLiteral("q.[Mode] IN ('AM', 'FM', 'SSB')");
@@ -46,6 +87,52 @@ QString whereClause(const QsoListLoader::Selection& selection)
 {
     return selection.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + selection.where;
 }
+
+// One shared copy of each text of a column with few distinct values (modes, bands, times,
+// reports), so a large list holds each of them once instead of once per QSO.
+class TextPool
+{
+public:
+    // The value as text (numbers written as the list shows them), shared with its equals.
+    QVariant operator()(const QVariant& value)
+    {
+        switch (value.typeId()) {
+        case QMetaType::QString:
+            return shared(m_texts, value.toString(), [&] { return value; });
+        case QMetaType::LongLong:
+            return shared(m_integers, value.toLongLong(), [&] { return QVariant(value.toString()); });
+        case QMetaType::Double:
+            return shared(m_reals, value.toDouble(), [&] { return QVariant(value.toString()); });
+        default:
+            return value;
+        }
+    }
+    // A stored time as "HH:MM", shared likewise.
+    QVariant time(const QVariant& value)
+    {
+        if (value.typeId() != QMetaType::QString)
+            return value;
+        return shared(m_times, value.toString(), [&] { return QVariant(clsQSO::TimeText(value)); });
+    }
+
+private:
+    template <typename Key, typename Make>
+    static QVariant shared(QHash<Key, QVariant>& pool, const Key& key, Make make)
+    {
+        const auto it = pool.constFind(key);
+        if (it != pool.constEnd())
+            return *it;
+        const QVariant made = make();
+        if (pool.size() < 20000)
+            pool.insert(key, made);
+        return made;
+    }
+
+    QHash<QString, QVariant> m_texts;
+    QHash<QString, QVariant> m_times;
+    QHash<qint64, QVariant> m_integers;
+    QHash<double, QVariant> m_reals;
+};
 
 // Progress of the list load is drawn at most this often, so the panel never slows the load.
 constexpr int ProgressEvery = 500;
@@ -88,7 +175,10 @@ qint64 QsoListLoader::count(const Selection& selection)
 
 void QsoListLoader::load(const Selection& selection, colQSO& list, ProgressReporter* progress, qint64 expectedRows)
 {
-    QString sql = Columns + FromClause + whereClause(selection) + QStringLiteral(" ORDER BY ") + selection.orderBy;
+    const bool newestFirst = selection.orderBy.isEmpty();
+    QString sql = Columns + FromClause + whereClause(selection);
+    if (!newestFirst)
+        sql += QStringLiteral(" ORDER BY ") + selection.orderBy;
     if (selection.limit > 0)
         sql += QStringLiteral(" LIMIT %1").arg(selection.limit);
     SqliteStatement stmt = m_session.logDb().prepare(sql);
@@ -105,34 +195,56 @@ void QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
     }
     if (expectedRows > 0)
         list.Reserve(int(expectedRows));
+    struct Sorted
+    {
+        qint64 day;
+        QString time;
+        qint64 qsoId;
+        std::shared_ptr<clsQSO> record;
+    };
+    std::vector<Sorted> sorted;
+    if (newestFirst && expectedRows > 0)
+        sorted.reserve(size_t(expectedRows));
 
+    const Lookups lookups(m_session.logDb());
+    const QVariant yes = QStringLiteral("Yes"), no = QStringLiteral("No"), notApplicable = QStringLiteral("N/A");
+    TextPool pool;
     qint64 position = 0;
     QsoListFields f;
     while (stmt.step()) {
         f.qsoId = stmt.value(0);
         f.callId = stmt.value(1);
-        f.countyIdHis = stmt.value(2);
-        f.countyIdMine = stmt.value(3);
-        f.rstHis = stmt.value(4);
-        f.rstMine = stmt.value(5);
-        f.time = stmt.value(6);
-        f.operationHis = stmt.value(7);
-        f.operationMine = stmt.value(8);
-        f.mode = stmt.value(9);
-        f.subMode = stmt.value(10);
-        f.frequency = stmt.value(11);
+        const Lookups::County& his = lookups.county(stmt.value(2));
+        const Lookups::County& mine = lookups.county(stmt.value(3));
+        f.countyIdHis = his.id;
+        f.countyIdMine = mine.id;
+        f.rstHis = pool(stmt.value(4));
+        f.rstMine = pool(stmt.value(5));
+        f.time = pool.time(stmt.value(6));
+        f.operationHis = pool(stmt.value(7));
+        f.operationMine = pool(stmt.value(8));
+        f.mode = pool(stmt.value(9));
+        f.subMode = pool(stmt.value(10));
+        f.frequency = pool(stmt.value(11));
         f.date = stmt.value(12);
         f.call = stmt.value(13);
-        f.firstName = stmt.value(14);
-        f.band = stmt.value(15);
-        f.countyHis = stmt.value(16);
-        f.stateHis = stmt.value(17);
-        f.countyMine = stmt.value(18);
-        f.stateMine = stmt.value(19);
-        f.qrp = stmt.value(20);
-        f.bigRig = stmt.value(21);
-        f.yl = stmt.value(22);
-        list.Add(f);
+        f.band = pool(stmt.value(14));
+        f.countyHis = his.name;
+        f.stateHis = his.state;
+        f.countyMine = mine.name;
+        f.stateMine = mine.state;
+        const qint64 qsoId = f.qsoId.toLongLong();
+        const qint64 callId = f.callId.toLongLong();
+        f.firstName = f.callId.isNull() ? QVariant() : lookups.firstNames.value(callId);
+        f.qrp = lookups.qrp.contains(qsoId) ? yes : no;
+        f.bigRig = lookups.bigRigFlag.contains(qsoId) ? yes : (lookups.bigRigs.contains(callId) ? no : notApplicable);
+        f.yl = lookups.yls.contains(callId) ? yes : no;
+        if (newestFirst) {
+            auto record = colQSO::Make(f);
+            sorted.push_back(Sorted{record->LogDate().toJulianDay(), stmt.value(6).toString(), qsoId, std::move(record)});
+        } else {
+            list.Add(f);
+        }
         ++position;
         if (progress && position % ProgressEvery == 0) {
             progress->setCount(QString::number(position));
@@ -144,6 +256,17 @@ void QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
                 return;
             }
         }
+    }
+    if (newestFirst) {
+        // Undated rows last, as a descending sort on the date puts Null.
+        std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+            if (a.day != b.day)
+                return a.day > b.day;
+            const int byTime = a.time.compare(b.time);
+            return byTime != 0 ? byTime > 0 : a.qsoId > b.qsoId;
+        });
+        for (Sorted& s : sorted)
+            list.Add(std::move(s.record));
     }
     if (progress) {
         progress->setCount(QString::number(position));

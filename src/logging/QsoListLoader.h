@@ -14,9 +14,12 @@ class QsoListLoader
 public:
     struct Selection
     {
-        QString where;   // over q (the QSO), c (his county), m (my county); empty for none
+        QString where;   // over q, the [QSO - Master] row; empty for none
         QVariantList params;
-        QString orderBy = QStringLiteral("q.[Date] DESC, q.[Time] DESC, q.[QSO ID] DESC");
+        // Empty: newest first (date, time, then QSO ID, all descending), sorted here after the
+        // rows are read in file order. Letting SQLite sort a large log makes it spill to a
+        // temporary file, and walking the date index instead reads the table at random.
+        QString orderBy;
         int limit = 0;   // 0 for none
     };
 

@@ -34,14 +34,37 @@ bool isYes(const QString& text)
     throw std::invalid_argument(what.toStdString());
 }
 
+// "H:MM", "HH:MM" or either with ":SS"; an invalid time for anything else. Read by hand: the
+// list load reads one per row, and the format parser of QTime costs more than the whole row.
 QTime parseTime(const QString& text)
 {
-    for (const char* format : {"HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm"}) {
-        const QTime time = QTime::fromString(text, QLatin1String(format));
-        if (time.isValid())
-            return time;
+    const QStringView view(text);
+    const qsizetype firstColon = view.indexOf(QLatin1Char(':'));
+    if (firstColon < 1 || firstColon > 2)
+        return {};
+    auto number = [](QStringView part, int& value) {
+        if (part.isEmpty() || part.size() > 2)
+            return false;
+        value = 0;
+        for (const QChar c : part) {
+            if (!c.isDigit())
+                return false;
+            value = value * 10 + c.digitValue();
+        }
+        return true;
+    };
+    const QStringView rest = view.mid(firstColon + 1);
+    const qsizetype secondColon = rest.indexOf(QLatin1Char(':'));
+    int hours = 0, minutes = 0, seconds = 0;
+    if (!number(view.left(firstColon), hours))
+        return {};
+    if (secondColon < 0) {
+        if (rest.size() != 2 || !number(rest, minutes))
+            return {};
+    } else if (secondColon != 2 || !number(rest.left(2), minutes) || rest.mid(3).size() != 2 || !number(rest.mid(3), seconds)) {
+        return {};
     }
-    return {};
+    return QTime(hours, minutes, seconds);
 }
 
 qint64 wholeNumber(const QString& text, const char* field)
@@ -121,6 +144,11 @@ QString clsQSO::TimeText(const QVariant& stored)
     const QString text = textOf(stored);
     const QTime time = parseTime(text);
     return time.isValid() ? time.toString(QStringLiteral("HH:mm")) : text;
+}
+
+QDateTime clsQSO::LastDeletedDateTime() const
+{
+    return m_lastDeleted.isValid() ? m_lastDeleted : QDateTime(QDate(1900, 1, 1), QTime(0, 0));
 }
 
 ::colQSO& clsQSO::colQSO()
@@ -329,8 +357,9 @@ void clsQSO::RepostCountyQSOs(Session& session, qint64 countyId, ProgressReporte
         progress->setThinkingCaption(QStringLiteral("Replacing QSO ") + QString::number(state.progressCounter));
 
     // Oldest first: the first QSO of the county after the removed one takes its book entries.
-    const QString fromDate = m_lastDeleted.date().toString(Qt::ISODate);
-    const QString fromTime = m_lastDeleted.time().toString(QStringLiteral("HH:mm:ss"));
+    const QDateTime from = LastDeletedDateTime();
+    const QString fromDate = from.date().toString(Qt::ISODate);
+    const QString fromTime = from.time().toString(QStringLiteral("HH:mm:ss"));
     RecordSet rs = session.logDb().query(
         QStringLiteral("SELECT q.[QSO ID], q.[County ID - Mine], q.[Call], q.[Call ID], q.[Date], q.[Time], q.[Frequency], q.[Mode], "
                        "q.[Sub Mode], q.[Band], q.[RST - His], q.[RST - Mine], q.[Operation - His], q.[Operation - Mine], c.[County], "
@@ -441,13 +470,13 @@ void clsQSO::GetTopRecent(Session& session)
 
 void clsQSO::GetByCounty(Session& session, qint64 countyId, bool myCounty, const QString& band, const QString& mode)
 {
-    const QString condition = myCounty ? QStringLiteral("q.[County ID - Mine] = ?") : QStringLiteral("c.[County ID] = ?");
+    const QString condition = myCounty ? QStringLiteral("q.[County ID - Mine] = ?") : QStringLiteral("q.[County ID] = ?");
     loadIntoNewList(session, filtered({condition, {countyId}}, band, mode));
 }
 
 void clsQSO::GetByState(Session& session, const QString& stateId, const QString& band, const QString& mode)
 {
-    loadIntoNewList(session, filtered({QStringLiteral("c.[State ID] = ?"), {stateId.trimmed()}}, band, mode));
+    loadIntoNewList(session, filtered({QStringLiteral("q.[County ID] IN (SELECT [County ID] FROM [List of Counties] WHERE [State ID] = ?)"), {stateId.trimmed()}}, band, mode));
 }
 
 void clsQSO::GetFullLog(Session& session)
@@ -515,7 +544,7 @@ void clsQSO::GetRecentCalls(Session& session, double days)
 {
     const QDate today = utcDate(session);
     QsoListLoader::Selection selection = dateRange(recentStart(today, days), today);
-    selection.orderBy = QStringLiteral("q.[Call], q.[Date] DESC, q.[Time] DESC, q.[QSO ID] DESC");
+    selection.orderBy = QStringLiteral("q.[Call], q.[Date] DESC, time(q.[Time]) DESC, q.[QSO ID] DESC");
     const std::shared_ptr<::colQSO> list = ownList();
     list->Clear();
     LoggingState::of(session).setQsoList(list);

@@ -84,7 +84,7 @@ public:
     // The step a store operation reached, for the error report ("QSO.AddNew - Spot 1", ...).
     QString Checkpoint() const { return m_checkpoint; }
     // The date and time of the QSO that Delete last removed (1 January 1900 until one is read).
-    QDateTime LastDeletedDateTime() const { return m_lastDeleted; }
+    QDateTime LastDeletedDateTime() const;
 
     // This record's own QSO list, made empty on first use; GetRecentCalls fills it.
     ::colQSO& colQSO();
@@ -167,6 +167,7 @@ private:
     qint64 m_qsoId = 0;
 
     QString m_checkpoint;
-    QDateTime m_lastDeleted = QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+    // Invalid until Delete sets it; made only then, as every listed record is one of these.
+    QDateTime m_lastDeleted;
     std::shared_ptr<::colQSO> m_ownList;
 };

@@ -18,9 +18,24 @@ QDate dateOf(const QVariant& value)
     return QDate::fromString(value.toString().left(10), Qt::ISODate);
 }
 
+// The QSO ID a key names; -1 (no QSO's ID) for a text that is no number.
+qint64 keyOf(const QString& key)
+{
+    bool ok = false;
+    const qint64 id = key.trimmed().toLongLong(&ok);
+    return ok ? id : -1;
+}
+
 } // namespace
 
-std::shared_ptr<clsQSO> colQSO::Add(const QsoListFields& f)
+std::shared_ptr<clsQSO> colQSO::Add(const QsoListFields& fields)
+{
+    auto record = Make(fields);
+    Add(record);
+    return record;
+}
+
+std::shared_ptr<clsQSO> colQSO::Make(const QsoListFields& f)
 {
     auto record = std::make_shared<clsQSO>();
     record->setQSOID(f.qsoId.toLongLong());
@@ -29,7 +44,7 @@ std::shared_ptr<clsQSO> colQSO::Add(const QsoListFields& f)
     record->setCountyIDMine(f.countyIdMine.toLongLong());
     record->setRSTHis(textOrEmpty(f.rstHis));
     record->setRSTMine(textOrEmpty(f.rstMine));
-    record->setLogTime(clsQSO::TimeText(f.time));
+    record->setLogTime(textOrEmpty(f.time));
     record->setOperationHis(textOrEmpty(f.operationHis));
     record->setOperationMine(textOrEmpty(f.operationMine));
     record->setMode(f.mode);
@@ -47,15 +62,14 @@ std::shared_ptr<clsQSO> colQSO::Add(const QsoListFields& f)
     record->setQRP(textOrEmpty(f.qrp));
     record->setBigRig(textOrEmpty(f.bigRig));
     record->setYL(textOrEmpty(f.yl));
-    Add(record);
     return record;
 }
 
 void colQSO::Add(std::shared_ptr<clsQSO> record)
 {
-    const QString key = QString::number(record->QSOID());
+    const qint64 key = record->QSOID();
     if (m_index.contains(key))
-        throw std::invalid_argument("The QSO list holds QSO ID " + key.toStdString() + " already");
+        throw std::invalid_argument("The QSO list holds QSO ID " + std::to_string(key) + " already");
     m_index.insert(key, int(m_items.size()));
     m_items.append(std::move(record));
 }
@@ -69,7 +83,7 @@ std::shared_ptr<clsQSO> colQSO::Item(int index) const
 
 std::shared_ptr<clsQSO> colQSO::Item(const QString& key) const
 {
-    const auto it = m_index.constFind(key.trimmed());
+    const auto it = m_index.constFind(keyOf(key));
     if (it == m_index.constEnd())
         throw std::out_of_range("The QSO list holds no QSO ID " + key.toStdString());
     return m_items.at(*it);
@@ -78,17 +92,22 @@ std::shared_ptr<clsQSO> colQSO::Item(const QString& key) const
 void colQSO::Remove(int index)
 {
     const std::shared_ptr<clsQSO> record = Item(index);
-    m_index.remove(QString::number(record->QSOID()));
+    m_index.remove(record->QSOID());
     m_items.removeAt(index);
     reindexFrom(index);
 }
 
 void colQSO::Remove(const QString& key)
 {
-    const auto it = m_index.constFind(key.trimmed());
+    const auto it = m_index.constFind(keyOf(key));
     if (it == m_index.constEnd())
         throw std::out_of_range("The QSO list holds no QSO ID " + key.toStdString());
     Remove(*it);
+}
+
+bool colQSO::Contains(const QString& key) const
+{
+    return m_index.contains(keyOf(key));
 }
 
 void colQSO::Clear()
@@ -106,5 +125,5 @@ void colQSO::Reserve(int size)
 void colQSO::reindexFrom(int position)
 {
     for (int i = position; i < m_items.size(); ++i)
-        m_index[QString::number(m_items.at(i)->QSOID())] = i;
+        m_index[m_items.at(i)->QSOID()] = i;
 }

@@ -7,7 +7,8 @@
 
 class clsQSO;
 
-// The values of one listed QSO as a selection returns them, in the order colQSO::Add takes them.
+// The values of one listed QSO as a selection returns them (the time as "HH:MM"), in the order
+// colQSO::Add takes them.
 struct QsoListFields
 {
     QVariant qsoId, callId, countyIdHis, countyIdMine, rstHis, rstMine, time, operationHis, operationMine, mode, subMode,
@@ -23,12 +24,14 @@ public:
     // name, counties, states and flag texts empty where the value is null. A QSO ID the list
     // holds already throws std::invalid_argument and adds nothing.
     std::shared_ptr<clsQSO> Add(const QsoListFields& fields);
+    // The record Add would make, without adding it.
+    static std::shared_ptr<clsQSO> Make(const QsoListFields& fields);
     // Files a record made elsewhere under its QSO ID; the same duplicate rule.
     void Add(std::shared_ptr<clsQSO> record);
     // By position from 0, or by QSO ID as text; std::out_of_range when there is none.
     std::shared_ptr<clsQSO> Item(int index) const;
     std::shared_ptr<clsQSO> Item(const QString& key) const;
-    bool Contains(const QString& key) const { return m_index.contains(key); }
+    bool Contains(const QString& key) const;
     int Count() const { return int(m_items.size()); }
     // Throws std::out_of_range when there is no such entry.
     void Remove(int index);
@@ -43,5 +46,5 @@ private:
     void reindexFrom(int position);
 
     QList<std::shared_ptr<clsQSO>> m_items;
-    QHash<QString, int> m_index; // QSO ID text -> position
+    QHash<qint64, int> m_index; // QSO ID -> position
 };

@@ -1,11 +1,8 @@
 #pragma once
-#include "core/Session.h"
+#include "LoggingFixture.h"
 #include "logging/LoggingState.h"
 #include "logging/QsoBookPosting.h"
 #include "logging/clsQSO.h"
-#include "platform/SqliteDatabase.h"
-#include "support/FixtureBuilder.h"
-#include "support/TestSession.h"
 
 #include <QList>
 #include <gtest/gtest.h>
@@ -39,21 +36,10 @@ private:
     Session& m_session;
 };
 
-// A signed-in log on the small hand-made data set, and QSOs stored through the record.
-class QsoFixture : public ::testing::Test
+// QSOs stored through the record on the signed-in log.
+class QsoFixture : public LoggingFixture
 {
 protected:
-    using Ids = FixtureBuilder::Ids;
-    TestSession t;
-
-    void SetUp() override
-    {
-        FixtureBuilder fixtures(t);
-        fixtures.installSmall();
-        fixtures.signIn(QStringLiteral("K1ABC"));
-    }
-    Session& session() { return t.session(); }
-    SqliteDatabase& db() { return session().logDb(); }
     LoggingState& state() { return LoggingState::of(session()); }
 
     // A complete record worked on 20 m SSB from my home county.
@@ -75,6 +61,14 @@ protected:
         qso.setOperationMine(QStringLiteral("F"));
         qso.setQRP(QStringLiteral("No"));
         qso.setBigRig(QStringLiteral("No"));
+    }
+
+    // W2DEF (a big rig) in SD Oglala Lakota on 1 March 2024, made QRP and as a big rig.
+    static void fillFlagged(clsQSO& qso, const QString& time = QStringLiteral("1200"))
+    {
+        fill(qso, QStringLiteral("W2DEF"), Ids::BobCallId, Ids::SdOglalaLakota, QDate(2024, 3, 1), time);
+        qso.setQRP(QStringLiteral("Yes"));
+        qso.setBigRig(QStringLiteral("Yes"));
     }
 
     qint64 add(const QString& call, qint64 callId, qint64 countyId, const QDate& date, const QString& time = QStringLiteral("1200"))

@@ -46,9 +46,7 @@ protected:
 TEST_F(QsoQueriesTest, ListsAreKeyedByQsoIdNewestFirstWithTheFlagTexts)
 {
     clsQSO bob;
-    fill(bob, QStringLiteral("W2DEF"), Ids::BobCallId, Ids::SdOglalaLakota, QDate(2024, 3, 1), QStringLiteral("0900"));
-    bob.setQRP(QStringLiteral("Yes"));
-    bob.setBigRig(QStringLiteral("Yes"));
+    fillFlagged(bob, QStringLiteral("0900"));
     bob.AddNew(session());
     const qint64 plainBob = add(QStringLiteral("W2DEF"), Ids::BobCallId, Ids::SdOglalaLakota, QDate(2024, 3, 1), QStringLiteral("1000"));
     const qint64 carol = add(QStringLiteral("N3GHI"), Ids::CarolCallId, Ids::VaFairfax, QDate(2024, 2, 1));

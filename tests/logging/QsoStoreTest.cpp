@@ -85,9 +85,8 @@ TEST_F(QsoStoreTest, AnEmptyLogGetsQsoId1AndADeletedLastIdIsGivenAgain)
 TEST_F(QsoStoreTest, FlagsAreRowsOfTheirOwnAndReplaceRewritesThem)
 {
     clsQSO qso;
-    fill(qso, QStringLiteral("W2DEF"), Ids::BobCallId, Ids::SdOglalaLakota, QDate(2024, 3, 1));
+    fillFlagged(qso);
     qso.setQRP(QStringLiteral("yes"));
-    qso.setBigRig(QStringLiteral("Yes"));
     qso.AddNew(session());
     EXPECT_EQ(rows(QStringLiteral("QSO - QRP"), qso.QSOID()), 1);
     EXPECT_EQ(rows(QStringLiteral("QSO - Big Rig"), qso.QSOID()), 1);
@@ -171,9 +170,7 @@ TEST_F(QsoStoreTest, ACardKeepsItsStatusRowUntilItsLastQsoIsDeleted)
 TEST_F(QsoStoreTest, DeleteRemovesEveryRowKeyedByTheQsoId)
 {
     clsQSO qso;
-    fill(qso, QStringLiteral("W2DEF"), Ids::BobCallId, Ids::SdOglalaLakota, QDate(2024, 3, 1));
-    qso.setQRP(QStringLiteral("Yes"));
-    qso.setBigRig(QStringLiteral("Yes"));
+    fillFlagged(qso);
     qso.AddNew(session());
     const qint64 id = qso.QSOID();
     db().exec(QStringLiteral("INSERT INTO [QSO - Contest] ([QSO ID]) VALUES (?)"), {id});
@@ -191,8 +188,7 @@ TEST_F(QsoStoreTest, AFailingBookEngineLeavesTheQsoAndItsRowsInPlace)
     books.failDelete = true;
     state().setBookPosting(&books);
     clsQSO qso;
-    fill(qso, QStringLiteral("W2DEF"), Ids::BobCallId, Ids::SdOglalaLakota, QDate(2024, 3, 1));
-    qso.setQRP(QStringLiteral("Yes"));
+    fillFlagged(qso);
     qso.AddNew(session());
 
     EXPECT_THROW(qso.Delete(session(), QString::number(qso.QSOID()), Ids::SdOglalaLakota, nullptr), std::runtime_error);
