@@ -9,6 +9,7 @@ class Clock;
 class clsErrorHandler;
 class AwardBookState;
 class CountyHunterDirectory;
+class LoggingState;
 struct ModeLists;
 class clsSettings;
 class Prompt;
@@ -100,6 +101,8 @@ public:
     std::shared_ptr<AwardBookState>& awardBooksSlot() { return m_awardBooks; }
     // The mode and sub-mode lists; made by ModeLists::of on first use.
     std::shared_ptr<ModeLists>& modeListsSlot() { return m_modeLists; }
+    // The QSO store's state (current QSO, QSO list, grid row lists); made by LoggingState::of.
+    std::shared_ptr<LoggingState>& loggingSlot() { return m_logging; }
 
 private:
     SettingsStore& m_settings;
@@ -127,6 +130,7 @@ private:
     std::shared_ptr<CountyHunterDirectory> m_directory;
     std::shared_ptr<AwardBookState> m_awardBooks;
     std::shared_ptr<ModeLists> m_modeLists;
+    std::shared_ptr<LoggingState> m_logging;
 };
 
 // Switches the current call and Call ID (to the team mate's) for one scope; restores both on

@@ -1,30 +1,16 @@
-#include "core/Session.h"
+#include "LoggingFixture.h"
 #include "logging/clsMode.h"
 #include "logging/clsSubModes.h"
 #include "logging/colModes.h"
 #include "logging/colSubModes.h"
-#include "platform/SqliteDatabase.h"
-#include "support/FixtureBuilder.h"
-#include "support/TestSession.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {
 
-class ModeListsTest : public ::testing::Test
+class ModeListsTest : public LoggingFixture
 {
-protected:
-    TestSession t;
-
-    void SetUp() override
-    {
-        FixtureBuilder fixtures(t);
-        fixtures.installSmall();
-        fixtures.signIn(QStringLiteral("K1ABC"));
-    }
-    Session& session() { return t.session(); }
-    SqliteDatabase& db() { return session().logDb(); }
 };
 
 TEST_F(ModeListsTest, ModesComeByNameWithInvalidLast)

@@ -1,0 +1,80 @@
+#include "logging/GridRowSelection.h"
+#include "logging/clsGridRow.h"
+#include "logging/colGridRows.h"
+
+#include <algorithm>
+
+GridRowSelection::GridRowSelection(colGridRows& selection, GridRowPainter* grid)
+    : m_selection(selection)
+    , m_grid(grid)
+{
+}
+
+void GridRowSelection::keyDown(int keyCode)
+{
+    if (keyCode == CtrlKey)
+        m_ctrl = true;
+    else if (keyCode == ShiftKey)
+        m_shift = true;
+}
+
+void GridRowSelection::keyUp(int keyCode)
+{
+    if (keyCode == CtrlKey)
+        m_ctrl = false;
+    else if (keyCode == ShiftKey)
+        m_shift = false;
+}
+
+void GridRowSelection::click(int row)
+{
+    if (row <= 0)
+        return;
+    // Without an anchor a Shift-click has nothing to reach back to: it selects the row alone.
+    if (m_shift && !m_ctrl && m_anchor > 0) {
+        clsGridRow::UnHighLightRows(m_grid, m_selection);
+        const int first = std::min(m_anchor, row);
+        const int last = std::max(m_anchor, row);
+        for (int r = first; r <= last; ++r)
+            clsGridRow::HighLightRows(m_grid, m_selection, r);
+    } else if (m_ctrl) {
+        if (isSelected(row))
+            clsGridRow::UnHighLight(m_grid, m_selection, row);
+        else
+            clsGridRow::HighLightRows(m_grid, m_selection, row);
+        m_anchor = row;
+    } else {
+        if (isSelected(row))
+            clsGridRow::UnHighLightRows(m_grid, m_selection);
+        else
+            clsGridRow::HighLightRow(m_grid, m_selection, row);
+        m_anchor = row;
+    }
+    m_shift = false;
+}
+
+void GridRowSelection::reset()
+{
+    m_anchor = 0;
+    m_ctrl = false;
+    m_shift = false;
+}
+
+bool GridRowSelection::isSelected(int row) const
+{
+    return m_selection.Contains(QString::number(row));
+}
+
+QList<int> GridRowSelection::selectedRows() const
+{
+    QList<int> rows;
+    for (const clsGridRow& entry : m_selection)
+        rows << entry.Row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QString GridRowSelection::countText() const
+{
+    return QString::number(m_selection.Count()) + QStringLiteral("\nSelected Records");
+}

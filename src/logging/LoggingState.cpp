@@ -1,0 +1,50 @@
+#include "logging/LoggingState.h"
+#include "core/Session.h"
+#include "logging/clsQSO.h"
+#include "logging/colQSO.h"
+
+LoggingState::LoggingState()
+{
+    resetRecentTracking();
+}
+
+LoggingState::~LoggingState() = default;
+
+LoggingState& LoggingState::of(Session& session)
+{
+    auto& slot = session.loggingSlot();
+    if (!slot)
+        slot = std::make_shared<LoggingState>();
+    return *slot;
+}
+
+clsQSO& LoggingState::currentQSO()
+{
+    return *currentQSORef();
+}
+
+std::shared_ptr<clsQSO> LoggingState::currentQSORef()
+{
+    if (!m_currentQSO)
+        m_currentQSO = std::make_shared<clsQSO>();
+    return m_currentQSO;
+}
+
+colQSO& LoggingState::qsoList()
+{
+    return *qsoListRef();
+}
+
+std::shared_ptr<colQSO> LoggingState::qsoListRef()
+{
+    if (!m_qsoList)
+        m_qsoList = std::make_shared<colQSO>();
+    return m_qsoList;
+}
+
+void LoggingState::resetRecentTracking()
+{
+    m_recentTracking.Clear();
+    // A QSO the grid does not show is found at row 0, which its users read as "not shown".
+    m_recentTracking.Add(0, QStringLiteral("0"));
+}

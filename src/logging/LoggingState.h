@@ -1,0 +1,65 @@
+#pragma once
+#include "logging/colGridRows.h"
+
+#include <QString>
+#include <memory>
+
+class clsQSO;
+class colQSO;
+class QsoBookPosting;
+class Session;
+
+// What QSO logging keeps for the signed-in session: the current QSO that screens fill and the
+// book engine reads, the QSO list of the last selection, the book engine's posting hooks, the
+// log screen's view flags, and the shared grid row lists. One per Session, made on first use.
+class LoggingState
+{
+public:
+    LoggingState();
+    ~LoggingState();
+
+    static LoggingState& of(Session& session);
+
+    // The current QSO, made empty on first use.
+    clsQSO& currentQSO();
+    std::shared_ptr<clsQSO> currentQSORef();
+    // A walk over a QSO list makes each item the current QSO ...
+    void setCurrentQSO(std::shared_ptr<clsQSO> record) { m_currentQSO = std::move(record); }
+    // ... and releases it at the end, so the next use starts from an empty record.
+    void releaseCurrentQSO() { m_currentQSO.reset(); }
+
+    // The QSO list of the last selection.
+    colQSO& qsoList();
+    std::shared_ptr<colQSO> qsoListRef();
+    void setQsoList(std::shared_ptr<colQSO> list) { m_qsoList = std::move(list); }
+
+    // Null until the book engine hands itself over; the store then posts nothing.
+    QsoBookPosting* bookPosting() const { return m_bookPosting; }
+    void setBookPosting(QsoBookPosting* posting) { m_bookPosting = posting; }
+
+    // Counts the QSOs of a run of deletes (the log screen sets it to 0 before the run).
+    int progressCounter = 0;
+    // Set by the year-to-date and date-range views: the report groups by date.
+    bool reportSwitch = false;
+    // The caption of the log screen's current view, put into the report's heading.
+    QString logTypeText;
+    // Set by the date-range selection when it returned too many rows to load.
+    bool overLimit = false;
+    // Set by the contest selection: the log grid marks the listed counties as worked.
+    bool contestFlag = false;
+
+    // The log screen's selection (keyed by row) and tracking list (keyed by QSO ID), and the
+    // recent-QSOs grid's tracking list, which always holds its row-0 entry under "0".
+    colGridRows& logSelection() { return m_logSelection; }
+    colGridRows& logTracking() { return m_logTracking; }
+    colGridRows& recentTracking() { return m_recentTracking; }
+    void resetRecentTracking();
+
+private:
+    std::shared_ptr<clsQSO> m_currentQSO;
+    std::shared_ptr<colQSO> m_qsoList;
+    QsoBookPosting* m_bookPosting = nullptr;
+    colGridRows m_logSelection;
+    colGridRows m_logTracking;
+    colGridRows m_recentTracking;
+};

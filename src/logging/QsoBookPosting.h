@@ -1,0 +1,18 @@
+#pragma once
+#include <QtGlobal>
+
+class ProgressReporter;
+
+// What the QSO store needs of the book engine, which sits above logging: the engine implements
+// it and hands itself to LoggingState, so a delete can take a QSO out of the books and a county
+// repost can credit the current QSO again.
+class QsoBookPosting
+{
+public:
+    virtual ~QsoBookPosting() = default;
+
+    // Takes the QSO out of every book.
+    virtual void DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progress) = 0;
+    // Credits the session's current QSO (already loaded with that QSO) to the books.
+    virtual void PostAll(qint64 qsoId) = 0;
+};

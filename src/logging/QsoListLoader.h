@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+#include <QVariantList>
+
+class colQSO;
+class ProgressReporter;
+class Session;
+
+// The one query behind every QSO list: [QSO - Master] with both counties, the station's first
+// name and the QRP, big-rig and YL texts, under a selection's condition and order, stepped
+// straight into QSO records. Values are bound, never written into the text.
+class QsoListLoader
+{
+public:
+    struct Selection
+    {
+        QString where;   // over q, the [QSO - Master] row; empty for none
+        QVariantList params;
+        // Empty: newest first (date, time, then QSO ID, all descending), sorted here after the
+        // rows are read in file order. Letting SQLite sort a large log makes it spill to a
+        // temporary file, and walking the date index instead reads the table at random.
+        QString orderBy;
+        int limit = 0;   // 0 for none
+    };
+
+    explicit QsoListLoader(Session& session);
+
+    // The band and mode filter of the log screen's combos, joined to the selection's condition.
+    // A band of "All" (or none) adds no band condition; "70 CM" matches the stored "70CM". The
+    // mode groups ("Data (All)", "Digital", "Data": every mode but AM, CW, FM and SSB;
+    // "PHONE (All)", "Phone": AM, FM and SSB) mean the same in every selection; "All" or none
+    // adds nothing; any other mode is compared by name.
+    static void addBandModeFilter(Selection& selection, const QString& band, const QString& mode);
+
+    qint64 count(const Selection& selection);
+    // Adds the rows to the list in query order. With a progress panel, shows the load as
+    // "Step 2 of 3" and stops early, leaving the list empty, when the user cancels.
+    void load(const Selection& selection, colQSO& list, ProgressReporter* progress = nullptr, qint64 expectedRows = 0);
+
+private:
+    Session& m_session;
+};

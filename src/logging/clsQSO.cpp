@@ -1,0 +1,559 @@
+#include "logging/clsQSO.h"
+#include "core/Session.h"
+#include "core/clsErrorHandler.h"
+#include "logging/LoggingState.h"
+#include "logging/QsoBookPosting.h"
+#include "logging/QsoListLoader.h"
+#include "logging/colQSO.h"
+#include "platform/Clock.h"
+#include "platform/ProgressReporter.h"
+#include "platform/Prompt.h"
+#include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/Transaction.h"
+
+#include <QLocale>
+#include <QTime>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+bool containsNoCase(const QString& text, const char* part)
+{
+    return text.contains(QLatin1String(part), Qt::CaseInsensitive);
+}
+
+bool isYes(const QString& text)
+{
+    return text.trimmed().compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
+}
+
+[[noreturn]] void refuse(const QString& what)
+{
+    throw std::invalid_argument(what.toStdString());
+}
+
+// "H:MM", "HH:MM" or either with ":SS"; an invalid time for anything else. Read by hand: the
+// list load reads one per row, and the format parser of QTime costs more than the whole row.
+QTime parseTime(const QString& text)
+{
+    const QStringView view(text);
+    const qsizetype firstColon = view.indexOf(QLatin1Char(':'));
+    if (firstColon < 1 || firstColon > 2)
+        return {};
+    auto number = [](QStringView part, int& value) {
+        if (part.isEmpty() || part.size() > 2)
+            return false;
+        value = 0;
+        for (const QChar c : part) {
+            if (!c.isDigit())
+                return false;
+            value = value * 10 + c.digitValue();
+        }
+        return true;
+    };
+    const QStringView rest = view.mid(firstColon + 1);
+    const qsizetype secondColon = rest.indexOf(QLatin1Char(':'));
+    int hours = 0, minutes = 0, seconds = 0;
+    if (!number(view.left(firstColon), hours))
+        return {};
+    if (secondColon < 0) {
+        if (rest.size() != 2 || !number(rest, minutes))
+            return {};
+    } else if (secondColon != 2 || !number(rest.left(2), minutes) || rest.mid(3).size() != 2 || !number(rest.mid(3), seconds)) {
+        return {};
+    }
+    return QTime(hours, minutes, seconds);
+}
+
+qint64 wholeNumber(const QString& text, const char* field)
+{
+    bool ok = false;
+    const qint64 value = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        refuse(QStringLiteral("%1 '%2' is not a whole number").arg(QLatin1String(field), text));
+    return value;
+}
+
+QString textOf(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+QDate dateOf(const QVariant& value)
+{
+    return QDate::fromString(value.toString().left(10), Qt::ISODate);
+}
+
+const QString SelectMasterColumns = QStringLiteral(
+    "[Call], [Call ID], [County ID], [County ID - Mine], [Date], [Frequency], [Mode], [Sub Mode], [Band], "
+    "[RST - His], [RST - Mine], [Time], [Operation - His], [Operation - Mine]");
+
+} // namespace
+
+// The values of [QSO - Master] in the column order above, checked before anything is written.
+struct clsQSO::StoredValues
+{
+    QVariantList values;
+};
+
+QString clsQSO::Band() const
+{
+    return m_band.contains(QLatin1String("70")) ? QStringLiteral("70 CM") : m_band;
+}
+
+void clsQSO::setBand(const QString& v)
+{
+    m_band = v.trimmed();
+    if (m_band.contains(QLatin1String("70")))
+        m_band = QStringLiteral("70CM");
+}
+
+void clsQSO::setMode(const QVariant& v)
+{
+    if (v.isNull()) {
+        m_mode = QStringLiteral("Invalid");
+        return;
+    }
+    QString mode = v.toString();
+    if (containsNoCase(mode, "PSK"))
+        mode = QStringLiteral("PSK");
+    if (containsNoCase(mode, "MFSK"))
+        mode = QStringLiteral("MFSK");
+    if (containsNoCase(mode, "DI"))
+        mode = QStringLiteral("PSK");
+    m_mode = mode.trimmed();
+}
+
+void clsQSO::setSubMode(const QVariant& v)
+{
+    m_subMode = v.isNull() ? QStringLiteral("Invalid") : v.toString().trimmed();
+}
+
+void clsQSO::setLogTime(const QString& v)
+{
+    QString time = v;
+    if (!time.isEmpty() && !time.contains(QLatin1Char(':')))
+        time = time.left(2) + QLatin1Char(':') + time.right(2);
+    m_logTime = time.trimmed();
+}
+
+QString clsQSO::TimeText(const QVariant& stored)
+{
+    const QString text = textOf(stored);
+    const QTime time = parseTime(text);
+    return time.isValid() ? time.toString(QStringLiteral("HH:mm")) : text;
+}
+
+QDateTime clsQSO::LastDeletedDateTime() const
+{
+    return m_lastDeleted.isValid() ? m_lastDeleted : QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+}
+
+::colQSO& clsQSO::colQSO()
+{
+    return *ownList();
+}
+
+std::shared_ptr<::colQSO> clsQSO::ownList()
+{
+    if (!m_ownList)
+        m_ownList = std::make_shared<::colQSO>();
+    return m_ownList;
+}
+
+clsQSO::StoredValues clsQSO::storedValues() const
+{
+    if (!m_logDate.isValid())
+        refuse(QStringLiteral("The QSO with %1 has no valid date").arg(m_logCall));
+    const QTime time = parseTime(m_logTime);
+    if (!time.isValid())
+        refuse(QStringLiteral("The time '%1' of the QSO with %2 is not a time of day (HH:MM)").arg(m_logTime, m_logCall));
+    bool ok = false;
+    const double frequency = m_frequency.toDouble(&ok);
+    if (!ok)
+        refuse(QStringLiteral("The frequency '%1' of the QSO with %2 is not a number").arg(m_frequency, m_logCall));
+    // Four decimals: 14.0705 stays what was entered.
+    const double rounded = std::round(frequency * 10000.0) / 10000.0;
+
+    StoredValues v;
+    v.values << m_logCall << m_callId << m_countyIdHis << m_countyIdMine << m_logDate.toString(Qt::ISODate) << rounded << m_mode
+             << m_subMode << m_band << wholeNumber(m_rstHis, "His RST") << wholeNumber(m_rstMine, "My RST")
+             << time.toString(QStringLiteral("HH:mm:ss")) << m_operationHis << m_operationMine;
+    return v;
+}
+
+void clsQSO::AddNew(Session& session)
+{
+    m_checkpoint = QStringLiteral("QSO.AddNew - Spot 1");
+    const StoredValues v = storedValues();
+    SqliteDatabase& db = session.logDb();
+    Transaction tx(db);
+    const QVariant last = db.scalar(QStringLiteral("SELECT Max([QSO ID]) FROM [QSO - Master]"));
+    const qint64 qsoId = last.isNull() ? 1 : last.toLongLong() + 1;
+
+    clsErrorHandler& reporter = session.errorHandler();
+    reporter.setMessageUserError(reporter.MessageUserError() + QStringLiteral("Date = ") + m_logDate.toString(Qt::ISODate)
+                                 + QStringLiteral("\nFrequency = ") + m_frequency + QStringLiteral("\nMode = ") + m_mode
+                                 + QStringLiteral("\nSub Mode = ") + m_subMode + QStringLiteral("\nBand = ") + m_band
+                                 + QStringLiteral("\nMy Operation = ") + m_operationMine + QStringLiteral("\nHis Operation = ")
+                                 + m_operationHis + QLatin1Char('\n'));
+
+    db.exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], ") + SelectMasterColumns
+                + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            QVariantList{qsoId} + v.values);
+
+    // Both locations as the county list names them; a County ID it lacks leaves them empty.
+    QString state, county, stateMine, countyMine;
+    RecordSet rs = db.query(QStringLiteral("SELECT [County ID], [State ID], [County] FROM [List of Counties] WHERE [County ID] IN (?, ?)"),
+                            {m_countyIdHis, m_countyIdMine});
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const qint64 id = rs.number(QStringLiteral("County ID"));
+        if (id == m_countyIdHis) {
+            state = rs.text(QStringLiteral("State ID"));
+            county = rs.text(QStringLiteral("County"));
+        }
+        if (id == m_countyIdMine) {
+            stateMine = rs.text(QStringLiteral("State ID"));
+            countyMine = rs.text(QStringLiteral("County"));
+        }
+    }
+
+    m_checkpoint = QStringLiteral("QSO.AddNew - Spot 22");
+    if (isYes(m_qrp))
+        db.exec(QStringLiteral("INSERT INTO [QSO - QRP] ([QSO ID]) VALUES (?)"), {qsoId});
+    m_checkpoint = QStringLiteral("QSO.AddNew - Spot 2");
+    if (isYes(m_bigRig))
+        db.exec(QStringLiteral("INSERT INTO [QSO - Big Rig] ([QSO ID]) VALUES (?)"), {qsoId});
+    tx.commit();
+
+    m_qsoId = qsoId;
+    m_state = state;
+    m_county = county;
+    m_stateMine = stateMine;
+    m_countyMine = countyMine;
+}
+
+void clsQSO::Replace(Session& session, qint64 qsoId)
+{
+    const StoredValues v = storedValues();
+    SqliteDatabase& db = session.logDb();
+    Transaction tx(db);
+    QString assignments = SelectMasterColumns;
+    assignments.replace(QStringLiteral("], "), QStringLiteral("] = ?, "));
+    assignments += QStringLiteral(" = ?");
+    const int changed = db.exec(QStringLiteral("UPDATE [QSO - Master] SET ") + assignments + QStringLiteral(" WHERE [QSO ID] = ?"),
+                                v.values + QVariantList{qsoId});
+    // Flag rows of a QSO that is not there would be inherited by the next QSO given its ID.
+    if (changed == 0)
+        throw std::runtime_error(QStringLiteral("QSO %1 is not in the log; nothing was changed").arg(qsoId).toStdString());
+    db.exec(QStringLiteral("DELETE FROM [QSO - QRP] WHERE [QSO ID] = ?"), {qsoId});
+    if (isYes(m_qrp))
+        db.exec(QStringLiteral("INSERT INTO [QSO - QRP] ([QSO ID]) VALUES (?)"), {qsoId});
+    db.exec(QStringLiteral("DELETE FROM [QSO - Big Rig] WHERE [QSO ID] = ?"), {qsoId});
+    if (isYes(m_bigRig))
+        db.exec(QStringLiteral("INSERT INTO [QSO - Big Rig] ([QSO ID]) VALUES (?)"), {qsoId});
+    tx.commit();
+}
+
+void clsQSO::AddNewDXCC(Session& session)
+{
+    const StoredValues v = storedValues();
+    SqliteDatabase& db = session.logDb();
+    Transaction tx(db);
+    const QVariant last = db.scalar(QStringLiteral("SELECT Max([QSO ID]) FROM [QSO - Master - DXCC]"));
+    const qint64 qsoId = last.isNull() ? 1 : last.toLongLong() + 1;
+    // The values in the order of SelectMasterColumns: call 0, date 4, frequency 5, mode 6,
+    // band 8, his RST 9, my RST 10, time 11.
+    db.exec(QStringLiteral("INSERT INTO [QSO - Master - DXCC] ([QSO ID], [Call], [Entity ID], [Date], [Time], [Mode], [Band], "
+                           "[Frequency], [RST - Mine], [RST - His]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {qsoId, v.values.at(0), m_entityId, v.values.at(4), v.values.at(11), v.values.at(6), v.values.at(8), v.values.at(5),
+             v.values.at(10), v.values.at(9)});
+    tx.commit();
+    m_qsoId = qsoId;
+}
+
+void clsQSO::GetQSOInfo(Session& session, qint64 qsoId)
+{
+    m_countyIdHis = 0;
+    RecordSet rs = session.logDb().query(
+        QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Call ID], q.[County ID], q.[County ID - Mine], q.[Date], q.[Time], q.[Frequency], "
+                       "q.[Mode], q.[Sub Mode], q.[Band], q.[RST - Mine], q.[RST - His], q.[Operation - His], q.[Operation - Mine], "
+                       "c.[State ID], c.[County], "
+                       "EXISTS (SELECT 1 FROM [Big Rigs] AS b WHERE b.[Call ID] = q.[Call ID]) AS [Is Big Rig] "
+                       "FROM [QSO - Master] AS q LEFT JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID] "
+                       "WHERE q.[QSO ID] = ?"),
+        {qsoId});
+    if (rs.recordCount() == 0)
+        return;
+    rs.moveFirst();
+    // Stored values as they are, without the setters' rules.
+    m_qsoId = rs.number(QStringLiteral("QSO ID"));
+    m_logCall = rs.text(QStringLiteral("Call"));
+    m_callId = rs.number(QStringLiteral("Call ID"));
+    m_countyIdHis = rs.number(QStringLiteral("County ID"));
+    m_countyIdMine = rs.number(QStringLiteral("County ID - Mine"));
+    m_logDate = dateOf(rs.value(QStringLiteral("Date")));
+    m_logTime = TimeText(rs.value(QStringLiteral("Time")));
+    m_frequency = rs.text(QStringLiteral("Frequency"));
+    m_mode = rs.text(QStringLiteral("Mode"));
+    m_subMode = rs.text(QStringLiteral("Sub Mode"));
+    m_band = rs.text(QStringLiteral("Band"));
+    m_rstMine = rs.text(QStringLiteral("RST - Mine"));
+    m_rstHis = rs.text(QStringLiteral("RST - His"));
+    m_operationHis = rs.text(QStringLiteral("Operation - His"));
+    m_operationMine = rs.text(QStringLiteral("Operation - Mine"));
+    m_state = rs.text(QStringLiteral("State ID"));
+    m_county = rs.text(QStringLiteral("County"));
+    m_bigRig = rs.number(QStringLiteral("Is Big Rig")) != 0 ? QStringLiteral("Yes") : QStringLiteral("N/A");
+}
+
+void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, ProgressReporter* progress)
+{
+    bool ok = false;
+    const qint64 qsoId = key.trimmed().toLongLong(&ok);
+    if (!ok)
+        refuse(QStringLiteral("'%1' is not a QSO ID").arg(key));
+    m_lastDeleted = QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+
+    SqliteDatabase& db = session.logDb();
+    Transaction tx(db);
+    RecordSet rs = db.query(QStringLiteral("SELECT [Date], [Time] FROM [QSO - Master] WHERE [QSO ID] = ?"), {qsoId});
+    if (rs.recordCount() == 0)
+        return;
+    rs.moveFirst();
+    const QDate date = dateOf(rs.value(QStringLiteral("Date")));
+    if (date.isValid())
+        m_lastDeleted = QDateTime(date, parseTime(rs.text(QStringLiteral("Time"))));
+
+    db.exec(QStringLiteral("DELETE FROM [QSO - Master] WHERE [QSO ID] = ?"), {qsoId});
+
+    // Every card the QSO was on goes when it has no QSO left.
+    RecordSet cards = db.query(QStringLiteral("SELECT DISTINCT [MRC ID] FROM [MRC - Data] WHERE [QSO ID] = ?"), {qsoId});
+    db.exec(QStringLiteral("DELETE FROM [MRC - Data] WHERE [QSO ID] = ?"), {qsoId});
+    for (cards.moveFirst(); !cards.eof(); cards.moveNext()) {
+        db.exec(QStringLiteral("DELETE FROM [MRC - Status] WHERE [MRC ID] = ? "
+                               "AND NOT EXISTS (SELECT 1 FROM [MRC - Data] WHERE [MRC ID] = ?)"),
+                {cards.value(0), cards.value(0)});
+    }
+
+    // Every row keyed by the QSO ID, so a QSO that is later given the same ID inherits none.
+    for (const char* table : {"QSO - QRP", "QSO - Big Rig", "Temp - QSOs", "QSO - Contest", "QSO - Problems"})
+        db.exec(QStringLiteral("DELETE FROM [%1] WHERE [QSO ID] = ?").arg(QLatin1String(table)), {qsoId});
+
+    LoggingState& state = LoggingState::of(session);
+    if (QsoBookPosting* books = state.bookPosting())
+        books->DeleteEntry(qsoId, countyId, progress);
+    if (countyId >= 1 && countyId <= 3999)
+        RepostCountyQSOs(session, countyId, progress);
+    tx.commit();
+}
+
+void clsQSO::RepostCountyQSOs(Session& session, qint64 countyId, ProgressReporter* progress)
+{
+    LoggingState& state = LoggingState::of(session);
+    if (progress)
+        progress->setThinkingCaption(QStringLiteral("Replacing QSO ") + QString::number(state.progressCounter));
+
+    // Oldest first: the first QSO of the county after the removed one takes its book entries.
+    const QDateTime from = LastDeletedDateTime();
+    const QString fromDate = from.date().toString(Qt::ISODate);
+    const QString fromTime = from.time().toString(QStringLiteral("HH:mm:ss"));
+    RecordSet rs = session.logDb().query(
+        QStringLiteral("SELECT q.[QSO ID], q.[County ID - Mine], q.[Call], q.[Call ID], q.[Date], q.[Time], q.[Frequency], q.[Mode], "
+                       "q.[Sub Mode], q.[Band], q.[RST - His], q.[RST - Mine], q.[Operation - His], q.[Operation - Mine], c.[County], "
+                       "CASE WHEN q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - QRP]) THEN 'Yes' ELSE 'No' END AS [QRP], "
+                       "CASE WHEN q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Big Rig]) THEN 'Yes' ELSE 'No' END AS [Big Rig] "
+                       "FROM [QSO - Master] AS q LEFT JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID] "
+                       "WHERE q.[County ID] = ? AND (q.[Date] > ? OR (q.[Date] = ? AND time(q.[Time]) >= ?)) "
+                       "ORDER BY q.[Date], time(q.[Time]), q.[QSO ID]"),
+        {countyId, fromDate, fromDate, fromTime});
+    if (rs.recordCount() == 0)
+        return;
+    if (progress)
+        progress->setTaskCaption(QStringLiteral("Reposting: "));
+
+    QsoBookPosting* books = state.bookPosting();
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        clsQSO& qso = state.currentQSO();
+        qso.setQSOID(rs.number(QStringLiteral("QSO ID")));
+        qso.setCountyIDHis(countyId);
+        qso.setCountyIDMine(rs.number(QStringLiteral("County ID - Mine")));
+        qso.setLogCall(rs.text(QStringLiteral("Call")));
+        qso.setCallID(rs.number(QStringLiteral("Call ID")));
+        qso.setLogDate(dateOf(rs.value(QStringLiteral("Date"))));
+        qso.setLogTime(TimeText(rs.value(QStringLiteral("Time"))));
+        qso.setFrequency(rs.text(QStringLiteral("Frequency")));
+        qso.setMode(rs.value(QStringLiteral("Mode")));
+        qso.setSubMode(rs.value(QStringLiteral("Sub Mode")));
+        qso.setBand(rs.text(QStringLiteral("Band")));
+        qso.setBigRig(rs.text(QStringLiteral("Big Rig")));
+        qso.setQRP(rs.text(QStringLiteral("QRP")));
+        qso.setRSTHis(rs.text(QStringLiteral("RST - His")));
+        qso.setRSTMine(rs.text(QStringLiteral("RST - Mine")));
+        qso.setOperationHis(rs.text(QStringLiteral("Operation - His")));
+        qso.setOperationMine(rs.text(QStringLiteral("Operation - Mine")));
+        qso.setCounty(rs.text(QStringLiteral("County")));
+        if (books)
+            books->PostAll(qso.QSOID());
+        ++state.progressCounter;
+        if (progress) {
+            progress->setProgressValue(state.progressCounter);
+            progress->yieldIfDue();
+        }
+    }
+}
+
+// --- Queries ---
+
+namespace {
+
+// Replaces the session's QSO list with a new one and loads the selection into it.
+std::shared_ptr<colQSO> loadIntoNewList(Session& session, const QsoListLoader::Selection& selection)
+{
+    auto list = std::make_shared<colQSO>();
+    LoggingState::of(session).setQsoList(list);
+    QsoListLoader(session).load(selection, *list);
+    return list;
+}
+
+QsoListLoader::Selection dateRange(const QDate& from, const QDate& to)
+{
+    return {QStringLiteral("q.[Date] >= ? AND q.[Date] <= ?"), {from.toString(Qt::ISODate), to.toString(Qt::ISODate)}};
+}
+
+QsoListLoader::Selection filtered(QsoListLoader::Selection selection, const QString& band, const QString& mode)
+{
+    QsoListLoader::addBandModeFilter(selection, band, mode);
+    return selection;
+}
+
+QDate utcDate(Session& session)
+{
+    return session.clock().nowUtc().date();
+}
+
+QDate localDate(Session& session)
+{
+    return session.clock().nowLocal().date();
+}
+
+// The first date after "today minus days" (days may hold a fraction, as a date-time would).
+QDate recentStart(const QDate& today, double days)
+{
+    return today.addDays(1 - qint64(std::ceil(days)));
+}
+
+} // namespace
+
+void clsQSO::GetToday(Session& session)
+{
+    const QDate today = localDate(session);
+    const auto list = loadIntoNewList(session, dateRange(today, today.addDays(1)));
+    if (list->Count() == 0)
+        session.prompt().tell(session.appTitle(), QStringLiteral("No Records For: ") + today.toString(QStringLiteral("MM/dd/yyyy")));
+}
+
+void clsQSO::GetByCall(Session& session, const QString& call, const QString& band, const QString& mode)
+{
+    loadIntoNewList(session, filtered({QStringLiteral("q.[Call] = ?"), {call.trimmed()}}, band, mode));
+}
+
+void clsQSO::GetTopRecent(Session& session)
+{
+    QsoListLoader::Selection selection;
+    selection.orderBy = QStringLiteral("q.[QSO ID] DESC");
+    selection.limit = 5;
+    loadIntoNewList(session, selection);
+}
+
+void clsQSO::GetByCounty(Session& session, qint64 countyId, bool myCounty, const QString& band, const QString& mode)
+{
+    const QString condition = myCounty ? QStringLiteral("q.[County ID - Mine] = ?") : QStringLiteral("q.[County ID] = ?");
+    loadIntoNewList(session, filtered({condition, {countyId}}, band, mode));
+}
+
+void clsQSO::GetByState(Session& session, const QString& stateId, const QString& band, const QString& mode)
+{
+    loadIntoNewList(session, filtered({QStringLiteral("q.[County ID] IN (SELECT [County ID] FROM [List of Counties] WHERE [State ID] = ?)"), {stateId.trimmed()}}, band, mode));
+}
+
+void clsQSO::GetFullLog(Session& session)
+{
+    ProgressReporter* progress = m_userControl;
+    if (progress) {
+        progress->setTaskCaption(QStringLiteral("Creating Recordset "));
+        progress->setTask(QStringLiteral("Please Wait - Step 1 of 3"));
+        progress->setProgressValue(0);
+        progress->setCount(QStringLiteral("Creating SQL"));
+        progress->setCountCaption(QStringLiteral("QSO Master"));
+        progress->StartTimer();
+        progress->yieldIfDue();
+    }
+    auto list = std::make_shared<::colQSO>();
+    LoggingState::of(session).setQsoList(list);
+    QsoListLoader loader(session);
+    const QsoListLoader::Selection all;
+    const qint64 rows = loader.count(all);
+    loader.load(all, *list, progress, rows);
+}
+
+void clsQSO::GetByDate(Session& session, const QDate& date, const QString& band, const QString& mode)
+{
+    loadIntoNewList(session, filtered({QStringLiteral("q.[Date] = ?"), {date.toString(Qt::ISODate)}}, band, mode));
+}
+
+void clsQSO::GetByFromToDate(Session& session, const QDate& from, const QDate& to, const QString& band, const QString& mode)
+{
+    LoggingState& state = LoggingState::of(session);
+    state.overLimit = false;
+    auto list = std::make_shared<::colQSO>();
+    state.setQsoList(list);
+    const QsoListLoader::Selection selection = filtered(dateRange(from, to), band, mode);
+    QsoListLoader loader(session);
+    const qint64 rows = loader.count(selection);
+    if (rows > DateRangeLimit) {
+        state.overLimit = true;
+        session.prompt().tell(session.appTitle(), QStringLiteral("Log selection is ")
+                                                      + QLocale(QLocale::English, QLocale::UnitedStates).toString(rows)
+                                                      + QStringLiteral(" which exceeds the limit of 14,000 records of the grid"));
+        return;
+    }
+    loader.load(selection, *list, nullptr, rows);
+}
+
+void clsQSO::GetYearToDate(Session& session)
+{
+    loadIntoNewList(session, dateRange(QDate(localDate(session).year(), 1, 1), utcDate(session)));
+}
+
+void clsQSO::GetByLast90Days(Session& session, const QString& band, const QString& mode)
+{
+    const QDate today = utcDate(session);
+    loadIntoNewList(session, filtered(dateRange(today.addDays(-90), today), band, mode));
+}
+
+void clsQSO::GetRecent(Session& session, double days)
+{
+    const QDate today = utcDate(session);
+    loadIntoNewList(session, dateRange(recentStart(today, days), today));
+}
+
+void clsQSO::GetRecentCalls(Session& session, double days)
+{
+    const QDate today = utcDate(session);
+    QsoListLoader::Selection selection = dateRange(recentStart(today, days), today);
+    selection.orderBy = QStringLiteral("q.[Call], q.[Date] DESC, time(q.[Time]) DESC, q.[QSO ID] DESC");
+    const std::shared_ptr<::colQSO> list = ownList();
+    list->Clear();
+    LoggingState::of(session).setQsoList(list);
+    QsoListLoader(session).load(selection, *list);
+}
+
+void clsQSO::GetContestContacts(Session& session, int contestYear)
+{
+    LoggingState::of(session).contestFlag = true;
+    loadIntoNewList(session, {QStringLiteral("q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Contest]) AND substr(q.[Date], 1, 4) = ?"),
+                              {QStringLiteral("%1").arg(contestYear, 4, 10, QLatin1Char('0'))}});
+}

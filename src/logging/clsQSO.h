@@ -1,0 +1,173 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class colQSO;
+class ProgressReporter;
+class Session;
+
+// One contact of the user's log, its store operations on [QSO - Master] and the flag tables,
+// and the selections that fill the session's QSO list. Setters apply the record's rules (band
+// "70" as "70CM", the mode groups, "HHMM" times); the store operations run each as one
+// transaction and throw on bad values or a failing statement, writing nothing.
+class clsQSO
+{
+public:
+    clsQSO() = default;
+    clsQSO(const clsQSO&) = delete;
+    clsQSO& operator=(const clsQSO&) = delete;
+
+    // The progress panel the full-log load and the county repost update; may be null.
+    ProgressReporter* UserControl() const { return m_userControl; }
+    void setUserControl(ProgressReporter* control) { m_userControl = control; }
+
+    QString FirstName() const { return m_firstName; }
+    void setFirstName(const QString& v) { m_firstName = v; }
+    QString YL() const { return m_yl; }
+    void setYL(const QString& v) { m_yl = v; }
+    QString QRP() const { return m_qrp; }
+    void setQRP(const QString& v) { m_qrp = v; }
+    // "Yes", "No", or "N/A" for a station that is no big rig.
+    QString BigRig() const { return m_bigRig; }
+    void setBigRig(const QString& v) { m_bigRig = v; }
+    QString StateMine() const { return m_stateMine; }
+    void setStateMine(const QString& v) { m_stateMine = v; }
+    QString CountyMine() const { return m_countyMine; }
+    void setCountyMine(const QString& v) { m_countyMine = v; }
+    QString State() const { return m_state; }
+    void setState(const QString& v) { m_state = v; }
+    QString County() const { return m_county; }
+    void setCounty(const QString& v) { m_county = v; }
+    // Stored "70CM" for any text holding "70", read back as "70 CM".
+    QString Band() const;
+    void setBand(const QString& v);
+    // The band as the log stores it.
+    QString storedBand() const { return m_band; }
+    QString LogCall() const { return m_logCall; }
+    void setLogCall(const QString& v) { m_logCall = v.trimmed(); }
+    QDate LogDate() const { return m_logDate; }
+    void setLogDate(const QDate& v) { m_logDate = v; }
+    // MHz as entered.
+    QString Frequency() const { return m_frequency; }
+    void setFrequency(const QString& v) { m_frequency = v.trimmed(); }
+    // Null gives "Invalid"; texts holding "PSK" or "DI" become "PSK", "MFSK" becomes "MFSK".
+    QString Mode() const { return m_mode; }
+    void setMode(const QVariant& v);
+    // Null gives "Invalid".
+    QString SubMode() const { return m_subMode; }
+    void setSubMode(const QVariant& v);
+    QString OperationHis() const { return m_operationHis; }
+    void setOperationHis(const QString& v) { m_operationHis = v.trimmed(); }
+    QString OperationMine() const { return m_operationMine; }
+    void setOperationMine(const QString& v) { m_operationMine = v.trimmed(); }
+    // "HH:MM"; a text without ":" is read as HHMM.
+    QString LogTime() const { return m_logTime; }
+    void setLogTime(const QString& v);
+    QString RSTMine() const { return m_rstMine; }
+    void setRSTMine(const QString& v) { m_rstMine = v; }
+    QString RSTHis() const { return m_rstHis; }
+    void setRSTHis(const QString& v) { m_rstHis = v.trimmed(); }
+    qint64 CountyIDMine() const { return m_countyIdMine; }
+    void setCountyIDMine(qint64 v) { m_countyIdMine = v; }
+    qint64 CountyIDHis() const { return m_countyIdHis; }
+    void setCountyIDHis(qint64 v) { m_countyIdHis = v; }
+    qint64 EntityID() const { return m_entityId; }
+    void setEntityID(qint64 v) { m_entityId = v; }
+    qint64 CallID() const { return m_callId; }
+    void setCallID(qint64 v) { m_callId = v; }
+    qint64 QSOID() const { return m_qsoId; }
+    void setQSOID(qint64 v) { m_qsoId = v; }
+
+    // The step a store operation reached, for the error report ("QSO.AddNew - Spot 1", ...).
+    QString Checkpoint() const { return m_checkpoint; }
+    // The date and time of the QSO that Delete last removed (1 January 1900 until one is read).
+    QDateTime LastDeletedDateTime() const;
+
+    // This record's own QSO list, made empty on first use; GetRecentCalls fills it.
+    ::colQSO& colQSO();
+    std::shared_ptr<::colQSO> ownList();
+    void setColQSO(std::shared_ptr<::colQSO> list) { m_ownList = std::move(list); }
+
+    // --- Store ---
+    // Loads one stored QSO; an ID that is not in the log leaves CountyIDHis 0 and the rest as
+    // it was. BigRig is "Yes" when the station is a listed big rig, else "N/A".
+    void GetQSOInfo(Session& session, qint64 qsoId);
+    // Rewrites the QSO's row and flag rows from this record. Throws when the QSO is not in
+    // the log (no flag row is written for it then).
+    void Replace(Session& session, qint64 qsoId);
+    // Stores this record as a new QSO with the next QSO ID, its flag rows, and reads both
+    // counties back into State/County and StateMine/CountyMine.
+    void AddNew(Session& session);
+    // Stores this record as a new row of [QSO - Master - DXCC].
+    void AddNewDXCC(Session& session);
+    // Removes the QSO (key: its ID as text) with every row keyed by its ID, takes it out of the
+    // books and, for a county from 1 to 3999, posts that county's later QSOs again. A key that
+    // is not in the log changes nothing.
+    void Delete(Session& session, const QString& key, qint64 countyId, ProgressReporter* progress);
+
+    // --- Queries into the session's QSO list (newest first unless said) ---
+    // A band of "All" or empty adds no band condition; the mode is read whenever a band is.
+    void GetToday(Session& session);
+    void GetByCall(Session& session, const QString& call, const QString& band = {}, const QString& mode = {});
+    void GetTopRecent(Session& session);
+    void GetByCounty(Session& session, qint64 countyId, bool myCounty, const QString& band = {}, const QString& mode = {});
+    void GetByState(Session& session, const QString& stateId, const QString& band = {}, const QString& mode = {});
+    void GetFullLog(Session& session);
+    void GetByDate(Session& session, const QDate& date, const QString& band = {}, const QString& mode = {});
+    // Over 14,000 rows: tells the user, loads nothing and sets the session's over-limit flag.
+    void GetByFromToDate(Session& session, const QDate& from, const QDate& to, const QString& band = {}, const QString& mode = {});
+    void GetYearToDate(Session& session);
+    void GetByLast90Days(Session& session, const QString& band = {}, const QString& mode = {});
+    void GetRecent(Session& session, double days);
+    // Into this record's own list (emptied first), which becomes the session's list; by call,
+    // then newest first.
+    void GetRecentCalls(Session& session, double days);
+    void GetContestContacts(Session& session, int contestYear);
+
+    // "HH:MM" of a time as the log stores it ("HH:MM:SS"); other texts are given back as they are.
+    static QString TimeText(const QVariant& stored);
+
+    // The row limit of the date-range selection.
+    static constexpr int DateRangeLimit = 14000;
+
+private:
+    void RepostCountyQSOs(Session& session, qint64 countyId, ProgressReporter* progress);
+    // Values checked and converted for [QSO - Master]; throws std::invalid_argument naming the
+    // field that cannot be stored.
+    struct StoredValues;
+    StoredValues storedValues() const;
+
+    ProgressReporter* m_userControl = nullptr;
+    QString m_firstName;
+    QString m_yl;
+    QString m_qrp;
+    QString m_bigRig;
+    QString m_stateMine;
+    QString m_countyMine;
+    QString m_state;
+    QString m_county;
+    QString m_band;
+    QString m_logCall;
+    QDate m_logDate;
+    QString m_frequency;
+    QString m_mode;
+    QString m_subMode;
+    QString m_operationHis;
+    QString m_operationMine;
+    QString m_logTime;
+    QString m_rstMine;
+    QString m_rstHis;
+    qint64 m_countyIdMine = 0;
+    qint64 m_countyIdHis = 0;
+    qint64 m_entityId = 0;
+    qint64 m_callId = 0;
+    qint64 m_qsoId = 0;
+
+    QString m_checkpoint;
+    // Invalid until Delete sets it; made only then, as every listed record is one of these.
+    QDateTime m_lastDeleted;
+    std::shared_ptr<::colQSO> m_ownList;
+};

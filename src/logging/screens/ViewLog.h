@@ -1,0 +1,8 @@
+#pragma once
+
+class QWidget;
+class Session;
+
+// Shows the logged-data report of the log screen's current view in a print preview, from
+// which it can be printed or saved as PDF; modal.
+void ViewLog(Session& session, QWidget* parent);

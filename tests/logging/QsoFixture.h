@@ -1,0 +1,86 @@
+#pragma once
+#include "LoggingFixture.h"
+#include "logging/LoggingState.h"
+#include "logging/QsoBookPosting.h"
+#include "logging/clsQSO.h"
+
+#include <QList>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+// A book engine that writes down what the store asks of it, and can be told to fail.
+class RecordingBooks : public QsoBookPosting
+{
+public:
+    struct Post {
+        qint64 qsoId;
+        QString county;
+    };
+    explicit RecordingBooks(Session& session)
+        : m_session(session)
+    {
+    }
+    void DeleteEntry(qint64 qsoId, qint64, ProgressReporter*) override
+    {
+        deleted << qsoId;
+        if (failDelete)
+            throw std::runtime_error("book engine failed");
+    }
+    void PostAll(qint64 qsoId) override { posted << Post{qsoId, LoggingState::of(m_session).currentQSO().County()}; }
+
+    QList<qint64> deleted;
+    QList<Post> posted;
+    bool failDelete = false;
+
+private:
+    Session& m_session;
+};
+
+// QSOs stored through the record on the signed-in log.
+class QsoFixture : public LoggingFixture
+{
+protected:
+    LoggingState& state() { return LoggingState::of(session()); }
+
+    // A complete record worked on 20 m SSB from my home county.
+    static void fill(clsQSO& qso, const QString& call, qint64 callId, qint64 countyId, const QDate& date, const QString& time = QStringLiteral("1200"))
+    {
+        qso.setLogCall(call);
+        qso.setCallID(callId);
+        qso.setCountyIDHis(countyId);
+        qso.setCountyIDMine(Ids::IaOBrien);
+        qso.setLogDate(date);
+        qso.setLogTime(time);
+        qso.setFrequency(QStringLiteral("14.336"));
+        qso.setMode(QStringLiteral("SSB"));
+        qso.setSubMode(QString());
+        qso.setBand(QStringLiteral("20"));
+        qso.setRSTHis(QStringLiteral("59"));
+        qso.setRSTMine(QStringLiteral("59"));
+        qso.setOperationHis(QStringLiteral("M"));
+        qso.setOperationMine(QStringLiteral("F"));
+        qso.setQRP(QStringLiteral("No"));
+        qso.setBigRig(QStringLiteral("No"));
+    }
+
+    // W2DEF (a big rig) in SD Oglala Lakota on 1 March 2024, made QRP and as a big rig.
+    static void fillFlagged(clsQSO& qso, const QString& time = QStringLiteral("1200"))
+    {
+        fill(qso, QStringLiteral("W2DEF"), Ids::BobCallId, Ids::SdOglalaLakota, QDate(2024, 3, 1), time);
+        qso.setQRP(QStringLiteral("Yes"));
+        qso.setBigRig(QStringLiteral("Yes"));
+    }
+
+    qint64 add(const QString& call, qint64 callId, qint64 countyId, const QDate& date, const QString& time = QStringLiteral("1200"))
+    {
+        clsQSO qso;
+        fill(qso, call, callId, countyId, date, time);
+        qso.AddNew(session());
+        return qso.QSOID();
+    }
+
+    qint64 rows(const QString& table, qint64 qsoId)
+    {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [QSO ID] = ?").arg(table), {qsoId}).toLongLong();
+    }
+};

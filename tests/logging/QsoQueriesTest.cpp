@@ -1,0 +1,196 @@
+#include "QsoFixture.h"
+#include "logging/colQSO.h"
+#include "platform/NullProgressReporter.h"
+#include "platform/Transaction.h"
+
+namespace {
+
+class QsoQueriesTest : public QsoFixture
+{
+protected:
+    colQSO& list() { return state().qsoList(); }
+
+    QStringList calls()
+    {
+        QStringList result;
+        for (const auto& qso : list())
+            result << qso->LogCall();
+        return result;
+    }
+
+    // Stores a QSO with the band and mode given (from my home county).
+    qint64 addOn(const QString& call, const QDate& date, const QString& band, const QString& mode, qint64 countyId = FixtureBuilder::Ids::VaFairfax)
+    {
+        clsQSO qso;
+        fill(qso, call, Ids::AliceCallId, countyId, date);
+        qso.setBand(band);
+        qso.setMode(mode);
+        qso.AddNew(session());
+        return qso.QSOID();
+    }
+
+    // Rows written straight into the log, many at once, all on one date.
+    void addMany(int count, const QDate& date)
+    {
+        Transaction tx(db());
+        SqliteStatement insert = db().prepare(QStringLiteral(
+            "INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Date], [Time], [Frequency], "
+            "[Mode], [Sub Mode], [Band], [RST - His], [RST - Mine], [Operation - His], [Operation - Mine]) "
+            "VALUES (?, 'W2DEF', 1500, 2807, 595, ?, '12:00:00', 14.336, 'SSB', '', '20', 59, 59, 'M', 'F')"));
+        for (int i = 1; i <= count; ++i)
+            insert.execute({i, date.toString(Qt::ISODate)});
+        tx.commit();
+    }
+};
+
+TEST_F(QsoQueriesTest, ListsAreKeyedByQsoIdNewestFirstWithTheFlagTexts)
+{
+    clsQSO bob;
+    fillFlagged(bob, QStringLiteral("0900"));
+    bob.AddNew(session());
+    const qint64 plainBob = add(QStringLiteral("W2DEF"), Ids::BobCallId, Ids::SdOglalaLakota, QDate(2024, 3, 1), QStringLiteral("1000"));
+    const qint64 carol = add(QStringLiteral("N3GHI"), Ids::CarolCallId, Ids::VaFairfax, QDate(2024, 2, 1));
+    const qint64 nowhere = add(QStringLiteral("KD4XYZ"), Ids::DaveCallId, 4321, QDate(2024, 1, 1));
+
+    clsQSO().GetByLast90Days(session(), QStringLiteral("All"), QStringLiteral("All"));
+    EXPECT_EQ(list().Count(), 0); // the clock stands in June 2024
+
+    t.clock().set(QDateTime(QDate(2024, 3, 5), QTime(12, 0), Qt::UTC));
+    clsQSO().GetByLast90Days(session(), QStringLiteral("All"), QStringLiteral("All"));
+    ASSERT_EQ(list().Count(), 4);
+    EXPECT_EQ(list().Item(0)->QSOID(), plainBob);
+    EXPECT_EQ(list().Item(1)->QSOID(), bob.QSOID());
+    EXPECT_EQ(list().Item(3)->QSOID(), nowhere);
+
+    const auto flagged = list().Item(QString::number(bob.QSOID()));
+    EXPECT_EQ(flagged->QRP(), QStringLiteral("Yes"));
+    EXPECT_EQ(flagged->BigRig(), QStringLiteral("Yes"));
+    EXPECT_EQ(flagged->LogTime(), QStringLiteral("09:00"));
+    EXPECT_EQ(flagged->State(), QStringLiteral("SD"));
+    EXPECT_EQ(flagged->CountyMine(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(list().Item(QString::number(plainBob))->BigRig(), QStringLiteral("No"));
+    EXPECT_EQ(list().Item(QString::number(plainBob))->QRP(), QStringLiteral("No"));
+    const auto yl = list().Item(QString::number(carol));
+    EXPECT_EQ(yl->YL(), QStringLiteral("Yes"));
+    EXPECT_EQ(yl->BigRig(), QStringLiteral("N/A"));
+    const auto unknown = list().Item(QString::number(nowhere));
+    EXPECT_EQ(unknown->County(), QString());
+    EXPECT_EQ(unknown->State(), QString());
+    EXPECT_EQ(unknown->CountyIDHis(), 0);
+}
+
+TEST_F(QsoQueriesTest, BandAndModeFiltersMeanTheSameInEverySelection)
+{
+    const QDate day(2024, 3, 1);
+    addOn(QStringLiteral("K1ABC"), day, QStringLiteral("20"), QStringLiteral("SSB"));
+    addOn(QStringLiteral("K1ABC"), day, QStringLiteral("20"), QStringLiteral("CW"));
+    addOn(QStringLiteral("K1ABC"), day, QStringLiteral("20"), QStringLiteral("PSK"));
+    addOn(QStringLiteral("K1ABC"), day, QStringLiteral("40"), QStringLiteral("AM"));
+    addOn(QStringLiteral("K1ABC"), day, QStringLiteral("70cm"), QStringLiteral("FM"));
+
+    struct Case {
+        QString band, mode;
+        int expected;
+    };
+    const Case cases[] = {{QStringLiteral("All"), QStringLiteral("All"), 5},     {QStringLiteral("All"), QStringLiteral("Data (All)"), 1},
+                          {QStringLiteral("All"), QStringLiteral("Digital"), 1}, {QStringLiteral("All"), QStringLiteral("Data"), 1},
+                          {QStringLiteral("All"), QStringLiteral("Phone"), 3},   {QStringLiteral("All"), QStringLiteral("PHONE (All)"), 3},
+                          {QStringLiteral("20"), QStringLiteral("All"), 3},      {QStringLiteral("20"), QStringLiteral("cw"), 1},
+                          {QStringLiteral("70 CM"), QStringLiteral("All"), 1},   {QStringLiteral("40"), QStringLiteral("SSB"), 0}};
+    for (const Case& c : cases) {
+        const std::string what = (c.band + QLatin1Char('/') + c.mode).toStdString();
+        clsQSO().GetByCall(session(), QStringLiteral("k1abc"), c.band, c.mode);
+        EXPECT_EQ(list().Count(), c.expected) << "by call " << what;
+        clsQSO().GetByFromToDate(session(), day, day, c.band, c.mode);
+        EXPECT_EQ(list().Count(), c.expected) << "by dates " << what;
+        clsQSO().GetByState(session(), QStringLiteral("VA"), c.band, c.mode);
+        EXPECT_EQ(list().Count(), c.expected) << "by state " << what;
+    }
+    clsQSO().GetByCall(session(), QStringLiteral("K1ABC"), QStringLiteral("70 CM"), QStringLiteral("All"));
+    ASSERT_EQ(list().Count(), 1);
+    EXPECT_EQ(list().Item(0)->Band(), QStringLiteral("70 CM"));
+}
+
+TEST_F(QsoQueriesTest, SelectionsByCountyDateAndTodayFindTheirQsos)
+{
+    const QDate today = t.clock().nowLocal().date();
+    add(QStringLiteral("K1ABC"), Ids::AliceCallId, Ids::VaFairfax, today);
+    add(QStringLiteral("N3GHI"), Ids::CarolCallId, Ids::VaArlington, today.addDays(1));
+    add(QStringLiteral("W2DEF"), Ids::BobCallId, Ids::VaFairfax, today.addDays(-1));
+    clsQSO mine;
+    fill(mine, QStringLiteral("W2DEF"), Ids::BobCallId, Ids::SdOglalaLakota, today.addDays(-2));
+    mine.setCountyIDMine(Ids::VaFairfax);
+    mine.AddNew(session());
+
+    clsQSO().GetToday(session());
+    EXPECT_EQ(calls(), (QStringList{QStringLiteral("N3GHI"), QStringLiteral("K1ABC")}));
+    clsQSO().GetByCounty(session(), Ids::VaFairfax, false);
+    EXPECT_EQ(calls(), (QStringList{QStringLiteral("K1ABC"), QStringLiteral("W2DEF")}));
+    clsQSO().GetByCounty(session(), Ids::VaFairfax, true);
+    EXPECT_EQ(list().Count(), 1);
+    clsQSO().GetByDate(session(), today.addDays(-1));
+    EXPECT_EQ(calls(), QStringList{QStringLiteral("W2DEF")});
+    clsQSO().GetTopRecent(session());
+    EXPECT_EQ(list().Item(0)->QSOID(), mine.QSOID());
+
+    t.clock().set(t.clock().nowUtc().addDays(10));
+    t.prompt().expectTell(QStringLiteral("No Records For: ") + t.clock().nowLocal().date().toString(QStringLiteral("MM/dd/yyyy")));
+    clsQSO().GetToday(session());
+    EXPECT_EQ(list().Count(), 0);
+}
+
+TEST_F(QsoQueriesTest, RecentCallsEmptiesItsOwnListBeforeFillingIt)
+{
+    const QDate today = t.clock().nowUtc().date();
+    add(QStringLiteral("W2DEF"), Ids::BobCallId, Ids::VaFairfax, today.addDays(-3));
+    add(QStringLiteral("K1ABC"), Ids::AliceCallId, Ids::VaFairfax, today.addDays(-1));
+    add(QStringLiteral("K1ABC"), Ids::AliceCallId, Ids::VaFairfax, today);
+    add(QStringLiteral("N3GHI"), Ids::CarolCallId, Ids::VaFairfax, today.addDays(-30));
+
+    clsQSO& current = state().currentQSO();
+    current.GetRecentCalls(session(), 30);
+    current.GetRecentCalls(session(), 30);
+    EXPECT_EQ(calls(), (QStringList{QStringLiteral("K1ABC"), QStringLiteral("K1ABC"), QStringLiteral("W2DEF")}));
+    EXPECT_EQ(&current.colQSO(), &list());
+    EXPECT_EQ(list().Item(0)->LogDate(), today);
+}
+
+TEST_F(QsoQueriesTest, FullLogLoadsEveryQsoWithProgress)
+{
+    addMany(1200, QDate(2023, 7, 4));
+    NullProgressReporter progress;
+    clsQSO qso;
+    qso.setUserControl(&progress);
+    qso.GetFullLog(session());
+    EXPECT_EQ(list().Count(), 1200);
+    EXPECT_EQ(progress.task(), QStringLiteral("1200 Records - Step 2 of 3"));
+    EXPECT_EQ(progress.taskCaption(), QStringLiteral("Loading Memory:"));
+    EXPECT_EQ(progress.progressMax(), 1200);
+    EXPECT_EQ(progress.progressValue(), 1200);
+}
+
+struct LimitCase {
+    int rows;
+    bool loads;
+};
+
+class QsoDateRangeLimitTest : public QsoQueriesTest, public ::testing::WithParamInterface<LimitCase>
+{
+};
+
+TEST_P(QsoDateRangeLimitTest, LoadsUpTo14000Rows)
+{
+    const QDate day(2023, 7, 4);
+    addMany(GetParam().rows, day);
+    state().setQsoList(nullptr);
+    if (!GetParam().loads)
+        t.prompt().expectTell(QStringLiteral("Log selection is 14,001 which exceeds the limit of 14,000 records of the grid"));
+    clsQSO().GetByFromToDate(session(), day, day, QStringLiteral("All"), QStringLiteral("All"));
+    EXPECT_EQ(list().Count(), GetParam().loads ? GetParam().rows : 0);
+    EXPECT_EQ(state().overLimit, !GetParam().loads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limit, QsoDateRangeLimitTest, ::testing::Values(LimitCase{14000, true}, LimitCase{14001, false}),
+                         [](const ::testing::TestParamInfo<LimitCase>& info) { return "Rows" + std::to_string(info.param.rows); });
+
+} // namespace

@@ -1,0 +1,291 @@
+#include "QsoFixture.h"
+#include "logging/colQSO.h"
+#include "platform/NullProgressReporter.h"
+#include "support/TestParamName.h"
+
+#include <functional>
+
+namespace {
+
+// --- Setter rules ---
+
+struct SetterCase {
+    const char* name;
+    std::function<void(clsQSO&)> set;
+    std::function<QString(const clsQSO&)> read;
+    QString expected;
+};
+
+class QsoSetterRules : public ::testing::TestWithParam<SetterCase>
+{
+};
+
+TEST_P(QsoSetterRules, ApplyTheRecordsRule)
+{
+    clsQSO qso;
+    GetParam().set(qso);
+    EXPECT_EQ(GetParam().read(qso), GetParam().expected);
+}
+
+auto time(const char* text) { return [=](clsQSO& q) { q.setLogTime(QString::fromLatin1(text)); }; }
+auto band(const char* text) { return [=](clsQSO& q) { q.setBand(QString::fromLatin1(text)); }; }
+auto mode(QVariant value) { return [=](clsQSO& q) { q.setMode(value); }; }
+const auto readTime = [](const clsQSO& q) { return q.LogTime(); };
+const auto readBand = [](const clsQSO& q) { return q.Band(); };
+const auto storedBand = [](const clsQSO& q) { return q.storedBand(); };
+const auto readMode = [](const clsQSO& q) { return q.Mode(); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, QsoSetterRules,
+    ::testing::Values(SetterCase{"Time1234", time("1234"), readTime, QStringLiteral("12:34")},
+                      SetterCase{"TimeWithColonStays", time("12:34"), readTime, QStringLiteral("12:34")},
+                      SetterCase{"Band70cmStored", band("70cm"), storedBand, QStringLiteral("70CM")},
+                      SetterCase{"Band70cmRead", band("70cm"), readBand, QStringLiteral("70 CM")},
+                      SetterCase{"Band70CMRead", band(" 70CM "), readBand, QStringLiteral("70 CM")},
+                      SetterCase{"Band40Stays", band(" 40 "), readBand, QStringLiteral("40")},
+                      SetterCase{"ModePsk31", mode(QStringLiteral("psk31")), readMode, QStringLiteral("PSK")},
+                      SetterCase{"ModeBpsk63", mode(QStringLiteral("BPSK63")), readMode, QStringLiteral("PSK")},
+                      SetterCase{"ModeDigital", mode(QStringLiteral("Digital")), readMode, QStringLiteral("PSK")},
+                      SetterCase{"ModeMfsk16", mode(QStringLiteral("MFSK16")), readMode, QStringLiteral("MFSK")},
+                      SetterCase{"ModeSsbStays", mode(QStringLiteral(" SSB ")), readMode, QStringLiteral("SSB")},
+                      SetterCase{"ModeNull", mode(QVariant()), readMode, QStringLiteral("Invalid")},
+                      SetterCase{"SubModeNull", [](clsQSO& q) { q.setSubMode(QVariant()); }, [](const clsQSO& q) { return q.SubMode(); },
+                                 QStringLiteral("Invalid")}),
+    [](const ::testing::TestParamInfo<SetterCase>& info) { return std::string(info.param.name); });
+
+// --- Store ---
+
+class QsoStoreTest : public QsoFixture
+{
+};
+
+TEST_F(QsoStoreTest, AnEmptyLogGetsQsoId1AndADeletedLastIdIsGivenAgain)
+{
+    clsQSO qso;
+    fill(qso, QStringLiteral("W2DEF"), Ids::BobCallId, Ids::SdOglalaLakota, QDate(2024, 3, 1), QStringLiteral("0905"));
+    qso.AddNew(session());
+    EXPECT_EQ(qso.QSOID(), 1);
+    // Both locations come back from the county list.
+    EXPECT_EQ(qso.State(), QStringLiteral("SD"));
+    EXPECT_EQ(qso.StateMine(), QStringLiteral("IA"));
+    EXPECT_EQ(qso.CountyMine(), QStringLiteral("O'Brien"));
+
+    RecordSet rs = db().query(QStringLiteral("SELECT [Date], [Time], [Call] FROM [QSO - Master] WHERE [QSO ID] = 1"));
+    rs.moveFirst();
+    EXPECT_EQ(rs.text(QStringLiteral("Date")), QStringLiteral("2024-03-01"));
+    EXPECT_EQ(rs.text(QStringLiteral("Time")), QStringLiteral("09:05:00"));
+
+    const qint64 second = add(QStringLiteral("K1ABC"), Ids::AliceCallId, Ids::VaFairfax, QDate(2024, 3, 2));
+    EXPECT_EQ(second, 2);
+    clsQSO deleter;
+    deleter.Delete(session(), QStringLiteral("2"), Ids::VaFairfax, nullptr);
+    EXPECT_EQ(add(QStringLiteral("N3GHI"), Ids::CarolCallId, Ids::VaFairfax, QDate(2024, 3, 3)), 2);
+}
+
+TEST_F(QsoStoreTest, FlagsAreRowsOfTheirOwnAndReplaceRewritesThem)
+{
+    clsQSO qso;
+    fillFlagged(qso);
+    qso.setQRP(QStringLiteral("yes"));
+    qso.AddNew(session());
+    EXPECT_EQ(rows(QStringLiteral("QSO - QRP"), qso.QSOID()), 1);
+    EXPECT_EQ(rows(QStringLiteral("QSO - Big Rig"), qso.QSOID()), 1);
+
+    qso.Replace(session(), qso.QSOID());
+    EXPECT_EQ(rows(QStringLiteral("QSO - QRP"), qso.QSOID()), 1);
+    EXPECT_EQ(rows(QStringLiteral("QSO - Big Rig"), qso.QSOID()), 1);
+
+    qso.setQRP(QStringLiteral("No"));
+    qso.setBigRig(QStringLiteral("No"));
+    qso.Replace(session(), qso.QSOID());
+    EXPECT_EQ(rows(QStringLiteral("QSO - QRP"), qso.QSOID()), 0);
+    EXPECT_EQ(rows(QStringLiteral("QSO - Big Rig"), qso.QSOID()), 0);
+}
+
+TEST_F(QsoStoreTest, ReplaceWritesTheSubModeAndFourDecimalsOfTheFrequency)
+{
+    clsQSO qso;
+    fill(qso, QStringLiteral("K1ABC"), Ids::AliceCallId, Ids::VaFairfax, QDate(2024, 3, 1));
+    qso.setMode(QStringLiteral("PSK"));
+    qso.setSubMode(QStringLiteral("BPSK31"));
+    qso.setFrequency(QStringLiteral("14.0705"));
+    qso.AddNew(session());
+
+    qso.setSubMode(QStringLiteral("BPSK63"));
+    qso.setFrequency(QStringLiteral("14.0715"));
+    qso.Replace(session(), qso.QSOID());
+    RecordSet rs = db().query(QStringLiteral("SELECT [Sub Mode], [Frequency] FROM [QSO - Master] WHERE [QSO ID] = ?"), {qso.QSOID()});
+    rs.moveFirst();
+    EXPECT_EQ(rs.text(QStringLiteral("Sub Mode")), QStringLiteral("BPSK63"));
+    EXPECT_DOUBLE_EQ(rs.value(QStringLiteral("Frequency")).toDouble(), 14.0715);
+}
+
+TEST_F(QsoStoreTest, ReplaceOfAQsoNotInTheLogWritesNoFlagRows)
+{
+    clsQSO qso;
+    fill(qso, QStringLiteral("K1ABC"), Ids::AliceCallId, Ids::VaFairfax, QDate(2024, 3, 1));
+    qso.setQRP(QStringLiteral("Yes"));
+    EXPECT_THROW(qso.Replace(session(), 77), std::runtime_error);
+    EXPECT_EQ(rows(QStringLiteral("QSO - QRP"), 77), 0);
+}
+
+TEST_F(QsoStoreTest, ValuesThatCannotBeStoredAreRefusedAndNothingIsWritten)
+{
+    const std::function<void(clsQSO&)> spoilers[] = {
+        [](clsQSO& q) { q.setLogTime(QStringLiteral("2575")); },
+        [](clsQSO& q) { q.setFrequency(QStringLiteral("14,33x")); },
+        [](clsQSO& q) { q.setLogDate(QDate()); },
+        [](clsQSO& q) { q.setRSTHis(QStringLiteral("5n")); },
+    };
+    add(QStringLiteral("K1ABC"), Ids::AliceCallId, Ids::VaFairfax, QDate(2024, 3, 1));
+    for (const auto& spoil : spoilers) {
+        clsQSO qso;
+        fill(qso, QStringLiteral("N3GHI"), Ids::CarolCallId, Ids::VaFairfax, QDate(2024, 3, 2));
+        qso.setQRP(QStringLiteral("Yes"));
+        spoil(qso);
+        EXPECT_THROW(qso.AddNew(session()), std::invalid_argument);
+        EXPECT_THROW(qso.Replace(session(), 1), std::invalid_argument);
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Call] FROM [QSO - Master]")).toString(), QStringLiteral("K1ABC"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - QRP]")).toInt(), 0);
+}
+
+TEST_F(QsoStoreTest, ACardKeepsItsStatusRowUntilItsLastQsoIsDeleted)
+{
+    const qint64 first = add(QStringLiteral("K1ABC"), Ids::AliceCallId, Ids::VaFairfax, QDate(2024, 3, 1));
+    const qint64 second = add(QStringLiteral("N3GHI"), Ids::CarolCallId, Ids::VaFairfax, QDate(2024, 3, 2));
+    db().exec(QStringLiteral("INSERT INTO [MRC - Status] ([MRC ID], [MRC Sent Date]) VALUES (7, '2024-04-01')"));
+    db().exec(QStringLiteral("INSERT INTO [MRC - Data] ([MRC ID], [QSO ID]) VALUES (7, ?), (7, ?)"), {first, second});
+    const auto cardRows = [&] { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [MRC - Status] WHERE [MRC ID] = 7")).toInt(); };
+
+    clsQSO qso;
+    qso.Delete(session(), QString::number(first), Ids::VaFairfax, nullptr);
+    EXPECT_EQ(cardRows(), 1);
+    EXPECT_EQ(rows(QStringLiteral("MRC - Data"), first), 0);
+    qso.Delete(session(), QString::number(second), Ids::VaFairfax, nullptr);
+    EXPECT_EQ(cardRows(), 0);
+}
+
+TEST_F(QsoStoreTest, DeleteRemovesEveryRowKeyedByTheQsoId)
+{
+    clsQSO qso;
+    fillFlagged(qso);
+    qso.AddNew(session());
+    const qint64 id = qso.QSOID();
+    db().exec(QStringLiteral("INSERT INTO [QSO - Contest] ([QSO ID]) VALUES (?)"), {id});
+    db().exec(QStringLiteral("INSERT INTO [QSO - Problems] ([QSO ID], [Problem Type]) VALUES (?, 'New Call')"), {id});
+    db().exec(QStringLiteral("INSERT INTO [Temp - QSOs] ([QSO ID], [Call]) VALUES (?, 'W2DEF')"), {id});
+
+    qso.Delete(session(), QString::number(id), Ids::SdOglalaLakota, nullptr);
+    for (const char* table : {"QSO - Master", "QSO - QRP", "QSO - Big Rig", "QSO - Contest", "QSO - Problems", "Temp - QSOs"})
+        EXPECT_EQ(rows(QLatin1String(table), id), 0) << table;
+}
+
+TEST_F(QsoStoreTest, AFailingBookEngineLeavesTheQsoAndItsRowsInPlace)
+{
+    RecordingBooks books(session());
+    books.failDelete = true;
+    state().setBookPosting(&books);
+    clsQSO qso;
+    fillFlagged(qso);
+    qso.AddNew(session());
+
+    EXPECT_THROW(qso.Delete(session(), QString::number(qso.QSOID()), Ids::SdOglalaLakota, nullptr), std::runtime_error);
+    EXPECT_EQ(rows(QStringLiteral("QSO - Master"), qso.QSOID()), 1);
+    EXPECT_EQ(rows(QStringLiteral("QSO - QRP"), qso.QSOID()), 1);
+    state().setBookPosting(nullptr);
+}
+
+TEST_F(QsoStoreTest, DeleteOfAnIdNotInTheLogChangesNothing)
+{
+    RecordingBooks books(session());
+    state().setBookPosting(&books);
+    add(QStringLiteral("K1ABC"), Ids::AliceCallId, Ids::VaFairfax, QDate(2024, 3, 1));
+    clsQSO qso;
+    qso.Delete(session(), QStringLiteral("42"), Ids::VaFairfax, nullptr);
+    EXPECT_TRUE(books.deleted.isEmpty());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toInt(), 1);
+    EXPECT_THROW(qso.Delete(session(), QStringLiteral("one"), Ids::VaFairfax, nullptr), std::invalid_argument);
+    state().setBookPosting(nullptr);
+}
+
+// --- County repost after a delete ---
+
+struct RepostCase {
+    qint64 countyId;
+    bool reposts;
+};
+
+class QsoRepostTest : public QsoFixture, public ::testing::WithParamInterface<RepostCase>
+{
+};
+
+TEST_P(QsoRepostTest, OnlyCountiesBelow4000AreRepostedOldestFirst)
+{
+    const qint64 county = GetParam().countyId;
+    add(QStringLiteral("K1ABC"), Ids::AliceCallId, county, QDate(2024, 1, 1));             // before: stays
+    const qint64 removed = add(QStringLiteral("W2DEF"), Ids::BobCallId, county, QDate(2024, 2, 1), QStringLiteral("1000"));
+    const qint64 sameDayLater = add(QStringLiteral("N3GHI"), Ids::CarolCallId, county, QDate(2024, 2, 1), QStringLiteral("1100"));
+    const qint64 latest = add(QStringLiteral("KD4XYZ"), Ids::DaveCallId, county, QDate(2024, 5, 1));
+    add(QStringLiteral("K1ABC"), Ids::AliceCallId, Ids::VaArlington, QDate(2024, 6, 1)); // another county
+
+    RecordingBooks books(session());
+    state().setBookPosting(&books);
+    state().progressCounter = 0;
+    NullProgressReporter progress;
+    clsQSO qso;
+    qso.Delete(session(), QString::number(removed), county, &progress);
+    state().setBookPosting(nullptr);
+
+    EXPECT_EQ(books.deleted, QList<qint64>{removed});
+    QList<qint64> posted;
+    for (const auto& p : books.posted)
+        posted << p.qsoId;
+    if (!GetParam().reposts) {
+        EXPECT_TRUE(posted.isEmpty());
+        return;
+    }
+    EXPECT_EQ(posted, (QList<qint64>{sameDayLater, latest}));
+    const QString countyName = db().scalar(QStringLiteral("SELECT [County] FROM [List of Counties] WHERE [County ID] = ?"), {county}).toString();
+    EXPECT_EQ(books.posted.first().county, countyName);
+    EXPECT_EQ(progress.progressValue(), 2);
+    EXPECT_EQ(progress.taskCaption(), QStringLiteral("Reposting: "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Counties, QsoRepostTest,
+                         ::testing::Values(RepostCase{FixtureBuilder::Ids::AkFirst, true}, RepostCase{FixtureBuilder::Ids::VaFairfax, true},
+                                           RepostCase{FixtureBuilder::Ids::DxCounty, false}, RepostCase{FixtureBuilder::Ids::NoCounty, false},
+                                           RepostCase{FixtureBuilder::Ids::CityWashington, false}),
+                         [](const ::testing::TestParamInfo<RepostCase>& info) { return "County" + std::to_string(info.param.countyId); });
+
+// --- Loading one QSO ---
+
+TEST_F(QsoStoreTest, GetQsoInfoTakesTheBigRigFromTheStationAndLeavesTheRestWhenMissing)
+{
+    clsQSO stored;
+    fill(stored, QStringLiteral("W2DEF"), Ids::BobCallId, Ids::SdOglalaLakota, QDate(2024, 3, 1), QStringLiteral("0815"));
+    stored.setBigRig(QStringLiteral("No"));
+    stored.AddNew(session());
+    const qint64 plain = add(QStringLiteral("K1ABC"), Ids::AliceCallId, Ids::VaFairfax, QDate(2024, 3, 2));
+
+    clsQSO qso;
+    qso.setQRP(QStringLiteral("Yes"));
+    qso.GetQSOInfo(session(), stored.QSOID());
+    EXPECT_EQ(qso.BigRig(), QStringLiteral("Yes"));
+    EXPECT_EQ(qso.LogCall(), QStringLiteral("W2DEF"));
+    EXPECT_EQ(qso.LogTime(), QStringLiteral("08:15"));
+    EXPECT_EQ(qso.LogDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(qso.State(), QStringLiteral("SD"));
+    EXPECT_EQ(qso.CountyIDHis(), Ids::SdOglalaLakota);
+    EXPECT_EQ(qso.QRP(), QStringLiteral("Yes")); // not read by the load
+
+    qso.GetQSOInfo(session(), plain);
+    EXPECT_EQ(qso.BigRig(), QStringLiteral("N/A"));
+
+    qso.GetQSOInfo(session(), 999);
+    EXPECT_EQ(qso.CountyIDHis(), 0);
+    EXPECT_EQ(qso.LogCall(), QStringLiteral("K1ABC"));
+}
+
+} // namespace
