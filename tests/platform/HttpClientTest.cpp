@@ -440,7 +440,7 @@ TEST_F(HttpClientTest, TricklingServerEndsByTheDeadline)
             }
         } else {
             client.Execute(server.url(QStringLiteral("/trickle")));
-            EXPECT_TRUE(QTest::qWaitFor([this] { return !client.StillExecuting(); }, boundMs));
+            ASSERT_TRUE(QTest::qWaitFor([this] { return !client.StillExecuting(); }, boundMs));
             error = client.errorNumber();
             EXPECT_TRUE(client.GetChunk(1024).isEmpty());
         }
