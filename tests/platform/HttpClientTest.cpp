@@ -36,6 +36,17 @@ protected:
 
     bool waitUntilDone() { return QTest::qWaitFor([this] { return !client.StillExecuting(); }, EndsWithinMs); }
 
+    // The error number of a page read, HttpError::None when the page came.
+    int pageReadError(const QString& path)
+    {
+        try {
+            client.OpenURL(server.url(path));
+        } catch (const HttpError& e) {
+            return e.number();
+        }
+        return HttpError::None;
+    }
+
     struct Chunk
     {
         qsizetype size;
@@ -433,11 +444,7 @@ TEST_F(HttpClientTest, TricklingServerEndsByTheDeadline)
         clock.start();
         int error = HttpError::None;
         if (page) {
-            try {
-                client.OpenURL(server.url(QStringLiteral("/trickle")));
-            } catch (const HttpError& e) {
-                error = e.number();
-            }
+            error = pageReadError(QStringLiteral("/trickle"));
         } else {
             client.Execute(server.url(QStringLiteral("/trickle")));
             ASSERT_TRUE(QTest::qWaitFor([this] { return !client.StillExecuting(); }, boundMs));
@@ -483,11 +490,7 @@ TEST_F(HttpClientTest, CancelDuringABlockingReadEndsIt)
         });
         int error = HttpError::None;
         if (page) {
-            try {
-                client.OpenURL(server.url(QStringLiteral("/trickle")));
-            } catch (const HttpError& e) {
-                error = e.number();
-            }
+            error = pageReadError(QStringLiteral("/trickle"));
         } else {
             client.Execute(server.url(QStringLiteral("/trickle")));
             EXPECT_TRUE(readAllChunks().isEmpty()) << "a cancelled download yields nothing";
