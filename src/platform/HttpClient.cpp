@@ -14,6 +14,8 @@ namespace {
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
 constexpr qint64 ReplyBufferBytes = 512 * 1024;
+// Time-outs are kept in whole seconds and run as millisecond timers, which hold an int.
+constexpr int MaxSeconds = 24 * 3600;
 
 // RFC 9110 token characters: anything else in a header name could split or smuggle a header.
 bool isToken(const QByteArray& name)
@@ -106,12 +108,12 @@ HttpClient::~HttpClient()
 
 void HttpClient::setRequestTimeout(int seconds)
 {
-    m_requestTimeout = qMax(1, seconds);
+    m_requestTimeout = qBound(1, seconds, MaxSeconds);
 }
 
 void HttpClient::setDeadline(int seconds)
 {
-    m_deadline = qMax(1, seconds);
+    m_deadline = qBound(1, seconds, MaxSeconds);
 }
 
 void HttpClient::setMaxDownloadSize(qint64 bytes)

@@ -39,12 +39,12 @@ public:
 
     // Seconds. A request gives up when nothing has arrived for this long, so a large download
     // that keeps moving is not cut off; a page read also gives up when the whole page has not
-    // come within this time. Values below 1 become 1: the GUI thread never waits without limit.
+    // come within this time. Kept between 1 second and a day: the GUI thread never waits without limit.
     int RequestTimeout() const { return m_requestTimeout; }
     void setRequestTimeout(int seconds);
 
     // Seconds from the start within which a request must have ended, however steadily its body
-    // trickles in. Values below 1 become 1.
+    // trickles in. Kept between 1 second and a day.
     int Deadline() const { return m_deadline; }
     void setDeadline(int seconds);
 

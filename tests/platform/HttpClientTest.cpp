@@ -10,6 +10,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using Response = LocalHttpServer::Response;
@@ -81,6 +83,8 @@ TEST_F(HttpClientTest, OpenUrlReturnsThePageAsTextAndKeepsTheTimeOut)
     EXPECT_EQ(client.RequestTimeout(), 60);
     client.setRequestTimeout(0);
     EXPECT_EQ(client.RequestTimeout(), 1) << "the GUI thread must never wait without limit";
+    client.setDeadline(std::numeric_limits<int>::max());
+    EXPECT_EQ(client.Deadline(), 24 * 3600) << "a timer in milliseconds must not overflow";
     client.setRequestTimeout(60);
 
     const QString page = QStringLiteral("<html><table><tr><td>Master</td><td>12/01/19 – Göteborg</td></tr></table></html>");
