@@ -13,6 +13,10 @@ namespace {
 
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
+constexpr qint64 ReplyBufferBytes = 512 * 1024;
+// Time-outs are kept in whole seconds and run as millisecond timers, which hold an int.
+constexpr int MaxSeconds = 24 * 3600;
+
 // RFC 9110 token characters: anything else in a header name could split or smuggle a header.
 bool isToken(const QByteArray& name)
 {
@@ -88,33 +92,42 @@ bool isStatusError(QNetworkReply::NetworkError error)
 HttpClient::HttpClient(QNetworkAccessManager* manager, QObject* parent)
     : QObject(parent)
     , m_manager(manager ? manager : new QNetworkAccessManager(this))
-    , m_timer(new QTimer(this))
+    , m_idleTimer(new QTimer(this))
+    , m_deadlineTimer(new QTimer(this))
 {
-    m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, &HttpClient::onTimeout);
+    m_idleTimer->setSingleShot(true);
+    m_deadlineTimer->setSingleShot(true);
+    connect(m_idleTimer, &QTimer::timeout, this, [this] { stopReply(Stop::Idle); });
+    connect(m_deadlineTimer, &QTimer::timeout, this, [this] { stopReply(Stop::Deadline); });
 }
 
 HttpClient::~HttpClient()
 {
-    Cancel();
+    Cancel(); // also wakes a read still waiting, which then sees that the client is gone
 }
 
 void HttpClient::setRequestTimeout(int seconds)
 {
-    m_requestTimeout = qMax(1, seconds);
+    m_requestTimeout = qBound(1, seconds, MaxSeconds);
 }
 
-QString HttpClient::OpenURL(const QString& url)
+void HttpClient::setDeadline(int seconds)
 {
-    start(url, {}, Mode::Page);
+    m_deadline = qBound(1, seconds, MaxSeconds);
+}
+
+void HttpClient::setMaxDownloadSize(qint64 bytes)
+{
+    m_maxDownloadSize = qMax<qint64>(1, bytes);
+}
+
+QString HttpClient::OpenURL(const QString& url, qint64 maxBytes)
+{
+    refuseWhileBusy();
+    start(url, {}, Mode::Page, qMax<qint64>(1, maxBytes));
     const quint64 serial = m_serial;
-    if (m_running) {
-        QEventLoop loop;
-        m_waiters.append(&loop);
-        while (m_running && m_serial == serial)
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        m_waiters.removeOne(&loop);
-    }
+    if (!waitUntil([this, serial] { return !m_running || m_serial != serial; }, -1))
+        throw HttpError(HttpError::Canceled, QStringLiteral("The page read was stopped: its window closed."));
     if (m_serial != serial)
         throw HttpError(HttpError::Canceled, QStringLiteral("The page read was stopped by another request."));
 
@@ -139,9 +152,10 @@ void HttpClient::Execute(const QString& url, const QString& operation, const QBy
         Cancel();
         return;
     }
+    refuseWhileBusy();
     if (!op.isEmpty() && op != QStringLiteral("GET"))
         throw HttpError(HttpError::InvalidRequest, QStringLiteral("The operation \"%1\" is not supported.").arg(operation.trimmed()));
-    start(url.isEmpty() ? m_url : url, parseRequestHeaders(requestHeaders), Mode::Transfer);
+    start(url.isEmpty() ? m_url : url, parseRequestHeaders(requestHeaders), Mode::Transfer, m_maxDownloadSize);
 }
 
 QString HttpClient::GetHeader() const
@@ -167,15 +181,13 @@ QString HttpClient::GetHeader(const QString& name) const
 
 QByteArray HttpClient::GetChunk(int size)
 {
+    refuseWhileBusy();
     if (size <= 0 || m_mode != Mode::Transfer)
         return {};
     if (m_running && available() < size) {
         const quint64 serial = m_serial;
-        QEventLoop loop;
-        m_waiters.append(&loop);
-        while (m_running && m_serial == serial && available() < size)
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        m_waiters.removeOne(&loop);
+        if (!waitUntil([this, serial, size] { return !m_running || m_serial != serial || available() >= size; }, ChunkWaitMs))
+            return {};
     }
     const qsizetype take = qMin<qsizetype>(size, available());
     const QByteArray chunk = m_body.mid(m_bodyPos, take);
@@ -200,14 +212,50 @@ void HttpClient::Cancel()
     QNetworkReply* reply = m_reply;
     releaseReply(); // first, so that the abort's own signals no longer reach us
     reply->abort();
-    m_timer->stop();
+    m_idleTimer->stop();
+    m_deadlineTimer->stop();
     m_running = false;
     m_errorNumber = HttpError::Canceled;
     m_errorText = QStringLiteral("The request was cancelled.");
     wakeWaiters();
 }
 
-void HttpClient::start(const QString& url, const HeaderList& headers, Mode mode)
+void HttpClient::refuseWhileBusy() const
+{
+    // A button pressed while a read waits must not start a second request inside the first.
+    if (m_busy)
+        throw HttpError(HttpError::Busy, QStringLiteral("Another web request is still under way; wait for it or cancel it."));
+}
+
+// Runs the event loop until done() holds or maxMs pass (-1: until done; the request's own
+// time-out and deadline bound that wait). User input is served meanwhile, so Cancel can be
+// pressed; m_busy turns away new requests. False when the client was destroyed while waiting,
+// in which case nothing of it may be touched any more.
+bool HttpClient::waitUntil(const std::function<bool()>& done, int maxMs)
+{
+    if (done())
+        return true;
+    const QPointer<HttpClient> alive(this);
+    QEventLoop loop;
+    QTimer bound;
+    bound.setSingleShot(true);
+    connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    if (maxMs >= 0)
+        bound.start(maxMs);
+    m_waiters.append(&loop);
+    const bool wasBusy = m_busy;
+    m_busy = true;
+    while (!done() && (maxMs < 0 || bound.isActive())) {
+        loop.exec();
+        if (!alive)
+            return false;
+    }
+    m_busy = wasBusy;
+    m_waiters.removeOne(&loop);
+    return true;
+}
+
+void HttpClient::start(const QString& url, const HeaderList& headers, Mode mode, qint64 maxBytes)
 {
     const QUrl address(url.trimmed()); // tolerant: a file name with spaces is still an address
     const QString scheme = address.scheme().toLower();
@@ -219,6 +267,7 @@ void HttpClient::start(const QString& url, const HeaderList& headers, Mode mode)
     ++m_serial;
     m_url = url;
     m_mode = mode;
+    m_limit = maxBytes;
 
     QNetworkRequest request(address);
     for (const auto& header : headers)
@@ -229,19 +278,26 @@ void HttpClient::start(const QString& url, const HeaderList& headers, Mode mode)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
 
     QNetworkReply* reply = m_manager->get(request);
+    // The network side stops reading once this much waits unread, so a flood cannot pile up
+    // between two of our reads.
+    reply->setReadBufferSize(ReplyBufferBytes);
     m_reply = reply;
     m_running = true;
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { onMetaData(reply); });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { onReadyRead(reply); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
-    m_timer->start(m_requestTimeout * 1000);
+    m_idleTimer->start(m_requestTimeout * 1000);
+    // A page is wanted whole within the time-out the caller counts down.
+    m_activeDeadline = mode == Mode::Page ? qMin(m_deadline, m_requestTimeout) : m_deadline;
+    m_deadlineTimer->start(m_activeDeadline * 1000);
 }
 
 void HttpClient::resetOutcome()
 {
     m_body.clear();
     m_bodyPos = 0;
-    m_timedOut = false;
+    m_received = 0;
+    m_stop = Stop::None;
     m_statusCode = 0;
     m_reasonPhrase.clear();
     m_httpVersion.clear();
@@ -250,10 +306,8 @@ void HttpClient::resetOutcome()
     m_errorText.clear();
 }
 
-void HttpClient::onMetaData(QNetworkReply* reply)
+void HttpClient::readAnswerHead(QNetworkReply* reply)
 {
-    if (reply != m_reply)
-        return;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         return;
@@ -261,17 +315,54 @@ void HttpClient::onMetaData(QNetworkReply* reply)
     m_reasonPhrase = QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
     m_httpVersion = reply->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool() ? QStringLiteral("HTTP/2") : QStringLiteral("HTTP/1.1");
     m_headers = reply->rawHeaderPairs();
-    if (m_mode == Mode::Transfer)
-        m_timer->start(m_requestTimeout * 1000);
+}
+
+// Moves what the reply holds into the body, unless that would pass the limit: then the request
+// stops and false comes back. The body never holds more than the limit.
+bool HttpClient::takeBody(QNetworkReply* reply)
+{
+    while (reply->bytesAvailable() > 0) {
+        const qint64 incoming = reply->bytesAvailable();
+        if (incoming > m_limit - m_received) {
+            stopReply(Stop::TooLarge);
+            return false;
+        }
+        const QByteArray data = reply->read(incoming);
+        if (data.isEmpty())
+            break;
+        m_body.append(data);
+        m_received += data.size();
+    }
+    return true;
+}
+
+void HttpClient::onMetaData(QNetworkReply* reply)
+{
+    if (reply != m_reply)
+        return;
+    readAnswerHead(reply);
+    bool declared = false;
+    const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&declared);
+    if (declared && length > m_limit) {
+        // No need to fetch what cannot be kept. Stopped from the event loop: the reply takes
+        // an abort from inside its own header signal badly.
+        m_stop = Stop::TooLarge;
+        QMetaObject::invokeMethod(this, [this, serial = m_serial] {
+            if (serial == m_serial)
+                stopReply(Stop::TooLarge);
+        }, Qt::QueuedConnection);
+        return;
+    }
+    m_idleTimer->start(m_requestTimeout * 1000);
 }
 
 void HttpClient::onReadyRead(QNetworkReply* reply)
 {
-    if (reply != m_reply)
+    if (reply != m_reply || m_stop != Stop::None)
         return;
-    m_body.append(reply->readAll());
-    if (m_mode == Mode::Transfer)
-        m_timer->start(m_requestTimeout * 1000);
+    if (!takeBody(reply))
+        return;
+    m_idleTimer->start(m_requestTimeout * 1000);
     wakeWaiters();
 }
 
@@ -279,16 +370,23 @@ void HttpClient::onFinished(QNetworkReply* reply)
 {
     if (reply != m_reply)
         return;
-    m_timer->stop();
-    onMetaData(reply);
-    if (reply->isOpen())
-        m_body.append(reply->readAll());
+    m_idleTimer->stop();
+    m_deadlineTimer->stop();
+    readAnswerHead(reply);
+    if (m_stop == Stop::None && reply->isOpen() && !takeBody(reply))
+        return; // stopReply has finished the request
 
     const QNetworkReply::NetworkError error = reply->error();
     const QString host = QUrl(m_url).host();
-    if (m_timedOut) {
+    if (m_stop == Stop::Idle) {
         m_errorNumber = HttpError::Timeout;
-        m_errorText = QStringLiteral("The request timed out: %1 did not answer within %2 seconds.").arg(host).arg(m_requestTimeout);
+        m_errorText = QStringLiteral("The request timed out: %1 sent nothing for %2 seconds.").arg(host).arg(m_requestTimeout);
+    } else if (m_stop == Stop::Deadline) {
+        m_errorNumber = HttpError::Timeout;
+        m_errorText = QStringLiteral("The request timed out: %1 did not finish within %2 seconds.").arg(host).arg(m_activeDeadline);
+    } else if (m_stop == Stop::TooLarge) {
+        m_errorNumber = HttpError::BodyTooLarge;
+        m_errorText = QStringLiteral("The answer from %1 is larger than the %2 bytes allowed; the transfer was stopped.").arg(host).arg(m_limit);
     } else if (m_statusCode >= 400 && (error == QNetworkReply::NoError || isStatusError(error))) {
         m_errorNumber = HttpError::HttpStatus;
         m_errorText = QStringLiteral("The server answered %1 %2.").arg(m_statusCode).arg(m_reasonPhrase).trimmed();
@@ -345,12 +443,12 @@ void HttpClient::onFinished(QNetworkReply* reply)
     wakeWaiters();
 }
 
-void HttpClient::onTimeout()
+void HttpClient::stopReply(Stop reason)
 {
     QNetworkReply* reply = m_reply;
     if (!reply)
         return;
-    m_timedOut = true;
+    m_stop = reason;
     reply->abort();
     if (m_reply == reply) // abort() did not deliver finished() at once
         onFinished(reply);

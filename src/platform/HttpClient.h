@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QEventLoop;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -16,36 +18,58 @@ class QTimer;
 // The program's web transfer control: a blocking page read and an asynchronous GET whose
 // progress is polled, whose headers are read by name and whose body is read in byte chunks.
 // Used on the GUI thread; one request at a time, a new one stops the one under way.
+// Every request has a maximum body size, an idle time-out and an overall deadline. While the
+// client waits (OpenURL, GetChunk) the event loop serves user input too, so Cancel can be
+// pressed; a new request asked for meanwhile is refused with HttpError::Busy.
 class HttpClient : public QObject
 {
     Q_OBJECT
 public:
+    // A page is text for a person or a parser, never a file: anything longer is not a page.
+    static constexpr qint64 PageSizeLimit = 4 * 1024 * 1024;
+    // The body limit of Execute until the caller gives its own.
+    static constexpr qint64 DefaultDownloadSizeLimit = 256 * 1024 * 1024;
+    static constexpr int DefaultDeadlineSeconds = 1800;
+    // The longest GetChunk waits for the size asked before it returns what has come.
+    static constexpr int ChunkWaitMs = 500;
+
     // Without a manager the client makes its own; tests hand in one of theirs.
     explicit HttpClient(QNetworkAccessManager* manager = nullptr, QObject* parent = nullptr);
     ~HttpClient() override;
 
-    // Seconds. A page read gives up when the whole page has not come within this time; an
-    // asynchronous request gives up when nothing has arrived for this long, so a large
-    // download that keeps moving is not cut off. Values below 1 become 1: the GUI thread
-    // never waits without limit.
+    // Seconds. A request gives up when nothing has arrived for this long, so a large download
+    // that keeps moving is not cut off; a page read also gives up when the whole page has not
+    // come within this time. Kept between 1 second and a day: the GUI thread never waits without limit.
     int RequestTimeout() const { return m_requestTimeout; }
     void setRequestTimeout(int seconds);
 
+    // Seconds from the start within which a request must have ended, however steadily its body
+    // trickles in. Kept between 1 second and a day.
+    int Deadline() const { return m_deadline; }
+    void setDeadline(int seconds);
+
+    // The most body bytes an Execute may bring; a longer answer (or one that declares a longer
+    // Content-Length) stops with HttpError::BodyTooLarge. Values below 1 become 1.
+    qint64 MaxDownloadSize() const { return m_maxDownloadSize; }
+    void setMaxDownloadSize(qint64 bytes);
+
     // Reads the page at url and returns it as text. Throws HttpError when the server cannot
-    // be reached, the time-out passes, the answer is an HTTP error status or the request is
-    // cancelled. Keyboard and mouse input wait meanwhile; timers still run.
-    QString OpenURL(const QString& url);
+    // be reached, the time-out or deadline passes, the page is longer than maxBytes, the answer
+    // is an HTTP error status, the request is cancelled or another request is waiting (Busy).
+    QString OpenURL(const QString& url, qint64 maxBytes = PageSizeLimit);
 
     // Starts a request. operation "GET" (or empty) fetches url (URL() when url is empty) with
     // requestHeaders, lines of "Name: value" separated by line breaks; "CLOSE" ends any request
     // and closes the connection. data is not sent by a GET. Throws HttpError (InvalidUrl,
-    // InvalidRequest) when the request cannot be started; failures of the transfer itself are
-    // kept in errorNumber()/errorText().
+    // InvalidRequest, Busy) when the request cannot be started; failures of the transfer itself
+    // are kept in errorNumber()/errorText().
     void Execute(const QString& url = {}, const QString& operation = QStringLiteral("GET"),
                  const QByteArray& data = {}, const QString& requestHeaders = {});
 
     // True while a started request runs.
     bool StillExecuting() const { return m_running; }
+    // True while OpenURL or GetChunk waits; requests are refused meanwhile.
+    bool isBusy() const { return m_busy; }
 
     // All response headers: the status line ("HTTP/1.1 404 Not Found") and one
     // "Name: value" line each, separated by carriage return and line feed. Empty before any answer.
@@ -54,12 +78,16 @@ public:
     QString GetHeader(const QString& name) const;
 
     // The next part of the body, at most size bytes. While the request still runs it waits
-    // until size bytes have come or the request ends, so only the last chunk is short. Empty
-    // once nothing more will come, and always after a cancel or a transfer that broke off (so a
-    // part of a file never passes for all of it). An error page's body stays readable.
+    // until size bytes have come, the request ends or ChunkWaitMs pass, and returns what has
+    // come: a short or empty chunk while StillExecuting() is true is not the end. Once the
+    // request has ended only the last chunk is short. Empty once nothing more will come, and
+    // always after a cancel or a transfer that broke off (so a part of a file never passes for
+    // all of it). An error page's body stays readable. Throws HttpError (Busy) when called
+    // while another read waits.
     QByteArray GetChunk(int size);
 
-    // Stops the request under way and drops whatever of its body has not been read.
+    // Stops the request under way and drops whatever of its body has not been read. Allowed
+    // while OpenURL or GetChunk waits: the waiting read ends at once.
     void Cancel();
 
     QString URL() const { return m_url; }
@@ -70,32 +98,46 @@ public:
     QString reasonPhrase() const { return m_reasonPhrase; }
     int errorNumber() const { return m_errorNumber; }     // HttpError::Number, 0 when it went well
     QString errorText() const { return m_errorText; }
+    qint64 bytesReceived() const { return m_received; }  // body bytes taken in so far
 
 private:
     enum class Mode { Page, Transfer };
+    // Why the client itself ended a request.
+    enum class Stop { None, Idle, Deadline, TooLarge };
 
-    void start(const QString& url, const QList<QPair<QByteArray, QByteArray>>& headers, Mode mode);
+    void refuseWhileBusy() const;
+    void start(const QString& url, const QList<QPair<QByteArray, QByteArray>>& headers, Mode mode, qint64 maxBytes);
+    bool waitUntil(const std::function<bool()>& done, int maxMs);
     void resetOutcome();
+    void readAnswerHead(QNetworkReply* reply);
+    bool takeBody(QNetworkReply* reply);
     void onMetaData(QNetworkReply* reply);
     void onReadyRead(QNetworkReply* reply);
     void onFinished(QNetworkReply* reply);
-    void onTimeout();
+    void stopReply(Stop reason);
     void releaseReply();
     void wakeWaiters();
     qsizetype available() const { return m_body.size() - m_bodyPos; }
 
     QNetworkAccessManager* m_manager;
-    QTimer* m_timer;
+    QTimer* m_idleTimer;
+    QTimer* m_deadlineTimer;
     QPointer<QNetworkReply> m_reply;
     Mode m_mode = Mode::Transfer;
     QList<QEventLoop*> m_waiters;     // local loops of OpenURL and GetChunk waiting on this request
     quint64 m_serial = 0;             // counts requests, so a waiter sees when its request was replaced
 
     int m_requestTimeout = 60;
+    int m_deadline = DefaultDeadlineSeconds;
+    qint64 m_maxDownloadSize = DefaultDownloadSizeLimit;
     QString m_url;
     bool m_running = false;
-    bool m_timedOut = false;
+    bool m_busy = false;
+    Stop m_stop = Stop::None;
 
+    qint64 m_limit = 0;               // body limit of the request under way
+    int m_activeDeadline = 0;         // and its deadline in seconds
+    qint64 m_received = 0;
     QByteArray m_body;
     qsizetype m_bodyPos = 0;
 

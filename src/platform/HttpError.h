@@ -16,10 +16,12 @@ public:
         ConnectFailed = 35753,     // nothing answers at the address (no connection, port closed)
         ConnectionLost = 35754,    // the server closed the connection before the answer was whole
         SecureChannelFailed = 35755,
-        Timeout = 35756,           // no answer within the request time-out
+        Timeout = 35756,           // nothing arrived within the idle time-out, or the deadline passed
         HttpStatus = 35757,        // the server answered with an error status (404, 500, ...)
         Canceled = 35758,          // the request was cancelled before it ended
         TransferFailed = 35759,    // any other failure of the transfer
+        BodyTooLarge = 35760,      // the answer is longer than the request allows
+        Busy = 35761,              // asked for a new request while this one still waits for the last
     };
 
     HttpError(int number, const QString& description, int statusCode = 0);

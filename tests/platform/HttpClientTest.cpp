@@ -3,9 +3,14 @@
 #include "support/LocalHttpServer.h"
 
 #include <QNetworkAccessManager>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QNetworkProxy>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -33,16 +38,36 @@ protected:
 
     bool waitUntilDone() { return QTest::qWaitFor([this] { return !client.StillExecuting(); }, EndsWithinMs); }
 
-    // The download loop of the callers: read 1,024-byte chunks until one holds fewer than two bytes.
-    QByteArray readAllChunks(QList<qsizetype>* sizes = nullptr)
+    // The error number of a page read, HttpError::None when the page came.
+    int pageReadError(const QString& path)
+    {
+        try {
+            client.OpenURL(server.url(path));
+        } catch (const HttpError& e) {
+            return e.number();
+        }
+        return HttpError::None;
+    }
+
+    struct Chunk
+    {
+        qsizetype size;
+        bool afterTheEnd; // taken once the request had ended
+    };
+
+    // The download loop: read 1,024-byte chunks until the request has ended and a chunk comes
+    // back empty. A short chunk while the request runs only means the wait for more was over.
+    QByteArray readAllChunks(QList<Chunk>* chunks = nullptr)
     {
         QByteArray all;
-        for (int guard = 0; guard < 100000; ++guard) {
+        const QDeadlineTimer limit(EndsWithinMs);
+        while (!limit.hasExpired()) {
+            const bool ended = !client.StillExecuting();
             const QByteArray chunk = client.GetChunk(1024);
-            if (sizes)
-                sizes->append(chunk.size());
+            if (chunks)
+                chunks->append({chunk.size(), ended});
             all += chunk;
-            if (chunk.size() < 2)
+            if (chunk.isEmpty() && !client.StillExecuting())
                 break;
         }
         return all;
@@ -58,6 +83,8 @@ TEST_F(HttpClientTest, OpenUrlReturnsThePageAsTextAndKeepsTheTimeOut)
     EXPECT_EQ(client.RequestTimeout(), 60);
     client.setRequestTimeout(0);
     EXPECT_EQ(client.RequestTimeout(), 1) << "the GUI thread must never wait without limit";
+    client.setDeadline(std::numeric_limits<int>::max());
+    EXPECT_EQ(client.Deadline(), 24 * 3600) << "a timer in milliseconds must not overflow";
     client.setRequestTimeout(60);
 
     const QString page = QStringLiteral("<html><table><tr><td>Master</td><td>12/01/19 – Göteborg</td></tr></table></html>");
@@ -97,8 +124,8 @@ class HttpClientBodyTest : public HttpClientTest, public ::testing::WithParamInt
 };
 
 // Whether the body is whole when the caller polls or still trickling in when it reads, the
-// chunks put back exactly the bytes sent, and only the last chunk is short: a short chunk in
-// the middle would end the caller's download loop early.
+// chunks put back exactly the bytes sent, and once the body is whole only the last chunk is
+// short: a short chunk in the middle would end the caller's download loop early.
 TEST_P(HttpClientBodyTest, ExecuteAndGetChunkReassembleTheExactBody)
 {
     const BodyCase& c = GetParam();
@@ -111,22 +138,27 @@ TEST_P(HttpClientBodyTest, ExecuteAndGetChunkReassembleTheExactBody)
     client.Execute(server.url(QStringLiteral("/CountyHuntersMaster.x")), QStringLiteral("GET"), {},
                    QStringLiteral("Range: bytes=0-\r\n"));
     EXPECT_TRUE(client.StillExecuting());
-    QList<qsizetype> sizes;
+    QList<Chunk> chunks;
     QByteArray received;
     if (c.partSize > 0) {
         // Read while the body still trickles in.
-        received = readAllChunks(&sizes);
+        received = readAllChunks(&chunks);
         EXPECT_TRUE(waitUntilDone());
     } else {
         ASSERT_TRUE(waitUntilDone());
-        received = readAllChunks(&sizes);
+        received = readAllChunks(&chunks);
     }
 
     EXPECT_EQ(received, body);
-    while (!sizes.isEmpty() && sizes.last() == 0)
-        sizes.removeLast();
-    for (qsizetype i = 0; i + 1 < sizes.size(); ++i)
-        EXPECT_EQ(sizes.at(i), 1024) << "chunk " << i << " of " << sizes.size();
+    while (!chunks.isEmpty() && chunks.last().size == 0)
+        chunks.removeLast();
+    for (qsizetype i = 0; i < chunks.size(); ++i) {
+        EXPECT_LE(chunks.at(i).size, 1024) << "chunk " << i;
+        // Once the body is whole, a short chunk can only be the last: the end of the caller's loop.
+        if (chunks.at(i).afterTheEnd && i + 1 < chunks.size()) {
+            EXPECT_EQ(chunks.at(i).size, 1024) << "chunk " << i << " of " << chunks.size();
+        }
+    }
     EXPECT_TRUE(client.GetChunk(1024).isEmpty());
 
     EXPECT_EQ(client.statusCode(), 200);
@@ -308,6 +340,230 @@ TEST_F(HttpClientTest, RequestsThatCannotBeSentAreRefusedBeforeAnyTraffic)
     }
     EXPECT_THROW(client.OpenURL(QStringLiteral("ftp://127.0.0.1/x")), HttpError);
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// What a request may bring is bounded: a page by its small limit, a download by the one it is
+// given. A longer answer, endless or declared, stops with a clear error, and the client never
+// holds more of it than the limit, however much the server sends.
+struct LimitCase
+{
+    const char* name;
+    bool page;             // OpenURL, else Execute and GetChunk
+    qint64 limit;          // 0: the page default
+    Response response;
+    int expectedError;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HttpClientLimitTest : public HttpClientTest, public ::testing::WithParamInterface<LimitCase>
+{
+};
+
+constexpr qint64 SmallLimit = 256 * 1024;
+
+TEST_P(HttpClientLimitTest, BodyStopsAtTheLimitWithAClearError)
+{
+    const LimitCase& c = GetParam();
+    const qint64 limit = c.limit > 0 ? c.limit : HttpClient::PageSizeLimit;
+    server.setResponse(QStringLiteral("/body"), c.response);
+    const QString url = server.url(QStringLiteral("/body"));
+
+    int error = HttpError::None;
+    QString description;
+    qsizetype kept = 0;
+    if (c.page) {
+        try {
+            kept = (c.limit > 0 ? client.OpenURL(url, c.limit) : client.OpenURL(url)).toUtf8().size();
+        } catch (const HttpError& e) {
+            error = e.number();
+            description = e.description();
+        }
+    } else {
+        client.setMaxDownloadSize(c.limit);
+        client.Execute(url);
+        ASSERT_TRUE(waitUntilDone());
+        error = client.errorNumber();
+        description = client.errorText();
+        kept = readAllChunks().size();
+    }
+
+    EXPECT_EQ(error, c.expectedError) << description.toStdString();
+    EXPECT_LE(client.bytesReceived(), limit);
+    EXPECT_LE(kept, limit);
+    if (c.expectedError == HttpError::BodyTooLarge) {
+        EXPECT_EQ(kept, 0) << "a part of an answer must not pass for all of it";
+        EXPECT_TRUE(description.contains(QString::number(limit))) << description.toStdString();
+        EXPECT_TRUE(description.contains(QStringLiteral("127.0.0.1"))) << description.toStdString();
+    } else {
+        EXPECT_EQ(kept, limit);
+    }
+    EXPECT_FALSE(client.StillExecuting());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, HttpClientLimitTest,
+    ::testing::Values(
+        LimitCase{"PageAtTheLimit", true, SmallLimit, Response::page(QByteArray(SmallLimit, 'a')), HttpError::None},
+        LimitCase{"PageOneByteOver", true, SmallLimit, Response::page(QByteArray(SmallLimit + 1, 'a')), HttpError::BodyTooLarge},
+        LimitCase{"EndlessPage", true, SmallLimit, Response::endlessBody(64 * 1024, 0), HttpError::BodyTooLarge},
+        LimitCase{"EndlessPageUnderThePageDefault", true, 0, Response::endlessBody(64 * 1024, 0), HttpError::BodyTooLarge},
+        LimitCase{"DownloadAtTheLimit", false, SmallLimit, Response::page(QByteArray(SmallLimit, 'a')), HttpError::None},
+        LimitCase{"EndlessDownload", false, SmallLimit, Response::endlessBody(64 * 1024, 0), HttpError::BodyTooLarge},
+        LimitCase{"DownloadDeclaringMore", false, SmallLimit,
+                  Response::page(QByteArray(1000, 'a')).withHeader("Content-Length", QByteArray::number(SmallLimit + 1)),
+                  HttpError::BodyTooLarge}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpClientTest, EndlessBodyIsStoppedWhileTheServerStillSends)
+{
+    // The limit, not the end of the data, stopped the transfer: the server had more to give.
+    server.setResponse(QStringLiteral("/endless"), Response::endlessBody(64 * 1024, 0));
+    client.setMaxDownloadSize(SmallLimit);
+    client.Execute(server.url(QStringLiteral("/endless")));
+    ASSERT_TRUE(waitUntilDone());
+    EXPECT_EQ(client.errorNumber(), HttpError::BodyTooLarge);
+    EXPECT_GT(server.bodyBytesSent(), SmallLimit);
+    EXPECT_LT(server.bodyBytesSent(), LocalHttpServer::MaxEndlessBytes);
+}
+
+// A server that sends a byte now and then never lets the idle time-out pass; the deadline
+// ends the request all the same.
+TEST_F(HttpClientTest, TricklingServerEndsByTheDeadline)
+{
+    constexpr int deadlineSeconds = 2;
+    // Generous: this checks that the request ends, not how fast.
+    constexpr qint64 boundMs = (deadlineSeconds + 2) * 1000;
+    server.setResponse(QStringLiteral("/trickle"), Response::endlessBody(1, 200));
+    client.setRequestTimeout(10);
+    client.setDeadline(deadlineSeconds);
+    EXPECT_EQ(client.Deadline(), deadlineSeconds);
+
+    for (const bool page : {true, false}) {
+        SCOPED_TRACE(page ? "page" : "download");
+        QElapsedTimer clock;
+        clock.start();
+        int error = HttpError::None;
+        if (page) {
+            error = pageReadError(QStringLiteral("/trickle"));
+        } else {
+            client.Execute(server.url(QStringLiteral("/trickle")));
+            ASSERT_TRUE(QTest::qWaitFor([this] { return !client.StillExecuting(); }, boundMs));
+            error = client.errorNumber();
+            EXPECT_TRUE(client.GetChunk(1024).isEmpty());
+        }
+        EXPECT_EQ(error, HttpError::Timeout);
+        EXPECT_LE(clock.elapsed(), boundMs);
+        EXPECT_GT(client.bytesReceived(), 0) << "bytes kept coming: the idle time-out never passed";
+        EXPECT_TRUE(client.errorText().contains(QStringLiteral("within %1 seconds").arg(deadlineSeconds)))
+            << client.errorText().toStdString();
+    }
+}
+
+TEST_F(HttpClientTest, GetChunkReturnsWhatHasComeWhenTheRestIsSlow)
+{
+    // Forty bytes, one every 100 ms: a read of 1,024 must not wait for all of them.
+    const QByteArray body = everyByteValue(40);
+    server.setResponse(QStringLiteral("/slow"), Response::page(body).inParts(1, 100));
+    client.Execute(server.url(QStringLiteral("/slow")));
+
+    const QByteArray first = client.GetChunk(1024);
+    EXPECT_TRUE(client.StillExecuting()) << "the chunk read waited for the whole body";
+    EXPECT_LT(first.size(), body.size());
+    EXPECT_EQ(first, body.left(first.size()));
+
+    EXPECT_EQ(first + readAllChunks(), body);
+    EXPECT_EQ(client.errorNumber(), HttpError::None);
+}
+
+// Cancel, as the screen's Cancel button calls it while a read waits, ends the read at once.
+TEST_F(HttpClientTest, CancelDuringABlockingReadEndsIt)
+{
+    server.setResponse(QStringLiteral("/trickle"), Response::endlessBody(1, 100));
+    client.setRequestTimeout(20);
+    client.setDeadline(20);
+
+    for (const bool page : {true, false}) {
+        SCOPED_TRACE(page ? "page" : "download");
+        QTimer::singleShot(300, &client, [this] {
+            ASSERT_TRUE(client.isBusy());
+            client.Cancel();
+        });
+        int error = HttpError::None;
+        if (page) {
+            error = pageReadError(QStringLiteral("/trickle"));
+        } else {
+            client.Execute(server.url(QStringLiteral("/trickle")));
+            EXPECT_TRUE(readAllChunks().isEmpty()) << "a cancelled download yields nothing";
+            error = client.errorNumber();
+        }
+        EXPECT_EQ(error, HttpError::Canceled);
+        EXPECT_FALSE(client.StillExecuting());
+        EXPECT_FALSE(client.isBusy());
+    }
+}
+
+// While a read waits, the screen is live; a second request started from it is refused and
+// the first one goes on undisturbed.
+TEST_F(HttpClientTest, RequestsWhileAReadWaitsAreRefusedAndTheReadGoesOn)
+{
+    QByteArray body;
+    for (int i = 0; i < 40; ++i)
+        body += "K" + QByteArray::number(1000 + i) + "-LINE\n";
+    server.setResponse(QStringLiteral("/slow"), Response::page(body).inParts(10, 20));
+    server.setResponse(QStringLiteral("/other"), Response::page("other"));
+    const QString other = server.url(QStringLiteral("/other"));
+
+    QList<int> refusals;
+    const auto tryAll = [&] {
+        for (const auto& attempt : QList<std::function<void()>>{
+                 [&] { client.OpenURL(other); },
+                 [&] { client.Execute(other); },
+                 [&] { client.GetChunk(1024); },
+             }) {
+            try {
+                attempt();
+                refusals.append(HttpError::None);
+            } catch (const HttpError& e) {
+                refusals.append(e.number());
+            }
+        }
+    };
+    const QList<int> allRefused = {HttpError::Busy, HttpError::Busy, HttpError::Busy};
+
+    QTimer::singleShot(100, &client, tryAll);
+    EXPECT_EQ(client.OpenURL(server.url(QStringLiteral("/slow"))).toUtf8(), body);
+    EXPECT_EQ(refusals, allRefused);
+
+    refusals.clear();
+    client.Execute(server.url(QStringLiteral("/slow")));
+    QTimer::singleShot(100, &client, tryAll);
+    EXPECT_EQ(readAllChunks(), body);
+    EXPECT_EQ(refusals, allRefused);
+    EXPECT_EQ(client.errorNumber(), HttpError::None);
+    EXPECT_EQ(server.requests().size(), 2) << "no refused request reached the server";
+}
+
+TEST_F(HttpClientTest, ClientClosedWhileItsPageReadWaitsEndsTheRead)
+{
+    // The window that owns the client may close while its read waits.
+    server.setResponse(QStringLiteral("/trickle"), Response::endlessBody(1, 100));
+    auto* owned = new HttpClient(&manager);
+    owned->setRequestTimeout(20);
+    QTimer::singleShot(200, &manager, [owned] { delete owned; });
+    EXPECT_THROW(
+        {
+            try {
+                owned->OpenURL(server.url(QStringLiteral("/trickle")));
+            } catch (const HttpError& e) {
+                EXPECT_EQ(e.number(), HttpError::Canceled);
+                throw;
+            }
+        },
+        HttpError);
 }
 
 } // namespace

@@ -42,6 +42,16 @@ LocalHttpServer::Response LocalHttpServer::Response::silent()
     return response;
 }
 
+LocalHttpServer::Response LocalHttpServer::Response::endlessBody(int partSize, int intervalMs)
+{
+    Response response;
+    response.endless = true;
+    response.sendContentLength = false;
+    response.partSize = qMax(1, partSize);
+    response.partIntervalMs = qMax(0, intervalMs);
+    return response;
+}
+
 LocalHttpServer::Response& LocalHttpServer::Response::withHeader(const QByteArray& name, const QByteArray& value)
 {
     headers.append({name, value});
@@ -110,6 +120,7 @@ void LocalHttpServer::stop()
     const auto sockets = m_pending.keys();
     m_pending.clear();
     m_answered.clear();
+    m_endlessSent.clear();
     for (QTcpSocket* socket : sockets) {
         socket->disconnect(this);
         socket->abort();
@@ -140,6 +151,7 @@ void LocalHttpServer::onNewConnection()
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_pending.remove(socket);
             m_answered.remove(socket);
+            m_endlessSent.remove(socket);
             socket->deleteLater();
         });
     }
@@ -204,6 +216,22 @@ void LocalHttpServer::answer(QTcpSocket* socket, const Request& request)
     head += "Connection: close\r\n\r\n";
     socket->write(head);
 
+    if (response.endless) {
+        const int partSize = response.partSize;
+        const int interval = response.partIntervalMs;
+        m_endlessSent.insert(socket, 0);
+        if (interval == 0) {
+            // Top up whenever the socket has sent most of what it holds: the server's own
+            // buffer stays small however long the body runs.
+            connect(socket, &QTcpSocket::bytesWritten, this, [this, socket, partSize] {
+                if (socket->bytesToWrite() < partSize)
+                    sendEndless(socket, partSize, 0);
+            });
+        }
+        sendEndless(socket, partSize, interval);
+        return;
+    }
+
     const QByteArray body = response.body;
     const int partSize = response.partSize > 0 ? response.partSize : int(qMax<qsizetype>(1, body.size()));
     const int interval = response.partIntervalMs;
@@ -218,10 +246,29 @@ void LocalHttpServer::sendParts(QTcpSocket* socket, QByteArray rest, int partSiz
     if (!m_pending.contains(socket))
         return;
     socket->write(rest.left(partSize));
+    m_bodyBytesSent += qMin<qsizetype>(partSize, rest.size());
     rest.remove(0, qMin<qsizetype>(partSize, rest.size()));
     if (rest.isEmpty()) {
         socket->disconnectFromHost(); // after the written bytes have gone out
         return;
     }
     QTimer::singleShot(intervalMs, socket, [this, socket, rest, partSize, intervalMs] { sendParts(socket, rest, partSize, intervalMs); });
+}
+
+void LocalHttpServer::sendEndless(QTcpSocket* socket, int partSize, int intervalMs)
+{
+    const auto sent = m_endlessSent.find(socket);
+    if (sent == m_endlessSent.end() || !m_pending.contains(socket))
+        return;
+    if (*sent >= MaxEndlessBytes) {
+        m_endlessSent.erase(sent);
+        socket->disconnectFromHost();
+        return;
+    }
+    const QByteArray part(int(qMin<qint64>(partSize, MaxEndlessBytes - *sent)), 'x');
+    socket->write(part);
+    *sent += part.size();
+    m_bodyBytesSent += part.size();
+    if (intervalMs > 0)
+        QTimer::singleShot(intervalMs, socket, [this, socket, partSize, intervalMs] { sendEndless(socket, partSize, intervalMs); });
 }

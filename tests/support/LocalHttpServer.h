@@ -32,9 +32,15 @@ public:
         int partSize = 0;                // above 0: the body goes out in parts of this size...
         int partIntervalMs = 0;          // ...with this pause between them
         bool neverAnswer = false;        // reads the request and says nothing until the server stops
+        bool endless = false;            // the body never ends (see endlessBody())
 
         static Response page(const QByteArray& body, int status = 200);
         static Response silent();
+        // A body without Content-Length that goes on until the client stops reading: parts of
+        // partSize bytes, each intervalMs after the last, or with intervalMs 0 as fast as the
+        // client takes them. It ends after MaxEndlessBytes, so a client that never stops
+        // cannot take the test machine down with it.
+        static Response endlessBody(int partSize, int intervalMs);
         Response& withHeader(const QByteArray& name, const QByteArray& value);
         Response& withBodyDelay(int ms);
         Response& inParts(int size, int intervalMs);
@@ -58,6 +64,8 @@ public:
     QString url(const QString& path) const;
     bool isListening() const;
     QList<Request> requests() const { return m_requests; }
+    // Body bytes handed to the connections so far.
+    qint64 bodyBytesSent() const { return m_bodyBytesSent; }
 
     // Closes the listener and every connection.
     void stop();
@@ -68,12 +76,14 @@ public:
     static constexpr int MaxConnections = 64;
     static constexpr int LifetimeMs = 120000;
     static constexpr int MaxRequestHeaderBytes = 65536;
+    static constexpr qint64 MaxEndlessBytes = 64 * 1024 * 1024;
 
 private:
     void onNewConnection();
     void onReadyRead(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const Request& request);
     void sendParts(QTcpSocket* socket, QByteArray rest, int partSize, int intervalMs);
+    void sendEndless(QTcpSocket* socket, int partSize, int intervalMs);
 
     QTcpServer* m_server;
     QTimer* m_lifetime;
@@ -82,5 +92,7 @@ private:
     QHash<QString, Response> m_responses;
     QHash<QTcpSocket*, QByteArray> m_pending;   // request bytes read so far, per connection
     QSet<QTcpSocket*> m_answered;                // connections whose request is complete
+    QHash<QTcpSocket*, qint64> m_endlessSent;   // body bytes of an endless answer, per connection
     QList<Request> m_requests;
+    qint64 m_bodyBytesSent = 0;
 };
