@@ -6,6 +6,7 @@
 #include <memory>
 
 class Clock;
+class InstanceLock;
 class clsErrorHandler;
 class AwardBookState;
 class CountyHunterDirectory;
@@ -100,6 +101,8 @@ public:
     std::shared_ptr<AwardBookState>& awardBooksSlot() { return m_awardBooks; }
     // The mode and sub-mode lists; made by ModeLists::of on first use.
     std::shared_ptr<ModeLists>& modeListsSlot() { return m_modeLists; }
+    // The single-instance lock of the data folder in use; taken at start and at sign-in.
+    std::shared_ptr<InstanceLock>& instanceLockSlot() { return m_instanceLock; }
 
 private:
     SettingsStore& m_settings;
@@ -127,6 +130,7 @@ private:
     std::shared_ptr<CountyHunterDirectory> m_directory;
     std::shared_ptr<AwardBookState> m_awardBooks;
     std::shared_ptr<ModeLists> m_modeLists;
+    std::shared_ptr<InstanceLock> m_instanceLock;
 };
 
 // Switches the current call and Call ID (to the team mate's) for one scope; restores both on

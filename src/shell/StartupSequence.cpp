@@ -3,10 +3,14 @@
 #include "core/Session.h"
 #include "core/clsErrorHandler.h"
 #include "core/clsSettings.h"
+#include "platform/DatabaseFileCheck.h"
+#include "platform/Prompt.h"
+#include "shell/DataFolderLock.h"
 #include "shell/LogFolder.h"
 #include "shell/StartupContext.h"
 #include "shell/StartupSteps.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -42,11 +46,44 @@ void makeWritable(const QString& path)
         QFile::setPermissions(path, info.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+// One notice for a problem that stops sign-in before anything is written.
+bool refuse(Session& session, const QString& problem)
+{
+    session.prompt().tell(session.appTitle(),
+                          problem + QStringLiteral("\r\n\r\nSign-in stops and nothing was changed. Put that right, then start Vurida again."),
+                          Prompt::Icon::Critical);
+    return false;
+}
+
+QString shown(const QString& path)
+{
+    return QLatin1Char('\'') + QDir::toNativeSeparators(path) + QLatin1Char('\'');
+}
+
+// A database is read, never written, before it is known to be sound: a damaged file is refused
+// with its name and what is wrong with it.
+bool isSound(Session& session, const QString& path)
+{
+    const QString problem = DatabaseFileCheck::problemOf(path);
+    return problem.isEmpty() || refuse(session, shown(path) + QStringLiteral(" cannot be used: ") + problem + QLatin1Char('.'));
+}
+
+// After the files are known sound: a log or shared database copied from elsewhere may be
+// read-only, and sign-in writes to both at once.
+bool isWritable(Session& session, const QString& path)
+{
+    makeWritable(path);
+    return !QFileInfo::exists(path) || QFileInfo(path).isWritable()
+        || refuse(session, shown(path) + QStringLiteral(" cannot be used: it is read-only."));
+}
+
 bool saveLastUser(StartupContext& ctx)
 {
     if (ctx.hooks.hidePicture)
         ctx.hooks.hidePicture();
     Session& session = ctx.session;
+    if (!DataFolderLock::lock(session, session.dataFolder()))
+        return false;
     session.setCurrentCall(ctx.call);
     session.setUserCall(ctx.call);
     // The program opens the log by its exact name; a log listed under another spelling of it
@@ -57,6 +94,21 @@ bool saveLastUser(StartupContext& ctx)
     settings.setLastUserFolder(session.dataFolder());
     settings.SaveLastUser();
     return true;
+}
+
+// The log and the shared database are checked before linking writes to them: one problem gives
+// one notice and ends sign-in, so no later step reports it again or writes into a damaged file.
+// A missing shared database is left to the link, which asks whether to go on without it.
+bool checkDatabases(StartupContext& ctx)
+{
+    Session& session = ctx.session;
+    const QString folder = session.dataFolder();
+    if (!QFileInfo(folder).isWritable())
+        return refuse(session, QStringLiteral("The data folder %1 is read-only: Vurida cannot write to its logs there.").arg(shown(folder)));
+    const QString common = session.commonPath();
+    const bool hasCommon = QFileInfo::exists(common);
+    return isSound(session, session.logPath()) && (!hasCommon || isSound(session, common))
+        && isWritable(session, session.logPath()) && isWritable(session, common);
 }
 
 bool linkCommonTables(StartupContext& ctx)
@@ -84,6 +136,9 @@ bool teamMateLog(StartupContext& ctx)
     // The team mate's log is linked and upgraded as the current call; the scope restores the
     // user's call and Call ID whatever happens.
     ScopedCallSwitch toTeamMate(ctx.session, ctx.teamMate.call, ctx.teamMate.id);
+    const QString log = ctx.session.logPath();
+    if (QFileInfo::exists(log) && !(isSound(ctx.session, log) && isWritable(ctx.session, log)))
+        return false;
     if (!LinkCommonTables(ctx.session))
         return false;
     StartupSteps::UpgradeDatabases(ctx);
@@ -208,6 +263,7 @@ bool unloadSignIn(StartupContext& ctx)
 StartupSequence::StartupSequence()
     : m_steps{
           {QStringLiteral("SaveLastUser"), saveLastUser},
+          {QStringLiteral("CheckDatabases"), checkDatabases},
           {QStringLiteral("LinkCommonTables"), linkCommonTables},
           {QStringLiteral("LoadCountyHunters"), loadCountyHunters},
           {QStringLiteral("UpgradeDatabases"), goesOn<StartupSteps::UpgradeDatabases>},
