@@ -4,6 +4,7 @@
 #include "core/clsErrorHandler.h"
 #include "core/clsSettings.h"
 #include "platform/DatabaseFileCheck.h"
+#include "platform/SqliteDatabase.h"
 #include "platform/Prompt.h"
 #include "shell/DataFolderLock.h"
 #include "shell/LogFolder.h"
@@ -30,6 +31,16 @@ template <void (*Work)(StartupContext&)>
 bool goesOn(StartupContext& ctx)
 {
     Work(ctx);
+    return true;
+}
+
+// A step that works on the shared tables: skipped when the user chose to go on without them, so
+// the missing shared database is reported once, by the link, and not again by every such step.
+template <void (*Work)(StartupContext&)>
+bool needsSharedTables(StartupContext& ctx)
+{
+    if (ctx.sharedTablesLinked)
+        Work(ctx);
     return true;
 }
 
@@ -113,11 +124,16 @@ bool checkDatabases(StartupContext& ctx)
 
 bool linkCommonTables(StartupContext& ctx)
 {
-    return LinkCommonTables(ctx.session);
+    Session& session = ctx.session;
+    const bool goOn = LinkCommonTables(session);
+    ctx.sharedTablesLinked = !session.linkFailed() && session.logDb().isAttached(QLatin1String(Session::CommonSchema));
+    return goOn;
 }
 
 bool loadCountyHunters(StartupContext& ctx)
 {
+    if (!ctx.sharedTablesLinked)
+        return true;
     StartupSteps::GetAll(ctx);
     StartupSteps::SetUpCountyHunterMe(ctx);
     return true;
@@ -137,6 +153,10 @@ bool teamMateLog(StartupContext& ctx)
     // user's call and Call ID whatever happens.
     ScopedCallSwitch toTeamMate(ctx.session, ctx.teamMate.call, ctx.teamMate.id);
     const QString log = ctx.session.logPath();
+    // Without the shared database (reported at the user's own link) there is nothing to link
+    // the team mate's log to; a team mate's log that is missing is asked about on its own.
+    if (!ctx.sharedTablesLinked && QFileInfo::exists(log))
+        return true;
     if (QFileInfo::exists(log) && !(isSound(ctx.session, log) && isWritable(ctx.session, log)))
         return false;
     if (!LinkCommonTables(ctx.session))
@@ -147,7 +167,7 @@ bool teamMateLog(StartupContext& ctx)
 
 bool checkDateStamps(StartupContext& ctx)
 {
-    if (isCall(ctx.call, Session::TemplateCall))
+    if (isCall(ctx.call, Session::TemplateCall) || !ctx.sharedTablesLinked)
         return true;
     return StartupSteps::CheckDateStamps(ctx);
 }
@@ -190,21 +210,21 @@ bool versionCaption(StartupContext& ctx)
 
 bool checkMaxCallIds(StartupContext& ctx)
 {
-    if (ctx.checkCallIds)
+    if (ctx.checkCallIds && ctx.sharedTablesLinked)
         StartupSteps::CheckMaxCallIDs(ctx);
     return true;
 }
 
 bool repairAddedCalls1(StartupContext& ctx)
 {
-    if (ctx.repairAddedCalls)
+    if (ctx.repairAddedCalls && ctx.sharedTablesLinked)
         StartupSteps::RepairAddedCalls(ctx, 1);
     return true;
 }
 
 bool repairAddedCalls2(StartupContext& ctx)
 {
-    if (ctx.repairAddedCalls)
+    if (ctx.repairAddedCalls && ctx.sharedTablesLinked)
         StartupSteps::RepairAddedCalls(ctx, 2);
     return true;
 }
@@ -266,27 +286,27 @@ StartupSequence::StartupSequence()
           {QStringLiteral("CheckDatabases"), checkDatabases},
           {QStringLiteral("LinkCommonTables"), linkCommonTables},
           {QStringLiteral("LoadCountyHunters"), loadCountyHunters},
-          {QStringLiteral("UpgradeDatabases"), goesOn<StartupSteps::UpgradeDatabases>},
+          {QStringLiteral("UpgradeDatabases"), needsSharedTables<StartupSteps::UpgradeDatabases>},
           {QStringLiteral("GetPreferences"), getPreferences},
           {QStringLiteral("TeamMateLog"), teamMateLog},
-          {QStringLiteral("CleanUpOrphanRows"), goesOn<StartupSteps::CleanUpOrphanRows>},
+          {QStringLiteral("CleanUpOrphanRows"), needsSharedTables<StartupSteps::CleanUpOrphanRows>},
           {QStringLiteral("CheckDateStamps"), checkDateStamps},
           {QStringLiteral("DataEnvironment"), goesOn<StartupSteps::SetDataEnvironmentConnection>},
           {QStringLiteral("FileAttributes"), fileAttributes},
           {QStringLiteral("Title"), title},
-          {QStringLiteral("LoadModes"), goesOn<StartupSteps::LoadModes>},
+          {QStringLiteral("LoadModes"), needsSharedTables<StartupSteps::LoadModes>},
           {QStringLiteral("SetSpotOptionMenus"), setSpotOptionMenus},
-          {QStringLiteral("CreateAwardBooks"), goesOn<StartupSteps::CreateAwardBooks>},
-          {QStringLiteral("SetTeamMateAwardNames"), goesOn<StartupSteps::SetTeamMateAwardNames>},
-          {QStringLiteral("CreateNewTablesFromMaster"), goesOn<StartupSteps::CreateNewTablesFromMaster>},
+          {QStringLiteral("CreateAwardBooks"), needsSharedTables<StartupSteps::CreateAwardBooks>},
+          {QStringLiteral("SetTeamMateAwardNames"), needsSharedTables<StartupSteps::SetTeamMateAwardNames>},
+          {QStringLiteral("CreateNewTablesFromMaster"), needsSharedTables<StartupSteps::CreateNewTablesFromMaster>},
           {QStringLiteral("SyncBookList"), goesOn<StartupSteps::SyncBookList>},
-          {QStringLiteral("LoadIndependentCityMenus"), goesOn<StartupSteps::LoadIndependentCityMenus>},
-          {QStringLiteral("MergeDuplicateCountyHunter"), goesOn<StartupSteps::MergeDuplicateCountyHunter>},
-          {QStringLiteral("CleanUpOrphanRowsAgain"), goesOn<StartupSteps::CleanUpOrphanRows>},
+          {QStringLiteral("LoadIndependentCityMenus"), needsSharedTables<StartupSteps::LoadIndependentCityMenus>},
+          {QStringLiteral("MergeDuplicateCountyHunter"), needsSharedTables<StartupSteps::MergeDuplicateCountyHunter>},
+          {QStringLiteral("CleanUpOrphanRowsAgain"), needsSharedTables<StartupSteps::CleanUpOrphanRows>},
           {QStringLiteral("VersionCaption"), versionCaption},
           {QStringLiteral("CheckMaxCallIDs"), checkMaxCallIds},
           {QStringLiteral("RepairAddedCalls1"), repairAddedCalls1},
-          {QStringLiteral("LoadBooksAndNeeds"), goesOn<StartupSteps::LoadBooksAndNeeds>},
+          {QStringLiteral("LoadBooksAndNeeds"), needsSharedTables<StartupSteps::LoadBooksAndNeeds>},
           {QStringLiteral("LoadFilters"), goesOn<StartupSteps::LoadFilters>},
           {QStringLiteral("RepairAddedCalls2"), repairAddedCalls2},
           {QStringLiteral("Pause"), pauseForReading},

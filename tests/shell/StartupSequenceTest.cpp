@@ -248,3 +248,85 @@ TEST_F(StartupSequenceTest, ADamagedTeamMateLogIsRefusedBeforeItIsLinked)
 }
 
 } // namespace
+
+namespace {
+
+// The shared database as a copy can leave it: not there at all, or an empty file.
+class SharedDatabaseLeftOut : public StartupSequenceTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(SharedDatabaseLeftOut, AnsweredYesIsOneMessageAndItsStepsAreSkipped)
+{
+    const QString common = ts.filePath(QStringLiteral("County Hunters - Common.mdb"));
+    QFile::remove(common);
+    const bool emptyFile = GetParam();
+    if (emptyFile)
+        ts.createDatabase(QStringLiteral("County Hunters - Common.mdb"));
+    ts.session().closeAll();
+    const auto before = snapshot(ts.folder());
+    ts.prompt().expectAsk(QStringLiteral("without copying 'County Hunter - Common'"), Prompt::Yes);
+
+    EXPECT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::Completed);
+
+    EXPECT_EQ(ts.prompt().shown().size(), 1);
+    EXPECT_TRUE(asked.contains(QStringLiteral("main menu")));
+    // Nothing was made in place of the missing file, and an empty one stays empty.
+    ts.session().closeAll();
+    EXPECT_EQ(snapshot(ts.folder()).value(QStringLiteral("County Hunters - Common.mdb"), QByteArray("(none)")),
+              before.value(QStringLiteral("County Hunters - Common.mdb"), QByteArray("(none)")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shared, SharedDatabaseLeftOut, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "EmptyFile" : "Missing"); });
+
+} // namespace
+
+namespace {
+
+// Restores a folder's permissions when the test ends, so its temporary folder can go.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString& path)
+        : m_path(path)
+        , m_permissions(QFile(path).permissions())
+    {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    }
+    ~ReadOnlyFolder() { QFile::setPermissions(m_path, m_permissions); }
+
+    // A process that may write anywhere (root) is not stopped by the folder's permissions.
+    bool effective() const
+    {
+        QFile probe(QDir(m_path).filePath(QStringLiteral("probe")));
+        if (!probe.open(QIODevice::WriteOnly))
+            return true;
+        probe.remove();
+        return false;
+    }
+
+private:
+    QString m_path;
+    QFileDevice::Permissions m_permissions;
+};
+
+TEST_F(StartupSequenceTest, AReadOnlyDataFolderIsOneMessage)
+{
+    ts.session().closeAll();
+    const ReadOnlyFolder readOnly(ts.folder());
+    if (!readOnly.effective())
+        GTEST_SKIP() << "this process writes into read-only folders";
+    const auto before = snapshot(ts.folder());
+    ts.prompt().expectTell(QStringLiteral("is read-only"));
+
+    EXPECT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::EndProgram);
+
+    EXPECT_EQ(ts.prompt().shown().size(), 1);
+    EXPECT_TRUE(ts.prompt().shown().value(0).text.contains(QDir::toNativeSeparators(ts.folder())));
+    ts.session().closeAll();
+    EXPECT_EQ(snapshot(ts.folder()), before);
+}
+
+} // namespace
