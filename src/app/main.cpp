@@ -2,42 +2,42 @@
 #include "core/Session.h"
 #include "core/clsSettings.h"
 #include "platform/Clock.h"
-#include "platform/InstanceLock.h"
 #include "platform/SettingsStore.h"
 #include "platform/screens/MessageBoxPrompt.h"
+#include "shell/DataFolderLock.h"
+#include "shell/LogFolder.h"
 #include "shell/screens/frmMain.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(Session::AppName));
 
-    InstanceLock lock(InstanceLock::defaultPath());
-    if (!lock.tryLock()) {
-        QMessageBox::warning(nullptr, QString::fromLatin1(Session::AppName),
-                             QStringLiteral("Vurida is already running.\r\nOnly one copy of Vurida can run at a time."));
-        return 1;
-    }
-
     SettingsStore settings(SettingsStore::defaultPath());
     MessageBoxPrompt prompt;
     SystemClock clock;
     Session session(settings, prompt, clock);
 
-    // A first start on this machine gets the default data folder with the template log, the
-    // shared database and a starter master, so the new user can sign in as "Vurida" at once.
+    // The folder this start works on: the one of the last sign-in, else the default folder of a
+    // new installation. Its lock is taken before anything in it is touched; sign-in takes the
+    // lock of another folder the user locates.
     const bool folderChosen = settings.contains(QString::fromLatin1(clsSettings::AppName), QStringLiteral("Last User"),
                                                  QStringLiteral("Last user Folder"));
-    const QString defaultFolder = clsSettings::DefaultDataFolder();
-    if (!folderChosen && !QDir(defaultFolder).exists()) {
-        const QString error = InstallationBuilder::ensureDataFolder(defaultFolder);
+    session.userSettings().GetLastUser();
+    const QString folder = folderChosen ? session.userSettings().LastUserFolder() : clsSettings::DefaultDataFolder();
+    if ((!folderChosen || LogFolder::isUsableFolder(folder)) && !DataFolderLock::lock(session, folder))
+        return 1;
+
+    // Until a folder is chosen, every start finishes the default folder's installation, so the
+    // new user can sign in as "Vurida" even after a first start that was cut short.
+    if (!folderChosen) {
+        const QString error = InstallationBuilder().completeFirstStart(folder);
         if (!error.isEmpty())
             prompt.tell(QString::fromLatin1(Session::AppName),
-                        QStringLiteral("The data folder '%1' could not be set up:\r\n%2").arg(defaultFolder, error),
+                        QStringLiteral("The data folder '%1' could not be set up:\r\n%2").arg(folder, error),
                         Prompt::Icon::Critical);
     }
 

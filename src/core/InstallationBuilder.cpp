@@ -166,6 +166,21 @@ void removeDatabaseFiles(const QString& path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
+// Any log but the template: the folder is in use by a user, not a new installation.
+bool holdsUserLog(const QString& folder)
+{
+    const QString prefix = QStringLiteral("County Hunter - ");
+    const QString suffix = QStringLiteral(".mdb");
+    const QString templateLog = QString::fromLatin1(InstallationBuilder::TemplateLogFileName);
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& entry : entries) {
+        if (entry.startsWith(prefix, Qt::CaseInsensitive) && entry.endsWith(suffix, Qt::CaseInsensitive)
+            && entry.compare(templateLog, Qt::CaseInsensitive) != 0)
+            return true;
+    }
+    return false;
+}
+
 bool hasReferenceData(const QString& folder)
 {
     return QFileInfo::exists(QDir(folder).filePath(QStringLiteral("list-of-counties.csv")));
@@ -240,7 +255,7 @@ QString InstallationBuilder::create(const QString& folder, Kind kind) const
     if (QFileInfo::exists(target))
         return QStringLiteral("'%1' already exists; it was left as it is.").arg(QDir::toNativeSeparators(target));
 
-    const QString partial = dir.filePath(QLatin1Char('.') + fileName + QStringLiteral(".building"));
+    const QString partial = partialPathOf(folder, fileName);
     removeDatabaseFiles(partial);
     try {
         {
@@ -294,11 +309,21 @@ QString InstallationBuilder::build(const QString& folder) const
     return {};
 }
 
-QString InstallationBuilder::ensureDataFolder(const QString& folder)
+QString InstallationBuilder::partialPathOf(const QString& folder, const QString& fileName)
 {
-    const InstallationBuilder builder;
-    if (builder.referenceDataFolder().isEmpty() || !hasReferenceData(builder.referenceDataFolder()))
+    return QDir(folder).filePath(QLatin1Char('.') + fileName + QStringLiteral(".building"));
+}
+
+QString InstallationBuilder::completeFirstStart(const QString& folder) const
+{
+    if (QDir(folder).exists()) {
+        for (Kind kind : {Kind::Common, Kind::Master, Kind::TemplateLog})
+            removeDatabaseFiles(partialPathOf(folder, fileNameOf(kind)));
+        if (holdsUserLog(folder))
+            return {};
+    }
+    if (m_referenceFolder.isEmpty() || !hasReferenceData(m_referenceFolder))
         return QStringLiteral("The reference data of the program (list-of-counties.csv and the other files of its data folder) "
                               "were not found.");
-    return builder.build(folder);
+    return build(folder);
 }

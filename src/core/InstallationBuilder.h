@@ -37,9 +37,15 @@ public:
     // three files that is missing; files already there are kept. Empty text on success.
     QString build(const QString& folder) const;
 
-    // build() with the shipped reference data: what the program runs when its data folder
-    // does not exist yet.
-    static QString ensureDataFolder(const QString& folder);
+    // What every start does to the default data folder while no folder has been chosen: removes
+    // what an interrupted build left behind and builds whichever of the three files is missing,
+    // so a first start that was killed half-way is finished by the next one. A folder that holds
+    // a user's log already is an installation in use: only the leftovers go. Empty text on
+    // success, else what went wrong.
+    QString completeFirstStart(const QString& folder) const;
+
+    // The work file a database is built in before it takes its name (".<name>.building").
+    static QString partialPathOf(const QString& folder, const QString& fileName);
 
     // Fills the reference tables of a shared database or master that has the tables and no
     // rows in them, in one transaction. Throws (naming the file and line of a bad CSV row)

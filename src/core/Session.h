@@ -6,6 +6,7 @@
 #include <memory>
 
 class Clock;
+class InstanceLock;
 class clsErrorHandler;
 class AwardBookState;
 class CountyHunterDirectory;
@@ -103,6 +104,8 @@ public:
     std::shared_ptr<ModeLists>& modeListsSlot() { return m_modeLists; }
     // The QSO store's state (current QSO, QSO list, grid row lists); made by LoggingState::of.
     std::shared_ptr<LoggingState>& loggingSlot() { return m_logging; }
+    // The single-instance lock of the data folder in use; taken at start and at sign-in.
+    std::shared_ptr<InstanceLock>& instanceLockSlot() { return m_instanceLock; }
 
 private:
     SettingsStore& m_settings;
@@ -131,6 +134,7 @@ private:
     std::shared_ptr<AwardBookState> m_awardBooks;
     std::shared_ptr<ModeLists> m_modeLists;
     std::shared_ptr<LoggingState> m_logging;
+    std::shared_ptr<InstanceLock> m_instanceLock;
 };
 
 // Switches the current call and Call ID (to the team mate's) for one scope; restores both on

@@ -27,6 +27,10 @@ struct StartupContext
     // The version caption text of the sign-in screen; the sequence adds the data path.
     QString versionCaptionText;
 
+    // False once the user chose to go on without the shared database: the steps that work on
+    // its tables are skipped.
+    bool sharedTablesLinked = true;
+
     // Set by the load of the user's own directory record.
     TeamMate teamMate;
     qint64 subModeCount = 0;

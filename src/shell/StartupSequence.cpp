@@ -3,10 +3,15 @@
 #include "core/Session.h"
 #include "core/clsErrorHandler.h"
 #include "core/clsSettings.h"
+#include "platform/DatabaseFileCheck.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/Prompt.h"
+#include "shell/DataFolderLock.h"
 #include "shell/LogFolder.h"
 #include "shell/StartupContext.h"
 #include "shell/StartupSteps.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -29,6 +34,16 @@ bool goesOn(StartupContext& ctx)
     return true;
 }
 
+// A step that works on the shared tables: skipped when the user chose to go on without them, so
+// the missing shared database is reported once, by the link, and not again by every such step.
+template <void (*Work)(StartupContext&)>
+bool needsSharedTables(StartupContext& ctx)
+{
+    if (ctx.sharedTablesLinked)
+        Work(ctx);
+    return true;
+}
+
 bool isCall(const QString& call, const char* name)
 {
     return call.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
@@ -42,11 +57,44 @@ void makeWritable(const QString& path)
         QFile::setPermissions(path, info.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+// One notice for a problem that stops sign-in before anything is written.
+bool refuse(Session& session, const QString& problem)
+{
+    session.prompt().tell(session.appTitle(),
+                          problem + QStringLiteral("\r\n\r\nSign-in stops and nothing was changed. Put that right, then start Vurida again."),
+                          Prompt::Icon::Critical);
+    return false;
+}
+
+QString shown(const QString& path)
+{
+    return QLatin1Char('\'') + QDir::toNativeSeparators(path) + QLatin1Char('\'');
+}
+
+// A database is read, never written, before it is known to be sound: a damaged file is refused
+// with its name and what is wrong with it.
+bool isSound(Session& session, const QString& path)
+{
+    const QString problem = DatabaseFileCheck::problemOf(path);
+    return problem.isEmpty() || refuse(session, shown(path) + QStringLiteral(" cannot be used: ") + problem + QLatin1Char('.'));
+}
+
+// After the files are known sound: a log or shared database copied from elsewhere may be
+// read-only, and sign-in writes to both at once.
+bool isWritable(Session& session, const QString& path)
+{
+    makeWritable(path);
+    return !QFileInfo::exists(path) || QFileInfo(path).isWritable()
+        || refuse(session, shown(path) + QStringLiteral(" cannot be used: it is read-only."));
+}
+
 bool saveLastUser(StartupContext& ctx)
 {
     if (ctx.hooks.hidePicture)
         ctx.hooks.hidePicture();
     Session& session = ctx.session;
+    if (!DataFolderLock::lock(session, session.dataFolder()))
+        return false;
     session.setCurrentCall(ctx.call);
     session.setUserCall(ctx.call);
     // The program opens the log by its exact name; a log listed under another spelling of it
@@ -59,13 +107,33 @@ bool saveLastUser(StartupContext& ctx)
     return true;
 }
 
+// The log and the shared database are checked before linking writes to them: one problem gives
+// one notice and ends sign-in, so no later step reports it again or writes into a damaged file.
+// A missing shared database is left to the link, which asks whether to go on without it.
+bool checkDatabases(StartupContext& ctx)
+{
+    Session& session = ctx.session;
+    const QString folder = session.dataFolder();
+    if (!QFileInfo(folder).isWritable())
+        return refuse(session, QStringLiteral("The data folder %1 is read-only: Vurida cannot write to its logs there.").arg(shown(folder)));
+    const QString common = session.commonPath();
+    const bool hasCommon = QFileInfo::exists(common);
+    return isSound(session, session.logPath()) && (!hasCommon || isSound(session, common))
+        && isWritable(session, session.logPath()) && isWritable(session, common);
+}
+
 bool linkCommonTables(StartupContext& ctx)
 {
-    return LinkCommonTables(ctx.session);
+    Session& session = ctx.session;
+    const bool goOn = LinkCommonTables(session);
+    ctx.sharedTablesLinked = !session.linkFailed() && session.logDb().isAttached(QLatin1String(Session::CommonSchema));
+    return goOn;
 }
 
 bool loadCountyHunters(StartupContext& ctx)
 {
+    if (!ctx.sharedTablesLinked)
+        return true;
     StartupSteps::GetAll(ctx);
     StartupSteps::SetUpCountyHunterMe(ctx);
     return true;
@@ -84,6 +152,13 @@ bool teamMateLog(StartupContext& ctx)
     // The team mate's log is linked and upgraded as the current call; the scope restores the
     // user's call and Call ID whatever happens.
     ScopedCallSwitch toTeamMate(ctx.session, ctx.teamMate.call, ctx.teamMate.id);
+    const QString log = ctx.session.logPath();
+    // Without the shared database (reported at the user's own link) there is nothing to link
+    // the team mate's log to; a team mate's log that is missing is asked about on its own.
+    if (!ctx.sharedTablesLinked && QFileInfo::exists(log))
+        return true;
+    if (QFileInfo::exists(log) && !(isSound(ctx.session, log) && isWritable(ctx.session, log)))
+        return false;
     if (!LinkCommonTables(ctx.session))
         return false;
     StartupSteps::UpgradeDatabases(ctx);
@@ -92,7 +167,7 @@ bool teamMateLog(StartupContext& ctx)
 
 bool checkDateStamps(StartupContext& ctx)
 {
-    if (isCall(ctx.call, Session::TemplateCall))
+    if (isCall(ctx.call, Session::TemplateCall) || !ctx.sharedTablesLinked)
         return true;
     return StartupSteps::CheckDateStamps(ctx);
 }
@@ -135,21 +210,21 @@ bool versionCaption(StartupContext& ctx)
 
 bool checkMaxCallIds(StartupContext& ctx)
 {
-    if (ctx.checkCallIds)
+    if (ctx.checkCallIds && ctx.sharedTablesLinked)
         StartupSteps::CheckMaxCallIDs(ctx);
     return true;
 }
 
 bool repairAddedCalls1(StartupContext& ctx)
 {
-    if (ctx.repairAddedCalls)
+    if (ctx.repairAddedCalls && ctx.sharedTablesLinked)
         StartupSteps::RepairAddedCalls(ctx, 1);
     return true;
 }
 
 bool repairAddedCalls2(StartupContext& ctx)
 {
-    if (ctx.repairAddedCalls)
+    if (ctx.repairAddedCalls && ctx.sharedTablesLinked)
         StartupSteps::RepairAddedCalls(ctx, 2);
     return true;
 }
@@ -208,29 +283,30 @@ bool unloadSignIn(StartupContext& ctx)
 StartupSequence::StartupSequence()
     : m_steps{
           {QStringLiteral("SaveLastUser"), saveLastUser},
+          {QStringLiteral("CheckDatabases"), checkDatabases},
           {QStringLiteral("LinkCommonTables"), linkCommonTables},
           {QStringLiteral("LoadCountyHunters"), loadCountyHunters},
-          {QStringLiteral("UpgradeDatabases"), goesOn<StartupSteps::UpgradeDatabases>},
+          {QStringLiteral("UpgradeDatabases"), needsSharedTables<StartupSteps::UpgradeDatabases>},
           {QStringLiteral("GetPreferences"), getPreferences},
           {QStringLiteral("TeamMateLog"), teamMateLog},
-          {QStringLiteral("CleanUpOrphanRows"), goesOn<StartupSteps::CleanUpOrphanRows>},
+          {QStringLiteral("CleanUpOrphanRows"), needsSharedTables<StartupSteps::CleanUpOrphanRows>},
           {QStringLiteral("CheckDateStamps"), checkDateStamps},
           {QStringLiteral("DataEnvironment"), goesOn<StartupSteps::SetDataEnvironmentConnection>},
           {QStringLiteral("FileAttributes"), fileAttributes},
           {QStringLiteral("Title"), title},
-          {QStringLiteral("LoadModes"), goesOn<StartupSteps::LoadModes>},
+          {QStringLiteral("LoadModes"), needsSharedTables<StartupSteps::LoadModes>},
           {QStringLiteral("SetSpotOptionMenus"), setSpotOptionMenus},
-          {QStringLiteral("CreateAwardBooks"), goesOn<StartupSteps::CreateAwardBooks>},
-          {QStringLiteral("SetTeamMateAwardNames"), goesOn<StartupSteps::SetTeamMateAwardNames>},
-          {QStringLiteral("CreateNewTablesFromMaster"), goesOn<StartupSteps::CreateNewTablesFromMaster>},
+          {QStringLiteral("CreateAwardBooks"), needsSharedTables<StartupSteps::CreateAwardBooks>},
+          {QStringLiteral("SetTeamMateAwardNames"), needsSharedTables<StartupSteps::SetTeamMateAwardNames>},
+          {QStringLiteral("CreateNewTablesFromMaster"), needsSharedTables<StartupSteps::CreateNewTablesFromMaster>},
           {QStringLiteral("SyncBookList"), goesOn<StartupSteps::SyncBookList>},
-          {QStringLiteral("LoadIndependentCityMenus"), goesOn<StartupSteps::LoadIndependentCityMenus>},
-          {QStringLiteral("MergeDuplicateCountyHunter"), goesOn<StartupSteps::MergeDuplicateCountyHunter>},
-          {QStringLiteral("CleanUpOrphanRowsAgain"), goesOn<StartupSteps::CleanUpOrphanRows>},
+          {QStringLiteral("LoadIndependentCityMenus"), needsSharedTables<StartupSteps::LoadIndependentCityMenus>},
+          {QStringLiteral("MergeDuplicateCountyHunter"), needsSharedTables<StartupSteps::MergeDuplicateCountyHunter>},
+          {QStringLiteral("CleanUpOrphanRowsAgain"), needsSharedTables<StartupSteps::CleanUpOrphanRows>},
           {QStringLiteral("VersionCaption"), versionCaption},
           {QStringLiteral("CheckMaxCallIDs"), checkMaxCallIds},
           {QStringLiteral("RepairAddedCalls1"), repairAddedCalls1},
-          {QStringLiteral("LoadBooksAndNeeds"), goesOn<StartupSteps::LoadBooksAndNeeds>},
+          {QStringLiteral("LoadBooksAndNeeds"), needsSharedTables<StartupSteps::LoadBooksAndNeeds>},
           {QStringLiteral("LoadFilters"), goesOn<StartupSteps::LoadFilters>},
           {QStringLiteral("RepairAddedCalls2"), repairAddedCalls2},
           {QStringLiteral("Pause"), pauseForReading},

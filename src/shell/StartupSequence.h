@@ -6,11 +6,13 @@
 
 struct StartupContext;
 
-// Sign-in after a call is chosen, as an ordered list of named steps: link the shared tables,
-// load the directory, bring the databases up to date, read settings, lists, books and needs,
-// then open the main menu. A step returns false when the program is to end (a failed link or
-// a date-stamp question answered No); the sequence then stops and reports it. Each step's
-// running time is kept.
+// Sign-in after a call is chosen, as an ordered list of named steps: lock the data folder,
+// check the log and the shared database, link the shared tables, load the directory, bring the
+// databases up to date, read settings, lists, books and needs, then open the main menu. A step
+// returns false when the program is to end (the folder in use by another copy, a damaged file,
+// a failed link or a date-stamp question answered No); the sequence then stops and reports it.
+// When the user goes on without the shared database, the steps that need its tables are
+// skipped. Each step's running time is kept.
 class StartupSequence
 {
 public:

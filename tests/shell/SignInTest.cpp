@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -182,6 +183,46 @@ TEST_F(SignIn, AFailedLinkAnsweredNoEndsTheProgram)
 
     EXPECT_TRUE(main->isQuitting());
     EXPECT_EQ(main->windowTitle(), QStringLiteral("ZELOR Vurida"));
+}
+
+} // namespace
+
+namespace {
+
+// As a new user would try it: a log that is no database, beside a sound one, in the folder.
+TEST_F(SignIn, ACorruptLogIsRefusedWithOneMessageAndNoFileChanges)
+{
+    FixtureBuilder(ts).installSmall();
+    FixtureBuilder(ts).createLog(QStringLiteral("W1A"));
+    const QString corrupt = ts.filePath(QStringLiteral("County Hunter - W9JNK.mdb"));
+    {
+        QFile file(corrupt);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 4096; ++i)
+            file.putChar(char((i * 131 + 7) & 0xff));
+    }
+    ts.session().closeAll();
+    auto contents = [this] {
+        QMap<QString, QByteArray> files;
+        for (const QString& name : QDir(ts.folder()).entryList(QDir::Files | QDir::Hidden)) {
+            QFile file(ts.filePath(name));
+            files.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        }
+        return files;
+    };
+    const auto before = contents();
+    open(ts.folder());
+    ASSERT_EQ(shownCalls(), (QStringList{QStringLiteral("Vurida"), QStringLiteral("W1A"), QStringLiteral("W9JNK")}));
+    splash()->setPause([](int) { ADD_FAILURE() << "the sign-in went on"; });
+
+    ts.prompt().expectTell(QStringLiteral("County Hunter - W9JNK.mdb' cannot be used: it is not a database"));
+    QTest::mouseClick(button(QStringLiteral("optCall_2")), Qt::LeftButton);
+
+    EXPECT_EQ(ts.prompt().shown().size(), 1);
+    EXPECT_TRUE(main->isQuitting());
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("ZELOR Vurida"));
+    ts.session().closeAll();
+    EXPECT_EQ(contents(), before);
 }
 
 } // namespace

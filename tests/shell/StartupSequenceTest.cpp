@@ -5,12 +5,62 @@
 #include "shell/StartupSequence.h"
 #include "platform/SqliteError.h"
 #include "support/FixtureBuilder.h"
+#include "support/TestParamName.h"
 #include "support/TestSession.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QMap>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Every file of a folder (hidden ones too) with its bytes.
+QMap<QString, QByteArray> snapshot(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile file(QDir(folder).filePath(name));
+        files.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)"));
+    }
+    return files;
+}
+
+QByteArray noise(qsizetype size)
+{
+    QRandomGenerator random(20240611);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& c : bytes)
+        c = char(random.bounded(256));
+    return bytes;
+}
+
+// Ways a database file gets damaged: copied from something else, cut short, overwritten inside.
+enum class Damage { NotADatabase, CutShort, GarbageInside };
+
+void damage(const QString& path, Damage how)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 size = file.size();
+    ASSERT_GE(size, 4 * 4096);
+    switch (how) {
+    case Damage::NotADatabase:
+        ASSERT_TRUE(file.resize(0));
+        file.write(noise(8192));
+        break;
+    case Damage::CutShort:
+        // As a copy that stopped half-way leaves it: whole pages, fewer than the header counts.
+        ASSERT_TRUE(file.resize((size / 4096 / 2) * 4096));
+        break;
+    case Damage::GarbageInside:
+        // One whole page in the middle of the file (pages are 4,096 bytes).
+        file.seek((size / 4096 / 2) * 4096);
+        file.write(noise(4096));
+        break;
+    }
+}
 
 // A sequence run without screens: the hooks record what the screens would be asked to do.
 class StartupSequenceTest : public ::testing::Test
@@ -134,6 +184,149 @@ TEST_F(StartupSequenceTest, ALogNamedInAnotherCaseIsOpenedUnderItsOwnName)
     ASSERT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::Completed);
     EXPECT_TRUE(QFileInfo::exists(ts.filePath(QStringLiteral("County Hunter - W1A.mdb"))));
     EXPECT_FALSE(QFileInfo::exists(ts.filePath(QStringLiteral("COUNTY HUNTER - W1A.MDB"))));
+}
+
+struct DamagedFile
+{
+    const char* file;
+    Damage damage;
+    const char* cause;
+};
+
+std::string damagedFileName(const ::testing::TestParamInfo<DamagedFile>& info)
+{
+    static const char* const names[] = {"NotADatabase", "CutShort", "GarbageInside"};
+    return TestParamName(QString::fromLatin1(info.param.file)) + "_" + names[int(info.param.damage)];
+}
+
+class DamagedDatabase : public StartupSequenceTest, public ::testing::WithParamInterface<DamagedFile>
+{
+};
+
+TEST_P(DamagedDatabase, IsRefusedWithOneNoticeAndNothingIsWritten)
+{
+    const QString path = ts.filePath(QString::fromLatin1(GetParam().file));
+    damage(path, GetParam().damage);
+    const auto before = snapshot(ts.folder());
+    ts.prompt().expectTell(QDir::toNativeSeparators(path) + QStringLiteral("' cannot be used: ") + QLatin1String(GetParam().cause));
+
+    EXPECT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::EndProgram);
+
+    EXPECT_EQ(ts.prompt().shown().size(), 1);
+    EXPECT_EQ(sequence.timings().last().name, QStringLiteral("CheckDatabases"));
+    EXPECT_FALSE(asked.contains(QStringLiteral("main menu")));
+    ts.session().closeAll();
+    EXPECT_EQ(snapshot(ts.folder()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LogAndShared, DamagedDatabase,
+    ::testing::Values(DamagedFile{"County Hunter - W1A.mdb", Damage::NotADatabase, "it is not a database"},
+                      DamagedFile{"County Hunter - W1A.mdb", Damage::CutShort, "it is cut short"},
+                      DamagedFile{"County Hunter - W1A.mdb", Damage::GarbageInside, "it is damaged"},
+                      DamagedFile{"County Hunters - Common.mdb", Damage::NotADatabase, "it is not a database"},
+                      DamagedFile{"County Hunters - Common.mdb", Damage::CutShort, "it is cut short"},
+                      DamagedFile{"County Hunters - Common.mdb", Damage::GarbageInside, "it is damaged"}),
+    damagedFileName);
+
+TEST_F(StartupSequenceTest, ADamagedTeamMateLogIsRefusedBeforeItIsLinked)
+{
+    const QString mateLog = FixtureBuilder(ts).createLog(QStringLiteral("K0TM"));
+    damage(mateLog, Damage::NotADatabase);
+    sequence.replaceStep(QStringLiteral("LoadCountyHunters"), [](StartupContext& ctx) {
+        ctx.teamMate = {42, QStringLiteral("K0TM")};
+        return true;
+    });
+    const QByteArray before = snapshot(ts.folder()).value(QFileInfo(mateLog).fileName());
+    ts.prompt().expectTell(QStringLiteral("County Hunter - K0TM.mdb' cannot be used: it is not a database"));
+
+    EXPECT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::EndProgram);
+    EXPECT_EQ(ts.prompt().shown().size(), 1);
+    EXPECT_EQ(ts.session().currentCall(), QStringLiteral("W1A"));
+    ts.session().closeAll();
+    EXPECT_EQ(snapshot(ts.folder()).value(QFileInfo(mateLog).fileName()), before);
+}
+
+} // namespace
+
+namespace {
+
+// The shared database as a copy can leave it: not there at all, or an empty file.
+class SharedDatabaseLeftOut : public StartupSequenceTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(SharedDatabaseLeftOut, AnsweredYesIsOneMessageAndItsStepsAreSkipped)
+{
+    const QString common = ts.filePath(QStringLiteral("County Hunters - Common.mdb"));
+    QFile::remove(common);
+    const bool emptyFile = GetParam();
+    if (emptyFile)
+        ts.createDatabase(QStringLiteral("County Hunters - Common.mdb"));
+    ts.session().closeAll();
+    const auto before = snapshot(ts.folder());
+    ts.prompt().expectAsk(QStringLiteral("without copying 'County Hunter - Common'"), Prompt::Yes);
+
+    EXPECT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::Completed);
+
+    EXPECT_EQ(ts.prompt().shown().size(), 1);
+    EXPECT_TRUE(asked.contains(QStringLiteral("main menu")));
+    // Nothing was made in place of the missing file, and an empty one stays empty.
+    ts.session().closeAll();
+    EXPECT_EQ(snapshot(ts.folder()).value(QStringLiteral("County Hunters - Common.mdb"), QByteArray("(none)")),
+              before.value(QStringLiteral("County Hunters - Common.mdb"), QByteArray("(none)")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shared, SharedDatabaseLeftOut, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "EmptyFile" : "Missing"); });
+
+} // namespace
+
+namespace {
+
+// Restores a folder's permissions when the test ends, so its temporary folder can go.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString& path)
+        : m_path(path)
+        , m_permissions(QFile(path).permissions())
+    {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    }
+    ~ReadOnlyFolder() { QFile::setPermissions(m_path, m_permissions); }
+
+    // A process that may write anywhere (root) is not stopped by the folder's permissions.
+    bool effective() const
+    {
+        QFile probe(QDir(m_path).filePath(QStringLiteral("probe")));
+        if (!probe.open(QIODevice::WriteOnly))
+            return true;
+        probe.remove();
+        return false;
+    }
+
+private:
+    QString m_path;
+    QFileDevice::Permissions m_permissions;
+};
+
+TEST_F(StartupSequenceTest, AReadOnlyDataFolderIsOneMessage)
+{
+    ts.session().closeAll();
+    const ReadOnlyFolder readOnly(ts.folder());
+    if (!readOnly.effective())
+        GTEST_SKIP() << "this process writes into read-only folders";
+    const auto before = snapshot(ts.folder());
+    ts.prompt().expectTell(QStringLiteral("is read-only"));
+
+    EXPECT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::EndProgram);
+
+    EXPECT_EQ(ts.prompt().shown().size(), 1);
+    EXPECT_TRUE(ts.prompt().shown().value(0).text.contains(QDir::toNativeSeparators(ts.folder())));
+    ts.session().closeAll();
+    EXPECT_EQ(snapshot(ts.folder()), before);
 }
 
 } // namespace

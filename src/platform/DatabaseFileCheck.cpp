@@ -1,0 +1,87 @@
+#include "platform/DatabaseFileCheck.h"
+#include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/SqliteError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int HeaderSize = 100;
+constexpr char Magic[] = "SQLite format 3"; // followed by a zero byte
+
+quint32 bigEndian(const QByteArray& bytes, int offset, int size)
+{
+    quint32 value = 0;
+    for (int i = 0; i < size; ++i)
+        value = (value << 8) | quint8(bytes.at(offset + i));
+    return value;
+}
+
+// What the first hundred bytes say against the file's length; empty when they agree.
+QString headerProblem(const QByteArray& header, qint64 size)
+{
+    if (header.size() < int(sizeof Magic) || !header.startsWith(QByteArray(Magic, sizeof Magic)))
+        return QStringLiteral("it is not a database (it does not begin with a database header)");
+    if (header.size() < HeaderSize)
+        return QStringLiteral("it is cut short (only %1 bytes, less than a database header)").arg(size);
+
+    const quint32 stored = bigEndian(header, 16, 2);
+    const qint64 pageSize = stored == 1 ? 65536 : stored;
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return QStringLiteral("its database header is damaged (page size %1)").arg(stored);
+    if (size % pageSize != 0)
+        return QStringLiteral("it is cut short (%1 bytes is not a whole number of %2-byte pages)").arg(size).arg(pageSize);
+
+    // The page count in the header counts only while its "valid for" number matches the change
+    // counter; older writers leave it stale, and SQLite then goes by the file's length.
+    const quint32 pages = bigEndian(header, 28, 4);
+    const bool countValid = pages > 0 && bigEndian(header, 24, 4) == bigEndian(header, 92, 4);
+    if (countValid && qint64(pages) * pageSize > size)
+        return QStringLiteral("it is cut short (its header counts %1 pages, the file holds %2)").arg(pages).arg(size / pageSize);
+    return {};
+}
+
+} // namespace
+
+QString DatabaseFileCheck::problemOf(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("the file was not found");
+    if (!info.isFile())
+        return QStringLiteral("it is not a file");
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("it cannot be read (%1)").arg(file.errorString());
+    const qint64 size = file.size();
+    if (size == 0)
+        return {};
+    const QByteArray header = file.read(HeaderSize);
+    file.close();
+    if (const QString problem = headerProblem(header, size); !problem.isEmpty())
+        return problem;
+
+    try {
+        SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
+        RecordSet rs = db.query(QStringLiteral("PRAGMA quick_check(3)"));
+        QStringList findings;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            findings << rs.value(0).toString();
+        if (findings.isEmpty() || (findings.size() == 1 && findings.first() == QLatin1String("ok")))
+            return {};
+        return QStringLiteral("it is damaged (%1)").arg(findings.join(QStringLiteral("; ")));
+    } catch (const SqliteError& error) {
+        // A hot journal of an interrupted transaction is rolled back by the first connection that
+        // may write; a reader cannot look past it, and it is no damage.
+        if (error.code() == SQLITE_READONLY_ROLLBACK)
+            return {};
+        if ((error.code() & 0xff) == SQLITE_NOTADB)
+            return QStringLiteral("it is not a database (%1)").arg(error.message());
+        return QStringLiteral("it is damaged (%1)").arg(error.message());
+    }
+}

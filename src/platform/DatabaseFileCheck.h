@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+
+// Tells whether a file is a sound SQLite database before the program writes to it: the file's
+// header (magic text, page size, the length it announces) and SQLite's quick check of its pages.
+// The file is only read, never written, whatever it holds.
+class DatabaseFileCheck
+{
+public:
+    // Empty when the file is a sound database (an empty file counts as one, as SQLite treats it);
+    // otherwise what is wrong with it, in words for the user ("it is not a database: ...").
+    static QString problemOf(const QString& path);
+};

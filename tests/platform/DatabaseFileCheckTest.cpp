@@ -1,0 +1,101 @@
+#include "platform/DatabaseFileCheck.h"
+#include "platform/SqliteDatabase.h"
+#include "support/TestParamName.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small sound database of several pages: one table with rows and an index.
+void makeSound(const QString& path)
+{
+    SqliteDatabase db(path, SqliteDatabase::Mode::ReadWriteCreate);
+    db.execScript(QStringLiteral("PRAGMA page_size = 1024; CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT);"
+                                 "CREATE INDEX t_name ON t (name);"
+                                 "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 399) "
+                                 "INSERT INTO t (name) SELECT 'row ' || i || ' of the test table' FROM n;"));
+}
+
+void rewrite(const QString& path, const std::function<void(QByteArray&)>& change)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    change(bytes);
+    file.resize(0);
+    file.seek(0);
+    file.write(bytes);
+}
+
+void writeBigEndian(QByteArray& bytes, int offset, quint32 value, int size)
+{
+    for (int i = size - 1; i >= 0; --i, value >>= 8)
+        bytes[offset + i] = char(value & 0xff);
+}
+
+struct Case
+{
+    const char* name;
+    // Makes the file from a sound database at the path (or removes it); empty: leave it sound.
+    std::function<void(const QString&)> spoil;
+    // Empty when the file is to pass; else a fragment of the problem.
+    const char* problem;
+};
+
+class DatabaseFileCheckCases : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(DatabaseFileCheckCases, NamesWhatIsWrongAndWritesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("db.mdb"));
+    makeSound(path);
+    if (GetParam().spoil)
+        GetParam().spoil(path);
+    QFile file(path);
+    const QByteArray before = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+
+    const QString problem = DatabaseFileCheck::problemOf(path);
+
+    if (QString::fromLatin1(GetParam().problem).isEmpty())
+        EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    else
+        EXPECT_TRUE(problem.startsWith(QLatin1String(GetParam().problem))) << problem.toStdString();
+    QFile again(path);
+    EXPECT_EQ(again.open(QIODevice::ReadOnly) ? again.readAll() : QByteArray(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DatabaseFileCheckCases,
+    ::testing::Values(
+        Case{"Sound", {}, ""},
+        Case{"EmptyFile", [](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly | QIODevice::Truncate); }, ""},
+        Case{"Missing", [](const QString& p) { QFile::remove(p); }, "the file was not found"},
+        Case{"Folder", [](const QString& p) { QFile::remove(p); QDir().mkdir(p); }, "it is not a file"},
+        Case{"Text", [](const QString& p) { rewrite(p, [](QByteArray& b) { b = QByteArray(5000, 'x'); }); }, "it is not a database"},
+        Case{"HeaderOnly", [](const QString& p) { rewrite(p, [](QByteArray& b) { b.truncate(60); }); }, "it is cut short"},
+        Case{"HalfAPage", [](const QString& p) { rewrite(p, [](QByteArray& b) { b.truncate(b.size() - 500); }); }, "it is cut short"},
+        Case{"WholePagesMissing", [](const QString& p) { rewrite(p, [](QByteArray& b) { b.truncate(b.size() / 2048 * 1024); }); },
+             "it is cut short (its header counts"},
+        Case{"BadPageSize", [](const QString& p) { rewrite(p, [](QByteArray& b) { writeBigEndian(b, 16, 1000, 2); }); },
+             "its database header is damaged"},
+        Case{"GarbageInAPage",
+             [](const QString& p) {
+                 rewrite(p, [](QByteArray& b) {
+                     const int page = int(b.size() / 1024 / 2);
+                     for (int i = 0; i < 1024; ++i)
+                         b[page * 1024 + i] = char((i * 37 + 11) & 0xff);
+                 });
+             },
+             "it is damaged"}),
+    [](const ::testing::TestParamInfo<Case>& info) { return TestParamName(QString::fromLatin1(info.param.name)); });
+
+} // namespace
