@@ -44,7 +44,7 @@ void expectComplete(const QString& folder)
     }
     SqliteDatabase log(QDir(folder).filePath(kTemplate), SqliteDatabase::Mode::ReadOnly);
     EXPECT_TRUE(log.tableExists(QStringLiteral("QSO - Master")));
-    EXPECT_EQ(LogFolder::callButtons(folder), QStringList{QStringLiteral("Vurida")});
+    EXPECT_EQ(LogFolder::calls(folder), QStringList{QStringLiteral("Vurida")});
 }
 
 // The first start of the program as a process of its own: this test program run again with only
@@ -157,7 +157,7 @@ TEST_P(NextStart, BuildsWhatIsMissingAndClearsWorkFiles)
     EXPECT_EQ(builder.completeFirstStart(folder), QString());
 
     EXPECT_EQ(filesIn(folder), (QStringList{kTemplate, kCommon, kMaster}));
-    EXPECT_EQ(LogFolder::callButtons(folder), QStringList{QStringLiteral("Vurida")});
+    EXPECT_EQ(LogFolder::calls(folder), QStringList{QStringLiteral("Vurida")});
 }
 
 INSTANTIATE_TEST_SUITE_P(
