@@ -34,9 +34,12 @@ public:
     void tell(const QString&, const QString& text, Icon) override
     {
         told << text;
-        // A real box runs the event loop: pending layout work happens while it is up.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
+        // A real box runs the event loop: pending layout work happens while it is up (a frame
+        // laid out anew asks its own layout to follow, hence more than one round).
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
         if (whileUp)
             whileUp();
     }
@@ -160,15 +163,26 @@ TEST_F(MenuLayout, HeaderStaysInPlaceWhileANoticeIsUp)
     start(QStringLiteral("K1ABC"));
     QWidget* menu = open(QStringLiteral("frmLogMenu"));
     ASSERT_NE(menu, nullptr);
-    auto* header = menu->findChild<QWidget*>(QStringLiteral("fraHeader"));
-    const QPoint before = header->mapTo(main.get(), QPoint(0, 0));
-    QPoint during;
-    prompt.whileUp = [&] { during = header->mapTo(main.get(), QPoint(0, 0)); };
+    // Where the header and its texts stand, in the main window.
+    const auto places = [&] {
+        QList<QRect> rects;
+        for (const char* name : {"fraHeader", "lblScreenName", "lblCall"}) {
+            auto* w = menu->findChild<QWidget*>(QLatin1String(name));
+            rects << QRect(w->mapTo(main.get(), QPoint(0, 0)), w->size());
+        }
+        return rects;
+    };
+    const QList<QRect> before = places();
+    QList<QRect> during;
+    prompt.whileUp = [&] {
+        during = places();
+        main->grab().save(shotPath(QStringLiteral("frmLogMenu-notice")));
+    };
 
     QTest::mouseClick(menu->findChild<QPushButton*>(QStringLiteral("cmdButtons_4")), Qt::LeftButton); // Net Control Time
     ASSERT_EQ(prompt.told.size(), 1);
     EXPECT_EQ(during, before);
-    EXPECT_EQ(header->mapTo(main.get(), QPoint(0, 0)), before);
+    EXPECT_EQ(places(), before);
 }
 
 TEST_F(MenuLayout, DefaultMarkerFollowsThePressedButton)
