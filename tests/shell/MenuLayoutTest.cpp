@@ -213,8 +213,9 @@ TEST_F(MenuLayout, DefaultMarkerFollowsThePressedButton)
         const QColor marked = pressed->palette().color(QPalette::Button);
         for (QPushButton* b : menu->findChildren<QPushButton*>()) {
             EXPECT_EQ(b->isDefault(), b == pressed) << b->objectName().toStdString();
-            if (coloured && b != pressed)
+            if (coloured && b != pressed) {
                 EXPECT_NE(b->palette().color(QPalette::Button), marked) << b->objectName().toStdString();
+            }
         }
     }
 }
