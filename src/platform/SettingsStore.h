@@ -1,12 +1,17 @@
 #pragma once
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <memory>
+#include <optional>
 
-class QSettings;
-
-// Text values under (application, section, key), kept in one INI file. Names ignore case, as
-// the registry's do, so "Spot Highlight" and "Spot HighLight" are one value.
+// Text values under (application, section, key), kept in one INI file of our own format:
+// a section "[ZELOR Vurida/Last User]" holds lines "Last user Folder=/home/k1abc/Vurida Data".
+// Names are kept as they were last written and found without regard to case, as the registry's
+// are, so "Spot Highlight" and "Spot HighLight" are one value. A name or value with blanks at
+// either end, or with characters that would break a line, is written in double quotes with
+// backslash escapes. Files of earlier versions (QSettings INI, names lower-cased and escaped
+// as "last%20user") are read, and written in the new form at the next save.
 class SettingsStore
 {
 public:
@@ -24,13 +29,43 @@ public:
     void setValue(const QString& app, const QString& section, const QString& key, const QString& value);
     void remove(const QString& app, const QString& section, const QString& key);
     void removeSection(const QString& app, const QString& section);
+    // The keys of a section as written.
     QStringList keys(const QString& app, const QString& section) const;
+    // Writes the changes made since the last write. Changes that another program made to the
+    // file in the meantime are kept, unless they are to the same values.
     void sync();
 
 private:
-    static QString part(const QString& name);
-    QString fullKey(const QString& app, const QString& section, const QString& key) const;
+    struct Entry {
+        QString key;
+        QString value;
+    };
+    struct Section {
+        QString app;
+        QString name;
+        QList<Entry> entries;
+    };
+    // One change of ours, kept until written so it can be laid over a file changed meanwhile.
+    struct Change {
+        QString app;
+        QString section;
+        QString key; // empty with no value: the whole section goes
+        std::optional<QString> value;
+    };
+
+    void load();
+    bool parse(const QByteArray& text);
+    void importEarlierFormat();
+    void apply(const Change& change);
+    QByteArray serialise() const;
+    Section* findSection(const QString& app, const QString& section);
+    const Section* findSection(const QString& app, const QString& section) const;
+    bool changedOnDisk() const;
+    void rememberFileState();
 
     QString m_path;
-    std::unique_ptr<QSettings> m_settings;
+    QList<Section> m_sections;
+    QList<Change> m_changes;
+    QDateTime m_fileModified;
+    qint64 m_fileSize = -1;
 };

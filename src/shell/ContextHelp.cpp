@@ -1,17 +1,25 @@
 #include "shell/ContextHelp.h"
 #include "platform/Prompt.h"
-#include "platform/UrlOpener.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QObject>
-#include <QUrl>
-#include <QVariant>
 
-ContextHelp::ContextHelp(Prompt& prompt, UrlOpener& opener)
+namespace {
+// A form name becomes a file name; anything but letters, digits and '_' keeps it inside the folder.
+bool isPlainName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QChar c : name)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('_'))
+            return false;
+    return true;
+}
+} // namespace
+
+ContextHelp::ContextHelp(Prompt& prompt)
     : m_prompt(prompt)
-    , m_opener(opener)
 {
 }
 
@@ -20,9 +28,11 @@ void ContextHelp::SetHelpFile()
     m_folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
 }
 
-QString ContextHelp::PagePath(int helpContextId) const
+QString ContextHelp::PagePath(const QString& formName) const
 {
-    return QDir(m_folder).filePath(QString::number(helpContextId) + QStringLiteral(".html"));
+    if (!isPlainName(formName))
+        return {};
+    return QDir(m_folder).filePath(formName + QStringLiteral(".html"));
 }
 
 QString ContextHelp::ContentsPath() const
@@ -30,41 +40,20 @@ QString ContextHelp::ContentsPath() const
     return QDir(m_folder).filePath(QStringLiteral("index.html"));
 }
 
-int ContextHelp::HelpContextOf(const QObject* screen)
+std::optional<QString> ContextHelp::PageFor(const QString& formName, const QString& title) const
 {
-    return screen ? screen->property("HelpContextID").toInt() : 0;
+    const QString page = PagePath(formName);
+    if (!m_folder.isEmpty() && !page.isEmpty() && QFileInfo(page).isFile())
+        return page;
+    return Contents(title);
 }
 
-bool ContextHelp::open(const QString& path, const QString& title, const QString& missingText)
+std::optional<QString> ContextHelp::Contents(const QString& title) const
 {
-    if (m_folder.isEmpty() || !QFileInfo(path).isFile()) {
-        m_prompt.tell(title, missingText, Prompt::Icon::Information);
-        return false;
-    }
-    if (!m_opener.openUrl(QUrl::fromLocalFile(path))) {
-        m_prompt.tell(title, QStringLiteral("Unable to open the help page:\n") + QDir::toNativeSeparators(path),
-                      Prompt::Icon::Exclamation);
-        return false;
-    }
-    return true;
-}
-
-bool ContextHelp::ShowHelp(int helpContextId, const QString& title)
-{
-    if (helpContextId <= 0)
-        return ShowContents(title);
-    const QString path = PagePath(helpContextId);
-    return open(path, title,
-                QStringLiteral("There is no help page for this screen yet.\n") + QDir::toNativeSeparators(path));
-}
-
-bool ContextHelp::ShowContents(const QString& title)
-{
-    return open(ContentsPath(), title,
-                QStringLiteral("Unable to display Help Contents. There is no Help associated with this project."));
-}
-
-bool ContextHelp::ShowScreenHelp(const QObject* screen, const QString& title)
-{
-    return ShowHelp(HelpContextOf(screen), title);
+    const QString contents = ContentsPath();
+    if (!m_folder.isEmpty() && QFileInfo(contents).isFile())
+        return contents;
+    m_prompt.tell(title, QStringLiteral("Unable to display Help Contents. There is no Help associated with this project."),
+                  Prompt::Icon::Information);
+    return std::nullopt;
 }

@@ -1,38 +1,32 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 class Prompt;
-class QObject;
-class UrlOpener;
 
-// Context help: one HTML page per help context ("<number>.html") and a contents page
-// ("index.html") in the help folder beside the program, opened in the desktop's browser.
-// A page that is missing is reported, never an error.
+// Where the help pages are: one HTML page per screen, named after the screen's form
+// ("frmMainMenu.html"), and a contents page ("index.html"), in the help folder beside the
+// program. Says which page to show; the help window shows it.
 class ContextHelp
 {
 public:
-    ContextHelp(Prompt& prompt, UrlOpener& opener);
+    explicit ContextHelp(Prompt& prompt);
 
     // The help folder beside the program (set whether it exists or not).
     void SetHelpFile();
     void setHelpFolder(const QString& folder) { m_folder = folder; }
     QString helpFolder() const { return m_folder; }
 
-    QString PagePath(int helpContextId) const;
+    QString PagePath(const QString& formName) const;
     QString ContentsPath() const;
 
-    // Opens the page of a help context; a context of 0 or less opens the contents.
-    bool ShowHelp(int helpContextId, const QString& title);
-    bool ShowContents(const QString& title);
-    // The page of a screen: its "HelpContextID" property.
-    bool ShowScreenHelp(const QObject* screen, const QString& title);
-
-    static int HelpContextOf(const QObject* screen);
+    // The page of a screen, or the contents page for a screen that has none. When the help
+    // pages are not installed the user is told, and nothing is returned.
+    std::optional<QString> PageFor(const QString& formName, const QString& title) const;
+    // The contents page, or nothing after telling the user it is missing.
+    std::optional<QString> Contents(const QString& title) const;
 
 private:
-    bool open(const QString& path, const QString& title, const QString& missingText);
-
     Prompt& m_prompt;
-    UrlOpener& m_opener;
     QString m_folder;
 };

@@ -1,7 +1,5 @@
 #include "core/AppVersion.h"
-#include "platform/UrlOpener.h"
 #include "shell/ComboTypeAhead.h"
-#include "shell/ContextHelp.h"
 #include "shell/FormHelpers.h"
 #include "shell/TestTrace.h"
 #include "support/TestSession.h"
@@ -14,17 +12,6 @@ namespace {
 const QStringList States = {QStringLiteral("ALABAMA"),       QStringLiteral("NEBRASKA"),   QStringLiteral("NEVADA"),
                             QStringLiteral("NEW HAMPSHIRE"), QStringLiteral("NEW JERSEY"), QStringLiteral("OHIO")};
 const int Keep = ComboTypeAhead::KeepIndex;
-
-class FakeUrlOpener : public UrlOpener
-{
-public:
-    bool openUrl(const QUrl& url) override
-    {
-        opened.append(url);
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 QString readAll(const QString& path)
 {
@@ -145,29 +132,3 @@ TEST(TestTraceTest, WritesOnlyInTestModeAndStartsAnewOnAFirstCall)
     EXPECT_EQ(readAll(path), header + QStringLiteral("three\n"));
 }
 
-TEST(ContextHelpTest, OpensTheScreensPageOrSaysItIsMissing)
-{
-    TestSession ts;
-    FakeUrlOpener opener;
-    ContextHelp help(ts.prompt(), opener);
-    help.setHelpFolder(ts.folder());
-    {
-        QFile page(ts.filePath(QStringLiteral("700.html")));
-        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-        page.write("<html></html>");
-    }
-    QObject screen;
-    screen.setProperty("HelpContextID", 700);
-    EXPECT_TRUE(help.ShowScreenHelp(&screen, QStringLiteral("Vurida - K1ABC")));
-    ASSERT_EQ(opener.opened.size(), 1);
-    EXPECT_EQ(opener.opened.first(), QUrl::fromLocalFile(ts.filePath(QStringLiteral("700.html"))));
-
-    ts.prompt().expectTell(QStringLiteral("There is no help page for this screen yet."));
-    EXPECT_FALSE(help.ShowHelp(8310, QStringLiteral("Vurida - K1ABC")));
-
-    ts.prompt().expectTell(QStringLiteral("Unable to display Help Contents. There is no Help associated with this project."));
-    screen.setProperty("HelpContextID", QVariant());
-    EXPECT_FALSE(help.ShowScreenHelp(&screen, QStringLiteral("Vurida - K1ABC")));
-    EXPECT_EQ(opener.opened.size(), 1);
-    ts.prompt().verify();
-}

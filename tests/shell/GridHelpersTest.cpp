@@ -28,6 +28,9 @@ struct Grid {
     Grid(const QStringList& titles, const QList<QStringList>& rows, const char* name = "msgTest")
         : grid(new QTableWidget(int(rows.size()), int(titles.size()), &parent))
     {
+        // A cell outside the grid is not taken by it and would be lost.
+        for (const QStringList& row : rows)
+            EXPECT_LE(row.size(), titles.size()) << "a row wider than the grid";
         grid->setObjectName(QLatin1String(name));
         grid->setHorizontalHeaderLabels(titles);
         for (int r = 0; r < int(rows.size()); ++r)
@@ -157,7 +160,10 @@ TEST(GridHelpers, StateAndCountyColumnsSortByTheirHiddenKeys)
     }
     {
         // Other columns, and every column of msgCalls, sort alone; ties keep their order.
-        Grid g({QStringLiteral("His County"), QStringLiteral("County Key")}, rows, "msgCalls");
+        QList<QStringList> twoColumns;
+        for (const QStringList& row : rows)
+            twoColumns << row.mid(0, 2);
+        Grid g({QStringLiteral("His County"), QStringLiteral("County Key")}, twoColumns, "msgCalls");
         int state = 0;
         SortGridByColumn(g.grid, state, 0);
         EXPECT_EQ(columnTexts(*g.grid, 1), (QStringList{QStringLiteral("ID"), QStringLiteral("CO"), QStringLiteral("OR")}));

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 const char* const ArrayProperty = "ControlArray";
 const char* const IndexProperty = "Index";
@@ -61,9 +63,14 @@ MenuScreenBase::MenuScreenBase(frmMain& main, const QString& formName, QWidget* 
     header->addWidget(m_lblCall, 0, Qt::AlignHCenter);
 
     m_fraDisplay->setObjectName(QStringLiteral("fraDisplay"));
+    // The display keeps its place while a screen hides it (the log menu does while a button
+    // acts), so the header stays at the top instead of moving into the freed space.
+    QSizePolicy keepPlace = m_fraDisplay->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_fraDisplay->setSizePolicy(keepPlace);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_fraHeader, 0, Qt::AlignHCenter);
+    column->addWidget(m_fraHeader, 0, Qt::AlignHCenter | Qt::AlignTop);
     column->addWidget(m_fraDisplay, 1);
 
     // Coming back to a menu through the Window menu or by closing the screen above it.
@@ -92,24 +99,55 @@ QPushButton* MenuScreenBase::addButton(QWidget* parent, const MenuActions::Butto
     b->setToolTip(entry.toolTip);
     b->setEnabled(entry.enabled);
     b->setAutoDefault(false);
+    // A button without a caption leads nowhere useful: it stays in the array but is not shown.
+    b->setVisible(!entry.caption.isEmpty());
     b->installEventFilter(this);
+    // The pressed button is the default one at once, also when it opens nothing (a notice).
+    connect(b, &QPushButton::clicked, this, [this, b] {
+        m_pressed = b;
+        markDefault(b);
+    });
     return b;
 }
 
 QGridLayout* MenuScreenBase::addButtonGrid(QWidget* parent, const QList<int>& indexes, int columns)
 {
-    auto* grid = new QGridLayout(parent);
-    for (int slot = 0; slot < int(indexes.size()); ++slot) {
-        const int index = indexes[slot];
+    auto* grid = new QGridLayout;
+    int slot = 0;
+    for (const int index : indexes) {
         const MenuActions::Button* entry = MenuActions::Find(m_table, index);
         if (!entry)
             continue;
         QPushButton* b = addButton(parent, *entry);
-        b->setMinimumSize(220, 48);
+        b->setMinimumSize(MenuButtonMinimumWidth, MenuButtonMinimumHeight);
         connect(b, &QPushButton::clicked, this, [this, index] { cmdButtons_Click(index); });
+        // Hidden buttons take no slot, so the shown ones stay packed in their order.
+        if (b->isHidden())
+            continue;
         grid->addWidget(b, slot / columns, slot % columns);
+        ++slot;
     }
+    // The buttons keep their size and stand together at the top centre of the display.
+    auto* outer = new QVBoxLayout(parent);
+    outer->addLayout(grid);
+    outer->setAlignment(grid, Qt::AlignHCenter | Qt::AlignTop);
+    outer->addStretch(1);
+    equalizeButtonWidths();
     return grid;
+}
+
+void MenuScreenBase::equalizeButtonWidths()
+{
+    QList<QPushButton*> buttons;
+    int width = 0;
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (!b->property(ArrayProperty).isValid())
+            continue;
+        buttons << b;
+        width = std::max({width, b->sizeHint().width(), b->minimumWidth()});
+    }
+    for (QPushButton* b : buttons)
+        b->setFixedWidth(width);
 }
 
 void MenuScreenBase::Form_Activate()
@@ -139,6 +177,16 @@ void MenuScreenBase::enableButtons()
         if (!entry.enabled)
             if (QPushButton* b = button(entry.index))
                 b->setEnabled(false);
+}
+
+void MenuScreenBase::usableAgain()
+{
+    enableButtons();
+    // Disabling moved the focus away; the button the user pressed keeps the default marker.
+    if (m_pressed && m_pressed->isVisibleTo(this) && m_pressed->isEnabled()) {
+        markDefault(m_pressed);
+        m_pressed->setFocus();
+    }
 }
 
 void MenuScreenBase::enableButtons(bool enabled)

@@ -49,10 +49,15 @@ protected:
     QWidget* fraDisplay() const { return m_fraDisplay; }
     QLabel* lblScreenName() const { return m_lblScreenName; }
 
-    // Makes cmdButtons_N (or another array's element) from its table row, in parent.
+    static constexpr int MenuButtonMinimumWidth = 220;
+    static constexpr int MenuButtonMinimumHeight = 48;
+
+    // Makes cmdButtons_N (or another array's element) from its table row, in parent; one
+    // without a caption is made hidden.
     QPushButton* addButton(QWidget* parent, const MenuActions::Button& entry, const QString& arrayName = QStringLiteral("cmdButtons"));
     // The table's large buttons in parent, laid out row by row in columns in the order of
-    // indexes; each click reaches cmdButtons_Click. Returns the grid for the caller's spacing.
+    // indexes (hidden ones take no place), at the top centre of parent, all of one width;
+    // each click reaches cmdButtons_Click. Returns the grid for the caller's spacing.
     QGridLayout* addButtonGrid(QWidget* parent, const QList<int>& indexes, int columns);
     const QList<MenuActions::Button>& buttonTable() const { return m_table; }
     void setButtonTable(const QList<MenuActions::Button>& table) { m_table = table; }
@@ -63,6 +68,11 @@ protected:
     // Every command button enabled, except those the table keeps disabled.
     void enableButtons();
     void enableButtons(bool enabled);
+    // After a button that opened nothing: the buttons enabled, and the pressed one default
+    // with the focus.
+    void usableAgain();
+    // Every button of the screen's arrays gets the width of the widest.
+    void equalizeButtonWidths();
     // Makes button the default one and gives it the focus.
     void focusDefault(int index);
     // Makes the button the default one, in the default-button colour.
@@ -92,4 +102,5 @@ private:
     QLabel* m_lblScreenName;
     QLabel* m_lblCall;
     QWidget* m_fraDisplay;
+    QPushButton* m_pressed = nullptr;
 };

@@ -2,7 +2,6 @@
 #include "core/Session.h"
 #include "shell/screens/frmMain.h"
 
-#include <QGridLayout>
 #include <QPushButton>
 
 frmLogMenu::frmLogMenu(frmMain& main, QWidget* parent)
@@ -15,8 +14,7 @@ void frmLogMenu::Form_Load()
 {
     setButtonTable(MenuActions::LogMenuButtons(session().currentCall(), session().testMode()));
     // Two columns of the twelve buttons, "Main Menu" last.
-    QGridLayout* grid = addButtonGrid(fraDisplay(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}, 2);
-    grid->setRowStretch(6, 1);
+    addButtonGrid(fraDisplay(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}, 2);
     setHelpCaption();
 }
 
@@ -47,7 +45,6 @@ void frmLogMenu::cmdButtons_Click(int index)
 
 void frmLogMenu::showMenuAgain()
 {
-    enableButtons();
     fraDisplay()->show();
-    focusDefault(1);
+    usableAgain();
 }

@@ -8,6 +8,7 @@
 #include "directory/CountyHunterDirectory.h"
 #include "directory/clsCountyHunter.h"
 #include "platform/Prompt.h"
+#include "platform/SettingsStore.h"
 #include "shell/MainWindowGeometry.h"
 #include "shell/screens/MenuScreenOpeners.h"
 #include "shell/screens/ScreenSwitching.h"
@@ -18,8 +19,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -28,7 +27,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
-#include <QUrl>
 
 namespace {
 
@@ -58,6 +56,7 @@ void applyItem(QAction* action, const SpotOptionMenus::Item& item)
 frmMain::frmMain(Session& session, QWidget* parent)
     : QMainWindow(parent)
     , m_session(session)
+    , m_help(session.prompt())
     , m_mdiArea(new QMdiArea(this))
     , m_timTimer(new QTimer(this))
 {
@@ -83,10 +82,18 @@ void frmMain::MDIForm_Load()
     QList<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens())
         screens << screen->availableGeometry();
-    setGeometry(MainWindowGeometry::load(m_session.settings(), screens));
+    QRect geometry = MainWindowGeometry::load(m_session.settings(), screens);
+    // The first run opens the window large enough for the menu screens to show whole; a size
+    // the user left is kept.
+    if (!m_session.settings().contains(QString::fromLatin1(Session::AppName), QStringLiteral("Settings"),
+                                       QStringLiteral("MainWidth")))
+        geometry = MainWindowGeometry::keepOnScreen(QRect(geometry.topLeft(), geometry.size().expandedTo(DefaultSize)),
+                                                    screens);
+    setGeometry(geometry);
 
     SetDateFormats(m_session.commonValues());
     updateUtcClock();
+    m_help.SetHelpFile();
 
     m_splash = new frmSplash(m_session, *this);
     QMdiSubWindow* sub = addChildScreen(m_splash, Qt::FramelessWindowHint);
@@ -310,10 +317,18 @@ void frmMain::buildMenus()
     m_mnuHelp = bar->addMenu(QStringLiteral("&Help"));
     m_mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     connect(addItem(m_mnuHelp, QStringLiteral("mnuHelpScreen"), QStringLiteral("Screen")), &QAction::triggered, this,
-            &frmMain::mnuHelpContents_Click);
+            &frmMain::mnuHelpScreen_Click);
     connect(addItem(m_mnuHelp, QStringLiteral("mnuHelpContents"), QStringLiteral("&Contents")), &QAction::triggered,
             this, &frmMain::mnuHelpContents_Click);
     addScreenItem(m_mnuHelp, QStringLiteral("mnuHelpAbout"), QStringLiteral("&About "), QStringLiteral("frmAbout"));
+    // F1 asks for the page of the screen in front, also while the Help menu is hidden (sign-in)
+    // and from the screens that are windows of their own.
+    auto* helpKey = new QAction(this);
+    helpKey->setObjectName(QStringLiteral("actHelpKey"));
+    helpKey->setShortcut(QKeySequence::HelpContents);
+    helpKey->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(helpKey);
+    connect(helpKey, &QAction::triggered, this, &frmMain::mnuHelpScreen_Click);
 
     // The pop-up menu of independent cities (the fixed-station screen shows it).
     m_mnuIndependentCities = new QMenu(QStringLiteral("Independent Cities "), this);
@@ -715,16 +730,28 @@ void frmMain::mnuIndependentCity_Click(qint64 cityId, const QString& caption)
     loadIndependentCityCounties(cityId, state);
 }
 
+void frmMain::mnuHelpScreen_Click()
+{
+    // The page of the screen in front: an open window of its own, else the active child
+    // screen, else the main window itself.
+    const QWidget* screen = activeScreen();
+    const QString formName = screen ? screen->objectName() : objectName();
+    if (const std::optional<QString> page = m_help.PageFor(formName, windowTitle()))
+        showHelpPage(*page);
+}
+
 void frmMain::mnuHelpContents_Click()
 {
-    const QString helpFile = QCoreApplication::applicationDirPath() + QStringLiteral("/ZELORLogger.chm");
-    if (!QFileInfo::exists(helpFile)) {
-        m_session.prompt().tell(windowTitle(),
-                                QStringLiteral("Unable to display Help Contents. There is no Help associated with this project."),
-                                Prompt::Icon::Information);
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile));
+    if (const std::optional<QString> page = m_help.Contents(windowTitle()))
+        showHelpPage(*page);
+}
+
+void frmMain::showHelpPage(const QString& path)
+{
+    if (!m_helpWindow)
+        m_helpWindow = new HelpWindow(this);
+    m_helpWindow->setContentsPage(m_help.ContentsPath());
+    m_helpWindow->showPage(path);
 }
 
 // ---- Settings and neighbouring screens not yet built

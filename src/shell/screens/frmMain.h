@@ -1,9 +1,11 @@
 #pragma once
+#include "shell/ContextHelp.h"
 #include "shell/EntryScreenIndicators.h"
 #include "shell/SpotMenuPreferences.h"
 #include "shell/SpotOptionMenus.h"
 #include "shell/StartupHousekeeping.h"
 #include "shell/StatusMessageBlinker.h"
+#include "shell/screens/HelpWindow.h"
 #include "shell/screens/frmSplash.h"
 #include "shell/TeamMate.h"
 
@@ -12,6 +14,7 @@
 #include <QMainWindow>
 #include <QPair>
 #include <QPointer>
+#include <QSize>
 #include <functional>
 
 class QAction;
@@ -32,6 +35,9 @@ class frmMain : public QMainWindow
 
 public:
     using ScreenOpener = std::function<void(const QString& role)>;
+
+    // The window's size on a first run, before the user has left one.
+    static constexpr QSize DefaultSize{1024, 720};
 
     explicit frmMain(Session& session, QWidget* parent = nullptr);
     ~frmMain() override;
@@ -79,6 +85,11 @@ public:
 
     QString cardPrompt() const { return m_cardPrompt; }
 
+    // Where the help pages are looked for (beside the program unless set otherwise), and the
+    // help window once a page has been asked for.
+    ContextHelp& contextHelp() { return m_help; }
+    HelpWindow* helpWindow() const { return m_helpWindow; }
+
     bool isQuitting() const { return m_quitting; }
     // Ends the program: stops the clock and the spots screen, closes every screen, quits.
     void QuitLogger();
@@ -120,7 +131,9 @@ private:
     void mnuOptionsSpotsRefreshTimeSeconds_Click(int index);
     void mnuOptionsTeamLogging_Click(int index);
     void mnuIndependentCity_Click(qint64 cityId, const QString& caption);
+    void mnuHelpScreen_Click();
     void mnuHelpContents_Click();
+    void showHelpPage(const QString& path);
 
     // The preferences behind the menus.
     void writeSpotMenuSettings(SpotMenuPreferences::Group group);
@@ -139,6 +152,8 @@ private:
     void runPendingProgramUpdate();
 
     Session& m_session;
+    ContextHelp m_help;
+    QPointer<HelpWindow> m_helpWindow;
     QMdiArea* m_mdiArea;
     QTimer* m_timTimer;
     QLabel* m_panels[3] = {nullptr, nullptr, nullptr};

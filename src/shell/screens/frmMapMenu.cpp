@@ -12,7 +12,8 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int StateColumns = 10;
+// Six columns keep the fifty states within the width of a small screen.
+constexpr int StateColumns = 6;
 } // namespace
 
 frmMapMenu::frmMapMenu(frmMain& main, QWidget* parent)
@@ -31,7 +32,6 @@ void frmMapMenu::Form_Load()
     for (int i = 0; i < int(states.size()); ++i) {
         QPushButton* b = addButton(fraDisplay(), MenuActions::Button{i, states[i], {}, MenuActions::Kind::Nothing, {}, {}, true},
                                    QStringLiteral("cmdState"));
-        b->setMinimumWidth(110);
         connect(b, &QPushButton::clicked, this, [this, i] { cmdState_Click(i); });
         if (i == 0)
             stateGrid->addWidget(b, 0, 0, 1, StateColumns, Qt::AlignHCenter);
@@ -39,6 +39,7 @@ void frmMapMenu::Form_Load()
             stateGrid->addWidget(b, 1 + (i - 1) / StateColumns, (i - 1) % StateColumns);
     }
     display->addLayout(stateGrid);
+    display->setAlignment(stateGrid, Qt::AlignHCenter | Qt::AlignTop);
     display->addStretch(1);
 
     auto* fraReturn = new QGroupBox(QStringLiteral("Return To"), fraDisplay());
@@ -52,6 +53,7 @@ void frmMapMenu::Form_Load()
         returnRow->addWidget(b);
     }
     display->addWidget(fraReturn, 0, Qt::AlignRight);
+    equalizeButtonWidths();
     setHelpCaption();
 }
 

@@ -2,7 +2,6 @@
 #include "core/Session.h"
 #include "shell/screens/frmMain.h"
 
-#include <QGridLayout>
 
 frmPrintMenu::frmPrintMenu(frmMain& main, QWidget* parent)
     : MenuScreenBase(main, MenuActions::PrintMenuForm, parent)
@@ -13,8 +12,7 @@ frmPrintMenu::frmPrintMenu(frmMain& main, QWidget* parent)
 void frmPrintMenu::Form_Load()
 {
     setButtonTable(MenuActions::PrintMenuButtons());
-    QGridLayout* grid = addButtonGrid(fraDisplay(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}, 2);
-    grid->setRowStretch(6, 1);
+    addButtonGrid(fraDisplay(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}, 2);
     setHelpCaption();
 }
 
@@ -28,7 +26,7 @@ void frmPrintMenu::cmdButtons_Click(int index)
     enableButtons(false);
     const bool opened = act(*entry);
     if (!opened)
-        enableButtons();
+        usableAgain();
 }
 
 void frmPrintMenu::Form_Unload()

@@ -2,7 +2,6 @@
 #include "core/Session.h"
 #include "shell/screens/frmMain.h"
 
-#include <QGridLayout>
 
 frmViewEditMenu::frmViewEditMenu(frmMain& main, QWidget* parent)
     : MenuScreenBase(main, MenuActions::ViewEditMenuForm, parent)
@@ -13,8 +12,7 @@ frmViewEditMenu::frmViewEditMenu(frmMain& main, QWidget* parent)
 void frmViewEditMenu::Form_Load()
 {
     setButtonTable(MenuActions::ViewEditMenuButtons());
-    QGridLayout* grid = addButtonGrid(fraDisplay(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}, 2);
-    grid->setRowStretch(6, 1);
+    addButtonGrid(fraDisplay(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0}, 2);
     setHelpCaption();
 }
 

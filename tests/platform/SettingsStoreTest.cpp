@@ -1,0 +1,174 @@
+#include "platform/SettingsStore.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString App = QStringLiteral("ZELOR Vurida");
+
+class SettingsStoreTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("Vurida.ini"));
+
+    QString fileText() const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+};
+
+TEST_F(SettingsStoreTest, NamesAreWrittenAsGivenAndFoundWithoutRegardToCase)
+{
+    {
+        SettingsStore store(path);
+        store.setValue(App, QStringLiteral("Last User"), QStringLiteral("Last user Folder"), QStringLiteral("/home/k1abc/Vurida Data"));
+        store.setValue(App, QStringLiteral("Misc - K1ABC"), QStringLiteral("Spot Refresh Time"), QStringLiteral("45"));
+        store.sync();
+    }
+    const QString text = fileText();
+    EXPECT_TRUE(text.contains(QStringLiteral("[ZELOR Vurida/Last User]\nLast user Folder=/home/k1abc/Vurida Data\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("[ZELOR Vurida/Misc - K1ABC]\nSpot Refresh Time=45\n"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char('%')));
+    EXPECT_FALSE(text.contains(QStringLiteral("last user")));
+
+    SettingsStore again(path);
+    EXPECT_EQ(again.value(QStringLiteral("zelor vurida"), QStringLiteral("LAST USER"), QStringLiteral("last USER folder")),
+              QStringLiteral("/home/k1abc/Vurida Data"));
+    EXPECT_TRUE(again.contains(App, QStringLiteral("misc - k1abc"), QStringLiteral("spot refresh time")));
+    EXPECT_FALSE(again.contains(App, QStringLiteral("Misc - K1ABC"), QStringLiteral("Spot Filter")));
+    EXPECT_EQ(again.value(App, QStringLiteral("Misc - K1ABC"), QStringLiteral("Spot Filter"), QStringLiteral("All Modes")),
+              QStringLiteral("All Modes"));
+}
+
+TEST_F(SettingsStoreTest, OneValuePerNameSpeltAsLastWritten)
+{
+    SettingsStore store(path);
+    const QString misc = QStringLiteral("Misc - K1ABC");
+    store.setValue(App, misc, QStringLiteral("Spot HighLight"), QStringLiteral("True"));
+    store.setValue(App, QStringLiteral("MISC - k1abc"), QStringLiteral("Spot Highlight"), QStringLiteral("False"));
+    store.sync();
+    SettingsStore again(path);
+    EXPECT_EQ(again.keys(App, misc), QStringList{QStringLiteral("Spot Highlight")});
+    EXPECT_EQ(again.value(App, misc, QStringLiteral("Spot HighLight")), QStringLiteral("False"));
+    EXPECT_TRUE(fileText().contains(QStringLiteral("[ZELOR Vurida/MISC - k1abc]")));
+
+    again.remove(App, misc, QStringLiteral("SPOT HIGHLIGHT"));
+    again.setValue(App, QStringLiteral("USA - CW - K1ABC"), QStringLiteral("From"), QStringLiteral("2020-01-01"));
+    again.removeSection(App, QStringLiteral("usa - cw - k1abc"));
+    again.sync();
+    SettingsStore third(path);
+    EXPECT_FALSE(third.contains(App, misc, QStringLiteral("Spot Highlight")));
+    EXPECT_TRUE(third.keys(App, QStringLiteral("USA - CW - K1ABC")).isEmpty());
+}
+
+TEST_F(SettingsStoreTest, AwkwardNamesAndValuesComeBackExactly)
+{
+    const struct {
+        const char* app;
+        const char* section;
+        const char* key;
+        QString value;
+    } cases[] = {
+        {"ZELOR Vurida", "Last User", "Last User - ", QStringLiteral("K1ABC")}, // the key ends in a blank
+        {"ZELOR Vurida Map", "Vurida Map ", "Vurida Map Location", QStringLiteral("c:\\Program Files\\ZELOR Vurida Map")},
+        {"ZELOR Vurida", "Preferences - K1ABC", "Preference - Frequency - 60 Meters SSB", QStringLiteral("5.4035 ")},
+        {"ZELOR Vurida", "Filter - K1ABC", "USA - CW/SSB", QStringLiteral(" leading blank")},
+        {"ZELOR Vurida", "USA - CW/SSB - K1ABC", "a=b", QStringLiteral("\"quoted\" and \\ back")},
+        {"ZELOR Vurida", "Misc - K1ABC", "[not a section", QStringLiteral("two\nlines\r\tand a tab")},
+        {"ZELOR Vurida", "Misc - K1ABC", ";not a comment", QString()},
+        {"ZELOR Vurida", "Misc - K1ABC", "Other Home County", QStringLiteral("Doña Ana")},
+        {"ZELOR Vurida", "Misc - K1ABC", "Spot Filter", QStringLiteral("=All Modes; ok # really")},
+        {"App/With] odd", "] section \"x\"", "\"", QStringLiteral("\x01")},
+    };
+    {
+        SettingsStore store(path);
+        for (const auto& c : cases)
+            store.setValue(QString::fromUtf8(c.app), QString::fromUtf8(c.section), QString::fromUtf8(c.key), c.value);
+        store.sync();
+    }
+    EXPECT_TRUE(fileText().contains(QStringLiteral("\"Last User - \"=K1ABC")));
+    EXPECT_TRUE(fileText().contains(QStringLiteral("[ZELOR Vurida Map/\"Vurida Map \"]")));
+    SettingsStore again(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_TRUE(again.contains(QString::fromUtf8(c.app), QString::fromUtf8(c.section), QString::fromUtf8(c.key)));
+        EXPECT_EQ(again.value(QString::fromUtf8(c.app), QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("?")),
+                  c.value);
+    }
+    // "Last User - " and "Last User" are two names.
+    EXPECT_FALSE(again.contains(App, QStringLiteral("Last User"), QStringLiteral("Last User")));
+}
+
+TEST_F(SettingsStoreTest, FilesOfEarlierVersionsAreReadAndRewrittenInTheNewForm)
+{
+    {
+        // How earlier versions kept values: lower-cased names, '/' as '|', QSettings escapes.
+        QSettings earlier(path, QSettings::IniFormat);
+        earlier.setValue(QStringLiteral("zelor vurida/last user/last user - "), QStringLiteral("K1ABC"));
+        earlier.setValue(QStringLiteral("zelor vurida/last user/last user folder"), QStringLiteral("/home/k1abc/Vurida Data"));
+        earlier.setValue(QStringLiteral("zelor vurida/usa - cw|ssb - k1abc/first qso"), QStringLiteral("2020-01-01, 12:00"));
+        earlier.setValue(QStringLiteral("zelor vurida map/vurida map /vurida map location"), QStringLiteral("/opt/map"));
+    }
+    ASSERT_TRUE(fileText().contains(QStringLiteral("last%20user")));
+
+    SettingsStore store(path);
+    EXPECT_EQ(store.value(App, QStringLiteral("Last User"), QStringLiteral("Last User - ")), QStringLiteral("K1ABC"));
+    EXPECT_EQ(store.value(App, QStringLiteral("Last User"), QStringLiteral("Last user Folder")), QStringLiteral("/home/k1abc/Vurida Data"));
+    EXPECT_EQ(store.value(App, QStringLiteral("USA - CW/SSB - K1ABC"), QStringLiteral("First QSO")), QStringLiteral("2020-01-01, 12:00"));
+    EXPECT_EQ(store.value(QStringLiteral("ZELOR Vurida Map"), QStringLiteral("Vurida Map "), QStringLiteral("Vurida Map Location")),
+              QStringLiteral("/opt/map"));
+
+    // A file that is only read stays as it was; the next save writes it anew, values kept.
+    store.setValue(App, QStringLiteral("Last User"), QStringLiteral("Last User - "), QStringLiteral("W9XYZ"));
+    store.sync();
+    const QString text = fileText();
+    EXPECT_FALSE(text.contains(QLatin1Char('%'))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Last User - \"=W9XYZ"))) << text.toStdString();
+    SettingsStore again(path);
+    EXPECT_EQ(again.value(App, QStringLiteral("Last User"), QStringLiteral("Last User - ")), QStringLiteral("W9XYZ"));
+    EXPECT_EQ(again.value(App, QStringLiteral("LAST USER"), QStringLiteral("Last user Folder")), QStringLiteral("/home/k1abc/Vurida Data"));
+    EXPECT_EQ(again.value(App, QStringLiteral("usa - cw/ssb - k1abc"), QStringLiteral("first qso")), QStringLiteral("2020-01-01, 12:00"));
+}
+
+TEST_F(SettingsStoreTest, TwoStoresOnOneFileKeepEachOthersChanges)
+{
+    SettingsStore first(path);
+    SettingsStore second(path);
+    first.setValue(App, QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("1000"));
+    first.sync();
+    second.setValue(App, QStringLiteral("Misc - K1ABC"), QStringLiteral("My Operation"), QStringLiteral("Mobile"));
+    second.sync();
+    first.setValue(App, QStringLiteral("Settings"), QStringLiteral("MainTop"), QStringLiteral("200"));
+    first.sync();
+
+    SettingsStore third(path);
+    EXPECT_EQ(third.value(App, QStringLiteral("Settings"), QStringLiteral("MainLeft")), QStringLiteral("1000"));
+    EXPECT_EQ(third.value(App, QStringLiteral("Settings"), QStringLiteral("MainTop")), QStringLiteral("200"));
+    EXPECT_EQ(third.value(App, QStringLiteral("Misc - K1ABC"), QStringLiteral("My Operation")), QStringLiteral("Mobile"));
+}
+
+TEST_F(SettingsStoreTest, HandEditedLinesThatAreNotSettingsAreSkipped)
+{
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("; kept by hand\n"
+                "stray=before any section\n"
+                "[ZELOR Vurida/Settings]\n"
+                "MainLeft = 1500 \n"
+                "no equals sign here\n"
+                "\"unterminated=1\n"
+                "MainTop=\"unterminated\n"
+                "MainWidth=9000\n");
+    }
+    SettingsStore store(path);
+    EXPECT_EQ(store.keys(App, QStringLiteral("Settings")), (QStringList{QStringLiteral("MainLeft"), QStringLiteral("MainWidth")}));
+    EXPECT_EQ(store.value(App, QStringLiteral("Settings"), QStringLiteral("MainLeft")), QStringLiteral("1500"));
+}
+
+} // namespace
