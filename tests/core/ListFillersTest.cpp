@@ -8,6 +8,7 @@
 #include "platform/SqliteDatabase.h"
 #include "support/FixtureBuilder.h"
 #include "support/TestSession.h"
+#include "support/SmallLogTest.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -50,20 +51,10 @@ struct Screen
 };
 
 // The small hand-made set, signed in as K1ABC.
-class ListFillersTest : public ::testing::Test
+class ListFillersTest : public SmallLogTest
 {
 protected:
-    TestSession t;
     clsPopulateCombo fillers{t.session()};
-
-    void SetUp() override
-    {
-        FixtureBuilder fixtures(t);
-        fixtures.installSmall();
-        fixtures.signIn(QStringLiteral("K1ABC"));
-    }
-    Session& session() { return t.session(); }
-    SqliteDatabase& db() { return session().logDb(); }
 
     // Records the events-suppressed flag at every selection change the filling raises.
     void watch(QComboBox* combo)
