@@ -47,7 +47,9 @@ SqliteDatabase::SqliteDatabase(const QString& path, Mode mode)
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 5000);
-    execScript(QStringLiteral("PRAGMA foreign_keys = ON;"));
+    // A page cache of up to 32 MB holds most of a large log, so repeated queries over it are not
+    // read back page by page from the file.
+    execScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA cache_size = -32768;"));
 }
 
 SqliteDatabase::~SqliteDatabase()
