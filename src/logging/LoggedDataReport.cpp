@@ -1,9 +1,12 @@
 #include "logging/LoggedDataReport.h"
+#include "core/CommonLookups.h"
 #include "core/Session.h"
 #include "logging/LoggingState.h"
 #include "platform/RecordSet.h"
 #include "core/SchemaNames.h"
 #include "platform/SqliteDatabase.h"
+
+#include <QDate>
 
 namespace {
 
@@ -66,6 +69,10 @@ LoggedDataReport LoggedDataReport::load(Session& session)
         Row row;
         for (int i = 0; i < fields.size(); ++i)
             row.cells << rs.text(fields.at(i).second);
+        // Stored as ISO text; shown in the user's short date form.
+        const QDate stored = QDate::fromString(row.cells.at(dateColumn).left(10), Qt::ISODate);
+        if (stored.isValid())
+            row.cells[dateColumn] = ShortDateText(stored, session.commonValues().shortDateFormat);
         row.hasCounty = !row.cells.at(1).trimmed().isEmpty();
         const QString date = report.m_grouped ? row.cells.at(dateColumn) : QString();
         if (report.m_groups.isEmpty() || report.m_groups.last().date != date)

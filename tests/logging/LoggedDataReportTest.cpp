@@ -1,4 +1,5 @@
 #include "QsoFixture.h"
+#include "support/Screenshots.h"
 #include "logging/LoggedDataReport.h"
 #include "logging/screens/LoggedDataReportPainter.h"
 #include "platform/Transaction.h"
@@ -35,6 +36,7 @@ protected:
 TEST_F(LoggedDataReportTest, DateRangeViewsGroupByDateNewestFirstWithTotals)
 {
     fillTempLog(3, {QDate(2024, 3, 1), QDate(2024, 3, 2)});
+    session().commonValues().shortDateFormat = QStringLiteral("MM/DD/YY");
     state().reportSwitch = true;
     state().logTypeText = QStringLiteral("Log from 03/01/2024 to 03/02/2024");
     const LoggedDataReport report = LoggedDataReport::load(session());
@@ -42,7 +44,8 @@ TEST_F(LoggedDataReportTest, DateRangeViewsGroupByDateNewestFirstWithTotals)
     EXPECT_EQ(report.callCaption(), QStringLiteral("K1ABC's Log"));
     EXPECT_EQ(report.columns().size(), 11);
     ASSERT_EQ(report.groups().size(), 2);
-    EXPECT_EQ(report.groups().at(0).date, QStringLiteral("2024-03-02"));
+    // Dates stored as ISO text are shown in the short date form.
+    EXPECT_EQ(report.groups().at(0).date, QStringLiteral("03/02/24"));
     EXPECT_EQ(report.groups().at(0).rows.first().cells.at(6), QStringLiteral("10:02"));
     EXPECT_EQ(report.groups().at(0).worked(), 2); // one row names no county
     EXPECT_EQ(report.totalWorked(), 4);
@@ -52,7 +55,9 @@ TEST_F(LoggedDataReportTest, DateRangeViewsGroupByDateNewestFirstWithTotals)
     ASSERT_EQ(listed.groups().size(), 1);
     EXPECT_EQ(listed.rowCount(), 6);
     EXPECT_EQ(listed.columns().last(), QStringLiteral("Operation Mine"));
-    EXPECT_EQ(listed.groups().first().rows.first().cells.at(2), QStringLiteral("2024-03-01"));
+    EXPECT_EQ(listed.groups().first().rows.first().cells.at(2), QStringLiteral("03/01/24"));
+    session().commonValues().shortDateFormat = QStringLiteral("DD/MM/YY");
+    EXPECT_EQ(LoggedDataReport::load(session()).groups().first().rows.first().cells.at(2), QStringLiteral("01/03/24"));
 }
 
 TEST_F(LoggedDataReportTest, PrintsEveryPageToPdfAndDrawsTheFirstPage)
@@ -70,8 +75,7 @@ TEST_F(LoggedDataReportTest, PrintsEveryPageToPdfAndDrawsTheFirstPage)
         QPainter painter(&image);
         onScreen.paintPage(painter, 0);
     }
-    // Left beside the test program for a look.
-    const QString shot = QDir::current().filePath(QStringLiteral("LoggedDataReport.png"));
+    const QString shot = ScreenshotPath(QStringLiteral("LoggedDataReport"));
     EXPECT_TRUE(image.save(shot));
 
     const QString pdf = t.filePath(QStringLiteral("report.pdf"));

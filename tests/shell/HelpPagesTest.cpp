@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "support/Screenshots.h"
 #include "shell/ContextHelp.h"
 #include "shell/screens/HelpWindow.h"
 #include "shell/screens/frmMain.h"
@@ -172,7 +173,7 @@ TEST_F(HelpMenu, HelpWindowFollowsLinksAndGoesBack)
     EXPECT_EQ(shownPage(), QStringLiteral("frmMain.html"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Vurida Help - Main window"));
     EXPECT_TRUE(back->isEnabled());
-    window->grab().save(QDir(QStringLiteral("screenshots")).filePath(QStringLiteral("HelpWindow.png")));
+    window->grab().save(ScreenshotPath(QStringLiteral("HelpWindow")));
 
     back->click();
     EXPECT_EQ(shownPage(), QStringLiteral("index.html"));

@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "support/Screenshots.h"
 #include "core/Session.h"
 #include "core/clsSettings.h"
 #include "platform/Prompt.h"
@@ -84,11 +85,7 @@ protected:
         return nullptr;
     }
 
-    static QString shotPath(const QString& name)
-    {
-        QDir().mkpath(QStringLiteral("screenshots"));
-        return QDir(QStringLiteral("screenshots")).filePath(name + QStringLiteral(".png"));
-    }
+    static QString shotPath(const QString& name) { return ScreenshotPath(name); }
 };
 
 const char* const MenuForms[] = {"frmMainMenu", "frmLogMenu", "frmPrintMenu", "frmViewEditMenu", "frmMapMenu"};

@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "support/Screenshots.h"
 #include "core/Session.h"
 #include "platform/SqliteDatabase.h"
 #include "shell/SignInLogic.h"
@@ -129,9 +130,7 @@ TEST_F(SignInLogs, FiveLogsCanEachBeOpened)
             main->resize(1024, 700);
             main->show();
             QCoreApplication::processEvents();
-            const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-            QDir().mkpath(shots);
-            EXPECT_TRUE(main->grab().save(shots + QStringLiteral("/frmSplash-five-logs.png")));
+            EXPECT_TRUE(main->grab().save(ScreenshotPath(QStringLiteral("frmSplash-five-logs"))));
         }
         splash->setPause([](int) {});
         QTest::mouseClick(splash->findChild<QPushButton*>(QStringLiteral("optCall_%1").arg(calls.indexOf(FiveCalls[i]))), Qt::LeftButton);
