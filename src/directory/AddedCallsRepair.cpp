@@ -11,6 +11,8 @@ namespace CountyHunters {
 
 namespace {
 constexpr qint64 FirstAddedCallId = 100000;
+// A QSO whose station is not known yet; the schema upgrade resolves it by its call.
+constexpr qint64 UnresolvedCallId = -1;
 }
 
 int DeleteAddedCalls(Session& session)
@@ -52,6 +54,13 @@ int RecreateAddedCalls(Session& session, QStringList* refused)
         // A call the directory cannot take (a typing slip stored long ago) must not stop the
         // repair half-way with the added stations already gone: it is left out and named.
         if (!directory.directory().contains(call) && CallSignCheck::problem(call)) {
+            // Its old Call ID was deleted with the added stations and will be given to the next
+            // call added: its QSOs go back to "not resolved" instead of pointing at that call.
+            Transaction tx(session.logDb());
+            RecordSet rs;
+            OpenLogRecordset(session, rs, QStringLiteral("UPDATE [QSO - Master] SET [Call ID] = ? WHERE [Call] = ?"),
+                             {UnresolvedCallId, call});
+            tx.commit();
             if (refused)
                 *refused << CallSignCheck::shown(call);
             continue;

@@ -15,7 +15,8 @@ int DeleteAddedCalls(Session& session);
 // For each call of the QSOs with an added Call ID (calls compared without regard to case): a
 // call the directory lacks is added as a new station, and every QSO of that call takes the Call
 // ID of the call's directory entry. Each call is one transaction. A call that the directory's
-// call check refuses is not added; its QSOs keep their Call ID and the call goes to refused.
+// call check refuses is not added; its QSOs take the unresolved Call ID -1 and the call goes to
+// refused.
 // Returns the number of stations added.
 int RecreateAddedCalls(Session& session, QStringList* refused = nullptr);
 

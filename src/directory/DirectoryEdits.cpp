@@ -360,7 +360,10 @@ QStringList ReplaceNewCall(Session& session, const QString& newCall, const QStri
                         {newCallId, to, oldCallId});
         }
         const QString common = SchemaNames::QuoteSchemaName(QLatin1String(Session::CommonSchema));
-        db.exec(QStringLiteral("DELETE FROM %1.[County Hunters] WHERE [Call ID] = ?").arg(common), {oldCallId});
+        // The QSOs of a log left out still carry the old Call ID: its station stays, so that ID
+        // is never given to another call, until the replacement is made again.
+        if (skipped.isEmpty())
+            db.exec(QStringLiteral("DELETE FROM %1.[County Hunters] WHERE [Call ID] = ?").arg(common), {oldCallId});
         for (const QString& schema : schemas) {
             if (db.tableExists(QStringLiteral("QSO - Problems"), schema))
                 db.exec(QStringLiteral("DELETE FROM %1.[QSO - Problems] WHERE [Problem Data] = ?").arg(SchemaNames::QuoteSchemaName(schema)),
@@ -379,7 +382,8 @@ QStringList ReplaceNewCall(Session& session, const QString& newCall, const QStri
     detachAll();
 
     colCountyHunters& dir = CountyHunterDirectory::of(session).directory();
-    removeEntries(dir, oldCallId);
+    if (skipped.isEmpty())
+        removeEntries(dir, oldCallId);
     // The team rows moved to the master station; so do the team mates in memory.
     for (const auto& entry : dir) {
         if (entry->TeamMateID() == oldCallId) {
@@ -397,7 +401,9 @@ QString SkippedLogsText(const QString& newCall, const QString& oldCall, const QS
     return QStringLiteral("The QSOs of '%1' now carry '%2' in every log of the data folder except these, which could not "
                           "be opened:\r\n")
                .arg(oldCall, newCall)
-           + skipped.join(QStringLiteral("\r\n"));
+           + skipped.join(QStringLiteral("\r\n"))
+           + QStringLiteral("\r\n\r\n'%1' stays in the directory until those logs can be opened and the replacement is made again.")
+                 .arg(oldCall);
 }
 
 } // namespace CountyHunters

@@ -20,7 +20,8 @@ class QTimer;
 // Used on the GUI thread; one request at a time, a new one stops the one under way.
 // Every request has a maximum body size, an idle time-out and an overall deadline. While the
 // client waits (OpenURL, GetChunk) the event loop serves user input too, so Cancel can be
-// pressed; a new request asked for meanwhile is refused with HttpError::Busy.
+// pressed; a new request asked for meanwhile is refused with HttpError::Busy, which a slot
+// that can run during such a wait must expect.
 class HttpClient : public QObject
 {
     Q_OBJECT

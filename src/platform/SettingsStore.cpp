@@ -219,14 +219,14 @@ void SettingsStore::removeSection(const QString& app, const QString& section)
 {
     if (!findSection(app, section))
         return;
-    const Change change{app, section, QString(), std::nullopt};
+    const Change change{app, section, QString(), std::nullopt, true};
     apply(change);
     m_changes << change;
 }
 
 void SettingsStore::apply(const Change& change)
 {
-    if (change.key.isEmpty() && !change.value) {
+    if (change.wholeSection) {
         m_sections.removeIf([&](const Section& s) { return same(s.app, change.app) && same(s.name, change.section); });
         return;
     }
@@ -382,7 +382,8 @@ void SettingsStore::sync()
     // over them.
     QLockFile lock(m_path + QStringLiteral(".lock"));
     lock.setStaleLockTime(10000);
-    lock.tryLock(2000);
+    if (!lock.tryLock(2000))
+        return; // another program is writing it: kept for the next try
     if (changedOnDisk()) {
         load();
         for (const Change& change : std::as_const(m_changes))

@@ -49,8 +49,9 @@ private:
     struct Change {
         QString app;
         QString section;
-        QString key; // empty with no value: the whole section goes
+        QString key;
         std::optional<QString> value;
+        bool wholeSection = false; // the section goes with all its names
     };
 
     void load();

@@ -71,7 +71,8 @@ TEST_F(AddedCallsRepairTest, ACallTheDirectoryRefusesIsNamedAndTheRepairGoesOn)
     EXPECT_TRUE(directory().contains(QStringLiteral("KD4XYZ")));
     EXPECT_TRUE(directory().contains(QStringLiteral("N0NEW")));
     EXPECT_FALSE(directory().contains(QStringLiteral("K1 ABC?")));
-    EXPECT_EQ(qsoCallId(5), 100009);
+    // Its old ID is free again and may go to another call: its QSO is left unresolved instead.
+    EXPECT_EQ(qsoCallId(5), -1);
 }
 
 } // namespace

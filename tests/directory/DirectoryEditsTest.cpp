@@ -398,7 +398,10 @@ TEST_P(ReplaceNewCallWithABadLog, LeavesItOutNamesItAndChangesTheOthers)
     EXPECT_EQ(t.prompt().shown().last().icon, Prompt::Icon::Exclamation);
     for (const char* call : {"K1ABC", "W2DEF"})
         EXPECT_EQ(qsosOf(call, 4400, QStringLiteral("W4REAL")), 2) << call;
-    EXPECT_FALSE(directory().find(QStringLiteral("KD4XYZ")));
+    // The left-out log's QSOs still carry 100000, so its station stays and the ID is not given again.
+    EXPECT_TRUE(directory().find(QStringLiteral("KD4XYZ")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [County Hunters] WHERE [Call ID] = 100000")), 1);
+    EXPECT_NE(GetNextCallID(session()), 100000);
     QFile after(bad);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), bytes);

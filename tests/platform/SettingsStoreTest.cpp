@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -150,6 +151,32 @@ TEST_F(SettingsStoreTest, TwoStoresOnOneFileKeepEachOthersChanges)
     EXPECT_EQ(third.value(App, QStringLiteral("Settings"), QStringLiteral("MainLeft")), QStringLiteral("1000"));
     EXPECT_EQ(third.value(App, QStringLiteral("Settings"), QStringLiteral("MainTop")), QStringLiteral("200"));
     EXPECT_EQ(third.value(App, QStringLiteral("Misc - K1ABC"), QStringLiteral("My Operation")), QStringLiteral("Mobile"));
+}
+
+TEST_F(SettingsStoreTest, RemovingAnEmptyNameLeavesTheRestOfTheSection)
+{
+    SettingsStore store(path);
+    store.setValue(App, QStringLiteral("Settings"), QString(), QStringLiteral("x"));
+    store.setValue(App, QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("1000"));
+    store.remove(App, QStringLiteral("Settings"), QString());
+    store.sync();
+    SettingsStore again(path);
+    EXPECT_EQ(again.value(App, QStringLiteral("Settings"), QStringLiteral("MainLeft")), QStringLiteral("1000"));
+}
+
+TEST_F(SettingsStoreTest, WhileAnotherProgramHoldsTheFileItsChangesWaitForTheNextWrite)
+{
+    SettingsStore store(path);
+    store.setValue(App, QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("1000"));
+    {
+        QLockFile other(path + QStringLiteral(".lock"));
+        ASSERT_TRUE(other.tryLock(0));
+        store.sync();
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    store.sync();
+    SettingsStore again(path);
+    EXPECT_EQ(again.value(App, QStringLiteral("Settings"), QStringLiteral("MainLeft")), QStringLiteral("1000"));
 }
 
 TEST_F(SettingsStoreTest, HandEditedLinesThatAreNotSettingsAreSkipped)
