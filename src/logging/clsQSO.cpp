@@ -186,6 +186,7 @@ clsQSO::StoredValues clsQSO::storedValues() const
 
 void clsQSO::AddNew(Session& session)
 {
+    const LoggingState::StoreOperation running(LoggingState::of(session), QStringLiteral("logging the QSO with ") + m_logCall);
     m_checkpoint = QStringLiteral("QSO.AddNew - Spot 1");
     const StoredValues v = storedValues();
     SqliteDatabase& db = session.logDb();
@@ -237,6 +238,7 @@ void clsQSO::AddNew(Session& session)
 
 void clsQSO::Replace(Session& session, qint64 qsoId)
 {
+    const LoggingState::StoreOperation running(LoggingState::of(session), QStringLiteral("the change of QSO %1").arg(qsoId));
     const StoredValues v = storedValues();
     SqliteDatabase& db = session.logDb();
     Transaction tx(db);
@@ -259,6 +261,7 @@ void clsQSO::Replace(Session& session, qint64 qsoId)
 
 void clsQSO::AddNewDXCC(Session& session)
 {
+    const LoggingState::StoreOperation running(LoggingState::of(session), QStringLiteral("logging the DXCC QSO with ") + m_logCall);
     const StoredValues v = storedValues();
     SqliteDatabase& db = session.logDb();
     Transaction tx(db);
@@ -311,6 +314,8 @@ void clsQSO::GetQSOInfo(Session& session, qint64 qsoId)
 
 void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, ProgressReporter* progress)
 {
+    LoggingState& state = LoggingState::of(session);
+    const LoggingState::StoreOperation running(state, QStringLiteral("the delete of QSO ") + key.trimmed());
     bool ok = false;
     const qint64 qsoId = key.trimmed().toLongLong(&ok);
     if (!ok)
@@ -339,10 +344,10 @@ void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, Progr
     }
 
     // Every row keyed by the QSO ID, so a QSO that is later given the same ID inherits none.
-    for (const char* table : {"QSO - QRP", "QSO - Big Rig", "Temp - QSOs", "QSO - Contest", "QSO - Problems"})
+    // (Book tables are the book engine's; the DXCC tables number their QSOs apart.)
+    for (const char* table : {"QSO - QRP", "QSO - Big Rig", "Temp - QSOs", "QSO - Contest", "QSO - Problems", "Temp - MRC", "Last County"})
         db.exec(QStringLiteral("DELETE FROM [%1] WHERE [QSO ID] = ?").arg(QLatin1String(table)), {qsoId});
 
-    LoggingState& state = LoggingState::of(session);
     if (QsoBookPosting* books = state.bookPosting())
         books->DeleteEntry(qsoId, countyId, progress);
     if (countyId >= 1 && countyId <= 3999)
