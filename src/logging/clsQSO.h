@@ -12,7 +12,9 @@ class Session;
 // One contact of the user's log, its store operations on [QSO - Master] and the flag tables,
 // and the selections that fill the session's QSO list. Setters apply the record's rules (band
 // "70" as "70CM", the mode groups, "HHMM" times); the store operations run each as one
-// transaction and throw on bad values or a failing statement, writing nothing.
+// transaction and throw on bad values or a failing statement, writing nothing. While one of
+// them runs (a delete's county repost lets the event loop run), another is refused with
+// std::runtime_error before it writes anything.
 class clsQSO
 {
 public:
