@@ -86,6 +86,10 @@ QDate dateOf(const QVariant& value)
     return QDate::fromString(value.toString().left(10), Qt::ISODate);
 }
 
+// The stored time as SQLite's time() reads it: that gives Null for a one-digit hour ("9:05:00"),
+// which would sort such a QSO first and leave it out of a time comparison.
+const QString SqlTime = QStringLiteral("time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END)");
+
 const QString SelectMasterColumns = QStringLiteral(
     "[Call], [Call ID], [County ID], [County ID - Mine], [Date], [Frequency], [Mode], [Sub Mode], [Band], "
     "[RST - His], [RST - Mine], [Time], [Operation - His], [Operation - Mine]");
@@ -144,6 +148,12 @@ QString clsQSO::TimeText(const QVariant& stored)
     const QString text = textOf(stored);
     const QTime time = parseTime(text);
     return time.isValid() ? time.toString(QStringLiteral("HH:mm")) : text;
+}
+
+int clsQSO::TimeSeconds(const QVariant& stored)
+{
+    const QTime time = parseTime(textOf(stored));
+    return time.isValid() ? time.msecsSinceStartOfDay() / 1000 : -1;
 }
 
 QDateTime clsQSO::LastDeletedDateTime() const
@@ -371,8 +381,8 @@ void clsQSO::RepostCountyQSOs(Session& session, qint64 countyId, ProgressReporte
                        "CASE WHEN q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - QRP]) THEN 'Yes' ELSE 'No' END AS [QRP], "
                        "CASE WHEN q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Big Rig]) THEN 'Yes' ELSE 'No' END AS [Big Rig] "
                        "FROM [QSO - Master] AS q LEFT JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID] "
-                       "WHERE q.[County ID] = ? AND (q.[Date] > ? OR (q.[Date] = ? AND time(q.[Time]) >= ?)) "
-                       "ORDER BY q.[Date], time(q.[Time]), q.[QSO ID]"),
+                       "WHERE q.[County ID] = ? AND (q.[Date] > ? OR (q.[Date] = ? AND ")
+            + SqlTime + QStringLiteral(" >= ?)) ORDER BY q.[Date], ") + SqlTime + QStringLiteral(", q.[QSO ID]"),
         {countyId, fromDate, fromDate, fromTime});
     if (rs.recordCount() == 0)
         return;
@@ -484,7 +494,7 @@ void clsQSO::GetByState(Session& session, const QString& stateId, const QString&
     loadIntoNewList(session, filtered({QStringLiteral("q.[County ID] IN (SELECT [County ID] FROM [List of Counties] WHERE [State ID] = ?)"), {stateId.trimmed()}}, band, mode));
 }
 
-void clsQSO::GetFullLog(Session& session)
+bool clsQSO::GetFullLog(Session& session)
 {
     ProgressReporter* progress = m_userControl;
     if (progress) {
@@ -501,7 +511,7 @@ void clsQSO::GetFullLog(Session& session)
     QsoListLoader loader(session);
     const QsoListLoader::Selection all;
     const qint64 rows = loader.count(all);
-    loader.load(all, *list, progress, rows);
+    return loader.load(all, *list, progress, rows);
 }
 
 void clsQSO::GetByDate(Session& session, const QDate& date, const QString& band, const QString& mode)
@@ -549,7 +559,7 @@ void clsQSO::GetRecentCalls(Session& session, double days)
 {
     const QDate today = utcDate(session);
     QsoListLoader::Selection selection = dateRange(recentStart(today, days), today);
-    selection.orderBy = QStringLiteral("q.[Call], q.[Date] DESC, time(q.[Time]) DESC, q.[QSO ID] DESC");
+    selection.orderBy = QStringLiteral("q.[Call], q.[Date] DESC, ") + SqlTime + QStringLiteral(" DESC, q.[QSO ID] DESC");
     const std::shared_ptr<::colQSO> list = ownList();
     list->Clear();
     LoggingState::of(session).setQsoList(list);
