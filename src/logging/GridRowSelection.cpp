@@ -31,10 +31,11 @@ void GridRowSelection::click(int row)
     if (row <= 0)
         return;
     // Without an anchor a Shift-click has nothing to reach back to: it selects the row alone.
-    if (m_shift && !m_ctrl && m_anchor > 0) {
+    const int from = anchor();
+    if (m_shift && !m_ctrl && from > 0) {
         clsGridRow::UnHighLightRows(m_grid, m_selection);
-        const int first = std::min(m_anchor, row);
-        const int last = std::max(m_anchor, row);
+        const int first = std::min(from, row);
+        const int last = std::max(from, row);
         for (int r = first; r <= last; ++r)
             clsGridRow::HighLightRows(m_grid, m_selection, r);
     } else if (m_ctrl) {
@@ -50,7 +51,17 @@ void GridRowSelection::click(int row)
             clsGridRow::HighLightRow(m_grid, m_selection, row);
         m_anchor = row;
     }
+    // The clears of this click are its own, not a reload.
+    m_anchorClears = m_selection.ClearCount();
     m_shift = false;
+}
+
+int GridRowSelection::anchor() const
+{
+    if (m_anchor <= 0 || m_anchorClears != m_selection.ClearCount())
+        return 0;
+    const int rows = m_grid ? m_grid->rowCount() : -1;
+    return rows >= 0 && m_anchor >= rows ? 0 : m_anchor;
 }
 
 void GridRowSelection::reset()

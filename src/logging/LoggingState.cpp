@@ -3,6 +3,8 @@
 #include "logging/clsQSO.h"
 #include "logging/colQSO.h"
 
+#include <stdexcept>
+
 LoggingState::LoggingState()
 {
     resetRecentTracking();
@@ -47,4 +49,14 @@ void LoggingState::resetRecentTracking()
     m_recentTracking.Clear();
     // A QSO the grid does not show is found at row 0, which its users read as "not shown".
     m_recentTracking.Add(0, QStringLiteral("0"));
+}
+
+LoggingState::StoreOperation::StoreOperation(LoggingState& state, const QString& what)
+    : m_state(state)
+{
+    if (state.m_storeBusy)
+        throw std::runtime_error(QStringLiteral("The log is still being changed; %1 was not done. Try again when the change has finished.")
+                                     .arg(what)
+                                     .toStdString());
+    state.m_storeBusy = true;
 }

@@ -48,6 +48,23 @@ public:
     // Set by the contest selection: the log grid marks the listed counties as worked.
     bool contestFlag = false;
 
+    // Marks a change of the log (AddNew, Replace, Delete) as running for its whole scope, and
+    // refuses a second one: a delete's county repost lets the event loop run, and a change
+    // started meanwhile would land in the delete's transaction and vanish with its rollback.
+    class StoreOperation
+    {
+    public:
+        // Throws std::runtime_error naming the refused operation while another one runs.
+        StoreOperation(LoggingState& state, const QString& what);
+        ~StoreOperation() { m_state.m_storeBusy = false; }
+        StoreOperation(const StoreOperation&) = delete;
+        StoreOperation& operator=(const StoreOperation&) = delete;
+
+    private:
+        LoggingState& m_state;
+    };
+    bool storeBusy() const { return m_storeBusy; }
+
     // The log screen's selection (keyed by row) and tracking list (keyed by QSO ID), and the
     // recent-QSOs grid's tracking list, which always holds its row-0 entry under "0".
     colGridRows& logSelection() { return m_logSelection; }
@@ -62,4 +79,5 @@ private:
     colGridRows m_logSelection;
     colGridRows m_logTracking;
     colGridRows m_recentTracking;
+    bool m_storeBusy = false;
 };

@@ -173,7 +173,7 @@ qint64 QsoListLoader::count(const Selection& selection)
     return m_session.logDb().scalar(QStringLiteral("SELECT COUNT(*)") + FromClause + whereClause(selection), selection.params).toLongLong();
 }
 
-void QsoListLoader::load(const Selection& selection, colQSO& list, ProgressReporter* progress, qint64 expectedRows)
+bool QsoListLoader::load(const Selection& selection, colQSO& list, ProgressReporter* progress, qint64 expectedRows)
 {
     const bool newestFirst = selection.orderBy.isEmpty();
     QString sql = Columns + FromClause + whereClause(selection);
@@ -190,15 +190,16 @@ void QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
         progress->setCountCaption(QStringLiteral("Recordset Number: "));
         progress->setCount(QStringLiteral("0"));
         progress->setProgressMax(expectedRows);
-        progress->StartTimer();
         progress->yieldIfDue();
+        if (progress->cancelRequested())
+            return false;
     }
     if (expectedRows > 0)
         list.Reserve(int(expectedRows));
     struct Sorted
     {
         qint64 day;
-        QString time;
+        int seconds;
         qint64 qsoId;
         std::shared_ptr<clsQSO> record;
     };
@@ -241,7 +242,7 @@ void QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
         f.yl = lookups.yls.contains(callId) ? yes : no;
         if (newestFirst) {
             auto record = colQSO::Make(f);
-            sorted.push_back(Sorted{record->LogDate().toJulianDay(), stmt.value(6).toString(), qsoId, std::move(record)});
+            sorted.push_back(Sorted{record->LogDate().toJulianDay(), clsQSO::TimeSeconds(stmt.value(6)), qsoId, std::move(record)});
         } else {
             list.Add(f);
         }
@@ -253,7 +254,7 @@ void QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
             if (progress->cancelRequested()) {
                 // Half a selection would pass for the whole of it.
                 list.Clear();
-                return;
+                return false;
             }
         }
     }
@@ -262,8 +263,7 @@ void QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
         std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
             if (a.day != b.day)
                 return a.day > b.day;
-            const int byTime = a.time.compare(b.time);
-            return byTime != 0 ? byTime > 0 : a.qsoId > b.qsoId;
+            return a.seconds != b.seconds ? a.seconds > b.seconds : a.qsoId > b.qsoId;
         });
         for (Sorted& s : sorted)
             list.Add(std::move(s.record));
@@ -272,4 +272,5 @@ void QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
         progress->setCount(QString::number(position));
         progress->setProgressValue(position);
     }
+    return true;
 }

@@ -33,9 +33,11 @@ public:
     static void addBandModeFilter(Selection& selection, const QString& band, const QString& mode);
 
     qint64 count(const Selection& selection);
-    // Adds the rows to the list in query order. With a progress panel, shows the load as
-    // "Step 2 of 3" and stops early, leaving the list empty, when the user cancels.
-    void load(const Selection& selection, colQSO& list, ProgressReporter* progress = nullptr, qint64 expectedRows = 0);
+    // Adds the rows to the list in query order. With a progress panel, which the caller has
+    // started (starting it again would drop a Cancel pressed before the load), shows the load
+    // as "Step 2 of 3"; when the user cancels, stops early, leaves the list empty and returns
+    // false. True when every row was loaded.
+    bool load(const Selection& selection, colQSO& list, ProgressReporter* progress = nullptr, qint64 expectedRows = 0);
 
 private:
     Session& m_session;

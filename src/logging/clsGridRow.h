@@ -12,6 +12,8 @@ public:
     virtual ~GridRowPainter() = default;
     virtual void paintRow(int row, bool selected) = 0;
     virtual void makeCurrentRow(int row) = 0;
+    // The grid's rows, the header row included; -1 when the grid cannot tell.
+    virtual int rowCount() const { return -1; }
 };
 
 // One entry of a grid row list (its grid row; 0 is the header row), and the operations that

@@ -86,6 +86,10 @@ QDate dateOf(const QVariant& value)
     return QDate::fromString(value.toString().left(10), Qt::ISODate);
 }
 
+// The stored time as SQLite's time() reads it: that gives Null for a one-digit hour ("9:05:00"),
+// which would sort such a QSO first and leave it out of a time comparison.
+const QString SqlTime = QStringLiteral("time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END)");
+
 const QString SelectMasterColumns = QStringLiteral(
     "[Call], [Call ID], [County ID], [County ID - Mine], [Date], [Frequency], [Mode], [Sub Mode], [Band], "
     "[RST - His], [RST - Mine], [Time], [Operation - His], [Operation - Mine]");
@@ -146,6 +150,12 @@ QString clsQSO::TimeText(const QVariant& stored)
     return time.isValid() ? time.toString(QStringLiteral("HH:mm")) : text;
 }
 
+int clsQSO::TimeSeconds(const QVariant& stored)
+{
+    const QTime time = parseTime(textOf(stored));
+    return time.isValid() ? time.msecsSinceStartOfDay() / 1000 : -1;
+}
+
 QDateTime clsQSO::LastDeletedDateTime() const
 {
     return m_lastDeleted.isValid() ? m_lastDeleted : QDateTime(QDate(1900, 1, 1), QTime(0, 0));
@@ -186,6 +196,7 @@ clsQSO::StoredValues clsQSO::storedValues() const
 
 void clsQSO::AddNew(Session& session)
 {
+    const LoggingState::StoreOperation running(LoggingState::of(session), QStringLiteral("logging the QSO with ") + m_logCall);
     m_checkpoint = QStringLiteral("QSO.AddNew - Spot 1");
     const StoredValues v = storedValues();
     SqliteDatabase& db = session.logDb();
@@ -237,6 +248,7 @@ void clsQSO::AddNew(Session& session)
 
 void clsQSO::Replace(Session& session, qint64 qsoId)
 {
+    const LoggingState::StoreOperation running(LoggingState::of(session), QStringLiteral("the change of QSO %1").arg(qsoId));
     const StoredValues v = storedValues();
     SqliteDatabase& db = session.logDb();
     Transaction tx(db);
@@ -259,6 +271,7 @@ void clsQSO::Replace(Session& session, qint64 qsoId)
 
 void clsQSO::AddNewDXCC(Session& session)
 {
+    const LoggingState::StoreOperation running(LoggingState::of(session), QStringLiteral("logging the DXCC QSO with ") + m_logCall);
     const StoredValues v = storedValues();
     SqliteDatabase& db = session.logDb();
     Transaction tx(db);
@@ -311,6 +324,8 @@ void clsQSO::GetQSOInfo(Session& session, qint64 qsoId)
 
 void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, ProgressReporter* progress)
 {
+    LoggingState& state = LoggingState::of(session);
+    const LoggingState::StoreOperation running(state, QStringLiteral("the delete of QSO ") + key.trimmed());
     bool ok = false;
     const qint64 qsoId = key.trimmed().toLongLong(&ok);
     if (!ok)
@@ -339,10 +354,10 @@ void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, Progr
     }
 
     // Every row keyed by the QSO ID, so a QSO that is later given the same ID inherits none.
-    for (const char* table : {"QSO - QRP", "QSO - Big Rig", "Temp - QSOs", "QSO - Contest", "QSO - Problems"})
+    // (Book tables are the book engine's; the DXCC tables number their QSOs apart.)
+    for (const char* table : {"QSO - QRP", "QSO - Big Rig", "Temp - QSOs", "QSO - Contest", "QSO - Problems", "Temp - MRC", "Last County"})
         db.exec(QStringLiteral("DELETE FROM [%1] WHERE [QSO ID] = ?").arg(QLatin1String(table)), {qsoId});
 
-    LoggingState& state = LoggingState::of(session);
     if (QsoBookPosting* books = state.bookPosting())
         books->DeleteEntry(qsoId, countyId, progress);
     if (countyId >= 1 && countyId <= 3999)
@@ -366,8 +381,8 @@ void clsQSO::RepostCountyQSOs(Session& session, qint64 countyId, ProgressReporte
                        "CASE WHEN q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - QRP]) THEN 'Yes' ELSE 'No' END AS [QRP], "
                        "CASE WHEN q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Big Rig]) THEN 'Yes' ELSE 'No' END AS [Big Rig] "
                        "FROM [QSO - Master] AS q LEFT JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID] "
-                       "WHERE q.[County ID] = ? AND (q.[Date] > ? OR (q.[Date] = ? AND time(q.[Time]) >= ?)) "
-                       "ORDER BY q.[Date], time(q.[Time]), q.[QSO ID]"),
+                       "WHERE q.[County ID] = ? AND (q.[Date] > ? OR (q.[Date] = ? AND ")
+            + SqlTime + QStringLiteral(" >= ?)) ORDER BY q.[Date], ") + SqlTime + QStringLiteral(", q.[QSO ID]"),
         {countyId, fromDate, fromDate, fromTime});
     if (rs.recordCount() == 0)
         return;
@@ -479,7 +494,7 @@ void clsQSO::GetByState(Session& session, const QString& stateId, const QString&
     loadIntoNewList(session, filtered({QStringLiteral("q.[County ID] IN (SELECT [County ID] FROM [List of Counties] WHERE [State ID] = ?)"), {stateId.trimmed()}}, band, mode));
 }
 
-void clsQSO::GetFullLog(Session& session)
+bool clsQSO::GetFullLog(Session& session)
 {
     ProgressReporter* progress = m_userControl;
     if (progress) {
@@ -496,7 +511,7 @@ void clsQSO::GetFullLog(Session& session)
     QsoListLoader loader(session);
     const QsoListLoader::Selection all;
     const qint64 rows = loader.count(all);
-    loader.load(all, *list, progress, rows);
+    return loader.load(all, *list, progress, rows);
 }
 
 void clsQSO::GetByDate(Session& session, const QDate& date, const QString& band, const QString& mode)
@@ -544,7 +559,7 @@ void clsQSO::GetRecentCalls(Session& session, double days)
 {
     const QDate today = utcDate(session);
     QsoListLoader::Selection selection = dateRange(recentStart(today, days), today);
-    selection.orderBy = QStringLiteral("q.[Call], q.[Date] DESC, time(q.[Time]) DESC, q.[QSO ID] DESC");
+    selection.orderBy = QStringLiteral("q.[Call], q.[Date] DESC, ") + SqlTime + QStringLiteral(" DESC, q.[QSO ID] DESC");
     const std::shared_ptr<::colQSO> list = ownList();
     list->Clear();
     LoggingState::of(session).setQsoList(list);

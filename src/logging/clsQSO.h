@@ -12,7 +12,9 @@ class Session;
 // One contact of the user's log, its store operations on [QSO - Master] and the flag tables,
 // and the selections that fill the session's QSO list. Setters apply the record's rules (band
 // "70" as "70CM", the mode groups, "HHMM" times); the store operations run each as one
-// transaction and throw on bad values or a failing statement, writing nothing.
+// transaction and throw on bad values or a failing statement, writing nothing. While one of
+// them runs (a delete's county repost lets the event loop run), another is refused with
+// std::runtime_error before it writes anything.
 class clsQSO
 {
 public:
@@ -115,7 +117,9 @@ public:
     void GetTopRecent(Session& session);
     void GetByCounty(Session& session, qint64 countyId, bool myCounty, const QString& band = {}, const QString& mode = {});
     void GetByState(Session& session, const QString& stateId, const QString& band = {}, const QString& mode = {});
-    void GetFullLog(Session& session);
+    // Returns false when the user cancelled it on the progress panel (UserControl); the list
+    // is then empty, and "no QSOs" is an empty list after true.
+    bool GetFullLog(Session& session);
     void GetByDate(Session& session, const QDate& date, const QString& band = {}, const QString& mode = {});
     // Over 14,000 rows: tells the user, loads nothing and sets the session's over-limit flag.
     void GetByFromToDate(Session& session, const QDate& from, const QDate& to, const QString& band = {}, const QString& mode = {});
@@ -129,6 +133,9 @@ public:
 
     // "HH:MM" of a time as the log stores it ("HH:MM:SS"); other texts are given back as they are.
     static QString TimeText(const QVariant& stored);
+    // Seconds since midnight of a stored time ("H:MM" or "HH:MM", ":SS" optional), -1 for any
+    // other text: times are ordered by this, as their text puts "9:05" after "10:00".
+    static int TimeSeconds(const QVariant& stored);
 
     // The row limit of the date-range selection.
     static constexpr int DateRangeLimit = 14000;

@@ -54,4 +54,5 @@ void colGridRows::Clear()
     m_entries.clear();
     m_keys.clear();
     m_index.clear();
+    ++m_clearCount;
 }

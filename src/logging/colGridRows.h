@@ -18,11 +18,17 @@ public:
     // missing too, std::out_of_range.
     clsGridRow Item(int index) const;
     clsGridRow Item(const QString& key) const;
+    // A QSO ID is looked up by key (QString::number(qsoId)); without this a qint64 would be
+    // taken silently as a position.
+    clsGridRow Item(qint64) const = delete;
     bool Contains(const QString& key) const { return m_index.contains(key); }
     int Count() const { return int(m_entries.size()); }
     // A key that is not listed is ignored.
     void Remove(const QString& key);
     void Clear();
+    // How often the list was cleared: a selection anchored before a clear (a grid reload)
+    // points at rows that may be gone.
+    quint64 ClearCount() const { return m_clearCount; }
 
     QList<clsGridRow>::const_iterator begin() const { return m_entries.cbegin(); }
     QList<clsGridRow>::const_iterator end() const { return m_entries.cend(); }
@@ -33,4 +39,5 @@ private:
     QList<clsGridRow> m_entries;
     QStringList m_keys;
     QHash<QString, int> m_index; // key -> position
+    quint64 m_clearCount = 0;
 };

@@ -5,6 +5,7 @@
 #include "support/QtPrinters.h"
 
 #include <QMap>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -16,6 +17,7 @@ class PaintedGrid : public GridRowPainter
 public:
     void paintRow(int row, bool selected) override { painted[row] = selected; }
     void makeCurrentRow(int row) override { current = row; }
+    int rowCount() const override { return rows; }
 
     QList<int> highlighted() const
     {
@@ -29,6 +31,7 @@ public:
 
     QMap<int, bool> painted;
     int current = -1;
+    int rows = -1;
 };
 
 class GridRowSelectionTest : public ::testing::Test
@@ -94,6 +97,52 @@ TEST_F(GridRowSelectionTest, TheShiftKeyCountsForOneClickAndTheHeaderRowIsNoSele
     selection.click(0);
     expectSelected({6});
 }
+
+// An anchor from before a reload, or beyond the rows the grid now has, has nothing to reach back to.
+struct StaleAnchorCase {
+    const char* name;
+    int gridRows; // -1: the grid cannot tell
+    std::function<void(colGridRows&, PaintedGrid&)> between;
+    int anchorRow;
+    int shiftRow;
+    QList<int> expected;
+};
+
+void PrintTo(const StaleAnchorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GridRowStaleAnchor : public GridRowSelectionTest, public ::testing::WithParamInterface<StaleAnchorCase>
+{
+};
+
+TEST_P(GridRowStaleAnchor, ShiftClickReachesBackOnlyToALiveAnchor)
+{
+    const StaleAnchorCase& c = GetParam();
+    selection.click(c.anchorRow);
+    grid.rows = c.gridRows;
+    c.between(rows, grid);
+    shiftClick(c.shiftRow);
+    expectSelected(c.expected);
+}
+
+const auto nothing = [](colGridRows&, PaintedGrid&) {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GridRowStaleAnchor,
+    ::testing::Values(StaleAnchorCase{"ListCleared", -1, [](colGridRows& r, PaintedGrid& g) { r.Clear(), g.painted.clear(); }, 50, 2, {2}},
+                      StaleAnchorCase{"GridReloaded", 60, [](colGridRows& r, PaintedGrid& g) { clsGridRow::UnHighLightRows(&g, r); }, 50, 2, {2}},
+                      StaleAnchorCase{"AnchorBeyondTheRows", 10, nothing, 50, 2, {2}},
+                      StaleAnchorCase{"AnchorOnTheLastRow", 10, nothing, 9, 7, {7, 8, 9}},
+                      StaleAnchorCase{"CountUnknown", -1, nothing, 50, 48, {48, 49, 50}}),
+    [](const ::testing::TestParamInfo<StaleAnchorCase>& info) { return std::string(info.param.name); });
+
+// Positions are ints; a QSO ID (qint64) must go by key, so the positional look-up does not take one.
+template <typename Id>
+concept FindsItemBy = requires(const colGridRows& r, Id id) { r.Item(id); };
+static_assert(FindsItemBy<int> && FindsItemBy<QString>);
+static_assert(!FindsItemBy<qint64>);
 
 TEST(GridRowListTest, UnselectingAnUnlistedRowRecoloursItAndLeavesTheList)
 {

@@ -3,6 +3,8 @@
 #include "platform/NullProgressReporter.h"
 #include "platform/Transaction.h"
 
+#include <utility>
+
 namespace {
 
 class QsoQueriesTest : public QsoFixture
@@ -168,6 +170,99 @@ TEST_F(QsoQueriesTest, FullLogLoadsEveryQsoWithProgress)
     EXPECT_EQ(progress.progressMax(), 1200);
     EXPECT_EQ(progress.progressValue(), 1200);
 }
+
+TEST_F(QsoQueriesTest, QsosOfOneDayAreOrderedByTheirTimeNotItsText)
+{
+    // By text "9:05:00" would come before "23:59:00" in a newest-first list.
+    const QDate day = t.clock().nowUtc().date();
+    const char* times[] = {"9:05:00", "10:00:00", "09:30:00", "23:59:00", "8:00:00"};
+    for (qint64 id = 1; id <= 5; ++id) {
+        db().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Date], [Time], "
+                                 "[Frequency], [Mode], [Band], [RST - His], [RST - Mine]) VALUES (?, 'W2DEF', ?, ?, ?, ?, ?, 14.336, 'SSB', '20', 59, 59)"),
+                  {id, Ids::BobCallId, Ids::VaFairfax, Ids::IaOBrien, day.toString(Qt::ISODate), QLatin1String(times[id - 1])});
+    }
+    const auto ids = [&] {
+        QList<qint64> result;
+        for (const auto& qso : list())
+            result << qso->QSOID();
+        return result;
+    };
+    const QList<qint64> newestFirst{4, 2, 3, 1, 5};
+    clsQSO().GetByDate(session(), day);
+    EXPECT_EQ(ids(), newestFirst);
+    state().currentQSO().GetRecentCalls(session(), 1);
+    EXPECT_EQ(ids(), newestFirst);
+    EXPECT_EQ(list().Item(3)->LogTime(), QStringLiteral("09:05"));
+
+    // The county repost after a delete runs oldest first and takes the one-digit hours too.
+    RecordingBooks books(session());
+    state().setBookPosting(&books);
+    clsQSO().Delete(session(), QStringLiteral("5"), Ids::VaFairfax, nullptr);
+    state().setBookPosting(nullptr);
+    QList<qint64> posted;
+    for (const auto& p : books.posted)
+        posted << p.qsoId;
+    EXPECT_EQ(posted, (QList<qint64>{1, 3, 2, 4}));
+}
+
+// A panel on which the user presses Cancel at a given point of the full-log load.
+class CancellingProgress : public NullProgressReporter
+{
+public:
+    bool cancelOnFirstYield = false; // while the load is still counting (step 1)
+    qint64 cancelAtRow = 0;          // 0: never
+
+    void setProgressValue(qint64 value) override
+    {
+        NullProgressReporter::setProgressValue(value);
+        if (cancelAtRow > 0 && value >= cancelAtRow)
+            requestCancel();
+    }
+
+protected:
+    void yieldNow() override
+    {
+        NullProgressReporter::yieldNow();
+        if (std::exchange(cancelOnFirstYield, false))
+            requestCancel();
+    }
+};
+
+struct CancelCase {
+    const char* name;
+    int rows;
+    bool cancelWhileCounting;
+    qint64 cancelAtRow;
+    bool completed;
+};
+
+void PrintTo(const CancelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class QsoFullLogCancelTest : public QsoQueriesTest, public ::testing::WithParamInterface<CancelCase>
+{
+};
+
+TEST_P(QsoFullLogCancelTest, TellsACancelledLoadFromAnEmptyLog)
+{
+    const CancelCase& c = GetParam();
+    addMany(c.rows, QDate(2023, 7, 4));
+    CancellingProgress progress;
+    progress.cancelOnFirstYield = c.cancelWhileCounting;
+    progress.cancelAtRow = c.cancelAtRow;
+    clsQSO qso;
+    qso.setUserControl(&progress);
+    EXPECT_EQ(qso.GetFullLog(session()), c.completed);
+    EXPECT_EQ(list().Count(), c.completed ? c.rows : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, QsoFullLogCancelTest,
+                         ::testing::Values(CancelCase{"Completes", 1200, false, 0, true}, CancelCase{"EmptyLogCompletes", 0, false, 0, true},
+                                           CancelCase{"CancelledWhileCounting", 1200, true, 0, false},
+                                           CancelCase{"CancelledMidLoad", 1200, false, 500, false}),
+                         [](const ::testing::TestParamInfo<CancelCase>& info) { return std::string(info.param.name); });
 
 struct LimitCase {
     int rows;

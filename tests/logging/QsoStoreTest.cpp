@@ -1,9 +1,11 @@
 #include "QsoFixture.h"
+#include "core/Schema.h"
 #include "logging/colQSO.h"
 #include "platform/NullProgressReporter.h"
 #include "support/TestParamName.h"
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -167,19 +169,38 @@ TEST_F(QsoStoreTest, ACardKeepsItsStatusRowUntilItsLastQsoIsDeleted)
     EXPECT_EQ(cardRows(), 0);
 }
 
+// Every log table with a [QSO ID] of the log's own QSOs: the books are the book engine's to
+// clear, and the DXCC tables number their QSOs on their own.
+QStringList tablesKeyedByQsoId()
+{
+    QStringList names;
+    for (const Schema::Table& table : Schema::tables(Schema::DatabaseKind::TemplateLog) + Schema::conditionalLogTables()) {
+        const bool book = table.name.startsWith(QLatin1String("Book - ")) || table.name.startsWith(QLatin1String("Temp - Book - "));
+        if (table.hasColumn(QStringLiteral("QSO ID")) && !book && !table.name.contains(QLatin1String("DXCC")))
+            names << table.name;
+    }
+    return names;
+}
+
 TEST_F(QsoStoreTest, DeleteRemovesEveryRowKeyedByTheQsoId)
 {
     clsQSO qso;
     fillFlagged(qso);
     qso.AddNew(session());
     const qint64 id = qso.QSOID();
-    db().exec(QStringLiteral("INSERT INTO [QSO - Contest] ([QSO ID]) VALUES (?)"), {id});
-    db().exec(QStringLiteral("INSERT INTO [QSO - Problems] ([QSO ID], [Problem Type]) VALUES (?, 'New Call')"), {id});
-    db().exec(QStringLiteral("INSERT INTO [Temp - QSOs] ([QSO ID], [Call]) VALUES (?, 'W2DEF')"), {id});
+    const QStringList tables = tablesKeyedByQsoId();
+    ASSERT_TRUE(tables.contains(QStringLiteral("Last County")));
+    ASSERT_TRUE(tables.contains(QStringLiteral("Temp - MRC")));
+    for (const QString& table : tables) {
+        Schema::createTable(db(), *Schema::findLogTable(table));
+        if (table != QLatin1String("QSO - Master"))
+            db().exec(QStringLiteral("INSERT INTO [%1] ([QSO ID]) VALUES (?)").arg(table), {id});
+        ASSERT_GE(rows(table, id), 1) << table.toStdString();
+    }
 
     qso.Delete(session(), QString::number(id), Ids::SdOglalaLakota, nullptr);
-    for (const char* table : {"QSO - Master", "QSO - QRP", "QSO - Big Rig", "QSO - Contest", "QSO - Problems", "Temp - QSOs"})
-        EXPECT_EQ(rows(QLatin1String(table), id), 0) << table;
+    for (const QString& table : tables)
+        EXPECT_EQ(rows(table, id), 0) << table.toStdString();
 }
 
 TEST_F(QsoStoreTest, AFailingBookEngineLeavesTheQsoAndItsRowsInPlace)
@@ -207,6 +228,77 @@ TEST_F(QsoStoreTest, DeleteOfAnIdNotInTheLogChangesNothing)
     EXPECT_TRUE(books.deleted.isEmpty());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toInt(), 1);
     EXPECT_THROW(qso.Delete(session(), QStringLiteral("one"), Ids::VaFairfax, nullptr), std::invalid_argument);
+    state().setBookPosting(nullptr);
+}
+
+// A progress panel whose first yield lets another screen change the log, as the event loop would.
+class InterruptingProgress : public NullProgressReporter
+{
+public:
+    std::function<void()> onYield;
+
+protected:
+    void yieldNow() override
+    {
+        NullProgressReporter::yieldNow();
+        if (auto other = std::exchange(onYield, nullptr))
+            other();
+    }
+};
+
+TEST_F(QsoStoreTest, AChangeStartedWhileADeleteRepostsIsRefusedAndWritesNothing)
+{
+    RecordingBooks books(session());
+    state().setBookPosting(&books);
+    const std::pair<const char*, std::function<void(qint64)>> changes[] = {
+        {"AddNew",
+         [&](qint64) {
+             clsQSO qso;
+             fill(qso, QStringLiteral("KD4XYZ"), Ids::DaveCallId, Ids::VaArlington, QDate(2024, 7, 1));
+             qso.setQRP(QStringLiteral("Yes"));
+             qso.AddNew(session());
+         }},
+        {"Replace",
+         [&](qint64 other) {
+             clsQSO qso;
+             qso.GetQSOInfo(session(), other);
+             qso.setRSTHis(QStringLiteral("33"));
+             qso.setQRP(QStringLiteral("Yes"));
+             qso.Replace(session(), other);
+         }},
+        {"Delete", [&](qint64 other) { clsQSO().Delete(session(), QString::number(other), Ids::VaArlington, nullptr); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const qint64 removed = add(QStringLiteral("K1ABC"), Ids::AliceCallId, Ids::VaFairfax, QDate(2024, 2, 1));
+        add(QStringLiteral("W2DEF"), Ids::BobCallId, Ids::VaFairfax, QDate(2024, 5, 1)); // reposted, so the panel yields
+        const qint64 other = add(QStringLiteral("N3GHI"), Ids::CarolCallId, Ids::VaArlington, QDate(2024, 6, 1));
+        const auto untouched = [&] {
+            return db().scalar(QStringLiteral("SELECT group_concat([QSO ID] || ':' || [RST - His], ',') || '/' || (SELECT COUNT(*) FROM [QSO - QRP]) "
+                                              "FROM (SELECT * FROM [QSO - Master] WHERE [QSO ID] <> ? ORDER BY [QSO ID])"),
+                               {removed})
+                .toString();
+        };
+        const QString before = untouched();
+
+        InterruptingProgress progress;
+        QString refusal;
+        progress.onYield = [&] {
+            try {
+                change(other);
+            } catch (const std::runtime_error& e) {
+                refusal = QString::fromStdString(e.what());
+            }
+        };
+        clsQSO().Delete(session(), QString::number(removed), Ids::VaFairfax, &progress);
+        EXPECT_FALSE(progress.onYield); // the other screen had its turn
+        EXPECT_TRUE(refusal.startsWith(QStringLiteral("The log is still being changed;"))) << refusal.toStdString();
+        EXPECT_EQ(rows(QStringLiteral("QSO - Master"), removed), 0);
+        EXPECT_EQ(untouched(), before);
+        // The flag ends with the delete: the same change now goes through.
+        EXPECT_NO_THROW(change(other));
+        EXPECT_NE(untouched(), before);
+    }
     state().setBookPosting(nullptr);
 }
 
