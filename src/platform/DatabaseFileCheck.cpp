@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <sqlite3.h>
 
 namespace {
@@ -45,9 +46,52 @@ QString headerProblem(const QByteArray& header, qint64 size)
     return {};
 }
 
-} // namespace
+// The files beside a database that hold changes not yet in it: an unfinished rollback journal
+// or a write-ahead log.
+constexpr const char* Companions[] = {"-journal", "-wal"};
 
-QString DatabaseFileCheck::problemOf(const QString& path)
+bool hasPendingCompanion(const QString& path)
+{
+    for (const char* suffix : Companions) {
+        const QFileInfo companion(path + QLatin1String(suffix));
+        if (companion.isFile() && companion.size() > 0)
+            return true;
+    }
+    return false;
+}
+
+QString checkFile(const QString& path);
+
+// A save cut off half-way leaves the file as the journal finds it (often shorter than its header
+// says); SQLite puts it right when it next opens it for writing. That is done to a copy in a
+// temporary folder, so the data folder is not written, and the copy is then checked.
+QString checkRolledBackCopy(const QString& path)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return QStringLiteral("it cannot be checked (no temporary folder: %1)").arg(dir.errorString());
+    const QString copy = dir.filePath(QStringLiteral("check.db"));
+    if (!QFile::copy(path, copy))
+        return QStringLiteral("it cannot be read");
+    for (const char* suffix : Companions) {
+        const QString companion = path + QLatin1String(suffix);
+        if (QFileInfo::exists(companion) && !QFile::copy(companion, copy + QLatin1String(suffix)))
+            return QStringLiteral("its unfinished save '%1' cannot be read").arg(QFileInfo(companion).fileName());
+    }
+    try {
+        SqliteDatabase db(copy, SqliteDatabase::Mode::ReadWrite);
+        db.query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const SqliteError& error) {
+        if ((error.code() & 0xff) == SQLITE_NOTADB)
+            return QStringLiteral("it is not a database (%1)").arg(error.message());
+        return QStringLiteral("it is damaged (%1)").arg(error.message());
+    }
+    if (hasPendingCompanion(copy))
+        return QStringLiteral("its unfinished save cannot be undone");
+    return checkFile(copy);
+}
+
+QString checkFile(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -58,6 +102,8 @@ QString DatabaseFileCheck::problemOf(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("it cannot be read (%1)").arg(file.errorString());
+    if (hasPendingCompanion(path))
+        return checkRolledBackCopy(path);
     const qint64 size = file.size();
     if (size == 0)
         return {};
@@ -76,12 +122,23 @@ QString DatabaseFileCheck::problemOf(const QString& path)
             return {};
         return QStringLiteral("it is damaged (%1)").arg(findings.join(QStringLiteral("; ")));
     } catch (const SqliteError& error) {
-        // A hot journal of an interrupted transaction is rolled back by the first connection that
-        // may write; a reader cannot look past it, and it is no damage.
+        // A journal that appeared after the look above: undone on a copy, as any other.
         if (error.code() == SQLITE_READONLY_ROLLBACK)
-            return {};
+            return checkRolledBackCopy(path);
         if ((error.code() & 0xff) == SQLITE_NOTADB)
             return QStringLiteral("it is not a database (%1)").arg(error.message());
         return QStringLiteral("it is damaged (%1)").arg(error.message());
     }
+}
+
+} // namespace
+
+bool DatabaseFileCheck::hasUnfinishedSave(const QString& path)
+{
+    return hasPendingCompanion(path);
+}
+
+QString DatabaseFileCheck::problemOf(const QString& path)
+{
+    return checkFile(path);
 }

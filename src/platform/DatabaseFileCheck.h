@@ -9,5 +9,11 @@ class DatabaseFileCheck
 public:
     // Empty when the file is a sound database (an empty file counts as one, as SQLite treats it);
     // otherwise what is wrong with it, in words for the user ("it is not a database: ...").
+    // A file with an unfinished save beside it (a "-journal" or "-wal" that is not empty) is
+    // judged as SQLite will see it once the save is undone or finished: that is done to a copy
+    // in a temporary folder.
     static QString problemOf(const QString& path);
+
+    // True when a "-journal" or "-wal" that is not empty lies beside the file.
+    static bool hasUnfinishedSave(const QString& path);
 };

@@ -14,10 +14,28 @@ InstanceLock::InstanceLock(const QString& lockPath)
 
 InstanceLock::~InstanceLock() = default;
 
-QString InstanceLock::pathFor(const QString& dataFolder)
+bool InstanceLock::canCreateFilesIn(const QString& folder)
 {
-    const QFileInfo folder(QDir::cleanPath(QDir(dataFolder).absolutePath()));
-    return QDir(folder.absolutePath()).filePath(QLatin1Char('.') + folder.fileName() + QStringLiteral(".lock"));
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable();
+}
+
+QString InstanceLock::pathFor(const QString& dataFolder, const std::function<bool(const QString&)>& canCreateFiles)
+{
+    // Every way of naming the folder (a link to it, a trailing slash) must meet at one lock file.
+    const QFileInfo given(QDir::cleanPath(QDir(dataFolder).absolutePath()));
+    QString folder = given.canonicalFilePath();
+    if (folder.isEmpty()) {
+        const QString parent = QFileInfo(given.absolutePath()).canonicalFilePath();
+        folder = parent.isEmpty() ? given.absoluteFilePath() : QDir(parent).filePath(given.fileName());
+    }
+    const QFileInfo resolved(folder);
+    const QString name = QLatin1Char('.') + resolved.fileName() + QStringLiteral(".lock");
+    // Beside the folder where its parent takes new files; inside it where the parent cannot (a
+    // drive's top folder, a parent owned by another user). Every copy sees the same parent.
+    if (canCreateFiles(resolved.absolutePath()))
+        return QDir(resolved.absolutePath()).filePath(name);
+    return QDir(folder).filePath(name);
 }
 
 bool InstanceLock::tryLock()

@@ -49,7 +49,14 @@ SqliteDatabase::SqliteDatabase(const QString& path, Mode mode)
     sqlite3_busy_timeout(m_db, 5000);
     // A page cache of up to 32 MB holds most of a large log, so repeated queries over it are not
     // read back page by page from the file.
-    execScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA cache_size = -32768;"));
+    try {
+        execScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA cache_size = -32768;"));
+    } catch (...) {
+        // A damaged file can fail these already; the destructor does not run, so close here.
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw;
+    }
 }
 
 SqliteDatabase::~SqliteDatabase()

@@ -72,11 +72,31 @@ QString shown(const QString& path)
 }
 
 // A database is read, never written, before it is known to be sound: a damaged file is refused
-// with its name and what is wrong with it.
-bool isSound(Session& session, const QString& path)
+// with its name and what is wrong with it. An empty shared database is left to the link, which
+// asks about it; an empty log holds nothing of a log and would only be filled with empty tables.
+enum class Kind { Log, Shared };
+
+bool isSound(Session& session, const QString& path, Kind kind)
 {
-    const QString problem = DatabaseFileCheck::problemOf(path);
+    QString problem = DatabaseFileCheck::problemOf(path);
+    if (problem.isEmpty() && kind == Kind::Log && QFileInfo(path).size() == 0 && !DatabaseFileCheck::hasUnfinishedSave(path))
+        problem = QStringLiteral("it is empty, not a log");
     return problem.isEmpty() || refuse(session, shown(path) + QStringLiteral(" cannot be used: ") + problem + QLatin1Char('.'));
+}
+
+// The call's log as it lies in the folder: under the name the program opens, or under another
+// spelling of it that sign-in renames once the log is known sound.
+QString logAsFound(const QString& folder, const QString& call)
+{
+    const QDir dir(folder);
+    const QString canonical = dir.filePath(LogFolder::canonicalFileName(call));
+    if (QFileInfo::exists(canonical))
+        return canonical;
+    for (const QString& name : LogFolder::logFileNames(folder)) {
+        if (LogFolder::callOfFileName(name) == call)
+            return dir.filePath(name);
+    }
+    return canonical;
 }
 
 // After the files are known sound: a log or shared database copied from elsewhere may be
@@ -90,13 +110,7 @@ bool isWritable(Session& session, const QString& path)
 
 bool saveLastUser(StartupContext& ctx)
 {
-    if (ctx.hooks.hidePicture)
-        ctx.hooks.hidePicture();
     Session& session = ctx.session;
-    if (!DataFolderLock::lock(session, session.dataFolder()))
-        return false;
-    session.setCurrentCall(ctx.call);
-    session.setUserCall(ctx.call);
     // The program opens the log by its exact name; a log listed under another spelling of it
     // gets that name first.
     LogFolder::ensureCanonicalLogName(session.dataFolder(), ctx.call);
@@ -110,16 +124,25 @@ bool saveLastUser(StartupContext& ctx)
 // The log and the shared database are checked before linking writes to them: one problem gives
 // one notice and ends sign-in, so no later step reports it again or writes into a damaged file.
 // A missing shared database is left to the link, which asks whether to go on without it.
+// This runs first: the folder is locked before anything in it is read, and the log is checked
+// as it lies, before sign-in renames it or saves the last user.
 bool checkDatabases(StartupContext& ctx)
 {
+    if (ctx.hooks.hidePicture)
+        ctx.hooks.hidePicture();
     Session& session = ctx.session;
     const QString folder = session.dataFolder();
+    if (!DataFolderLock::lock(session, folder))
+        return false;
+    session.setCurrentCall(ctx.call);
+    session.setUserCall(ctx.call);
     if (!QFileInfo(folder).isWritable())
         return refuse(session, QStringLiteral("The data folder %1 is read-only: Vurida cannot write to its logs there.").arg(shown(folder)));
+    const QString log = logAsFound(folder, ctx.call);
     const QString common = session.commonPath();
     const bool hasCommon = QFileInfo::exists(common);
-    return isSound(session, session.logPath()) && (!hasCommon || isSound(session, common))
-        && isWritable(session, session.logPath()) && isWritable(session, common);
+    return isSound(session, log, Kind::Log) && (!hasCommon || isSound(session, common, Kind::Shared))
+        && isWritable(session, log) && isWritable(session, common);
 }
 
 bool linkCommonTables(StartupContext& ctx)
@@ -157,7 +180,7 @@ bool teamMateLog(StartupContext& ctx)
     // the team mate's log to; a team mate's log that is missing is asked about on its own.
     if (!ctx.sharedTablesLinked && QFileInfo::exists(log))
         return true;
-    if (QFileInfo::exists(log) && !(isSound(ctx.session, log) && isWritable(ctx.session, log)))
+    if (QFileInfo::exists(log) && !(isSound(ctx.session, log, Kind::Log) && isWritable(ctx.session, log)))
         return false;
     if (!LinkCommonTables(ctx.session))
         return false;
@@ -282,8 +305,8 @@ bool unloadSignIn(StartupContext& ctx)
 
 StartupSequence::StartupSequence()
     : m_steps{
-          {QStringLiteral("SaveLastUser"), saveLastUser},
           {QStringLiteral("CheckDatabases"), checkDatabases},
+          {QStringLiteral("SaveLastUser"), saveLastUser},
           {QStringLiteral("LinkCommonTables"), linkCommonTables},
           {QStringLiteral("LoadCountyHunters"), loadCountyHunters},
           {QStringLiteral("UpgradeDatabases"), needsSharedTables<StartupSteps::UpgradeDatabases>},

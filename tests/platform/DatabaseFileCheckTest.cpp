@@ -1,9 +1,11 @@
 #include "platform/DatabaseFileCheck.h"
 #include "platform/SqliteDatabase.h"
+#include "support/InterruptedCommit.h"
 #include "support/TestParamName.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -35,6 +37,28 @@ void writeBigEndian(QByteArray& bytes, int offset, quint32 value, int size)
 {
     for (int i = size - 1; i >= 0; --i, value >>= 8)
         bytes[offset + i] = char(value & 0xff);
+}
+
+quint32 readBigEndian(const QByteArray& bytes, int offset)
+{
+    quint32 value = 0;
+    for (int i = 0; i < 4; ++i)
+        value = (value << 8) | quint8(bytes.at(offset + i));
+    return value;
+}
+
+// A save that grows the file, cut off after its first page: shorter than its header says, with
+// the journal that undoes it beside it.
+void interruptSave(const QString& path)
+{
+    const QString made = leaveInterruptedCommit(
+        path, QStringLiteral("INSERT INTO t (name) SELECT name || ' once more, to grow the file by many pages' FROM t"));
+    ASSERT_TRUE(made.isEmpty()) << made.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_GT(qint64(readBigEndian(bytes, 28)) * 1024, bytes.size());
+    ASSERT_GT(QFileInfo(path + QStringLiteral("-journal")).size(), 0);
 }
 
 struct Case
@@ -94,6 +118,14 @@ INSTANTIATE_TEST_SUITE_P(
                      for (int i = 0; i < 1024; ++i)
                          b[page * 1024 + i] = char((i * 37 + 11) & 0xff);
                  });
+             },
+             "it is damaged"},
+        Case{"UnfinishedSave", interruptSave, ""},
+        // Undoing the save puts back only the pages it changed; the ones cut off stay lost.
+        Case{"UnfinishedSaveOfACutFile",
+             [](const QString& p) {
+                 interruptSave(p);
+                 rewrite(p, [](QByteArray& b) { b.truncate(b.size() / 2048 * 1024); });
              },
              "it is damaged"}),
     [](const ::testing::TestParamInfo<Case>& info) { return TestParamName(QString::fromLatin1(info.param.name)); });

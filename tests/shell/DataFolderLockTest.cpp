@@ -114,4 +114,39 @@ TEST(DataFolderLock, SitsBesideTheFolderAndFollowsTheSessionToAnotherFolder)
     EXPECT_TRUE(QFileInfo::exists(parent.filePath(QStringLiteral(".Other Data.lock"))));
 }
 
+// A folder whose parent takes no new files (a drive's top folder, a parent owned by another
+// user) keeps its lock inside; root may write anywhere, so the parent's answer is given here.
+TEST(DataFolderLock, FallsBackIntoTheFolderWhenItsParentTakesNoFiles)
+{
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("Vurida Data"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString canonicalParent = QFileInfo(parent.path()).canonicalFilePath();
+    const auto parentTakesNoFiles = [&](const QString& dir) { return QFileInfo(dir).canonicalFilePath() != canonicalParent; };
+
+    const QString path = InstanceLock::pathFor(folder, parentTakesNoFiles);
+    EXPECT_EQ(path, QDir(QFileInfo(folder).canonicalFilePath()).filePath(QStringLiteral(".Vurida Data.lock")));
+    // The same answer for every copy: a second lock on that path is refused while the first holds.
+    InstanceLock first(path);
+    ASSERT_TRUE(first.tryLock());
+    InstanceLock second(InstanceLock::pathFor(folder + QLatin1Char('/'), parentTakesNoFiles));
+    EXPECT_FALSE(second.tryLock());
+}
+
+TEST(DataFolderLock, ALinkToTheFolderMeetsTheSameLock)
+{
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("Vurida Data"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString link = parent.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(folder, link));
+    EXPECT_EQ(InstanceLock::pathFor(link), InstanceLock::pathFor(folder));
+
+    TestSession ts;
+    ASSERT_TRUE(DataFolderLock::lock(ts.session(), folder));
+    TestSession other;
+    other.prompt().expectTell(QStringLiteral("Vurida is already running."));
+    EXPECT_FALSE(DataFolderLock::lock(other.session(), link));
+}
+
 } // namespace

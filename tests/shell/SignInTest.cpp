@@ -174,7 +174,8 @@ TEST_F(SignIn, ChoosingACallRunsTheSequenceAndTitlesTheMainWindow)
 
 TEST_F(SignIn, AFailedLinkAnsweredNoEndsTheProgram)
 {
-    createLogs(ts, {QStringLiteral("County Hunter - W1A.mdb")}); // no shared database
+    // A log with a table in it (an empty file is refused as no log), and no shared database.
+    ts.createDatabase(QStringLiteral("County Hunter - W1A.mdb"), QStringLiteral("CREATE TABLE Stand_In (x);"));
     open(ts.folder());
     splash()->setPause([](int) { ADD_FAILURE() << "the sequence went on after the failed link"; });
 

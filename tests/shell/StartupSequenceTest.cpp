@@ -5,6 +5,7 @@
 #include "shell/StartupSequence.h"
 #include "platform/SqliteError.h"
 #include "support/FixtureBuilder.h"
+#include "support/InterruptedCommit.h"
 #include "support/TestParamName.h"
 #include "support/TestSession.h"
 
@@ -37,7 +38,7 @@ QByteArray noise(qsizetype size)
 }
 
 // Ways a database file gets damaged: copied from something else, cut short, overwritten inside.
-enum class Damage { NotADatabase, CutShort, GarbageInside };
+enum class Damage { NotADatabase, CutShort, GarbageInside, Emptied };
 
 void damage(const QString& path, Damage how)
 {
@@ -58,6 +59,9 @@ void damage(const QString& path, Damage how)
         // One whole page in the middle of the file (pages are 4,096 bytes).
         file.seek((size / 4096 / 2) * 4096);
         file.write(noise(4096));
+        break;
+    case Damage::Emptied:
+        ASSERT_TRUE(file.resize(0));
         break;
     }
 }
@@ -108,7 +112,9 @@ TEST_F(StartupSequenceTest, SignsInAndOpensTheMainMenuLast)
     for (const auto& t : sequence.timings())
         timed << t.name;
     EXPECT_EQ(timed, sequence.stepNames());
-    EXPECT_EQ(timed.first(), QStringLiteral("SaveLastUser"));
+    // The folder is locked and its files checked before anything in it is renamed or saved.
+    EXPECT_EQ(timed.first(), QStringLiteral("CheckDatabases"));
+    EXPECT_EQ(timed.at(1), QStringLiteral("SaveLastUser"));
     EXPECT_EQ(timed.last(), QStringLiteral("UnloadSignIn"));
     EXPECT_LT(timed.indexOf(QStringLiteral("LinkCommonTables")), timed.indexOf(QStringLiteral("UpgradeDatabases")));
     EXPECT_LT(timed.indexOf(QStringLiteral("LoadBooksAndNeeds")), timed.indexOf(QStringLiteral("Pause")));
@@ -195,7 +201,7 @@ struct DamagedFile
 
 std::string damagedFileName(const ::testing::TestParamInfo<DamagedFile>& info)
 {
-    static const char* const names[] = {"NotADatabase", "CutShort", "GarbageInside"};
+    static const char* const names[] = {"NotADatabase", "CutShort", "GarbageInside", "Emptied"};
     return TestParamName(QString::fromLatin1(info.param.file)) + "_" + names[int(info.param.damage)];
 }
 
@@ -224,27 +230,83 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamagedFile{"County Hunter - W1A.mdb", Damage::NotADatabase, "it is not a database"},
                       DamagedFile{"County Hunter - W1A.mdb", Damage::CutShort, "it is cut short"},
                       DamagedFile{"County Hunter - W1A.mdb", Damage::GarbageInside, "it is damaged"},
+                      DamagedFile{"County Hunter - W1A.mdb", Damage::Emptied, "it is empty, not a log"},
                       DamagedFile{"County Hunters - Common.mdb", Damage::NotADatabase, "it is not a database"},
                       DamagedFile{"County Hunters - Common.mdb", Damage::CutShort, "it is cut short"},
                       DamagedFile{"County Hunters - Common.mdb", Damage::GarbageInside, "it is damaged"}),
     damagedFileName);
 
-TEST_F(StartupSequenceTest, ADamagedTeamMateLogIsRefusedBeforeItIsLinked)
+struct DamagedMateLog
+{
+    Damage damage;
+    const char* cause;
+};
+
+class DamagedTeamMateLog : public StartupSequenceTest, public ::testing::WithParamInterface<DamagedMateLog>
+{
+};
+
+TEST_P(DamagedTeamMateLog, IsRefusedBeforeItIsLinked)
 {
     const QString mateLog = FixtureBuilder(ts).createLog(QStringLiteral("K0TM"));
-    damage(mateLog, Damage::NotADatabase);
+    damage(mateLog, GetParam().damage);
     sequence.replaceStep(QStringLiteral("LoadCountyHunters"), [](StartupContext& ctx) {
         ctx.teamMate = {42, QStringLiteral("K0TM")};
         return true;
     });
     const QByteArray before = snapshot(ts.folder()).value(QFileInfo(mateLog).fileName());
-    ts.prompt().expectTell(QStringLiteral("County Hunter - K0TM.mdb' cannot be used: it is not a database"));
+    ts.prompt().expectTell(QStringLiteral("County Hunter - K0TM.mdb' cannot be used: ") + QLatin1String(GetParam().cause));
 
     EXPECT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::EndProgram);
     EXPECT_EQ(ts.prompt().shown().size(), 1);
     EXPECT_EQ(ts.session().currentCall(), QStringLiteral("W1A"));
     ts.session().closeAll();
     EXPECT_EQ(snapshot(ts.folder()).value(QFileInfo(mateLog).fileName()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(TeamMate, DamagedTeamMateLog,
+                         ::testing::Values(DamagedMateLog{Damage::NotADatabase, "it is not a database"},
+                                           DamagedMateLog{Damage::Emptied, "it is empty, not a log"}),
+                         [](const ::testing::TestParamInfo<DamagedMateLog>& info) {
+                             return std::string(info.param.damage == Damage::Emptied ? "Emptied" : "NotADatabase");
+                         });
+
+TEST_F(StartupSequenceTest, ADamagedLogUnderAnotherSpellingIsRefusedAndKeepsItsName)
+{
+    const QString found = ts.filePath(QStringLiteral("COUNTY HUNTER - W1A.MDB"));
+    ts.session().closeAll();
+    ASSERT_TRUE(QFile::rename(ts.filePath(QStringLiteral("County Hunter - W1A.mdb")), found));
+    damage(found, Damage::NotADatabase);
+    const auto before = snapshot(ts.folder());
+    QFile settingsFile(ts.settings().path());
+    const QByteArray settingsBefore = settingsFile.open(QIODevice::ReadOnly) ? settingsFile.readAll() : QByteArray("(none)");
+    settingsFile.close();
+    ts.prompt().expectTell(QStringLiteral("COUNTY HUNTER - W1A.MDB' cannot be used: it is not a database"));
+
+    EXPECT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::EndProgram);
+
+    EXPECT_EQ(ts.prompt().shown().size(), 1);
+    ts.session().closeAll();
+    EXPECT_EQ(snapshot(ts.folder()), before);
+    EXPECT_EQ(settingsFile.open(QIODevice::ReadOnly) ? settingsFile.readAll() : QByteArray("(none)"), settingsBefore);
+}
+
+// A save cut off half-way (a kill while a commit grew the log) is undone by SQLite when the log
+// is next opened; sign-in goes ahead on it.
+TEST_F(StartupSequenceTest, ALogWithAnUnfinishedSaveSignsIn)
+{
+    const QString log = ts.filePath(QStringLiteral("County Hunter - W1A.mdb"));
+    ts.session().closeAll();
+    const QString made = leaveInterruptedCommit(
+        log, QStringLiteral("CREATE TABLE Unfinished (x); INSERT INTO Unfinished VALUES (zeroblob(300000))"));
+    ASSERT_TRUE(made.isEmpty()) << made.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(log + QStringLiteral("-journal")));
+
+    ASSERT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::Completed);
+
+    EXPECT_TRUE(ts.prompt().shown().isEmpty());
+    EXPECT_TRUE(asked.contains(QStringLiteral("main menu")));
+    EXPECT_FALSE(ts.session().logDb().tableExists(QStringLiteral("Unfinished")));
 }
 
 } // namespace
