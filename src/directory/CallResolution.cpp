@@ -163,6 +163,16 @@ qint64 GetCallInfo(Session& session, clsCountyHunter& record, const QString& cal
     return record.CallID();
 }
 
+bool IsCallInDirectory(Session& session, const QString& call)
+{
+    clsCountyHunter record;
+    try {
+        return GetCallInfo(session, record, call) != -1;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool IsValidCallFormat(const QString& call)
 {
     if (call.size() < 3)

@@ -22,6 +22,10 @@ namespace CountyHunters {
 qint64 GetCallInfo(Session& session, clsCountyHunter& record, const QString& call, const std::optional<QDate>& contactDate = {},
                    const std::optional<qint64>& callId = {});
 
+// True when GetCallInfo finds the call; a directory that cannot be read does not hold it either.
+// Reads into a record of its own, so the shared working record is left to the screens.
+bool IsCallInDirectory(Session& session, const QString& call);
+
 // A call of at least 3 characters, letters and digits only (a trailing "*" allowed), with a digit.
 bool IsValidCallFormat(const QString& call);
 

@@ -195,10 +195,10 @@ bool checkDateStamps(StartupContext& ctx)
     return StartupSteps::CheckDateStamps(ctx);
 }
 
-bool fileAttributes(StartupContext& ctx)
+bool fileAttributes(StartupContext&)
 {
-    makeWritable(ctx.session.logPath());
-    makeWritable(ctx.session.commonPath());
+    // The log and the shared database were made writable when they were checked, before the
+    // link wrote to them.
     return true;
 }
 

@@ -123,6 +123,14 @@ TEST_F(DirectoryTest, QuickLookUpTestsTheCallFirst)
     EXPECT_EQ(r.CallCaption(), QStringLiteral("Carol"));
 }
 
+TEST_F(DirectoryTest, InDirectoryAsksTheLookUpAndCountsAnUnreadableDirectoryAsNo)
+{
+    EXPECT_TRUE(IsCallInDirectory(session(), QStringLiteral("N3GHI")));
+    EXPECT_FALSE(IsCallInDirectory(session(), QStringLiteral("W9NONE")));
+    session().logDb().exec(QStringLiteral("ALTER TABLE [County Hunters] RENAME TO [Gone]"));
+    EXPECT_FALSE(IsCallInDirectory(session(), QStringLiteral("N3GHI")));
+}
+
 // ---- The call display.
 
 class CallDisplayTest : public ReassignedCallTest

@@ -6,7 +6,6 @@
 #include "core/screens/ColorApplier.h"
 #include "directory/CallResolution.h"
 #include "directory/CountyHunterDirectory.h"
-#include "directory/clsCountyHunter.h"
 #include "platform/Prompt.h"
 #include "platform/SettingsStore.h"
 #include "shell/MainWindowGeometry.h"
@@ -579,7 +578,7 @@ void frmMain::animateEntryScreen()
 
 void frmMain::mnuFileImportADIF_Click()
 {
-    if (!currentCallInDirectory()) {
+    if (!CountyHunters::IsCallInDirectory(m_session, m_session.currentCall())) {
         const QString call = m_session.currentCall();
         m_session.prompt().tell(m_session.appTitle(),
                                 QStringLiteral("You must:") + LineBreak + QStringLiteral("'Update From Master'") + LineBreak
@@ -775,17 +774,6 @@ void frmMain::saveCardSizeSetting(const QString& size)
     prefs.SavePreferences();
 }
 
-bool frmMain::currentCallInDirectory() const
-{
-    // A record of its own: the shared working record belongs to the screens.
-    clsCountyHunter record;
-    try {
-        return CountyHunters::GetCallInfo(m_session, record, m_session.currentCall()) != -1;
-    } catch (const std::exception&) {
-        // A directory that cannot be read does not hold the call either.
-        return false;
-    }
-}
 
 void frmMain::passMyOperationToFixedScreen(QChar)
 {

@@ -140,7 +140,6 @@ private:
     void saveMyOperationSetting(const QString& caption);
     void saveCardSizeSetting(const QString& size);
     // Reaching screens and services that later parts provide; each does nothing until then.
-    bool currentCallInDirectory() const;
     void passMyOperationToFixedScreen(QChar letter);
     void markCountyAbbreviationChanged();
     void showCardPaperComment(const QString& prompt);
