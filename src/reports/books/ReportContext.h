@@ -1,0 +1,54 @@
+#pragma once
+#include <QString>
+
+class ProgressReporter;
+
+// What a book report reads of the screen that started it: the state, band and mode choices,
+// the applicant's plaque, endorsements, band and mode, and the progress panel the fill drives.
+class ReportContext
+{
+public:
+    virtual ~ReportContext() = default;
+
+    virtual QString statesText() const = 0;   // cmbStates
+    virtual QString filterBand() const = 0;   // cmbFilterBand
+    virtual QString filterMode() const = 0;   // cmbFilterMode
+    virtual QString plaqueWanted() const = 0; // txtPlaqueWanted
+    virtual QString endorsement1() const = 0; // txtEndorsement1
+    virtual QString endorsement2() const = 0; // txtEndorsement2
+    virtual QString band() const = 0;         // txtBand
+    virtual QString mode() const = 0;         // txtMode
+    virtual ProgressReporter& progress() = 0; // UCReportProgress
+};
+
+// A context of fixed values, for runs without a screen.
+class FixedReportContext : public ReportContext
+{
+public:
+    explicit FixedReportContext(ProgressReporter& progress)
+        : m_progress(progress)
+    {
+    }
+
+    QString states = QStringLiteral("ALL");
+    QString filterBandText = QStringLiteral("All");
+    QString filterModeText = QStringLiteral("All");
+    QString plaque;
+    QString endorsementOne;
+    QString endorsementTwo;
+    QString bandText;
+    QString modeText;
+
+    QString statesText() const override { return states; }
+    QString filterBand() const override { return filterBandText; }
+    QString filterMode() const override { return filterModeText; }
+    QString plaqueWanted() const override { return plaque; }
+    QString endorsement1() const override { return endorsementOne; }
+    QString endorsement2() const override { return endorsementTwo; }
+    QString band() const override { return bandText; }
+    QString mode() const override { return modeText; }
+    ProgressReporter& progress() override { return m_progress; }
+
+private:
+    ProgressReporter& m_progress;
+};

@@ -1,0 +1,146 @@
+#include "reports/books/clsReport.h"
+#include "core/SchemaNames.h"
+#include "core/Session.h"
+#include "platform/ProgressReporter.h"
+#include "platform/Prompt.h"
+#include "platform/SqliteDatabase.h"
+#include "reports/books/BookReportKinds.h"
+#include "reports/books/ReportContext.h"
+
+namespace {
+
+bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
+clsReport::clsReport(Session& session, ReportPresenter& presenter)
+    : m_session(session)
+    , m_presenter(presenter)
+{
+}
+
+bool clsReport::isBook(const QString& name) const { return sameText(m_bookName.trimmed(), name); }
+
+void clsReport::PrintBook(ReportContext& context, const QString& bookName, const QString& outputMode, const QString& netControlDate)
+{
+    m_context = &context;
+    m_bookAsGiven = bookName;
+    m_bookName = bookName;
+    m_stateChoice = context.statesText();
+    m_outputMode = outputMode;
+    m_netControlDate = netControlDate;
+    // The 1.25 m book is listed as "1.25 Meters" and kept as [Book - 125 Meters].
+    if (m_bookName.contains(QStringLiteral("1.25")))
+        m_bookName = QStringLiteral("125 Meters");
+    if (m_session.testMode()) {
+        // The printer-drawn book reports of Test Mode are not built yet.
+        tellNotAvailable();
+        return;
+    }
+    RunBookReport();
+}
+
+SqlCondition clsReport::SQLBandModeFilter() const
+{
+    if (!m_context)
+        return {};
+    return SQLBandModeFilter(m_context->filterBand(), m_context->filterMode());
+}
+
+SqlCondition clsReport::SQLBandModeFilter(const QString& band, const QString& mode)
+{
+    SqlCondition condition;
+    if (!band.contains(QStringLiteral("All"), Qt::CaseInsensitive)) {
+        condition.text += QStringLiteral("(Trim([Band]) = ?) AND ");
+        condition.params << band;
+    }
+    if (sameText(mode, QStringLiteral("Digital (All)")) || sameText(mode, QStringLiteral("Data (All)"))) {
+        condition.text += QStringLiteral("([Mode] <> 'AM') AND ([Mode] <> 'FM') AND ([Mode] <> 'SSB') AND ([Mode] <> 'CW') AND ");
+    } else if (sameText(mode, QStringLiteral("Phone (All)"))) {
+        condition.text += QStringLiteral("(([Mode] = 'AM') OR ([Mode] = 'FM') OR ([Mode] = 'SSB')) AND ");
+    } else if (!mode.contains(QStringLiteral("All"), Qt::CaseInsensitive)) {
+        condition.text += QStringLiteral("([Mode] = ?) AND ");
+        condition.params << mode;
+    }
+    return condition;
+}
+
+void clsReport::RunBookReport()
+{
+    m_titleSuffix.clear();
+    switch (BookReportKindOf(m_bookName)) {
+    case BookReportKind::Plain:
+        RunPlainBookReport();
+        break;
+    case BookReportKind::NamedCounties:
+        RunNamedCountiesBookReport();
+        break;
+    case BookReportKind::YLOM:
+        RunYLOMBookReport();
+        break;
+    case BookReportKind::NotBuilt:
+    case BookReportKind::None:
+        // Kinds with reports of their own come later; a name no kind serves says so too,
+        // rather than do nothing at all.
+        tellNotAvailable();
+        break;
+    }
+    if (m_context)
+        m_context->progress().reportFinished();
+}
+
+void clsReport::RunPlainBookReport() { runKind(PlainVariant::Plain); }
+void clsReport::RunNamedCountiesBookReport() { runKind(PlainVariant::NamedCounties); }
+void clsReport::RunYLOMBookReport() { runKind(PlainVariant::YLOM); }
+
+void clsReport::runKind(PlainVariant variant)
+{
+    bool built = false;
+    switch (variant) {
+    case PlainVariant::Plain:
+        built = BuildPlainBookSQL();
+        break;
+    case PlainVariant::NamedCounties:
+        built = BuildNamedCountiesBookSQL();
+        break;
+    case PlainVariant::YLOM:
+        built = BuildYLOMBookSQL();
+        break;
+    }
+    if (!built || !CreateBookTempTable())
+        return;
+    if (sameText(m_outputMode, QStringLiteral("Print")))
+        ShowBookReport();
+    else if (sameText(m_outputMode, QStringLiteral("Export")))
+        tellNotAvailable(); // the book text file comes later
+}
+
+QString clsReport::checkedBookTable()
+{
+    const QString table = BookTableNameOf(m_bookName);
+    SqliteDatabase& db = m_session.logDb();
+    // The book must be one of the log's listed books and its table one of the log's own; only
+    // then does its name become an identifier.
+    const QString listed = BookListNameOf(m_bookName);
+    const bool inList =
+        !db.scalar(QStringLiteral("SELECT 1 FROM [Book List] WHERE Trim([Book Name]) = Trim(?) COLLATE NOCASE"), {listed}).isNull();
+    const bool exists = SchemaNames::isValidName(table) &&
+                        !db.scalar(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table})
+                             .isNull();
+    if (!inList || !exists) {
+        tellBookError();
+        return {};
+    }
+    return SchemaNames::QuoteTableName(table);
+}
+
+void clsReport::tellBookError()
+{
+    m_session.prompt().tell(m_session.appTitle(),
+                            QStringLiteral("There is an error in the Book: '") + m_bookName + QStringLiteral("'\r\nPlease Recalculate"));
+}
+
+void clsReport::tellNotAvailable()
+{
+    m_session.prompt().tell(m_session.appTitle(), QStringLiteral("This feature is not available yet!\n"));
+}

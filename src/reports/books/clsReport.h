@@ -1,0 +1,90 @@
+#pragma once
+#include "reports/layouts/ReportDesign.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+class ReportContext;
+class ReportPresenter;
+class Session;
+
+// A condition for a WHERE clause with its values bound: empty, or parts each ending in " AND ".
+struct SqlCondition
+{
+    QString text;
+    QVariantList params;
+};
+
+// One run of a book report: chooses the book's kind by its name, fills the kind's report table
+// under the screen's progress panel (Cancel stops it), and hands the kind's design with its
+// captions to the presenter. A new object serves every run.
+class clsReport
+{
+public:
+    clsReport(Session& session, ReportPresenter& presenter);
+
+    // Runs one book report to its end. outputMode "Print" previews; netControlDate is read by
+    // the net control kind only.
+    void PrintBook(ReportContext& context, const QString& bookName, const QString& outputMode, const QString& netControlDate = {});
+
+    // The screen's band and mode choice as a condition on [Band] and [Mode].
+    SqlCondition SQLBandModeFilter() const;
+    static SqlCondition SQLBandModeFilter(const QString& band, const QString& mode);
+
+    // The dispatcher: runs the kind of the book name.
+    void RunBookReport();
+
+    void RunPlainBookReport();
+    void RunNamedCountiesBookReport();
+    void RunYLOMBookReport();
+
+    // Leave the statement of the kind's rows; false (after the error message) when the book has
+    // no table of its own.
+    bool BuildPlainBookSQL();
+    bool BuildNamedCountiesBookSQL();
+    bool BuildYLOMBookSQL();
+    // Fills [Temp - Log] from the statement; true when every row was written.
+    bool CreateBookTempTable();
+
+    // Shows DRLog over [Temp - Log] with the book's captions.
+    void ShowBookReport();
+    void SetReportHeaderCaptions(Report::Design& design);
+    void SetReportFooterCaptions(Report::Design& design);
+
+    QString bookName() const { return m_bookName; }
+    QString stateChoice() const { return m_stateChoice; }
+    QString outputMode() const { return m_outputMode; }
+    QString netControlDate() const { return m_netControlDate; }
+    QString titleSuffix() const { return m_titleSuffix; }
+    void setTitleSuffix(const QString& suffix) { m_titleSuffix = suffix; }
+    QDate startDate() const { return m_startDate; }
+    QDate dateOfLastQSO() const { return m_dateOfLastQso; }
+    QString statementText() const { return m_statement; }
+
+    static QDate InitialStartDate() { return QDate(3000, 1, 1); }
+    static QDate InitialDateOfLastQSO() { return QDate(1900, 1, 1); }
+
+private:
+    enum class PlainVariant { Plain, NamedCounties, YLOM };
+    void runKind(PlainVariant variant);
+    // The book's table, quoted, after checking that the book is listed and its table exists;
+    // empty (after the error message) otherwise.
+    QString checkedBookTable();
+    void tellBookError();
+    void tellNotAvailable();
+    bool isBook(const QString& name) const;
+
+    Session& m_session;
+    ReportPresenter& m_presenter;
+    ReportContext* m_context = nullptr;
+    QString m_bookName;
+    QString m_bookAsGiven;
+    QString m_stateChoice;
+    QString m_outputMode;
+    QString m_netControlDate;
+    QString m_titleSuffix;
+    QDate m_startDate = InitialStartDate();
+    QDate m_dateOfLastQso = InitialDateOfLastQSO();
+    QString m_statement;
+};

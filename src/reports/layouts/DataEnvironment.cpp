@@ -1,0 +1,56 @@
+#include "reports/layouts/DataEnvironment.h"
+
+#include <stdexcept>
+
+namespace DataEnvironment {
+
+namespace {
+
+const QStringList StateGroups = {QStringLiteral("State"), QStringLiteral("County Count")};
+
+// rowid last: rows that tie print in the order in which they were written.
+const QList<Report::Command>& commands()
+{
+    static const QList<Report::Command> list = {
+        {QStringLiteral("Log_Grouping"), QStringLiteral("SELECT * FROM [Temp - Log] ORDER BY [State], [County], [Date], rowid"), StateGroups,
+         QStringLiteral("Log")},
+        {QStringLiteral("Log5Star_Grouping"), QStringLiteral("SELECT * FROM [Temp - 5 Star] ORDER BY [State], [County], rowid"), StateGroups,
+         QStringLiteral("Log5Star")},
+        {QStringLiteral("Log5Mode_Grouping"),
+         QStringLiteral("SELECT * FROM [Temp - 5 Mode] ORDER BY [State], [County], [Mode 1], [Mode 2], [Mode 3], [Mode 4], [Mode 5], rowid"),
+         StateGroups, QStringLiteral("Log5Mode")},
+        {QStringLiteral("LogStarXX_Grouping"), QStringLiteral("SELECT * FROM [Temp - Star XX] ORDER BY [State], [County], rowid"), StateGroups,
+         QStringLiteral("LogStarXX")},
+        {QStringLiteral("CountyChallenge_Grouping"),
+         QStringLiteral("SELECT * FROM [Temp - County Challenge] ORDER BY [State], [County], rowid"),
+         {QStringLiteral("State"), QStringLiteral("State ID"), QStringLiteral("County Count")}, QStringLiteral("CountyChallenge")},
+        {QStringLiteral("LogUSAPA_Grouping"), QStringLiteral("SELECT * FROM [Temp - 5 Star] ORDER BY [State], [County], rowid"), StateGroups,
+         QStringLiteral("LogUSAPA")},
+        {QStringLiteral("LogPolarisOrGemini"), QStringLiteral("SELECT * FROM [Temp - Log] ORDER BY [Certificate Number], rowid"), {}, {}},
+        // No order of its own: the rows and their states print as they were written.
+        {QStringLiteral("LogXmittedCountiesMD_Grouping"), QStringLiteral("SELECT * FROM [Temp - Mobile Diamond] ORDER BY rowid"), StateGroups,
+         QStringLiteral("LogXmittedCountiesMD")},
+    };
+    return list;
+}
+
+} // namespace
+
+Report::Command command(const QString& name)
+{
+    for (const Report::Command& c : commands()) {
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    throw std::out_of_range("no report command " + name.toStdString());
+}
+
+QStringList commandNames()
+{
+    QStringList names;
+    for (const Report::Command& c : commands())
+        names << c.name;
+    return names;
+}
+
+} // namespace DataEnvironment

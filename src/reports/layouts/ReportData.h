@@ -1,0 +1,51 @@
+#pragma once
+#include "reports/layouts/ReportDesign.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class SqliteDatabase;
+
+namespace Report {
+
+// The rows of one report held in memory, with the groups of its command: one group per
+// distinct combination of the grouping columns, in the order in which each first appears, its
+// rows in the order of the query. A flat command gives one group of every row.
+class Data
+{
+public:
+    struct Group
+    {
+        int parentRow = -1; // the row whose grouping columns the group header shows
+        QVector<int> rows;
+    };
+
+    Data() = default;
+    Data(QStringList fields, QVector<QVector<QVariant>> rows, const QStringList& groupBy);
+
+    // Runs the command's SELECT (fixed text, no parameters) and groups its rows.
+    static Data load(SqliteDatabase& db, const Command& command);
+
+    const QStringList& fields() const { return m_fields; }
+    int rowCount() const { return int(m_rows.size()); }
+    const QList<Group>& groups() const { return m_groups; }
+    bool grouped() const { return m_grouped; }
+    // The value of a field in a row (by name, without regard to case); a null variant for a
+    // field the rows lack.
+    QVariant value(int row, const QString& field) const;
+    int fieldIndex(const QString& field) const;
+
+private:
+    void group(const QStringList& groupBy);
+
+    QStringList m_fields;
+    QHash<QString, int> m_index;
+    QVector<QVector<QVariant>> m_rows;
+    QList<Group> m_groups;
+    bool m_grouped = false;
+};
+
+} // namespace Report

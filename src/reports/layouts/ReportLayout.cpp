@@ -1,0 +1,295 @@
+#include "reports/layouts/ReportLayout.h"
+#include "core/CommonLookups.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace Report {
+
+namespace {
+
+bool isPageSection(SectionKind kind) { return kind == SectionKind::PageHeader || kind == SectionKind::PageFooter; }
+
+QString numberText(double value)
+{
+    if (std::abs(value - std::round(value)) < 1e-9)
+        return QString::number(qint64(std::llround(value)));
+    return QString::number(value, 'f', 2);
+}
+
+QString valueText(const QVariant& value, const QString& format, const QString& shortDateFormat)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::Double) {
+        return numberText(value.toDouble());
+    }
+    const QString text = value.toString();
+    // Report tables keep ISO dates; a date box shows them the user's way.
+    if (!format.isEmpty() && text.size() >= 10 && text.at(4) == QLatin1Char('-')) {
+        const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+        if (date.isValid())
+            return ShortDateText(date, shortDateFormat);
+    }
+    return text;
+}
+
+} // namespace
+
+QStringList WrapText(const TextMeasurer& measurer, const Font& font, const QString& text, double width)
+{
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (line.isEmpty() || measurer.textWidth(font, candidate) <= width) {
+                line = candidate;
+            } else {
+                lines << line;
+                line = word;
+            }
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+Layout::Layout(const Design& design, const Data& data, const TextMeasurer& measurer, Context context, int paperHeight)
+    : m_design(design)
+    , m_data(data)
+    , m_measurer(measurer)
+    , m_context(std::move(context))
+    , m_bodyHeight(qMax(1, paperHeight - design.topMargin - design.bottomMargin))
+{
+    plan();
+}
+
+bool Layout::wraps(const Control& control) const
+{
+    return control.canGrow || (control.height > 0 && control.height >= 2 * m_measurer.lineHeight(control.font));
+}
+
+QList<Layout::Placed> Layout::placeBand(const Section& section, const Band& band, int page, double* bandHeight) const
+{
+    QList<Placed> placed;
+    struct Growth
+    {
+        double bottom;
+        double by;
+    };
+    QList<Growth> growths;
+    for (const Control& c : section.controls) {
+        if (!c.visible)
+            continue;
+        Placed p{&c, double(c.top), double(c.height), {}};
+        if (c.kind != ControlKind::Line) {
+            p.text = controlText(c, band, page);
+            if (p.height <= 0)
+                p.height = m_measurer.lineHeight(c.font);
+            if (c.canGrow && c.kind == ControlKind::TextBox) {
+                const double needed = WrapText(m_measurer, c.font, p.text, c.width).size() * m_measurer.lineHeight(c.font);
+                if (needed > p.height) {
+                    growths << Growth{double(c.top + qMax(c.height, 0)), needed - p.height};
+                    p.height = needed;
+                }
+            }
+        }
+        placed << p;
+    }
+    double grown = 0;
+    for (const Growth& g : growths)
+        grown += g.by;
+    // What lies below a growing box moves down with it.
+    for (Placed& p : placed) {
+        for (const Growth& g : growths) {
+            if (p.top >= g.bottom)
+                p.top += g.by;
+        }
+    }
+    double height = section.height + grown;
+    for (const Placed& p : placed) {
+        if (p.control->canGrow)
+            height = qMax(height, p.top + p.height);
+    }
+    *bandHeight = height;
+    return placed;
+}
+
+void Layout::plan()
+{
+    auto indexOf = [this](SectionKind kind) {
+        for (int i = 0; i < m_design.sections.size(); ++i) {
+            if (m_design.sections.at(i).kind == kind && m_design.sections.at(i).visible)
+                return i;
+        }
+        return -1;
+    };
+    const int reportHeader = indexOf(SectionKind::ReportHeader);
+    const int pageHeader = indexOf(SectionKind::PageHeader);
+    const int groupHeader = indexOf(SectionKind::GroupHeader);
+    const int detail = indexOf(SectionKind::Detail);
+    const int groupFooter = indexOf(SectionKind::GroupFooter);
+    const int pageFooter = indexOf(SectionKind::PageFooter);
+    const int reportFooter = indexOf(SectionKind::ReportFooter);
+
+    const int footerHeight = pageFooter >= 0 ? m_design.sections.at(pageFooter).height : 0;
+    const int contentBottom = m_bodyHeight - footerHeight;
+
+    QList<Band> page;
+    int y = 0;
+    bool pageHasContent = false;
+    auto openPage = [&] {
+        page.clear();
+        y = 0;
+        pageHasContent = false;
+        if (pageHeader >= 0) {
+            const int h = m_design.sections.at(pageHeader).height;
+            page << Band{pageHeader, -1, -1, 0, h};
+            y = h;
+        }
+    };
+    auto closePage = [&] {
+        if (pageFooter >= 0)
+            page << Band{pageFooter, -1, -1, contentBottom, footerHeight};
+        m_pages << page;
+    };
+    auto add = [&](int section, int group, int row) {
+        if (section < 0)
+            return;
+        Band band{section, group, row, 0, 0};
+        double h = 0;
+        placeBand(m_design.sections.at(section), band, 0, &h);
+        band.height = int(std::ceil(h));
+        if (pageHasContent && y + band.height > contentBottom) {
+            closePage();
+            openPage();
+        }
+        band.top = y;
+        page << band;
+        y += band.height;
+        pageHasContent = true;
+    };
+
+    // The report header opens the first page, above its page header.
+    page.clear();
+    y = 0;
+    if (reportHeader >= 0) {
+        const int h = m_design.sections.at(reportHeader).height;
+        page << Band{reportHeader, -1, -1, 0, h};
+        y = h;
+    }
+    if (pageHeader >= 0) {
+        const int h = m_design.sections.at(pageHeader).height;
+        page << Band{pageHeader, -1, -1, y, h};
+        y += h;
+    }
+
+    const auto& groups = m_data.groups();
+    for (int g = 0; g < groups.size(); ++g) {
+        const Data::Group& group = groups.at(g);
+        if (m_data.grouped())
+            add(groupHeader, g, group.parentRow);
+        for (int row : group.rows)
+            add(detail, g, row);
+        if (m_data.grouped())
+            add(groupFooter, g, group.parentRow);
+    }
+    add(reportFooter, -1, -1);
+    closePage();
+}
+
+QString Layout::aggregateText(const Control& control, const Band& band, const Section& section) const
+{
+    const bool overGroup = section.kind == SectionKind::GroupHeader || section.kind == SectionKind::GroupFooter;
+    const QString cacheKey = section.name + QLatin1Char('/') + control.name;
+    if (!overGroup) {
+        auto it = m_reportAggregates.constFind(cacheKey);
+        if (it != m_reportAggregates.constEnd())
+            return *it;
+    }
+    double sum = 0;
+    qint64 count = 0;
+    auto take = [&](int row) {
+        const QVariant v = m_data.value(row, control.field);
+        switch (control.aggregate) {
+        case Aggregate::RowCount:
+            ++count;
+            break;
+        case Aggregate::ValueCount:
+            count += v.isNull() ? 0 : 1;
+            break;
+        case Aggregate::Sum:
+            // A Null adds nothing, so a column of Nulls sums to 0.
+            if (!v.isNull())
+                sum += v.toDouble();
+            break;
+        }
+    };
+    if (overGroup && band.group >= 0) {
+        for (int row : m_data.groups().at(band.group).rows)
+            take(row);
+    } else if (!overGroup) {
+        for (int row = 0; row < m_data.rowCount(); ++row)
+            take(row);
+    }
+    const QString text = control.aggregate == Aggregate::Sum ? numberText(sum) : QString::number(count);
+    if (!overGroup)
+        m_reportAggregates.insert(cacheKey, text);
+    return text;
+}
+
+QString Layout::controlText(const Control& control, const Band& band, int page) const
+{
+    const Section& section = m_design.sections.at(band.section);
+    switch (control.kind) {
+    case ControlKind::Label: {
+        QString text = control.caption;
+        if (text.contains(QLatin1Char('%'))) {
+            text.replace(QStringLiteral("%d"), ShortDateText(m_context.printDate, m_context.shortDateFormat));
+            text.replace(QStringLiteral("%p"), QString::number(page + 1));
+            text.replace(QStringLiteral("%P"), QString::number(pageCount()));
+        }
+        return text;
+    }
+    case ControlKind::TextBox:
+        if (isPageSection(section.kind) || band.row < 0)
+            return {};
+        return valueText(m_data.value(band.row, control.field), control.format, m_context.shortDateFormat);
+    case ControlKind::Function:
+        return aggregateText(control, band, section);
+    case ControlKind::Line:
+        break;
+    }
+    return {};
+}
+
+QList<Item> Layout::pageItems(int page) const
+{
+    QList<Item> items;
+    if (page < 0 || page >= pageCount())
+        return items;
+    for (const Band& band : m_pages.at(page)) {
+        const Section& section = m_design.sections.at(band.section);
+        double height = 0;
+        for (const Placed& p : placeBand(section, band, page, &height)) {
+            const Control& c = *p.control;
+            Item item;
+            item.name = c.name;
+            item.font = c.font;
+            item.align = c.align;
+            if (c.kind == ControlKind::Line) {
+                item.kind = Item::Kind::Line;
+                item.rect = QRectF(c.left, band.top + p.top, c.width, c.height);
+            } else {
+                item.text = p.text;
+                item.rect = QRectF(c.left, band.top + p.top, c.width, p.height);
+                item.wrap = wraps(c);
+            }
+            items << item;
+        }
+    }
+    return items;
+}
+
+} // namespace Report

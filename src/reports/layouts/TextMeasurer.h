@@ -1,0 +1,27 @@
+#pragma once
+#include "reports/layouts/ReportDesign.h"
+
+#include <QString>
+
+namespace Report {
+
+// How wide a text prints and how tall a line of a font is, in twips. Layout asks this instead
+// of a font engine, so paging is planned without a screen; painting supplies the real metrics.
+class TextMeasurer
+{
+public:
+    virtual ~TextMeasurer() = default;
+    virtual double textWidth(const Font& font, const QString& text) const = 0;
+    virtual double lineHeight(const Font& font) const = 0;
+};
+
+// Metrics from the point size alone (an average character of half the size's width): for the
+// text export and for planning where no fonts are at hand.
+class AverageTextMeasurer : public TextMeasurer
+{
+public:
+    double textWidth(const Font& font, const QString& text) const override { return text.size() * font.size * 10.0; }
+    double lineHeight(const Font& font) const override { return font.size * 23.0; }
+};
+
+} // namespace Report

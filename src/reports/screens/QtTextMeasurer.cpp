@@ -1,0 +1,25 @@
+#include "reports/screens/QtTextMeasurer.h"
+
+#include <QFontMetricsF>
+
+QFont QtTextMeasurer::qtFont(const Report::Font& font)
+{
+    const bool serif = font.face.contains(QStringLiteral("Times"), Qt::CaseInsensitive) ||
+                       font.face.contains(QStringLiteral("Serif"), Qt::CaseInsensitive);
+    QFont f(serif ? QStringLiteral("Liberation Serif") : QStringLiteral("Liberation Sans"));
+    f.setStyleHint(serif ? QFont::Serif : QFont::SansSerif);
+    // 20 twips to the point.
+    f.setPixelSize(qMax(1, qRound(font.size * 20)));
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setKerning(false);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+double QtTextMeasurer::textWidth(const Report::Font& font, const QString& text) const
+{
+    return QFontMetricsF(qtFont(font)).horizontalAdvance(text);
+}
+
+double QtTextMeasurer::lineHeight(const Report::Font& font) const { return QFontMetricsF(qtFont(font)).height(); }

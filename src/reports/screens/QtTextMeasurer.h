@@ -1,0 +1,17 @@
+#pragma once
+#include "reports/layouts/TextMeasurer.h"
+
+#include <QFont>
+#include <QHash>
+
+// Text metrics of the installed faces, in twips: the designs' Arial and Times New Roman print
+// in Liberation Sans and Liberation Serif, which keep their widths.
+class QtTextMeasurer : public Report::TextMeasurer
+{
+public:
+    double textWidth(const Report::Font& font, const QString& text) const override;
+    double lineHeight(const Report::Font& font) const override;
+
+    // The font to paint with, sized so that one pixel is one twip.
+    static QFont qtFont(const Report::Font& font);
+};
