@@ -1,6 +1,7 @@
 #pragma once
 #include "books/AwardWindow.h"
 #include "books/CurrentSeriesBooks.h"
+#include "books/colBooks.h"
 #include "books/clsFilter.h"
 #include "books/colFilters.h"
 
@@ -9,7 +10,7 @@
 class Session;
 
 // What the award books keep for the signed-in session: the current book of each series for the
-// user and the team mate, both calls' book filters, the shared filter being edited, and the
+// user and the team mate, both calls' book lists and book filters, the shared filter being edited, and the
 // award window last set. One per Session, made on first use.
 class AwardBookState
 {
@@ -30,6 +31,13 @@ public:
 
     AwardWindow& awardWindow() { return m_window; }
 
+    // The user's and the team mate's book lists, loaded at sign-in; nullptr until then (and the
+    // team mate's without a team mate).
+    std::shared_ptr<colBooks> userBooks() const { return m_userBooks; }
+    void setUserBooks(std::shared_ptr<colBooks> books) { m_userBooks = std::move(books); }
+    std::shared_ptr<colBooks> teamMateBooks() const { return m_teamMateBooks; }
+    void setTeamMateBooks(std::shared_ptr<colBooks> books) { m_teamMateBooks = std::move(books); }
+
 private:
     CurrentSeriesBooks m_current = CurrentSeriesBooks::defaults();
     CurrentSeriesBooks m_teamMate;
@@ -37,4 +45,6 @@ private:
     std::unique_ptr<colFilters> m_teamMateFilters;
     clsFilter m_filter;
     AwardWindow m_window;
+    std::shared_ptr<colBooks> m_userBooks;
+    std::shared_ptr<colBooks> m_teamMateBooks;
 };

@@ -1,6 +1,7 @@
 #include "books/AwardWindows.h"
 #include "books/AwardBookState.h"
 #include "books/BandModeFields.h"
+#include "books/BookCatalogue.h"
 #include "core/AwardIds.h"
 #include "core/RecordRunners.h"
 #include "core/Session.h"
@@ -45,16 +46,6 @@ bool matches(const colFilters* filters, const QString& band, const QString& mode
     return matchesAny(filter->Band(), band, "All Bands") && matchesAny(filter->Mode(), mode, "All Modes");
 }
 
-// The names of a series' books: the base name and the numbered ones after it.
-QStringList numbered(const QString& base, int count)
-{
-    static const char* numerals[] = {"II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X"};
-    QStringList names{base};
-    for (int i = 0; i + 1 < count; ++i)
-        names << base + QLatin1Char(' ') + QLatin1String(numerals[i]);
-    return names;
-}
-
 // A repeatable series: the awards strictly between the bounds, and the first day a QSO can
 // count before any of them is earned.
 struct Series
@@ -67,24 +58,22 @@ struct Series
 // The bounds take in every award of the series, first and last included.
 Series seriesOf(const QString& book)
 {
-    auto in = [&book](const QStringList& names) {
-        for (const QString& n : names) {
-            if (same(book, n))
-                return true;
-        }
-        return false;
-    };
-    if (in(numbered(QStringLiteral("BINGO"), 10)))
+    using BookCatalogue::Rule;
+    const BookCatalogue::Book* b = BookCatalogue::find(book.trimmed());
+    switch (b && b->kind == BookCatalogue::Kind::Series ? b->rule : Rule::UsaCa) {
+    case Rule::Bingo:
         return {70, 80, FirstDay};
-    if (in(numbered(QStringLiteral("USA - CW"), 10)))
+    case Rule::UsaCw:
         return {AwardIds::FirstUsaCw - 1, AwardIds::LastUsaCw + 1, FirstDay};
-    if (in(numbered(QStringLiteral("USA - SSB"), 10)))
+    case Rule::UsaSsb:
         return {400, 490, FirstSsbDay};
-    if (in({QStringLiteral("USA - No Star"), QStringLiteral("USA - No Star II")}))
+    case Rule::UsaNoStar:
         return {300, 400, FirstNoStarDay};
-    if (in({QStringLiteral("Ran All USA I"), QStringLiteral("Ran All USA II")}))
+    case Rule::RanAllUsa:
         return {2000, 3000, FirstDay};
-    return {1000, 2000, FirstDay};
+    default:
+        return {1000, 2000, FirstDay};
+    }
 }
 
 // The current book of the series a book name belongs to, by what the name holds; the later

@@ -1,10 +1,9 @@
 #include "books/clsFilter.h"
 #include "books/AwardBookState.h"
-#include "core/RecordRunners.h"
+#include "books/BookLists.h"
 #include "core/Session.h"
 #include "core/clsSettings.h"
 #include "directory/CountyHunterDirectory.h"
-#include "platform/RecordSet.h"
 
 namespace {
 
@@ -13,24 +12,10 @@ bool is(const QString& a, const char* b)
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
-// Every book of the current call's book list that carries a filter, by name.
-QStringList filteredBooks(Session& session)
-{
-    RecordSet rs;
-    OpenLogRecordset(session, rs,
-                     QStringLiteral("SELECT [Book Name] FROM [Book List] "
-                                    "WHERE [Book Name] <> 'DX Mobile' COLLATE NOCASE AND [Book Name] <> 'Special' COLLATE NOCASE "
-                                    "ORDER BY [Book Name] COLLATE NOCASE"));
-    QStringList books;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        books << rs.text(QStringLiteral("Book Name"));
-    return books;
-}
-
 std::unique_ptr<colFilters> loadCollection(Session& session, clsFilter& buffer)
 {
     auto filters = std::make_unique<colFilters>();
-    for (const QString& book : filteredBooks(session)) {
+    for (const QString& book : BookLists::GetAllBooks(session)->names()) {
         buffer.setBook(book);
         if (buffer.Book().isEmpty() || filters->contains(buffer.Book()))
             continue; // a name listed twice keeps its first filter
@@ -104,4 +89,10 @@ void clsFilter::LoadFilters(Session& session)
         teamMate = loadCollection(session, *this);
     }
     state.replaceTeamMateFilters(std::move(teamMate));
+}
+
+SqlCondition clsFilter::GetBookFilterSQL(Session& session, const QString& book)
+{
+    const clsFilter& filter = AwardBookState::of(session).filters().Item(book);
+    return BookFilterRules::Condition(filter.Band().trimmed(), filter.Mode());
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "books/BookFilterRules.h"
+
 #include <QString>
 
 class Session;
@@ -26,6 +28,11 @@ public:
     // Rebuilds the user's collection from the current call's book list and settings, and, when
     // the user's own record names a team mate, the team mate's from his.
     void LoadFilters(Session& session);
+
+    // The condition of the book's filter in the user's collection (see BookFilterRules), to
+    // stand ahead of a rebuild's own conditions. Throws std::out_of_range for a book the
+    // collection does not hold.
+    static SqlCondition GetBookFilterSQL(Session& session, const QString& book);
 
 private:
     QString m_book;

@@ -1,0 +1,104 @@
+#pragma once
+#include "core/Schema.h"
+
+#include <QList>
+#include <QString>
+
+// Every award book the engine knows: its name as [Book List] carries it, its kind, the rule that
+// credits it, its table and its slots. Posting, removal, filters, rebuilds and reports all ask
+// this catalogue; book names are a stored format, so nothing else keeps a copy of them.
+namespace BookCatalogue {
+
+enum class Kind {
+    SingleSlot,        // [County ID], [QSO ID]: one row per credited county
+    MultiSlot,         // [County ID] and numbered QSO slots
+    CallKeyed,         // [Call ID], [QSO ID]: one row per worked station
+    TransmittedCounty, // my county while mobile
+    Series,            // one single-slot book per award of a repeat-award series
+};
+
+// The rule that credits a book (and the remover that takes a QSO out of it).
+enum class Rule {
+    Band,
+    BigRig,
+    MobileToMobile,
+    YL,
+    UsaQrp,
+    UsaDigital,
+    BingoNatural,
+    CallCombo,  // detail: "1x2", "1x3", "2x1", "2x2", "2x3"
+    CountyList, // Native American Counties, US Presidents Counties
+    UsaPaPrefix, // detail: "A", "K", "N", "W"
+    UsaPa,
+    MasterGold,
+    MasterPlatinum,
+    MobileDiamond,
+    DoubleDiamond,
+    CallBook, // detail: the award the station must hold, "1001" or "1002"
+    FiveStar,
+    StarXX,
+    BingoCinco,
+    FiveBand,
+    FiveMode,
+    YLOM,
+    UsaCa, // USA - CA and the Nth Time books
+    Bingo,
+    UsaCw,
+    UsaSsb,
+    UsaNoStar,
+    RanAllUsa,
+    Xmitted,
+    XmittedMG,
+    XmittedMP,
+    XmittedMD,
+    XmittedDD,
+    Ssb, // a row some logs still hold: cleared on removal, never posted to
+};
+
+struct Book
+{
+    QString name;  // as in [Book List], spaces included
+    QString table; // the table that holds it
+    Kind kind;
+    Rule rule;
+    Schema::BookShape shape;
+    int slotCount = 1;      // QSO slots of a multi-slot book
+    QString slotPrefix; // slot n is slotPrefix + n: "QSO ID - ", "QSO ID - Mode ", "QSO ID - Star "
+    QString band;       // band books: the QSO band credited ("40", "70 CM", "1.25")
+    QString detail;     // see Rule
+
+    QString slotColumn(int n) const { return slotPrefix + QString::number(n); }
+};
+
+// [Book List] rows that the engine passes over in places.
+inline const QString DxMobile = QStringLiteral("DX Mobile");
+inline const QString Special = QStringLiteral("Special");
+inline const QString NetControlTime = QStringLiteral("Net Control Time");
+inline const QString CountyChallenge = QStringLiteral("County Challenge");
+
+// Every book of the catalogue, band books first, then in the order of their rules.
+const QList<Book>& all();
+
+// The book named by a book name or a table name: a text holding "Book" (anywhere, without regard
+// to case) is a table name and the book's name follows its first 7 characters; the name is
+// compared without regard to case, leading and trailing blanks or periods, so "6 Meters",
+// "  6 Meters" and "Book -   6 Meters" name one book, as do "1.25 Meters" and "125 Meters", and
+// " 70 CM" and "70CM". nullptr for a name the catalogue does not know.
+const Book* find(const QString& bookOrTable);
+
+// The book name of a book name or table name (see find), as given otherwise.
+QString BookNameOf(const QString& bookOrTable);
+// "Book - " followed by the name, unchanged otherwise.
+QString GetBookTableName(const QString& bookName);
+// The table of a book name or table name: the catalogue's table for a book it knows ("Book - 125
+// Meters" for 1.25 m), else "Book - " + the name.
+QString TableOf(const QString& bookOrTable);
+
+// The band book of a QSO band ("40", "70CM", "70 CM", "1.25", "125"): " 40 Meters", " 70 CM",
+// "1.25 Meters"; empty for a band without a book.
+QString BandBookName(const QString& band);
+
+// The names of a series' books in award order ("BINGO", "BINGO II", ... "BINGO X").
+QStringList SeriesBookNames(Rule series);
+
+} // namespace BookCatalogue

@@ -1,0 +1,138 @@
+#include "books/BookFilterRules.h"
+#include "books/AwardBookState.h"
+#include "core/RecordRunners.h"
+#include "core/Session.h"
+#include "platform/RecordSet.h"
+
+namespace BookFilterRules {
+
+namespace {
+
+bool holds(const QString& text, const char* part)
+{
+    return text.contains(QLatin1String(part), Qt::CaseInsensitive);
+}
+
+bool same(const QString& a, const char* b)
+{
+    return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+// The band as [QSO - Master] holds it.
+QString storedBand(const QString& band)
+{
+    const QString b = band.trimmed();
+    return holds(b, "70 CM") ? QStringLiteral("70CM") : b;
+}
+
+struct ModeRule
+{
+    enum Kind { Any, OneOf, NoneOf } kind = Any;
+    QStringList modes;
+};
+
+ModeRule modeRuleOf(const QString& filterMode)
+{
+    if (holds(filterMode, "Phone (All)"))
+        return {ModeRule::OneOf, {QStringLiteral("AM"), QStringLiteral("FM"), QStringLiteral("SSB")}};
+    if (holds(filterMode, "CW"))
+        return {ModeRule::OneOf, {QStringLiteral("CW")}};
+    if (holds(filterMode, "Digital"))
+        return {ModeRule::NoneOf, {QStringLiteral("AM"), QStringLiteral("FM"), QStringLiteral("SSB"), QStringLiteral("CW")}};
+    if (holds(filterMode, "MFSK"))
+        return {ModeRule::OneOf, {QStringLiteral("MFSK")}};
+    if (holds(filterMode, "PSK"))
+        return {ModeRule::OneOf, {QStringLiteral("PSK"), QStringLiteral("PSK31"), QStringLiteral("PSK63"), QStringLiteral("PSK125")}};
+    if (holds(filterMode, "All"))
+        return {};
+    return {ModeRule::OneOf, {filterMode.trimmed()}};
+}
+
+QString filterKey(const QString& book)
+{
+    return holds(book, "Xmitted Counties") ? QStringLiteral("Xmitted Counties") : book.trimmed();
+}
+
+} // namespace
+
+SqlCondition Condition(const QString& filterBand, const QString& filterMode)
+{
+    SqlCondition c;
+    if (!holds(filterBand, "All")) {
+        c.sql += QStringLiteral("(trim([Band]) = ? COLLATE NOCASE) AND ");
+        c.values << storedBand(filterBand);
+    }
+    const ModeRule rule = modeRuleOf(filterMode);
+    if (rule.kind == ModeRule::Any)
+        return c;
+    QStringList marks;
+    for (const QString& mode : rule.modes) {
+        marks << QStringLiteral("?");
+        c.values << mode;
+    }
+    c.sql += QStringLiteral("([Mode] COLLATE NOCASE %1 (%2)) AND ")
+                 .arg(rule.kind == ModeRule::NoneOf ? QStringLiteral("NOT IN") : QStringLiteral("IN"), marks.join(QStringLiteral(", ")));
+    return c;
+}
+
+bool Accepts(const QString& filterBand, const QString& filterMode, const QString& qsoBand, const QString& qsoMode)
+{
+    if (!holds(filterBand, "All") && storedBand(filterBand).compare(storedBand(qsoBand), Qt::CaseInsensitive) != 0)
+        return false;
+    const ModeRule rule = modeRuleOf(filterMode);
+    if (rule.kind == ModeRule::Any)
+        return true;
+    const bool listed = rule.modes.contains(qsoMode, Qt::CaseInsensitive);
+    return rule.kind == ModeRule::OneOf ? listed : !listed;
+}
+
+ComboChoices BandChoices(Session& session, const QString& book)
+{
+    const QString key = filterKey(book);
+    ComboChoices choices;
+    choices.items << QStringLiteral("All");
+    RecordSet rs;
+    OpenLogRecordset(session, rs, QStringLiteral("SELECT [Band] FROM [Bands] WHERE trim([Band]) <> '75' ORDER BY [Sort Code]"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        QString band = rs.text(QStringLiteral("Band")).trimmed();
+        if (band == QLatin1String("60") && (same(key, "USA - CW") || same(key, "USA - Digital")))
+            continue;
+        if (band == QLatin1String("30") && same(key, "SSB"))
+            continue;
+        if (holds(band, "70"))
+            band = QStringLiteral("70 CM");
+        choices.items << band;
+    }
+    choices.current = AwardBookState::of(session).filters().Item(key).Band();
+    return choices;
+}
+
+ComboChoices ModeChoices(Session& session, const QString& book)
+{
+    const QString key = filterKey(book);
+    QString condition;
+    QStringList top{QStringLiteral("All"), QStringLiteral("Digital (All)"), QStringLiteral("Phone (All)")};
+    if (same(key, "USA - Digital")) {
+        condition = QStringLiteral(" WHERE [Type] = 'Data' COLLATE NOCASE");
+        top = QStringList{QStringLiteral("All")};
+    } else if (same(key, "30 Meters")) {
+        condition = QStringLiteral(" WHERE [Type] = 'CW' COLLATE NOCASE OR [Type] = 'Data' COLLATE NOCASE");
+        top = QStringList{QStringLiteral("30M (All)")};
+    } else if (same(key, "60 Meters")) {
+        // Its one mode, once: a group entry above it would only repeat it.
+        condition = QStringLiteral(" WHERE [Mode] = 'SSB' COLLATE NOCASE");
+        top.clear();
+    } else if (same(key, "USA - CW")) {
+        condition = QStringLiteral(" WHERE [Mode] = 'CW' COLLATE NOCASE");
+    }
+    ComboChoices choices;
+    choices.items = top;
+    RecordSet rs;
+    OpenLogRecordset(session, rs, QStringLiteral("SELECT [Mode] FROM [Modes]") + condition + QStringLiteral(" ORDER BY [Mode] COLLATE NOCASE"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        choices.items << rs.text(QStringLiteral("Mode"));
+    choices.current = AwardBookState::of(session).filters().Item(key).Mode();
+    return choices;
+}
+
+} // namespace BookFilterRules

@@ -1,0 +1,49 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class Session;
+
+// A condition for a WHERE clause with its bound values in order of their "?".
+struct SqlCondition
+{
+    QString sql;
+    QVariantList values;
+};
+
+// What a book's band and mode filter lets through. One set of rules serves both the rebuilds'
+// SQL condition and the posting test of one QSO, so the two never disagree:
+//  band: a band holding "All" takes any band; else the QSO's band, trimmed, must equal it (the
+//        70 cm band compared as the log stores it, "70CM");
+//  mode: the first of these that the filter's mode holds: "Phone (All)" takes AM, FM and SSB;
+//        "CW" takes CW; "Digital" takes every mode but AM, FM, SSB and CW; "MFSK" takes MFSK;
+//        "PSK" takes PSK, PSK31, PSK63 and PSK125; "All" (also "Data (All)", "30M (All)") takes
+//        any mode; any other text takes that mode alone.
+// Texts are compared without regard to case.
+namespace BookFilterRules {
+
+// The condition text, each part ending with "AND ", ready to stand ahead of the caller's own
+// conditions; empty for a filter that takes everything. Values are bound, never spliced.
+SqlCondition Condition(const QString& filterBand, const QString& filterMode);
+
+// The QSO's band (as stored or shown) and mode pass the filter.
+bool Accepts(const QString& filterBand, const QString& filterMode, const QString& qsoBand, const QString& qsoMode);
+
+// The entries of a book's band or mode combo, and the text it shows (the filter of the book in
+// the user's collection; std::out_of_range when the collection has none). The transmitted-county
+// books share the filter of "Xmitted Counties".
+struct ComboChoices
+{
+    QStringList items;
+    QString current;
+};
+// "All", then the bands of [Bands] by their sort code (not 75; not 60 for "USA - CW" and
+// "USA - Digital"; not 30 for "SSB"), the 70 cm band shown as "70 CM".
+ComboChoices BandChoices(Session& session, const QString& book);
+// "USA - Digital": "All" and the Data modes; "30 Meters": "30M (All)" and the CW and Data
+// modes; "60 Meters": SSB; "USA - CW": "All", "Digital (All)", "Phone (All)", CW; any other
+// book: "All", "Digital (All)", "Phone (All)" and every mode of [Modes] by name.
+ComboChoices ModeChoices(Session& session, const QString& book);
+
+} // namespace BookFilterRules
