@@ -76,9 +76,8 @@ void clsReport::ShowBookReport()
 
 void clsReport::SetReportHeaderCaptions(Report::Design& design)
 {
-    const AwardBookState& books = AwardBookState::of(m_session);
     QString name = m_bookName;
-    m_titleSuffix = GetBookTitle(name, const_cast<AwardBookState&>(books).filters());
+    m_titleSuffix = GetBookTitle(name, AwardBookState::of(m_session).filters());
     // "125 Meters" is shown as "1.25 Meters" from here on.
     if (sameText(m_bookName.trimmed(), QStringLiteral("125 Meters")))
         m_bookName = QStringLiteral("1.25 Meters");

@@ -1,16 +1,67 @@
 #include "reports/books/BookReportKinds.h"
+#include "books/BookCatalogue.h"
+
+using BookCatalogue::Rule;
 
 BookReportKind BookReportKindOf(const QString& bookName)
 {
     const QString name = bookName.trimmed();
-    if (name.compare(QStringLiteral("Native American Counties"), Qt::CaseInsensitive) == 0 ||
-        name.compare(QStringLiteral("US Presidents Counties"), Qt::CaseInsensitive) == 0)
+    // Books of the report screen that are not award books of the catalogue.
+    if (name.compare(BookCatalogue::CountyChallenge, Qt::CaseInsensitive) == 0 ||
+        name.compare(BookCatalogue::NetControlTime, Qt::CaseInsensitive) == 0 ||
+        name.compare(QStringLiteral("Xmitted Counties - RAS"), Qt::CaseInsensitive) == 0)
+        return BookReportKind::NotBuilt;
+    const BookCatalogue::Book* book = BookCatalogue::find(name);
+    if (!book)
+        return BookReportKind::None;
+    switch (book->rule) {
+    case Rule::Band:
+    case Rule::BigRig:
+    case Rule::MobileToMobile:
+    case Rule::YL:
+    case Rule::UsaQrp:
+    case Rule::UsaDigital:
+    case Rule::BingoNatural:
+    case Rule::CallCombo:
+    case Rule::UsaPaPrefix:
+    case Rule::MasterGold:
+    case Rule::MasterPlatinum:
+    case Rule::MobileDiamond:
+    case Rule::DoubleDiamond:
+    case Rule::XmittedMP:
+    case Rule::UsaCa:
+    case Rule::Bingo:
+    case Rule::UsaCw:
+    case Rule::UsaSsb:
+    case Rule::UsaNoStar:
+        return BookReportKind::Plain;
+    case Rule::CountyList:
         return BookReportKind::NamedCounties;
-    if (name.compare(QStringLiteral("YL/OM"), Qt::CaseInsensitive) == 0)
+    case Rule::YLOM:
         return BookReportKind::YLOM;
-    return BookReportKind::Plain;
+    case Rule::UsaPa:
+    case Rule::CallBook:
+    case Rule::FiveStar:
+    case Rule::StarXX:
+    case Rule::BingoCinco:
+    case Rule::FiveBand:
+    case Rule::FiveMode:
+    case Rule::RanAllUsa:
+    case Rule::XmittedMG:
+    case Rule::XmittedMD:
+    case Rule::XmittedDD:
+        return BookReportKind::NotBuilt;
+    case Rule::Xmitted:
+    case Rule::Ssb:
+        return BookReportKind::None;
+    }
+    return BookReportKind::None;
 }
 
-QString BookTableNameOf(const QString& bookName) { return QStringLiteral("Book - ") + bookName; }
+QString BookTableNameOf(const QString& bookName) { return BookCatalogue::TableOf(bookName.trimmed()); }
 
-QString BookListNameOf(const QString& bookName) { return bookName; }
+QString BookListNameOf(const QString& bookName)
+{
+    const BookCatalogue::Book* book = BookCatalogue::find(bookName.trimmed());
+    return book ? book->name : bookName;
+}

@@ -51,16 +51,16 @@ SqlCondition clsReport::SQLBandModeFilter(const QString& band, const QString& mo
 {
     SqlCondition condition;
     if (!band.contains(QStringLiteral("All"), Qt::CaseInsensitive)) {
-        condition.text += QStringLiteral("(Trim([Band]) = ?) AND ");
-        condition.params << band;
+        condition.sql += QStringLiteral("(Trim([Band]) = ? COLLATE NOCASE) AND ");
+        condition.values << band;
     }
     if (sameText(mode, QStringLiteral("Digital (All)")) || sameText(mode, QStringLiteral("Data (All)"))) {
-        condition.text += QStringLiteral("([Mode] <> 'AM') AND ([Mode] <> 'FM') AND ([Mode] <> 'SSB') AND ([Mode] <> 'CW') AND ");
+        condition.sql += QStringLiteral("([Mode] <> 'AM') AND ([Mode] <> 'FM') AND ([Mode] <> 'SSB') AND ([Mode] <> 'CW') AND ");
     } else if (sameText(mode, QStringLiteral("Phone (All)"))) {
-        condition.text += QStringLiteral("(([Mode] = 'AM') OR ([Mode] = 'FM') OR ([Mode] = 'SSB')) AND ");
+        condition.sql += QStringLiteral("(([Mode] = 'AM') OR ([Mode] = 'FM') OR ([Mode] = 'SSB')) AND ");
     } else if (!mode.contains(QStringLiteral("All"), Qt::CaseInsensitive)) {
-        condition.text += QStringLiteral("([Mode] = ?) AND ");
-        condition.params << mode;
+        condition.sql += QStringLiteral("([Mode] = ?) AND ");
+        condition.values << mode;
     }
     return condition;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "books/BookFilterRules.h"
 #include "reports/layouts/ReportDesign.h"
 
 #include <QDate>
@@ -8,13 +9,6 @@
 class ReportContext;
 class ReportPresenter;
 class Session;
-
-// A condition for a WHERE clause with its values bound: empty, or parts each ending in " AND ".
-struct SqlCondition
-{
-    QString text;
-    QVariantList params;
-};
 
 // One run of a book report: chooses the book's kind by its name, fills the kind's report table
 // under the screen's progress panel (Cancel stops it), and hands the kind's design with its
@@ -28,7 +22,9 @@ public:
     // the net control kind only.
     void PrintBook(ReportContext& context, const QString& bookName, const QString& outputMode, const QString& netControlDate = {});
 
-    // The screen's band and mode choice as a condition on [Band] and [Mode].
+    // The screen's band and mode choice as a condition on [Band] and [Mode], each part ending in
+    // " AND ": the band unless it holds "All"; "Digital (All)" and "Data (All)" leave out AM, FM,
+    // SSB and CW; "Phone (All)" takes AM, FM and SSB; a mode without "All" takes that mode.
     SqlCondition SQLBandModeFilter() const;
     static SqlCondition SQLBandModeFilter(const QString& band, const QString& mode);
 
