@@ -31,7 +31,7 @@ const QString CardColumns =
     QStringLiteral("[Card].[MRC ID] AS [MRC Number], [Card].[MRC Sent Date] AS [MRC Sent Date], [Card].[MRC Returned Date] AS [MRC Returned Date]");
 
 const QString QsoColumns = QStringLiteral(
-    "q.[Call] AS [Call], q.[Date] AS [Date], q.[Time] AS [Time], q.[Mode] AS [Mode], q.[Band] AS [Band], q.[Frequency] AS [Frequency], "
+    "q.[Date] AS [Date], q.[Time] AS [Time], q.[Mode] AS [Mode], q.[Band] AS [Band], q.[Frequency] AS [Frequency], "
     "q.[RST - His] AS [RST - His], q.[RST - Mine] AS [RST - Mine], q.[Operation - His] AS [Operation - His], "
     "q.[Operation - Mine] AS [Operation - Mine]");
 
@@ -80,7 +80,7 @@ bool clsReport::BuildPlainBookSQL()
         return false;
     // A negative QSO ID is the user's credit for his own county: it names the QSO all the same.
     m_statement = QStringLiteral("SELECT ") + StationColumns + QStringLiteral(", ") + QsoColumns +
-                  QStringLiteral(", s.[County Count] AS [County Count], ' ' AS [Etymology], ") + CardColumns +
+                  QStringLiteral(", q.[Call] AS [Call], s.[County Count] AS [County Count], ' ' AS [Etymology], ") + CardColumns +
                   QStringLiteral(", b.[County ID] AS [Book County ID], q.[County ID] AS [County ID], q.[County ID - Mine] AS [County ID - Mine] "
                                  "FROM ") +
                   book +
@@ -106,7 +106,7 @@ bool clsReport::BuildNamedCountiesBookSQL()
     const QString count = nativeAmerican ? QStringLiteral("[County Count - Native American]") : QStringLiteral("[County Count - US Presidents]");
     // The county comes from the book's row, so a credit whose QSO is not found (a self credit)
     // still prints under its county and state.
-    m_statement = QStringLiteral("SELECT ") + StationColumns + QStringLiteral(", ") + QsoColumns + QStringLiteral(", s.") + count +
+    m_statement = QStringLiteral("SELECT ") + StationColumns + QStringLiteral(", ") + QsoColumns + QStringLiteral(", q.[Call] AS [Call], s.") + count +
                   QStringLiteral(" AS [County Count], n.[Etymology] AS [Etymology], ") + CardColumns + QStringLiteral(" FROM ") + book +
                   QStringLiteral(" AS b LEFT JOIN [QSO - Master] AS q ON q.[QSO ID] = b.[QSO ID] "
                                  "LEFT JOIN [List of Counties] AS lc1 ON lc1.[County ID] = q.[County ID - Mine]") +
