@@ -1,0 +1,123 @@
+// The book report of a complete band book on a busy user's log: the " 20 Meters" book holding
+// all counties, filled into [Temp - Log] and written to a PDF; and the two halves on their own.
+#include "BenchSupport.h"
+#include "core/Session.h"
+#include "platform/NullProgressReporter.h"
+#include "platform/SqliteDatabase.h"
+#include "reports/books/ReportContext.h"
+#include "reports/books/clsReport.h"
+#include "reports/layouts/BookLayouts.h"
+#include "reports/layouts/ReportData.h"
+#include "reports/screens/ReportPdfWriter.h"
+#include "support/DataGenerator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+const QString Book = QStringLiteral(" 20 Meters");
+
+struct Installation
+{
+    QString folder = BenchSupport::scratchFolder(QStringLiteral("reports"));
+    DataGeneratorOptions options;
+    GeneratedData data = DataGenerator(options).generate(folder);
+    std::unique_ptr<BenchSupport::QuietSession> quiet;
+    qint64 counties = 0;
+
+    Installation()
+    {
+        quiet = std::make_unique<BenchSupport::QuietSession>(folder);
+        quiet->session.setCurrentCall(options.userCall);
+        SqliteDatabase& log = quiet->session.logDb();
+        // Every county credited, with its first 20 m QSO where it has one, else its first QSO.
+        log.exec(QStringLiteral("DELETE FROM [Book -  20 Meters]"));
+        log.exec(QStringLiteral("INSERT INTO [Book -  20 Meters] ([County ID], [QSO ID]) "
+                                "SELECT [County ID], COALESCE(MIN(CASE WHEN Trim([Band]) = '20' THEN [QSO ID] END), MIN([QSO ID])) "
+                                "FROM [QSO - Master] WHERE [County ID] > 0 AND [County ID] < 6000 GROUP BY [County ID]"));
+        counties = log.scalar(QStringLiteral("SELECT COUNT(*) FROM [Book -  20 Meters]")).toLongLong();
+    }
+    ~Installation()
+    {
+        quiet.reset();
+        QDir(folder).removeRecursively();
+    }
+    Session& session() { return quiet->session; }
+};
+
+Installation& installation()
+{
+    static Installation inst;
+    return inst;
+}
+
+// Keeps nothing: the fill alone.
+class NoPresenter : public ReportPresenter
+{
+public:
+    void present(const Report::Design&, const Report::Data& data, const Report::Layout::Context&) override { rows = data.rowCount(); }
+    int rows = 0;
+};
+
+void BM_BandBookFilledAndWrittenToPdf(benchmark::State& state)
+{
+    Installation& inst = installation();
+    NullProgressReporter progress;
+    FixedReportContext context(progress);
+    ReportPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("band-book.pdf")));
+    for (auto _ : state) {
+        clsReport report(inst.session(), pdf);
+        report.PrintBook(context, Book, QStringLiteral("Print"));
+        if (!pdf.written())
+            state.SkipWithError("the PDF was not written");
+    }
+    state.counters["counties"] = double(inst.counties);
+    state.counters["pages"] = pdf.pageCount();
+}
+BENCHMARK(BM_BandBookFilledAndWrittenToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BandBookFillOnly(benchmark::State& state)
+{
+    Installation& inst = installation();
+    NullProgressReporter progress;
+    FixedReportContext context(progress);
+    NoPresenter none;
+    for (auto _ : state) {
+        clsReport report(inst.session(), none);
+        report.PrintBook(context, Book, QStringLiteral("Print"));
+    }
+    state.counters["rows"] = none.rows;
+}
+BENCHMARK(BM_BandBookFillOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BandBookPdfOnly(benchmark::State& state)
+{
+    Installation& inst = installation();
+    NullProgressReporter progress;
+    FixedReportContext context(progress);
+    NoPresenter none;
+    clsReport(inst.session(), none).PrintBook(context, Book, QStringLiteral("Print"));
+    const Report::Design design = BookLayouts::DRLog();
+    const Report::Data data = Report::Data::load(inst.session().logDb(), design.command);
+    ReportPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("band-book-only.pdf")));
+    for (auto _ : state)
+        pdf.present(design, data, Report::Layout::Context{QDate::currentDate(), QStringLiteral("MM/DD/YY")});
+    state.counters["pages"] = pdf.pageCount();
+}
+BENCHMARK(BM_BandBookPdfOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Fonts and the PDF engine need an application object; no window is shown.
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
