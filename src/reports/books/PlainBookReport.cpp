@@ -14,6 +14,8 @@
 #include <QDate>
 #include <QTime>
 
+#include <stdexcept>
+
 namespace {
 
 // One card per QSO: a QSO may stand on more than one card; the one that came back is shown,
@@ -140,6 +142,8 @@ bool clsReport::BuildYLOMBookSQL()
 
 bool clsReport::CreateBookTempTable()
 {
+    if (!m_context)
+        throw std::logic_error("a book report table is filled only within PrintBook");
     m_startDate = InitialStartDate();
     m_dateOfLastQso = InitialDateOfLastQSO();
     ProgressReporter& progress = m_context->progress();
