@@ -56,28 +56,40 @@ void ReportPreview::present(const Report::Design& design, const Report::Data& da
     dialog.exec();
 }
 
+namespace {
+
+// The file the user names for a saved report, with its extension; empty when cancelled.
+QString chooseTarget(Prompt& prompt, const QString& filter, const QString& extension)
+{
+    QString path = prompt.chooseFile(QStringLiteral("Save Report"), {}, filter, false);
+    if (!path.isEmpty() && !path.endsWith(extension, Qt::CaseInsensitive))
+        path += extension;
+    return path;
+}
+
+void tellNotWritten(Prompt& prompt, const QString& path)
+{
+    prompt.tell(QStringLiteral("Error in report"), QStringLiteral("The report could not be written to '%1'").arg(path), Prompt::Icon::Critical);
+}
+
+} // namespace
+
 void ReportPreview::savePdf(const Report::Layout& layout)
 {
-    QString path = m_prompt.chooseFile(QStringLiteral("Save Report"), {}, QStringLiteral("PDF Files (*.pdf)"), false);
-    if (path.isEmpty())
-        return;
-    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        path += QStringLiteral(".pdf");
-    if (!ReportPainter(layout).writePdf(path))
-        m_prompt.tell(QStringLiteral("Error in report"), QStringLiteral("The report could not be written to '%1'").arg(path), Prompt::Icon::Critical);
+    const QString path = chooseTarget(m_prompt, QStringLiteral("PDF Files (*.pdf)"), QStringLiteral(".pdf"));
+    if (!path.isEmpty() && !ReportPainter(layout).writePdf(path))
+        tellNotWritten(m_prompt, path);
 }
 
 void ReportPreview::saveText(const Report::Layout& layout)
 {
-    QString path = m_prompt.chooseFile(QStringLiteral("Save Report"), {}, QStringLiteral("Text Files (*.txt)"), false);
+    const QString path = chooseTarget(m_prompt, QStringLiteral("Text Files (*.txt)"), QStringLiteral(".txt"));
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
-        path += QStringLiteral(".txt");
     QSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
     written = written && file.write(Report::ReportText(layout).toUtf8()) >= 0;
     written = written && file.commit();
     if (!written)
-        m_prompt.tell(QStringLiteral("Error in report"), QStringLiteral("The report could not be written to '%1'").arg(path), Prompt::Icon::Critical);
+        tellNotWritten(m_prompt, path);
 }
