@@ -5,9 +5,12 @@
 #include "reports/screens/ReportPainter.h"
 #include "reports/screens/ReportPdfWriter.h"
 #include "reports/screens/ReportPreview.h"
+#include "reports/screens/ScreenReportContext.h"
 #include "support/Screenshots.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QToolBar>
@@ -140,6 +143,41 @@ TEST(BookReportPages, APdfHasThePagesTheLayoutCountedEachNumbered)
     }
     EXPECT_TRUE(text.contains(QStringLiteral("K299AA")));
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Total Worked:")));
+    // The designs' Arial and Times New Roman print in the Liberation faces, embedded.
+    const QString fonts = runTool(QStringLiteral("pdffonts"), {pdf});
+    EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSans-Bold")));
+    EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSerif")));
+}
+
+TEST_F(BookReportPdf, TheScreensChoicesReachTheRunByTheirControlNames)
+{
+    credit(QStringLiteral("Book - USA - CA"), Ids::SdOglalaLakota, 1);
+    QWidget screen;
+    auto* states = new QComboBox(&screen);
+    states->setObjectName(QStringLiteral("cmbStates"));
+    states->addItems({QStringLiteral("ALL"), QStringLiteral("SD")});
+    states->setCurrentIndex(1);
+    auto* band = new QComboBox(&screen);
+    band->setObjectName(QStringLiteral("cmbFilterBand"));
+    band->addItem(QStringLiteral("20"));
+    auto* mode = new QComboBox(&screen);
+    mode->setObjectName(QStringLiteral("cmbFilterMode"));
+    mode->addItem(QStringLiteral("Phone (All)"));
+    auto* plaque = new QLineEdit(QStringLiteral("Yes, please"), &screen);
+    plaque->setObjectName(QStringLiteral("txtPlaqueWanted"));
+    auto* endorsement = new QLineEdit(QStringLiteral("SSB only"), &screen);
+    endorsement->setObjectName(QStringLiteral("txtEndorsement2"));
+
+    ScreenReportContext fromScreen(screen, progress);
+    RecordingPresenter recording;
+    clsReport report(session(), recording);
+    report.PrintBook(fromScreen, QStringLiteral("USA - CA"), QStringLiteral("Print"));
+    EXPECT_EQ(report.stateChoice(), QStringLiteral("SD"));
+    EXPECT_EQ(report.SQLBandModeFilter().values, QVariantList{QStringLiteral("20")});
+    ASSERT_TRUE(recording.shown.has_value());
+    EXPECT_EQ(recording.shown->control(QStringLiteral("Footer"), QStringLiteral("rptFooterPlaque"))->caption, QStringLiteral("Yes, please"));
+    EXPECT_EQ(recording.shown->control(QStringLiteral("Footer"), QStringLiteral("rptFooterEndorsement2"))->caption, QStringLiteral("SSB only"));
+    EXPECT_EQ(recording.shown->control(QStringLiteral("Footer"), QStringLiteral("rptFooterEndorsement1"))->caption, QString());
 }
 
 TEST_F(BookReportPdf, PreviewOffersPrintPdfAndTextAndShowsTheFirstPage)
