@@ -274,6 +274,19 @@ TEST_F(BookReportTest, NamedCountiesCarryTheOriginOfEachCountyName)
     EXPECT_EQ(presenter.shown->section(QStringLiteral("Section1"))->height, 500);
 }
 
+TEST_F(BookReportTest, ANamedCountyCreditedToMeStillPrintsUnderItsCountyAndState)
+{
+    // My own county, credited without a QSO of its own (a negative ID names none in this book).
+    credit(QStringLiteral("Book - US Presidents Counties"), Ids::IaOBrien, -5);
+    run(QStringLiteral("US Presidents Counties"));
+    const auto rows = tempLog();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.at(0).value(QStringLiteral("County")).toString(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(rows.at(0).value(QStringLiteral("State")).toString(), QStringLiteral("Iowa"));
+    EXPECT_TRUE(rows.at(0).value(QStringLiteral("Call")).isNull());
+    EXPECT_TRUE(rows.at(0).value(QStringLiteral("Date")).isNull());
+}
+
 TEST_F(BookReportTest, YlOmListsACountyOnlyWithBothQsosAndJoinsTheCalls)
 {
     addQso(Qso{1});

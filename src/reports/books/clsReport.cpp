@@ -85,8 +85,10 @@ void clsReport::RunBookReport()
         tellNotAvailable();
         break;
     }
-    if (m_context)
+    if (m_context) {
+        m_context->progress().yieldIfDue();
         m_context->progress().reportFinished();
+    }
 }
 
 void clsReport::RunPlainBookReport() { runKind(PlainVariant::Plain); }
