@@ -4,7 +4,11 @@
 #include "reports/screens/QtTextMeasurer.h"
 #include "reports/screens/ReportPainter.h"
 #include "support/QtPrinters.h"
+#include "support/SmallLogTest.h"
 #include "support/TestParamName.h"
+#include "core/Schema.h"
+
+#include <QRegularExpression>
 
 #include <QImage>
 #include <QPainter>
@@ -153,3 +157,39 @@ TEST(BookLayouts, DesignsKeepTheirOwnCaptionsSpellingIncluded)
     EXPECT_EQ(slot7->top, 150);
     EXPECT_THROW(BookLayouts::design(QStringLiteral("DRNothing")), std::out_of_range);
 }
+
+namespace {
+
+class BookDesignOnItsTable : public SmallLogTest, public ::testing::WithParamInterface<QString>
+{
+};
+
+} // namespace
+
+TEST_P(BookDesignOnItsTable, ReadsItsReportTableAndBindsOnlyItsColumns)
+{
+    const Design design = BookLayouts::design(GetParam());
+    // The report tables of some awards are made only for their holders.
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("FROM \\[([^\\]]+)\\]")).match(design.command.select);
+    ASSERT_TRUE(m.hasMatch());
+    const Schema::Table* table = Schema::findLogTable(m.captured(1));
+    ASSERT_NE(table, nullptr) << m.captured(1).toStdString();
+    Schema::createTable(db(), *table);
+
+    const Data data = Data::load(db(), design.command);
+    EXPECT_EQ(data.rowCount(), 0);
+    QSet<QString> columns;
+    for (const QString& f : data.fields())
+        columns.insert(f.toLower());
+    for (const QString& g : design.command.groupBy)
+        EXPECT_TRUE(columns.contains(g.toLower())) << g.toStdString();
+    for (const Section& s : design.sections) {
+        for (const Control& c : s.controls) {
+            if (!c.field.isEmpty())
+                EXPECT_TRUE(columns.contains(c.field.toLower())) << c.name.toStdString() << " [" << c.field.toStdString() << "]";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BookLayouts, BookDesignOnItsTable, ::testing::ValuesIn(BookLayouts::designNames()),
+                         [](const ::testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });
