@@ -4,6 +4,7 @@
 #include "books/BookLists.h"
 #include "books/BookNeeds.h"
 #include "books/clsFilter.h"
+#include "core/AwardIds.h"
 #include "core/CommonLookups.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
@@ -73,12 +74,9 @@ clsBook::clsBook(Session& session)
 {
 }
 
-clsBook::~clsBook()
-{
-    LoggingState& logging = LoggingState::of(m_session);
-    if (logging.bookPosting() == this)
-        logging.setBookPosting(nullptr);
-}
+// The session's logging state, which holds this engine as its posting hook, is released before
+// the award books' state that owns the engine; the engine does not reach back into it here.
+clsBook::~clsBook() = default;
 
 clsBook& clsBook::of(Session& session)
 {
@@ -129,17 +127,62 @@ qint64 clsBook::lookUp()
     // The same QSO looks up the same station: once per QSO is enough.
     clsQSO& q = qso();
     const QString key = q.LogCall() + QLatin1Char('|') + QString::number(q.CallID()) + QLatin1Char('|') + q.LogDate().toString(Qt::ISODate);
-    if (key != m_lookUpKey || m_cachedCallId.isEmpty()) {
+    if (key == m_lookUpKey && !m_cachedCallId.isEmpty())
+        return m_cachedCallId.toLongLong();
+
+    clsCountyHunter& record = CountyHunterDirectory::of(m_session).postingRecord();
+    // The directory in memory holds the station as the database would give it; the database
+    // is read for a station it does not hold under the QSO's call and Call ID.
+    const colCountyHunters::Record loaded = q.CallID() > 0 ? CountyHunterDirectory::of(m_session).directory().find(q.LogCall()) : nullptr;
+    if (loaded && loaded->CallID() == q.CallID()) {
+        record = *loaded;
+        m_cachedCallId = QString::number(record.CallID());
+    } else {
         const std::optional<qint64> callId = q.CallID() > 0 ? std::optional<qint64>(q.CallID()) : std::nullopt;
-        m_cachedCallId = QString::number(CountyHunters::GetCallInfo(m_session, m_record, q.LogCall(), q.LogDate(), callId));
-        m_lookUpKey = key;
+        m_cachedCallId = QString::number(CountyHunters::GetCallInfo(m_session, record, q.LogCall(), q.LogDate(), callId));
     }
+    m_lookUpKey = key;
     return m_cachedCallId.toLongLong();
 }
 
 bool clsBook::holdsStar(qint64 callId)
 {
-    return CountyHunters::HasStars(m_session, callId, qso().LogDate()) > 0;
+    return holdsAward(0, callId, qso().LogDate());
+}
+
+bool clsBook::holdsAward(int awardId, qint64 callId, const QDate& date)
+{
+    // One QSO asks the same few questions of many books: each is answered once per posting.
+    const AwardQuestion key{awardId, callId, date};
+    for (const auto& answered : m_awards) {
+        if (answered.first == key)
+            return answered.second;
+    }
+    bool held = false;
+    switch (awardId) {
+    case 0: // a star: any USA - CA award
+        held = CountyHunters::HasStars(m_session, callId, date) > 0;
+        break;
+    case AwardIds::Bingo:
+        held = CountyHunters::HasBINGO(m_session, callId, date);
+        break;
+    case AwardIds::MasterGold:
+        held = CountyHunters::HasMasterGold(m_session, callId, date);
+        break;
+    case AwardIds::MasterPlatinum:
+        held = CountyHunters::HasMasterPlatinum(m_session, callId, date);
+        break;
+    case AwardIds::MobileDiamond:
+        held = CountyHunters::HasMobileDiamond(m_session, callId, date);
+        break;
+    case AwardIds::FiveStar:
+        held = CountyHunters::Has5Stars(m_session, callId, date);
+        break;
+    default:
+        throw std::logic_error("No award test for award " + std::to_string(awardId));
+    }
+    m_awards.append({key, held});
+    return held;
 }
 
 void clsBook::removeNeed(qint64 countyId)
@@ -179,6 +222,7 @@ void clsBook::postAllInTransaction(qint64 qsoId, bool showDialog, ProgressReport
     clsQSO& q = qso();
     m_postedContext.clear();
     m_checkpoint.clear();
+    m_awards.clear();
 
     // A county renamed after the QSO is shown, and tested, under the name it had then.
     RecordSet renamed = db().query(QStringLiteral("SELECT [Old County Name], [Date Changed] FROM [List of Counties - Renamed] WHERE [County ID] = ?"),
@@ -278,6 +322,7 @@ void clsBook::PostADIF(qint64)
     if (!state.userBooks())
         state.setUserBooks(BookLists::GetAllBooks(m_session));
     const std::shared_ptr<colBooks> books = state.userBooks();
+    m_awards.clear();
     Transaction tx(db());
     for (const auto& entry : *books)
         PostBook(entry.item.BookName, false);
@@ -294,6 +339,9 @@ void clsBook::Repost(qint64 qsoId, ProgressReporter* progress, qint64 countyId)
 bool clsBook::PostBook(const QString& book, bool showDialog)
 {
     clsQSO& q = qso();
+    // A book posted on its own (not within a posting run) asks the directory afresh.
+    if (!m_posting)
+        m_awards.clear();
     if (book.contains(QLatin1String("Book"), Qt::CaseInsensitive)) {
         m_tableName = book;
         m_bookName = book.mid(7);
@@ -368,7 +416,7 @@ void clsBook::dispatch(const Book& book, bool showDialog)
             const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
             const bool user = userSide();
             const qint64 holder = user ? own.CallID() : own.TeamMateID();
-            if (CountyHunters::Has5Stars(m_session, holder, date) && holdsStar(worked) && PostStarXX(false))
+            if (holdsAward(AwardIds::FiveStar, holder, date) && holdsStar(worked) && PostStarXX(false))
                 removeNeed(q.CountyIDHis());
             if (user && mobileLate())
                 PostSelfCredit(book.name);
@@ -393,7 +441,7 @@ void clsBook::dispatch(const Book& book, bool showDialog)
             PostCountyEntry(false);
         break;
     case Rule::BingoCinco:
-        if (date >= QDate(2015, 9, 15) && CountyHunters::HasBINGO(m_session, lookUp(), date)) {
+        if (date >= QDate(2015, 9, 15) && holdsAward(AwardIds::Bingo, lookUp(), date)) {
             PostBingoCinco(false);
             if (mobileLate())
                 PostSelfCredit(book.name);
@@ -423,14 +471,14 @@ void clsBook::dispatch(const Book& book, bool showDialog)
         PostListOfCountiesBook();
         break;
     case Rule::MasterGold:
-        if (CountyHunters::HasBINGO(m_session, lookUp(), date))
+        if (holdsAward(AwardIds::Bingo, lookUp(), date))
             PostMasterGold();
         break;
     case Rule::MobileDiamond:
     case Rule::DoubleDiamond: {
         const bool diamond = book.rule == Rule::MobileDiamond;
         auto holds = [&](qint64 callId) {
-            return diamond ? CountyHunters::HasMasterPlatinum(m_session, callId, date) : CountyHunters::HasMobileDiamond(m_session, callId, date);
+            return diamond ? holdsAward(AwardIds::MasterPlatinum, callId, date) : holdsAward(AwardIds::MobileDiamond, callId, date);
         };
         if (q.CountyIDMine() == q.CountyIDHis() || date < (diamond ? QDate(2010, 9, 15) : QDate(2015, 9, 15)))
             break;
@@ -449,7 +497,7 @@ void clsBook::dispatch(const Book& book, bool showDialog)
         const qint64 worked = lookUp();
         const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
         auto qualifies = [&](qint64 callId) {
-            return CountyHunters::HasMasterGold(m_session, worked, date) && !CountyHunters::HasMasterPlatinum(m_session, callId, date);
+            return holdsAward(AwardIds::MasterGold, worked, date) && !holdsAward(AwardIds::MasterPlatinum, callId, date);
         };
         if (qualifies(own.CallID()))
             PostMasterPlatinum(own.CallID());
@@ -476,11 +524,11 @@ void clsBook::dispatch(const Book& book, bool showDialog)
             PostXmittedCounties(false);
         break;
     case Rule::XmittedMG:
-        if (!CountyHunters::HasMasterGold(m_session, m_session.currentCallId(), m_session.clock().nowLocal().date()) && isMyOperationMobileInCounty())
+        if (!holdsAward(AwardIds::MasterGold, m_session.currentCallId(), m_session.clock().nowLocal().date()) && isMyOperationMobileInCounty())
             PostXmittedCountiesMG();
         break;
     case Rule::XmittedMP:
-        if (CountyHunters::HasMasterGold(m_session, m_session.currentCallId(), date) && isMyOperationMobileInCounty())
+        if (holdsAward(AwardIds::MasterGold, m_session.currentCallId(), date) && isMyOperationMobileInCounty())
             PostXmittedCountiesMP();
         break;
     case Rule::XmittedMD:
@@ -488,9 +536,9 @@ void clsBook::dispatch(const Book& book, bool showDialog)
         const qint64 own = CountyHunterDirectory::of(m_session).own().CallID();
         if (!isMyOperationMobileInCounty())
             break;
-        if (book.rule == Rule::XmittedMD && CountyHunters::HasMasterPlatinum(m_session, own, date))
+        if (book.rule == Rule::XmittedMD && holdsAward(AwardIds::MasterPlatinum, own, date))
             PostXmittedCountiesMD(false);
-        else if (book.rule == Rule::XmittedDD && CountyHunters::HasMobileDiamond(m_session, own, date))
+        else if (book.rule == Rule::XmittedDD && holdsAward(AwardIds::MobileDiamond, own, date))
             PostXmittedCountiesDD(false);
         break;
     }
@@ -542,7 +590,7 @@ void clsBook::dispatch(const Book& book, bool showDialog)
         break;
     case Rule::YL:
         lookUp();
-        if (m_record.IsYl() && isMobile(q.OperationHis())) {
+        if (CountyHunterDirectory::of(m_session).postingRecord().IsYl() && isMobile(q.OperationHis())) {
             PostCountyEntry(false);
             if (CountyHunterDirectory::of(m_session).own().IsYl() && mobileLate())
                 PostSelfCredit(book.name);
@@ -611,18 +659,18 @@ void clsBook::PostSelfCredit(const QString&)
             Post5Star(true);
         break;
     case Rule::StarXX:
-        if (CountyHunters::Has5Stars(m_session, lookUp(), date) && CountyHunters::Has5Stars(m_session, own.CallID(), date))
+        if (holdsAward(AwardIds::FiveStar, lookUp(), date) && holdsAward(AwardIds::FiveStar, own.CallID(), date))
             PostStarXX(true);
         break;
     case Rule::BingoCinco:
         if (date >= QDate(2015, 9, 15)) {
             lookUp();
-            if (date > LastDayWithoutSelfCredit && CountyHunters::HasBINGO(m_session, own.CallID(), date))
+            if (date > LastDayWithoutSelfCredit && holdsAward(AwardIds::Bingo, own.CallID(), date))
                 PostBingoCinco(true);
         }
         break;
     case Rule::Bingo:
-        if (CountyHunters::HasBINGO(m_session, own.CallID(), date))
+        if (holdsAward(AwardIds::Bingo, own.CallID(), date))
             PostNthTime(true);
         break;
     case Rule::CallCombo: {

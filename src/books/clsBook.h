@@ -1,10 +1,11 @@
 #pragma once
 #include "books/BookCatalogue.h"
 #include "books/SavedQsoList.h"
-#include "directory/clsCountyHunter.h"
 #include "logging/QsoBookPosting.h"
 
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <memory>
 
@@ -85,9 +86,11 @@ private:
     bool userSide();
     bool teamMateSide();
     bool mobileLate();
-    // The worked station's Call ID, looked up once per QSO into m_record.
+    // The worked station's Call ID, looked up once per QSO into the posting record.
     qint64 lookUp();
     bool holdsStar(qint64 callId);
+    // The station held the award (0: a star) on the date; answered once per posting.
+    bool holdsAward(int awardId, qint64 callId, const QDate& date);
     void removeNeed(qint64 countyId);
     void dispatch(const BookCatalogue::Book& book, bool showDialog);
     void addSelfCreditLines();
@@ -146,10 +149,18 @@ private:
     QString m_postedContext;
     bool m_posting = false;
 
-    // The worked station, looked up at most once per QSO.
-    clsCountyHunter m_record;
+    // The worked station (in the directory's posting record), looked up at most once per QSO.
     QString m_cachedCallId;
     QString m_lookUpKey;
+
+    struct AwardQuestion
+    {
+        int awardId;
+        qint64 callId;
+        QDate date;
+        bool operator==(const AwardQuestion&) const = default;
+    };
+    QList<QPair<AwardQuestion, bool>> m_awards;
 
     // Removal state.
     qint64 m_deleteQsoId = 0;
