@@ -22,6 +22,7 @@
 #include "platform/Transaction.h"
 
 #include <QSet>
+#include <utility>
 #include <stdexcept>
 
 namespace {
@@ -189,10 +190,27 @@ void clsBook::removeNeed(qint64 countyId)
 {
     if (!m_needs)
         return;
+    QStringList calls;
     if (userSide())
-        m_needs->RemoveBookNeed(m_bookName, m_session.currentCall(), countyId);
+        calls << m_session.currentCall();
     if (teamMateSide())
-        m_needs->RemoveBookNeed(m_bookName, CountyHunterDirectory::of(m_session).own().TeamMateCall().trimmed(), countyId);
+        calls << CountyHunterDirectory::of(m_session).own().TeamMateCall().trimmed();
+    for (const QString& call : calls) {
+        // Within a posting run the needs follow the books: they change once the run is stored.
+        if (m_posting)
+            m_pendingNeeds.append({m_bookName, call, countyId});
+        else
+            m_needs->RemoveBookNeed(m_bookName, call, countyId);
+    }
+}
+
+void clsBook::flushNeeds()
+{
+    const QList<PendingNeed> pending = std::exchange(m_pendingNeeds, {});
+    if (!m_needs)
+        return;
+    for (const PendingNeed& n : pending)
+        m_needs->RemoveBookNeed(n.book, n.call, n.countyId);
 }
 
 // --- Posting ---
@@ -200,11 +218,14 @@ void clsBook::removeNeed(qint64 countyId)
 void clsBook::PostAll(qint64 qsoId, bool showDialog, ProgressReporter* progress)
 {
     BusyScope busy(m_posting);
+    m_pendingNeeds.clear();
     try {
         Transaction tx(db());
         postAllInTransaction(qsoId, showDialog, progress);
         tx.commit();
+        flushNeeds();
     } catch (const std::exception& error) {
+        m_pendingNeeds.clear();
         // Nothing of this QSO stays in the books; the caller goes on with its next QSO.
         clsErrorHandler& reporter = m_session.errorHandler();
         reporter.setModuleName(QStringLiteral("PostAll"));
@@ -323,10 +344,12 @@ void clsBook::PostADIF(qint64)
         state.setUserBooks(BookLists::GetAllBooks(m_session));
     const std::shared_ptr<colBooks> books = state.userBooks();
     m_awards.clear();
+    m_pendingNeeds.clear();
     Transaction tx(db());
     for (const auto& entry : *books)
         PostBook(entry.item.BookName, false);
     tx.commit();
+    flushNeeds();
     m_cachedCallId.clear();
 }
 

@@ -92,6 +92,8 @@ private:
     // The station held the award (0: a star) on the date; answered once per posting.
     bool holdsAward(int awardId, qint64 callId, const QDate& date);
     void removeNeed(qint64 countyId);
+    // Hands the needs removed by a stored posting run to the needs engine.
+    void flushNeeds();
     void dispatch(const BookCatalogue::Book& book, bool showDialog);
     void addSelfCreditLines();
     void postAllInTransaction(qint64 qsoId, bool showDialog, ProgressReporter* progress);
@@ -161,6 +163,14 @@ private:
         bool operator==(const AwardQuestion&) const = default;
     };
     QList<QPair<AwardQuestion, bool>> m_awards;
+
+    struct PendingNeed
+    {
+        QString book;
+        QString call;
+        qint64 countyId;
+    };
+    QList<PendingNeed> m_pendingNeeds;
 
     // Removal state.
     qint64 m_deleteQsoId = 0;

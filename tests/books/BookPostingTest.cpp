@@ -4,6 +4,7 @@
 #include "books/clsFilter.h"
 #include "core/BookTables.h"
 #include "core/clsSettings.h"
+#include "directory/DirectoryLoad.h"
 #include "logging/LoggingState.h"
 #include "logging/clsQSO.h"
 
@@ -224,6 +225,8 @@ TEST_F(BookPostingTest, AFailingBookLeavesNothingOfTheQsoAndIsReported)
     t.prompt().verify();
     EXPECT_TRUE(entries(Forty).isEmpty());
     EXPECT_TRUE(entries(QStringLiteral("Book - Big Rig")).isEmpty());
+    // The needs stay as the books are.
+    EXPECT_TRUE(needs.removed.isEmpty());
 
     // The engine posts the next QSO as usual.
     log().exec(QStringLiteral("DELETE FROM [Book List] WHERE [Book Name] = 'USA - QRP'"));
@@ -319,6 +322,57 @@ TEST_F(BookPostingTest, DeletingAQsoThroughTheStoreTakesItOutOfTheBooks)
     clsQSO().Delete(session(), QString::number(id), Ids::VaFairfax, nullptr);
     EXPECT_TRUE(entries(Forty).isEmpty());
     EXPECT_TRUE(entries(QStringLiteral("Book - Big Rig")).isEmpty());
+}
+
+TEST_F(BookPostingTest, RepostMovesTheCreditsToTheEditedQso)
+{
+    const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1));
+    engine().PostAll(id, false);
+    ASSERT_EQ(entries(Forty).size(), 1);
+    current().setBand(QStringLiteral("20"));
+    engine().Repost(id, nullptr, Ids::VaFairfax);
+    EXPECT_TRUE(entries(Forty).isEmpty());
+    EXPECT_EQ(entries(QStringLiteral("Book -  20 Meters")), (QList<QPair<qint64, qint64>>{{Ids::VaFairfax, id}}));
+}
+
+TEST_F(BookPostingTest, AdifPostingPassesTheFiltersBy)
+{
+    setFilter(QStringLiteral("Big Rig"), QStringLiteral("20"), QStringLiteral("SSB"));
+    const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1));
+    engine().PostAll(id, false);
+    EXPECT_TRUE(entries(QStringLiteral("Book - Big Rig")).isEmpty());
+    engine().PostADIF(id);
+    EXPECT_EQ(entries(QStringLiteral("Book - Big Rig")).size(), 1);
+}
+
+TEST_F(BookPostingTest, TheYlBookTakesAMobileYlFromTheDirectoryInMemoryOrTheDatabase)
+{
+    struct Case
+    {
+        const char* call;
+        qint64 callId;
+        const char* hisOperation;
+        bool inMemory;
+        bool credited;
+    } cases[] = {
+        {"N3GHI", Ids::CarolCallId, "M", false, true},
+        {"N3GHI", Ids::CarolCallId, "M", true, true},
+        {"N3GHI", Ids::CarolCallId, "F", true, false},
+        {"W2DEF", Ids::BobCallId, "M", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.call) + " " + c.hisOperation + (c.inMemory ? " memory" : " database"));
+        log().exec(QStringLiteral("DELETE FROM [Book - YL]"));
+        directory().directory().clear();
+        if (c.inMemory)
+            CountyHunters::GetAll(session());
+        store(Ids::VaFairfax, QDate(2024, 3, 1));
+        current().setLogCall(QLatin1String(c.call));
+        current().setCallID(c.callId);
+        current().setOperationHis(QLatin1String(c.hisOperation));
+        engine().PostAll(current().QSOID(), false);
+        EXPECT_EQ(entries(QStringLiteral("Book - YL")).size(), c.credited ? 1 : 0);
+    }
 }
 
 TEST_F(BookPostingTest, PostingForTheTeamMateWritesHisLogAndGivesTheCallBack)
