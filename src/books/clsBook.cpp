@@ -764,6 +764,22 @@ bool clsBook::IsAfterAwardDate(int awardId)
            > 0;
 }
 
+bool clsBook::IsCountyInBook(qint64 countyId, const QString& book)
+{
+    const QString table = BookCatalogue::TableOf(book);
+    if (!db().tableExists(table))
+        return false;
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [County ID] = ?").arg(SchemaNames::QuoteTableName(table)), {countyId}).toLongLong() > 0;
+}
+
+bool clsBook::IsQSOInBook(qint64 qsoId, const QString& book)
+{
+    const QString table = BookCatalogue::TableOf(book);
+    if (!db().tableExists(table))
+        return false;
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [QSO ID] = ?").arg(SchemaNames::QuoteTableName(table)), {qsoId}).toLongLong() > 0;
+}
+
 // --- Removal ---
 
 void clsBook::DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progress)

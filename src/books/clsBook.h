@@ -61,6 +61,11 @@ public:
     // The current QSO's station held the award on the QSO's date (as stored).
     bool IsAfterAwardDate(int awardId);
 
+    // The book's table has a row of the county / of exactly this QSO ID (sign included). A book
+    // whose table the log lacks holds nothing.
+    bool IsCountyInBook(qint64 countyId, const QString& book);
+    bool IsQSOInBook(qint64 qsoId, const QString& book);
+
     // --- Removal ---
     // Takes the QSO out of every book of the current log but Special and Net Control Time,
     // either sign, removes its [QSO - Problems] rows and marks the needs stale; one transaction.

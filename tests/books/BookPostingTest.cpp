@@ -158,6 +158,9 @@ TEST_F(BookPostingTest, SelfCreditStartsTheDayAfterTheCutOver)
         if (!c.selfCredit)
             expected.removeFirst();
         EXPECT_EQ(entries(Forty), expected);
+        EXPECT_EQ(engine().IsQSOInBook(-id, QStringLiteral("40 Meters")), c.selfCredit);
+        EXPECT_EQ(engine().IsCountyInBook(Ids::IaOBrien, QStringLiteral("Book -  40 Meters")), c.selfCredit);
+        EXPECT_TRUE(engine().IsQSOInBook(id, QStringLiteral(" 40 Meters")));
         const QStringList l = lines();
         qsizetype my = -1;
         for (qsizetype i = 0; i < l.size() && my < 0; ++i)
