@@ -8,6 +8,7 @@
 #include <memory>
 
 class Session;
+class clsBook;
 
 // What the award books keep for the signed-in session: the current book of each series for the
 // user and the team mate, both calls' book lists and book filters, the shared filter being edited, and the
@@ -31,6 +32,9 @@ public:
 
     AwardWindow& awardWindow() { return m_window; }
 
+    // The book engine of the session; clsBook::of makes it.
+    std::shared_ptr<clsBook>& engineSlot() { return m_engine; }
+
     // The user's and the team mate's book lists, loaded at sign-in; nullptr until then (and the
     // team mate's without a team mate).
     std::shared_ptr<colBooks> userBooks() const { return m_userBooks; }
@@ -45,6 +49,7 @@ private:
     std::unique_ptr<colFilters> m_teamMateFilters;
     clsFilter m_filter;
     AwardWindow m_window;
+    std::shared_ptr<clsBook> m_engine;
     std::shared_ptr<colBooks> m_userBooks;
     std::shared_ptr<colBooks> m_teamMateBooks;
 };

@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+// What the book engine asks of the needs engine, which sits above it and implements this.
+class BookNeeds
+{
+public:
+    virtual ~BookNeeds() = default;
+
+    // The county is no longer needed in the book for the call.
+    virtual void RemoveBookNeed(const QString& book, const QString& call, qint64 countyId) = 0;
+    // A QSO left the books: the needs are to be loaded again (the team mate's too, when asked).
+    virtual void NeedsChanged(bool teamMateToo) = 0;
+};

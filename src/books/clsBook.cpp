@@ -1,0 +1,961 @@
+#include "books/clsBook.h"
+#include "books/AwardBookState.h"
+#include "books/BookFilterRules.h"
+#include "books/BookLists.h"
+#include "books/BookNeeds.h"
+#include "books/clsFilter.h"
+#include "core/AwardIds.h"
+#include "core/CommonLookups.h"
+#include "core/SchemaNames.h"
+#include "core/Session.h"
+#include "core/clsErrorHandler.h"
+#include "core/clsSettings.h"
+#include "directory/AwardTests.h"
+#include "directory/CallResolution.h"
+#include "directory/CountyHunterDirectory.h"
+#include "logging/LoggingState.h"
+#include "logging/clsQSO.h"
+#include "platform/Clock.h"
+#include "platform/ProgressReporter.h"
+#include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/Transaction.h"
+
+#include <QSet>
+#include <utility>
+#include <stdexcept>
+
+namespace {
+
+using BookCatalogue::Book;
+using BookCatalogue::Kind;
+using BookCatalogue::Rule;
+
+const QString SelfCreditLegend = QStringLiteral("'*' Indicates 'Self Credit - Your County'");
+const QString BookIndent = QStringLiteral("     ");
+// Most books give self credit only to QSOs after this day.
+const QDate LastDayWithoutSelfCredit(2017, 2, 15);
+
+bool same(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+bool isMobile(const QString& operation)
+{
+    return same(operation, QStringLiteral("M"));
+}
+
+bool inCounties(qint64 countyId)
+{
+    return countyId > 0 && countyId <= 4000;
+}
+
+// Marks the engine busy for one posting or removal, so none starts inside another.
+class BusyScope
+{
+public:
+    explicit BusyScope(bool& busy)
+        : m_busy(busy)
+    {
+        if (m_busy)
+            throw std::runtime_error("The books are being changed already; a posting cannot start inside another");
+        m_busy = true;
+    }
+    ~BusyScope() { m_busy = false; }
+
+private:
+    bool& m_busy;
+};
+
+} // namespace
+
+clsBook::clsBook(Session& session)
+    : m_session(session)
+{
+}
+
+// The session's logging state, which holds this engine as its posting hook, is released before
+// the award books' state that owns the engine; the engine does not reach back into it here.
+clsBook::~clsBook() = default;
+
+clsBook& clsBook::of(Session& session)
+{
+    std::shared_ptr<clsBook>& slot = AwardBookState::of(session).engineSlot();
+    if (!slot) {
+        slot = std::make_shared<clsBook>(session);
+        LoggingState::of(session).setBookPosting(slot.get());
+    }
+    return *slot;
+}
+
+clsQSO& clsBook::qso()
+{
+    return LoggingState::of(m_session).currentQSO();
+}
+
+SqliteDatabase& clsBook::db()
+{
+    return m_session.logDb();
+}
+
+bool clsBook::userSide()
+{
+    QString own = CountyHunterDirectory::of(m_session).own().CurrentCall().trimmed();
+    if (own.isEmpty())
+        own = m_session.userCall();
+    return same(m_session.currentCall(), own);
+}
+
+bool clsBook::teamMateSide()
+{
+    const QString mate = CountyHunterDirectory::of(m_session).own().TeamMateCall().trimmed();
+    return !mate.isEmpty() && same(m_session.currentCall(), mate);
+}
+
+bool clsBook::mobileLate()
+{
+    return isMobile(qso().OperationMine()) && qso().LogDate() > LastDayWithoutSelfCredit;
+}
+
+bool clsBook::isMyOperationMobileInCounty()
+{
+    return isMobile(qso().OperationMine()) && inCounties(qso().CountyIDMine());
+}
+
+qint64 clsBook::lookUp()
+{
+    // The same QSO looks up the same station: once per QSO is enough.
+    clsQSO& q = qso();
+    const QString key = q.LogCall() + QLatin1Char('|') + QString::number(q.CallID()) + QLatin1Char('|') + q.LogDate().toString(Qt::ISODate);
+    if (key == m_lookUpKey && !m_cachedCallId.isEmpty())
+        return m_cachedCallId.toLongLong();
+
+    clsCountyHunter& record = CountyHunterDirectory::of(m_session).postingRecord();
+    // The directory in memory holds the station as the database would give it; the database
+    // is read for a station it does not hold under the QSO's call and Call ID.
+    const colCountyHunters::Record loaded = q.CallID() > 0 ? CountyHunterDirectory::of(m_session).directory().find(q.LogCall()) : nullptr;
+    if (loaded && loaded->CallID() == q.CallID()) {
+        record = *loaded;
+        m_cachedCallId = QString::number(record.CallID());
+    } else {
+        const std::optional<qint64> callId = q.CallID() > 0 ? std::optional<qint64>(q.CallID()) : std::nullopt;
+        m_cachedCallId = QString::number(CountyHunters::GetCallInfo(m_session, record, q.LogCall(), q.LogDate(), callId));
+    }
+    m_lookUpKey = key;
+    return m_cachedCallId.toLongLong();
+}
+
+bool clsBook::holdsStar(qint64 callId)
+{
+    return holdsAward(0, callId, qso().LogDate());
+}
+
+bool clsBook::holdsAward(int awardId, qint64 callId, const QDate& date)
+{
+    // One QSO asks the same few questions of many books: each is answered once per posting.
+    const AwardQuestion key{awardId, callId, date};
+    for (const auto& answered : m_awards) {
+        if (answered.first == key)
+            return answered.second;
+    }
+    bool held = false;
+    switch (awardId) {
+    case 0: // a star: any USA - CA award
+        held = CountyHunters::HasStars(m_session, callId, date) > 0;
+        break;
+    case AwardIds::Bingo:
+        held = CountyHunters::HasBINGO(m_session, callId, date);
+        break;
+    case AwardIds::MasterGold:
+        held = CountyHunters::HasMasterGold(m_session, callId, date);
+        break;
+    case AwardIds::MasterPlatinum:
+        held = CountyHunters::HasMasterPlatinum(m_session, callId, date);
+        break;
+    case AwardIds::MobileDiamond:
+        held = CountyHunters::HasMobileDiamond(m_session, callId, date);
+        break;
+    case AwardIds::FiveStar:
+        held = CountyHunters::Has5Stars(m_session, callId, date);
+        break;
+    default:
+        throw std::logic_error("No award test for award " + std::to_string(awardId));
+    }
+    m_awards.append({key, held});
+    return held;
+}
+
+void clsBook::removeNeed(qint64 countyId)
+{
+    if (!m_needs)
+        return;
+    QStringList calls;
+    if (userSide())
+        calls << m_session.currentCall();
+    if (teamMateSide())
+        calls << CountyHunterDirectory::of(m_session).own().TeamMateCall().trimmed();
+    for (const QString& call : calls) {
+        // Within a posting run the needs follow the books: they change once the run is stored.
+        if (m_posting)
+            m_pendingNeeds.append({m_bookName, call, countyId});
+        else
+            m_needs->RemoveBookNeed(m_bookName, call, countyId);
+    }
+}
+
+void clsBook::flushNeeds()
+{
+    const QList<PendingNeed> pending = std::exchange(m_pendingNeeds, {});
+    if (!m_needs)
+        return;
+    for (const PendingNeed& n : pending)
+        m_needs->RemoveBookNeed(n.book, n.call, n.countyId);
+}
+
+// --- Posting ---
+
+void clsBook::PostAll(qint64 qsoId, bool showDialog, ProgressReporter* progress)
+{
+    BusyScope busy(m_posting);
+    m_pendingNeeds.clear();
+    try {
+        Transaction tx(db());
+        postAllInTransaction(qsoId, showDialog, progress);
+        tx.commit();
+        flushNeeds();
+    } catch (const std::exception& error) {
+        m_pendingNeeds.clear();
+        // Nothing of this QSO stays in the books; the caller goes on with its next QSO.
+        clsErrorHandler& reporter = m_session.errorHandler();
+        reporter.setModuleName(QStringLiteral("PostAll"));
+        reporter.setMessageCodeError(m_checkpoint);
+        reporter.setCurrentError(error);
+        reporter.ReportCodeError();
+    }
+    m_cachedCallId.clear();
+    m_bookName.clear();
+    m_book = nullptr;
+}
+
+void clsBook::postAllInTransaction(qint64 qsoId, bool showDialog, ProgressReporter* progress)
+{
+    clsQSO& q = qso();
+    m_postedContext.clear();
+    m_checkpoint.clear();
+    m_awards.clear();
+
+    // A county renamed after the QSO is shown, and tested, under the name it had then.
+    RecordSet renamed = db().query(QStringLiteral("SELECT [Old County Name], [Date Changed] FROM [List of Counties - Renamed] WHERE [County ID] = ?"),
+                                   {q.CountyIDHis()});
+    if (renamed.recordCount() > 0) {
+        renamed.moveFirst();
+        const QDate changed = QDate::fromString(renamed.text(QStringLiteral("Date Changed")).left(10), Qt::ISODate);
+        if (changed.isValid() && changed > q.LogDate())
+            q.setCounty(renamed.text(QStringLiteral("Old County Name")));
+    }
+
+    m_credited = false;
+    if (showDialog) {
+        if (!m_lines->isShown())
+            m_lines->centre();
+        if (m_lines->lineCount() == 0)
+            m_lines->addLine(SelfCreditLegend);
+        m_lines->addLine(QString());
+        m_lines->addLine(m_session.currentCall() + QStringLiteral(" QSO With ") + q.LogCall() + QStringLiteral(" On ")
+                         + ShortDateText(q.LogDate(), m_session.commonValues().shortDateFormat) + QStringLiteral(" At ") + q.LogTime());
+    }
+
+    // A DX or no-county QSO can still count for my own county.
+    if (q.CountyIDHis() == 0 || q.CountyIDHis() == 9999) {
+        if (PostBook(QStringLiteral("Master Gold"), false) && showDialog)
+            m_lines->addLine(BookIndent + QStringLiteral("Book - Master Gold"));
+        if (isMobile(q.OperationMine()))
+            PostXmittedCounties(true);
+    }
+
+    m_selfCreditBuffer.clear();
+    m_calledByName = false;
+
+    AwardBookState& state = AwardBookState::of(m_session);
+    const bool user = userSide();
+    std::shared_ptr<colBooks> books = user ? state.userBooks() : state.teamMateBooks();
+    if (!books) {
+        // Lists not loaded at sign-in are read from the current log now.
+        books = BookLists::GetAllBooks(m_session);
+        user ? state.setUserBooks(books) : state.setTeamMateBooks(books);
+    }
+    const colFilters* filters = user ? &state.filters() : state.teamMateFilters();
+
+    if (progress && user)
+        progress->setTaskCaption(QStringLiteral("Reposting:"));
+    int position = 0;
+    for (const auto& entry : *books) {
+        const QString name = entry.item.BookName;
+        ++position;
+        if (progress && user) {
+            progress->setTask(QStringLiteral(" QSO ID: ") + QString::number(qsoId) + QStringLiteral(" - ") + name);
+            progress->setProgressValue(position);
+        }
+        // The book's filter; one not loaded is the book's default for the current call.
+        clsFilter filter;
+        if (const clsFilter* loaded = filters ? filters->find(name) : nullptr) {
+            filter.setBand(loaded->Band());
+            filter.setMode(loaded->Mode());
+        } else {
+            filter.setBook(name);
+            filter.GetFilterSettings(m_session);
+        }
+        if (BookFilterRules::Accepts(filter.Band().trimmed(), filter.Mode(), q.storedBand(), q.Mode()))
+            PostBook(BookCatalogue::GetBookTableName(name), showDialog);
+        if (progress)
+            progress->yieldIfDue();
+    }
+
+    if (showDialog && !m_selfCreditBuffer.isEmpty()) {
+        m_lines->addLine(QStringLiteral("My County: ") + q.CountyMine() + QLatin1Char(' ') + q.StateMine());
+        addSelfCreditLines();
+    }
+}
+
+void clsBook::addSelfCreditLines()
+{
+    // Each text before a line break is one line; what follows the last break is dropped.
+    const QStringList parts = m_selfCreditBuffer.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i)
+        m_lines->addLine(parts[i]);
+}
+
+void clsBook::PostAllForTeamMate(qint64 qsoId, bool showDialog)
+{
+    const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
+    const QString mate = own.TeamMateCall().trimmed();
+    if (mate.isEmpty())
+        return;
+    ScopedCallSwitch switched(m_session, mate, own.TeamMateID());
+    PostAll(qsoId, showDialog);
+}
+
+void clsBook::PostADIF(qint64)
+{
+    BusyScope busy(m_posting);
+    AwardBookState& state = AwardBookState::of(m_session);
+    if (!state.userBooks())
+        state.setUserBooks(BookLists::GetAllBooks(m_session));
+    const std::shared_ptr<colBooks> books = state.userBooks();
+    m_awards.clear();
+    m_pendingNeeds.clear();
+    Transaction tx(db());
+    for (const auto& entry : *books)
+        PostBook(entry.item.BookName, false);
+    tx.commit();
+    flushNeeds();
+    m_cachedCallId.clear();
+}
+
+void clsBook::Repost(qint64 qsoId, ProgressReporter* progress, qint64 countyId)
+{
+    DeleteEntry(qsoId, countyId, progress);
+    PostAll(qsoId, false, progress);
+}
+
+bool clsBook::PostBook(const QString& book, bool showDialog)
+{
+    clsQSO& q = qso();
+    // A book posted on its own (not within a posting run) asks the directory afresh.
+    if (!m_posting)
+        m_awards.clear();
+    if (book.contains(QLatin1String("Book"), Qt::CaseInsensitive)) {
+        m_tableName = book;
+        m_bookName = book.mid(7);
+    } else {
+        m_bookName = book;
+        m_tableName = BookCatalogue::GetBookTableName(book);
+        m_calledByName = true;
+    }
+    m_lineSuffix.clear();
+    m_credited = false;
+    m_countyId = q.CountyIDHis();
+    m_checkpoint = QStringLiteral("PostBook - Spot 1 - Posting Book: ") + m_bookName;
+    m_bookName.remove(QLatin1Char('.'));
+
+    // A name the catalogue does not know gets nothing.
+    m_book = BookCatalogue::find(m_bookName);
+    if (m_book)
+        dispatch(*m_book, showDialog);
+
+    const bool credited = m_credited;
+    if (showDialog && credited) {
+        m_postedContext += QStringLiteral("Posted:") + m_tableName + QLatin1Char('\n');
+        const QString header = q.County() + QLatin1Char(' ') + q.State();
+        if (header != m_lastHisHeader) {
+            m_lines->addLine(QStringLiteral("His County: ") + header);
+            m_lastHisHeader = header;
+        }
+        m_lastMyHeader.clear();
+        m_lines->addLine(BookIndent + QStringLiteral("Posted: ") + q.LogCall() + QStringLiteral(" to ") + m_tableName + m_lineSuffix);
+        removeNeed(m_countyId);
+    }
+    if (m_calledByName)
+        m_lines->addLine(QString());
+    m_credited = false;
+    return credited;
+}
+
+void clsBook::dispatch(const Book& book, bool showDialog)
+{
+    clsQSO& q = qso();
+    const QDate date = q.LogDate();
+    switch (book.rule) {
+    case Rule::Band:
+        if (same(q.Band(), book.band)) {
+            PostCountyEntry(false);
+            if (mobileLate())
+                PostSelfCredit(book.name);
+        }
+        break;
+    case Rule::FiveStar:
+        if (holdsStar(lookUp())) {
+            Post5Star(false);
+            if (mobileLate())
+                PostSelfCredit(book.name);
+        }
+        break;
+    case Rule::FiveMode:
+        if (Post5Mode(q.CountyIDHis(), q.QSOID(), q.Mode())) {
+            removeNeed(q.CountyIDHis());
+            if (showDialog)
+                m_lines->addLine(BookIndent + QStringLiteral("Posted: ") + q.LogCall() + QStringLiteral(" - 5 Mode (") + q.Mode() + QLatin1Char(')'));
+        }
+        if ((isMobile(q.OperationMine()) || isMobile(q.OperationHis())) && Post5Mode(q.CountyIDMine(), q.QSOID(), q.Mode()) && showDialog)
+            m_selfCreditBuffer += BookIndent + QStringLiteral("5 Mode (") + q.Mode() + QStringLiteral(")\n");
+        m_credited = false;
+        break;
+    case Rule::StarXX: {
+        if (mobileLate())
+            PostSelfCredit(book.name);
+        const qint64 worked = lookUp();
+        if (date >= QDate(2011, 7, 9)) {
+            const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
+            const bool user = userSide();
+            const qint64 holder = user ? own.CallID() : own.TeamMateID();
+            if (holdsAward(AwardIds::FiveStar, holder, date) && holdsStar(worked) && PostStarXX(false))
+                removeNeed(q.CountyIDHis());
+            if (user && mobileLate())
+                PostSelfCredit(book.name);
+        }
+        break;
+    }
+    case Rule::FiveBand: {
+        const clsSettings& settings = m_session.userSettings();
+        const bool user = userSide();
+        if (!user && !teamMateSide())
+            break;
+        for (int n = 1; n <= 5; ++n) {
+            const QString band = (user ? settings.PreferenceBandN(n) : settings.PreferenceBandNTM(n)).trimmed();
+            if (!band.isEmpty() && same(band, q.Band()))
+                Post5Band(n);
+        }
+        break;
+    }
+    case Rule::BigRig:
+        lookUp();
+        if (same(q.BigRig(), QStringLiteral("Yes")))
+            PostCountyEntry(false);
+        break;
+    case Rule::BingoCinco:
+        if (date >= QDate(2015, 9, 15) && holdsAward(AwardIds::Bingo, lookUp(), date)) {
+            PostBingoCinco(false);
+            if (mobileLate())
+                PostSelfCredit(book.name);
+        }
+        break;
+    case Rule::BingoNatural:
+        if (CallSuffixHasCountyInitial(q.LogCall(), q.County()))
+            PostCountyEntry(false);
+        break;
+    case Rule::Bingo:
+        lookUp();
+        if (IsBingoCall()) {
+            setAwardIdFromWindows(book.name);
+            PostNthTime(false);
+        }
+        if (mobileLate())
+            PostSelfCredit(book.name);
+        break;
+    case Rule::CallCombo:
+        if (same(clsCountyHunter::ComboTypeOf(q.LogCall()), book.detail)) {
+            PostCountyEntry(false);
+            if (mobileLate())
+                PostSelfCredit(book.name);
+        }
+        break;
+    case Rule::CountyList:
+        PostListOfCountiesBook();
+        break;
+    case Rule::MasterGold:
+        if (holdsAward(AwardIds::Bingo, lookUp(), date))
+            PostMasterGold();
+        break;
+    case Rule::MobileDiamond:
+    case Rule::DoubleDiamond: {
+        const bool diamond = book.rule == Rule::MobileDiamond;
+        auto holds = [&](qint64 callId) {
+            return diamond ? holdsAward(AwardIds::MasterPlatinum, callId, date) : holdsAward(AwardIds::MobileDiamond, callId, date);
+        };
+        if (q.CountyIDMine() == q.CountyIDHis() || date < (diamond ? QDate(2010, 9, 15) : QDate(2015, 9, 15)))
+            break;
+        if (!holds(m_session.currentCallId()) || !holds(lookUp()))
+            break;
+        m_countyId = q.CountyIDMine();
+        PostCountyEntry(false);
+        if (m_credited && showDialog)
+            m_lines->addLine(BookIndent + QStringLiteral("Posted: ") + q.LogCall() + QStringLiteral(" to your County ") + q.CountyMine()
+                             + QStringLiteral(", ") + q.StateMine() + (diamond ? QStringLiteral(" - Mobile Diamond") : QStringLiteral(" - Double Diamond")));
+        m_countyId = q.CountyIDHis();
+        PostCountyEntry(false);
+        break;
+    }
+    case Rule::MasterPlatinum: {
+        const qint64 worked = lookUp();
+        const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
+        auto qualifies = [&](qint64 callId) {
+            return holdsAward(AwardIds::MasterGold, worked, date) && !holdsAward(AwardIds::MasterPlatinum, callId, date);
+        };
+        if (qualifies(own.CallID()))
+            PostMasterPlatinum(own.CallID());
+        if (!userSide() && qualifies(own.TeamMateID()))
+            PostMasterPlatinum(own.TeamMateID());
+        break;
+    }
+    case Rule::MobileToMobile:
+        if (isMobile(q.OperationMine()) && isMobile(q.OperationHis()) && inCounties(q.CountyIDHis()))
+            PostCountyEntry(false);
+        break;
+    case Rule::RanAllUsa:
+        if (isMyOperationMobileInCounty()) {
+            setAwardIdFromWindows(book.name);
+            m_countyId = q.CountyIDMine();
+            if (PostNthTime(false) && showDialog) {
+                m_selfCreditBuffer += BookIndent + book.name + QLatin1Char('\n');
+                m_credited = false;
+            }
+        }
+        break;
+    case Rule::Xmitted:
+        if (isMyOperationMobileInCounty())
+            PostXmittedCounties(false);
+        break;
+    case Rule::XmittedMG:
+        if (!holdsAward(AwardIds::MasterGold, m_session.currentCallId(), m_session.clock().nowLocal().date()) && isMyOperationMobileInCounty())
+            PostXmittedCountiesMG();
+        break;
+    case Rule::XmittedMP:
+        if (holdsAward(AwardIds::MasterGold, m_session.currentCallId(), date) && isMyOperationMobileInCounty())
+            PostXmittedCountiesMP();
+        break;
+    case Rule::XmittedMD:
+    case Rule::XmittedDD: {
+        const qint64 own = CountyHunterDirectory::of(m_session).own().CallID();
+        if (!isMyOperationMobileInCounty())
+            break;
+        if (book.rule == Rule::XmittedMD && holdsAward(AwardIds::MasterPlatinum, own, date))
+            PostXmittedCountiesMD(false);
+        else if (book.rule == Rule::XmittedDD && holdsAward(AwardIds::MobileDiamond, own, date))
+            PostXmittedCountiesDD(false);
+        break;
+    }
+    case Rule::UsaCa:
+        lookUp();
+        setAwardIdFromWindows(book.name);
+        PostNthTime(false);
+        if (!same(book.name, QStringLiteral("USA - CA")) && date > LastDayWithoutSelfCredit)
+            PostSelfCredit(book.name);
+        break;
+    case Rule::UsaSsb:
+        if (same(q.Mode(), QStringLiteral("SSB")) && date > QDate(2015, 2, 5)) {
+            setAwardIdFromWindows(book.name);
+            PostNthTime(false);
+            if (date > LastDayWithoutSelfCredit)
+                PostSelfCredit(book.name);
+        }
+        break;
+    case Rule::UsaNoStar:
+        if (date >= QDate(2010, 1, 1) && !same(q.OperationHis(), QStringLiteral("F")) && !same(q.OperationHis(), QStringLiteral("U"))
+            && !holdsStar(lookUp())) {
+            setAwardIdFromWindows(book.name);
+            PostNthTime(false);
+        }
+        break;
+    case Rule::UsaDigital:
+        if (IsDataMode()) {
+            PostCountyEntry(false);
+            if (mobileLate())
+                PostSelfCredit(book.name);
+        }
+        break;
+    case Rule::UsaPaPrefix:
+        lookUp();
+        if (HasUSAPAPrefix(book.detail)) {
+            PostUSAPAPrefix(book.detail);
+            if (book.detail == QLatin1String("W") && mobileLate())
+                PostSelfCredit(book.name);
+        }
+        break;
+    case Rule::CallBook:
+        if (IsAfterAwardDate(book.detail.toInt()))
+            PostCallEntry();
+        break;
+    case Rule::YLOM:
+        lookUp();
+        if (isMobile(q.OperationHis()))
+            PostYLOM();
+        break;
+    case Rule::YL:
+        lookUp();
+        if (CountyHunterDirectory::of(m_session).postingRecord().IsYl() && isMobile(q.OperationHis())) {
+            PostCountyEntry(false);
+            if (CountyHunterDirectory::of(m_session).own().IsYl() && mobileLate())
+                PostSelfCredit(book.name);
+        }
+        break;
+    case Rule::UsaQrp:
+        if (same(q.QRP(), QStringLiteral("Yes")))
+            PostCountyEntry(false);
+        break;
+    case Rule::UsaCw:
+        if (same(q.Mode(), QStringLiteral("CW"))) {
+            setAwardIdFromWindows(book.name);
+            PostNthTime(false);
+            if (date > LastDayWithoutSelfCredit)
+                PostSelfCredit(book.name);
+        }
+        break;
+    case Rule::UsaPa:
+    case Rule::Ssb:
+        break;
+    }
+}
+
+void clsBook::PostCountyEntry(bool selfCredit)
+{
+    clsQSO& q = qso();
+    qint64 stored = q.QSOID();
+    if (selfCredit) {
+        m_countyId = q.CountyIDMine();
+        m_selfCredited = false;
+        stored = -stored;
+    } else {
+        m_credited = false;
+    }
+    const qint64 county = m_countyId;
+    if (county <= 0 || county >= 4001 || !m_book)
+        return;
+
+    const QString table = SchemaNames::QuoteTableName(m_book->table);
+    // The first QSO of a county stays.
+    db().exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID]) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE [County ID] = ?)").arg(table),
+              {county, stored, county});
+    if (db().changes() > 0) {
+        (selfCredit ? m_selfCredited : m_credited) = true;
+        removeNeed(county);
+    }
+    m_countyId = selfCredit ? q.CountyIDMine() : q.CountyIDHis();
+}
+
+void clsBook::PostSelfCredit(const QString&)
+{
+    clsQSO& q = qso();
+    m_selfCredited = false;
+    if (!m_book)
+        return;
+    const Book& book = *m_book;
+    const QDate date = q.LogDate();
+    const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
+    switch (book.rule) {
+    case Rule::Band:
+        if (same(q.Band(), book.band))
+            PostCountyEntry(true);
+        break;
+    case Rule::FiveStar:
+        if (date > LastDayWithoutSelfCredit && holdsStar(lookUp()))
+            Post5Star(true);
+        break;
+    case Rule::StarXX:
+        if (holdsAward(AwardIds::FiveStar, lookUp(), date) && holdsAward(AwardIds::FiveStar, own.CallID(), date))
+            PostStarXX(true);
+        break;
+    case Rule::BingoCinco:
+        if (date >= QDate(2015, 9, 15)) {
+            lookUp();
+            if (date > LastDayWithoutSelfCredit && holdsAward(AwardIds::Bingo, own.CallID(), date))
+                PostBingoCinco(true);
+        }
+        break;
+    case Rule::Bingo:
+        if (holdsAward(AwardIds::Bingo, own.CallID(), date))
+            PostNthTime(true);
+        break;
+    case Rule::CallCombo: {
+        QString combo = own.ComboType();
+        if (combo.isEmpty())
+            combo = clsCountyHunter::ComboTypeOf(own.CurrentCall());
+        if (same(combo, book.detail))
+            PostCountyEntry(true);
+        break;
+    }
+    case Rule::UsaCa:
+        if (!same(book.name, QStringLiteral("USA - CA")))
+            PostNthTime(true);
+        break;
+    case Rule::UsaSsb:
+        if (same(q.Mode(), QStringLiteral("SSB")))
+            PostNthTime(true);
+        break;
+    case Rule::UsaCw:
+        if (same(q.Mode(), QStringLiteral("CW")))
+            PostNthTime(true);
+        break;
+    case Rule::UsaDigital:
+        if (IsDataMode())
+            PostCountyEntry(true);
+        break;
+    case Rule::UsaPaPrefix:
+        lookUp();
+        if (HasUSAPAPrefix(book.detail))
+            PostOwnUSAPAPrefix(book.detail);
+        break;
+    case Rule::YL:
+        lookUp();
+        if (own.IsYl())
+            PostCountyEntry(true);
+        break;
+    default:
+        break;
+    }
+
+    if (!m_selfCredited)
+        return;
+    // Written whether or not the caller shows the dialog.
+    m_postedContext += QStringLiteral("Posted:") + m_tableName + QLatin1Char('\n');
+    const QString header = q.CountyMine() + QLatin1Char(' ') + q.StateMine();
+    if (header != m_lastMyHeader) {
+        m_lines->addLine(QStringLiteral("My County: ") + header);
+        m_lastMyHeader = header;
+    }
+    m_lastHisHeader.clear();
+    m_lines->addLine(QStringLiteral("    * Posted: ") + q.LogCall() + QStringLiteral(" to ") + m_tableName + m_lineSuffix);
+}
+
+bool clsBook::IsDataMode(const QString& mode)
+{
+    const QString m = mode.trimmed().isEmpty() ? qso().Mode() : mode.trimmed();
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Modes] WHERE [Mode] = ? COLLATE NOCASE AND [Type] = 'Data' COLLATE NOCASE"), {m})
+               .toLongLong()
+           > 0;
+}
+
+bool clsBook::IsAfterAwardDate(int awardId)
+{
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] AS q JOIN [Worked all Counties] AS w ON w.[Call ID] = q.[Call ID] "
+                                      "WHERE q.[QSO ID] = ? AND w.[Award ID] = ? AND date(q.[Date]) >= date(w.[Award Date])"),
+                       {qso().QSOID(), awardId})
+               .toLongLong()
+           > 0;
+}
+
+bool clsBook::IsCountyInBook(qint64 countyId, const QString& book)
+{
+    const QString table = BookCatalogue::TableOf(book);
+    if (!db().tableExists(table))
+        return false;
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [County ID] = ?").arg(SchemaNames::QuoteTableName(table)), {countyId}).toLongLong() > 0;
+}
+
+bool clsBook::IsQSOInBook(qint64 qsoId, const QString& book)
+{
+    const QString table = BookCatalogue::TableOf(book);
+    if (!db().tableExists(table))
+        return false;
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [QSO ID] = ?").arg(SchemaNames::QuoteTableName(table)), {qsoId}).toLongLong() > 0;
+}
+
+// --- Removal ---
+
+void clsBook::DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progress)
+{
+    BusyScope busy(m_posting);
+    m_deleteQsoId = qsoId;
+    m_deleteCountyId = countyId;
+
+    Transaction tx(db());
+    RecordSet books = db().query(QStringLiteral("SELECT [Book Name] FROM [Book List] WHERE [Book Name] <> ? COLLATE NOCASE AND [Book Name] <> ? COLLATE NOCASE"),
+                                 {BookCatalogue::Special, BookCatalogue::NetControlTime});
+    if (progress)
+        progress->setProgressMax(books.recordCount());
+    int position = 0;
+    for (books.moveFirst(); !books.eof(); books.moveNext()) {
+        const QString table = BookCatalogue::GetBookTableName(books.text(QStringLiteral("Book Name")));
+        if (progress) {
+            progress->setTask(QStringLiteral(" - ") + table);
+            progress->setProgressValue(++position);
+            progress->yieldIfDue();
+        }
+        RemoveFromBook(table);
+    }
+    db().exec(QStringLiteral("DELETE FROM [QSO - Problems] WHERE [QSO ID] = ?"), {qsoId});
+    tx.commit();
+
+    if (m_needs)
+        m_needs->NeedsChanged(!CountyHunterDirectory::of(m_session).own().TeamMateCall().trimmed().isEmpty());
+}
+
+void clsBook::RemoveFromBook(const QString& book)
+{
+    m_lineSuffix.clear();
+    const Book* b = BookCatalogue::find(book);
+    // A book the catalogue does not know was never posted to.
+    if (!b || !db().tableExists(b->table))
+        return;
+    switch (b->kind) {
+    case Kind::SingleSlot:
+    case Kind::CallKeyed:
+    case Kind::TransmittedCounty:
+        removeCountyEntry(b->table);
+        if (b->rule == Rule::UsaPaPrefix)
+            RemoveUSAPAEntry();
+        if (b->rule == Rule::CallBook)
+            UpdatePolarisGeminiOpen(b->name);
+        break;
+    case Kind::MultiSlot:
+        removeFromSlots(*b, b->table);
+        break;
+    case Kind::Series:
+        removeSeriesEntry(*b);
+        break;
+    }
+}
+
+void clsBook::removeCountyEntry(const QString& table)
+{
+    // Self credit stores the negated ID: both signs go.
+    db().exec(QStringLiteral("DELETE FROM %1 WHERE [QSO ID] IN (?, ?)").arg(SchemaNames::QuoteTableName(table)), {m_deleteQsoId, -m_deleteQsoId});
+}
+
+void clsBook::removeFromSlots(const Book& book, const QString& table)
+{
+    const QString quoted = SchemaNames::QuoteTableName(table);
+    QStringList columns;
+    QStringList matches;
+    QVariantList values;
+    for (int n = 1; n <= book.slotCount; ++n) {
+        columns << SchemaNames::QuoteColumnName(book.slotColumn(n));
+        matches << columns.last() + QStringLiteral(" IN (?, ?)");
+        values << m_deleteQsoId << -m_deleteQsoId;
+    }
+    RecordSet rows = db().query(QStringLiteral("SELECT rowid AS [Row Key], ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + quoted
+                                    + QStringLiteral(" WHERE ") + matches.join(QStringLiteral(" OR ")),
+                                values);
+    // Slot n of 5 Band and USA-PA belongs to one band or prefix: their slots never move.
+    const bool compact = book.rule != Rule::FiveBand && book.rule != Rule::UsaPa;
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        const qint64 key = rows.number(QStringLiteral("Row Key"));
+        if (book.rule == Rule::YLOM) {
+            db().exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted), {key});
+            continue;
+        }
+        QVariantList kept;
+        for (int n = 1; n <= book.slotCount; ++n) {
+            const QVariant v = rows.value(n);
+            const bool gone = !v.isNull() && qAbs(v.toLongLong()) == m_deleteQsoId;
+            if (!gone && !v.isNull())
+                kept << v;
+            else if (!compact)
+                kept << QVariant();
+        }
+        bool empty = true;
+        for (const QVariant& v : kept)
+            empty = empty && v.isNull();
+        if (empty) {
+            db().exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted), {key});
+            continue;
+        }
+        while (kept.size() < book.slotCount)
+            kept << QVariant();
+        QStringList sets;
+        for (const QString& c : columns)
+            sets << c + QStringLiteral(" = ?");
+        kept << key;
+        db().exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted, sets.join(QStringLiteral(", "))), kept);
+    }
+    if (book.rule == Rule::BingoCinco) {
+        QStringList allNull;
+        for (const QString& c : columns)
+            allNull << c + QStringLiteral(" IS NULL");
+        db().exec(QStringLiteral("DELETE FROM %1 WHERE ").arg(quoted) + allNull.join(QStringLiteral(" AND ")));
+    }
+}
+
+void clsBook::CompactBookQSOIDs(const QString& table, qint64 countyId, int slotCount)
+{
+    const Book* book = BookCatalogue::find(table);
+    const QString prefix = book && book->kind == Kind::MultiSlot ? book->slotPrefix : QStringLiteral("QSO ID - ");
+    const QString quoted = SchemaNames::QuoteTableName(book ? book->table : table);
+    QStringList columns;
+    for (int n = 1; n <= slotCount; ++n)
+        columns << SchemaNames::QuoteColumnName(prefix + QString::number(n));
+    RecordSet row = db().query(QStringLiteral("SELECT rowid AS [Row Key], ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + quoted
+                                   + QStringLiteral(" WHERE [County ID] = ?"),
+                               {countyId});
+    if (row.recordCount() == 0)
+        return;
+    row.moveFirst();
+    QVariantList filled;
+    for (int n = 1; n <= slotCount; ++n) {
+        if (!row.value(n).isNull())
+            filled << row.value(n);
+    }
+    while (filled.size() < slotCount)
+        filled << QVariant();
+    QStringList sets;
+    for (const QString& c : columns)
+        sets << c + QStringLiteral(" = ?");
+    filled << row.number(QStringLiteral("Row Key"));
+    db().exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted, sets.join(QStringLiteral(", "))), filled);
+}
+
+void clsBook::removeSeriesEntry(const Book& book)
+{
+    struct Range
+    {
+        const char* base;
+        int first;
+        int last;
+    };
+    static const Range ranges[] = {{"BINGO", 71, 79}, {"USA - CW", 61, 69}, {"USA - SSB", 401, 410}, {"USA - CA", 1001, 1020}, {"USA - No Star", 301, 309}};
+
+    QStringList tables{book.table};
+    for (const Range& r : ranges) {
+        if (!same(book.name, QLatin1String(r.base)))
+            continue;
+        // The books of the series' awards held, each named after its award.
+        RecordSet held = db().query(QStringLiteral("SELECT n.[Award Name] FROM [Worked all Counties] AS w JOIN [Award Names] AS n ON n.[Award ID] = w.[Award ID] "
+                                                   "WHERE w.[Call ID] = ? AND w.[Award ID] BETWEEN ? AND ?"),
+                                    {m_session.currentCallId(), r.first, r.last});
+        for (held.moveFirst(); !held.eof(); held.moveNext())
+            tables << BookCatalogue::GetBookTableName(held.text(QStringLiteral("Award Name")));
+        const CurrentSeriesBooks& current =
+            userSide() ? AwardBookState::of(m_session).currentSeriesBooks() : AwardBookState::of(m_session).teamMateSeriesBooks();
+        for (const SeriesBook* s : {&current.bingo, &current.usaCw, &current.usaSsb, &current.usaCa, &current.usaNoStar}) {
+            if (BookCatalogue::find(s->tableName) && BookCatalogue::find(s->tableName)->rule == book.rule)
+                tables << s->tableName;
+        }
+    }
+    QSet<QString> done;
+    for (const QString& table : tables) {
+        if (done.contains(table.toLower()) || !SchemaNames::isValidName(table) || !db().tableExists(table))
+            continue;
+        done.insert(table.toLower());
+        removeCountyEntry(table);
+    }
+}

@@ -1,0 +1,183 @@
+#pragma once
+#include "books/BookCatalogue.h"
+#include "books/SavedQsoList.h"
+#include "logging/QsoBookPosting.h"
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <memory>
+
+class BookNeeds;
+class ProgressReporter;
+class Session;
+class SqliteDatabase;
+class clsQSO;
+
+// The book engine: credits the session's current QSO to the books of the current call's book
+// list by each book's rule, gives self credit for the user's own county, takes a QSO out of the
+// books again, and writes the saved-QSO lines. One per Session (of()); it keeps its posting
+// state from one book to the next, so posting is never re-entered.
+class clsBook : public QsoBookPosting
+{
+public:
+    explicit clsBook(Session& session);
+    ~clsBook() override;
+    clsBook(const clsBook&) = delete;
+    clsBook& operator=(const clsBook&) = delete;
+
+    // The session's engine, made on first use and handed to the QSO store.
+    static clsBook& of(Session& session);
+
+    // Where needs are removed; none until the needs engine hands itself over.
+    void setNeeds(BookNeeds* needs) { m_needs = needs; }
+    // Where the saved-QSO lines go; the engine's own list until a dialog is given.
+    void setSavedQso(SavedQsoLines* lines) { m_lines = lines ? lines : &m_ownLines; }
+    SavedQsoLines& savedQso() { return *m_lines; }
+
+    // --- Posting ---
+    // Posts the current QSO to every book of the current call's list whose filter takes its
+    // band and mode; one transaction. A failure is reported, nothing of that QSO stays, and the
+    // caller goes on. The log screen passes its progress panel.
+    void PostAll(qint64 qsoId, bool showDialog, ProgressReporter* progress = nullptr);
+    void PostAll(qint64 qsoId) override { PostAll(qsoId, false); }
+    // The same in the team mate's log: the current call and Call ID are his for the posting and
+    // the user's again on every exit. Nothing happens without a team mate.
+    void PostAllForTeamMate(qint64 qsoId, bool showDialog);
+    // Posts the current QSO to one book (a book or table name) by its rule; true when credited.
+    bool PostBook(const QString& book, bool showDialog);
+    // Every book of the user's list, without filters or dialog.
+    void PostADIF(qint64 qsoId);
+    // Takes the QSO out of the books and posts it again.
+    void Repost(qint64 qsoId, ProgressReporter* progress, qint64 countyId);
+    // The single-slot rule for the book being posted: his county (or my county with the
+    // self-credit flag, stored with the negated QSO ID) unless the county has an entry.
+    void PostCountyEntry(bool selfCredit);
+    // Self credit of my county in the book being posted.
+    void PostSelfCredit(const QString& book);
+    // The mode (the current QSO's when empty) is of type Data.
+    bool IsDataMode(const QString& mode = {});
+    // The current QSO's station held the award on the QSO's date (as stored).
+    bool IsAfterAwardDate(int awardId);
+
+    // The book's table has a row of the county / of exactly this QSO ID (sign included). A book
+    // whose table the log lacks holds nothing.
+    bool IsCountyInBook(qint64 countyId, const QString& book);
+    bool IsQSOInBook(qint64 qsoId, const QString& book);
+
+    // --- Removal ---
+    // Takes the QSO out of every book of the current log but Special and Net Control Time,
+    // either sign, removes its [QSO - Problems] rows and marks the needs stale; one transaction.
+    void DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progress) override;
+    void RemoveFromBook(const QString& book);
+    // Moves the filled slots of the county's row to the front, in their order.
+    void CompactBookQSOIDs(const QString& table, qint64 countyId, int slotCount);
+
+    // --- Posting state read by the screens and rules ---
+    qint64 AwardID() const { return m_awardId; }
+    void setAwardID(qint64 id) { m_awardId = id; }
+    qint64 CountyID() const { return m_countyId; }
+    void setCountyID(qint64 id) { m_countyId = id; }
+    // The book being posted (for error reports) and the step reached.
+    QString BookBeingPosted() const { return m_bookName; }
+    QString Checkpoint() const { return m_checkpoint; }
+    // "Posted:" + table lines of the QSO being posted.
+    QString PostedContext() const { return m_postedContext; }
+
+private:
+    clsQSO& qso();
+    SqliteDatabase& db();
+    bool userSide();
+    bool teamMateSide();
+    bool mobileLate();
+    // The worked station's Call ID, looked up once per QSO into the posting record.
+    qint64 lookUp();
+    bool holdsStar(qint64 callId);
+    // The station held the award (0: a star) on the date; answered once per posting.
+    bool holdsAward(int awardId, qint64 callId, const QDate& date);
+    void removeNeed(qint64 countyId);
+    // Hands the needs removed by a stored posting run to the needs engine.
+    void flushNeeds();
+    void dispatch(const BookCatalogue::Book& book, bool showDialog);
+    void addSelfCreditLines();
+    void postAllInTransaction(qint64 qsoId, bool showDialog, ProgressReporter* progress);
+    void removeCountyEntry(const QString& table);
+    void removeFromSlots(const BookCatalogue::Book& book, const QString& table);
+    void removeSeriesEntry(const BookCatalogue::Book& book);
+    bool isMyOperationMobileInCounty();
+
+    // Rules of their own kinds; each answers whether it credited.
+    bool Post5Star(bool selfCredit);
+    bool PostStarXX(bool selfCredit);
+    bool Post5Band(int preferenceBand);
+    bool Post5Mode(qint64 countyId, qint64 qsoId, const QString& mode);
+    bool PostBingoCinco(bool selfCredit);
+    bool IsBingoCall();
+    bool CallSuffixHasCountyInitial(const QString& call, const QString& county);
+    bool PostNthTime(bool selfCredit);
+    bool PostListOfCountiesBook();
+    bool PostMasterGold();
+    bool PostMasterPlatinum(qint64 callId);
+    bool PostCallEntry();
+    bool PostYLOM();
+    bool HasUSAPAPrefix(const QString& letter);
+    bool PostUSAPAPrefix(const QString& letter);
+    void PostOwnUSAPAPrefix(const QString& letter);
+    void RemoveUSAPAEntry();
+    void UpdatePolarisGeminiOpen(const QString& book);
+    bool PostXmittedCounties(bool show);
+    bool PostXmittedCountiesMG();
+    bool PostXmittedCountiesMP();
+    bool PostXmittedCountiesMD(bool show);
+    bool PostXmittedCountiesDD(bool show);
+    // The award ID of a series book from the current side's award windows; unchanged when none.
+    void setAwardIdFromWindows(const QString& book);
+
+    Session& m_session;
+    BookNeeds* m_needs = nullptr;
+    SavedQsoList m_ownLines;
+    SavedQsoLines* m_lines = &m_ownLines;
+
+    // Posting state.
+    QString m_bookName;  // dot-free
+    QString m_tableName; // as the dialog names it
+    const BookCatalogue::Book* m_book = nullptr;
+    bool m_credited = false;
+    bool m_selfCredited = false;
+    bool m_calledByName = false;
+    qint64 m_countyId = 0;
+    qint64 m_awardId = 0;
+    QString m_lineSuffix;
+    QString m_lastHisHeader;
+    QString m_lastMyHeader;
+    QString m_selfCreditBuffer;
+    QString m_checkpoint;
+    QString m_postedContext;
+    bool m_posting = false;
+
+    // The worked station (in the directory's posting record), looked up at most once per QSO.
+    QString m_cachedCallId;
+    QString m_lookUpKey;
+
+    struct AwardQuestion
+    {
+        int awardId;
+        qint64 callId;
+        QDate date;
+        bool operator==(const AwardQuestion&) const = default;
+    };
+    QList<QPair<AwardQuestion, bool>> m_awards;
+
+    struct PendingNeed
+    {
+        QString book;
+        QString call;
+        qint64 countyId;
+    };
+    QList<PendingNeed> m_pendingNeeds;
+
+    // Removal state.
+    qint64 m_deleteQsoId = 0;
+    qint64 m_deleteCountyId = 0;
+};

@@ -1,0 +1,405 @@
+#include "AwardBooksFixture.h"
+#include "books/BookNeeds.h"
+#include "books/clsBook.h"
+#include "books/clsFilter.h"
+#include "core/BookTables.h"
+#include "core/clsSettings.h"
+#include "directory/DirectoryLoad.h"
+#include "logging/LoggingState.h"
+#include "logging/clsQSO.h"
+
+#include <QSet>
+
+namespace {
+
+// Writes down which needs the engine removes.
+class RecordingNeeds : public BookNeeds
+{
+public:
+    void RemoveBookNeed(const QString& book, const QString& call, qint64 countyId) override
+    {
+        removed << book.trimmed() + QLatin1Char('/') + call + QLatin1Char('/') + QString::number(countyId);
+    }
+    void NeedsChanged(bool teamMateToo) override { changed << teamMateToo; }
+
+    QStringList removed;
+    QList<bool> changed;
+};
+
+class BookPostingTest : public AwardBooksTest
+{
+protected:
+    void SetUp() override
+    {
+        AwardBooksTest::SetUp();
+        directory().own().setCurrentCall(QStringLiteral("K1ABC"));
+        books().filter().LoadFilters(session());
+        engine().setNeeds(&needs);
+    }
+
+    clsBook& engine() { return clsBook::of(session()); }
+    clsQSO& current() { return LoggingState::of(session()).currentQSO(); }
+    QStringList lines() { return static_cast<SavedQsoList&>(engine().savedQso()).lines(); }
+
+    // Stores a QSO with W2DEF (a big rig) made QRP on 40 m CW from my home county, fixed, and
+    // makes it the current QSO.
+    qint64 store(qint64 hisCounty, const QDate& date, const QString& myOperation = QStringLiteral("F"))
+    {
+        clsQSO& q = current();
+        q.setLogCall(QStringLiteral("W2DEF"));
+        q.setCallID(Ids::BobCallId);
+        q.setCountyIDHis(hisCounty);
+        q.setCountyIDMine(Ids::IaOBrien);
+        q.setLogDate(date);
+        q.setLogTime(QStringLiteral("1200"));
+        q.setFrequency(QStringLiteral("7.040"));
+        q.setMode(QStringLiteral("CW"));
+        q.setSubMode(QString());
+        q.setBand(QStringLiteral("40"));
+        q.setRSTHis(QStringLiteral("599"));
+        q.setRSTMine(QStringLiteral("599"));
+        q.setOperationHis(QStringLiteral("F"));
+        q.setOperationMine(myOperation);
+        q.setQRP(QStringLiteral("Yes"));
+        q.setBigRig(QStringLiteral("Yes"));
+        q.AddNew(session());
+        return q.QSOID();
+    }
+
+    QList<QPair<qint64, qint64>> entries(const QString& table, SqliteDatabase* in = nullptr)
+    {
+        RecordSet rs = (in ? *in : log()).query(QStringLiteral("SELECT [County ID], [QSO ID] FROM [%1] ORDER BY [County ID]").arg(table));
+        QList<QPair<qint64, qint64>> got;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            got << qMakePair(rs.number(QStringLiteral("County ID")), rs.number(QStringLiteral("QSO ID")));
+        return got;
+    }
+    int countLines(const QString& prefix)
+    {
+        int n = 0;
+        for (const QString& l : lines())
+            n += l.startsWith(prefix) ? 1 : 0;
+        return n;
+    }
+    void setFilter(const QString& book, const QString& band, const QString& mode)
+    {
+        clsFilter& f = books().filter();
+        f.setBook(book);
+        f.setBand(band);
+        f.setMode(mode);
+        f.SaveFilterSettings(session());
+    }
+
+    RecordingNeeds needs;
+};
+
+const QString Forty = QStringLiteral("Book -  40 Meters");
+
+TEST_F(BookPostingTest, CountiesOutsideTheCountyRangeGetNoSingleSlotEntry)
+{
+    for (qint64 county : {qint64(Ids::DxCounty), qint64(Ids::NoCounty), qint64(Ids::CityWashington)}) {
+        SCOPED_TRACE(county);
+        store(county, QDate(2024, 3, 1));
+        engine().PostAll(current().QSOID(), true);
+        for (const char* table : {"Book -  40 Meters", "Book - Big Rig", "Book - USA - QRP"})
+            EXPECT_TRUE(entries(QLatin1String(table)).isEmpty()) << table;
+    }
+    EXPECT_EQ(countLines(QStringLiteral("     Posted:")), 0);
+    EXPECT_TRUE(needs.removed.isEmpty());
+}
+
+TEST_F(BookPostingTest, OneCountyThreeBooksOneHeaderAndASecondPostingChangesNothing)
+{
+    // W2DEF is a 1x3 call: that book's filter keeps it to 20 m.
+    setFilter(QStringLiteral("Call Combo - 1x3"), QStringLiteral("20"), QStringLiteral("All"));
+    const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1));
+    engine().PostAll(id, true);
+
+    EXPECT_EQ(entries(Forty), (QList<QPair<qint64, qint64>>{{Ids::VaFairfax, id}}));
+    EXPECT_EQ(entries(QStringLiteral("Book - Big Rig")).size(), 1);
+    EXPECT_EQ(entries(QStringLiteral("Book - USA - QRP")).size(), 1);
+    const QStringList first = lines();
+    ASSERT_GE(first.size(), 4);
+    EXPECT_EQ(first[0], QStringLiteral("'*' Indicates 'Self Credit - Your County'"));
+    EXPECT_EQ(first[1], QString());
+    EXPECT_TRUE(first[2].startsWith(QStringLiteral("K1ABC QSO With W2DEF On "))) << first[2].toStdString();
+    EXPECT_TRUE(first[2].endsWith(QStringLiteral(" At 12:00"))) << first[2].toStdString();
+    EXPECT_EQ(countLines(QStringLiteral("His County: ")), 1);
+    EXPECT_EQ(countLines(QStringLiteral("     Posted: W2DEF to Book - ")), 3);
+    EXPECT_TRUE(first.contains(QStringLiteral("     Posted: W2DEF to Book -  40 Meters")));
+    EXPECT_EQ(QSet<QString>(needs.removed.begin(), needs.removed.end()).size(), 3);
+    EXPECT_TRUE(needs.removed.contains(QStringLiteral("40 Meters/K1ABC/%1").arg(Ids::VaFairfax)));
+
+    // Posted again: the entries stay those of the first posting, nothing is credited or removed.
+    engine().savedQso().clearLines();
+    needs.removed.clear();
+    engine().PostAll(id, true);
+    EXPECT_EQ(entries(Forty), (QList<QPair<qint64, qint64>>{{Ids::VaFairfax, id}}));
+    EXPECT_EQ(countLines(QStringLiteral("     Posted:")), 0);
+    EXPECT_EQ(countLines(QStringLiteral("His County:")), 0);
+    EXPECT_TRUE(needs.removed.isEmpty());
+}
+
+TEST_F(BookPostingTest, SelfCreditStartsTheDayAfterTheCutOver)
+{
+    struct Case
+    {
+        QDate date;
+        bool selfCredit;
+    } cases[] = {{QDate(2017, 2, 15), false}, {QDate(2017, 2, 16), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
+        log().exec(QStringLiteral("DELETE FROM [%1]").arg(Forty));
+        engine().savedQso().clearLines();
+        const qint64 id = store(Ids::VaFairfax, c.date, QStringLiteral("M"));
+        engine().PostAll(id, true);
+
+        QList<QPair<qint64, qint64>> expected{{Ids::IaOBrien, -id}, {Ids::VaFairfax, id}};
+        if (!c.selfCredit)
+            expected.removeFirst();
+        EXPECT_EQ(entries(Forty), expected);
+        EXPECT_EQ(engine().IsQSOInBook(-id, QStringLiteral("40 Meters")), c.selfCredit);
+        EXPECT_EQ(engine().IsCountyInBook(Ids::IaOBrien, QStringLiteral("Book -  40 Meters")), c.selfCredit);
+        EXPECT_TRUE(engine().IsQSOInBook(id, QStringLiteral(" 40 Meters")));
+        const QStringList l = lines();
+        qsizetype my = -1;
+        for (qsizetype i = 0; i < l.size() && my < 0; ++i)
+            my = l[i].startsWith(QStringLiteral("My County: ")) ? i : -1;
+        EXPECT_EQ(my >= 0, c.selfCredit) << l.join(QLatin1Char('|')).toStdString();
+        if (c.selfCredit)
+            EXPECT_EQ(l[my], QStringLiteral("My County: O'Brien IA"));
+        if (c.selfCredit) {
+            ASSERT_LT(my + 1, l.size());
+            EXPECT_EQ(l[my + 1], QStringLiteral("    * Posted: W2DEF to Book -  40 Meters"));
+        }
+    }
+}
+
+TEST_F(BookPostingTest, ARenamedCountyShowsItsOldNameBeforeTheChange)
+{
+    struct Case
+    {
+        QDate date;
+        const char* header;
+    } cases[] = {{QDate(2015, 4, 30), "His County: Shannon"}, {QDate(2015, 5, 1), "His County: Oglala Lakota"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        engine().savedQso().clearLines();
+        log().exec(QStringLiteral("DELETE FROM [%1]").arg(Forty));
+        store(Ids::SdOglalaLakota, c.date);
+        engine().PostAll(current().QSOID(), true);
+        EXPECT_EQ(countLines(QLatin1String(c.header)), 1) << lines().join(QLatin1Char('|')).toStdString();
+    }
+    // The stored QSO keeps the county it was logged in.
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] WHERE [County ID] = ?"), {Ids::SdOglalaLakota}).toInt(), 2);
+}
+
+TEST_F(BookPostingTest, TheFilterTestsTheQsosOwnModeByTheGroupRules)
+{
+    // A phone book takes no CW contact, whatever the screen showed; a CW book does.
+    setFilter(QStringLiteral("USA - QRP"), QStringLiteral("All"), QStringLiteral("Phone (All)"));
+    setFilter(QStringLiteral("Big Rig"), QStringLiteral("All"), QStringLiteral("CW"));
+    setFilter(QStringLiteral("USA - Digital"), QStringLiteral("All"), QStringLiteral("Data (All)"));
+    const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1));
+    engine().PostAll(id, false);
+    EXPECT_TRUE(entries(QStringLiteral("Book - USA - QRP")).isEmpty());
+    EXPECT_EQ(entries(QStringLiteral("Book - Big Rig")).size(), 1);
+    // A CW QSO passes the Data group's filter but not the book's own rule.
+    EXPECT_TRUE(entries(QStringLiteral("Book - USA - Digital")).isEmpty());
+
+    current().setMode(QStringLiteral("SSB"));
+    current().setQSOID(id + 1000);
+    engine().PostAll(id + 1000, false);
+    EXPECT_EQ(entries(QStringLiteral("Book - USA - QRP")).size(), 1);
+
+    current().setMode(QStringLiteral("RTTY"));
+    current().setCountyIDHis(Ids::VaArlington);
+    current().setQSOID(id + 2000);
+    engine().PostAll(id + 2000, false);
+    EXPECT_EQ(entries(QStringLiteral("Book - USA - Digital")), (QList<QPair<qint64, qint64>>{{Ids::VaArlington, id + 2000}}));
+}
+
+TEST_F(BookPostingTest, AFailingBookLeavesNothingOfTheQsoAndIsReported)
+{
+    log().exec(QStringLiteral("DROP TABLE [Book - USA - QRP]"));
+    const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1));
+    t.prompt().expectTell(QStringLiteral("PostAll"));
+    engine().PostAll(id, false);
+    t.prompt().verify();
+    EXPECT_TRUE(entries(Forty).isEmpty());
+    EXPECT_TRUE(entries(QStringLiteral("Book - Big Rig")).isEmpty());
+    // The needs stay as the books are.
+    EXPECT_TRUE(needs.removed.isEmpty());
+
+    // The engine posts the next QSO as usual.
+    log().exec(QStringLiteral("DELETE FROM [Book List] WHERE [Book Name] = 'USA - QRP'"));
+    books().replaceFilters(std::make_unique<colFilters>());
+    books().setUserBooks(nullptr);
+    engine().PostAll(id, false);
+    EXPECT_EQ(entries(Forty).size(), 1);
+}
+
+TEST_F(BookPostingTest, RemovalTakesBothSignsFromEveryBookButSpecial)
+{
+    CreateBookTable(log(), QStringLiteral("Book - Special"));
+    const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1), QStringLiteral("M"));
+    engine().PostAll(id, false);
+    ASSERT_EQ(entries(Forty).size(), 2);
+    log().exec(QStringLiteral("INSERT INTO [Book - Special] ([County ID], [QSO ID]) VALUES (?, ?)"), {Ids::VaFairfax, id});
+    log().exec(QStringLiteral("INSERT INTO [Book - Xmitted Counties - MG] ([County ID], [QSO ID]) VALUES (?, ?)"), {Ids::IaOBrien, id});
+    log().exec(QStringLiteral("INSERT INTO [Book - YL/OM] ([County ID], [QSO ID - 1], [QSO ID - 2]) VALUES (?, 7, ?)"), {Ids::VaArlington, -id});
+    log().exec(QStringLiteral("INSERT INTO [QSO - Problems] ([QSO ID]) VALUES (?)"), {id});
+    log().exec(QStringLiteral("INSERT INTO [QSO - Problems] ([QSO ID]) VALUES (?)"), {id + 1});
+
+    engine().DeleteEntry(id, Ids::VaFairfax, nullptr);
+
+    for (const char* table : {"Book -  40 Meters", "Book - Big Rig", "Book - USA - QRP", "Book - Xmitted Counties - MG", "Book - YL/OM"})
+        EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QLatin1String(table))).toInt(), 0) << table;
+    EXPECT_EQ(entries(QStringLiteral("Book - Special")).size(), 1);
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Problems] WHERE [QSO ID] = ?"), {id}).toInt(), 0);
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Problems] WHERE [QSO ID] = ?"), {id + 1}).toInt(), 1);
+    EXPECT_EQ(needs.changed, QList<bool>{false});
+}
+
+TEST_F(BookPostingTest, SlotsAreClearedAndClosedUpByTheBooksRule)
+{
+    struct Case
+    {
+        const char* table;
+        const char* prefix;
+        QVariantList before;
+        QVariantList after; // empty: the row is gone
+    } cases[] = {
+        {"Book - 5 Star", "QSO ID - ", {11, 12, 13, 14, 15}, {11, 13, 14, 15, QVariant()}},
+        {"Book - 5 Star", "QSO ID - ", {11, -12, 13, QVariant(), QVariant()}, {11, 13, QVariant(), QVariant(), QVariant()}},
+        {"Book - 5 Star", "QSO ID - ", {12, QVariant(), QVariant(), QVariant(), QVariant()}, {}},
+        {"Book - 5 Band", "QSO ID - ", {11, 12, 13, QVariant(), 15}, {11, QVariant(), 13, QVariant(), 15}},
+        {"Book - BINGO - Cinco", "QSO ID - ", {-12, 13, QVariant(), QVariant(), QVariant()}, {13, QVariant(), QVariant(), QVariant(), QVariant()}},
+        {"Book - 5 Mode", "QSO ID - Mode ", {12, 13, QVariant(), QVariant(), QVariant()}, {13, QVariant(), QVariant(), QVariant(), QVariant()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        QStringList columns;
+        QStringList marks;
+        for (int n = 1; n <= c.before.size(); ++n) {
+            columns << QStringLiteral("[%1%2]").arg(QLatin1String(c.prefix)).arg(n);
+            marks << QStringLiteral("?");
+        }
+        log().exec(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(c.table)));
+        log().exec(QStringLiteral("INSERT INTO [%1] ([County ID], %2) VALUES (?, %3)").arg(QLatin1String(c.table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                   QVariantList{Ids::VaFairfax} + c.before);
+
+        engine().DeleteEntry(12, Ids::VaFairfax, nullptr);
+
+        RecordSet rs = log().query(QStringLiteral("SELECT %1 FROM [%2]").arg(columns.join(QLatin1Char(',')), QLatin1String(c.table)));
+        if (c.after.isEmpty()) {
+            EXPECT_EQ(rs.recordCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(rs.recordCount(), 1);
+        rs.moveFirst();
+        for (int n = 0; n < c.after.size(); ++n)
+            EXPECT_EQ(rs.value(n).isNull() ? QVariant() : QVariant(rs.value(n).toLongLong()),
+                      c.after[n].isNull() ? QVariant() : QVariant(c.after[n].toLongLong()))
+                << "slot " << n + 1;
+    }
+}
+
+TEST_F(BookPostingTest, CompactingMovesTheFilledSlotsToTheFront)
+{
+    log().exec(QStringLiteral("INSERT INTO [Book - 5 Star] ([County ID], [QSO ID - 1], [QSO ID - 3], [QSO ID - 5]) VALUES (?, 1, 3, -5)"), {Ids::VaFairfax});
+    engine().CompactBookQSOIDs(QStringLiteral("Book - 5 Star"), Ids::VaFairfax, 5);
+    RecordSet rs = log().query(QStringLiteral("SELECT [QSO ID - 1], [QSO ID - 2], [QSO ID - 3], [QSO ID - 4] FROM [Book - 5 Star]"));
+    rs.moveFirst();
+    EXPECT_EQ(rs.value(0).toInt(), 1);
+    EXPECT_EQ(rs.value(1).toInt(), 3);
+    EXPECT_EQ(rs.value(2).toInt(), -5);
+    EXPECT_TRUE(rs.value(3).isNull());
+}
+
+TEST_F(BookPostingTest, DeletingAQsoThroughTheStoreTakesItOutOfTheBooks)
+{
+    const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1));
+    engine().PostAll(id, false);
+    ASSERT_EQ(entries(Forty).size(), 1);
+    clsQSO().Delete(session(), QString::number(id), Ids::VaFairfax, nullptr);
+    EXPECT_TRUE(entries(Forty).isEmpty());
+    EXPECT_TRUE(entries(QStringLiteral("Book - Big Rig")).isEmpty());
+}
+
+TEST_F(BookPostingTest, RepostMovesTheCreditsToTheEditedQso)
+{
+    const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1));
+    engine().PostAll(id, false);
+    ASSERT_EQ(entries(Forty).size(), 1);
+    current().setBand(QStringLiteral("20"));
+    engine().Repost(id, nullptr, Ids::VaFairfax);
+    EXPECT_TRUE(entries(Forty).isEmpty());
+    EXPECT_EQ(entries(QStringLiteral("Book -  20 Meters")), (QList<QPair<qint64, qint64>>{{Ids::VaFairfax, id}}));
+}
+
+TEST_F(BookPostingTest, AdifPostingPassesTheFiltersBy)
+{
+    setFilter(QStringLiteral("Big Rig"), QStringLiteral("20"), QStringLiteral("SSB"));
+    const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1));
+    engine().PostAll(id, false);
+    EXPECT_TRUE(entries(QStringLiteral("Book - Big Rig")).isEmpty());
+    engine().PostADIF(id);
+    EXPECT_EQ(entries(QStringLiteral("Book - Big Rig")).size(), 1);
+}
+
+TEST_F(BookPostingTest, TheYlBookTakesAMobileYlFromTheDirectoryInMemoryOrTheDatabase)
+{
+    struct Case
+    {
+        const char* call;
+        qint64 callId;
+        const char* hisOperation;
+        bool inMemory;
+        bool credited;
+    } cases[] = {
+        {"N3GHI", Ids::CarolCallId, "M", false, true},
+        {"N3GHI", Ids::CarolCallId, "M", true, true},
+        {"N3GHI", Ids::CarolCallId, "F", true, false},
+        {"W2DEF", Ids::BobCallId, "M", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.call) + " " + c.hisOperation + (c.inMemory ? " memory" : " database"));
+        log().exec(QStringLiteral("DELETE FROM [Book - YL]"));
+        directory().directory().clear();
+        if (c.inMemory)
+            CountyHunters::GetAll(session());
+        store(Ids::VaFairfax, QDate(2024, 3, 1));
+        current().setLogCall(QLatin1String(c.call));
+        current().setCallID(c.callId);
+        current().setOperationHis(QLatin1String(c.hisOperation));
+        engine().PostAll(current().QSOID(), false);
+        EXPECT_EQ(entries(QStringLiteral("Book - YL")).size(), c.credited ? 1 : 0);
+    }
+}
+
+TEST_F(BookPostingTest, PostingForTheTeamMateWritesHisLogAndGivesTheCallBack)
+{
+    giveTeamMate(QStringLiteral("W2DEF"), Ids::BobCallId);
+    SqliteDatabase& his = session().logDb(QStringLiteral("W2DEF"));
+    const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1));
+
+    engine().PostAllForTeamMate(id, false);
+    EXPECT_EQ(entries(Forty, &his).size(), 1);
+    EXPECT_TRUE(entries(Forty).isEmpty());
+    EXPECT_TRUE(needs.removed.contains(QStringLiteral("40 Meters/W2DEF/%1").arg(Ids::VaFairfax)));
+    EXPECT_EQ(session().currentCall(), QStringLiteral("K1ABC"));
+    EXPECT_EQ(session().currentCallId(), Ids::AliceCallId);
+
+    // A failure in his log: nothing of the QSO stays there, and the call is the user's again.
+    his.exec(QStringLiteral("DELETE FROM [%1]").arg(Forty));
+    his.exec(QStringLiteral("DROP TABLE [Book - USA - QRP]"));
+    t.prompt().expectTell(QStringLiteral("PostAll"));
+    engine().PostAllForTeamMate(id, false);
+    t.prompt().verify();
+    EXPECT_TRUE(entries(Forty, &his).isEmpty());
+    EXPECT_EQ(session().currentCall(), QStringLiteral("K1ABC"));
+    EXPECT_EQ(session().currentCallId(), Ids::AliceCallId);
+}
+
+} // namespace
