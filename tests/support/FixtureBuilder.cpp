@@ -100,11 +100,11 @@ QString FixtureBuilder::smallReferenceDataFolder()
               "1181,1180\n"
               "2785,2807\n"
               "2807,2785\n");
-    // The bands and sub modes are few: take the shipped lists as they are.
-    for (const char* shipped : {"bands.csv", "modes-sub.csv"})
-        QFile::copy(QDir(InstallationBuilder::defaultReferenceDataFolder()).filePath(QLatin1String(shipped)),
-                    dir.filePath(QLatin1String(shipped)));
-    // The small master names one award; the tests add the awards they name.
+    // The bands are few: take the shipped list as it is.
+    QFile::copy(QDir(InstallationBuilder::defaultReferenceDataFolder()).filePath(QStringLiteral("bands.csv")),
+                dir.filePath(QStringLiteral("bands.csv")));
+    // No sub modes, and one award name in the master: the tests add the rows they name.
+    writeFile(dir.filePath(QStringLiteral("modes-sub.csv")), "Mode ID,Sub Mode,Sort Code\n");
     writeFile(dir.filePath(QStringLiteral("award-names.csv")), "Award ID,Award Name\n69,BINGO - Cinco\n");
     return folder;
 }
