@@ -87,34 +87,51 @@ void step(MasterUpdateContext& ctx, qint64& counter, bool counted = true)
     ctx.pollCancel();
 }
 
-// The walk shared by the big-rig and YL merges: a master row the shared table lacks is added,
-// in full when it lies beyond the shared table's last key, else as `added` builds it.
-void mergeByCallId(MasterUpdateContext& ctx, const QString& table, const std::function<void(const MasterRows&, int)>& added)
+// One step of a walk over master rows and shared rows in Call ID order; each says whether the
+// step counts on the panel.
+struct CallIdWalk
 {
-    MasterRows master;
-    if (!readOrKeep(ctx, table, master, orderBy(CallId)))
-        return;
-    const QVector<SharedKey> walk = sharedKeys(ctx, table, CallId);
+    std::function<bool(int m)> beyondShared;                 // the shared rows are used up
+    std::function<bool(int m, const SharedKey& shared)> same; // both have the Call ID
+    std::function<bool(int m)> sharedLacks;                  // the master's Call ID comes first
+    bool countSharedOnly = true;                              // the shared row's Call ID comes first
+};
+
+void walkByCallId(MasterUpdateContext& ctx, const QString& table, const MasterRows& master, const QVector<SharedKey>& walk,
+                  const CallIdWalk& steps)
+{
     const int idColumn = master.column(CallId);
     ctx.startTable(table, master.rows.size());
     qint64 counter = 0;
     int w = 0;
     for (int m = 0; m < master.rows.size();) {
         const qint64 id = keyOf(master.rows.at(m).at(idColumn));
+        bool counted = steps.countSharedOnly;
         if (w >= walk.size()) {
-            ctx.copyRow(table, master, m);
-            ++m;
+            counted = steps.beyondShared(m++);
         } else if (id == walk.at(w).first) {
-            ++m;
-            ++w;
+            counted = steps.same(m++, walk.at(w++));
         } else if (id < walk.at(w).first) {
-            added(master, m);
-            ++m;
+            counted = steps.sharedLacks(m++);
         } else {
             ++w;
         }
-        step(ctx, counter);
+        step(ctx, counter, counted);
     }
+}
+
+// The big-rig and YL merges: a master row the shared table lacks is added, in full when it
+// lies beyond the shared table's last key, else as `added` builds it.
+void mergeByCallId(MasterUpdateContext& ctx, const QString& table, const std::function<void(const MasterRows&, int)>& added)
+{
+    MasterRows master;
+    if (!readOrKeep(ctx, table, master, orderBy(CallId)))
+        return;
+    CallIdWalk steps;
+    steps.beyondShared = [&](int m) { ctx.copyRow(table, master, m); return true; };
+    steps.same = [](int, const SharedKey&) { return true; };
+    steps.sharedLacks = [&](int m) { added(master, m); return true; };
+    walkByCallId(ctx, table, master, sharedKeys(ctx, table, CallId), steps);
 }
 
 } // namespace
@@ -211,35 +228,19 @@ void MergeSilentKeys(MasterUpdateContext& ctx)
     MasterRows master;
     if (!readOrKeep(ctx, table, master, orderBy(CallId)))
         return;
-    const QVector<SharedKey> walk = sharedKeys(ctx, table, CallId, {}, date);
-    const int idColumn = master.column(CallId);
     const int dateColumn = master.column(date);
-    ctx.startTable(table, master.rows.size());
-    qint64 counter = 0;
-    int w = 0;
-    for (int m = 0; m < master.rows.size();) {
-        const qint64 id = keyOf(master.rows.at(m).at(idColumn));
-        if (w >= walk.size()) {
-            ctx.copyRow(table, master, m);
-            ++m;
-            step(ctx, counter, false);
-        } else if (id == walk.at(w).first) {
-            const QVariant masterDate = dateColumn >= 0 ? master.rows.at(m).at(dateColumn) : QVariant();
-            const QVariant sharedDate = walk.at(w).extra;
-            if (!masterDate.isNull() && !sharedDate.isNull() && masterDate.toString().trimmed() != sharedDate.toString().trimmed())
-                UpdateChangedFields(ctx, table, walk.at(w).rowid, master, m);
-            ++m;
-            ++w;
-            step(ctx, counter);
-        } else if (id < walk.at(w).first) {
-            ctx.copyRow(table, master, m);
-            ++m;
-            step(ctx, counter);
-        } else {
-            ++w;
-            step(ctx, counter, false);
-        }
-    }
+    CallIdWalk steps;
+    steps.beyondShared = [&](int m) { ctx.copyRow(table, master, m); return false; };
+    steps.same = [&](int m, const SharedKey& shared) {
+        // A date the master corrected is taken over; one side without a date changes nothing.
+        const QVariant masterDate = dateColumn >= 0 ? master.rows.at(m).at(dateColumn) : QVariant();
+        if (!masterDate.isNull() && !shared.extra.isNull() && masterDate.toString().trimmed() != shared.extra.toString().trimmed())
+            UpdateChangedFields(ctx, table, shared.rowid, master, m);
+        return true;
+    };
+    steps.sharedLacks = [&](int m) { ctx.copyRow(table, master, m); return true; };
+    steps.countSharedOnly = false;
+    walkByCallId(ctx, table, master, sharedKeys(ctx, table, CallId, {}, date), steps);
 }
 
 void MergeCountyLines(MasterUpdateContext& ctx)

@@ -272,7 +272,8 @@ UpdateFromMaster::Result UpdateFromMaster::run(QList<MasterTableEntry>& tables)
             } else {
                 CountyHunters::GetAll(m_session);
                 CountyHunters::GetPrevious(m_session);
-                CountyHunters::SetUpCountyHunterMe(m_session);
+                // The user's own station may have moved to a master Call ID.
+                m_session.setCurrentCallId(CountyHunters::SetUpCountyHunterMe(m_session).CallID());
             }
         } catch (const std::exception& e) {
             m_session.prompt().tell(m_session.appTitle(), QStringLiteral("The directory could not be reloaded:\r\n%1").arg(QString::fromUtf8(e.what())),

@@ -8,14 +8,16 @@
 void ReloadAfterMasterUpdate(Session& session)
 {
     CountyHunters::GetAll(session);
-    CountyHunters::SetUpCountyHunterMe(session);
-    // The template log of a new installation has no books of its own yet.
-    if (!session.isTemplateCall())
-        CreateAwardBooks(session);
+    // The user's own station may have moved to a master Call ID.
+    const clsCountyHunter& me = CountyHunters::SetUpCountyHunterMe(session);
+    session.setCurrentCallId(me.CallID());
+    session.setTeamMateCall(me.TeamMateID() > 0 ? me.TeamMateCall() : QString());
+    CreateAwardBooks(session);
     FixKnownTempCallID(session);
     CountyHunters::GetAll(session);
     CountyHunters::GetPrevious(session);
     ModeLists& lists = ModeLists::of(session);
     lists.modes.LoadModes(session);
     lists.subModes.LoadSubModes(session);
+    // The Nth-time award windows join this reload once the book engine keeps them.
 }
