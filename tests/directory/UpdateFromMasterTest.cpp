@@ -462,3 +462,50 @@ TEST_F(MasterUpdateTest, WholeShippedListRunsToTheEnd)
         EXPECT_FALSE(entry.selected) << qPrintable(entry.name);
     EXPECT_EQ(count(common(), QStringLiteral("SELECT COUNT(*) FROM [Award Names]")), count(master(), QStringLiteral("SELECT COUNT(*) FROM [Award Names]")));
 }
+
+TEST_F(MasterUpdateTest, FailingTableKeepsItsRowsAndNoLaterTableStarts)
+{
+    master().exec(QStringLiteral("UPDATE [Bands] SET [Sort Code] = 99"));
+    master().exec(QStringLiteral("INSERT INTO [Teams] ([Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID]) VALUES ('K1ABC', 'N3GHI', 2100, 3000)"));
+    master().exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) VALUES (2100)"));
+    // A shared table that takes the emptying but fails the copy: its rows must survive.
+    common().execScript(QStringLiteral("DROP TABLE [Teams]; CREATE TABLE [Teams Kept] ([Call 1] TEXT, [Team Member 1 ID] INTEGER);"
+                                       "INSERT INTO [Teams Kept] VALUES ('W2DEF', 1500);"
+                                       "CREATE VIEW [Teams] AS SELECT * FROM [Teams Kept];"
+                                       "CREATE TRIGGER [Teams Emptied] INSTEAD OF DELETE ON [Teams] BEGIN DELETE FROM [Teams Kept]; END;"));
+    const QString versionBefore = versionOf(common());
+
+    const UpdateFromMaster::Result result = update({QStringLiteral("Bands"), QStringLiteral("Teams"), QStringLiteral("YLs")});
+
+    EXPECT_EQ(result.outcome, UpdateFromMaster::Outcome::Failed);
+    EXPECT_EQ(result.stoppedAt, QStringLiteral("Teams"));
+    EXPECT_TRUE(result.message.contains(QStringLiteral("stopped at the table 'Teams'"))) << qPrintable(result.message);
+    EXPECT_EQ(count(common(), QStringLiteral("SELECT COUNT(*) FROM [Bands] WHERE [Sort Code] <> 99")), 0);
+    EXPECT_EQ(count(common(), QStringLiteral("SELECT COUNT(*) FROM [Teams] WHERE [Call 1] = 'W2DEF'")), 1);
+    EXPECT_EQ(count(common(), QStringLiteral("SELECT COUNT(*) FROM [YLs] WHERE [Call ID] = 2100")), 0);
+    EXPECT_EQ(versionOf(common()), versionBefore);
+    EXPECT_FALSE(m_entries.at(0).selected);
+    EXPECT_TRUE(m_entries.at(1).selected);
+    EXPECT_TRUE(m_entries.at(2).selected);
+    const auto& shown = t.prompt().shown();
+    const auto told = std::find_if(shown.begin(), shown.end(), [](const auto& s) { return s.text.contains(QStringLiteral("stopped at")); });
+    ASSERT_NE(told, shown.end());
+    EXPECT_EQ(told->icon, Prompt::Icon::Critical);
+}
+
+TEST_F(MasterUpdateTest, RowsTheSharedTableRefusesAreCountedAndListed)
+{
+    // A master written by another program may hold rows the shared table's rules refuse.
+    master().execScript(QStringLiteral("DROP TABLE [States]; CREATE TABLE [States] ([State ID] TEXT, [State] TEXT, [County Count] INTEGER);"
+                                       "INSERT INTO [States] VALUES ('IA', 'Iowa', 99), ('IA', 'Iowa again', 98), ('VA', 'Virginia', 95);"));
+
+    const UpdateFromMaster::Result result = update({QStringLiteral("States")});
+
+    ASSERT_TRUE(result.completed());
+    EXPECT_EQ(common().scalar(QStringLiteral("SELECT GROUP_CONCAT([State], ' ') FROM (SELECT [State] FROM [States] ORDER BY [State ID])")).toString(),
+              QStringLiteral("Iowa Virginia"));
+    ASSERT_EQ(result.refusedRows.size(), 1);
+    EXPECT_TRUE(result.refusedRows.first().startsWith(QStringLiteral("States: row (IA, Iowa again, 98)"))) << qPrintable(result.refusedRows.first());
+    EXPECT_TRUE(result.message.startsWith(QStringLiteral("Update Complete!")));
+    EXPECT_TRUE(result.message.contains(QStringLiteral("1 rows were refused:\r\nStates:")));
+}
