@@ -40,9 +40,9 @@ QString MasterFileCheckState::dateText(const QDateTime& date, const QString& sho
 {
     if (!date.isValid())
         return QStringLiteral("N/A");
+    // "MM/DD/YY" in the settings' spelling becomes Qt's "MM/dd/yy".
     QString format = shortDateFormat;
-    format.replace(QLatin1String("MM"), QLatin1String("MM")).replace(QLatin1String("DD"), QLatin1String("dd")).replace(QLatin1String("YYYY"), QLatin1String("yyyy"))
-        .replace(QLatin1String("YY"), QLatin1String("yy"));
+    format.replace(QLatin1String("DD"), QLatin1String("dd")).replace(QLatin1String("YY"), QLatin1String("yy"));
     return date.toString(format + QStringLiteral(" hh:mm:ss"));
 }
 
