@@ -1,3 +1,4 @@
+#include "ApplicantFixture.h"
 #include "BookReportFixture.h"
 #include "directory/CountyHunterDirectory.h"
 #include "directory/clsCountyHunter.h"
@@ -19,17 +20,7 @@ protected:
     void SetUp() override
     {
         BookReportTest::SetUp();
-        clsCountyHunter& me = CountyHunterDirectory::of(session()).own();
-        me.setCurrentCall(QStringLiteral("K1ABC"));
-        me.setFirstName(QStringLiteral("Alice"));
-        me.setMiddleInitial(QStringLiteral("Q"));
-        me.setLastName(QStringLiteral("Adams"));
-        me.setAddress(QStringLiteral("12 Elm Street"));
-        me.setCity(QStringLiteral("Primghar"));
-        me.setState(QStringLiteral("IA"));
-        me.setZipCode(QStringLiteral("51245"));
-        me.setPhoneNumber(QStringLiteral("7125550123"));
-        me.setEmailAddress(QStringLiteral("alice@example.org"));
+        SetApplicant(session());
         context.plaque = QStringLiteral("No");
         context.endorsementOne = QStringLiteral("All One Band, Mixed Modes");
         context.endorsementTwo = QStringLiteral("All Mobile");

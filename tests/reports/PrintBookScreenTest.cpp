@@ -1,3 +1,4 @@
+#include "ApplicantFixture.h"
 #include "BookReportFixture.h"
 #include "books/AwardBookState.h"
 #include "core/BookTables.h"
@@ -12,7 +13,9 @@
 #include "shell/screens/frmPrintMenu.h"
 #include "support/Screenshots.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -64,12 +67,7 @@ protected:
     void SetUp() override
     {
         BookReportTest::SetUp();
-        clsCountyHunter& me = CountyHunterDirectory::of(session()).own();
-        me.setCurrentCall(QStringLiteral("K1ABC"));
-        me.setFirstName(QStringLiteral("Alice"));
-        me.setLastName(QStringLiteral("Adams"));
-        me.setState(QStringLiteral("IA"));
-        me.setPhoneNumber(QStringLiteral("7125550123"));
+        SetApplicant(session());
         AwardBookState::of(session()).filter().LoadFilters(session());
     }
 
@@ -322,6 +320,19 @@ TEST_F(PrintBookScreen, PrintMenuBookViewAndWriteToFile)
 
     auto* list = book->findChild<QListWidget*>(QStringLiteral("lstBookList"));
     list->setCurrentItem(list->findItems(QStringLiteral(" 20 Meters"), Qt::MatchExactly).value(0));
+
+    // Whole inside the main window at its default size.
+    main.resize(frmMain::DefaultSize);
+    main.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main.grab().save(ScreenshotPath(QStringLiteral("frmPrintBook-main-window"))));
+    QWidget* viewport = main.mdiArea()->viewport();
+    for (QWidget* w : book->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !(qobject_cast<QPushButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QGroupBox*>(w)))
+            continue;
+        EXPECT_TRUE(viewport->rect().contains(QRect(w->mapTo(viewport, QPoint(0, 0)), w->size()))) << w->objectName().toStdString();
+    }
+
     book->findChild<QPushButton*>(QStringLiteral("cmdButtons_11"))->click();
     ASSERT_EQ(presenter.count, 1);
     EXPECT_EQ(presenter.shown->name, QStringLiteral("DRLog"));

@@ -57,28 +57,29 @@ void clsReport::WriteDashLine() { m_text.file.dashLine(); }
 
 void clsReport::WriteBookHeading()
 {
-    BookTextFile& f = m_text.file;
+    struct Heading
+    {
+        int column;
+        const char* text;
+    };
+    // The first column's heading starts the line; each other sets its tab column.
+    const auto headings = [this](std::initializer_list<Heading> items) {
+        m_text.tabColumns.clear();
+        for (const Heading& h : items) {
+            if (h.column > 1)
+                m_text.tabColumns << h.column;
+            m_text.file.tab(h.column).put(QLatin1String(h.text));
+        }
+        m_text.file.endLine();
+    };
     WriteUnderline();
     if (isBook(QStringLiteral("USA - CA"))) {
-        m_text.tabColumns = {18, 25, 40, 49, 54, 64};
-        f.put(QStringLiteral("County"));
-        f.tab(18).put(QStringLiteral("Call"));
-        f.tab(25).put(QStringLiteral("His City"));
-        f.tab(40).put(QStringLiteral("Date"));
-        f.tab(49).put(QStringLiteral("Band"));
-        f.tab(54).put(QStringLiteral("Mode"));
-        f.tab(64).line(QStringLiteral("MRC Status"));
-        f.line(QStringLiteral("An '*' in front of His City indicates that he was fixed "));
-        f.line(QStringLiteral("and his Home County did not match His county"));
+        headings({{1, "County"}, {18, "Call"}, {25, "His City"}, {40, "Date"}, {49, "Band"}, {54, "Mode"}, {64, "MRC Status"}});
+        m_text.file.line(QStringLiteral("An '*' in front of His City indicates that he was fixed "));
+        m_text.file.line(QStringLiteral("and his Home County did not match His county"));
     } else {
-        m_text.tabColumns = {21, 37, 48, 53, 63};
-        f.put(QStringLiteral("County"));
-        f.tab(21).put(QStringLiteral("Call(s)"));
-        f.tab(37).put(QStringLiteral("Date"));
-        f.tab(48).put(QStringLiteral("Band"));
-        f.tab(53).put(QStringLiteral("Mode"));
-        f.tab(63).line(QStringLiteral("Oper"));
-        f.tab(63).line(QStringLiteral("His"));
+        headings({{1, "County"}, {21, "Call(s)"}, {37, "Date"}, {48, "Band"}, {53, "Mode"}, {63, "Oper"}});
+        m_text.file.tab(63).line(QStringLiteral("His"));
     }
     WriteUnderline();
 }
