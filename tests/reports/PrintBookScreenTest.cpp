@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -212,6 +213,16 @@ TEST_F(PrintBookScreen, RasShowsItsStatesAndFiltersAndAnEmptyStateHidesTheReport
     EXPECT_TRUE(child<QPushButton>("cmdButtons_0")->isDefault());
     states->setEditText(QStringLiteral("VA"));
     EXPECT_TRUE(shown("fraFunction"));
+
+    // Type-ahead picks the entry that begins with the letters typed; others are refused.
+    states->setCurrentIndex(0);
+    states->setFocus();
+    QTest::keyClicks(states, QStringLiteral("m"));
+    EXPECT_EQ(states->currentText(), QStringLiteral("MD"));
+    EXPECT_EQ(text("txtAward"), QStringLiteral("Xmitted Counties - RAS - MD"));
+    t.prompt().expectTell(QStringLiteral("is an invalid entry"));
+    QTest::keyClicks(states, QStringLiteral("q"));
+    EXPECT_EQ(states->currentText(), QStringLiteral("MD"));
 }
 
 TEST_F(PrintBookScreen, TestModeCaptionsViewPrint)

@@ -12,6 +12,7 @@
 #include "reports/books/clsReport.h"
 #include "reports/layouts/ReportPresenter.h"
 #include "reports/screens/ScreenReportContext.h"
+#include "shell/screens/ComboAutoComplete.h"
 #include "shell/screens/UCThinking.h"
 
 #include <QAction>
@@ -92,6 +93,10 @@ frmPrintBook::frmPrintBook(Session& session, Services services, QWidget* parent)
     if (m_session.testMode())
         m_buttons.value(11)->setText(QStringLiteral("Print"));
     m_colours->WireFocusColors(this);
+    // Type-ahead over the lists' entries; other characters are refused.
+    auto* typeAhead = new ComboAutoComplete(m_session, this);
+    for (QComboBox* combo : {m_cmbStates, m_cmbFilterBand, m_cmbFilterMode})
+        typeAhead->attach(combo);
 }
 
 frmPrintBook::~frmPrintBook() = default;
