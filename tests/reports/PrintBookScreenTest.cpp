@@ -14,6 +14,7 @@
 #include "support/Screenshots.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
@@ -137,6 +138,13 @@ TEST_F(PrintBookScreen, ActivationFillsTheApplicantBlockAndTheBookList)
     EXPECT_EQ(frames(), (std::vector<bool>{true, true, true, true, true, true, false}));
     EXPECT_TRUE(child<QPushButton>("cmdButtons_11")->isDefault());
     EXPECT_TRUE(child<QPushButton>("cmdButtons_11")->font().italic());
+    // The button with the focus becomes the default one.
+    QApplication::setActiveWindow(screen.get());
+    child<QPushButton>("cmdButtons_12")->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(child<QPushButton>("cmdButtons_12")->isDefault());
+    EXPECT_FALSE(child<QPushButton>("cmdButtons_11")->isDefault());
+    child<QPushButton>("cmdButtons_11")->setFocus();
     EXPECT_TRUE(screen->grab().save(ScreenshotPath(QStringLiteral("frmPrintBook"))));
     // Every button whole inside the screen at the main window's default size.
     for (QPushButton* b : screen->findChildren<QPushButton*>()) {

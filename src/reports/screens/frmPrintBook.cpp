@@ -115,6 +115,7 @@ QPushButton* frmPrintBook::commandButton(QWidget* parent, int index, const QStri
     b->setToolTip(toolTip);
     b->setMinimumWidth(120);
     m_buttons.insert(index, b);
+    b->installEventFilter(this);
     connect(b, &QPushButton::clicked, this, [this, index] { cmdButtons_Click(index); });
     return b;
 }
@@ -523,6 +524,16 @@ void frmPrintBook::unload()
         }
     }
     close();
+}
+
+bool frmPrintBook::eventFilter(QObject* watched, QEvent* event)
+{
+    // The button with the focus is the default one.
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* b = qobject_cast<QPushButton*>(watched); b && m_buttons.key(b, -1) >= 0)
+            markDefault(b);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmPrintBook::closeEvent(QCloseEvent* event)
