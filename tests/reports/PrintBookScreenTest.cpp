@@ -362,4 +362,11 @@ TEST_F(PrintBookScreen, PrintMenuBookViewAndWriteToFile)
     book->findChild<QPushButton*>(QStringLiteral("cmdButtons_12"))->click();
     EXPECT_TRUE(QFile::exists(t.filePath(QStringLiteral("K1ABC - 20 Meters.txt"))));
     EXPECT_EQ(presenter.count, 1);
+
+    // Main Menu closes the screen and its window, and shows the main menu.
+    book->findChild<QPushButton*>(QStringLiteral("cmdButtons_0"))->click();
+    flushDeferredDeletes();
+    EXPECT_EQ(main.findChild<frmPrintBook*>(QLatin1String(frmPrintBook::FormName)), nullptr);
+    ASSERT_NE(main.mdiArea()->activeSubWindow(), nullptr);
+    EXPECT_EQ(main.mdiArea()->activeSubWindow()->widget()->objectName(), QStringLiteral("frmMainMenu"));
 }
