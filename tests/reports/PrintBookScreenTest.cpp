@@ -282,6 +282,11 @@ TEST_F(PrintBookScreen, PlaqueAndEndorsementsTypedOnTheScreenReachTheFile)
                              "                 1st Endorsement: All One Band, Mixed Modes\r\n", "                            Band: 40\r\n",
                              "                            Name: Alice Adams\r\n"})
         EXPECT_TRUE(written.contains(QLatin1String(line))) << line;
+
+    // Coming back to the screen asks for no plaque again.
+    screen->Form_Activate();
+    EXPECT_FALSE(child<QCheckBox>("ckbPlaque")->isChecked());
+    EXPECT_EQ(text("txtPlaqueWanted"), QStringLiteral("No"));
 }
 
 TEST_F(PrintBookScreen, AReadOnlyDataFolderGivesTheFailureMessage)

@@ -304,6 +304,8 @@ void frmPrintBook::Form_Activate()
     text("txtEmailAddress")->setText(me.EmailAddress());
     text("txtZipCode")->setText(me.ZipCode());
     text("txtPhoneNumber")->setText(PhoneText(me.PhoneNumber()));
+    // The box is cleared with the text, so the two never disagree.
+    m_ckbPlaque->setChecked(false);
     text("txtPlaqueWanted")->setText(QStringLiteral("No"));
     if (auto* call = findChild<QLabel*>(QStringLiteral("lblCall")))
         call->setText(m_session.currentCall());
