@@ -9,7 +9,7 @@
 #include "reports/layouts/BookLayouts.h"
 #include "reports/layouts/ReportData.h"
 #include "reports/screens/ReportPdfWriter.h"
-#include "support/DataGenerator.h"
+#include "support/BandBookInstallation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,39 +18,13 @@
 
 namespace {
 
-const QString Book = QStringLiteral(" 20 Meters");
+const QString Book = BandBookInstallation::Book;
 
-struct Installation
-{
-    QString folder = BenchSupport::scratchFolder(QStringLiteral("reports"));
-    DataGeneratorOptions options;
-    GeneratedData data = DataGenerator(options).generate(folder);
-    std::unique_ptr<BenchSupport::QuietSession> quiet;
-    qint64 counties = 0;
-
-    Installation()
-    {
-        quiet = std::make_unique<BenchSupport::QuietSession>(folder);
-        quiet->session.setCurrentCall(options.userCall);
-        SqliteDatabase& log = quiet->session.logDb();
-        // Every county credited, with its first 20 m QSO where it has one, else its first QSO.
-        log.exec(QStringLiteral("DELETE FROM [Book -  20 Meters]"));
-        log.exec(QStringLiteral("INSERT INTO [Book -  20 Meters] ([County ID], [QSO ID]) "
-                                "SELECT [County ID], COALESCE(MIN(CASE WHEN Trim([Band]) = '20' THEN [QSO ID] END), MIN([QSO ID])) "
-                                "FROM [QSO - Master] WHERE [County ID] > 0 AND [County ID] < 6000 GROUP BY [County ID]"));
-        counties = log.scalar(QStringLiteral("SELECT COUNT(*) FROM [Book -  20 Meters]")).toLongLong();
-    }
-    ~Installation()
-    {
-        quiet.reset();
-        QDir(folder).removeRecursively();
-    }
-    Session& session() { return quiet->session; }
-};
+using Installation = BandBookInstallation;
 
 Installation& installation()
 {
-    static Installation inst;
+    static Installation inst{QStringLiteral("reports")};
     return inst;
 }
 

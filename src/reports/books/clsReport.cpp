@@ -68,6 +68,25 @@ SqlCondition clsReport::SQLBandModeFilter(const QString& band, const QString& mo
 void clsReport::RunBookReport()
 {
     m_titleSuffix.clear();
+    // Net control hours are printed only; say so rather than write nothing.
+    if (isBook(QStringLiteral("Net Control Time")) && sameText(m_outputMode, QStringLiteral("Export"))) {
+        m_session.prompt().tell(m_session.appTitle(), NoTextFileMessage(m_bookName.trimmed()));
+    } else {
+        dispatchKind();
+    }
+    if (m_context) {
+        m_context->progress().yieldIfDue();
+        m_context->progress().reportFinished();
+    }
+}
+
+QString clsReport::NoTextFileMessage(const QString& bookName)
+{
+    return QStringLiteral("The book '") + bookName + QStringLiteral("' has no text file. Use 'View' to print it.");
+}
+
+void clsReport::dispatchKind()
+{
     switch (BookReportKindOf(m_bookName)) {
     case BookReportKind::Plain:
         RunPlainBookReport();
@@ -84,10 +103,6 @@ void clsReport::RunBookReport()
         // rather than do nothing at all.
         tellNotAvailable();
         break;
-    }
-    if (m_context) {
-        m_context->progress().yieldIfDue();
-        m_context->progress().reportFinished();
     }
 }
 
@@ -114,7 +129,7 @@ void clsReport::runKind(PlainVariant variant)
     if (sameText(m_outputMode, QStringLiteral("Print")))
         ShowBookReport();
     else if (sameText(m_outputMode, QStringLiteral("Export")))
-        tellNotAvailable(); // the book text file comes later
+        ExportBook();
 }
 
 QString clsReport::checkedBookTable()

@@ -1,5 +1,6 @@
 #pragma once
 #include "books/BookFilterRules.h"
+#include "reports/books/BookTextFile.h"
 #include "reports/layouts/ReportDesign.h"
 
 #include <QDate>
@@ -48,6 +49,50 @@ public:
     void SetReportHeaderCaptions(Report::Design& design);
     void SetReportFooterCaptions(Report::Design& design);
 
+    // The book as a text file in the data folder (output mode "Export"): every kind's file
+    // follows this frame. ExportBook writes a [Temp - Log] book whole and shows the closing
+    // message; false (after a message naming the file) when it could not be written.
+    bool ExportBook();
+    // Starts the file: its name from the call and the shown book name, and the title lines.
+    void OpenBookTextFile();
+    void WriteUnderline();
+    void WriteDashLine();
+    void WriteBookHeading();
+    void WriteBookRows();
+    // The state of the row about to be written: its name and the state's county count.
+    struct StateRow
+    {
+        QString state;
+        qint64 countyCount = 0;
+    };
+    // Closes the finished state ("Worked" or "Needed" count) and opens the row's state.
+    void WriteStateBreak(const QString& word, const StateRow& row);
+    // The origin of a county's name, wrapped within 67 characters, then the dash line.
+    void WriteEtymology(const QString& etymology);
+    void WriteAwardsManagerInformation();
+    // Totals, the applicant block and the save; then the closing message, or the failure
+    // naming the file. The file's own rows come before it.
+    bool CloseBookTextFile();
+
+    // The text file's state while it is written.
+    struct TextFileState
+    {
+        QString fileName;
+        BookTextFile file;
+        QList<int> tabColumns;
+        QString previousState;
+        bool firstState = true;
+        qint64 workedInState = 0;
+        qint64 countyCountOfState = 0;
+        qint64 totalWorked = 0;
+        qint64 completedInState = 0;
+        qint64 totalCompleted = 0;
+    };
+    const TextFileState& textFile() const { return m_text; }
+    TextFileState& textFile() { return m_text; }
+    // The file name for call and shown book name: "/", "\\" and control characters become "-".
+    static QString BookTextFileName(const QString& call, const QString& shownName);
+
     QString bookName() const { return m_bookName; }
     QString stateChoice() const { return m_stateChoice; }
     QString outputMode() const { return m_outputMode; }
@@ -58,11 +103,15 @@ public:
     QDate dateOfLastQSO() const { return m_dateOfLastQso; }
     QString statementText() const { return m_statement; }
 
+    // What Write To File says for a book that is printed only (Net Control Time).
+    static QString NoTextFileMessage(const QString& bookName);
+
     static QDate InitialStartDate() { return QDate(3000, 1, 1); }
     static QDate InitialDateOfLastQSO() { return QDate(1900, 1, 1); }
 
 private:
     enum class PlainVariant { Plain, NamedCounties, YLOM };
+    void dispatchKind();
     void runKind(PlainVariant variant);
     // The book's table, quoted, after checking that the book is listed and its table exists;
     // empty (after the error message) otherwise.
@@ -83,4 +132,5 @@ private:
     QDate m_startDate = InitialStartDate();
     QDate m_dateOfLastQso = InitialDateOfLastQSO();
     QString m_statement;
+    TextFileState m_text;
 };

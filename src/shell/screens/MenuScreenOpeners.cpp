@@ -1,4 +1,8 @@
 #include "shell/screens/MenuScreenOpeners.h"
+#include "core/Session.h"
+#include "platform/screens/DesktopUrlOpener.h"
+#include "reports/screens/ReportPreview.h"
+#include "reports/screens/frmPrintBook.h"
 #include "shell/screens/ScreenSwitching.h"
 #include "shell/screens/frmLogMenu.h"
 #include "shell/screens/frmMain.h"
@@ -49,4 +53,29 @@ void RegisterMenuScreenOpeners(frmMain& main)
     registerMenu<frmPrintMenu>(main, MenuActions::PrintMenuForm);
     registerMenu<frmViewEditMenu>(main, MenuActions::ViewEditMenuForm);
     registerMenu<frmMapMenu>(main, MenuActions::MapMenuForm);
+    RegisterPrintBookOpener(main);
+}
+
+void RegisterPrintBookOpener(frmMain& main, PrintBookOutputs outputs)
+{
+    Session& session = main.session();
+    if (!outputs.makePresenter)
+        outputs.makePresenter = [&session](QWidget* parent) { return std::make_unique<ReportPreview>(session.prompt(), parent); };
+    if (!outputs.urlOpener)
+        outputs.urlOpener = std::make_shared<DesktopUrlOpener>();
+    const QString formName = QLatin1String(frmPrintBook::FormName);
+    main.setScreenOpener(formName, [&main, outputs, formName](const QString&) {
+        frmPrintBook* screen = loadedScreen<frmPrintBook>(main, formName);
+        if (!screen) {
+            frmPrintBook::Services services{outputs.makePresenter, outputs.urlOpener, [&main](const QString& form) {
+                                                // Every screen closes while the program ends; none opens another then.
+                                                if (!main.isQuitting())
+                                                    main.openScreenOrNotice(form);
+                                            }};
+            screen = new frmPrintBook(main.session(), std::move(services));
+            main.addChildScreen(screen);
+        }
+        ShowScreen(main.session(), main.mdiArea(), screen);
+        screen->Form_Activate();
+    });
 }

@@ -1,7 +1,23 @@
 #pragma once
+#include <QWidget>
+#include <functional>
+#include <memory>
 
+class ReportPresenter;
+class UrlOpener;
 class frmMain;
 
 // Registers with the main window how each of the five menu screens is opened: a menu already
 // loaded is shown again as it is, otherwise a new one is loaded.
 void RegisterMenuScreenOpeners(frmMain& main);
+
+// Where the Print Book screen shows its reports and opens mail links; empty members take the
+// preview window and the desktop's mail program.
+struct PrintBookOutputs
+{
+    std::function<std::unique_ptr<ReportPresenter>(QWidget* parent)> makePresenter;
+    std::shared_ptr<UrlOpener> urlOpener;
+};
+
+// Registers how the Print Book screen is opened: one loaded screen, shown again and refilled.
+void RegisterPrintBookOpener(frmMain& main, PrintBookOutputs outputs = {});
