@@ -97,6 +97,24 @@ TEST_F(AwardChainTest, TheDiamondBooksCreditNothingWhenBothStationsShareACounty)
     }
 }
 
+TEST_F(AwardChainTest, WithoutAChosenFirstQsoMobileDiamondStartsTheDayAfterIEarnedMasterPlatinum)
+{
+    common().exec(QStringLiteral("UPDATE [Worked all Counties] SET [Award Date] = '2011-03-01' WHERE [Call ID] = ? AND [Award ID] = ?"),
+                  {Ids::AliceCallId, AwardIds::MasterPlatinum});
+    struct Case
+    {
+        QDate date;
+        bool credited;
+    } cases[] = {{QDate(2011, 3, 1), false}, {QDate(2011, 3, 2), true}, {QDate(2012, 1, 1), true}, {QDate(2012, 1, 2), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString());
+        log().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+        const qint64 id = store({.his = Ids::VaFairfax, .mine = Ids::VaArlington, .date = c.date});
+        ASSERT_TRUE(rebuild.RecreateBook(QStringLiteral("Mobile Diamond")));
+        EXPECT_EQ(entries(QStringLiteral("Mobile Diamond")), c.credited ? (Entries{{Ids::VaArlington, id}, {Ids::VaFairfax, id}}) : Entries{});
+    }
+}
+
 TEST_F(AwardChainTest, ACompletedCallBookTakesNoMoreStationsUntilOneIsRemoved)
 {
     struct Case
