@@ -122,6 +122,10 @@ private:
     void step(int position, int total);
     // Offers every row to credit(), which adds entries to the book; then writes the book.
     void replay(const Selection& selection, const std::function<void(const LoggedQso&, colGenericBook&)>& credit);
+    // The single-slot rule over the selection: his county for every QSO that the test (when
+    // given) accepts and, with self credit, my county with the negated QSO ID when I was mobile
+    // after the self-credit cut-over.
+    void replayCounties(const Selection& selection, bool selfCredit, const std::function<bool(const LoggedQso&)>& accepts = {});
     // Adds an entry for a county 1 to 4000 that has none; counts and shows it.
     bool claim(colGenericBook& book, qint64 countyId, qint64 qsoId);
     void store(const colGenericBook& book, const QString& keyColumn = QStringLiteral("County ID"));

@@ -21,6 +21,17 @@ bool same(const QString& a, const QString& b)
 
 } // namespace
 
+void BookRebuild::replayCounties(const Selection& selection, bool selfCredit, const std::function<bool(const LoggedQso&)>& accepts)
+{
+    replay(selection, [&](const LoggedQso& qso, colGenericBook& book) {
+        if (accepts && !accepts(qso))
+            return;
+        claim(book, qso.his, qso.qsoId);
+        if (selfCredit && mobileLate(qso))
+            claim(book, qso.mine, -qso.qsoId);
+    });
+}
+
 void BookRebuild::RecreateBandBook()
 {
     GenericBookClearAll();
@@ -32,11 +43,7 @@ void BookRebuild::RecreateBandBook()
         selection.conditions << QStringLiteral("trim(q.[Band]) = ? COLLATE NOCASE");
         selection.values << m_book->band;
     }
-    replay(selection, [this](const LoggedQso& qso, colGenericBook& book) {
-        claim(book, qso.his, qso.qsoId);
-        if (mobileLate(qso))
-            claim(book, qso.mine, -qso.qsoId);
-    });
+    replayCounties(selection, true);
 }
 
 void BookRebuild::RecreateBigRig()
@@ -49,7 +56,7 @@ void BookRebuild::RecreateBigRig()
     db().exec(QStringLiteral("DELETE FROM [Big Rigs] WHERE [Call ID] = -1"));
     Selection selection;
     selection.conditions << QStringLiteral("EXISTS (SELECT 1 FROM [QSO - Big Rig] AS b WHERE b.[QSO ID] = q.[QSO ID])");
-    replay(selection, [this](const LoggedQso& qso, colGenericBook& book) { claim(book, qso.his, qso.qsoId); });
+    replayCounties(selection, false);
 }
 
 void BookRebuild::RecreateCallCombo()
@@ -67,13 +74,7 @@ void BookRebuild::RecreateCallCombo()
     Selection selection;
     selection.conditions << QStringLiteral("length(replace(q.[Call], '*', '')) = ?");
     selection.values << length;
-    replay(selection, [&](const LoggedQso& qso, colGenericBook& book) {
-        if (!same(clsCountyHunter::ComboTypeOf(qso.call), combo))
-            return;
-        claim(book, qso.his, qso.qsoId);
-        if (selfCredit && mobileLate(qso))
-            claim(book, qso.mine, -qso.qsoId);
-    });
+    replayCounties(selection, selfCredit, [&](const LoggedQso& qso) { return same(clsCountyHunter::ComboTypeOf(qso.call), combo); });
 }
 
 void BookRebuild::RecreateDigital()
@@ -81,11 +82,7 @@ void BookRebuild::RecreateDigital()
     GenericBookClearAll();
     Selection selection;
     selection.conditions << QStringLiteral("EXISTS (SELECT 1 FROM [Modes] AS m WHERE m.[Mode] = q.[Mode] COLLATE NOCASE AND m.[Type] = 'Data' COLLATE NOCASE)");
-    replay(selection, [this](const LoggedQso& qso, colGenericBook& book) {
-        claim(book, qso.his, qso.qsoId);
-        if (mobileLate(qso))
-            claim(book, qso.mine, -qso.qsoId);
-    });
+    replayCounties(selection, true);
 }
 
 void BookRebuild::RecreateMobileToMobile()
@@ -93,7 +90,7 @@ void BookRebuild::RecreateMobileToMobile()
     GenericBookClearAll();
     Selection selection;
     selection.conditions << QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'") << HisMobile;
-    replay(selection, [this](const LoggedQso& qso, colGenericBook& book) { claim(book, qso.his, qso.qsoId); });
+    replayCounties(selection, false);
 }
 
 void BookRebuild::RecreateQRP()
@@ -101,7 +98,7 @@ void BookRebuild::RecreateQRP()
     GenericBookClearAll();
     Selection selection;
     selection.conditions << QStringLiteral("EXISTS (SELECT 1 FROM [QSO - QRP] AS p WHERE p.[QSO ID] = q.[QSO ID])");
-    replay(selection, [this](const LoggedQso& qso, colGenericBook& book) { claim(book, qso.his, qso.qsoId); });
+    replayCounties(selection, false);
 }
 
 void BookRebuild::RecreateYL()
@@ -111,9 +108,5 @@ void BookRebuild::RecreateYL()
     const bool selfCredit = CountyHunterDirectory::of(m_session).own().IsYl();
     Selection selection;
     selection.conditions << QStringLiteral("EXISTS (SELECT 1 FROM [YLs] AS y WHERE y.[Call ID] = q.[Call ID])") << HisMobile;
-    replay(selection, [&](const LoggedQso& qso, colGenericBook& book) {
-        claim(book, qso.his, qso.qsoId);
-        if (selfCredit && mobileLate(qso))
-            claim(book, qso.mine, -qso.qsoId);
-    });
+    replayCounties(selection, selfCredit);
 }

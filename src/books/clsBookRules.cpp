@@ -41,8 +41,38 @@ void clsBook::RemoveUSAPAEntry()
 // --- Award-chain books ---
 
 namespace {
-// The self-credit lines of the saved-QSO dialog are indented like the book lines.
-const QString ChainIndent = QStringLiteral("     ");
+
+// The engine's posting state that crediting both ends of a QSO changes.
+struct ChainCredit
+{
+    qint64& countyId;
+    const bool& credited;
+    QString& selfCreditLines;
+};
+
+// My county (when it may count), then his, each by the single-slot rule with the positive QSO
+// ID: one QSO can stand for both. My county's credit is listed under the book's name with the
+// self-credit lines of the saved-QSO dialog.
+template <typename PostCounty>
+bool creditBothEnds(const clsQSO& q, bool myCountyCounts, const QString& book, ChainCredit state, PostCounty postCounty)
+{
+    bool wrote = false;
+    if (myCountyCounts && AwardChain::HasCounty(q.CountyIDMine())) {
+        state.countyId = q.CountyIDMine();
+        postCounty();
+        if (state.credited) {
+            state.selfCreditLines += QStringLiteral("     ") + book + QLatin1Char('\n');
+            wrote = true;
+        }
+        state.countyId = q.CountyIDHis();
+    }
+    if (AwardChain::HasCounty(q.CountyIDHis())) {
+        postCounty();
+        wrote = wrote || state.credited;
+    }
+    return wrote;
+}
+
 } // namespace
 
 bool clsBook::PostMasterGold()
@@ -51,22 +81,7 @@ bool clsBook::PostMasterGold()
     const QDate date = q.LogDate();
     if (date < AwardChain::FirstMasterGoldDay || !holdsAward(AwardIds::Bingo, m_session.currentCallId(), date))
         return false;
-    bool wrote = false;
-    // My county counts with the positive QSO ID: one QSO can stand for both counties.
-    if (AwardChain::HasCounty(q.CountyIDMine())) {
-        m_countyId = q.CountyIDMine();
-        PostCountyEntry(false);
-        if (m_credited) {
-            m_selfCreditBuffer += ChainIndent + QStringLiteral("Master Gold\n");
-            wrote = true;
-        }
-        m_countyId = q.CountyIDHis();
-    }
-    if (AwardChain::HasCounty(q.CountyIDHis())) {
-        PostCountyEntry(false);
-        wrote = wrote || m_credited;
-    }
-    return wrote;
+    return creditBothEnds(q, true, QStringLiteral("Master Gold"), {m_countyId, m_credited, m_selfCreditBuffer}, [this] { PostCountyEntry(false); });
 }
 
 bool clsBook::PostMasterPlatinum(qint64 callId)
@@ -77,21 +92,9 @@ bool clsBook::PostMasterPlatinum(qint64 callId)
         return false;
     if (holdsAward(AwardIds::MasterGold, callId, date) && q.CountyIDHis() == q.CountyIDMine())
         return false;
-    bool wrote = false;
-    if (holdsAward(AwardIds::MasterGold, m_session.currentCallId(), date) && AwardChain::HasCounty(q.CountyIDMine())) {
-        m_countyId = q.CountyIDMine();
-        PostCountyEntry(false);
-        if (m_credited) {
-            m_selfCreditBuffer += ChainIndent + QStringLiteral("Master Platinum\n");
-            wrote = true;
-        }
-        m_countyId = q.CountyIDHis();
-    }
-    if (AwardChain::HasCounty(q.CountyIDHis())) {
-        PostCountyEntry(false);
-        wrote = wrote || m_credited;
-    }
-    return wrote;
+    const bool myCountyCounts = holdsAward(AwardIds::MasterGold, m_session.currentCallId(), date);
+    return creditBothEnds(q, myCountyCounts, QStringLiteral("Master Platinum"), {m_countyId, m_credited, m_selfCreditBuffer},
+                          [this] { PostCountyEntry(false); });
 }
 
 bool clsBook::PostCallEntry()
