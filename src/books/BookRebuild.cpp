@@ -32,7 +32,7 @@ const QString QsoTime =
 
 QDateTime momentOf(const QString& day, const QString& time)
 {
-    return QDateTime(QDate::fromString(day, Qt::ISODate), QTime::fromString(time, QStringLiteral("HH:mm:ss")));
+    return QDateTime(QDate::fromString(day, Qt::ISODate), QTime::fromString(time, Qt::ISODate));
 }
 
 QString stamp(const QDateTime& moment)
@@ -184,12 +184,15 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
         const QDateTime bookStart = m_session.clock().nowLocal();
         timing.bookStart(name, bookStart);
 
-        // The row's filter becomes the book's filter, which the rule's selection applies.
+        // The row's filter becomes the book's filter, which the rule's selection applies; the
+        // settings are written only when it changes.
         clsFilter filter;
         filter.setBook(name);
         filter.setBand(row.text.mid(25, 10).trimmed());
         filter.setMode(row.text.mid(35, 15).trimmed());
-        filter.SaveFilterSettings(m_session);
+        const clsFilter* kept = AwardBookState::of(m_session).filters().find(name);
+        if (!kept || kept->Band() != filter.Band() || kept->Mode() != filter.Mode())
+            filter.SaveFilterSettings(m_session);
 
         m_progress->setThinkingCaption(QStringLiteral("Creating ") + name + QStringLiteral(" Book"));
         resetPanel();
@@ -395,9 +398,13 @@ QList<BookRebuild::LoggedQso> BookRebuild::select(const Selection& selection)
         where = QStringLiteral("((") + where + QStringLiteral("1) OR q.[County ID] IN (0, 9999)) AND ");
     where += selection.conditions.isEmpty() ? QStringLiteral("1") : selection.conditions.join(QStringLiteral(" AND "));
 
+    // Day and time come as numbers (the Julian day, the second of the day), which sort and
+    // convert cheaply on a large log.
     SqliteStatement st = db().prepare(
-        QStringLiteral("SELECT q.[QSO ID], q.[Call ID], q.[Call], q.[County ID], q.[County ID - Mine], substr(q.[Date], 1, 10) AS [Day], ") + QsoTime
-        + QStringLiteral(" AS [At], q.[Band], q.[Mode], q.[Operation - His], q.[Operation - Mine] FROM [QSO - Master] AS q WHERE ") + where
+        QStringLiteral("SELECT q.[QSO ID], q.[Call ID], q.[Call], q.[County ID], q.[County ID - Mine], "
+                       "CAST(julianday(substr(q.[Date], 1, 10)) + 0.5 AS INTEGER) AS [Day], "
+                       "CAST(strftime('%s', ") + QsoTime + QStringLiteral(") AS INTEGER) % 86400 AS [At], "
+                       "upper(trim(q.[Operation - Mine])) = 'M' FROM [QSO - Master] AS q WHERE ") + where
         + QStringLiteral(" ORDER BY [Day], [At], ") + selection.orderTail);
     st.bindAll(condition.values + selection.values);
     QList<LoggedQso> rows;
@@ -408,12 +415,10 @@ QList<BookRebuild::LoggedQso> BookRebuild::select(const Selection& selection)
         r.call = st.value(2).toString();
         r.his = st.value(3).toLongLong();
         r.mine = st.value(4).toLongLong();
-        r.moment = momentOf(st.value(5).toString(), st.value(6).toString());
-        r.date = r.moment.date();
-        r.band = st.value(7).toString();
-        r.mode = st.value(8).toString();
-        r.operationHis = st.value(9).toString();
-        r.operationMine = st.value(10).toString();
+        const QVariant day = st.value(5);
+        r.date = day.isNull() ? QDate() : QDate::fromJulianDay(day.toLongLong());
+        r.moment = QDateTime(r.date, QTime::fromMSecsSinceStartOfDay(int(st.value(6).toLongLong()) * 1000));
+        r.mobileMine = st.value(7).toLongLong() != 0;
         rows << r;
     }
     m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
@@ -460,16 +465,11 @@ void BookRebuild::store(const colGenericBook& book, const QString& keyColumn)
     book.GenericBookStoreQSOs(db(), m_book->table, keyColumn);
 }
 
-bool BookRebuild::mobile(const QString& operation)
-{
-    return operation.trimmed().compare(QLatin1String("M"), Qt::CaseInsensitive) == 0;
-}
-
 bool BookRebuild::mobileLate(const LoggedQso& row) const
 {
     // Self credit counts from the day after this one.
     static const QDate lastDayWithout(2017, 2, 15);
-    return mobile(row.operationMine) && row.date > lastDayWithout;
+    return row.mobileMine && row.date > lastDayWithout;
 }
 
 qint64 BookRebuild::ownCallId()

@@ -81,10 +81,7 @@ public:
         qint64 mine = 0;
         QDate date;
         QDateTime moment;
-        QString band;
-        QString mode;
-        QString operationHis;
-        QString operationMine;
+        bool mobileMine = false; // my operation was "M"
     };
     // A selection of [QSO - Master] AS q: joins, conditions (joined by AND after the book's
     // filter) with their values, and the order after date and time.
@@ -138,7 +135,6 @@ private:
         bool contains(const QDateTime& moment) const { return moment >= start && moment <= end; }
     };
     Window chainWindow(const std::function<void()>& adjustStart = {});
-    static bool mobile(const QString& operation);
     bool mobileLate(const LoggedQso& row) const;
 
     // Single-slot rules.
