@@ -55,7 +55,7 @@ void BookRebuild::RecreateBigRig()
                              "WHERE NOT EXISTS (SELECT 1 FROM [Big Rigs] AS r WHERE r.[Call ID] = q.[Call ID]))"));
     db().exec(QStringLiteral("DELETE FROM [Big Rigs] WHERE [Call ID] = -1"));
     Selection selection;
-    selection.conditions << QStringLiteral("EXISTS (SELECT 1 FROM [QSO - Big Rig] AS b WHERE b.[QSO ID] = q.[QSO ID])");
+    selection.conditions << QStringLiteral("q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Big Rig])");
     replayCounties(selection, false);
 }
 
@@ -69,11 +69,16 @@ void BookRebuild::RecreateCallCombo()
         ownCombo = clsCountyHunter::ComboTypeOf(own.CurrentCall());
     const bool selfCredit = same(ownCombo, combo);
 
-    // "1x2" is four characters, "2x3" six: only calls of the combo's length can have its shape.
-    const int length = combo.left(1).toInt() + combo.right(1).toInt() + 1;
+    // The shape in SQL too, so only calls of it are read: "1x2" is four characters with the
+    // digit second, "2x3" six with the digit third, and the call begins with A, K, N or W.
+    const int prefix = combo.left(1).toInt();
+    const QString call = QStringLiteral("replace(q.[Call], '*', '')");
     Selection selection;
-    selection.conditions << QStringLiteral("length(replace(q.[Call], '*', '')) = ?");
-    selection.values << length;
+    selection.conditions << QStringLiteral("length(%1) = ?").arg(call) << QStringLiteral("upper(substr(%1, 1, 1)) IN ('A', 'K', 'N', 'W')").arg(call)
+                         << QStringLiteral("substr(%1, ?, 1) GLOB '[0-9]'").arg(call);
+    selection.values << prefix + combo.right(1).toInt() + 1 << prefix + 1;
+    if (prefix == 2)
+        selection.conditions << QStringLiteral("substr(%1, 2, 1) NOT GLOB '[0-9]'").arg(call);
     replayCounties(selection, selfCredit, [&](const LoggedQso& qso) { return same(clsCountyHunter::ComboTypeOf(qso.call), combo); });
 }
 
@@ -81,7 +86,7 @@ void BookRebuild::RecreateDigital()
 {
     GenericBookClearAll();
     Selection selection;
-    selection.conditions << QStringLiteral("EXISTS (SELECT 1 FROM [Modes] AS m WHERE m.[Mode] = q.[Mode] COLLATE NOCASE AND m.[Type] = 'Data' COLLATE NOCASE)");
+    selection.conditions << QStringLiteral("q.[Mode] COLLATE NOCASE IN (SELECT [Mode] FROM [Modes] WHERE [Type] = 'Data' COLLATE NOCASE)");
     replayCounties(selection, true);
 }
 
@@ -97,7 +102,7 @@ void BookRebuild::RecreateQRP()
 {
     GenericBookClearAll();
     Selection selection;
-    selection.conditions << QStringLiteral("EXISTS (SELECT 1 FROM [QSO - QRP] AS p WHERE p.[QSO ID] = q.[QSO ID])");
+    selection.conditions << QStringLiteral("q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - QRP])");
     replayCounties(selection, false);
 }
 
@@ -107,6 +112,6 @@ void BookRebuild::RecreateYL()
     m_progress->setCountCaption(QStringLiteral(" His Counties:"));
     const bool selfCredit = CountyHunterDirectory::of(m_session).own().IsYl();
     Selection selection;
-    selection.conditions << QStringLiteral("EXISTS (SELECT 1 FROM [YLs] AS y WHERE y.[Call ID] = q.[Call ID])") << HisMobile;
+    selection.conditions << QStringLiteral("q.[Call ID] IN (SELECT [Call ID] FROM [YLs])") << HisMobile;
     replayCounties(selection, selfCredit);
 }
