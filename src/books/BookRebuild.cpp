@@ -1,0 +1,478 @@
+#include "books/BookRebuild.h"
+#include "books/AwardBookState.h"
+#include "books/BookNeeds.h"
+#include "books/BookRebuildAwards.h"
+#include "books/clsFilter.h"
+#include "books/colGenericBook.h"
+#include "core/AwardIds.h"
+#include "core/SchemaNames.h"
+#include "core/Session.h"
+#include "core/clsErrorHandler.h"
+#include "directory/CountyHunterDirectory.h"
+#include "platform/Clock.h"
+#include "platform/Prompt.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+using BookCatalogue::Rule;
+
+const QString CombinedUsaPa = QStringLiteral("USA-PA");
+
+// The stored time as SQLite's time() reads it, with a one-digit hour ("9:05:00") given its
+// leading zero; a QSO without a readable time counts from the start of its day.
+const QString QsoTime =
+    QStringLiteral("COALESCE(time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), '00:00:00')");
+
+QDateTime momentOf(const QString& day, const QString& time)
+{
+    return QDateTime(QDate::fromString(day, Qt::ISODate), QTime::fromString(time, Qt::ISODate));
+}
+
+QString stamp(const QDateTime& moment)
+{
+    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString duration(const QDateTime& from, const QDateTime& to)
+{
+    return QTime(0, 0).addSecs(int(from.secsTo(to))).toString(QStringLiteral("hh:mm:ss"));
+}
+
+// At least three digits, thousands set apart by commas: 12 gives "012", 1234567 "1,234,567".
+QString groupedSize(qint64 bytes)
+{
+    QString digits = QString::number(bytes).rightJustified(3, QLatin1Char('0'));
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char(','));
+    return digits;
+}
+
+// A call as part of a file name: letters, digits and "-" stay, anything else (a "/" of a
+// portable call, a path separator) becomes "_".
+QString fileSafeCall(const QString& call)
+{
+    QString safe;
+    for (const QChar c : call)
+        safe += (c.unicode() < 128 && (c.isLetterOrNumber() || c == QLatin1Char('-'))) ? c : QLatin1Char('_');
+    return safe;
+}
+
+// The Test Mode record of how long each book took.
+class TimingFile
+{
+public:
+    TimingFile(Session& session, const QDateTime& start)
+    {
+        if (!session.testMode())
+            return;
+        m_logPath = session.logPath();
+        m_file.setFileName(QDir(session.dataFolder()).filePath(QStringLiteral("Recalculate Book Time File - ") + fileSafeCall(session.currentCall())
+                                                                 + QStringLiteral(".txt")));
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            return;
+        m_out.setDevice(&m_file);
+        m_out << "Recalc Start Time : " << stamp(start) << "\n\n";
+    }
+    void bookStart(const QString& book, const QDateTime& start)
+    {
+        if (open())
+            m_out << "Book: " << book << " Start \n" << "   Start Time : " << stamp(start) << '\n';
+    }
+    void bookStop(const QDateTime& start, const QDateTime& stop)
+    {
+        if (!open())
+            return;
+        m_out << "    Stop Time : " << stamp(stop) << '\n'
+              << "    Duration  : " << duration(start, stop) << '\n'
+              << "    Stop Time : " << stamp(stop) << '\n'
+              << "    MDB Length: " << groupedSize(QFileInfo(m_logPath).size()) << "\n\n";
+    }
+    void finish(const QDateTime& start, const QDateTime& stop)
+    {
+        if (!open())
+            return;
+        m_out << "Recalc Duration : " << duration(start, stop) << '\n';
+        m_out.flush();
+        m_file.close();
+    }
+
+private:
+    bool open() const { return m_file.isOpen(); }
+
+    QString m_logPath;
+    QFile m_file;
+    QTextStream m_out;
+};
+
+} // namespace
+
+BookRebuild::BookRebuild(Session& session)
+    : m_session(session)
+{
+}
+
+BookRebuild::~BookRebuild() = default;
+
+void BookRebuild::setUserControl(ProgressReporter* progress)
+{
+    m_progress = progress ? progress : &m_silent;
+}
+
+SqliteDatabase& BookRebuild::db()
+{
+    return m_session.logDb();
+}
+
+bool BookRebuild::cancelRequested() const
+{
+    return m_progress->cancelRequested() || m_log->cancelRequested();
+}
+
+const BookRebuildAwards& BookRebuild::awards()
+{
+    if (!m_awards)
+        m_awards = std::make_unique<BookRebuildAwards>(
+            db(), QList<int>{AwardIds::Bingo, AwardIds::MasterGold, AwardIds::MasterPlatinum, AwardIds::MobileDiamond, AwardIds::Polaris, AwardIds::Gemini});
+    return *m_awards;
+}
+
+void BookRebuild::resetPanel()
+{
+    m_progress->setCountCaption(QStringLiteral(" Counties:"));
+    m_progress->setProgressValue(0);
+    m_progress->setCount(QStringLiteral("0"));
+    m_progress->setTask(QString());
+    m_progress->yieldIfDue();
+}
+
+BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>& rows)
+{
+    if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toLongLong() == 0) {
+        m_session.prompt().tell(m_session.appTitle(), QStringLiteral("There are no contacts in QSO - Master"));
+        return Outcome::EmptyLog;
+    }
+
+    // The award dates are read once for the whole run.
+    m_awards.reset();
+    m_running = true;
+    const QDateTime runStart = m_session.clock().nowLocal();
+    TimingFile timing(m_session, runStart);
+
+    m_recalculated = QStringLiteral("\n");
+    m_log->startRun();
+    m_log->addLine(QStringLiteral("Start Time: ") + stamp(runStart));
+    m_log->addLine(QString());
+    m_log->setLabel(QStringLiteral("Recalculting the Following Books:"));
+
+    bool combined = false;
+    bool cancelled = false;
+    for (const RecalculationRow& row : rows) {
+        if (cancelRequested()) {
+            cancelled = true;
+            break;
+        }
+        const QString name = row.text.left(25).trimmed();
+        if (!row.selected || name.isEmpty())
+            continue;
+        const QDateTime bookStart = m_session.clock().nowLocal();
+        timing.bookStart(name, bookStart);
+
+        // The row's filter becomes the book's filter, which the rule's selection applies; the
+        // settings are written only when it changes.
+        clsFilter filter;
+        filter.setBook(name);
+        filter.setBand(row.text.mid(25, 10).trimmed());
+        filter.setMode(row.text.mid(35, 15).trimmed());
+        const clsFilter* kept = AwardBookState::of(m_session).filters().find(name);
+        if (!kept || kept->Band() != filter.Band() || kept->Mode() != filter.Mode())
+            filter.SaveFilterSettings(m_session);
+
+        m_progress->setThinkingCaption(QStringLiteral("Creating ") + name + QStringLiteral(" Book"));
+        resetPanel();
+
+        // The combined USA-PA book is made from the prefix books: once, after all of them.
+        const BookCatalogue::Book* book = BookCatalogue::find(name);
+        if (book && book->rule == Rule::UsaPa) {
+            combined = true;
+            continue;
+        }
+        if (book && book->rule == Rule::UsaPaPrefix)
+            combined = true;
+
+        const BookResult result = rebuildInTransaction(name);
+        if (result == BookResult::Cancelled) {
+            cancelled = true;
+            break;
+        }
+        if (result == BookResult::Done)
+            m_recalculated += name + QLatin1Char('\n');
+        m_progress->yieldIfDue();
+
+        const QDateTime bookStop = m_session.clock().nowLocal();
+        timing.bookStop(bookStart, bookStop);
+        m_log->addLine(QStringLiteral("Stop Time: ") + stamp(bookStop));
+        m_log->addLine(QStringLiteral("Recalculate Duration: ") + duration(bookStart, bookStop));
+        m_log->addLine(QString());
+    }
+
+    cancelled = cancelled || cancelRequested();
+    if (combined && !cancelled) {
+        m_progress->setThinkingCaption(QStringLiteral("Creating ") + CombinedUsaPa + QStringLiteral(" Book"));
+        resetPanel();
+        const BookResult result = rebuildInTransaction(CombinedUsaPa);
+        if (result == BookResult::Done)
+            m_recalculated += CombinedUsaPa + QLatin1Char('\n');
+        cancelled = result == BookResult::Cancelled;
+    }
+
+    const QDateTime runStop = m_session.clock().nowLocal();
+    timing.finish(runStart, runStop);
+    m_log->addLine(QStringLiteral("Recalculate Start Time: ") + stamp(runStart));
+    m_log->addLine(QStringLiteral("Recalculate Stop Time: ") + stamp(runStop));
+    m_log->addLine(QStringLiteral("Recalculate Duration: ") + duration(runStart, runStop));
+    m_log->setLabel(QStringLiteral("The Following Books were Recalculated:"));
+    m_log->setButtonCaption(QStringLiteral("OK"));
+    m_progress->yieldIfDue();
+    m_running = false;
+    m_awards.reset();
+
+    if (cancelled) {
+        m_session.prompt().tell(m_session.appTitle(), QStringLiteral("Recalculate Book(s)  - Canceled"));
+        return Outcome::Cancelled;
+    }
+    return Outcome::Rebuilt;
+}
+
+bool BookRebuild::RecreateBook(const QString& bookOrTable)
+{
+    const bool ownRun = !m_running;
+    if (ownRun)
+        m_awards.reset();
+    const BookResult result = rebuildInTransaction(bookOrTable);
+    if (ownRun)
+        m_awards.reset();
+    return result == BookResult::Done;
+}
+
+void BookRebuild::resolve(const QString& bookOrTable)
+{
+    // A text holding "Book" is a table name; the book's name follows "Book - ".
+    m_bookName = BookCatalogue::BookNameOf(bookOrTable).left(25).trimmed();
+    m_listedName = bookOrTable;
+    m_book = BookCatalogue::find(m_bookName);
+    m_created = 0;
+
+    // The series books know their award by name.
+    const bool series = !m_bookName.contains(QLatin1String("Natural"), Qt::CaseInsensitive)
+                        && (m_bookName.contains(QLatin1String("USA - CA"), Qt::CaseInsensitive) || m_bookName.contains(QLatin1String("BINGO"), Qt::CaseInsensitive)
+                            || m_bookName.contains(QLatin1String("No Star"), Qt::CaseInsensitive) || m_bookName.contains(QLatin1String("Time"), Qt::CaseInsensitive));
+    if (series) {
+        const QVariant id = db().scalar(QStringLiteral("SELECT [Award ID] FROM [Award Names] WHERE trim([Award Name]) = ? COLLATE NOCASE"), {m_bookName});
+        if (!id.isNull())
+            m_awardId = id.toLongLong();
+    }
+}
+
+BookRebuild::BookResult BookRebuild::rebuildInTransaction(const QString& bookOrTable)
+{
+    m_progress->setTaskCaption(QStringLiteral("Processing Record:"));
+    try {
+        resolve(bookOrTable);
+        m_log->addLine(m_listedName);
+        Transaction tx(db());
+        const bool rebuilt = dispatch();
+        // Cancel pressed while the book was being written: it keeps its old rows.
+        if (cancelRequested())
+            throw Cancelled();
+        tx.commit();
+        if (rebuilt && m_needs)
+            m_needs->NeedsChanged(false);
+    } catch (const Cancelled&) {
+        return BookResult::Cancelled;
+    } catch (const std::exception& error) {
+        reportFailure(error);
+        return BookResult::Failed;
+    }
+    return BookResult::Done;
+}
+
+void BookRebuild::reportFailure(const std::exception& error)
+{
+    clsErrorHandler& reporter = m_session.errorHandler();
+    reporter.setModuleName(QStringLiteral("RecreateBook"));
+    reporter.setSpecialMessage(QStringLiteral("The book '") + m_bookName + QStringLiteral("' was not recalculated; it keeps its entries."));
+    reporter.setCurrentError(error);
+    reporter.ReportCodeError();
+    m_log->addLine(QStringLiteral("Not Recalculated: ") + m_bookName);
+}
+
+bool BookRebuild::dispatch()
+{
+    if (!m_book)
+        return false; // a name no rule knows is only listed
+    switch (m_book->rule) {
+    case Rule::Band:
+        RecreateBandBook();
+        break;
+    case Rule::BigRig:
+        RecreateBigRig();
+        break;
+    case Rule::CallCombo:
+        RecreateCallCombo();
+        break;
+    case Rule::MasterGold:
+        RecreateMasterGold();
+        break;
+    case Rule::MasterPlatinum:
+        RecreateMasterPlatinum();
+        break;
+    case Rule::MobileDiamond:
+        RecreateMobileDiamond();
+        break;
+    case Rule::DoubleDiamond:
+        RecreateDoubleDiamond();
+        break;
+    case Rule::MobileToMobile:
+        RecreateMobileToMobile();
+        break;
+    case Rule::UsaDigital:
+        RecreateDigital();
+        break;
+    case Rule::UsaQrp:
+        RecreateQRP();
+        break;
+    case Rule::CallBook:
+        RecreateCallBook();
+        break;
+    case Rule::YL:
+        RecreateYL();
+        break;
+    default:
+        // The other kinds are rebuilt by rules of their own, not built yet: listed, not emptied.
+        return false;
+    }
+    return true;
+}
+
+void BookRebuild::GenericBookClearAll()
+{
+    if (!m_book)
+        return;
+    db().exec(QStringLiteral("DELETE FROM %1").arg(SchemaNames::QuoteTableName(m_book->table)));
+}
+
+QDateTime BookRebuild::GetQSODateTime(qint64 qsoId, const QDate& date)
+{
+    if (qsoId != 0) {
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT substr(q.[Date], 1, 10), ") + QsoTime
+                                          + QStringLiteral(" FROM [QSO - Master] AS q WHERE q.[QSO ID] = ?"));
+        st.bindAll({qsoId});
+        if (st.step())
+            return momentOf(st.value(0).toString(), st.value(1).toString());
+    }
+    const QDate start = AwardBookState::of(m_session).awardWindow().startDate;
+    return QDateTime(date, date == start ? QTime(0, 0, 0) : QTime(23, 59, 59));
+}
+
+// --- What the rules share ---
+
+QList<BookRebuild::LoggedQso> BookRebuild::select(const Selection& selection)
+{
+    clsFilter filter;
+    if (const clsFilter* kept = AwardBookState::of(m_session).filters().find(m_bookName)) {
+        filter = *kept;
+    } else {
+        filter.setBook(m_bookName);
+        filter.GetFilterSettings(m_session);
+    }
+    const SqlCondition condition = BookFilterRules::Condition(filter.Band().trimmed(), filter.Mode());
+    QString where = condition.sql;
+    if (!where.isEmpty() && selection.filterSparesNoCounty)
+        where = QStringLiteral("((") + where + QStringLiteral("1) OR q.[County ID] IN (0, 9999)) AND ");
+    where += selection.conditions.isEmpty() ? QStringLiteral("1") : selection.conditions.join(QStringLiteral(" AND "));
+
+    // Day and time come as numbers (the Julian day, the second of the day), which sort and
+    // convert cheaply on a large log.
+    SqliteStatement st = db().prepare(
+        QStringLiteral("SELECT q.[QSO ID], q.[Call ID], q.[Call], q.[County ID], q.[County ID - Mine], "
+                       "CAST(julianday(substr(q.[Date], 1, 10)) + 0.5 AS INTEGER) AS [Day], "
+                       "CAST(strftime('%s', ") + QsoTime + QStringLiteral(") AS INTEGER) % 86400 AS [At], "
+                       "upper(trim(q.[Operation - Mine])) = 'M' FROM [QSO - Master] AS q WHERE ") + where
+        + QStringLiteral(" ORDER BY [Day], [At], ") + selection.orderTail);
+    st.bindAll(condition.values + selection.values);
+    QList<LoggedQso> rows;
+    while (st.step()) {
+        LoggedQso r;
+        r.qsoId = st.value(0).toLongLong();
+        r.callId = st.value(1).toLongLong();
+        r.call = st.value(2).toString();
+        r.his = st.value(3).toLongLong();
+        r.mine = st.value(4).toLongLong();
+        const QVariant day = st.value(5);
+        r.date = day.isNull() ? QDate() : QDate::fromJulianDay(day.toLongLong());
+        r.moment = QDateTime(r.date, QTime::fromMSecsSinceStartOfDay(int(st.value(6).toLongLong()) * 1000));
+        r.mobileMine = st.value(7).toLongLong() != 0;
+        rows << r;
+    }
+    m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
+    m_progress->setProgressMin(0);
+    m_progress->setProgressMax(rows.size());
+    m_progress->setCount(QString::number(m_created));
+    m_progress->yieldIfDue();
+    return rows;
+}
+
+void BookRebuild::step(int position, int total)
+{
+    // The panel is told every few hundred records: often enough to watch, cheap on a big log.
+    if (position % 256 != 0 && position != total)
+        return;
+    m_progress->setTask(QString::number(position) + QStringLiteral(" of ") + QString::number(total) + QStringLiteral(" Records"));
+    m_progress->setProgressValue(position);
+    m_progress->yieldIfDue();
+    if (cancelRequested())
+        throw Cancelled();
+}
+
+void BookRebuild::replay(const Selection& selection, const std::function<void(const LoggedQso&, colGenericBook&)>& credit)
+{
+    colGenericBook book;
+    const QList<LoggedQso> rows = select(selection);
+    for (int i = 0; i < rows.size(); ++i) {
+        credit(rows[i], book);
+        step(i + 1, int(rows.size()));
+    }
+    store(book);
+}
+
+bool BookRebuild::claim(colGenericBook& book, qint64 countyId, qint64 qsoId)
+{
+    if (countyId <= 0 || countyId > 4000 || !book.Add(countyId, qsoId))
+        return false;
+    m_progress->setCount(QString::number(++m_created));
+    return true;
+}
+
+void BookRebuild::store(const colGenericBook& book, const QString& keyColumn)
+{
+    book.GenericBookStoreQSOs(db(), m_book->table, keyColumn);
+}
+
+bool BookRebuild::mobileLate(const LoggedQso& row) const
+{
+    // Self credit counts from the day after this one.
+    static const QDate lastDayWithout(2017, 2, 15);
+    return row.mobileMine && row.date > lastDayWithout;
+}
+
+qint64 BookRebuild::ownCallId()
+{
+    return CountyHunterDirectory::of(m_session).own().CallID();
+}

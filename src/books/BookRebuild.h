@@ -1,0 +1,172 @@
+#pragma once
+#include "books/BookCatalogue.h"
+#include "books/BookRebuildLogList.h"
+#include "platform/NullProgressReporter.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <exception>
+#include <functional>
+#include <memory>
+
+class BookNeeds;
+class BookRebuildAwards;
+class ProgressReporter;
+class Session;
+class SqliteDatabase;
+class colGenericBook;
+
+// Rebuilds award books from the whole log: the books chosen on the Tools screen
+// (RecreateBookAll), one book by name (RecreateBook), each by its own rule. Every book is rebuilt
+// in one transaction: a failure or Cancel leaves it as it was. Progress goes to the caller's
+// panel, the list of what was done to the recalculated-books window.
+class BookRebuild
+{
+public:
+    // One line of the Tools screen's book list: the book name in characters 1 to 25, the band
+    // filter in 26 to 35, the mode filter in 36 to 50.
+    struct RecalculationRow
+    {
+        QString text;
+        bool selected = false;
+    };
+    enum class Outcome { Rebuilt, EmptyLog, Cancelled };
+
+    explicit BookRebuild(Session& session);
+    ~BookRebuild();
+    BookRebuild(const BookRebuild&) = delete;
+    BookRebuild& operator=(const BookRebuild&) = delete;
+
+    // The calling screen's progress panel; a silent one without.
+    void setUserControl(ProgressReporter* progress);
+    ProgressReporter& UserControl() { return *m_progress; }
+    // The recalculated-books window; a list in memory without.
+    void setLog(BookRebuildLog* log) { m_log = log ? log : &m_ownLog; }
+    BookRebuildLog& log() { return *m_log; }
+    // Told once per rebuilt book that the needs are to be loaded again.
+    void setNeeds(BookNeeds* needs) { m_needs = needs; }
+
+    // A line break, then the name of each book the last run rebuilt, each followed by one.
+    QString RecalculatedBooks() const { return m_recalculated; }
+
+    // Rebuilds the book of every selected row, in order, with the row's filter, then the
+    // combined USA-PA book once when a USA-PA book was among them. An empty log is reported and
+    // changes nothing. A book that fails is reported by name and keeps its rows; the run goes on.
+    // Cancel stops the run after the book at hand is rolled back.
+    Outcome RecreateBookAll(const QList<RecalculationRow>& rows);
+
+    // Rebuilds one book (a book or table name) by its rule; true when it was rebuilt (a book
+    // without a rule is only listed). A failure is reported and the book keeps its rows.
+    bool RecreateBook(const QString& bookOrTable);
+
+    // The moment a window bound stands for: the QSO's date and time, or for no QSO (0, or one no
+    // longer in the log) the date at 00:00:00 when it is the award window's start date, else
+    // at 23:59:59.
+    QDateTime GetQSODateTime(qint64 qsoId, const QDate& date);
+
+    // Deletes every row of the book being rebuilt.
+    void GenericBookClearAll();
+
+    // --- Used by the rules ---
+
+    // One QSO of a rebuild's selection.
+    struct LoggedQso
+    {
+        qint64 qsoId = 0;
+        qint64 callId = 0;
+        QString call;
+        qint64 his = 0;
+        qint64 mine = 0;
+        QDate date;
+        QDateTime moment;
+        bool mobileMine = false; // my operation was "M"
+    };
+    // A selection of [QSO - Master] AS q: joins, conditions (joined by AND after the book's
+    // filter) with their values, and the order after date and time.
+    struct Selection
+    {
+        QString joins;
+        QStringList conditions;
+        QVariantList values;
+        QString orderTail = QStringLiteral("q.[QSO ID]");
+        // A DX or no-county QSO passes by the filter, as posting offers it to Master Gold.
+        bool filterSparesNoCounty = false;
+    };
+
+private:
+    class Cancelled
+    {
+    };
+    enum class BookResult { Done, Failed, Cancelled };
+
+    BookResult rebuildInTransaction(const QString& bookOrTable);
+    void resolve(const QString& bookOrTable);
+    // Runs the book's rule; false for a book without one.
+    bool dispatch();
+    void reportFailure(const std::exception& error);
+    bool cancelRequested() const;
+    void resetPanel();
+    // Loads the award dates a run needs, once.
+    const BookRebuildAwards& awards();
+    qint64 ownCallId();
+    SqliteDatabase& db();
+
+    // The selection's rows in date and time order, with "Total Records: " listed.
+    QList<LoggedQso> select(const Selection& selection);
+    // Shows the position of the record at hand; stops the rebuild on Cancel.
+    void step(int position, int total);
+    // Offers every row to credit(), which adds entries to the book; then writes the book.
+    void replay(const Selection& selection, const std::function<void(const LoggedQso&, colGenericBook&)>& credit);
+    // The single-slot rule over the selection: his county for every QSO that the test (when
+    // given) accepts and, with self credit, my county with the negated QSO ID when I was mobile
+    // after the self-credit cut-over.
+    void replayCounties(const Selection& selection, bool selfCredit, const std::function<bool(const LoggedQso&)>& accepts = {});
+    // Adds an entry for a county 1 to 4000 that has none; counts and shows it.
+    bool claim(colGenericBook& book, qint64 countyId, qint64 qsoId);
+    void store(const colGenericBook& book, const QString& keyColumn = QStringLiteral("County ID"));
+    // The window of an award-chain book: 1900-01-01 to 3000-01-01, then the award window,
+    // then the stored first and last QSOs. The caller may move the start before the QSOs.
+    struct Window
+    {
+        QDateTime start;
+        QDateTime end;
+        bool contains(const QDateTime& moment) const { return moment >= start && moment <= end; }
+    };
+    Window chainWindow(const std::function<void()>& adjustStart = {});
+    bool mobileLate(const LoggedQso& row) const;
+
+    // Single-slot rules.
+    void RecreateBandBook();
+    void RecreateBigRig();
+    void RecreateCallCombo();
+    void RecreateDigital();
+    void RecreateMobileToMobile();
+    void RecreateQRP();
+    void RecreateYL();
+    // Award-chain rules.
+    void RecreateMasterGold();
+    void RecreateMasterPlatinum();
+    void RecreateMobileDiamond();
+    void RecreateDoubleDiamond();
+    void RecreateCallBook();
+    void recreateDiamond(int awardId, const QDate& firstDay, const Window& window);
+
+    Session& m_session;
+    NullProgressReporter m_silent;
+    ProgressReporter* m_progress = &m_silent;
+    BookRebuildLogList m_ownLog;
+    BookRebuildLog* m_log = &m_ownLog;
+    BookNeeds* m_needs = nullptr;
+    QString m_recalculated;
+    std::unique_ptr<BookRebuildAwards> m_awards;
+    bool m_running = false;
+
+    // The book being rebuilt.
+    const BookCatalogue::Book* m_book = nullptr;
+    QString m_bookName;
+    QString m_listedName;
+    qint64 m_awardId = 0;
+    int m_created = 0;
+};

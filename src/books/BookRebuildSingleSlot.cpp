@@ -1,0 +1,117 @@
+// The rebuilds of the single-slot books whose entries follow from the log alone: the band books,
+// Big Rig, Mobile To Mobile, YL, USA - QRP, USA - Digital and the Call Combo books. Each offers
+// the log in date order to the same tests posting makes, so a rebuilt book is the book that
+// posting the whole log again would give: counties 1 to 4000, the book's filter, self credit
+// with the negated QSO ID.
+#include "books/BookRebuild.h"
+#include "books/colGenericBook.h"
+#include "core/Session.h"
+#include "directory/CountyHunterDirectory.h"
+#include "directory/clsCountyHunter.h"
+#include "platform/SqliteDatabase.h"
+
+namespace {
+
+const QString HisMobile = QStringLiteral("upper(trim(q.[Operation - His])) = 'M'");
+
+bool same(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void BookRebuild::replayCounties(const Selection& selection, bool selfCredit, const std::function<bool(const LoggedQso&)>& accepts)
+{
+    replay(selection, [&](const LoggedQso& qso, colGenericBook& book) {
+        if (accepts && !accepts(qso))
+            return;
+        claim(book, qso.his, qso.qsoId);
+        if (selfCredit && mobileLate(qso))
+            claim(book, qso.mine, -qso.qsoId);
+    });
+}
+
+void BookRebuild::RecreateBandBook()
+{
+    GenericBookClearAll();
+    Selection selection;
+    // Any band holding "70" is the 70 cm band, as the QSO record reports it.
+    if (same(m_book->band, QStringLiteral("70 CM"))) {
+        selection.conditions << QStringLiteral("instr(q.[Band], '70') > 0");
+    } else {
+        selection.conditions << QStringLiteral("trim(q.[Band]) = ? COLLATE NOCASE");
+        selection.values << m_book->band;
+    }
+    replayCounties(selection, true);
+}
+
+void BookRebuild::RecreateBigRig()
+{
+    GenericBookClearAll();
+    // A QSO keeps its big-rig mark only while its station is a big rig of the directory.
+    db().exec(QStringLiteral("DELETE FROM [QSO - Big Rig] WHERE [QSO ID] IN (SELECT b.[QSO ID] FROM [QSO - Big Rig] AS b "
+                             "INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = b.[QSO ID] "
+                             "WHERE NOT EXISTS (SELECT 1 FROM [Big Rigs] AS r WHERE r.[Call ID] = q.[Call ID]))"));
+    db().exec(QStringLiteral("DELETE FROM [Big Rigs] WHERE [Call ID] = -1"));
+    Selection selection;
+    selection.conditions << QStringLiteral("q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Big Rig])");
+    replayCounties(selection, false);
+}
+
+void BookRebuild::RecreateCallCombo()
+{
+    GenericBookClearAll();
+    const QString combo = m_book->detail;
+    const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
+    QString ownCombo = own.ComboType();
+    if (ownCombo.isEmpty())
+        ownCombo = clsCountyHunter::ComboTypeOf(own.CurrentCall());
+    const bool selfCredit = same(ownCombo, combo);
+
+    // The shape in SQL too, so only calls of it are read: "1x2" is four characters with the
+    // digit second, "2x3" six with the digit third, and the call begins with A, K, N or W.
+    const int prefix = combo.left(1).toInt();
+    const QString call = QStringLiteral("replace(q.[Call], '*', '')");
+    Selection selection;
+    selection.conditions << QStringLiteral("length(%1) = ?").arg(call) << QStringLiteral("upper(substr(%1, 1, 1)) IN ('A', 'K', 'N', 'W')").arg(call)
+                         << QStringLiteral("substr(%1, ?, 1) GLOB '[0-9]'").arg(call);
+    selection.values << prefix + combo.right(1).toInt() + 1 << prefix + 1;
+    if (prefix == 2)
+        selection.conditions << QStringLiteral("substr(%1, 2, 1) NOT GLOB '[0-9]'").arg(call);
+    replayCounties(selection, selfCredit, [&](const LoggedQso& qso) { return same(clsCountyHunter::ComboTypeOf(qso.call), combo); });
+}
+
+void BookRebuild::RecreateDigital()
+{
+    GenericBookClearAll();
+    Selection selection;
+    selection.conditions << QStringLiteral("q.[Mode] COLLATE NOCASE IN (SELECT [Mode] FROM [Modes] WHERE [Type] = 'Data' COLLATE NOCASE)");
+    replayCounties(selection, true);
+}
+
+void BookRebuild::RecreateMobileToMobile()
+{
+    GenericBookClearAll();
+    Selection selection;
+    selection.conditions << QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'") << HisMobile;
+    replayCounties(selection, false);
+}
+
+void BookRebuild::RecreateQRP()
+{
+    GenericBookClearAll();
+    Selection selection;
+    selection.conditions << QStringLiteral("q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - QRP])");
+    replayCounties(selection, false);
+}
+
+void BookRebuild::RecreateYL()
+{
+    GenericBookClearAll();
+    m_progress->setCountCaption(QStringLiteral(" His Counties:"));
+    const bool selfCredit = CountyHunterDirectory::of(m_session).own().IsYl();
+    Selection selection;
+    selection.conditions << QStringLiteral("q.[Call ID] IN (SELECT [Call ID] FROM [YLs])") << HisMobile;
+    replayCounties(selection, selfCredit);
+}

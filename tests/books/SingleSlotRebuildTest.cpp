@@ -1,0 +1,143 @@
+#include "RebuildFixture.h"
+
+#include <algorithm>
+
+namespace {
+
+const QStringList ReplayedBooks{QStringLiteral(" 40 Meters"), QStringLiteral(" 20 Meters"), QStringLiteral(" 70 CM"), QStringLiteral("Mobile To Mobile"),
+                                QStringLiteral("YL"), QStringLiteral("Call Combo - 1x2"), QStringLiteral("Call Combo - 2x1"), QStringLiteral("USA - Digital")};
+
+class SingleSlotRebuildTest : public RebuildTest
+{
+protected:
+    void SetUp() override
+    {
+        RebuildTest::SetUp();
+        useBooks(ReplayedBooks + QStringList{QStringLiteral("USA - QRP")});
+    }
+    void setFilter(const QString& book, const QString& band, const QString& mode)
+    {
+        clsFilter& f = books().filter();
+        f.setBook(book);
+        f.setBand(band);
+        f.setMode(mode);
+        f.SaveFilterSettings(session());
+    }
+};
+
+TEST_F(SingleSlotRebuildTest, ARebuildGivesTheBookThatPostingTheLogInDateOrderGives)
+{
+    // I am a mobile YL; Mobile To Mobile counts only 40 m.
+    directory().own().setIsYl(true);
+    setFilter(QStringLiteral("Mobile To Mobile"), QStringLiteral("40"), QStringLiteral("All"));
+    const Qso logged[] = {
+        // The last day without self credit.
+        {.call = "K1AB", .callId = 0, .date = QDate(2017, 2, 15), .operationHis = "M", .operationMine = "M"},
+        {.call = "KA1B", .callId = 0, .his = Ids::MdMontgomery, .date = QDate(2017, 2, 16), .mode = "RTTY", .operationHis = "M", .operationMine = "M"},
+        {.call = "N3GHI", .callId = Ids::CarolCallId, .his = Ids::VaArlington, .date = QDate(2018, 1, 1), .band = "20", .mode = "SSB", .operationHis = "M",
+         .operationMine = "M"},
+        // No county, an independent city: nothing for his side, my county is taken already.
+        {.his = Ids::DxCounty, .date = QDate(2018, 2, 1), .operationMine = "M"},
+        {.call = "K1AB", .callId = 0, .his = Ids::CityWashington, .date = QDate(2018, 3, 1), .band = "20", .operationHis = "M", .operationMine = "M"},
+        // Both of us in one county: his credit comes first and stays positive.
+        {.call = "N3GHI", .callId = Ids::CarolCallId, .his = Ids::IaOsceola, .mine = Ids::IaOsceola, .date = QDate(2019, 1, 1), .operationHis = "M",
+         .operationMine = "M"},
+        // Portable earns no self credit; an earlier QSO already holds Fairfax.
+        {.call = "KA1B", .callId = 0, .mine = Ids::MdPrinceGeorges, .date = QDate(2019, 1, 2), .operationHis = "M", .operationMine = "P"},
+        {.call = "K1AB", .callId = 0, .his = Ids::FlMiamiDade, .mine = Ids::SdOglalaLakota, .date = QDate(2020, 1, 1), .band = "70CM", .mode = "FM",
+         .operationHis = "M", .operationMine = "M"},
+        // The same day as an earlier QSO, earlier in the day: it is met first.
+        {.call = "KA1B", .callId = 0, .his = Ids::AkFirst, .date = QDate(2020, 1, 1), .time = "08:00", .band = "70CM", .mode = "FM", .operationHis = "M",
+         .operationMine = "F"},
+    };
+    // Posted in the order of their day and time, as they would have been logged.
+    QList<Qso> ordered(std::begin(logged), std::end(logged));
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Qso& a, const Qso& b) {
+        return a.date != b.date ? a.date < b.date : QString::fromLatin1(a.time) < QString::fromLatin1(b.time);
+    });
+    for (const Qso& q : ordered)
+        post(q);
+
+    QHash<QString, Entries> posted;
+    for (const QString& book : ReplayedBooks) {
+        posted.insert(book, entries(book));
+        fill(book, {{Ids::AkFirst, 999}, {Ids::VaFairfax, 998}});
+    }
+    ASSERT_FALSE(posted.value(QStringLiteral(" 40 Meters")).isEmpty());
+    ASSERT_FALSE(posted.value(QStringLiteral("YL")).isEmpty());
+    ASSERT_FALSE(posted.value(QStringLiteral(" 70 CM")).isEmpty());
+
+    for (const QString& book : ReplayedBooks) {
+        SCOPED_TRACE(book.toStdString());
+        EXPECT_TRUE(rebuild.RecreateBook(book));
+        EXPECT_EQ(entries(book), posted.value(book));
+    }
+}
+
+TEST_F(SingleSlotRebuildTest, SelfCreditCarriesTheNegatedQsoIdWhenPostingWouldGiveIt)
+{
+    struct Case
+    {
+        const char* book;
+        Qso qso;
+        bool ownYl;
+        bool selfCredit;
+    } cases[] = {
+        {" 40 Meters", {.date = QDate(2017, 2, 16), .operationMine = "M"}, false, true},
+        {" 40 Meters", {.date = QDate(2017, 2, 15), .operationMine = "M"}, false, false},
+        {" 40 Meters", {.date = QDate(2017, 2, 16), .operationMine = "F"}, false, false},
+        {"USA - Digital", {.date = QDate(2017, 2, 16), .mode = "RTTY", .operationMine = "M"}, false, true},
+        {"YL", {.call = "N3GHI", .callId = Ids::CarolCallId, .date = QDate(2017, 2, 16), .operationHis = "M", .operationMine = "M"}, false, false},
+        {"YL", {.call = "N3GHI", .callId = Ids::CarolCallId, .date = QDate(2017, 2, 16), .operationHis = "M", .operationMine = "M"}, true, true},
+    };
+    for (const Case& c : cases) {
+        const QString book = QLatin1String(c.book);
+        SCOPED_TRACE(book.toStdString() + " " + c.qso.date.toString(Qt::ISODate).toStdString() + " " + c.qso.operationMine + (c.ownYl ? " YL" : ""));
+        log().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+        directory().own().setIsYl(c.ownYl);
+        const qint64 id = store(c.qso);
+
+        ASSERT_TRUE(rebuild.RecreateBook(book));
+        Entries expected{{Ids::VaFairfax, id}};
+        if (c.selfCredit)
+            expected.prepend({Ids::IaOBrien, -id});
+        EXPECT_EQ(entries(book), expected);
+    }
+}
+
+TEST_F(SingleSlotRebuildTest, ACallComboBookTakesOnlyCallsOfItsShape)
+{
+    struct Case
+    {
+        const char* call;
+        const char* book; // nullptr: neither
+    } cases[] = {{"K1AB", "Call Combo - 1x2"}, {"KA1B", "Call Combo - 2x1"}, {"KAB1", nullptr}, {"VE3A", nullptr}, {"K1ABC", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        log().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+        const qint64 id = store({.call = c.call, .callId = 0});
+        for (const char* book : {"Call Combo - 1x2", "Call Combo - 2x1"}) {
+            ASSERT_TRUE(rebuild.RecreateBook(QLatin1String(book)));
+            const bool credited = c.book && QLatin1String(c.book) == QLatin1String(book);
+            const Entries expected = credited ? Entries{{Ids::VaFairfax, id}} : Entries{};
+            EXPECT_EQ(entries(QLatin1String(book)), expected) << book;
+        }
+    }
+}
+
+TEST_F(SingleSlotRebuildTest, OnlyCountiesAndQsosThatPassTheFilterAreCredited)
+{
+    setFilter(QStringLiteral("USA - QRP"), QStringLiteral("All"), QStringLiteral("Phone (All)"));
+    const qint64 phone = store({.his = Ids::VaArlington, .mode = "SSB", .qrp = true});
+    store({.his = Ids::VaFairfax, .mode = "CW", .qrp = true});
+    for (const qint64 county : {qint64(Ids::NoCounty), qint64(Ids::CityWashington), qint64(Ids::DxCounty)})
+        store({.his = county, .mode = "SSB", .qrp = true});
+    store({.his = Ids::MdMontgomery, .mode = "SSB", .qrp = false});
+
+    ASSERT_TRUE(rebuild.RecreateBook(QStringLiteral("USA - QRP")));
+    EXPECT_EQ(entries(QStringLiteral("USA - QRP")), (Entries{{Ids::VaArlington, phone}}));
+    ASSERT_TRUE(rebuild.RecreateBook(QStringLiteral("Book -  40 Meters")));
+    EXPECT_EQ(entries(QStringLiteral(" 40 Meters")).size(), 3);
+}
+
+} // namespace
