@@ -236,6 +236,7 @@ bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, cons
     m_pendingNeeds.clear();
     m_pendingLines.clear();
     m_missingThisRun.clear();
+    m_tablesOfRun.reset();
     m_showLines = showLines;
     const QString hisHeader = m_lastHisHeader;
     const QString myHeader = m_lastMyHeader;
@@ -294,7 +295,15 @@ bool clsBook::bookTableMissing(const QString& name)
 {
     // A series book's table follows its award; its rule checks the table it picks.
     const Book* book = BookCatalogue::find(QString(name).remove(QLatin1Char('.')));
-    if (!book || book->kind == Kind::Series || db().tableExists(book->table))
+    if (!book || book->kind == Kind::Series)
+        return false;
+    // The log's tables, read once a run rather than once a book.
+    if (!m_tablesOfRun) {
+        m_tablesOfRun.emplace();
+        for (const QString& table : db().tableNames())
+            m_tablesOfRun->insert(table.toLower());
+    }
+    if (m_tablesOfRun->contains(book->table.toLower()))
         return false;
     if (!m_missingThisRun.contains(book->table))
         m_missingThisRun << book->table;

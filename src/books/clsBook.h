@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BookNeeds;
 class ProgressReporter;
@@ -181,6 +182,7 @@ private:
     // Book tables found missing in this run, and those already told (call|table).
     QStringList m_missingThisRun;
     QSet<QString> m_missingReported;
+    std::optional<QSet<QString>> m_tablesOfRun; // lower case
 
     // The worked station (in the directory's posting record), looked up at most once per QSO.
     QString m_cachedCallId;
