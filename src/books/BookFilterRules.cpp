@@ -18,12 +18,28 @@ bool same(const QString& a, const char* b)
     return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
-// The band as [QSO - Master] holds it.
-QString storedBand(const QString& band)
+// Bands and modes are compared as the SQL side sees them: a band without any spaces (so the
+// 70 cm band is "70CM" however it was written), a mode without leading or trailing spaces, and
+// a missing value as empty. SQLite's replace() and trim() touch spaces only, and so do these.
+QString bandKey(const QString& band)
 {
-    const QString b = band.trimmed();
-    return holds(b, "70 CM") ? QStringLiteral("70CM") : b;
+    QString b = band;
+    return b.remove(QLatin1Char(' '));
 }
+
+QString modeKey(const QString& mode)
+{
+    qsizetype first = 0;
+    qsizetype last = mode.size();
+    while (first < last && mode.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && mode.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return mode.mid(first, last - first);
+}
+
+const QString BandColumn = QStringLiteral("replace(ifnull([Band], ''), ' ', '')");
+const QString ModeColumn = QStringLiteral("trim(ifnull([Mode], ''))");
 
 struct ModeRule
 {
@@ -37,15 +53,16 @@ ModeRule modeRuleOf(const QString& filterMode)
         return {ModeRule::OneOf, {QStringLiteral("AM"), QStringLiteral("FM"), QStringLiteral("SSB")}};
     if (holds(filterMode, "CW"))
         return {ModeRule::OneOf, {QStringLiteral("CW")}};
+    // A QSO without a mode is not known to be digital.
     if (holds(filterMode, "Digital"))
-        return {ModeRule::NoneOf, {QStringLiteral("AM"), QStringLiteral("FM"), QStringLiteral("SSB"), QStringLiteral("CW")}};
+        return {ModeRule::NoneOf, {QStringLiteral("AM"), QStringLiteral("FM"), QStringLiteral("SSB"), QStringLiteral("CW"), QString()}};
     if (holds(filterMode, "MFSK"))
         return {ModeRule::OneOf, {QStringLiteral("MFSK")}};
     if (holds(filterMode, "PSK"))
         return {ModeRule::OneOf, {QStringLiteral("PSK"), QStringLiteral("PSK31"), QStringLiteral("PSK63"), QStringLiteral("PSK125")}};
     if (holds(filterMode, "All"))
         return {};
-    return {ModeRule::OneOf, {filterMode.trimmed()}};
+    return {ModeRule::OneOf, {modeKey(filterMode)}};
 }
 
 QString filterKey(const QString& book)
@@ -59,8 +76,8 @@ SqlCondition Condition(const QString& filterBand, const QString& filterMode)
 {
     SqlCondition c;
     if (!holds(filterBand, "All")) {
-        c.sql += QStringLiteral("(trim([Band]) = ? COLLATE NOCASE) AND ");
-        c.values << storedBand(filterBand);
+        c.sql += QStringLiteral("(%1 = ? COLLATE NOCASE) AND ").arg(BandColumn);
+        c.values << bandKey(filterBand);
     }
     const ModeRule rule = modeRuleOf(filterMode);
     if (rule.kind == ModeRule::Any)
@@ -68,21 +85,24 @@ SqlCondition Condition(const QString& filterBand, const QString& filterMode)
     QStringList marks;
     for (const QString& mode : rule.modes) {
         marks << QStringLiteral("?");
-        c.values << mode;
+        c.values << QVariant(mode.isNull() ? QStringLiteral("") : mode);
     }
-    c.sql += QStringLiteral("([Mode] COLLATE NOCASE %1 (%2)) AND ")
-                 .arg(rule.kind == ModeRule::NoneOf ? QStringLiteral("NOT IN") : QStringLiteral("IN"), marks.join(QStringLiteral(", ")));
+    c.sql += QStringLiteral("(%1 COLLATE NOCASE %2 (%3)) AND ")
+                 .arg(ModeColumn, rule.kind == ModeRule::NoneOf ? QStringLiteral("NOT IN") : QStringLiteral("IN"), marks.join(QStringLiteral(", ")));
     return c;
 }
 
 bool Accepts(const QString& filterBand, const QString& filterMode, const QString& qsoBand, const QString& qsoMode)
 {
-    if (!holds(filterBand, "All") && storedBand(filterBand).compare(storedBand(qsoBand), Qt::CaseInsensitive) != 0)
+    if (!holds(filterBand, "All") && bandKey(filterBand).compare(bandKey(qsoBand), Qt::CaseInsensitive) != 0)
         return false;
     const ModeRule rule = modeRuleOf(filterMode);
     if (rule.kind == ModeRule::Any)
         return true;
-    const bool listed = rule.modes.contains(qsoMode, Qt::CaseInsensitive);
+    const QString mode = modeKey(qsoMode);
+    bool listed = false;
+    for (const QString& m : rule.modes)
+        listed = listed || m.compare(mode, Qt::CaseInsensitive) == 0;
     return rule.kind == ModeRule::OneOf ? listed : !listed;
 }
 

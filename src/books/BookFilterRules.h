@@ -14,13 +14,15 @@ struct SqlCondition
 
 // What a book's band and mode filter lets through. One set of rules serves both the rebuilds'
 // SQL condition and the posting test of one QSO, so the two never disagree:
-//  band: a band holding "All" takes any band; else the QSO's band, trimmed, must equal it (the
-//        70 cm band compared as the log stores it, "70CM");
+//  band: a band holding "All" takes any band; else the QSO's band must equal it, spaces ignored
+//        (so "70 CM" and "70CM" are one band);
 //  mode: the first of these that the filter's mode holds: "Phone (All)" takes AM, FM and SSB;
-//        "CW" takes CW; "Digital" takes every mode but AM, FM, SSB and CW; "MFSK" takes MFSK;
+//        "CW" takes CW; "Digital" takes every mode but AM, FM, SSB and CW (and no missing mode);
+//        "MFSK" takes MFSK;
 //        "PSK" takes PSK, PSK31, PSK63 and PSK125; "All" (also "Data (All)", "30M (All)") takes
 //        any mode; any other text takes that mode alone.
-// Texts are compared without regard to case.
+// Texts are compared without regard to case, the QSO's mode without surrounding spaces, a
+// missing band or mode as empty.
 namespace BookFilterRules {
 
 // The condition text, each part ending with "AND ", ready to stand ahead of the caller's own

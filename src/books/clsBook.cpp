@@ -17,11 +17,13 @@
 #include "logging/clsQSO.h"
 #include "platform/Clock.h"
 #include "platform/ProgressReporter.h"
+#include "platform/Prompt.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
 
 #include <QSet>
+#include <functional>
 #include <utility>
 #include <stdexcept>
 
@@ -218,24 +220,110 @@ void clsBook::flushNeeds()
 void clsBook::PostAll(qint64 qsoId, bool showDialog, ProgressReporter* progress)
 {
     BusyScope busy(m_posting);
+    storeRun(QStringLiteral("PostAll"), showDialog, false, [&] { postAllInTransaction(qsoId, showDialog, progress); });
+}
+
+void clsBook::PostAll(qint64 qsoId)
+{
+    // The QSO store posts within its own transaction: a failure goes back to it, so the store
+    // rolls back its whole change rather than keep it with this QSO's credits missing.
+    BusyScope busy(m_posting);
+    storeRun(QStringLiteral("PostAll"), false, true, [&] { postAllInTransaction(qsoId, false, nullptr); });
+}
+
+bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, const std::function<void()>& body)
+{
     m_pendingNeeds.clear();
+    m_pendingLines.clear();
+    m_missingThisRun.clear();
+    m_tablesOfRun.reset();
+    m_showLines = showLines;
+    const QString hisHeader = m_lastHisHeader;
+    const QString myHeader = m_lastMyHeader;
+    bool stored = false;
     try {
         Transaction tx(db());
-        postAllInTransaction(qsoId, showDialog, progress);
+        body();
         tx.commit();
-        flushNeeds();
+        stored = true;
     } catch (const std::exception& error) {
-        m_pendingNeeds.clear();
+        finishRun(false, hisHeader, myHeader);
+        if (rethrow)
+            throw;
         // Nothing of this QSO stays in the books; the caller goes on with its next QSO.
         clsErrorHandler& reporter = m_session.errorHandler();
-        reporter.setModuleName(QStringLiteral("PostAll"));
+        reporter.setModuleName(module);
         reporter.setMessageCodeError(m_checkpoint);
         reporter.setCurrentError(error);
         reporter.ReportCodeError();
     }
+    if (stored)
+        finishRun(true, hisHeader, myHeader);
+    return stored;
+}
+
+void clsBook::finishRun(bool stored, const QString& hisHeader, const QString& myHeader)
+{
+    const QStringList lines = std::exchange(m_pendingLines, {});
+    if (stored)
+        flushNeeds();
+    else
+        m_pendingNeeds.clear();
+    // The dialog shows what was stored, and only in a run that shows it.
+    if (stored && m_showLines && !lines.isEmpty()) {
+        if (!m_lines->isShown())
+            m_lines->centre();
+        for (const QString& l : lines)
+            m_lines->addLine(l);
+    } else {
+        m_lastHisHeader = hisHeader;
+        m_lastMyHeader = myHeader;
+    }
+    m_showLines = false;
     m_cachedCallId.clear();
     m_bookName.clear();
     m_book = nullptr;
+    reportMissingBooks();
+}
+
+void clsBook::line(const QString& text)
+{
+    m_pendingLines << text;
+}
+
+bool clsBook::bookTableMissing(const QString& name)
+{
+    // A series book's table follows its award; its rule checks the table it picks.
+    const Book* book = BookCatalogue::find(QString(name).remove(QLatin1Char('.')));
+    if (!book || book->kind == Kind::Series)
+        return false;
+    // The log's tables, read once a run rather than once a book.
+    if (!m_tablesOfRun) {
+        m_tablesOfRun.emplace();
+        for (const QString& table : db().tableNames())
+            m_tablesOfRun->insert(table.toLower());
+    }
+    if (m_tablesOfRun->contains(book->table.toLower()))
+        return false;
+    if (!m_missingThisRun.contains(book->table))
+        m_missingThisRun << book->table;
+    return true;
+}
+
+void clsBook::reportMissingBooks()
+{
+    // Each missing table of a log is told once a session, not once a QSO.
+    const QStringList missing = std::exchange(m_missingThisRun, {});
+    for (const QString& table : missing) {
+        const QString key = m_session.currentCall().trimmed().toUpper() + QLatin1Char('|') + table;
+        if (m_missingReported.contains(key))
+            continue;
+        m_missingReported.insert(key);
+        m_session.prompt().tell(QStringLiteral("Book Missing"),
+                                QStringLiteral("The log of %1 has no table [%2]. QSOs are not posted to that book; the other books are posted.")
+                                    .arg(m_session.currentCall().trimmed(), table),
+                                Prompt::Icon::Exclamation);
+    }
 }
 
 void clsBook::postAllInTransaction(qint64 qsoId, bool showDialog, ProgressReporter* progress)
@@ -257,19 +345,17 @@ void clsBook::postAllInTransaction(qint64 qsoId, bool showDialog, ProgressReport
 
     m_credited = false;
     if (showDialog) {
-        if (!m_lines->isShown())
-            m_lines->centre();
         if (m_lines->lineCount() == 0)
-            m_lines->addLine(SelfCreditLegend);
-        m_lines->addLine(QString());
-        m_lines->addLine(m_session.currentCall() + QStringLiteral(" QSO With ") + q.LogCall() + QStringLiteral(" On ")
+            line(SelfCreditLegend);
+        line(QString());
+        line(m_session.currentCall() + QStringLiteral(" QSO With ") + q.LogCall() + QStringLiteral(" On ")
                          + ShortDateText(q.LogDate(), m_session.commonValues().shortDateFormat) + QStringLiteral(" At ") + q.LogTime());
     }
 
     // A DX or no-county QSO can still count for my own county.
     if (q.CountyIDHis() == 0 || q.CountyIDHis() == 9999) {
         if (PostBook(QStringLiteral("Master Gold"), false) && showDialog)
-            m_lines->addLine(BookIndent + QStringLiteral("Book - Master Gold"));
+            line(BookIndent + QStringLiteral("Book - Master Gold"));
         if (isMobile(q.OperationMine()))
             PostXmittedCounties(true);
     }
@@ -306,14 +392,14 @@ void clsBook::postAllInTransaction(qint64 qsoId, bool showDialog, ProgressReport
             filter.setBook(name);
             filter.GetFilterSettings(m_session);
         }
-        if (BookFilterRules::Accepts(filter.Band().trimmed(), filter.Mode(), q.storedBand(), q.Mode()))
+        if (!bookTableMissing(name) && BookFilterRules::Accepts(filter.Band().trimmed(), filter.Mode(), q.storedBand(), q.Mode()))
             PostBook(BookCatalogue::GetBookTableName(name), showDialog);
         if (progress)
             progress->yieldIfDue();
     }
 
     if (showDialog && !m_selfCreditBuffer.isEmpty()) {
-        m_lines->addLine(QStringLiteral("My County: ") + q.CountyMine() + QLatin1Char(' ') + q.StateMine());
+        line(QStringLiteral("My County: ") + q.CountyMine() + QLatin1Char(' ') + q.StateMine());
         addSelfCreditLines();
     }
 }
@@ -323,7 +409,7 @@ void clsBook::addSelfCreditLines()
     // Each text before a line break is one line; what follows the last break is dropped.
     const QStringList parts = m_selfCreditBuffer.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i + 1 < parts.size(); ++i)
-        m_lines->addLine(parts[i]);
+        line(parts[i]);
 }
 
 void clsBook::PostAllForTeamMate(qint64 qsoId, bool showDialog)
@@ -344,19 +430,24 @@ void clsBook::PostADIF(qint64)
         state.setUserBooks(BookLists::GetAllBooks(m_session));
     const std::shared_ptr<colBooks> books = state.userBooks();
     m_awards.clear();
-    m_pendingNeeds.clear();
-    Transaction tx(db());
-    for (const auto& entry : *books)
-        PostBook(entry.item.BookName, false);
-    tx.commit();
-    flushNeeds();
-    m_cachedCallId.clear();
+    storeRun(QStringLiteral("PostADIF"), false, true, [&] {
+        for (const auto& entry : *books) {
+            if (!bookTableMissing(entry.item.BookName))
+                PostBook(entry.item.BookName, false);
+        }
+    });
 }
 
 void clsBook::Repost(qint64 qsoId, ProgressReporter* progress, qint64 countyId)
 {
-    DeleteEntry(qsoId, countyId, progress);
-    PostAll(qsoId, false, progress);
+    // The QSO leaves its books and is posted again as one change: a failed posting keeps the
+    // credits it had.
+    BusyScope busy(m_posting);
+    if (storeRun(QStringLiteral("Repost"), false, false, [&] {
+            removeEverywhere(qsoId, countyId, progress);
+            postAllInTransaction(qsoId, false, progress);
+        }))
+        needsChanged();
 }
 
 bool clsBook::PostBook(const QString& book, bool showDialog)
@@ -380,6 +471,11 @@ bool clsBook::PostBook(const QString& book, bool showDialog)
     m_bookName.remove(QLatin1Char('.'));
 
     // A name the catalogue does not know gets nothing.
+    const bool alone = !m_posting;
+    if (alone) {
+        m_showLines = showDialog;
+        m_pendingLines.clear();
+    }
     m_book = BookCatalogue::find(m_bookName);
     if (m_book)
         dispatch(*m_book, showDialog);
@@ -389,16 +485,25 @@ bool clsBook::PostBook(const QString& book, bool showDialog)
         m_postedContext += QStringLiteral("Posted:") + m_tableName + QLatin1Char('\n');
         const QString header = q.County() + QLatin1Char(' ') + q.State();
         if (header != m_lastHisHeader) {
-            m_lines->addLine(QStringLiteral("His County: ") + header);
+            line(QStringLiteral("His County: ") + header);
             m_lastHisHeader = header;
         }
         m_lastMyHeader.clear();
-        m_lines->addLine(BookIndent + QStringLiteral("Posted: ") + q.LogCall() + QStringLiteral(" to ") + m_tableName + m_lineSuffix);
+        line(BookIndent + QStringLiteral("Posted: ") + q.LogCall() + QStringLiteral(" to ") + m_tableName + m_lineSuffix);
         removeNeed(m_countyId);
     }
     if (m_calledByName)
-        m_lines->addLine(QString());
+        line(QString());
     m_credited = false;
+    if (alone) {
+        const QStringList lines = std::exchange(m_pendingLines, {});
+        if (m_showLines) {
+            for (const QString& l : lines)
+                m_lines->addLine(l);
+        }
+        m_showLines = false;
+        reportMissingBooks();
+    }
     return credited;
 }
 
@@ -425,7 +530,7 @@ void clsBook::dispatch(const Book& book, bool showDialog)
         if (Post5Mode(q.CountyIDHis(), q.QSOID(), q.Mode())) {
             removeNeed(q.CountyIDHis());
             if (showDialog)
-                m_lines->addLine(BookIndent + QStringLiteral("Posted: ") + q.LogCall() + QStringLiteral(" - 5 Mode (") + q.Mode() + QLatin1Char(')'));
+                line(BookIndent + QStringLiteral("Posted: ") + q.LogCall() + QStringLiteral(" - 5 Mode (") + q.Mode() + QLatin1Char(')'));
         }
         if ((isMobile(q.OperationMine()) || isMobile(q.OperationHis())) && Post5Mode(q.CountyIDMine(), q.QSOID(), q.Mode()) && showDialog)
             m_selfCreditBuffer += BookIndent + QStringLiteral("5 Mode (") + q.Mode() + QStringLiteral(")\n");
@@ -510,7 +615,7 @@ void clsBook::dispatch(const Book& book, bool showDialog)
         m_countyId = q.CountyIDMine();
         PostCountyEntry(false);
         if (m_credited && showDialog)
-            m_lines->addLine(BookIndent + QStringLiteral("Posted: ") + q.LogCall() + QStringLiteral(" to your County ") + q.CountyMine()
+            line(BookIndent + QStringLiteral("Posted: ") + q.LogCall() + QStringLiteral(" to your County ") + q.CountyMine()
                              + QStringLiteral(", ") + q.StateMine() + (diamond ? QStringLiteral(" - Mobile Diamond") : QStringLiteral(" - Double Diamond")));
         m_countyId = q.CountyIDHis();
         PostCountyEntry(false);
@@ -736,15 +841,15 @@ void clsBook::PostSelfCredit(const QString&)
 
     if (!m_selfCredited)
         return;
-    // Written whether or not the caller shows the dialog.
+    // Collected whatever the caller asked; a run that shows no dialog drops them at its end.
     m_postedContext += QStringLiteral("Posted:") + m_tableName + QLatin1Char('\n');
     const QString header = q.CountyMine() + QLatin1Char(' ') + q.StateMine();
     if (header != m_lastMyHeader) {
-        m_lines->addLine(QStringLiteral("My County: ") + header);
+        line(QStringLiteral("My County: ") + header);
         m_lastMyHeader = header;
     }
     m_lastHisHeader.clear();
-    m_lines->addLine(QStringLiteral("    * Posted: ") + q.LogCall() + QStringLiteral(" to ") + m_tableName + m_lineSuffix);
+    line(QStringLiteral("    * Posted: ") + q.LogCall() + QStringLiteral(" to ") + m_tableName + m_lineSuffix);
 }
 
 bool clsBook::IsDataMode(const QString& mode)
@@ -785,6 +890,12 @@ bool clsBook::IsQSOInBook(qint64 qsoId, const QString& book)
 void clsBook::DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progress)
 {
     BusyScope busy(m_posting);
+    removeEverywhere(qsoId, countyId, progress);
+    needsChanged();
+}
+
+void clsBook::removeEverywhere(qint64 qsoId, qint64 countyId, ProgressReporter* progress)
+{
     m_deleteQsoId = qsoId;
     m_deleteCountyId = countyId;
 
@@ -805,7 +916,10 @@ void clsBook::DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progr
     }
     db().exec(QStringLiteral("DELETE FROM [QSO - Problems] WHERE [QSO ID] = ?"), {qsoId});
     tx.commit();
+}
 
+void clsBook::needsChanged()
+{
     if (m_needs)
         m_needs->NeedsChanged(!CountyHunterDirectory::of(m_session).own().TeamMateCall().trimmed().isEmpty());
 }

@@ -6,8 +6,12 @@
 #include <QDate>
 #include <QList>
 #include <QPair>
+#include <QSet>
+#include <QStringList>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class BookNeeds;
 class ProgressReporter;
@@ -39,9 +43,13 @@ public:
     // --- Posting ---
     // Posts the current QSO to every book of the current call's list whose filter takes its
     // band and mode; one transaction. A failure is reported, nothing of that QSO stays, and the
-    // caller goes on. The log screen passes its progress panel.
+    // caller goes on. The saved-QSO lines of a run reach the dialog once it is stored, and only
+    // when it shows the dialog. A book whose table the log lacks is skipped and told once a
+    // session. The log screen passes its progress panel.
     void PostAll(qint64 qsoId, bool showDialog, ProgressReporter* progress = nullptr);
-    void PostAll(qint64 qsoId) override { PostAll(qsoId, false); }
+    // The same for the QSO store, without dialog; a failure is thrown back to the store, whose
+    // own transaction then rolls back.
+    void PostAll(qint64 qsoId) override;
     // The same in the team mate's log: the current call and Call ID are his for the posting and
     // the user's again on every exit. Nothing happens without a team mate.
     void PostAllForTeamMate(qint64 qsoId, bool showDialog);
@@ -49,7 +57,8 @@ public:
     bool PostBook(const QString& book, bool showDialog);
     // Every book of the user's list, without filters or dialog.
     void PostADIF(qint64 qsoId);
-    // Takes the QSO out of the books and posts it again.
+    // Takes the QSO out of the books and posts it again, as one transaction: a failure is
+    // reported once and the QSO keeps the credits it had.
     void Repost(qint64 qsoId, ProgressReporter* progress, qint64 countyId);
     // The single-slot rule for the book being posted: his county (or my county with the
     // self-credit flag, stored with the negated QSO ID) unless the county has an entry.
@@ -102,6 +111,18 @@ private:
     void dispatch(const BookCatalogue::Book& book, bool showDialog);
     void addSelfCreditLines();
     void postAllInTransaction(qint64 qsoId, bool showDialog, ProgressReporter* progress);
+    // Runs one posting or repost in a transaction. The run's lines and needs are handed over
+    // once it is stored; on failure they are dropped and the dialog's header state is as before,
+    // and the failure is thrown on or reported under the module's name.
+    bool storeRun(const QString& module, bool showLines, bool rethrow, const std::function<void()>& body);
+    void finishRun(bool stored, const QString& hisHeader, const QString& myHeader);
+    // A saved-QSO line of the run under way.
+    void line(const QString& text);
+    // The listed book has a fixed table the log lacks (noted for the run's notice).
+    bool bookTableMissing(const QString& name);
+    void reportMissingBooks();
+    void removeEverywhere(qint64 qsoId, qint64 countyId, ProgressReporter* progress);
+    void needsChanged();
     void removeCountyEntry(const QString& table);
     void removeFromSlots(const BookCatalogue::Book& book, const QString& table);
     void removeSeriesEntry(const BookCatalogue::Book& book);
@@ -155,6 +176,13 @@ private:
     QString m_checkpoint;
     QString m_postedContext;
     bool m_posting = false;
+    // The saved-QSO lines of the run under way, and whether the run shows them.
+    QStringList m_pendingLines;
+    bool m_showLines = false;
+    // Book tables found missing in this run, and those already told (call|table).
+    QStringList m_missingThisRun;
+    QSet<QString> m_missingReported;
+    std::optional<QSet<QString>> m_tablesOfRun; // lower case
 
     // The worked station (in the directory's posting record), looked up at most once per QSO.
     QString m_cachedCallId;

@@ -5,7 +5,9 @@
 #include "core/clsSettings.h"
 
 #include <QComboBox>
+#include <QMap>
 #include <QSet>
+#include <iterator>
 
 namespace {
 
@@ -89,6 +91,47 @@ TEST_F(BookFilterConditionTest, TheConditionAndThePostingTestSelectTheSameQsos)
     }
     EXPECT_TRUE(BookFilterRules::Condition(QStringLiteral("All"), QStringLiteral("All")).sql.isEmpty());
     EXPECT_EQ(selected(BookFilterRules::Condition(QStringLiteral("All"), QStringLiteral("Data (All)"))).size(), m_rows.size());
+}
+
+TEST_F(BookFilterConditionTest, TheConditionAndThePostingTestAgreeOnOddlyStoredBandsAndModes)
+{
+    // Rows as other programs and older versions left them: spaced bands, padded, lower-case and
+    // missing modes, a missing band.
+    const QVariant null;
+    const QVariantList rows[] = {{QStringLiteral("70 CM"), QStringLiteral("FM")}, {QStringLiteral("70cm"), QStringLiteral("FM")},
+                                 {QStringLiteral("40"), null},                    {QStringLiteral("40"), QString()},
+                                 {QStringLiteral("40"), QStringLiteral(" CW ")},  {QStringLiteral(" 40"), QStringLiteral("rtty")},
+                                 {null, QStringLiteral("SSB")},                   {QStringLiteral("20"), QStringLiteral(" psk31")}};
+    const char* filters[][2] = {{"70 CM", "All"}, {"70CM", "Phone (All)"}, {"40", "Digital (All)"}, {"All", "Data (All)"}, {"40", "CW"},
+                                {"All", "CW"},    {"All", "PSK31"},        {"All", "Phone (All)"},   {"20", "All"},        {"40", "RTTY"}};
+    qint64 id = 100;
+    for (const QVariantList& r : rows)
+        log().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Band], [Mode], [Date]) VALUES (?, 'K1ABC', ?, ?, '2024-01-01')"),
+                   {id++, r[0], r[1]});
+
+    QMap<QString, int> passed;
+    for (const auto& f : filters) {
+        const QString band = QString::fromLatin1(f[0]);
+        const QString mode = QString::fromLatin1(f[1]);
+        const SqlCondition cond = BookFilterRules::Condition(band, mode);
+        for (qsizetype i = 0; i < qsizetype(std::size(rows)); ++i) {
+            SCOPED_TRACE(QStringLiteral("%1/%2 on %3/%4").arg(band, mode, rows[i][0].toString(), rows[i][1].toString()).toStdString());
+            const bool bySql = log().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] WHERE ") + cond.sql + QStringLiteral("[QSO ID] = ?"),
+                                            cond.values + QVariantList{100 + i})
+                                   .toInt()
+                               == 1;
+            EXPECT_EQ(BookFilterRules::Accepts(band, mode, rows[i][0].toString(), rows[i][1].toString()), bySql);
+            passed[band + QLatin1Char('/') + mode] += bySql ? 1 : 0;
+        }
+    }
+    // Both ways of writing the 70 cm band are one band; a mode without spaces is the same mode;
+    // a QSO without a mode is no digital contact.
+    EXPECT_EQ(passed.value(QStringLiteral("70 CM/All")), 2);
+    EXPECT_EQ(passed.value(QStringLiteral("70CM/Phone (All)")), 2);
+    EXPECT_EQ(passed.value(QStringLiteral("40/Digital (All)")), 1);
+    EXPECT_EQ(passed.value(QStringLiteral("40/CW")), 1);
+    EXPECT_EQ(passed.value(QStringLiteral("All/PSK31")), 1);
+    EXPECT_EQ(passed.value(QStringLiteral("40/RTTY")), 1);
 }
 
 TEST_F(BookFilterConditionTest, GetBookFilterSqlReadsTheUsersFilterOfTheBook)

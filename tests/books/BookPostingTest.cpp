@@ -95,6 +95,12 @@ protected:
 
 const QString Forty = QStringLiteral("Book -  40 Meters");
 
+// Makes every new row of the table fail, as a full disk or a damaged table would.
+void refuseWrites(SqliteDatabase& db, const QString& table)
+{
+    db.exec(QStringLiteral("CREATE TRIGGER [Refuse %1] BEFORE INSERT ON [%1] BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table));
+}
+
 TEST_F(BookPostingTest, CountiesOutsideTheCountyRangeGetNoSingleSlotEntry)
 {
     for (qint64 county : {qint64(Ids::DxCounty), qint64(Ids::NoCounty), qint64(Ids::CityWashington)}) {
@@ -221,7 +227,7 @@ TEST_F(BookPostingTest, TheFilterTestsTheQsosOwnModeByTheGroupRules)
 
 TEST_F(BookPostingTest, AFailingBookLeavesNothingOfTheQsoAndIsReported)
 {
-    log().exec(QStringLiteral("DROP TABLE [Book - USA - QRP]"));
+    refuseWrites(log(), QStringLiteral("Book - USA - QRP"));
     const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1));
     t.prompt().expectTell(QStringLiteral("PostAll"));
     engine().PostAll(id, false);
@@ -232,11 +238,114 @@ TEST_F(BookPostingTest, AFailingBookLeavesNothingOfTheQsoAndIsReported)
     EXPECT_TRUE(needs.removed.isEmpty());
 
     // The engine posts the next QSO as usual.
-    log().exec(QStringLiteral("DELETE FROM [Book List] WHERE [Book Name] = 'USA - QRP'"));
-    books().replaceFilters(std::make_unique<colFilters>());
-    books().setUserBooks(nullptr);
+    log().exec(QStringLiteral("DROP TRIGGER [Refuse Book - USA - QRP]"));
     engine().PostAll(id, false);
     EXPECT_EQ(entries(Forty).size(), 1);
+    EXPECT_EQ(entries(QStringLiteral("Book - USA - QRP")).size(), 1);
+}
+
+TEST_F(BookPostingTest, ABookWithoutItsTableIsSkippedAndToldOnceWhileTheOthersArePosted)
+{
+    log().exec(QStringLiteral("DROP TABLE [Book - USA - QRP]"));
+    t.prompt().expectTell(QStringLiteral("[Book - USA - QRP]"));
+    const qint64 first = store(Ids::VaFairfax, QDate(2024, 3, 1));
+    engine().PostAll(first, true);
+    const qint64 second = store(Ids::VaArlington, QDate(2024, 3, 2));
+    engine().PostAll(second, false);
+    t.prompt().verify();
+
+    EXPECT_EQ(entries(Forty), (QList<QPair<qint64, qint64>>{{Ids::VaArlington, second}, {Ids::VaFairfax, first}}));
+    EXPECT_EQ(entries(QStringLiteral("Book - Big Rig")).size(), 2);
+    EXPECT_EQ(countLines(QStringLiteral("     Posted: W2DEF to Book -  40 Meters")), 1);
+    EXPECT_EQ(countLines(QStringLiteral("     Posted: W2DEF to Book - USA - QRP")), 0);
+    // Removal treats the missing table as empty.
+    engine().DeleteEntry(first, Ids::VaFairfax, nullptr);
+    EXPECT_EQ(entries(Forty), (QList<QPair<qint64, qint64>>{{Ids::VaArlington, second}}));
+}
+
+TEST_F(BookPostingTest, AFailedRepostKeepsEveryCreditTheQsoHadAndIsToldOnce)
+{
+    const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1));
+    engine().PostAll(id, false);
+    const QStringList credited{Forty, QStringLiteral("Book - Big Rig"), QStringLiteral("Book - USA - QRP")};
+    for (const QString& table : credited)
+        ASSERT_EQ(entries(table).size(), 1) << table.toStdString();
+    needs.removed.clear();
+
+    refuseWrites(log(), QStringLiteral("Book - USA - QRP"));
+    t.prompt().expectTell(QStringLiteral("Repost"));
+    engine().Repost(id, nullptr, Ids::VaFairfax);
+    t.prompt().verify();
+    for (const QString& table : credited)
+        EXPECT_EQ(entries(table), (QList<QPair<qint64, qint64>>{{Ids::VaFairfax, id}})) << table.toStdString();
+    // Nothing changed, so the needs are told nothing.
+    EXPECT_TRUE(needs.removed.isEmpty());
+    EXPECT_TRUE(needs.changed.isEmpty());
+
+    // A repost that is stored tells the needs once.
+    log().exec(QStringLiteral("DROP TRIGGER [Refuse Book - USA - QRP]"));
+    engine().Repost(id, nullptr, Ids::VaFairfax);
+    EXPECT_EQ(needs.changed, QList<bool>{false});
+    EXPECT_EQ(entries(QStringLiteral("Book - USA - QRP")), (QList<QPair<qint64, qint64>>{{Ids::VaFairfax, id}}));
+}
+
+TEST_F(BookPostingTest, AFailedPostingShowsNoLinesAndTheNextOneItsHeaders)
+{
+    refuseWrites(log(), QStringLiteral("Book - USA - QRP"));
+    const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1), QStringLiteral("M"));
+    t.prompt().expectTell(QStringLiteral("PostAll"));
+    engine().PostAll(id, true);
+    t.prompt().verify();
+    EXPECT_TRUE(lines().isEmpty()) << lines().join(QLatin1Char('|')).toStdString();
+
+    log().exec(QStringLiteral("DROP TRIGGER [Refuse Book - USA - QRP]"));
+    engine().PostAll(id, true);
+    const QStringList shown = lines();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), QStringLiteral("'*' Indicates 'Self Credit - Your County'"));
+    // 40 m and the 1x3 book each credit his county and give self credit: the headers alternate.
+    EXPECT_EQ(countLines(QStringLiteral("His County: Fairfax VA")), 2) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(countLines(QStringLiteral("My County: O'Brien IA")), 2) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(countLines(QStringLiteral("     Posted: W2DEF to Book - ")), 4);
+    EXPECT_EQ(countLines(QStringLiteral("    * Posted: W2DEF to Book - ")), 2);
+}
+
+TEST_F(BookPostingTest, RunsWithoutTheDialogLeaveNoLinesBehind)
+{
+    // A mobile QSO after the cut-over earns self credit; an import posts every book by name.
+    const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1), QStringLiteral("M"));
+    engine().PostAll(id, false);
+    ASSERT_EQ(entries(Forty).size(), 2);
+    const qint64 next = store(Ids::VaArlington, QDate(2024, 3, 2), QStringLiteral("M"));
+    engine().PostADIF(next);
+    ASSERT_EQ(entries(Forty).size(), 3);
+    EXPECT_TRUE(lines().isEmpty()) << lines().size();
+
+    // A later posting with the dialog still shows its own headers.
+    log().exec(QStringLiteral("DELETE FROM [%1]").arg(Forty));
+    engine().PostAll(next, true);
+    EXPECT_EQ(countLines(QStringLiteral("My County: O'Brien IA")), 1) << lines().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(BookPostingTest, ADeleteWhoseRepostFailsKeepsTheQsoAndItsCredits)
+{
+    const qint64 gone = store(Ids::VaFairfax, QDate(2024, 3, 1));
+    engine().PostAll(gone, false);
+    const qint64 later = store(Ids::VaFairfax, QDate(2024, 3, 5));
+    engine().PostAll(later, false);
+    ASSERT_EQ(entries(Forty), (QList<QPair<qint64, qint64>>{{Ids::VaFairfax, gone}}));
+
+    // The later QSO cannot take the county over: the delete is undone as a whole.
+    refuseWrites(log(), QStringLiteral("Book - Big Rig"));
+    EXPECT_THROW(clsQSO().Delete(session(), QString::number(gone), Ids::VaFairfax, nullptr), std::exception);
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] WHERE [QSO ID] = ?"), {gone}).toInt(), 1);
+    EXPECT_EQ(entries(Forty), (QList<QPair<qint64, qint64>>{{Ids::VaFairfax, gone}}));
+    EXPECT_EQ(entries(QStringLiteral("Book - Big Rig")), (QList<QPair<qint64, qint64>>{{Ids::VaFairfax, gone}}));
+
+    log().exec(QStringLiteral("DROP TRIGGER [Refuse Book - Big Rig]"));
+    clsQSO().Delete(session(), QString::number(gone), Ids::VaFairfax, nullptr);
+    EXPECT_EQ(entries(Forty), (QList<QPair<qint64, qint64>>{{Ids::VaFairfax, later}}));
+    EXPECT_EQ(entries(QStringLiteral("Book - Big Rig")), (QList<QPair<qint64, qint64>>{{Ids::VaFairfax, later}}));
 }
 
 TEST_F(BookPostingTest, RemovalTakesBothSignsFromEveryBookButSpecial)
@@ -393,7 +502,8 @@ TEST_F(BookPostingTest, PostingForTheTeamMateWritesHisLogAndGivesTheCallBack)
 
     // A failure in his log: nothing of the QSO stays there, and the call is the user's again.
     his.exec(QStringLiteral("DELETE FROM [%1]").arg(Forty));
-    his.exec(QStringLiteral("DROP TABLE [Book - USA - QRP]"));
+    his.exec(QStringLiteral("DELETE FROM [Book - USA - QRP]"));
+    refuseWrites(his, QStringLiteral("Book - USA - QRP"));
     t.prompt().expectTell(QStringLiteral("PostAll"));
     engine().PostAllForTeamMate(id, false);
     t.prompt().verify();

@@ -4,6 +4,7 @@
 #include "reports/layouts/ReportTextWriter.h"
 #include "support/QtPrinters.h"
 
+#include <QMap>
 #include <gtest/gtest.h>
 
 using namespace Report;
@@ -178,6 +179,59 @@ TEST(ReportLayout, AGrowingBoxPushesDownWhatFollowsWithinItsBandAndAfterIt)
     EXPECT_DOUBLE_EQ(belows.at(1).rect.top() - counties.at(1).rect.top(), 400);
     // After it: the next row starts 800 lower, not 600.
     EXPECT_DOUBLE_EQ(counties.at(1).rect.top() - counties.at(0).rect.top(), 800);
+}
+
+TEST(ReportLayout, AGrowingBoxKeepsItsOwnPlaceAndOverlapsNothingBelowIt)
+{
+    // An origin box of no height of its own, under its county, with a note beside it and a
+    // line under it: the box starts where it was put, and only what lies below it moves.
+    Design design = smallDesign(200);
+    Section& detail = design.requireSection(QStringLiteral("Section1"));
+    Control origin = box(QStringLiteral("txtEtymology"), QStringLiteral("Origin"), 0, 200, 1000);
+    origin.height = 0;
+    origin.canGrow = true;
+    detail.controls << origin << box(QStringLiteral("Beside"), QStringLiteral("County"), 2000, 200, 1000)
+                    << box(QStringLiteral("Under"), QStringLiteral("County"), 0, 400, 1000);
+    detail.height = 600;
+    const QVector<QVector<QVariant>> rows = {{QStringLiteral("Iowa"), QStringLiteral("Adair"), 1, QStringLiteral("aaaa bbbb cccc dddd eeee")},
+                                             {QStringLiteral("Iowa"), QStringLiteral("Osceola"), 1, QStringLiteral("short")}};
+    const Data data({QStringLiteral("State"), QStringLiteral("County"), QStringLiteral("Returned"), QStringLiteral("Origin")}, rows,
+                    {QStringLiteral("State")});
+    FixedMeasurer measurer;
+    const Layout layout(design, data, measurer, context(), 20000);
+
+    QMap<QString, QList<QRectF>> at;
+    for (const Item& item : layout.pageItems(0))
+        at[item.name] << item.rect;
+    ASSERT_EQ(at.value(QStringLiteral("txtEtymology")).size(), 2);
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const QRectF county = at.value(QStringLiteral("txtCounty")).at(row);
+        const QRectF text = at.value(QStringLiteral("txtEtymology")).at(row);
+        EXPECT_DOUBLE_EQ(text.top() - county.top(), 200);
+        EXPECT_DOUBLE_EQ(at.value(QStringLiteral("Beside")).at(row).top(), text.top());
+        EXPECT_GE(at.value(QStringLiteral("Under")).at(row).top(), text.bottom());
+    }
+    // Three lines of origin: the line under it moves down by the two extra lines.
+    EXPECT_DOUBLE_EQ(at.value(QStringLiteral("txtEtymology")).at(0).height(), 600);
+    EXPECT_DOUBLE_EQ(at.value(QStringLiteral("Under")).at(0).top() - at.value(QStringLiteral("txtCounty")).at(0).top(), 800);
+    EXPECT_DOUBLE_EQ(at.value(QStringLiteral("Under")).at(1).top() - at.value(QStringLiteral("txtCounty")).at(1).top(), 400);
+    // The next row starts below the grown one, not on it.
+    EXPECT_GE(at.value(QStringLiteral("txtCounty")).at(1).top(), at.value(QStringLiteral("Under")).at(0).bottom());
+}
+
+TEST(ReportLayout, OnlyTheDesignsOwnCaptionsFillInDateAndPageMarks)
+{
+    Design design = smallDesign();
+    Section& footer = design.requireSection(QStringLiteral("Section3"));
+    footer.controls << label(QStringLiteral("rptFooterEmailAddress"), {}, 5000);
+    design.setCaption(QStringLiteral("Section3"), QStringLiteral("rptFooterEmailAddress"), QStringLiteral("k1%dx@example.net %p%P"));
+    const Data data = rowsOf({{QStringLiteral("Iowa"), QStringLiteral("Adair"), 1}});
+    FixedMeasurer measurer;
+    const Layout layout(design, data, measurer, context(), 20000);
+    EXPECT_EQ(textsOf(layout, 0, QStringLiteral("rptFooterEmailAddress")), QStringList{QStringLiteral("k1%dx@example.net %p%P")});
+    EXPECT_EQ(textsOf(layout, 0, QStringLiteral("lblPageFtrPgNo")), QStringList{QStringLiteral("Page 1 Of 1")});
+    EXPECT_EQ(textsOf(layout, 0, QStringLiteral("lblPageFtrDate")), QStringList{QStringLiteral("03/07/26")});
 }
 
 TEST(ReportLayout, PageFootersNumberEveryPageOfTheCountAndPrintTheDate)

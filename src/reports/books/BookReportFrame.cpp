@@ -23,8 +23,8 @@ bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 // Captions that only some designs carry are set where the design has them.
 void setCaptionIfAny(Report::Design& design, const QString& section, const QString& control, const QString& caption)
 {
-    if (Report::Control* c = design.control(section, control))
-        c->caption = caption;
+    if (design.control(section, control))
+        design.setCaption(section, control, caption);
 }
 
 void setVisibleIfAny(Report::Design& design, const QString& section, const QString& control, bool visible)

@@ -71,7 +71,9 @@ Control& Design::require(const QString& sectionName, const QString& controlName)
 
 void Design::setCaption(const QString& sectionName, const QString& controlName, const QString& caption)
 {
-    require(sectionName, controlName).caption = caption;
+    Control& c = require(sectionName, controlName);
+    c.caption = caption;
+    c.expandsMarks = false;
 }
 
 void Design::setVisible(const QString& sectionName, const QString& controlName, bool visible)

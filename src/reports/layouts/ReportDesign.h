@@ -39,6 +39,7 @@ struct Control
     Font font;
     bool visible = true;
     bool canGrow = false; // a text box that grows downwards to fit its text
+    bool expandsMarks = true; // the caption's "%d", "%p" and "%P" are filled; off once set at run time
 };
 
 struct Section
@@ -90,7 +91,8 @@ struct Design
     const Control* control(const QString& sectionName, const QString& controlName) const;
 
     // Throw std::out_of_range naming a missing section or control: a showing procedure that
-    // addresses a control the design lacks is a programming fault, not bad input.
+    // addresses a control the design lacks is a programming fault, not bad input. A caption set
+    // here comes from the run (often the user's data), so it prints as it stands.
     void setCaption(const QString& sectionName, const QString& controlName, const QString& caption);
     void setVisible(const QString& sectionName, const QString& controlName, bool visible);
     void setTop(const QString& sectionName, const QString& controlName, int top);

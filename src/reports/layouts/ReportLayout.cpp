@@ -75,7 +75,8 @@ QList<Layout::Placed> Layout::placeBand(const Section& section, const Band& band
     QList<Placed> placed;
     struct Growth
     {
-        double bottom;
+        const Control* control;
+        double bottom; // the box's bottom as designed (one line when it has no height)
         double by;
     };
     QList<Growth> growths;
@@ -90,7 +91,7 @@ QList<Layout::Placed> Layout::placeBand(const Section& section, const Band& band
             if (c.canGrow && c.kind == ControlKind::TextBox) {
                 const double needed = WrapText(m_measurer, c.font, p.text, c.width).size() * m_measurer.lineHeight(c.font);
                 if (needed > p.height) {
-                    growths << Growth{double(c.top + qMax(c.height, 0)), needed - p.height};
+                    growths << Growth{&c, c.top + p.height, needed - p.height};
                     p.height = needed;
                 }
             }
@@ -100,10 +101,10 @@ QList<Layout::Placed> Layout::placeBand(const Section& section, const Band& band
     double grown = 0;
     for (const Growth& g : growths)
         grown += g.by;
-    // What lies below a growing box moves down with it.
+    // What lies below a growing box moves down with it; the box itself stays where it is.
     for (Placed& p : placed) {
         for (const Growth& g : growths) {
-            if (p.top >= g.bottom)
+            if (p.control != g.control && p.top >= g.bottom)
                 p.top += g.by;
         }
     }
@@ -245,7 +246,9 @@ QString Layout::controlText(const Control& control, const Band& band, int page) 
     switch (control.kind) {
     case ControlKind::Label: {
         QString text = control.caption;
-        if (text.contains(QLatin1Char('%'))) {
+        // Only the design's own captions hold these marks; a caption filled from the user's data
+        // prints as it stands.
+        if (control.expandsMarks && text.contains(QLatin1Char('%'))) {
             text.replace(QStringLiteral("%d"), ShortDateText(m_context.printDate, m_context.shortDateFormat));
             text.replace(QStringLiteral("%p"), QString::number(page + 1));
             text.replace(QStringLiteral("%P"), QString::number(pageCount()));

@@ -48,14 +48,19 @@ void ReportPainter::preparePrinter(QPrinter& printer)
     printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
 }
 
+double ReportPainter::pageScale(const QSizeF& paper)
+{
+    return qMin(paper.width() / Report::LetterWidth, paper.height() / Report::LetterHeight);
+}
+
 bool ReportPainter::print(QPrinter& printer) const
 {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
     // Twips across the full paper.
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
-    painter.scale(paper.width() / Report::LetterWidth, paper.height() / Report::LetterHeight);
+    const double scale = pageScale(printer.paperRect(QPrinter::DevicePixel).size());
+    painter.scale(scale, scale);
     for (int p = 0; p < m_layout.pageCount(); ++p) {
         if (p > 0 && !printer.newPage())
             return false;

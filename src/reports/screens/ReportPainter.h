@@ -1,6 +1,7 @@
 #pragma once
 #include "reports/layouts/ReportLayout.h"
 
+#include <QSizeF>
 #include <QString>
 
 class QPainter;
@@ -20,6 +21,10 @@ public:
     bool writePdf(const QString& path) const;
     // Sets the printer to the design's paper: letter, portrait, full page.
     static void preparePrinter(QPrinter& printer);
+    // Device units per twip for a paper of this size in device units: one scale for both
+    // directions, the largest at which a letter page fits, so other paper or landscape never
+    // stretches the text.
+    static double pageScale(const QSizeF& paper);
 
 private:
     const Report::Layout& m_layout;
