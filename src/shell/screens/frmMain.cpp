@@ -6,10 +6,12 @@
 #include "core/screens/ColorApplier.h"
 #include "directory/CallResolution.h"
 #include "directory/CountyHunterDirectory.h"
+#include "platform/HttpClient.h"
 #include "platform/Prompt.h"
 #include "platform/SettingsStore.h"
 #include "shell/MainWindowGeometry.h"
 #include "shell/screens/MenuScreenOpeners.h"
+#include "shell/screens/ToolsScreenOpener.h"
 #include "shell/screens/ScreenSwitching.h"
 #include "shell/screens/frmSplash.h"
 
@@ -58,6 +60,7 @@ frmMain::frmMain(Session& session, QWidget* parent)
     , m_help(session.prompt())
     , m_mdiArea(new QMdiArea(this))
     , m_timTimer(new QTimer(this))
+    , m_InetFiles(new HttpClient(nullptr, this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromLatin1(Session::AppName));
@@ -70,6 +73,7 @@ frmMain::frmMain(Session& session, QWidget* parent)
     m_timTimer->setInterval(ClockIntervalMs);
     connect(m_timTimer, &QTimer::timeout, this, &frmMain::timTimer_Timer);
     RegisterMenuScreenOpeners(*this);
+    RegisterToolsScreenOpener(*this);
 
     MDIForm_Load();
 }
@@ -821,7 +825,21 @@ bool frmMain::kwikLogImportRunning() const
 
 void frmMain::runPendingProgramUpdate()
 {
-    // A downloaded program update is started here when one is pending.
+    // Downloaded programs are saved for the user and never run by Vurida.
+}
+
+void frmMain::GetVersionNumbers(VersionCheck::Caller caller)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    const std::optional<QString> caption = VersionCheck::GetVersionNumbers(m_session, *m_InetFiles, caller);
+    QApplication::restoreOverrideCursor();
+    QCoreApplication::processEvents();
+    if (!caption)
+        return;
+    if (auto* item = findChild<QAction*>(QStringLiteral("mnuToolsDownloadMaster")))
+        item->setText(*caption);
+    m_latestMasterVersion = caption->mid(QStringLiteral("Master - ").size()).trimmed();
 }
 
 // ---- Ending

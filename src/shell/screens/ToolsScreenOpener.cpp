@@ -1,0 +1,2 @@
+#include "shell/screens/ToolsScreenOpener.h"
+void RegisterToolsScreenOpener(frmMain&) {}
