@@ -1,6 +1,7 @@
 #pragma once
 #include "core/CommonValues.h"
 
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <memory>
@@ -70,6 +71,12 @@ public:
     void setLastAnswer(int answer) { m_lastAnswer = answer; }
     bool eventsSuppressed() const { return m_eventsSuppressed; }
     void setEventsSuppressed(bool on) { m_eventsSuppressed = on; }
+    // The shared database's master version (last master update) and the downloaded master's
+    // version text, kept by the master version routines for the About and menu screens.
+    QDate lastMasterUpdate() const { return m_lastMasterUpdate; }
+    void setLastMasterUpdate(const QDate& date) { m_lastMasterUpdate = date; }
+    QString downloadedMasterVersion() const { return m_downloadedMasterVersion; }
+    void setDownloadedMasterVersion(const QString& text) { m_downloadedMasterVersion = text; }
     QString currentConnection() const { return m_currentConnection; }
     void setCurrentConnection(const QString& path) { m_currentConnection = path; }
     // Set when a step decided the program must end (a question answered No); the shell quits.
@@ -127,6 +134,8 @@ private:
     bool m_eventsSuppressed = false;
     bool m_quitRequested = false;
     QString m_currentConnection;
+    QDate m_lastMasterUpdate;
+    QString m_downloadedMasterVersion;
     CommonValues m_commonValues;
 
     QHash<QString, std::shared_ptr<SqliteDatabase>> m_connections;

@@ -1,0 +1,75 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Session;
+
+// Backup and compaction of the shared database, the user's log and the team mate's log: each
+// file is copied under a numbered backup name with one serial for all (SQLite's online backup),
+// the copy is checked, then the working file is compacted in place. The working files are never
+// renamed away, so a failure leaves them as they were.
+class BackupCompact
+{
+public:
+    struct Names
+    {
+        int serial = 1;
+        QString common;   // full paths
+        QString user;
+        QString teamMate; // empty without a team mate
+    };
+
+    explicit BackupCompact(Session& session);
+
+    // The team mate whose log is backed up too; none by default (the shell sets it from the
+    // user's own record: a team mate exists when its Call ID is above 0).
+    void setTeamMate(const QString& call, qint64 callId);
+    bool hasTeamMate() const { return m_teamMateId > 0 && !m_teamMateCall.isEmpty(); }
+    QString teamMateCall() const { return m_teamMateCall; }
+
+    // The backups in the data folder, sorted by name, file names only.
+    QStringList commonBackups() const;
+    QStringList userBackups() const;
+    QStringList teamMateBackups() const;
+    // Headings and count notes of the three lists.
+    QString userHeading() const;     // "County Hunter - " + call + " - Backups"
+    QString teamMateHeading() const;
+    QString commonNote() const;      // "Number Of Common Backups: " + count
+    QString userNote() const;
+    QString teamMateNote() const;
+
+    // The log's lock file ("County Hunter - " + call + ".ldb") and, when it exists, the notice
+    // shown on opening the frame (empty otherwise).
+    QString lockFilePath() const;
+    QString lockFileNotice() const;
+
+    // The next serial (the highest serial found as a number, plus one) and the three names.
+    // Throws std::runtime_error when a backup's serial cannot be read.
+    Names GetNextBackupNames() const;
+
+    // Empties the current call's work tables.
+    void EmptyTempTables();
+
+    // The backup (the frame's OK). True on success; on failure the message (checkpoint, error)
+    // goes through the error reporter, the flag is cleared and the working files are unchanged.
+    bool run();
+
+    // The Tools screen's backup flag: set by a backup, by Hide and by Cancel; cleared by a failure.
+    bool backupFlag() const { return m_backupFlag; }
+    void setBackupFlag(bool on) { m_backupFlag = on; }
+    QString checkpoint() const { return m_checkpoint; }
+
+    // Tests stop the run after a named checkpoint by throwing from this hook.
+    void setCheckpointHook(std::function<void(const QString&)> hook) { m_hook = std::move(hook); }
+
+private:
+    void setCheckpoint(const QString& text);
+
+    Session& m_session;
+    QString m_teamMateCall;
+    qint64 m_teamMateId = 0;
+    bool m_backupFlag = false;
+    QString m_checkpoint;
+    std::function<void(const QString&)> m_hook;
+};

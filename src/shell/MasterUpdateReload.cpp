@@ -1,0 +1,4 @@
+#include "shell/MasterUpdateReload.h"
+#include "core/Session.h"
+
+void ReloadAfterMasterUpdate(Session&) {}
