@@ -15,7 +15,9 @@
 #include "support/Screenshots.h"
 #include "support/TestSession.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -236,5 +238,93 @@ TEST_F(ToolsScreen, CancelOfADownloadSaysSoAndKeepsTheMaster)
     EXPECT_TRUE(frame(QStringLiteral("fraFunction"))->isVisible());
     EXPECT_FALSE(tools->progress()->isVisible());
 }
+
+} // namespace
+
+namespace {
+
+// The front door: a fresh installation, sign-in as "Vurida", OK to every step, the user's call,
+// then a second start that signs in with that call to the main menu.
+class NewUserWalk : public ::testing::TestWithParam<bool>
+{
+protected:
+    TestSession ts;
+
+    // Every box the walk showed that reports a fault.
+    QStringList errorBoxes()
+    {
+        QStringList errors;
+        for (const auto& shown : ts.prompt().shown()) {
+            const bool fault = shown.title == QLatin1String("Vurida Standard Error Message")
+                               || shown.text.contains(QLatin1String("Error"), Qt::CaseSensitive)
+                               || shown.text.contains(QLatin1String("cannot"), Qt::CaseInsensitive);
+            if (fault)
+                errors << shown.title + QStringLiteral(": ") + shown.text;
+        }
+        return errors;
+    }
+};
+
+TEST_P(NewUserWalk, EndsInTheMainMenuOfTheUsersOwnLog)
+{
+    const bool team = GetParam();
+    FixtureBuilder(ts).installFull();
+    setLastUserFolder(ts, ts.folder(), QStringLiteral("Vurida"));
+    {
+        SqliteDatabase common(ts.session().commonPath());
+        // The refill from the master must bring the counties back.
+        common.exec(QStringLiteral("DELETE FROM [List of Counties] WHERE [County ID] BETWEEN 1 AND 3999"));
+        if (team)
+            common.exec(QStringLiteral("INSERT INTO [Teams] ([Call 1], [Call 2]) VALUES ('N3GHI', 'K1ABC')"));
+    }
+    ScriptedPrompt& p = ts.prompt();
+    p.allowAnyTell();
+    p.expectAsk(QStringLiteral("Welcome to:"), Prompt::Ok);
+    p.expectAsk(QStringLiteral("Step 1 -Download"), Prompt::Ok);
+    p.expectAsk(QStringLiteral("Step - 2 -"), Prompt::Ok);
+    p.expectAsk(QStringLiteral("Step - 3 -"), Prompt::Ok);
+    p.expectInput(QStringLiteral("Enter your call"), QStringLiteral("k1abc"));
+    p.expectAsk(QStringLiteral("Step - 4 -"), Prompt::Ok);
+
+    auto main = std::make_unique<frmMain>(ts.session());
+    main->show();
+    ASSERT_EQ(shownCalls(main->signInScreen()), QStringList{QStringLiteral("Vurida")});
+    signIn(*main, QStringLiteral("Vurida"));
+    auto* tools = loadedScreen(*main, QStringLiteral("frmTools"));
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->findChild<QLabel*>(QStringLiteral("lblScreenName"))->text(), QStringLiteral("New User Installation"));
+    EXPECT_FALSE(tools->findChild<QWidget*>(QStringLiteral("fraReturn"))->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->isQuitting(); }, 60000));
+    p.verify();
+    EXPECT_EQ(errorBoxes(), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(ts.filePath(QStringLiteral("County Hunter - K1ABC.mdb"))));
+    EXPECT_FALSE(QFileInfo::exists(ts.filePath(QStringLiteral("County Hunter - Vurida.mdb"))));
+    EXPECT_EQ(QFileInfo::exists(ts.filePath(QStringLiteral("County Hunter - N3GHI.mdb"))), team);
+
+    // The second start.
+    main.reset();
+    flushDeferredDeletes();
+    ts.session().closeAll();
+    ts.session().instanceLockSlot().reset();
+    Session again(ts.settings(), ts.prompt(), ts.clock());
+    const std::size_t boxesBefore = std::size_t(ts.prompt().shown().size());
+    auto second = std::make_unique<frmMain>(again);
+    second->show();
+    const QStringList expectedCalls = team ? QStringList{QStringLiteral("K1ABC"), QStringLiteral("N3GHI")} : QStringList{QStringLiteral("K1ABC")};
+    ASSERT_EQ(shownCalls(second->signInScreen()), expectedCalls);
+    signIn(*second, QStringLiteral("K1ABC"));
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("Vurida - K1ABC"));
+    EXPECT_NE(loadedScreen(*second, QStringLiteral("frmMainMenu")), nullptr);
+    EXPECT_EQ(std::size_t(ts.prompt().shown().size()), boxesBefore) << "a box on the way to the main menu";
+    EXPECT_EQ(again.commonDb().scalar(QStringLiteral("SELECT COUNT(*) FROM [List of Counties] WHERE [County ID] BETWEEN 1 AND 3999")).toInt(),
+              3077);
+    second.reset();
+    flushDeferredDeletes();
+    again.closeAll();
+    again.instanceLockSlot().reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Installations, NewUserWalk, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "WithTeamMate" : "Alone"; });
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "shell/screens/ScreenSwitching.h"
 #include "shell/screens/UCThinking.h"
 #include "shell/screens/frmMain.h"
+#include "shell/screens/frmSplash.h"
 
 #include <QAction>
 #include <QApplication>
@@ -388,6 +389,8 @@ void frmTools::Form_Activate()
 
 void frmTools::OpenInMode(const QString& mode)
 {
+    if (m_running)
+        return; // one process at a time
     ShowFrames(false, false);
     if (mode == QLatin1String("Backup")) {
         guarded(QStringLiteral("Compact Database"), [this] { openBackupFrame(); });
@@ -924,6 +927,11 @@ void frmTools::ucRecalculateBooks_Cancel()
 void frmTools::tmrShowNewUser_Timer()
 {
     m_tmrShowNewUser->stop();
+    // The walk starts once sign-in has finished and closed its screen.
+    if (frmSplash* signIn = m_main.signInScreen(); signIn && signIn->isVisible()) {
+        m_tmrShowNewUser->start(NewUserFirstTickMs);
+        return;
+    }
     while (m_ucRecalculateBooks->isVisible())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (m_activatedCall.compare(QLatin1String(Session::TemplateCall), Qt::CaseInsensitive) != 0)
