@@ -15,6 +15,7 @@
 #include "support/Screenshots.h"
 #include "support/TestSession.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -326,5 +327,45 @@ TEST_P(NewUserWalk, EndsInTheMainMenuOfTheUsersOwnLog)
 
 INSTANTIATE_TEST_SUITE_P(Installations, NewUserWalk, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "WithTeamMate" : "Alone"; });
+
+} // namespace
+
+namespace {
+
+TEST_F(ToolsScreen, SignInPutsTheLatestMasterOnTheDownloadMenu)
+{
+    LocalHttpServer server;
+    ClubServer::setAddress(ts.settings(), server.url(QString()));
+    server.setResponse(QStringLiteral("/mdb/versions.html"),
+                       Response::page("<html><table><tr><td>Program</td><td>1.0.0</td></tr>"
+                                      "<tr><td>Master</td><td>11/28/26</td></tr></table></html>"));
+    ASSERT_NO_FATAL_FAILURE(start());
+    auto* item = main->findChild<QAction*>(QStringLiteral("mnuToolsDownloadMaster"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(), QStringLiteral("Master - 11/28/26"));
+    EXPECT_EQ(main->latestMasterVersion(), QStringLiteral("11/28/26"));
+    // The version grid's master row and option show it as the latest.
+    tools->ShowDownloadFrame();
+    EXPECT_EQ(tools->findChild<QTableWidget*>(QStringLiteral("msgVersionNumbers"))->item(2, 2)->text(), QStringLiteral("11/28/26"));
+    EXPECT_EQ(tools->findChild<QRadioButton*>(QStringLiteral("optDownload_1"))->text(),
+              QStringLiteral("Download CountyHuntersMaster Version: 11/28/26"));
+}
+
+TEST_F(ToolsScreen, TheDownloadMasterMenuItemFetchesTheMasterAndEnablesUpdateFromMaster)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    LocalHttpServer server;
+    ClubServer::setAddress(ts.settings(), server.url(QString()));
+    const QByteArray master = masterFileBytes();
+    server.setResponse(QStringLiteral("/mdb/CountyHuntersMaster.x"), Response::page(master));
+    auto* update = main->findChild<QAction*>(QStringLiteral("mnuToolsUpdateFromMaster"));
+    EXPECT_FALSE(update->isEnabled());
+
+    main->findChild<QAction*>(QStringLiteral("mnuToolsDownloadMaster"))->trigger();
+    EXPECT_EQ(readFile(ts.session().masterPath()), master);
+    EXPECT_TRUE(update->isEnabled());
+    EXPECT_TRUE(frame(QStringLiteral("fraUpdateFromMaster"))->isVisible());
+    EXPECT_TRUE(button(QStringLiteral("cmdButtons_14"))->isEnabled());
+}
 
 } // namespace
