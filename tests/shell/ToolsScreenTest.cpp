@@ -72,11 +72,13 @@ protected:
     std::unique_ptr<frmMain> main;
     frmTools* tools = nullptr;
 
-    void start(const QString& call = QStringLiteral("K1ABC"))
+    void start(const QString& call = QStringLiteral("K1ABC"), const std::function<void(TestSession&)>& prepare = {})
     {
         FixtureBuilder fixtures(ts);
         fixtures.installSmall();
         fixtures.createLog(call);
+        if (prepare)
+            prepare(ts);
         setLastUserFolder(ts, ts.folder());
         main = std::make_unique<frmMain>(ts.session());
         main->show();
@@ -339,7 +341,14 @@ TEST_F(ToolsScreen, SignInPutsTheLatestMasterOnTheDownloadMenu)
     server.setResponse(QStringLiteral("/mdb/versions.html"),
                        Response::page("<html><table><tr><td>Program</td><td>1.0.0</td></tr>"
                                       "<tr><td>Master</td><td>11/28/26</td></tr></table></html>"));
-    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("K1ABC"), [](TestSession& t) {
+        SqliteDatabase common(t.session().commonPath());
+        common.exec(QStringLiteral("UPDATE [Versions - ZELOR Vurida] SET [Version] = '2026-01-01' WHERE [Item] = 'ZELOR Vurida - Master'"));
+    }));
+    // The main menu says that a newer master is on the web.
+    auto* message = main->findChild<QLabel*>(QStringLiteral("lblMasterMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(message->isHidden());
     auto* item = main->findChild<QAction*>(QStringLiteral("mnuToolsDownloadMaster"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), QStringLiteral("Master - 11/28/26"));

@@ -6,11 +6,13 @@
 #include "core/screens/ColorApplier.h"
 #include "directory/CallResolution.h"
 #include "directory/CountyHunterDirectory.h"
+#include "directory/UpdateFromMaster.h"
 #include "platform/HttpClient.h"
 #include "platform/Prompt.h"
 #include "platform/SettingsStore.h"
 #include "shell/MainWindowGeometry.h"
 #include "shell/screens/MenuScreenOpeners.h"
+#include "shell/screens/frmMainMenu.h"
 #include "shell/screens/ToolsScreenOpener.h"
 #include "shell/screens/ScreenSwitching.h"
 #include "shell/screens/frmSplash.h"
@@ -840,6 +842,19 @@ void frmMain::GetVersionNumbers(VersionCheck::Caller caller)
     if (auto* item = findChild<QAction*>(QStringLiteral("mnuToolsDownloadMaster")))
         item->setText(*caption);
     m_latestMasterVersion = caption->mid(QStringLiteral("Master - ").size()).trimmed();
+    // The main menu tells the user when the web holds a newer master than the shared database.
+    const QDate latest = VersionCheck::ReadDate(m_latestMasterVersion, m_session.commonValues().shortDateFormat);
+    QDate local;
+    try {
+        local = MasterVersion::GetMasterVersion(m_session);
+    } catch (const std::exception&) {
+        local = QDate(); // an unknown local master gives no notice
+    }
+    for (auto* menu : findChildren<frmMainMenu*>()) {
+        menu->setMasterVersions(local, latest);
+        if (menu->isVisible())
+            menu->Form_Activate();
+    }
 }
 
 // ---- Ending
