@@ -10,6 +10,7 @@
 #include "shell/ClubServer.h"
 #include "shell/VersionCheck.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -106,14 +107,20 @@ Downloads::Result Downloads::cancel(const QString& workPath)
 // when the user cancelled meanwhile.
 bool Downloads::waitForAnswer()
 {
+    QTimer tick; // wakes the wait below even when nothing else happens
+    tick.start(AnswerPollMs);
     while (m_client.StillExecuting() && m_client.statusCode() == 0) {
         if (m_progress.cancelRequested())
             return false;
-        QEventLoop loop;
-        QTimer::singleShot(AnswerPollMs, &loop, &QEventLoop::quit);
-        loop.exec();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    return !m_progress.cancelRequested();
+    return !stoppedFromOutside();
+}
+
+// Cancel pressed, or the transfer stopped by the screen (Cancel, the program ending).
+bool Downloads::stoppedFromOutside() const
+{
+    return m_progress.cancelRequested() || m_client.errorNumber() == HttpError::Canceled;
 }
 
 QString Downloads::masterProblem(const QString& path)
@@ -218,7 +225,7 @@ Downloads::Result Downloads::DownloadFile(const QString& kindText)
     qint64 received = 0;
     bool writeFailed = false;
     while (true) {
-        if (m_progress.cancelRequested())
+        if (stoppedFromOutside())
             return cancel(work);
         QByteArray chunk;
         try {
@@ -243,7 +250,7 @@ Downloads::Result Downloads::DownloadFile(const QString& kindText)
         m_progress.setProgressValue(received / 1000);
         m_progress.yieldIfDue();
     }
-    if (m_progress.cancelRequested())
+    if (stoppedFromOutside())
         return cancel(work);
     showProgress(m_progress, received, length);
     m_progress.setProgressValue(received / 1000);

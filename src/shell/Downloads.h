@@ -47,6 +47,7 @@ private:
     Result fail(const QString& message);
     Result cancel(const QString& workPath);
     bool waitForAnswer();
+    bool stoppedFromOutside() const;
     // Why a finished master file cannot be used, or empty when it can.
     static QString masterProblem(const QString& path);
     void followUp(Kind kind, const QString& target);

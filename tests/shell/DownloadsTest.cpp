@@ -1,4 +1,5 @@
 #include "DownloadTestSupport.h"
+#include "ShellTestSupport.h"
 #include "core/Session.h"
 #include "platform/HttpClient.h"
 #include "platform/NullProgressReporter.h"
@@ -47,6 +48,7 @@ protected:
 
     DownloadsTest()
     {
+        clearProgramEnd();
         manager.setProxy(QNetworkProxy::NoProxy);
         ClubServer::setAddress(ts.settings(), server.url(QString()));
         ts.session().setCurrentCall(QStringLiteral("K1ABC"));

@@ -72,6 +72,8 @@ protected:
     std::unique_ptr<frmMain> main;
     frmTools* tools = nullptr;
 
+    ToolsScreen() { clearProgramEnd(); }
+
     void start(const QString& call = QStringLiteral("K1ABC"), const std::function<void(TestSession&)>& prepare = {})
     {
         FixtureBuilder fixtures(ts);
@@ -252,6 +254,8 @@ class NewUserWalk : public ::testing::TestWithParam<bool>
 {
 protected:
     TestSession ts;
+
+    NewUserWalk() { clearProgramEnd(); }
 
     // Every box the walk showed that reports a fault.
     QStringList errorBoxes()

@@ -1,3 +1,4 @@
+#include "ShellTestSupport.h"
 #include "platform/HttpClient.h"
 #include "shell/ClubServer.h"
 #include "shell/VersionCheck.h"
@@ -96,6 +97,7 @@ protected:
 
     GetVersionNumbers()
     {
+        clearProgramEnd();
         manager.setProxy(QNetworkProxy::NoProxy);
         ClubServer::setAddress(ts.settings(), server.url(QString()));
     }

@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -343,6 +344,7 @@ void frmTools::setNewUserSteps()
     hooks.downloadMaster = [this] {
         m_intProcess = ProcessDownload;
         m_strFileToBeDownloaded = QStringLiteral("Master");
+        m_checkpoint = QStringLiteral("Download ");
         m_blnDownloadCanceled = false;
         return runDownload(QStringLiteral("Master"));
     };
@@ -860,6 +862,10 @@ void frmTools::ucRecalculateBooks_Finished()
     QCoreApplication::processEvents();
     if (!session().isTemplateCall() && m_reloadNeeds)
         reloadNeeds();
+    m_lblLoadingNeedStatus->hide();
+    // The new-user walk keeps the screen to itself: its steps, not the buttons, lead on.
+    if (session().isTemplateCall())
+        return;
     const bool master = m_strFileToBeDownloaded.contains(QStringLiteral("Master"), Qt::CaseInsensitive);
     switch (m_intProcess) {
     case ProcessRebuild:
@@ -896,7 +902,25 @@ void frmTools::ucRecalculateBooks_Finished()
         m_fraReturn->show();
         break;
     }
-    m_lblLoadingNeedStatus->hide();
+}
+
+void frmTools::closeEvent(QCloseEvent* event)
+{
+    // A run still uses the screen: it stays until the run has ended (a quit stops the transfer).
+    if (m_running) {
+        if (m_main.isQuitting())
+            m_inet->Cancel();
+        event->ignore();
+        return;
+    }
+    setProperty("Unloaded", true);
+    m_tmrShowNewUser->stop();
+    m_tmrFlashUpdateDownload->stop();
+    m_inet->Cancel();
+    // Closing the screen leads back to the main menu, unless the program is ending.
+    if (!m_main.isQuitting())
+        m_main.openScreen(QStringLiteral("frmMainMenu"));
+    QWidget::closeEvent(event);
 }
 
 void frmTools::reloadNeeds()

@@ -70,6 +70,9 @@ public:
     QTimer* flashTimer() const { return m_tmrFlashUpdateDownload; }
     NewUserInstallation* newUserInstallation() const { return m_newUser.get(); }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     Session& session() const;
     void buildHeader();
