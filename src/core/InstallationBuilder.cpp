@@ -24,6 +24,8 @@ struct ReferenceData
     QList<QVariantList> cityCounties; // City ID, County ID
     QList<QVariantList> countyLines;  // County ID, County Line ID
     QList<QVariantList> bands;        // Band, Sort Code
+    QList<QVariantList> awardNames;   // Award ID, Award Name
+    QList<QVariantList> subModes;     // Mode ID, Sub Mode, Sort Code
 };
 
 namespace {
@@ -124,6 +126,32 @@ std::unique_ptr<ReferenceData> loadReferenceData(const QString& folder)
             checkUnique(seen, name.toUpper(), csv, row, QStringLiteral("Band %1").arg(name));
             data->bands << QVariantList{name, csv.integer(row, sort)};
         }
+    }
+    {
+        // Names are kept as written: the repeat awards " 2nd Time" to " 9th Time" are
+        // right-aligned and their books are named after them exactly.
+        const CsvReader csv(dir.filePath(QStringLiteral("award-names.csv")));
+        const int id = csv.column(QStringLiteral("Award ID"));
+        const int name = csv.column(QStringLiteral("Award Name"));
+        QHash<qint64, int> seenIds;
+        QHash<QString, int> seenNames;
+        for (const CsvReader::Row& row : csv.rows()) {
+            const qint64 awardId = csv.integer(row, id);
+            const QString awardName = row.fields.at(name);
+            if (awardName.trimmed().isEmpty() || awardName.size() > 25)
+                fail(csv.where(row.line) + QStringLiteral(": the award name must have 1 to 25 characters"));
+            checkUnique(seenIds, awardId, csv, row, QStringLiteral("Award ID %1").arg(awardId));
+            checkUnique(seenNames, awardName.trimmed().toUpper(), csv, row, QStringLiteral("Award name '%1'").arg(awardName));
+            data->awardNames << QVariantList{awardId, awardName};
+        }
+    }
+    {
+        const CsvReader csv(dir.filePath(QStringLiteral("modes-sub.csv")));
+        const int mode = csv.column(QStringLiteral("Mode ID"));
+        const int subMode = csv.column(QStringLiteral("Sub Mode"));
+        const int sort = csv.column(QStringLiteral("Sort Code"));
+        for (const CsvReader::Row& row : csv.rows())
+            data->subModes << QVariantList{csv.integer(row, mode), nonEmpty(csv, row, subMode), csv.integer(row, sort)};
     }
     return data;
 }
@@ -231,6 +259,17 @@ void InstallationBuilder::fillReferenceData(SqliteDatabase& db) const
     insertRows(db, QStringLiteral("INSERT INTO [County Lines] ([County ID], [County Line ID]) VALUES (?, ?)"), rows.countyLines);
     insertRows(db, QStringLiteral("INSERT INTO [Bands] ([Band], [Sort Code]) VALUES (?, ?)"), rows.bands);
     insertRows(db, QStringLiteral("INSERT INTO [Modes] ([Mode ID], [Mode], [Type]) VALUES (?, ?, ?)"), modeRows());
+    insertRows(db, QStringLiteral("INSERT INTO [Modes - Sub] ([Mode ID], [Sub Mode], [Sort Code]) VALUES (?, ?, ?)"), rows.subModes);
+    tx.commit();
+}
+
+void InstallationBuilder::fillMasterAwardNames(SqliteDatabase& db) const
+{
+    const ReferenceData& rows = data();
+    Transaction tx(db);
+    // The shipped list replaces the few names the schema seeds, some under other IDs.
+    db.exec(QStringLiteral("DELETE FROM [Award Names]"));
+    insertRows(db, QStringLiteral("INSERT INTO [Award Names] ([Award ID], [Award Name]) VALUES (?, ?)"), rows.awardNames);
     tx.commit();
 }
 
@@ -272,6 +311,7 @@ QString InstallationBuilder::create(const QString& folder, Kind kind) const
             case Kind::Master:
                 Schema::createDatabase(db, Schema::DatabaseKind::Master);
                 fillReferenceData(db);
+                fillMasterAwardNames(db);
                 break;
             }
             tx.commit();

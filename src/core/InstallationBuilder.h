@@ -8,7 +8,8 @@ struct ReferenceData;
 // Builds the databases of a new installation in a data folder: the template log
 // "County Hunter - Vurida.mdb", the shared "County Hunters - Common.mdb" filled with the
 // reference data shipped with the program (counties, states, independent cities and their
-// counties, county lines, bands, modes) and a starter "CountyHuntersMaster.mdb" holding the same.
+// counties, county lines, bands, modes and sub modes) and a starter "CountyHuntersMaster.mdb"
+// holding the same plus the award names.
 // A file that exists is never touched; a file is written under a temporary name and renamed
 // only once complete, so a failure leaves nothing half-written behind.
 class InstallationBuilder
@@ -51,6 +52,9 @@ public:
     // rows in them, in one transaction. Throws (naming the file and line of a bad CSV row)
     // and writes nothing on any error.
     void fillReferenceData(SqliteDatabase& db) const;
+    // Replaces the master's award names by the shipped list (every award and series the program
+    // knows), in one transaction. The shared database gets them from the master's update.
+    void fillMasterAwardNames(SqliteDatabase& db) const;
 
 private:
     enum class Kind { TemplateLog, Common, Master };

@@ -4,11 +4,13 @@
 #include <functional>
 
 class Session;
+class SqliteDatabase;
 
 // Backup and compaction of the shared database, the user's log and the team mate's log: each
-// file is copied under a numbered backup name with one serial for all (SQLite's online backup),
-// the copy is checked, then the working file is compacted in place. The working files are never
-// renamed away, so a failure leaves them as they were.
+// file is copied under a numbered backup name with one serial for all (SQLite's online backup)
+// and the copy is checked; only when every copy is good are the working files compacted in
+// place (their work tables emptied first). The working files are never renamed away, so a
+// failure leaves them as they were and removes the copies of the failed run.
 class BackupCompact
 {
 public:
@@ -22,8 +24,8 @@ public:
 
     explicit BackupCompact(Session& session);
 
-    // The team mate whose log is backed up too; none by default (the shell sets it from the
-    // user's own record: a team mate exists when its Call ID is above 0).
+    // The team mate whose log is backed up too; taken from the user's own record at
+    // construction (a team mate exists when his Call ID is above 0).
     void setTeamMate(const QString& call, qint64 callId);
     bool hasTeamMate() const { return m_teamMateId > 0 && !m_teamMateCall.isEmpty(); }
     QString teamMateCall() const { return m_teamMateCall; }
@@ -44,12 +46,13 @@ public:
     QString lockFilePath() const;
     QString lockFileNotice() const;
 
-    // The next serial (the highest serial found as a number, plus one) and the three names.
-    // Throws std::runtime_error when a backup's serial cannot be read.
+    // The next serial (the highest serial of the three lists, read as a number, plus one; at
+    // least four digits) and the three names. Throws when a backup's serial cannot be read.
     Names GetNextBackupNames() const;
 
-    // Empties the current call's work tables.
+    // Empties the work tables of the current call's log (or of the log given).
     void EmptyTempTables();
+    static void EmptyTempTables(SqliteDatabase& log);
 
     // The backup (the frame's OK). True on success; on failure the message (checkpoint, error)
     // goes through the error reporter, the flag is cleared and the working files are unchanged.
@@ -65,6 +68,7 @@ public:
 
 private:
     void setCheckpoint(const QString& text);
+    QString userCall() const;
 
     Session& m_session;
     QString m_teamMateCall;

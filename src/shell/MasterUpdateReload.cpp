@@ -1,4 +1,23 @@
 #include "shell/MasterUpdateReload.h"
+#include "books/AwardBooks.h"
 #include "core/Session.h"
+#include "directory/DirectoryLoad.h"
+#include "directory/UpdateFromMaster.h"
+#include "logging/ModeLists.h"
 
-void ReloadAfterMasterUpdate(Session&) {}
+void ReloadAfterMasterUpdate(Session& session)
+{
+    CountyHunters::GetAll(session);
+    // The user's own station may have moved to a master Call ID.
+    const clsCountyHunter& me = CountyHunters::SetUpCountyHunterMe(session);
+    session.setCurrentCallId(me.CallID());
+    session.setTeamMateCall(me.TeamMateID() > 0 ? me.TeamMateCall() : QString());
+    CreateAwardBooks(session);
+    FixKnownTempCallID(session);
+    CountyHunters::GetAll(session);
+    CountyHunters::GetPrevious(session);
+    ModeLists& lists = ModeLists::of(session);
+    lists.modes.LoadModes(session);
+    lists.subModes.LoadSubModes(session);
+    // The Nth-time award windows join this reload once the book engine keeps them.
+}

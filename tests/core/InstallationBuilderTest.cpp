@@ -121,10 +121,60 @@ TEST_F(FullInstallation, HoldsTheOtherReferenceTables)
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Modes] WHERE [Mode] = ?"), {QLatin1String(group)}), 1) << group;
 }
 
+// The master carries every award the books and award windows name, each series inside the Award
+// ID range its windows read, so an update from it gives the shared database the whole list.
+struct AwardSeries
+{
+    const char* first;  // the series' first award name
+    const char* last;   // its last award name
+    int low, high;      // Award IDs strictly between
+    int count;
+};
+
+class MasterAwardNames : public FullInstallation, public ::testing::WithParamInterface<AwardSeries>
+{
+};
+
+TEST_P(MasterAwardNames, SeriesLiesInItsRange)
+{
+    SqliteDatabase master(m_test.filePath(kMaster));
+    const AwardSeries& series = GetParam();
+    const RecordSet rows = master.query(QStringLiteral("SELECT [Award ID], [Award Name] FROM [Award Names] WHERE [Award ID] > ? AND [Award ID] < ? "
+                                                       "ORDER BY [Award ID]"),
+                                        {series.low, series.high});
+    ASSERT_EQ(rows.recordCount(), series.count);
+    EXPECT_EQ(rows.row(0).at(1).toString(), QLatin1String(series.first));
+    EXPECT_EQ(rows.row(rows.recordCount() - 1).at(1).toString(), QLatin1String(series.last));
+}
+
+INSTANTIATE_TEST_SUITE_P(Series, MasterAwardNames,
+                         ::testing::Values(AwardSeries{"USA - CW", "BINGO - Cinco", 60, 70, 9}, AwardSeries{"BINGO", "BINGO IX", 70, 80, 9},
+                                           AwardSeries{"USA - No Star", "USA - No Star II", 300, 400, 2},
+                                           AwardSeries{"USA - SSB", "USA - SSB X", 400, 490, 10},
+                                           AwardSeries{"USA - CA", "20th Time", 1000, 2000, 20},
+                                           AwardSeries{"Ran All USA I", "Ran All USA II", 2000, 3000, 2},
+                                           AwardSeries{"5 Star", "Double Diamond", 0, 60, 5}),
+                         [](const ::testing::TestParamInfo<AwardSeries>& info) { return TestParamName(QString::number(info.param.low)); });
+
+TEST_F(FullInstallation, MasterKeepsTheRepeatAwardNamesAsTheBooksAreNamed)
+{
+    SqliteDatabase master(m_test.filePath(kMaster));
+    // Right-aligned in nine characters; the book of award 1002 is "Book -  2nd Time".
+    EXPECT_EQ(master.scalar(QStringLiteral("SELECT [Award Name] FROM [Award Names] WHERE [Award ID] = 1002")).toString(), QStringLiteral(" 2nd Time"));
+    EXPECT_EQ(master.scalar(QStringLiteral("SELECT [Award Name] FROM [Award Names] WHERE [Award ID] = 1010")).toString(), QStringLiteral("10th Time"));
+    EXPECT_EQ(master.scalar(QStringLiteral("SELECT COUNT(*) FROM [Award Names]")).toLongLong(),
+              master.scalar(QStringLiteral("SELECT COUNT(DISTINCT [Award ID]) FROM [Award Names]")).toLongLong());
+    EXPECT_EQ(master.scalar(QStringLiteral("SELECT GROUP_CONCAT([Sub Mode], ' ') FROM (SELECT s.[Sub Mode] FROM [Modes - Sub] s "
+                                           "JOIN [Modes] m ON m.[Mode ID] = s.[Mode ID] WHERE m.[Mode] = 'PSK' ORDER BY s.[Sort Code])"))
+                  .toString(),
+              QStringLiteral("PSK31 PSK63 PSK125"));
+}
+
 TEST_F(FullInstallation, MasterHoldsTheSameReferenceRows)
 {
     m_common->attach(m_test.filePath(kMaster), QStringLiteral("master"));
-    for (const char* table : {"List of Counties", "States", "Independent Cities", "Independent Cities - Counties", "County Lines", "Bands", "Modes"}) {
+    for (const char* table : {"List of Counties", "States", "Independent Cities", "Independent Cities - Counties", "County Lines", "Bands", "Modes",
+                              "Modes - Sub"}) {
         const QString name = QLatin1String(table);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM main.[%1] EXCEPT SELECT * FROM master.[%1])").arg(name)), 0) << table;
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM master.[%1]").arg(name)),
@@ -262,7 +312,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCsv{"county-lines.csv", "12,1.5\n", "not a whole number"},
                       BadCsv{"states.csv", "Q\"Q,Quux,1\n", "a quote inside a field"},
                       BadCsv{"bands.csv", "40,99\n", "Band 40 is already on line"},
-                      BadCsv{"independent-cities.csv", "5041,,VA\n", "the column 'City' is empty"}),
+                      BadCsv{"independent-cities.csv", "5041,,VA\n", "the column 'City' is empty"},
+                      BadCsv{"award-names.csv", "71,BINGO X\n", "Award ID 71 is already on line"},
+                      BadCsv{"award-names.csv", "3001,bingo\n", "Award name 'bingo' is already on line"},
+                      BadCsv{"award-names.csv", "3002,An award name longer than 25\n", "1 to 25 characters"},
+                      BadCsv{"modes-sub.csv", "11,,4\n", "the column 'Sub Mode' is empty"}),
     [](const ::testing::TestParamInfo<BadCsv>& info) {
         // The file and what its error says, e.g. list_of_counties_not_closed.
         return TestParamName(QLatin1String(info.param.file).chopped(4) + QLatin1Char(' ') + QString::fromUtf8(info.param.expected));

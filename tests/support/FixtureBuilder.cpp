@@ -103,6 +103,9 @@ QString FixtureBuilder::smallReferenceDataFolder()
     // The bands are few: take the shipped list as it is.
     QFile::copy(QDir(InstallationBuilder::defaultReferenceDataFolder()).filePath(QStringLiteral("bands.csv")),
                 dir.filePath(QStringLiteral("bands.csv")));
+    // No sub modes, and one award name in the master: the tests add the rows they name.
+    writeFile(dir.filePath(QStringLiteral("modes-sub.csv")), "Mode ID,Sub Mode,Sort Code\n");
+    writeFile(dir.filePath(QStringLiteral("award-names.csv")), "Award ID,Award Name\n69,BINGO - Cinco\n");
     return folder;
 }
 

@@ -1,0 +1,292 @@
+#include "directory/CountyHunterMerge.h"
+#include "core/CallIds.h"
+#include "directory/MasterUpdateContext.h"
+#include "directory/SharedTableRefills.h"
+#include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
+
+#include <QDateTime>
+#include <QSet>
+
+namespace CountyHunterMerge {
+
+namespace {
+
+const QString Table = QStringLiteral("County Hunters");
+const QString CallId = QStringLiteral("Call ID");
+
+QString ch() { return MasterUpdateContext::shared(Table); }
+
+QDateTime toDateTime(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    const QString text = value.toString().trimmed();
+    QDateTime when = QDateTime::fromString(text, Qt::ISODate);
+    if (!when.isValid())
+        when = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!when.isValid()) {
+        const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+        if (date.isValid())
+            when = QDateTime(date, QTime(0, 0));
+    }
+    return when;
+}
+
+struct WalkRow
+{
+    qint64 rowid;
+    qint64 callId;
+    QVariant lastUpdate;
+};
+
+// The first row (in table order) whose trimmed current call is the call, compared without
+// regard to case; rowid and Call ID, or nothing.
+std::optional<std::pair<qint64, qint64>> stationHolding(MasterUpdateContext& ctx, const QString& call)
+{
+    const RecordSet rs = ctx.log().query(
+        QStringLiteral("SELECT rowid, [Call ID] FROM %1 WHERE TRIM([Current Call]) = ? COLLATE NOCASE ORDER BY rowid").arg(ch()), {call.trimmed()});
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        const qint64 rowid = rs.row(i).at(0).toLongLong();
+        if (!ctx.touchedRows.contains(rowid))
+            return std::make_pair(rowid, rs.row(i).at(1).toLongLong());
+    }
+    return std::nullopt;
+}
+
+void deleteStation(MasterUpdateContext& ctx, qint64 callId)
+{
+    const RecordSet rs = ctx.log().query(QStringLiteral("SELECT rowid FROM %1 WHERE [Call ID] = ?").arg(ch()), {callId});
+    for (int i = 0; i < rs.recordCount(); ++i)
+        ctx.touchedRows.insert(rs.row(i).at(0).toLongLong());
+    ctx.log().exec(QStringLiteral("DELETE FROM %1 WHERE [Call ID] = ?").arg(ch()), {callId});
+}
+
+class Merge
+{
+public:
+    explicit Merge(MasterUpdateContext& ctx)
+        : m_ctx(ctx)
+    {
+    }
+
+    void run();
+
+private:
+    void updateRowFromMaster(int m, qint64 rowid);
+    void addMasterCountyHunter(int m);
+    void dropCountyHunter(const WalkRow& row);
+    QString masterText(int m, const QString& field) const
+    {
+        const int c = m_master.column(field);
+        return c < 0 ? QString() : m_master.rows.at(m).at(c).toString();
+    }
+    qint64 masterId(int m) const { return m_master.rows.at(m).at(m_idColumn).toLongLong(); }
+
+    MasterUpdateContext& m_ctx;
+    MasterRows m_master;
+    int m_idColumn = -1;
+    QSet<qint64> m_masterIds;
+};
+
+void Merge::run()
+{
+    m_ctx.currentTable = Table;
+    if (m_ctx.masterHasTable(Table))
+        m_master = m_ctx.readMaster(Table, QStringLiteral("ORDER BY CAST([Call ID] AS INTEGER)"));
+    m_idColumn = m_master.column(CallId);
+    if (m_master.rows.isEmpty() || m_idColumn < 0) {
+        m_ctx.keep(Table);
+        return;
+    }
+    for (const auto& row : m_master.rows)
+        m_masterIds.insert(row.at(m_idColumn).toLongLong());
+
+    QVector<WalkRow> walk;
+    {
+        SqliteStatement st = m_ctx.log().prepare(
+            QStringLiteral("SELECT rowid, [Call ID], [Date of Last Update] FROM %1 ORDER BY CAST([Call ID] AS INTEGER), rowid").arg(ch()));
+        while (st.step())
+            walk.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2)});
+    }
+    m_ctx.startTable(Table, m_master.rows.size());
+    const int dateColumn = m_master.column(QStringLiteral("Date of Last Update"));
+    qint64 counter = 0;
+    int w = 0;
+    for (int m = 0; m < m_master.rows.size();) {
+        while (w < walk.size() && m_ctx.touchedRows.contains(walk.at(w).rowid))
+            ++w;
+        const qint64 id = masterId(m);
+        if (w >= walk.size()) {
+            m_ctx.copyRow(Table, m_master, m);
+            ++m;
+        } else if (id == walk.at(w).callId) {
+            const QDateTime theirs = dateColumn < 0 ? QDateTime() : toDateTime(m_master.rows.at(m).at(dateColumn));
+            const QDateTime mine = toDateTime(walk.at(w).lastUpdate);
+            if (theirs.isValid() && (!mine.isValid() || theirs > mine))
+                updateRowFromMaster(m, walk.at(w).rowid);
+            ++m;
+            ++w;
+        } else if (id < walk.at(w).callId) {
+            addMasterCountyHunter(m);
+            ++m;
+        } else {
+            dropCountyHunter(walk.at(w));
+            ++w;
+        }
+        m_ctx.countRow(++counter);
+        m_ctx.pollCancel();
+    }
+}
+
+void Merge::updateRowFromMaster(int m, qint64 rowid)
+{
+    const QString masterCall = masterText(m, QStringLiteral("Current Call")).trimmed();
+    const QString sharedCall = m_ctx.log().scalar(QStringLiteral("SELECT [Current Call] FROM %1 WHERE rowid = ?").arg(ch()), {rowid}).toString().trimmed();
+    if (masterCall.compare(QLatin1String("YARROWEN"), Qt::CaseInsensitive) == 0)
+        FixKnownTempCallID(m_ctx);
+    if (!masterCall.isEmpty() && masterCall.compare(sharedCall, Qt::CaseInsensitive) != 0)
+        AbsorbUserAddedCall(m_ctx, masterCall, masterId(m));
+    const QString pathlark = QStringLiteral("Pathlark");
+    SharedTableRefills::UpdateChangedFields(m_ctx, Table, rowid, m_master, m, {pathlark});
+    // The user's own Pathlark answer stands unless the master clears the field.
+    const int p = m_master.column(pathlark);
+    if (p >= 0) {
+        const QVariant value = m_master.rows.at(m).at(p);
+        if (!value.isNull() && value.toString().isEmpty())
+            m_ctx.log().exec(QStringLiteral("UPDATE %1 SET [Pathlark] = 'N' WHERE rowid = ?").arg(ch()), {rowid});
+    }
+}
+
+void Merge::addMasterCountyHunter(int m)
+{
+    const qint64 newId = masterId(m);
+    const auto holder = stationHolding(m_ctx, masterText(m, QStringLiteral("Current Call")));
+    // A station the master still lists under its own Call ID is another station, not this one.
+    if (!holder || m_masterIds.contains(holder->second)) {
+        m_ctx.copyRow(Table, m_master, m);
+        return;
+    }
+    const auto [rowid, oldId] = *holder;
+    updateRowFromMaster(m, rowid);
+    m_ctx.touchedRows.insert(rowid);
+    if (oldId != newId)
+        RepointStation(m_ctx, oldId, newId);
+}
+
+void Merge::dropCountyHunter(const WalkRow& row)
+{
+    // Added stations stay with their QSOs; the placeholder entry (Call ID -1) is no station.
+    if (row.callId >= CallIds::FirstUserCallId || row.callId <= 0)
+        return;
+    deleteStation(m_ctx, row.callId);
+    m_ctx.execInLogs(QStringLiteral("UPDATE %1 SET [Call ID] = ? WHERE [Call ID] = ?"), {CallIds::DroppedFromMaster, row.callId});
+}
+
+} // namespace
+
+void MergeCountyHunters(MasterUpdateContext& ctx)
+{
+    SharedTableRefills::RefillCallsReassigned(ctx);
+    Merge(ctx).run();
+}
+
+void RepointStation(MasterUpdateContext& ctx, qint64 oldId, qint64 newId)
+{
+    if (oldId == newId)
+        return;
+    SqliteDatabase& db = ctx.log();
+    ctx.execInLogs(QStringLiteral("UPDATE %1 SET [Call ID] = ? WHERE [Call ID] = ?"), {newId, oldId});
+    db.exec(QStringLiteral("UPDATE %1 SET [Call ID] = ? WHERE [Call ID] = ?").arg(MasterUpdateContext::shared(QStringLiteral("Calls - Previous"))),
+            {newId, oldId});
+    const QString teams = MasterUpdateContext::shared(QStringLiteral("Teams"));
+    db.exec(QStringLiteral("UPDATE %1 SET [Team Member 1 ID] = ? WHERE [Team Member 1 ID] = ?").arg(teams), {newId, oldId});
+    db.exec(QStringLiteral("UPDATE %1 SET [Team Member 2 ID] = ? WHERE [Team Member 2 ID] = ?").arg(teams), {newId, oldId});
+
+    const QString bigRigs = MasterUpdateContext::shared(QStringLiteral("Big Rigs"));
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [Call ID] = ?").arg(bigRigs), {newId}).toLongLong() > 0) {
+        // The user's marking of an inactive big rig is kept whichever row carried it.
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [Call ID] = ? AND [Inactive] <> 0").arg(bigRigs), {oldId}).toLongLong() > 0)
+            db.exec(QStringLiteral("UPDATE %1 SET [Inactive] = 1 WHERE [Call ID] = ?").arg(bigRigs), {newId});
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE [Call ID] = ?").arg(bigRigs), {oldId});
+    } else {
+        db.exec(QStringLiteral("UPDATE %1 SET [Call ID] = ? WHERE [Call ID] = ?").arg(bigRigs), {newId, oldId});
+    }
+    const QString yls = MasterUpdateContext::shared(QStringLiteral("YLs"));
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [Call ID] = ?").arg(yls), {newId}).toLongLong() > 0)
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE [Call ID] = ?").arg(yls), {oldId});
+    else
+        db.exec(QStringLiteral("UPDATE %1 SET [Call ID] = ? WHERE [Call ID] = ?").arg(yls), {newId, oldId});
+}
+
+void AbsorbUserAddedCall(MasterUpdateContext& ctx, const QString& call, qint64 newCallId)
+{
+    const auto holder = stationHolding(ctx, call);
+    if (!holder || holder->second == newCallId)
+        return;
+    const qint64 userId = holder->second;
+    if (userId < CallIds::FirstUserCallId) {
+        ctx.refuse(Table, QStringLiteral("Notify BRENVIK of invalid User Call ID: %1 (the call %2 of Call ID %3)").arg(userId).arg(call).arg(newCallId));
+        return;
+    }
+    RepointStation(ctx, userId, newCallId);
+    deleteStation(ctx, userId);
+}
+
+void RelinkOrphanQSOs(MasterUpdateContext& ctx)
+{
+    const qint64 orphan = CallIds::DroppedFromMaster;
+    const QString previous = MasterUpdateContext::shared(QStringLiteral("Calls - Previous"));
+    // A previous call of a station goes before the station whose current call it is.
+    const QStringList finders{
+        QStringLiteral("SELECT p.[Call ID] FROM %1 AS p WHERE p.[Old Call] = q.[Call] ORDER BY p.rowid LIMIT 1").arg(previous),
+        QStringLiteral("SELECT c.[Call ID] FROM %1 AS c WHERE c.[Current Call] = q.[Call] AND c.[Call ID] > 0 ORDER BY c.rowid LIMIT 1").arg(ch()),
+    };
+    for (const QString& qsos : ctx.qsoTables()) {
+        SqliteStatement relink = ctx.log().prepare(QStringLiteral("UPDATE %1 SET [Call ID] = ? WHERE [Call] = ? AND [Call ID] = ?").arg(qsos));
+        for (const QString& finder : finders) {
+            const RecordSet rs = ctx.log().query(
+                QStringLiteral("SELECT q.[Call], (%1) FROM %2 AS q WHERE q.[Call ID] = ? GROUP BY q.[Call]").arg(finder, qsos), {orphan});
+            for (int i = 0; i < rs.recordCount(); ++i) {
+                const QVariant target = rs.row(i).at(1);
+                if (!target.isNull() && target.toLongLong() != orphan)
+                    relink.execute({target, rs.row(i).at(0), orphan});
+            }
+        }
+    }
+}
+
+void AbsorbPreviousCallStations(MasterUpdateContext& ctx)
+{
+    const RecordSet rs = ctx.log().query(
+        QStringLiteral("SELECT ch.[Call ID], p.[Call ID] FROM %1 AS ch "
+                       "INNER JOIN %2 AS p ON ch.[Current Call] = p.[Old Call] "
+                       "INNER JOIN %1 AS ch1 ON ch1.[Call ID] = p.[Call ID] "
+                       "WHERE ch.[Call ID] >= ? ORDER BY p.[Old Call], p.rowid")
+            .arg(ch(), MasterUpdateContext::shared(QStringLiteral("Calls - Previous"))),
+        {CallIds::FirstUserCallId});
+    QSet<qint64> done;
+    for (int i = 0; i < rs.recordCount(); ++i) {
+        const qint64 userId = rs.row(i).at(0).toLongLong();
+        const qint64 masterId = rs.row(i).at(1).toLongLong();
+        if (done.contains(userId) || userId == masterId)
+            continue;
+        done.insert(userId);
+        RepointStation(ctx, userId, masterId);
+        deleteStation(ctx, userId);
+    }
+}
+
+void FixKnownTempCallID(MasterUpdateContext& ctx)
+{
+    const QString call = QStringLiteral("PELLORIN");
+    const QVariant found = ctx.log().scalar(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TRIM([Current Call]) = ? COLLATE NOCASE AND [Call ID] > 99999").arg(ch()), {call});
+    if (found.toLongLong() == 0)
+        return;
+    ctx.execInLogs(QStringLiteral("UPDATE %1 SET [Call ID] = 2013 WHERE [Call] = ?"), {call});
+    ctx.log().exec(QStringLiteral("DELETE FROM %1 WHERE TRIM([Current Call]) = ? COLLATE NOCASE AND [Call ID] > 99999").arg(ch()), {call});
+}
+
+} // namespace CountyHunterMerge

@@ -1,0 +1,93 @@
+#pragma once
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVector>
+
+class ProgressReporter;
+class Session;
+class SqliteDatabase;
+
+// Thrown inside a table's work when the user pressed Cancel; the table's transaction rolls back.
+struct MasterUpdateCanceled
+{
+};
+
+// One master table's rows, read in the order asked for, with their column names.
+struct MasterRows
+{
+    QStringList columns;
+    QVector<QVector<QVariant>> rows;
+    int column(const QString& name) const; // -1 when the master lacks it
+};
+
+// What the routines of one Update From Master share: the user's log connection, on which the
+// shared database is attached as "common" and the team mate's log (when he has one) as "mate",
+// so one transaction covers every file a table's work touches; the master's connection; the
+// progress panel; and what the end message reports.
+class MasterUpdateContext
+{
+public:
+    MasterUpdateContext(Session& session, ProgressReporter& progress);
+    ~MasterUpdateContext();
+    MasterUpdateContext(const MasterUpdateContext&) = delete;
+    MasterUpdateContext& operator=(const MasterUpdateContext&) = delete;
+
+    Session& session() { return m_session; }
+    ProgressReporter& progress() { return m_progress; }
+    SqliteDatabase& log() { return *m_log; }
+    // Opened on first use, so the routines that never read the master work without one.
+    SqliteDatabase& master();
+    bool hasTeamMateLog() const { return m_mateAttached; }
+
+    // A shared table's name, quoted and qualified ("common".[T]).
+    static QString shared(const QString& table);
+
+    // Runs a statement on [QSO - Master] of the user's log and, when attached, of the team
+    // mate's log. The text names the table as %1.
+    int execInLogs(const QString& sqlWithQsoTable, const QVariantList& params);
+    // The qualified [QSO - Master] of each log taking part.
+    QStringList qsoTables() const;
+
+    bool masterHasTable(const QString& table);
+    qint64 masterCount(const QString& table, const QString& where = {});
+    // The master's rows of the table (optionally filtered by a fixed clause and ordered).
+    MasterRows readMaster(const QString& table, const QString& whereAndOrder = {});
+
+    // Progress caption of a table: name + " - " + count + " Records" (" Rec." when short).
+    void startTable(const QString& table, qint64 count, bool shortCaption = false);
+    void countRow(qint64 counter);
+    // Lets the screen breathe and throws MasterUpdateCanceled when the user pressed Cancel.
+    void pollCancel();
+
+    // Appends a copy of a master row to the shared table (every field the shared table also has;
+    // a [County Hunters] row gets its sounds-like alias from its call). A row the table refuses
+    // is listed for the end message; false then.
+    bool copyRow(const QString& table, const MasterRows& source, int row);
+
+    void refuse(const QString& table, const QString& what);
+    void keep(const QString& table);
+    const QStringList& refused() const { return m_refused; }
+    const QStringList& kept() const { return m_kept; }
+
+    // The name of the table being worked on (for messages).
+    QString currentTable;
+    // Shared [County Hunters] rows (by rowid) that the merge has moved to another Call ID or
+    // deleted, so its walk passes over them.
+    QSet<qint64> touchedRows;
+
+private:
+    struct Inserter;
+    Inserter& inserterFor(const QString& table, const MasterRows& source);
+
+    Session& m_session;
+    ProgressReporter& m_progress;
+    SqliteDatabase* m_log = nullptr;
+    SqliteDatabase* m_master = nullptr;
+    bool m_mateAttached = false;
+    QStringList m_refused;
+    QStringList m_kept;
+    QVector<Inserter*> m_inserters;
+};

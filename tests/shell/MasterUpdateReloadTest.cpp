@@ -1,0 +1,38 @@
+#include "directory/MasterUpdateFixture.h"
+#include "directory/CountyHunterDirectory.h"
+#include "logging/ModeLists.h"
+#include "logging/colModes.h"
+#include "logging/colSubModes.h"
+#include "shell/MasterUpdateReload.h"
+
+// After an update the program shows the master's rows without a restart: the directory, the
+// mode and sub-mode lists and the award books are loaded again, once.
+TEST_F(MasterUpdateTest, ReloadShowsTheNewRowsWithoutARestart)
+{
+    ModeLists& lists = ModeLists::of(session());
+    lists.modes.LoadModes(session());
+    lists.subModes.LoadSubModes(session());
+    const int modesBefore = lists.modes.colModes().Count();
+    master().exec(QStringLiteral("INSERT INTO [Modes] ([Mode ID], [Mode], [Type]) VALUES (40, 'FT8', 'Data')"));
+    master().exec(QStringLiteral("INSERT INTO [Modes - Sub] ([Mode ID], [Sub Mode], [Sort Code]) VALUES (11, 'PSK31', 1), (11, 'PSK63', 2)"));
+    station(master(), 2400, QStringLiteral("K4FRESH"));
+    int reloads = 0;
+    ASSERT_FALSE(userLog().tableExists(QStringLiteral("Book -  2nd Time")));
+
+    m_entries = {{QStringLiteral("County Hunters"), true}, {QStringLiteral("Modes"), true}, {QStringLiteral("Modes - Sub"), true}};
+    t.prompt().allowAnyTell();
+    UpdateFromMaster run(session(), m_progress);
+    run.setReloadHook([&reloads](Session& s) {
+        ++reloads;
+        ReloadAfterMasterUpdate(s);
+    });
+    ASSERT_TRUE(run.run(m_entries).completed());
+
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(lists.modes.colModes().Count(), modesBefore + 1);
+    EXPECT_EQ(lists.modes.colModes().Item(QStringLiteral("FT8")).ModeID(), 40);
+    EXPECT_EQ(lists.subModes.colSubModes().Count(), 2);
+    EXPECT_EQ(CountyHunterDirectory::of(session()).directory().find(QStringLiteral("K4FRESH"))->CallID(), 2400);
+    // The user's award (USA - CA) calls for the book of the next one.
+    EXPECT_TRUE(userLog().tableExists(QStringLiteral("Book -  2nd Time")));
+}
