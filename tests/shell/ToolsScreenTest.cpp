@@ -340,11 +340,14 @@ namespace {
 
 TEST_F(ToolsScreen, SignInPutsTheLatestMasterOnTheDownloadMenu)
 {
+    // The club writes the date as the user reads dates.
+    SetDateFormats(ts.session().commonValues());
+    const QString latest = ShortDateText(QDate(2026, 11, 28), ts.session().commonValues().shortDateFormat);
     LocalHttpServer server;
     ClubServer::setAddress(ts.settings(), server.url(QString()));
     server.setResponse(QStringLiteral("/mdb/versions.html"),
                        Response::page("<html><table><tr><td>Program</td><td>1.0.0</td></tr>"
-                                      "<tr><td>Master</td><td>11/28/26</td></tr></table></html>"));
+                                      "<tr><td>Master</td><td>" + latest.toLatin1() + "</td></tr></table></html>"));
     ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("K1ABC"), [](TestSession& t) {
         SqliteDatabase common(t.session().commonPath());
         common.exec(QStringLiteral("UPDATE [Versions - ZELOR Vurida] SET [Version] = '2026-01-01' WHERE [Item] = 'ZELOR Vurida - Master'"));
@@ -355,13 +358,13 @@ TEST_F(ToolsScreen, SignInPutsTheLatestMasterOnTheDownloadMenu)
     EXPECT_FALSE(message->isHidden());
     auto* item = main->findChild<QAction*>(QStringLiteral("mnuToolsDownloadMaster"));
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->text(), QStringLiteral("Master - 11/28/26"));
-    EXPECT_EQ(main->latestMasterVersion(), QStringLiteral("11/28/26"));
+    EXPECT_EQ(item->text(), QStringLiteral("Master - ") + latest);
+    EXPECT_EQ(main->latestMasterVersion(), latest);
     // The version grid's master row and option show it as the latest.
     tools->ShowDownloadFrame();
-    EXPECT_EQ(tools->findChild<QTableWidget*>(QStringLiteral("msgVersionNumbers"))->item(2, 2)->text(), QStringLiteral("11/28/26"));
+    EXPECT_EQ(tools->findChild<QTableWidget*>(QStringLiteral("msgVersionNumbers"))->item(2, 2)->text(), latest);
     EXPECT_EQ(tools->findChild<QRadioButton*>(QStringLiteral("optDownload_1"))->text(),
-              QStringLiteral("Download CountyHuntersMaster Version: 11/28/26"));
+              QStringLiteral("Download CountyHuntersMaster Version: ") + latest);
 }
 
 TEST_F(ToolsScreen, TheDownloadMasterMenuItemFetchesTheMasterAndEnablesUpdateFromMaster)
