@@ -250,7 +250,14 @@ namespace {
 
 // The front door: a fresh installation, sign-in as "Vurida", OK to every step, the user's call,
 // then a second start that signs in with that call to the main menu.
-class NewUserWalk : public ::testing::TestWithParam<bool>
+struct WalkCase
+{
+    const char* name;
+    bool team;
+    bool server; // a club server that hands out the master
+};
+
+class NewUserWalk : public ::testing::TestWithParam<WalkCase>
 {
 protected:
     TestSession ts;
@@ -274,8 +281,14 @@ protected:
 
 TEST_P(NewUserWalk, EndsInTheMainMenuOfTheUsersOwnLog)
 {
-    const bool team = GetParam();
+    const bool team = GetParam().team;
     FixtureBuilder(ts).installFull();
+    LocalHttpServer server;
+    if (GetParam().server) {
+        ClubServer::setAddress(ts.settings(), server.url(QString()));
+        server.setResponse(QStringLiteral("/mdb/CountyHuntersMaster.x"), Response::page(readFile(ts.session().masterPath())));
+        server.setResponse(QStringLiteral("/mdb/versions.html"), Response::page("<table><tr><td>Master</td><td>01/01/00</td></tr></table>"));
+    }
     setLastUserFolder(ts, ts.folder(), QStringLiteral("Vurida"));
     {
         SqliteDatabase common(ts.session().commonPath());
@@ -289,6 +302,9 @@ TEST_P(NewUserWalk, EndsInTheMainMenuOfTheUsersOwnLog)
     p.expectAsk(QStringLiteral("Welcome to:"), Prompt::Ok);
     p.expectAsk(QStringLiteral("Step 1 -Download"), Prompt::Ok);
     p.expectAsk(QStringLiteral("Step - 2 -"), Prompt::Ok);
+    // The downloaded master lies beside the one it replaced; the check says which it keeps.
+    if (GetParam().server)
+        p.expectAsk(QStringLiteral("BOTH 'CountyHuntersMaster.x' And 'CountyHuntersMaster.mdb"), Prompt::Ok);
     p.expectAsk(QStringLiteral("Step - 3 -"), Prompt::Ok);
     p.expectInput(QStringLiteral("Enter your call"), QStringLiteral("k1abc"));
     p.expectAsk(QStringLiteral("Step - 4 -"), Prompt::Ok);
@@ -313,6 +329,7 @@ TEST_P(NewUserWalk, EndsInTheMainMenuOfTheUsersOwnLog)
     flushDeferredDeletes();
     ts.session().closeAll();
     ts.session().instanceLockSlot().reset();
+    clearProgramEnd();
     Session again(ts.settings(), ts.prompt(), ts.clock());
     const std::size_t boxesBefore = std::size_t(ts.prompt().shown().size());
     auto second = std::make_unique<frmMain>(again);
@@ -331,8 +348,10 @@ TEST_P(NewUserWalk, EndsInTheMainMenuOfTheUsersOwnLog)
     again.instanceLockSlot().reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Installations, NewUserWalk, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "WithTeamMate" : "Alone"; });
+INSTANTIATE_TEST_SUITE_P(Installations, NewUserWalk,
+                         ::testing::Values(WalkCase{"Alone", false, false}, WalkCase{"WithTeamMate", true, false},
+                                           WalkCase{"FromTheClubServer", false, true}),
+                         [](const ::testing::TestParamInfo<WalkCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 
@@ -382,6 +401,29 @@ TEST_F(ToolsScreen, TheDownloadMasterMenuItemFetchesTheMasterAndEnablesUpdateFro
     EXPECT_TRUE(update->isEnabled());
     EXPECT_TRUE(frame(QStringLiteral("fraUpdateFromMaster"))->isVisible());
     EXPECT_TRUE(button(QStringLiteral("cmdButtons_14"))->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// Closing the program while the versions page is still on its way ends the read; the
+// program is not kept busy by it.
+TEST(VersionCheckAtQuit, EndsThePageReadStillUnderWay)
+{
+    TestSession ts;
+    clearProgramEnd();
+    LocalHttpServer server;
+    server.setResponse(QStringLiteral("/mdb/versions.html"), Response::silent());
+    ClubServer::setAddress(ts.settings(), server.url(QString()));
+    setLastUserFolder(ts, QStringLiteral("None"));
+    frmMain main(ts.session());
+    QTimer::singleShot(100, &main, [&main] { main.QuitLogger(); });
+    main.GetVersionNumbers(VersionCheck::Caller::MainWindow);
+    EXPECT_TRUE(main.isQuitting());
+    EXPECT_FALSE(main.InetFiles().StillExecuting());
+    EXPECT_TRUE(ts.prompt().shown().isEmpty());
+    clearProgramEnd();
 }
 
 } // namespace

@@ -881,6 +881,8 @@ void frmMain::QuitLogger()
     }
     m_quitting = true;
     m_timTimer->stop();
+    // A page read still waiting would keep the ending program busy.
+    m_InetFiles->Cancel();
     try {
         m_mdiArea->closeAllSubWindows();
         for (QWidget* window : QApplication::topLevelWidgets()) {
