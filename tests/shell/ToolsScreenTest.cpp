@@ -180,6 +180,33 @@ TEST_F(ToolsScreen, RefusesRebuildUpdateAndMasterDownloadWithoutABackup)
     EXPECT_TRUE(button(QStringLiteral("cmdButtons_13"))->isEnabled());
 }
 
+TEST_F(ToolsScreen, ABackupListsItsFilesAndOpensTheOtherTools)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    button(QStringLiteral("cmdButtons_12"))->click();
+    EXPECT_TRUE(button(QStringLiteral("cmdButtons_14"))->isEnabled());
+    tools->cmdButtonsCompactDatabase_Click(0);
+    EXPECT_TRUE(tools->backupFlag());
+    const auto names = [this](int list) {
+        QStringList shown;
+        auto* box = tools->findChild<QListWidget*>(QStringLiteral("lstBoxes_%1").arg(list));
+        for (int i = 0; i < box->count(); ++i)
+            shown << box->item(i)->text();
+        return shown;
+    };
+    EXPECT_EQ(names(0), QStringList{QStringLiteral("County Hunters - Common - Backup - 0001.mdb")});
+    EXPECT_EQ(names(1), QStringList{QStringLiteral("County Hunter - K1ABC - Backup - 0001.mdb")});
+    EXPECT_EQ(tools->findChild<QLabel*>(QStringLiteral("lblUserNote"))->text(), QStringLiteral("Number Of K1ABC Backups: 1"));
+    EXPECT_TRUE(button(QStringLiteral("cmdButtons_10"))->isEnabled());
+    EXPECT_TRUE(button(QStringLiteral("cmdButtons_13"))->isEnabled());
+    EXPECT_FALSE(button(QStringLiteral("cmdButtonsCompactDatabase_0"))->isVisible());
+    EXPECT_TRUE(button(QStringLiteral("cmdButtonsCompactDatabase_2"))->isVisible());
+    // With the backup made, a rebuild is asked for (it comes with the book rebuild).
+    ts.prompt().expectTell(QStringLiteral("This feature is not available yet!"));
+    tools->cmdButtons_Click(10);
+    ts.prompt().verify();
+}
+
 TEST_F(ToolsScreen, AMasterDownloadOpensTheUpdateFrameWithTheNameFilteredTables)
 {
     ASSERT_NO_FATAL_FAILURE(start());
@@ -213,6 +240,7 @@ TEST_F(ToolsScreen, AMasterDownloadOpensTheUpdateFrameWithTheNameFilteredTables)
     EXPECT_EQ(listed, (QStringList{QStringLiteral("County Hunters"), QStringLiteral("List of Counties"), QStringLiteral("Teams"),
                                    QStringLiteral("Versions - ZELOR Vurida")}));
     EXPECT_FALSE(list->isEnabled());
+    EXPECT_TRUE(main->grab().save(ScreenshotPath(QStringLiteral("frmTools-update"))));
     EXPECT_FALSE(frame(QStringLiteral("fraDownLoad"))->isVisible());
     EXPECT_FALSE(tools->progress()->isVisible());
     EXPECT_TRUE(frame(QStringLiteral("fraFunction"))->isVisible());
