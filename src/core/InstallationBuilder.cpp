@@ -273,6 +273,18 @@ void InstallationBuilder::fillMasterAwardNames(SqliteDatabase& db) const
     tx.commit();
 }
 
+// A master that passes the update's checks needs its version row. The shipped one gets a date
+// older than any master the club publishes, so every downloaded master counts as newer.
+void InstallationBuilder::stampShippedMasterVersion(SqliteDatabase& db)
+{
+    const QString item = QStringLiteral("ZELOR Vurida - Master");
+    if (db.exec(QStringLiteral("UPDATE [Versions - ZELOR Vurida] SET [Version] = ? WHERE [Item] = ?"),
+                {QString::fromLatin1(ShippedMasterVersion), item})
+        == 0)
+        db.exec(QStringLiteral("INSERT INTO [Versions - ZELOR Vurida] ([Item], [Version]) VALUES (?, ?)"),
+                {item, QString::fromLatin1(ShippedMasterVersion)});
+}
+
 QString InstallationBuilder::fileNameOf(Kind kind)
 {
     switch (kind) {
@@ -312,6 +324,7 @@ QString InstallationBuilder::create(const QString& folder, Kind kind) const
                 Schema::createDatabase(db, Schema::DatabaseKind::Master);
                 fillReferenceData(db);
                 fillMasterAwardNames(db);
+                stampShippedMasterVersion(db);
                 break;
             }
             tx.commit();

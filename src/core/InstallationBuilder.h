@@ -16,6 +16,8 @@ class InstallationBuilder
 {
 public:
     static constexpr const char* TemplateLogFileName = "County Hunter - Vurida.mdb";
+    // The version row of the master shipped with the program.
+    static constexpr const char* ShippedMasterVersion = "2000-01-01";
 
     // The shipped reference data: beside an installed program ("../share/vurida/data",
     // "../data", "data" from the executable's folder), else the source tree's data folder.
@@ -59,6 +61,7 @@ public:
 private:
     enum class Kind { TemplateLog, Common, Master };
     static QString fileNameOf(Kind kind);
+    static void stampShippedMasterVersion(SqliteDatabase& db);
     QString create(const QString& folder, Kind kind) const;
     const ReferenceData& data() const;
 

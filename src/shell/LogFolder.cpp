@@ -78,13 +78,17 @@ std::optional<QString> LogFolder::newUserCallProblem(const QString& call)
     if (const auto problem = CallSignCheck::problem(c))
         return problem;
     bool digit = false;
+    bool letter = false;
     for (const QChar ch : c) {
         if (!ch.isLetterOrNumber())
             return QStringLiteral("A call of letters and digits is needed");
         digit = digit || ch.isDigit();
+        letter = letter || ch.isLetter();
     }
     if (!digit)
         return QStringLiteral("The call '%1' holds no digit").arg(c);
+    if (!letter)
+        return QStringLiteral("The call '%1' holds no letter").arg(c);
     if (callOfFileName(canonicalFileName(c)) != c)
         return QStringLiteral("A call of %1 to %2 characters is needed").arg(MinCallLength).arg(MaxCallLength);
     return std::nullopt;

@@ -3,14 +3,14 @@
 #include <QStringList>
 #include <optional>
 
-// The user logs of a data folder: files named "County Hunter - " + a call of 3 to 6 characters
+// The user logs of a data folder: files named "County Hunter - " + a call of 3 to 10 characters
 // + ".mdb", matched without regard to case, so the shared "County Hunters - Common.mdb", the
 // backups and other files never count as logs.
 class LogFolder
 {
 public:
     static constexpr int MinCallLength = 3;
-    static constexpr int MaxCallLength = 6;
+    static constexpr int MaxCallLength = 10;
 
     // The call of a log's file name; empty when the name is not a user log.
     static QString callOfFileName(const QString& fileName);
@@ -29,8 +29,8 @@ public:
     static bool isLogFile(const QString& path);
 
     // Why a call typed by a new user cannot name a log, or nullopt when it can: the call must be
-    // a call (CallSignCheck), with a digit, of letters and digits only (it becomes part of a file
-    // name) and of 3 to 6 characters, so that the sign-in screen lists its log.
+    // a call (CallSignCheck) of letters and digits only (it becomes part of a file name), with at
+    // least one of each, and of 3 to 10 characters, so that the sign-in screen lists its log.
     static std::optional<QString> newUserCallProblem(const QString& call);
 
     // Makes sure the call's log carries the name the program opens ("County Hunter - " + call +

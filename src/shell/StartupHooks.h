@@ -31,5 +31,7 @@ struct StartupHooks
     std::function<void()> focusDxccScreen;
     std::function<void(const QString& caption)> setMainCaption;
     std::function<void()> showAllMenus;
+    // The web version check, asked by the sign-in screen.
+    std::function<void()> getVersionNumbers;
     std::function<void()> unloadSignIn;
 };

@@ -294,6 +294,14 @@ bool mainCaption(StartupContext& ctx)
     return true;
 }
 
+bool getVersionNumbers(StartupContext& ctx)
+{
+    // Whatever the check finds, sign-in goes on.
+    if (ctx.hooks.getVersionNumbers)
+        ctx.hooks.getVersionNumbers();
+    return true;
+}
+
 bool unloadSignIn(StartupContext& ctx)
 {
     if (ctx.hooks.unloadSignIn)
@@ -337,7 +345,7 @@ StartupSequence::StartupSequence()
           {QStringLiteral("GridRowList"), goesOn<StartupSteps::NewGridRowList>},
           {QStringLiteral("FocusDXCC"), focusDxcc},
           {QStringLiteral("MainCaption"), mainCaption},
-          {QStringLiteral("GetVersionNumbers"), goesOn<StartupSteps::GetVersionNumbers>},
+          {QStringLiteral("GetVersionNumbers"), getVersionNumbers},
           {QStringLiteral("UnloadSignIn"), unloadSignIn},
       }
 {

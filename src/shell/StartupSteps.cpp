@@ -186,6 +186,5 @@ void LoadFilters(StartupContext& ctx)
     AwardBookState::of(ctx.session).filter().LoadFilters(ctx.session);
 }
 void NewGridRowList(StartupContext&) {}
-void GetVersionNumbers(StartupContext&) {}
 
 } // namespace StartupSteps

@@ -47,7 +47,5 @@ void LoadBooksAndNeeds(StartupContext& ctx);
 void LoadFilters(StartupContext& ctx);
 // A new empty grid-row selection list.
 void NewGridRowList(StartupContext& ctx);
-// Asks the web server for newer versions.
-void GetVersionNumbers(StartupContext& ctx);
 
 } // namespace StartupSteps

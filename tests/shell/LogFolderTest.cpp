@@ -20,7 +20,7 @@ class CallOfFileName : public ::testing::TestWithParam<NameCase>
 {
 };
 
-TEST_P(CallOfFileName, TakesCallsOfThreeToSixCharacters)
+TEST_P(CallOfFileName, TakesCallsOfThreeToTenCharacters)
 {
     EXPECT_EQ(LogFolder::callOfFileName(QString::fromUtf8(GetParam().fileName)), QString::fromUtf8(GetParam().call));
 }
@@ -28,7 +28,8 @@ TEST_P(CallOfFileName, TakesCallsOfThreeToSixCharacters)
 INSTANTIATE_TEST_SUITE_P(
     Names, CallOfFileName,
     ::testing::Values(NameCase{"County Hunter - K1.mdb", ""}, NameCase{"County Hunter - W1A.mdb", "W1A"},
-                      NameCase{"County Hunter - KD9XYZ.mdb", "KD9XYZ"}, NameCase{"County Hunter - KD9XYZA.mdb", ""},
+                      NameCase{"County Hunter - KD9XYZ.mdb", "KD9XYZ"}, NameCase{"County Hunter - KD9XYZA.mdb", "KD9XYZA"},
+                      NameCase{"County Hunter - KD9XYZABCD.mdb", "KD9XYZABCD"}, NameCase{"County Hunter - KD9XYZABCDE.mdb", ""},
                       NameCase{"County Hunters - Common.mdb", ""}, NameCase{"County Hunter - Vurida.mdb", "Vurida"},
                       NameCase{"COUNTY HUNTER - n0abc.MDB", "n0abc"}, NameCase{"County Hunter - W1A.mdb.bak", ""},
                       NameCase{"County Hunter - A B.mdb", ""}, NameCase{"County Hunter - W1A - Backup - 0001.mdb", ""}),
@@ -38,7 +39,7 @@ TEST(LogFolder, ListsEveryLogAlphabetically)
 {
     TestSession ts;
     createLogs(ts, {QStringLiteral("County Hunter - W1A.mdb"), QStringLiteral("County Hunter - K1.mdb"),
-                    QStringLiteral("County Hunter - KD9XYZ.mdb"), QStringLiteral("County Hunter - KD9XYZA.mdb"),
+                    QStringLiteral("County Hunter - KD9XYZ.mdb"), QStringLiteral("County Hunter - KD9XYZABCDE.mdb"),
                     QStringLiteral("County Hunters - Common.mdb"), QStringLiteral("County Hunter - Vurida.mdb"),
                     QStringLiteral("county hunter - n0abc.MDB"), QStringLiteral("County Hunter - AA1B.mdb")});
     QDir(ts.folder()).mkdir(QStringLiteral("County Hunter - DIR.mdb"));
@@ -47,7 +48,7 @@ TEST(LogFolder, ListsEveryLogAlphabetically)
               (QStringList{QStringLiteral("AA1B"), QStringLiteral("KD9XYZ"), QStringLiteral("n0abc"),
                            QStringLiteral("Vurida"), QStringLiteral("W1A")}));
     EXPECT_TRUE(LogFolder::isLogFile(ts.filePath(QStringLiteral("County Hunter - W1A.mdb"))));
-    for (const char* notALog : {"County Hunters - Common.mdb", "County Hunter - KD9XYZA.mdb", "County Hunter - DIR.mdb",
+    for (const char* notALog : {"County Hunters - Common.mdb", "County Hunter - KD9XYZABCDE.mdb", "County Hunter - DIR.mdb",
                                 "County Hunter - K9GONE.mdb"})
         EXPECT_FALSE(LogFolder::isLogFile(ts.filePath(QLatin1String(notALog)))) << notALog;
 }
@@ -90,7 +91,7 @@ class NewUserCall : public ::testing::TestWithParam<NewUserCallCase>
 
 // The call a new user types names the log the sign-in screen must list afterwards, and is part
 // of a file name.
-TEST_P(NewUserCall, IsACallOfThreeToSixLettersAndDigits)
+TEST_P(NewUserCall, IsACallOfThreeToTenLettersAndDigits)
 {
     const auto problem = LogFolder::newUserCallProblem(QString::fromUtf8(GetParam().call));
     EXPECT_EQ(!problem.has_value(), GetParam().taken) << (problem ? problem->toStdString() : std::string());
@@ -102,7 +103,8 @@ TEST_P(NewUserCall, IsACallOfThreeToSixLettersAndDigits)
 INSTANTIATE_TEST_SUITE_P(
     Calls, NewUserCall,
     ::testing::Values(NewUserCallCase{"W1A", true}, NewUserCallCase{"KD9XYZ", true}, NewUserCallCase{" n0abc ", true},
-                      NewUserCallCase{"", false}, NewUserCallCase{"K1", false}, NewUserCallCase{"KD9XYZA", false},
+                      NewUserCallCase{"", false}, NewUserCallCase{"K1", false}, NewUserCallCase{"KD9XYZA", true},
+                      NewUserCallCase{"KD9XYZABCD", true}, NewUserCallCase{"KD9XYZABCDE", false}, NewUserCallCase{"123", false},
                       NewUserCallCase{"Vurida", false}, NewUserCallCase{"../K1A", false}, NewUserCallCase{"K1/AB", false},
                       NewUserCallCase{"K2 AB", false}, NewUserCallCase{"K1AB*", false}, NewUserCallCase{"K1ÄB", false}),
     [](const ::testing::TestParamInfo<NewUserCallCase>& info) { return TestParamName(QString::fromUtf8(info.param.call)); });

@@ -211,13 +211,15 @@ TEST_F(MenuScreens, UpdateMasterWaitsForTheRebuildAndShowsItsProgress)
     EXPECT_EQ(screen(QStringLiteral("frmMainMenu")), menu);
 }
 
-TEST_F(MenuScreens, MainMenuLeavesForTheNextScreenAndStaysWhenItIsNotThereYet)
+TEST_F(MenuScreens, MainMenuLeavesForTheNextScreen)
 {
     auto* menu = open<frmMainMenu>(QStringLiteral("frmMainMenu"));
-    ts.prompt().expectTell(QStringLiteral("This feature is not available yet!"));
-    menu->button(7)->click(); // Tools is not there yet
-    EXPECT_EQ(screen(QStringLiteral("frmMainMenu")), menu);
+    menu->button(7)->click();
+    EXPECT_EQ(screen(QStringLiteral("frmMainMenu")), nullptr);
+    EXPECT_NE(screen(QStringLiteral("frmTools")), nullptr);
 
+    menu = open<frmMainMenu>(QStringLiteral("frmMainMenu"));
+    ASSERT_NE(menu, nullptr);
     menu->button(1)->click();
     EXPECT_EQ(screen(QStringLiteral("frmMainMenu")), nullptr);
     auto* logMenu = qobject_cast<frmLogMenu*>(screen(QStringLiteral("frmLogMenu")));
@@ -470,15 +472,17 @@ TEST_F(SignInToMenu, SignInOpensTheMainMenuForTheCall)
     EXPECT_EQ(main->windowTitle(), QStringLiteral("Vurida - KD9XYZ"));
 }
 
-TEST_F(SignInToMenu, TheTemplateCallIsToldTheToolsScreenIsNotThereYet)
+TEST_F(SignInToMenu, TheTemplateCallOpensTheNewUserInstallation)
 {
-    ts.prompt().allowAnyTell();
+    ts.prompt().expectAsk(QStringLiteral("Welcome to:"), Prompt::Cancel);
     signIn(QStringLiteral("Vurida"));
     EXPECT_EQ(main->findChild<frmMainMenu*>(QStringLiteral("frmMainMenu")), nullptr);
-    bool told = false;
-    for (const ScriptedPrompt::Shown& shown : ts.prompt().shown())
-        told = told || shown.text.contains(QStringLiteral("This feature is not available yet!"));
-    EXPECT_TRUE(told);
+    auto* tools = main->findChild<QWidget*>(QStringLiteral("frmTools"));
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->findChild<QLabel*>(QStringLiteral("lblScreenName"))->text(), QStringLiteral("New User Installation"));
+    // The walk begins on its own; Cancel in its first box ends the program.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return main->isQuitting(); }, 10000));
+    ts.prompt().verify();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QStringList>
+#include <QTimer>
 
 // Points the last-user settings at a folder, as an earlier run would have left them.
 inline void setLastUserFolder(TestSession& ts, const QString& folder, const QString& call = {})
@@ -31,4 +32,13 @@ inline void createLogs(TestSession& ts, const QStringList& fileNames)
 inline void flushDeferredDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A test that ended the program (QuitLogger) leaves every later event loop returning at once, as
+// a real program would be ending; a short run of the application's own loop clears that, so web
+// transfers, which wait in event loops, work in the tests that follow.
+inline void clearProgramEnd()
+{
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }

@@ -102,11 +102,11 @@ TEST_F(SignInLogs, TheLocateDialogListsTheLogsOfTheFolder)
 
 TEST_F(SignInLogs, ALocatedFileThatIsNoLogIsRefused)
 {
-    createLogs(ts, {QStringLiteral("County Hunters - Common.mdb"), QStringLiteral("County Hunter - K1ABCDEFG.mdb")});
+    createLogs(ts, {QStringLiteral("County Hunters - Common.mdb"), QStringLiteral("County Hunter - K1ABCDEFGHJ.mdb")});
     open(QStringLiteral("None"));
     QPushButton* locate = main->signInScreen()->findChild<QPushButton*>(QStringLiteral("cmdLocateDatabase"));
     const QString folderBefore = ts.session().dataFolder();
-    for (const char* name : {"County Hunters - Common.mdb", "County Hunter - K1ABCDEFG.mdb", "County Hunter - K9GONE.mdb"}) {
+    for (const char* name : {"County Hunters - Common.mdb", "County Hunter - K1ABCDEFGHJ.mdb", "County Hunter - K9GONE.mdb"}) {
         ts.prompt().expectFile(QStringLiteral("Open"), ts.filePath(QLatin1String(name))).expectTell(QStringLiteral("Invalid File Name - Try Again"));
         QTest::mouseClick(locate, Qt::LeftButton);
         ts.prompt().verify();

@@ -49,10 +49,10 @@ protected:
     QString versionMenuText() const { return main->findChild<QAction*>(QStringLiteral("mnuVersion"))->text(); }
 };
 
-TEST_F(SignIn, OffersOneButtonPerLogOfThreeToSixCharacters)
+TEST_F(SignIn, OffersOneButtonPerLogOfThreeToTenCharacters)
 {
     createLogs(ts, {QStringLiteral("County Hunter - K1.mdb"), QStringLiteral("County Hunter - W1A.mdb"),
-                    QStringLiteral("County Hunter - KD9XYZ.mdb"), QStringLiteral("County Hunter - KD9XYZA.mdb"),
+                    QStringLiteral("County Hunter - KD9XYZ.mdb"), QStringLiteral("County Hunter - KD9XYZABCDE.mdb"),
                     QStringLiteral("County Hunters - Common.mdb"), QStringLiteral("County Hunter - Vurida.mdb")});
     open(ts.folder());
 

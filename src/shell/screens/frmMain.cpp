@@ -6,10 +6,14 @@
 #include "core/screens/ColorApplier.h"
 #include "directory/CallResolution.h"
 #include "directory/CountyHunterDirectory.h"
+#include "directory/UpdateFromMaster.h"
+#include "platform/HttpClient.h"
 #include "platform/Prompt.h"
 #include "platform/SettingsStore.h"
 #include "shell/MainWindowGeometry.h"
 #include "shell/screens/MenuScreenOpeners.h"
+#include "shell/screens/frmMainMenu.h"
+#include "shell/screens/ToolsScreenOpener.h"
 #include "shell/screens/ScreenSwitching.h"
 #include "shell/screens/frmSplash.h"
 
@@ -58,6 +62,7 @@ frmMain::frmMain(Session& session, QWidget* parent)
     , m_help(session.prompt())
     , m_mdiArea(new QMdiArea(this))
     , m_timTimer(new QTimer(this))
+    , m_InetFiles(new HttpClient(nullptr, this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromLatin1(Session::AppName));
@@ -70,6 +75,7 @@ frmMain::frmMain(Session& session, QWidget* parent)
     m_timTimer->setInterval(ClockIntervalMs);
     connect(m_timTimer, &QTimer::timeout, this, &frmMain::timTimer_Timer);
     RegisterMenuScreenOpeners(*this);
+    RegisterToolsScreenOpener(*this);
 
     MDIForm_Load();
 }
@@ -821,7 +827,34 @@ bool frmMain::kwikLogImportRunning() const
 
 void frmMain::runPendingProgramUpdate()
 {
-    // A downloaded program update is started here when one is pending.
+    // Downloaded programs are saved for the user and never run by Vurida.
+}
+
+void frmMain::GetVersionNumbers(VersionCheck::Caller caller)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    const std::optional<QString> caption = VersionCheck::GetVersionNumbers(m_session, *m_InetFiles, caller);
+    QApplication::restoreOverrideCursor();
+    QCoreApplication::processEvents();
+    if (!caption)
+        return;
+    if (auto* item = findChild<QAction*>(QStringLiteral("mnuToolsDownloadMaster")))
+        item->setText(*caption);
+    m_latestMasterVersion = caption->mid(QStringLiteral("Master - ").size()).trimmed();
+    // The main menu tells the user when the web holds a newer master than the shared database.
+    const QDate latest = VersionCheck::ReadDate(m_latestMasterVersion, m_session.commonValues().shortDateFormat);
+    QDate local;
+    try {
+        local = MasterVersion::GetMasterVersion(m_session);
+    } catch (const std::exception&) {
+        local = QDate(); // an unknown local master gives no notice
+    }
+    for (auto* menu : findChildren<frmMainMenu*>()) {
+        menu->setMasterVersions(local, latest);
+        if (menu->isVisible())
+            menu->Form_Activate();
+    }
 }
 
 // ---- Ending
@@ -848,6 +881,8 @@ void frmMain::QuitLogger()
     }
     m_quitting = true;
     m_timTimer->stop();
+    // A page read still waiting would keep the ending program busy.
+    m_InetFiles->Cancel();
     try {
         m_mdiArea->closeAllSubWindows();
         for (QWidget* window : QApplication::topLevelWidgets()) {

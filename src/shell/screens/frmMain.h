@@ -8,6 +8,7 @@
 #include "shell/screens/HelpWindow.h"
 #include "shell/screens/frmSplash.h"
 #include "shell/TeamMate.h"
+#include "shell/VersionCheck.h"
 
 #include <QHash>
 #include <QList>
@@ -24,6 +25,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QTimer;
+class HttpClient;
 class Session;
 
 // The main window: holds every child screen in its workspace, carries the menus through which
@@ -90,6 +92,12 @@ public:
     ContextHelp& contextHelp() { return m_help; }
     HelpWindow* helpWindow() const { return m_helpWindow; }
 
+    // The web version check: reads the versions page and puts the latest master's date on the
+    // "Download" > "Master" item; the date is kept for the Tools screen's version grid.
+    void GetVersionNumbers(VersionCheck::Caller caller);
+    QString latestMasterVersion() const { return m_latestMasterVersion; }
+    HttpClient& InetFiles() const { return *m_InetFiles; }
+
     bool isQuitting() const { return m_quitting; }
     // Ends the program: stops the clock and the spots screen, closes every screen, quits.
     void QuitLogger();
@@ -155,6 +163,8 @@ private:
     QPointer<HelpWindow> m_helpWindow;
     QMdiArea* m_mdiArea;
     QTimer* m_timTimer;
+    HttpClient* m_InetFiles;
+    QString m_latestMasterVersion;
     QLabel* m_panels[3] = {nullptr, nullptr, nullptr};
     QPointer<frmSplash> m_splash;
     StatusMessageBlinker m_blinker;

@@ -259,6 +259,7 @@ void frmSplash::optCall_Click(int index)
     hooks.focusDxccScreen = [this] { m_main.activateScreen(QStringLiteral("frmLogEntryDXCC")); };
     hooks.setMainCaption = [this](const QString& caption) { m_main.setWindowTitle(caption); };
     hooks.showAllMenus = [this] { ShowAllMenus(m_main.menuBar()); };
+    hooks.getVersionNumbers = [this] { m_main.GetVersionNumbers(VersionCheck::Caller::OtherScreen); };
     hooks.unloadSignIn = [this] { unload(); };
 
     StartupContext ctx(m_session, hooks);

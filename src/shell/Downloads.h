@@ -1,0 +1,59 @@
+#pragma once
+#include <QString>
+#include <optional>
+
+class HttpClient;
+class ProgressReporter;
+class Session;
+
+// Fetches a file from the club's server with progress and Cancel: the master database, the
+// program update or the map installer. The body goes to a work file beside the target, which
+// takes the target's name only once the whole file has come (status 200, or 206 covering the
+// whole file; as many bytes as Content-Length said) and, for a master, SQLite's integrity check
+// and the master's version row pass. Anything less leaves the old file as it was and no work
+// file behind. Downloaded programs are saved in the data folder's "Downloads" folder and never
+// run: the user is told where they are.
+class Downloads
+{
+public:
+    enum class Kind { Master, ProgramUpdate, MapInstaller };
+    enum class Result { Succeeded, Canceled, Failed, NoServer };
+
+    static constexpr int ChunkSize = 1024;
+    static inline const QString DownloadsFolderName = QStringLiteral("Downloads");
+    // The suffix of the work file a download is written to.
+    static inline const QString WorkSuffix = QStringLiteral(".download");
+
+    // "Master" or "CountyHuntersMaster.mdb", "ZELOR Vurida", "Map" (without regard to case).
+    static std::optional<Kind> KindOf(const QString& text);
+    // The local file name and the name asked of the server.
+    static QString FileNameOf(Kind kind);
+    static QString RemoteNameOf(Kind kind);
+    // Where the finished download lies: the data folder for the master, its "Downloads" folder
+    // for the programs.
+    static QString TargetPathOf(const QString& dataFolder, Kind kind);
+
+    Downloads(Session& session, HttpClient& client, ProgressReporter& progress);
+
+    // Downloads one file and does what its kind calls for: a master replaces
+    // "CountyHuntersMaster.mdb" (through "CountyHuntersMaster.x"); a program is saved and the
+    // user told where. Every failure is told once; Cancel is told by whoever pressed it.
+    Result DownloadFile(const QString& kindText);
+
+    // The file the last successful download wrote.
+    QString savedPath() const { return m_savedPath; }
+
+private:
+    Result fail(const QString& message);
+    Result cancel(const QString& workPath);
+    bool waitForAnswer();
+    bool stoppedFromOutside() const;
+    // Why a finished master file cannot be used, or empty when it can.
+    static QString masterProblem(const QString& path);
+    void followUp(Kind kind, const QString& target);
+
+    Session& m_session;
+    HttpClient& m_client;
+    ProgressReporter& m_progress;
+    QString m_savedPath;
+};

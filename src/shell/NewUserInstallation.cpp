@@ -1,0 +1,282 @@
+#include "shell/NewUserInstallation.h"
+#include "core/InstallationBuilder.h"
+#include "core/MasterFiles.h"
+#include "core/Session.h"
+#include "core/clsSettings.h"
+#include "platform/Prompt.h"
+#include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
+#include "shell/ClubServer.h"
+#include "shell/LogFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+const QString ReadyLine = QStringLiteral("Press 'OK' when you are ready");
+// SQLite keeps these beside a database; they follow it when it is renamed.
+const char* const CompanionSuffixes[] = {"-journal", "-wal", "-shm"};
+
+QString lines(const QStringList& parts)
+{
+    return parts.join(CrLf);
+}
+
+QString shownPath(const QString& path)
+{
+    return QLatin1Char('\'') + QDir::toNativeSeparators(path) + QLatin1Char('\'');
+}
+
+// Renames a database with the files SQLite keeps beside it, all or nothing: a journal parted
+// from its database could cost the user data.
+bool renameWithCompanions(const QString& from, const QString& to)
+{
+    QList<QPair<QString, QString>> moves{{from, to}};
+    for (const char* suffix : CompanionSuffixes) {
+        if (QFileInfo::exists(from + QLatin1String(suffix)))
+            moves.append({from + QLatin1String(suffix), to + QLatin1String(suffix)});
+    }
+    for (qsizetype i = 0; i < moves.size(); ++i) {
+        if (QFileInfo::exists(moves[i].second) || !QFile::rename(moves[i].first, moves[i].second)) {
+            for (qsizetype j = i - 1; j >= 0; --j)
+                QFile::rename(moves[j].second, moves[j].first);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+NewUserInstallation::NewUserInstallation(Session& session, Hooks hooks)
+    : m_session(session)
+    , m_hooks(std::move(hooks))
+{
+}
+
+std::optional<QString> NewUserInstallation::CallProblem(const QString& call)
+{
+    const QString c = call.trimmed().toUpper();
+    if (c.isEmpty())
+        return QStringLiteral("Please enter your call.");
+    // The call names the log's file, which the sign-in screen must list afterwards.
+    if (const auto problem = LogFolder::newUserCallProblem(c))
+        return *problem + QLatin1Char('.');
+    return std::nullopt;
+}
+
+QString NewUserInstallation::GetTeamMateCall(Session& session)
+{
+    SqliteDatabase& db = session.logDb();
+    const QString call = session.currentCall();
+    const QVariant second = db.scalar(QStringLiteral("SELECT [Call 2] FROM [Teams] WHERE [Call 1] = ? COLLATE NOCASE"), {call});
+    if (second.isValid() && !second.isNull())
+        return second.toString().trimmed();
+    const QVariant first = db.scalar(QStringLiteral("SELECT [Call 1] FROM [Teams] WHERE [Call 2] = ? COLLATE NOCASE"), {call});
+    if (first.isValid() && !first.isNull())
+        return first.toString().trimmed();
+    return {};
+}
+
+bool NewUserInstallation::announce(const QString& text)
+{
+    return m_session.prompt().ask(Title, text, Prompt::Buttons::OkCancel, Prompt::Icon::None, Prompt::Ok) == Prompt::Ok;
+}
+
+bool NewUserInstallation::stop()
+{
+    m_ended = true;
+    if (m_hooks.endProgram)
+        m_hooks.endProgram();
+    return false;
+}
+
+bool NewUserInstallation::RunStep()
+{
+    if (m_ended)
+        return false;
+    switch (m_step) {
+    case 0:
+        return step0();
+    case 1:
+        return step1();
+    case 2:
+        return step2();
+    case 3:
+        return step3();
+    default:
+        return step4();
+    }
+}
+
+bool NewUserInstallation::step0()
+{
+    if (!announce(lines({QStringLiteral("Welcome to:"), QStringLiteral("ZELOR Vurida Installation"),
+                         QStringLiteral("In the next few steps, you will:"), QString(),
+                         QStringLiteral("1 - Download the Database 'CountyHuntersMaster' from the Server"),
+                         QStringLiteral("2 - Update 'County Hunter - Common' to latest changes"),
+                         QStringLiteral("3 - Change the Call 'Vurida' to your call"),
+                         QStringLiteral("4 - Then you must restart ZELOR Vurida")})))
+        return stop();
+    m_step = 1;
+    return true;
+}
+
+bool NewUserInstallation::step1()
+{
+    if (!announce(lines({QStringLiteral("Step 1 -Download the Database 'CountyHuntersMaster' from the Server"), QString(), ReadyLine})))
+        return stop();
+    const bool serverSet = !ClubServer::address(m_session.settings()).isEmpty();
+    const bool downloaded = serverSet && m_hooks.downloadMaster && m_hooks.downloadMaster();
+    if (!downloaded) {
+        // A new user is never stuck: the master that came with the program fills the shared database.
+        m_session.prompt().tell(Title,
+                                lines({serverSet ? QStringLiteral("The master could not be downloaded from the club's server.")
+                                                 : QStringLiteral("No club server is set, so nothing is downloaded."),
+                                       QString(),
+                                       QStringLiteral("The 'CountyHuntersMaster' that came with Vurida is used.")}),
+                                Prompt::Icon::Information);
+    }
+    m_step = 2;
+    return true;
+}
+
+bool NewUserInstallation::step2()
+{
+    if (!announce(lines({QStringLiteral("Step - 2 - Update 'County Hunter - Common' to latest changes"), QString(), ReadyLine})))
+        return stop();
+    if (m_hooks.updateFromMaster)
+        m_hooks.updateFromMaster();
+    m_step = 3;
+    return true;
+}
+
+bool NewUserInstallation::step3()
+{
+    if (!announce(lines({QStringLiteral("Step - 3 - Rename 'Vurida' to your call"), QString(),
+                         QStringLiteral("If you are a YL/OM Team, your Teammate database will also be created."), QString(),
+                         ReadyLine})))
+        return stop();
+
+    const QString folder = m_session.dataFolder();
+    QString call;
+    while (true) {
+        const std::optional<QString> answer = m_session.prompt().inputText(Title, QStringLiteral("Enter your call"));
+        if (!answer) {
+            m_session.prompt().tell(Title, QStringLiteral("Vurida Stopping"));
+            return stop();
+        }
+        call = answer->trimmed().toUpper();
+        if (const auto problem = CallProblem(call)) {
+            m_session.prompt().tell(Title, *problem + CrLf + CrLf + QStringLiteral("Please enter your call again."),
+                                    Prompt::Icon::Exclamation);
+            continue;
+        }
+        const QString existing = FindFileNoCase(folder, LogFolder::canonicalFileName(call));
+        if (!existing.isEmpty()) {
+            m_session.prompt().tell(Title,
+                                    QStringLiteral("A log of %1 already exists: %2").arg(call, shownPath(existing)) + CrLf
+                                        + QStringLiteral("It is not overwritten.") + CrLf + CrLf
+                                        + QStringLiteral("Please enter another call."),
+                                    Prompt::Icon::Exclamation);
+            continue;
+        }
+        break;
+    }
+    if (!renameTemplate(call))
+        return stop();
+    copyForTeamMate(call);
+    m_step = 4;
+    return true;
+}
+
+bool NewUserInstallation::renameTemplate(const QString& call)
+{
+    const QString folder = m_session.dataFolder();
+    const QString templatePath = FindFileNoCase(folder, QLatin1String(InstallationBuilder::TemplateLogFileName));
+    const QString target = QDir(folder).filePath(LogFolder::canonicalFileName(call));
+    if (templatePath.isEmpty()) {
+        m_session.prompt().tell(Title,
+                                QStringLiteral("'%1' is not in the data folder %2, so there is no log to rename.")
+                                    .arg(QLatin1String(InstallationBuilder::TemplateLogFileName), shownPath(folder))
+                                    + CrLf + CrLf + QStringLiteral("Vurida Stopping"),
+                                Prompt::Icon::Critical);
+        return false;
+    }
+    // The template's connection holds the file; it is closed before the file changes its name.
+    m_session.closeDatabase(templatePath);
+    m_session.closeDatabase(m_session.logPath());
+    if (!renameWithCompanions(templatePath, target)) {
+        m_session.prompt().tell(Title,
+                                QStringLiteral("%1 could not be renamed to %2; nothing was changed.").arg(shownPath(templatePath), shownPath(target))
+                                    + CrLf + CrLf + QStringLiteral("Vurida Stopping"),
+                                Prompt::Icon::Critical);
+        return false;
+    }
+    m_session.setCurrentCall(call);
+    m_session.setUserCall(call);
+    clsSettings& settings = m_session.userSettings();
+    settings.setLastUser(call);
+    settings.setLastUserFolder(folder);
+    settings.SaveLastUser();
+    return true;
+}
+
+void NewUserInstallation::copyForTeamMate(const QString& call)
+{
+    QString teamMate;
+    try {
+        teamMate = GetTeamMateCall(m_session).toUpper();
+    } catch (const std::exception& error) {
+        m_session.prompt().tell(Title,
+                                QStringLiteral("The team mate of %1 could not be looked up: %2").arg(call, QString::fromUtf8(error.what())),
+                                Prompt::Icon::Exclamation);
+        return;
+    }
+    if (teamMate.isEmpty())
+        return;
+    const QString folder = m_session.dataFolder();
+    if (const auto problem = CallProblem(teamMate)) {
+        m_session.prompt().tell(Title, QStringLiteral("No log is made for the team mate: ") + *problem, Prompt::Icon::Exclamation);
+        return;
+    }
+    const QString existing = FindFileNoCase(folder, LogFolder::canonicalFileName(teamMate));
+    if (!existing.isEmpty()) {
+        m_session.prompt().tell(Title,
+                                QStringLiteral("A log of your team mate %1 already exists: %2").arg(teamMate, shownPath(existing)) + CrLf
+                                    + QStringLiteral("It is not overwritten."),
+                                Prompt::Icon::Exclamation);
+        return;
+    }
+    const QString source = m_session.logPath(call);
+    const QString target = QDir(folder).filePath(LogFolder::canonicalFileName(teamMate));
+    const QString work = target + QStringLiteral(".copying");
+    // A closed log is whole on disk; the copy takes its name only once complete.
+    m_session.closeDatabase(source);
+    QFile::remove(work);
+    const bool copied = QFile::copy(source, work) && QFile::setPermissions(work, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                        && !QFileInfo::exists(target) && QFile::rename(work, target);
+    if (!copied) {
+        QFile::remove(work);
+        m_session.prompt().tell(Title, QStringLiteral("The log of your team mate %1 could not be made as %2.").arg(teamMate, shownPath(target)),
+                                Prompt::Icon::Exclamation);
+    }
+}
+
+bool NewUserInstallation::step4()
+{
+    if (!announce(lines({QStringLiteral("Step - 4 - Vurida will now stop and you must then restart using your call"), QString(),
+                         QStringLiteral("If a database has also been created for your Teammate, be sure to start Vurida first "
+                                        "with the Teammate call, "),
+                         QStringLiteral("Quit Vurida,"), QStringLiteral("then restart Vurida using your own call."), QString(),
+                         ReadyLine})))
+        return stop();
+    if (m_hooks.releaseDirectoryAndNeeds)
+        m_hooks.releaseDirectoryAndNeeds();
+    m_step = 5;
+    return stop();
+}
