@@ -16,5 +16,9 @@ struct ProgramFlags
     bool GeminiOpen = false;
     bool PolarisOpenTeamMate = false;
     bool GeminiOpenTeamMate = false;
+    // The user (or the team mate) chose to keep his complete "USA-PA - A" book as it is: its
+    // needs are not loaded. Cleared at sign-in.
+    bool APrefixLocked = false;
+    bool APrefixLockedTeamMate = false;
     int WebSecondsLeft = 0;
 };
