@@ -106,6 +106,8 @@ struct TextCase
     QList<qint64> slotIds; // QSO IDs by slot, 0 for an empty slot; none: the book has no row
     const char* misc;
     const char* extra; // 5 Mode: the modes; Star XX: the calls
+
+    friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NeedTextTest : public NeedsTest, public ::testing::WithParamInterface<TextCase>

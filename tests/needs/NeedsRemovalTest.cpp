@@ -74,6 +74,8 @@ struct RecheckCase
     QList<qint64> after;  // the slots once the credit is written
     const char* misc;     // empty: the county is no longer needed
     const char* extra;    // 5 Mode: modes; Star XX: calls
+
+    friend void PrintTo(const RecheckCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RecheckTest : public NeedsRemovalTest, public ::testing::WithParamInterface<RecheckCase>
