@@ -242,17 +242,22 @@ int NeedsEngine::fill(const NeedKinds::Kind& kind, const QString& table, const Q
     }
 
     const QStringList fiveBands = kind.book->rule == Rule::FiveBand ? fiveBandsOfCurrentCall() : QStringList();
+    const int countyId = rows.fieldIndex(QStringLiteral("County ID"));
+    const int countyName = rows.fieldIndex(QStringLiteral("County"));
+    const int state = rows.fieldIndex(QStringLiteral("State ID"));
+    const int count = rows.fieldIndex(QStringLiteral("County Count"));
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-        const QString key = QString::number(rows.number(QStringLiteral("County ID")));
+        const qint64 id = rows.value(countyId).toLongLong();
+        const QString key = QString::number(id);
         // A county a book table holds twice is one need.
         if (needs.contains(key))
             continue;
         const NeedQueries::Texts texts = NeedQueries::textsOf(kind, rows, fiveBands);
         clsBookNeed need;
-        need.CountyID = qint32(rows.number(QStringLiteral("County ID")));
-        need.County = rows.text(QStringLiteral("County"));
-        need.State = rows.text(QStringLiteral("State ID"));
-        need.CountyCount = rows.text(QStringLiteral("County Count"));
+        need.CountyID = qint32(id);
+        need.County = rows.value(countyName).toString();
+        need.State = rows.value(state).toString();
+        need.CountyCount = rows.value(count).toString();
         need.BookName = bookName;
         need.NeedType = needType;
         need.MiscText = texts.misc;
