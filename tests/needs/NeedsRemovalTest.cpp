@@ -170,6 +170,26 @@ TEST_F(NeedsRemovalTest, BooksWithoutNeedsAndCountiesNotNeededAreLeftAlone)
     EXPECT_EQ(mine(Twenty).Count(), 10);
 }
 
+TEST_F(NeedsRemovalTest, ASeriesSlotAnswersOnlyToTheCurrentBookOfItsSeries)
+{
+    books().currentSeriesBooks().bingo = {QStringLiteral("Book - BINGO II"), QStringLiteral("BINGO II"), {}};
+    books().currentSeriesBooks().usaCa = {QStringLiteral("Book - 2nd Time"), QStringLiteral("2nd Time"), QDate(2010, 6, 1)};
+    load(QStringLiteral("BINGO II"));
+    load(QStringLiteral(" 2nd Time"));
+
+    // A QSO still credited to the earlier BINGO book leaves the current book's needs alone.
+    remove(QStringLiteral("BINGO"), Ids::IaOBrien);
+    EXPECT_TRUE(isNeeded(mine(QStringLiteral("BINGO II")), Ids::IaOBrien));
+    remove(QStringLiteral("BINGO II"), Ids::IaOBrien);
+    EXPECT_FALSE(isNeeded(mine(QStringLiteral("BINGO II")), Ids::IaOBrien));
+
+    // The list's name of an Nth-time book is aligned with blanks; the series keeps it without.
+    remove(QStringLiteral("USA - CA"), Ids::IaOsceola);
+    EXPECT_TRUE(isNeeded(mine(QStringLiteral("USA - CA")), Ids::IaOsceola));
+    remove(QStringLiteral(" 2nd Time"), Ids::IaOsceola);
+    EXPECT_FALSE(isNeeded(mine(QStringLiteral("USA - CA")), Ids::IaOsceola));
+}
+
 TEST_F(NeedsRemovalTest, ACreditForTheTeamMateChangesOnlyHisBank)
 {
     giveTeamMate();
