@@ -123,18 +123,20 @@ void NeedsEngine::LoadAllBooksNeeds(const QString& call, NeedsLoadStatus* status
     }
 
     bankOf(call).renewNeededBooks();
+    // A team mate without a log of his own has no needs; no empty log is made for him.
+    if (!isMyCall(call) && !QFileInfo::exists(m_session.logPath(call))) {
+        m_failed << QStringLiteral("Every book: there is no log of ") + call;
+        reportFailures(call);
+        return;
+    }
+    // Each call's needs come from his own log.
     std::optional<ScopedCallSwitch> switched;
-    if (!isMyCall(call)) {
-        // A team mate without a log of his own has no needs; no empty log is made for him.
-        if (!QFileInfo::exists(m_session.logPath(call))) {
-            m_failed << QStringLiteral("Every book: there is no log of ") + call;
-            reportFailures(call);
-            return;
-        }
-        // The team mate's needs come from his own log.
+    if (m_session.currentCall().compare(call, Qt::CaseInsensitive) != 0) {
         const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
         qint64 callId = -1;
-        if (same(call, own.TeamMateCall()))
+        if (same(call, own.CurrentCall()))
+            callId = own.CallID();
+        else if (same(call, own.TeamMateCall()))
             callId = own.TeamMateID();
         else if (const auto entry = CountyHunterDirectory::of(m_session).directory().find(call))
             callId = entry->CallID();

@@ -32,9 +32,8 @@ public:
     NeedBank& bankOf(const QString& call);
 
     // Loads every tracked book of the call (but those whose names hold "DX", "Special" or "Net
-    // Control Time") into the call's bank, in [Book List] order; another call than MyCall is
-    // loaded from its own log, the current call being switched for it and given back on every
-    // exit. A book that cannot be loaded (its table missing, say) is left without needs and
+    // Control Time") into the call's bank, in [Book List] order, from the call's own log: the
+    // current call is switched to it when it is another and given back on every exit. A book that cannot be loaded (its table missing, say) is left without needs and
     // reported once, with the others, after the load; the other books still load.
     void LoadAllBooksNeeds(const QString& call, NeedsLoadStatus* status = nullptr);
     // Loads one book into its slot of the call's bank, from the current log; returns the number

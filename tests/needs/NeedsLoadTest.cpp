@@ -319,8 +319,13 @@ TEST_F(NeedsLoadTest, TheTeamMatesNeedsComeFromHisLogIntoHisBank)
                           QStringLiteral("160"));
     session().userSettings().GetPreferences();
 
-    engine().LoadAllBooksNeeds(QLatin1String(Me));
     engine().LoadAllBooksNeeds(QLatin1String(Mate));
+    {
+        // The user's needs come from his own log even while the team mate's call is current.
+        ScopedCallSwitch postingForMate(session(), QLatin1String(Mate), Ids::BobCallId);
+        engine().LoadAllBooksNeeds(QLatin1String(Me));
+        EXPECT_EQ(session().currentCall(), QLatin1String(Mate));
+    }
 
     EXPECT_EQ(session().currentCall(), QLatin1String(Me));
     EXPECT_EQ(needed(mine(Twenty)).size(), 8);
