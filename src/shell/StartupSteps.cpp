@@ -23,6 +23,7 @@
 #include "logging/ModeLists.h"
 #include "logging/colSubModes.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
 
 // An empty body is a step whose part is not built yet; it calls that part's routine once it is.
@@ -189,17 +190,26 @@ void LoadBooksAndNeeds(StartupContext& ctx)
     // new installation has none.
     if (session.isTemplateCall())
         return;
-    BookLists::LoadSessionBookLists(session);
     const clsCountyHunter& me = CountyHunterDirectory::of(session).own();
+    const QString mate = me.TeamMateCall().trimmed();
+    // A team mate's log that is missing has been reported by its link already: the user's list
+    // and needs load without his.
+    const bool mateLogMissing = !mate.isEmpty() && !QFileInfo::exists(session.logPath(mate));
+    if (mateLogMissing) {
+        AwardBookState::of(session).setUserBooks(BookLists::GetAllBooks(session));
+        AwardBookState::of(session).setTeamMateBooks(nullptr);
+    } else {
+        BookLists::LoadSessionBookLists(session);
+    }
     NeedsEngine& needs = NeedsState::of(session).engine();
     needs.setMyCall(session.currentCall());
-    needs.setCallTM(me.TeamMateCall().trimmed());
+    needs.setCallTM(mate);
     // The sign-in screen's event loop serves this load only.
     needs.setYieldToEvents(ctx.hooks.yieldToEvents);
     const auto forget = qScopeGuard([&needs] { needs.setYieldToEvents({}); });
     needs.LoadAllBooksNeeds(session.currentCall());
-    if (!needs.CallTM().isEmpty())
-        needs.LoadAllBooksNeeds(needs.CallTM());
+    if (!mate.isEmpty() && !mateLogMissing)
+        needs.LoadAllBooksNeeds(mate);
 }
 void LoadFilters(StartupContext& ctx)
 {

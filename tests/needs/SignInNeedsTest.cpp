@@ -59,6 +59,18 @@ TEST_F(SignInNeedsTest, WithoutATeamMateOnlyTheUsersNeedsLoad)
     EXPECT_FALSE(books().teamMateBooks());
 }
 
+TEST_F(SignInNeedsTest, ATeamMateWithoutALogLeavesTheUsersNeedsLoadedAndSaysNothingMore)
+{
+    own().setTeamMateCall(QStringLiteral("N3GHI"));
+    own().setTeamMateID(Ids::CarolCallId);
+    trackOnly({{QStringLiteral(" 20 Meters"), 1}});
+    runStep();
+    EXPECT_EQ(myNeededBooks(), QStringList{QStringLiteral(" 20 Meters")});
+    EXPECT_TRUE(matesNeededBooks().isEmpty());
+    EXPECT_FALSE(books().teamMateBooks());
+    EXPECT_FALSE(QFileInfo::exists(session().logPath(QStringLiteral("N3GHI"))));
+}
+
 TEST_F(SignInNeedsTest, TheInstallationTemplateLoadsNoNeeds)
 {
     session().setCurrentCall(QLatin1String(Session::TemplateCall));
