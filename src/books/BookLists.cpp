@@ -34,12 +34,12 @@ bool userHoldsMasterGold(Session& session)
     return CountyHunters::HasMasterGold(session, ownId, QDate(3000, 1, 1));
 }
 
-QString trackedCondition()
+} // namespace
+
+QString TrackedCondition()
 {
     return QStringLiteral("([Tracking] = 1 OR [Tracking] = -1 OR [Tracking] = 'True' COLLATE NOCASE OR [Tracking] = 'Yes' COLLATE NOCASE)");
 }
-
-} // namespace
 
 void LoadBookList(Session& session, colBooks& list, const QString& sql, const QVariantList& params, const CountBook& counter)
 {
@@ -67,7 +67,7 @@ std::shared_ptr<colBooks> GetBooks(Session& session, bool trackedOnly)
     auto list = std::make_shared<colBooks>();
     QString sql = SelectBooks + QStringLiteral("[Book Name] <> ? COLLATE NOCASE AND [Book Name] <> ? COLLATE NOCASE");
     if (trackedOnly)
-        sql += QStringLiteral(" AND ") + trackedCondition();
+        sql += QStringLiteral(" AND ") + TrackedCondition();
     LoadBookList(session, *list, sql + ByName, {BookCatalogue::DxMobile, BookCatalogue::Special});
     return list;
 }
@@ -80,7 +80,7 @@ std::shared_ptr<colBooks> GetAllBooks(Session& session)
 std::shared_ptr<colBooks> GetSelectedBooks(Session& session, const CountBook& counter)
 {
     auto list = std::make_shared<colBooks>();
-    LoadBookList(session, *list, SelectBooks + trackedCondition() + QStringLiteral(" AND [Book Name] <> ? COLLATE NOCASE") + ByName,
+    LoadBookList(session, *list, SelectBooks + TrackedCondition() + QStringLiteral(" AND [Book Name] <> ? COLLATE NOCASE") + ByName,
                  {BookCatalogue::DxMobile}, counter);
     return list;
 }

@@ -28,6 +28,9 @@ std::shared_ptr<colBooks> GetAllBooks(Session& session);
 // The tracked books but "DX Mobile" ("Special" stays), with counts when a counter is given.
 std::shared_ptr<colBooks> GetSelectedBooks(Session& session, const CountBook& counter = {});
 
+// The condition on [Book List] that keeps the tracked books, as older logs wrote [Tracking].
+QString TrackedCondition();
+
 // Loads the rows of a [Book List] query selecting [Book Name] and [Tracking] into the list,
 // with the counter's counts (0 without one).
 void LoadBookList(Session& session, colBooks& list, const QString& sql, const QVariantList& params, const CountBook& counter = {});

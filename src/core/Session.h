@@ -12,6 +12,7 @@ class clsErrorHandler;
 class AwardBookState;
 class CountyHunterDirectory;
 class LoggingState;
+class NeedsState;
 struct ModeLists;
 class clsSettings;
 class Prompt;
@@ -111,6 +112,8 @@ public:
     std::shared_ptr<ModeLists>& modeListsSlot() { return m_modeLists; }
     // The QSO store's state (current QSO, QSO list, grid row lists); made by LoggingState::of.
     std::shared_ptr<LoggingState>& loggingSlot() { return m_logging; }
+    // The needs of the user and the team mate; made by NeedsState::of on first use.
+    std::shared_ptr<NeedsState>& needsSlot() { return m_needs; }
     // The single-instance lock of the data folder in use; taken at start and at sign-in.
     std::shared_ptr<InstanceLock>& instanceLockSlot() { return m_instanceLock; }
 
@@ -144,6 +147,7 @@ private:
     std::shared_ptr<ModeLists> m_modeLists;
     std::shared_ptr<LoggingState> m_logging;
     std::shared_ptr<InstanceLock> m_instanceLock;
+    std::shared_ptr<NeedsState> m_needs;
 };
 
 // Switches the current call and Call ID (to the team mate's) for one scope; restores both on

@@ -16,5 +16,9 @@ struct ProgramFlags
     bool GeminiOpen = false;
     bool PolarisOpenTeamMate = false;
     bool GeminiOpenTeamMate = false;
+    // Set once the user chose to keep his complete "USA-PA - A" book as it is (the team mate's
+    // likewise): no needs are loaded for that book of that call.
+    bool APrefixLocked = false;
+    bool APrefixLockedTeamMate = false;
     int WebSecondsLeft = 0;
 };

@@ -10,6 +10,9 @@
 #include "directory/CallResolution.h"
 #include "books/AwardBookState.h"
 #include "books/AwardBooks.h"
+#include "books/BookLists.h"
+#include "needs/NeedsEngine.h"
+#include "needs/NeedsState.h"
 #include "core/Session.h"
 #include "core/clsSettings.h"
 #include "directory/CountyHunterDirectory.h"
@@ -19,6 +22,9 @@
 #include "platform/SqliteDatabase.h"
 #include "logging/ModeLists.h"
 #include "logging/colSubModes.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
 
 // An empty body is a step whose part is not built yet; it calls that part's routine once it is.
 namespace StartupSteps {
@@ -178,8 +184,32 @@ void LoadBooksAndNeeds(StartupContext& ctx)
     CountyHunters::GetPrevious(session);
     say(ctx, QString::number(directory.Count() - before) + QStringLiteral(" Previous Calls Loaded"));
 
-    // The Nth-time award windows, book lists and needs of both calls load here once the award
-    // books and needs are part of the program.
+    // The Nth-time award windows of both calls load here once the award books hold them.
+
+    // The book lists and needs of the user and, when he has one, of the team mate. The log of a
+    // new installation has none.
+    if (session.isTemplateCall())
+        return;
+    const clsCountyHunter& me = CountyHunterDirectory::of(session).own();
+    const QString mate = me.TeamMateCall().trimmed();
+    // A team mate's log that is missing has been reported by its link already: the user's list
+    // and needs load without his.
+    const bool mateLogMissing = !mate.isEmpty() && !QFileInfo::exists(session.logPath(mate));
+    if (mateLogMissing) {
+        AwardBookState::of(session).setUserBooks(BookLists::GetAllBooks(session));
+        AwardBookState::of(session).setTeamMateBooks(nullptr);
+    } else {
+        BookLists::LoadSessionBookLists(session);
+    }
+    NeedsEngine& needs = NeedsState::of(session).engine();
+    needs.setMyCall(session.currentCall());
+    needs.setCallTM(mate);
+    // The sign-in screen's event loop serves this load only.
+    needs.setYieldToEvents(ctx.hooks.yieldToEvents);
+    const auto forget = qScopeGuard([&needs] { needs.setYieldToEvents({}); });
+    needs.LoadAllBooksNeeds(session.currentCall());
+    if (!mate.isEmpty() && !mateLogMissing)
+        needs.LoadAllBooksNeeds(mate);
 }
 void LoadFilters(StartupContext& ctx)
 {

@@ -1,0 +1,181 @@
+#include "needs/NeedQueries.h"
+#include "core/SchemaNames.h"
+#include "platform/RecordSet.h"
+
+namespace NeedQueries {
+
+namespace {
+
+using BookCatalogue::Book;
+
+const QString Counties = QStringLiteral(" FROM [List of Counties] AS c");
+const QString InnerStates = QStringLiteral(" INNER JOIN [States] AS s ON s.[State ID] = c.[State ID]");
+const QString LeftStates = QStringLiteral(" LEFT JOIN [States] AS s ON s.[State ID] = c.[State ID]");
+const QString CountyFields = QStringLiteral("SELECT c.[County ID] AS [County ID], c.[County] AS [County], c.[State ID] AS [State ID], "
+                                            "s.[County Count] AS [County Count]");
+const QString InCounties = QStringLiteral(" AND c.[County ID] < 4000");
+
+QString slot(const Book& book, int n)
+{
+    return QStringLiteral("b.") + SchemaNames::QuoteColumnName(book.slotColumn(n));
+}
+
+QString bookJoin(const QString& table, const QString& on = QStringLiteral("c.[County ID]"))
+{
+    return QStringLiteral(" LEFT JOIN main.") + SchemaNames::QuoteTableName(table) + QStringLiteral(" AS b ON b.[County ID] = ") + on;
+}
+
+// The QSO in slot n; a self credit holds the QSO ID negated.
+QString qsoJoin(const Book& book, int n)
+{
+    const QString alias = QStringLiteral("q") + QString::number(n);
+    return QStringLiteral(" LEFT JOIN main.[QSO - Master] AS %1 ON %1.[QSO ID] = ABS(%2)").arg(alias, slot(book, n));
+}
+
+QString slotsSelected(const Book& book, const QString& label)
+{
+    QString fields;
+    for (int n = 1; n <= book.slotCount; ++n)
+        fields += QStringLiteral(", ") + slot(book, n) + QStringLiteral(" AS [%1 %2]").arg(label).arg(n);
+    return fields;
+}
+
+bool empty(const RecordSet& row, const QString& field)
+{
+    return row.isNull(field) || row.text(field).trimmed().isEmpty();
+}
+
+// The lowest empty slot of the first `count` slots read under the label; 0 when all are filled.
+int firstEmpty(const RecordSet& row, const QString& label, int count)
+{
+    for (int n = 1; n <= count; ++n) {
+        if (empty(row, label + QLatin1Char(' ') + QString::number(n)))
+            return n;
+    }
+    return 0;
+}
+
+// The texts of the filled slots before the first empty one, joined by ", ".
+QString filledTexts(const RecordSet& row, const QString& label, int upTo, int count)
+{
+    QStringList texts;
+    for (int n = 1; n <= count && (upTo == 0 || n < upTo); ++n) {
+        const QString text = row.text(label + QLatin1Char(' ') + QString::number(n)).trimmed();
+        if (!text.isEmpty())
+            texts << text;
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
+QString bandOf(const QString& preference)
+{
+    QString band = preference;
+    band.remove(QStringLiteral(" Meters"), Qt::CaseInsensitive);
+    return band.trimmed();
+}
+
+} // namespace
+
+QString statement(const NeedKinds::Kind& kind, const QString& table, bool oneCounty)
+{
+    const Book& book = *kind.book;
+    const QString county = oneCounty ? QStringLiteral(" AND c.[County ID] = ?") : QString();
+    switch (kind.query) {
+    case NeedKinds::Query::SingleEntry:
+        return CountyFields + Counties + InnerStates + bookJoin(table) + QStringLiteral(" WHERE b.[County ID] IS NULL") + InCounties + county;
+    case NeedKinds::Query::FirstSlot:
+        return CountyFields + Counties + InnerStates + bookJoin(table) + QStringLiteral(" WHERE ") + slot(book, 1) + QStringLiteral(" IS NULL")
+            + InCounties + county;
+    case NeedKinds::Query::FiveSlot: {
+        QStringList anyEmpty;
+        for (int n = 1; n <= book.slotCount; ++n)
+            anyEmpty << slot(book, n) + QStringLiteral(" IS NULL");
+        return CountyFields + slotsSelected(book, kind.slotLabel) + Counties + InnerStates + bookJoin(table) + QStringLiteral(" WHERE (")
+            + anyEmpty.join(QStringLiteral(" OR ")) + QLatin1Char(')') + InCounties + county;
+    }
+    case NeedKinds::Query::FiveMode:
+    case NeedKinds::Query::StarXX: {
+        const bool modes = kind.query == NeedKinds::Query::FiveMode;
+        QString fields = CountyFields + slotsSelected(book, QStringLiteral("Slot"));
+        QString joins;
+        for (int n = 1; n <= book.slotCount; ++n) {
+            fields += QStringLiteral(", q%1.%2 AS [%3 %1]").arg(n).arg(modes ? QStringLiteral("[Mode]") : QStringLiteral("[Call]"),
+                                                                   modes ? QStringLiteral("Mode") : QStringLiteral("Call"));
+            joins += qsoJoin(book, n);
+        }
+        return fields + Counties + (modes ? LeftStates : InnerStates) + bookJoin(table) + joins + QStringLiteral(" WHERE ")
+            + slot(book, book.slotCount) + QStringLiteral(" IS NULL") + InCounties + county
+            + (modes ? QStringLiteral(" ORDER BY c.[State ID], c.[County]") : QString());
+    }
+    case NeedKinds::Query::CountyList: {
+        // "Native American Counties" reads [List of Counties - Native American] and its own state counts.
+        QString list = book.name;
+        list.chop(QStringLiteral(" Counties").size());
+        return QStringLiteral("SELECT s.%1 AS [County Count], c.[State ID] AS [State ID], l.[County ID] AS [County ID], c.[County] AS [County], "
+                              "s.[State] AS [State] FROM %2 AS l LEFT JOIN [List of Counties] AS c ON c.[County ID] = l.[County ID]")
+                   .arg(SchemaNames::QuoteColumnName(QStringLiteral("County Count - ") + list),
+                        SchemaNames::QuoteTableName(QStringLiteral("List of Counties - ") + list))
+            + LeftStates + bookJoin(table, QStringLiteral("l.[County ID]")) + QStringLiteral(" WHERE b.[QSO ID] IS NULL") + InCounties + county;
+    }
+    case NeedKinds::Query::OpenFlag:
+        break;
+    }
+    return QStringLiteral("SELECT COUNT(*) FROM main.") + SchemaNames::QuoteTableName(table);
+}
+
+QString missingText(int count, const QString& noun)
+{
+    return QStringLiteral(" (%1 %2%3)").arg(count).arg(noun, count == 1 ? QString() : QStringLiteral("s"));
+}
+
+Texts textsOf(const NeedKinds::Kind& kind, const RecordSet& row, const QStringList& fiveBands)
+{
+    Texts texts;
+    switch (kind.query) {
+    case NeedKinds::Query::FiveSlot: {
+        if (kind.book->rule == BookCatalogue::Rule::FiveBand) {
+            // The bands of the empty slots, in slot order: " (40 15)".
+            QStringList missing;
+            for (int n = 1; n <= 5; ++n) {
+                if (empty(row, kind.slotLabel + QLatin1Char(' ') + QString::number(n)))
+                    missing << bandOf(fiveBands.value(n - 1));
+            }
+            texts.misc = QStringLiteral(" (") + missing.join(QLatin1Char(' ')) + QLatin1Char(')');
+            break;
+        }
+        const int gap = firstEmpty(row, kind.slotLabel, 5);
+        if (gap > 0)
+            texts.misc = missingText(6 - gap, kind.slotLabel);
+        break;
+    }
+    case NeedKinds::Query::FiveMode: {
+        const int gap = firstEmpty(row, QStringLiteral("Slot"), 5);
+        if (gap > 0)
+            texts.misc = missingText(6 - gap, QStringLiteral("Mode"));
+        texts.modes = filledTexts(row, QStringLiteral("Mode"), 0, 5);
+        break;
+    }
+    case NeedKinds::Query::StarXX: {
+        const int gap = firstEmpty(row, QStringLiteral("Slot"), 20);
+        if (gap > 0)
+            texts.misc = missingText(21 - gap, QStringLiteral("Star"));
+        texts.calls = filledTexts(row, QStringLiteral("Call"), gap, 20);
+        break;
+    }
+    default:
+        break;
+    }
+    return texts;
+}
+
+QString withoutBand(const QString& text, const QString& band)
+{
+    QString t = text;
+    t.replace(QLatin1Char('(') + band + QLatin1Char(' '), QStringLiteral("("));
+    t.replace(QLatin1Char(' ') + band + QLatin1Char(')'), QStringLiteral(")"));
+    t.replace(QLatin1Char(' ') + band + QLatin1Char(' '), QStringLiteral(" "));
+    t.replace(QLatin1Char('(') + band + QLatin1Char(')'), QStringLiteral("()"));
+    return t;
+}
+
+} // namespace NeedQueries

@@ -1,0 +1,35 @@
+#pragma once
+#include "needs/NeedKinds.h"
+
+#include <QString>
+#include <QStringList>
+
+class RecordSet;
+
+// The statements that list a book's needs and the texts of what each county still lacks. Every
+// statement gives [County ID], [County], [State ID] and [County Count] per needed county and
+// keeps County ID 0 (the placeholder) but leaves independent cities and DXCC entities out.
+namespace NeedQueries {
+
+// The needs of the book whose table is given (a catalogue table, checked on the way into the
+// statement); with oneCounty it asks for one county, bound as its only parameter.
+QString statement(const NeedKinds::Kind& kind, const QString& table, bool oneCounty = false);
+
+// What a county still lacks, from one row of the statement.
+struct Texts
+{
+    QString misc;  // " (40 15)", " (3 Stars)", " (1 Credit)"; empty for single-entry books
+    QString modes; // 5 Mode: the credited modes, joined by ", "
+    QString calls; // Star XX: the credited calls, joined by ", "
+};
+// fiveBands: the call's five 5 Band bands in slot order ("20", "40" or "20 Meters").
+Texts textsOf(const NeedKinds::Kind& kind, const RecordSet& row, const QStringList& fiveBands);
+
+// " (1 Star)", " (3 Stars)": a count of what is missing with its noun.
+QString missingText(int count, const QString& noun);
+
+// The text of a 5 Band need once a QSO on the band is credited: the band leaves the brackets,
+// and an empty pair "()" means nothing is missing.
+QString withoutBand(const QString& text, const QString& band);
+
+} // namespace NeedQueries

@@ -1,0 +1,377 @@
+#include "needs/NeedsEngine.h"
+#include "books/AwardBookState.h"
+#include "books/BookLists.h"
+#include "books/clsBook.h"
+#include "core/RecordRunners.h"
+#include "core/Session.h"
+#include "core/clsErrorHandler.h"
+#include "core/clsSettings.h"
+#include "directory/CountyHunterDirectory.h"
+#include "logging/LoggingState.h"
+#include "logging/clsQSO.h"
+#include "needs/NeedBank.h"
+#include "needs/NeedQueries.h"
+#include "needs/NeedsLoadStatus.h"
+#include "needs/NeedsState.h"
+#include "platform/Prompt.h"
+#include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
+
+#include <QFileInfo>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+using BookCatalogue::Rule;
+using NeedKinds::Query;
+
+bool same(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+const QString Placeholder = QStringLiteral("0");
+
+// Tracked books but those that never have needs, in [Book List] order.
+const QString TrackedBooks = QStringLiteral("SELECT [Book Name] FROM [Book List] WHERE %1"
+                                            " AND instr(lower([Book Name]), lower(?)) = 0"
+                                            " AND instr(lower([Book Name]), lower(?)) = 0"
+                                            " AND instr(lower([Book Name]), lower(?)) = 0"
+                                            " ORDER BY [Sort Code], [Book Name] COLLATE NOCASE");
+
+} // namespace
+
+NeedsEngine::NeedsEngine(Session& session)
+    : m_session(session)
+{
+}
+
+bool NeedsEngine::isMyCall(const QString& call) const
+{
+    return call.compare(m_myCall, Qt::CaseInsensitive) == 0;
+}
+
+NeedBank& NeedsEngine::bankOf(const QString& call)
+{
+    NeedsState& state = NeedsState::of(m_session);
+    return isMyCall(call) ? state.userBank() : state.teamMateBank();
+}
+
+CurrentSeriesBooks& NeedsEngine::seriesBooksOf(const QString& call)
+{
+    AwardBookState& books = AwardBookState::of(m_session);
+    return isMyCall(call) ? books.currentSeriesBooks() : books.teamMateSeriesBooks();
+}
+
+const SeriesBook* NeedsEngine::currentOfSeries(const QString& call, Rule series)
+{
+    CurrentSeriesBooks& books = seriesBooksOf(call);
+    switch (series) {
+    case Rule::UsaCa:
+        return &books.usaCa;
+    case Rule::Bingo:
+        return &books.bingo;
+    case Rule::UsaCw:
+        return &books.usaCw;
+    case Rule::UsaSsb:
+        return &books.usaSsb;
+    case Rule::UsaNoStar:
+        return &books.usaNoStar;
+    case Rule::RanAllUsa:
+        // The team mate has no current Ran All USA book.
+        return isMyCall(call) ? &books.ranAllUsa : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+QStringList NeedsEngine::fiveBandsOfCurrentCall()
+{
+    const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
+    const QString current = m_session.currentCall();
+    QString ownCall = own.CurrentCall().trimmed();
+    if (ownCall.isEmpty())
+        ownCall = m_session.userCall();
+    const clsSettings& settings = m_session.userSettings();
+    QStringList bands;
+    const bool user = same(current, ownCall);
+    const bool mate = !user && !own.TeamMateCall().trimmed().isEmpty() && same(current, own.TeamMateCall());
+    for (int n = 1; n <= 5; ++n)
+        bands << (user ? settings.PreferenceBandN(n) : mate ? settings.PreferenceBandNTM(n) : QString());
+    return bands;
+}
+
+void NeedsEngine::yieldToEvents()
+{
+    if (m_yield)
+        m_yield();
+}
+
+// --- Loading ---
+
+void NeedsEngine::LoadAllBooksNeeds(const QString& call, NeedsLoadStatus* status)
+{
+    m_failed.clear();
+    // The session's engine is the one the book engine tells of its credits.
+    if (&NeedsState::of(m_session).engine() == this)
+        clsBook::of(m_session).setNeeds(this);
+    if (status) {
+        status->clear();
+        status->addLine(QStringLiteral("Reloading Needs for Book:"));
+        yieldToEvents();
+    }
+
+    bankOf(call).renewNeededBooks();
+    // A team mate without a log of his own has no needs; no empty log is made for him.
+    if (!isMyCall(call) && !QFileInfo::exists(m_session.logPath(call))) {
+        m_failed << QStringLiteral("Every book: there is no log of ") + call;
+        reportFailures(call);
+        return;
+    }
+    // Each call's needs come from his own log.
+    std::optional<ScopedCallSwitch> switched;
+    if (m_session.currentCall().compare(call, Qt::CaseInsensitive) != 0) {
+        const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
+        qint64 callId = -1;
+        if (same(call, own.CurrentCall()))
+            callId = own.CallID();
+        else if (same(call, own.TeamMateCall()))
+            callId = own.TeamMateID();
+        else if (const auto entry = CountyHunterDirectory::of(m_session).directory().find(call))
+            callId = entry->CallID();
+        switched.emplace(m_session, call, callId);
+    }
+
+    RecordSet books;
+    OpenLogRecordset(m_session, books, TrackedBooks.arg(BookLists::TrackedCondition()),
+                     {QStringLiteral("Net Control Time"), QStringLiteral("Special"), QStringLiteral("DX")});
+    for (books.moveFirst(); !books.eof(); books.moveNext()) {
+        const QString name = books.text(QStringLiteral("Book Name"));
+        try {
+            LoadBookNeeds(name, call, true);
+        } catch (const std::exception& error) {
+            // One book that cannot be read keeps none of its needs; the others still load.
+            m_failed << QStringLiteral("Book - ") + name.trimmed() + QStringLiteral(": ") + QString::fromUtf8(error.what());
+        }
+        if (status) {
+            status->addLine(name);
+            yieldToEvents();
+        }
+    }
+    switched.reset();
+    yieldToEvents();
+
+    reportFailures(call);
+}
+
+void NeedsEngine::reportFailures(const QString& call)
+{
+    if (m_failed.isEmpty())
+        return;
+    m_session.prompt().tell(m_session.appTitle(),
+                            QStringLiteral("The needs of ") + call + QStringLiteral(" could not be loaded:\n\n") + m_failed.join(QLatin1Char('\n'))
+                                + QStringLiteral("\n\nWhat is listed shows no needs until it is put right."),
+                            Prompt::Icon::Exclamation);
+}
+
+int NeedsEngine::LoadBookNeeds(const QString& bookName, const QString& call, bool addBook)
+{
+    const std::optional<NeedKinds::Kind> kind = NeedKinds::of(bookName);
+    if (!kind)
+        return 0;
+    const BookCatalogue::Book& book = *kind->book;
+    const bool user = isMyCall(call);
+    if (kind->query == Query::OpenFlag) {
+        setOpenFlag(*kind, call);
+        return 0;
+    }
+
+    QString name = bookName;
+    if (kind->series) {
+        // Only the call's current book of the series has needs; another leaves the slot as it was.
+        const SeriesBook* current = currentOfSeries(call, book.rule);
+        if (!current || current->awardName.trimmed().isEmpty() || BookCatalogue::find(current->awardName) != &book)
+            return 0;
+        name = current->awardName;
+    }
+    if (book.rule == Rule::MasterGold) {
+        const SeriesBook* bingo = currentOfSeries(call, Rule::Bingo);
+        if ((bingo && same(bingo->awardName, QStringLiteral("BINGO"))) || (!user && !same(call, m_callTM)))
+            return 0;
+    }
+
+    bankOf(call).renewSlot(kind->slot);
+    const ProgramFlags& flags = CountyHunterDirectory::of(m_session).flags();
+    if (book.rule == Rule::UsaPaPrefix && book.detail == QLatin1String("A") && (user ? flags.APrefixLocked : flags.APrefixLockedTeamMate))
+        return 0;
+    if (!m_session.logDb().tableExists(book.table))
+        throw std::runtime_error("the log of " + call.toStdString() + " has no table [" + book.table.toStdString() + "]");
+
+    QString needType = kind->needType;
+    if (book.rule == Rule::RanAllUsa && !user)
+        needType = QStringLiteral("Call");
+    const int needed = fill(*kind, book.table, name, needType, call);
+    if (needed > 0 && addBook)
+        bankOf(call).neededBooks().Add(name);
+    return needed;
+}
+
+int NeedsEngine::fill(const NeedKinds::Kind& kind, const QString& table, const QString& bookName, const QString& needType, const QString& call)
+{
+    colBookNeeds& needs = bankOf(call).slot(kind.slot);
+    RecordSet rows;
+    OpenLogRecordset(m_session, rows, NeedQueries::statement(kind, table));
+
+    QString placeholderCount;
+    if (kind.query == Query::CountyList) {
+        if (rows.recordCount() == 0)
+            return 0;
+        rows.moveFirst();
+        placeholderCount = rows.text(QStringLiteral("County Count")).trimmed();
+        if (placeholderCount.isEmpty()) {
+            // The county counts of these lists come with the master; without them there is
+            // nothing to show.
+            if (kind.book->name.startsWith(QLatin1String("Native American"))) {
+                m_session.prompt().tell(m_session.appTitle(),
+                                        QStringLiteral("Warning, before proceeding with any other screens, go to 'Tools' and do: \n"
+                                                       "Step 2 - Download Master\nStep 3 - Update From Master"),
+                                        Prompt::Icon::Critical);
+                yieldToEvents();
+            }
+            return 0;
+        }
+    }
+
+    const QStringList fiveBands = kind.book->rule == Rule::FiveBand ? fiveBandsOfCurrentCall() : QStringList();
+    const int countyId = rows.fieldIndex(QStringLiteral("County ID"));
+    const int countyName = rows.fieldIndex(QStringLiteral("County"));
+    const int state = rows.fieldIndex(QStringLiteral("State ID"));
+    const int count = rows.fieldIndex(QStringLiteral("County Count"));
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        const qint64 id = rows.value(countyId).toLongLong();
+        const QString key = QString::number(id);
+        // A county a book table holds twice is one need.
+        if (needs.contains(key))
+            continue;
+        const NeedQueries::Texts texts = NeedQueries::textsOf(kind, rows, fiveBands);
+        clsBookNeed need;
+        need.CountyID = qint32(id);
+        need.County = rows.value(countyName).toString();
+        need.State = rows.value(state).toString();
+        need.CountyCount = rows.value(count).toString();
+        need.BookName = bookName;
+        need.NeedType = needType;
+        need.MiscText = texts.misc;
+        need.Modes5Mode = texts.modes;
+        need.CallsStarXX = texts.calls;
+        needs.Add(need, key);
+    }
+    // The placeholder answers for every county that is not needed; a book that holds County ID
+    // 0 itself, or a county list, gets one here.
+    if (!needs.contains(Placeholder)) {
+        clsBookNeed none;
+        none.County = QStringLiteral("None");
+        none.State = QStringLiteral("DX");
+        none.CountyCount = placeholderCount;
+        none.BookName = bookName;
+        none.NeedType = needType;
+        needs.Add(none, Placeholder);
+    }
+    return needs.Count() - 1;
+}
+
+void NeedsEngine::setOpenFlag(const NeedKinds::Kind& kind, const QString& call)
+{
+    SqliteDatabase& log = m_session.logDb();
+    if (!log.tableExists(kind.book->table))
+        throw std::runtime_error("the log of " + call.toStdString() + " has no table [" + kind.book->table.toStdString() + "]");
+    const qint64 rows = log.scalar(NeedQueries::statement(kind, kind.book->table)).toLongLong();
+    ProgramFlags& flags = CountyHunterDirectory::of(m_session).flags();
+    const bool user = isMyCall(call);
+    if (kind.book->detail == QLatin1String("1001"))
+        (user ? flags.PolarisOpen : flags.PolarisOpenTeamMate) = rows < 1000;
+    else
+        (user ? flags.GeminiOpen : flags.GeminiOpenTeamMate) = rows < 150;
+}
+
+// --- Removal ---
+
+void NeedsEngine::RemoveBookNeed(const QString& book, const QString& call, qint64 countyId)
+{
+    NeedBank& bank = bankOf(call);
+    // A book that had no needs at the last load is never touched.
+    if (countyId <= 0 || !bank.neededBooks().holds(book))
+        return;
+    const std::optional<NeedKinds::Kind> kind = NeedKinds::of(book);
+    if (!kind || kind->slot.isEmpty())
+        return;
+    colBookNeeds& needs = bank.slot(kind->slot);
+    const QString key = QString::number(countyId);
+    clsBookNeed* need = needs.find(key);
+    // A county the book did not need stays so; the placeholder is never written to.
+    if (!need)
+        return;
+
+    switch (kind->query) {
+    case Query::SingleEntry:
+    case Query::FirstSlot:
+    case Query::CountyList:
+    case Query::OpenFlag:
+        needs.Remove(key);
+        break;
+    case Query::FiveSlot:
+        if (kind->book->rule == Rule::FiveBand) {
+            // The band just credited leaves the text; nothing left means the county is complete.
+            const QString text = NeedQueries::withoutBand(need->MiscText, LoggingState::of(m_session).currentQSO().Band().trimmed());
+            if (text.contains(QLatin1String("()")))
+                needs.Remove(key);
+            else
+                need->MiscText = text;
+        } else {
+            recheck(*kind, kind->book->table, countyId, call);
+        }
+        break;
+    case Query::FiveMode:
+        if (countyId < 9999)
+            recheck(*kind, kind->book->table, countyId, call);
+        break;
+    case Query::StarXX:
+        recheck(*kind, kind->book->table, countyId, call);
+        break;
+    }
+}
+
+void NeedsEngine::recheck(const NeedKinds::Kind& kind, const QString& table, qint64 countyId, const QString& call)
+{
+    colBookNeeds& needs = bankOf(call).slot(kind.slot);
+    const QString key = QString::number(countyId);
+    try {
+        RecordSet rows;
+        OpenLogRecordset(m_session, rows, NeedQueries::statement(kind, table, true), {countyId});
+        if (rows.recordCount() == 0) {
+            needs.Remove(key);
+            return;
+        }
+        rows.moveFirst();
+        const NeedQueries::Texts texts = NeedQueries::textsOf(kind, rows, {});
+        clsBookNeed* need = needs.find(key);
+        need->MiscText = texts.misc;
+        need->Modes5Mode = texts.modes;
+        need->CallsStarXX = texts.calls;
+    } catch (const std::exception& error) {
+        // The credit is stored already: the needs are marked for loading again, and the
+        // failure is reported as the needs', not the posting's.
+        NeedsState::of(m_session).setReloadNeeds(true);
+        clsErrorHandler& reporter = m_session.errorHandler();
+        reporter.setModuleName(QStringLiteral("RemoveBookNeed"));
+        reporter.setMessageCodeError(QStringLiteral("Book - ") + kind.book->name.trimmed());
+        reporter.setCurrentError(error);
+        reporter.ReportCodeError();
+    }
+}
+
+void NeedsEngine::NeedsChanged(bool)
+{
+    NeedsState::of(m_session).setReloadNeeds(true);
+}

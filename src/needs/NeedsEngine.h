@@ -1,0 +1,69 @@
+#pragma once
+#include "books/BookNeeds.h"
+#include "needs/NeedKinds.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class NeedBank;
+class NeedsLoadStatus;
+class Session;
+struct CurrentSeriesBooks;
+struct SeriesBook;
+
+// The needs engine: loads the needs of every tracked book of a call into that call's bank and
+// takes a county out of them when the book engine credits it. Which bank it works on is decided
+// by the call it is given: MyCall's is the user's bank, any other the team mate's. The banks
+// belong to the session (NeedsState), so a new engine works on the same needs.
+class NeedsEngine : public BookNeeds
+{
+public:
+    explicit NeedsEngine(Session& session);
+
+    QString MyCall() const { return m_myCall; }
+    void setMyCall(const QString& call) { m_myCall = call; }
+    QString CallTM() const { return m_callTM; }
+    void setCallTM(const QString& call) { m_callTM = call; }
+    // Lets the event loop run after each book of a load with a status list and once at its end.
+    void setYieldToEvents(std::function<void()> yield) { m_yield = std::move(yield); }
+
+    // The bank of the call: the user's when it is MyCall (without regard to case).
+    NeedBank& bankOf(const QString& call);
+
+    // Loads every tracked book of the call (but those whose names hold "DX", "Special" or "Net
+    // Control Time") into the call's bank, in [Book List] order, from the call's own log: the
+    // current call is switched to it when it is another and given back on every exit. A book that cannot be loaded (its table missing, say) is left without needs and
+    // reported once, with the others, after the load; the other books still load.
+    void LoadAllBooksNeeds(const QString& call, NeedsLoadStatus* status = nullptr);
+    // Loads one book into its slot of the call's bank, from the current log; returns the number
+    // of counties it needs. With addBook, a book that needs any county joins the call's list of
+    // needed books. Throws when the book's table is missing or a statement fails.
+    int LoadBookNeeds(const QString& bookName, const QString& call, bool addBook);
+    // The books that the last LoadAllBooksNeeds could not load, each with why.
+    QStringList failedBooks() const { return m_failed; }
+
+    // The book engine has credited the county in the book for the call: a single-entry book no
+    // longer needs it; a slot book's county stays until its last slot is filled, with its text
+    // of what is missing brought up to date. A county the book did not need is left alone.
+    void RemoveBookNeed(const QString& book, const QString& call, qint64 countyId) override;
+    // A QSO left the books: the needs are marked for loading again.
+    void NeedsChanged(bool teamMateToo) override;
+
+private:
+    bool isMyCall(const QString& call) const;
+    CurrentSeriesBooks& seriesBooksOf(const QString& call);
+    const SeriesBook* currentOfSeries(const QString& call, BookCatalogue::Rule series);
+    QStringList fiveBandsOfCurrentCall();
+    int fill(const NeedKinds::Kind& kind, const QString& table, const QString& bookName, const QString& needType, const QString& call);
+    void setOpenFlag(const NeedKinds::Kind& kind, const QString& call);
+    void recheck(const NeedKinds::Kind& kind, const QString& table, qint64 countyId, const QString& call);
+    void yieldToEvents();
+    void reportFailures(const QString& call);
+
+    Session& m_session;
+    QString m_myCall;
+    QString m_callTM;
+    std::function<void()> m_yield;
+    QStringList m_failed;
+};

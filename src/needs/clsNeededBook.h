@@ -1,0 +1,8 @@
+#pragma once
+#include <QString>
+
+// A book that had at least one need when the call's needs were last loaded.
+struct clsNeededBook
+{
+    QString BookName;
+};
