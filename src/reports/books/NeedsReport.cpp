@@ -369,10 +369,10 @@ void clsReport::ShowNeedsReport(const QString& designName)
 
 void clsReport::SetNeedsReportCaptions(Report::Design& design)
 {
-    QString name = m_bookName.trimmed();
+    QString name = m_bookName;
     // The transmitted counties keep the suffix their fill set from the screen's filter.
-    if (!sameText(name, XmittedCounties) && !sameText(name, XmittedRas)) {
-        if (sameText(name, QStringLiteral("125 Meters")))
+    if (!sameText(name.trimmed(), XmittedCounties) && !sameText(name.trimmed(), XmittedRas)) {
+        if (sameText(name.trimmed(), QStringLiteral("125 Meters")))
             name = QStringLiteral("1.25 Meters");
         m_titleSuffix.clear();
         // A book without a stored filter gets no suffix rather than a made-up one.
