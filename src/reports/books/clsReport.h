@@ -7,9 +7,12 @@
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
+
 class ReportContext;
 class ReportPresenter;
 class Session;
+class SqliteStatement;
 
 // One run of a book report: chooses the book's kind by its name, fills the kind's report table
 // under the screen's progress panel (Cancel stops it), and hands the kind's design with its
@@ -28,6 +31,39 @@ public:
     // SSB and CW; "Phone (All)" takes AM, FM and SSB; a mode without "All" takes that mode.
     SqlCondition SQLBandModeFilter() const;
     static SqlCondition SQLBandModeFilter(const QString& band, const QString& mode);
+
+    // Runs one needs report to its end: the book's needed entries computed afresh from its table,
+    // then shown (outputMode "Print") or written to a text file ("Write To File", or "Write To
+    // File MIRC Format" for the chat-format file).
+    void PrintNeeds(ReportContext& context, const QString& bookName, const QString& outputMode);
+    // Chooses the needs kind by the book name and runs it with the output mode.
+    void RouteNeedsReport();
+
+    // Leave the needs statement and its bound values; false (after the message) when the book
+    // has no table or the state chosen is not one of [States].
+    bool BuildPlainNeedsSQL();
+    bool BuildCountyListNeedsSQL();
+    bool BuildXmittedCountiesNeedsSQL();
+    // Fills [Temp - Needs] from the statement, n (7, 4 or 1) entries of one state per row; n = 1
+    // writes the chat-format rows "County, ST". True when the table holds the report's rows.
+    bool CreateNeedsTempTable(int n);
+    // The transmitted counties seven per row, with the screen's band and mode as title suffix.
+    bool CreateXmittedCountiesNeedsTempTable();
+
+    // Shows a needs design over its report table with the needs heading.
+    void ShowNeedsReport(const QString& designName = QStringLiteral("DRNeeds"));
+    void SetNeedsReportCaptions(Report::Design& design);
+
+    // The needs text files in the data folder, from [Temp - Needs] (or [Temp - 5 Star]); false
+    // (after a message naming the file) when the file could not be written.
+    bool WriteNeedsFile();
+    void OpenNeedsTextFile(const QString& suffix);
+    void WriteNeedsRows();
+    void WriteNeedsChatRows();
+    bool Write5StarNeedsFile();
+    void Write5StarNeedsRows();
+    // "<call> - Needs - <book>[ - suffix].txt": ":" becomes a blank, "/" a "-".
+    static QString NeedsTextFileName(const QString& call, const QString& bookName, const QString& suffix);
 
     // The dispatcher: runs the kind of the book name.
     void RunBookReport();
@@ -118,6 +154,20 @@ private:
     QString checkedBookTable();
     void tellBookError();
     void tellNotAvailable();
+    void tellNoNeeds();
+    // The state chosen as a condition: empty for "All"; nullopt when it is no state of [States].
+    std::optional<SqlCondition> needsStateCondition(const QString& column);
+    // Closes the needs file: the last state's count, the total and the save with its message.
+    bool closeNeedsTextFile(bool withTotals);
+    // The packing of [Temp - Needs]: one row of up to seven entries of one state.
+    struct NeedsRow
+    {
+        QString stateId;
+        QString state;
+        QStringList entries;
+        qint64 countyCount = 0;
+    };
+    void InsertNeedsRow(SqliteStatement& insert, NeedsRow& row);
     bool isBook(const QString& name) const;
 
     Session& m_session;
@@ -132,5 +182,6 @@ private:
     QDate m_startDate = InitialStartDate();
     QDate m_dateOfLastQso = InitialDateOfLastQSO();
     QString m_statement;
+    QVariantList m_statementValues;
     TextFileState m_text;
 };

@@ -30,6 +30,22 @@ const QList<Report::Command>& commands()
         // No order of its own: the rows and their states print as they were written.
         {QStringLiteral("LogXmittedCountiesMD_Grouping"), QStringLiteral("SELECT * FROM [Temp - Mobile Diamond] ORDER BY rowid"), StateGroups,
          QStringLiteral("LogXmittedCountiesMD")},
+        // The needs tables are written in the order they print.
+        {QStringLiteral("Needs_Grouping"), QStringLiteral("SELECT * FROM [Temp - Needs] ORDER BY rowid"), StateGroups, QStringLiteral("Needs")},
+        {QStringLiteral("Needs5Star_Grouping"), QStringLiteral("SELECT * FROM [Temp - 5 Star] ORDER BY rowid"), StateGroups,
+         QStringLiteral("Needs5Star")},
+        {QStringLiteral("Needs5Mode_Grouping"), QStringLiteral("SELECT * FROM [Temp - 5 Mode] ORDER BY rowid"), StateGroups,
+         QStringLiteral("Needs5Mode")},
+        {QStringLiteral("NeedsStarXX_Grouping"), QStringLiteral("SELECT * FROM [Temp - Star XX] ORDER BY rowid"), StateGroups,
+         QStringLiteral("NeedsStarXX")},
+        {QStringLiteral("NeedsPolarisOrGemini_Grouping"), QStringLiteral("SELECT * FROM [Temp - Needs] ORDER BY rowid"),
+         {QStringLiteral("State ID"), QStringLiteral("County Count")}, QStringLiteral("NeedsPolarisOrGemini")},
+        {QStringLiteral("NeedsMulti_Grouping"), QStringLiteral("SELECT * FROM [Temp - Needs - Cross Reference] ORDER BY rowid"),
+         {QStringLiteral("State"), QStringLiteral("State ID"), QStringLiteral("County Count")}, QStringLiteral("NeedsMulti")},
+        // The QSOs of a log view: by date, newest first, the latest time first within a date.
+        {QStringLiteral("LoggedData_Grouping"), QStringLiteral("SELECT * FROM [Temp - Log] ORDER BY [Date] DESC, [Time] DESC, rowid"),
+         {QStringLiteral("Date")}, QStringLiteral("LoggedData")},
+        {QStringLiteral("LoggedDataSelect"), QStringLiteral("SELECT * FROM [Temp - Log] ORDER BY rowid"), {}, {}},
     };
     return list;
 }

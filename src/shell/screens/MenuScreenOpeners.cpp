@@ -3,6 +3,7 @@
 #include "platform/screens/DesktopUrlOpener.h"
 #include "reports/screens/ReportPreview.h"
 #include "reports/screens/frmPrintBook.h"
+#include "reports/screens/frmPrintNeeds.h"
 #include "shell/screens/ScreenSwitching.h"
 #include "shell/screens/frmLogMenu.h"
 #include "shell/screens/frmMain.h"
@@ -54,6 +55,7 @@ void RegisterMenuScreenOpeners(frmMain& main)
     registerMenu<frmViewEditMenu>(main, MenuActions::ViewEditMenuForm);
     registerMenu<frmMapMenu>(main, MenuActions::MapMenuForm);
     RegisterPrintBookOpener(main);
+    RegisterPrintNeedsOpener(main);
 }
 
 void RegisterPrintBookOpener(frmMain& main, PrintBookOutputs outputs)
@@ -73,6 +75,27 @@ void RegisterPrintBookOpener(frmMain& main, PrintBookOutputs outputs)
                                                     main.openScreenOrNotice(form);
                                             }};
             screen = new frmPrintBook(main.session(), std::move(services));
+            main.addChildScreen(screen);
+        }
+        ShowScreen(main.session(), main.mdiArea(), screen);
+        screen->Form_Activate();
+    });
+}
+
+void RegisterPrintNeedsOpener(frmMain& main, std::function<std::unique_ptr<ReportPresenter>(QWidget* parent)> makePresenter)
+{
+    Session& session = main.session();
+    if (!makePresenter)
+        makePresenter = [&session](QWidget* parent) { return std::make_unique<ReportPreview>(session.prompt(), parent); };
+    const QString formName = QLatin1String(frmPrintNeeds::FormName);
+    main.setScreenOpener(formName, [&main, makePresenter, formName](const QString&) {
+        frmPrintNeeds* screen = loadedScreen<frmPrintNeeds>(main, formName);
+        if (!screen) {
+            frmPrintNeeds::Services services{makePresenter, [&main](const QString& form) {
+                                                 if (!main.isQuitting())
+                                                     main.openScreenOrNotice(form);
+                                             }};
+            screen = new frmPrintNeeds(main.session(), std::move(services));
             main.addChildScreen(screen);
         }
         ShowScreen(main.session(), main.mdiArea(), screen);

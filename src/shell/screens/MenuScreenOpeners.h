@@ -21,3 +21,6 @@ struct PrintBookOutputs
 
 // Registers how the Print Book screen is opened: one loaded screen, shown again and refilled.
 void RegisterPrintBookOpener(frmMain& main, PrintBookOutputs outputs = {});
+
+// Registers how the Print Needs screen is opened: one loaded screen, shown again and refilled.
+void RegisterPrintNeedsOpener(frmMain& main, std::function<std::unique_ptr<ReportPresenter>(QWidget* parent)> makePresenter = {});

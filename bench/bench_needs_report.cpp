@@ -1,0 +1,102 @@
+// Needs of an empty " 20 Meters" book on the generated log (every county needed) to PDF and to
+// the needs text file; and the whole generated log printed through DRLoggedData.
+#include "BenchSupport.h"
+#include "core/Session.h"
+#include "logging/LoggingState.h"
+#include "platform/NullProgressReporter.h"
+#include "platform/SqliteDatabase.h"
+#include "reports/books/ReportContext.h"
+#include "reports/books/clsReport.h"
+#include "reports/layouts/LoggedDataView.h"
+#include "reports/screens/ReportPdfWriter.h"
+#include "support/BandBookInstallation.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString Book = BandBookInstallation::Book;
+
+BandBookInstallation& installation()
+{
+    static BandBookInstallation inst{QStringLiteral("needs-report")};
+    static const bool emptied = [] {
+        inst.session().logDb().exec(QStringLiteral("DELETE FROM [Book -  20 Meters]"));
+        return true;
+    }();
+    (void)emptied;
+    return inst;
+}
+
+void BM_NeedsToPdf(benchmark::State& state)
+{
+    BandBookInstallation& inst = installation();
+    NullProgressReporter progress;
+    FixedReportContext context(progress);
+    ReportPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("needs.pdf")));
+    for (auto _ : state) {
+        clsReport report(inst.session(), pdf);
+        report.PrintNeeds(context, Book, QStringLiteral("Print"));
+        if (!pdf.written())
+            state.SkipWithError("the needs report was not written");
+    }
+    state.counters["needs"] = double(inst.session().logDb().scalar(QStringLiteral("SELECT sum([Count]) FROM [Temp - Needs]")).toLongLong());
+    state.counters["pages"] = pdf.pageCount();
+}
+BENCHMARK(BM_NeedsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_NeedsToFile(benchmark::State& state)
+{
+    BandBookInstallation& inst = installation();
+    NullProgressReporter progress;
+    FixedReportContext context(progress);
+    ReportPdfWriter none(QDir(inst.folder).filePath(QStringLiteral("unused.pdf")));
+    const QString file = QDir(inst.folder).filePath(clsReport::NeedsTextFileName(inst.options.userCall, Book, {}));
+    for (auto _ : state) {
+        QFile::remove(file);
+        clsReport report(inst.session(), none);
+        report.PrintNeeds(context, Book, QStringLiteral("Write To File"));
+        if (!QFile::exists(file))
+            state.SkipWithError("the needs file was not written");
+    }
+    state.counters["bytes"] = double(QFile(file).size());
+}
+BENCHMARK(BM_NeedsToFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The log view over every QSO of the generated log, by date.
+void BM_WholeLogThroughLoggedData(benchmark::State& state)
+{
+    BandBookInstallation& inst = installation();
+    SqliteDatabase& db = inst.session().logDb();
+    db.exec(QStringLiteral("DELETE FROM [Temp - Log]"));
+    db.exec(QStringLiteral("INSERT INTO [Temp - Log] ([Call], [County], [My County], [Date], [Time], [Band], [Frequency], [Mode], [My RST], "
+                           "[His RST]) SELECT q.[Call], lc.[County], lc1.[County], q.[Date], q.[Time], q.[Band], q.[Frequency], q.[Mode], "
+                           "q.[RST - Mine], q.[RST - His] FROM [QSO - Master] AS q LEFT JOIN [List of Counties] AS lc ON lc.[County ID] = "
+                           "q.[County ID] LEFT JOIN [List of Counties] AS lc1 ON lc1.[County ID] = q.[County ID - Mine]"));
+    LoggingState& logging = LoggingState::of(inst.session());
+    logging.reportSwitch = true;
+    logging.logTypeText = QStringLiteral("Complete Log");
+    ReportPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("log.pdf")));
+    for (auto _ : state) {
+        const LoggedDataView view = LoggedDataView::prepare(inst.session());
+        pdf.present(view.design, view.data, view.context);
+        state.counters["qsos"] = view.data.rowCount();
+    }
+    state.counters["pages"] = pdf.pageCount();
+}
+BENCHMARK(BM_WholeLogThroughLoggedData)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,49 @@
+#include "reports/books/PrintNeedsRules.h"
+#include "books/BookLists.h"
+#include "core/PickLists.h"
+#include "core/Session.h"
+#include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
+
+namespace PrintNeedsRules {
+
+QStringList BookList(Session& session)
+{
+    QList<BookListItem> books;
+    const std::shared_ptr<colBooks> all = BookLists::GetAllBooks(session);
+    for (int i = 0; i < all->Count(); ++i)
+        books << BookListItem{all->Item(i).BookName, all->Item(i).isTracked()};
+    QStringList names;
+    for (const BookListEntry& entry : PickLists::BookListBox(QLatin1String(PickLists::PrintNeedsForm), books, true, false)) {
+        if (!entry.name.contains(XmittedCounties, Qt::CaseInsensitive))
+            names << entry.name;
+    }
+    names << XmittedCounties;
+    if (session.testMode())
+        names << XmittedRas;
+    return names;
+}
+
+QStringList StateList(Session& session)
+{
+    QStringList states{QStringLiteral("ALL")};
+    RecordSet rs = session.logDb().query(QStringLiteral("SELECT [State ID] FROM [States] ORDER BY [State ID]"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        states << rs.text(QStringLiteral("State ID"));
+    return states;
+}
+
+bool RefusedInMultiselect(const QString& book)
+{
+    for (const char* part : {"Native American Counties", "US Presidents Counties", "5 Mode", "Star"}) {
+        if (book.contains(QLatin1String(part), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+QString MultiselectMessage(const QString& book) { return QStringLiteral("You cannot multiselect: ") + book; }
+
+bool HidesOptions(const QString& book) { return book.contains(QStringLiteral("(Wkd")); }
+
+} // namespace PrintNeedsRules

@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class Session;
+
+// What the Print Needs screen lists and decides, without its widgets.
+namespace PrintNeedsRules {
+
+inline const QString XmittedCounties = QStringLiteral("Xmitted Counties");
+inline const QString XmittedRas = QStringLiteral("Xmitted Counties - RAS");
+inline constexpr int MaxSelections = 10;
+inline const QString TooManyMessage = QStringLiteral("You are limited to 10 selections!");
+
+// The tracked books by name, then "Xmitted Counties" whether tracked or not, and in Test Mode
+// "Xmitted Counties - RAS" after it.
+QStringList BookList(Session& session);
+// "ALL", then every state ID of [States] by ID ("DX" and "XX" too).
+QStringList StateList(Session& session);
+// Books whose needs have no column of their own in the multi-book report.
+bool RefusedInMultiselect(const QString& book);
+QString MultiselectMessage(const QString& book);
+// A book whose needs are award holders: no state or filter options.
+bool HidesOptions(const QString& book);
+
+} // namespace PrintNeedsRules
