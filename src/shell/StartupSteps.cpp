@@ -1,4 +1,5 @@
 #include "shell/StartupSteps.h"
+#include "books/NthTimeWindows.h"
 #include "shell/StartupContext.h"
 #include "shell/StartupHousekeeping.h"
 #include "core/CallIdCheck.h"
@@ -178,8 +179,9 @@ void LoadBooksAndNeeds(StartupContext& ctx)
     CountyHunters::GetPrevious(session);
     say(ctx, QString::number(directory.Count() - before) + QStringLiteral(" Previous Calls Loaded"));
 
-    // The Nth-time award windows, book lists and needs of both calls load here once the award
-    // books and needs are part of the program.
+    LoadNthTimeWindows(session);
+    // The book lists and needs of both calls load here once the award books and needs are part
+    // of the program.
 }
 void LoadFilters(StartupContext& ctx)
 {
