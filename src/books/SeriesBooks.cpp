@@ -84,7 +84,12 @@ bool clsBook::PostNthTime(bool selfCredit)
     bool& posted = selfCredit ? m_selfCredited : m_credited;
     posted = false;
     const qint64 county = selfCredit ? q.CountyIDMine() : m_countyId;
-    if (county < 1 || county > 4000 || !m_book || m_awardId == 0)
+    if (county < 1 || county > 4000 || !m_book)
+        return false;
+    // The award of the book's own window: the self credit of a BINGO book follows a QSO that
+    // failed the letter test, with no window looked up for it yet.
+    setAwardIdFromWindows(m_bookName);
+    if (m_awardId == 0)
         return false;
 
     auto fail = [&](qint64 key) {

@@ -174,4 +174,17 @@ TEST_F(SeriesBooksTest, TheFirstSsbBookIsRebuiltFromItsSeriesStartDayItself)
     EXPECT_EQ(entries(QStringLiteral("USA - SSB")), (Entries{{Ids::VaFairfax, first}}));
 }
 
+TEST_F(SeriesBooksTest, ABingoBookGivesSelfCreditInItsOwnWindowWhenTheCallFailsTheLetterTest)
+{
+    useBooks({QStringLiteral("BINGO"), QStringLiteral("BINGO II")});
+    signInAs(Ids::AliceCallId);
+    award(Ids::AliceCallId, 71, QDate(2015, 1, 1));
+    LoadNthTimeWindows(session());
+    // No letter of W2ABC is an initial of Fairfax, and W2DEF's station holds no star.
+    const qint64 id = post({.call = "W2ABC", .his = Ids::VaFairfax, .mine = Ids::IaOsceola, .date = QDate(2020, 5, 1), .operationMine = "M"});
+    EXPECT_EQ(entries(QStringLiteral("BINGO")), (Entries{}));
+    EXPECT_EQ(entries(QStringLiteral("BINGO II")), (Entries{{Ids::IaOsceola, -id}}));
+    EXPECT_TRUE(t.prompt().shown().isEmpty());
+}
+
 } // namespace
