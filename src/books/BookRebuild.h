@@ -155,7 +155,8 @@ private:
     void recreateDiamond(int awardId, const QDate& firstDay, const Window& window);
     // Repeat-award series, star and BINGO rules.
     void RecreateSeriesBook();
-    void RecreateNthTimeBooks(bool selfCredit, colGenericBook& book);
+    // One pass; the self-credit pass takes its rows from those the normal pass selected.
+    void RecreateNthTimeBooks(bool selfCredit, colGenericBook& book, QList<LoggedQso>& rows);
     void Recreate5Star();
     void RecreateStarXX();
     void RecreateBingoCinco();

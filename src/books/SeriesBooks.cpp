@@ -182,12 +182,13 @@ void BookRebuild::RecreateSeriesBook()
 {
     GenericBookClearAll();
     colGenericBook book;
-    RecreateNthTimeBooks(false, book);
-    RecreateNthTimeBooks(true, book);
+    QList<LoggedQso> rows;
+    RecreateNthTimeBooks(false, book, rows);
+    RecreateNthTimeBooks(true, book, rows);
     store(book);
 }
 
-void BookRebuild::RecreateNthTimeBooks(bool selfCredit, colGenericBook& book)
+void BookRebuild::RecreateNthTimeBooks(bool selfCredit, colGenericBook& book, QList<LoggedQso>& rows)
 {
     const Rule rule = m_book->rule;
     const bool usaCa = same(m_bookName, QStringLiteral("USA - CA"));
@@ -261,7 +262,19 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, colGenericBook& book)
     if (selfCredit)
         m_progress->setThinkingCaption(QStringLiteral("Creating ") + m_bookName + QStringLiteral(" Book - Self Credit"));
 
-    QList<LoggedQso> rows = select(selection);
+    // The self-credit pass narrows the normal pass's rows (its conditions only add days), in the
+    // order they were selected; No Star and Ran All USA select the same rows twice.
+    if (!selfCredit || rows.isEmpty()) {
+        rows = select(selection);
+    } else {
+        m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
+        std::stable_sort(rows.begin(), rows.end(), [](const LoggedQso& a, const LoggedQso& b) {
+            return a.date != b.date ? a.date < b.date : (a.moment != b.moment ? a.moment < b.moment : a.qsoId < b.qsoId);
+        });
+        const bool daysOnly = rule == Rule::UsaCa || rule == Rule::UsaCw || rule == Rule::UsaSsb || rule == Rule::Bingo;
+        if (daysOnly)
+            rows.removeIf([&](const LoggedQso& r) { return r.date <= LastDayWithoutSelfCredit || (bingoDate.isValid() && r.date < bingoDate); });
+    }
     // Counties in order; in USA - CA a confirmed card wins over an earlier QSO.
     QHash<qint64, int> cardRank;
     if (rule == Rule::UsaCa && !rows.isEmpty()) {
