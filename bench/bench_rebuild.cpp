@@ -113,6 +113,12 @@ BENCHMARK_CAPTURE(BM_RebuildOneBook, call_combo_1x3, QStringLiteral("Call Combo 
 BENCHMARK_CAPTURE(BM_RebuildOneBook, master_gold, QStringLiteral("Master Gold"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK_CAPTURE(BM_RebuildOneBook, master_platinum, QStringLiteral("Master Platinum"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK_CAPTURE(BM_RebuildOneBook, polaris, QStringLiteral("(Wkd 1 Star) - Polaris"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_RebuildOneBook, usa_ca, QStringLiteral("USA - CA"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_RebuildOneBook, bingo, QStringLiteral("BINGO"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_RebuildOneBook, five_star, QStringLiteral("5 Star"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_RebuildOneBook, star_xx, QStringLiteral("Star XX"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_RebuildOneBook, bingo_cinco, QStringLiteral("BINGO - Cinco"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_RebuildOneBook, bingo_natural, QStringLiteral("BINGO - Natural"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 

@@ -354,6 +354,26 @@ bool BookRebuild::dispatch()
     case Rule::YL:
         RecreateYL();
         break;
+    case Rule::UsaCa:
+    case Rule::Bingo:
+    case Rule::UsaCw:
+    case Rule::UsaSsb:
+    case Rule::UsaNoStar:
+    case Rule::RanAllUsa:
+        RecreateSeriesBook();
+        break;
+    case Rule::FiveStar:
+        Recreate5Star();
+        break;
+    case Rule::StarXX:
+        RecreateStarXX();
+        break;
+    case Rule::BingoCinco:
+        RecreateBingoCinco();
+        break;
+    case Rule::BingoNatural:
+        RecreateBingoNatural();
+        break;
     default:
         // The other kinds are rebuilt by rules of their own, not built yet: listed, not emptied.
         return false;

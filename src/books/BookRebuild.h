@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QVariantList>
 #include <exception>
@@ -152,6 +153,16 @@ private:
     void RecreateDoubleDiamond();
     void RecreateCallBook();
     void recreateDiamond(int awardId, const QDate& firstDay, const Window& window);
+    // Repeat-award series, star and BINGO rules.
+    void RecreateSeriesBook();
+    // One pass; the self-credit pass takes its rows from those the normal pass selected.
+    void RecreateNthTimeBooks(bool selfCredit, colGenericBook& book, QList<LoggedQso>& rows);
+    void Recreate5Star();
+    void RecreateStarXX();
+    void RecreateBingoCinco();
+    void RecreateBingoNatural();
+    // Writes the rows of a multi-slot book: County ID and its slots, Null when 0.
+    void storeSlots(const QMap<qint64, QList<qint64>>& rows);
 
     Session& m_session;
     NullProgressReporter m_silent;

@@ -18,6 +18,9 @@ class clsSettings;
 class Prompt;
 class SettingsStore;
 class SqliteDatabase;
+namespace NthTime {
+class State;
+}
 
 // The signed-in state shared by every subsystem: data folder, current call (switched to the team
 // mate's while posting for him), Test Mode, the flags of the start-up sequence, and one open
@@ -116,6 +119,8 @@ public:
     std::shared_ptr<NeedsState>& needsSlot() { return m_needs; }
     // The single-instance lock of the data folder in use; taken at start and at sign-in.
     std::shared_ptr<InstanceLock>& instanceLockSlot() { return m_instanceLock; }
+    // The Nth-time award windows of both calls; made by NthTime::State::of.
+    std::shared_ptr<NthTime::State>& nthTimeSlot() { return m_nthTime; }
 
 private:
     SettingsStore& m_settings;
@@ -148,6 +153,7 @@ private:
     std::shared_ptr<LoggingState> m_logging;
     std::shared_ptr<InstanceLock> m_instanceLock;
     std::shared_ptr<NeedsState> m_needs;
+    std::shared_ptr<NthTime::State> m_nthTime;
 };
 
 // Switches the current call and Call ID (to the team mate's) for one scope; restores both on

@@ -166,6 +166,29 @@ bool CheckForBINGO(Session& session, qint64 callId, const QString& loggedCall, c
     return BingoLettersFit(loggedCall, county);
 }
 
+bool IsBingoCall(Session& session, qint64 callId, const QString& loggedCall, const QDate& qsoDate, const QString& county)
+{
+    return BingoLettersFit(loggedCall, county) || HasStars(session, callId, qsoDate) > 0;
+}
+
+bool CallSuffixHasCountyInitial(const QString& call, const QString& county)
+{
+    const QString c = call.trimmed();
+    qsizetype digit = -1;
+    for (qsizetype i = 0; i < c.size() && digit < 0; ++i) {
+        if (c.at(i).isDigit())
+            digit = i;
+    }
+    if (digit < 0)
+        return false;
+    const QString suffix = c.mid(digit + 1);
+    for (const QString& word : county.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (suffix.contains(word.at(0), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 int CheckForBINGOCredits(Session& session, qint64 callId, const QDate& date)
 {
     RecordSet rs;

@@ -27,6 +27,11 @@ int CheckForStars(Session& session, qint64 callId, qint64 countyId);
 bool CheckForBINGO(Session& session, qint64 callId, const QString& loggedCall, const QDate& qsoDate, const QString& county);
 // The letter rule of CheckForBINGO alone, without the star test.
 bool BingoLettersFit(const QString& loggedCall, const QString& county);
+// The BINGO test of a QSO: the letter rule first (no read), else a star held on the QSO date.
+bool IsBingoCall(Session& session, qint64 callId, const QString& loggedCall, const QDate& qsoDate, const QString& county);
+// An initial of a word of the county name is a letter of the call's suffix (what follows its
+// first digit); the prefix does not count, and a call without a digit has no suffix.
+bool CallSuffixHasCountyInitial(const QString& call, const QString& county);
 // 0 to 5: the BINGO credit level on the date (the highest of awards 71 to 79 held, minus 70).
 int CheckForBINGOCredits(Session& session, qint64 callId, const QDate& date);
 

@@ -1,5 +1,6 @@
 #include "shell/MasterUpdateReload.h"
 #include "books/AwardBooks.h"
+#include "books/NthTimeWindows.h"
 #include "core/Session.h"
 #include "directory/DirectoryLoad.h"
 #include "directory/UpdateFromMaster.h"
@@ -19,5 +20,5 @@ void ReloadAfterMasterUpdate(Session& session)
     ModeLists& lists = ModeLists::of(session);
     lists.modes.LoadModes(session);
     lists.subModes.LoadSubModes(session);
-    // The Nth-time award windows join this reload once the book engine keeps them.
+    LoadNthTimeWindows(session);
 }

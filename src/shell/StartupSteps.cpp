@@ -1,4 +1,5 @@
 #include "shell/StartupSteps.h"
+#include "books/NthTimeWindows.h"
 #include "shell/StartupContext.h"
 #include "shell/StartupHousekeeping.h"
 #include "core/CallIdCheck.h"
@@ -184,7 +185,7 @@ void LoadBooksAndNeeds(StartupContext& ctx)
     CountyHunters::GetPrevious(session);
     say(ctx, QString::number(directory.Count() - before) + QStringLiteral(" Previous Calls Loaded"));
 
-    // The Nth-time award windows of both calls load here once the award books hold them.
+    LoadNthTimeWindows(session);
 
     // The book lists and needs of the user and, when he has one, of the team mate. The log of a
     // new installation has none.

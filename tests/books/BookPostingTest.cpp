@@ -131,9 +131,12 @@ TEST_F(BookPostingTest, OneCountyThreeBooksOneHeaderAndASecondPostingChangesNoth
     EXPECT_TRUE(first[2].startsWith(QStringLiteral("K1ABC QSO With W2DEF On "))) << first[2].toStdString();
     EXPECT_TRUE(first[2].endsWith(QStringLiteral(" At 12:00"))) << first[2].toStdString();
     EXPECT_EQ(countLines(QStringLiteral("His County: ")), 1);
-    EXPECT_EQ(countLines(QStringLiteral("     Posted: W2DEF to Book - ")), 3);
+    // The three books of the list, and the three BINGO books: the F of W2DEF is Fairfax's initial
+    // and W2DEF holds BINGO.
+    EXPECT_EQ(countLines(QStringLiteral("     Posted: W2DEF to Book - ")), 6);
     EXPECT_TRUE(first.contains(QStringLiteral("     Posted: W2DEF to Book -  40 Meters")));
-    EXPECT_EQ(QSet<QString>(needs.removed.begin(), needs.removed.end()).size(), 3);
+    EXPECT_TRUE(first.contains(QStringLiteral("     Posted: W2DEF to Book - BINGO - Cinco - 1 Credit(s) - (Total: 1 Credits)")));
+    EXPECT_EQ(QSet<QString>(needs.removed.begin(), needs.removed.end()).size(), 6);
     EXPECT_TRUE(needs.removed.contains(QStringLiteral("40 Meters/K1ABC/%1").arg(Ids::VaFairfax)));
 
     // Posted again: the entries stay those of the first posting, nothing is credited or removed.
@@ -306,7 +309,8 @@ TEST_F(BookPostingTest, AFailedPostingShowsNoLinesAndTheNextOneItsHeaders)
     // 40 m and the 1x3 book each credit his county and give self credit: the headers alternate.
     EXPECT_EQ(countLines(QStringLiteral("His County: Fairfax VA")), 2) << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(countLines(QStringLiteral("My County: O'Brien IA")), 2) << shown.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(countLines(QStringLiteral("     Posted: W2DEF to Book - ")), 4);
+    // With the three BINGO books that take W2DEF in Fairfax.
+    EXPECT_EQ(countLines(QStringLiteral("     Posted: W2DEF to Book - ")), 7);
     EXPECT_EQ(countLines(QStringLiteral("    * Posted: W2DEF to Book - ")), 2);
 }
 

@@ -1,0 +1,347 @@
+// The books of the repeat-award series (USA - CA and the Nth Time books, BINGO, USA - CW,
+// USA - SSB, USA - No Star, Ran All USA): a QSO counts for the book of the award the call was
+// working towards on the QSO's day.
+#include "books/AwardBookState.h"
+#include "books/AwardWindows.h"
+#include "books/BookRebuild.h"
+#include "books/NthTimeWindows.h"
+#include "books/StationAwards.h"
+#include "books/clsBook.h"
+#include "books/colGenericBook.h"
+#include "core/AwardIds.h"
+#include "core/CommonLookups.h"
+#include "core/SchemaNames.h"
+#include "core/Session.h"
+#include "core/clsErrorHandler.h"
+#include "core/clsSettings.h"
+#include "directory/AwardTests.h"
+#include "directory/CountyHunterDirectory.h"
+#include "logging/LoggingState.h"
+#include "logging/clsQSO.h"
+#include "platform/Clock.h"
+#include "platform/Prompt.h"
+#include "platform/SqliteDatabase.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace {
+
+using BookCatalogue::Rule;
+
+const QDate LastDayWithoutSelfCredit(2017, 2, 15);
+
+bool same(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+QTime timeOf(const QString& text)
+{
+    const QString t = text.trimmed();
+    for (const char* format : {"H:mm:ss", "H:mm", "HH:mm:ss", "HH:mm", "HHmm"}) {
+        const QTime time = QTime::fromString(t, QLatin1String(format));
+        if (time.isValid())
+            return time;
+    }
+    return QTime(0, 0);
+}
+
+// The award ID whose name is the book's; 0 when [Award Names] has none.
+qint64 ownAwardId(SqliteDatabase& db, const QString& book)
+{
+    return db.scalar(QStringLiteral("SELECT [Award ID] FROM [Award Names] WHERE trim([Award Name]) = ? COLLATE NOCASE"), {book.trimmed()}).toLongLong();
+}
+
+// The series windows of one side, loaded now for the current call when sign-in did not.
+const colNthTime* windowsOf(Session& session, int base, bool teamMate)
+{
+    NthTime::State& state = NthTime::State::of(session);
+    if (!state.windows(base, teamMate) && !teamMate)
+        state.setWindows(base, false, NthTime::LoadNthTime(session, base));
+    return state.windows(base, teamMate);
+}
+
+} // namespace
+
+void clsBook::setAwardIdFromWindows(const QString& book)
+{
+    // A book whose award has no window (a later book of the series than the open one) has no ID.
+    m_awardId = 0;
+    const bool mate = teamMateSide() && !userSide();
+    for (int base : NthTime::SeriesBases) {
+        const colNthTime* windows = windowsOf(m_session, base, mate);
+        if (const clsNthTime* w = windows ? windows->ItemByName(book) : nullptr) {
+            m_awardId = w->AwardID;
+            return;
+        }
+    }
+}
+
+bool clsBook::PostNthTime(bool selfCredit)
+{
+    clsQSO& q = qso();
+    bool& posted = selfCredit ? m_selfCredited : m_credited;
+    posted = false;
+    const qint64 county = selfCredit ? q.CountyIDMine() : m_countyId;
+    if (county < 1 || county > 4000 || !m_book)
+        return false;
+    // The award of the book's own window: the self credit of a BINGO book follows a QSO that
+    // failed the letter test, with no window looked up for it yet.
+    setAwardIdFromWindows(m_bookName);
+    if (m_awardId == 0)
+        return false;
+
+    auto fail = [&](qint64 key) {
+        // Nothing is posted; the user hears of it once per QSO and call.
+        NthTime::State& state = NthTime::State::of(m_session);
+        if (!state.firstReportOf(m_session.currentCall() + QLatin1Char('|') + QString::number(q.QSOID())))
+            return false;
+        clsErrorHandler& reporter = m_session.errorHandler();
+        reporter.setModuleName(QStringLiteral("PostNthTime"));
+        reporter.setMessageUserError(reporter.MessageUserError() + QStringLiteral("\nSubroutine: PostNthTime Award ID: ") + QString::number(key)
+                                     + QLatin1Char('\n'));
+        reporter.ReportUserError();
+        return false;
+    };
+
+    const qint64 own = ownAwardId(db(), m_bookName);
+    if (own == 0)
+        return fail(m_awardId);
+    if (selfCredit && own == AwardIds::Polaris)
+        return false;
+
+    const int series = NthTime::SeriesOfAward(m_awardId);
+    if (series == 300 && same(q.OperationHis(), QStringLiteral("F")))
+        return false;
+    if (series == 400 && !same(q.Mode(), QStringLiteral("SSB")))
+        return false;
+    const colNthTime* windows = series ? windowsOf(m_session, series, teamMateSide() && !userSide()) : nullptr;
+    const clsNthTime* window = windows ? windows->Item(m_awardId) : nullptr;
+    if (!window)
+        return fail(m_awardId);
+
+    const qint64 stored = selfCredit ? -q.QSOID() : q.QSOID();
+    switch (NthTime::PlaceInWindow(*window, q.LogDate())) {
+    case NthTime::Place::Outside:
+        return false;
+    case NthTime::Place::Inside:
+        break;
+    case NthTime::Place::StartDay: {
+        // The day the previous award was earned: the QSO may already count for that book.
+        const clsNthTime* previous = windows->Item(m_awardId - 1);
+        if ((previous && IsQSOInBook(stored, previous->AwardName)) || IsCountyInBook(county, m_bookName))
+            return false;
+        break;
+    }
+    case NthTime::Place::EndDay: {
+        // The award's own day: only the user knows whether the QSO came before the award. After
+        // the series' last award there is no next book for it to stand in.
+        const clsNthTime* next = windows->Item(m_awardId + 1);
+        if ((next && IsQSOInBook(stored, next->AwardName)) || IsCountyInBook(county, m_bookName))
+            return false;
+        NthTime::State& state = NthTime::State::of(m_session);
+        const QDateTime moment(q.LogDate(), timeOf(q.LogTime()));
+        if (moment <= state.endDayCutOff() || state.kwikLogRebuilding())
+            return false;
+        const QString text = QStringLiteral("Was the contact on: ") + ShortDateText(q.LogDate(), m_session.commonValues().shortDateFormat)
+                             + QStringLiteral("\nWith: ") + q.LogCall() + QStringLiteral("\nAt: ") + q.LogTime() + QStringLiteral("\nCounty: ")
+                             + q.County() + QStringLiteral(", ") + q.State() + QStringLiteral("\n\nFor your: ") + m_bookName
+                             + QStringLiteral("\n\nAnswer 'Yes' and this contact will be posted to: ") + m_bookName
+                             + QStringLiteral("\nAnswer ''No'' and this contact will not be posted ");
+        if (m_session.prompt().ask(m_session.currentCall(), text, Prompt::Buttons::YesNo, Prompt::Icon::Question, Prompt::Answer::Yes)
+            != Prompt::Answer::Yes) {
+            state.setEndDayCutOff(moment);
+            return false;
+        }
+        break;
+    }
+    }
+    if (!selfCredit)
+        m_countyId = county;
+    PostCountyEntry(selfCredit);
+    return posted;
+}
+
+// --- Rebuild ---
+
+namespace {
+
+QHash<qint64, QString> countyNames(SqliteDatabase& db)
+{
+    QHash<qint64, QString> names;
+    SqliteStatement st = db.prepare(QStringLiteral("SELECT [County ID], [County] FROM [List of Counties]"));
+    while (st.step())
+        names.insert(st.value(0).toLongLong(), st.value(1).toString());
+    return names;
+}
+
+} // namespace
+
+void BookRebuild::RecreateSeriesBook()
+{
+    GenericBookClearAll();
+    colGenericBook book;
+    QList<LoggedQso> rows;
+    RecreateNthTimeBooks(false, book, rows);
+    RecreateNthTimeBooks(true, book, rows);
+    store(book);
+}
+
+void BookRebuild::RecreateNthTimeBooks(bool selfCredit, colGenericBook& book, QList<LoggedQso>& rows)
+{
+    const Rule rule = m_book->rule;
+    const bool usaCa = same(m_bookName, QStringLiteral("USA - CA"));
+    if (selfCredit && usaCa)
+        return;
+
+    // The book's own window; a book of a later award than the open one takes nothing.
+    const qint64 awardId = ownAwardId(db(), m_bookName);
+    const int series = NthTime::SeriesOfAward(awardId);
+    const colNthTime* windows = series ? windowsOf(m_session, series, false) : nullptr;
+    const clsNthTime* window = windows ? windows->Item(awardId) : nullptr;
+    if (!window) {
+        if (!selfCredit)
+            m_log->addLine(QStringLiteral("Total Records: 0"));
+        return;
+    }
+
+    // The rebuild window: the user's first and last QSOs, else from the day after the previous
+    // award (for USA - SSB that day) to now.
+    const clsSettings& settings = m_session.userSettings();
+    const qint64 first = settings.BookWindowQSO(m_bookName, clsSettings::WindowEnd::First);
+    const qint64 last = settings.BookWindowQSO(m_bookName, clsSettings::WindowEnd::Last);
+    const AwardWindow& seriesWindow = GetAwardSeriesWindow(m_session, m_bookName);
+    QDateTime start = first != 0 ? GetQSODateTime(first, seriesWindow.startDate) : QDateTime(seriesWindow.startDate, QTime(0, 0));
+    if (first == 0 && !same(m_bookName, QStringLiteral("USA - SSB")))
+        start = start.addDays(1);
+    // QSO times are kept as logged (UTC): the clock's UTC reading is compared as it stands.
+    const QDateTime now = m_session.clock().nowUtc();
+    const QDateTime endMoment = last != 0 ? GetQSODateTime(last, seriesWindow.endDate) : QDateTime(now.date(), now.time());
+
+    Selection selection;
+    selection.conditions << QStringLiteral("substr(q.[Date], 1, 10) BETWEEN ? AND ?");
+    selection.values << start.date().toString(Qt::ISODate) << endMoment.date().toString(Qt::ISODate);
+    const QString hisCounty = QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 4000");
+    const QString selfDay = QStringLiteral("substr(q.[Date], 1, 10) > '2017-02-15'");
+    QDate bingoDate;
+    switch (rule) {
+    case Rule::UsaCa:
+        selection.conditions << QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 10000");
+        if (selfCredit)
+            selection.conditions << selfDay;
+        break;
+    case Rule::UsaCw:
+    case Rule::UsaSsb:
+        selection.conditions << (rule == Rule::UsaCw ? QStringLiteral("q.[Mode] = 'CW'") : QStringLiteral("q.[Mode] = 'SSB'"))
+                             << QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 10000");
+        if (selfCredit)
+            selection.conditions << selfDay;
+        break;
+    case Rule::UsaNoStar:
+        selection.conditions << hisCounty << QStringLiteral("substr(q.[Date], 1, 10) >= '2010-01-01'")
+                             << QStringLiteral("upper(trim(q.[Operation - His])) IN ('M', 'P')");
+        break;
+    case Rule::RanAllUsa:
+        selection.conditions << QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'")
+                             << QStringLiteral("q.[County ID - Mine] > 0 AND q.[County ID - Mine] < 4000");
+        break;
+    case Rule::Bingo:
+        selection.conditions << hisCounty;
+        if (selfCredit) {
+            const QVariant held = db().scalar(QStringLiteral("SELECT date([Award Date]) FROM [Worked all Counties] WHERE [Award ID] = ? AND [Call ID] = ?"),
+                                              {AwardIds::Bingo, ownCallId()});
+            bingoDate = held.isNull() ? start.date() : QDate::fromString(held.toString(), Qt::ISODate);
+            selection.conditions << selfDay << QStringLiteral("substr(q.[Date], 1, 10) >= ?");
+            selection.values << bingoDate.toString(Qt::ISODate);
+        }
+        break;
+    default:
+        return;
+    }
+    if (selfCredit)
+        m_progress->setThinkingCaption(QStringLiteral("Creating ") + m_bookName + QStringLiteral(" Book - Self Credit"));
+
+    // The self-credit pass narrows the normal pass's rows (its conditions only add days), in the
+    // order they were selected; No Star and Ran All USA select the same rows twice.
+    if (!selfCredit || rows.isEmpty()) {
+        rows = select(selection);
+    } else {
+        m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
+        std::stable_sort(rows.begin(), rows.end(), [](const LoggedQso& a, const LoggedQso& b) {
+            return a.date != b.date ? a.date < b.date : (a.moment != b.moment ? a.moment < b.moment : a.qsoId < b.qsoId);
+        });
+        const bool daysOnly = rule == Rule::UsaCa || rule == Rule::UsaCw || rule == Rule::UsaSsb || rule == Rule::Bingo;
+        if (daysOnly)
+            rows.removeIf([&](const LoggedQso& r) { return r.date <= LastDayWithoutSelfCredit || (bingoDate.isValid() && r.date < bingoDate); });
+    }
+    // Counties in order; in USA - CA a confirmed card wins over an earlier QSO.
+    QHash<qint64, int> cardRank;
+    if (rule == Rule::UsaCa && !rows.isEmpty()) {
+        SqliteStatement st = db().prepare(QStringLiteral(
+            "SELECT d.[QSO ID], MIN(CASE WHEN COALESCE(s.[MRC Returned Date], '') <> '' THEN 0 WHEN COALESCE(s.[MRC Sent Date], '') <> '' THEN 1 ELSE 2 END) "
+            "FROM [MRC - Data] AS d JOIN [MRC - Status] AS s ON s.[MRC ID] = d.[MRC ID] GROUP BY d.[QSO ID]"));
+        while (st.step())
+            cardRank.insert(st.value(0).toLongLong(), st.value(1).toInt());
+    }
+    const bool byMine = rule == Rule::RanAllUsa;
+    std::stable_sort(rows.begin(), rows.end(), [&](const LoggedQso& a, const LoggedQso& b) {
+        const qint64 ca = byMine ? a.mine : a.his;
+        const qint64 cb = byMine ? b.mine : b.his;
+        if (ca != cb)
+            return ca < cb;
+        return cardRank.value(a.qsoId, 2) < cardRank.value(b.qsoId, 2);
+    });
+
+    std::optional<StationAwards> stars;
+    if (rule == Rule::UsaNoStar || (rule == Rule::Bingo && !selfCredit))
+        stars.emplace(db(), 1001, 1999);
+    QHash<qint64, QString> names;
+    if (rule == Rule::Bingo && !selfCredit)
+        names = countyNames(db());
+    const clsNthTime* previous = windows->Item(awardId - 1);
+    const clsNthTime* next = windows->Item(awardId + 1);
+    const QString previousTable = previous ? BookCatalogue::TableOf(previous->AwardName) : QString();
+    const QString nextTable = next ? BookCatalogue::TableOf(next->AwardName) : QString();
+    auto standsIn = [&](const QString& table, qint64 stored) {
+        return !table.isEmpty() && SchemaNames::isValidName(table) && db().tableExists(table)
+               && db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [QSO ID] = ?").arg(SchemaNames::QuoteTableName(table)), {stored}).toLongLong() > 0;
+    };
+
+    qint64 lastCounty = -1;
+    bool done = false;
+    for (int i = 0; i < rows.size(); ++i) {
+        const LoggedQso& r = rows[i];
+        const qint64 key = byMine ? r.mine : r.his;
+        if (key != lastCounty)
+            done = false;
+        lastCounty = key;
+        step(i + 1, int(rows.size()));
+        if (done || r.moment < start || r.moment > endMoment)
+            continue;
+        // The rule of the book.
+        bool self = selfCredit;
+        if (rule == Rule::UsaNoStar) {
+            self = false;
+            if (stars->countBy(r.callId, r.date, 1999) > 0)
+                continue;
+        } else if (rule == Rule::Bingo && !selfCredit) {
+            if (!CountyHunters::BingoLettersFit(r.call, names.value(r.his)) && stars->countBy(r.callId, r.date, 1999) == 0)
+                continue;
+        }
+        const qint64 county = self || byMine ? r.mine : r.his;
+        if (county < 1 || county > 4000 || book.contains(county))
+            continue;
+        const qint64 stored = self ? -r.qsoId : r.qsoId;
+        // The award window of the book decides, as posting does; the award's own day counts
+        // unless the QSO already stands in the next book.
+        const NthTime::Place place = NthTime::PlaceInWindow(*window, r.date);
+        if (place == NthTime::Place::Outside || (place == NthTime::Place::StartDay && standsIn(previousTable, stored))
+            || (place == NthTime::Place::EndDay && standsIn(nextTable, stored)))
+            continue;
+        book.Add(county, stored);
+        done = true;
+        if (rule != Rule::UsaNoStar)
+            m_progress->setCount(QString::number(++m_created));
+    }
+}

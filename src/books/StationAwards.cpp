@@ -1,0 +1,38 @@
+#include "books/StationAwards.h"
+#include "platform/SqliteDatabase.h"
+
+StationAwards::StationAwards(SqliteDatabase& db, int firstId, int lastId)
+{
+    SqliteStatement st = db.prepare(QStringLiteral("SELECT [Call ID], [Award ID], date([Award Date]) FROM [Worked all Counties] "
+                                                   "WHERE [Award ID] BETWEEN ? AND ? AND date([Award Date]) IS NOT NULL ORDER BY [Call ID], [Award ID]"));
+    st.bindAll({firstId, lastId});
+    while (st.step())
+        m_awards[st.value(0).toLongLong()].append({st.value(1).toInt(), QDate::fromString(st.value(2).toString(), Qt::ISODate)});
+}
+
+int StationAwards::countBy(qint64 callId, const QDate& date, int maxId) const
+{
+    int n = 0;
+    for (const auto& a : m_awards.value(callId))
+        n += a.first <= maxId && a.second <= date;
+    return n;
+}
+
+int StationAwards::highestBy(qint64 callId, const QDate& date) const
+{
+    int best = 0;
+    for (const auto& a : m_awards.value(callId)) {
+        if (a.second <= date)
+            best = qMax(best, a.first);
+    }
+    return best;
+}
+
+bool StationAwards::holds(qint64 callId, int awardId) const
+{
+    for (const auto& a : m_awards.value(callId)) {
+        if (a.first == awardId)
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,190 @@
+#include "RebuildFixture.h"
+#include "books/NthTimeWindows.h"
+#include "core/clsSettings.h"
+
+namespace {
+
+const QString UsaCa = QStringLiteral("USA - CA");
+const QString Second = QStringLiteral(" 2nd Time");
+const QString Third = QStringLiteral(" 3rd Time");
+
+// Signed in with N3GHI's awards: USA - CA on D1 = 2008-01-10, 2nd Time on D2 = 2011-07-04, so
+// " 3rd Time" is open.
+class SeriesBooksTest : public RebuildTest
+{
+protected:
+    const QDate D1 = QDate(2008, 1, 10);
+    const QDate D2 = QDate(2011, 7, 4);
+
+    void SetUp() override
+    {
+        RebuildTest::SetUp();
+        useBooks({UsaCa, Second, Third});
+        signInAs(Ids::CarolCallId);
+        LoadNthTimeWindows(session());
+    }
+
+    QList<qint64> idsIn(const QString& book)
+    {
+        QList<qint64> ids;
+        for (const auto& e : entries(book))
+            ids << e.second;
+        return ids;
+    }
+};
+
+TEST_F(SeriesBooksTest, AQsoCountsForTheBookOfTheAwardBeingWorkedTowardsOnItsDay)
+{
+    enum class Answer { None, Yes, No };
+    struct Case
+    {
+        const char* what;
+        QDate date;
+        Answer answer; // the end-day question of the book whose award day it is
+        const QString* credited;
+    } cases[] = {
+        {"inside the 2nd Time window", QDate(2009, 5, 1), Answer::None, &Second},
+        {"after the 2nd Time award", QDate(2012, 1, 1), Answer::None, &Third},
+        // The list posts " 2nd Time" first: its start day takes the QSO, so USA - CA asks nothing.
+        {"USA - CA's award day", D1, Answer::None, &Second},
+        {"2nd Time's award day, answered Yes", D2, Answer::Yes, &Second},
+        {"2nd Time's award day, answered No", D2, Answer::No, &Third},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& b : {UsaCa, Second, Third})
+            fill(b, {});
+        NthTime::State::of(session()).setEndDayCutOff(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+        if (c.answer != Answer::None)
+            t.prompt().expectAsk(QStringLiteral("Was the contact on: "), c.answer == Answer::Yes ? Prompt::Yes : Prompt::No);
+        const qint64 id = post({.his = Ids::VaFairfax, .date = c.date});
+        t.prompt().verify();
+        for (const QString& b : {UsaCa, Second, Third})
+            EXPECT_EQ(idsIn(b), (b == *c.credited ? QList<qint64>{id} : QList<qint64>{})) << b.toStdString();
+    }
+}
+
+TEST_F(SeriesBooksTest, TheStartDayPassesOverAQsoAlreadyInThePreviousBook)
+{
+    const qint64 id = store({.his = Ids::VaFairfax, .date = D1});
+    fill(UsaCa, {{Ids::VaFairfax, id}});
+    engine().PostAll(id, false); // USA - CA holds the county: no question
+    EXPECT_TRUE(idsIn(Second).isEmpty());
+}
+
+TEST_F(SeriesBooksTest, AnEndDayNoIsRememberedSoARepostAsksNothing)
+{
+    t.prompt().expectAsk(QStringLiteral("For your:  2nd Time"), Prompt::No);
+    const qint64 id = post({.his = Ids::VaFairfax, .date = D2, .time = "15:00"});
+    t.prompt().verify();
+    EXPECT_TRUE(idsIn(Second).isEmpty());
+
+    engine().Repost(id, nullptr, Ids::VaFairfax);
+    EXPECT_TRUE(t.prompt().shown().size() == 1);
+    EXPECT_TRUE(idsIn(Second).isEmpty());
+    EXPECT_EQ(idsIn(Third), QList<qint64>{id});
+
+    // A later QSO of that day is asked about again.
+    t.prompt().expectAsk(QStringLiteral("Was the contact on: "), Prompt::Yes);
+    const qint64 later = post({.his = Ids::VaArlington, .date = D2, .time = "16:00"});
+    t.prompt().verify();
+    EXPECT_EQ(entries(Second), (Entries{{Ids::VaArlington, later}}));
+}
+
+TEST_F(SeriesBooksTest, WhileKwikLogRebuildsNoQuestionIsAskedAndTheEndDayCreditsNothing)
+{
+    NthTime::State::of(session()).setKwikLogRebuilding(true);
+    post({.his = Ids::VaFairfax, .date = D2});
+    NthTime::State::of(session()).setKwikLogRebuilding(false);
+    EXPECT_TRUE(t.prompt().shown().isEmpty());
+    EXPECT_TRUE(idsIn(Second).isEmpty());
+}
+
+TEST_F(SeriesBooksTest, SelfCreditGoesToTheNthTimeBooksNeverToUsaCa)
+{
+    // KD4XYZ holds nothing: USA - CA is his open book.
+    signInAs(Ids::DaveCallId);
+    LoadNthTimeWindows(session());
+    const qint64 id = post({.his = Ids::VaFairfax, .mine = Ids::IaOBrien, .date = QDate(2020, 5, 1), .operationMine = "M"});
+    EXPECT_EQ(entries(UsaCa), (Entries{{Ids::VaFairfax, id}}));
+
+    signInAs(Ids::CarolCallId);
+    LoadNthTimeWindows(session());
+    const qint64 third = post({.his = Ids::VaArlington, .mine = Ids::IaOsceola, .date = QDate(2020, 5, 2), .operationMine = "M"});
+    EXPECT_EQ(entries(Third), (Entries{{Ids::IaOsceola, -third}, {Ids::VaArlington, third}}));
+
+    // The rebuild keeps to the same rule.
+    ASSERT_TRUE(rebuild.RecreateBook(UsaCa));
+    EXPECT_EQ(entries(UsaCa), (Entries{}));
+    ASSERT_TRUE(rebuild.RecreateBook(Third));
+    EXPECT_EQ(entries(Third), (Entries{{Ids::IaOBrien, -id}, {Ids::IaOsceola, -third}, {Ids::VaArlington, third}, {Ids::VaFairfax, id}}));
+}
+
+TEST_F(SeriesBooksTest, TheRebuildOfUsaCaPrefersAReturnedCardToAnEarlierQso)
+{
+    signInAs(Ids::DaveCallId);
+    LoadNthTimeWindows(session());
+    const qint64 early = store({.his = Ids::VaFairfax, .date = QDate(2020, 1, 1)});
+    const qint64 carded = store({.his = Ids::VaFairfax, .date = QDate(2020, 2, 1)});
+    const qint64 other = store({.his = Ids::VaArlington, .date = QDate(2020, 3, 1)});
+    log().exec(QStringLiteral("INSERT INTO [MRC - Status] ([MRC ID], [MRC Returned Date]) VALUES (7, '2020-04-01')"));
+    log().exec(QStringLiteral("INSERT INTO [MRC - Data] ([MRC ID], [QSO ID]) VALUES (7, ?)"), {carded});
+    ASSERT_TRUE(rebuild.RecreateBook(UsaCa));
+    EXPECT_EQ(entries(UsaCa), (Entries{{Ids::VaArlington, other}, {Ids::VaFairfax, carded}}));
+    (void)early;
+}
+
+TEST_F(SeriesBooksTest, AClosedBookIsRebuiltFromTheDayAfterThePreviousAwardToItsOwn)
+{
+    // 2nd Time: previous award D1, its own D2; the end day counts in a rebuild.
+    struct Row
+    {
+        QDate date;
+        qint64 county;
+        bool kept;
+    } rows[] = {
+        {D1, Ids::AkFirst, false},
+        {D1.addDays(1), Ids::VaFairfax, true},
+        {D2, Ids::VaArlington, true},
+        {D2.addDays(1), Ids::MdMontgomery, false},
+    };
+    Entries expected;
+    for (const Row& r : rows) {
+        const qint64 id = store({.his = r.county, .date = r.date});
+        if (r.kept)
+            expected << qMakePair(r.county, id);
+    }
+    std::sort(expected.begin(), expected.end());
+    ASSERT_TRUE(rebuild.RecreateBook(Second));
+    EXPECT_EQ(entries(Second), expected);
+}
+
+TEST_F(SeriesBooksTest, TheFirstSsbBookIsRebuiltFromItsSeriesStartDayItself)
+{
+    useBooks({QStringLiteral("USA - SSB")});
+    common().exec(QStringLiteral("INSERT OR IGNORE INTO [Award Names] ([Award ID], [Award Name]) VALUES (401, 'USA - SSB')"));
+    signInAs(Ids::DaveCallId);
+    LoadNthTimeWindows(session());
+    store({.his = Ids::AkFirst, .date = QDate(2015, 2, 4), .mode = "SSB"});
+    const qint64 first = store({.his = Ids::VaFairfax, .date = QDate(2015, 2, 5), .mode = "SSB"});
+    store({.his = Ids::VaArlington, .date = QDate(2015, 2, 6), .mode = "CW"});
+    // After the clock's now (2024-06-15 14:30 UTC) nothing counts yet.
+    store({.his = Ids::MdMontgomery, .date = QDate(2024, 6, 15), .time = "15:00", .mode = "SSB"});
+    ASSERT_TRUE(rebuild.RecreateBook(QStringLiteral("USA - SSB")));
+    EXPECT_EQ(entries(QStringLiteral("USA - SSB")), (Entries{{Ids::VaFairfax, first}}));
+}
+
+TEST_F(SeriesBooksTest, ABingoBookGivesSelfCreditInItsOwnWindowWhenTheCallFailsTheLetterTest)
+{
+    useBooks({QStringLiteral("BINGO"), QStringLiteral("BINGO II")});
+    signInAs(Ids::AliceCallId);
+    award(Ids::AliceCallId, 71, QDate(2015, 1, 1));
+    LoadNthTimeWindows(session());
+    // No letter of W2ABC is an initial of Fairfax, and W2DEF's station holds no star.
+    const qint64 id = post({.call = "W2ABC", .his = Ids::VaFairfax, .mine = Ids::IaOsceola, .date = QDate(2020, 5, 1), .operationMine = "M"});
+    EXPECT_EQ(entries(QStringLiteral("BINGO")), (Entries{}));
+    EXPECT_EQ(entries(QStringLiteral("BINGO II")), (Entries{{Ids::IaOsceola, -id}}));
+    EXPECT_TRUE(t.prompt().shown().isEmpty());
+}
+
+} // namespace
