@@ -4,6 +4,8 @@
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
 
+#include <QFileInfo>
+
 #include <stdexcept>
 
 namespace {
@@ -229,7 +231,9 @@ void LoadNthTimeWindows(Session& session)
 
     const clsCountyHunter& own = CountyHunterDirectory::of(session).own();
     const QString mate = own.TeamMateCall().trimmed();
-    if (mate.isEmpty())
+    // A team mate whose log is missing has been told about by its link already; his windows stay
+    // closed rather than asking the user about each series again.
+    if (mate.isEmpty() || !QFileInfo::exists(session.logPath(mate)))
         return;
     ScopedCallSwitch switched(session, mate, own.TeamMateID());
     loadSeries(session, true);
