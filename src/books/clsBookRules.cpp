@@ -12,22 +12,10 @@
 
 bool clsBook::Post5Star(bool) { return false; }
 bool clsBook::PostStarXX(bool) { return false; }
-bool clsBook::Post5Band(int) { return false; }
-bool clsBook::Post5Mode(qint64, qint64, const QString&) { return false; }
 bool clsBook::PostBingoCinco(bool) { return false; }
 bool clsBook::IsBingoCall() { return false; }
 bool clsBook::CallSuffixHasCountyInitial(const QString&, const QString&) { return false; }
 bool clsBook::PostNthTime(bool) { return false; }
-bool clsBook::PostListOfCountiesBook() { return false; }
-bool clsBook::PostYLOM() { return false; }
-bool clsBook::HasUSAPAPrefix(const QString&) { return false; }
-bool clsBook::PostUSAPAPrefix(const QString&) { return false; }
-void clsBook::PostOwnUSAPAPrefix(const QString&) {}
-bool clsBook::PostXmittedCounties(bool) { return false; }
-bool clsBook::PostXmittedCountiesMG() { return false; }
-bool clsBook::PostXmittedCountiesMP() { return false; }
-bool clsBook::PostXmittedCountiesMD(bool) { return false; }
-bool clsBook::PostXmittedCountiesDD(bool) { return false; }
 void clsBook::setAwardIdFromWindows(const QString&) {}
 
 void clsBook::RemoveUSAPAEntry()
