@@ -112,3 +112,22 @@ TEST(PreferenceSlot, BandsAreComparedTrimmedAndSeventyFiveFoldsOnlyWhenAsked)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FiveBandModeTest, TheTeamMatesSideUsesHisOwnBands)
+{
+    session().settings().setValue(QLatin1String(clsSettings::AppName), QStringLiteral("Preferences - W9TM"), QStringLiteral("Preference - Band 3"),
+                                  QStringLiteral("17"));
+    session().setTeamMateCall(QStringLiteral("W9TM"));
+    directory().own().setTeamMateCall(QStringLiteral("W9TM"));
+    session().userSettings().GetPreferences();
+    session().userSettings().setPreferenceBandN(3, QStringLiteral("20"));
+
+    EXPECT_EQ(FiveBandBooks::PreferenceBands(session()).value(2), QStringLiteral("20"));
+    session().setCurrentCall(QStringLiteral("W9TM"));
+    EXPECT_EQ(FiveBandBooks::PreferenceBands(session()),
+              (QStringList{QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("17"), QStringLiteral("40"), QStringLiteral("80")}));
+}
+
+} // namespace

@@ -220,3 +220,55 @@ TEST_F(XmittedTest, FiveHundredCompleteCountiesNeedNone)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(XmittedTest, MasterPlatinumBookNeverFromNoCountyOrBeforeItsFirstDay)
+{
+    useBooks({QStringLiteral("Xmitted Counties - MP")});
+    award(Ids::AliceCallId, AwardIds::MasterGold, QDate(2000, 1, 1));
+    award(Ids::BobCallId, AwardIds::MasterGold, QDate(2000, 1, 1));
+    mobileQso("CW", "12:00", QDate(2003, 2, 12));
+    mobileQso("CW", "12:00", QDate(2024, 3, 1), Ids::NoCounty);
+    EXPECT_TRUE(entries(QStringLiteral("Xmitted Counties - MP")).isEmpty());
+    const qint64 first = mobileQso("CW", "12:00", QDate(2003, 2, 13));
+    mobileQso("SSB", "12:00", QDate(2024, 3, 1));
+    const Entries expected{{Ids::IaOsceola, first}};
+    EXPECT_EQ(entries(QStringLiteral("Xmitted Counties - MP")), expected);
+    ASSERT_TRUE(rebuild.RecreateBook(QStringLiteral("Xmitted Counties - MP")));
+    EXPECT_EQ(entries(QStringLiteral("Xmitted Counties - MP")), expected);
+}
+
+TEST_F(XmittedTest, ThreeHolderEntriesTakeNothingMoreAndTheSameCallIsEnteredOnce)
+{
+    useBooks({QStringLiteral("Xmitted Counties - DD")});
+    award(Ids::AliceCallId, AwardIds::MobileDiamond, QDate(2016, 1, 1));
+    QList<qint64> ids;
+    for (int n = 1; n <= 3; ++n) {
+        const qint64 station = Ids::AliceCallId + 20 + n;
+        const QString call = QStringLiteral("K%1DD").arg(n);
+        addStation(int(station), call);
+        award(station, AwardIds::MobileDiamond, QDate(2016, 1, 1));
+        const QByteArray c = call.toLatin1();
+        Qso q;
+        q.call = c.constData();
+        q.callId = station;
+        q.operationMine = "M";
+        q.mine = Ids::IaOsceola;
+        ids << post(q);
+        // The same call again on the band is not entered a second time.
+        q.time = "12:30";
+        post(q);
+    }
+    award(Ids::BobCallId, AwardIds::MobileDiamond, QDate(2016, 1, 1));
+    Qso bob;
+    bob.operationMine = "M";
+    bob.mine = Ids::IaOsceola;
+    post(bob);
+    Entries expected;
+    for (qint64 id : ids)
+        expected << qMakePair(qint64(Ids::IaOsceola), id);
+    EXPECT_EQ(entries(QStringLiteral("Xmitted Counties - DD")), expected);
+}
+
+} // namespace
