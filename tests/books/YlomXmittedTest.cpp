@@ -4,6 +4,9 @@
 #include "core/AwardIds.h"
 #include "platform/Transaction.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace {
 
 class YlomTest : public RebuildTest
@@ -269,6 +272,28 @@ TEST_F(XmittedTest, ThreeHolderEntriesTakeNothingMoreAndTheSameCallIsEnteredOnce
     for (qint64 id : ids)
         expected << qMakePair(qint64(Ids::IaOsceola), id);
     EXPECT_EQ(entries(QStringLiteral("Xmitted Counties - DD")), expected);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(XmittedTest, TestModeTracesTheCountInsideTheDataFolder)
+{
+    useBooks({QStringLiteral("Xmitted Counties - DD")});
+    log().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Date], [Time], [Band], [Mode], "
+                              "[Operation - Mine], [Operation - His]) VALUES (1, 'W2DEF', ?, 2807, ?, '2024-03-01', '12:00', '40', 'CW', 'M', 'F')"),
+               {Ids::BobCallId, Ids::IaOsceola});
+    log().exec(QStringLiteral("INSERT INTO [Book - Xmitted Counties - DD] ([County ID], [QSO ID], [Mobile Diamond Holder]) VALUES (?, 1, 0)"), {Ids::IaOsceola});
+    session().setTestMode(true);
+    const XmittedCountyBooks::Counts counts = XmittedCountyBooks::CountXmittedCountiesDD(session());
+    EXPECT_EQ(counts.worked, 0);
+    EXPECT_EQ(counts.needed, 500);
+    QFile trace(QDir(session().dataFolder()).filePath(QStringLiteral("Xmitted Counties.txt")));
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(trace.readAll());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("1 County ID %1 ").arg(Ids::IaOsceola))) << text.toStdString();
+    EXPECT_EQ(text.count(QLatin1Char('\n')), 1);
 }
 
 } // namespace
