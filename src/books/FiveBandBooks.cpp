@@ -239,8 +239,10 @@ void BookRebuild::Recreate5Mode()
         "SELECT q.[QSO ID], q.[County ID], q.[County ID - Mine], q.[Mode], "
         "(upper(trim(q.[Operation - His])) = 'M' OR upper(trim(q.[Operation - Mine])) = 'M') FROM [QSO - Master] AS q "
         "WHERE q.[County ID] BETWEEN 1 AND 3999 OR q.[County ID - Mine] BETWEEN 1 AND 3999 ORDER BY q.[Date], q.[Time], q.[QSO ID]"));
+    // Modes upper-cased once: the passes below compare them many times.
     while (st.step())
-        rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toLongLong(), st.value(3).toString(), st.value(4).toLongLong() != 0});
+        rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toLongLong(), st.value(3).toString().trimmed().toUpper(),
+                     st.value(4).toLongLong() != 0});
     int hisCount = 0;
     for (const Row& r : rows)
         hisCount += (r.his >= 1 && r.his <= 3999) ? 1 : 0;
@@ -249,7 +251,7 @@ void BookRebuild::Recreate5Mode()
     QStringList modes;
     RecordSet modeRows = db().query(QStringLiteral("SELECT [Mode] FROM [Modes] ORDER BY [Mode] DESC"));
     for (modeRows.moveFirst(); !modeRows.eof(); modeRows.moveNext())
-        modes << modeRows.text(QStringLiteral("Mode")).trimmed();
+        modes << modeRows.text(QStringLiteral("Mode")).trimmed().toUpper();
     m_progress->setProgressMax(int(modes.size()));
     m_progress->setTaskCaption(QStringLiteral("Processing Mode:"));
 
@@ -271,29 +273,40 @@ void BookRebuild::Recreate5Mode()
         return true;
     };
 
+    // Per logged mode text, each county's first QSO (the rows are in date order): his counties,
+    // and my counties when either side was mobile.
+    QHash<QString, QMap<qint64, int>> firstHis;
+    QHash<QString, QMap<qint64, int>> firstMine;
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        if (r.his >= 1 && r.his <= 3999 && !firstHis[r.mode].contains(r.his))
+            firstHis[r.mode].insert(r.his, i);
+        if (r.eitherMobile && r.mine >= 1 && r.mine <= 3999 && !firstMine[r.mode].contains(r.mine))
+            firstMine[r.mode].insert(r.mine, i);
+    }
+
     for (int position = 0; position < modes.size(); ++position) {
         const QString& m = modes[position];
         if (m.isEmpty())
             continue;
         int count = 0;
-        QSet<qint64> seen;
-        // His county: QSOs whose mode holds the mode's text, the first per county.
-        for (const Row& r : rows) {
-            if (r.his < 1 || r.his > 3999 || !r.mode.contains(m, Qt::CaseInsensitive) || seen.contains(r.his))
+        // His county: the first QSO whose mode holds the mode's text.
+        QMap<qint64, int> first;
+        for (auto it = firstHis.cbegin(); it != firstHis.cend(); ++it) {
+            if (!it.key().contains(m))
                 continue;
-            seen.insert(r.his);
-            count += post(r.his, r, m) ? 1 : 0;
+            for (auto c = it->cbegin(); c != it->cend(); ++c) {
+                auto at = first.find(c.key());
+                if (at == first.end() || c.value() < *at)
+                    first.insert(c.key(), c.value());
+            }
         }
-        // My county when either side was mobile: QSOs in the mode itself.
-        seen.clear();
-        for (const Row& r : rows) {
-            if (count >= 3077)
-                break;
-            if (!r.eitherMobile || r.mine < 1 || r.mine > 3999 || r.mode.trimmed().compare(m, Qt::CaseInsensitive) != 0 || seen.contains(r.mine))
-                continue;
-            seen.insert(r.mine);
-            count += post(r.mine, r, m) ? 1 : 0;
-        }
+        for (auto c = first.cbegin(); c != first.cend(); ++c)
+            count += post(c.key(), rows[c.value()], m) ? 1 : 0;
+        // My county: the first QSO in the mode itself.
+        const QMap<qint64, int> mine = firstMine.value(m);
+        for (auto c = mine.cbegin(); c != mine.cend() && count < 3077; ++c)
+            count += post(c.key(), rows[c.value()], m) ? 1 : 0;
         m_progress->setTask(m);
         m_progress->setProgressValue(position + 1);
         m_progress->setCount(QString::number(count));

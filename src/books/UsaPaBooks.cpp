@@ -13,6 +13,9 @@
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace {
 
 const QString Combined = QStringLiteral("Book - USA-PA");
@@ -84,27 +87,64 @@ void PostSlot(SqliteDatabase& log, const QString& letter, qint64 county, qint64 
         lines(QStringLiteral("Book - USA-PA - Prefix     ") + PrefixLetter(letter));
 }
 
+Outcome Decide(const std::optional<QString>& aCall, const QString& call, const QString& prefix, const std::function<bool(const QString&)>& holds)
+{
+    if (!aCall)
+        return Outcome::TakeA;
+    const QString p = prefix.trimmed().toUpper();
+    const QString aP = firstLetter(*aCall);
+    QString other;
+    if (isStandard(p))
+        other = isStandard(aP) ? aP : p;
+    else
+        other = aP;
+    auto otherHolds = [&] { return isStandard(other) && holds(other); };
+
+    if (!isStandard(p)) {
+        if (!isStandard(aP) || aP == QLatin1String("A") || otherHolds())
+            return Outcome::NotUsed;
+        return Outcome::MoveAndReplace;
+    }
+    if (p == QLatin1String("A")) {
+        if (aP == QLatin1String("A"))
+            return Outcome::NotUsed;
+        if (isStandard(aP))
+            return otherHolds() ? Outcome::ReplaceA : Outcome::MoveAndReplace;
+        return Outcome::ReplaceA;
+    }
+    // P is K, N or W.
+    if (!isStandard(aP) || aP == QLatin1String("A") || otherHolds())
+        return Outcome::NotUsed;
+    if (call.trimmed().compare(aCall->trimmed(), Qt::CaseInsensitive) == 0)
+        return Outcome::Used;
+    return p != aP ? Outcome::MoveAndReplace : Outcome::NotUsed;
+}
+
 bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, const Lines& lines, bool* wrote)
 {
     if (wrote)
         *wrote = false;
-    const QString p = prefix.trimmed().toUpper();
     RecordSet a = log.query(QStringLiteral("SELECT a.[QSO ID], q.[Call] FROM [Book - USA-PA - A] AS a LEFT JOIN [QSO - Master] AS q ON q.[QSO ID] = a.[QSO ID] "
                                            "WHERE a.[County ID] = ? ORDER BY a.rowid LIMIT 1"),
                             {offer.hisCounty});
-
-    auto replaceA = [&] {
-        if (wrote)
-            *wrote = true;
-        log.exec(QStringLiteral("UPDATE [Book - USA-PA - A] SET [QSO ID] = ? WHERE [County ID] = ?"), {offer.qsoId, offer.rowCounty});
-        PostSlot(log, QStringLiteral("A"), offer.hisCounty, offer.qsoId, lines);
+    std::optional<QString> aCall;
+    qint64 aQso = 0;
+    if (a.recordCount() > 0) {
+        a.moveFirst();
+        aQso = a.number(QStringLiteral("QSO ID"));
+        // A self-credit entry (a negated QSO ID) has no worked call to move: it stays.
+        if (aQso <= 0 || a.value(1).isNull())
+            return false;
+        aCall = a.text(QStringLiteral("Call")).trimmed();
+    }
+    const Outcome outcome = Decide(aCall, offer.call, prefix, [&](const QString& letter) { return holdsCounty(log, letter, offer.hisCounty); });
+    switch (outcome) {
+    case Outcome::NotUsed:
+        return false;
+    case Outcome::Used:
         return true;
-    };
-
-    if (a.recordCount() == 0) {
-        // Take A: the QSO leaves the other prefix books and their slots.
-        if (wrote)
-            *wrote = true;
+    case Outcome::TakeA:
+        // The QSO leaves the other prefix books and their slots.
         log.exec(QStringLiteral("INSERT INTO [Book - USA-PA - A] ([QSO ID], [County ID]) VALUES (?, ?)"), {offer.qsoId, offer.rowCounty});
         PostSlot(log, QStringLiteral("A"), offer.hisCounty, offer.qsoId, lines);
         for (const QString& letter : {QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")}) {
@@ -115,53 +155,25 @@ bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, con
         }
         if (log.tableExists(Combined))
             deleteEmptyRows(log);
-        return true;
-    }
-    a.moveFirst();
-    // A self-credit entry (a negated QSO ID) has no worked call to move: it stays.
-    const qint64 aQso = a.number(QStringLiteral("QSO ID"));
-    if (aQso <= 0 || a.value(1).isNull())
-        return false;
-    const QString aCall = a.text(QStringLiteral("Call")).trimmed();
-    const QString aP = firstLetter(aCall);
-
-    QString other;
-    if (isStandard(p))
-        other = isStandard(aP) ? aP : p;
-    else
-        other = aP;
-    const bool otherHolds = isStandard(other) && holdsCounty(log, other, offer.hisCounty);
-
-    auto moveAndReplace = [&] {
+        break;
+    case Outcome::MoveAndReplace: {
+        const QString aP = firstLetter(*aCall);
         if (!holdsCounty(log, aP, offer.hisCounty) && log.tableExists(PrefixTable(aP))) {
             log.exec(QStringLiteral("INSERT INTO %1 ([QSO ID], [County ID]) VALUES (?, ?)").arg(quoted(aP)), {aQso, offer.rowCounty});
             if (lines)
-                lines(QStringLiteral("     Moved: ") + aCall + QStringLiteral(" To Book - USA-PA - ") + aP);
+                lines(QStringLiteral("     Moved: ") + *aCall + QStringLiteral(" To Book - USA-PA - ") + aP);
             PostSlot(log, aP, offer.hisCounty, aQso, lines);
         }
-        return replaceA();
-    };
-
-    if (!isStandard(p)) {
-        if (!isStandard(aP) || otherHolds || aP == QLatin1String("A"))
-            return false;
-        return moveAndReplace();
+        [[fallthrough]];
     }
-    if (p == QLatin1String("A")) {
-        if (aP == QLatin1String("A"))
-            return false;
-        if (isStandard(aP))
-            return otherHolds ? replaceA() : moveAndReplace();
-        return replaceA();
+    case Outcome::ReplaceA:
+        log.exec(QStringLiteral("UPDATE [Book - USA-PA - A] SET [QSO ID] = ? WHERE [County ID] = ?"), {offer.qsoId, offer.rowCounty});
+        PostSlot(log, QStringLiteral("A"), offer.hisCounty, offer.qsoId, lines);
+        break;
     }
-    // P is K, N or W.
-    if (!isStandard(aP) || aP == QLatin1String("A") || otherHolds)
-        return false;
-    if (offer.call.trimmed().compare(aCall, Qt::CaseInsensitive) == 0)
-        return true;
-    if (p != aP)
-        return moveAndReplace();
-    return false;
+    if (wrote)
+        *wrote = true;
+    return true;
 }
 
 void RefreshSlot(SqliteDatabase& log, const QString& letter)
@@ -295,8 +307,38 @@ void BookRebuild::RecreateUSAPAPrefix(const QString& letter)
     m_progress->setProgressMin(0);
     m_progress->setProgressMax(int(rows.size()));
 
-    const QString table = UsaPaBooks::PrefixTable(l);
-    const QString quotedTable = SchemaNames::QuoteTableName(table);
+    // The four prefix books in memory: the A arbitration may move entries between them.
+    struct AEntry
+    {
+        qint64 qsoId;
+        std::optional<QString> call; // none for a self-credit entry, which stays
+    };
+    const QStringList letters{QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")};
+    QSet<QString> present;
+    QHash<qint64, AEntry> aBook;
+    QHash<QString, QHash<qint64, qint64>> others;
+    for (const QString& letterOf : letters) {
+        if (!log.tableExists(UsaPaBooks::PrefixTable(letterOf)))
+            continue;
+        present.insert(letterOf);
+        RecordSet rs = log.query(QStringLiteral("SELECT p.[County ID], p.[QSO ID], q.[Call] FROM %1 AS p LEFT JOIN [QSO - Master] AS q ON q.[QSO ID] = p.[QSO ID] "
+                                                "ORDER BY p.rowid")
+                                     .arg(quoted(letterOf)));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const qint64 county = rs.number(QStringLiteral("County ID"));
+            const qint64 id = rs.number(QStringLiteral("QSO ID"));
+            if (letterOf == QLatin1String("A")) {
+                if (!aBook.contains(county))
+                    aBook.insert(county, {id, id > 0 && !rs.value(2).isNull() ? std::optional<QString>(rs.text(QStringLiteral("Call")).trimmed()) : std::nullopt});
+            } else if (!others[letterOf].contains(county)) {
+                others[letterOf].insert(county, id);
+            }
+        }
+    }
+    auto holds = [&](const QString& letterOf, qint64 county) {
+        return letterOf == QLatin1String("A") ? aBook.contains(county) : others.value(letterOf).contains(county);
+    };
+
     QString lastCall;
     qint64 lastCounty = -1;
     for (int i = 0; i < rows.size(); ++i) {
@@ -306,20 +348,54 @@ void BookRebuild::RecreateUSAPAPrefix(const QString& letter)
             lastCall = r.call;
             const QString p = firstLetter(r.call);
             bool used = false;
-            bool wrote = false;
-            if (r.call.contains(QLatin1Char('X'), Qt::CaseInsensitive) || l == QLatin1String("A") || !isStandard(p))
-                used = UsaPaBooks::UsedInA(log, {r.qsoId, r.call, r.county, r.county}, p, {}, &wrote);
-            if (wrote && l == QLatin1String("A"))
+            if (r.call.contains(QLatin1Char('X'), Qt::CaseInsensitive) || l == QLatin1String("A") || !isStandard(p)) {
+                const auto a = aBook.constFind(r.county);
+                const bool fixed = a != aBook.constEnd() && !a->call;
+                const UsaPaBooks::Outcome outcome =
+                    fixed ? UsaPaBooks::Outcome::NotUsed
+                          : UsaPaBooks::Decide(a != aBook.constEnd() ? a->call : std::nullopt, r.call, p, [&](const QString& x) { return holds(x, r.county); });
+                used = outcome != UsaPaBooks::Outcome::NotUsed;
+                if (outcome == UsaPaBooks::Outcome::TakeA) {
+                    for (const QString& x : {QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")}) {
+                        if (others.value(x).value(r.county) == r.qsoId)
+                            others[x].remove(r.county);
+                    }
+                } else if (outcome == UsaPaBooks::Outcome::MoveAndReplace) {
+                    const QString aP = firstLetter(*a->call);
+                    if (present.contains(aP) && !holds(aP, r.county))
+                        others[aP].insert(r.county, a->qsoId);
+                }
+                if (outcome == UsaPaBooks::Outcome::TakeA || outcome == UsaPaBooks::Outcome::ReplaceA || outcome == UsaPaBooks::Outcome::MoveAndReplace) {
+                    aBook.insert(r.county, {r.qsoId, r.call});
+                    if (l == QLatin1String("A"))
+                        m_progress->setCount(QString::number(++m_created));
+                }
+            }
+            if (!used && isStandard(p) && !holds(l, r.county)) {
+                if (l == QLatin1String("A"))
+                    aBook.insert(r.county, {r.qsoId, r.call});
+                else
+                    others[l].insert(r.county, r.qsoId);
                 m_progress->setCount(QString::number(++m_created));
-            if (!used && isStandard(p)) {
-                log.exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID]) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE [County ID] = ?)")
-                             .arg(quotedTable),
-                         {r.county, r.qsoId, r.county});
-                if (log.changes() > 0)
-                    m_progress->setCount(QString::number(++m_created));
             }
         }
         step(i + 1, int(rows.size()));
+    }
+
+    // The four books as the walk left them.
+    for (const QString& letterOf : letters) {
+        if (!present.contains(letterOf))
+            continue;
+        log.exec(QStringLiteral("DELETE FROM %1").arg(quoted(letterOf)));
+        SqliteStatement insert = log.prepare(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID]) VALUES (?, ?)").arg(quoted(letterOf)));
+        if (letterOf == QLatin1String("A")) {
+            for (auto it = aBook.cbegin(); it != aBook.cend(); ++it)
+                insert.execute({it.key(), it->qsoId});
+        } else {
+            const QHash<qint64, qint64> book = others.value(letterOf);
+            for (auto it = book.cbegin(); it != book.cend(); ++it)
+                insert.execute({it.key(), it.value()});
+        }
     }
     if (rows.isEmpty())
         return;
@@ -338,7 +414,7 @@ void BookRebuild::RecreateUSAPAPrefix(const QString& letter)
                                 "ORDER BY q.[Date], q.[Time], q.[QSO ID]) AS n FROM [QSO - Master] AS q "
                                 "WHERE q.[County ID - Mine] BETWEEN 1 AND 4000 AND upper(trim(q.[Operation - Mine])) IN ('M', 'P') "
                                 "AND substr(q.[Date], 1, 10) > '2017-02-15' AND q.[County ID - Mine] NOT IN (SELECT [County ID] FROM %1)) WHERE n = 1")
-                     .arg(quotedTable));
+                     .arg(quoted(l)));
         m_created += log.changes();
         m_progress->setCount(QString::number(m_created));
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <optional>
 
 class SqliteDatabase;
 
@@ -26,6 +27,12 @@ struct Offer
 
 // A note for the saved-QSO list; may be empty.
 using Lines = std::function<void(const QString&)>;
+
+// What the A arbitration does with an offered call.
+enum class Outcome { TakeA, ReplaceA, MoveAndReplace, Used, NotUsed };
+// Decides by the call of the county's A entry (none: nullopt), the offered call and its prefix,
+// and whether a prefix book holds the county.
+Outcome Decide(const std::optional<QString>& aCall, const QString& call, const QString& prefix, const std::function<bool(const QString&)>& holds);
 
 // Writes the value into the combined book's slot of the letter for the county (update or
 // insert). Nothing when the log has no combined book.

@@ -10,6 +10,7 @@
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -34,34 +35,30 @@ std::optional<int> MinuteOfDay(const QString& time)
     return h * 60 + m;
 }
 
-std::optional<Pair> FindPair(SqliteDatabase& log, const QDate& date, const QString& band, const QString& mode, qint64 county)
+std::optional<Pair> FirstPair(QList<Logged> qsos)
 {
-    struct Row
-    {
-        qint64 qsoId;
-        QString call;
-        int minute;
-        bool yl;
-    };
-    RecordSet rs = log.query(QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], y.[Call ID] IS NOT NULL AS [YL] FROM [QSO - Master] AS q "
-                                            "LEFT JOIN (SELECT DISTINCT [Call ID] FROM [YLs]) AS y ON y.[Call ID] = q.[Call ID] "
-                                            "WHERE substr(q.[Date], 1, 10) = ? AND upper(trim(q.[Operation - His])) = 'M' AND q.[Band] = ? COLLATE NOCASE "
-                                            "AND q.[Mode] = ? COLLATE NOCASE AND q.[County ID] = ?"),
-                             {date.toString(Qt::ISODate), band, mode, county});
-    QList<Row> rows;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const std::optional<int> minute = MinuteOfDay(rs.text(QStringLiteral("Time")));
-        if (minute)
-            rows.append({rs.number(QStringLiteral("QSO ID")), rs.text(QStringLiteral("Call")).trimmed(), *minute, rs.number(QStringLiteral("YL")) != 0});
-    }
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.minute < b.minute || (a.minute == b.minute && a.qsoId < b.qsoId); });
-    for (qsizetype i = 1; i < rows.size(); ++i) {
-        const Row& previous = rows[i - 1];
-        const Row& row = rows[i];
+    std::stable_sort(qsos.begin(), qsos.end(), [](const Logged& a, const Logged& b) { return a.minute < b.minute || (a.minute == b.minute && a.qsoId < b.qsoId); });
+    for (qsizetype i = 1; i < qsos.size(); ++i) {
+        const Logged& previous = qsos[i - 1];
+        const Logged& row = qsos[i];
         if (row.minute - previous.minute < 11 && previous.yl != row.yl)
             return Pair{previous.qsoId, row.qsoId, previous.call + QLatin1Char('/') + row.call};
     }
     return std::nullopt;
+}
+
+std::optional<Pair> FindPair(SqliteDatabase& log, const QDate& date, const QString& band, const QString& mode, qint64 county)
+{
+    RecordSet rs = log.query(QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], q.[Call ID] IN (SELECT [Call ID] FROM [YLs]) AS [YL] FROM [QSO - Master] AS q "
+                                            "WHERE substr(q.[Date], 1, 10) = ? AND upper(trim(q.[Operation - His])) = 'M' AND q.[Band] = ? COLLATE NOCASE "
+                                            "AND q.[Mode] = ? COLLATE NOCASE AND q.[County ID] = ?"),
+                             {date.toString(Qt::ISODate), band, mode, county});
+    QList<Logged> qsos;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (const std::optional<int> minute = MinuteOfDay(rs.text(QStringLiteral("Time"))))
+            qsos.append({rs.number(QStringLiteral("QSO ID")), rs.text(QStringLiteral("Call")).trimmed(), *minute, rs.number(QStringLiteral("YL")) != 0});
+    }
+    return FirstPair(qsos);
 }
 
 bool EnterPair(SqliteDatabase& log, qint64 county, const Pair& pair)
@@ -129,6 +126,21 @@ bool clsBook::PostListOfCountiesBook()
 void BookRebuild::RecreateYLOM()
 {
     GenericBookClearAll();
+    // Every QSO with a mobile in a county, read once and grouped by county, date, band and mode.
+    auto keyOf = [](qint64 county, const QString& date, const QString& band, const QString& mode) {
+        return QString::number(county) + QLatin1Char('|') + date + QLatin1Char('|') + band.toUpper() + QLatin1Char('|') + mode.toUpper();
+    };
+    QHash<QString, QList<YlomBooks::Logged>> groups;
+    SqliteStatement all = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], q.[Call ID] IN (SELECT [Call ID] FROM [YLs]), q.[County ID], "
+                                                      "substr(q.[Date], 1, 10), q.[Band], q.[Mode] FROM [QSO - Master] AS q "
+                                                      "WHERE upper(trim(q.[Operation - His])) = 'M' AND q.[County ID] > 0 AND q.[County ID] < 4000"));
+    while (all.step()) {
+        if (const std::optional<int> minute = YlomBooks::MinuteOfDay(all.value(2).toString()))
+            groups[keyOf(all.value(4).toLongLong(), all.value(5).toString(), all.value(6).toString(), all.value(7).toString())].append(
+                {all.value(0).toLongLong(), all.value(1).toString().trimmed(), *minute, all.value(3).toLongLong() != 0});
+    }
+
+    // The YL QSOs the book's filter lets through, county by county.
     const SqlCondition filter = bookFilter();
     SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[County ID], substr(q.[Date], 1, 10), q.[Band], q.[Mode] FROM [QSO - Master] AS q "
                                                      "WHERE q.[Call ID] IN (SELECT [Call ID] FROM [YLs]) AND q.[County ID] > 0 AND ")
@@ -136,37 +148,27 @@ void BookRebuild::RecreateYLOM()
                                       + QStringLiteral("q.[County ID] < 4000 AND upper(trim(q.[Operation - His])) = 'M' "
                                                        "ORDER BY q.[County ID], q.[Date], q.[Time], q.[QSO ID]"));
     st.bindAll(filter.values);
-    struct Row
-    {
-        qint64 county;
-        QDate date;
-        QString band;
-        QString mode;
-    };
-    QList<Row> rows;
+    QList<QPair<qint64, QString>> yls;
     while (st.step())
-        rows.append({st.value(0).toLongLong(), QDate::fromString(st.value(1).toString(), Qt::ISODate), st.value(2).toString(), st.value(3).toString()});
-    m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
+        yls.append({st.value(0).toLongLong(), keyOf(st.value(0).toLongLong(), st.value(1).toString(), st.value(2).toString(), st.value(3).toString())});
+    m_log->addLine(QStringLiteral("Total Records: ") + QString::number(yls.size()));
     m_progress->setProgressMin(0);
-    m_progress->setProgressMax(int(rows.size()));
+    m_progress->setProgressMax(int(yls.size()));
 
-    // Each YL QSO of a county is tried until one gives a pair; a date, band and mode already
-    // tried gives the same answer again.
+    // Each YL QSO of a county is tried until one gives a pair.
     QSet<qint64> entered;
     QSet<QString> tried;
-    for (int i = 0; i < rows.size(); ++i) {
-        const Row& r = rows[i];
-        const QString key = QString::number(r.county) + QLatin1Char('|') + r.date.toString(Qt::ISODate) + QLatin1Char('|') + r.band.toUpper()
-                            + QLatin1Char('|') + r.mode.toUpper();
-        if (!entered.contains(r.county) && !tried.contains(key)) {
+    for (int i = 0; i < yls.size(); ++i) {
+        const auto& [county, key] = yls[i];
+        if (!entered.contains(county) && !tried.contains(key)) {
             tried.insert(key);
-            if (const std::optional<YlomBooks::Pair> pair = YlomBooks::FindPair(db(), r.date, r.band, r.mode, r.county)) {
-                if (YlomBooks::EnterPair(db(), r.county, *pair))
+            if (const std::optional<YlomBooks::Pair> pair = YlomBooks::FirstPair(groups.value(key))) {
+                if (YlomBooks::EnterPair(db(), county, *pair))
                     m_progress->setCount(QString::number(++m_created));
-                entered.insert(r.county);
+                entered.insert(county);
             }
         }
-        step(i + 1, int(rows.size()));
+        step(i + 1, int(yls.size()));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -18,6 +19,17 @@ struct Pair
     qint64 second = 0;
     QString text;     // earlier call "/" later call
 };
+
+// A QSO with a mobile, as the pair rule reads it.
+struct Logged
+{
+    qint64 qsoId = 0;
+    QString call;
+    int minute = 0; // of the day
+    bool yl = false;
+};
+// The first pair among the QSOs of one county, date, band and mode (in any order).
+std::optional<Pair> FirstPair(QList<Logged> qsos);
 
 // The first pair of neighbouring QSOs (in time order) with mobiles in the county on the date,
 // band (as stored) and mode, one with a YL and one not, at most 10 minutes apart.
