@@ -76,9 +76,9 @@ bool clsBook::PostXmittedCounties(bool show)
     const qint64 mine = q.CountyIDMine();
     // One entry per county, date, band and mode.
     const bool held = db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] AS q INNER JOIN [Book - Xmitted Counties] AS b ON b.[QSO ID] = q.[QSO ID] "
-                                                 "WHERE q.[County ID - Mine] = ? AND q.[Mode] = ? COLLATE NOCASE AND q.[Band] = ? COLLATE NOCASE "
-                                                 "AND substr(q.[Date], 1, 10) = ?"),
-                                  {mine, q.Mode(), q.storedBand(), day(q.LogDate())})
+                                                 "WHERE q.[Date] >= ? AND q.[Date] < ? AND q.[County ID - Mine] = ? AND q.[Mode] = ? COLLATE NOCASE "
+                                                 "AND q.[Band] = ? COLLATE NOCASE"),
+                                  {day(q.LogDate()), day(q.LogDate().addDays(1)), mine, q.Mode(), q.storedBand()})
                           .toLongLong()
                       > 0;
     if (held || db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - Xmitted Counties] WHERE [QSO ID] = ?"), {q.QSOID()}).toLongLong() > 0)
@@ -100,7 +100,7 @@ bool clsBook::PostXmittedCountiesMG()
     m_countyId = mine;
     m_credited = false;
     RecordSet dates = db().query(QStringLiteral("SELECT substr(q.[Date], 1, 10) AS [Day] FROM [Book - Xmitted Counties - MG] AS b "
-                                                "INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = b.[QSO ID] WHERE q.[County ID - Mine] = ?"),
+                                                "INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = b.[QSO ID] WHERE b.[County ID] = ?"),
                                  {mine});
     if (dates.recordCount() >= MasterGoldEntriesPerCounty)
         return false;
@@ -145,7 +145,7 @@ bool postHolder(SqliteDatabase& log, clsQSO& q, const HolderBook& book, HoldsTes
     const QString table = SchemaNames::QuoteTableName(book.table);
     const QString flag = SchemaNames::QuoteColumnName(book.flag);
     RecordSet rs = log.query(QStringLiteral("SELECT q.[Call], b.[QSO ID], b.%1 AS [Holder] FROM %2 AS b INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = b.[QSO ID] "
-                                            "WHERE q.[County ID - Mine] = ? AND q.[Band] = ? COLLATE NOCASE ORDER BY coalesce(b.%1, 0) DESC, b.[QSO ID]")
+                                            "WHERE b.[County ID] = ? AND q.[Band] = ? COLLATE NOCASE ORDER BY coalesce(b.%1, 0) DESC, b.[QSO ID]")
                                  .arg(flag, table),
                              {q.CountyIDMine(), q.storedBand()});
     if (rs.recordCount() >= HolderEntriesPerBand) {

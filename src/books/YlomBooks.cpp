@@ -50,9 +50,9 @@ std::optional<Pair> FirstPair(QList<Logged> qsos)
 std::optional<Pair> FindPair(SqliteDatabase& log, const QDate& date, const QString& band, const QString& mode, qint64 county)
 {
     RecordSet rs = log.query(QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], q.[Call ID] IN (SELECT [Call ID] FROM [YLs]) AS [YL] FROM [QSO - Master] AS q "
-                                            "WHERE substr(q.[Date], 1, 10) = ? AND upper(trim(q.[Operation - His])) = 'M' AND q.[Band] = ? COLLATE NOCASE "
+                                            "WHERE q.[Date] >= ? AND q.[Date] < ? AND upper(trim(q.[Operation - His])) = 'M' AND q.[Band] = ? COLLATE NOCASE "
                                             "AND q.[Mode] = ? COLLATE NOCASE AND q.[County ID] = ?"),
-                             {date.toString(Qt::ISODate), band, mode, county});
+                             {date.toString(Qt::ISODate), date.addDays(1).toString(Qt::ISODate), band, mode, county});
     QList<Logged> qsos;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         if (const std::optional<int> minute = MinuteOfDay(rs.text(QStringLiteral("Time"))))
