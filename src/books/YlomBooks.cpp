@@ -96,6 +96,9 @@ bool clsBook::PostYLOM()
     const qint64 county = q.CountyIDHis();
     if (county < 1 || county > 4000)
         return false;
+    // A county keeps its first pair: no need to read the day's QSOs again.
+    if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - YL/OM] WHERE [County ID] = ?"), {county}).toLongLong() > 0)
+        return false;
     const std::optional<YlomBooks::Pair> pair = YlomBooks::FindPair(db(), q.LogDate(), q.storedBand(), q.Mode(), county);
     if (!pair || !YlomBooks::EnterPair(db(), county, *pair))
         return false;
