@@ -112,6 +112,18 @@ BENCHMARK_CAPTURE(BM_RebuildOneBook, band_40m, QStringLiteral(" 40 Meters"))->Un
 BENCHMARK_CAPTURE(BM_RebuildOneBook, call_combo_1x3, QStringLiteral("Call Combo - 1x3"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK_CAPTURE(BM_RebuildOneBook, master_gold, QStringLiteral("Master Gold"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK_CAPTURE(BM_RebuildOneBook, master_platinum, QStringLiteral("Master Platinum"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_RebuildOneBook, five_band, QStringLiteral("5 Band"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_RebuildOneBook, five_mode, QStringLiteral("5 Mode"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_RebuildOneBook, usa_pa_a, QStringLiteral("USA-PA - A"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_RebuildOneBook, usa_pa_k, QStringLiteral("USA-PA - K"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_RebuildOneBook, usa_pa, QStringLiteral("USA-PA"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_RebuildOneBook, yl_om, QStringLiteral("YL/OM"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_RebuildOneBook, native_american, QStringLiteral("Native American Counties"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_RebuildOneBook, xmitted, QStringLiteral("Xmitted Counties"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_RebuildOneBook, xmitted_mg, QStringLiteral("Xmitted Counties - MG"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_RebuildOneBook, xmitted_mp, QStringLiteral("Xmitted Counties - MP"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_RebuildOneBook, xmitted_md, QStringLiteral("Xmitted Counties - MD"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_RebuildOneBook, xmitted_dd, QStringLiteral("Xmitted Counties - DD"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_RebuildOneBook, polaris, QStringLiteral("(Wkd 1 Star) - Polaris"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK_CAPTURE(BM_RebuildOneBook, usa_ca, QStringLiteral("USA - CA"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK_CAPTURE(BM_RebuildOneBook, bingo, QStringLiteral("BINGO"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

@@ -374,6 +374,37 @@ bool BookRebuild::dispatch()
     case Rule::BingoNatural:
         RecreateBingoNatural();
         break;
+    case Rule::FiveBand:
+        Recreate5Band();
+        break;
+    case Rule::FiveMode:
+        Recreate5Mode();
+        break;
+    case Rule::UsaPaPrefix:
+        RecreateUSAPAPrefix(m_book->detail);
+        break;
+    case Rule::UsaPa:
+        RecreateUSAPA();
+        break;
+    case Rule::YLOM:
+        RecreateYLOM();
+        break;
+    case Rule::CountyList:
+        RecreateListOfCountiesBook();
+        break;
+    case Rule::Xmitted:
+        RecreateXmittedCounties();
+        break;
+    case Rule::XmittedMG:
+        RecreateXmittedCountiesMG();
+        break;
+    case Rule::XmittedMP:
+        RecreateXmittedCountiesMP();
+        break;
+    case Rule::XmittedMD:
+    case Rule::XmittedDD:
+        recreateXmittedHolders(m_book->rule == Rule::XmittedDD);
+        break;
     default:
         // The other kinds are rebuilt by rules of their own, not built yet: listed, not emptied.
         return false;
@@ -405,14 +436,7 @@ QDateTime BookRebuild::GetQSODateTime(qint64 qsoId, const QDate& date)
 
 QList<BookRebuild::LoggedQso> BookRebuild::select(const Selection& selection)
 {
-    clsFilter filter;
-    if (const clsFilter* kept = AwardBookState::of(m_session).filters().find(m_bookName)) {
-        filter = *kept;
-    } else {
-        filter.setBook(m_bookName);
-        filter.GetFilterSettings(m_session);
-    }
-    const SqlCondition condition = BookFilterRules::Condition(filter.Band().trimmed(), filter.Mode());
+    const SqlCondition condition = bookFilter();
     QString where = condition.sql;
     if (!where.isEmpty() && selection.filterSparesNoCounty)
         where = QStringLiteral("((") + where + QStringLiteral("1) OR q.[County ID] IN (0, 9999)) AND ");

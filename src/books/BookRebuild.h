@@ -18,6 +18,7 @@ class ProgressReporter;
 class Session;
 class SqliteDatabase;
 class colGenericBook;
+struct SqlCondition;
 
 // Rebuilds award books from the whole log: the books chosen on the Tools screen
 // (RecreateBookAll), one book by name (RecreateBook), each by its own rule. Every book is rebuilt
@@ -163,6 +164,20 @@ private:
     void RecreateBingoNatural();
     // Writes the rows of a multi-slot book: County ID and its slots, Null when 0.
     void storeSlots(const QMap<qint64, QList<qint64>>& rows);
+    // The book's band and mode filter as a condition on [QSO - Master] AS q.
+    SqlCondition bookFilter();
+    // 5 Band, 5 Mode, USA-PA, YL/OM, county-list and transmitted-county rules.
+    void Recreate5Band();
+    void Recreate5Mode();
+    void RecreateUSAPAPrefix(const QString& letter);
+    void RefreshUSAPASlot(const QString& letter);
+    void RecreateUSAPA();
+    void RecreateYLOM();
+    void RecreateListOfCountiesBook();
+    void RecreateXmittedCounties();
+    void RecreateXmittedCountiesMG();
+    void RecreateXmittedCountiesMP();
+    void recreateXmittedHolders(bool diamond);
 
     Session& m_session;
     NullProgressReporter m_silent;

@@ -94,6 +94,10 @@ public:
     // "Posted:" + table lines of the QSO being posted.
     QString PostedContext() const { return m_postedContext; }
 
+    // The A arbitration of the USA-PA prefix books for the current QSO under the call and its
+    // first letter: true when the A book took (or keeps back) the QSO, so nothing more is posted.
+    bool UsedInA(const QString& call, const QString& prefix);
+
 private:
     clsQSO& qso();
     SqliteDatabase& db();
@@ -146,6 +150,8 @@ private:
     bool PostUSAPAPrefix(const QString& letter);
     void PostOwnUSAPAPrefix(const QString& letter);
     void RemoveUSAPAEntry();
+    // Writes a QSO (the current one when 0) into the combined USA-PA book's slot of the letter.
+    void PostUSAPASlot(const QString& letter, bool selfCredit, qint64 qsoId = 0);
     void UpdatePolarisGeminiOpen(const QString& book);
     bool PostXmittedCounties(bool show);
     bool PostXmittedCountiesMG();

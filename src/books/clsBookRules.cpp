@@ -10,18 +10,6 @@
 // award-chain and transmitted-county books. Those not built yet are visited by posting and
 // removal but credit nothing.
 
-bool clsBook::Post5Band(int) { return false; }
-bool clsBook::Post5Mode(qint64, qint64, const QString&) { return false; }
-bool clsBook::PostListOfCountiesBook() { return false; }
-bool clsBook::PostYLOM() { return false; }
-bool clsBook::HasUSAPAPrefix(const QString&) { return false; }
-bool clsBook::PostUSAPAPrefix(const QString&) { return false; }
-void clsBook::PostOwnUSAPAPrefix(const QString&) {}
-bool clsBook::PostXmittedCounties(bool) { return false; }
-bool clsBook::PostXmittedCountiesMG() { return false; }
-bool clsBook::PostXmittedCountiesMP() { return false; }
-bool clsBook::PostXmittedCountiesMD(bool) { return false; }
-bool clsBook::PostXmittedCountiesDD(bool) { return false; }
 
 void clsBook::RemoveUSAPAEntry()
 {

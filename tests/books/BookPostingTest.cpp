@@ -131,12 +131,14 @@ TEST_F(BookPostingTest, OneCountyThreeBooksOneHeaderAndASecondPostingChangesNoth
     EXPECT_TRUE(first[2].startsWith(QStringLiteral("K1ABC QSO With W2DEF On "))) << first[2].toStdString();
     EXPECT_TRUE(first[2].endsWith(QStringLiteral(" At 12:00"))) << first[2].toStdString();
     EXPECT_EQ(countLines(QStringLiteral("His County: ")), 1);
-    // The three books of the list, and the three BINGO books: the F of W2DEF is Fairfax's initial
-    // and W2DEF holds BINGO.
-    EXPECT_EQ(countLines(QStringLiteral("     Posted: W2DEF to Book - ")), 6);
+    // The three books of the list, the three BINGO books (the F of W2DEF is Fairfax's initial and
+    // W2DEF holds BINGO) and USA-PA - W for a W call.
+    EXPECT_EQ(countLines(QStringLiteral("     Posted: W2DEF to Book - ")), 7);
     EXPECT_TRUE(first.contains(QStringLiteral("     Posted: W2DEF to Book -  40 Meters")));
     EXPECT_TRUE(first.contains(QStringLiteral("     Posted: W2DEF to Book - BINGO - Cinco - 1 Credit(s) - (Total: 1 Credits)")));
-    EXPECT_EQ(QSet<QString>(needs.removed.begin(), needs.removed.end()).size(), 6);
+    EXPECT_TRUE(first.contains(QStringLiteral("     Posted: W2DEF to Book - USA-PA - W")));
+    // 5 Mode removes its need too, with a line of its own.
+    EXPECT_EQ(QSet<QString>(needs.removed.begin(), needs.removed.end()).size(), 8);
     EXPECT_TRUE(needs.removed.contains(QStringLiteral("40 Meters/K1ABC/%1").arg(Ids::VaFairfax)));
 
     // Posted again: the entries stay those of the first posting, nothing is credited or removed.
@@ -173,7 +175,7 @@ TEST_F(BookPostingTest, SelfCreditStartsTheDayAfterTheCutOver)
         const QStringList l = lines();
         qsizetype my = -1;
         for (qsizetype i = 0; i < l.size() && my < 0; ++i)
-            my = l[i].startsWith(QStringLiteral("My County: ")) ? i : -1;
+            my = l[i].startsWith(QStringLiteral("My County: ")) && i + 1 < l.size() && l[i + 1].startsWith(QStringLiteral("    * Posted: ")) ? i : -1;
         EXPECT_EQ(my >= 0, c.selfCredit) << l.join(QLatin1Char('|')).toStdString();
         if (c.selfCredit)
             EXPECT_EQ(l[my], QStringLiteral("My County: O'Brien IA"));
@@ -308,9 +310,11 @@ TEST_F(BookPostingTest, AFailedPostingShowsNoLinesAndTheNextOneItsHeaders)
     EXPECT_EQ(shown.first(), QStringLiteral("'*' Indicates 'Self Credit - Your County'"));
     // 40 m and the 1x3 book each credit his county and give self credit: the headers alternate.
     EXPECT_EQ(countLines(QStringLiteral("His County: Fairfax VA")), 2) << shown.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(countLines(QStringLiteral("My County: O'Brien IA")), 2) << shown.join(QLatin1Char('|')).toStdString();
-    // With the three BINGO books that take W2DEF in Fairfax.
-    EXPECT_EQ(countLines(QStringLiteral("     Posted: W2DEF to Book - ")), 7);
+    // A third heads my county's lines of the mobile books (5 Mode, Xmitted Counties) at the end.
+    EXPECT_EQ(countLines(QStringLiteral("My County: O'Brien IA")), 3) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shown.last(), QStringLiteral("     Xmitted Counties"));
+    // With the three BINGO books that take W2DEF in Fairfax, USA-PA - W and Xmitted Counties - MG.
+    EXPECT_EQ(countLines(QStringLiteral("     Posted: W2DEF to Book - ")), 9);
     EXPECT_EQ(countLines(QStringLiteral("    * Posted: W2DEF to Book - ")), 2);
 }
 

@@ -105,6 +105,8 @@ TEST_F(BookRebuildFrameTest, SelectedBooksAreRebuiltInListOrderThenTheCombinedBo
     fillWithStaleRows();
     CancellingPanel panel(QStringLiteral("no such book"));
     rebuild.setUserControl(&panel);
+    // The prefix books come out empty: the combined book asks for them first.
+    t.prompt().expectTell(QStringLiteral("Recalculate these first."));
 
     const auto outcome = rebuild.RecreateBookAll({row(QStringLiteral(" 20 Meters"), false), row(QStringLiteral("USA-PA - K")),
                                                   row(QStringLiteral("USA - QRP")), row(QStringLiteral("USA-PA"))});
@@ -215,6 +217,7 @@ TEST_F(BookRebuildFrameTest, WindowBoundsBecomeMoments)
 TEST_F(BookRebuildFrameTest, TestModeTimesEveryBookInAFileOfTheCall)
 {
     session().setTestMode(true);
+    t.prompt().expectTell(QStringLiteral("Recalculate these first."));
     rebuild.RecreateBookAll({row(QStringLiteral(" 20 Meters")), row(QStringLiteral("USA - QRP")), row(QStringLiteral("USA-PA"))});
     QFile file(t.filePath(QStringLiteral("Recalculate Book Time File - K1ABC.txt")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));

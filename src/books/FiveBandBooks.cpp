@@ -1,0 +1,327 @@
+// The 5 Band and 5 Mode books: posting one QSO and rebuilding each from the whole log.
+#include "books/FiveBandBooks.h"
+#include "books/AwardBookState.h"
+#include "books/BookFilterRules.h"
+#include "books/BookRebuild.h"
+#include "books/clsBook.h"
+#include "books/clsFilter.h"
+#include "core/SchemaNames.h"
+#include "core/Session.h"
+#include "core/clsSettings.h"
+#include "directory/CountyHunterDirectory.h"
+#include "logging/clsQSO.h"
+#include "platform/ProgressReporter.h"
+#include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <array>
+
+namespace FiveBandBooks {
+
+QStringList PreferenceBands(Session& session)
+{
+    const clsSettings& settings = session.userSettings();
+    const clsCountyHunter& own = CountyHunterDirectory::of(session).own();
+    const QString mate = own.TeamMateCall().trimmed();
+    const bool teamMate = !mate.isEmpty() && session.currentCall().trimmed().compare(mate, Qt::CaseInsensitive) == 0
+                          && session.currentCall().trimmed().compare(own.CurrentCall().trimmed(), Qt::CaseInsensitive) != 0;
+    QStringList bands;
+    for (int n = 1; n <= 5; ++n)
+        bands << (teamMate ? settings.PreferenceBandNTM(n) : settings.PreferenceBandN(n)).trimmed();
+    return bands;
+}
+
+int PreferenceSlot(const QStringList& bands, const QString& band, bool fold75)
+{
+    QString b = band.trimmed();
+    if (fold75 && b == QLatin1String("75"))
+        b = QStringLiteral("80");
+    for (int n = 0; n < bands.size() && n < 5; ++n) {
+        if (!bands[n].isEmpty() && bands[n].compare(b, Qt::CaseInsensitive) == 0)
+            return n + 1;
+    }
+    return 0;
+}
+
+int FreeModeSlot(const QList<std::optional<QString>>& cells, const QString& mode)
+{
+    const QString m = mode.trimmed();
+    for (int k = 0; k < cells.size() && k < 5; ++k) {
+        if (cells[k])
+            continue;
+        for (int j = 0; j < k; ++j) {
+            if (cells[j] && cells[j]->contains(m, Qt::CaseInsensitive))
+                return 0;
+        }
+        return k + 1;
+    }
+    return 0;
+}
+
+} // namespace FiveBandBooks
+
+namespace {
+
+const QString FiveBandTable = QStringLiteral("[Book - 5 Band]");
+const QString FiveModeTable = QStringLiteral("[Book - 5 Mode]");
+
+QString slotColumn(const char* prefix, int n)
+{
+    return QStringLiteral("[%1%2]").arg(QLatin1String(prefix)).arg(n);
+}
+
+} // namespace
+
+// --- Posting ---
+
+bool clsBook::Post5Band(int preferenceBand)
+{
+    clsQSO& q = qso();
+    const qint64 county = q.CountyIDHis();
+    if (county < 1 || county > 4000 || preferenceBand < 1 || preferenceBand > 5)
+        return false;
+    const QString band = FiveBandBooks::PreferenceBands(m_session).value(preferenceBand - 1);
+    m_lineSuffix = QStringLiteral(" - ") + band + QStringLiteral(" Meters");
+    const QString slot = slotColumn("QSO ID - ", preferenceBand);
+    const bool hasRow = db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [County ID] = ?").arg(FiveBandTable), {county}).toLongLong() > 0;
+    if (hasRow) {
+        // The first QSO of a band stays.
+        db().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE [County ID] = ? AND %2 IS NULL").arg(FiveBandTable, slot), {q.QSOID(), county});
+        if (db().changes() == 0)
+            return false;
+    } else {
+        db().exec(QStringLiteral("INSERT INTO %1 ([County ID], %2) VALUES (?, ?)").arg(FiveBandTable, slot), {county, q.QSOID()});
+    }
+    m_credited = true;
+    return true;
+}
+
+bool clsBook::Post5Mode(qint64 countyId, qint64 qsoId, const QString& mode)
+{
+    if (countyId < 1 || countyId > 4000)
+        return false;
+    QStringList columns;
+    QStringList joins;
+    for (int n = 1; n <= 5; ++n) {
+        columns << QStringLiteral("b.%1, m%2.[Mode]").arg(slotColumn("QSO ID - Mode ", n)).arg(n);
+        joins << QStringLiteral("LEFT JOIN [QSO - Master] AS m%1 ON m%1.[QSO ID] = abs(b.%2)").arg(n).arg(slotColumn("QSO ID - Mode ", n));
+    }
+    RecordSet row = db().query(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + FiveModeTable
+                                   + QStringLiteral(" AS b ") + joins.join(QLatin1Char(' ')) + QStringLiteral(" WHERE b.[County ID] = ?"),
+                               {countyId});
+    if (row.recordCount() == 0) {
+        db().exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID - Mode 1]) VALUES (?, ?)").arg(FiveModeTable), {countyId, qsoId});
+        return true;
+    }
+    row.moveFirst();
+    QList<std::optional<QString>> cells;
+    for (int n = 0; n < 5; ++n) {
+        if (row.value(2 * n).isNull())
+            cells << std::nullopt;
+        else
+            cells << row.value(2 * n + 1).toString();
+    }
+    const int k = FiveBandBooks::FreeModeSlot(cells, mode);
+    if (k == 0)
+        return false;
+    db().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE [County ID] = ?").arg(FiveModeTable, slotColumn("QSO ID - Mode ", k)), {qsoId, countyId});
+    return true;
+}
+
+// --- Rebuilds ---
+
+SqlCondition BookRebuild::bookFilter()
+{
+    clsFilter filter;
+    if (const clsFilter* kept = AwardBookState::of(m_session).filters().find(m_bookName)) {
+        filter = *kept;
+    } else {
+        filter.setBook(m_bookName);
+        filter.GetFilterSettings(m_session);
+    }
+    return BookFilterRules::Condition(filter.Band().trimmed(), filter.Mode());
+}
+
+void BookRebuild::Recreate5Band()
+{
+    GenericBookClearAll();
+    const QStringList bands = FiveBandBooks::PreferenceBands(m_session);
+    QStringList wanted = bands;
+    if (bands.value(4) == QLatin1String("80"))
+        wanted << QStringLiteral("75");
+
+    const SqlCondition filter = bookFilter();
+    QStringList marks;
+    for (qsizetype i = 0; i < wanted.size(); ++i)
+        marks << QStringLiteral("?");
+    SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID], trim(q.[Band]) FROM [QSO - Master] AS q WHERE ") + filter.sql
+                                      + QStringLiteral("upper(trim(q.[Band])) IN (") + marks.join(QStringLiteral(", "))
+                                      + QStringLiteral(") AND q.[County ID] BETWEEN 1 AND 3999 ORDER BY trim(q.[Band]), q.[County ID], q.[Date], q.[Time], q.[QSO ID]"));
+    QVariantList values = filter.values;
+    for (const QString& b : wanted)
+        values << b.toUpper();
+    st.bindAll(values);
+
+    struct Row
+    {
+        qint64 qsoId;
+        qint64 county;
+        QString band;
+    };
+    QList<Row> rows;
+    while (st.step())
+        rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString()});
+    m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
+    if (rows.isEmpty())
+        return;
+    m_progress->setProgressMax(int(rows.size()));
+    m_progress->setTaskCaption(QStringLiteral("Processing Band:"));
+
+    // 75 m rows sort before 80 m: the first 80 m row of a county replaces its 75 m QSO unless
+    // the two follow each other directly, when they count as one band.
+    QMap<qint64, std::array<qint64, 5>> cells;
+    QString lastBand;
+    qint64 lastCounty = -1;
+    int written = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        const QString band = r.band == QLatin1String("75") ? QStringLiteral("80") : r.band;
+        if (band.compare(lastBand, Qt::CaseInsensitive) != 0) {
+            lastBand = band;
+            lastCounty = -1;
+            written = 0;
+        }
+        if (r.county != lastCounty) {
+            lastCounty = r.county;
+            if (const int n = FiveBandBooks::PreferenceSlot(bands, band)) {
+                auto it = cells.find(r.county);
+                if (it == cells.end())
+                    it = cells.insert(r.county, {0, 0, 0, 0, 0});
+                (*it)[n - 1] = r.qsoId;
+                ++written;
+            }
+        }
+        if ((i + 1) % 256 == 0 || i + 1 == rows.size()) {
+            m_progress->setTask(band);
+            m_progress->setProgressValue(i + 1);
+            m_progress->setCount(QString::number(written));
+            m_progress->yieldIfDue();
+        }
+    }
+    SqliteStatement insert = db().prepare(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID - 1], [QSO ID - 2], [QSO ID - 3], [QSO ID - 4], [QSO ID - 5]) "
+                                                         "VALUES (?, ?, ?, ?, ?, ?)")
+                                              .arg(FiveBandTable));
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+        QVariantList v{it.key()};
+        for (qint64 id : *it)
+            v << (id == 0 ? QVariant() : QVariant(id));
+        insert.execute(v);
+    }
+}
+
+void BookRebuild::Recreate5Mode()
+{
+    GenericBookClearAll();
+    // Every QSO that either pass may read, once, in county and date order.
+    struct Row
+    {
+        qint64 qsoId;
+        qint64 his;
+        qint64 mine;
+        QString mode;
+        bool eitherMobile;
+    };
+    QList<Row> rows;
+    SqliteStatement st = db().prepare(QStringLiteral(
+        "SELECT q.[QSO ID], q.[County ID], q.[County ID - Mine], q.[Mode], "
+        "(upper(trim(q.[Operation - His])) = 'M' OR upper(trim(q.[Operation - Mine])) = 'M') FROM [QSO - Master] AS q "
+        "WHERE q.[County ID] BETWEEN 1 AND 3999 OR q.[County ID - Mine] BETWEEN 1 AND 3999 ORDER BY q.[Date], q.[Time], q.[QSO ID]"));
+    // Modes upper-cased once: the passes below compare them many times.
+    while (st.step())
+        rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toLongLong(), st.value(3).toString().trimmed().toUpper(),
+                     st.value(4).toLongLong() != 0});
+    int hisCount = 0;
+    for (const Row& r : rows)
+        hisCount += (r.his >= 1 && r.his <= 3999) ? 1 : 0;
+    m_log->addLine(QStringLiteral("Total Records: ") + QString::number(hisCount));
+
+    QStringList modes;
+    RecordSet modeRows = db().query(QStringLiteral("SELECT [Mode] FROM [Modes] ORDER BY [Mode] DESC"));
+    for (modeRows.moveFirst(); !modeRows.eof(); modeRows.moveNext())
+        modes << modeRows.text(QStringLiteral("Mode")).trimmed().toUpper();
+    m_progress->setProgressMax(int(modes.size()));
+    m_progress->setTaskCaption(QStringLiteral("Processing Mode:"));
+
+    // The book in memory: per county the QSO and mode of each filled slot.
+    struct Slot
+    {
+        qint64 qsoId;
+        QString mode;
+    };
+    QMap<qint64, QList<Slot>> book;
+    auto post = [&](qint64 county, const Row& r, const QString& mode) {
+        QList<Slot>& cells = book[county];
+        QList<std::optional<QString>> modesOf;
+        for (int n = 0; n < 5; ++n)
+            modesOf << (n < cells.size() ? std::optional<QString>(cells[n].mode) : std::nullopt);
+        if (FiveBandBooks::FreeModeSlot(modesOf, mode) == 0)
+            return false;
+        cells.append({r.qsoId, r.mode});
+        return true;
+    };
+
+    // Per logged mode text, each county's first QSO (the rows are in date order): his counties,
+    // and my counties when either side was mobile.
+    QHash<QString, QMap<qint64, int>> firstHis;
+    QHash<QString, QMap<qint64, int>> firstMine;
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        if (r.his >= 1 && r.his <= 3999 && !firstHis[r.mode].contains(r.his))
+            firstHis[r.mode].insert(r.his, i);
+        if (r.eitherMobile && r.mine >= 1 && r.mine <= 3999 && !firstMine[r.mode].contains(r.mine))
+            firstMine[r.mode].insert(r.mine, i);
+    }
+
+    for (int position = 0; position < modes.size(); ++position) {
+        const QString& m = modes[position];
+        if (m.isEmpty())
+            continue;
+        int count = 0;
+        // His county: the first QSO whose mode holds the mode's text.
+        QMap<qint64, int> first;
+        for (auto it = firstHis.cbegin(); it != firstHis.cend(); ++it) {
+            if (!it.key().contains(m))
+                continue;
+            for (auto c = it->cbegin(); c != it->cend(); ++c) {
+                auto at = first.find(c.key());
+                if (at == first.end() || c.value() < *at)
+                    first.insert(c.key(), c.value());
+            }
+        }
+        for (auto c = first.cbegin(); c != first.cend(); ++c)
+            count += post(c.key(), rows[c.value()], m) ? 1 : 0;
+        // My county: the first QSO in the mode itself.
+        const QMap<qint64, int> mine = firstMine.value(m);
+        for (auto c = mine.cbegin(); c != mine.cend() && count < 3077; ++c)
+            count += post(c.key(), rows[c.value()], m) ? 1 : 0;
+        m_progress->setTask(m);
+        m_progress->setProgressValue(position + 1);
+        m_progress->setCount(QString::number(count));
+        m_progress->yieldIfDue();
+    }
+
+    SqliteStatement insert = db().prepare(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID - Mode 1], [QSO ID - Mode 2], [QSO ID - Mode 3], "
+                                                         "[QSO ID - Mode 4], [QSO ID - Mode 5]) VALUES (?, ?, ?, ?, ?, ?)")
+                                              .arg(FiveModeTable));
+    for (auto it = book.cbegin(); it != book.cend(); ++it) {
+        if (it->isEmpty())
+            continue;
+        QVariantList v{it.key()};
+        for (int n = 0; n < 5; ++n)
+            v << (n < it->size() ? QVariant(it->at(n).qsoId) : QVariant());
+        insert.execute(v);
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+
+class SqliteDatabase;
+
+// The USA-PA books: the prefix books "USA-PA - A", "- K", "- N", "- W" and the combined book
+// "USA-PA" whose slot n mirrors prefix book n. What posting and rebuilding share.
+namespace UsaPaBooks {
+
+// "A", "K", "N" or "W"; empty for anything else.
+QString PrefixLetter(const QString& text);
+// The table of the prefix book of a letter of PrefixLetter.
+QString PrefixTable(const QString& letter);
+// 1 to 4 for A, K, N, W; 0 otherwise.
+int SlotOf(const QString& letter);
+
+// One QSO offered to the prefix books.
+struct Offer
+{
+    qint64 qsoId = 0;
+    QString call;
+    qint64 hisCounty = 0; // the county the A entry is looked up for
+    qint64 rowCounty = 0; // the county the rows are written for
+};
+
+// A note for the saved-QSO list; may be empty.
+using Lines = std::function<void(const QString&)>;
+
+// What the A arbitration does with an offered call.
+enum class Outcome { TakeA, ReplaceA, MoveAndReplace, Used, NotUsed };
+// Decides by the call of the county's A entry (none: nullopt), the offered call and its prefix,
+// and whether a prefix book holds the county.
+Outcome Decide(const std::optional<QString>& aCall, const QString& call, const QString& prefix, const std::function<bool(const QString&)>& holds);
+
+// Writes the value into the combined book's slot of the letter for the county (update or
+// insert). Nothing when the log has no combined book.
+void PostSlot(SqliteDatabase& log, const QString& letter, qint64 county, qint64 value, const Lines& lines);
+
+// The A arbitration for the offer under the prefix (the call's first letter): true when the A
+// book took the QSO or keeps it back, so nothing more is posted. Taking A also takes the QSO out
+// of the K, N and W books and their slots of the combined book.
+// wrote (when given) tells whether an entry was written.
+bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, const Lines& lines, bool* wrote = nullptr);
+
+// Makes the combined book's slot of the letter equal to its prefix book, rows left with four
+// empty slots deleted.
+void RefreshSlot(SqliteDatabase& log, const QString& letter);
+
+} // namespace UsaPaBooks

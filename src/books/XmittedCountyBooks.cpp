@@ -1,0 +1,418 @@
+// The transmitted-county books: the counties I operated from while mobile, as the mobile awards
+// count them. Posting of one QSO, the rebuilds, and the count of complete DD counties.
+#include "books/XmittedCountyBooks.h"
+#include "books/AwardChain.h"
+#include "books/BookRebuild.h"
+#include "books/BookRebuildAwards.h"
+#include "books/clsBook.h"
+#include "books/clsXmittedCountyDD.h"
+#include "books/colGenericBook.h"
+#include "core/AwardIds.h"
+#include "core/BookTables.h"
+#include "core/SchemaNames.h"
+#include "core/Session.h"
+#include "directory/AwardTests.h"
+#include "directory/CallResolution.h"
+#include "directory/clsCountyHunter.h"
+#include "logging/clsQSO.h"
+#include "platform/Clock.h"
+#include "platform/ProgressReporter.h"
+#include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QTextStream>
+
+namespace {
+
+const QString Book = QStringLiteral("Book - Xmitted Counties");
+const QDate FirstMobileDiamondDay(2010, 9, 15);
+const QDate FirstDoubleDiamondDay(2015, 9, 15);
+const QDate FirstMasterPlatinumDay(2003, 2, 13);
+const QDate LastEarlyMasterGoldDay(1994, 6, 1);
+constexpr int EarlyMasterGoldRecords = 750;
+constexpr int MasterGoldEntriesPerCounty = 50;
+constexpr int HolderEntriesPerBand = 3;
+constexpr int DiamondCounties = 500;
+
+// The two books that keep up to three stations per county and band, holders preferred.
+struct HolderBook
+{
+    QString table;
+    QString workTable;
+    QString flag;
+    int awardId;
+    QDate firstDay;
+    QString lineName;
+};
+
+HolderBook holderBook(bool diamond)
+{
+    if (diamond)
+        return {QStringLiteral("Book - Xmitted Counties - DD"), QStringLiteral("Temp - Book - Xmitted Counties - DD"), QStringLiteral("Mobile Diamond Holder"),
+                AwardIds::MobileDiamond, FirstDoubleDiamondDay, QStringLiteral("Xmitted Counties - DD")};
+    return {QStringLiteral("Book - Xmitted Counties - MD"), QStringLiteral("Temp - Book - Xmitted Counties - MD"), QStringLiteral("Master Platinum Holder"),
+            AwardIds::MasterPlatinum, FirstMobileDiamondDay, QStringLiteral("Xmitted Counties - MD")};
+}
+
+QString day(const QDate& date)
+{
+    return date.toString(Qt::ISODate);
+}
+
+} // namespace
+
+// --- Posting ---
+
+bool clsBook::PostXmittedCounties(bool show)
+{
+    clsQSO& q = qso();
+    m_credited = false;
+    if (!db().tableExists(Book))
+        return false;
+    const qint64 mine = q.CountyIDMine();
+    // One entry per county, date, band and mode.
+    const bool held = db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] AS q INNER JOIN [Book - Xmitted Counties] AS b ON b.[QSO ID] = q.[QSO ID] "
+                                                 "WHERE q.[Date] >= ? AND q.[Date] < ? AND q.[County ID - Mine] = ? AND q.[Mode] = ? COLLATE NOCASE "
+                                                 "AND q.[Band] = ? COLLATE NOCASE"),
+                                  {day(q.LogDate()), day(q.LogDate().addDays(1)), mine, q.Mode(), q.storedBand()})
+                          .toLongLong()
+                      > 0;
+    if (held || db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - Xmitted Counties] WHERE [QSO ID] = ?"), {q.QSOID()}).toLongLong() > 0)
+        return false;
+    db().exec(QStringLiteral("INSERT INTO [Book - Xmitted Counties] ([County ID], [QSO ID]) VALUES (?, ?)"), {mine, q.QSOID()});
+    if (show)
+        line(QStringLiteral("    Transmitted County: ") + q.CountyMine() + QLatin1Char(' ') + q.StateMine());
+    // Reported with my county's lines, not as a credit of his county.
+    m_selfCreditBuffer += QStringLiteral("     Xmitted Counties\n");
+    return true;
+}
+
+bool clsBook::PostXmittedCountiesMG()
+{
+    clsQSO& q = qso();
+    if (holdsAward(AwardIds::MasterGold, m_session.currentCallId(), m_session.clock().nowLocal().date()))
+        return false;
+    const qint64 mine = q.CountyIDMine();
+    m_countyId = mine;
+    m_credited = false;
+    RecordSet dates = db().query(QStringLiteral("SELECT substr(q.[Date], 1, 10) AS [Day] FROM [Book - Xmitted Counties - MG] AS b "
+                                                "INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = b.[QSO ID] WHERE b.[County ID] = ?"),
+                                 {mine});
+    if (dates.recordCount() >= MasterGoldEntriesPerCounty)
+        return false;
+    const QString today = day(q.LogDate());
+    for (dates.moveFirst(); !dates.eof(); dates.moveNext()) {
+        if (dates.text(QStringLiteral("Day")) == today)
+            return false;
+    }
+    db().exec(QStringLiteral("INSERT INTO [Book - Xmitted Counties - MG] ([County ID], [QSO ID]) VALUES (?, ?)"), {mine, q.QSOID()});
+    m_credited = true;
+    return true;
+}
+
+bool clsBook::PostXmittedCountiesMP()
+{
+    clsQSO& q = qso();
+    const qint64 mine = q.CountyIDMine();
+    if (q.LogDate() < FirstMasterPlatinumDay || mine == 0 || mine == 9999)
+        return false;
+    if (!holdsAward(AwardIds::MasterGold, lookUp(), q.LogDate()))
+        return false;
+    m_countyId = mine;
+    PostCountyEntry(false);
+    const bool wrote = m_credited;
+    if (wrote) {
+        m_selfCreditBuffer += QStringLiteral("     Xmitted Counties - MP\n");
+        m_credited = false;
+    }
+    m_countyId = q.CountyIDHis();
+    return wrote;
+}
+
+namespace {
+
+// Up to three stations per county and band; a holder replaces the non-holder with the highest
+// QSO ID once three are entered. Returns whether an entry was written; lines as the book asks.
+template <typename HoldsTest, typename Line>
+bool postHolder(SqliteDatabase& log, clsQSO& q, const HolderBook& book, HoldsTest holds, Line line, bool show, QString& buffer, bool& credited)
+{
+    if (q.LogDate() < book.firstDay)
+        return false;
+    const QString table = SchemaNames::QuoteTableName(book.table);
+    const QString flag = SchemaNames::QuoteColumnName(book.flag);
+    RecordSet rs = log.query(QStringLiteral("SELECT q.[Call], b.[QSO ID], b.%1 AS [Holder] FROM %2 AS b INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = b.[QSO ID] "
+                                            "WHERE b.[County ID] = ? AND q.[Band] = ? COLLATE NOCASE ORDER BY coalesce(b.%1, 0) DESC, b.[QSO ID]")
+                                 .arg(flag, table),
+                             {q.CountyIDMine(), q.storedBand()});
+    if (rs.recordCount() >= HolderEntriesPerBand) {
+        rs.moveLast();
+        if (rs.number(QStringLiteral("Holder")) == 0 && holds()) {
+            log.exec(QStringLiteral("UPDATE %1 SET [QSO ID] = ?, %2 = 1 WHERE [QSO ID] = ?").arg(table, flag), {q.QSOID(), rs.number(QStringLiteral("QSO ID"))});
+            credited = true;
+            return true;
+        }
+        return false;
+    }
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (rs.text(QStringLiteral("Call")).trimmed().compare(q.LogCall().trimmed(), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    const qint64 mine = q.CountyIDMine();
+    if (mine == 0 || mine >= 4001)
+        return false;
+    log.exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID], %2) VALUES (?, ?, ?)").arg(table, flag), {mine, q.QSOID(), holds() ? 1 : 0});
+    if (show)
+        line(QStringLiteral("    Transmitted County - MD: ") + q.CountyMine() + QLatin1Char(' ') + q.StateMine());
+    buffer += QStringLiteral("     ") + book.lineName + QStringLiteral(" - Call: ") + q.LogCall() + QStringLiteral(" On: ") + q.Band()
+              + QStringLiteral(" Meters\n");
+    credited = false;
+    return true;
+}
+
+} // namespace
+
+bool clsBook::PostXmittedCountiesMD(bool show)
+{
+    clsQSO& q = qso();
+    return postHolder(db(), q, holderBook(false), [&] { return holdsAward(AwardIds::MasterPlatinum, lookUp(), q.LogDate()); },
+                      [&](const QString& l) { line(l); }, show, m_selfCreditBuffer, m_credited);
+}
+
+bool clsBook::PostXmittedCountiesDD(bool)
+{
+    clsQSO& q = qso();
+    // The DD book adds no saved-QSO line of its own.
+    return postHolder(db(), q, holderBook(true), [&] { return holdsAward(AwardIds::MobileDiamond, lookUp(), q.LogDate()); },
+                      [](const QString&) {}, false, m_selfCreditBuffer, m_credited);
+}
+
+// --- Rebuilds ---
+
+void BookRebuild::RecreateXmittedCounties()
+{
+    GenericBookClearAll();
+    const QString mobile = QStringLiteral("FROM [QSO - Master] AS q WHERE upper(trim(q.[Operation - Mine])) = 'M' AND q.[County ID - Mine] > 0 AND q.[County ID - Mine] < 4000");
+    m_log->addLine(QStringLiteral("Total Records: ") + db().scalar(QStringLiteral("SELECT COUNT(*) ") + mobile).toString());
+    // The first QSO of each county, date, band and mode, in one statement.
+    db().exec(QStringLiteral("INSERT INTO [Book - Xmitted Counties] ([County ID], [QSO ID]) SELECT c, qso FROM ("
+                             "SELECT q.[County ID - Mine] AS c, q.[QSO ID] AS qso, ROW_NUMBER() OVER (PARTITION BY q.[County ID - Mine], "
+                             "substr(q.[Date], 1, 10), upper(q.[Band]), upper(q.[Mode]) ORDER BY q.[Time], q.[QSO ID]) AS n ")
+              + mobile + QStringLiteral(") WHERE n = 1"));
+    m_created = db().changes();
+    m_progress->setCount(QString::number(m_created));
+}
+
+void BookRebuild::RecreateXmittedCountiesMG()
+{
+    GenericBookClearAll();
+    SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID - Mine], substr(q.[Date], 1, 10) FROM [QSO - Master] AS q "
+                                                     "WHERE upper(trim(q.[Operation - Mine])) = 'M' AND q.[County ID - Mine] > 0 AND q.[County ID - Mine] < 4000 "
+                                                     "ORDER BY q.[Date], q.[County ID - Mine], q.[Time], q.[QSO ID]"));
+    struct Row
+    {
+        qint64 qsoId;
+        qint64 county;
+        QString date;
+    };
+    QList<Row> rows;
+    while (st.step())
+        rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString()});
+    m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
+    m_progress->setProgressMax(int(rows.size()));
+    // Nothing is posted once I hold Master Gold.
+    if (awards().holds(m_session.currentCallId(), AwardIds::MasterGold, m_session.clock().nowLocal().date()))
+        return;
+
+    const QString lastEarly = day(LastEarlyMasterGoldDay);
+    int early = 0;
+    QHash<qint64, QSet<QString>> datesOf;
+    SqliteStatement insert = db().prepare(QStringLiteral("INSERT INTO [Book - Xmitted Counties - MG] ([County ID], [QSO ID]) VALUES (?, ?)"));
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        const bool isEarly = r.date <= lastEarly;
+        if (isEarly)
+            ++early;
+        if (!isEarly || early <= EarlyMasterGoldRecords) {
+            QSet<QString>& dates = datesOf[r.county];
+            if (dates.size() < MasterGoldEntriesPerCounty && !dates.contains(r.date)) {
+                dates.insert(r.date);
+                insert.execute({r.county, r.qsoId});
+                m_progress->setCount(QString::number(++m_created));
+            }
+        }
+        step(i + 1, int(rows.size()));
+    }
+}
+
+void BookRebuild::RecreateXmittedCountiesMP()
+{
+    GenericBookClearAll();
+    const qint64 current = m_session.currentCallId();
+    const QDate earned = awards().awardDate(current, AwardIds::MasterGold);
+    if (!earned.isValid()) {
+        m_log->addLine(QStringLiteral("Total Records: 0"));
+        return;
+    }
+    Selection selection;
+    selection.conditions << QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'") << QStringLiteral("q.[County ID - Mine] > 0")
+                         << QStringLiteral("q.[County ID - Mine] < 4000") << QStringLiteral("substr(q.[Date], 1, 10) >= ?");
+    selection.values << day(std::max(earned, FirstMasterPlatinumDay));
+    selection.orderTail = QStringLiteral("q.[QSO ID]");
+    // The filter is not this book's: every mobile QSO counts.
+    SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[Call ID], q.[Call], q.[County ID - Mine], substr(q.[Date], 1, 10) FROM [QSO - Master] AS q WHERE ")
+                                      + selection.conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY q.[County ID - Mine], q.[Date], q.[Time], q.[QSO ID]"));
+    st.bindAll(selection.values);
+    struct Row
+    {
+        qint64 qsoId;
+        qint64 callId;
+        QString call;
+        qint64 county;
+        QDate date;
+    };
+    QList<Row> rows;
+    while (st.step())
+        rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString(), st.value(3).toLongLong(),
+                     QDate::fromString(st.value(4).toString(), Qt::ISODate)});
+    m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
+    m_progress->setProgressMax(int(rows.size()));
+
+    colGenericBook book;
+    clsCountyHunter working;
+    qint64 lastCounty = -1;
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row& r = rows[i];
+        if (r.county != lastCounty && !book.contains(r.county)) {
+            qint64 callId = r.callId;
+            // A call the log does not know is the station that held it on the QSO date.
+            if (callId <= 0)
+                callId = CountyHunters::GetCallInfo(m_session, working, r.call, r.date);
+            if (callId > 0 && awards().holds(callId, AwardIds::MasterGold, r.date) && claim(book, r.county, r.qsoId))
+                lastCounty = r.county;
+        }
+        step(i + 1, int(rows.size()));
+    }
+    store(book);
+}
+
+void BookRebuild::recreateXmittedHolders(bool diamond)
+{
+    GenericBookClearAll();
+    const HolderBook book = holderBook(diamond);
+    SqliteDatabase& log = db();
+    if (!log.tableExists(book.workTable))
+        CreateBookTableOfShape(log, book.workTable, diamond ? Schema::BookShape::XmittedDD : Schema::BookShape::XmittedMD);
+    const QString work = SchemaNames::QuoteTableName(book.workTable);
+    const QString flag = SchemaNames::QuoteColumnName(book.flag);
+    log.exec(QStringLiteral("DELETE FROM %1").arg(work));
+
+    const QDate earned = awards().awardDate(ownCallId(), book.awardId);
+    if (!earned.isValid()) {
+        m_log->addLine(QStringLiteral("Total Records: 0"));
+        return;
+    }
+    const QString from = QStringLiteral("FROM [QSO - Master] AS q WHERE substr(q.[Date], 1, 10) >= ? AND upper(trim(q.[Operation - Mine])) = 'M' "
+                                        "AND q.[County ID] <> 9999 AND q.[County ID - Mine] BETWEEN 1 AND 4000");
+    const QVariantList values{day(std::max(earned, book.firstDay))};
+    m_log->addLine(QStringLiteral("Total Records: ") + log.scalar(QStringLiteral("SELECT COUNT(*) ") + from, values).toString());
+
+    // First pass: each station's first QSO per county and band, with whether it held the award
+    // then.
+    m_progress->setThinkingCaption(QStringLiteral("Creating '") + book.workTable + QLatin1Char('\''));
+    m_progress->setTaskCaption(QStringLiteral("Processing Record: "));
+    QVariantList firstValues{book.awardId};
+    firstValues << values;
+    log.exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID], %2) SELECT c, qso, holder FROM ("
+                            "SELECT q.[County ID - Mine] AS c, q.[QSO ID] AS qso, "
+                            "EXISTS (SELECT 1 FROM [Worked all Counties] AS w WHERE w.[Call ID] = q.[Call ID] AND w.[Award ID] = ? "
+                            "AND date(w.[Award Date]) <= date(q.[Date])) AS holder, "
+                            "ROW_NUMBER() OVER (PARTITION BY q.[County ID - Mine], q.[Band], upper(trim(q.[Call])) "
+                            "ORDER BY q.[Mode], q.[Date], q.[Time], q.[QSO ID]) AS n ")
+                     .arg(work, flag)
+                 + from + QStringLiteral(") WHERE n = 1"),
+             firstValues);
+    m_created = log.changes();
+
+    // Second pass: per county and band the first three, holders first.
+    m_progress->setThinkingCaption(QStringLiteral("Creating '") + book.table + QLatin1Char('\''));
+    log.exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID], %2) SELECT c, qso, holder FROM ("
+                            "SELECT t.[County ID] AS c, t.[QSO ID] AS qso, t.%2 AS holder, ROW_NUMBER() OVER (PARTITION BY t.[County ID], q.[Band] "
+                            "ORDER BY coalesce(t.%2, 0) DESC, upper(q.[Call]), t.[QSO ID]) AS n "
+                            "FROM %3 AS t INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = t.[QSO ID]) WHERE n <= ?")
+                     .arg(SchemaNames::QuoteTableName(book.table), flag, work),
+             {HolderEntriesPerBand});
+    m_progress->setCount(QString::number(m_created + log.changes()));
+}
+
+// --- The DD count ---
+
+namespace XmittedCountyBooks {
+
+void WriteXmittedCountiesTrace(Session& session, bool create, const QString& text, qint64 countyId)
+{
+    static int lineNumber = 0;
+    if (!session.testMode())
+        return;
+    // Errors are ignored: the trace is only an aid.
+    QFile file(QDir(session.dataFolder()).filePath(QStringLiteral("Xmitted Counties.txt")));
+    if (create) {
+        lineNumber = 0;
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+        return;
+    }
+    if (!file.open(QIODevice::Append | QIODevice::Text))
+        return;
+    QTextStream out(&file);
+    out << ++lineNumber << " County ID " << countyId << ' ' << text << '\n';
+}
+
+Counts CountXmittedCountiesDD(Session& session)
+{
+    SqliteDatabase& log = session.logDb();
+    Counts counts;
+    if (!log.tableExists(QStringLiteral("Book - Xmitted Counties - DD"))) {
+        counts.needed = DiamondCounties;
+        return counts;
+    }
+    RecordSet rs = log.query(QStringLiteral("SELECT b.[County ID], q.[Call ID], q.[QSO ID], q.[Band], substr(q.[Date], 1, 10) AS [Day] "
+                                            "FROM [Book - Xmitted Counties - DD] AS b INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = b.[QSO ID] "
+                                            "LEFT JOIN [List of Counties] AS c ON c.[County ID] = b.[County ID] "
+                                            "WHERE upper(trim(q.[Operation - Mine])) = 'M' "
+                                            "ORDER BY c.[State ID] || ' ' || c.[County], b.[County ID], q.[Band], coalesce(b.[Mobile Diamond Holder], 0) DESC"));
+    WriteXmittedCountiesTrace(session, true, {}, 0);
+    clsXmittedCountyDD counter([&session](qint64 callId, const QDate& date) { return CountyHunters::HasMobileDiamond(session, callId, date); });
+    int complete = 0;
+    qint64 previous = -1;
+    auto closeCounty = [&] {
+        if (previous < 0)
+            return;
+        const bool done = counter.IsDDCountyComplete();
+        complete += done ? 1 : 0;
+        WriteXmittedCountiesTrace(session, false,
+                                  QStringLiteral("Contacts: %1 Run: %2 %3").arg(counter.int6Contacts()).arg(counter.int3Contacts()).arg(done ? QStringLiteral("Complete") : QStringLiteral("Open")),
+                                  previous);
+    };
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const qint64 county = rs.number(QStringLiteral("County ID"));
+        if (county != previous) {
+            closeCounty();
+            previous = county;
+        }
+        counter.setLogDate(QDate::fromString(rs.text(QStringLiteral("Day")), Qt::ISODate));
+        counter.setQSOID(rs.number(QStringLiteral("QSO ID")));
+        counter.setCallID(rs.number(QStringLiteral("Call ID")));
+        counter.setCountyID(county);
+        counter.setBand(rs.text(QStringLiteral("Band")));
+        counter.IsMobileDiamondHolder();
+    }
+    closeCounty();
+    counts.worked = complete;
+    counts.needed = std::max(0, DiamondCounties - complete);
+    return counts;
+}
+
+} // namespace XmittedCountyBooks

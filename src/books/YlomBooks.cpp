@@ -1,0 +1,198 @@
+// The YL/OM and county-list books: posting one QSO and rebuilding from the log.
+#include "books/YlomBooks.h"
+#include "books/BookFilterRules.h"
+#include "books/BookRebuild.h"
+#include "books/clsBook.h"
+#include "core/SchemaNames.h"
+#include "core/Session.h"
+#include "logging/clsQSO.h"
+#include "platform/ProgressReporter.h"
+#include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+
+namespace YlomBooks {
+
+std::optional<int> MinuteOfDay(const QString& time)
+{
+    QString t = time.trimmed();
+    if (!t.contains(QLatin1Char(':'))) {
+        if (t.size() < 3 || t.size() > 4)
+            return std::nullopt;
+        t = t.rightJustified(4, QLatin1Char('0'));
+        t.insert(2, QLatin1Char(':'));
+    }
+    const QStringList parts = t.split(QLatin1Char(':'));
+    bool okH = false;
+    bool okM = false;
+    const int h = parts.value(0).toInt(&okH);
+    const int m = parts.value(1).toInt(&okM);
+    if (!okH || !okM || h < 0 || h > 23 || m < 0 || m > 59)
+        return std::nullopt;
+    return h * 60 + m;
+}
+
+std::optional<Pair> FirstPair(QList<Logged> qsos)
+{
+    std::stable_sort(qsos.begin(), qsos.end(), [](const Logged& a, const Logged& b) { return a.minute < b.minute || (a.minute == b.minute && a.qsoId < b.qsoId); });
+    for (qsizetype i = 1; i < qsos.size(); ++i) {
+        const Logged& previous = qsos[i - 1];
+        const Logged& row = qsos[i];
+        if (row.minute - previous.minute < 11 && previous.yl != row.yl)
+            return Pair{previous.qsoId, row.qsoId, previous.call + QLatin1Char('/') + row.call};
+    }
+    return std::nullopt;
+}
+
+std::optional<Pair> FindPair(SqliteDatabase& log, const QDate& date, const QString& band, const QString& mode, qint64 county)
+{
+    RecordSet rs = log.query(QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], q.[Call ID] IN (SELECT [Call ID] FROM [YLs]) AS [YL] FROM [QSO - Master] AS q "
+                                            "WHERE q.[Date] >= ? AND q.[Date] < ? AND upper(trim(q.[Operation - His])) = 'M' AND q.[Band] = ? COLLATE NOCASE "
+                                            "AND q.[Mode] = ? COLLATE NOCASE AND q.[County ID] = ?"),
+                             {date.toString(Qt::ISODate), date.addDays(1).toString(Qt::ISODate), band, mode, county});
+    QList<Logged> qsos;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (const std::optional<int> minute = MinuteOfDay(rs.text(QStringLiteral("Time"))))
+            qsos.append({rs.number(QStringLiteral("QSO ID")), rs.text(QStringLiteral("Call")).trimmed(), *minute, rs.number(QStringLiteral("YL")) != 0});
+    }
+    return FirstPair(qsos);
+}
+
+bool EnterPair(SqliteDatabase& log, qint64 county, const Pair& pair)
+{
+    log.exec(QStringLiteral("INSERT INTO [Book - YL/OM] ([County ID], [QSO ID - 1], [QSO ID - 2]) SELECT ?, ?, ? "
+                            "WHERE NOT EXISTS (SELECT 1 FROM [Book - YL/OM] WHERE [County ID] = ?)"),
+             {county, pair.first, pair.second, county});
+    return log.changes() > 0;
+}
+
+QString CountyListOf(const QString& bookName)
+{
+    const QString name = bookName.trimmed();
+    for (const char* list : {"Native American", "US Presidents"}) {
+        if (name.compare(QLatin1String(list) + QStringLiteral(" Counties"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("List of Counties - ") + QLatin1String(list);
+    }
+    return {};
+}
+
+bool HasCountyList(SqliteDatabase& log, const QString& list)
+{
+    // The lists live in the shared database attached to the log.
+    const QString common = QLatin1String(Session::CommonSchema);
+    return !list.isEmpty() && (log.tableExists(list) || (log.isAttached(common) && log.tableExists(list, common)));
+}
+
+} // namespace YlomBooks
+
+// --- Posting ---
+
+bool clsBook::PostYLOM()
+{
+    clsQSO& q = qso();
+    const qint64 county = q.CountyIDHis();
+    if (county < 1 || county > 4000)
+        return false;
+    // A county keeps its first pair: no need to read the day's QSOs again.
+    if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - YL/OM] WHERE [County ID] = ?"), {county}).toLongLong() > 0)
+        return false;
+    const std::optional<YlomBooks::Pair> pair = YlomBooks::FindPair(db(), q.LogDate(), q.storedBand(), q.Mode(), county);
+    if (!pair || !YlomBooks::EnterPair(db(), county, *pair))
+        return false;
+    m_lineSuffix = QStringLiteral(" - ") + pair->text;
+    m_credited = true;
+    return true;
+}
+
+bool clsBook::PostListOfCountiesBook()
+{
+    m_credited = false;
+    if (!m_book || m_countyId == 0 || m_countyId >= 4001)
+        return false;
+    const QString list = YlomBooks::CountyListOf(m_book->name);
+    if (!YlomBooks::HasCountyList(db(), list))
+        return false;
+    const QString table = SchemaNames::QuoteTableName(m_book->table);
+    db().exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID]) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM %2 WHERE [County ID] = ?) "
+                             "AND NOT EXISTS (SELECT 1 FROM %1 WHERE [County ID] = ?)")
+                  .arg(table, SchemaNames::QuoteTableName(list)),
+              {m_countyId, qso().QSOID(), m_countyId, m_countyId});
+    m_credited = db().changes() > 0;
+    return m_credited;
+}
+
+// --- Rebuilds ---
+
+void BookRebuild::RecreateYLOM()
+{
+    GenericBookClearAll();
+    // Every QSO with a mobile in a county, read once and grouped by county, date, band and mode.
+    auto keyOf = [](qint64 county, const QString& date, const QString& band, const QString& mode) {
+        return QString::number(county) + QLatin1Char('|') + date + QLatin1Char('|') + band.toUpper() + QLatin1Char('|') + mode.toUpper();
+    };
+    QHash<QString, QList<YlomBooks::Logged>> groups;
+    SqliteStatement all = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], q.[Call ID] IN (SELECT [Call ID] FROM [YLs]), q.[County ID], "
+                                                      "substr(q.[Date], 1, 10), q.[Band], q.[Mode] FROM [QSO - Master] AS q "
+                                                      "WHERE upper(trim(q.[Operation - His])) = 'M' AND q.[County ID] > 0 AND q.[County ID] < 4000"));
+    while (all.step()) {
+        if (const std::optional<int> minute = YlomBooks::MinuteOfDay(all.value(2).toString()))
+            groups[keyOf(all.value(4).toLongLong(), all.value(5).toString(), all.value(6).toString(), all.value(7).toString())].append(
+                {all.value(0).toLongLong(), all.value(1).toString().trimmed(), *minute, all.value(3).toLongLong() != 0});
+    }
+
+    // The YL QSOs the book's filter lets through, county by county.
+    const SqlCondition filter = bookFilter();
+    SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[County ID], substr(q.[Date], 1, 10), q.[Band], q.[Mode] FROM [QSO - Master] AS q "
+                                                     "WHERE q.[Call ID] IN (SELECT [Call ID] FROM [YLs]) AND q.[County ID] > 0 AND ")
+                                      + filter.sql
+                                      + QStringLiteral("q.[County ID] < 4000 AND upper(trim(q.[Operation - His])) = 'M' "
+                                                       "ORDER BY q.[County ID], q.[Date], q.[Time], q.[QSO ID]"));
+    st.bindAll(filter.values);
+    QList<QPair<qint64, QString>> yls;
+    while (st.step())
+        yls.append({st.value(0).toLongLong(), keyOf(st.value(0).toLongLong(), st.value(1).toString(), st.value(2).toString(), st.value(3).toString())});
+    m_log->addLine(QStringLiteral("Total Records: ") + QString::number(yls.size()));
+    m_progress->setProgressMin(0);
+    m_progress->setProgressMax(int(yls.size()));
+
+    // Each YL QSO of a county is tried until one gives a pair.
+    QSet<qint64> entered;
+    QSet<QString> tried;
+    for (int i = 0; i < yls.size(); ++i) {
+        const auto& [county, key] = yls[i];
+        if (!entered.contains(county) && !tried.contains(key)) {
+            tried.insert(key);
+            if (const std::optional<YlomBooks::Pair> pair = YlomBooks::FirstPair(groups.value(key))) {
+                if (YlomBooks::EnterPair(db(), county, *pair))
+                    m_progress->setCount(QString::number(++m_created));
+                entered.insert(county);
+            }
+        }
+        step(i + 1, int(yls.size()));
+    }
+}
+
+void BookRebuild::RecreateListOfCountiesBook()
+{
+    GenericBookClearAll();
+    const QString list = YlomBooks::CountyListOf(m_book->name);
+    if (!YlomBooks::HasCountyList(db(), list)) {
+        m_log->addLine(QStringLiteral("Total Records: 0"));
+        return;
+    }
+    const SqlCondition filter = bookFilter();
+    const QString where = QStringLiteral("FROM [QSO - Master] AS q WHERE ") + filter.sql
+                          + QStringLiteral("q.[County ID] IN (SELECT [County ID] FROM %1) AND q.[County ID] BETWEEN 1 AND 4000").arg(SchemaNames::QuoteTableName(list));
+    m_log->addLine(QStringLiteral("Total Records: ") + db().scalar(QStringLiteral("SELECT COUNT(*) ") + where, filter.values).toString());
+    // Per listed county its first QSO by date and time, in one statement.
+    db().exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID]) SELECT c, qso FROM (SELECT q.[County ID] AS c, q.[QSO ID] AS qso, "
+                             "ROW_NUMBER() OVER (PARTITION BY q.[County ID] ORDER BY q.[Date], q.[Time], q.[QSO ID]) AS n ")
+                      .arg(SchemaNames::QuoteTableName(m_book->table))
+                  + where + QStringLiteral(") WHERE n = 1"),
+              filter.values);
+    m_created = db().changes();
+    m_progress->setCount(QString::number(m_created));
+}

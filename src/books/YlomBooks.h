@@ -1,0 +1,47 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class SqliteDatabase;
+
+// The YL/OM book and the county-list books (Native American Counties, US Presidents Counties):
+// what posting and rebuilding share.
+namespace YlomBooks {
+
+// Minutes since midnight of a logged time ("14:02", "1402", "9:05:30"); nullopt when unreadable.
+std::optional<int> MinuteOfDay(const QString& time);
+
+struct Pair
+{
+    qint64 first = 0; // the earlier QSO
+    qint64 second = 0;
+    QString text;     // earlier call "/" later call
+};
+
+// A QSO with a mobile, as the pair rule reads it.
+struct Logged
+{
+    qint64 qsoId = 0;
+    QString call;
+    int minute = 0; // of the day
+    bool yl = false;
+};
+// The first pair among the QSOs of one county, date, band and mode (in any order).
+std::optional<Pair> FirstPair(QList<Logged> qsos);
+
+// The first pair of neighbouring QSOs (in time order) with mobiles in the county on the date,
+// band (as stored) and mode, one with a YL and one not, at most 10 minutes apart.
+std::optional<Pair> FindPair(SqliteDatabase& log, const QDate& date, const QString& band, const QString& mode, qint64 county);
+
+// Inserts the pair as the county's row unless it has one; true when inserted.
+bool EnterPair(SqliteDatabase& log, qint64 county, const Pair& pair);
+
+// The county list of a county-list book ("List of Counties - Native American"); empty for any
+// other book.
+QString CountyListOf(const QString& bookName);
+// The log (or the shared database attached to it) holds the list.
+bool HasCountyList(SqliteDatabase& log, const QString& list);
+
+} // namespace YlomBooks

@@ -1,0 +1,133 @@
+#include "RebuildFixture.h"
+#include "books/FiveBandBooks.h"
+#include "core/clsSettings.h"
+
+namespace {
+
+class FiveBandModeTest : public RebuildTest
+{
+protected:
+    void SetUp() override
+    {
+        RebuildTest::SetUp();
+        useBooks({QStringLiteral("5 Band"), QStringLiteral("5 Mode")});
+        const char* bands[] = {"10", "15", "20", "40", "80"};
+        for (int n = 1; n <= 5; ++n)
+            session().userSettings().setPreferenceBandN(n, QLatin1String(bands[n - 1]));
+    }
+    // The county's row: slot values, 0 for empty.
+    QList<qint64> row(const QString& table, const QString& prefix, qint64 county)
+    {
+        QList<qint64> got;
+        for (int n = 1; n <= 5; ++n)
+            got << log().scalar(QStringLiteral("SELECT [%1%2] FROM [%3] WHERE [County ID] = ?").arg(prefix).arg(n).arg(table), {county}).toLongLong();
+        return got;
+    }
+    QList<qint64> bandRow(qint64 county) { return row(QStringLiteral("Book - 5 Band"), QStringLiteral("QSO ID - "), county); }
+    QList<qint64> modeRow(qint64 county) { return row(QStringLiteral("Book - 5 Mode"), QStringLiteral("QSO ID - Mode "), county); }
+};
+
+TEST_F(FiveBandModeTest, PreferenceBandSlotIsFilledOnceAndSeventyFiveMetresOnlyByTheRebuild)
+{
+    Qso q;
+    q.band = "20";
+    const qint64 first = post(q);
+    q.time = "12:30";
+    post(q);
+    EXPECT_EQ(bandRow(Ids::VaFairfax), (QList<qint64>{0, 0, first, 0, 0}));
+
+    Qso seventyFive;
+    seventyFive.band = "75";
+    seventyFive.his = Ids::VaArlington;
+    const qint64 ssb = post(seventyFive);
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - 5 Band] WHERE [County ID] = ?"), {Ids::VaArlington}).toInt(), 0);
+
+    ASSERT_TRUE(rebuild.RecreateBook(QStringLiteral("5 Band")));
+    EXPECT_EQ(bandRow(Ids::VaFairfax), (QList<qint64>{0, 0, first, 0, 0}));
+    EXPECT_EQ(bandRow(Ids::VaArlington), (QList<qint64>{0, 0, 0, 0, ssb}));
+}
+
+TEST_F(FiveBandModeTest, FiveModesFillTheSlotsAndASixthAddsNothing)
+{
+    QList<qint64> ids;
+    int minute = 0;
+    for (const char* mode : {"SSB", "CW", "RTTY", "FM", "PSK31", "AM"}) {
+        Qso q;
+        q.mode = mode;
+        const QByteArray time = QStringLiteral("12:%1").arg(minute++, 2, 10, QLatin1Char('0')).toLatin1();
+        q.time = time.constData();
+        ids << post(q);
+    }
+    EXPECT_EQ(modeRow(Ids::VaFairfax), ids.mid(0, 5));
+}
+
+TEST(FiveModeSlot, AModeMeetsASlotWhoseModeContainsIt)
+{
+    using Slots = QList<std::optional<QString>>;
+    const struct
+    {
+        Slots filled;
+        const char* mode;
+        int slot;
+    } cases[] = {
+        {{QStringLiteral("PSK31"), std::nullopt, std::nullopt, std::nullopt, std::nullopt}, "PSK", 0},
+        {{QStringLiteral("PSK"), std::nullopt, std::nullopt, std::nullopt, std::nullopt}, "PSK31", 2},
+        {{QStringLiteral("SSB"), std::nullopt, std::nullopt, std::nullopt, std::nullopt}, "ssb", 0},
+        {{QStringLiteral("SSB"), QStringLiteral("CW"), std::nullopt, std::nullopt, std::nullopt}, "RTTY", 3},
+        {{QStringLiteral("SSB"), QStringLiteral("CW"), QStringLiteral("FM"), QStringLiteral("RTTY"), QStringLiteral("PSK31")}, "AM", 0},
+        {{std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, "CW", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(FiveBandBooks::FreeModeSlot(c.filled, QLatin1String(c.mode)), c.slot);
+    }
+}
+
+TEST_F(FiveBandModeTest, ModeRebuildGivesThePostedBook)
+{
+    int minute = 0;
+    for (const char* mode : {"SSB", "CW", "SSB", "RTTY"}) {
+        Qso q;
+        q.mode = mode;
+        const QByteArray time = QStringLiteral("13:%1").arg(minute++, 2, 10, QLatin1Char('0')).toLatin1();
+        q.time = time.constData();
+        post(q);
+    }
+    const QList<qint64> posted = modeRow(Ids::VaFairfax);
+    ASSERT_TRUE(rebuild.RecreateBook(QStringLiteral("5 Mode")));
+    QList<qint64> rebuilt = modeRow(Ids::VaFairfax);
+    std::sort(rebuilt.begin(), rebuilt.end());
+    QList<qint64> expected = posted;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(rebuilt, expected);
+}
+
+TEST(PreferenceSlot, BandsAreComparedTrimmedAndSeventyFiveFoldsOnlyWhenAsked)
+{
+    const QStringList bands{QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20"), QStringLiteral("40"), QStringLiteral("80")};
+    EXPECT_EQ(FiveBandBooks::PreferenceSlot(bands, QStringLiteral(" 20 ")), 3);
+    EXPECT_EQ(FiveBandBooks::PreferenceSlot(bands, QStringLiteral("75")), 0);
+    EXPECT_EQ(FiveBandBooks::PreferenceSlot(bands, QStringLiteral("75"), true), 5);
+    EXPECT_EQ(FiveBandBooks::PreferenceSlot(bands, QStringLiteral("6")), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FiveBandModeTest, TheTeamMatesSideUsesHisOwnBands)
+{
+    session().settings().setValue(QLatin1String(clsSettings::AppName), QStringLiteral("Preferences - W9TM"), QStringLiteral("Preference - Band 3"),
+                                  QStringLiteral("17"));
+    session().setTeamMateCall(QStringLiteral("W9TM"));
+    directory().own().setTeamMateCall(QStringLiteral("W9TM"));
+    session().userSettings().GetPreferences();
+    session().userSettings().setPreferenceBandN(3, QStringLiteral("20"));
+
+    EXPECT_EQ(FiveBandBooks::PreferenceBands(session()).value(2), QStringLiteral("20"));
+    session().setCurrentCall(QStringLiteral("W9TM"));
+    EXPECT_EQ(FiveBandBooks::PreferenceBands(session()),
+              (QStringList{QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("17"), QStringLiteral("40"), QStringLiteral("80")}));
+}
+
+} // namespace

@@ -1,0 +1,162 @@
+#include "RebuildFixture.h"
+#include "books/UsaPaBooks.h"
+
+namespace {
+
+class UsaPaBooksTest : public RebuildTest
+{
+protected:
+    void SetUp() override
+    {
+        RebuildTest::SetUp();
+        useBooks({QStringLiteral("USA-PA - A"), QStringLiteral("USA-PA - K"), QStringLiteral("USA-PA - N"), QStringLiteral("USA-PA - W"), QStringLiteral("USA-PA")});
+    }
+    qint64 storeCall(const char* call, const char* time = "12:00")
+    {
+        Qso q;
+        q.call = call;
+        q.time = time;
+        return store(q);
+    }
+    // The combined book's four slots of the county, 0 for empty.
+    QList<qint64> combined(qint64 county)
+    {
+        QList<qint64> got;
+        for (int n = 1; n <= 4; ++n)
+            got << log().scalar(QStringLiteral("SELECT [QSO ID - %1] FROM [Book - USA-PA] WHERE [County ID] = ?").arg(n), {county}).toLongLong();
+        return got;
+    }
+    qint64 entry(const char* letter, qint64 county = Ids::VaFairfax)
+    {
+        return log().scalar(QStringLiteral("SELECT [QSO ID] FROM [Book - USA-PA - %1] WHERE [County ID] = ?").arg(QLatin1String(letter)), {county}).toLongLong();
+    }
+};
+
+// The A arbitration: an A entry (or none), whether the other book holds the county, the
+// offered call → the outcome and the rows of the A and K books.
+TEST_F(UsaPaBooksTest, TheAArbitrationDecidesByThePrefixesOfBothCalls)
+{
+    enum Outcome { TakeA, ReplaceA, MoveAndReplace, Used, NotUsed };
+    const struct
+    {
+        const char* aCall;  // nullptr: no A entry
+        bool otherHolds;    // the book of the other prefix holds the county
+        const char* call;
+        Outcome outcome;
+    } cases[] = {
+        {nullptr, false, "VE3ABC", TakeA},
+        {"VE3XYZ", false, "VE3ABC", NotUsed},
+        {"K5ABC", true, "VE3ABC", NotUsed},
+        {"K5ABC", false, "VE3ABC", MoveAndReplace},
+        {"AA1AA", false, "AB2BB", NotUsed},
+        {"K5ABC", true, "AB2BB", ReplaceA},
+        {"K5ABC", false, "AB2BB", MoveAndReplace},
+        {"VE3XYZ", false, "AB2BB", ReplaceA},
+        {"K5XBC", true, "K6ABC", NotUsed},
+        {"K5XBC", false, "K5XBC", Used},
+        {"N5XBC", false, "K6XBC", MoveAndReplace},
+        {"K5XBC", false, "K6XBC", NotUsed},
+        {"AA1AA", false, "K6XBC", NotUsed},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(row++);
+        for (const char* l : {"A", "K", "N", "W"})
+            log().exec(QStringLiteral("DELETE FROM [Book - USA-PA - %1]").arg(QLatin1String(l)));
+        log().exec(QStringLiteral("DELETE FROM [Book - USA-PA]"));
+        qint64 aId = 0;
+        if (c.aCall) {
+            aId = storeCall(c.aCall, "11:00");
+            log().exec(QStringLiteral("INSERT INTO [Book - USA-PA - A] ([County ID], [QSO ID]) VALUES (?, ?)"), {Ids::VaFairfax, aId});
+        }
+        const QString aPrefix = c.aCall ? QString(QLatin1Char(c.aCall[0])) : QString();
+        const QString callPrefix(QLatin1Char(c.call[0]));
+        const QString other = QStringLiteral("AKNW").contains(callPrefix) ? (QStringLiteral("AKNW").contains(aPrefix) ? aPrefix : callPrefix) : aPrefix;
+        qint64 otherId = 0;
+        if (c.otherHolds) {
+            otherId = storeCall("W9OLD", "10:00");
+            log().exec(QStringLiteral("INSERT INTO [Book - USA-PA - %1] ([County ID], [QSO ID]) VALUES (?, ?)").arg(other), {Ids::VaFairfax, otherId});
+        }
+        const qint64 id = storeCall(c.call);
+        QStringList lines;
+        bool wrote = false;
+        const bool used = UsaPaBooks::UsedInA(log(), {id, QLatin1String(c.call), Ids::VaFairfax, Ids::VaFairfax}, callPrefix,
+                                              [&](const QString& l) { lines << l; }, &wrote);
+        EXPECT_EQ(used, c.outcome != NotUsed);
+        EXPECT_EQ(wrote, c.outcome == TakeA || c.outcome == ReplaceA || c.outcome == MoveAndReplace);
+        const qint64 expectedA = (c.outcome == TakeA || c.outcome == ReplaceA || c.outcome == MoveAndReplace) ? id : aId;
+        EXPECT_EQ(entry("A"), expectedA);
+        if (c.outcome == MoveAndReplace) {
+            EXPECT_EQ(entry(aPrefix.toLatin1().constData()), aId);
+            EXPECT_TRUE(lines.contains(QStringLiteral("     Moved: ") + QLatin1String(c.aCall) + QStringLiteral(" To Book - USA-PA - ") + aPrefix));
+        } else {
+            EXPECT_FALSE(lines.join(QLatin1Char('|')).contains(QStringLiteral("Moved:")));
+        }
+    }
+}
+
+TEST_F(UsaPaBooksTest, ACallWithAnXHeldInKMovesToAOutOfKAndItsSlot)
+{
+    // A VE call goes to A only.
+    Qso ve;
+    ve.call = "VE3ABC";
+    ve.his = Ids::VaArlington;
+    const qint64 veId = post(ve);
+    EXPECT_EQ(entry("A", Ids::VaArlington), veId);
+    for (const char* l : {"K", "N", "W"})
+        EXPECT_EQ(entry(l, Ids::VaArlington), 0) << l;
+
+    // A K call with an X that the K book holds, in a county without an A entry, is taken by A.
+    const qint64 kx = storeCall("KX5AB");
+    log().exec(QStringLiteral("INSERT INTO [Book - USA-PA - K] ([County ID], [QSO ID]) VALUES (?, ?)"), {Ids::VaFairfax, kx});
+    log().exec(QStringLiteral("INSERT INTO [Book - USA-PA] ([County ID], [QSO ID - 2]) VALUES (?, ?)"), {Ids::VaFairfax, kx});
+    engine().PostAll(kx, false);
+    EXPECT_EQ(entry("A"), kx);
+    EXPECT_EQ(entry("K"), 0);
+    EXPECT_EQ(combined(Ids::VaFairfax), (QList<qint64>{kx, 0, 0, 0}));
+}
+
+TEST_F(UsaPaBooksTest, ARebuildTakesAnACallThenAnotherLetterThenAnXCall)
+{
+    const qint64 x = storeCall("KX5AB", "09:00");
+    const qint64 ve = storeCall("VE3AB", "10:00");
+    const qint64 a = storeCall("AA1AA", "11:00");
+    Qso other;
+    other.his = Ids::VaArlington;
+    other.call = "KX5AB";
+    other.time = "09:00";
+    const qint64 x2 = store(other);
+    other.call = "VE3AB";
+    other.time = "10:00";
+    const qint64 ve2 = store(other);
+    Qso third;
+    third.his = Ids::IaOsceola;
+    third.call = "KX5AB";
+    const qint64 x3 = store(third);
+    (void)x;
+    (void)x2;
+    ASSERT_TRUE(rebuild.RecreateBook(QStringLiteral("USA-PA - A")));
+    EXPECT_EQ(entry("A"), a);
+    EXPECT_EQ(entry("A", Ids::VaArlington), ve2);
+    EXPECT_EQ(entry("A", Ids::IaOsceola), x3);
+    EXPECT_EQ(combined(Ids::VaFairfax)[0], a);
+    (void)ve;
+}
+
+TEST_F(UsaPaBooksTest, FourEmptyPrefixBooksKeepTheCombinedBook)
+{
+    log().exec(QStringLiteral("INSERT INTO [Book - USA-PA] ([County ID], [QSO ID - 1]) VALUES (?, ?)"), {Ids::VaFairfax, 77});
+    t.prompt().expectTell(QStringLiteral("Recalculate these first."));
+    rebuild.RecreateBook(QStringLiteral("USA-PA"));
+    t.prompt().verify();
+    EXPECT_EQ(combined(Ids::VaFairfax), (QList<qint64>{77, 0, 0, 0}));
+
+    // With prefix entries, the combined book mirrors them.
+    log().exec(QStringLiteral("INSERT INTO [Book - USA-PA - K] ([County ID], [QSO ID]) VALUES (?, ?)"), {Ids::VaArlington, 5});
+    log().exec(QStringLiteral("INSERT INTO [Book - USA-PA - W] ([County ID], [QSO ID]) VALUES (?, ?)"), {Ids::VaArlington, 6});
+    ASSERT_TRUE(rebuild.RecreateBook(QStringLiteral("USA-PA")));
+    EXPECT_EQ(combined(Ids::VaArlington), (QList<qint64>{0, 5, 0, 6}));
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - USA-PA]")).toInt(), 1);
+}
+
+} // namespace
