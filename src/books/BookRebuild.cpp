@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <optional>
 
 namespace {
 
@@ -111,6 +112,54 @@ private:
     QTextStream m_out;
 };
 
+// A row's filter put in the user's collection for one book's rebuild: the settings take it on
+// keep(); otherwise the collection gets the book's earlier filter back.
+class RowFilter
+{
+public:
+    RowFilter(Session& session, const clsFilter& filter)
+        : m_session(session)
+        , m_filter(filter)
+    {
+        colFilters& filters = AwardBookState::of(session).filters();
+        if (clsFilter* item = filters.find(filter.Book())) {
+            m_before = *item;
+            item->setBand(filter.Band());
+            item->setMode(filter.Mode());
+        } else {
+            filters.Add(filter.Mode(), filter.Band(), filter.Book());
+        }
+    }
+    ~RowFilter()
+    {
+        if (m_kept)
+            return;
+        colFilters& filters = AwardBookState::of(m_session).filters();
+        if (!m_before) {
+            filters.Remove(m_filter.Book());
+        } else if (clsFilter* item = filters.find(m_filter.Book())) {
+            item->setBand(m_before->Band());
+            item->setMode(m_before->Mode());
+        }
+    }
+    RowFilter(const RowFilter&) = delete;
+    RowFilter& operator=(const RowFilter&) = delete;
+
+    // Writes the settings only when the filter changed.
+    void keep() const
+    {
+        m_kept = true;
+        if (!m_before || m_before->Band() != m_filter.Band() || m_before->Mode() != m_filter.Mode())
+            clsFilter(m_filter).SaveFilterSettings(m_session);
+    }
+
+private:
+    Session& m_session;
+    clsFilter m_filter;
+    std::optional<clsFilter> m_before;
+    mutable bool m_kept = false;
+};
+
 } // namespace
 
 BookRebuild::BookRebuild(Session& session)
@@ -173,6 +222,10 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
 
     bool combined = false;
     bool cancelled = false;
+    std::optional<clsFilter> combinedFilter;
+    resetPanel();
+    // Also clears a Cancel left over from an earlier task on the same panel.
+    m_progress->StartTimer();
     for (const RecalculationRow& row : rows) {
         if (cancelRequested()) {
             cancelled = true;
@@ -184,15 +237,16 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
         const QDateTime bookStart = m_session.clock().nowLocal();
         timing.bookStart(name, bookStart);
 
-        // The row's filter becomes the book's filter, which the rule's selection applies; the
-        // settings are written only when it changes.
+        // The row's filter becomes the book's filter, which the rule's selection applies; a
+        // blank column means all bands or modes. The settings keep it only once the book has
+        // been rebuilt with it; otherwise the book keeps its rows and its filter.
         clsFilter filter;
         filter.setBook(name);
-        filter.setBand(row.text.mid(25, 10).trimmed());
-        filter.setMode(row.text.mid(35, 15).trimmed());
-        const clsFilter* kept = AwardBookState::of(m_session).filters().find(name);
-        if (!kept || kept->Band() != filter.Band() || kept->Mode() != filter.Mode())
-            filter.SaveFilterSettings(m_session);
+        const QString band = row.text.mid(25, 10).trimmed();
+        const QString mode = row.text.mid(35, 15).trimmed();
+        filter.setBand(band.isEmpty() ? QStringLiteral("All") : band);
+        filter.setMode(mode.isEmpty() ? QStringLiteral("All") : mode);
+        const RowFilter rowFilter(m_session, filter);
 
         m_progress->setThinkingCaption(QStringLiteral("Creating ") + name + QStringLiteral(" Book"));
         resetPanel();
@@ -201,12 +255,15 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
         const BookCatalogue::Book* book = BookCatalogue::find(name);
         if (book && book->rule == Rule::UsaPa) {
             combined = true;
+            combinedFilter = filter;
             continue;
         }
         if (book && book->rule == Rule::UsaPaPrefix)
             combined = true;
 
         const BookResult result = rebuildInTransaction(name);
+        if (result == BookResult::Done)
+            rowFilter.keep();
         if (result == BookResult::Cancelled) {
             cancelled = true;
             break;
@@ -226,7 +283,12 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
     if (combined && !cancelled) {
         m_progress->setThinkingCaption(QStringLiteral("Creating ") + CombinedUsaPa + QStringLiteral(" Book"));
         resetPanel();
+        std::optional<RowFilter> rowFilter;
+        if (combinedFilter)
+            rowFilter.emplace(m_session, *combinedFilter);
         const BookResult result = rebuildInTransaction(CombinedUsaPa);
+        if (result == BookResult::Done && rowFilter)
+            rowFilter->keep();
         if (result == BookResult::Done)
             m_recalculated += CombinedUsaPa + QLatin1Char('\n');
         cancelled = result == BookResult::Cancelled;
@@ -242,6 +304,8 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
     m_progress->yieldIfDue();
     m_running = false;
     m_awards.reset();
+    m_progress->StopTimer();
+    m_progress->reportFinished();
 
     if (cancelled) {
         m_session.prompt().tell(m_session.appTitle(), QStringLiteral("Recalculate Book(s)  - Canceled"));

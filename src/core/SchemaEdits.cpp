@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 #include <sqlite3.h>
 
@@ -162,9 +163,14 @@ private:
     bool m_wasOn;
 };
 
-void rebuild(SqliteDatabase& db, const QString& schema, const QString& table, const QHash<QString, Schema::Column>& changed)
+// The table made anew with the changed columns' new definitions; without the column `omitted`
+// (and the indexes over it) when one is named, which may be the table's primary key.
+void rebuild(SqliteDatabase& db, const QString& schema, const QString& table, const QHash<QString, Schema::Column>& changed,
+             const QString& omitted = {})
 {
-    const QList<ColumnInfo> columns = columnsOf(db, schema, table);
+    QList<ColumnInfo> columns = columnsOf(db, schema, table);
+    const auto isOmitted = [&](const QString& name) { return !omitted.isEmpty() && name.compare(omitted, Qt::CaseInsensitive) == 0; };
+    columns.removeIf([&](const ColumnInfo& c) { return isOmitted(c.name); });
     const QVariant childOf = db.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_foreign_key_list(?, ?)"), {table, schema});
     for (const ColumnInfo& c : columns) {
         if (c.primaryKey)
@@ -181,7 +187,8 @@ void rebuild(SqliteDatabase& db, const QString& schema, const QString& table, co
     if (referenced)
         keysOff.emplace(db);
 
-    const QList<IndexInfo> indexes = indexesOf(db, schema, table);
+    QList<IndexInfo> indexes = indexesOf(db, schema, table);
+    indexes.removeIf([&](const IndexInfo& index) { return std::any_of(index.columns.begin(), index.columns.end(), isOmitted); });
     const QString temp = qualified(schema, QStringLiteral("vurida rebuild"));
     QStringList definitions;
     QStringList names;
@@ -247,6 +254,18 @@ bool dropColumnIfPresent(SqliteDatabase& db, const QString& schema, const QStrin
 {
     if (!hasColumn(db, schema, table, column))
         return false;
+    // SQLite drops no column that is the primary key or indexed; such a table is made anew.
+    const QList<ColumnInfo> columns = columnsOf(db, schema, table);
+    const bool key = std::any_of(columns.begin(), columns.end(),
+                                 [&](const ColumnInfo& c) { return c.primaryKey && c.name.compare(column, Qt::CaseInsensitive) == 0; });
+    const bool indexed = db.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_index_list(?1, ?2) AS l, pragma_index_info(l.name, ?2) AS i "
+                                                  "WHERE i.name = ?3 COLLATE NOCASE"),
+                                   {table, schema, column})
+                             .toLongLong() > 0;
+    if (key || indexed) {
+        rebuild(db, schema, table, {}, column);
+        return true;
+    }
     db.exec(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(qualified(schema, table), SchemaNames::QuoteColumnName(column)));
     return true;
 }

@@ -83,6 +83,15 @@ private:
         return c < 0 ? QString() : m_master.rows.at(m).at(c).toString();
     }
     qint64 masterId(int m) const { return m_master.rows.at(m).at(m_idColumn).toLongLong(); }
+    bool isReassignedHolder(qint64 callId) const
+    {
+        return m_ctx.log()
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [Reassigned Call ID] = ?")
+                               .arg(MasterUpdateContext::shared(QStringLiteral("Calls - Reassigned"))),
+                           {callId})
+                   .toLongLong()
+               > 0;
+    }
 
     MasterUpdateContext& m_ctx;
     MasterRows m_master;
@@ -146,10 +155,17 @@ void Merge::updateRowFromMaster(int m, qint64 rowid)
     const QString sharedCall = m_ctx.log().scalar(QStringLiteral("SELECT [Current Call] FROM %1 WHERE rowid = ?").arg(ch()), {rowid}).toString().trimmed();
     if (masterCall.compare(QLatin1String("YARROWEN"), Qt::CaseInsensitive) == 0)
         FixKnownTempCallID(m_ctx);
-    if (!masterCall.isEmpty() && masterCall.compare(sharedCall, Qt::CaseInsensitive) != 0)
+    // The earlier holder of a reassigned call keeps its "*" and never takes the call's present
+    // holder over: that station is another one.
+    const bool marked = sharedCall.endsWith(QLatin1Char('*'));
+    const QString sharedBare = marked ? sharedCall.chopped(1).trimmed() : sharedCall;
+    if (!masterCall.isEmpty() && masterCall.compare(sharedBare, Qt::CaseInsensitive) != 0 && !isReassignedHolder(masterId(m)))
         AbsorbUserAddedCall(m_ctx, masterCall, masterId(m));
     const QString pathlark = QStringLiteral("Pathlark");
-    SharedTableRefills::UpdateChangedFields(m_ctx, Table, rowid, m_master, m, {pathlark});
+    QStringList skip{pathlark};
+    if (marked && masterCall.compare(sharedBare, Qt::CaseInsensitive) == 0)
+        skip << QStringLiteral("Current Call");
+    SharedTableRefills::UpdateChangedFields(m_ctx, Table, rowid, m_master, m, skip);
     // The user's own Pathlark answer stands unless the master clears the field.
     const int p = m_master.column(pathlark);
     if (p >= 0) {
@@ -190,6 +206,9 @@ void MergeCountyHunters(MasterUpdateContext& ctx)
 {
     SharedTableRefills::RefillCallsReassigned(ctx);
     Merge(ctx).run();
+    // QSOs of dropped stations are relinked in this table's own transaction, so a later table's
+    // Cancel or failure leaves none of them on the placeholder.
+    RelinkOrphanQSOs(ctx);
 }
 
 void RepointStation(MasterUpdateContext& ctx, qint64 oldId, qint64 newId)

@@ -166,6 +166,31 @@ QString masterFileProblem(Session& session, const QStringList& tables)
         }
         if (!missing.isEmpty())
             return QStringLiteral("it lacks the tables %1.").arg(missing.join(QStringLiteral(", ")));
+        // The columns each merge walks or matches by; a table without one cannot be read.
+        static const QList<QPair<QString, QStringList>> keys{
+            {QStringLiteral("Call IDs - To Be Deleted"), {QStringLiteral("Call ID")}},
+            {QStringLiteral("Calls - Reassigned"), {QStringLiteral("Call ID"), QStringLiteral("Reassigned Call ID")}},
+            {QStringLiteral("County Hunters"), {QStringLiteral("Call ID")}},
+            {QStringLiteral("Big Rigs"), {QStringLiteral("Call ID")}},
+            {QStringLiteral("YLs"), {QStringLiteral("Call ID")}},
+            {QStringLiteral("Silent Keys"), {QStringLiteral("Call ID")}},
+            {QStringLiteral("Call IDs - To Be Deleted - SK"), {QStringLiteral("Call ID")}},
+            {QStringLiteral("County Lines"), {QStringLiteral("County ID"), QStringLiteral("County Line ID")}},
+            {QStringLiteral("County Lines - To Be Deleted"), {QStringLiteral("County ID"), QStringLiteral("County Line ID")}},
+        };
+        QStringList lacking;
+        for (const auto& [table, columns] : keys) {
+            if (!present.contains(table.toLower()))
+                continue;
+            for (const QString& column : columns) {
+                const QVariant found = master.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+                                                     {table, column});
+                if (found.toLongLong() == 0)
+                    lacking << QStringLiteral("[%1] of '%2'").arg(column, table);
+            }
+        }
+        if (!lacking.isEmpty())
+            return QStringLiteral("it lacks the columns %1.").arg(lacking.join(QStringLiteral(", ")));
         const QVariant version = master.scalar(
             QStringLiteral("SELECT COUNT(*) FROM [Versions - ZELOR Vurida] WHERE [Item] = 'ZELOR Vurida - Master' COLLATE NOCASE AND [Version] IS NOT NULL"));
         if (version.toLongLong() == 0)

@@ -8,6 +8,22 @@
 
 #include <gtest/gtest.h>
 
+// Cancels the run as soon as the panel shows the named table.
+class CancelAtTable : public NullProgressReporter
+{
+public:
+    explicit CancelAtTable(QString table) : m_table(std::move(table)) {}
+    void setTask(const QString& text) override
+    {
+        NullProgressReporter::setTask(text);
+        if (text.startsWith(m_table + QStringLiteral(" - ")))
+            requestCancel();
+    }
+
+private:
+    QString m_table;
+};
+
 // K1ABC signed in on the small set with the team mate W2DEF's log beside his. The master and
 // the shared database start with the same stations; tests write the rows they need into either.
 class MasterUpdateTest : public ::testing::Test

@@ -11,22 +11,6 @@ namespace {
 
 const QString kCountyHunters = QStringLiteral("County Hunters");
 
-// Cancels the run as soon as the panel shows the named table.
-class CancelAtTable : public NullProgressReporter
-{
-public:
-    explicit CancelAtTable(QString table) : m_table(std::move(table)) {}
-    void setTask(const QString& text) override
-    {
-        NullProgressReporter::setTask(text);
-        if (text.startsWith(m_table + QStringLiteral(" - ")))
-            requestCancel();
-    }
-
-private:
-    QString m_table;
-};
-
 QString versionOf(SqliteDatabase& db)
 {
     return db.scalar(QStringLiteral("SELECT [Version] FROM [Versions - ZELOR Vurida] WHERE [Item] = 'ZELOR Vurida - Master'")).toString();
