@@ -21,3 +21,6 @@ struct PrintBookOutputs
 
 // Registers how the Print Book screen is opened: one loaded screen, shown again and refilled.
 void RegisterPrintBookOpener(frmMain& main, PrintBookOutputs outputs = {});
+
+// Registers how the fixed-station entry screen is opened: one loaded screen, activated again.
+void RegisterLogEntryFixedOpener(frmMain& main);
