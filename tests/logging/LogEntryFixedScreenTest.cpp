@@ -6,6 +6,9 @@
 #include "directory/colCountyHunters.h"
 #include "logging/ModeLists.h"
 #include "logging/screens/frmLogEntryFixed.h"
+#include "shell/ShellTestSupport.h"
+#include "shell/screens/frmLogMenu.h"
+#include "shell/screens/frmMain.h"
 #include "support/Screenshots.h"
 #include "support/SmallLogTest.h"
 
@@ -355,4 +358,23 @@ TEST_F(LogEntryFixedScreenTest, TypeAheadPicksHisStateAndRefusesAnUnknownPrefix)
     typeInto("cmbHisState", QStringLiteral("q"));
     t.prompt().verify();
     EXPECT_EQ(f<QComboBox>("cmbHisState")->currentText(), QStringLiteral("SD"));
+}
+
+// The log menu's Fixed button loads the screen once; opening it again shows the same screen.
+TEST_F(LogEntryFixedScreenTest, LogMenuOpensOneScreen)
+{
+    setLastUserFolder(t, QStringLiteral("None"));
+    frmMain main(session());
+    session().setCurrentCall(QStringLiteral("K1ABC"));
+    ASSERT_TRUE(main.openScreen(QStringLiteral("frmLogMenu")));
+    auto* menu = main.findChild<frmLogMenu*>(QStringLiteral("frmLogMenu"));
+    ASSERT_NE(menu, nullptr);
+    menu->button(1)->click();
+    settle();
+    QList<frmLogEntryFixed*> screens = main.findChildren<frmLogEntryFixed*>();
+    ASSERT_EQ(screens.size(), 1);
+    EXPECT_EQ(screens[0]->windowTitle(), QStringLiteral("Log Entry - Fixed"));
+    EXPECT_EQ(screens[0]->findChild<QComboBox*>(QStringLiteral("cmbMyCounty"))->currentText(), QStringLiteral("O'Brien"));
+    ASSERT_TRUE(main.openScreen(QStringLiteral("frmLogEntryFixed")));
+    EXPECT_EQ(main.findChildren<frmLogEntryFixed*>().size(), 1);
 }
