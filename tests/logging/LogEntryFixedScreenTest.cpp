@@ -32,6 +32,7 @@ protected:
     {
         SmallLogTest::SetUp();
         t.clock().set(QDateTime(QDate(2026, 12, 12), QTime(15, 0), Qt::UTC));
+        session().userSettings().GetPreferences();
         CountyHunters::GetAll(session());
         ModeLists::of(session()).modes.LoadModes(session());
         ModeLists::of(session()).subModes.LoadSubModes(session());
@@ -227,6 +228,7 @@ TEST_F(LogEntryFixedScreenTest, FunctionKeysSetBandModeAndFavouriteFrequency)
         EXPECT_EQ(f<QComboBox>("cmbMode")->currentText(), QLatin1String(k.mode)) << k.key;
         const DefaultFrequency favourite = DefaultFrequencyFor(session().userSettings(), QLatin1String(k.band), QLatin1String(k.mode));
         ASSERT_TRUE(favourite.known) << k.key;
+        ASSERT_FALSE(favourite.frequency.isEmpty()) << k.key;
         EXPECT_EQ(f<QLineEdit>("txtFrequency")->text(), favourite.frequency) << k.key;
         EXPECT_EQ(f<QLineEdit>("txtMyRST")->text(), QLatin1String(k.rst)) << k.key;
     }
@@ -377,4 +379,19 @@ TEST_F(LogEntryFixedScreenTest, LogMenuOpensOneScreen)
     EXPECT_EQ(screens[0]->findChild<QComboBox*>(QStringLiteral("cmbMyCounty"))->currentText(), QStringLiteral("O'Brien"));
     ASSERT_TRUE(main.openScreen(QStringLiteral("frmLogEntryFixed")));
     EXPECT_EQ(main.findChildren<frmLogEntryFixed*>().size(), 1);
+}
+
+TEST_F(LogEntryFixedScreenTest, PlusWalksTheEntryRing)
+{
+    open();
+    choose("cmbHisState", QStringLiteral("VA"));
+    const char* ring[] = {"cmbHisCounty", "cmbHisCountyLine", "txtCalls", "txtMyRST", "txtHisRST",
+                          "cmbHisOperation", "cmbMode", "cmbBand", "txtFrequency", "cmbHisState"};
+    for (const char* next : ring) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus);
+        settle();
+        EXPECT_EQ(focused(), QLatin1String(next));
+    }
+    EXPECT_TRUE(f<QLineEdit>("txtCalls")->text().isEmpty()) << "the call field drops the +";
+    EXPECT_EQ(f<QComboBox>("cmbHisCounty")->count(), 2) << "his county list was filled for VA";
 }

@@ -562,7 +562,8 @@ void frmLogEntryFixed::fillSubModes()
 void frmLogEntryFixed::putFavouriteFrequency()
 {
     const DefaultFrequency favourite = DefaultFrequencyFor(m_session.userSettings(), cmbBand->currentText(), cmbMode->currentText());
-    if (!favourite.known)
+    // Without a favourite the typed frequency stays.
+    if (!favourite.known || favourite.frequency.trimmed().isEmpty())
         return;
     if (!favourite.mode.isEmpty() && favourite.mode.compare(cmbMode->currentText(), Qt::CaseInsensitive) != 0)
         fillModes(favourite.mode);
@@ -833,6 +834,11 @@ bool frmLogEntryFixed::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyPress && field) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // The screen sees "+" before its fields: it only moves along the entry ring.
+        if (key->key() == Qt::Key_Plus) {
+            AdvanceFocus();
+            return true;
+        }
         // Combos leave F4 to the screen rather than opening their list.
         if (qobject_cast<QComboBox*>(field) && field != cmbSubModes && key->key() == Qt::Key_F4) {
             keyPressEvent(key);
@@ -849,10 +855,6 @@ bool frmLogEntryFixed::eventFilter(QObject* watched, QEvent* event)
             const bool first = edit->cursorPosition() == 0 || edit->selectedText() == edit->text();
             if (c.isPrint() && !first && !c.isDigit())
                 return true;
-        }
-        if (key->key() == Qt::Key_Plus && (field == m_txtCalls || field == cmbHisState)) {
-            AdvanceFocus();
-            return true;
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -900,7 +902,14 @@ void frmLogEntryFixed::AdvanceFocus()
     const int at = ring.indexOf(active);
     if (at < 0)
         return;
-    ring[(at + 1) % ring.size()]->setFocus();
+    // A hidden or disabled field of the ring (a county line for DX) is passed over.
+    for (int step = 1; step < ring.size(); ++step) {
+        QWidget* next = ring[(at + step) % ring.size()];
+        if (next->isVisible() && next->isEnabled()) {
+            next->setFocus();
+            return;
+        }
+    }
 }
 
 void frmLogEntryFixed::CheckForData()
