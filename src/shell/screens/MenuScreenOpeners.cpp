@@ -1,5 +1,6 @@
 #include "shell/screens/MenuScreenOpeners.h"
 #include "core/Session.h"
+#include "logging/screens/frmLogEntryFixed.h"
 #include "platform/screens/DesktopUrlOpener.h"
 #include "reports/screens/ReportPreview.h"
 #include "reports/screens/frmPrintBook.h"
@@ -56,6 +57,29 @@ void RegisterMenuScreenOpeners(frmMain& main)
     registerMenu<frmMapMenu>(main, MenuActions::MapMenuForm);
     RegisterPrintBookOpener(main);
     RegisterPrintNeedsOpener(main);
+    RegisterLogEntryFixedOpener(main);
+}
+
+void RegisterLogEntryFixedOpener(frmMain& main)
+{
+    const QString formName = QLatin1String(frmLogEntryFixed::FormName);
+    main.setScreenOpener(formName, [&main, formName](const QString&) {
+        frmLogEntryFixed* screen = loadedScreen<frmLogEntryFixed>(main, formName);
+        if (!screen) {
+            frmLogEntryFixed::Services services;
+            services.showScreen = [&main](const QString& form) {
+                if (!main.isQuitting())
+                    main.openScreenOrNotice(form);
+            };
+            services.teamLogging = [&main] { return main.teamLoggingOn(); };
+            // Posting the contact is wired in with the recent-QSOs grid.
+            screen = new frmLogEntryFixed(main.session(), std::move(services));
+            main.addChildScreen(screen);
+            screen->Form_Load();
+        }
+        ShowScreen(main.session(), main.mdiArea(), screen);
+        screen->Form_Activate();
+    });
 }
 
 void RegisterPrintBookOpener(frmMain& main, PrintBookOutputs outputs)

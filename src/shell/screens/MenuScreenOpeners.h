@@ -24,3 +24,6 @@ void RegisterPrintBookOpener(frmMain& main, PrintBookOutputs outputs = {});
 
 // Registers how the Print Needs screen is opened: one loaded screen, shown again and refilled.
 void RegisterPrintNeedsOpener(frmMain& main, std::function<std::unique_ptr<ReportPresenter>(QWidget* parent)> makePresenter = {});
+
+// Registers how the fixed-station entry screen is opened: one loaded screen, activated again.
+void RegisterLogEntryFixedOpener(frmMain& main);

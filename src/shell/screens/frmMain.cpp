@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QComboBox>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -781,9 +782,25 @@ void frmMain::saveCardSizeSetting(const QString& size)
 }
 
 
-void frmMain::passMyOperationToFixedScreen(QChar)
+bool frmMain::teamLoggingOn() const
 {
-    // The fixed-station screen's cmbMyOperation takes the letter.
+    return !m_teamLogging.isEmpty() && m_teamLogging[0]->isChecked();
+}
+
+void frmMain::passMyOperationToFixedScreen(QChar letter)
+{
+    // The fixed-station screen's cmbMyOperation takes the letter; its own handler locks or
+    // unlocks my station.
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
+        QWidget* screen = sub->widget();
+        if (!screen || screen->objectName() != QLatin1String("frmLogEntryFixed"))
+            continue;
+        if (auto* combo = screen->findChild<QComboBox*>(QStringLiteral("cmbMyOperation"))) {
+            const int index = combo->findText(QString(letter), Qt::MatchFixedString);
+            if (index >= 0)
+                combo->setCurrentIndex(index);
+        }
+    }
 }
 
 void frmMain::markCountyAbbreviationChanged()

@@ -99,6 +99,8 @@ public:
     HttpClient& InetFiles() const { return *m_InetFiles; }
 
     bool isQuitting() const { return m_quitting; }
+    // The Team Logging item "Yes" is checked.
+    bool teamLoggingOn() const;
     // Ends the program: stops the clock and the spots screen, closes every screen, quits.
     void QuitLogger();
 

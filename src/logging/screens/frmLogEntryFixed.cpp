@@ -1,0 +1,1097 @@
+#include "logging/screens/frmLogEntryFixed.h"
+#include "core/CommonLookups.h"
+#include "core/FieldValidation.h"
+#include "core/PickLists.h"
+#include "core/Session.h"
+#include "core/clsCheckValue.h"
+#include "core/clsSettings.h"
+#include "directory/CallResolution.h"
+#include "directory/CountyHunterDirectory.h"
+#include "directory/colCountyHunters.h"
+#include "logging/FixedEntryRules.h"
+#include "logging/ModeLists.h"
+#include "logging/colModes.h"
+#include "logging/colSubModes.h"
+#include "platform/Clock.h"
+#include "platform/Prompt.h"
+#include "shell/screens/ComboAutoComplete.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ModuleName = QStringLiteral("Log Entry - Fixed");
+const QString QsoEntryCaption =
+    QStringLiteral("QSO Entry - Right Click Here to Bring Up The Independent Cities, Left Click to Clear");
+
+template <typename W>
+W* named(W* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+QComboBox* combo(const char* name, bool editable = true)
+{
+    auto* c = named(new QComboBox, name);
+    c->setEditable(editable);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+// A county combo counts as chosen only when its text is one of its entries.
+bool chosen(const QComboBox* c)
+{
+    return c->currentIndex() >= 0 && c->itemText(c->currentIndex()) == c->currentText();
+}
+
+void selectText(QComboBox* c, const QString& text)
+{
+    const int i = c->findText(text, Qt::MatchFixedString);
+    c->setCurrentIndex(i);
+    if (i < 0 && c->isEditable())
+        c->setEditText(text);
+}
+
+} // namespace
+
+frmLogEntryFixed::frmLogEntryFixed(Session& session, Services services, QWidget* parent)
+    : QWidget(parent), m_session(session), m_services(std::move(services))
+{
+    setObjectName(QLatin1String(FormName));
+    setWindowTitle(QStringLiteral("Log Entry - Fixed"));
+    buildLayout();
+}
+
+frmLogEntryFixed::~frmLogEntryFixed() = default;
+
+QPushButton* frmLogEntryFixed::addButton(int index, const QString& caption)
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(QStringLiteral("cmdButtons_%1").arg(index));
+    cmdButtons.insert(index, b);
+    connect(b, &QPushButton::clicked, this, [this, index] { cmdButtons_Click(index); });
+    return b;
+}
+
+void frmLogEntryFixed::buildLayout()
+{
+    auto* top = new QVBoxLayout(this);
+
+    fraHeader = named(new QGroupBox, "fraHeader");
+    auto* header = new QHBoxLayout(fraHeader);
+    lblScreenName = named(new QLabel(QStringLiteral("Log Entry - Fixed")), "lblScreenName");
+    QFont big = lblScreenName->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    lblScreenName->setFont(big);
+    lblCall = named(new QLabel, "lblCall");
+    lblCall->setFont(big);
+    fraFKeys = named(new QGroupBox, "fraFKeys");
+    auto* keys = new QGridLayout(fraFKeys);
+    const char* keyNames[] = {"lblF2", "lblF3", "lblF4", "lblF6", "lblF7", "lblF8"};
+    const QString keyTexts[] = {QStringLiteral("F2 - > 20 Meters"), QStringLiteral("F3 - > 30 Meters"),
+                                QStringLiteral("F4 - > 40 Meters"), QStringLiteral("F6 - > PSK"),
+                                QStringLiteral("F7 - > SSB "),     QStringLiteral("F8 - > CW")};
+    for (int i = 0; i < 6; ++i)
+        keys->addWidget(named(new QLabel(keyTexts[i]), keyNames[i]), i % 3, i / 3);
+    txtTest = named(new QLabel, "txtTest");
+    header->addWidget(lblScreenName);
+    header->addWidget(lblCall);
+    header->addWidget(txtTest);
+    header->addStretch();
+    header->addWidget(fraFKeys);
+    top->addWidget(fraHeader);
+
+    fraNeedsAtAGlanceCounty = named(new QGroupBox(QStringLiteral("State and County:")), "fraNeedsAtAGlanceCounty");
+    fraNeedsAtAGlanceCountyLine = named(new QGroupBox(QStringLiteral("State and County:")), "fraNeedsAtAGlanceCountyLine");
+    fraNeedsAtAGlanceCounty->hide();
+    fraNeedsAtAGlanceCountyLine->hide();
+
+    fraDisplay = named(new QWidget, "fraDisplay");
+    auto* display = new QVBoxLayout(fraDisplay);
+    display->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(fraDisplay, 1);
+
+    // My station.
+    fraMine = named(new QGroupBox(QStringLiteral("My Station(s)")), "fraMine");
+    auto* mine = new QGridLayout(fraMine);
+    cmbMyOperation = combo("cmbMyOperation");
+    cmbMyState = combo("cmbMyState");
+    cmbMyCounty = combo("cmbMyCounty");
+    cmbMyCountyLine = combo("cmbMyCountyLine");
+    cmbBand = combo("cmbBand");
+    cmbMode = combo("cmbMode");
+    cmbSubModes = combo("cmbSubModes", false);
+    txtFrequency = named(new QLineEdit, "txtFrequency");
+    ckbRunningClock = named(new QCheckBox(QStringLiteral("Running Clock Mode")), "ckbRunningClock");
+    const QString mineCaptions[] = {QStringLiteral("Operation:"), QStringLiteral("State:"), QStringLiteral("County:"),
+                                    QStringLiteral("County Line:"), QStringLiteral("Band:"), QStringLiteral("Mode:"),
+                                    QStringLiteral("Sub Mode:"), QStringLiteral("Frequency:")};
+    QWidget* mineFields[] = {cmbMyOperation, cmbMyState, cmbMyCounty, cmbMyCountyLine, cmbBand, cmbMode, cmbSubModes, txtFrequency};
+    for (int i = 0; i < 8; ++i) {
+        mine->addWidget(new QLabel(mineCaptions[i]), 0, i);
+        mine->addWidget(mineFields[i], 1, i);
+    }
+    cmbMyCounty->setMinimumContentsLength(14);
+    cmbMyCountyLine->setMinimumContentsLength(14);
+    mine->addWidget(ckbRunningClock, 0, 8);
+    fraPostLogging = named(new QGroupBox(QStringLiteral("Post Fixed Logging")), "fraPostLogging");
+    auto* post = new QHBoxLayout(fraPostLogging);
+    m_txtDate = named(new QLineEdit, "txtDate");
+    m_txtTime = named(new QLineEdit, "txtTime");
+    fraQRP = named(new QGroupBox(QStringLiteral("QRP")), "fraQRP");
+    lblQRPStatus = named(new QLabel(QStringLiteral("No")), "lblQRPStatus");
+    (new QHBoxLayout(fraQRP))->addWidget(lblQRPStatus);
+    post->addWidget(new QLabel(QStringLiteral("Date:")));
+    post->addWidget(m_txtDate);
+    post->addWidget(new QLabel(QStringLiteral("Time:")));
+    post->addWidget(m_txtTime);
+    post->addWidget(fraQRP);
+    mine->addWidget(fraPostLogging, 1, 8, 2, 1);
+    mvMonthView = named(new QCalendarWidget, "mvMonthView");
+    mvMonthView->hide();
+    display->addWidget(fraMine);
+
+    // The worked station.
+    fraQSOEntry = named(new QGroupBox(QsoEntryCaption), "fraQSOEntry");
+    auto* entry = new QGridLayout(fraQSOEntry);
+    cmbHisState = combo("cmbHisState");
+    fraHisCounty = named(new QGroupBox, "fraHisCounty");
+    auto* hisCounty = new QHBoxLayout(fraHisCounty);
+    cmbHisCounty = combo("cmbHisCounty");
+    cmbHisCountyLine = combo("cmbHisCountyLine");
+    cmbHisCounty->setMinimumContentsLength(16);
+    cmbHisCountyLine->setMinimumContentsLength(16);
+    hisCounty->addWidget(cmbHisCounty);
+    hisCounty->addWidget(cmbHisCountyLine);
+    m_txtCalls = named(new QLineEdit, "txtCalls");
+    txtMyRST = named(new QLineEdit, "txtMyRST");
+    txtHisRST = named(new QLineEdit, "txtHisRST");
+    txtMyRST->setMaximumWidth(60);
+    txtHisRST->setMaximumWidth(60);
+    cmbHisOperation = combo("cmbHisOperation");
+    ckbBigRig = named(new QCheckBox(QStringLiteral("Big Rig:")), "ckbBigRig");
+    ckbOM = named(new QCheckBox(QStringLiteral("Team:")), "ckbOM");
+    ckbTeamMate = named(new QCheckBox(QStringLiteral("Team:")), "ckbTeamMate");
+    m_lblNames = named(new QLabel, "lblNames");
+    m_lblInfo = named(new QLabel, "lblInfo");
+    lblPolarisGemini = named(new QLabel, "lblPolarisGemini");
+    lblPolarisGeminiTM = named(new QLabel, "lblPolarisGeminiTM");
+    fraTimer = named(new QGroupBox(QStringLiteral("Timer")), "fraTimer");
+    auto* timer = new QHBoxLayout(fraTimer);
+    txtRemainingTime = named(new QLineEdit, "txtRemainingTime");
+    txtRemainingTime->setReadOnly(true);
+    txtRemainingTime->setMaximumWidth(70);
+    timer->addWidget(named(new QLabel(QStringLiteral("Timer")), "lblRunStartTime"));
+    timer->addWidget(txtRemainingTime);
+    timer->addWidget(addButton(30, QStringLiteral("Reset")));
+    const QString entryCaptions[] = {QStringLiteral("State:"), QStringLiteral("County / County Line:"),
+                                     QStringLiteral("Call(s):"), QStringLiteral("My RST:"), QStringLiteral("His RST:"),
+                                     QStringLiteral("Operation:")};
+    QWidget* entryFields[] = {cmbHisState, fraHisCounty, m_txtCalls, txtMyRST, txtHisRST, cmbHisOperation};
+    for (int i = 0; i < 6; ++i) {
+        entry->addWidget(new QLabel(entryCaptions[i]), 0, i);
+        entry->addWidget(entryFields[i], 1, i);
+    }
+    entry->setColumnStretch(1, 3);
+    entry->setColumnStretch(2, 2);
+    auto* teamRow = new QHBoxLayout;
+    teamRow->addWidget(ckbOM);
+    teamRow->addWidget(ckbTeamMate);
+    teamRow->addWidget(ckbBigRig);
+    teamRow->addStretch();
+    teamRow->addWidget(lblPolarisGemini);
+    teamRow->addWidget(lblPolarisGeminiTM);
+    entry->addLayout(teamRow, 2, 0, 1, 3);
+    entry->addWidget(fraTimer, 2, 3, 1, 3);
+    entry->addWidget(m_lblNames, 3, 0, 1, 6);
+    entry->addWidget(m_lblInfo, 4, 0, 1, 6);
+    QFont namesFont = m_lblNames->font();
+    namesFont.setPointSize(namesFont.pointSize() + 4);
+    namesFont.setBold(true);
+    m_lblNames->setFont(namesFont);
+    fraQSOEntry->installEventFilter(this);
+    display->addWidget(fraQSOEntry);
+
+    // Buttons and the grids.
+    auto* buttons = new QHBoxLayout;
+    fraFunction = named(new QGroupBox(QStringLiteral("QSO")), "fraFunction");
+    auto* function = new QHBoxLayout(fraFunction);
+    function->addWidget(addButton(10, QStringLiteral("&Post To Log")));
+    function->addWidget(addButton(11, QStringLiteral("Clear Fields")));
+    function->addWidget(addButton(12, QStringLiteral("Spot this Mobile")));
+    function->addWidget(addButton(13, QStringLiteral("Show 'Needs At A Glance'")));
+    fraMiddle = named(new QGroupBox(QStringLiteral("Misc")), "fraMiddle");
+    auto* middle = new QHBoxLayout(fraMiddle);
+    middle->addWidget(addButton(20, QStringLiteral("View/Edit Today")));
+    middle->addWidget(addButton(21, QStringLiteral("Similar Calls")));
+    middle->addWidget(addButton(22, QStringLiteral("Check Needs")));
+    fraReturn = named(new QGroupBox(QStringLiteral("Go To")), "fraReturn");
+    auto* back = new QHBoxLayout(fraReturn);
+    back->addWidget(addButton(0, QStringLiteral("Main Menu")));
+    back->addWidget(addButton(1, QStringLiteral("Log Menu")));
+    back->addWidget(addButton(2, QStringLiteral("View/Edit - Spots")));
+    buttons->addWidget(fraFunction);
+    buttons->addWidget(fraMiddle);
+    buttons->addWidget(fraReturn);
+
+    lblGridInfo = named(new QLabel(QStringLiteral(
+                            "To see additional info on State Needs or Completed Stars/Modes, place mouse over the grid")),
+                        "lblGridInfo");
+    lblGridInfo->setAlignment(Qt::AlignCenter);
+    msgMyNeedsGrid = named(new QTableWidget, "msgMyNeedsGrid");
+    msgTeamMateNeedsGrid = named(new QTableWidget, "msgTeamMateNeedsGrid");
+    txtNoNeedsNote = named(new QLineEdit, "txtNoNeedsNote");
+    txtNoNeedsNoteTM = named(new QLineEdit, "txtNoNeedsNoteTM");
+    auto* grids = new QHBoxLayout;
+    grids->addWidget(msgMyNeedsGrid);
+    grids->addWidget(msgTeamMateNeedsGrid);
+    for (QWidget* w : {static_cast<QWidget*>(msgMyNeedsGrid), static_cast<QWidget*>(msgTeamMateNeedsGrid),
+                       static_cast<QWidget*>(txtNoNeedsNote), static_cast<QWidget*>(txtNoNeedsNoteTM),
+                       static_cast<QWidget*>(lblGridInfo)})
+        w->hide();
+    msgQSOGrid = named(new QTableWidget, "msgQSOGrid");
+    msgQSOGrid->verticalHeader()->hide();
+    display->addWidget(lblGridInfo);
+    display->addLayout(grids);
+    display->addWidget(msgQSOGrid, 1);
+    display->addLayout(buttons);
+
+    auto* glance = new QHBoxLayout;
+    glance->addWidget(fraNeedsAtAGlanceCounty);
+    glance->addStretch();
+    glance->addWidget(fraNeedsAtAGlanceCountyLine);
+    top->insertLayout(0, glance);
+
+    tmrTest = new QTimer(this);
+    tmrTest->setInterval(2000);
+    connect(tmrTest, &QTimer::timeout, this, &frmLogEntryFixed::tmrTest_Timer);
+    tmrCheckForData = new QTimer(this);
+    tmrCheckForData->setSingleShot(true);
+    tmrCheckForData->setInterval(50);
+    connect(tmrCheckForData, &QTimer::timeout, this, [this] {
+        if (!blnPosting)
+            CheckForData();
+    });
+    tmrGetCallInfoAndCheckNeeds = new QTimer(this);
+    tmrGetCallInfoAndCheckNeeds->setSingleShot(true);
+    connect(tmrGetCallInfoAndCheckNeeds, &QTimer::timeout, this, [this] {
+        if (blnWantCallInfo)
+            lookUpCalls();
+        blnWantCallInfo = false;
+    });
+
+    // Type-ahead first: the screen's own key handling (F4, "+") is installed after it and so
+    // sees the keys before it.
+    auto* typeAhead = new ComboAutoComplete(m_session, this);
+    for (QComboBox* c : {cmbHisState, cmbHisCounty, cmbHisCountyLine, cmbHisOperation, cmbMyOperation, cmbMyState, cmbMyCounty,
+                         cmbMyCountyLine, cmbBand, cmbMode})
+        typeAhead->attach(c);
+
+    // Fields that check themselves when left.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_txtCalls, txtMyRST, txtHisRST, txtFrequency, m_txtDate, m_txtTime,
+                                                      cmbHisState, cmbHisCounty, cmbHisCountyLine, cmbHisOperation,
+                                                      cmbMyOperation, cmbMyState, cmbMyCounty, cmbMyCountyLine, cmbBand,
+                                                      cmbMode, ckbBigRig, ckbTeamMate})
+        w->installEventFilter(this);
+
+    connect(m_txtCalls, &QLineEdit::textChanged, this, &frmLogEntryFixed::txtCalls_Edited);
+    connect(txtMyRST, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (blnClearing)
+            return;
+        blnMyRSTChanged = true;
+        txtHisRST->setText(text);
+        CheckForData();
+    });
+    connect(txtHisRST, &QLineEdit::textChanged, this, [this] { CheckForData(); });
+    connect(txtFrequency, &QLineEdit::textChanged, this, [this] { CheckForData(); });
+    connect(m_txtDate, &QLineEdit::textChanged, this, [this] {
+        if (blnClearing)
+            return;
+        blnCallResolved = false;
+        CheckForData();
+    });
+    connect(m_txtTime, &QLineEdit::textChanged, this, [this] { CheckForData(); });
+    connect(cmbMyOperation, &QComboBox::currentTextChanged, this, [this] {
+        if (!blnFilling && !blnClearing)
+            SetMyStationByOperation();
+    });
+    connect(cmbMyState, &QComboBox::currentTextChanged, this, [this] {
+        if (blnFilling || blnClearing)
+            return;
+        fillMyCounties({});
+        CheckForData();
+    });
+    connect(cmbMyCounty, &QComboBox::currentTextChanged, this, [this] {
+        if (blnFilling || blnClearing)
+            return;
+        fillMyCountyLines();
+        CheckForData();
+    });
+    connect(cmbBand, &QComboBox::currentTextChanged, this, [this] {
+        if (blnFilling || blnClearing)
+            return;
+        if (cmbBand->hasFocus()) {
+            putFavouriteFrequency();
+            SetDefaultRST();
+        }
+        CheckForData();
+    });
+    connect(cmbMode, &QComboBox::currentTextChanged, this, [this] {
+        if (blnFilling || blnClearing)
+            return;
+        SetDefaultRST();
+        fillSubModes();
+        CheckForData();
+    });
+    connect(cmbHisState, &QComboBox::currentTextChanged, this, [this] {
+        if (blnFilling)
+            return;
+        fraQSOEntry->setTitle(QsoEntryCaption);
+        if (!blnClearing) {
+            fillHisCounties();
+            cmbHisCountyLine->clear();
+            cmbHisCountyLine->hide();
+            fraNeedsAtAGlanceCounty->hide();
+            fraNeedsAtAGlanceCountyLine->hide();
+        }
+        CheckForData();
+    });
+    connect(cmbHisCounty, &QComboBox::currentTextChanged, this, [this] {
+        if (blnFilling || blnClearing)
+            return;
+        fillHisCountyLines();
+        CheckForData();
+    });
+    connect(cmbHisCountyLine, &QComboBox::currentTextChanged, this, [this] { CheckForData(); });
+    connect(cmbHisOperation, &QComboBox::currentTextChanged, this, &frmLogEntryFixed::cmbHisOperation_Changed);
+    connect(ckbBigRig, &QCheckBox::toggled, this, &frmLogEntryFixed::ckbBigRig_Toggled);
+    connect(ckbOM, &QCheckBox::clicked, this, [this] {
+        // Without a team mate the user's own box cannot be cleared.
+        if (strTeamMateCall.isEmpty()) {
+            ckbOM->setChecked(true);
+            ckbOM->setEnabled(false);
+        }
+        CheckForData();
+    });
+    connect(ckbTeamMate, &QCheckBox::toggled, this, [this] { CheckForData(); });
+    connect(ckbRunningClock, &QCheckBox::toggled, this, [this] {
+        applyRunningClock();
+        CheckForData();
+    });
+}
+
+void frmLogEntryFixed::Form_Load()
+{
+    blnActivating = true;
+    blnFilling = true;
+    fraQSOEntry->setTitle(QsoEntryCaption);
+    fraDisplay->hide();
+    lblPolarisGemini->hide();
+    lblPolarisGeminiTM->hide();
+
+    clsSettings& prefs = m_session.userSettings();
+    CountyHunterDirectory& directory = CountyHunterDirectory::of(m_session);
+    CountyHunters::GetCallInfo(m_session, directory.own(), m_session.currentCall());
+    const clsCountyHunter& own = directory.own();
+
+    const QStringList states = PickLists::States(m_session, false, false, false);
+    cmbMyState->addItems(states);
+    cmbHisState->addItems(states);
+    cmbHisState->setCurrentIndex(-1);
+    selectText(cmbMyState, own.State());
+    blnFilling = false;
+    fillMyCounties(own.HomeCounty());
+    blnFilling = true;
+
+    cmbBand->addItems(PickLists::Bands(m_session, false));
+    const QString band = prefs.PreferenceBand().isEmpty() ? QStringLiteral("20") : prefs.PreferenceBand();
+    selectText(cmbBand, band);
+    const QString mode = prefs.PreferenceMode().isEmpty() ? QStringLiteral("SSB") : prefs.PreferenceMode();
+    fillModes(mode);
+    txtFrequency->setText(prefs.PreferenceFrequency().isEmpty() ? QStringLiteral("14.336") : prefs.PreferenceFrequency());
+    strLastBand = cmbBand->currentText();
+    strLastMode = cmbMode->currentText();
+    strLastFrequency = txtFrequency->text();
+    intFlashBigRig = 0;
+
+    cmbMyOperation->addItems(PickLists::Operations(QStringLiteral("cmbMyOperation")));
+    const QString ownOperation = prefs.MyOperation().isEmpty() ? QStringLiteral("F") : prefs.MyOperation().left(1);
+    selectText(cmbMyOperation, ownOperation);
+    cmbHisOperation->addItems(PickLists::Operations(QStringLiteral("cmbHisOperation")));
+    selectText(cmbHisOperation, QStringLiteral("M"));
+    strLastHisOperation = QStringLiteral("M");
+
+    ckbOM->hide();
+    ckbTeamMate->hide();
+    m_lblNames->clear();
+    m_lblInfo->clear();
+    m_txtDate->setText(ShortDateText(m_session.clock().nowUtc().date(), m_session.commonValues().shortDateFormat));
+    strTeamMateCall = own.TeamMateID() > 0 ? own.TeamMateCall() : QString();
+    if (!strTeamMateCall.isEmpty()) {
+        ckbOM->setText(m_session.currentCall());
+        ckbOM->show();
+        ckbOM->setChecked(true);
+        ckbTeamMate->setText(strTeamMateCall);
+    }
+    blnFilling = false;
+    SetMyStationByOperation();
+    ckbRunningClock->setChecked(prefs.RCMFixedOn() != QLatin1String("0"));
+    applyRunningClock();
+    SetDefaultRST();
+    cmbHisCountyLine->hide();
+    cmbSubModes->setVisible(cmbSubModes->count() > 0);
+    ctlLastFocus = cmbHisState;
+    PositionNeedGrids();
+    blnActivating = false;
+}
+
+void frmLogEntryFixed::Form_Activate()
+{
+    blnActivating = true;
+    ckbOM->setText(m_session.currentCall());
+    ckbOM->setChecked(true);
+    const bool teamLogging = m_services.teamLogging && m_services.teamLogging();
+    if (!strTeamMateCall.isEmpty()) {
+        ckbTeamMate->setText(strTeamMateCall);
+        ckbTeamMate->setVisible(teamLogging);
+        ckbOM->setEnabled(true);
+        fraMine->setTitle(QStringLiteral(" Stations: %1 / %2").arg(m_session.currentCall(), strTeamMateCall));
+    } else {
+        ckbOM->setEnabled(false);
+        fraMine->setTitle(QStringLiteral(" Station: %1").arg(m_session.currentCall()));
+    }
+    lblCall->setText(m_session.currentCall());
+    cmdButtons[20]->show();
+    cmdButtons[21]->hide();
+    fraPostLogging->show();
+    m_txtTime->clear();
+    fraDisplay->show();
+    blnActivating = false;
+    CheckForData();
+    if (ctlLastFocus)
+        ctlLastFocus->setFocus();
+}
+
+void frmLogEntryFixed::applyRunningClock()
+{
+    const bool running = ckbRunningClock->isChecked();
+    m_txtDate->setEnabled(!running);
+    m_txtTime->setEnabled(!running);
+    m_txtTime->setReadOnly(running);
+}
+
+void frmLogEntryFixed::fillMyCounties(const QString& selectCounty)
+{
+    blnFilling = true;
+    cmbMyCounty->clear();
+    for (const CountyListItem& c : PickLists::Counties(m_session, cmbMyState->currentText(), 0))
+        cmbMyCounty->addItem(c.text, c.countyId);
+    cmbMyCounty->setCurrentIndex(selectCounty.isEmpty() ? -1 : cmbMyCounty->findText(selectCounty, Qt::MatchFixedString));
+    blnFilling = false;
+    fillMyCountyLines();
+}
+
+void frmLogEntryFixed::fillMyCountyLines()
+{
+    blnFilling = true;
+    cmbMyCountyLine->clear();
+    if (chosen(cmbMyCounty))
+        for (const CountyListItem& c : PickLists::CountyLines(m_session, cmbMyCounty->currentData().toLongLong(), 0))
+            cmbMyCountyLine->addItem(c.text, c.countyId);
+    cmbMyCountyLine->setCurrentIndex(-1);
+    blnFilling = false;
+}
+
+void frmLogEntryFixed::fillHisCounties()
+{
+    blnFilling = true;
+    cmbHisCounty->clear();
+    for (const CountyListItem& c : PickLists::Counties(m_session, cmbHisState->currentText(), 0))
+        cmbHisCounty->addItem(c.text, c.countyId);
+    cmbHisCounty->setCurrentIndex(-1);
+    blnFilling = false;
+}
+
+void frmLogEntryFixed::fillHisCountyLines()
+{
+    blnFilling = true;
+    cmbHisCountyLine->clear();
+    if (chosen(cmbHisCounty))
+        for (const CountyListItem& c : PickLists::CountyLines(m_session, cmbHisCounty->currentData().toLongLong(), 0))
+            cmbHisCountyLine->addItem(c.text, c.countyId);
+    cmbHisCountyLine->setCurrentIndex(-1);
+    blnFilling = false;
+}
+
+void frmLogEntryFixed::fillModes(const QString& select)
+{
+    blnFilling = true;
+    cmbMode->clear();
+    for (const PickItem& m : PickLists::Modes(ModeLists::of(m_session).modes.colModes().listItems(), QLatin1String(FormName), false))
+        cmbMode->addItem(m.text, m.data);
+    selectText(cmbMode, select);
+    blnFilling = false;
+    fillSubModes();
+}
+
+void frmLogEntryFixed::fillSubModes()
+{
+    cmbSubModes->clear();
+    if (chosen(cmbMode))
+        cmbSubModes->addItems(PickLists::SubModes(ModeLists::of(m_session).subModes.colSubModes().listItems(),
+                                                  cmbMode->currentData().toLongLong()));
+    cmbSubModes->setVisible(cmbSubModes->count() > 0 && cmbSubModes->currentIndex() >= 0);
+}
+
+void frmLogEntryFixed::putFavouriteFrequency()
+{
+    const DefaultFrequency favourite = DefaultFrequencyFor(m_session.userSettings(), cmbBand->currentText(), cmbMode->currentText());
+    // Without a favourite the typed frequency stays.
+    if (!favourite.known || favourite.frequency.trimmed().isEmpty())
+        return;
+    if (!favourite.mode.isEmpty() && favourite.mode.compare(cmbMode->currentText(), Qt::CaseInsensitive) != 0)
+        fillModes(favourite.mode);
+    txtFrequency->setText(favourite.frequency);
+}
+
+void frmLogEntryFixed::SetDefaultRST()
+{
+    const QString rst = FixedEntryRules::DefaultRST(cmbMode->currentText());
+    const bool clearing = blnClearing;
+    blnClearing = true; // a default is no typed report
+    txtMyRST->setText(rst);
+    txtHisRST->setText(rst);
+    blnClearing = clearing;
+    blnMyRSTChanged = false;
+}
+
+void frmLogEntryFixed::SetMyStationByOperation()
+{
+    const bool locked = FixedEntryRules::LocksMyStation(cmbMyOperation->currentText());
+    for (QComboBox* c : {cmbMyState, cmbMyCounty, cmbMyCountyLine}) {
+        c->setEnabled(!locked);
+        c->setProperty("Tag", locked ? QStringLiteral("Locked") : QString());
+    }
+    if (!locked) {
+        if (chosen(cmbMyCounty) && cmbMyCountyLine->count() == 0)
+            fillMyCountyLines();
+        CheckForData();
+        return;
+    }
+    const FixedEntryRules::HomeStation home = FixedEntryRules::HomeStationFor(m_session);
+    blnFilling = true;
+    selectText(cmbMyState, home.state);
+    blnFilling = false;
+    fillMyCounties(home.county);
+    cmbMyCountyLine->setCurrentIndex(-1);
+    CheckForData();
+}
+
+std::optional<QDate> frmLogEntryFixed::entryDate() const
+{
+    return FixedEntryRules::EntryDate(m_session, m_txtDate->text());
+}
+
+void frmLogEntryFixed::lookUpCalls()
+{
+    if (m_txtCalls->text().isEmpty()) {
+        m_lblNames->clear();
+        m_lblInfo->clear();
+        blnCallResolved = false;
+        return;
+    }
+    const std::optional<QDate> date = entryDate();
+    CountyHunters::GetCallData(m_session, *this, std::nullopt, date ? date : std::optional<QDate>(QDate(1900, 1, 1)));
+    blnCallResolved = CountyHunterDirectory::of(m_session).flags().OKToPost;
+}
+
+void frmLogEntryFixed::txtCalls_Edited(const QString& text)
+{
+    if (blnClearing)
+        return;
+    const QString clean = FixedEntryRules::CleanCalls(text);
+    if (clean != text) {
+        const int cursor = m_txtCalls->cursorPosition() - (text.size() - clean.size());
+        const QSignalBlocker quiet(m_txtCalls);
+        m_txtCalls->setText(clean);
+        m_txtCalls->setCursorPosition(qBound(0, cursor, int(clean.size())));
+    }
+    blnWantCallInfo = clean.size() > 2;
+    blnCallResolved = false;
+    lookUpCalls();
+    if (!blnSKCheckBusy)
+        tmrTest->start();
+    CheckForData();
+}
+
+void frmLogEntryFixed::cmbHisOperation_Changed(const QString& text)
+{
+    if (blnClearing || blnFilling)
+        return;
+    if (text.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0)
+        ckbBigRig->setChecked(false);
+    strLastHisOperation = text;
+    CheckForData();
+}
+
+void frmLogEntryFixed::ckbBigRig_Toggled(bool on)
+{
+    if (blnClearing)
+        return;
+    if (on)
+        selectText(cmbHisOperation, QStringLiteral("M"));
+    CheckForData();
+}
+
+QString frmLogEntryFixed::txtCalls() const { return m_txtCalls->text(); }
+
+void frmLogEntryFixed::setTxtCalls(const QString& text, int selectionStart, int selectionLength)
+{
+    const QSignalBlocker quiet(m_txtCalls);
+    m_txtCalls->setText(text);
+    if (selectionLength > 0)
+        m_txtCalls->setSelection(selectionStart, selectionLength);
+    else
+        m_txtCalls->setCursorPosition(selectionStart);
+}
+
+QString frmLogEntryFixed::lblNames() const { return m_lblNames->text(); }
+void frmLogEntryFixed::setLblNames(const QString& text) { m_lblNames->setText(text); }
+QString frmLogEntryFixed::lblInfo() const { return m_lblInfo->text(); }
+void frmLogEntryFixed::setLblInfo(const QString& text) { m_lblInfo->setText(text); }
+void frmLogEntryFixed::setCkbBigRigVisible(bool visible) { ckbBigRig->setVisible(visible); }
+
+bool frmLogEntryFixed::txtFrequency_Validate(bool& KeepFocus)
+{
+    QString frequency = txtFrequency->text();
+    clsCheckValue check(m_session);
+    if (!check.Frequency(frequency, true)) {
+        KeepFocus = true;
+        return false;
+    }
+    txtFrequency->setText(frequency);
+    QString forBand = frequency;
+    const QString band = BandFromFrequency(forBand);
+    if (!band.isEmpty()) {
+        const QString shown = band == QLatin1String("70CM") ? QStringLiteral("70 CM") : band;
+        blnFilling = true;
+        selectText(cmbBand, shown);
+        blnFilling = false;
+    }
+    KeepFocus = false;
+    return true;
+}
+
+void frmLogEntryFixed::keepFocus(QWidget* field, bool selectAll)
+{
+    QTimer::singleShot(0, field, [field, selectAll] {
+        field->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(field); edit && selectAll)
+            edit->selectAll();
+    });
+}
+
+bool frmLogEntryFixed::validateLeaving(QWidget* field)
+{
+    Prompt& prompt = m_session.prompt();
+    if (field == m_txtCalls) {
+        const QString refusal = FixedEntryRules::CallRefusal(m_txtCalls->text(), m_session.currentCall(), m_lblNames->text());
+        if (!refusal.isEmpty()) {
+            prompt.tell(ModuleName, refusal);
+            return false;
+        }
+    } else if (field == txtMyRST && blnMyRSTChanged) {
+        QString report = txtMyRST->text();
+        const QString refusal = FixedEntryRules::MyRstRefusal(report, cmbMode->currentText());
+        if (!refusal.isEmpty()) {
+            prompt.tell(ModuleName, refusal, Prompt::Icon::Exclamation);
+            return false;
+        }
+        blnMyRSTChanged = false;
+    } else if (field == txtHisRST) {
+        const QString refusal = FixedEntryRules::HisRstRefusal(txtHisRST->text());
+        if (!refusal.isEmpty()) {
+            prompt.tell(ModuleName, refusal, Prompt::Icon::Exclamation);
+            return false;
+        }
+    } else if (field == txtFrequency) {
+        bool keep = false;
+        return txtFrequency_Validate(keep);
+    } else if (field == m_txtDate && !m_txtDate->text().isEmpty()) {
+        QString date = m_txtDate->text();
+        if (!ValidateDate(m_session, date)) {
+            prompt.tell(ModuleName, QStringLiteral("Invalid Start Date: '%1'").arg(m_txtDate->text()), Prompt::Icon::Exclamation);
+            return false;
+        }
+        if (date != m_txtDate->text())
+            m_txtDate->setText(date);
+    } else if (field == m_txtTime && m_txtTime->isEnabled() && !m_txtTime->text().isEmpty()) {
+        QString time = m_txtTime->text();
+        if (!ValidateTime(time)) {
+            prompt.tell(ModuleName, QStringLiteral("Invalid Time: '%1'").arg(m_txtTime->text()), Prompt::Icon::Exclamation);
+            return false;
+        }
+        m_txtTime->setText(time);
+    } else if (field == cmbHisOperation) {
+        clsCheckValue check(m_session);
+        return check.Operation(cmbHisOperation->currentText());
+    }
+    return true;
+}
+
+void frmLogEntryFixed::fieldLeft(QWidget* field)
+{
+    if (field == m_txtCalls) {
+        lookUpCalls();
+    } else if (field == m_txtDate && !m_txtCalls->text().isEmpty()) {
+        lookUpCalls();
+    } else if (field == cmbHisState && cmbHisState->currentIndex() >= 0) {
+        const QString state = cmbHisState->currentText();
+        const bool noLine = state.compare(QLatin1String("XX"), Qt::CaseInsensitive) == 0
+                            || state.compare(QLatin1String("DX"), Qt::CaseInsensitive) == 0;
+        cmbHisCountyLine->setVisible(!noLine);
+        selectText(cmbHisOperation, FixedEntryRules::HisOperationForState(state));
+    } else if (field == cmbHisCounty) {
+        if (!cmbHisCounty->currentText().isEmpty() && cmbHisCounty->currentText() != QLatin1String("None"))
+            cmbHisCountyLine->show();
+        ckbBigRig->setChecked(false);
+        selectText(cmbHisOperation, FixedEntryRules::HisOperationForState(cmbHisState->currentText()));
+    } else if (field == cmbHisCountyLine) {
+        ckbBigRig->setChecked(false);
+    } else if (field == cmbMyOperation) {
+        SetMyStationByOperation();
+    } else if (field == cmbBand) {
+        strLastBand = cmbBand->currentText();
+    } else if (field == cmbMode) {
+        if (!blnPosting)
+            putFavouriteFrequency();
+    } else if (field == txtFrequency) {
+        strLastFrequency = txtFrequency->text();
+        strLastBand = cmbBand->currentText();
+        strLastMode = cmbMode->currentText();
+    } else if (field == cmbHisOperation && cmdButtons[10]->isVisible()) {
+        cmdButtons[10]->setFocus();
+    }
+    tmrCheckForData->start();
+}
+
+bool frmLogEntryFixed::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* field = qobject_cast<QWidget*>(watched);
+    if (watched == fraQSOEntry && event->type() == QEvent::MouseButtonPress) {
+        // The independent-city menu belongs to the main window; a left click leads to the reports.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            txtMyRST->setFocus();
+        return false;
+    }
+    if (event->type() == QEvent::FocusIn && field) {
+        if (field->property("Tag").toString() == QLatin1String("Locked") && m_txtDate->isEnabled()) {
+            QTimer::singleShot(0, m_txtDate, [this] { m_txtDate->setFocus(); });
+            return false;
+        }
+        ctlLastFocus = field;
+        mvMonthView->hide();
+        if (field == m_txtCalls) {
+            m_lastAskedKey1.clear();
+            m_lastAskedKey2.clear();
+        } else if (field == cmbBand) {
+            strLastBand = cmbBand->currentText();
+        } else if (field == cmbMode) {
+            strLastMode = cmbMode->currentText();
+        } else if (field == txtFrequency) {
+            strLastFrequency = txtFrequency->text();
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut && field) {
+        // A message box taking the focus is no leaving of the field.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+            return false;
+        if (!validateLeaving(field)) {
+            keepFocus(field);
+            return false;
+        }
+        fieldLeft(field);
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress && field) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // The screen sees "+" before its fields: it only moves along the entry ring.
+        if (key->key() == Qt::Key_Plus) {
+            AdvanceFocus();
+            return true;
+        }
+        // Combos leave F4 to the screen rather than opening their list.
+        if (qobject_cast<QComboBox*>(field) && field != cmbSubModes && key->key() == Qt::Key_F4) {
+            keyPressEvent(key);
+            return true;
+        }
+        if (field == txtFrequency && !key->text().isEmpty() && key->key() != Qt::Key_Backspace) {
+            const QChar c = key->text().at(0);
+            if (c.isPrint() && !c.isDigit() && c != QLatin1Char('.'))
+                return true;
+        }
+        if ((field == txtMyRST || field == txtHisRST) && !key->text().isEmpty()) {
+            const QChar c = key->text().at(0);
+            auto* edit = static_cast<QLineEdit*>(field);
+            const bool first = edit->cursorPosition() == 0 || edit->selectedText() == edit->text();
+            if (c.isPrint() && !first && !c.isDigit())
+                return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmLogEntryFixed::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key >= Qt::Key_F2 && key <= Qt::Key_F8) {
+        const FixedEntryRules::FunctionKeyChoice choice = FixedEntryRules::FunctionKey(key - Qt::Key_F1 + 1);
+        if (!choice.band.isEmpty() || !choice.mode.isEmpty()) {
+            if (!choice.band.isEmpty()) {
+                blnFilling = true;
+                selectText(cmbBand, choice.band);
+                blnFilling = false;
+                strLastBand = cmbBand->currentText();
+            }
+            if (!choice.mode.isEmpty()) {
+                fillModes(choice.mode);
+                strLastMode = cmbMode->currentText();
+            }
+            putFavouriteFrequency();
+            strLastFrequency = txtFrequency->text();
+            SetDefaultRST();
+            CheckForData();
+            return;
+        }
+    }
+    if (key == Qt::Key_Escape) {
+        cmdButtons_Click(11);
+        return;
+    }
+    if (key == Qt::Key_Plus) {
+        AdvanceFocus();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmLogEntryFixed::AdvanceFocus()
+{
+    const QList<QWidget*> ring = {cmbHisState, cmbHisCounty, cmbHisCountyLine, m_txtCalls, txtMyRST,
+                                  txtHisRST,   cmbHisOperation, cmbMode, cmbBand, txtFrequency};
+    QWidget* active = focusWidget();
+    const int at = ring.indexOf(active);
+    if (at < 0)
+        return;
+    // A hidden or disabled field of the ring (a county line for DX) is passed over.
+    for (int step = 1; step < ring.size(); ++step) {
+        QWidget* next = ring[(at + step) % ring.size()];
+        if (next->isVisible() && next->isEnabled()) {
+            next->setFocus();
+            return;
+        }
+    }
+}
+
+void frmLogEntryFixed::CheckForData()
+{
+    if (blnActivating)
+        return;
+    FixedEntryRules::EntrySnapshot e;
+    e.calls = m_txtCalls->text();
+    e.names = m_lblNames->text();
+    e.teamOM = ckbOM->isChecked();
+    e.teamMate = ckbTeamMate->isChecked();
+    e.runningClock = ckbRunningClock->isChecked();
+    e.silentKeyCheckBusy = blnSKCheckBusy;
+    e.callResolved = blnCallResolved;
+    e.myState = cmbMyState->currentText();
+    e.myCountyChosen = chosen(cmbMyCounty);
+    e.myOperation = cmbMyOperation->currentText();
+    e.hisOperation = cmbHisOperation->currentText();
+    e.hisStateEnabled = cmbHisState->isEnabled();
+    e.hisState = cmbHisState->currentText();
+    e.hisCountyChosen = chosen(cmbHisCounty);
+    e.band = cmbBand->currentText();
+    e.mode = cmbMode->currentText();
+    e.hisRst = txtHisRST->text();
+    e.myRst = txtMyRST->text();
+    e.frequency = txtFrequency->text();
+    QString date = m_txtDate->text();
+    e.dateValid = ValidateDate(m_session, date);
+    QString time = m_txtTime->text();
+    e.timeValid = ValidateTime(time);
+    const bool allowed = FixedEntryRules::PostAllowed(e);
+    cmdButtons[10]->setVisible(allowed);
+    cmdButtons[10]->setDefault(allowed);
+    cmdButtons[12]->setEnabled(false);
+    if ((e.hisStateEnabled && e.hisState.isEmpty()) || cmbHisCounty->currentText().isEmpty()) {
+        msgMyNeedsGrid->hide();
+        msgTeamMateNeedsGrid->hide();
+        lblGridInfo->hide();
+    }
+    cmbSubModes->setVisible(cmbSubModes->count() > 0 && cmbSubModes->currentIndex() >= 0);
+}
+
+void frmLogEntryFixed::tmrTest_Timer()
+{
+    if (blnSKCheckBusy || m_txtCalls->text() == strLastCheckedCalls)
+        return;
+    strLastCheckedCalls = m_txtCalls->text();
+    blnSKCheckBusy = true;
+    tmrTest->stop();
+    if (strLastCheckedCalls.size() > 2) {
+        cmdButtons[21]->setVisible(!m_lblNames->text().contains(QLatin1String("No Call")));
+        const colCountyHunters& directory = CountyHunterDirectory::of(m_session).directory();
+        const QDate qsoDate = entryDate().value_or(m_session.clock().nowUtc().date());
+        const QString& format = m_session.commonValues().shortDateFormat;
+        const auto ask = [&](const QString& key, QString& lastAsked, bool second) {
+            if (key.isEmpty())
+                return true;
+            const colCountyHunters::Record record = directory.find(key);
+            if (!record)
+                return true;
+            const QDate sk = record->SilentKeyDateValue();
+            const std::optional<QString> question = FixedEntryRules::SilentKeyQuestion(
+                record->CurrentCall(), record->CallID(), sk.isValid() ? std::optional<QDate>(sk) : std::nullopt, qsoDate,
+                lastAsked, second, format);
+            if (!question)
+                return true;
+            lastAsked = record->CurrentCall();
+            return m_session.prompt().ask(ModuleName, *question, Prompt::Buttons::YesNo, Prompt::Icon::Exclamation, Prompt::No)
+                   == Prompt::Yes;
+        };
+        bool keep = ask(str1stKeyCall, m_lastAskedKey1, false);
+        if (keep)
+            keep = ask(str2ndKeyCall, m_lastAskedKey2, true);
+        if (!keep) {
+            blnSKCheckBusy = false;
+            ClearFields();
+            strLastCheckedCalls = m_txtCalls->text();
+            return;
+        }
+    }
+    blnSKCheckBusy = false;
+    CheckForData();
+}
+
+void frmLogEntryFixed::ClearFields()
+{
+    if (blnClearing)
+        return;
+    m_lastAskedKey1.clear();
+    m_lastAskedKey2.clear();
+    // A new entry of the same call is a new contact and is checked again.
+    strLastCheckedCalls.clear();
+    blnClearing = true;
+    cmdButtons[13]->hide();
+    fraNeedsAtAGlanceCounty->hide();
+    fraNeedsAtAGlanceCountyLine->hide();
+    intFlashBigRig = 0;
+    ckbBigRig->setChecked(false);
+    ckbBigRig->hide();
+    m_txtCalls->clear();
+    m_lblNames->clear();
+    m_lblInfo->clear();
+    tmrTest->stop();
+    fillModes(strLastMode);
+    SetDefaultRST();
+    blnFilling = true;
+    selectText(cmbHisOperation, ckbRunningClock->isChecked() ? QStringLiteral("M") : strLastHisOperation);
+    cmbHisState->setEnabled(true);
+    cmbHisState->show();
+    cmbHisState->setCurrentIndex(-1);
+    cmbHisState->setEditText(QString());
+    fraQSOEntry->setTitle(QsoEntryCaption);
+    cmbHisCounty->clear();
+    cmbHisCounty->setEditText(QString());
+    cmbHisCountyLine->clear();
+    cmbHisCountyLine->setEditText(QString());
+    ckbOM->setChecked(true);
+    ckbTeamMate->setChecked(false);
+    selectText(cmbBand, strLastBand);
+    txtFrequency->setText(strLastFrequency);
+    blnFilling = false;
+    blnCallResolved = false;
+    if (ckbRunningClock->isChecked()) {
+        cmbHisState->setFocus();
+    } else {
+        m_txtTime->clear();
+        m_txtDate->setFocus();
+    }
+    msgMyNeedsGrid->hide();
+    msgTeamMateNeedsGrid->hide();
+    lblGridInfo->hide();
+    blnClearing = false;
+    CheckForData();
+}
+
+void frmLogEntryFixed::PositionNeedGrids(bool)
+{
+    // The layout keeps the user's grid centred alone, or both side by side for team logging.
+    const bool both = !strTeamMateCall.isEmpty() && m_services.teamLogging && m_services.teamLogging();
+    msgTeamMateNeedsGrid->setVisible(both && msgMyNeedsGrid->isVisible());
+}
+
+void frmLogEntryFixed::ShowNeedsGrids()
+{
+    msgMyNeedsGrid->show();
+    const bool empty = msgMyNeedsGrid->rowCount() < 1;
+    txtNoNeedsNote->setVisible(empty);
+    if (empty)
+        txtNoNeedsNote->setText(QStringLiteral("No Tracked Needs for: \n%1 %2").arg(cmbHisCounty->currentText(), cmbHisState->currentText()));
+    if (strTeamMateCall.isEmpty()) {
+        msgTeamMateNeedsGrid->hide();
+        txtNoNeedsNoteTM->hide();
+        return;
+    }
+    if (!(m_services.teamLogging && m_services.teamLogging()))
+        return;
+    msgTeamMateNeedsGrid->show();
+    txtNoNeedsNoteTM->setVisible(msgTeamMateNeedsGrid->rowCount() < 1);
+}
+
+void frmLogEntryFixed::cmdButtons_Click(int index)
+{
+    mvMonthView->hide();
+    const auto show = [this](const char* form) {
+        if (m_services.showScreen)
+            m_services.showScreen(QLatin1String(form));
+    };
+    switch (index) {
+    case 0: show("frmMainMenu"); break;
+    case 1: show("frmLogMenu"); break;
+    case 2: show("frmViewEditSpots"); break;
+    case 10:
+        if (m_services.postToLog)
+            m_services.postToLog(*this);
+        break;
+    case 11: ClearFields(); break;
+    case 20: show("frmViewEditPrintLog"); break;
+    case 22:
+        if (ctlLastFocus)
+            ctlLastFocus->setFocus();
+        ShowNeedsGrids();
+        break;
+    default: break;
+    }
+}

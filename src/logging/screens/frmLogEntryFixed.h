@@ -1,0 +1,173 @@
+#pragma once
+#include "directory/CallDisplay.h"
+
+#include <QDate>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QCalendarWidget;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+class Session;
+
+// The fixed-station entry screen: one contact at a time, the user's station above, the worked
+// station below. The field rules live in FixedEntryRules; this class wires them to the widgets.
+class frmLogEntryFixed : public QWidget, public CallDisplay
+{
+    Q_OBJECT
+    // Read every second by the main window's clock to drive the Big Rig box.
+    Q_PROPERTY(int intFlashBigRig READ flashBigRig)
+
+public:
+    static constexpr const char* FormName = "frmLogEntryFixed";
+
+    struct Services
+    {
+        // Shows another screen by its form name (the menus, the log screen).
+        std::function<void(const QString& formName)> showScreen;
+        // Posts the entry to the log; the screen only offers the button.
+        std::function<void(frmLogEntryFixed& screen)> postToLog;
+        // The main window's Team Logging item "Yes".
+        std::function<bool()> teamLogging;
+    };
+
+    frmLogEntryFixed(Session& session, Services services, QWidget* parent = nullptr);
+    ~frmLogEntryFixed() override;
+
+    void Form_Load();
+    void Form_Activate();
+
+    void CheckForData();
+    void ClearFields();
+    void AdvanceFocus();
+    void SetDefaultRST();
+    void SetMyStationByOperation();
+    // The frequency check; false and KeepFocus true when the value is refused.
+    bool txtFrequency_Validate(bool& KeepFocus);
+    void PositionNeedGrids(bool blnShowTeammateGrid = false);
+    void ShowNeedsGrids();
+    void cmdButtons_Click(int index);
+    // One tick of the silent-key timer.
+    void tmrTest_Timer();
+
+    // The date of txtDate, when it is one.
+    std::optional<QDate> entryDate() const;
+    int flashBigRig() const { return intFlashBigRig; }
+
+    // CallDisplay
+    QString txtCalls() const override;
+    void setTxtCalls(const QString& text, int selectionStart, int selectionLength) override;
+    QString lblNames() const override;
+    void setLblNames(const QString& text) override;
+    QString lblInfo() const override;
+    void setLblInfo(const QString& text) override;
+    void setCkbBigRigVisible(bool visible) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildLayout();
+    QPushButton* addButton(int index, const QString& caption);
+    void fillMyCounties(const QString& selectCounty);
+    void fillMyCountyLines();
+    void fillHisCounties();
+    void fillHisCountyLines();
+    void fillModes(const QString& select);
+    void fillSubModes();
+    void putFavouriteFrequency();
+    void lookUpCalls();
+    void keepFocus(QWidget* field, bool selectAll = true);
+    // The checks run when a field is left; false keeps the focus in it.
+    bool validateLeaving(QWidget* field);
+    void fieldLeft(QWidget* field);
+    void txtCalls_Edited(const QString& text);
+    void cmbHisOperation_Changed(const QString& text);
+    void ckbBigRig_Toggled(bool on);
+    void applyRunningClock();
+
+    Session& m_session;
+    Services m_services;
+
+    QGroupBox* fraHeader = nullptr;
+    QLabel* lblScreenName = nullptr;
+    QLabel* lblCall = nullptr;
+    QGroupBox* fraFKeys = nullptr;
+    QWidget* fraDisplay = nullptr;
+    QGroupBox* fraMine = nullptr;
+    QComboBox* cmbMyOperation = nullptr;
+    QComboBox* cmbMyState = nullptr;
+    QComboBox* cmbMyCounty = nullptr;
+    QComboBox* cmbMyCountyLine = nullptr;
+    QComboBox* cmbBand = nullptr;
+    QComboBox* cmbMode = nullptr;
+    QComboBox* cmbSubModes = nullptr;
+    QLineEdit* txtFrequency = nullptr;
+    QCheckBox* ckbRunningClock = nullptr;
+    QGroupBox* fraPostLogging = nullptr;
+    QLineEdit* m_txtDate = nullptr;
+    QLineEdit* m_txtTime = nullptr;
+    QGroupBox* fraQRP = nullptr;
+    QLabel* lblQRPStatus = nullptr;
+    QGroupBox* fraQSOEntry = nullptr;
+    QComboBox* cmbHisState = nullptr;
+    QGroupBox* fraHisCounty = nullptr;
+    QComboBox* cmbHisCounty = nullptr;
+    QComboBox* cmbHisCountyLine = nullptr;
+    QLineEdit* m_txtCalls = nullptr;
+    QLineEdit* txtMyRST = nullptr;
+    QLineEdit* txtHisRST = nullptr;
+    QComboBox* cmbHisOperation = nullptr;
+    QCheckBox* ckbBigRig = nullptr;
+    QCheckBox* ckbOM = nullptr;
+    QCheckBox* ckbTeamMate = nullptr;
+    QLabel* m_lblNames = nullptr;
+    QLabel* m_lblInfo = nullptr;
+    QLabel* lblPolarisGemini = nullptr;
+    QLabel* lblPolarisGeminiTM = nullptr;
+    QGroupBox* fraTimer = nullptr;
+    QLineEdit* txtRemainingTime = nullptr;
+    QGroupBox* fraFunction = nullptr;
+    QGroupBox* fraMiddle = nullptr;
+    QGroupBox* fraReturn = nullptr;
+    QLabel* lblGridInfo = nullptr;
+    QTableWidget* msgMyNeedsGrid = nullptr;
+    QTableWidget* msgTeamMateNeedsGrid = nullptr;
+    QLineEdit* txtNoNeedsNote = nullptr;
+    QLineEdit* txtNoNeedsNoteTM = nullptr;
+    QTableWidget* msgQSOGrid = nullptr;
+    QGroupBox* fraNeedsAtAGlanceCounty = nullptr;
+    QGroupBox* fraNeedsAtAGlanceCountyLine = nullptr;
+    QCalendarWidget* mvMonthView = nullptr;
+    QLabel* txtTest = nullptr;
+    QTimer* tmrTest = nullptr;
+    QTimer* tmrCheckForData = nullptr;
+    QTimer* tmrGetCallInfoAndCheckNeeds = nullptr;
+    QHash<int, QPushButton*> cmdButtons;
+
+    QWidget* ctlLastFocus = nullptr;
+    QString strLastBand;
+    QString strLastMode;
+    QString strLastFrequency;
+    QString strLastHisOperation;
+    QString strTeamMateCall;
+    QString strLastCheckedCalls;
+    QString m_lastAskedKey1;
+    QString m_lastAskedKey2;
+    bool blnClearing = false;
+    bool blnPosting = false;
+    bool blnFilling = false;
+    bool blnActivating = false;
+    bool blnMyRSTChanged = false;
+    bool blnSKCheckBusy = false;
+    bool blnWantCallInfo = false;
+    bool blnCallResolved = false;
+};
