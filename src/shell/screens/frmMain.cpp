@@ -14,6 +14,7 @@
 #include "shell/screens/MenuScreenOpeners.h"
 #include "shell/screens/frmMainMenu.h"
 #include "shell/screens/ToolsScreenOpener.h"
+#include "transfer/screens/ImportADIFOpener.h"
 #include "shell/screens/ScreenSwitching.h"
 #include "shell/screens/frmSplash.h"
 
@@ -77,6 +78,7 @@ frmMain::frmMain(Session& session, QWidget* parent)
     connect(m_timTimer, &QTimer::timeout, this, &frmMain::timTimer_Timer);
     RegisterMenuScreenOpeners(*this);
     RegisterToolsScreenOpener(*this);
+    RegisterImportADIFOpener(*this);
 
     MDIForm_Load();
 }

@@ -1,0 +1,159 @@
+// A New Import of a 100,000-QSO ADIF file into a log with 30 tracked books, posting on: the
+// whole run and each phase. The file uses the generated directory's calls and the real county
+// list, four records to a line in places and a few records that cannot be read.
+#include "BenchSupport.h"
+#include "books/AwardBookState.h"
+#include "books/BookCatalogue.h"
+#include "books/BookLists.h"
+#include "core/BookTables.h"
+#include "core/Session.h"
+#include "directory/CountyHunterDirectory.h"
+#include "directory/DirectoryLoad.h"
+#include "platform/NullProgressReporter.h"
+#include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/Transaction.h"
+#include "support/DataGenerator.h"
+#include "transfer/clsADIF.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr int kQsos = 100000;
+constexpr int kBooks = 30;
+
+// Notes when each phase begins; Cancel stays live (polled) but is never pressed.
+class PhaseClock : public NullProgressReporter
+{
+public:
+    QMap<QString, double> seconds;
+    void setTaskCaption(const QString& text) override
+    {
+        close();
+        m_phase = text;
+        m_timer.start();
+    }
+    void close()
+    {
+        if (!m_phase.isEmpty())
+            seconds[m_phase] += double(m_timer.nsecsElapsed()) / 1e9;
+        m_phase.clear();
+    }
+
+private:
+    QString m_phase;
+    QElapsedTimer m_timer;
+};
+
+struct Installation
+{
+    QString folder = BenchSupport::scratchFolder(QStringLiteral("adif-import"));
+    DataGeneratorOptions options = [] {
+        DataGeneratorOptions o;
+        o.qsoCount = 2000;
+        return o;
+    }();
+    GeneratedData data = DataGenerator(options).generate(folder);
+    std::unique_ptr<BenchSupport::QuietSession> quiet = std::make_unique<BenchSupport::QuietSession>(folder);
+    QString file = folder + QStringLiteral("/import.adi");
+
+    Installation()
+    {
+        Session& s = quiet->session;
+        s.setCurrentCall(options.userCall);
+        s.setUserCall(options.userCall);
+        s.setCurrentCallId(1);
+        CountyHunters::GetAll(s);
+        SqliteDatabase& log = s.logDb();
+        {
+            Transaction tx(log);
+            int n = 0;
+            for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+                if (b.kind != BookCatalogue::Kind::SingleSlot && b.kind != BookCatalogue::Kind::MultiSlot)
+                    continue;
+                if (n++ == kBooks)
+                    break;
+                CreateBookTableOfShape(log, b.table, b.shape);
+                AddBookListRow(log, b.name, 1);
+            }
+            tx.commit();
+        }
+        BookLists::LoadSessionBookLists(s);
+        AwardBookState::of(s).filter().LoadFilters(s);
+        writeFile();
+    }
+    ~Installation()
+    {
+        quiet.reset();
+        QDir(folder).removeRecursively();
+    }
+
+    void writeFile()
+    {
+        SqliteDatabase& log = quiet->session.logDb();
+        QStringList calls;
+        RecordSet rc = log.query(QStringLiteral("SELECT [Current Call] FROM [County Hunters] WHERE [Call ID] > 1 ORDER BY [Call ID] LIMIT 20000"));
+        for (rc.moveFirst(); !rc.eof(); rc.moveNext())
+            calls << rc.text(QStringLiteral("Current Call"));
+        QStringList counties;
+        RecordSet rl = log.query(QStringLiteral("SELECT [State ID], [County] FROM [List of Counties] WHERE [County ID] BETWEEN 1 AND 3999"));
+        for (rl.moveFirst(); !rl.eof(); rl.moveNext())
+            counties << rl.text(QStringLiteral("State ID")) + QLatin1Char(',') + rl.text(QStringLiteral("County"));
+        const char* bands[] = {"20M", "40M", "17M", "15M", "80M"};
+        const char* freqs[] = {"14.336", "7.188", "18.136", "21.336", "3.862"};
+        QFile f(file);
+        f.open(QIODevice::WriteOnly);
+        f.write("Generated for the benchmark\n<ADIF_VER:5>3.1.0 <EOH>\n");
+        auto field = [](const char* tag, const QByteArray& v) { return "<" + QByteArray(tag) + ":" + QByteArray::number(v.size()) + ">" + v; };
+        for (int i = 0; i < kQsos; ++i) {
+            const QDate date = QDate(2010, 1, 1).addDays(i / 40);
+            const int b = i % 5;
+            QByteArray rec = field("CALL", calls[i % calls.size()].toUtf8()) + field("QSO_DATE", date.toString(QStringLiteral("yyyyMMdd")).toUtf8())
+                             + field("TIME_ON", QTime(0, 0).addSecs((i % 1440) * 60).toString(QStringLiteral("HHmm")).toUtf8())
+                             + field("BAND", bands[b]) + field("FREQ", freqs[b]) + field("MODE", i % 3 ? "SSB" : "CW")
+                             + field("RST_SENT", i % 3 ? "59" : "599") + field("RST_RCVD", i % 3 ? "57" : "579")
+                             + field("CNTY", counties[(i * 7) % counties.size()].toUtf8()) + field("QSL_RCVD", i % 10 ? "N" : "Y");
+            if (i % 5000 == 4999)
+                rec = "<CALL:x>BROKEN";
+            f.write(rec + "<EOR>" + (i % 4 == 3 ? "\r\n" : " "));
+        }
+    }
+};
+
+void BM_NewImport100k(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Installation inst;
+        PhaseClock clock;
+        clsADIF adif(inst.quiet->session, clock);
+        AdifImportSettings& s = adif.settings();
+        s.fileName = QStringLiteral("import.adi");
+        s.myState = QStringLiteral("IA");
+        s.myCounty = QStringLiteral("Polk");
+        s.myCountyId = 9999;
+        adif.setNewImport(true);
+        QElapsedTimer timer;
+        timer.start();
+        const clsADIF::Result r = adif.Import(inst.file);
+        const double took = double(timer.nsecsElapsed()) / 1e9;
+        clock.close();
+        state.SetIterationTime(took);
+        state.counters["new_qsos"] = double(r.newQsos);
+        state.counters["staged_rows"] = double(r.stagedRows);
+        state.counters["unreadable"] = r.malformedRecords;
+        state.counters["total_s"] = took;
+        for (auto it = clock.seconds.cbegin(); it != clock.seconds.cend(); ++it)
+            state.counters["phase" + it.key().section(QLatin1Char(' '), 1, 1).toStdString() + "_s"] = it.value();
+    }
+}
+BENCHMARK(BM_NewImport100k)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,457 @@
+#include "transfer/clsADIF.h"
+
+#include "books/BookCatalogue.h"
+#include "books/clsBook.h"
+#include "core/CommonLookups.h"
+#include "core/SchemaNames.h"
+#include "core/Session.h"
+#include "directory/CallResolution.h"
+#include "directory/DirectoryLoad.h"
+#include "directory/clsCountyHunter.h"
+#include "logging/LoggingState.h"
+#include "logging/clsQSO.h"
+#include "needs/NeedsEngine.h"
+#include "needs/NeedsState.h"
+#include "platform/ProgressReporter.h"
+#include "platform/Prompt.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/Transaction.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kTitle = QStringLiteral("ADIF Import");
+
+struct StageRow {
+    qint64 rowId;
+    QString call, logDate, hisState, hisCounty, myState, myCounty;
+};
+
+QString pairKey(const QString& state, const QString& county)
+{
+    return state.toUpper() + QLatin1Char('\x1f') + county.toUpper();
+}
+
+} // namespace
+
+clsADIF::clsADIF(Session& session, ProgressReporter& progress) : m_session(session), m_progress(progress), m_checker(session) {}
+
+QString clsADIF::errorFilePath() const
+{
+    return m_session.dataFolder() + QStringLiteral("/Error File - ") + m_session.currentCall() + QStringLiteral(".txt");
+}
+
+QString clsADIF::LookupCall(const QString& call)
+{
+    const qsizetype slash = call.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return call;
+    const QString left = call.left(slash);
+    const QString right = call.mid(slash + 1);
+    return right.size() > left.size() ? right : left;
+}
+
+void clsADIF::pollCancel()
+{
+    m_progress.yieldIfDue();
+    if (!m_progress.cancelRequested())
+        return;
+    const Prompt::Answer a = m_session.prompt().ask(kTitle, QStringLiteral("Do you really want to terminate this process??"),
+                                                    Prompt::Buttons::YesNo, Prompt::Icon::Question, Prompt::No);
+    if (a == Prompt::Yes)
+        throw Cancelled{};
+    m_progress.StartTimer(); // clears the request; the run goes on
+}
+
+void clsADIF::phase(int number, const QString& task, const QString& countCaption, qint64 rows)
+{
+    if (m_beforePhase)
+        m_beforePhase(number);
+    m_progress.setTaskCaption(QStringLiteral("Phase %1 of 10:").arg(number));
+    m_progress.setTask(task);
+    m_progress.setCountCaption(countCaption);
+    m_progress.setCount(QStringLiteral("0"));
+    m_progress.setProgressMin(0);
+    m_progress.setProgressValue(0);
+    m_progress.setProgressMax(rows);
+}
+
+clsADIF::Result clsADIF::Import(const QString& path)
+{
+    Result result;
+    SqliteDatabase& db = m_session.logDb();
+    m_newQsos = 0;
+    m_checker.resetCounters();
+    const QVariant last = db.scalar(QStringLiteral("SELECT MAX([QSO ID]) FROM [QSO - Master]"));
+    m_firstNewQsoId = (last.isNull() ? 0 : last.toLongLong()) + 1;
+
+    QFile errorFile(errorFilePath());
+    const bool errorFileOpen = errorFile.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    auto writeError = [&](const QString& text) {
+        if (errorFileOpen)
+            errorFile.write((text + kCrLf + kCrLf).toUtf8());
+    };
+    if (errorFileOpen)
+        errorFile.write((QStringLiteral("ADIF File Errors") + kCrLf + QStringLiteral("---------------------") + kCrLf + kCrLf).toUtf8());
+
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("The file %1 cannot be read: %2").arg(path, in.errorString());
+        m_session.prompt().tell(kTitle, result.error, Prompt::Icon::Critical);
+        return result;
+    }
+
+    m_progress.setThinkingCaption(QStringLiteral("Importing ") + m_settings.fileName);
+    m_progress.StartTimer();
+    try {
+        // Phase 1 writes the staging table only.
+        {
+            phase(1, QStringLiteral("Import and Convert ADIF"), QStringLiteral("ADIF Records:"), in.size() + 1);
+            Transaction staging(db);
+            db.exec(QStringLiteral("DELETE FROM [Temp - QSOs]"));
+            SqliteStatement insert = db.prepare(QStringLiteral(
+                "INSERT INTO [Temp - QSOs] ([Record ID], [QSO ID], [Call], [Call ID], [His State], [His County], [My State], [My County], "
+                "[His County ID], [My County ID], [Log Date], [Log Time], [Frequency], [Band], [Mode], [His RST], [My RST], [QSO File], "
+                "[They Mobile], [You Mobile], [Confirmed], [QSO], [Card Number], [Sub Mode], [QRP], [QSL - Sent Date], "
+                "[QSL - Received Date], [Big Rig]) VALUES (?, 0, ?, 0, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?)"));
+            auto nullIfEmpty = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+            AdifReader reader(
+                m_settings,
+                [&](const StagedQso& q) {
+                    insert.execute({q.recordId, q.call, q.hisState, q.hisCounty, q.myState, q.myCounty, q.myCountyId, q.logDate, q.logTime,
+                                    q.frequency, q.band, q.mode, q.hisRst, q.myRst, m_settings.fileName, q.hisOperation, q.myOperation,
+                                    q.confirmed ? 1 : 0, QString::number(q.cardNumber), q.subMode, q.qrp ? 1 : 0,
+                                    nullIfEmpty(q.qslSentDate), nullIfEmpty(q.qslReceivedDate), q.bigRig ? 1 : 0});
+                    ++result.stagedRows;
+                },
+                writeError);
+            reader.read(in, [&](qint64 position) {
+                m_progress.setProgressValue(position);
+                m_progress.setCount(QString::number(result.stagedRows));
+                pollCancel();
+                return true;
+            });
+            result.malformedRecords = reader.malformedRecords();
+            staging.commit();
+        }
+
+        if (m_fixer)
+            m_fixer();
+
+        Transaction tx(db);
+        db.exec(QStringLiteral("DELETE FROM [QSO - Problems]"));
+        if (m_newImport) {
+            DeleteRecords();
+            m_firstNewQsoId = 1;
+        }
+        ConvertIds();
+        CreateQSOMasterFromADIF();
+        ConvertQSLData();
+        PostFlags();
+        const Prompt::Answer post = m_session.prompt().ask(kTitle, QStringLiteral("Do you want to post to the books ??"), Prompt::Buttons::YesNo,
+                                                           Prompt::Icon::Question, Prompt::Yes);
+        if (post != Prompt::No)
+            PostADIFQSOsToBooks();
+        tx.commit();
+        result.completed = true;
+    } catch (const Cancelled&) {
+        result.cancelled = true;
+        result.error = QStringLiteral("The import was cancelled; the log is as it was before it.");
+    } catch (const std::exception& e) {
+        result.error = QStringLiteral("The import failed and the log is as it was before it:\n") + QString::fromUtf8(e.what());
+    }
+    m_progress.StopTimer();
+    result.newQsos = result.completed ? m_newQsos : 0;
+    if (!result.completed && errorFileOpen)
+        writeError(result.error);
+    errorFile.close();
+    reloadMemory();
+    if (!result.error.isEmpty())
+        m_session.prompt().tell(kTitle, result.error, result.cancelled ? Prompt::Icon::Information : Prompt::Icon::Critical);
+    m_progress.reportFinished();
+    return result;
+}
+
+void clsADIF::DeleteRecords()
+{
+    SqliteDatabase& db = m_session.logDb();
+    // Every table keyed by QSO ID goes with the QSOs, so no row is left to match a reused ID.
+    QSet<QString> emptied;
+    for (const QString& table : db.tableNames()) {
+        if (table.compare(QLatin1String("Temp - QSOs"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (db.columnNames(table).contains(QStringLiteral("QSO ID"), Qt::CaseInsensitive)) {
+            db.exec(QStringLiteral("DELETE FROM ") + SchemaNames::QuoteTableName(table));
+            emptied.insert(table.toLower());
+        }
+    }
+    for (const QString& table : {QStringLiteral("MRC - Status")})
+        if (db.tableExists(table))
+            db.exec(QStringLiteral("DELETE FROM ") + SchemaNames::QuoteTableName(table));
+    for (const BookCatalogue::Book& book : BookCatalogue::all())
+        if (!emptied.contains(book.table.toLower()) && db.tableExists(book.table))
+            db.exec(QStringLiteral("DELETE FROM ") + SchemaNames::QuoteTableName(book.table));
+
+    // Calls the user added go, unless the team mate's log still uses them.
+    QSet<qint64> mateUses;
+    const QString mate = m_session.teamMateCall();
+    if (!mate.isEmpty() && mate.compare(m_session.currentCall(), Qt::CaseInsensitive) != 0 && QFileInfo::exists(m_session.logPath(mate))) {
+        RecordSet rs = m_session.logDb(mate).query(QStringLiteral("SELECT DISTINCT [Call ID] FROM [QSO - Master] WHERE [Call ID] >= 100000"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            mateUses.insert(rs.number(QStringLiteral("Call ID")));
+    }
+    RecordSet added = db.query(QStringLiteral("SELECT [Call ID] FROM [County Hunters] WHERE [Call ID] >= 100000"));
+    for (added.moveFirst(); !added.eof(); added.moveNext()) {
+        const qint64 id = added.number(QStringLiteral("Call ID"));
+        if (!mateUses.contains(id))
+            db.exec(QStringLiteral("DELETE FROM [County Hunters] WHERE [Call ID] = ?"), {id});
+    }
+}
+
+void clsADIF::ConvertIds()
+{
+    SqliteDatabase& db = m_session.logDb();
+    QList<StageRow> rows;
+    {
+        RecordSet rs = db.query(QStringLiteral("SELECT rowid AS r, [Call], [Log Date], [His State], [His County], [My State], [My County] "
+                                               "FROM [Temp - QSOs] ORDER BY [Call], [Log Date]"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            rows.append({rs.number(QStringLiteral("r")), rs.text(QStringLiteral("Call")), rs.text(QStringLiteral("Log Date")),
+                         rs.text(QStringLiteral("His State")), rs.text(QStringLiteral("His County")), rs.text(QStringLiteral("My State")),
+                         rs.text(QStringLiteral("My County"))});
+    }
+
+    // Phase 3: one look-up per distinct call, with the date of its first row.
+    QHash<QString, qint64> callIds;
+    phase(3, QStringLiteral("Converting Calls to Call IDs"), QStringLiteral("Calls:"), rows.size());
+    clsCountyHunter record;
+    qint64 position = 0;
+    for (const StageRow& row : rows) {
+        ++position;
+        const QString key = row.call.toUpper();
+        if (callIds.contains(key))
+            continue;
+        const QString lookup = LookupCall(row.call);
+        const QDate date = QDate::fromString(row.logDate, Qt::ISODate);
+        qint64 id = CountyHunters::GetCallInfo(m_session, record, lookup, date.isValid() ? std::optional<QDate>(date) : std::nullopt);
+        if (id == -1 && !lookup.trimmed().isEmpty())
+            id = AddNewCallID(m_session, lookup);
+        if (id <= 0)
+            m_session.prompt().tell(kTitle, QStringLiteral("ERROR! Could not find Call ID for ") + row.call);
+        callIds.insert(key, qMax<qint64>(id, 0));
+        m_progress.setProgressValue(position);
+        m_progress.setCount(QString::number(callIds.size()));
+        pollCancel();
+    }
+
+    // Phases 4 and 5: one resolution per distinct state and county.
+    auto resolvePairs = [&](int number, const QString& task, bool mine) {
+        QHash<QString, qint64> ids;
+        phase(number, task, QStringLiteral("Counties:"), rows.size());
+        qint64 at = 0;
+        for (const StageRow& row : rows) {
+            ++at;
+            const QString& state = mine ? row.myState : row.hisState;
+            const QString& county = mine ? row.myCounty : row.hisCounty;
+            const QString key = pairKey(state, county);
+            if (ids.contains(key))
+                continue;
+            const qint64 id = ResolveCountyID(m_session, state, county);
+            ids.insert(key, id);
+            if (mine && id == 9999)
+                m_session.prompt().tell(kTitle, QStringLiteral("ERROR! Could not find County ID for ") + county + QStringLiteral(", ") + state);
+            m_progress.setProgressValue(at);
+            m_progress.setCount(QString::number(ids.size()));
+            pollCancel();
+        }
+        return ids;
+    };
+    const QHash<QString, qint64> his = resolvePairs(4, QStringLiteral("Converting His County to County IDs"), false);
+    const QHash<QString, qint64> mine = resolvePairs(5, QStringLiteral("Converting My County to County IDs"), true);
+
+    SqliteStatement update =
+        db.prepare(QStringLiteral("UPDATE [Temp - QSOs] SET [Call ID] = ?, [His County ID] = ?, [My County ID] = ? WHERE rowid = ?"));
+    for (const StageRow& row : rows) {
+        update.execute({callIds.value(row.call.toUpper()), his.value(pairKey(row.hisState, row.hisCounty)),
+                        mine.value(pairKey(row.myState, row.myCounty)), row.rowId});
+    }
+}
+
+bool clsADIF::IsExisting(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band, const QString& mode,
+                         const QString& time)
+{
+    return !m_session.logDb()
+                .scalar(QStringLiteral("SELECT 1 FROM [QSO - Master] WHERE [Call ID] = ? AND [County ID] = ? AND [County ID - Mine] = ? "
+                                       "AND [Date] = ? AND trim([Band]) = ? AND [Mode] = ? COLLATE NOCASE AND [Time] = ? LIMIT 1"),
+                        {callId, countyId, myCountyId, date, band.trimmed(), mode, time})
+                .isNull();
+}
+
+void clsADIF::CreateQSOMasterFromADIF()
+{
+    SqliteDatabase& db = m_session.logDb();
+    RecordSet rs = db.query(QStringLiteral("SELECT rowid AS r, * FROM [Temp - QSOs] ORDER BY [Log Date], [Log Time], [His County ID], [My County ID]"));
+    phase(6, QStringLiteral("Creating QSO Master"), QStringLiteral("    New QSOs:"), rs.recordCount());
+    if (rs.eof())
+        return;
+    rs.moveFirst();
+    m_checker.ProblemSource = rs.text(QStringLiteral("QSO File"));
+    SqliteStatement insertQso = db.prepare(QStringLiteral(
+        "INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Frequency], [RST - His], [RST - Mine], "
+        "[Operation - Mine], [Operation - His], [Band], [Mode], [Sub Mode], [Time], [Date]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    SqliteStatement markRow = db.prepare(QStringLiteral("UPDATE [Temp - QSOs] SET [QSO ID] = ? WHERE rowid = ?"));
+    qint64 nextId = m_firstNewQsoId;
+    qint64 position = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        ++position;
+        clsErrorsImport& c = m_checker;
+        c.QSOID = nextId;
+        c.LogCall = rs.text(QStringLiteral("Call"));
+        c.HisState = rs.text(QStringLiteral("His State"));
+        c.HisCounty = rs.text(QStringLiteral("His County"));
+        c.MyState = rs.text(QStringLiteral("My State"));
+        c.MyCounty = rs.text(QStringLiteral("My County"));
+        const qint64 callId = c.CheckData(rs.value(QStringLiteral("Call ID")), QStringLiteral("Call ID")).toLongLong();
+        const qint64 countyId = c.CheckData(rs.value(QStringLiteral("His County ID")), QStringLiteral("His County ID")).toLongLong();
+        const qint64 myCountyId = c.CheckData(rs.value(QStringLiteral("My County ID")), QStringLiteral("My County ID")).toLongLong();
+        const QString frequency = c.CheckData(rs.value(QStringLiteral("Frequency")), QStringLiteral("Frequency")).toString();
+        int hisRst = c.CheckData(rs.value(QStringLiteral("His RST")), QStringLiteral("His RST")).toInt();
+        int myRst = c.CheckData(rs.value(QStringLiteral("My RST")), QStringLiteral("My RST")).toInt();
+        const QString hisOp = c.CheckData(rs.value(QStringLiteral("They Mobile")), QStringLiteral("Operation - His")).toString();
+        const QString myOp = c.CheckData(rs.value(QStringLiteral("You Mobile")), QStringLiteral("Operation - Mine")).toString();
+        const QString band = c.CheckData(rs.value(QStringLiteral("Band")), QStringLiteral("Band")).toString();
+        const QString mode = c.CheckData(rs.value(QStringLiteral("Mode")), QStringLiteral("Mode")).toString();
+        const QString subMode = c.CheckData(rs.value(QStringLiteral("Sub Mode")), QStringLiteral("Sub Mode")).toString();
+        const QString time = c.CheckData(rs.value(QStringLiteral("Log Time")), QStringLiteral("Time")).toString() + QStringLiteral(":00");
+        const QString date = c.CheckData(rs.value(QStringLiteral("Log Date")), QStringLiteral("Date")).toString();
+
+        // A report whose length does not fit the mode is a problem of its own.
+        const bool ssb = mode.compare(QLatin1String("SSB"), Qt::CaseInsensitive) == 0;
+        const bool cw = mode.compare(QLatin1String("CW"), Qt::CaseInsensitive) == 0;
+        for (int* rst : {&hisRst, &myRst}) {
+            if ((ssb && *rst > 59) || (cw && *rst < 100)) {
+                c.ReportModeMismatch(rst == &hisRst, ssb ? QStringLiteral("SSB") : QStringLiteral("CW"), QString::number(*rst));
+                *rst = 0;
+            }
+        }
+
+        if (IsExisting(callId, countyId, myCountyId, date, band, mode, time)) {
+            c.UndoErrorCount(nextId);
+        } else {
+            insertQso.execute({nextId, c.LogCall, callId, countyId, myCountyId, frequency.toDouble(), hisRst, myRst, myOp, hisOp, band, mode,
+                               subMode.isEmpty() ? QVariant() : QVariant(subMode), time, date});
+            markRow.execute({nextId, rs.number(QStringLiteral("r"))});
+            ++nextId;
+            ++m_newQsos;
+        }
+        m_progress.setProgressValue(position);
+        m_progress.setCount(QString::number(m_newQsos));
+        pollCancel();
+    }
+}
+
+void clsADIF::ConvertQSLData()
+{
+    SqliteDatabase& db = m_session.logDb();
+    const QVariant largest = db.scalar(QStringLiteral("SELECT MAX([MRC ID]) FROM [MRC - Status] WHERE [MRC ID] > 99999"));
+    qint64 card = largest.isNull() ? 100000 : largest.toLongLong();
+    RecordSet rs = db.query(QStringLiteral(
+        "SELECT [QSO ID], [Confirmed], [Log Date], [QSL - Sent Date], [QSL - Received Date] FROM [Temp - QSOs] "
+        "WHERE [His County ID] > 0 AND [His County ID] < 6000 AND [QSO ID] > 0 AND CAST([Card Number] AS INTEGER) > 0 "
+        "ORDER BY [Log Date], [His State], [His County]"));
+    phase(7, QStringLiteral("Converting QSO Data"), QStringLiteral("    QSO Count:"), rs.recordCount());
+    SqliteStatement data = db.prepare(QStringLiteral("INSERT INTO [MRC - Data] ([MRC ID], [QSO ID]) VALUES (?, ?)"));
+    SqliteStatement status = db.prepare(
+        QStringLiteral("INSERT INTO [MRC - Status] ([MRC ID], [MRC Sent Date], [MRC Returned Date], [Sent Via]) VALUES (?, ?, ?, 'QSL')"));
+    qint64 count = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        ++card;
+        const QDate logDate = QDate::fromString(rs.text(QStringLiteral("Log Date")), Qt::ISODate);
+        const QString given = rs.text(QStringLiteral("QSL - Sent Date"));
+        const QString sent = !given.isEmpty() ? given : logDate.addDays(7).toString(Qt::ISODate);
+        QVariant returned;
+        if (rs.number(QStringLiteral("Confirmed")) != 0) {
+            const QString got = rs.text(QStringLiteral("QSL - Received Date"));
+            returned = !got.isEmpty() ? got : logDate.addDays(14).toString(Qt::ISODate);
+        }
+        data.execute({card, rs.number(QStringLiteral("QSO ID"))});
+        status.execute({card, sent, returned});
+        ++count;
+        m_progress.setProgressValue(count);
+        m_progress.setCount(QString::number(count));
+        pollCancel();
+    }
+}
+
+void clsADIF::PostFlags()
+{
+    SqliteDatabase& db = m_session.logDb();
+    phase(8, QStringLiteral("Posting Big Rig QSOs"), QStringLiteral("    QSO Count:"), 1);
+    db.exec(QStringLiteral("INSERT INTO [QSO - Big Rig] ([QSO ID]) SELECT [QSO ID] FROM [Temp - QSOs] WHERE [Big Rig] <> 0 AND [QSO ID] > 0"));
+    m_progress.setCount(db.scalar(QStringLiteral("SELECT count(*) FROM [QSO - Big Rig]")).toString());
+    phase(9, QStringLiteral("Posting QRP QSOs"), QStringLiteral("    QSO Count:"), 1);
+    db.exec(QStringLiteral("INSERT INTO [QSO - QRP] ([QSO ID]) SELECT [QSO ID] FROM [Temp - QSOs] WHERE [QRP] <> 0 AND [QSO ID] > 0"));
+    m_progress.setCount(db.scalar(QStringLiteral("SELECT count(*) FROM [QSO - QRP]")).toString());
+}
+
+void clsADIF::PostADIFQSOsToBooks()
+{
+    SqliteDatabase& db = m_session.logDb();
+    RecordSet rs = db.query(QStringLiteral("SELECT * FROM [QSO - Master] WHERE [QSO ID] >= ? ORDER BY [Date], [Time]"), {m_firstNewQsoId});
+    const qint64 total = rs.recordCount();
+    phase(10, QStringLiteral("Posting QSO # 1"), QStringLiteral("    QSO Count:"), total);
+    if (total == 0) {
+        m_session.prompt().tell(kTitle, QStringLiteral("No appended records"), Prompt::Icon::Exclamation);
+        return;
+    }
+    clsQSO& q = LoggingState::of(m_session).currentQSO();
+    clsBook& books = clsBook::of(m_session);
+    qint64 position = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        ++position;
+        const qint64 id = rs.number(QStringLiteral("QSO ID"));
+        q.setQSOID(id);
+        q.setLogCall(rs.text(QStringLiteral("Call")));
+        q.setCallID(rs.number(QStringLiteral("Call ID")));
+        q.setCountyIDHis(rs.number(QStringLiteral("County ID")));
+        q.setCountyIDMine(rs.number(QStringLiteral("County ID - Mine")));
+        q.setLogDate(QDate::fromString(rs.text(QStringLiteral("Date")), Qt::ISODate));
+        q.setLogTime(rs.text(QStringLiteral("Time")).left(5));
+        q.setFrequency(rs.text(QStringLiteral("Frequency")));
+        q.setMode(rs.value(QStringLiteral("Mode")));
+        q.setSubMode(rs.value(QStringLiteral("Sub Mode")));
+        q.setBand(rs.text(QStringLiteral("Band")));
+        q.setRSTHis(rs.text(QStringLiteral("RST - His")));
+        q.setRSTMine(rs.text(QStringLiteral("RST - Mine")));
+        q.setOperationHis(rs.text(QStringLiteral("Operation - His")));
+        q.setOperationMine(rs.text(QStringLiteral("Operation - Mine")));
+        books.PostADIF(id);
+        m_progress.setProgressValue(position);
+        m_progress.setCount(QString::number(position));
+        m_progress.setTask(QStringLiteral("Posting QSO %1 of %2").arg(position).arg(total));
+        pollCancel();
+    }
+}
+
+void clsADIF::reloadMemory()
+{
+    // The directory and needs in memory follow what the log now holds, committed or not.
+    try {
+        CountyHunters::GetAll(m_session);
+        CountyHunters::GetPrevious(m_session);
+        NeedsEngine& needs = NeedsState::of(m_session).engine();
+        needs.LoadAllBooksNeeds(m_session.currentCall());
+        const QString mate = m_session.teamMateCall();
+        if (!mate.isEmpty() && QFileInfo::exists(m_session.logPath(mate)))
+            needs.LoadAllBooksNeeds(mate);
+    } catch (const std::exception& e) {
+        m_session.prompt().tell(kTitle, QStringLiteral("The directory and needs could not be reloaded:\n") + QString::fromUtf8(e.what()),
+                                Prompt::Icon::Critical);
+    }
+}

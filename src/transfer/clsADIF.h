@@ -1,0 +1,69 @@
+#pragma once
+#include "transfer/AdifReader.h"
+#include "transfer/clsErrorsImport.h"
+
+#include <QString>
+#include <functional>
+
+class ProgressReporter;
+class Session;
+
+// The ADIF import: stages a file's records, lets the user mend calls with a "/", gives calls and
+// counties their IDs, checks every value, makes the new QSOs with their cards and flag rows and,
+// when asked, posts them to the books. Staging is written on its own; everything else is one
+// transaction that a failure or a confirmed Cancel rolls back whole.
+class clsADIF
+{
+public:
+    struct Result {
+        bool completed = false;   // committed
+        bool cancelled = false;
+        QString error;            // why it was rolled back
+        qint64 stagedRows = 0;
+        qint64 newQsos = 0;
+        int malformedRecords = 0;
+    };
+
+    clsADIF(Session& session, ProgressReporter& progress);
+
+    AdifImportSettings& settings() { return m_settings; }
+    // New Import: the log is emptied (inside the import's transaction) before the new QSOs go in.
+    void setNewImport(bool on) { m_newImport = on; }
+    // Phase 2: shows the slash-call fixer; none means calls with a "/" go on as they are.
+    void setSlashCallFixer(std::function<void()> fixer) { m_fixer = std::move(fixer); }
+    // Runs before each phase from 3 on (tests inject failures here).
+    void setBeforePhase(std::function<void(int)> hook) { m_beforePhase = std::move(hook); }
+    clsErrorsImport& checker() { return m_checker; }
+
+    // Imports the file at the path; the settings' file name is what the rows record.
+    Result Import(const QString& path);
+
+    // The lookup call of a staged call: the longer side of its first "/", the left one on a tie.
+    static QString LookupCall(const QString& call);
+
+    QString errorFilePath() const;
+
+private:
+    struct Cancelled {};
+    void pollCancel();
+    void phase(int number, const QString& task, const QString& countCaption, qint64 rows);
+    void DeleteRecords();
+    void ConvertIds();
+    void CreateQSOMasterFromADIF();
+    void ConvertQSLData();
+    void PostFlags();
+    void PostADIFQSOsToBooks();
+    bool IsExisting(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band, const QString& mode,
+                    const QString& time);
+    void reloadMemory();
+
+    Session& m_session;
+    ProgressReporter& m_progress;
+    AdifImportSettings m_settings;
+    clsErrorsImport m_checker;
+    bool m_newImport = false;
+    std::function<void()> m_fixer;
+    std::function<void(int)> m_beforePhase;
+    qint64 m_firstNewQsoId = 1;
+    qint64 m_newQsos = 0;
+};

@@ -1,0 +1,56 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <functional>
+
+class Session;
+
+// The import's problem counters, in the order the import screen shows them.
+struct ImportCounters {
+    enum Box { NewCalls, HisCounties, MyCounties, Dates, Times, HisRst, MyRst, Frequencies, Bands, Modes, Count };
+    std::array<int, Count> values{};
+    int& operator[](Box b) { return values[b]; }
+    int operator[](Box b) const { return values[b]; }
+};
+
+// Checks the values of an imported row: each comes back as the value to store, and a bad one as
+// a fixed default with a [QSO - Problems] row and its counter raised. Problem rows are written to
+// the current log with bound values.
+class clsErrorsImport
+{
+public:
+    explicit clsErrorsImport(Session& session);
+
+    // The row being checked.
+    qint64 QSOID = 0;
+    QString ProblemSource;
+    QString LogCall;
+    QString HisState, HisCounty, MyState, MyCounty;
+
+    ImportCounters& counters() { return m_counters; }
+    void resetCounters() { m_counters = {}; }
+    // Called whenever a counter changes, so a screen can show it.
+    void setCountersChanged(std::function<void(const ImportCounters&)> f) { m_changed = std::move(f); }
+
+    // Field types: "Time", "Date", "Call ID", "His County ID", "My County ID", "Band", "Mode",
+    // "Sub Mode", "Frequency", "My RST", "His RST", "Operation - Mine", "Operation - His".
+    // Dates come and go as ISO text ("3000-01-01" for a bad one), times as "HH:MM".
+    QVariant CheckData(const QVariant& value, const QString& fieldType);
+    // Records a problem of a report that does not fit the mode: "SSB 599", "CW 59".
+    void ReportModeMismatch(bool his, const QString& mode, const QString& report);
+    // Takes back every problem of the QSO ID (a duplicate row) and lowers its counters.
+    void UndoErrorCount(qint64 qsoId);
+    void AddImportProblem(const QString& type, const QString& data);
+
+    // The problem type's counter, or Count for a type that has none.
+    static ImportCounters::Box boxOf(const QString& problemType);
+
+private:
+    void raise(ImportCounters::Box box);
+    QVariant checkRst(const QVariant& value, const QString& type, ImportCounters::Box box);
+
+    Session& m_session;
+    ImportCounters m_counters;
+    std::function<void(const ImportCounters&)> m_changed;
+};

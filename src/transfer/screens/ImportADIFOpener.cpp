@@ -1,0 +1,25 @@
+#include "transfer/screens/ImportADIFOpener.h"
+
+#include "shell/screens/ScreenSwitching.h"
+#include "shell/screens/frmMain.h"
+#include "transfer/screens/frmImportADIF.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+void RegisterImportADIFOpener(frmMain& main)
+{
+    main.setScreenOpener(QStringLiteral("frmImportADIF"), [&main](const QString&) {
+        frmImportADIF* screen = nullptr;
+        for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+            if (auto* found = qobject_cast<frmImportADIF*>(sub->widget()))
+                screen = found;
+        if (!screen) {
+            screen = new frmImportADIF(main);
+            main.addChildScreen(screen);
+            screen->Form_Load();
+        }
+        ShowScreen(main.session(), main.mdiArea(), screen);
+        screen->Form_Activate();
+    });
+}

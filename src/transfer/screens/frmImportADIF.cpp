@@ -1,0 +1,346 @@
+#include "transfer/screens/frmImportADIF.h"
+
+#include "core/Session.h"
+#include "core/clsCheckValue.h"
+#include "core/clsSettings.h"
+#include "core/screens/clsPopulateCombo.h"
+#include "directory/CountyHunterDirectory.h"
+#include "platform/Prompt.h"
+#include "shell/screens/UCThinking.h"
+#include "shell/screens/frmMain.h"
+#include "transfer/clsADIF.h"
+#include "transfer/screens/frmADICallFixer.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kRows[14] = {"70 CM:", "1.25 Meters:", "2 Meters:", "6 Meters:", "10 Meters:", "12 Meters:", "15 Meters:",
+                               "17 Meters:", "20 Meters:", "30 Meters:", "40 Meters:", "60 Meters:", "80 Meters:", "160 Meters:"};
+const char* const kCounters[10] = {"New Calls:", "Unknown Counties - His:", "Unknown Counties - Mine:", "Bad Dates:", "Bad Times:",
+                                   "Bad His RST:", "Bad My RST:", "Bad Frequencies:", "Bad Bands:", "Bad Modes:"};
+const QString kLetters = QStringLiteral("FMPU");
+
+} // namespace
+
+frmImportADIF::frmImportADIF(frmMain& main, QWidget* parent) : QWidget(parent), m_main(main)
+{
+    setObjectName(QStringLiteral("frmImportADIF"));
+    setWindowTitle(QStringLiteral("ADIF File Processing"));
+    buildLayout();
+    m_fixer = [this] {
+        frmADICallFixer fixer(m_main.session(), this);
+        fixer.exec();
+    };
+}
+
+QPushButton* frmImportADIF::cmdButtons(int index) const
+{
+    return index == 10 ? m_cmdImport : index == 11 ? m_cmdFixData : m_cmdMainMenu;
+}
+
+void frmImportADIF::buildLayout()
+{
+    auto* header = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("Import ADIF File"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 4);
+    title->setFont(bold);
+    header->addWidget(title);
+    header->addStretch();
+    header->addWidget(new QLabel(m_main.session().currentCall()));
+
+    // Import type, operation and location.
+    auto* fraType = new QGroupBox(QStringLiteral("Import Type"));
+    auto* typeLayout = new QVBoxLayout(fraType);
+    m_optImportType[0] = new QRadioButton(QStringLiteral("New Import"));
+    m_optImportType[1] = new QRadioButton(QStringLiteral("Append Import"));
+    m_optImportType[0]->setToolTip(QStringLiteral("<b>New Import</b><br>This option should be used only when you are importing your ADIF for the first tine"));
+    m_optImportType[1]->setToolTip(QStringLiteral("<b>Append Import</b><br>This option should be used when you are importing additional ADIF contacts"));
+    for (int i = 0; i < 2; ++i) {
+        typeLayout->addWidget(m_optImportType[i]);
+        connect(m_optImportType[i], &QRadioButton::clicked, this, [this, i] { optImportType_Click(i); });
+    }
+
+    auto* fraOpLoc = new QGroupBox(QStringLiteral("My Operation and Location"));
+    auto* opLocLayout = new QVBoxLayout(fraOpLoc);
+    auto* help = new QPushButton(QStringLiteral("Help"));
+    connect(help, &QPushButton::clicked, this, [this] {
+        if (auto* item = m_main.findChild<QAction*>(QStringLiteral("mnuHelpScreen")))
+            item->trigger();
+    });
+    auto* fraOp = new QGroupBox(QStringLiteral("My Operation"));
+    auto* opLayout = new QHBoxLayout(fraOp);
+    const char* ops[4] = {"Fixed", "Mobile", "Portable", "Unspecified"};
+    for (int i = 0; i < 4; ++i) {
+        m_optMyOperation[i] = new QRadioButton(QLatin1String(ops[i]));
+        opLayout->addWidget(m_optMyOperation[i]);
+    }
+    m_optMyOperation[0]->setChecked(true);
+    auto* fraLoc = new QGroupBox(QStringLiteral("My Location"));
+    auto* locLayout = new QGridLayout(fraLoc);
+    m_ckbUseCommentField = new QCheckBox(QStringLiteral("Use ADIF Comment Field 'County,St' for your County"));
+    m_cmbMYState = new QComboBox;
+    m_cmbMyCounty = new QComboBox;
+    m_cmbMYState->setObjectName(QStringLiteral("cmbMYState"));
+    m_cmbMyCounty->setObjectName(QStringLiteral("cmbMyCounty"));
+    auto* lblHomeCounty = new QLabel;
+    lblHomeCounty->setObjectName(QStringLiteral("lblHomeCounty"));
+    locLayout->addWidget(m_ckbUseCommentField, 0, 0, 1, 2);
+    locLayout->addWidget(new QLabel(QStringLiteral("State")), 1, 0);
+    locLayout->addWidget(m_cmbMYState, 1, 1);
+    locLayout->addWidget(new QLabel(QStringLiteral("County")), 2, 0);
+    locLayout->addWidget(m_cmbMyCounty, 2, 1);
+    locLayout->addWidget(lblHomeCounty, 3, 0, 1, 2);
+    opLocLayout->addWidget(help, 0, Qt::AlignRight);
+    opLocLayout->addWidget(fraOp);
+    opLocLayout->addWidget(fraLoc);
+
+    connect(m_cmbMYState, &QComboBox::activated, this, [this] {
+        QString county;
+        clsPopulateCombo(m_main.session()).County(m_cmbMyCounty, m_cmbMYState->currentText(), county);
+        m_cmbMyCounty->setCurrentIndex(-1);
+        updateAdifFrame();
+    });
+    connect(m_cmbMyCounty, &QComboBox::currentIndexChanged, this, [this] { updateAdifFrame(); });
+
+    // Favourite frequencies.
+    auto* fraFreq = new QGroupBox(QStringLiteral("Favorite Frequencies"));
+    auto* freqLayout = new QGridLayout(fraFreq);
+    freqLayout->addWidget(new QLabel(QStringLiteral("SSB/FM")), 0, 1);
+    freqLayout->addWidget(new QLabel(QStringLiteral("CW")), 0, 2);
+    freqLayout->addWidget(new QLabel(QStringLiteral("Digital")), 0, 3);
+    for (int row = 0; row < 14; ++row) {
+        freqLayout->addWidget(new QLabel(QLatin1String(kRows[row])), row + 1, 0);
+        for (int col = 0; col < 3; ++col) {
+            auto* box = new QLineEdit;
+            box->setMaximumWidth(90);
+            m_frequencies[row][col] = box;
+            freqLayout->addWidget(box, row + 1, col + 1);
+            if (col < 2) {
+                connect(box, &QLineEdit::editingFinished, this, [this, box] {
+                    QString text = box->text();
+                    if (text.isEmpty())
+                        return;
+                    if (clsCheckValue(m_main.session()).Frequency(text, true))
+                        box->setText(text);
+                    else
+                        box->setFocus();
+                });
+            }
+        }
+    }
+    m_ckbFrequencies = new QCheckBox(QStringLiteral("If there is no frequency is in the ADIF file, use the above"));
+    freqLayout->addWidget(m_ckbFrequencies, 15, 0, 1, 4);
+
+    auto* options = new QWidget;
+    auto* optionsLayout = new QHBoxLayout(options);
+    optionsLayout->setContentsMargins(0, 0, 0, 0);
+    auto* leftColumn = new QVBoxLayout;
+    leftColumn->addWidget(fraType);
+    leftColumn->addWidget(fraOpLoc);
+    leftColumn->addStretch();
+    optionsLayout->addLayout(leftColumn);
+    optionsLayout->addWidget(fraFreq);
+    m_fraOptions = options;
+
+    // Problem counters.
+    m_fraProblems = new QGroupBox(QStringLiteral("Problem Data"));
+    auto* problemsLayout = new QGridLayout(m_fraProblems);
+    problemsLayout->addWidget(new QLabel(QStringLiteral("Error List:")), 0, 0, 1, 4);
+    for (int i = 0; i < 10; ++i) {
+        m_txtBoxes[i] = new QLineEdit(QStringLiteral("0"));
+        m_txtBoxes[i]->setReadOnly(true);
+        m_txtBoxes[i]->setMaximumWidth(70);
+        problemsLayout->addWidget(new QLabel(QLatin1String(kCounters[i])), 1 + i % 5, (i / 5) * 2);
+        problemsLayout->addWidget(m_txtBoxes[i], 1 + i % 5, (i / 5) * 2 + 1);
+    }
+    m_fraProblems->hide();
+
+    m_ucADIF = new UCThinking;
+    connect(m_ucADIF, &UCThinking::finished, this, &frmImportADIF::finished);
+
+    // Buttons.
+    m_fraADIF = new QGroupBox(QStringLiteral("ADIF"));
+    auto* adifLayout = new QHBoxLayout(m_fraADIF);
+    m_cmdImport = new QPushButton(QStringLiteral("Import"));
+    m_cmdFixData = new QPushButton(QStringLiteral("Fix Data"));
+    adifLayout->addWidget(m_cmdImport);
+    adifLayout->addWidget(m_cmdFixData);
+    m_fraReturn = new QGroupBox(QStringLiteral("Return To"));
+    auto* returnLayout = new QHBoxLayout(m_fraReturn);
+    m_cmdMainMenu = new QPushButton(QStringLiteral("Main Menu"));
+    returnLayout->addWidget(m_cmdMainMenu);
+    connect(m_cmdImport, &QPushButton::clicked, this, &frmImportADIF::StartADIFImport);
+    connect(m_cmdFixData, &QPushButton::clicked, this, [this] {
+        // The import-problems screen is not part of this program yet.
+        m_main.openScreenOrNotice(QStringLiteral("frmViewEditImportProblems"));
+    });
+    connect(m_cmdMainMenu, &QPushButton::clicked, this, [this] { m_main.openScreenOrNotice(QStringLiteral("frmMainMenu")); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_fraADIF);
+    buttons->addStretch();
+    buttons->addWidget(m_fraReturn);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(header);
+    layout->addWidget(m_fraProblems);
+    layout->addWidget(m_ucADIF, 0, Qt::AlignHCenter);
+    layout->addWidget(m_fraOptions);
+    layout->addStretch();
+    layout->addLayout(buttons);
+}
+
+void frmImportADIF::Form_Load()
+{
+    Session& session = m_main.session();
+    const clsCountyHunter& own = CountyHunterDirectory::of(session).own();
+    clsPopulateCombo combos(session);
+    combos.State(m_cmbMYState, own.State(), false, false, false);
+    QString county = own.HomeCounty();
+    combos.County(m_cmbMyCounty, own.State(), county);
+    if (auto* label = findChild<QLabel*>(QStringLiteral("lblHomeCounty")))
+        label->setText(QStringLiteral("Database County: ") + own.HomeCounty() + QStringLiteral(", ") + own.State());
+    updateAdifFrame();
+}
+
+void frmImportADIF::Form_Activate()
+{
+    m_fraProblems->hide();
+    m_fraOptions->setVisible(!m_ucADIF->isVisible());
+    m_inTypeClick = true;
+    m_optImportType[1]->setChecked(true);
+    m_inTypeClick = false;
+    m_cmdFixData->hide();
+    fillFrequencies();
+}
+
+void frmImportADIF::fillFrequencies()
+{
+    const clsSettings& settings = m_main.session().userSettings();
+    const BandPreferences::Mode modes[3] = {BandPreferences::SSB, BandPreferences::CW, BandPreferences::Digital};
+    for (int row = 0; row < 14; ++row)
+        for (int col = 0; col < 3; ++col)
+            m_frequencies[row][col]->setText(row == BandPreferences::Band30Meters && col == 0
+                                                 ? QString()
+                                                 : settings.PreferenceFrequencyOf(static_cast<BandPreferences::Band>(row), modes[col]));
+}
+
+void frmImportADIF::updateAdifFrame()
+{
+    m_fraADIF->setVisible(m_cmbMYState->currentIndex() >= 0 && m_cmbMyCounty->currentIndex() >= 0);
+}
+
+void frmImportADIF::optImportType_Click(int index)
+{
+    if (index != 0 || m_inTypeClick)
+        return;
+    m_inTypeClick = true;
+    const Prompt::Answer answer = m_main.session().prompt().ask(
+        windowTitle(), QStringLiteral("Warning this Import Option will delete all your existing data\n\nAre you sure you want to do this ?"),
+        Prompt::Buttons::YesNoCancel, Prompt::Icon::Question, Prompt::No);
+    if (answer == Prompt::No)
+        m_optImportType[1]->setChecked(true);
+    m_inTypeClick = false;
+}
+
+void frmImportADIF::StartADIFImport()
+{
+    Session& session = m_main.session();
+    Prompt& prompt = session.prompt();
+    m_newImport = false;
+    if (m_optImportType[0]->isChecked()) {
+        if (prompt.ask(windowTitle(), QStringLiteral("2nd warning this Import Option will delete all your existing data"), Prompt::Buttons::OkCancel,
+                       Prompt::Icon::Critical, Prompt::Ok)
+            == Prompt::Cancel)
+            return;
+        m_newImport = true;
+    } else if (prompt.ask(windowTitle(), QStringLiteral("NOTICE - NOTICE - this Import Option will KEEP all your existing data"),
+                          Prompt::Buttons::OkCancel, Prompt::Icon::Information, Prompt::Ok)
+               == Prompt::Cancel) {
+        return;
+    }
+    if (m_ckbUseCommentField->isChecked()
+        && prompt.ask(windowTitle(),
+                      QStringLiteral("WARNING WARNING WARNING\nYou have chosen to use the Comment Field for your county\nYour County MUST be "
+                                     "formated as follows\n\nCounty,ST  rest of comment\n\nOr\n\nCounty/County Line,ST  rest of comment\n\nOr\n\n"
+                                     "County,ST/County Line,ST  rest of comment"),
+                      Prompt::Buttons::OkCancel, Prompt::Icon::Critical, Prompt::Ok)
+               == Prompt::Cancel)
+        return;
+
+    const QString path = prompt.chooseFile(QStringLiteral("Open"), session.dataFolder(), QStringLiteral("ADIF files (*.txt *.ADI *.adi)"));
+    if (path.isEmpty()) {
+        prompt.tell(windowTitle(), QStringLiteral("Invalid File Name - Try Again"));
+        return;
+    }
+    const QString name = QFileInfo(path).fileName();
+    if (name.size() > 25) {
+        prompt.tell(windowTitle(), QStringLiteral("File Name: \n") + name + QStringLiteral("\nExceeds 25 characters \nRename and try Again"));
+        return;
+    }
+
+    m_fraOptions->hide();
+    m_fraADIF->hide();
+    m_fraReturn->hide();
+    m_ucADIF->show();
+    m_fraProblems->show();
+    for (QLineEdit* box : m_txtBoxes)
+        box->setText(QStringLiteral("0"));
+
+    clsADIF adif(session, *m_ucADIF);
+    AdifImportSettings& s = adif.settings();
+    s.fileName = name;
+    s.myState = m_cmbMYState->currentText();
+    s.myCounty = m_cmbMyCounty->currentText();
+    s.myCountyId = s.myCounty.isEmpty() ? 9999 : m_cmbMyCounty->currentData().toLongLong();
+    for (int i = 0; i < 4; ++i)
+        if (m_optMyOperation[i]->isChecked())
+            s.myOperation = kLetters.mid(i, 1);
+    s.useCommentField = m_ckbUseCommentField->isChecked();
+    s.useFavoriteFrequencies = m_ckbFrequencies->isChecked();
+    for (int row = 0; row < 14; ++row)
+        for (int col = 0; col < 3; ++col)
+            s.favoriteFrequencies[row][col] = m_frequencies[row][col]->text();
+    adif.setNewImport(m_newImport);
+    adif.setSlashCallFixer(m_fixer);
+    adif.checker().setCountersChanged([this](const ImportCounters& c) { showCounters(c); });
+    const clsADIF::Result result = adif.Import(path);
+    if (result.completed) {
+        QString text = QStringLiteral("ADIF Import of file: ") + name + QStringLiteral(" is completed\nIf you did not elect to Post to Books in Step 9, \n"
+                                                                                    "Be sure to recalculate all affected books!");
+        if (result.malformedRecords > 0)
+            text += QStringLiteral("\n\n%1 record(s) could not be read; see the error file.").arg(result.malformedRecords);
+        prompt.tell(windowTitle(), text);
+    }
+    finished();
+}
+
+void frmImportADIF::showCounters(const ImportCounters& counters)
+{
+    for (int i = 0; i < 10; ++i)
+        m_txtBoxes[i]->setText(QString::number(counters.values[i]));
+}
+
+void frmImportADIF::finished()
+{
+    m_ucADIF->hide();
+    m_fraProblems->hide();
+    m_fraADIF->show();
+    m_fraReturn->show();
+    m_fraOptions->show();
+    m_cmdFixData->show();
+}

@@ -1,0 +1,246 @@
+#include "books/BookCatalogue.h"
+#include "core/Session.h"
+#include "platform/NullProgressReporter.h"
+#include "platform/SqliteDatabase.h"
+#include "support/SmallLogTest.h"
+#include "transfer/clsADIF.h"
+
+#include <QFile>
+#include <functional>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Cancels once the import reaches the given phase.
+class CancelAtPhase : public NullProgressReporter
+{
+public:
+    explicit CancelAtPhase(int phase) : m_phase(phase) {}
+    void setTaskCaption(const QString& text) override
+    {
+        NullProgressReporter::setTaskCaption(text);
+        if (text == QStringLiteral("Phase %1 of 10:").arg(m_phase))
+            requestCancel();
+    }
+
+private:
+    int m_phase;
+};
+
+class AdifImportTest : public SmallLogTest
+{
+protected:
+    NullProgressReporter progress;
+
+    QString writeFile(const QByteArray& text, const QString& name = QStringLiteral("test.adi"))
+    {
+        const QString path = t.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+        return path;
+    }
+
+    void setUpImport(clsADIF& adif)
+    {
+        adif.settings().fileName = QStringLiteral("test.adi");
+        adif.settings().myState = QStringLiteral("IA");
+        adif.settings().myCounty = QStringLiteral("O'Brien");
+        adif.settings().myCountyId = Ids::IaOBrien;
+    }
+
+    // then: the prompts expected after the posting question.
+    clsADIF::Result import(const QByteArray& text, bool post, ProgressReporter* reporter = nullptr, bool newImport = false,
+                           const std::function<void()>& then = {})
+    {
+        clsADIF adif(session(), reporter ? *reporter : progress);
+        setUpImport(adif);
+        adif.setNewImport(newImport);
+        t.prompt().allowAnyTell();
+        t.prompt().expectAsk(QStringLiteral("post to the books"), post ? Prompt::Yes : Prompt::No);
+        if (then)
+            then();
+        return adif.Import(writeFile(text));
+    }
+
+    QStringList rows(const QString& sql, const QVariantList& params = {})
+    {
+        QStringList out;
+        RecordSet rs = db().query(sql, params);
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                cells << rs.value(i).toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    // Every table of the log but the staging one, and the directory.
+    QStringList dump()
+    {
+        QStringList out;
+        for (const QString& table : db().tableNames()) {
+            if (table == QLatin1String("Temp - QSOs"))
+                continue;
+            out << QStringLiteral("## ") + table;
+            QStringList content = rows(QStringLiteral("SELECT * FROM ") + SqliteDatabase::quoteIdentifier(table));
+            content.sort();
+            out << content;
+        }
+        out << rows(QStringLiteral("SELECT * FROM [County Hunters] ORDER BY [Call ID]"));
+        return out;
+    }
+};
+
+const QByteArray kTwo = "<CALL:5>W2DEF<QSO_DATE:8>20190301<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB<FREQ:6>14.250<RST_SENT:2>59<RST_RCVD:2>57"
+                        "<STATE:2>MD<CNTY:10>Montgomery<QSL_Rcvd:1>Y<EOR>\r\n"
+                        "<CALL:5>N3GHI<QSO_DATE:8>20190302<TIME_ON:4>1300<BAND:3>40M<MODE:2>CW<FREQ:5>7.030<RST_SENT:3>599<RST_RCVD:3>579"
+                        "<CNTY:13>MD,Montgomery<APP_ZELOR_Logger_Big_Rig:3>Yes<EOR>\r\n";
+
+TEST_F(AdifImportTest, AppendingTheSameFileTwiceAddsNothingTheSecondTime)
+{
+    const clsADIF::Result first = import(kTwo, false);
+    ASSERT_TRUE(first.completed) << first.error.toStdString();
+    EXPECT_EQ(first.newQsos, 2);
+    const QStringList before = dump();
+
+    const clsADIF::Result second = import(kTwo, true, nullptr, false, [&] { t.prompt().expectTell(QStringLiteral("No appended records")); });
+    EXPECT_TRUE(second.completed);
+    EXPECT_EQ(second.newQsos, 0);
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [QSO - Problems]")), QStringList{"0"});
+}
+
+TEST_F(AdifImportTest, QsosDifferingOnlyInSubModeOrFrequencyAreDuplicates)
+{
+    const QByteArray rec = "<CALL:5>W2DEF<QSO_DATE:8>20190301<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB<CNTY:13>MD,Montgomery";
+    const clsADIF::Result r = import(rec + "<FREQ:6>14.250<APP_ZELOR_Logger_Sub_Mode:3>USB<EOR>" + rec
+                                         + "<FREQ:6>14.300<APP_ZELOR_Logger_Sub_Mode:3>LSB<EOR>",
+                                     false);
+    ASSERT_TRUE(r.completed);
+    EXPECT_EQ(r.newQsos, 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Sub Mode], [Frequency] FROM [QSO - Master]")), QStringList{"USB|14.25"});
+}
+
+TEST_F(AdifImportTest, CardsDatesReportsAndLiteralValuesAreStored)
+{
+    // A DX station and an unresolved county carry card data but get no card.
+    const QByteArray more = "<CALL:6>KD4XYZ<QSO_DATE:8>20190303<TIME_ON:4>1400<BAND:3>20M<MODE:3>SSB<FREQ:6>14.250<STATE:2>DX"
+                            "<QSL_Rcvd:1>Y<EOR>"
+                            "<CALL:24>X'); DROP TABLE [QSO - Master];--<QSO_DATE:8>20190304<TIME_ON:4>1500<BAND:3>20M<MODE:3>SSB"
+                            "<FREQ:6>14.250<CNTY:11>MD,Nowhere'<QSL_Sent:1>Y<EOR>";
+    const clsADIF::Result r = import(kTwo + more, false);
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    EXPECT_EQ(r.newQsos, 4);
+
+    EXPECT_EQ(rows(QStringLiteral("SELECT d.[MRC ID], q.[Call], s.[MRC Sent Date], s.[MRC Returned Date], s.[Sent Via] FROM [MRC - Data] d "
+                                  "JOIN [QSO - Master] q ON q.[QSO ID] = d.[QSO ID] JOIN [MRC - Status] s ON s.[MRC ID] = d.[MRC ID]")),
+              QStringList{"100001|W2DEF|2019-03-08|2019-03-15|QSL"});
+    // CW with a two-digit report and SSB with three digits: the report does not fit the mode.
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Call], [RST - His], [RST - Mine], [Date], [Time], [Band] FROM [QSO - Master] ORDER BY [QSO ID]")),
+              (QStringList{"W2DEF|59|57|2019-03-01|12:00:00|20 ", "N3GHI|599|579|2019-03-02|13:00:00|40 ",
+                           "KD4XYZ|0|0|2019-03-03|14:00:00|20 ", "X'); DROP|0|0|2019-03-04|15:00:00|20 "}));
+    const QStringList problems = rows(QStringLiteral("SELECT q.[Call], p.[Problem Type], p.[Problem Data], p.[Source] FROM [QSO - Problems] p "
+                                                     "JOIN [QSO - Master] q ON q.[QSO ID] = p.[QSO ID] ORDER BY p.rowid"));
+    EXPECT_TRUE(problems.contains(QStringLiteral("X'); DROP|Bad His County|MD Nowhere'|test.adi"))) << problems.join('\n').toStdString();
+    EXPECT_TRUE(problems.contains(QStringLiteral("KD4XYZ|New Call|KD4XYZ|test.adi")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT [QSO ID] FROM [QSO - Big Rig]")), QStringList{"2"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT [My State], [My County] FROM [Temp - QSOs] WHERE [Record ID] = 1")), QStringList{"IA|O'Brien"});
+}
+
+TEST_F(AdifImportTest, ReportNotFittingTheModeIsAProblemAndStoredAsZero)
+{
+    const clsADIF::Result r = import("<CALL:5>W2DEF<QSO_DATE:8>20190301<TIME_ON:4>1200<BAND:3>40M<MODE:2>CW<FREQ:5>7.030<RST_SENT:2>59"
+                                     "<RST_RCVD:3>599<CNTY:13>MD,Montgomery<EOR>",
+                                     false);
+    ASSERT_TRUE(r.completed);
+    EXPECT_EQ(rows(QStringLiteral("SELECT [RST - His], [RST - Mine] FROM [QSO - Master]")), QStringList{"0|599"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Problem Type], [Problem Data] FROM [QSO - Problems]")), QStringList{"Bad His RST|CW 59"});
+}
+
+TEST_F(AdifImportTest, OwnCountyThatCannotBeResolvedIsToldWithItsApostrophe)
+{
+    clsADIF adif(session(), progress);
+    setUpImport(adif);
+    // Prince George's is a Maryland county, not a Virginia one.
+    adif.settings().myState = QStringLiteral("VA");
+    adif.settings().myCounty = QStringLiteral("Prince George's");
+    adif.settings().myCountyId = Ids::NoCounty;
+    t.prompt().expectTell(QStringLiteral("ERROR! Could not find County ID for Prince George's, VA"));
+    t.prompt().expectAsk(QStringLiteral("post to the books"), Prompt::No);
+    const clsADIF::Result r = adif.Import(writeFile(kTwo));
+    ASSERT_TRUE(r.completed);
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT [Problem Type], [Problem Data] FROM [QSO - Problems] WHERE [Problem Type] = 'Bad My County'")),
+              QStringList{"Bad My County|VA Prince George's"});
+}
+
+TEST_F(AdifImportTest, FailureOrCancelRollsBackEverythingButTheStaging)
+{
+    ASSERT_TRUE(import(kTwo, false).completed);
+    const QByteArray other = "<CALL:5>W2DEF<QSO_DATE:8>20200301<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB<FREQ:6>14.250<CNTY:13>MD,Montgomery"
+                             "<QSL_Rcvd:1>Y<APP_ZELOR_Logger_QRP:3>Yes<EOR><CALL:6>AB1NEW<QSO_DATE:8>20200302<TIME_ON:4>1200<EOR>";
+    const QStringList before = dump();
+
+    for (int failAt : {6, 7, 9}) {
+        clsADIF adif(session(), progress);
+        setUpImport(adif);
+        adif.setNewImport(failAt == 9);
+        adif.setBeforePhase([failAt](int phase) {
+            if (phase == failAt)
+                throw std::runtime_error("disk full");
+        });
+        t.prompt().expectTell(QStringLiteral("disk full"));
+        const clsADIF::Result r = adif.Import(writeFile(other));
+        EXPECT_FALSE(r.completed);
+        EXPECT_EQ(dump(), before) << failAt;
+        EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [Temp - QSOs]")), QStringList{"2"});
+    }
+
+    CancelAtPhase cancelling(10);
+    const clsADIF::Result r = import(other, true, &cancelling, false, [&] {
+        t.prompt().expectAsk(QStringLiteral("Do you really want to terminate this process??"), Prompt::Yes);
+        t.prompt().expectTell(QStringLiteral("cancelled"));
+    });
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(dump(), before);
+}
+
+TEST_F(AdifImportTest, NewImportEmptiesTheLogButKeepsCallsTheTeamMateUses)
+{
+    ASSERT_TRUE(import(kTwo + "<CALL:6>AB1NEW<QSO_DATE:8>20190305<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB<FREQ:6>14.250<EOR>"
+                              "<CALL:6>AB2NEW<QSO_DATE:8>20190305<TIME_ON:4>1300<BAND:3>20m<MODE:3>SSB<FREQ:6>14.250<EOR>",
+                       false)
+                    .completed);
+    const QString newId1 = rows(QStringLiteral("SELECT [Call ID] FROM [County Hunters] WHERE [Current Call] = 'AB1NEW'")).value(0);
+    const QString newId2 = rows(QStringLiteral("SELECT [Call ID] FROM [County Hunters] WHERE [Current Call] = 'AB2NEW'")).value(0);
+    ASSERT_FALSE(newId1.isEmpty());
+    ASSERT_FALSE(newId2.isEmpty());
+    db().exec(QStringLiteral("INSERT INTO [QSO - Contest] ([QSO ID]) VALUES (1)"));
+    db().exec(QStringLiteral("INSERT INTO [QSO - QRP] ([QSO ID]) VALUES (2)"));
+    const QString book = BookCatalogue::TableOf(QStringLiteral("20 Meters"));
+    ASSERT_TRUE(db().tableExists(book));
+    db().exec(QStringLiteral("INSERT INTO ") + SqliteDatabase::quoteIdentifier(book) + QStringLiteral(" ([County ID], [QSO ID]) VALUES (?, 1)"),
+              {Ids::MdMontgomery});
+
+    // The team mate's log uses the first added call.
+    FixtureBuilder(t).createLog(QStringLiteral("W9MATE"));
+    session().setTeamMateCall(QStringLiteral("W9MATE"));
+    session().logDb(QStringLiteral("W9MATE")).exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID]) VALUES (1, 'AB1NEW', ?)"),
+                                                   {newId1.toLongLong()});
+
+    const clsADIF::Result r = import("<CALL:5>W2DEF<QSO_DATE:8>20200101<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB<FREQ:6>14.250<EOR>", false, nullptr,
+                                     true);
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT [QSO ID], [Call] FROM [QSO - Master]")), QStringList{"1|W2DEF"});
+    for (const QString& table : {QStringLiteral("MRC - Data"), QStringLiteral("MRC - Status"), QStringLiteral("QSO - Big Rig"),
+                                 QStringLiteral("QSO - QRP"), QStringLiteral("QSO - Contest"), book})
+        EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM ") + SqliteDatabase::quoteIdentifier(table)), QStringList{"0"})
+            << table.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [County Hunters] WHERE [Call ID] = ?"), {newId1}), QStringList{"1"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [County Hunters] WHERE [Call ID] = ?"), {newId2}), QStringList{"0"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [County Hunters] WHERE [Call ID] = ?"), {Ids::BobCallId}), QStringList{"1"});
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include "transfer/AdifReader.h"
+
+#include <QList>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Read {
+    QList<StagedQso> rows;
+    QStringList errors;
+    int malformed = 0;
+};
+
+Read readText(const QByteArray& text, AdifImportSettings settings = {})
+{
+    Read out;
+    AdifReader reader(settings, [&](const StagedQso& q) { out.rows << q; }, [&](const QString& e) { out.errors << e; });
+    reader.readBytes(text);
+    out.malformed = reader.malformedRecords();
+    return out;
+}
+
+struct CallCase {
+    const char* name;
+    const char* record;
+    QStringList calls;
+    const char* hisOperation;
+    const char* mode;
+    int errors;
+};
+
+class AdifReaderCalls : public ::testing::TestWithParam<CallCase> {};
+
+TEST_P(AdifReaderCalls, StagesTheRowsOfOneRecord)
+{
+    const CallCase& c = GetParam();
+    const Read r = readText(QByteArray(c.record) + "<EOR>");
+    QStringList calls;
+    for (const StagedQso& q : r.rows) {
+        calls << q.call;
+        EXPECT_EQ(q.recordId, 1);
+        EXPECT_EQ(q.hisOperation, QLatin1String(c.hisOperation));
+        EXPECT_EQ(q.mode, QLatin1String(c.mode));
+    }
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(r.errors.size(), c.errors) << r.errors.join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AdifReaderCalls,
+    ::testing::Values(
+        CallCase{"MobileSuffix", "<call:6>ABCD/m", {"ABCD"}, "M", "", 0},
+        CallCase{"QrpSuffix", "<CALL:8>ABCD/QRP", {"ABCD"}, "U", "", 0},
+        CallCase{"DigitSuffix", "<CALL:6>ABCD/4", {"ABCD"}, "U", "", 0},
+        CallCase{"PortableSuffix", "<CALL:6>ABCD/P", {"ABCD"}, "P", "", 0},
+        CallCase{"Dash", "<CALL:6>AB-CDE", {"ABCDE"}, "U", "", 0},
+        CallCase{"TwoStations", "<CALL:9>ABCD/EFGH", {"ABCD", "EFGH"}, "U", "", 0},
+        CallCase{"ShortLeftKept", "<CALL:7>AB/CDEF", {"AB/CDEF"}, "U", "", 0},
+        CallCase{"CutBeforeSplit", "<CALL:11>ABCDE/GHIJK", {"ABCDE/GHI"}, "U", "", 0},
+        CallCase{"LengthRunsIntoNextField", "<CALL:10>ABCD<MODE:3>SSB", {"ABCD"}, "U", "SSB", 0},
+        CallCase{"ShortLength", "<CALL:2>ABCD", {"AB"}, "U", "", 0},
+        CallCase{"UsbIsSsb", "<CALL:4>ABCD<MODE:3>USB", {"ABCD"}, "U", "SSB", 0},
+        CallCase{"Psk", "<CALL:4>ABCD<MODE:5>PSK31", {"ABCD"}, "U", "PSK", 0},
+        CallCase{"Contest", "<CALL:4>ABCD<MODE:8>CONTESTI", {"ABCD"}, "U", "CONTESTA", 0},
+        CallCase{"LongModeIsAProblem", "<CALL:4>ABCD<MODE:11>OLIVIA8-500", {"ABCD"}, "U", "", 1},
+        CallCase{"NoCall", "<MODE:2>CW", {}, "U", "CW", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AdifReader, FieldsAreMappedAsTheFileGivesThem)
+{
+    AdifImportSettings s;
+    s.myState = QStringLiteral("MD");
+    s.myCounty = QStringLiteral("Prince George's");
+    const Read r = readText("<CALL:4>ABCD<QSO_DATE:8:D>20190301<TIME_ON:6>090500<Band:4>160M<CNTY:9>tx,Harris<STATE:5>Texas"
+                            "<RST_SENT:3>599<RST_RCVD:2>57<QSL_Rcvd:1>Y<APP_ZELOR_Logger_Sub_Mode:3>USB<SUBMODE:3>LSB"
+                            "<APP_ZELOR_Logger_Big_Rig:3>yes<FREQ:6>14.336<EOR>",
+                            s);
+    ASSERT_EQ(r.rows.size(), 1);
+    const StagedQso& q = r.rows[0];
+    EXPECT_EQ(q.logDate, QStringLiteral("2019-03-01"));
+    EXPECT_EQ(q.logTime, QStringLiteral("09:05"));
+    EXPECT_EQ(q.band, QStringLiteral("160"));
+    EXPECT_EQ(q.hisState, QString()); // STATE after CNTY: too long, so empty
+    EXPECT_EQ(q.hisCounty, QStringLiteral("Harris"));
+    EXPECT_EQ(q.hisRst, QStringLiteral("599"));
+    EXPECT_EQ(q.myRst, QStringLiteral("57"));
+    EXPECT_TRUE(q.confirmed);
+    EXPECT_EQ(q.cardNumber, 100);
+    EXPECT_EQ(q.subMode, QStringLiteral("USB"));
+    EXPECT_TRUE(q.bigRig);
+    EXPECT_FALSE(q.qrp);
+    EXPECT_EQ(q.frequency, QStringLiteral("14.336"));
+    EXPECT_EQ(q.myCounty, QStringLiteral("Prince George's"));
+    EXPECT_EQ(q.myState, QStringLiteral("MD"));
+}
+
+TEST(AdifReader, OwnCountyFieldsStayForLaterRecords)
+{
+    struct Case { const char* field; const char* state; const char* county; };
+    for (const Case& c : {Case{"<MY_CNTY:9>TX,Harris", "TX", "Harris"}, Case{"<MY_CNTY:10>Harris, TX", "TX", "Harris"},
+                          Case{"<MY_CNTY:9>Harris,TX", "OH", "Adams"}}) {
+        AdifImportSettings s;
+        s.myState = QStringLiteral("OH");
+        s.myCounty = QStringLiteral("Adams");
+        const Read r = readText(QByteArray("<CALL:4>ABCD") + c.field + "<EOR><CALL:4>EFGH<EOR>", s);
+        ASSERT_EQ(r.rows.size(), 2) << c.field;
+        for (const StagedQso& q : r.rows) {
+            EXPECT_EQ(q.myState, QLatin1String(c.state)) << c.field;
+            EXPECT_EQ(q.myCounty, QLatin1String(c.county)) << c.field;
+        }
+    }
+}
+
+TEST(AdifReader, CommentCountyLineGivesRowsPerCountyAndMobile)
+{
+    AdifImportSettings s;
+    s.useCommentField = true;
+    s.myState = QStringLiteral("OH");
+    s.myCounty = QStringLiteral("Adams");
+    const Read r = readText("<CALL:9>ABCD/EFGH<COMMENT:20>Harris/Montgomery,TX<EOR><CALL:4>WXYZ<COMMENT:8>no comma<EOR>", s);
+    ASSERT_EQ(r.rows.size(), 5);
+    QStringList seen;
+    for (int i = 0; i < 4; ++i) {
+        seen << r.rows[i].call + QLatin1Char(' ') + r.rows[i].myCounty + QLatin1Char(' ') + r.rows[i].myState;
+        EXPECT_EQ(r.rows[i].myOperation, QStringLiteral("M"));
+        EXPECT_EQ(r.rows[i].recordId, 1);
+    }
+    EXPECT_EQ(seen, (QStringList{"ABCD Harris TX", "ABCD Montgomery TX", "EFGH Harris TX", "EFGH Montgomery TX"}));
+    // A comment it cannot read is reported and the screen's county stays.
+    EXPECT_EQ(r.rows[4].myCounty, QStringLiteral("Adams"));
+    ASSERT_EQ(r.errors.size(), 1);
+    EXPECT_TRUE(r.errors[0].startsWith(QStringLiteral("Problem with Comment field: 'no comma'")));
+}
+
+TEST(AdifReader, LineEndsAndRecordsPerLineReadAlike)
+{
+    const QByteArray records[] = {"<CALL:4>ABCD <QSO_DATE:8>20200102", "<CALL:4>EFGH <MODE:2>CW", "<CALL:4>IJKL <BAND:3>20m"};
+    auto joined = [&](const QByteArray& lineEnd, bool twoPerLine) {
+        QByteArray text = "Header text" + lineEnd + "<ADIF_VER:5>3.1.0" + lineEnd + "<EOH>" + lineEnd;
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray& rec = records[i];
+            const qsizetype cut = rec.indexOf(' ');
+            text += rec.left(cut) + lineEnd + rec.mid(cut + 1) + "<EOR>" + ((twoPerLine && i == 0) ? QByteArray() : lineEnd);
+        }
+        return text;
+    };
+    auto rows = [](const Read& r) {
+        QStringList out;
+        for (const StagedQso& q : r.rows)
+            out << QStringList{QString::number(q.recordId), q.call, q.logDate, q.mode, q.band}.join(QLatin1Char(','));
+        return out;
+    };
+    const QStringList expected{"1,ABCD,2020-01-02,,", "2,EFGH,3000-01-01,CW,", "3,IJKL,3000-01-01,,20"};
+    for (const QByteArray& end : {QByteArray("\n"), QByteArray("\r"), QByteArray("\r\n")})
+        for (bool two : {false, true}) {
+            const Read r = readText(joined(end, two));
+            EXPECT_EQ(rows(r), expected) << end.toHex().toStdString() << two;
+            EXPECT_TRUE(r.errors.isEmpty());
+        }
+}
+
+TEST(AdifReader, MalformedTagIsReportedAndTheNextRecordsStillRead)
+{
+    for (const QByteArray bad : {QByteArray("<CALL:x>ABCD"), QByteArray("<CALL>ABCD"), QByteArray("<CALL:4ABCD"),
+                                 QByteArray("<CALL:-1>ABCD"), QByteArray("<CALL:4>ABCD<EOH>")}) {
+        const Read r = readText("<CALL:4>ABCD<EOR>\n" + bad + "<EOR>\n<CALL:4>EFGH<EOR>\n");
+        ASSERT_EQ(r.rows.size(), 2) << bad.constData();
+        EXPECT_EQ(r.rows[0].call, QStringLiteral("ABCD"));
+        EXPECT_EQ(r.rows[1].call, QStringLiteral("EFGH"));
+        EXPECT_EQ(r.rows[1].recordId, 2);
+        EXPECT_EQ(r.malformed, 1);
+        ASSERT_EQ(r.errors.size(), 1);
+        EXPECT_TRUE(r.errors[0].contains(QStringLiteral("Record 2 at byte")));
+        EXPECT_TRUE(r.errors[0].endsWith(QStringLiteral("Record not converted")));
+    }
+}
+
+TEST(AdifReader, LengthsCountBytesAndValuesAreUtf8OrLatin1)
+{
+    const Read r = readText(QByteArray("<CALL:4>ABCD<CNTY:9>OH,L\xC3\xA9o<EOR><CALL:4>EFGH<CNTY:6>OH,L\xE9o<EOR>"));
+    ASSERT_EQ(r.rows.size(), 2);
+    EXPECT_EQ(r.rows[0].hisCounty, QString::fromUtf8("L\xC3\xA9o"));
+    EXPECT_EQ(r.rows[1].hisCounty, QString::fromUtf8("L\xC3\xA9o"));
+}
+
+TEST(AdifReader, FavoriteFrequencyFillsAMissingFrequency)
+{
+    AdifImportSettings s;
+    s.useFavoriteFrequencies = true;
+    s.favoriteFrequencies[8] = {QStringLiteral("14.336"), QStringLiteral("14.0565"), QStringLiteral("14.070")};
+    s.favoriteFrequencies[9] = {QString(), QStringLiteral("10.1215"), QStringLiteral("10.140")};
+    const Read r = readText("<CALL:4>ABCD<BAND:3>20M<MODE:2>CW<EOR><CALL:4>ABCD<BAND:3>30M<MODE:3>SSB<EOR>"
+                            "<CALL:4>ABCD<BAND:4>70CM<MODE:3>SSB<EOR><CALL:4>ABCD<BAND:3>20M<MODE:2>CW<FREQ:4>14.1<EOR>",
+                            s);
+    ASSERT_EQ(r.rows.size(), 4);
+    EXPECT_EQ(r.rows[0].frequency, QStringLiteral("14.0565"));
+    EXPECT_EQ(r.rows[1].frequency, QStringLiteral("10.140"));
+    EXPECT_EQ(r.rows[2].frequency, QString());
+    EXPECT_EQ(r.rows[3].frequency, QStringLiteral("14.1"));
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+#include "core/clsSettings.h"
+#include "directory/DirectoryLoad.h"
+#include "platform/SqliteDatabase.h"
+#include "shell/screens/UCThinking.h"
+#include "shell/screens/frmMain.h"
+#include "support/Screenshots.h"
+#include "support/SmallLogTest.h"
+#include "transfer/SlashCallFixer.h"
+#include "transfer/screens/frmADICallFixer.h"
+#include "transfer/screens/frmImportADIF.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct SlashCase {
+    const char* name;
+    const char* call;
+    const char* autoSelected;
+    const char* left;
+    const char* right;
+    const char* deleted;
+};
+
+class SlashCallChoices : public ::testing::TestWithParam<SlashCase> {};
+
+TEST_P(SlashCallChoices, OfferTheParts)
+{
+    const SlashCase& c = GetParam();
+    const QString call = QLatin1String(c.call);
+    EXPECT_EQ(SlashCallFixer::AutoSelect(call), QLatin1String(c.autoSelected));
+    EXPECT_EQ(SlashCallFixer::SelectLeft(call), QLatin1String(c.left));
+    EXPECT_EQ(SlashCallFixer::SelectRight(call), QLatin1String(c.right));
+    EXPECT_EQ(SlashCallFixer::DeleteSlash(call), QLatin1String(c.deleted));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SlashCallChoices,
+    ::testing::Values(SlashCase{"LongerLeft", "ABCDE/FG", "ABCDE", "ABCDE", "FG", "ABCDEFG"},
+                      SlashCase{"LongerRight", "AB/CDEF", "CDEF", "AB", "CDEF", "ABCDEF"},
+                      SlashCase{"EqualEndsKept", "AB/CDEF/GH", "AB/CDEF/GH", "AB", "CDEF/GH", "ABCDEFGH"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ImportScreens : public SmallLogTest
+{
+protected:
+    std::unique_ptr<frmMain> main;
+
+    void SetUp() override
+    {
+        SmallLogTest::SetUp();
+        CountyHunters::GetAll(session());
+        CountyHunters::SetUpCountyHunterMe(session());
+        clsSettings& settings = session().userSettings();
+        settings.setLastUser(QStringLiteral("K1ABC"));
+        settings.setLastUserFolder(QStringLiteral("None"));
+        settings.SaveLastUser();
+        main = std::make_unique<frmMain>(session());
+        session().setCurrentCall(QStringLiteral("K1ABC"));
+        main->resize(frmMain::DefaultSize);
+        main->show();
+    }
+
+    void stage(const QStringList& calls)
+    {
+        for (const QString& call : calls)
+            db().exec(QStringLiteral("INSERT INTO [Temp - QSOs] ([Record ID], [Call]) VALUES (1, ?)"), {call});
+    }
+
+    frmImportADIF* openImport()
+    {
+        EXPECT_TRUE(main->openScreen(QStringLiteral("frmImportADIF")));
+        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+            if (auto* s = qobject_cast<frmImportADIF*>(sub->widget()))
+                return s;
+        return nullptr;
+    }
+};
+
+TEST_F(ImportScreens, FixerWalksTheSlashCallsAndWritesTheChoice)
+{
+    stage({"ABCDE/FG", "ABCDE/FG", "AB/CDEF/GH", "W2DEF"});
+    frmADICallFixer fixer(session());
+    fixer.show();
+    fixer.cmdGetSlashCalls_Click();
+    EXPECT_EQ(fixer.lblCallWithASlash()->text(), QStringLiteral("AB/CDEF/GH"));
+    EXPECT_EQ(fixer.lblCall()->text(), QStringLiteral("AB/CDEF/GH"));
+    EXPECT_EQ(fixer.lblTotalRecords()->text(), QStringLiteral("Total Records: 3"));
+    fixer.grab().save(ScreenshotPath(QStringLiteral("frmADICallFixer")));
+
+    fixer.cmdSelectRight_Click();
+    fixer.cmdSelectOK_Click(); // CDEF/GH comes back as the next call with a "/"
+    EXPECT_EQ(fixer.lblCallWithASlash()->text(), QStringLiteral("ABCDE/FG"));
+    fixer.cmdSelectOK_Click(); // auto-selected ABCDE
+    EXPECT_EQ(fixer.lblCallWithASlash()->text(), QStringLiteral("CDEF/GH"));
+    t.prompt().expectTell(QStringLiteral("No More Records"));
+    fixer.cmdDeleteSlash_Click();
+    fixer.cmdSelectOK_Click();
+    EXPECT_FALSE(fixer.cmdDone()->isHidden());
+    EXPECT_TRUE(fixer.fraFix()->isHidden());
+
+    QStringList calls;
+    RecordSet rs = db().query(QStringLiteral("SELECT [Call] FROM [Temp - QSOs] ORDER BY [Call]"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        calls << rs.text(QStringLiteral("Call"));
+    EXPECT_EQ(calls, (QStringList{"ABCDE", "ABCDE", "CDEFGH", "W2DEF"}));
+}
+
+TEST_F(ImportScreens, NewImportIsConfirmedTwice)
+{
+    frmImportADIF* screen = openImport();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->optImportType(1)->isChecked());
+    EXPECT_FALSE(screen->cmdButtons(10)->isHidden() && screen->cmdButtons(10)->isVisibleTo(screen));
+    QCoreApplication::processEvents();
+    // Everything fits in the main window at its first-run size.
+    EXPECT_LE(screen->minimumSizeHint().width(), frmMain::DefaultSize.width());
+    EXPECT_LE(screen->minimumSizeHint().height(), frmMain::DefaultSize.height() - 60);
+    screen->grab().save(ScreenshotPath(QStringLiteral("frmImportADIF")));
+
+    t.prompt().expectAsk(QStringLiteral("Warning this Import Option will delete all your existing data"), Prompt::No);
+    screen->optImportType(0)->click();
+    EXPECT_TRUE(screen->optImportType(1)->isChecked());
+
+    t.prompt().expectAsk(QStringLiteral("Warning this Import Option will delete all your existing data"), Prompt::Cancel);
+    screen->optImportType(0)->click();
+    EXPECT_TRUE(screen->optImportType(0)->isChecked());
+
+    t.prompt().expectAsk(QStringLiteral("2nd warning this Import Option will delete all your existing data"), Prompt::Cancel);
+    screen->StartADIFImport();
+    t.prompt().verify();
+}
+
+TEST_F(ImportScreens, ImportRunsFromTheScreenAndRefusesLongFileNames)
+{
+    frmImportADIF* screen = openImport();
+    ASSERT_NE(screen, nullptr);
+    screen->setSlashCallFixer([] {});
+    const QString longName = t.filePath(QStringLiteral("a-name-of-thirty-chars-1.adi")); // 28 characters
+    t.prompt().expectAsk(QStringLiteral("NOTICE - NOTICE"), Prompt::Ok);
+    t.prompt().expectFile(QStringLiteral("Open"), longName);
+    t.prompt().expectTell(QStringLiteral("Exceeds 25 characters"));
+    screen->StartADIFImport();
+
+    const QString path = t.filePath(QStringLiteral("log.adi"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<CALL:5>W2DEF<QSO_DATE:8>20190301<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB<FREQ:6>14.250<RST_SENT:2>59<RST_RCVD:2>57"
+            "<CNTY:13>MD,Montgomery<EOR>");
+    f.close();
+    t.prompt().allowAnyTell();
+    t.prompt().expectAsk(QStringLiteral("NOTICE - NOTICE"), Prompt::Ok);
+    t.prompt().expectFile(QStringLiteral("Open"), path);
+    t.prompt().expectAsk(QStringLiteral("post to the books"), Prompt::No);
+    screen->StartADIFImport();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Call] FROM [QSO - Master]")).toString(), QStringLiteral("W2DEF"));
+    EXPECT_FALSE(screen->cmdButtons(11)->isHidden());
+    EXPECT_TRUE(screen->ucADIF()->isHidden());
+}
+
+} // namespace
