@@ -12,6 +12,7 @@
 #include "reports/books/clsReport.h"
 #include "reports/layouts/ReportPresenter.h"
 #include "reports/screens/ScreenReportContext.h"
+#include "shell/screens/ScreenSwitching.h"
 #include "shell/screens/ComboAutoComplete.h"
 #include "shell/screens/UCThinking.h"
 
@@ -27,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -519,13 +519,7 @@ void frmPrintBook::mailAwardsSecretary()
 
 void frmPrintBook::unload()
 {
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
-            sub->close();
-            return;
-        }
-    }
-    close();
+    UnloadScreen(this);
 }
 
 bool frmPrintBook::eventFilter(QObject* watched, QEvent* event)

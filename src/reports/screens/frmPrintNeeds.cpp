@@ -7,6 +7,7 @@
 #include "reports/books/clsReport.h"
 #include "reports/layouts/ReportPresenter.h"
 #include "reports/screens/ScreenReportContext.h"
+#include "shell/screens/ScreenSwitching.h"
 #include "shell/screens/ComboAutoComplete.h"
 #include "shell/screens/UCThinking.h"
 
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -348,13 +348,7 @@ void frmPrintNeeds::runNeeds(const QString& outputMode)
 void frmPrintNeeds::unload()
 {
     m_progress->hide();
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
-            sub->close();
-            return;
-        }
-    }
-    close();
+    UnloadScreen(this);
 }
 
 bool frmPrintNeeds::eventFilter(QObject* watched, QEvent* event)

@@ -232,20 +232,9 @@ bool MenuScreenBase::act(const MenuActions::Button& entry)
     return false;
 }
 
-QMdiSubWindow* MenuScreenBase::subWindow() const
-{
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
-            return sub;
-    return nullptr;
-}
-
 void MenuScreenBase::unload()
 {
-    if (QMdiSubWindow* sub = subWindow())
-        sub->close();
-    else
-        close();
+    UnloadScreen(this);
 }
 
 void MenuScreenBase::buttonGotFocus(const QString&, int, QPushButton* b)

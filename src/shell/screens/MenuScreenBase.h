@@ -83,7 +83,6 @@ protected:
     bool act(const MenuActions::Button& entry);
     // Closes this screen (unloads it).
     void unload();
-    QMdiSubWindow* subWindow() const;
 
     // A button of the array got the focus.
     virtual void buttonGotFocus(const QString& arrayName, int index, QPushButton* button);

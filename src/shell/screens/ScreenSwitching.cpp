@@ -118,6 +118,14 @@ bool IsActivationSuppressed(const QWidget* form)
     return form && form->property(ActivationProperty).toBool();
 }
 
+void UnloadScreen(QWidget* form)
+{
+    if (QMdiSubWindow* sub = subWindowOf(form))
+        sub->close();
+    else
+        form->close();
+}
+
 QWidget* ShowScreen(Session& session, QMdiArea* mdiArea, QWidget* form, bool underConstruction, bool modal)
 {
     if (!form)

@@ -37,6 +37,9 @@ void CenterFrame(QWidget* container, QWidget* frame, const QString& how);
 // the default-button colour; every other one stops being default and takes the system colour.
 void MarkDefaultButton(QWidget* form, const QString& caption, const clsSettings& settings);
 
+// Closes a screen: the window that holds it in the main window's area, else the screen itself.
+void UnloadScreen(QWidget* form);
+
 // Enables or disables every control whose name begins "cmd".
 void EnableCommandButtons(QWidget* form, bool enabled);
 
