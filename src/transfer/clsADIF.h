@@ -1,12 +1,16 @@
 #pragma once
 #include "transfer/AdifReader.h"
 #include "transfer/clsErrorsImport.h"
+#include "transfer/ExportRun.h"
+#include "transfer/colRecords.h"
 
 #include <QString>
 #include <functional>
 
 class ProgressReporter;
+class QsoGridSource;
 class Session;
+class colQSO;
 
 // The ADIF import: stages a file's records, lets the user mend calls with a "/", gives calls and
 // counties their IDs, checks every value, makes the new QSOs with their cards and flag rows and,
@@ -43,6 +47,24 @@ public:
 
     QString errorFilePath() const;
 
+    // ---- Export (clsADIFExport.cpp) ----
+    // Writes "ADIF File - <call>.adi" in the data folder: ADIF 3.1 in UTF-8 with CR LF, each
+    // length the byte count of its value. The file is replaced only by a finished export; a
+    // failure or a confirmed Cancel keeps the one before, is told to the user and returned.
+    // The log screen's grid that ExportGrid reads; not owned.
+    const QsoGridSource* LogGrid() const { return m_logGrid; }
+    void setLogGrid(const QsoGridSource* grid) { m_logGrid = grid; }
+    QString exportFilePath() const;
+    // Fills the ADIF record list from LogGrid, each record keyed by its QSO ID text; the count.
+    int CreateCollection();
+    // The ADIF record list of the last grid export.
+    const colRecords& records() const { return m_records; }
+    // The rows of LogGrid. The description (the log screen's view, lines joined by CR LF)
+    // goes into the header after "Exported Data: ".
+    ExportResult ExportGrid(const QString& logViewDescription);
+    // Every QSO of the list (the full log, newest first), with the station's name and QRP.
+    ExportResult ExportFullLog(const colQSO& qsos, const QString& logViewDescription);
+
 private:
     struct Cancelled {};
     void pollCancel();
@@ -66,4 +88,8 @@ private:
     std::function<void(int)> m_beforePhase;
     qint64 m_firstNewQsoId = 1;
     qint64 m_newQsos = 0;
+
+    // Export state.
+    const QsoGridSource* m_logGrid = nullptr;
+    colRecords m_records;
 };

@@ -1,0 +1,53 @@
+#include "transfer/ExportRun.h"
+
+#include "core/Session.h"
+#include "platform/ProgressReporter.h"
+#include "platform/Prompt.h"
+
+namespace {
+// The count is drawn at most this often, so the panel never slows a large export.
+constexpr qint64 CountEvery = 500;
+} // namespace
+
+ExportRun::ExportRun(Session& session, ProgressReporter& progress, QString title)
+    : m_session(session), m_progress(progress), m_title(std::move(title))
+{
+}
+
+void ExportRun::begin(qint64 rows)
+{
+    m_progress.setProgressMin(0);
+    m_progress.setProgressMax(rows);
+    m_progress.setProgressValue(0);
+    m_progress.setCount(QStringLiteral("0"));
+}
+
+void ExportRun::step(qint64 done)
+{
+    if (done % CountEvery == 0) {
+        m_progress.setCount(QString::number(done));
+        m_progress.setProgressValue(done);
+    }
+    m_progress.yieldIfDue();
+    if (!m_progress.cancelRequested())
+        return;
+    const Prompt::Answer answer = m_session.prompt().ask(m_title, QStringLiteral("Do you really want to terminate this process??"),
+                                                         Prompt::Buttons::YesNo, Prompt::Icon::Question, Prompt::No);
+    if (answer == Prompt::Yes)
+        throw Cancelled{};
+    m_progress.StartTimer(); // clears the request; the export goes on
+}
+
+void ExportRun::end(qint64 done)
+{
+    m_progress.setCount(QString::number(done));
+    m_progress.setProgressValue(done);
+}
+
+void ExportRun::finish(const ExportResult& result)
+{
+    m_progress.StopTimer();
+    if (!result.error.isEmpty())
+        m_session.prompt().tell(m_title, result.error, result.cancelled ? Prompt::Icon::Information : Prompt::Icon::Critical);
+    m_progress.reportFinished();
+}

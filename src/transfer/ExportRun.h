@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+
+class ProgressReporter;
+class Session;
+
+// How an export ended. A failure or a Cancel leaves the earlier export as it was.
+struct ExportResult
+{
+    bool completed = false;
+    bool cancelled = false;
+    QString error;   // already told to the user
+    qint64 records = 0;
+    QString path;
+};
+
+// The progress and Cancel handling that the exports share: the count and bar follow the rows,
+// the event loop runs now and then, and a Cancel asks before the export stops.
+class ExportRun
+{
+public:
+    // Thrown by step() when the user confirms the Cancel.
+    struct Cancelled {};
+
+    ExportRun(Session& session, ProgressReporter& progress, QString title);
+
+    // Sets the bar's range and the count to 0 for a run of rows.
+    void begin(qint64 rows);
+    // After each row: shows the count now and then, lets events run and polls Cancel.
+    void step(qint64 done);
+    // Shows the final count.
+    void end(qint64 done);
+    // Stops the panel; tells the user the error or the Cancel of the result, if any.
+    void finish(const ExportResult& result);
+
+    QString title() const { return m_title; }
+
+private:
+    Session& m_session;
+    ProgressReporter& m_progress;
+    QString m_title;
+};

@@ -1,0 +1,45 @@
+#pragma once
+#include <QVariant>
+
+// The log screen's QSO grid as the exporters read it: row 0 is the header, rows 1 to
+// rowCount() - 1 hold one QSO each in the order shown. The log screen implements it over its
+// grid; the exports never see a widget.
+class QsoGridSource
+{
+public:
+    // Columns by index, as the grid lays them out.
+    enum Column {
+        Dummy = 0,
+        Date = 1,        // the QSO date as a QDate, not its display text
+        Time = 2,        // "HH:MM"
+        Call = 3,
+        HisState = 4,
+        HisCounty = 5,   // without the "*" the grid shows before a renamed county
+        MyState = 6,
+        MyCounty = 7,
+        HisRST = 8,
+        MyRST = 9,
+        Band = 10,
+        Freq = 11,       // four decimals
+        Mode = 12,
+        SubMode = 13,
+        OprHis = 14,
+        OprMine = 15,
+        QRP = 16,        // "Yes" / "No"
+        YL = 17,
+        BigRig = 18,     // "Yes", "No" or "N/A"
+        QSOID = 19,      // six digits with zeros in front
+        HisCountyID = 20,
+        MyCountyID = 21,
+        CallID = 22,
+        DateForSorting = 23,
+        FirstName = 24,  // null when the station has none
+        ColumnCount = 25
+    };
+
+    virtual ~QsoGridSource() = default;
+
+    // Rows including the header row.
+    virtual int rowCount() const = 0;
+    virtual QVariant cell(int row, int column) const = 0;
+};

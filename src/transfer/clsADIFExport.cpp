@@ -1,0 +1,407 @@
+// The export half of the ADIF engine: the grid rows or the whole log as an ADIF file.
+#include "transfer/clsADIF.h"
+
+#include "core/AppVersion.h"
+#include "core/CommonLookups.h"
+#include "core/Session.h"
+#include "directory/CountyHunterDirectory.h"
+#include "logging/clsQSO.h"
+#include "logging/colQSO.h"
+#include "platform/Clock.h"
+#include "platform/ProgressReporter.h"
+#include "transfer/QsoGridSource.h"
+
+#include <QSaveFile>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Export ADIF");
+const QByteArray kCrLf = QByteArrayLiteral("\r\n");
+
+// The fields a record line can hold.
+enum class AdifField {
+    Call, Name, Date, Time, Band, Mode, SubMode, Frequency, HisRST, MyRST,
+    MyOperation, HisOperation, BigRig, QRP, YL, MyState, MyCounty, HisState, HisCounty, DXCC
+};
+
+bool isDxOrXx(const QString& state)
+{
+    return state.compare(QLatin1String("DX"), Qt::CaseInsensitive) == 0 || state.compare(QLatin1String("XX"), Qt::CaseInsensitive) == 0;
+}
+
+bool beginsWithUsPrefix(const QString& call)
+{
+    if (call.isEmpty())
+        return false;
+    const QChar first = call.at(0).toUpper();
+    return first == QLatin1Char('A') || first == QLatin1Char('K') || first == QLatin1Char('N') || first == QLatin1Char('W');
+}
+
+// The ADIF band name of a band as the log keeps or shows it: "160" → "160M", "70CM" and
+// "70 CM" → "70CM"; an import's padding is dropped.
+QString adifBand(const QString& band)
+{
+    QString b = band.simplified().remove(QLatin1Char(' ')).toUpper();
+    if (b.isEmpty())
+        return b;
+    // The log's rule: any band holding "70" is 70 cm.
+    if (b.contains(QLatin1String("70")))
+        return QStringLiteral("70CM");
+    return b.endsWith(QLatin1Char('M')) ? b : b + QLatin1Char('M');
+}
+
+// "HH:MM" (or "H:MM", "HHMM") as "HHMM00"; empty when the text is no time.
+QString adifTime(const QString& time)
+{
+    QString t = time.trimmed();
+    const qsizetype colon = t.indexOf(QLatin1Char(':'));
+    QString hours = colon < 0 ? t.left(2) : t.left(colon);
+    QString minutes = colon < 0 ? t.mid(2, 2) : t.mid(colon + 1, 2);
+    bool okH = false, okM = false;
+    const int h = hours.toInt(&okH);
+    const int m = minutes.toInt(&okM);
+    if (!okH || !okM || minutes.size() != 2 || h < 0 || h > 23 || m < 0 || m > 59)
+        return {};
+    return QStringLiteral("%1%2").arg(h, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')) + QStringLiteral("00");
+}
+
+// Collects the file in memory and hands it to the save file in large blocks.
+class AdifWriter
+{
+public:
+    explicit AdifWriter(QSaveFile& file) : m_file(file) { m_buffer.reserve(BlockSize + 4096); }
+
+    // "<tag:length>value " (or "<tag:length:type>value "); the length is the value's UTF-8 bytes.
+    void field(QLatin1StringView tag, const QString& value, const char* type = nullptr)
+    {
+        const QByteArray bytes = value.toUtf8();
+        m_buffer += '<';
+        m_buffer += QByteArrayView(tag.data(), tag.size());
+        m_buffer += ':';
+        m_buffer += QByteArray::number(bytes.size());
+        if (type) {
+            m_buffer += ':';
+            m_buffer += type;
+        }
+        m_buffer += '>';
+        m_buffer += bytes;
+        m_buffer += ' ';
+        m_lineHasFields = true;
+    }
+    // A line of free text, its line breaks made CR LF.
+    void text(const QString& line)
+    {
+        QString t = line;
+        t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        m_buffer += t.toUtf8();
+        endLine();
+    }
+    void endLine()
+    {
+        m_buffer += kCrLf;
+        m_lineHasFields = false;
+        if (m_buffer.size() >= BlockSize)
+            flush();
+    }
+    bool lineHasFields() const { return m_lineHasFields; }
+
+    void flush()
+    {
+        if (m_buffer.isEmpty())
+            return;
+        if (m_file.write(m_buffer) != m_buffer.size())
+            throw std::runtime_error(m_file.errorString().toStdString());
+        m_buffer.clear();
+    }
+
+private:
+    static constexpr qsizetype BlockSize = 1 << 20;
+    QSaveFile& m_file;
+    QByteArray m_buffer;
+    bool m_lineHasFields = false;
+};
+
+// One field of the record being written, by the tags this program exports.
+void FormatADIFField(AdifWriter& out, const clsRecord& r, AdifField field)
+{
+    switch (field) {
+    case AdifField::Call: return out.field(QLatin1StringView("Call"), r.LogCall());
+    case AdifField::Name: return out.field(QLatin1StringView("Name"), r.FirstName());
+    case AdifField::Date:
+        if (r.LogDate().isValid())
+            out.field(QLatin1StringView("QSO_Date"), r.LogDate().toString(QStringLiteral("yyyyMMdd")), "D");
+        return;
+    case AdifField::Time: {
+        const QString time = adifTime(r.LogTime());
+        if (!time.isEmpty())
+            out.field(QLatin1StringView("Time_On"), time);
+        return;
+    }
+    case AdifField::Band: return out.field(QLatin1StringView("Band"), adifBand(r.Band()));
+    case AdifField::Mode: return out.field(QLatin1StringView("Mode"), r.Mode());
+    case AdifField::SubMode: return out.field(QLatin1StringView("APP_ZELOR_Logger_Sub_Mode"), r.SubMode());
+    case AdifField::Frequency: return out.field(QLatin1StringView("Freq"), r.Frequency());
+    case AdifField::HisRST: return out.field(QLatin1StringView("RST_Sent"), r.HisRST());
+    case AdifField::MyRST: return out.field(QLatin1StringView("RST_RCVD"), r.MyRST());
+    case AdifField::MyOperation: return out.field(QLatin1StringView("APP_ZELOR_Logger_Oper_Mine"), r.MyOperation());
+    case AdifField::HisOperation: return out.field(QLatin1StringView("APP_ZELOR_Logger_Oper_His"), r.HisOperation());
+    case AdifField::BigRig: return out.field(QLatin1StringView("APP_ZELOR_Logger_Big_Rig"), r.BigRig());
+    case AdifField::QRP: return out.field(QLatin1StringView("APP_ZELOR_Logger_QRP"), r.QRP());
+    case AdifField::YL: return out.field(QLatin1StringView("APP_ZELOR_Logger_YL"), r.YL());
+    case AdifField::MyState: return out.field(QLatin1StringView("My_State"), r.MyState());
+    case AdifField::MyCounty: return out.field(QLatin1StringView("My_CNTY"), r.MyState() + QLatin1Char(',') + r.MyCounty());
+    case AdifField::HisState: return out.field(QLatin1StringView("State"), r.HisState());
+    case AdifField::HisCounty: return out.field(QLatin1StringView("CNTY"), r.HisState() + QLatin1Char(',') + r.HisCounty());
+    case AdifField::DXCC: return out.field(QLatin1StringView("DXCC"), r.DXCC());
+    }
+}
+
+void writeLine(AdifWriter& out, const clsRecord& r, std::initializer_list<AdifField> fields)
+{
+    for (AdifField f : fields)
+        FormatADIFField(out, r, f);
+    out.endLine();
+}
+
+// The states and counties of both sides, leaving out a side in "DX" or "XX".
+void writeStatesLine(AdifWriter& out, const clsRecord& r, bool evenWhenEmpty)
+{
+    if (!isDxOrXx(r.MyState())) {
+        FormatADIFField(out, r, AdifField::MyState);
+        FormatADIFField(out, r, AdifField::MyCounty);
+    }
+    if (!isDxOrXx(r.HisState())) {
+        FormatADIFField(out, r, AdifField::HisState);
+        FormatADIFField(out, r, AdifField::HisCounty);
+    }
+    if (evenWhenEmpty || out.lineHasFields())
+        out.endLine();
+}
+
+void endRecord(AdifWriter& out)
+{
+    out.text(QStringLiteral("<EOR>"));
+    out.endLine();
+}
+
+void WriteADIFHeader(AdifWriter& out, Session& session, const QString& description)
+{
+    const QString version = AppVersion::text();
+    const QDateTime local = session.clock().nowLocal();
+    QString name, address;
+    if (const colCountyHunters::Record me = CountyHunterDirectory::of(session).directory().find(session.currentCall())) {
+        name = me->FirstName() + QLatin1Char(' ') + me->MiddleInitial() + QLatin1Char(' ') + me->LastName();
+        address = me->Address() + QLatin1Char(' ') + me->City() + QStringLiteral(", ") + me->State() + QLatin1Char(' ') + me->ZipCode();
+    }
+    out.text(QStringLiteral("ADIF Export - ZELOR Vurida Version: ") + version);
+    out.endLine();
+    out.text(QStringLiteral("Name: ") + name);
+    out.endLine();
+    out.text(QStringLiteral("Address: ") + address);
+    out.endLine();
+    out.text(QStringLiteral("Date: ") + ShortDateText(local.date(), session.commonValues().shortDateFormat));
+    out.text(QStringLiteral("Time: ") + local.time().toString(QStringLiteral("HH:mm:ss")));
+    out.endLine();
+    out.text(QStringLiteral("Exported Data: \n") + description);
+    out.endLine();
+    static const char* const table[] = {
+        "Vurida Exports And           Vurida Uses",
+        "Imports                      Internally",
+        "-----------------------------------",
+        "Call                         Call",
+        "Name                         First Name",
+        "QSO_Date                     Date",
+        "Time_On                      Time",
+        "Band                         Band",
+        "Mode                         Mode",
+        "APP_ZELOR_Logger_Sub_Mode    Sub Mode",
+        "Freq                         Frequency",
+        "RST_Sent                     His RST",
+        "RST_RCVD                     My RST",
+        "My_State                     My State*",
+        "My_CNTY                      My State*,My County",
+        "State                        His State*",
+        "CNTY                         His State*,His County",
+        "DXCC                         AK = 006, HI = 110 - all others = 291",
+        "APP_ZELOR_Logger_Oper_Mine   My Operation",
+        "APP_ZELOR_Logger_Oper_His    His Operation",
+        "APP_ZELOR_Logger_Big_Rig     Big Rig - Yes/No",
+        "APP_ZELOR_Logger_QRP         QRP - Yes/No",
+        "APP_ZELOR_Logger_YL          YL - Yes/No",
+    };
+    for (const char* line : table)
+        out.text(QLatin1String(line));
+    out.endLine();
+    out.text(QStringLiteral("* If State = 'DX' or 'XX' - State and county not exported"));
+    // The standard's header fields close the free text.
+    out.field(QLatin1StringView("ADIF_VER"), QStringLiteral("3.1.4"));
+    out.endLine();
+    out.field(QLatin1StringView("PROGRAMID"), QStringLiteral("ZELOR_Logger"));
+    out.endLine();
+    out.field(QLatin1StringView("PROGRAMVERSION"), version);
+    out.endLine();
+    out.field(QLatin1StringView("CREATED_TIMESTAMP"), session.clock().nowUtc().toUTC().toString(QStringLiteral("yyyyMMdd HHmmss")));
+    out.endLine();
+    out.text(QStringLiteral("<EOH>"));
+}
+
+void WriteGridADIFRecords(AdifWriter& out, const colRecords& records, ExportRun& run)
+{
+    out.endLine();
+    qint64 written = 0;
+    for (const auto& record : records) {
+        const clsRecord& r = *record;
+        writeLine(out, r, {AdifField::Call, AdifField::Name, AdifField::Date, AdifField::Time});
+        writeLine(out, r, {AdifField::Band, AdifField::Mode, AdifField::SubMode, AdifField::Frequency, AdifField::HisRST, AdifField::MyRST});
+        writeLine(out, r, {AdifField::MyOperation, AdifField::HisOperation, AdifField::BigRig, AdifField::QRP, AdifField::YL});
+        writeStatesLine(out, r, false);
+        if (beginsWithUsPrefix(r.LogCall()))
+            writeLine(out, r, {AdifField::DXCC});
+        endRecord(out);
+        run.step(++written);
+    }
+    run.end(written);
+}
+
+// The full log's DXCC code: AK and HI whatever the call, else "291" for a US prefix only.
+QString fullLogDxcc(const clsRecord& r)
+{
+    const QString byState = clsRecord::DxccOfState(r.HisState());
+    if (byState != QLatin1String("291"))
+        return byState;
+    return beginsWithUsPrefix(r.LogCall()) ? byState : QString();
+}
+
+void WriteLogADIFRecords(AdifWriter& out, const colQSO& qsos, ExportRun& run)
+{
+    out.endLine();
+    clsRecord r;
+    qint64 written = 0;
+    for (const std::shared_ptr<clsQSO>& q : qsos) {
+        r.setLogCall(q->LogCall());
+        r.setFirstName(q->FirstName());
+        r.setLogDate(q->LogDate());
+        r.setLogTime(q->LogTime());
+        r.setBand(q->storedBand());
+        r.setMode(q->Mode());
+        r.setSubMode(q->SubMode());
+        r.setFrequency(q->Frequency());
+        r.setYL(q->YL());
+        r.setBigRig(q->BigRig());
+        r.setQRP(q->QRP());
+        r.setHisRST(q->RSTHis());
+        r.setMyRST(q->RSTMine());
+        r.setHisOperation(q->OperationHis());
+        r.setMyOperation(q->OperationMine());
+        r.setMyState(q->StateMine());
+        r.setMyCounty(q->CountyMine());
+        r.setHisState(q->State());
+        r.setHisCounty(q->County());
+        r.setDXCC(fullLogDxcc(r));
+
+        FormatADIFField(out, r, AdifField::Call);
+        // Other programs read the station's name; a station without one gets no field.
+        if (!r.FirstName().trimmed().isEmpty())
+            FormatADIFField(out, r, AdifField::Name);
+        // QRP travels too, so a restore from this file keeps it.
+        writeLine(out, r, {AdifField::Date, AdifField::Time, AdifField::YL, AdifField::BigRig, AdifField::QRP});
+        writeLine(out, r, {AdifField::Band, AdifField::Mode, AdifField::SubMode, AdifField::Frequency, AdifField::MyRST, AdifField::HisRST});
+        writeLine(out, r, {AdifField::MyOperation, AdifField::HisOperation});
+        writeStatesLine(out, r, true);
+        if (!r.DXCC().isEmpty())
+            writeLine(out, r, {AdifField::DXCC});
+        endRecord(out);
+        run.step(++written);
+    }
+    run.end(written);
+}
+
+// Writes the file through a save file: the old file stays until the new one is complete.
+ExportResult writeAdifFile(ExportRun& run, const QString& path, const std::function<void(AdifWriter&)>& body)
+{
+    ExportResult result;
+    result.path = path;
+    QSaveFile file(path);
+    try {
+        if (!file.open(QIODevice::WriteOnly))
+            throw std::runtime_error(file.errorString().toStdString());
+        AdifWriter out(file);
+        body(out);
+        out.flush();
+        if (!file.commit())
+            throw std::runtime_error(file.errorString().toStdString());
+        result.completed = true;
+    } catch (const ExportRun::Cancelled&) {
+        file.cancelWriting();
+        result.cancelled = true;
+        result.error = QStringLiteral("The export was cancelled; %1 is as it was before it.").arg(path);
+    } catch (const std::exception& e) {
+        file.cancelWriting();
+        result.error = QStringLiteral("The ADIF file %1 could not be written: %2").arg(path, QString::fromUtf8(e.what()));
+    }
+    run.finish(result);
+    return result;
+}
+
+} // namespace
+
+QString clsADIF::exportFilePath() const
+{
+    return m_session.dataFolder() + QStringLiteral("/ADIF File - ") + m_session.currentCall() + QStringLiteral(".adi");
+}
+
+int clsADIF::CreateCollection()
+{
+    if (!m_logGrid) {
+        m_records.Clear();
+        return 0;
+    }
+    return m_records.FillFromGrid(*m_logGrid, true);
+}
+
+ExportResult clsADIF::ExportGrid(const QString& logViewDescription)
+{
+    ExportRun run(m_session, m_progress, kTitle);
+    ExportResult result;
+    try {
+        CreateCollection();
+    } catch (const std::exception& e) {
+        result.error = QStringLiteral("The grid could not be read for the export: ") + QString::fromUtf8(e.what());
+        run.finish(result);
+        return result;
+    }
+    const qint64 count = m_records.Count();
+    m_progress.setThinkingCaption(QStringLiteral("Creating Full ADI File"));
+    m_progress.setTaskCaption(QStringLiteral("Exporting Records "));
+    m_progress.setTask(QString::number(count) + QStringLiteral(" Records"));
+    m_progress.setCountCaption(QStringLiteral("Processing Record:"));
+    run.begin(count);
+    m_progress.StartTimer();
+    m_progress.yieldIfDue();
+    result = writeAdifFile(run, exportFilePath(), [&](AdifWriter& out) {
+        WriteADIFHeader(out, m_session, logViewDescription);
+        WriteGridADIFRecords(out, m_records, run);
+    });
+    result.records = result.completed ? count : 0;
+    return result;
+}
+
+ExportResult clsADIF::ExportFullLog(const colQSO& qsos, const QString& logViewDescription)
+{
+    ExportRun run(m_session, m_progress, kTitle);
+    const qint64 count = qsos.Count();
+    m_progress.setThinkingCaption(QStringLiteral("Creating Full ADI File"));
+    m_progress.setCountCaption(QStringLiteral("Processing Record:"));
+    run.begin(count);
+    m_progress.StartTimer();
+    m_progress.yieldIfDue();
+    ExportResult result = writeAdifFile(run, exportFilePath(), [&](AdifWriter& out) {
+        WriteADIFHeader(out, m_session, logViewDescription);
+        WriteLogADIFRecords(out, qsos, run);
+    });
+    result.records = result.completed ? count : 0;
+    return result;
+}

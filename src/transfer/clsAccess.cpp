@@ -1,0 +1,277 @@
+#include "transfer/clsAccess.h"
+
+#include "core/SchemaNames.h"
+#include "core/Session.h"
+#include "logging/clsQSO.h"
+#include "logging/colQSO.h"
+#include "platform/DatabaseFileCheck.h"
+#include "platform/ProgressReporter.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/Transaction.h"
+#include "transfer/QsoGridSource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+#include <stdexcept>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Export To Microsoft Access");
+
+// Column, declared type. Widths are not enforced; reports and IDs are integers.
+const QList<QPair<QString, QString>>& columns()
+{
+    static const QList<QPair<QString, QString>> list = {
+        {QStringLiteral("Record Number"), QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")},
+        {QStringLiteral("Date"), QStringLiteral("TEXT")},
+        {QStringLiteral("Time"), QStringLiteral("TEXT")},
+        {QStringLiteral("Call"), QStringLiteral("TEXT")},
+        {QStringLiteral("First Name"), QStringLiteral("TEXT")},
+        {QStringLiteral("His State"), QStringLiteral("TEXT")},
+        {QStringLiteral("His County"), QStringLiteral("TEXT")},
+        {QStringLiteral("My State"), QStringLiteral("TEXT")},
+        {QStringLiteral("My County"), QStringLiteral("TEXT")},
+        {QStringLiteral("His RST"), QStringLiteral("INTEGER")},
+        {QStringLiteral("My RST"), QStringLiteral("INTEGER")},
+        {QStringLiteral("Band"), QStringLiteral("TEXT")},
+        {QStringLiteral("Frequency"), QStringLiteral("REAL")},
+        {QStringLiteral("Mode"), QStringLiteral("TEXT")},
+        {QStringLiteral("Sub Mode"), QStringLiteral("TEXT")},
+        {QStringLiteral("Big Rig"), QStringLiteral("TEXT")},
+        {QStringLiteral("YL"), QStringLiteral("TEXT")},
+        {QStringLiteral("Operation His"), QStringLiteral("TEXT")},
+        {QStringLiteral("Operation Mine"), QStringLiteral("TEXT")},
+        {QStringLiteral("QSO ID"), QStringLiteral("INTEGER")},
+    };
+    return list;
+}
+
+[[noreturn]] void refuse(const QString& qsoId, const QString& what, const QString& value)
+{
+    throw std::invalid_argument(QStringLiteral("QSO %1: %2 '%3' is not a number").arg(qsoId, what, value).toStdString());
+}
+
+// An empty text is NULL; "000123" is 123.
+QVariant wholeNumber(const QString& text, const QString& qsoId, const QString& what)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    bool ok = false;
+    const qint64 value = t.toLongLong(&ok);
+    if (!ok)
+        refuse(qsoId, what, text);
+    return value;
+}
+
+QVariant realNumber(const QString& text, const QString& qsoId, const QString& what)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    if (!ok)
+        refuse(qsoId, what, text);
+    return value;
+}
+
+QVariant isoDate(const QDate& date)
+{
+    return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant();
+}
+
+// "HH:MM" as "HH:MM:SS".
+QVariant isoTime(const QString& text, const QString& qsoId)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    QTime time = QTime::fromString(t, QStringLiteral("H:mm"));
+    if (!time.isValid())
+        time = QTime::fromString(t, QStringLiteral("H:mm:ss"));
+    if (!time.isValid())
+        throw std::invalid_argument(QStringLiteral("QSO %1: Time '%2' is not a time").arg(qsoId, text).toStdString());
+    return time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+// Row values in column order (without "Record Number").
+QVariantList valuesOf(const clsRecord& r)
+{
+    const QString id = r.QSOID();
+    return {isoDate(r.LogDate()),
+            isoTime(r.LogTime(), id),
+            r.LogCall(),
+            r.FirstName(),
+            r.HisState(),
+            r.HisCounty(),
+            r.MyState(),
+            r.MyCounty(),
+            wholeNumber(r.HisRST(), id, QStringLiteral("His RST")),
+            wholeNumber(r.MyRST(), id, QStringLiteral("My RST")),
+            r.Band(),
+            realNumber(r.Frequency(), id, QStringLiteral("Frequency")),
+            r.Mode(),
+            r.SubMode(),
+            r.BigRig(),
+            r.YL(),
+            r.HisOperation(),
+            r.MyOperation(),
+            wholeNumber(id, id, QStringLiteral("QSO ID"))};
+}
+
+QVariantList valuesOf(const clsQSO& q)
+{
+    const QString id = QString::number(q.QSOID());
+    return {isoDate(q.LogDate()),
+            isoTime(q.LogTime(), id),
+            q.LogCall(),
+            q.FirstName(),
+            q.State(),
+            q.County(),
+            q.StateMine(),
+            q.CountyMine(),
+            wholeNumber(q.RSTHis(), id, QStringLiteral("His RST")),
+            wholeNumber(q.RSTMine(), id, QStringLiteral("My RST")),
+            q.storedBand(),
+            realNumber(q.Frequency(), id, QStringLiteral("Frequency")),
+            q.Mode(),
+            // The sub mode goes with the full log too, so nothing of the QSO is left behind.
+            q.SubMode(),
+            q.BigRig(),
+            q.YL(),
+            q.OperationHis(),
+            q.OperationMine(),
+            q.QSOID()};
+}
+
+// A call names a file: no folder may be reached through it.
+void checkFileCall(const QString& call)
+{
+    const QString c = call.trimmed();
+    if (c.isEmpty() || c.contains(QLatin1Char('/')) || c.contains(QLatin1Char('\\')) || c.startsWith(QLatin1Char('.')))
+        throw std::invalid_argument(QStringLiteral("The call '%1' cannot name the export database").arg(call).toStdString());
+}
+
+} // namespace
+
+clsAccess::clsAccess(Session& session, ProgressReporter& progress) : m_session(session), m_progress(progress) {}
+
+QString clsAccess::ExportDatabasePath(const QString& folder, const QString& call, const QString& teamMate)
+{
+    checkFileCall(call);
+    const QDir dir(folder);
+    const QString mate = teamMate.trimmed();
+    if (mate.isEmpty())
+        return dir.filePath(call + QStringLiteral(".sqlite"));
+    checkFileCall(mate);
+    const QString shared = dir.filePath(mate + QStringLiteral(" & ") + call + QStringLiteral(".sqlite"));
+    if (QFileInfo::exists(shared))
+        return shared;
+    return dir.filePath(call + QStringLiteral(" & ") + mate + QStringLiteral(".sqlite"));
+}
+
+const QStringList& clsAccess::ColumnNames()
+{
+    static const QStringList names = [] {
+        QStringList n;
+        for (const auto& [name, type] : columns())
+            n << name;
+        return n;
+    }();
+    return names;
+}
+
+int clsAccess::CreateCollection()
+{
+    if (!m_logGrid) {
+        m_records.Clear();
+        return 0;
+    }
+    return m_records.FillFromGrid(*m_logGrid, false);
+}
+
+ExportResult clsAccess::ExportGrid()
+{
+    try {
+        CreateCollection();
+    } catch (const std::exception& e) {
+        ExportResult result;
+        result.error = QStringLiteral("The grid could not be read for the export: ") + QString::fromUtf8(e.what());
+        ExportRun(m_session, m_progress, kTitle).finish(result);
+        return result;
+    }
+    const qint64 count = m_records.Count();
+    m_progress.setTask(QString::number(count) + QStringLiteral(" Records"));
+    m_progress.setTaskCaption(QStringLiteral("Writing Table:"));
+    m_progress.setCountCaption(QStringLiteral("Processing Record:"));
+    return write(count, [this](qint64 i) { return valuesOf(m_records.Item(int(i))); });
+}
+
+ExportResult clsAccess::ExportFullLog(const colQSO& qsos)
+{
+    return write(qsos.Count(), [&qsos](qint64 i) { return valuesOf(*qsos.Item(int(i))); });
+}
+
+ExportResult clsAccess::write(qint64 rows, const RowValues& rowAt)
+{
+    ExportRun run(m_session, m_progress, kTitle);
+    run.begin(rows);
+    m_progress.StartTimer();
+    m_progress.yieldIfDue();
+
+    ExportResult result;
+    const QString call = m_session.currentCall();
+    const QString table = QStringLiteral("Log - ") + call;
+    bool created = false;
+    try {
+        m_exportDatabase = ExportDatabasePath(m_session.dataFolder(), call, m_session.teamMateCall());
+        result.path = m_exportDatabase;
+        const bool exists = QFileInfo::exists(m_exportDatabase);
+        if (exists) {
+            const QString problem = DatabaseFileCheck::problemOf(m_exportDatabase);
+            if (!problem.isEmpty())
+                throw std::runtime_error(problem.toStdString());
+        }
+        const QString quoted = SchemaNames::QuoteTableName(table);
+        SqliteDatabase db(m_exportDatabase, exists ? SqliteDatabase::Mode::ReadWrite : SqliteDatabase::Mode::ReadWriteCreate);
+        created = !exists;
+
+        QStringList definitions, names, marks;
+        for (const auto& [name, type] : columns()) {
+            definitions << SchemaNames::QuoteColumnName(name) + QLatin1Char(' ') + type;
+            if (name != QLatin1String("Record Number")) {
+                names << SchemaNames::QuoteColumnName(name);
+                marks << QStringLiteral("?");
+            }
+        }
+        Transaction tx(db);
+        db.exec(QStringLiteral("DROP TABLE IF EXISTS ") + quoted);
+        db.exec(QStringLiteral("CREATE TABLE ") + quoted + QStringLiteral(" (") + definitions.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        SqliteStatement insert = db.prepare(QStringLiteral("INSERT INTO ") + quoted + QStringLiteral(" (") + names.join(QStringLiteral(", "))
+                                            + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
+        for (qint64 i = 0; i < rows; ++i) {
+            if (m_beforeRow)
+                m_beforeRow(i);
+            insert.execute(rowAt(i));
+            run.step(i + 1);
+        }
+        tx.commit();
+        run.end(rows);
+        result.completed = true;
+        result.records = rows;
+    } catch (const ExportRun::Cancelled&) {
+        result.cancelled = true;
+        result.error = QStringLiteral("The export was cancelled; the table '%1' of %2 is as it was before it.").arg(table, m_exportDatabase);
+    } catch (const std::exception& e) {
+        result.error = QStringLiteral("The export to %1 failed; the table '%2' is as it was before it:\n%3")
+                           .arg(m_exportDatabase, table, QString::fromUtf8(e.what()));
+    }
+    // A file made for an export that failed holds nothing: take it away again.
+    if (!result.completed && created)
+        QFile::remove(m_exportDatabase);
+    run.finish(result);
+    return result;
+}

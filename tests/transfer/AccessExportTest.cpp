@@ -1,0 +1,209 @@
+#include "ExportFixture.h"
+
+#include "transfer/clsAccess.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+class AccessExportTest : public ExportTest
+{
+protected:
+    QString path() const { return t.filePath(QStringLiteral("K1ABC.sqlite")); }
+
+    static QStringList rows(const QString& file, const QString& sql)
+    {
+        SqliteDatabase db(file, SqliteDatabase::Mode::ReadOnly);
+        return rowsOf(db, sql);
+    }
+    QStringList table(const QString& file = {}) const
+    {
+        return rows(file.isEmpty() ? path() : file, QStringLiteral("SELECT * FROM [Log - K1ABC] ORDER BY [Record Number]"));
+    }
+
+    ExportResult exportFullLog(ProgressReporter* reporter = nullptr)
+    {
+        clsAccess access(session(), reporter ? *reporter : progress);
+        return access.ExportFullLog(fullLog());
+    }
+
+    static TableGridSource oneRow()
+    {
+        TableGridSource grid;
+        QVariantList& r = grid.addRow();
+        r[QsoGridSource::Date] = QDate(2019, 3, 7);
+        r[QsoGridSource::Time] = QStringLiteral("09:05");
+        r[QsoGridSource::Call] = QStringLiteral("W2DEF");
+        r[QsoGridSource::FirstName] = QStringLiteral("Bob");
+        r[QsoGridSource::HisState] = QStringLiteral("IA");
+        r[QsoGridSource::HisCounty] = QStringLiteral("O'Brien");
+        r[QsoGridSource::MyState] = QStringLiteral("MD");
+        r[QsoGridSource::MyCounty] = QStringLiteral("Prince George's");
+        r[QsoGridSource::HisRST] = QString();
+        r[QsoGridSource::MyRST] = QStringLiteral("59");
+        r[QsoGridSource::Band] = QStringLiteral("20");
+        r[QsoGridSource::Freq] = QStringLiteral("14.2500");
+        r[QsoGridSource::Mode] = QStringLiteral("SSB");
+        r[QsoGridSource::SubMode] = QStringLiteral("USB");
+        r[QsoGridSource::BigRig] = QStringLiteral("No");
+        r[QsoGridSource::YL] = QStringLiteral("No");
+        r[QsoGridSource::OprHis] = QStringLiteral("M");
+        r[QsoGridSource::OprMine] = QStringLiteral("F");
+        r[QsoGridSource::QRP] = QStringLiteral("Yes");
+        r[QsoGridSource::QSOID] = QStringLiteral("000123");
+        return grid;
+    }
+};
+
+TEST_F(AccessExportTest, TableHasTheTwentyColumnsInOrderInAnOwnerOnlyFile)
+{
+    addFiveQsos();
+    const ExportResult r = exportFullLog();
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    EXPECT_EQ(r.records, 5);
+    EXPECT_EQ(r.path, path());
+    EXPECT_EQ(rows(path(), QStringLiteral("SELECT name, type, pk FROM pragma_table_info('Log - K1ABC')")),
+              (QStringList{"Record Number|INTEGER|1", "Date|TEXT|0", "Time|TEXT|0", "Call|TEXT|0", "First Name|TEXT|0", "His State|TEXT|0",
+                           "His County|TEXT|0", "My State|TEXT|0", "My County|TEXT|0", "His RST|INTEGER|0", "My RST|INTEGER|0",
+                           "Band|TEXT|0", "Frequency|REAL|0", "Mode|TEXT|0", "Sub Mode|TEXT|0", "Big Rig|TEXT|0", "YL|TEXT|0",
+                           "Operation His|TEXT|0", "Operation Mine|TEXT|0", "QSO ID|INTEGER|0"}));
+    EXPECT_EQ(QFile::permissions(path()) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+    // Newest first, as the list holds them; the full log keeps its sub modes.
+    EXPECT_EQ(table(),
+              (QStringList{"1|2019-03-11|02:15:00|K5JOS|José|VA|Fairfax|IA|O'Brien|57|58|15|21.3|SSB|USB|N/A|No|F|F|5",
+                           "2|2019-03-10|18:30:00|W2DEF|Bob|IA|O'Brien|IA|Osceola|599|599|70CM|432.174|FT8||Yes|No|M|M|4",
+                           "3|2019-03-09|23:59:00|VY1AK||AK|First|IA|O'Brien|599|599|40|7.03|CW||N/A|No|P|F|3",
+                           "4|2019-03-08|14:00:00|VP9XYZ||DX|DX|XX|Unknown|59|57|20|14.25|SSB|USB|N/A|No|F|U|2",
+                           "5|2019-03-07|09:05:00|w1abc||MD|Montgomery|TX|Harris|599|579|160|1.812|CW||N/A|No|M|F|1"}));
+}
+
+TEST_F(AccessExportTest, GridRowIsStoredWithTypedValuesAndASecondExportReplacesTheRows)
+{
+    addFiveQsos();
+    ASSERT_TRUE(exportFullLog().completed);
+    {
+        // Tables of other calls and of the user stay as they are.
+        SqliteDatabase db(path());
+        db.exec(QStringLiteral("CREATE TABLE [Notes] (x)"));
+        db.exec(QStringLiteral("INSERT INTO [Notes] VALUES ('kept')"));
+    }
+    const TableGridSource grid = oneRow();
+    clsAccess access(session(), progress);
+    access.setLogGrid(&grid);
+    const ExportResult r = access.ExportGrid();
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    EXPECT_EQ(access.strExportDatabase(), path());
+    EXPECT_EQ(table(), QStringList{"1|2019-03-07|09:05:00|W2DEF|Bob|IA|O'Brien|MD|Prince George's|NULL|59|20|14.25|SSB|USB|No|No|M|F|123"});
+    EXPECT_EQ(rows(path(), QStringLiteral("SELECT typeof([His RST]), typeof([My RST]), typeof([Frequency]), typeof([QSO ID]) FROM [Log - K1ABC]")),
+              QStringList{"null|integer|real|integer"});
+    EXPECT_EQ(rows(path(), QStringLiteral("SELECT x FROM [Notes]")), QStringList{"kept"});
+}
+
+// Cancel stays pressed from the first row on.
+class CancelPressed : public NullProgressReporter
+{
+public:
+    bool cancelRequested() const override { return true; }
+};
+
+enum class Failure { StatementFails, ReportIsNoNumber, Cancelled };
+
+struct FailureCase
+{
+    const char* name;
+    Failure failure;
+    const char* told;
+};
+
+class AccessFailureTest : public AccessExportTest, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(AccessFailureTest, LeavesThePreviousTableWholeAndIsReported)
+{
+    addFiveQsos();
+    ASSERT_TRUE(exportFullLog().completed);
+    const QStringList before = table();
+
+    TableGridSource grid = TableGridSource::of(fullLog());
+    CancelPressed cancel;
+    clsAccess access(session(), GetParam().failure == Failure::Cancelled ? static_cast<ProgressReporter&>(cancel) : progress);
+    access.setLogGrid(&grid);
+    if (GetParam().failure == Failure::StatementFails)
+        access.setBeforeRow([](qint64 row) {
+            if (row == 2)
+                throw std::runtime_error("disk I/O error");
+        });
+    if (GetParam().failure == Failure::ReportIsNoNumber) {
+        TableGridSource bad = grid;
+        grid = TableGridSource();
+        for (int row = 1; row < bad.rowCount(); ++row) {
+            QVariantList& r = grid.addRow();
+            for (int c = 0; c < QsoGridSource::ColumnCount; ++c)
+                r[c] = bad.cell(row, c);
+            if (row == 3)
+                r[QsoGridSource::HisRST] = QStringLiteral("5x9");
+        }
+    }
+    if (GetParam().failure == Failure::Cancelled)
+        t.prompt().expectAsk(QStringLiteral("terminate"), Prompt::Yes);
+    t.prompt().expectTell(QString::fromUtf8(GetParam().told));
+    const ExportResult r = access.ExportGrid();
+    EXPECT_FALSE(r.completed);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(r.cancelled, GetParam().failure == Failure::Cancelled);
+    EXPECT_EQ(table(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AccessFailureTest,
+                         ::testing::Values(FailureCase{"StatementFails", Failure::StatementFails, "disk I/O error"},
+                                           FailureCase{"ReportIsNoNumber", Failure::ReportIsNoNumber, "His RST '5x9' is not a number"},
+                                           FailureCase{"Cancelled", Failure::Cancelled, "cancelled"}),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AccessExportTest, FileIsNamedAfterTheCallAndTheTeamMate)
+{
+    const QString folder = t.folder();
+    EXPECT_EQ(clsAccess::ExportDatabasePath(folder, QStringLiteral("K1ABC"), QString()), t.filePath(QStringLiteral("K1ABC.sqlite")));
+    EXPECT_EQ(clsAccess::ExportDatabasePath(folder, QStringLiteral("K1ABC"), QStringLiteral("W2XYZ")),
+              t.filePath(QStringLiteral("K1ABC & W2XYZ.sqlite")));
+    for (const char* call : {"../K1ABC", "K1ABC/..", "..", ""})
+        EXPECT_THROW(clsAccess::ExportDatabasePath(folder, QString::fromLatin1(call), QString()), std::invalid_argument) << call;
+    EXPECT_THROW(clsAccess::ExportDatabasePath(folder, QStringLiteral("K1ABC"), QStringLiteral("../W2XYZ")), std::invalid_argument);
+
+    // The team mate exported first: the user's table goes into the same file beside his.
+    const QString shared = t.filePath(QStringLiteral("W2XYZ & K1ABC.sqlite"));
+    {
+        SqliteDatabase db(shared, SqliteDatabase::Mode::ReadWriteCreate);
+        db.exec(QStringLiteral("CREATE TABLE [Log - W2XYZ] (x)"));
+    }
+    EXPECT_EQ(clsAccess::ExportDatabasePath(folder, QStringLiteral("K1ABC"), QStringLiteral("W2XYZ")), shared);
+    addFiveQsos();
+    session().setTeamMateCall(QStringLiteral("W2XYZ"));
+    const ExportResult r = exportFullLog();
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    EXPECT_EQ(r.path, shared);
+    EXPECT_EQ(table(shared).size(), 5);
+    EXPECT_EQ(rows(shared, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'Log - %' ORDER BY name")),
+              (QStringList{"Log - K1ABC", "Log - W2XYZ"}));
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(AccessExportTest, FileThatIsNoDatabaseIsToldAndLeftAlone)
+{
+    addFiveQsos();
+    {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("my notes, not a database");
+    }
+    t.prompt().expectTell(QStringLiteral("K1ABC.sqlite"));
+    const ExportResult r = exportFullLog();
+    EXPECT_FALSE(r.completed);
+    EXPECT_EQ(fileBytes(path()), QByteArray("my notes, not a database"));
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+#include "ExportFixture.h"
+
+#include "core/AppVersion.h"
+#include "core/CommonLookups.h"
+#include "platform/Clock.h"
+#include "transfer/clsADIF.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kDescription = QStringLiteral("Full Log for: K1ABC\r\nBand: All\r\nMode: All");
+
+class AdifExportTest : public ExportTest
+{
+protected:
+    // The golden file with the parts that vary by build and time zone filled in.
+    QByteArray golden(const QString& name)
+    {
+        QFile f(QStringLiteral(VURIDA_SOURCE_DIR "/tests/transfer/golden/") + name);
+        if (!f.open(QIODevice::ReadOnly))
+            return "<missing golden file " + name.toUtf8() + ">";
+        QByteArray text = f.readAll();
+        const QByteArray version = AppVersion::text().toUtf8();
+        const QDateTime local = session().clock().nowLocal();
+        text.replace("@VERSION_LENGTH@", QByteArray::number(version.size()));
+        text.replace("@VERSION@", version);
+        text.replace("@LOCAL_DATE@", ShortDateText(local.date(), session().commonValues().shortDateFormat).toUtf8());
+        text.replace("@LOCAL_TIME@", local.time().toString(QStringLiteral("HH:mm:ss")).toUtf8());
+        return text;
+    }
+
+    ExportResult exportGrid(const QsoGridSource& grid, ProgressReporter* reporter = nullptr)
+    {
+        clsADIF adif(session(), reporter ? *reporter : progress);
+        adif.setLogGrid(&grid);
+        return adif.ExportGrid(QStringLiteral("View By Call: W2DEF\r\nBand: All\r\nMode: All"));
+    }
+
+    QString path() const { return t.filePath(QStringLiteral("ADIF File - K1ABC.adi")); }
+};
+
+// Cancel stays pressed from the first record on.
+class CancelPressed : public NullProgressReporter
+{
+public:
+    bool cancelRequested() const override { return true; }
+};
+
+TEST_F(AdifExportTest, GridAndFullLogFilesEqualTheirGoldenFiles)
+{
+    addFiveQsos();
+    const TableGridSource grid = TableGridSource::of(fullLog());
+
+    const ExportResult g = exportGrid(grid);
+    ASSERT_TRUE(g.completed) << g.error.toStdString();
+    EXPECT_EQ(g.records, 5);
+    EXPECT_EQ(g.path, path());
+    const QByteArray gridFile = fileBytes(path());
+    EXPECT_EQ(gridFile, golden(QStringLiteral("grid.adi")));
+
+    clsADIF adif(session(), progress);
+    const ExportResult f = adif.ExportFullLog(fullLog(), kDescription);
+    ASSERT_TRUE(f.completed) << f.error.toStdString();
+    const QByteArray fullFile = fileBytes(path());
+    EXPECT_EQ(fullFile, golden(QStringLiteral("full-log.adi")));
+
+    // What the golden files are made of, checked on their own so a failure says what is wrong.
+    for (const QByteArray& file : {gridFile, fullFile}) {
+        for (const char* field : {"<Band:4>160M ", "<Time_On:6>090500 ", "<QSO_Date:8:D>20190307 ", "<My_CNTY:9>TX,Harris ",
+                                  "<Band:4>70CM ", "<Name:5>José ", "<DXCC:3>291 ", "<ADIF_VER:5>3.1.4 ", "<PROGRAMID:12>ZELOR_Logger "})
+            EXPECT_TRUE(file.contains(field)) << field;
+        EXPECT_FALSE(file.contains("70CMM"));
+        EXPECT_FALSE(file.startsWith('<'));
+        EXPECT_EQ(file.count('\n'), file.count("\r\n")) << "every line ends with CR LF";
+    }
+    EXPECT_FALSE(gridFile.contains("<DXCC:3>006 "));
+    EXPECT_TRUE(fullFile.contains("<DXCC:3>006 "));
+    // XX to DX: no states line in the grid file, an empty one in the full log.
+    EXPECT_FALSE(gridFile.contains(" \r\n\r\n<EOR>"));
+    EXPECT_TRUE(fullFile.contains("<APP_ZELOR_Logger_Oper_His:1>F \r\n\r\n<EOR>"));
+}
+
+TEST_F(AdifExportTest, FullLogReimportedByNewImportGivesTheSameQsos)
+{
+    addFiveQsos();
+    clsADIF out(session(), progress);
+    ASSERT_TRUE(out.ExportFullLog(fullLog(), kDescription).completed);
+
+    // Everything the file carries of each QSO; the counties of a side in DX or XX are not exported.
+    const QString sql = QStringLiteral(
+        "SELECT q.[Call], q.[Date], q.[Time], trim(q.[Band]), q.[Mode], coalesce(q.[Sub Mode], ''), q.[Frequency], q.[RST - His], "
+        "q.[RST - Mine], q.[Operation - His], q.[Operation - Mine], "
+        "EXISTS (SELECT 1 FROM [QSO - QRP] r WHERE r.[QSO ID] = q.[QSO ID]), "
+        "EXISTS (SELECT 1 FROM [QSO - Big Rig] b WHERE b.[QSO ID] = q.[QSO ID]), "
+        "CASE WHEN h.[State ID] IN ('DX', 'XX') THEN '-' ELSE q.[County ID] END, "
+        "CASE WHEN m.[State ID] IN ('DX', 'XX') OR h.[State ID] IN ('DX', 'XX') THEN '-' ELSE q.[County ID - Mine] END "
+        "FROM [QSO - Master] q JOIN [List of Counties] h ON h.[County ID] = q.[County ID] "
+        "JOIN [List of Counties] m ON m.[County ID] = q.[County ID - Mine] ORDER BY upper(q.[Call])");
+    auto rows = [&] { return rowsOf(session().logDb(), sql); };
+    const QStringList before = rows();
+    ASSERT_EQ(before.size(), 5);
+
+    FixtureBuilder(t).signIn(QStringLiteral("K9NEW"));
+    clsADIF in(session(), progress);
+    in.settings().fileName = QStringLiteral("ADIF File - K1ABC.adi");
+    in.settings().myState = QStringLiteral("IA");
+    in.settings().myCounty = QStringLiteral("O'Brien");
+    in.settings().myCountyId = Ids::IaOBrien;
+    in.setNewImport(true);
+    t.prompt().allowAnyTell();
+    t.prompt().expectAsk(QStringLiteral("post to the books"), Prompt::No);
+    const clsADIF::Result r = in.Import(path());
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    EXPECT_EQ(r.newQsos, 5);
+    EXPECT_EQ(rows(), before);
+}
+
+struct FieldCase
+{
+    const char* name;
+    int column;
+    QVariant cell;
+    const char* expected; // the field as written; empty: no such field
+    const char* absent = "";
+};
+
+class AdifFieldTest : public AdifExportTest, public ::testing::WithParamInterface<FieldCase>
+{
+};
+
+TEST_P(AdifFieldTest, GridCellIsWrittenAsItsField)
+{
+    TableGridSource grid;
+    QVariantList& row = grid.addRow();
+    row[QsoGridSource::Call] = QStringLiteral("W2DEF");
+    row[QsoGridSource::Date] = QDate(2019, 3, 7);
+    row[QsoGridSource::Time] = QStringLiteral("09:05");
+    row[QsoGridSource::Band] = QStringLiteral("20");
+    row[QsoGridSource::HisState] = QStringLiteral("MD");
+    row[QsoGridSource::MyState] = QStringLiteral("IA");
+    row[QsoGridSource::QSOID] = QStringLiteral("000001");
+    row[GetParam().column] = GetParam().cell;
+    ASSERT_TRUE(exportGrid(grid).completed);
+    const QByteArray file = fileBytes(path());
+    const QByteArray body = file.mid(file.indexOf("<EOH>"));
+    if (*GetParam().expected) {
+        EXPECT_TRUE(body.contains(GetParam().expected)) << body.toStdString();
+    }
+    if (*GetParam().absent) {
+        EXPECT_FALSE(body.contains(GetParam().absent)) << body.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AdifFieldTest,
+    ::testing::Values(FieldCase{"Band160", QsoGridSource::Band, QStringLiteral("160"), "<Band:4>160M "},
+                      FieldCase{"Band70CmShown", QsoGridSource::Band, QStringLiteral("70 CM"), "<Band:4>70CM ", "70CMM"},
+                      FieldCase{"Band70CmStored", QsoGridSource::Band, QStringLiteral("70CM"), "<Band:4>70CM ", "70CMM"},
+                      FieldCase{"BandPadded", QsoGridSource::Band, QStringLiteral(" 20"), "<Band:3>20M "},
+                      FieldCase{"Band2", QsoGridSource::Band, QStringLiteral("2"), "<Band:2>2M "},
+                      FieldCase{"TimeOneDigitHour", QsoGridSource::Time, QStringLiteral("9:05"), "<Time_On:6>090500 "},
+                      FieldCase{"TimeNotATime", QsoGridSource::Time, QStringLiteral("later"), "", "<Time_On"},
+                      FieldCase{"DateMissing", QsoGridSource::Date, QVariant(), "", "<QSO_Date"},
+                      FieldCase{"NameWithBrackets", QsoGridSource::FirstName, QStringLiteral("<Al>"), "<Name:4><Al> "},
+                      FieldCase{"NameNull", QsoGridSource::FirstName, QVariant(), "<Name:1>  "},
+                      FieldCase{"NameUtf8", QsoGridSource::FirstName, QStringLiteral("Zoë Ćirić"), "<Name:12>Zoë Ćirić "},
+                      FieldCase{"HiStation", QsoGridSource::HisState, QStringLiteral("hi"), "<DXCC:3>110 "},
+                      FieldCase{"LowerCaseUsCall", QsoGridSource::Call, QStringLiteral("w1abc"), "<DXCC:3>291 "},
+                      FieldCase{"VCallNoDxcc", QsoGridSource::Call, QStringLiteral("VE3AAA"), "", "<DXCC"},
+                      FieldCase{"HisSideDx", QsoGridSource::HisState, QStringLiteral("dx"), "<My_State:2>IA ", "<State:"}),
+    [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AdifExportTest, FailedOrCancelledExportKeepsThePreviousFile)
+{
+    addFiveQsos();
+    const TableGridSource grid = TableGridSource::of(fullLog());
+    ASSERT_TRUE(exportGrid(grid).completed);
+    const QByteArray previous = fileBytes(path());
+
+    // Cancel pressed after the first record, confirmed.
+    const std::shared_ptr<colQSO> list = LoggingState::of(session()).qsoListRef();
+    CancelPressed cancel;
+    t.prompt().expectAsk(QStringLiteral("terminate"), Prompt::Yes);
+    t.prompt().expectTell(QStringLiteral("cancelled"));
+    clsADIF adif(session(), cancel);
+    ExportResult r = adif.ExportFullLog(*list, kDescription);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_FALSE(r.completed);
+    EXPECT_EQ(fileBytes(path()), previous);
+
+    // A file that cannot be written: the data folder is gone.
+    const QString folder = session().dataFolder();
+    session().setDataFolder(folder + QStringLiteral("/missing"));
+    t.prompt().expectTell(QStringLiteral("could not be written"));
+    clsADIF failing(session(), progress);
+    r = failing.ExportFullLog(*list, kDescription);
+    EXPECT_FALSE(r.completed);
+    EXPECT_FALSE(r.error.isEmpty());
+    session().setDataFolder(folder);
+    EXPECT_EQ(fileBytes(path()), previous);
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.adi*")}, QDir::Files), QStringList{QStringLiteral("ADIF File - K1ABC.adi")});
+}
+
+TEST_F(AdifExportTest, EmptyGridGivesTheHeaderAndNoRecords)
+{
+    const ExportResult r = exportGrid(TableGridSource());
+    ASSERT_TRUE(r.completed);
+    EXPECT_EQ(r.records, 0);
+    const QByteArray file = fileBytes(path());
+    EXPECT_TRUE(file.endsWith("<EOH>\r\n\r\n"));
+    EXPECT_FALSE(file.contains("<EOR>"));
+}
+
+} // namespace
