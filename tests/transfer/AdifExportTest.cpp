@@ -12,6 +12,8 @@
 namespace {
 
 const QString kDescription = QStringLiteral("Full Log for: K1ABC\r\nBand: All\r\nMode: All");
+// Lines joined by LF alone still end with CR LF in the file.
+const QString kGridDescription = QStringLiteral("View By Call: W2DEF\nBand: All\nMode: All");
 
 class AdifExportTest : public ExportTest
 {
@@ -36,7 +38,7 @@ protected:
     {
         clsADIF adif(session(), reporter ? *reporter : progress);
         adif.setLogGrid(&grid);
-        return adif.ExportGrid(QStringLiteral("View By Call: W2DEF\r\nBand: All\r\nMode: All"));
+        return adif.ExportGrid(kGridDescription);
     }
 
     QString path() const { return t.filePath(QStringLiteral("ADIF File - K1ABC.adi")); }
@@ -54,14 +56,17 @@ TEST_F(AdifExportTest, GridAndFullLogFilesEqualTheirGoldenFiles)
     addFiveQsos();
     const TableGridSource grid = TableGridSource::of(fullLog());
 
-    const ExportResult g = exportGrid(grid);
+    // One exporter for both, as in one run of the program: the grid's list does not leak into
+    // the full log.
+    clsADIF adif(session(), progress);
+    adif.setLogGrid(&grid);
+    const ExportResult g = adif.ExportGrid(kGridDescription);
     ASSERT_TRUE(g.completed) << g.error.toStdString();
     EXPECT_EQ(g.records, 5);
     EXPECT_EQ(g.path, path());
     const QByteArray gridFile = fileBytes(path());
     EXPECT_EQ(gridFile, golden(QStringLiteral("grid.adi")));
 
-    clsADIF adif(session(), progress);
     const ExportResult f = adif.ExportFullLog(fullLog(), kDescription);
     ASSERT_TRUE(f.completed) << f.error.toStdString();
     const QByteArray fullFile = fileBytes(path());
