@@ -12,6 +12,8 @@
 #include "transfer/QsoGridSource.h"
 
 #include <QSaveFile>
+#include <algorithm>
+#include <charconv>
 #include <functional>
 #include <stdexcept>
 
@@ -76,17 +78,27 @@ public:
     // "<tag:length>value " (or "<tag:length:type>value "); the length is the value's UTF-8 bytes.
     void field(QLatin1StringView tag, const QString& value, const char* type = nullptr)
     {
-        const QByteArray bytes = value.toUtf8();
+        // Nearly every value is ASCII: copied straight, without a UTF-8 copy per field.
+        const bool ascii = std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        const QByteArray utf8 = ascii ? QByteArray() : value.toUtf8();
+        const qsizetype length = ascii ? value.size() : utf8.size();
         m_buffer += '<';
         m_buffer += QByteArrayView(tag.data(), tag.size());
         m_buffer += ':';
-        m_buffer += QByteArray::number(bytes.size());
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, length).ptr;
+        m_buffer.append(digits, end - digits);
         if (type) {
             m_buffer += ':';
             m_buffer += type;
         }
         m_buffer += '>';
-        m_buffer += bytes;
+        if (ascii) {
+            for (const QChar c : value)
+                m_buffer += char(c.unicode());
+        } else {
+            m_buffer += utf8;
+        }
         m_buffer += ' ';
         m_lineHasFields = true;
     }

@@ -89,6 +89,13 @@ QVariant isoTime(const QString& text, const QString& qsoId)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return {};
+    // The usual "HH:MM" without the format parser, which costs more than the rest of a row.
+    auto digit = [&](int i) { return t.at(i) >= QLatin1Char('0') && t.at(i) <= QLatin1Char('9') ? t.at(i).unicode() - '0' : -100; };
+    if (t.size() == 5 && t.at(2) == QLatin1Char(':')) {
+        const int hours = digit(0) * 10 + digit(1), minutes = digit(3) * 10 + digit(4);
+        if (hours >= 0 && hours < 24 && minutes >= 0 && minutes < 60)
+            return t + QStringLiteral(":00");
+    }
     QTime time = QTime::fromString(t, QStringLiteral("H:mm"));
     if (!time.isValid())
         time = QTime::fromString(t, QStringLiteral("H:mm:ss"));
