@@ -511,6 +511,7 @@ TEST_F(LogEntryFixedScreenTest, IndependentCitiesFromTheRightClickMenu)
     auto* frame = find("fraQSOEntry");
     QAction* countyNameOption = main.findChild<QMenu*>(QStringLiteral("mnuOptionsCountyName"))->menuAction();
     const QColor locked = ColorApplier::ToQColor(session().userSettings().InputBoxLockedBackColor());
+    EXPECT_EQ(main.findChild<QAction*>(QStringLiteral("mnuHelpScreen"))->text(), QStringLiteral("This Screen - Log Entry - Fixed"));
 
     calls->setText(QStringLiteral("W2DEF"));
     QTest::mouseClick(frame, Qt::RightButton, {}, QPoint(2, frame->height() - 2));

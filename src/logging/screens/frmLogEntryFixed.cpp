@@ -21,6 +21,7 @@
 #include "shell/screens/ScreenSwitching.h"
 #include "shell/screens/clsMonthView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -475,6 +476,7 @@ void frmLogEntryFixed::Form_Load()
     PositionNeedGrids();
     LoadToolTips(this);
     m_colours->WireFocusColors(this);
+    setHelpMenuItem();
     blnActivating = false;
 }
 
@@ -495,6 +497,7 @@ void frmLogEntryFixed::Form_Activate()
         fraMine->setTitle(QStringLiteral(" Station: %1").arg(m_session.currentCall()));
     }
     colourTeamBox();
+    setHelpMenuItem();
     lblCall->setText(m_session.currentCall());
     cmdButtons[20]->show();
     cmdButtons[21]->hide();
@@ -1253,6 +1256,17 @@ void frmLogEntryFixed::paintLocked(QWidget* control, bool locked)
         palette.setColor(QPalette::Window, ColorApplier::ToQColor(m_session.userSettings().InputBoxLockedBackColor()));
         control->setPalette(palette);
         control->setAutoFillBackground(true);
+    }
+}
+
+void frmLogEntryFixed::setHelpMenuItem()
+{
+    // The screen is a window of its own; the help menu is the main window's that holds it.
+    for (QWidget* holder = parentWidget(); holder; holder = holder->parentWidget()) {
+        if (auto* item = holder->findChild<QAction*>(QStringLiteral("mnuHelpScreen"))) {
+            item->setText(QStringLiteral("This Screen - Log Entry - Fixed"));
+            return;
+        }
     }
 }
 

@@ -140,6 +140,7 @@ private:
     void fraQSOEntry_MouseDown(Qt::MouseButton button, const QPoint& at);
     void paintLocked(QWidget* control, bool locked);
     void colourTeamBox();
+    void setHelpMenuItem();
     bool ckbBigRig_Entered();
     void ckbBigRig_Left();
     void refillCountyNames();
