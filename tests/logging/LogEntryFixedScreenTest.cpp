@@ -694,7 +694,12 @@ TEST_F(LogEntryFixedScreenTest, SpotThisMobileNeedsRunningClockAndTheSpotsScreen
     }
     f<QCheckBox>("ckbRunningClock")->setChecked(true);
     loggedOn = true;
-    w->CheckForData();
+    // The spot names the county plainly whatever spelling the list shows.
+    db().exec(QStringLiteral("UPDATE [List of Counties] SET [Abbreviation - 3 Character] = 'OGL' WHERE [County ID] = 2390"));
+    session().commonValues().countyNameLength = 3;
+    w->setCountyAbbreviationChanged();
+    w->tmrCheckForData_Timer();
+    ASSERT_EQ(f<QComboBox>("cmbHisCounty")->currentText(), QStringLiteral("OGL - Oglala Lakota"));
     spot->click();
     ASSERT_TRUE(sent.has_value());
     EXPECT_EQ(sent->calls, QStringLiteral("W2DEF"));

@@ -1458,8 +1458,16 @@ void frmLogEntryFixed::cmdSpotThisMobile_Click()
     FixedEntryRules::SpotFromEntry spot;
     spot.calls = m_txtCalls->text();
     spot.state = cmbHisState->currentText();
+    // A spot names the counties plainly, whatever spelling the lists show.
     spot.county = cmbHisCounty->currentText();
-    spot.countyLine = cmbHisCountyLine->currentText();
+    if (chosen(cmbHisCounty)) {
+        GetCountyName(m_session, cmbHisCounty->currentData().toLongLong());
+        spot.county = m_session.commonValues().hisCounty;
+    }
+    if (chosen(cmbHisCountyLine) && cmbHisCountyLine->isVisible()) {
+        GetCountyLineName(m_session, cmbHisCountyLine->currentData().toLongLong());
+        spot.countyLine = m_session.commonValues().countyLine;
+    }
     spot.frequency = txtFrequency->text();
     spot.mode = cmbMode->currentText();
     spot.subMode = cmbSubModes->isVisible() ? cmbSubModes->currentText() : QString();
