@@ -438,9 +438,7 @@ TEST_F(LogEntryFixedScreenTest, MonthViewPicksTheDate)
     // Moving through the days with the keyboard hands the date over too.
     monthView->setFocus();
     monthView->setSelectedDate(QDate(2026, 12, 1));
-    QString picked = date->text();
-    ASSERT_TRUE(ValidateDate(session(), picked)) << date->text().toStdString();
-    EXPECT_EQ(FixedEntryRules::EntryDate(session(), date->text()), QDate(2026, 12, 1));
+    EXPECT_EQ(date->text(), ShortDateText(QDate(2026, 12, 1), format));
 
     leaveTo("cmbHisState");
     EXPECT_FALSE(monthView->isVisible()) << "entering another field puts it away";

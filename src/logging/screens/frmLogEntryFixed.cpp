@@ -19,7 +19,6 @@
 #include "shell/screens/ComboAutoComplete.h"
 #include "shell/screens/LoadToolTips.h"
 #include "shell/screens/ScreenSwitching.h"
-#include "shell/screens/clsMonthView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1162,7 +1161,6 @@ void frmLogEntryFixed::setUpEntryAids()
     m_colours = new ColorApplier(m_session.userSettings(), this);
     // Nothing writes the test label; an empty one would show as a bar in the input colour.
     txtTest->hide();
-    m_monthView = std::make_unique<clsMonthView>(m_session);
 
     // The month view floats over the station frame beside the date field, as a picker.
     mvMonthView->setParent(this);
@@ -1170,10 +1168,12 @@ void frmLogEntryFixed::setUpEntryAids()
     mvMonthView->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     mvMonthView->hide();
     connect(mvMonthView, &QCalendarWidget::clicked, this, &frmLogEntryFixed::mvMonthView_DateClicked);
-    // Keyboard moves through the days also hand the date over, through the shared picker.
+    // Keyboard moves through the days hand the date over too; the focus stays in the picker.
+    // (The screen is a window of its own, so the main window's active-screen test of the shared
+    // picker does not apply to it.)
     connect(mvMonthView, &QCalendarWidget::selectionChanged, this, [this] {
-        if (!blnFilling)
-            m_monthView->Click(this, m_txtDate);
+        if (!blnFilling && mvMonthView->isVisible())
+            putMonthViewDate(mvMonthView->selectedDate(), false);
     });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         const auto inMonthView = [this](QWidget* w) { return w && (w == mvMonthView || mvMonthView->isAncestorOf(w)); };
@@ -1210,7 +1210,6 @@ void frmLogEntryFixed::showMonthView(bool show)
         mvMonthView->hide();
         return;
     }
-    m_monthView->setShortDateFormat(m_session.commonValues().shortDateFormat);
     // No day after today (UTC) can be picked: the date check refuses those.
     mvMonthView->setMaximumDate(m_session.clock().nowUtc().date());
     txtDate_ShowInMonthView();
@@ -1221,13 +1220,19 @@ void frmLogEntryFixed::showMonthView(bool show)
 
 void frmLogEntryFixed::mvMonthView_DateClicked(const QDate& date)
 {
+    putMonthViewDate(date, true);
+}
+
+void frmLogEntryFixed::putMonthViewDate(const QDate& date, bool moveFocus)
+{
     QString text = ShortDateText(date, m_session.commonValues().shortDateFormat);
     if (!ValidateDate(m_session, text)) {
         m_session.prompt().tell(ModuleName, QStringLiteral("Invalid Date: '%1'").arg(text), Prompt::Icon::Exclamation);
         return;
     }
     m_txtDate->setText(text);
-    m_txtDate->setFocus();
+    if (moveFocus)
+        m_txtDate->setFocus();
 }
 
 void frmLogEntryFixed::mvMonthView_Left()

@@ -5,7 +5,6 @@
 #include <QDate>
 #include <QWidget>
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QCalendarWidget;
@@ -20,7 +19,6 @@ class QTableWidget;
 class QTimer;
 class ColorApplier;
 class Session;
-class clsMonthView;
 
 // The fixed-station entry screen: one contact at a time, the user's station above, the worked
 // station below. The field rules live in FixedEntryRules; this class wires them to the widgets.
@@ -135,6 +133,7 @@ private:
     void placeMonthView();
     void showMonthView(bool show);
     void mvMonthView_DateClicked(const QDate& date);
+    void putMonthViewDate(const QDate& date, bool moveFocus);
     void mvMonthView_Left();
     void txtDate_ShowInMonthView();
     void fraQSOEntry_MouseDown(Qt::MouseButton button, const QPoint& at);
@@ -207,7 +206,6 @@ private:
     QTimer* tmrGetCallInfoAndCheckNeeds = nullptr;
     QHash<int, QPushButton*> cmdButtons;
     ColorApplier* m_colours = nullptr;
-    std::unique_ptr<clsMonthView> m_monthView;
 
     QWidget* ctlLastFocus = nullptr;
     QString strLastBand;
