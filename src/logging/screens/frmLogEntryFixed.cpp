@@ -1389,41 +1389,39 @@ void frmLogEntryFixed::tmrCheckForData_Timer()
 }
 
 namespace {
-// Refills a county combo and selects the entry of the same County ID as before.
-template <typename Fill>
-void refillKeepingCounty(QComboBox* combo, Fill fill)
+// Refills a county list and its county-line list in the current spelling and chooses the same
+// County IDs again. The screen's handlers stay quiet meanwhile (filling).
+template <typename FillCounties, typename FillLines>
+void refillKeepingCounties(QComboBox* county, QComboBox* line, bool& filling, FillCounties fillCounties, FillLines fillLines)
 {
-    const QVariant countyId = combo->currentIndex() >= 0 ? combo->currentData() : QVariant();
-    fill();
+    const auto chosenId = [](const QComboBox* c) { return c->currentIndex() >= 0 ? c->currentData() : QVariant(); };
+    const QVariant countyId = chosenId(county);
+    const QVariant lineId = chosenId(line);
+    fillCounties();
+    filling = true;
     if (countyId.isValid())
-        combo->setCurrentIndex(combo->findData(countyId));
+        county->setCurrentIndex(county->findData(countyId));
+    fillLines();
+    filling = true;
+    if (lineId.isValid())
+        line->setCurrentIndex(line->findData(lineId));
+    filling = false;
 }
 } // namespace
 
 void frmLogEntryFixed::refillCountyNames()
 {
-    if (!m_session.commonValues().independentCityList && !cmbHisState->currentText().isEmpty()) {
-        const QVariant line = cmbHisCountyLine->currentIndex() >= 0 ? cmbHisCountyLine->currentData() : QVariant();
-        blnFilling = true;
-        refillKeepingCounty(cmbHisCounty, [this] { fillHisCounties(); });
-        blnFilling = true;
-        fillHisCountyLines();
-        if (line.isValid())
-            cmbHisCountyLine->setCurrentIndex(cmbHisCountyLine->findData(line));
-        blnFilling = false;
-    }
+    // An independent city's list is no state's list; it stays as the city gave it.
+    if (!m_session.commonValues().independentCityList && !cmbHisState->currentText().isEmpty())
+        refillKeepingCounties(cmbHisCounty, cmbHisCountyLine, blnFilling, [this] { fillHisCounties(); },
+                              [this] { fillHisCountyLines(); });
     refillMyCountyNames();
 }
 
 void frmLogEntryFixed::refillMyCountyNames()
 {
-    const QVariant line = cmbMyCountyLine->currentIndex() >= 0 ? cmbMyCountyLine->currentData() : QVariant();
-    refillKeepingCounty(cmbMyCounty, [this] { fillMyCounties({}); });
-    blnFilling = true;
-    fillMyCountyLines();
-    if (line.isValid())
-        cmbMyCountyLine->setCurrentIndex(cmbMyCountyLine->findData(line));
-    blnFilling = false;
+    refillKeepingCounties(cmbMyCounty, cmbMyCountyLine, blnFilling, [this] { fillMyCounties({}); },
+                          [this] { fillMyCountyLines(); });
     CheckForData();
 }
 
