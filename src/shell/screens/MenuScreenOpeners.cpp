@@ -14,6 +14,7 @@
 #include "shell/screens/frmViewEditMenu.h"
 
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 
 namespace {
@@ -72,6 +73,11 @@ void RegisterLogEntryFixedOpener(frmMain& main)
                     main.openScreenOrNotice(form);
             };
             services.teamLogging = [&main] { return main.teamLoggingOn(); };
+            services.independentCitiesMenu = [&main] { return main.independentCitiesMenu(); };
+            services.enableCountyNameOption = [&main](bool enabled) {
+                if (auto* countyName = main.findChild<QMenu*>(QStringLiteral("mnuOptionsCountyName")))
+                    countyName->menuAction()->setEnabled(enabled);
+            };
             // Posting the contact is wired in with the recent-QSOs grid.
             screen = new frmLogEntryFixed(main.session(), std::move(services));
             main.addChildScreen(screen);
@@ -80,6 +86,22 @@ void RegisterLogEntryFixedOpener(frmMain& main)
         ShowScreen(main.session(), main.mdiArea(), screen);
         screen->Form_Activate();
     });
+}
+
+void PassIndependentCityToFixedScreen(frmMain& main, qint64 cityId)
+{
+    const QString formName = QLatin1String(frmLogEntryFixed::FormName);
+    frmLogEntryFixed* screen = loadedScreen<frmLogEntryFixed>(main, formName);
+    if (!screen && main.openScreen(formName))
+        screen = loadedScreen<frmLogEntryFixed>(main, formName);
+    if (screen)
+        screen->IndependentCityChosen(cityId);
+}
+
+void MarkCountyNamesChangedOnFixedScreen(frmMain& main)
+{
+    if (frmLogEntryFixed* screen = loadedScreen<frmLogEntryFixed>(main, QLatin1String(frmLogEntryFixed::FormName)))
+        screen->setCountyAbbreviationChanged();
 }
 
 void RegisterPrintBookOpener(frmMain& main, PrintBookOutputs outputs)
