@@ -27,3 +27,7 @@ void RegisterPrintNeedsOpener(frmMain& main, std::function<std::unique_ptr<Repor
 
 // Registers how the fixed-station entry screen is opened: one loaded screen, activated again.
 void RegisterLogEntryFixedOpener(frmMain& main);
+
+// Registers how the book summary is opened: one loaded screen, counted again whenever it becomes
+// the active window.
+void RegisterBookSummaryOpener(frmMain& main);
