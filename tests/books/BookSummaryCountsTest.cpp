@@ -42,6 +42,8 @@ protected:
     // Rows 1..n of a table keyed by column (County ID or Call ID).
     void rows(const QString& table, int n, const QString& key = QStringLiteral("County ID"))
     {
+        if (n <= 0)
+            return;
         log().exec(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
                                   "INSERT INTO [%1] ([%2], [QSO ID]) SELECT i, i FROM k")
                        .arg(table, key),

@@ -194,6 +194,9 @@ TEST_F(BookSummaryScreen, AFailedCountIsReportedAndTheScreenStaysUsable)
 TEST_F(BookSummaryScreen, TheMenuOpensOneScreenThatCountsOnEveryActivation)
 {
     frmMain main(session());
+    // The main window starts signed out; sign back in as the user.
+    session().setCurrentCall(QStringLiteral("K1ABC"));
+    signInAs(Ids::AliceCallId);
     main.resize(frmMain::DefaultSize);
     main.show();
     ASSERT_TRUE(main.openScreen(QStringLiteral("frmViewEditBookSummary")));

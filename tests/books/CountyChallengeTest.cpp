@@ -99,7 +99,7 @@ TEST_F(CountyChallengeTest, TotalsAndTheAwardList)
     EXPECT_EQ(thirty->phone, 1);
     EXPECT_EQ(thirty->combo, 2);
     const TopRow& totals = lists.topList.totals;
-    EXPECT_EQ(cells(&totals), (QList<int>{2, 2, 0, 3, 4})); // Mixed: 30, 80 with 75 (one county), 160
+    EXPECT_EQ(cells(&totals), (QList<int>{2, 2, 0, 4, 4})); // Mixed: 30 (1), 80 with 75 (2 counties), 160 (1)
     QList<int> award;
     for (const AwardRow& r : lists.awardList.rows)
         award << r.count;

@@ -54,6 +54,8 @@ QTableWidget* makeGrid(QWidget* parent, const char* name, const QString& tip)
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->horizontalHeader()->setHighlightSections(false);
+    // The last column takes the room kept for a scroll bar while none is needed.
+    grid->horizontalHeader()->setStretchLastSection(true);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     return grid;
@@ -184,9 +186,9 @@ void frmViewEditBookSummary::buildScreen()
     challenge->addStretch(0);
 
     auto* grid = new QGridLayout(fraDisplay);
-    grid->addWidget(m_lblBookSummary, 0, 0, Qt::AlignHCenter);
-    grid->addWidget(m_msgWorked, 1, 0, 2, 1, Qt::AlignHCenter);
-    grid->addLayout(challenge, 0, 1, 2, 1);
+    grid->addWidget(m_lblBookSummary, 0, 0, Qt::AlignHCenter | Qt::AlignBottom);
+    grid->addWidget(m_msgWorked, 1, 0, 2, 1, Qt::AlignHCenter | Qt::AlignTop);
+    grid->addLayout(challenge, 0, 1, 3, 1);
     grid->addWidget(m_fraReturn, 2, 2, Qt::AlignBottom | Qt::AlignRight);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(0, 1);
@@ -213,8 +215,10 @@ void frmViewEditBookSummary::Form_Load()
 
 void frmViewEditBookSummary::Form_Activate()
 {
-    if (IsActivationSuppressed(this))
+    // The yields below must not start a second count while one runs.
+    if (IsActivationSuppressed(this) || m_refreshing)
         return;
+    m_refreshing = true;
     ++m_refreshes;
     {
         Hourglass hourglass;
@@ -242,6 +246,7 @@ void frmViewEditBookSummary::Form_Activate()
         m_fraReturn->show();
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_refreshing = false;
 }
 
 void frmViewEditBookSummary::SetupBookSummaryGrids()
@@ -254,7 +259,7 @@ void frmViewEditBookSummary::SetupBookSummaryGrids()
 
 void frmViewEditBookSummary::fitGridHeight(QTableWidget* grid)
 {
-    int height = 2 * grid->frameWidth() + grid->horizontalHeader()->sizeHint().height();
+    int height = 2 * grid->frameWidth() + grid->horizontalHeader()->sizeHint().height() + 2;
     for (int r = 0; r < grid->rowCount(); ++r)
         height += grid->rowHeight(r);
     // The grid takes what its rows need and scrolls when the screen is shorter.

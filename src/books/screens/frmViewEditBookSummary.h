@@ -56,6 +56,7 @@ private:
     ColorApplier* m_colours;
     CountyChallenge::TopList m_topList;
     int m_refreshes = 0;
+    bool m_refreshing = false;
 
     QLabel* m_lblBookSummary = nullptr;
     QLabel* m_lblTopList = nullptr;
