@@ -84,6 +84,13 @@ struct Installation
                              .arg(table));
                 break;
             case BookCatalogue::Kind::TransmittedCounty: {
+                if (b.shape == Schema::BookShape::County) {
+                    // One entry per county (Master Platinum's).
+                    log.exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID]) SELECT [County ID - Mine], MIN([QSO ID]) FROM [QSO - Master] "
+                                            "WHERE [County ID - Mine] BETWEEN 1 AND 3999 GROUP BY [County ID - Mine]")
+                                 .arg(table));
+                    break;
+                }
                 const QString holder = b.shape == Schema::BookShape::XmittedMD   ? QStringLiteral(", [Master Platinum Holder]")
                                        : b.shape == Schema::BookShape::XmittedDD ? QStringLiteral(", [Mobile Diamond Holder]")
                                                                                   : QString();

@@ -72,18 +72,26 @@ Lists Load(Session& session)
     SqliteDatabase& db = session.logDb();
     const QStringList bands = challengeBands(db);
 
-    // One row per band and county, with the mode groups the county was worked in on that band.
-    QHash<QString, BandCounties> byBand;
+    // The counties of each band and the mode groups each was worked in, gathered in one pass
+    // over the log: grouping in SQL sorts the whole log, and the unary + keeps SQLite from going
+    // through the County ID index for a range that holds nearly every row; both took twice as
+    // long.
+    enum Group : quint8 { Cw = 1, Phone = 2, Digital = 4 };
+    QHash<QString, QHash<qint64, quint8>> groupsByBand;
     SqliteStatement st = db.prepare(QStringLiteral(
-        "SELECT b, [County ID], MAX(m = 'CW'), MAX(m IN ('SSB', 'AM', 'FM')), MAX(m NOT IN ('SSB', 'CW', 'AM', 'FM')) "
-        "FROM (SELECT trim([Band]) AS b, [County ID], upper(trim([Mode])) AS m FROM [QSO - Master] "
-        "WHERE [County ID] > 0 AND [County ID] < 4000) GROUP BY b, [County ID]"));
-    while (st.step()) {
-        BandCounties& counties = byBand[st.value(0).toString()];
-        counties.all.insert(st.value(1).toLongLong());
-        counties.cw += st.value(2).toInt() > 0;
-        counties.phone += st.value(3).toInt() > 0;
-        counties.digital += st.value(4).toInt() > 0;
+        "SELECT trim([Band]), [County ID], CASE WHEN [Mode] IS NULL THEN 0 WHEN upper(trim([Mode])) = 'CW' THEN 1 "
+        "WHEN upper(trim([Mode])) IN ('SSB', 'AM', 'FM') THEN 2 ELSE 4 END FROM [QSO - Master] WHERE +[County ID] > 0 AND +[County ID] < 4000"));
+    while (st.step())
+        groupsByBand[st.value(0).toString()][st.value(1).toLongLong()] |= quint8(st.value(2).toInt());
+    QHash<QString, BandCounties> byBand;
+    for (auto band = groupsByBand.cbegin(); band != groupsByBand.cend(); ++band) {
+        BandCounties& counties = byBand[band.key()];
+        for (auto county = band->cbegin(); county != band->cend(); ++county) {
+            counties.all.insert(county.key());
+            counties.cw += (county.value() & Cw) != 0;
+            counties.phone += (county.value() & Phone) != 0;
+            counties.digital += (county.value() & Digital) != 0;
+        }
     }
 
     Lists lists;
