@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <memory>
 
@@ -148,6 +149,29 @@ TEST_F(BookSummaryScreen, TheGridsShowTheCountsOfTheLog)
     EXPECT_EQ(rowTexts(award, award->rowCount() - 1), (QStringList{"Totals", "3"}));
 
     EXPECT_TRUE(screen->grab().save(ScreenshotPath(QStringLiteral("frmViewEditBookSummary"))));
+}
+
+TEST_F(BookSummaryScreen, EveryBookTrackedStillFitsTheDefaultSize)
+{
+    int books = 0;
+    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+        if (b.rule != BookCatalogue::Rule::XmittedMP) {
+            track(b.name);
+            ++books;
+        }
+    }
+    open();
+    QTableWidget* worked = grid("msgWorked");
+    EXPECT_EQ(worked->rowCount(), books);
+    // The long list scrolls inside its grid; everything else is whole on the screen.
+    for (const char* name : {"msgWorked", "msgCountyChallengeTopList", "msgCountyChallengeAward", "lblNote", "fraReturn", "cmdExport"}) {
+        const QWidget* w = child(name);
+        const QRect r(w->mapTo(screen.get(), QPoint(0, 0)), w->size());
+        EXPECT_TRUE(screen->rect().contains(r)) << name;
+    }
+    QTableWidget* top = grid("msgCountyChallengeTopList");
+    EXPECT_EQ(top->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(screen->grab().save(ScreenshotPath(QStringLiteral("frmViewEditBookSummary-every-book"))));
 }
 
 TEST_F(BookSummaryScreen, EveryActivationCountsAfresh)

@@ -187,7 +187,11 @@ void frmViewEditBookSummary::buildScreen()
 
     auto* grid = new QGridLayout(fraDisplay);
     grid->addWidget(m_lblBookSummary, 0, 0, Qt::AlignHCenter | Qt::AlignBottom);
-    grid->addWidget(m_msgWorked, 1, 0, 2, 1, Qt::AlignHCenter | Qt::AlignTop);
+    // The summary grows down to the bottom with many books and stays at the top with few.
+    auto* summaryColumn = new QVBoxLayout;
+    summaryColumn->addWidget(m_msgWorked, 1, Qt::AlignHCenter);
+    summaryColumn->addStretch(0);
+    grid->addLayout(summaryColumn, 1, 0, 2, 1);
     grid->addLayout(challenge, 0, 1, 3, 1);
     grid->addWidget(m_fraReturn, 2, 2, Qt::AlignBottom | Qt::AlignRight);
     grid->setRowStretch(1, 1);
