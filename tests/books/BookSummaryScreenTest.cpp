@@ -2,6 +2,8 @@
 #include "books/BookCatalogue.h"
 #include "books/screens/frmViewEditBookSummary.h"
 #include "core/BookTables.h"
+#include "core/clsSettings.h"
+#include "core/screens/ColorApplier.h"
 #include "shell/screens/frmMain.h"
 #include "support/Screenshots.h"
 
@@ -149,6 +151,11 @@ TEST_F(BookSummaryScreen, TheGridsShowTheCountsOfTheLog)
     EXPECT_EQ(rowTexts(award, award->rowCount() - 1), (QStringList{"Totals", "3"}));
 
     EXPECT_TRUE(screen->grab().save(ScreenshotPath(QStringLiteral("frmViewEditBookSummary"))));
+    // The Go To button that has the focus is the default one, in the user's colour.
+    QPushButton* focused = child<QPushButton>("cmdButtons_1");
+    ASSERT_TRUE(focused->hasFocus());
+    EXPECT_TRUE(focused->isDefault());
+    EXPECT_EQ(focused->palette().color(QPalette::Button), ColorApplier::ToQColor(session().userSettings().DefaultButtonBackColor()));
 }
 
 TEST_F(BookSummaryScreen, EveryBookTrackedStillFitsTheDefaultSize)

@@ -248,6 +248,9 @@ void frmViewEditBookSummary::Form_Activate()
                 w->show();
         }
         m_fraReturn->show();
+        // The colours are read afresh above: the default button takes the current one.
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->parentWidget() == m_fraReturn)
+            MarkDefaultButton(this, focused->text(), m_session.userSettings());
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     m_refreshing = false;
