@@ -230,7 +230,7 @@ TEST_F(BookSummaryScreen, TheMenuOpensOneScreenThatCountsOnEveryActivation)
     signInAs(Ids::AliceCallId);
     main.resize(frmMain::DefaultSize);
     main.show();
-    ASSERT_TRUE(main.openScreen(QStringLiteral("frmViewEditBookSummary")));
+    main.findChild<QAction*>(QStringLiteral("mnuViewBookSummary"))->trigger();
     auto* summary = main.findChild<frmViewEditBookSummary*>(QStringLiteral("frmViewEditBookSummary"));
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->refreshCount(), 1);
@@ -249,8 +249,12 @@ TEST_F(BookSummaryScreen, TheMenuOpensOneScreenThatCountsOnEveryActivation)
     auto* award = summary->findChild<QTableWidget*>(QStringLiteral("msgCountyChallengeAward"));
     EXPECT_EQ(award->item(award->rowCount() - 1, 1)->text(), QStringLiteral("1"));
 
-    // Opened again from the menu: the same screen, counted once more.
-    ASSERT_TRUE(main.openScreen(QStringLiteral("frmViewEditBookSummary")));
+    // Opened again from the View/Edit menu's button: the same screen, counted once more.
+    QWidget* viewEditMenu = main.findChild<QWidget*>(QStringLiteral("frmViewEditMenu"));
+    ASSERT_NE(viewEditMenu, nullptr);
+    main.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(viewEditMenu->parentWidget()));
+    EXPECT_EQ(summary->refreshCount(), 2);
+    viewEditMenu->findChild<QPushButton*>(QStringLiteral("cmdButtons_2"))->click();
     EXPECT_EQ(main.findChildren<frmViewEditBookSummary*>().size(), 1);
     EXPECT_EQ(summary->refreshCount(), 3);
 }
