@@ -1,4 +1,5 @@
 #include "shell/screens/MenuScreenOpeners.h"
+#include "books/screens/frmViewEditBookSummary.h"
 #include "core/Session.h"
 #include "logging/screens/frmLogEntryFixed.h"
 #include "platform/screens/DesktopUrlOpener.h"
@@ -59,6 +60,7 @@ void RegisterMenuScreenOpeners(frmMain& main)
     RegisterPrintBookOpener(main);
     RegisterPrintNeedsOpener(main);
     RegisterLogEntryFixedOpener(main);
+    RegisterBookSummaryOpener(main);
 }
 
 void RegisterLogEntryFixedOpener(frmMain& main)
@@ -146,5 +148,31 @@ void RegisterPrintNeedsOpener(frmMain& main, std::function<std::unique_ptr<Repor
         }
         ShowScreen(main.session(), main.mdiArea(), screen);
         screen->Form_Activate();
+    });
+}
+
+void RegisterBookSummaryOpener(frmMain& main)
+{
+    const QString formName = QLatin1String(frmViewEditBookSummary::FormName);
+    main.setScreenOpener(formName, [&main, formName](const QString&) {
+        frmViewEditBookSummary* screen = loadedScreen<frmViewEditBookSummary>(main, formName);
+        if (!screen) {
+            frmViewEditBookSummary::Services services{[&main](const QString& form) {
+                if (!main.isQuitting())
+                    main.openScreenOrNotice(form);
+            }};
+            screen = new frmViewEditBookSummary(main.session(), std::move(services));
+            main.addChildScreen(screen);
+            screen->Form_Load();
+            // Coming back to the summary from another window counts it again.
+            QObject::connect(main.mdiArea(), &QMdiArea::subWindowActivated, screen, [screen](QMdiSubWindow* sub) {
+                if (sub && sub->widget() == screen && !screen->property("Unloaded").toBool())
+                    screen->Form_Activate();
+            });
+        }
+        const int refreshes = screen->refreshCount();
+        ShowScreen(main.session(), main.mdiArea(), screen);
+        if (screen->refreshCount() == refreshes)
+            screen->Form_Activate();
     });
 }

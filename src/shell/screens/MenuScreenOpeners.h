@@ -34,3 +34,7 @@ void PassIndependentCityToFixedScreen(frmMain& main, qint64 cityId);
 
 // The County Name option changed: the loaded fixed-station screen refills its county lists.
 void MarkCountyNamesChangedOnFixedScreen(frmMain& main);
+
+// Registers how the book summary is opened: one loaded screen, counted again whenever it becomes
+// the active window.
+void RegisterBookSummaryOpener(frmMain& main);
