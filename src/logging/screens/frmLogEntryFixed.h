@@ -1,9 +1,11 @@
 #pragma once
 #include "directory/CallDisplay.h"
+#include "logging/RunCountdown.h"
 
 #include <QDate>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCalendarWidget;
@@ -15,7 +17,9 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTimer;
+class RecentQsoGrid;
 class Session;
+class frmSavedQSO;
 
 // The fixed-station entry screen: one contact at a time, the user's station above, the worked
 // station below. The field rules live in FixedEntryRules; this class wires them to the widgets.
@@ -32,8 +36,8 @@ public:
     {
         // Shows another screen by its form name (the menus, the log screen).
         std::function<void(const QString& formName)> showScreen;
-        // Posts the entry to the log; the screen only offers the button.
-        std::function<void(frmLogEntryFixed& screen)> postToLog;
+        // Shows the saved-QSO dialog of a posting and waits for its OK (modal by default).
+        std::function<void(frmSavedQSO& dialog)> showSavedQso;
         // The main window's Team Logging item "Yes".
         std::function<bool()> teamLogging;
     };
@@ -56,6 +60,25 @@ public:
     void cmdButtons_Click(int index);
     // One tick of the silent-key timer.
     void tmrTest_Timer();
+
+    // --- Post To Log, the recent-QSOs grid, the clock, the run timer and spots ---
+    // Post To Log (button 10): stores the entry's QSOs, shows the saved-QSO dialog and clears
+    // the entry; a refused report, a No or a failure keeps the entry.
+    void PostToLog();
+    // The log screen changed or is deleting a QSO: its row of the recent-QSOs grid follows.
+    void RecentRowsChangeQSO(qint64 qsoId);
+    void RecentRowsDeleteQSO(qint64 qsoId);
+    RecentQsoGrid& recentQsos() { return *m_recent; }
+    // "Reset": the 10-minute run count-down starts from "10:00".
+    void StartRunTimer();
+    // One tick of the count-down and of the Running Clock Mode clock.
+    void tmrRunTime_Timer();
+    void tmrRealTime_Timer();
+    // Running Clock Mode on and the spots screen logged on; otherwise false, with the reason
+    // shown when asked.
+    bool CheckSpotAllowed(bool showMessage);
+    // Fills the entry from the spot the spots screen handed over (when it is marked).
+    void CopySpotToScreen();
 
     // The date of txtDate, when it is one.
     std::optional<QDate> entryDate() const;
@@ -93,6 +116,7 @@ private:
     void cmbHisOperation_Changed(const QString& text);
     void ckbBigRig_Toggled(bool on);
     void applyRunningClock();
+    void showRecentQsos();
 
     Session& m_session;
     Services m_services;
@@ -152,6 +176,10 @@ private:
     QTimer* tmrCheckForData = nullptr;
     QTimer* tmrGetCallInfoAndCheckNeeds = nullptr;
     QHash<int, QPushButton*> cmdButtons;
+    QTimer* tmrRealTime = nullptr;
+    QTimer* tmrRunTime = nullptr;
+    RunCountdown m_runCountdown;
+    std::unique_ptr<RecentQsoGrid> m_recent;
 
     QWidget* ctlLastFocus = nullptr;
     QString strLastBand;
