@@ -86,10 +86,10 @@ frmLogEntryFixed::frmLogEntryFixed(Session& session, Services services, QWidget*
 
     // Posting, the recent-QSOs grid and the two clocks.
     m_recent = std::make_unique<RecentQsoGrid>(m_session);
-    tmrRealTime = new QTimer(this);
+    tmrRealTime = named(new QTimer(this), "tmrRealTime");
     tmrRealTime->setInterval(1000);
     connect(tmrRealTime, &QTimer::timeout, this, &frmLogEntryFixed::tmrRealTime_Timer);
-    tmrRunTime = new QTimer(this);
+    tmrRunTime = named(new QTimer(this), "tmrRunTime");
     tmrRunTime->setInterval(1000);
     connect(tmrRunTime, &QTimer::timeout, this, &frmLogEntryFixed::tmrRunTime_Timer);
 }
