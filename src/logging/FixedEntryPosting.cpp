@@ -25,11 +25,6 @@ const QString ProcedureName = QStringLiteral("PostToLog");
 const QString LineBreak = QStringLiteral("\n");
 const QString ContinueLine = QStringLiteral("Do you want to continue??");
 
-bool sameCall(const QString& a, const QString& b)
-{
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 // What one Post To Log carries from pass to pass.

@@ -240,7 +240,7 @@ TEST_F(FixedEntryPostingScreenTest, AHandedSpotFillsTheEntryAndIsMarkedPostedWit
     EXPECT_TRUE(f<QCheckBox>("ckbRunningClock")->isChecked());
     EXPECT_EQ(f<QComboBox>("cmbHisState")->currentText(), QStringLiteral("VA"));
     EXPECT_EQ(f<QComboBox>("cmbHisCounty")->currentText(), QStringLiteral("Arlington"));
-    EXPECT_EQ(f<QComboBox>("cmbHisCountyLine")->currentText(), QStringLiteral("Fairfax"));
+    EXPECT_EQ(f<QComboBox>("cmbHisCountyLine")->currentText(), QStringLiteral("Fairfax VA"));
     EXPECT_TRUE(f<QComboBox>("cmbHisCountyLine")->isVisible());
     EXPECT_EQ(f<QLineEdit>("txtCalls")->text(), QStringLiteral("W2DEF/N3GHI"));
     EXPECT_EQ(f<QLabel>("lblNames")->text(), QStringLiteral("Bob / Carol"));

@@ -1242,10 +1242,23 @@ void frmLogEntryFixed::showRecentQsos()
             item->setText(rows[r][c]);
         }
     }
-    int lowestBottom = msgQSOGrid->parentWidget() ? msgQSOGrid->parentWidget()->height() : msgQSOGrid->height();
-    if (msgQSOGrid->parentWidget())
-        lowestBottom = msgQSOGrid->parentWidget()->mapFromGlobal(fraReturn->mapToGlobal(QPoint(0, 0))).y() - GridRules::ToPixels(100);
-    SizeGrid(msgQSOGrid, lowestBottom, GridRules::AlignCenterCenter);
+    // The shared sizer sets the columns' alignment; the screen's layout gives the grid its room,
+    // at least the title row and the five newest rows.
+    SizeGrid(msgQSOGrid, QWIDGETSIZE_MAX, GridRules::AlignCenterCenter);
+    const int shown = qMin(int(rows.size()), RecentQsoGrid::LoadedRows);
+    const int rowHeight = msgQSOGrid->verticalHeader()->defaultSectionSize();
+    msgQSOGrid->setMinimumSize(0, msgQSOGrid->horizontalHeader()->height() + shown * rowHeight + 2 * msgQSOGrid->frameWidth());
+    msgQSOGrid->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    msgQSOGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A column never narrower than its text: dates and frequencies are not cut.
+    msgQSOGrid->setWordWrap(false);
+    for (int c = 0; c < msgQSOGrid->columnCount(); ++c) {
+        if (msgQSOGrid->isColumnHidden(c))
+            continue;
+        const int layoutWidth = msgQSOGrid->columnWidth(c);
+        msgQSOGrid->resizeColumnToContents(c);
+        msgQSOGrid->setColumnWidth(c, qMax(layoutWidth, msgQSOGrid->columnWidth(c)));
+    }
     msgQSOGrid->show();
 }
 
@@ -1263,7 +1276,8 @@ void frmLogEntryFixed::RecentRowsDeleteQSO(qint64 qsoId)
 
 void frmLogEntryFixed::tmrRealTime_Timer()
 {
-    if (blnPosting)
+    // A tick queued before the mode was left changes nothing.
+    if (blnPosting || !ckbRunningClock->isChecked())
         return;
     const QDateTime now = m_session.clock().nowUtc().toUTC();
     const QString date = ShortDateText(now.date(), m_session.commonValues().shortDateFormat);
@@ -1329,8 +1343,13 @@ void frmLogEntryFixed::CopySpotToScreen()
         cmbSubModes->setCurrentIndex(cmbSubModes->findText(spot.SubMode, Qt::MatchFixedString));
     SetDefaultRST();
     m_txtCalls->setText(spot.Calls);
-    if (chosen(cmbHisCounty))
-        selectText(cmbHisCountyLine, spot.CountyLine);
+    // The line's entries read county and state ("Fairfax VA"); the spot may name the county alone.
+    int line = cmbHisCountyLine->findText(spot.CountyLine, Qt::MatchFixedString);
+    for (int i = 0; line < 0 && i < cmbHisCountyLine->count() && !spot.CountyLine.trimmed().isEmpty(); ++i) {
+        if (cmbHisCountyLine->itemText(i).section(QLatin1Char(' '), 0, -2).compare(spot.CountyLine.trimmed(), Qt::CaseInsensitive) == 0)
+            line = i;
+    }
+    cmbHisCountyLine->setCurrentIndex(line);
     cmbHisCountyLine->show();
 
     QString frequency = spot.Frequency;
@@ -1343,9 +1362,10 @@ void frmLogEntryFixed::CopySpotToScreen()
         selectText(cmbBand, band == QLatin1String("70CM") ? QStringLiteral("70 CM") : band);
         blnFilling = false;
     }
+    // Focus first: leaving his state sets his operation for the state.
+    txtMyRST->setFocus();
     blnFilling = true;
     selectText(cmbHisOperation, spot.OperationHis);
     blnFilling = false;
     CheckForData();
-    txtMyRST->setFocus();
 }
