@@ -5,12 +5,9 @@
 // saved-QSO dialog, as one transaction over both logs.
 #include "BenchSupport.h"
 #include "books/AwardBookState.h"
-#include "books/BookCatalogue.h"
 #include "books/BookLists.h"
 #include "books/clsBook.h"
 #include "books/clsFilter.h"
-#include "core/BookTables.h"
-#include "core/SchemaNames.h"
 #include "core/Session.h"
 #include "directory/CountyHunterDirectory.h"
 #include "directory/DirectoryLoad.h"
@@ -19,8 +16,8 @@
 #include "logging/RecentQsoGrid.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
-#include "platform/Transaction.h"
 #include "support/DataGenerator.h"
+#include "support/EveryBook.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -49,7 +46,7 @@ struct Installation
         s.setCurrentCall(options.userCall);
         s.setUserCall(options.userCall);
         s.setCurrentCallId(1);
-        addEveryBook();
+        AddEveryBookHalfFilled(s.logDb());
 
         // Stations 2 (the team mate), 3 and 4 (the two worked) of the directory.
         RecordSet calls = s.logDb().query(QStringLiteral("SELECT [Call ID], [Current Call] FROM [County Hunters] WHERE [Call ID] IN (2, 3, 4) ORDER BY [Call ID]"));
@@ -99,25 +96,6 @@ struct Installation
     }
 
     Session& session() { return quiet->session; }
-
-    // Every book table of the catalogue with its [Book List] row; the county books hold the
-    // even-numbered counties, so about half the postings credit something.
-    void addEveryBook()
-    {
-        SqliteDatabase& log = session().logDb();
-        Transaction tx(log);
-        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-            CreateBookTableOfShape(log, b.table, b.shape);
-            AddBookListRow(log, b.name, 1);
-            if (b.kind == BookCatalogue::Kind::SingleSlot || b.kind == BookCatalogue::Kind::Series) {
-                log.exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID]) SELECT [County ID], MIN([QSO ID]) FROM [QSO - Master] "
-                                        "WHERE [County ID] BETWEEN 1 AND 4000 AND [County ID] % 2 = 0 AND [County ID] NOT IN (SELECT [County ID] FROM %1) "
-                                        "GROUP BY [County ID]")
-                             .arg(SchemaNames::QuoteTableName(b.table)));
-            }
-        }
-        tx.commit();
-    }
 };
 
 Installation& installation()

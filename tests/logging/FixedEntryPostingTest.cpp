@@ -1,6 +1,8 @@
 #include "FixedPostingFixture.h"
 #include "books/SavedQsoList.h"
 #include "logging/RecentQsoGrid.h"
+#include "needs/NeedBank.h"
+#include "needs/colBookNeeds.h"
 #include "support/TestParamName.h"
 
 #include <QList>
@@ -284,5 +286,48 @@ TEST_F(FixedEntryPostingTest, AHandedSpotIsMarkedPostedAtItsCounty)
         spot.SpotPosted = !c.posted;
         ASSERT_EQ(post(entry()).outcome, Outcome::Posted);
         EXPECT_EQ(spot.SpotPosted, c.posted) << c.spotId << " " << c.county;
+    }
+}
+
+// The books credited by a Post To Log no longer need its counties, for me and for the team mate.
+TEST_F(FixedEntryPostingTest, PostingTakesTheCountiesOutOfBothCallsNeeds)
+{
+    giveTeamMate();
+    const QString twenty = QStringLiteral(" 20 Meters");
+    for (SqliteDatabase* log : {&db(), &mateLog()}) {
+        log->exec(QStringLiteral("UPDATE [Book List] SET [Tracking] = 0"));
+        if (log->scalar(QStringLiteral("SELECT COUNT(*) FROM [Book List] WHERE [Book Name] = ?"), {twenty}).toInt() == 0)
+            log->exec(QStringLiteral("INSERT INTO [Book List] ([Book Name], [Tracking], [Sort Code]) VALUES (?, 1, 1)"), {twenty});
+        log->exec(QStringLiteral("UPDATE [Book List] SET [Tracking] = 1 WHERE [Book Name] = ?"), {twenty});
+    }
+    NeedsEngine& needs = NeedsState::of(session()).engine();
+    needs.setCallTM(QLatin1String(Mate));
+    needs.LoadAllBooksNeeds(QStringLiteral("K1ABC"));
+    needs.LoadAllBooksNeeds(QLatin1String(Mate));
+    const auto needed = [&](bool mine, qint64 county) {
+        NeedBank& bank = mine ? NeedsState::of(session()).userBank() : NeedsState::of(session()).teamMateBank();
+        const colBookNeeds* book = bank.needsOf(twenty);
+        if (!book)
+            return false;
+        for (const auto& need : *book) {
+            if (need->CountyID == county)
+                return true;
+        }
+        return false;
+    };
+    for (bool mine : {true, false}) {
+        ASSERT_TRUE(needed(mine, Arlington)) << mine;
+        ASSERT_TRUE(needed(mine, Fairfax)) << mine;
+    }
+
+    FixedEntryPosting::Entry e = entry();
+    e.hisCountyLine = Fairfax;
+    e.forTeamMate = true;
+    e.teamMateCall = QLatin1String(Mate);
+    ASSERT_EQ(post(e).outcome, Outcome::Posted);
+    for (bool mine : {true, false}) {
+        EXPECT_FALSE(needed(mine, Arlington)) << mine;
+        EXPECT_FALSE(needed(mine, Fairfax)) << mine;
+        EXPECT_TRUE(needed(mine, OBrien)) << mine;
     }
 }
