@@ -5,6 +5,7 @@
 #include "needs/colBookNeeds.h"
 #include "support/TestParamName.h"
 
+#include <QFileInfo>
 #include <QList>
 
 namespace {
@@ -230,6 +231,18 @@ TEST_P(FixedEntryFailureTest, StoresNothingInEitherLog)
 }
 
 INSTANTIATE_TEST_SUITE_P(AtQso, FixedEntryFailureTest, ::testing::Values(3, 9, 16));
+
+TEST_F(FixedEntryPostingTest, AMissingTeamMateLogIsNamedAndNothingIsStored)
+{
+    t.prompt().expectTell(QStringLiteral("The log of the team mate KD4XYZ is missing"));
+    FixedEntryPosting::Entry e = entry();
+    e.forTeamMate = true;
+    e.teamMateCall = QLatin1String(Mate);
+    EXPECT_EQ(post(e).outcome, Outcome::Failed);
+    t.prompt().verify();
+    EXPECT_TRUE(stored(db()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(session().logPath(QLatin1String(Mate)))) << "no empty log is made for him";
+}
 
 TEST_F(FixedEntryPostingTest, ReportsAreCheckedForTheModeBeforeAnything)
 {

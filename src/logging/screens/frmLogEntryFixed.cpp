@@ -1193,9 +1193,12 @@ void frmLogEntryFixed::PostToLog()
     books.setSavedQso(&dialog);
     FixedEntryPosting::Result result;
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct WaitCursor
+        {
+            WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+            ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+        } busy;
         result = FixedEntryPosting(m_session, m_recent.get()).PostToLog(e);
-        QApplication::restoreOverrideCursor();
     }
     books.setSavedQso(nullptr);
 
