@@ -121,10 +121,8 @@ FixedEntryPosting::Result FixedEntryPosting::PostToLog(const Entry& given)
 
         if (entry.forMe) {
             postQSOs(entry, *entry.myCounty, true, run);
-            if (entry.myCountyLine) {
-                run.diagnostic += QStringLiteral("My County Line ID") + QString::number(*entry.myCountyLine) + LineBreak;
+            if (entry.myCountyLine)
                 postQSOs(entry, *entry.myCountyLine, true, run);
-            }
         }
         if (entry.forTeamMate) {
             const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
