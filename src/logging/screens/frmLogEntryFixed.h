@@ -1,10 +1,12 @@
 #pragma once
 #include "directory/CallDisplay.h"
 #include "logging/FixedEntryRules.h"
+#include "logging/RunCountdown.h"
 
 #include <QDate>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCalendarWidget;
@@ -18,7 +20,9 @@ class QPushButton;
 class QTableWidget;
 class QTimer;
 class ColorApplier;
+class RecentQsoGrid;
 class Session;
+class frmSavedQSO;
 
 // The fixed-station entry screen: one contact at a time, the user's station above, the worked
 // station below. The field rules live in FixedEntryRules; this class wires them to the widgets.
@@ -35,8 +39,8 @@ public:
     {
         // Shows another screen by its form name (the menus, the log screen).
         std::function<void(const QString& formName)> showScreen;
-        // Posts the entry to the log; the screen only offers the button.
-        std::function<void(frmLogEntryFixed& screen)> postToLog;
+        // Shows the saved-QSO dialog of a posting and waits for its OK (modal by default).
+        std::function<void(frmSavedQSO& dialog)> showSavedQso;
         // The main window's Team Logging item "Yes".
         std::function<bool()> teamLogging;
         // The main window's "Independent Cities " pop-up menu; its items call
@@ -87,6 +91,21 @@ public:
     void tmrCheckForData_Timer();
 
     bool blnCountyAbbreviationChanged = false;
+    // --- Post To Log, the recent-QSOs grid, the clock, the run timer and spots ---
+    // Post To Log (button 10): stores the entry's QSOs, shows the saved-QSO dialog and clears
+    // the entry; a refused report, a No or a failure keeps the entry.
+    void PostToLog();
+    // The log screen changed or is deleting a QSO: its row of the recent-QSOs grid follows.
+    void RecentRowsChangeQSO(qint64 qsoId);
+    void RecentRowsDeleteQSO(qint64 qsoId);
+    RecentQsoGrid& recentQsos() { return *m_recent; }
+    // "Reset": the 10-minute run count-down starts from "10:00".
+    void StartRunTimer();
+    // One tick of the count-down and of the Running Clock Mode clock.
+    void tmrRunTime_Timer();
+    void tmrRealTime_Timer();
+    // Fills the entry from the spot the spots screen handed over (when it is marked).
+    void CopySpotToScreen();
 
     // The date of txtDate, when it is one.
     std::optional<QDate> entryDate() const;
@@ -127,6 +146,7 @@ private:
     void cmbHisOperation_Changed(const QString& text);
     void ckbBigRig_Toggled(bool on);
     void applyRunningClock();
+    void showRecentQsos();
 
     // Month view, independent cities, colours, Big Rig, county names, Similar Calls, spots.
     void setUpEntryAids();
@@ -206,6 +226,10 @@ private:
     QTimer* tmrGetCallInfoAndCheckNeeds = nullptr;
     QHash<int, QPushButton*> cmdButtons;
     ColorApplier* m_colours = nullptr;
+    QTimer* tmrRealTime = nullptr;
+    QTimer* tmrRunTime = nullptr;
+    RunCountdown m_runCountdown;
+    std::unique_ptr<RecentQsoGrid> m_recent;
 
     QWidget* ctlLastFocus = nullptr;
     QString strLastBand;
