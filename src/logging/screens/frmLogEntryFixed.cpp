@@ -12,6 +12,8 @@
 #include "logging/ModeLists.h"
 #include "logging/colModes.h"
 #include "logging/colSubModes.h"
+#include "needs/NeedsGrid.h"
+#include "needs/NeedsGridHighlight.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "shell/screens/ComboAutoComplete.h"
@@ -256,11 +258,17 @@ void frmLogEntryFixed::buildLayout()
     lblGridInfo->setAlignment(Qt::AlignCenter);
     msgMyNeedsGrid = named(new QTableWidget, "msgMyNeedsGrid");
     msgTeamMateNeedsGrid = named(new QTableWidget, "msgTeamMateNeedsGrid");
-    txtNoNeedsNote = named(new QLineEdit, "txtNoNeedsNote");
-    txtNoNeedsNoteTM = named(new QLineEdit, "txtNoNeedsNoteTM");
+    txtNoNeedsNote = named(new QLabel, "txtNoNeedsNote");
+    txtNoNeedsNoteTM = named(new QLabel, "txtNoNeedsNoteTM");
+    // Each grid with its note below it; the note stands in for a grid without rows.
     auto* grids = new QHBoxLayout;
-    grids->addWidget(msgMyNeedsGrid);
-    grids->addWidget(msgTeamMateNeedsGrid);
+    for (auto [grid, note] : {std::pair<QWidget*, QWidget*>{msgMyNeedsGrid, txtNoNeedsNote}, {msgTeamMateNeedsGrid, txtNoNeedsNoteTM}}) {
+        auto* side = new QVBoxLayout;
+        side->addWidget(grid);
+        side->addWidget(note);
+        side->addStretch();
+        grids->addLayout(side);
+    }
     for (QWidget* w : {static_cast<QWidget*>(msgMyNeedsGrid), static_cast<QWidget*>(msgTeamMateNeedsGrid),
                        static_cast<QWidget*>(txtNoNeedsNote), static_cast<QWidget*>(txtNoNeedsNoteTM),
                        static_cast<QWidget*>(lblGridInfo)})
@@ -277,6 +285,7 @@ void frmLogEntryFixed::buildLayout()
     glance->addStretch();
     glance->addWidget(fraNeedsAtAGlanceCountyLine);
     top->insertLayout(0, glance);
+    wireNeedsGrids();
 
     tmrTest = new QTimer(this);
     tmrTest->setInterval(2000);
@@ -788,6 +797,7 @@ void frmLogEntryFixed::fieldLeft(QWidget* field)
     } else if (field == cmbHisOperation && cmdButtons[10]->isVisible()) {
         cmdButtons[10]->setFocus();
     }
+    needsFieldLeft(field);
     tmrCheckForData->start();
 }
 
@@ -947,6 +957,8 @@ void frmLogEntryFixed::CheckForData()
     if ((e.hisStateEnabled && e.hisState.isEmpty()) || cmbHisCounty->currentText().isEmpty()) {
         msgMyNeedsGrid->hide();
         msgTeamMateNeedsGrid->hide();
+        txtNoNeedsNote->hide();
+        txtNoNeedsNoteTM->hide();
         lblGridInfo->hide();
     }
     cmbSubModes->setVisible(cmbSubModes->count() > 0 && cmbSubModes->currentIndex() >= 0);
@@ -1040,6 +1052,8 @@ void frmLogEntryFixed::ClearFields()
     }
     msgMyNeedsGrid->hide();
     msgTeamMateNeedsGrid->hide();
+    txtNoNeedsNote->hide();
+    txtNoNeedsNoteTM->hide();
     lblGridInfo->hide();
     blnClearing = false;
     CheckForData();
@@ -1054,20 +1068,23 @@ void frmLogEntryFixed::PositionNeedGrids(bool)
 
 void frmLogEntryFixed::ShowNeedsGrids()
 {
-    msgMyNeedsGrid->show();
+    // A grid without rows is covered by its note.
     const bool empty = msgMyNeedsGrid->rowCount() < 1;
+    msgMyNeedsGrid->setVisible(!empty);
     txtNoNeedsNote->setVisible(empty);
     if (empty)
         txtNoNeedsNote->setText(QStringLiteral("No Tracked Needs for: \n%1 %2").arg(cmbHisCounty->currentText(), cmbHisState->currentText()));
-    if (strTeamMateCall.isEmpty()) {
+    lblGridInfo->show();
+    if (strTeamMateCall.isEmpty() || !(m_services.teamLogging && m_services.teamLogging())) {
         msgTeamMateNeedsGrid->hide();
         txtNoNeedsNoteTM->hide();
         return;
     }
-    if (!(m_services.teamLogging && m_services.teamLogging()))
-        return;
-    msgTeamMateNeedsGrid->show();
-    txtNoNeedsNoteTM->setVisible(msgTeamMateNeedsGrid->rowCount() < 1);
+    const bool emptyTM = msgTeamMateNeedsGrid->rowCount() < 1;
+    msgTeamMateNeedsGrid->setVisible(!emptyTM);
+    txtNoNeedsNoteTM->setVisible(emptyTM);
+    if (emptyTM)
+        txtNoNeedsNoteTM->setText(QStringLiteral("No Tracked Needs for: \n%1 %2").arg(cmbHisCounty->currentText(), cmbHisState->currentText()));
 }
 
 void frmLogEntryFixed::cmdButtons_Click(int index)
@@ -1086,6 +1103,7 @@ void frmLogEntryFixed::cmdButtons_Click(int index)
             m_services.postToLog(*this);
         break;
     case 11: ClearFields(); break;
+    case 13: ToggleNeedsAtAGlance(13); break;
     case 20: show("frmViewEditPrintLog"); break;
     case 22:
         if (ctlLastFocus)

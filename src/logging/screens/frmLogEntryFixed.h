@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCalendarWidget;
@@ -16,6 +17,9 @@ class QPushButton;
 class QTableWidget;
 class QTimer;
 class Session;
+class NeedsAtAGlanceTable;
+class NeedsGrid;
+class NeedsGridHighlight;
 
 // The fixed-station entry screen: one contact at a time, the user's station above, the worked
 // station below. The field rules live in FixedEntryRules; this class wires them to the widgets.
@@ -57,6 +61,17 @@ public:
     // One tick of the silent-key timer.
     void tmrTest_Timer();
 
+    // --- Needs grids and Needs at a Glance ---
+    // Builds both needs grids for the chosen his county (and shows them).
+    void BuildCountyNeedsGrids();
+    // Adds the needs of the chosen his county line to the grids.
+    void AddCountyLineNeeds();
+    // Button 13: shows or hides the Needs at a Glance frames.
+    void ToggleNeedsAtAGlance(int index);
+    // The contents of the user's and the team mate's needs grids, as last built.
+    const NeedsGrid& myNeedsGrid() const { return *m_myNeeds; }
+    const NeedsGrid& teamMateNeedsGrid() const { return *m_teamMateNeeds; }
+
     // The date of txtDate, when it is one.
     std::optional<QDate> entryDate() const;
     int flashBigRig() const { return intFlashBigRig; }
@@ -93,6 +108,23 @@ private:
     void cmbHisOperation_Changed(const QString& text);
     void ckbBigRig_Toggled(bool on);
     void applyRunningClock();
+
+    // Needs grids and Needs at a Glance.
+    void wireNeedsGrids();
+    void needsFieldLeft(QWidget* field);
+    void StartCallInfoTimer();
+    bool teamMateGridWanted() const;
+    void redrawNeedsGrids();
+    void HighlightNeedsByCall(bool ClearGridByCalls, std::optional<bool> ActiveBigRig = std::nullopt);
+    void HighlightNeedsByBand();
+    void HighlightNeedsByMode();
+    void HighlightNeedsByOperation();
+    void HighlightNeedsNthTime();
+    void HighlightNeedsQRP();
+    void runNeedsChecks();
+    void ShowNeedsGridBalloon(QTableWidget* table, NeedsGrid& grid);
+    void needsGridClicked(QTableWidget* table, int row, int column);
+    void drawNeedsAtAGlance(bool countyLine);
 
     Session& m_session;
     Services m_services;
@@ -141,8 +173,8 @@ private:
     QLabel* lblGridInfo = nullptr;
     QTableWidget* msgMyNeedsGrid = nullptr;
     QTableWidget* msgTeamMateNeedsGrid = nullptr;
-    QLineEdit* txtNoNeedsNote = nullptr;
-    QLineEdit* txtNoNeedsNoteTM = nullptr;
+    QLabel* txtNoNeedsNote = nullptr;
+    QLabel* txtNoNeedsNoteTM = nullptr;
     QTableWidget* msgQSOGrid = nullptr;
     QGroupBox* fraNeedsAtAGlanceCounty = nullptr;
     QGroupBox* fraNeedsAtAGlanceCountyLine = nullptr;
@@ -152,6 +184,13 @@ private:
     QTimer* tmrCheckForData = nullptr;
     QTimer* tmrGetCallInfoAndCheckNeeds = nullptr;
     QHash<int, QPushButton*> cmdButtons;
+    std::unique_ptr<NeedsGrid> m_myNeeds;
+    std::unique_ptr<NeedsGrid> m_teamMateNeeds;
+    std::unique_ptr<NeedsGridHighlight> m_needsHighlight;
+    NeedsAtAGlanceTable* m_glanceCounty = nullptr;
+    NeedsAtAGlanceTable* m_glanceCountyLine = nullptr;
+    bool blnWantNeedsCheck = false;
+    bool blnHisCountyChanged = false;
 
     QWidget* ctlLastFocus = nullptr;
     QString strLastBand;
