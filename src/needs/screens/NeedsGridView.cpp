@@ -23,6 +23,8 @@ void prepare(QTableWidget& table)
     table.horizontalHeader()->setFont(bold);
     table.horizontalHeader()->setMinimumHeight(34);
     table.verticalHeader()->setDefaultSectionSize(18);
+    // The book column takes the room the grid has; the counts keep their narrow columns.
+    table.horizontalHeader()->setStretchLastSection(false);
 }
 
 void show(QTableWidget& table, const NeedsGrid& grid, const clsSettings& settings)
@@ -36,8 +38,9 @@ void show(QTableWidget& table, const NeedsGrid& grid, const clsSettings& setting
         const int width = NeedsGrid::columnWidth(c);
         table.setColumnHidden(c, width == 0);
         if (width > 0)
-            table.setColumnWidth(c, c == NeedsGrid::ColBook ? width + 60 : width);
+            table.setColumnWidth(c, width);
     }
+    table.horizontalHeader()->setSectionResizeMode(NeedsGrid::ColBook, QHeaderView::Stretch);
     for (int row = 1; row < grid.rowCount(); ++row) {
         for (int c = 0; c < NeedsGrid::ColumnCount; ++c) {
             auto* item = new QTableWidgetItem(grid.text(row, c));

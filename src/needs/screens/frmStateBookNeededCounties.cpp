@@ -24,7 +24,8 @@ frmStateBookNeededCounties::frmStateBookNeededCounties(QWidget* parent)
     yellow.setColor(QPalette::Base, Qt::yellow);
     yellow.setColor(QPalette::Text, Qt::black);
     lstNeededStateCounties->setPalette(yellow);
-    lstNeededStateCounties->setMinimumSize(200, 520);
+    lstNeededStateCounties->setFixedWidth(280);
+    lstNeededStateCounties->setMinimumHeight(520);
 
     cmdHide = new QPushButton(QStringLiteral("Hide"), this);
     cmdHide->setObjectName(QStringLiteral("cmdHide"));
@@ -40,7 +41,7 @@ frmStateBookNeededCounties::frmStateBookNeededCounties(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* list = new QHBoxLayout;
     list->addStretch();
-    list->addWidget(lstNeededStateCounties, 3);
+    list->addWidget(lstNeededStateCounties);
     list->addStretch();
     layout->addLayout(list, 1);
     auto* buttons = new QHBoxLayout;
