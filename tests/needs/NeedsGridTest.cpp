@@ -98,3 +98,32 @@ TEST_F(NeedsGridTest, SeriesBooksShowTheCurrentBookOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NeedsGridTest, TheTeamMatesGridShowsHisOwnNeedsUnderHisCall)
+{
+    giveTeamMate();
+    needOnly(Forty, {Ids::IaOBrien});
+    track({Forty});
+    trackOnly({{Forty, 1}}, &mateLog());
+    QList<qint64> matesWorked = allCounties();
+    matesWorked.removeAll(Ids::IaOsceola);
+    credit(Forty, matesWorked, &mateLog());
+    engine().LoadAllBooksNeeds(QLatin1String(Mate));
+
+    NeedsGrid mates{QLatin1String(NeedsGrid::TeamMatesGridName)};
+    NeedsGridBuilder builder(session(), engine());
+    for (qint64 county : {qint64(Ids::IaOBrien), qint64(Ids::IaOsceola)}) {
+        build(county);
+        builder.CreateGridHeaders(mates, QStringLiteral("IA"), QLatin1String(Mate));
+        builder.PopulateGrid(mates, QString::number(county), QLatin1String(Mate), false);
+        // Each grid answers from its own call's needs.
+        EXPECT_EQ(grid.rowCount(), county == Ids::IaOBrien ? 2 : 1) << county;
+        EXPECT_EQ(mates.rowCount(), county == Ids::IaOsceola ? 2 : 1) << county;
+    }
+    EXPECT_EQ(mates.headers().value(1), QStringLiteral("Book\nW2DEF"));
+    EXPECT_FALSE(mates.isUsers());
+}
+
+} // namespace
