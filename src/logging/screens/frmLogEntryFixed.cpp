@@ -1,4 +1,6 @@
 #include "logging/screens/frmLogEntryFixed.h"
+#include "books/clsBook.h"
+#include "books/screens/frmSavedQSO.h"
 #include "core/CommonLookups.h"
 #include "core/FieldValidation.h"
 #include "core/PickLists.h"
@@ -8,16 +10,22 @@
 #include "directory/CallResolution.h"
 #include "directory/CountyHunterDirectory.h"
 #include "directory/colCountyHunters.h"
+#include "logging/FixedEntryPosting.h"
 #include "logging/FixedEntryRules.h"
+#include "logging/LoggingState.h"
 #include "logging/ModeLists.h"
+#include "logging/RecentQsoGrid.h"
 #include "logging/colModes.h"
 #include "logging/colSubModes.h"
 #include "needs/NeedsGrid.h"
 #include "needs/NeedsGridHighlight.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
+#include "shell/GridRules.h"
 #include "shell/screens/ComboAutoComplete.h"
+#include "shell/screens/GridHelpers.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,6 +85,15 @@ frmLogEntryFixed::frmLogEntryFixed(Session& session, Services services, QWidget*
     setObjectName(QLatin1String(FormName));
     setWindowTitle(QStringLiteral("Log Entry - Fixed"));
     buildLayout();
+
+    // Posting, the recent-QSOs grid and the two clocks.
+    m_recent = std::make_unique<RecentQsoGrid>(m_session);
+    tmrRealTime = named(new QTimer(this), "tmrRealTime");
+    tmrRealTime->setInterval(1000);
+    connect(tmrRealTime, &QTimer::timeout, this, &frmLogEntryFixed::tmrRealTime_Timer);
+    tmrRunTime = named(new QTimer(this), "tmrRunTime");
+    tmrRunTime->setInterval(1000);
+    connect(tmrRunTime, &QTimer::timeout, this, &frmLogEntryFixed::tmrRunTime_Timer);
 }
 
 frmLogEntryFixed::~frmLogEntryFixed() = default;
@@ -467,6 +484,9 @@ void frmLogEntryFixed::Form_Load()
     cmbSubModes->setVisible(cmbSubModes->count() > 0);
     ctlLastFocus = cmbHisState;
     PositionNeedGrids();
+
+    SetUpQSOGrid(this, m_session.testMode());
+    m_recent->LoadRecentQSOs();
     blnActivating = false;
 }
 
@@ -489,9 +509,18 @@ void frmLogEntryFixed::Form_Activate()
     cmdButtons[20]->show();
     cmdButtons[21]->hide();
     fraPostLogging->show();
-    m_txtTime->clear();
+    if (!ckbRunningClock->isChecked())
+        m_txtTime->clear();
     fraDisplay->show();
+    showRecentQsos();
     blnActivating = false;
+    SpotHandOver::Spot& spot = LoggingState::of(m_session).spotHandOver().spot;
+    if (spot.CopySpots) {
+        // A handed spot is copied once.
+        CopySpotToScreen();
+        spot.CopySpots = false;
+        return;
+    }
     CheckForData();
     if (ctlLastFocus)
         ctlLastFocus->setFocus();
@@ -499,10 +528,26 @@ void frmLogEntryFixed::Form_Activate()
 
 void frmLogEntryFixed::applyRunningClock()
 {
+    // Date and time follow the UTC clock and the contact is stamped when posted.
     const bool running = ckbRunningClock->isChecked();
-    m_txtDate->setEnabled(!running);
-    m_txtTime->setEnabled(!running);
-    m_txtTime->setReadOnly(running);
+    for (QLineEdit* field : {m_txtDate, m_txtTime}) {
+        field->setEnabled(!running);
+        field->setReadOnly(running);
+        field->setFocusPolicy(running ? Qt::NoFocus : Qt::StrongFocus);
+        field->setProperty("Tag", running ? QStringLiteral("Locked") : QString());
+    }
+    fraPostLogging->setTitle(running ? QStringLiteral("Real Time Fixed Logging") : QStringLiteral("Post Fixed Logging"));
+    if (running) {
+        mvMonthView->hide();
+        tmrRealTime_Timer();
+        tmrRealTime->start();
+        blnFilling = true;
+        selectText(cmbHisOperation, QStringLiteral("M"));
+        blnFilling = false;
+    } else {
+        tmrRealTime->stop();
+        m_txtTime->clear();
+    }
 }
 
 void frmLogEntryFixed::fillMyCounties(const QString& selectCounty)
@@ -953,7 +998,8 @@ void frmLogEntryFixed::CheckForData()
     const bool allowed = FixedEntryRules::PostAllowed(e);
     cmdButtons[10]->setVisible(allowed);
     cmdButtons[10]->setDefault(allowed);
-    cmdButtons[12]->setEnabled(false);
+    // "Spot this Mobile" goes with Post To Log in Running Clock Mode while spots may be sent.
+    cmdButtons[12]->setEnabled(allowed && e.runningClock && CheckSpotAllowed(false));
     if ((e.hisStateEnabled && e.hisState.isEmpty()) || cmbHisCounty->currentText().isEmpty()) {
         msgMyNeedsGrid->hide();
         msgTeamMateNeedsGrid->hide();
@@ -1098,10 +1144,7 @@ void frmLogEntryFixed::cmdButtons_Click(int index)
     case 0: show("frmMainMenu"); break;
     case 1: show("frmLogMenu"); break;
     case 2: show("frmViewEditSpots"); break;
-    case 10:
-        if (m_services.postToLog)
-            m_services.postToLog(*this);
-        break;
+    case 10: PostToLog(); break;
     case 11: ClearFields(); break;
     case 13: ToggleNeedsAtAGlance(13); break;
     case 20: show("frmViewEditPrintLog"); break;
@@ -1110,6 +1153,237 @@ void frmLogEntryFixed::cmdButtons_Click(int index)
             ctlLastFocus->setFocus();
         ShowNeedsGrids();
         break;
+    case 30: StartRunTimer(); break;
     default: break;
     }
+}
+
+// --- Post To Log, the recent-QSOs grid, the clock, the run timer and spots ---
+
+void frmLogEntryFixed::PostToLog()
+{
+    if (blnPosting)
+        return;
+    blnPosting = true;
+    if (ckbRunningClock->isChecked()) {
+        // The calls are looked up for the date the contact is stamped with.
+        const QDateTime now = m_session.clock().nowUtc().toUTC();
+        m_txtDate->setText(ShortDateText(now.date(), m_session.commonValues().shortDateFormat));
+        m_txtTime->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
+    }
+    lookUpCalls();
+
+    const auto countyOf = [](const QComboBox* c) {
+        return chosen(c) ? std::optional<qint64>(c->currentData().toLongLong()) : std::nullopt;
+    };
+    FixedEntryPosting::Entry e;
+    e.firstLogCall = str1stLogCall;
+    e.firstKeyCall = str1stKeyCall;
+    e.secondLogCall = str2ndLogCall;
+    e.secondKeyCall = str2ndKeyCall;
+    e.names = m_lblNames->text();
+    e.hisCounty = countyOf(cmbHisCounty);
+    e.hisCountyLine = countyOf(cmbHisCountyLine);
+    e.myCounty = countyOf(cmbMyCounty);
+    e.myCountyLine = countyOf(cmbMyCountyLine);
+    e.runningClock = ckbRunningClock->isChecked();
+    e.date = entryDate().value_or(QDate());
+    QString time = m_txtTime->text();
+    ValidateTime(time);
+    e.time = time;
+    e.frequency = txtFrequency->text();
+    e.mode = cmbMode->currentText();
+    e.subMode = cmbSubModes->currentText();
+    e.band = cmbBand->currentText();
+    e.rstHis = txtHisRST->text();
+    e.rstMine = txtMyRST->text();
+    e.operationHis = cmbHisOperation->currentText();
+    e.operationMine = cmbMyOperation->currentText();
+    e.qrp = lblQRPStatus->text().trimmed().compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
+    e.bigRig = ckbBigRig->isChecked();
+    e.forMe = ckbOM->isChecked();
+    e.forTeamMate = ckbTeamMate->isChecked() && !strTeamMateCall.isEmpty();
+    e.teamMateCall = strTeamMateCall;
+
+    // The book engine writes the lines of this run into a dialog of its own.
+    clsBook& books = clsBook::of(m_session);
+    frmSavedQSO dialog(&m_session.userSettings(), this);
+    books.setSavedQso(&dialog);
+    FixedEntryPosting::Result result;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        result = FixedEntryPosting(m_session, m_recent.get()).PostToLog(e);
+        QApplication::restoreOverrideCursor();
+    }
+    books.setSavedQso(nullptr);
+
+    switch (result.outcome) {
+    case FixedEntryPosting::Outcome::MyRstRefused:
+        keepFocus(txtMyRST);
+        break;
+    case FixedEntryPosting::Outcome::HisRstRefused:
+        keepFocus(txtHisRST);
+        break;
+    case FixedEntryPosting::Outcome::Declined:
+        m_txtCalls->setFocus();
+        break;
+    case FixedEntryPosting::Outcome::Failed:
+        break;
+    case FixedEntryPosting::Outcome::Posted:
+        if (m_services.showSavedQso)
+            m_services.showSavedQso(dialog);
+        else
+            dialog.exec();
+        ClearFields();
+        // The needs grids of the next contact are built by the data check's call look-up.
+        break;
+    }
+    showRecentQsos();
+    blnPosting = false;
+    cmdButtons[10]->hide();
+    cmdButtons[10]->setDefault(false);
+    cmdButtons[2]->setDefault(true);
+}
+
+void frmLogEntryFixed::showRecentQsos()
+{
+    const QList<QStringList> rows = m_recent->shownRows();
+    msgQSOGrid->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size() && c < msgQSOGrid->columnCount(); ++c) {
+            auto* item = msgQSOGrid->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+                msgQSOGrid->setItem(r, c, item);
+            }
+            item->setText(rows[r][c]);
+        }
+    }
+    // The shared sizer sets the columns' alignment; the screen's layout gives the grid its room,
+    // at least the title row and the five newest rows.
+    SizeGrid(msgQSOGrid, QWIDGETSIZE_MAX, GridRules::AlignCenterCenter);
+    const int shown = qMin(int(rows.size()), RecentQsoGrid::LoadedRows);
+    const int rowHeight = msgQSOGrid->verticalHeader()->defaultSectionSize();
+    msgQSOGrid->setMinimumSize(0, msgQSOGrid->horizontalHeader()->height() + shown * rowHeight + 2 * msgQSOGrid->frameWidth());
+    msgQSOGrid->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    msgQSOGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A column never narrower than its text: dates and frequencies are not cut.
+    msgQSOGrid->setWordWrap(false);
+    for (int c = 0; c < msgQSOGrid->columnCount(); ++c) {
+        if (msgQSOGrid->isColumnHidden(c))
+            continue;
+        const int layoutWidth = msgQSOGrid->columnWidth(c);
+        msgQSOGrid->resizeColumnToContents(c);
+        msgQSOGrid->setColumnWidth(c, qMax(layoutWidth, msgQSOGrid->columnWidth(c)));
+    }
+    msgQSOGrid->show();
+}
+
+void frmLogEntryFixed::RecentRowsChangeQSO(qint64 qsoId)
+{
+    if (m_recent->RecentRowsChangeQSO(qsoId))
+        showRecentQsos();
+}
+
+void frmLogEntryFixed::RecentRowsDeleteQSO(qint64 qsoId)
+{
+    if (m_recent->RecentRowsDeleteQSO(qsoId))
+        showRecentQsos();
+}
+
+void frmLogEntryFixed::tmrRealTime_Timer()
+{
+    // A tick queued before the mode was left changes nothing.
+    if (blnPosting || !ckbRunningClock->isChecked())
+        return;
+    const QDateTime now = m_session.clock().nowUtc().toUTC();
+    const QString date = ShortDateText(now.date(), m_session.commonValues().shortDateFormat);
+    // Written only when it changes: a new date text makes the calls be resolved again.
+    if (m_txtDate->text() != date)
+        m_txtDate->setText(date);
+    m_txtTime->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
+}
+
+void frmLogEntryFixed::StartRunTimer()
+{
+    txtRemainingTime->setText(m_runCountdown.Start(m_session.clock().nowLocal()));
+    tmrRunTime->start();
+    mvMonthView->hide();
+    if (!fraQSOEntry->isVisible())
+        return;
+    if (ckbRunningClock->isChecked()) {
+        cmbHisState->setFocus();
+    } else {
+        m_txtTime->clear();
+        m_txtDate->setFocus();
+    }
+}
+
+void frmLogEntryFixed::tmrRunTime_Timer()
+{
+    if (const std::optional<QString> left = m_runCountdown.Tick(m_session.clock().nowLocal()))
+        txtRemainingTime->setText(*left);
+    else
+        tmrRunTime->stop();
+}
+
+bool frmLogEntryFixed::CheckSpotAllowed(bool showMessage)
+{
+    if (!ckbRunningClock->isChecked()) {
+        if (showMessage)
+            m_session.prompt().tell(ModuleName, QStringLiteral("You must have 'Running Clock Mode' checked"));
+        return false;
+    }
+    if (LoggingState::of(m_session).spotHandOver().loggedOn)
+        return true;
+    if (showMessage)
+        m_session.prompt().tell(ModuleName, QStringLiteral("You must be logged on to either the QUILLON or FARROWEL cluster"));
+    return false;
+}
+
+void frmLogEntryFixed::CopySpotToScreen()
+{
+    const SpotHandOver::Spot spot = LoggingState::of(m_session).spotHandOver().spot;
+    if (!spot.CopySpots)
+        return;
+    if (ckbRunningClock->isChecked())
+        applyRunningClock();
+    else
+        ckbRunningClock->setChecked(true);
+    ClearFields();
+
+    // Each choice fills the list below it through the combos' own handlers.
+    selectText(cmbHisState, spot.State);
+    selectText(cmbHisCounty, spot.County);
+    fillModes(spot.Mode);
+    if (chosen(cmbMode))
+        cmbSubModes->setCurrentIndex(cmbSubModes->findText(spot.SubMode, Qt::MatchFixedString));
+    SetDefaultRST();
+    m_txtCalls->setText(spot.Calls);
+    // The line's entries read county and state ("Fairfax VA"); the spot may name the county alone.
+    int line = cmbHisCountyLine->findText(spot.CountyLine, Qt::MatchFixedString);
+    for (int i = 0; line < 0 && i < cmbHisCountyLine->count() && !spot.CountyLine.trimmed().isEmpty(); ++i) {
+        if (cmbHisCountyLine->itemText(i).section(QLatin1Char(' '), 0, -2).compare(spot.CountyLine.trimmed(), Qt::CaseInsensitive) == 0)
+            line = i;
+    }
+    cmbHisCountyLine->setCurrentIndex(line);
+    cmbHisCountyLine->show();
+
+    QString frequency = spot.Frequency;
+    clsCheckValue(m_session).Frequency(frequency, false);
+    txtFrequency->setText(frequency);
+    QString forBand = frequency;
+    const QString band = BandFromFrequency(forBand);
+    if (!band.isEmpty()) {
+        blnFilling = true;
+        selectText(cmbBand, band == QLatin1String("70CM") ? QStringLiteral("70 CM") : band);
+        blnFilling = false;
+    }
+    // Focus first: leaving his state sets his operation for the state.
+    txtMyRST->setFocus();
+    blnFilling = true;
+    selectText(cmbHisOperation, spot.OperationHis);
+    blnFilling = false;
+    CheckForData();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "directory/CallDisplay.h"
+#include "logging/RunCountdown.h"
 
 #include <QDate>
 #include <QWidget>
@@ -16,10 +17,12 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTimer;
+class RecentQsoGrid;
 class Session;
 class NeedsAtAGlanceTable;
 class NeedsGrid;
 class NeedsGridHighlight;
+class frmSavedQSO;
 
 // The fixed-station entry screen: one contact at a time, the user's station above, the worked
 // station below. The field rules live in FixedEntryRules; this class wires them to the widgets.
@@ -36,8 +39,8 @@ public:
     {
         // Shows another screen by its form name (the menus, the log screen).
         std::function<void(const QString& formName)> showScreen;
-        // Posts the entry to the log; the screen only offers the button.
-        std::function<void(frmLogEntryFixed& screen)> postToLog;
+        // Shows the saved-QSO dialog of a posting and waits for its OK (modal by default).
+        std::function<void(frmSavedQSO& dialog)> showSavedQso;
         // The main window's Team Logging item "Yes".
         std::function<bool()> teamLogging;
     };
@@ -71,6 +74,24 @@ public:
     // The contents of the user's and the team mate's needs grids, as last built.
     const NeedsGrid& myNeedsGrid() const { return *m_myNeeds; }
     const NeedsGrid& teamMateNeedsGrid() const { return *m_teamMateNeeds; }
+    // --- Post To Log, the recent-QSOs grid, the clock, the run timer and spots ---
+    // Post To Log (button 10): stores the entry's QSOs, shows the saved-QSO dialog and clears
+    // the entry; a refused report, a No or a failure keeps the entry.
+    void PostToLog();
+    // The log screen changed or is deleting a QSO: its row of the recent-QSOs grid follows.
+    void RecentRowsChangeQSO(qint64 qsoId);
+    void RecentRowsDeleteQSO(qint64 qsoId);
+    RecentQsoGrid& recentQsos() { return *m_recent; }
+    // "Reset": the 10-minute run count-down starts from "10:00".
+    void StartRunTimer();
+    // One tick of the count-down and of the Running Clock Mode clock.
+    void tmrRunTime_Timer();
+    void tmrRealTime_Timer();
+    // Running Clock Mode on and the spots screen logged on; otherwise false, with the reason
+    // shown when asked.
+    bool CheckSpotAllowed(bool showMessage);
+    // Fills the entry from the spot the spots screen handed over (when it is marked).
+    void CopySpotToScreen();
 
     // The date of txtDate, when it is one.
     std::optional<QDate> entryDate() const;
@@ -108,6 +129,7 @@ private:
     void cmbHisOperation_Changed(const QString& text);
     void ckbBigRig_Toggled(bool on);
     void applyRunningClock();
+    void showRecentQsos();
 
     // Needs grids and Needs at a Glance.
     void wireNeedsGrids();
@@ -191,6 +213,10 @@ private:
     NeedsAtAGlanceTable* m_glanceCountyLine = nullptr;
     bool blnWantNeedsCheck = false;
     bool blnHisCountyChanged = false;
+    QTimer* tmrRealTime = nullptr;
+    QTimer* tmrRunTime = nullptr;
+    RunCountdown m_runCountdown;
+    std::unique_ptr<RecentQsoGrid> m_recent;
 
     QWidget* ctlLastFocus = nullptr;
     QString strLastBand;
