@@ -101,7 +101,8 @@ TEST_F(NeedsAfterPostingScreenTest, APostedContactTakesItsBooksRowOutOfTheGrid)
     ASSERT_FALSE(savedLines.isEmpty()) << "the contact was posted";
 
     // The 20 m book holds Arlington now; the 40 m book still needs it.
-    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - 20 Meters] WHERE [County ID] = ?"), {Ids::VaArlington}).toInt(), 1);
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [County ID] = ?").arg(SchemaNames::QuoteTableName(BookCatalogue::TableOf(Twenty))),
+                           {Ids::VaArlington}).toInt(), 1);
     choose("cmbHisState", QStringLiteral("VA"), "txtCalls");
     choose("cmbHisCounty", QStringLiteral("Arlington"), "txtCalls");
     EXPECT_EQ(gridBooks(), QStringList{QStringLiteral(" 40 Meters")});

@@ -302,7 +302,6 @@ void frmLogEntryFixed::buildLayout()
     glance->addStretch();
     glance->addWidget(fraNeedsAtAGlanceCountyLine);
     top->insertLayout(0, glance);
-    wireNeedsGrids();
 
     tmrTest = new QTimer(this);
     tmrTest->setInterval(2000);
@@ -420,6 +419,8 @@ void frmLogEntryFixed::buildLayout()
         applyRunningClock();
         CheckForData();
     });
+    // The needs grids hook onto the fields and timers made above.
+    wireNeedsGrids();
 }
 
 void frmLogEntryFixed::Form_Load()
