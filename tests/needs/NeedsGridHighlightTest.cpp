@@ -243,4 +243,33 @@ TEST_F(NeedsGridHighlightTest, AFilterThatRefusesTheBandKeepsACallRowDark)
     }
 }
 
+TEST_F(NeedsGridHighlightTest, AStarRowShowsLcOnlyWhenTheStationsCanAddTheStarsItLacks)
+{
+    CountyHunters::GetAll(session());
+    // O'Brien is the book's last county in Iowa and lacks two stars.
+    fillSlots(QStringLiteral("5 Star"), Ids::IaOBrien, {101, 102, 103});
+    fillSlots(QStringLiteral("5 Star"), Ids::IaOsceola, {101, 102, 103, 104, 105});
+    track({QStringLiteral("5 Star")});
+    build(Ids::IaOBrien);
+    ASSERT_EQ(grid.text(1, NeedsGrid::ColBook), QStringLiteral("5 Star (2 Stars)"));
+    CallHighlightInput in;
+    in.logDate = QDate(2026, 12, 12);
+    in.band = QStringLiteral("20");
+    in.mode = QStringLiteral("CW");
+    in.hisOperation = QStringLiteral("M");
+    // K1ABC holds one star, N3GHI two.
+    const struct
+    {
+        const char* call;
+        bool lit;
+        const char* stateCell;
+    } cases[] = {{"KD4XYZ", false, "1"}, {"K1ABC", true, "1"}, {"N3GHI", true, "LC"}};
+    for (const auto& c : cases) {
+        in.key1 = in.log1 = QLatin1String(c.call);
+        highlight.HighlightByCall(grid, false, in);
+        EXPECT_EQ(lit(1), c.lit) << c.call;
+        EXPECT_EQ(grid.text(1, NeedsGrid::ColStateNeeds), QLatin1String(c.stateCell)) << c.call;
+    }
+}
+
 } // namespace
