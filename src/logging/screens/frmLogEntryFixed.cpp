@@ -19,6 +19,8 @@
 #include "logging/RecentQsoGrid.h"
 #include "logging/colModes.h"
 #include "logging/colSubModes.h"
+#include "needs/NeedsGrid.h"
+#include "needs/NeedsGridHighlight.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "shell/GridRules.h"
@@ -288,11 +290,17 @@ void frmLogEntryFixed::buildLayout()
     lblGridInfo->setAlignment(Qt::AlignCenter);
     msgMyNeedsGrid = named(new QTableWidget, "msgMyNeedsGrid");
     msgTeamMateNeedsGrid = named(new QTableWidget, "msgTeamMateNeedsGrid");
-    txtNoNeedsNote = named(new QLineEdit, "txtNoNeedsNote");
-    txtNoNeedsNoteTM = named(new QLineEdit, "txtNoNeedsNoteTM");
+    txtNoNeedsNote = named(new QLabel, "txtNoNeedsNote");
+    txtNoNeedsNoteTM = named(new QLabel, "txtNoNeedsNoteTM");
+    // Each grid with its note below it; the note stands in for a grid without rows.
     auto* grids = new QHBoxLayout;
-    grids->addWidget(msgMyNeedsGrid);
-    grids->addWidget(msgTeamMateNeedsGrid);
+    for (auto [grid, note] : {std::pair<QWidget*, QWidget*>{msgMyNeedsGrid, txtNoNeedsNote}, {msgTeamMateNeedsGrid, txtNoNeedsNoteTM}}) {
+        auto* side = new QVBoxLayout;
+        side->addWidget(grid);
+        side->addWidget(note);
+        side->addStretch();
+        grids->addLayout(side);
+    }
     for (QWidget* w : {static_cast<QWidget*>(msgMyNeedsGrid), static_cast<QWidget*>(msgTeamMateNeedsGrid),
                        static_cast<QWidget*>(txtNoNeedsNote), static_cast<QWidget*>(txtNoNeedsNoteTM),
                        static_cast<QWidget*>(lblGridInfo)})
@@ -304,11 +312,13 @@ void frmLogEntryFixed::buildLayout()
     display->addWidget(msgQSOGrid, 1);
     display->addLayout(buttons);
 
-    auto* glance = new QHBoxLayout;
-    glance->addWidget(fraNeedsAtAGlanceCounty);
-    glance->addStretch();
-    glance->addWidget(fraNeedsAtAGlanceCountyLine);
-    top->insertLayout(0, glance);
+    // The Needs at a Glance tables float over the header, his county at the left and his county
+    // line at the right, so showing them never pushes the entry down or grows the screen.
+    for (QGroupBox* frame : {fraNeedsAtAGlanceCounty, fraNeedsAtAGlanceCountyLine}) {
+        frame->setParent(this);
+        frame->setAutoFillBackground(true);
+        frame->hide();
+    }
 
     tmrTest = new QTimer(this);
     tmrTest->setInterval(2000);
@@ -426,6 +436,8 @@ void frmLogEntryFixed::buildLayout()
         applyRunningClock();
         CheckForData();
     });
+    // The needs grids hook onto the fields and timers made above.
+    wireNeedsGrids();
 }
 
 void frmLogEntryFixed::Form_Load()
@@ -862,6 +874,7 @@ void frmLogEntryFixed::fieldLeft(QWidget* field)
     } else if (field == cmbHisOperation && cmdButtons[10]->isVisible()) {
         cmdButtons[10]->setFocus();
     }
+    needsFieldLeft(field);
     tmrCheckForData->start();
 }
 
@@ -1045,6 +1058,8 @@ void frmLogEntryFixed::CheckForData()
     if ((e.hisStateEnabled && e.hisState.isEmpty()) || cmbHisCounty->currentText().isEmpty()) {
         msgMyNeedsGrid->hide();
         msgTeamMateNeedsGrid->hide();
+        txtNoNeedsNote->hide();
+        txtNoNeedsNoteTM->hide();
         lblGridInfo->hide();
     }
     cmbSubModes->setVisible(cmbSubModes->count() > 0 && cmbSubModes->currentIndex() >= 0);
@@ -1140,6 +1155,8 @@ void frmLogEntryFixed::ClearFields()
     }
     msgMyNeedsGrid->hide();
     msgTeamMateNeedsGrid->hide();
+    txtNoNeedsNote->hide();
+    txtNoNeedsNoteTM->hide();
     lblGridInfo->hide();
     blnClearing = false;
     m_session.commonValues().independentCityList = false;
@@ -1155,20 +1172,23 @@ void frmLogEntryFixed::PositionNeedGrids(bool)
 
 void frmLogEntryFixed::ShowNeedsGrids()
 {
-    msgMyNeedsGrid->show();
+    // A grid without rows is covered by its note.
     const bool empty = msgMyNeedsGrid->rowCount() < 1;
+    msgMyNeedsGrid->setVisible(!empty);
     txtNoNeedsNote->setVisible(empty);
     if (empty)
         txtNoNeedsNote->setText(QStringLiteral("No Tracked Needs for: \n%1 %2").arg(cmbHisCounty->currentText(), cmbHisState->currentText()));
-    if (strTeamMateCall.isEmpty()) {
+    lblGridInfo->show();
+    if (strTeamMateCall.isEmpty() || !(m_services.teamLogging && m_services.teamLogging())) {
         msgTeamMateNeedsGrid->hide();
         txtNoNeedsNoteTM->hide();
         return;
     }
-    if (!(m_services.teamLogging && m_services.teamLogging()))
-        return;
-    msgTeamMateNeedsGrid->show();
-    txtNoNeedsNoteTM->setVisible(msgTeamMateNeedsGrid->rowCount() < 1);
+    const bool emptyTM = msgTeamMateNeedsGrid->rowCount() < 1;
+    msgTeamMateNeedsGrid->setVisible(!emptyTM);
+    txtNoNeedsNoteTM->setVisible(emptyTM);
+    if (emptyTM)
+        txtNoNeedsNoteTM->setText(QStringLiteral("No Tracked Needs for: \n%1 %2").arg(cmbHisCounty->currentText(), cmbHisState->currentText()));
 }
 
 void frmLogEntryFixed::cmdButtons_Click(int index)
@@ -1185,6 +1205,7 @@ void frmLogEntryFixed::cmdButtons_Click(int index)
     case 10: PostToLog(); break;
     case 11: ClearFields(); break;
     case 12: cmdSpotThisMobile_Click(); break;
+    case 13: ToggleNeedsAtAGlance(13); break;
     case 20: show("frmViewEditPrintLog"); break;
     case 21: cmdSimilarCalls_Click(); break;
     case 22:
@@ -1701,9 +1722,23 @@ int frmLogEntryFixed::countyNameLength() const
     return m_session.commonValues().countyNameLength;
 }
 
+void frmLogEntryFixed::placeGlanceFrames()
+{
+    if (layout())
+        layout()->activate();
+    const QPoint origin = fraHeader->mapTo(this, QPoint(0, 0));
+    for (QGroupBox* frame : {fraNeedsAtAGlanceCounty, fraNeedsAtAGlanceCountyLine}) {
+        frame->resize(frame->sizeHint());
+        const int left = frame == fraNeedsAtAGlanceCounty ? origin.x() : qMax(0, origin.x() + fraHeader->width() - frame->width());
+        frame->move(left, origin.y());
+        frame->raise();
+    }
+}
+
 void frmLogEntryFixed::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    placeGlanceFrames();
     if (mvMonthView->isVisible())
         placeMonthView();
 }

@@ -22,6 +22,9 @@ class QTimer;
 class ColorApplier;
 class RecentQsoGrid;
 class Session;
+class NeedsAtAGlanceTable;
+class NeedsGrid;
+class NeedsGridHighlight;
 class frmSavedQSO;
 
 // The fixed-station entry screen: one contact at a time, the user's station above, the worked
@@ -91,6 +94,16 @@ public:
     void tmrCheckForData_Timer();
 
     bool blnCountyAbbreviationChanged = false;
+    // --- Needs grids and Needs at a Glance ---
+    // Builds both needs grids for the chosen his county (and shows them).
+    void BuildCountyNeedsGrids();
+    // Adds the needs of the chosen his county line to the grids.
+    void AddCountyLineNeeds();
+    // Button 13: shows or hides the Needs at a Glance frames.
+    void ToggleNeedsAtAGlance(int index);
+    // The contents of the user's and the team mate's needs grids, as last built.
+    const NeedsGrid& myNeedsGrid() const { return *m_myNeeds; }
+    const NeedsGrid& teamMateNeedsGrid() const { return *m_teamMateNeeds; }
     // --- Post To Log, the recent-QSOs grid, the clock, the run timer and spots ---
     // Post To Log (button 10): stores the entry's QSOs, shows the saved-QSO dialog and clears
     // the entry; a refused report, a No or a failure keeps the entry.
@@ -166,6 +179,23 @@ private:
     void refillMyCountyNames();
     void cmdSimilarCalls_Click();
     void cmdSpotThisMobile_Click();
+    // Needs grids and Needs at a Glance.
+    void wireNeedsGrids();
+    void needsFieldLeft(QWidget* field);
+    void StartCallInfoTimer();
+    bool teamMateGridWanted() const;
+    void redrawNeedsGrids();
+    void HighlightNeedsByCall(bool ClearGridByCalls, std::optional<bool> ActiveBigRig = std::nullopt);
+    void HighlightNeedsByBand();
+    void HighlightNeedsByMode();
+    void HighlightNeedsByOperation();
+    void HighlightNeedsNthTime();
+    void HighlightNeedsQRP();
+    void runNeedsChecks();
+    void ShowNeedsGridBalloon(QTableWidget* table, NeedsGrid& grid);
+    void needsGridClicked(QTableWidget* table, int row, int column);
+    void drawNeedsAtAGlance(bool countyLine);
+    void placeGlanceFrames();
 
     Session& m_session;
     Services m_services;
@@ -214,8 +244,8 @@ private:
     QLabel* lblGridInfo = nullptr;
     QTableWidget* msgMyNeedsGrid = nullptr;
     QTableWidget* msgTeamMateNeedsGrid = nullptr;
-    QLineEdit* txtNoNeedsNote = nullptr;
-    QLineEdit* txtNoNeedsNoteTM = nullptr;
+    QLabel* txtNoNeedsNote = nullptr;
+    QLabel* txtNoNeedsNoteTM = nullptr;
     QTableWidget* msgQSOGrid = nullptr;
     QGroupBox* fraNeedsAtAGlanceCounty = nullptr;
     QGroupBox* fraNeedsAtAGlanceCountyLine = nullptr;
@@ -226,6 +256,13 @@ private:
     QTimer* tmrGetCallInfoAndCheckNeeds = nullptr;
     QHash<int, QPushButton*> cmdButtons;
     ColorApplier* m_colours = nullptr;
+    std::unique_ptr<NeedsGrid> m_myNeeds;
+    std::unique_ptr<NeedsGrid> m_teamMateNeeds;
+    std::unique_ptr<NeedsGridHighlight> m_needsHighlight;
+    NeedsAtAGlanceTable* m_glanceCounty = nullptr;
+    NeedsAtAGlanceTable* m_glanceCountyLine = nullptr;
+    bool blnWantNeedsCheck = false;
+    bool blnHisCountyChanged = false;
     QTimer* tmrRealTime = nullptr;
     QTimer* tmrRunTime = nullptr;
     RunCountdown m_runCountdown;

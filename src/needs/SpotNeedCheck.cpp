@@ -1,0 +1,276 @@
+#include "needs/SpotNeedCheck.h"
+#include "books/AwardBookState.h"
+#include "books/BookCatalogue.h"
+#include "books/colFilters.h"
+#include "core/RecordRunners.h"
+#include "core/SchemaNames.h"
+#include "core/Session.h"
+#include "directory/AwardTests.h"
+#include "directory/CountyHunterDirectory.h"
+#include "logging/ModeLists.h"
+#include "logging/colModes.h"
+#include "needs/NeedBank.h"
+#include "needs/NeedCollections.h"
+#include "needs/NeedRules.h"
+#include "needs/NeedsEngine.h"
+#include "platform/Clock.h"
+#include "platform/RecordSet.h"
+
+namespace {
+
+using BookCatalogue::Rule;
+using NeedRules::Station;
+
+bool same(const QString& a, const QString& b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+bool startsWith(const QString& call, const QString& letter)
+{
+    return !letter.isEmpty() && call.trimmed().startsWith(letter, Qt::CaseInsensitive);
+}
+
+// The level of the highest award of a range held by the date (Award IDs above low, below high).
+int levelOf(Session& session, qint64 callId, const QDate& date, int base, int low, int high)
+{
+    RecordSet rs;
+    OpenLogRecordset(session, rs,
+                     QStringLiteral("SELECT MAX([Award ID]) AS [Top] FROM [Worked all Counties] "
+                                    "WHERE [Award ID] > ? AND [Award ID] < ? AND [Call ID] = ? AND date([Award Date]) <= date(?)"),
+                     {low, high, callId, date.toString(Qt::ISODate)});
+    if (rs.eof() || rs.isNull(QStringLiteral("Top")))
+        return 0;
+    return int(rs.number(QStringLiteral("Top"))) - base;
+}
+
+// How many of a county's slots of a slot book hold a QSO with the station.
+int slotsHeld(Session& session, const QString& book, int slotCount, qint64 callId, qint64 countyId)
+{
+    const BookCatalogue::Book* b = BookCatalogue::find(book);
+    if (!b)
+        return 0;
+    QString columns = QStringLiteral("SELECT ");
+    QString joins;
+    for (int n = 1; n <= slotCount; ++n) {
+        columns += QStringLiteral("q%1.[Call ID] AS [Call ID %1]").arg(n) + (n < slotCount ? QStringLiteral(", ") : QString());
+        joins += QStringLiteral(" LEFT JOIN [QSO - Master] AS q%1 ON b.%2 = q%1.[QSO ID]").arg(n).arg(SchemaNames::QuoteColumnName(b->slotColumn(n)));
+    }
+    RecordSet rs;
+    OpenLogRecordset(session, rs,
+                     columns + QStringLiteral(" FROM ") + SchemaNames::QuoteTableName(b->table) + QStringLiteral(" AS b") + joins
+                         + QStringLiteral(" WHERE b.[County ID] = ?"),
+                     {countyId});
+    if (rs.eof())
+        return 0;
+    int held = 0;
+    for (int n = 1; n <= slotCount; ++n) {
+        const QString field = QStringLiteral("Call ID %1").arg(n);
+        if (!rs.isNull(field) && rs.number(field) == callId)
+            ++held;
+    }
+    return held;
+}
+
+} // namespace
+
+SpotNeedCheck::SpotNeedCheck(Session& session, NeedsEngine& engine)
+    : m_session(session), m_engine(engine)
+{
+}
+
+int SpotNeedCheck::AvailableStars(Session& session, const QDate& date, qint64 callId, qint64 countyId)
+{
+    const int level = levelOf(session, callId, date, 1000, 1000, 2000);
+    if (level <= 0)
+        return 0;
+    return level - slotsHeld(session, QStringLiteral("5 Star"), 5, callId, countyId);
+}
+
+int SpotNeedCheck::AvailableCredits(Session& session, const QDate& date, qint64 callId, qint64 countyId)
+{
+    const int level = levelOf(session, callId, date, 70, 70, 80);
+    if (level <= 0)
+        return 0;
+    return level - slotsHeld(session, QStringLiteral("BINGO - Cinco"), 5, callId, countyId);
+}
+
+int SpotNeedCheck::AvailableStarsStarXX(Session& session, const QDate& date, qint64 callId, qint64 countyId)
+{
+    const int level = levelOf(session, callId, date, 1000, 1000, 2000);
+    if (level <= 0)
+        return 0;
+    // The logging station must hold 5 Stars (award 42) before Star XX counts for it.
+    const clsCountyHunter& own = CountyHunterDirectory::of(session).own();
+    const bool user = same(session.currentCall(), own.CurrentCall()) || own.CurrentCall().trimmed().isEmpty();
+    const qint64 logging = user ? own.CallID() : own.TeamMateID();
+    RecordSet rs;
+    if (OpenLogRecordset(session, rs, QStringLiteral("SELECT [Award ID] FROM [Worked all Counties] WHERE [Award ID] = 42 AND [Call ID] = ?"),
+                         {logging})
+        <= 0)
+        return 0;
+    return std::max(0, level - slotsHeld(session, QStringLiteral("Star XX"), 20, callId, countyId));
+}
+
+QString SpotNeedCheck::knownModeIn(const QString& mode) const
+{
+    const QString spotMode = mode.trimmed();
+    if (spotMode.isEmpty())
+        return {};
+    QStringList known = {QStringLiteral("Amtor"), QStringLiteral("Contestia")};
+    for (const clsMode& m : ModeLists::of(m_session).modes.colModes())
+        known << m.Mode();
+    // A mode of the list by its own name first, else the first the spot's mode holds.
+    for (const QString& name : known) {
+        if (same(name, spotMode))
+            return name;
+    }
+    for (const QString& name : known) {
+        if (!name.trimmed().isEmpty() && spotMode.contains(name.trimmed(), Qt::CaseInsensitive))
+            return name;
+    }
+    return {};
+}
+
+bool SpotNeedCheck::CheckSpotNeed(const QString& countyIdText, const QString& band, const QString& mode, const QString& call,
+                                  const SpotStations& stations)
+{
+    const colNeededBooks& books = m_engine.bankOf(call).neededBooks();
+    if (books.Count() == 0)
+        return false;
+    bool isNumber = false;
+    const qint64 countyId = countyIdText.trimmed().toLongLong(&isNumber);
+    if (!isNumber || countyId <= 0)
+        return false;
+    AwardBookState& state = AwardBookState::of(m_session);
+    const colFilters* filters = NeedCollections::isUsersCall(m_engine, call) ? &state.filters() : state.teamMateFilters();
+    for (const clsNeededBook& listed : books) {
+        // A book without a filter takes no QSO, so it takes no spot either.
+        const clsFilter* filter = filters ? filters->find(listed.BookName.trimmed()) : nullptr;
+        if (!filter)
+            continue;
+        const bool bandOk = filter->Band().contains(QLatin1String("All"), Qt::CaseInsensitive)
+                            || NeedRules::bandKey(filter->Band()) == NeedRules::bandKey(band);
+        const bool modeOk = filter->Mode().contains(QLatin1String("All"), Qt::CaseInsensitive) || same(filter->Mode(), mode);
+        if (!bandOk || !modeOk)
+            continue;
+        const colBookNeeds* needs = m_engine.bankOf(call).needsOf(listed.BookName);
+        if (!needs)
+            continue;
+        const clsBookNeed& need = needs->Item(countyId);
+        if (need.CountyID > 0 && bookMet(listed.BookName, need, band, mode, stations))
+            return true;
+    }
+    return false;
+}
+
+bool SpotNeedCheck::bookMet(const QString& bookName, const clsBookNeed& need, const QString& band, const QString& mode,
+                            const SpotStations& s)
+{
+    const BookCatalogue::Book* book = BookCatalogue::find(bookName);
+    if (!book)
+        return false;
+    Session& session = m_session;
+    const QDate today = session.clock().nowUtc().date();
+    const Station first = NeedRules::stationOf(session, s.key1);
+    const Station second = NeedRules::stationOf(session, s.key2);
+    const bool hasSecond = !s.key2.trimmed().isEmpty();
+    const QString log1 = s.log1.isEmpty() ? s.key1 : s.log1;
+    const qint64 county = need.CountyID;
+    using namespace CountyHunters;
+
+    switch (book->rule) {
+    case Rule::Band:
+        return NeedRules::bandKey(book->band) == NeedRules::bandKey(band);
+    case Rule::FiveBand:
+        return NeedRules::bandFits(bookName + need.MiscText, band);
+    case Rule::FiveMode: {
+        const QString known = knownModeIn(mode);
+        return !known.isEmpty() && !NeedRules::listHolds(need.Modes5Mode, known);
+    }
+    case Rule::FiveStar:
+        return AvailableStars(session, today, first.callId, county) > 0 || AvailableStars(session, today, second.callId, county) > 0;
+    case Rule::BingoCinco:
+        return AvailableCredits(session, today, first.callId, county) > 0 || AvailableCredits(session, today, second.callId, county) > 0;
+    case Rule::StarXX:
+        return AvailableStarsStarXX(session, today, first.callId, county) > 0
+               || AvailableStarsStarXX(session, today, second.callId, county) > 0;
+    case Rule::BigRig:
+        return first.bigRigActive || second.bigRigActive;
+    case Rule::BingoNatural:
+        return CallSuffixHasCountyInitial(log1, need.County) || (!s.log2.isEmpty() && CallSuffixHasCountyInitial(s.log2, need.County));
+    case Rule::Bingo:
+        return CheckForBINGO(session, first.callId, log1, today, need.County)
+               || (!s.log2.isEmpty() && CheckForBINGO(session, second.callId, s.log2, today, need.County));
+    case Rule::CallCombo:
+        return same(first.comboType, book->detail) || same(second.comboType, book->detail);
+    case Rule::MasterGold:
+        return HasBINGO(session, first.callId, today) || HasBINGO(session, second.callId, today);
+    case Rule::MasterPlatinum:
+        return HasMasterGold(session, first.callId, today) || (hasSecond && HasMasterGold(session, second.callId, today));
+    case Rule::MobileDiamond:
+        return HasMasterPlatinum(session, first.callId, today) || (hasSecond && HasMasterPlatinum(session, second.callId, today));
+    case Rule::DoubleDiamond:
+        return HasMobileDiamond(session, first.callId, today) || (hasSecond && HasMobileDiamond(session, second.callId, today));
+    case Rule::CountyList:
+    case Rule::UsaCa:
+        return true;
+    case Rule::UsaCw:
+        return same(mode, QStringLiteral("CW"));
+    case Rule::UsaSsb:
+        return same(mode, QStringLiteral("SSB"));
+    case Rule::UsaNoStar:
+        // The book took stations without a star only until the start of 2010.
+        if (session.clock().nowUtc() > QDateTime(QDate(2010, 1, 1), QTime(0, 0), Qt::UTC) || first.callId == -1)
+            return false;
+        return HasStars(session, first.callId, today) == 0 || (hasSecond && HasStars(session, second.callId, today) == 0);
+    case Rule::UsaDigital:
+        return !QStringList{QStringLiteral("CW"), QStringLiteral("SSB"), QStringLiteral("AM"), QStringLiteral("FM")}.contains(mode.trimmed(), Qt::CaseInsensitive);
+    case Rule::UsaPaPrefix:
+        return CheckUSAPANeed(first.currentCall, hasSecond ? second.currentCall : QString(), book->detail, book->name, county);
+    case Rule::YL:
+        return first.isYl || second.isYl;
+    case Rule::YLOM:
+        return hasSecond && first.isYl != second.isYl;
+    default:
+        return false;
+    }
+}
+
+bool SpotNeedCheck::CheckUSAPANeed(const QString& call1, const QString& call2, const QString& letter, const QString& book,
+                                   qint64 countyId)
+{
+    if (NeedRules::stationOf(m_session, call1).callId == -1 || (!call2.isEmpty() && NeedRules::stationOf(m_session, call2).callId == -1))
+        return false;
+    const auto creditedCalls = [&](const QString& bookName) {
+        const BookCatalogue::Book* b = BookCatalogue::find(bookName);
+        RecordSet rs;
+        if (b)
+            OpenLogRecordset(m_session, rs,
+                             QStringLiteral("SELECT q.[Call] FROM ") + SchemaNames::QuoteTableName(b->table)
+                                 + QStringLiteral(" AS b INNER JOIN [QSO - Master] AS q ON b.[QSO ID] = q.[QSO ID] WHERE q.[County ID] = ?"),
+                             {countyId});
+        return rs;
+    };
+    if (creditedCalls(book).recordCount() > 0)
+        return false;
+    const auto fitsA = [](const QString& call) {
+        const QString c = call.trimmed().toUpper();
+        return !c.isEmpty() && (c.contains(QLatin1Char('X')) || !QStringLiteral("AKNW").contains(c.at(0)));
+    };
+    if (same(letter, QStringLiteral("A")))
+        return startsWith(call1, letter) || startsWith(call2, letter) || fitsA(call1) || fitsA(call2);
+
+    RecordSet aBook = creditedCalls(QStringLiteral("USA-PA - A"));
+    if (aBook.recordCount() == 0)
+        return startsWith(call1, letter) || startsWith(call2, letter);
+    aBook.moveFirst();
+    const QString credited = aBook.text(QStringLiteral("Call"));
+    if (same(call1, credited))
+        return false;
+    if (startsWith(call1, letter))
+        return true;
+    if (!call2.isEmpty() && same(call2, credited))
+        return false;
+    return startsWith(call2, letter);
+}
