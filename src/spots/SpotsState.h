@@ -42,6 +42,10 @@ public:
     void setSpotSiteName(const QString& name) { m_spotSiteName = name; }
     bool blnRemoteSpotSession() const { return m_remoteSpotSession; }
     void setRemoteSpotSession(bool on) { m_remoteSpotSession = on; }
+    // Set while a spot is being copied into the fixed-station screen, whose change handlers
+    // then leave his operation and the needs grids alone; the spots screen's activation clears it.
+    bool copyingToLog() const { return m_copyingToLog; }
+    void setCopyingToLog(bool on) { m_copyingToLog = on; }
 
 private:
     static clsSpot& made(std::unique_ptr<clsSpot>& slot);
@@ -54,4 +58,5 @@ private:
     int m_spotSite = Tallowin;
     QString m_spotSiteName;
     bool m_remoteSpotSession = false;
+    bool m_copyingToLog = false;
 };

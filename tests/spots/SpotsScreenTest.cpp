@@ -68,6 +68,7 @@ protected:
 
         main = std::make_unique<frmMain>(session());
         session().setCurrentCall(QStringLiteral("K1ABC"));
+        session().commonValues().shortDateFormat = QStringLiteral("MM/DD/YY");
         RegisterViewEditSpotsOpener(*main, browser);
         main->resize(frmMain::DefaultSize);
         main->show();
@@ -181,7 +182,7 @@ TEST_F(SpotsScreenTest, SiteWithoutAddressSaysSoAndStaysIdle)
 TEST_F(SpotsScreenTest, TestModeButtons)
 {
     session().setTestMode(true);
-    screen->Form_Activate();
+    screen->cmdButtons_Click(17); // back to the idle buttons, as Test Mode shows them
     EXPECT_TRUE(shown(15));
     EXPECT_TRUE(shown(18));
     t.prompt().expectTell(QStringLiteral("This feature is not available yet!"));
@@ -195,16 +196,26 @@ TEST_F(SpotsScreenTest, TestModeButtons)
     EXPECT_EQ(pageReads(), 0);
 }
 
-TEST_F(SpotsScreenTest, QuittingStopsTheRun)
+// What the main window's quit routine asks of the screen (the routine itself ends the process's
+// event loops, so it is not run here).
+TEST_F(SpotsScreenTest, StoppingForTheProgramEndStopsTheCountdownAndAWaitingRetry)
 {
     screen->cmdButtons_Click(10);
     ASSERT_TRUE(screen->tmrRefresh()->isActive());
-    const QPointer<frmViewEditSpots> alive(screen);
-    main->QuitLogger();
-    if (alive) {
-        EXPECT_FALSE(alive->tmrRefresh()->isActive());
-    }
-    EXPECT_EQ(pageReads(), 1);
+    screen->StopRun();
+    EXPECT_FALSE(screen->tmrRefresh()->isActive());
+
+    // A stop during a retry pause ends the read at once, without a message.
+    server.setResponse(TallowinPath, Response::page(QByteArray()));
+    screen->pages().setPause([this](int ms) {
+        pauses << ms;
+        screen->StopRun();
+    });
+    screen->cmdButtons_Click(12);
+    EXPECT_EQ(pauses, QList<int>{3000});
+    EXPECT_EQ(pageReads(), 2);
+    EXPECT_TRUE(t.prompt().shown().isEmpty());
+    EXPECT_FALSE(screen->tmrRefresh()->isActive());
 }
 
 } // namespace

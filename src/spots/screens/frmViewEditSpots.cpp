@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int TwipsPerPixel = 15;
@@ -126,6 +128,9 @@ void frmViewEditSpots::buildLayout()
     m_lblTimeToNextSpotRefresh->setAlignment(Qt::AlignCenter);
     m_lblHighlight = label(QStringLiteral("lblHighlight"));
     m_lblHighlight->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Both carry two lines.
+    for (QLabel* twoLines : {m_lblTimeToNextSpotRefresh, m_lblHighlight})
+        twoLines->setMinimumHeight(2 * twoLines->fontMetrics().lineSpacing() + 4);
     m_lbxIndicatesNeed = label(QStringLiteral("lbxIndicatesNeed"), QStringLiteral("Indicates Need"));
     m_lbxCannotParseCounty = label(QStringLiteral("lbxCannotParseCounty"), QStringLiteral("Cannot Parse County"));
     for (QLabel* legend : {m_lbxIndicatesNeed, m_lbxCannotParseCounty}) {
@@ -154,7 +159,7 @@ void frmViewEditSpots::buildLayout()
     m_msgSpotGrid->verticalHeader()->hide();
     m_msgSpotGrid->horizontalHeader()->setMinimumHeight(500 / TwipsPerPixel);
     m_msgSpotGrid->setWordWrap(true);
-    display->addWidget(m_msgSpotGrid, 1, Qt::AlignHCenter);
+    display->addWidget(m_msgSpotGrid, 0, Qt::AlignHCenter);
 
     // Filled by the Edit Spot panel, the post panel and the users list.
     m_fraQSO = frame(QStringLiteral("fraQSO"), QStringLiteral("Edit Spot"));
@@ -169,6 +174,7 @@ void frmViewEditSpots::buildLayout()
     users->addWidget(label(QStringLiteral("lblUsers")));
     m_Picture1->hide();
     display->addWidget(m_Picture1);
+    display->addStretch(1);
 
     m_fraFunction = frame(QStringLiteral("fraFunction"), QStringLiteral("Web Site Logon"));
     auto* function = new QHBoxLayout(m_fraFunction);
@@ -255,6 +261,7 @@ void frmViewEditSpots::Form_Activate()
         m_lbxIndicatesNeed->hide();
         m_lbxCannotParseCounty->hide();
     }
+    state.setCopyingToLog(false);
     MarkDefaultButton(this, QStringLiteral("Main Menu"), m_session.userSettings());
     m_fraReturn->show();
     m_fraFunction->show();
@@ -463,11 +470,24 @@ void frmViewEditSpots::SetupWebSpotGrid()
 
 void frmViewEditSpots::sizeGrid()
 {
+    // Each column as wide as its twips ask, or as its title and cells need when that is more.
+    const QList<WebSpotGrid::Column> columns = WebSpotGrid::columns(m_session.currentCall(), m_session.teamMateCall());
+    QHeaderView* header = m_msgSpotGrid->horizontalHeader();
     int width = 2 * m_msgSpotGrid->frameWidth() + m_msgSpotGrid->verticalScrollBar()->sizeHint().width();
-    for (int i = 0; i < m_msgSpotGrid->columnCount(); ++i)
-        if (!m_msgSpotGrid->isColumnHidden(i))
-            width += m_msgSpotGrid->columnWidth(i);
+    for (int i = 0; i < m_msgSpotGrid->columnCount() && i < columns.size(); ++i) {
+        if (m_msgSpotGrid->isColumnHidden(i))
+            continue;
+        const int wanted = std::max({columns[i].widthTwips / TwipsPerPixel, header->sectionSizeHint(i),
+                                     static_cast<QAbstractItemView*>(m_msgSpotGrid)->sizeHintForColumn(i)});
+        m_msgSpotGrid->setColumnWidth(i, wanted);
+        width += wanted;
+    }
     m_msgSpotGrid->setFixedWidth(width);
+    // As tall as its rows, down to the frames below at most; more rows scroll.
+    int height = 2 * m_msgSpotGrid->frameWidth() + header->height();
+    for (int row = 0; row < m_msgSpotGrid->rowCount(); ++row)
+        height += m_msgSpotGrid->rowHeight(row);
+    m_msgSpotGrid->setMaximumHeight(height);
     for (int row = 0; row < m_msgSpotGrid->rowCount(); ++row)
         for (int col = 0; col < m_msgSpotGrid->columnCount(); ++col)
             if (QTableWidgetItem* item = m_msgSpotGrid->item(row, col))
