@@ -1,5 +1,6 @@
 #include "spots/SpotSites.h"
 #include "core/Session.h"
+#include "core/WebAddresses.h"
 #include "platform/SettingsStore.h"
 
 namespace SpotSites {
@@ -24,14 +25,7 @@ QString keyOf(int site)
 
 QString address(const SettingsStore& settings, const QString& key)
 {
-    QString value = settings.value(QString::fromLatin1(Session::AppName), Section, key).trimmed();
-    if (value.isEmpty())
-        return {};
-    if (!value.contains(QStringLiteral("://")))
-        value.prepend(QStringLiteral("http://"));
-    while (value.endsWith(QLatin1Char('/')))
-        value.chop(1);
-    return value;
+    return TidyWebAddress(settings.value(QString::fromLatin1(Session::AppName), Section, key));
 }
 
 void setAddress(SettingsStore& settings, const QString& key, const QString& address)

@@ -3,7 +3,6 @@
 #include "core/clsSettings.h"
 #include "directory/DirectoryLoad.h"
 #include "logging/ModeLists.h"
-#include "platform/UrlOpener.h"
 #include "shell/screens/frmMain.h"
 #include "spots/SpotPages.h"
 #include "spots/SpotSites.h"
@@ -11,6 +10,7 @@
 #include "spots/screens/ViewEditSpotsOpener.h"
 #include "spots/screens/frmViewEditSpots.h"
 #include "support/LocalHttpServer.h"
+#include "support/RecordingUrlOpener.h"
 #include "support/Screenshots.h"
 #include "support/SmallLogTest.h"
 
@@ -29,17 +29,6 @@ using namespace SpotPageFixtures;
 using Response = LocalHttpServer::Response;
 
 const QString TallowinPath = QStringLiteral("/tallowin/showspots-main.php");
-
-class RecordingUrlOpener : public UrlOpener
-{
-public:
-    bool openUrl(const QUrl& url) override
-    {
-        opened << url.toString();
-        return true;
-    }
-    QStringList opened;
-};
 
 class SpotsScreenTest : public SmallLogTest
 {
