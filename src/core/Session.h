@@ -13,6 +13,7 @@ class AwardBookState;
 class CountyHunterDirectory;
 class LoggingState;
 class NeedsState;
+class SpotsState;
 struct ModeLists;
 class clsSettings;
 class Prompt;
@@ -121,6 +122,8 @@ public:
     std::shared_ptr<InstanceLock>& instanceLockSlot() { return m_instanceLock; }
     // The Nth-time award windows of both calls; made by NthTime::State::of.
     std::shared_ptr<NthTime::State>& nthTimeSlot() { return m_nthTime; }
+    // The shared spot records and the chosen spotting site; made by SpotsState::of on first use.
+    std::shared_ptr<SpotsState>& spotsSlot() { return m_spots; }
 
 private:
     SettingsStore& m_settings;
@@ -154,6 +157,7 @@ private:
     std::shared_ptr<InstanceLock> m_instanceLock;
     std::shared_ptr<NeedsState> m_needs;
     std::shared_ptr<NthTime::State> m_nthTime;
+    std::shared_ptr<SpotsState> m_spots;
 };
 
 // Switches the current call and Call ID (to the team mate's) for one scope; restores both on

@@ -4,7 +4,7 @@
 #include "core/BookTables.h"
 #include "directory/CountyHunterDirectory.h"
 #include "directory/clsCountyHunter.h"
-#include "platform/UrlOpener.h"
+#include "support/RecordingUrlOpener.h"
 #include "reports/books/PrintBookRules.h"
 #include "reports/screens/frmPrintBook.h"
 #include "shell/ShellTestSupport.h"
@@ -31,17 +31,6 @@
 
 namespace {
 
-class FakeUrlOpener : public UrlOpener
-{
-public:
-    bool openUrl(const QUrl& url) override
-    {
-        opened << url.toString();
-        return true;
-    }
-    QStringList opened;
-};
-
 // Hands what the screen shows to the fixture's recording presenter.
 class ForwardingPresenter : public ReportPresenter
 {
@@ -62,7 +51,7 @@ private:
 class PrintBookScreen : public BookReportTest
 {
 protected:
-    std::shared_ptr<FakeUrlOpener> urls = std::make_shared<FakeUrlOpener>();
+    std::shared_ptr<RecordingUrlOpener> urls = std::make_shared<RecordingUrlOpener>();
     QStringList shownScreens;
     std::unique_ptr<frmPrintBook> screen;
 

@@ -15,6 +15,8 @@
 #include "shell/screens/frmMainMenu.h"
 #include "shell/screens/ToolsScreenOpener.h"
 #include "transfer/screens/ImportADIFOpener.h"
+#include "spots/screens/ViewEditSpotsOpener.h"
+#include "spots/screens/frmViewEditSpots.h"
 #include "shell/screens/ScreenSwitching.h"
 #include "shell/screens/frmSplash.h"
 
@@ -79,6 +81,7 @@ frmMain::frmMain(Session& session, QWidget* parent)
     RegisterMenuScreenOpeners(*this);
     RegisterToolsScreenOpener(*this);
     RegisterImportADIFOpener(*this);
+    RegisterViewEditSpotsOpener(*this);
 
     MDIForm_Load();
 }
@@ -834,7 +837,8 @@ void frmMain::playSpotSound(const QString&)
 
 void frmMain::stopSpotsScreen()
 {
-    // The spots screen's refresh timer, page transfer and socket are stopped here.
+    if (frmViewEditSpots* spots = LoadedSpotsScreen(*this))
+        spots->StopRun();
 }
 
 bool frmMain::kwikLogImportRunning() const

@@ -1,0 +1,87 @@
+#pragma once
+#include "core/PickLists.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class HttpClient;
+class QEventLoop;
+class Session;
+class clsSpot;
+
+// Reads the chosen spotting page (SpotsState::intSpotSite) and parses it into the web spot list:
+// a bad download (empty, or "404 Not Found") is fetched again up to five times, three seconds
+// apart, and every failure is reported through the session's error reporter. The pages are
+// read as plain text by their fixed markers; searches ignore case.
+class SpotPages
+{
+public:
+    // Waits ms milliseconds; tests put in one that records the pause and returns at once.
+    using Pause = std::function<void(int ms)>;
+
+    static constexpr int PageTimeoutSeconds = 10;
+    static constexpr int Retries = 5;
+    static constexpr int RetryPauseMs = 3000;
+
+    SpotPages(Session& session, HttpClient& http);
+    ~SpotPages();
+
+    void setPause(Pause pause) { m_pause = std::move(pause); }
+
+    // True when the page was read and parsed and the web spot list holds its spots; false after
+    // the failure was reported (or, without a message, when Cancel stopped it).
+    bool GetSpotsZelor();
+    // The page's text. An unreachable server or a time-out gives "" (retried as an empty list);
+    // an HTTP 404 gives "" and marks the page not found. Any other failure is reported and gives
+    // "  " with the page marked failed.
+    QString GetHTMLFromURL(const QString& address);
+    // Parse a page into a new web spot list; false after a reported parse failure.
+    bool ParseSpotsTALLOWIN(const QString& text);
+    bool ParseSpotsORSEMAY(const QString& text);
+
+    // Stops a read or a pause under way; GetSpotsZelor then returns false without a message.
+    void Cancel();
+
+    // The next table cell's text, and text cut to what follows its "</td>". A cell that is not
+    // there ("<td>" missing or after the next "</td>") gives nullopt and leaves text as it was.
+    static std::optional<QString> GetTableCell(QString& text);
+    // One field of a second-site row by its marker ("Spotter=", "fqmax=", "Call=", "County",
+    // "Time", "Date"); nullopt when the row does not hold it.
+    static std::optional<QString> GetORSEMAYField(QString& text, const QString& marker);
+    // The frequency to kHz ("7.188" becomes "7188."), the band-plan mode, no sub-mode, and the
+    // mode shown (a known mode named in parentheses in the county text wins over the band plan).
+    static void SetSpotModeFromFrequency(clsSpot& spot, const QList<ModeListItem>& modes);
+    static QString GetSpotModeParsed(clsSpot& spot, const QList<ModeListItem>& modes);
+    // The band-plan mode of a frequency in kHz: "SSB", "CW" or "".
+    static QString BandPlanMode(double kHz);
+    // A frequency text that reads as a number (a trailing "." allowed).
+    static bool IsNumericFrequency(const QString& text);
+
+    // The texts of the failures, with the site's name and the other site's put in.
+    static QString EmptyListText(const QString& site);
+    static QString NotFoundText(const QString& site);
+    static QString ParseText(const QString& site, const QString& otherSite);
+    static QString GeneralText();
+
+private:
+    struct ParseFailure
+    {
+        QString description;
+    };
+    void parseTallowinSpot(QString& text, int number);
+    void parseOrsemaySpot(QString& text, int number);
+    static QString cell(QString& text, int number, const char* what);
+    static QString field(QString& text, const QString& marker, int number);
+    void reportParseFailure(const QString& module, const ParseFailure& failure, bool fixAttempted, int site);
+    void pause(int ms);
+
+    Session& m_session;
+    HttpClient& m_http;
+    Pause m_pause;
+    QEventLoop* m_pauseLoop = nullptr;
+    bool m_cancelled = false;
+    bool m_pageSuccess = false;
+    bool m_notFound = false;
+};

@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+
+class SettingsStore;
+
+// Where the two spotting pages and the DX-cluster page are: addresses (scheme, host and path)
+// kept in the settings ("ZELOR Vurida", section "Web"), empty until the user sets them. The
+// spots screen asks nothing of a site without an address.
+namespace SpotSites {
+
+inline const QString Section = QStringLiteral("Web");
+inline const QString TallowinKey = QStringLiteral("TALLOWIN Spots Server");
+inline const QString OrsemayKey = QStringLiteral("ORSEMAY Spots Server");
+inline const QString DxClusterKey = QStringLiteral("DX Cluster Server");
+
+// The site's name in captions and messages: 0 "TALLOWIN", 1 "ORSEMAY", empty for any other.
+QString siteName(int site);
+// The settings key of the site's address; empty for a site that does not exist.
+QString keyOf(int site);
+
+// The address as set, trimmed, "http://" put before one that names no scheme, no trailing "/";
+// empty when none is set.
+QString address(const SettingsStore& settings, const QString& key);
+void setAddress(SettingsStore& settings, const QString& key, const QString& address);
+
+// The page of newest spots of the site (its address + "/" + the site's page and query); empty
+// when the site has no address.
+QString spotsPageUrl(const SettingsStore& settings, int site);
+// The DX-cluster page ("dxcluster.php" at its address); empty when no address is set.
+QString dxClusterPageUrl(const SettingsStore& settings);
+
+} // namespace SpotSites

@@ -1,0 +1,35 @@
+#include "spots/clsSpot.h"
+#include "spots/colSpots.h"
+
+#include <stdexcept>
+
+clsSpot::clsSpot() = default;
+clsSpot::~clsSpot() = default;
+
+void clsSpot::setSpotID(const QString& id)
+{
+    bool ok = false;
+    const qint32 number = id.trimmed().toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument("The spot number '" + id.toStdString() + "' is not a whole number within 32 bits");
+    m_spotId = number;
+}
+
+colSpots& clsSpot::colSpots()
+{
+    return *colSpotsShared();
+}
+
+std::shared_ptr<colSpots> clsSpot::colSpotsShared()
+{
+    if (!m_colSpots)
+        m_colSpots = std::make_shared<::colSpots>();
+    return m_colSpots;
+}
+
+void clsSpot::setFrequency(const QString& v)
+{
+    m_frequency = v;
+    if (!m_frequency.contains(QLatin1Char('.')))
+        m_frequency += QLatin1Char('.');
+}

@@ -1,0 +1,46 @@
+#include "spots/screens/ViewEditSpotsOpener.h"
+
+#include "platform/screens/DesktopUrlOpener.h"
+#include "shell/screens/ScreenSwitching.h"
+#include "shell/screens/frmMain.h"
+#include "spots/screens/frmViewEditSpots.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+frmViewEditSpots* LoadedSpotsScreen(frmMain& main)
+{
+    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+        if (auto* screen = qobject_cast<frmViewEditSpots*>(sub->widget()))
+            return screen;
+    return nullptr;
+}
+
+void RegisterViewEditSpotsOpener(frmMain& main, std::shared_ptr<UrlOpener> urlOpener)
+{
+    if (!urlOpener)
+        urlOpener = std::make_shared<DesktopUrlOpener>();
+    main.setScreenOpener(QLatin1String(frmViewEditSpots::FormName), [&main, urlOpener](const QString&) {
+        frmViewEditSpots* screen = LoadedSpotsScreen(main);
+        if (!screen) {
+            frmViewEditSpots::Services services;
+            services.showScreen = [&main](const QString& form) {
+                if (!main.isQuitting())
+                    main.openScreenOrNotice(form);
+            };
+            services.setStatus = [&main](const QString& text) { main.setStatusMessage(text); };
+            services.setHelpCaption = [&main](const QString& caption) {
+                if (auto* item = main.findChild<QAction*>(QStringLiteral("mnuHelpScreen")))
+                    item->setText(caption);
+            };
+            services.quitting = [&main] { return main.isQuitting(); };
+            services.urlOpener = urlOpener;
+            screen = new frmViewEditSpots(main.session(), std::move(services));
+            main.addChildScreen(screen);
+            screen->Form_Load();
+        }
+        ShowScreen(main.session(), main.mdiArea(), screen);
+        screen->Form_Activate();
+    });
+}

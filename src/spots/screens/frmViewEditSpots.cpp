@@ -1,0 +1,624 @@
+#include "spots/screens/frmViewEditSpots.h"
+
+#include "core/Session.h"
+#include "core/clsSettings.h"
+#include "core/screens/ColorApplier.h"
+#include "platform/HttpClient.h"
+#include "platform/Prompt.h"
+#include "platform/UrlOpener.h"
+#include "shell/screens/LoadToolTips.h"
+#include "shell/screens/ScreenSwitching.h"
+#include "spots/SpotPages.h"
+#include "spots/SpotSites.h"
+#include "spots/SpotsState.h"
+#include "spots/WebSpotGrid.h"
+#include "spots/clsSpot.h"
+#include "spots/colSpots.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int TwipsPerPixel = 15;
+const QDateTime LongAgo(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC);
+
+// A bold group box title like the other screens' frames.
+QGroupBox* frame(const QString& name, const QString& title)
+{
+    auto* box = new QGroupBox(title);
+    box->setObjectName(name);
+    return box;
+}
+
+QLabel* label(const QString& name, const QString& text = {})
+{
+    auto* l = new QLabel(text);
+    l->setObjectName(name);
+    return l;
+}
+
+void letEventsRun()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+frmViewEditSpots::frmViewEditSpots(Session& session, Services services, QWidget* parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_services(std::move(services))
+    , m_colours(new ColorApplier(session.userSettings(), this))
+    , m_Inet(new HttpClient(nullptr, this))
+    , m_pages(std::make_unique<SpotPages>(session, *m_Inet))
+    , m_tmrRefresh(new QTimer(this))
+{
+    setObjectName(QLatin1String(FormName));
+    setWindowTitle(QStringLiteral("View/Edit Spots"));
+    m_Inet->setObjectName(QStringLiteral("Inet"));
+    m_tmrRefresh->setObjectName(QStringLiteral("tmrRefresh"));
+    m_tmrRefresh->setInterval(1000);
+    connect(m_tmrRefresh, &QTimer::timeout, this, &frmViewEditSpots::tmrRefresh_Timer);
+    buildLayout();
+
+    const auto key = [this](Qt::Key k, auto action) {
+        auto* shortcut = new QShortcut(QKeySequence(k), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    key(Qt::Key_F8, [this] { toggleEditSpotPanel(); });
+    key(Qt::Key_F9, [this] { toggleUsersPanel(); });
+    key(Qt::Key_F11, [this] { hide(); });
+}
+
+frmViewEditSpots::~frmViewEditSpots() = default;
+
+QPushButton* frmViewEditSpots::addButton(int index, const QString& caption)
+{
+    auto* button = new QPushButton(caption);
+    button->setObjectName(QStringLiteral("cmdButtons_%1").arg(index));
+    button->setProperty("Index", index);
+    button->setMinimumWidth(100);
+    connect(button, &QPushButton::clicked, this, [this, index] { cmdButtons_Click(index); });
+    m_buttons << button;
+    return button;
+}
+
+QPushButton* frmViewEditSpots::cmdButtons(int index) const
+{
+    for (QPushButton* button : m_buttons)
+        if (button->property("Index").toInt() == index)
+            return button;
+    return nullptr;
+}
+
+void frmViewEditSpots::buildLayout()
+{
+    m_fraHeader = frame(QStringLiteral("fraHeader"), {});
+    auto* headerRow = new QHBoxLayout(m_fraHeader);
+    QLabel* screenName = label(QStringLiteral("lblScreenName"), QStringLiteral("View/Edit Spots"));
+    QFont big = screenName->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 4);
+    screenName->setFont(big);
+    m_lblCall = label(QStringLiteral("lblCall"), m_session.currentCall());
+    m_lblCall->setFont(big);
+    headerRow->addWidget(screenName);
+    headerRow->addSpacing(40);
+    headerRow->addWidget(m_lblCall);
+
+    m_fraDisplay = frame(QStringLiteral("fraDisplay"), QStringLiteral("Click Any Row To Parse Spot"));
+    auto* display = new QVBoxLayout(m_fraDisplay);
+
+    // The countdown in the middle, the legends on the grid's left, the age note on its right.
+    m_lblTimeToNextSpotRefresh = label(QStringLiteral("lblTimeToNextSpotRefresh"));
+    m_lblTimeToNextSpotRefresh->setAlignment(Qt::AlignCenter);
+    m_lblHighlight = label(QStringLiteral("lblHighlight"));
+    m_lblHighlight->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Both carry two lines.
+    for (QLabel* twoLines : {m_lblTimeToNextSpotRefresh, m_lblHighlight})
+        twoLines->setMinimumHeight(2 * twoLines->fontMetrics().lineSpacing() + 4);
+    m_lbxIndicatesNeed = label(QStringLiteral("lbxIndicatesNeed"), QStringLiteral("Indicates Need"));
+    m_lbxCannotParseCounty = label(QStringLiteral("lbxCannotParseCounty"), QStringLiteral("Cannot Parse County"));
+    for (QLabel* legend : {m_lbxIndicatesNeed, m_lbxCannotParseCounty}) {
+        legend->setFrameShape(QFrame::Box);
+        legend->setAlignment(Qt::AlignCenter);
+    }
+    auto* legends = new QVBoxLayout;
+    legends->addWidget(m_lbxIndicatesNeed);
+    legends->addWidget(m_lbxCannotParseCounty);
+    auto* top = new QHBoxLayout;
+    top->addLayout(legends, 1);
+    top->addWidget(m_lblTimeToNextSpotRefresh, 2);
+    top->addWidget(m_lblHighlight, 1);
+    display->addLayout(top);
+
+    m_lblMessage = label(QStringLiteral("lblMessage"));
+    m_lblMessage->setAlignment(Qt::AlignCenter);
+    m_lblMessage->hide();
+    display->addWidget(m_lblMessage);
+
+    m_msgSpotGrid = new QTableWidget;
+    m_msgSpotGrid->setObjectName(QStringLiteral("msgSpotGrid"));
+    m_msgSpotGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_msgSpotGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_msgSpotGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_msgSpotGrid->verticalHeader()->hide();
+    m_msgSpotGrid->horizontalHeader()->setMinimumHeight(500 / TwipsPerPixel);
+    m_msgSpotGrid->setWordWrap(true);
+    display->addWidget(m_msgSpotGrid, 0, Qt::AlignHCenter);
+
+    // Filled by the Edit Spot panel, the post panel and the users list.
+    m_fraQSO = frame(QStringLiteral("fraQSO"), QStringLiteral("Edit Spot"));
+    m_fraQSO->hide();
+    display->addWidget(m_fraQSO, 1);
+    m_fraPostASpot = frame(QStringLiteral("fraPostASpot"), QStringLiteral("Post A Spot"));
+    m_fraPostASpot->hide();
+    display->addWidget(m_fraPostASpot);
+    m_Picture1 = new QWidget;
+    m_Picture1->setObjectName(QStringLiteral("Picture1"));
+    auto* users = new QVBoxLayout(m_Picture1);
+    users->addWidget(label(QStringLiteral("lblUsers")));
+    m_Picture1->hide();
+    display->addWidget(m_Picture1);
+    display->addStretch(1);
+
+    m_fraFunction = frame(QStringLiteral("fraFunction"), QStringLiteral("Web Site Logon"));
+    auto* function = new QHBoxLayout(m_fraFunction);
+    function->addWidget(addButton(10, QStringLiteral("TALLOWIN")));
+    function->addWidget(addButton(11, QStringLiteral("ORSEMAY")));
+    function->addWidget(addButton(12, QStringLiteral("Refresh Spots")));
+    function->addWidget(addButton(15, QStringLiteral("ZELOR")));
+    function->addWidget(addButton(16, QStringLiteral("Add a Spot")));
+    function->addWidget(addButton(17, QStringLiteral("Cancel Logon")));
+    function->addWidget(addButton(18, QStringLiteral("DX Spots")));
+
+    // Two-line captions: the needs-at-a-glance toggle and the hand-over to the entry screen.
+    m_fraMiddle = frame(QStringLiteral("fraMiddle"), {});
+    auto* middle = new QHBoxLayout(m_fraMiddle);
+    middle->addWidget(addButton(31, QStringLiteral("Show\n'Needs At A Glance'")));
+    middle->addWidget(addButton(30, QStringLiteral("Cancel")));
+    middle->addWidget(addButton(32, QStringLiteral("Copy to\n' Log Entry - Fixed'")));
+    m_fraMiddle->hide();
+
+    m_fraReturn = frame(QStringLiteral("fraReturn"), QStringLiteral("Go To"));
+    auto* back = new QHBoxLayout(m_fraReturn);
+    back->addWidget(addButton(0, QStringLiteral("Main Menu")));
+    back->addWidget(addButton(1, QStringLiteral("View/Edit Menu")));
+    back->addWidget(addButton(2, QStringLiteral("Log Entry Fixed")));
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_fraFunction, 0, Qt::AlignLeft | Qt::AlignBottom);
+    bottom->addStretch(1);
+    bottom->addWidget(m_fraMiddle, 0, Qt::AlignBottom);
+    bottom->addStretch(1);
+    bottom->addWidget(m_fraReturn, 0, Qt::AlignRight | Qt::AlignBottom);
+    display->addLayout(bottom);
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(m_fraHeader, 0, Qt::AlignHCenter);
+    column->addWidget(m_fraDisplay, 1);
+}
+
+// ---- Load and activation
+
+void frmViewEditSpots::Form_Load()
+{
+    ShowSourceButtons(true, false, false, false);
+    LoadToolTips(this);
+    SpotsState& state = SpotsState::of(m_session);
+    state.setRemoteSpotSession(false);
+    SetupWebSpotGrid();
+    m_msgSpotGrid->hide();
+    m_lbxIndicatesNeed->hide();
+    m_lbxCannotParseCounty->hide();
+    state.objWebSpot().setSpotNumber(0);
+    m_Picture1->hide();
+    MarkDefaultButton(this, QStringLiteral("Main Menu"), m_session.userSettings());
+}
+
+void frmViewEditSpots::Form_Activate()
+{
+    m_session.setEventsSuppressed(true);
+    if (m_services.quitting && m_services.quitting()) {
+        m_session.setEventsSuppressed(false);
+        return;
+    }
+    m_colours->ApplyColor(this);
+    if (m_services.setHelpCaption)
+        m_services.setHelpCaption(QStringLiteral("This Screen - View/Edit Spots"));
+    m_lblCall->setText(m_session.currentCall());
+    SpotsState& state = SpotsState::of(m_session);
+    if (state.objWebSpot().CopySpots()) {
+        m_session.setEventsSuppressed(false);
+        return;
+    }
+    m_msgSpotGrid->setEnabled(true);
+    m_fraDisplay->show();
+    m_fraMiddle->hide();
+    m_fraQSO->hide();
+    m_lblHighlight->clear();
+
+    // Coming back during a web run reads the page at once and starts the countdown again.
+    if (!state.strSpotSiteName().isEmpty() && !state.blnRemoteSpotSession()) {
+        RefreshWebSpots();
+        m_countdown = m_session.userSettings().SpotRefreshTime();
+    }
+    if (m_msgSpotGrid->isHidden()) {
+        m_lbxIndicatesNeed->hide();
+        m_lbxCannotParseCounty->hide();
+    }
+    state.setCopyingToLog(false);
+    MarkDefaultButton(this, QStringLiteral("Main Menu"), m_session.userSettings());
+    m_fraReturn->show();
+    m_fraFunction->show();
+
+    m_session.setEventsSuppressed(false);
+    m_fraPostASpot->hide();
+    cmdButtons(18)->hide();
+    if (m_session.testMode()) {
+        cmdButtons(18)->show();
+        cmdButtons(17)->show();
+    }
+}
+
+// ---- Buttons
+
+void frmViewEditSpots::ShowSourceButtons(bool sites, bool refresh, bool add, bool cancel)
+{
+    cmdButtons(10)->setVisible(sites);
+    cmdButtons(11)->setVisible(sites);
+    cmdButtons(15)->setVisible(m_session.testMode());
+    cmdButtons(12)->setVisible(refresh);
+    cmdButtons(16)->setVisible(add);
+    cmdButtons(17)->setVisible(cancel);
+}
+
+void frmViewEditSpots::hideFourFrames()
+{
+    m_fraDisplay->hide();
+    m_fraReturn->hide();
+    m_fraMiddle->hide();
+    m_fraFunction->hide();
+}
+
+void frmViewEditSpots::cmdButtons_Click(int index)
+{
+    m_fraDisplay->setTitle(QStringLiteral("Click Any Row To Parse Spot"));
+    SpotsState& state = SpotsState::of(m_session);
+    const auto show = [this](const char* form) {
+        if (m_services.showScreen)
+            m_services.showScreen(QLatin1String(form));
+    };
+    switch (index) {
+    case 0:
+    case 1:
+    case 2:
+        // The run goes on behind the other screen.
+        hideFourFrames();
+        if (index == 2)
+            state.objWebSpot().setCopySpots(false);
+        hide();
+        show(index == 0 ? "frmMainMenu" : index == 1 ? "frmViewEditMenu" : "frmLogEntryFixed");
+        break;
+    case 10:
+    case 11:
+        m_previousNewestSpotTime = LongAgo;
+        state.setSpotSite(index == 10 ? SpotsState::Tallowin : SpotsState::Orsemay);
+        state.setSpotSiteName(SpotSites::siteName(state.intSpotSite()));
+        StartWebSpotSession();
+        break;
+    case 12:
+        m_fraQSO->hide();
+        m_fraMiddle->hide();
+        m_msgSpotGrid->setEnabled(true);
+        m_tmrRefresh->start(1000);
+        m_countdown = m_session.userSettings().SpotRefreshTime();
+        RefreshWebSpots();
+        break;
+    case 15:
+    case 16:
+        // The remote spot database and spot posting are not offered yet.
+        ShowNotAvailableMessage(m_session);
+        break;
+    case 17:
+        CancelSpotSession();
+        m_Picture1->hide();
+        break;
+    case 18: {
+        const QString page = SpotSites::dxClusterPageUrl(m_session.settings());
+        if (page.isEmpty()) {
+            m_session.prompt().tell(m_session.appTitle(),
+                                    QStringLiteral("No address is set for the DX-cluster page.\r\n\r\nEnter it in the settings under \"%1\", key \"%2\", then try again.")
+                                        .arg(SpotSites::Section, SpotSites::DxClusterKey),
+                                    Prompt::Icon::Exclamation);
+            break;
+        }
+        m_fraDisplay->setTitle({});
+        // The page opens in the desktop's browser: nothing here runs its scripts.
+        if (!m_services.urlOpener || !m_services.urlOpener->openUrl(QUrl(page)))
+            m_session.prompt().tell(m_session.appTitle(), QStringLiteral("The DX-cluster page could not be opened:\r\n") + page,
+                                    Prompt::Icon::Exclamation);
+        cmdButtons(17)->show();
+        cmdButtons(18)->hide();
+        break;
+    }
+    case 30:
+        m_fraMiddle->hide();
+        m_fraReturn->show();
+        m_fraFunction->show();
+        m_fraQSO->hide();
+        m_msgSpotGrid->show();
+        m_blnRefreshInProgress = true;
+        m_blnParseRowInProcess = false;
+        if (state.blnRemoteSpotSession())
+            m_blnRefreshInProgress = false;
+        else
+            RefreshWebSpots();
+        m_fraQSO->hide();
+        m_msgSpotGrid->show();
+        m_msgSpotGrid->setEnabled(true);
+        break;
+    case 32:
+        CopySpotToLogEntryFixed();
+        break;
+    default: // 31: no action
+        break;
+    }
+}
+
+// ---- The web run
+
+void frmViewEditSpots::StartWebSpotSession()
+{
+    SpotsState::of(m_session).setRemoteSpotSession(false);
+    ShowSourceButtons(false, false, false, true);
+    m_lblTimeToNextSpotRefresh->show();
+    m_lblHighlight->show();
+    letEventsRun();
+    RefreshWebSpots();
+    m_blnCancelled = false;
+    m_previousNewestSpotTime = m_newestSpotTime;
+}
+
+void frmViewEditSpots::RefreshWebSpots()
+{
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    SpotsState& state = SpotsState::of(m_session);
+    m_lbxCannotParseCounty->hide();
+    m_blnRefreshInProgress = true;
+    m_tmrRefresh->stop();
+    m_msgSpotGrid->setEnabled(false);
+    letEventsRun();
+    m_fraReturn->hide();
+    m_fraFunction->hide();
+    setCountdownLabel(WebSpotGrid::RefreshInProcess);
+    m_lblHighlight->clear();
+    m_msgSpotGrid->hide();
+    m_lbxIndicatesNeed->hide();
+    m_lbxCannotParseCounty->hide();
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = m_pages->GetSpotsZelor();
+    QApplication::restoreOverrideCursor();
+    m_fraDisplay->show();
+    if (!ok || state.blnRemoteSpotSession()) {
+        CancelSpotSession();
+        m_blnRefreshInProgress = false;
+    } else {
+        FillWebSpotGrid();
+        letEventsRun();
+        const colSpots& spots = state.colWebSpots();
+        // Without a real date and time on the first spot nothing of this page counts as new.
+        m_newestSpotTime = spots.Count() > 0 ? WebSpotGrid::spotTimeUtc(*spots.Item(1)) : QDateTime();
+        HighlightWebSpotNeeds();
+        MarkDefaultButton(this, QStringLiteral("Log Entry Fixed"), m_session.userSettings());
+        ShowSourceButtons(false, true, false, true);
+        m_lblTimeToNextSpotRefresh->show();
+        m_msgSpotGrid->setEnabled(true);
+        m_fraReturn->show();
+        m_fraFunction->show();
+        if (!state.blnRemoteSpotSession()) {
+            m_tmrRefresh->start(1000);
+            m_countdown = m_session.userSettings().SpotRefreshTime();
+        }
+        if (!m_msgSpotGrid->isHidden()) {
+            m_lbxIndicatesNeed->show();
+        } else {
+            m_lbxIndicatesNeed->hide();
+            m_lbxCannotParseCounty->hide();
+        }
+        m_blnRefreshInProgress = false;
+    }
+    m_refreshing = false;
+    if (m_closeRequested)
+        QTimer::singleShot(0, this, [this] { UnloadScreen(this); });
+}
+
+void frmViewEditSpots::SetupWebSpotGrid()
+{
+    m_msgSpotGrid->clear();
+    m_msgSpotGrid->setRowCount(0);
+    m_msgSpotGrid->setColumnCount(WebSpotGrid::ColumnCount);
+    const QList<WebSpotGrid::Column> columns = WebSpotGrid::columns(m_session.currentCall(), m_session.teamMateCall());
+    QStringList titles;
+    for (const auto& c : columns)
+        titles << c.title;
+    m_msgSpotGrid->setHorizontalHeaderLabels(titles);
+    for (int i = 0; i < columns.size(); ++i) {
+        m_msgSpotGrid->setColumnWidth(i, columns[i].widthTwips / TwipsPerPixel);
+        m_msgSpotGrid->setColumnHidden(i, columns[i].widthTwips == 0);
+    }
+    m_fraPostASpot->hide();
+    sizeGrid();
+}
+
+void frmViewEditSpots::sizeGrid()
+{
+    // Each column as wide as its twips ask, or as its title and cells need when that is more.
+    const QList<WebSpotGrid::Column> columns = WebSpotGrid::columns(m_session.currentCall(), m_session.teamMateCall());
+    QHeaderView* header = m_msgSpotGrid->horizontalHeader();
+    int width = 2 * m_msgSpotGrid->frameWidth() + m_msgSpotGrid->verticalScrollBar()->sizeHint().width();
+    for (int i = 0; i < m_msgSpotGrid->columnCount() && i < columns.size(); ++i) {
+        if (m_msgSpotGrid->isColumnHidden(i))
+            continue;
+        const int wanted = std::max({columns[i].widthTwips / TwipsPerPixel, header->sectionSizeHint(i),
+                                     static_cast<QAbstractItemView*>(m_msgSpotGrid)->sizeHintForColumn(i)});
+        m_msgSpotGrid->setColumnWidth(i, wanted);
+        width += wanted;
+    }
+    m_msgSpotGrid->setFixedWidth(width);
+    // As tall as its rows, down to the frames below at most; more rows scroll.
+    int height = 2 * m_msgSpotGrid->frameWidth() + header->height();
+    for (int row = 0; row < m_msgSpotGrid->rowCount(); ++row)
+        height += m_msgSpotGrid->rowHeight(row);
+    m_msgSpotGrid->setMaximumHeight(height);
+    for (int row = 0; row < m_msgSpotGrid->rowCount(); ++row)
+        for (int col = 0; col < m_msgSpotGrid->columnCount(); ++col)
+            if (QTableWidgetItem* item = m_msgSpotGrid->item(row, col))
+                item->setTextAlignment(col == WebSpotGrid::SpotterColumn ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+}
+
+void frmViewEditSpots::FillWebSpotGrid()
+{
+    SetupWebSpotGrid();
+    letEventsRun();
+    SpotsState& state = SpotsState::of(m_session);
+    const QString dateFormat = m_session.commonValues().shortDateFormat;
+    int row = 0;
+    for (const auto& spot : state.colWebSpots()) {
+        m_msgSpotGrid->insertRow(row);
+        const QStringList cells = WebSpotGrid::rowCells(*spot, dateFormat);
+        for (int col = 0; col < cells.size(); ++col)
+            m_msgSpotGrid->setItem(row, col, new QTableWidgetItem(cells[col]));
+        if (row == 0 && m_services.setStatus) {
+            m_services.setStatus(WebSpotGrid::statusLine(*spot, dateFormat));
+            letEventsRun();
+        }
+        ++row;
+    }
+    // The working spot starts afresh for the next page.
+    state.releaseWebSpot();
+    sizeGrid();
+    m_msgSpotGrid->show();
+    m_lbxIndicatesNeed->show();
+    letEventsRun();
+}
+
+void frmViewEditSpots::tmrRefresh_Timer()
+{
+    SpotsState& state = SpotsState::of(m_session);
+    setCountdownLabel(WebSpotGrid::countdownText(m_countdown, state.strSpotSiteName()));
+    m_lblTimeToNextSpotRefresh->show();
+    m_lblHighlight->setText(WebSpotGrid::highlightAgeText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    if (m_countdown > 0) {
+        --m_countdown;
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_tmrRefresh->stop();
+    RefreshWebSpots();
+    if (!m_blnCancelled) {
+        m_tmrRefresh->start(1000);
+        m_countdown = m_session.userSettings().SpotRefreshTime();
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void frmViewEditSpots::CancelSpotSession()
+{
+    SpotsState& state = SpotsState::of(m_session);
+    m_previousNewestSpotTime = LongAgo;
+    cmdButtons(17)->setVisible(m_session.testMode());
+    cmdButtons(18)->setVisible(m_session.testMode());
+    letEventsRun();
+    state.setSpotSiteName({});
+    m_tmrRefresh->stop();
+    m_blnCancelled = true;
+
+    m_msgSpotGrid->hide();
+    m_lbxIndicatesNeed->hide();
+    m_lbxCannotParseCounty->hide();
+    m_msgSpotGrid->setRowCount(0);
+    sizeGrid();
+
+    m_fraQSO->hide();
+    m_fraMiddle->hide();
+    m_fraPostASpot->hide();
+    m_fraFunction->show();
+    ShowSourceButtons(true, false, false, false);
+    m_fraReturn->show();
+
+    m_pages->Cancel();
+    if (m_services.setStatus)
+        m_services.setStatus(WebSpotGrid::CanceledStatus);
+    m_lblTimeToNextSpotRefresh->hide();
+
+    state.setRemoteSpotSession(false);
+    state.objWebSpot().setSpotNumber(0);
+    letEventsRun();
+}
+
+void frmViewEditSpots::StopRun()
+{
+    m_tmrRefresh->stop();
+    m_pages->Cancel();
+}
+
+void frmViewEditSpots::setCountdownLabel(const QString& text)
+{
+    QString shown = text;
+    m_lblTimeToNextSpotRefresh->setText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+// ---- Keys and later parts
+
+void frmViewEditSpots::toggleEditSpotPanel()
+{
+    m_fraQSO->setVisible(m_fraQSO->isHidden());
+    m_msgSpotGrid->setVisible(m_fraQSO->isHidden());
+}
+
+void frmViewEditSpots::toggleUsersPanel()
+{
+    // Only a remote spot session lists users.
+    m_Picture1->hide();
+}
+
+void frmViewEditSpots::HighlightWebSpotNeeds()
+{
+}
+
+void frmViewEditSpots::CopySpotToLogEntryFixed()
+{
+}
+
+void frmViewEditSpots::closeEvent(QCloseEvent* event)
+{
+    if (m_refreshing) {
+        // The page read is waiting further up the stack; the screen closes once it has stopped.
+        m_closeRequested = true;
+        m_pages->Cancel();
+        event->ignore();
+        return;
+    }
+    CancelSpotSession();
+    event->accept();
+    if (m_services.showScreen && !(m_services.quitting && m_services.quitting()))
+        m_services.showScreen(QStringLiteral("frmViewEditMenu"));
+}

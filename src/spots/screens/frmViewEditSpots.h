@@ -1,0 +1,119 @@
+#pragma once
+#include <QDateTime>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class ColorApplier;
+class HttpClient;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+class Session;
+class SpotPages;
+class UrlOpener;
+
+// "View/Edit Spots": the web spot run. A site button reads that spotting page into the spot
+// grid, puts the newest spot on the main window's status bar and counts down to the next
+// refresh; the run goes on while other screens are in front, until "Cancel Logon", a failed
+// refresh or the screen's unload ends it.
+class frmViewEditSpots : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char* FormName = "frmViewEditSpots";
+
+    struct Services
+    {
+        // Shows another screen by its form name.
+        std::function<void(const QString& formName)> showScreen;
+        // Panel 1 of the main window's status bar.
+        std::function<void(const QString& text)> setStatus;
+        // The caption of the main window's "This Screen" help item.
+        std::function<void(const QString& caption)> setHelpCaption;
+        // True while the program ends.
+        std::function<bool()> quitting;
+        // Opens the DX-cluster page in the desktop's browser.
+        std::shared_ptr<UrlOpener> urlOpener;
+    };
+
+    frmViewEditSpots(Session& session, Services services, QWidget* parent = nullptr);
+    ~frmViewEditSpots() override;
+
+    void Form_Load();
+    void Form_Activate();
+    void cmdButtons_Click(int index);
+    // One tick of the refresh countdown (every second while a web run counts down).
+    void tmrRefresh_Timer();
+    // Stops the refresh timer and any page read or pause under way (the program is ending).
+    void StopRun();
+
+    void ShowSourceButtons(bool sites, bool refresh, bool add, bool cancel);
+    void StartWebSpotSession();
+    void RefreshWebSpots();
+    void CancelSpotSession();
+    void FillWebSpotGrid();
+    void SetupWebSpotGrid();
+
+    SpotPages& pages() const { return *m_pages; }
+    QPushButton* cmdButtons(int index) const;
+    QTableWidget* msgSpotGrid() const { return m_msgSpotGrid; }
+    QLabel* lblTimeToNextSpotRefresh() const { return m_lblTimeToNextSpotRefresh; }
+    QTimer* tmrRefresh() const { return m_tmrRefresh; }
+    int countdown() const { return m_countdown; }
+    QDateTime newestSpotTime() const { return m_newestSpotTime; }
+    bool refreshInProgress() const { return m_blnRefreshInProgress; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildLayout();
+    QPushButton* addButton(int index, const QString& caption);
+    void hideFourFrames();
+    void sizeGrid();
+    void setCountdownLabel(const QString& text);
+    // Filled in by the need check and the Edit Spot panel.
+    void HighlightWebSpotNeeds();
+    void CopySpotToLogEntryFixed();
+    void toggleEditSpotPanel();
+    void toggleUsersPanel();
+
+    Session& m_session;
+    Services m_services;
+    ColorApplier* m_colours = nullptr;
+    HttpClient* m_Inet = nullptr;
+    std::unique_ptr<SpotPages> m_pages;
+    QTimer* m_tmrRefresh = nullptr;
+
+    QGroupBox* m_fraHeader = nullptr;
+    QLabel* m_lblCall = nullptr;
+    QGroupBox* m_fraDisplay = nullptr;
+    QLabel* m_lblTimeToNextSpotRefresh = nullptr;
+    QLabel* m_lblHighlight = nullptr;
+    QLabel* m_lbxIndicatesNeed = nullptr;
+    QLabel* m_lbxCannotParseCounty = nullptr;
+    QLabel* m_lblMessage = nullptr;
+    QTableWidget* m_msgSpotGrid = nullptr;
+    QGroupBox* m_fraQSO = nullptr;
+    QGroupBox* m_fraPostASpot = nullptr;
+    QWidget* m_Picture1 = nullptr;
+    QGroupBox* m_fraReturn = nullptr;
+    QGroupBox* m_fraFunction = nullptr;
+    QGroupBox* m_fraMiddle = nullptr;
+    QList<QPushButton*> m_buttons;
+
+    int m_countdown = 0;
+    QDateTime m_newestSpotTime;
+    QDateTime m_previousNewestSpotTime;
+    bool m_blnRefreshInProgress = false;
+    bool m_blnCancelled = false;
+    bool m_blnParseRowInProcess = false;
+    // A refresh is running (it waits on the page with the event loop running): no second one,
+    // and a close asked for meanwhile waits until it has unwound.
+    bool m_refreshing = false;
+    bool m_closeRequested = false;
+};

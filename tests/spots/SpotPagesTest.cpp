@@ -1,0 +1,316 @@
+#include "SpotPageFixtures.h"
+
+#include "core/Session.h"
+#include "logging/ModeLists.h"
+#include "logging/colModes.h"
+#include "platform/HttpClient.h"
+#include "spots/SpotPages.h"
+#include "spots/SpotSites.h"
+#include "spots/SpotsState.h"
+#include "spots/clsSpot.h"
+#include "spots/colSpots.h"
+#include "support/LocalHttpServer.h"
+#include "support/SmallLogTest.h"
+#include "support/TestParamName.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace SpotPageFixtures;
+using Response = LocalHttpServer::Response;
+
+const QString TallowinPath = QStringLiteral("/tallowin/showspots-main.php");
+const QString OrsemayPath = QStringLiteral("/orsemay/results.php");
+
+// The small data set with FT8 among the loaded modes, both sites on the local server and the
+// retry pauses recorded instead of waited.
+class SpotPagesTest : public SmallLogTest
+{
+protected:
+    LocalHttpServer server;
+    QNetworkAccessManager manager;
+    HttpClient client{&manager};
+    std::unique_ptr<SpotPages> pages;
+    QList<int> pauses;
+
+    void SetUp() override
+    {
+        SmallLogTest::SetUp();
+        manager.setProxy(QNetworkProxy::NoProxy);
+        db().exec(QStringLiteral("INSERT INTO [Modes] ([Mode ID], [Mode], [Type]) VALUES (40, 'FT8', 'Data')"));
+        ModeLists::of(session()).modes.LoadModes(session());
+        SpotSites::setAddress(t.settings(), SpotSites::TallowinKey, server.url(QStringLiteral("/tallowin/")));
+        SpotSites::setAddress(t.settings(), SpotSites::OrsemayKey, server.url(QStringLiteral("/orsemay")));
+        pages = std::make_unique<SpotPages>(session(), client);
+        pages->setPause([this](int ms) { pauses << ms; });
+    }
+
+    bool read(int site)
+    {
+        SpotsState::of(session()).setSpotSite(site);
+        return pages->GetSpotsZelor();
+    }
+    colSpots& spots() { return SpotsState::of(session()).colWebSpots(); }
+    QString path(int site) const { return site == 0 ? TallowinPath : OrsemayPath; }
+    QByteArray page(int site, const QList<Row>& rows) const
+    {
+        return site == 0 ? tallowinPage(rows) : orsemayPage(orsemayRows(rows));
+    }
+    int requestsTo(const QString& p) const
+    {
+        int n = 0;
+        for (const auto& request : server.requests())
+            n += QString::fromLatin1(request.path).startsWith(p) ? 1 : 0;
+        return n;
+    }
+    QString lastBox() { return t.prompt().shown().isEmpty() ? QString() : t.prompt().shown().last().text; }
+};
+
+TEST_F(SpotPagesTest, FirstSitePageGivesItsSpotsInPageOrder)
+{
+    server.setResponse(TallowinPath, Response::page(tallowinPage(threeSpots())));
+    ASSERT_TRUE(read(0));
+    ASSERT_EQ(spots().Count(), 3);
+    const QStringList expectedCalls{"K1ABC", "W2DEF/N3GHI", "N3GHI"};
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(spots().Item(i)->SpotID(), QString::number(i));
+        EXPECT_EQ(spots().Item(i)->Calls(), expectedCalls[i - 1]);
+    }
+    const clsSpot& first = *spots().Item(1);
+    EXPECT_EQ(first.SpotDate(), QStringLiteral("2026-12-13"));
+    EXPECT_EQ(first.SpotTime(), QStringLiteral("09:05"));
+    EXPECT_EQ(first.CountyState(), QStringLiteral("Fairfax, VA"));
+    EXPECT_EQ(first.Frequency(), QStringLiteral("7188."));
+    EXPECT_EQ(first.Mode(), QStringLiteral("SSB"));
+    EXPECT_EQ(first.Spotter(), QStringLiteral("W2DEF"));
+    // The mode named in the county text wins over the band plan.
+    EXPECT_EQ(spots().Item(2)->Mode(), QStringLiteral("FT8"));
+    EXPECT_EQ(spots().Item(2)->Frequency(), QStringLiteral("14074."));
+    EXPECT_EQ(spots().Item(3)->ModeParsed(), QStringLiteral("SSB"));
+    EXPECT_TRUE(pauses.isEmpty());
+    EXPECT_EQ(requestsTo(TallowinPath), 1);
+}
+
+TEST_F(SpotPagesTest, SecondSitePageGivesItsSpotsWithTheTimeSplit)
+{
+    server.setResponse(OrsemayPath, Response::page(orsemayPage(orsemayRows(threeSpots()))));
+    ASSERT_TRUE(read(1));
+    ASSERT_EQ(spots().Count(), 3);
+    const clsSpot& first = *spots().Item(1);
+    EXPECT_EQ(first.SpotTime(), QStringLiteral("09:05"));
+    EXPECT_EQ(first.SpotDate(), QStringLiteral("2026-12-13"));
+    EXPECT_EQ(first.Spotter(), QStringLiteral("W2DEF"));
+    EXPECT_EQ(first.Calls(), QStringLiteral("K1ABC"));
+    EXPECT_EQ(first.CountyState(), QStringLiteral("Fairfax, VA"));
+    EXPECT_EQ(first.Frequency(), QStringLiteral("7188."));
+    EXPECT_EQ(spots().Item(2)->ModeParsed(), QStringLiteral("FT8"));
+    EXPECT_EQ(spots().Item(3)->SpotID(), QStringLiteral("3"));
+}
+
+TEST_F(SpotPagesTest, SecondSiteTextWithoutTableEndGivesOneSpot)
+{
+    server.setResponse(OrsemayPath, Response::page(orsemayPage(orsemayRows(threeSpots()), false)));
+    ASSERT_TRUE(read(1));
+    ASSERT_EQ(spots().Count(), 1);
+    EXPECT_EQ(spots().Item(1)->Calls(), QStringLiteral("K1ABC"));
+}
+
+class SpotPagesBySite : public SpotPagesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SpotPagesBySite, FrequencyThatIsNoNumberGivesZerosAndNoMode)
+{
+    const int site = GetParam();
+    QList<Row> rows = threeSpots();
+    rows[0].frequency = QStringLiteral("abc");
+    rows[0].county = QStringLiteral("Fairfax, VA");
+    server.setResponse(path(site), Response::page(page(site, rows)));
+    ASSERT_TRUE(read(site));
+    EXPECT_EQ(spots().Item(1)->Frequency(), QStringLiteral("0000."));
+    EXPECT_EQ(spots().Item(1)->Mode(), QString());
+    EXPECT_EQ(spots().Item(1)->ModeParsed(), QString());
+}
+
+TEST_P(SpotPagesBySite, PageFailingPartWayThenAGoodOneLeavesOnlyTheGoodSpots)
+{
+    const int site = GetParam();
+    QList<Row> rows = threeSpots();
+    // The last row ends early: the first site loses its frequency cell, the second its date.
+    const QByteArray broken = site == 0 ? tallowinPage(rows, 3) : orsemayPage(orsemayRows(rows), true, false);
+    server.setResponse(path(site), Response::page(broken));
+    t.prompt().expectTell(site == 0 ? QStringLiteral("Module: 'ParseSpotsTALLOWIN '") : QStringLiteral("Module: 'ParseSpotsORSEMAY '"));
+    EXPECT_FALSE(read(site));
+    const QString box = lastBox();
+    EXPECT_TRUE(box.contains(site == 0 ? QStringLiteral("From The TALLOWIN Spotting Site.") : QStringLiteral("From The ORSEMAY Spotting Site.")))
+        << box.toStdString();
+    EXPECT_TRUE(box.contains(site == 0 ? QStringLiteral("Alternate Site (ORSEMAY)") : QStringLiteral("Alternate Site (TALLOWIN)")));
+    EXPECT_EQ(spots().Count(), 0);
+
+    QList<Row> good = threeSpots();
+    good.removeLast();
+    good[0].calls = QStringLiteral("KD4XYZ");
+    server.setResponse(path(site), Response::page(page(site, good)));
+    ASSERT_TRUE(read(site));
+    ASSERT_EQ(spots().Count(), 2);
+    EXPECT_EQ(spots().Item(1)->Calls(), QStringLiteral("KD4XYZ"));
+    EXPECT_EQ(spots().Item(1)->SpotID(), QStringLiteral("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, SpotPagesBySite, ::testing::Values(0, 1),
+                         [](const auto& info) { return std::string(info.param == 0 ? "Tallowin" : "Orsemay"); });
+
+struct BadPageCase {
+    const char* name;
+    int site;
+    int status;
+    bool spotsInBody;   // the body holds a page of spots (with "404 not found" in it) or nothing
+    int number;
+    const char* siteName;
+    const char* text;   // a line of the message
+};
+
+class SpotPagesBadDownload : public SpotPagesTest, public ::testing::WithParamInterface<BadPageCase> {};
+
+TEST_P(SpotPagesBadDownload, IsFetchedSixTimesThreeSecondsApartThenReported)
+{
+    const BadPageCase& c = GetParam();
+    QByteArray body;
+    if (c.spotsInBody)
+        body = page(c.site, threeSpots()).replace("</body>", "<p>404 not found</p></body>");
+    server.setResponse(path(c.site), Response::page(body, c.status));
+    t.prompt().expectTell(QStringLiteral("Error Number %1 Has Occurred In Module: 'GetSpotsZelor '").arg(c.number));
+    EXPECT_FALSE(read(c.site));
+    EXPECT_EQ(requestsTo(path(c.site)), 6);
+    EXPECT_EQ(pauses, QList<int>(5, 3000));
+    const QString box = lastBox();
+    EXPECT_TRUE(box.contains(QLatin1String(c.text))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QLatin1String(c.siteName)));
+    EXPECT_TRUE(box.contains(QStringLiteral("A Fix Was Attempted")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpotPagesBadDownload,
+    ::testing::Values(
+        BadPageCase{"EmptySecondSite", 1, 200, false, 1001, "ORSEMAY", "String Returned From ORSEMAY Spotting Site Is Empty"},
+        BadPageCase{"EmptyFirstSite", 0, 200, false, 1002, "TALLOWIN", "Still Returning An"},
+        BadPageCase{"NotFoundTextSecondSite", 1, 200, true, 1003, "ORSEMAY", "The ORSEMAY Spots Server Is Reporting 'Not Found'"},
+        BadPageCase{"NotFoundTextFirstSite", 0, 200, true, 1004, "TALLOWIN", "The TALLOWIN Server Reports As Being Not Available"},
+        BadPageCase{"Http404FirstSite", 0, 404, false, 1004, "TALLOWIN", "Reporting 'Not Found'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SpotPagesTest, ClosedPortIsRetriedAsAnEmptyPage)
+{
+    SpotSites::setAddress(t.settings(), SpotSites::TallowinKey,
+                          QStringLiteral("http://127.0.0.1:%1/x").arg(LocalHttpServer::closedPort()));
+    t.prompt().expectTell(QStringLiteral("Error Number 1002"));
+    EXPECT_FALSE(read(0));
+    EXPECT_EQ(pauses, QList<int>(5, 3000));
+    EXPECT_TRUE(lastBox().contains(QStringLiteral("String Returned From TALLOWIN Spotting Site Is Empty")));
+}
+
+TEST_F(SpotPagesTest, ServerErrorIsReportedOnceByThePageReader)
+{
+    server.setResponse(OrsemayPath, Response::page("oops", 500));
+    t.prompt().expectTell(QStringLiteral("Module: 'GetHTMLFromURL '"));
+    EXPECT_FALSE(read(1));
+    EXPECT_EQ(requestsTo(OrsemayPath), 1);
+    EXPECT_TRUE(pauses.isEmpty());
+    EXPECT_TRUE(lastBox().contains(QStringLiteral("General System Error")));
+    EXPECT_EQ(t.prompt().shown().size(), 1);
+}
+
+TEST_F(SpotPagesTest, SiteWithoutAddressIsNotAskedAndSaysWhy)
+{
+    SpotSites::setAddress(t.settings(), SpotSites::OrsemayKey, QString());
+    t.prompt().expectTell(QStringLiteral("No address is set for the ORSEMAY spotting site"));
+    EXPECT_FALSE(read(1));
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(SpotPagesTest, FirstSiteSkipsOneBadRowAndGoesOn)
+{
+    QList<Row> rows = threeSpots();
+    rows[1].when = QStringLiteral("13/12/2026 9:01 GMT");
+    server.setResponse(TallowinPath, Response::page(tallowinPage(rows)));
+    ASSERT_TRUE(read(0));
+    ASSERT_EQ(spots().Count(), 2);
+    EXPECT_EQ(spots().Item(1)->Calls(), QStringLiteral("K1ABC"));
+    EXPECT_EQ(spots().Item(2)->Calls(), QStringLiteral("N3GHI"));
+    EXPECT_EQ(spots().Item(2)->SpotID(), QStringLiteral("3"));
+}
+
+struct BandPlanCase {
+    const char* frequency;
+    const char* kHz;
+    const char* mode;
+};
+
+class SpotBandPlan : public SpotPagesTest, public ::testing::WithParamInterface<BandPlanCase> {};
+
+TEST_P(SpotBandPlan, GivesKiloHertzAndMode)
+{
+    clsSpot spot;
+    spot.setFrequency(QString::fromLatin1(GetParam().frequency));
+    spot.setCountyState(QStringLiteral("Fairfax, VA"));
+    spot.setSubMode(QStringLiteral("USB"));
+    SpotPages::SetSpotModeFromFrequency(spot, ModeLists::of(session()).modes.colModes().listItems());
+    EXPECT_EQ(spot.Frequency(), QLatin1String(GetParam().kHz));
+    EXPECT_EQ(spot.Mode(), QLatin1String(GetParam().mode));
+    EXPECT_EQ(spot.ModeParsed(), QLatin1String(GetParam().mode));
+    EXPECT_EQ(spot.SubMode(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpotBandPlan,
+    ::testing::Values(BandPlanCase{"7.188", "7188.", "SSB"}, BandPlanCase{"14.062", "14062.", "CW"},
+                      BandPlanCase{"7.2", "7200.", "SSB"}, BandPlanCase{"3.86", "3860.", "SSB"},
+                      BandPlanCase{"14.2", "14.2", ""}, BandPlanCase{"28300", "28300.", "SSB"},
+                      BandPlanCase{"28299", "28299.", "CW"}, BandPlanCase{"1800", "1800.", "CW"},
+                      BandPlanCase{"1850", "1850.", "SSB"}, BandPlanCase{"10120", "10120.", "CW"},
+                      BandPlanCase{"5332", "5332.", ""}, BandPlanCase{"3650", "3650.", ""},
+                      BandPlanCase{"21200", "21200.", "SSB"}),
+    [](const auto& info) { return TestParamName(QString::fromLatin1(info.param.frequency)); });
+
+struct NamedModeCase {
+    const char* name;
+    const char* county;
+    const char* frequency;
+    const char* mode;
+    const char* modeParsed;
+};
+
+class SpotNamedMode : public SpotPagesTest, public ::testing::WithParamInterface<NamedModeCase> {};
+
+TEST_P(SpotNamedMode, KnownModeInParenthesesWins)
+{
+    const NamedModeCase& c = GetParam();
+    clsSpot spot;
+    spot.setFrequency(QString::fromLatin1(c.frequency));
+    spot.setCountyState(QString::fromLatin1(c.county));
+    SpotPages::SetSpotModeFromFrequency(spot, ModeLists::of(session()).modes.colModes().listItems());
+    EXPECT_EQ(spot.Mode(), QLatin1String(c.mode));
+    EXPECT_EQ(spot.ModeParsed(), QLatin1String(c.modeParsed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpotNamedMode,
+    ::testing::Values(NamedModeCase{"Ft8OnPhoneBand", "Fairfax, VA (FT8)", "7.188", "FT8", "FT8"},
+                      NamedModeCase{"Ft8OffBand", "Fairfax, VA (ft8 now)", "14.2", "FT8", "ft8 now"},
+                      NamedModeCase{"NoKnownMode", "Fairfax, VA (mobile)", "7.188", "SSB", "SSB"},
+                      NamedModeCase{"CwNamed", "Fairfax, VA (CW)", "7.188", "CW", "CW"},
+                      NamedModeCase{"ParenthesesReversed", "Fairfax, VA )FT8(", "7.188", "SSB", "SSB"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SpotCells, TableCellIsReadAndCutOnlyWhenThere)
+{
+    QString text = QStringLiteral("x<td>a</td><td></td>tail");
+    EXPECT_EQ(SpotPages::GetTableCell(text), QStringLiteral("a"));
+    EXPECT_EQ(text, QStringLiteral("<td></td>tail"));
+    EXPECT_EQ(SpotPages::GetTableCell(text), QString());
+    EXPECT_EQ(text, QStringLiteral("tail"));
+    EXPECT_EQ(SpotPages::GetTableCell(text), std::nullopt);
+    QString closedFirst = QStringLiteral("a</td><td>b</td>");
+    EXPECT_EQ(SpotPages::GetTableCell(closedFirst), std::nullopt);
+    EXPECT_EQ(closedFirst, QStringLiteral("a</td><td>b</td>"));
+}
+
+} // namespace

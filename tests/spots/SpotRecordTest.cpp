@@ -1,0 +1,100 @@
+#include "spots/SpotsState.h"
+#include "spots/clsSpot.h"
+#include "spots/colSpots.h"
+#include "support/TestParamName.h"
+#include "support/TestSession.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+struct FrequencyCase {
+    const char* name;
+    const char* written;
+    const char* read;
+};
+
+class SpotFrequency : public ::testing::TestWithParam<FrequencyCase> {};
+
+TEST_P(SpotFrequency, KeepsOneDot)
+{
+    clsSpot spot;
+    spot.setFrequency(QString::fromLatin1(GetParam().written));
+    EXPECT_EQ(spot.Frequency(), QLatin1String(GetParam().read));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpotFrequency,
+    ::testing::Values(FrequencyCase{"WholeMHz", "14", "14."}, FrequencyCase{"Empty", "", "."},
+                      FrequencyCase{"WithDot", "14.2", "14.2"}, FrequencyCase{"KHz", "7188", "7188."},
+                      FrequencyCase{"TrailingDot", "7188.", "7188."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SpotIdCase {
+    const char* written;
+    const char* read; // nullptr: refused, the number stays "5"
+};
+
+class SpotNumber : public ::testing::TestWithParam<SpotIdCase> {};
+
+TEST_P(SpotNumber, ReadsBackAsText)
+{
+    clsSpot spot;
+    spot.setSpotID(QStringLiteral("5"));
+    const SpotIdCase& c = GetParam();
+    if (c.read) {
+        spot.setSpotID(QString::fromLatin1(c.written));
+        EXPECT_EQ(spot.SpotID(), QLatin1String(c.read));
+    } else {
+        EXPECT_THROW(spot.setSpotID(QString::fromLatin1(c.written)), std::invalid_argument);
+        EXPECT_EQ(spot.SpotID(), QStringLiteral("5"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpotNumber,
+    ::testing::Values(SpotIdCase{"0", "0"}, SpotIdCase{"17", "17"}, SpotIdCase{"32767", "32767"},
+                      SpotIdCase{"40000", "40000"}, SpotIdCase{"2147483647", "2147483647"},
+                      SpotIdCase{"2147483648", nullptr}, SpotIdCase{"12a", nullptr}, SpotIdCase{"", nullptr}),
+    [](const auto& info) { return TestParamName(QStringLiteral("n") + QString::fromLatin1(info.param.written)); });
+
+TEST(SpotList, IsMadeOnceAndKeepsTheOrderOfAdding)
+{
+    clsSpot owner;
+    colSpots& first = owner.colSpots();
+    EXPECT_EQ(first.Count(), 0);
+    EXPECT_EQ(&owner.colSpots(), &first);
+
+    first.Add("K1ABC", "2026-12-13", "09:05", "Fairfax, VA", "7188", "SSB", "", "SSB", "W2DEF", 1);
+    first.Add("K1ABC", "2026-12-13", "09:05", "Fairfax, VA", "7188", "SSB", "", "SSB", "W2DEF", 1);
+    first.Add("N3GHI", "2026-12-13", "08:40", "Montgomery, MD", "14.2", "", "", "", "K1ABC", 40000, "third");
+    EXPECT_EQ(owner.colSpots().Count(), 3);
+    EXPECT_EQ(first.Item(1)->Frequency(), QStringLiteral("7188."));
+    EXPECT_EQ(first.Item(3)->Calls(), QStringLiteral("N3GHI"));
+    EXPECT_EQ(first.Item(QStringLiteral("THIRD"))->SpotID(), QStringLiteral("40000"));
+    EXPECT_THROW(first.Add("X", "", "", "", "", "", "", "", "", 4, "third"), std::invalid_argument);
+
+    QStringList calls;
+    for (const auto& spot : first)
+        calls << spot->Calls();
+    EXPECT_EQ(calls, (QStringList{"K1ABC", "K1ABC", "N3GHI"}));
+
+    first.Remove(1);
+    EXPECT_EQ(first.Count(), 2);
+    EXPECT_THROW(first.Item(3), std::out_of_range);
+}
+
+TEST(SpotsState, SharedSpotsAreMadeAfreshAfterRelease)
+{
+    TestSession t;
+    SpotsState& state = SpotsState::of(t.session());
+    EXPECT_EQ(&SpotsState::of(t.session()), &state);
+    state.objCopySpot().setCalls(QStringLiteral("K1ABC"));
+    state.objCopySpot().setCopySpots(true);
+    EXPECT_EQ(state.objCopySpot().Calls(), QStringLiteral("K1ABC"));
+    state.releaseCopySpot();
+    EXPECT_TRUE(state.objCopySpot().Calls().isEmpty());
+    EXPECT_FALSE(state.objCopySpot().CopySpots());
+    EXPECT_EQ(state.colWebSpots().Count(), 0);
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+#include "SpotPageFixtures.h"
+
+#include "core/clsSettings.h"
+#include "directory/DirectoryLoad.h"
+#include "logging/ModeLists.h"
+#include "shell/screens/frmMain.h"
+#include "spots/SpotPages.h"
+#include "spots/SpotSites.h"
+#include "spots/SpotsState.h"
+#include "spots/screens/ViewEditSpotsOpener.h"
+#include "spots/screens/frmViewEditSpots.h"
+#include "support/LocalHttpServer.h"
+#include "support/RecordingUrlOpener.h"
+#include "support/Screenshots.h"
+#include "support/SmallLogTest.h"
+
+#include <QLabel>
+#include <QNetworkProxy>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using namespace SpotPageFixtures;
+using Response = LocalHttpServer::Response;
+
+const QString TallowinPath = QStringLiteral("/tallowin/showspots-main.php");
+
+class SpotsScreenTest : public SmallLogTest
+{
+protected:
+    LocalHttpServer server;
+    std::unique_ptr<frmMain> main;
+    std::shared_ptr<RecordingUrlOpener> browser = std::make_shared<RecordingUrlOpener>();
+    frmViewEditSpots* screen = nullptr;
+    QList<int> pauses;
+
+    void SetUp() override
+    {
+        SmallLogTest::SetUp();
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        CountyHunters::GetAll(session());
+        CountyHunters::SetUpCountyHunterMe(session());
+        clsSettings& settings = session().userSettings();
+        settings.setLastUser(QStringLiteral("K1ABC"));
+        settings.setLastUserFolder(QStringLiteral("None"));
+        settings.SaveLastUser();
+        settings.setSpotRefreshTime(60);
+        ModeLists::of(session()).modes.LoadModes(session());
+        SpotSites::setAddress(t.settings(), SpotSites::TallowinKey, server.url(QStringLiteral("/tallowin")));
+        SpotSites::setAddress(t.settings(), SpotSites::DxClusterKey, QStringLiteral("cluster.example.org/dx/"));
+        server.setResponse(TallowinPath, Response::page(tallowinPage(threeSpots())));
+
+        main = std::make_unique<frmMain>(session());
+        session().setCurrentCall(QStringLiteral("K1ABC"));
+        session().commonValues().shortDateFormat = QStringLiteral("MM/DD/YY");
+        RegisterViewEditSpotsOpener(*main, browser);
+        main->resize(frmMain::DefaultSize);
+        main->show();
+        ASSERT_TRUE(main->openScreen(QLatin1String(frmViewEditSpots::FormName)));
+        screen = LoadedSpotsScreen(*main);
+        ASSERT_NE(screen, nullptr);
+        screen->pages().setPause([this](int ms) { pauses << ms; });
+    }
+
+    int pageReads() const { return server.requests().size(); }
+    bool shown(int button) const { return !screen->cmdButtons(button)->isHidden(); }
+    QString countdownText() const { return screen->lblTimeToNextSpotRefresh()->text(); }
+};
+
+TEST_F(SpotsScreenTest, FirstSiteFillsTheGridAndPutsTheNewestSpotOnTheStatusBar)
+{
+    EXPECT_TRUE(shown(10));
+    EXPECT_TRUE(shown(11));
+    EXPECT_FALSE(shown(12));
+    screen->cmdButtons_Click(10);
+
+    QTableWidget* grid = screen->msgSpotGrid();
+    ASSERT_FALSE(grid->isHidden());
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("12/13/26"));
+    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("K1ABC"));
+    EXPECT_EQ(grid->item(1, 8)->text(), QStringLiteral("CW"));
+    EXPECT_EQ(grid->item(2, 11)->text(), QStringLiteral("3"));
+    EXPECT_EQ(main->statusMessage(),
+              QStringLiteral("12/13/26     09:05     K1ABC     Fairfax, VA,     7188.     SSB     W2DEF"));
+    EXPECT_EQ(screen->newestSpotTime(), QDateTime(QDate(2026, 12, 13), QTime(9, 5), Qt::UTC));
+
+    // Without a team mate the two need columns are not shown.
+    EXPECT_TRUE(grid->isColumnHidden(4));
+    EXPECT_TRUE(grid->isColumnHidden(5));
+    EXPECT_FALSE(shown(10));
+    EXPECT_TRUE(shown(12));
+    EXPECT_TRUE(shown(17));
+    EXPECT_TRUE(screen->tmrRefresh()->isActive());
+    EXPECT_EQ(screen->countdown(), 60);
+    screen->tmrRefresh_Timer();
+    EXPECT_TRUE(screen->window()->grab().save(ScreenshotPath(QStringLiteral("frmViewEditSpots"))));
+}
+
+TEST_F(SpotsScreenTest, CountdownRunsFromTheRefreshTimeToZeroAndReadsAgainAtZero)
+{
+    screen->cmdButtons_Click(10);
+    ASSERT_EQ(pageReads(), 1);
+    for (int shownSeconds = 60; shownSeconds >= 1; --shownSeconds) {
+        screen->tmrRefresh_Timer();
+        ASSERT_TRUE(countdownText().startsWith(QStringLiteral("Time to next Refresh %1 Seconds").arg(shownSeconds)))
+            << countdownText().toStdString();
+        ASSERT_EQ(pageReads(), 1);
+    }
+    // The tick that shows 0 reads the page again and starts the next countdown.
+    screen->tmrRefresh_Timer();
+    EXPECT_EQ(pageReads(), 2);
+    EXPECT_EQ(screen->countdown(), 60);
+    screen->tmrRefresh_Timer();
+    EXPECT_EQ(countdownText(), QStringLiteral("Time to next Refresh 60 Seconds\n(Web Page: TALLOWIN)"));
+    EXPECT_TRUE(screen->tmrRefresh()->isActive());
+}
+
+TEST_F(SpotsScreenTest, FailedRefreshEndsTheRun)
+{
+    screen->cmdButtons_Click(10);
+    server.setResponse(TallowinPath, Response::page(QByteArray()));
+    t.prompt().expectTell(QStringLiteral("Error Number 1002"));
+    screen->cmdButtons_Click(12);
+
+    EXPECT_EQ(pauses, QList<int>(5, 3000));
+    EXPECT_TRUE(screen->msgSpotGrid()->isHidden());
+    EXPECT_TRUE(screen->lblTimeToNextSpotRefresh()->isHidden());
+    EXPECT_TRUE(shown(10));
+    EXPECT_TRUE(shown(11));
+    EXPECT_FALSE(shown(12));
+    EXPECT_FALSE(shown(17));
+    EXPECT_FALSE(screen->tmrRefresh()->isActive());
+    EXPECT_EQ(main->statusMessage(), QStringLiteral("ZELOR Spot - Canceled"));
+    EXPECT_TRUE(SpotsState::of(session()).strSpotSiteName().isEmpty());
+}
+
+TEST_F(SpotsScreenTest, MainMenuKeepsTheRunCountingDownAndComingBackReadsAtOnce)
+{
+    screen->cmdButtons_Click(10);
+    screen->cmdButtons_Click(0);
+    EXPECT_TRUE(screen->isHidden());
+    EXPECT_TRUE(screen->tmrRefresh()->isActive());
+    screen->tmrRefresh_Timer();
+    screen->tmrRefresh_Timer();
+    EXPECT_EQ(screen->countdown(), 58);
+    EXPECT_EQ(pageReads(), 1);
+
+    ASSERT_TRUE(main->openScreen(QLatin1String(frmViewEditSpots::FormName)));
+    EXPECT_EQ(LoadedSpotsScreen(*main), screen);
+    EXPECT_EQ(pageReads(), 2);
+    EXPECT_EQ(screen->countdown(), 60);
+    EXPECT_FALSE(screen->msgSpotGrid()->isHidden());
+}
+
+TEST_F(SpotsScreenTest, SiteWithoutAddressSaysSoAndStaysIdle)
+{
+    t.prompt().expectTell(QStringLiteral("No address is set for the ORSEMAY spotting site"));
+    screen->cmdButtons_Click(11);
+    EXPECT_EQ(pageReads(), 0);
+    EXPECT_TRUE(shown(10));
+    EXPECT_TRUE(screen->msgSpotGrid()->isHidden());
+    EXPECT_EQ(main->statusMessage(), QStringLiteral("ZELOR Spot - Canceled"));
+}
+
+TEST_F(SpotsScreenTest, TestModeButtons)
+{
+    session().setTestMode(true);
+    screen->cmdButtons_Click(17); // back to the idle buttons, as Test Mode shows them
+    EXPECT_TRUE(shown(15));
+    EXPECT_TRUE(shown(18));
+    t.prompt().expectTell(QStringLiteral("This feature is not available yet!"));
+    screen->cmdButtons_Click(15);
+    t.prompt().expectTell(QStringLiteral("This feature is not available yet!"));
+    screen->cmdButtons_Click(16);
+
+    screen->cmdButtons_Click(18);
+    EXPECT_EQ(browser->opened, QStringList{QStringLiteral("http://cluster.example.org/dx/dxcluster.php")});
+    EXPECT_FALSE(shown(18));
+    EXPECT_EQ(pageReads(), 0);
+}
+
+// What the main window's quit routine asks of the screen (the routine itself ends the process's
+// event loops, so it is not run here).
+TEST_F(SpotsScreenTest, StoppingForTheProgramEndStopsTheCountdownAndAWaitingRetry)
+{
+    screen->cmdButtons_Click(10);
+    ASSERT_TRUE(screen->tmrRefresh()->isActive());
+    screen->StopRun();
+    EXPECT_FALSE(screen->tmrRefresh()->isActive());
+
+    // A stop during a retry pause ends the read at once, without a message.
+    server.setResponse(TallowinPath, Response::page(QByteArray()));
+    screen->pages().setPause([this](int ms) {
+        pauses << ms;
+        screen->StopRun();
+    });
+    screen->cmdButtons_Click(12);
+    EXPECT_EQ(pauses, QList<int>{3000});
+    EXPECT_EQ(pageReads(), 2);
+    EXPECT_TRUE(t.prompt().shown().isEmpty());
+    EXPECT_FALSE(screen->tmrRefresh()->isActive());
+}
+
+} // namespace
