@@ -4,9 +4,11 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class ProgressReporter;
 class Session;
+class SqliteStatement;
 
 // The ADIF import: stages a file's records, lets the user mend calls with a "/", gives calls and
 // counties their IDs, checks every value, makes the new QSOs with their cards and flag rows and,
@@ -25,6 +27,7 @@ public:
     };
 
     clsADIF(Session& session, ProgressReporter& progress);
+    ~clsADIF();
 
     AdifImportSettings& settings() { return m_settings; }
     // New Import: the log is emptied (inside the import's transaction) before the new QSOs go in.
@@ -66,4 +69,5 @@ private:
     std::function<void(int)> m_beforePhase;
     qint64 m_firstNewQsoId = 1;
     qint64 m_newQsos = 0;
+    std::unique_ptr<SqliteStatement> m_existing; // the duplicate test of Phase 6
 };
