@@ -1,4 +1,5 @@
 #include "transfer/clsADIF.h"
+#include "transfer/ExistingQsoKeys.h"
 
 #include "books/BookCatalogue.h"
 #include "books/clsBook.h"
@@ -16,7 +17,6 @@
 #include "platform/ProgressReporter.h"
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
-#include "platform/SqliteStatement.h"
 #include "platform/Transaction.h"
 
 #include <QDate>
@@ -321,17 +321,13 @@ void clsADIF::ConvertIds()
 bool clsADIF::IsExisting(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band, const QString& mode,
                          const QString& time)
 {
-    // Asked once a staged row: the statement is prepared once an import.
-    if (!m_existing)
-        m_existing = std::make_unique<SqliteStatement>(m_session.logDb().prepare(QStringLiteral(
-            "SELECT 1 FROM [QSO - Master] WHERE [Call ID] = ? AND [County ID] = ? AND [County ID - Mine] = ? "
-            "AND [Date] = ? AND trim([Band]) = ? AND [Mode] = ? COLLATE NOCASE AND [Time] = ? LIMIT 1")));
-    SqliteStatement& q = *m_existing;
-    q.reset();
-    q.bindAll({callId, countyId, myCountyId, date, band.trimmed(), mode, time});
-    const bool found = q.step();
-    q.reset();
-    return found;
+    // Asked once a staged row: the log's QSOs are read once an import and tested in memory (a
+    // query per row would walk every QSO of the user's own county).
+    if (!m_existing) {
+        m_existing = std::make_unique<ExistingQsoKeys>();
+        m_existing->load(m_session.logDb());
+    }
+    return m_existing->contains(callId, countyId, myCountyId, date, band, mode, time);
 }
 
 void clsADIF::CreateQSOMasterFromADIF()
@@ -388,6 +384,7 @@ void clsADIF::CreateQSOMasterFromADIF()
             insertQso.execute({nextId, c.LogCall, callId, countyId, myCountyId, frequency.toDouble(), hisRst, myRst, myOp, hisOp, band, mode,
                                subMode.isEmpty() ? QVariant() : QVariant(subMode), time, date});
             markRow.execute({nextId, rs.number(QStringLiteral("r"))});
+            m_existing->insert(callId, countyId, myCountyId, date, band, mode, time);
             ++nextId;
             ++m_newQsos;
         }

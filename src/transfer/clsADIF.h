@@ -8,7 +8,7 @@
 
 class ProgressReporter;
 class Session;
-class SqliteStatement;
+class ExistingQsoKeys;
 
 // The ADIF import: stages a file's records, lets the user mend calls with a "/", gives calls and
 // counties their IDs, checks every value, makes the new QSOs with their cards and flag rows and,
@@ -69,5 +69,5 @@ private:
     std::function<void(int)> m_beforePhase;
     qint64 m_firstNewQsoId = 1;
     qint64 m_newQsos = 0;
-    std::unique_ptr<SqliteStatement> m_existing; // the duplicate test of Phase 6
+    std::unique_ptr<ExistingQsoKeys> m_existing; // the duplicate test of Phase 6
 };
