@@ -113,6 +113,9 @@ clsADIF::Result clsADIF::Import(const QString& path)
 
     m_progress.setThinkingCaption(QStringLiteral("Importing ") + m_settings.fileName);
     m_progress.StartTimer();
+    // The phases and the book engine run the same few statements for every row and QSO: each
+    // is parsed once an import.
+    SqliteDatabase::StatementReuse reuse(db);
     try {
         // Phase 1 writes the staging table only.
         {
