@@ -20,6 +20,7 @@
 #include "platform/Transaction.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -313,6 +314,8 @@ void clsADIF::ConvertIds()
     const QHash<QString, qint64> his = resolvePairs(4, QStringLiteral("Converting His County to County IDs"), false);
     const QHash<QString, qint64> mine = resolvePairs(5, QStringLiteral("Converting My County to County IDs"), true);
 
+    // Written in the table's own order: row after row on the same pages, not all over the file.
+    std::sort(rows.begin(), rows.end(), [](const StageRow& a, const StageRow& b) { return a.rowId < b.rowId; });
     SqliteStatement update =
         db.prepare(QStringLiteral("UPDATE [Temp - QSOs] SET [Call ID] = ?, [His County ID] = ?, [My County ID] = ? WHERE rowid = ?"));
     for (const StageRow& row : rows) {
