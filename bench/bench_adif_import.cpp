@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QMap>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -28,27 +29,41 @@ namespace {
 constexpr int kQsos = 100000;
 constexpr int kBooks = 30;
 
+// The processor time this thread has used: on a busy machine it tells a phase's own work from
+// the time it waited for a processor.
+double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // Notes when each phase begins; Cancel stays live (polled) but is never pressed.
 class PhaseClock : public NullProgressReporter
 {
 public:
     QMap<QString, double> seconds;
+    QMap<QString, double> cpuSeconds;
     void setTaskCaption(const QString& text) override
     {
         close();
         m_phase = text;
+        m_cpuStart = threadSeconds();
         m_timer.start();
     }
     void close()
     {
-        if (!m_phase.isEmpty())
+        if (!m_phase.isEmpty()) {
             seconds[m_phase] += double(m_timer.nsecsElapsed()) / 1e9;
+            cpuSeconds[m_phase] += threadSeconds() - m_cpuStart;
+        }
         m_phase.clear();
     }
 
 private:
     QString m_phase;
     QElapsedTimer m_timer;
+    double m_cpuStart = 0;
 };
 
 struct Installation
@@ -140,16 +155,21 @@ void BM_NewImport100k(benchmark::State& state)
         adif.setNewImport(true);
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = threadSeconds();
         const clsADIF::Result r = adif.Import(inst.file);
         const double took = double(timer.nsecsElapsed()) / 1e9;
+        state.counters["total_cpu_s"] = threadSeconds() - cpuStart;
         clock.close();
         state.SetIterationTime(took);
         state.counters["new_qsos"] = double(r.newQsos);
         state.counters["staged_rows"] = double(r.stagedRows);
         state.counters["unreadable"] = r.malformedRecords;
         state.counters["total_s"] = took;
-        for (auto it = clock.seconds.cbegin(); it != clock.seconds.cend(); ++it)
-            state.counters["phase" + it.key().section(QLatin1Char(' '), 1, 1).toStdString() + "_s"] = it.value();
+        for (auto it = clock.seconds.cbegin(); it != clock.seconds.cend(); ++it) {
+            const std::string phase = "phase" + it.key().section(QLatin1Char(' '), 1, 1).toStdString();
+            state.counters[phase + "_s"] = it.value();
+            state.counters[phase + "_cpu_s"] = clock.cpuSeconds.value(it.key());
+        }
     }
 }
 BENCHMARK(BM_NewImport100k)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);

@@ -20,8 +20,10 @@ bool holdsAwardBy(Session& session, qint64 callId, int awardId, const QDate& dat
 {
     RecordSet rs;
     return OpenLogRecordset(session, rs,
+                            // The station's few awards, not every holder of the award: "+" keeps the
+                            // award's index out of the search.
                             QStringLiteral("SELECT [Award ID] FROM [Worked all Counties] "
-                                           "WHERE [Award ID] = ? AND [Call ID] = ? AND date([Award Date]) <= date(?) LIMIT 1"),
+                                           "WHERE +[Award ID] = ? AND [Call ID] = ? AND date([Award Date]) <= date(?) LIMIT 1"),
                             {awardId, callId, isoDate(date)})
            > 0;
 }

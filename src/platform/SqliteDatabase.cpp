@@ -1,5 +1,6 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteError.h"
+#include "platform/StatementPool.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +31,7 @@ QString uriFor(const QString& path, const char* mode)
 
 SqliteDatabase::SqliteDatabase(const QString& path, Mode mode)
     : m_path(path)
+    , m_pool(std::make_shared<StatementPool>())
 {
     if (mode == Mode::ReadWriteCreate)
         createPrivateFile(path);
@@ -61,18 +63,31 @@ SqliteDatabase::SqliteDatabase(const QString& path, Mode mode)
 
 SqliteDatabase::~SqliteDatabase()
 {
+    // Kept statements go before the connection; statements still held elsewhere end on their own.
+    m_pool.reset();
     if (m_db)
         sqlite3_close_v2(m_db);
 }
 
+SqliteDatabase::StatementReuse::StatementReuse(SqliteDatabase& db)
+    : m_pool(db.m_pool)
+{
+    m_pool->open();
+}
+
+SqliteDatabase::StatementReuse::~StatementReuse()
+{
+    m_pool->close();
+}
+
 SqliteStatement SqliteDatabase::prepare(const QString& sql)
 {
-    return SqliteStatement(m_db, sql);
+    return SqliteStatement(m_db, sql, m_pool);
 }
 
 int SqliteDatabase::exec(const QString& sql, const QVariantList& params)
 {
-    SqliteStatement stmt(m_db, sql);
+    SqliteStatement stmt(m_db, sql, m_pool);
     stmt.bindAll(params);
     while (stmt.step()) {
     }
@@ -92,14 +107,14 @@ void SqliteDatabase::execScript(const QString& sql)
 
 RecordSet SqliteDatabase::query(const QString& sql, const QVariantList& params)
 {
-    SqliteStatement stmt(m_db, sql);
+    SqliteStatement stmt(m_db, sql, m_pool);
     stmt.bindAll(params);
     return RecordSet::fromStatement(stmt, this);
 }
 
 QVariant SqliteDatabase::scalar(const QString& sql, const QVariantList& params)
 {
-    SqliteStatement stmt(m_db, sql);
+    SqliteStatement stmt(m_db, sql, m_pool);
     stmt.bindAll(params);
     if (stmt.step() && stmt.columnCount() > 0)
         return stmt.value(0);

@@ -7,6 +7,7 @@
 #include <QVariantList>
 #include <memory>
 
+class StatementPool;
 struct sqlite3;
 
 // One open SQLite file. New files are created readable by their owner only; foreign keys are
@@ -23,6 +24,21 @@ public:
 
     QString path() const { return m_path; }
     sqlite3* handle() const { return m_db; }
+
+    // While one is open, the statements of this connection that end (those of exec, query,
+    // scalar and prepare alike) are kept and used again for the same text, so a loop that runs
+    // the same statements parses each once. Leaving the last one finalises what is kept.
+    class StatementReuse
+    {
+    public:
+        explicit StatementReuse(SqliteDatabase& db);
+        ~StatementReuse();
+        StatementReuse(const StatementReuse&) = delete;
+        StatementReuse& operator=(const StatementReuse&) = delete;
+
+    private:
+        std::shared_ptr<StatementPool> m_pool;
+    };
 
     SqliteStatement prepare(const QString& sql);
     // Runs one statement with bound parameters; returns the number of rows it changed.
@@ -58,4 +74,5 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     std::shared_ptr<void> m_lifetime = std::make_shared<char>(0);
+    std::shared_ptr<StatementPool> m_pool;
 };

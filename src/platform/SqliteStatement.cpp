@@ -1,5 +1,6 @@
 #include "platform/SqliteStatement.h"
 #include "platform/SqliteError.h"
+#include "platform/StatementPool.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -29,16 +30,46 @@ SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql)
     }
 }
 
+namespace {
+
+sqlite3_stmt* keptStatement(const std::shared_ptr<StatementPool>& pool, const QString& sql)
+{
+    return pool ? pool->take(sql) : nullptr;
+}
+
+} // namespace
+
+SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql, const std::shared_ptr<StatementPool>& pool)
+    : m_db(db)
+    , m_stmt(keptStatement(pool, sql))
+    , m_sql(sql)
+    , m_pool(pool)
+{
+    if (!m_stmt)
+        *this = SqliteStatement(db, sql);
+    m_pool = pool;
+}
+
 SqliteStatement::~SqliteStatement()
 {
-    if (m_stmt)
+    release();
+}
+
+void SqliteStatement::release()
+{
+    if (!m_stmt)
+        return;
+    const std::shared_ptr<StatementPool> pool = m_pool.lock();
+    if (!pool || !pool->give(m_sql, m_stmt))
         sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
 }
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
     : m_db(other.m_db)
     , m_stmt(other.m_stmt)
     , m_sql(std::move(other.m_sql))
+    , m_pool(std::move(other.m_pool))
 {
     other.m_stmt = nullptr;
 }
@@ -46,11 +77,11 @@ SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
 SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
 {
     if (this != &other) {
-        if (m_stmt)
-            sqlite3_finalize(m_stmt);
+        release();
         m_db = other.m_db;
         m_stmt = other.m_stmt;
         m_sql = std::move(other.m_sql);
+        m_pool = std::move(other.m_pool);
         other.m_stmt = nullptr;
     }
     return *this;

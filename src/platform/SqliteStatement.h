@@ -2,7 +2,9 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
 
+class StatementPool;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -11,6 +13,9 @@ class SqliteStatement
 {
 public:
     SqliteStatement(sqlite3* db, const QString& sql);
+    // Takes a statement of the same text from the pool when it keeps one, and gives it back
+    // there when it ends (the pool decides whether to keep it).
+    SqliteStatement(sqlite3* db, const QString& sql, const std::shared_ptr<StatementPool>& pool);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -43,8 +48,11 @@ public:
 
 private:
     [[noreturn]] void fail(int rc) const;
+    // Gives the statement back to its pool, or finalises it.
+    void release();
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;
+    std::weak_ptr<StatementPool> m_pool;
 };

@@ -1,10 +1,12 @@
 #include "transfer/clsADIF.h"
+#include "transfer/ExistingQsoKeys.h"
 
 #include "books/BookCatalogue.h"
 #include "books/clsBook.h"
 #include "core/CommonLookups.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
+#include "directory/BatchCallResolution.h"
 #include "directory/CallResolution.h"
 #include "directory/DirectoryLoad.h"
 #include "directory/clsCountyHunter.h"
@@ -18,6 +20,7 @@
 #include "platform/Transaction.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -41,6 +44,8 @@ QString pairKey(const QString& state, const QString& county)
 } // namespace
 
 clsADIF::clsADIF(Session& session, ProgressReporter& progress) : m_session(session), m_progress(progress), m_checker(session) {}
+
+clsADIF::~clsADIF() = default;
 
 QString clsADIF::errorFilePath() const
 {
@@ -109,6 +114,9 @@ clsADIF::Result clsADIF::Import(const QString& path)
 
     m_progress.setThinkingCaption(QStringLiteral("Importing ") + m_settings.fileName);
     m_progress.StartTimer();
+    // The phases and the book engine run the same few statements for every row and QSO: each
+    // is parsed once an import.
+    SqliteDatabase::StatementReuse reuse(db);
     try {
         // Phase 1 writes the staging table only.
         {
@@ -166,6 +174,7 @@ clsADIF::Result clsADIF::Import(const QString& path)
     } catch (const std::exception& e) {
         result.error = QStringLiteral("The import failed and the log is as it was before it:\n") + QString::fromUtf8(e.what());
     }
+    m_existing.reset();
     m_progress.StopTimer();
     result.newQsos = result.completed ? m_newQsos : 0;
     if (!result.completed && errorFileOpen)
@@ -227,25 +236,55 @@ void clsADIF::ConvertIds()
                          rs.text(QStringLiteral("My County"))});
     }
 
-    // Phase 3: one look-up per distinct call, with the date of its first row.
+    // Phase 3: one Call ID per distinct call, with the date of its first row. The directory is
+    // asked in batches (one joined query each) rather than once a call.
+    struct DistinctCall {
+        QString key;  // the staged call, upper case
+        QString call; // as first staged
+        CountyHunters::CallLookup lookup;
+    };
+    QList<DistinctCall> distinct;
+    {
+        QSet<QString> seen;
+        for (const StageRow& row : rows) {
+            const QString key = row.call.toUpper();
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            const QDate date = QDate::fromString(row.logDate, Qt::ISODate);
+            distinct.append({key, row.call, {LookupCall(row.call), date.isValid() ? std::optional<QDate>(date) : std::nullopt}});
+        }
+    }
     QHash<QString, qint64> callIds;
-    phase(3, QStringLiteral("Converting Calls to Call IDs"), QStringLiteral("Calls:"), rows.size());
+    phase(3, QStringLiteral("Converting Calls to Call IDs"), QStringLiteral("Calls:"), distinct.size());
+    // Look-up calls added to the directory by this import: a later call of the same look-up
+    // must find the added station, which its batch ran too early to see.
+    QSet<QString> addedLookups;
+    auto addedKey = [](const QString& lookup) { return lookup.trimmed().toUpper(); };
     clsCountyHunter record;
-    qint64 position = 0;
-    for (const StageRow& row : rows) {
-        ++position;
-        const QString key = row.call.toUpper();
-        if (callIds.contains(key))
-            continue;
-        const QString lookup = LookupCall(row.call);
-        const QDate date = QDate::fromString(row.logDate, Qt::ISODate);
-        qint64 id = CountyHunters::GetCallInfo(m_session, record, lookup, date.isValid() ? std::optional<QDate>(date) : std::nullopt);
-        if (id == -1 && !lookup.trimmed().isEmpty())
-            id = AddNewCallID(m_session, lookup);
-        if (id <= 0)
-            m_session.prompt().tell(kTitle, QStringLiteral("ERROR! Could not find Call ID for ") + row.call);
-        callIds.insert(key, qMax<qint64>(id, 0));
-        m_progress.setProgressValue(position);
+    constexpr qsizetype kBatch = 2000;
+    for (qsizetype first = 0; first < distinct.size(); first += kBatch) {
+        const qsizetype count = qMin(kBatch, distinct.size() - first);
+        QList<CountyHunters::CallLookup> lookups;
+        lookups.reserve(count);
+        for (qsizetype i = first; i < first + count; ++i)
+            lookups.append(distinct[i].lookup);
+        const QList<qint64> found = CountyHunters::GetCallIDs(m_session, lookups);
+        for (qsizetype i = 0; i < count; ++i) {
+            const DistinctCall& d = distinct[first + i];
+            const QString& lookup = d.lookup.call;
+            qint64 id = found[i];
+            if (addedLookups.contains(addedKey(lookup)))
+                id = CountyHunters::GetCallInfo(m_session, record, lookup, d.lookup.contactDate);
+            if (id == -1 && !lookup.trimmed().isEmpty()) {
+                id = AddNewCallID(m_session, lookup);
+                addedLookups.insert(addedKey(lookup));
+            }
+            if (id <= 0)
+                m_session.prompt().tell(kTitle, QStringLiteral("ERROR! Could not find Call ID for ") + d.call);
+            callIds.insert(d.key, qMax<qint64>(id, 0));
+        }
+        m_progress.setProgressValue(first + count);
         m_progress.setCount(QString::number(callIds.size()));
         pollCancel();
     }
@@ -275,6 +314,8 @@ void clsADIF::ConvertIds()
     const QHash<QString, qint64> his = resolvePairs(4, QStringLiteral("Converting His County to County IDs"), false);
     const QHash<QString, qint64> mine = resolvePairs(5, QStringLiteral("Converting My County to County IDs"), true);
 
+    // Written in the table's own order: row after row on the same pages, not all over the file.
+    std::sort(rows.begin(), rows.end(), [](const StageRow& a, const StageRow& b) { return a.rowId < b.rowId; });
     SqliteStatement update =
         db.prepare(QStringLiteral("UPDATE [Temp - QSOs] SET [Call ID] = ?, [His County ID] = ?, [My County ID] = ? WHERE rowid = ?"));
     for (const StageRow& row : rows) {
@@ -286,11 +327,13 @@ void clsADIF::ConvertIds()
 bool clsADIF::IsExisting(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band, const QString& mode,
                          const QString& time)
 {
-    return !m_session.logDb()
-                .scalar(QStringLiteral("SELECT 1 FROM [QSO - Master] WHERE [Call ID] = ? AND [County ID] = ? AND [County ID - Mine] = ? "
-                                       "AND [Date] = ? AND trim([Band]) = ? AND [Mode] = ? COLLATE NOCASE AND [Time] = ? LIMIT 1"),
-                        {callId, countyId, myCountyId, date, band.trimmed(), mode, time})
-                .isNull();
+    // Asked once a staged row: the log's QSOs are read once an import and tested in memory (a
+    // query per row would walk every QSO of the user's own county).
+    if (!m_existing) {
+        m_existing = std::make_unique<ExistingQsoKeys>();
+        m_existing->load(m_session.logDb());
+    }
+    return m_existing->contains(callId, countyId, myCountyId, date, band, mode, time);
 }
 
 void clsADIF::CreateQSOMasterFromADIF()
@@ -347,6 +390,7 @@ void clsADIF::CreateQSOMasterFromADIF()
             insertQso.execute({nextId, c.LogCall, callId, countyId, myCountyId, frequency.toDouble(), hisRst, myRst, myOp, hisOp, band, mode,
                                subMode.isEmpty() ? QVariant() : QVariant(subMode), time, date});
             markRow.execute({nextId, rs.number(QStringLiteral("r"))});
+            m_existing->insert(callId, countyId, myCountyId, date, band, mode, time);
             ++nextId;
             ++m_newQsos;
         }

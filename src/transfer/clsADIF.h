@@ -6,11 +6,13 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 class ProgressReporter;
 class QsoGridSource;
 class Session;
 class colQSO;
+class ExistingQsoKeys;
 
 // The ADIF import: stages a file's records, lets the user mend calls with a "/", gives calls and
 // counties their IDs, checks every value, makes the new QSOs with their cards and flag rows and,
@@ -29,6 +31,7 @@ public:
     };
 
     clsADIF(Session& session, ProgressReporter& progress);
+    ~clsADIF();
 
     AdifImportSettings& settings() { return m_settings; }
     // New Import: the log is emptied (inside the import's transaction) before the new QSOs go in.
@@ -92,4 +95,5 @@ private:
     // Export state.
     const QsoGridSource* m_logGrid = nullptr;
     colRecords m_records;
+    std::unique_ptr<ExistingQsoKeys> m_existing; // the duplicate test of Phase 6
 };

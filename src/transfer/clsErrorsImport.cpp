@@ -126,8 +126,13 @@ QVariant clsErrorsImport::CheckData(const QVariant& value, const QString& t)
         return QStringLiteral("0");
     }
     if (is(t, "Mode")) {
-        const bool known = !text.isEmpty()
-                           && !m_session.logDb().scalar(QStringLiteral("SELECT 1 FROM [Modes] WHERE [Mode] = ? COLLATE NOCASE"), {text}).isNull();
+        // An import holds few distinct modes: each is asked of the log once.
+        auto it = m_knownModes.constFind(text);
+        if (it == m_knownModes.constEnd())
+            it = m_knownModes.insert(
+                text, !text.isEmpty()
+                          && !m_session.logDb().scalar(QStringLiteral("SELECT 1 FROM [Modes] WHERE [Mode] = ? COLLATE NOCASE"), {text}).isNull());
+        const bool known = it.value();
         if (!known)
             AddImportProblem(QStringLiteral("Bad Mode"), text);
         return text;

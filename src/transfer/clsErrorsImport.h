@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <array>
@@ -29,7 +30,12 @@ public:
     QString HisState, HisCounty, MyState, MyCounty;
 
     ImportCounters& counters() { return m_counters; }
-    void resetCounters() { m_counters = {}; }
+    // A new import: counters at 0, and the modes asked of the log afresh.
+    void resetCounters()
+    {
+        m_counters = {};
+        m_knownModes.clear();
+    }
     // Called whenever a counter changes, so a screen can show it.
     void setCountersChanged(std::function<void(const ImportCounters&)> f) { m_changed = std::move(f); }
 
@@ -53,4 +59,5 @@ private:
     Session& m_session;
     ImportCounters m_counters;
     std::function<void(const ImportCounters&)> m_changed;
+    QHash<QString, bool> m_knownModes; // mode text as read -> in [Modes]
 };

@@ -6,6 +6,7 @@
 #include "transfer/clsADIF.h"
 
 #include <QFile>
+#include <QTime>
 #include <functional>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -241,6 +242,39 @@ TEST_F(AdifImportTest, NewImportEmptiesTheLogButKeepsCallsTheTeamMateUses)
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [County Hunters] WHERE [Call ID] = ?"), {newId1}), QStringList{"1"});
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [County Hunters] WHERE [Call ID] = ?"), {newId2}), QStringList{"0"});
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [County Hunters] WHERE [Call ID] = ?"), {Ids::BobCallId}), QStringList{"1"});
+}
+
+TEST_F(AdifImportTest, EachCallGetsTheStationOfItsLookUpCallAndANewCallIsAddedOnce)
+{
+    // More distinct calls than the directory is asked about at once, so the last ones are
+    // resolved in a later batch than the first.
+    QByteArray text;
+    auto record = [&](const QByteArray& call, int minute) {
+        text += "<CALL:" + QByteArray::number(call.size()) + ">" + call + "<QSO_DATE:8>20190301<TIME_ON:4>"
+                + QTime(0, 0).addSecs(minute * 60).toString(QStringLiteral("HHmm")).toUtf8()
+                + "<BAND:3>20m<MODE:3>SSB<FREQ:6>14.250<CNTY:13>MD,Montgomery<EOR>\n";
+    };
+    constexpr int kNew = 2003;
+    for (int i = 0; i < kNew; ++i)
+        record("KN" + QByteArray::number(i) + "X", i % 1400);
+    // Both sides of a "/" and either case name the same new station; W2DEF/M is Bob, mobile.
+    record("AB/CDEFG", 1);
+    record("cdefg", 2);
+    record("ab/cdefg", 3);
+    record("W2DEF/M", 4);
+    record("K5/N3GHI", 5);
+
+    const clsADIF::Result r = import(text, false);
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    EXPECT_EQ(r.newQsos, kNew + 5);
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [QSO - Master] q JOIN [County Hunters] ch ON ch.[Call ID] = q.[Call ID] "
+                                  "WHERE ch.[Current Call] = q.[Call] COLLATE BINARY AND q.[Call] LIKE 'KN%X'")),
+              QStringList{QString::number(kNew)});
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [County Hunters] WHERE [Current Call] = 'CDEFG'")), QStringList{"1"});
+    const QString cdefg = rows(QStringLiteral("SELECT [Call ID] FROM [County Hunters] WHERE [Current Call] = 'CDEFG'")).value(0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Call], [Call ID] FROM [QSO - Master] WHERE [Call] NOT LIKE 'KN%X' ORDER BY [Time]")),
+              (QStringList{"AB/CDEFG|" + cdefg, "cdefg|" + cdefg, "ab/cdefg|" + cdefg, "W2DEF|" + QString::number(Ids::BobCallId),
+                           "K5/N3GHI|" + QString::number(Ids::CarolCallId)}));
 }
 
 } // namespace

@@ -9,7 +9,10 @@
 #include "transfer/screens/frmADICallFixer.h"
 #include "transfer/screens/frmImportADIF.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +25,12 @@
 #include <memory>
 
 namespace {
+
+void sendFocus(QWidget* w, QEvent::Type type, Qt::FocusReason reason = Qt::TabFocusReason)
+{
+    QFocusEvent e(type, reason);
+    QCoreApplication::sendEvent(w, &e);
+}
 
 struct SlashCase {
     const char* name;
@@ -165,6 +174,85 @@ TEST_F(ImportScreens, ImportRunsFromTheScreenAndRefusesLongFileNames)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Call] FROM [QSO - Master]")).toString(), QStringLiteral("W2DEF"));
     EXPECT_FALSE(screen->cmdButtons(11)->isHidden());
     EXPECT_TRUE(screen->ucADIF()->isHidden());
+}
+
+TEST_F(ImportScreens, StateTypedAheadEmptiesTheCountiesUntilItIsLeft)
+{
+    frmImportADIF* screen = openImport();
+    ASSERT_NE(screen, nullptr);
+    QComboBox* state = screen->cmbMYState();
+    QComboBox* county = screen->cmbMyCounty();
+    ASSERT_EQ(state->currentText(), QStringLiteral("IA"));
+    ASSERT_GE(county->currentIndex(), 0);
+    EXPECT_TRUE(screen->findChild<QGroupBox*>(QStringLiteral("fraADIF"))->isVisibleTo(screen));
+
+    // Lower-case letters pick the state that begins with them; the county list waits.
+    state->setFocus();
+    QTest::keyClicks(state, QStringLiteral("md"));
+    EXPECT_EQ(state->currentText(), QStringLiteral("MD"));
+    EXPECT_EQ(county->count(), 0);
+    EXPECT_FALSE(screen->findChild<QGroupBox*>(QStringLiteral("fraADIF"))->isVisibleTo(screen));
+    t.prompt().expectTell(QStringLiteral("is an invalid entry"));
+    QTest::keyClicks(state, QStringLiteral("q"));
+    EXPECT_EQ(state->currentText(), QStringLiteral("MD"));
+
+    // Opening the state's own list is not leaving it; leaving it fills MD's counties, none chosen.
+    sendFocus(state, QEvent::FocusOut, Qt::PopupFocusReason);
+    EXPECT_EQ(county->count(), 0);
+    sendFocus(state, QEvent::FocusOut);
+    EXPECT_GT(county->count(), 0);
+    EXPECT_EQ(county->currentIndex(), -1);
+    EXPECT_FALSE(screen->findChild<QGroupBox*>(QStringLiteral("fraADIF"))->isVisibleTo(screen));
+
+    // A county typed ahead brings the Import button back.
+    county->setFocus();
+    QTest::keyClicks(county, QStringLiteral("mont"));
+    EXPECT_EQ(county->currentText(), QStringLiteral("Montgomery"));
+    EXPECT_TRUE(screen->findChild<QGroupBox*>(QStringLiteral("fraADIF"))->isVisibleTo(screen));
+    t.prompt().verify();
+}
+
+TEST_F(ImportScreens, FieldsTakeTheUsersColoursAndTheImportTypesExplainThemselves)
+{
+    t.settings().setValue(QStringLiteral("ZELOR Vurida"), QStringLiteral("Color - K1ABC"), QStringLiteral("Input Box Back Color"),
+                          QString::number(0x0000FF));
+    frmImportADIF* screen = openImport();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(main->findChild<QAction*>(QStringLiteral("mnuHelpScreen"))->text(), QStringLiteral("This Screen - ADIF File Import"));
+
+    // Every kind of input: its colour, white with the focus (the whole text selected), and back.
+    const QColor red(255, 0, 0);
+    auto* ssb = screen->findChild<QLineEdit*>(QStringLiteral("txtSSB_8"));
+    auto* digital = screen->findChild<QLineEdit*>(QStringLiteral("txtDigital_13"));
+    for (QLineEdit* box : {ssb, digital}) {
+        ASSERT_NE(box, nullptr);
+        box->setText(QStringLiteral("14.336"));
+        EXPECT_EQ(box->palette().color(QPalette::Base), red) << box->objectName().toStdString();
+        sendFocus(box, QEvent::FocusIn);
+        EXPECT_EQ(box->palette().color(QPalette::Base), QColor(Qt::white));
+        EXPECT_EQ(box->selectedText(), QStringLiteral("14.336"));
+        sendFocus(box, QEvent::FocusOut);
+        EXPECT_EQ(box->palette().color(QPalette::Base), red);
+    }
+    sendFocus(screen->cmbMyCounty(), QEvent::FocusIn);
+    EXPECT_EQ(screen->cmbMyCounty()->palette().color(QPalette::Base), QColor(Qt::white));
+    sendFocus(screen->cmbMyCounty(), QEvent::FocusOut);
+    EXPECT_EQ(screen->cmbMyCounty()->palette().color(QPalette::Base), red);
+
+    // The import types carry their titled hints.
+    const QString newTip = screen->optImportType(0)->toolTip();
+    EXPECT_TRUE(newTip.contains(QStringLiteral("<b>New Import</b>"))) << newTip.toStdString();
+    EXPECT_TRUE(newTip.contains(QStringLiteral("importing your ADIF for the first tine"))) << newTip.toStdString();
+    const QString appendTip = screen->optImportType(1)->toolTip();
+    EXPECT_TRUE(appendTip.contains(QStringLiteral("<b>Append Import</b>"))) << appendTip.toStdString();
+    EXPECT_TRUE(appendTip.contains(QStringLiteral("importing additional ADIF contacts"))) << appendTip.toStdString();
+
+    // The button with the focus is the default one.
+    for (int index : {0, 10, 0}) {
+        sendFocus(screen->cmdButtons(index), QEvent::FocusIn);
+        EXPECT_TRUE(screen->cmdButtons(index)->isDefault()) << index;
+        EXPECT_FALSE(screen->cmdButtons(index == 0 ? 10 : 0)->isDefault()) << index;
+    }
 }
 
 } // namespace

@@ -3,10 +3,14 @@
 #include "core/Session.h"
 #include "core/clsCheckValue.h"
 #include "core/clsSettings.h"
+#include "core/screens/ColorApplier.h"
 #include "core/screens/clsPopulateCombo.h"
 #include "directory/CountyHunterDirectory.h"
 #include "platform/Prompt.h"
+#include "shell/screens/ComboAutoComplete.h"
+#include "shell/screens/ScreenSwitching.h"
 #include "shell/screens/UCThinking.h"
+#include "shell/screens/clsTooltips.h"
 #include "shell/screens/frmMain.h"
 #include "transfer/clsADIF.h"
 #include "transfer/screens/frmADICallFixer.h"
@@ -14,6 +18,10 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QFrame>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -31,19 +39,36 @@ const char* const kRows[14] = {"70 CM:", "1.25 Meters:", "2 Meters:", "6 Meters:
 const char* const kCounters[10] = {"New Calls:", "Unknown Counties - His:", "Unknown Counties - Mine:", "Bad Dates:", "Bad Times:",
                                    "Bad His RST:", "Bad My RST:", "Bad Frequencies:", "Bad Bands:", "Bad Modes:"};
 const QString kLetters = QStringLiteral("FMPU");
+const char* const kColumns[3] = {"txtSSB", "txtCW", "txtDigital"};
 
 } // namespace
 
-frmImportADIF::frmImportADIF(frmMain& main, QWidget* parent) : QWidget(parent), m_main(main)
+frmImportADIF::frmImportADIF(frmMain& main, QWidget* parent)
+    : QWidget(parent)
+    , m_main(main)
+    , m_colours(new ColorApplier(main.session().userSettings(), this))
+    , m_newImportTip(std::make_unique<clsTooltips>())
+    , m_appendImportTip(std::make_unique<clsTooltips>())
 {
     setObjectName(QStringLiteral("frmImportADIF"));
     setWindowTitle(QStringLiteral("ADIF File Processing"));
     buildLayout();
+    // Inputs take the focus colour while they have the focus; the combos type ahead.
+    m_colours->WireFocusColors(this);
+    auto* typeAhead = new ComboAutoComplete(m_main.session(), this);
+    for (QComboBox* combo : {m_cmbMYState, m_cmbMyCounty}) {
+        typeAhead->attach(combo);
+        combo->installEventFilter(this);
+    }
+    for (QPushButton* button : {m_cmdImport, m_cmdFixData, m_cmdMainMenu})
+        button->installEventFilter(this);
     m_fixer = [this] {
         frmADICallFixer fixer(m_main.session(), this);
         fixer.exec();
     };
 }
+
+frmImportADIF::~frmImportADIF() = default;
 
 QPushButton* frmImportADIF::cmdButtons(int index) const
 {
@@ -52,72 +77,77 @@ QPushButton* frmImportADIF::cmdButtons(int index) const
 
 void frmImportADIF::buildLayout()
 {
-    auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Import ADIF File"));
+    auto named = [](auto* widget, const QString& name) {
+        widget->setObjectName(name);
+        return widget;
+    };
+    auto* fraHeader = named(new QFrame, QStringLiteral("fraHeader"));
+    auto* header = new QHBoxLayout(fraHeader);
+    auto* title = named(new QLabel(QStringLiteral("Import ADIF File")), QStringLiteral("lblScreenName"));
     QFont bold = title->font();
     bold.setBold(true);
     bold.setPointSize(bold.pointSize() + 4);
     title->setFont(bold);
     header->addWidget(title);
     header->addStretch();
-    header->addWidget(new QLabel(m_main.session().currentCall()));
+    header->addWidget(named(new QLabel(m_main.session().currentCall()), QStringLiteral("lblCall")));
 
     // Import type, operation and location.
-    auto* fraType = new QGroupBox(QStringLiteral("Import Type"));
+    auto* fraType = named(new QGroupBox(QStringLiteral("Import Type")), QStringLiteral("fraImportType"));
     auto* typeLayout = new QVBoxLayout(fraType);
     m_optImportType[0] = new QRadioButton(QStringLiteral("New Import"));
     m_optImportType[1] = new QRadioButton(QStringLiteral("Append Import"));
-    m_optImportType[0]->setToolTip(QStringLiteral("<b>New Import</b><br>This option should be used only when you are importing your ADIF for the first tine"));
-    m_optImportType[1]->setToolTip(QStringLiteral("<b>Append Import</b><br>This option should be used when you are importing additional ADIF contacts"));
     for (int i = 0; i < 2; ++i) {
+        m_optImportType[i]->setObjectName(QStringLiteral("optImportType_%1").arg(i));
         typeLayout->addWidget(m_optImportType[i]);
         connect(m_optImportType[i], &QRadioButton::clicked, this, [this, i] { optImportType_Click(i); });
     }
+    m_newImportTip->CreateBalloon(m_optImportType[0],
+                                  QStringLiteral("This option should be used only when you are importing your ADIF for the first tine\n"),
+                                  QStringLiteral("New Import"));
+    m_appendImportTip->CreateBalloon(m_optImportType[1],
+                                     QStringLiteral("This option should be used when you are importing additional ADIF contacts\n"),
+                                     QStringLiteral("Append Import"));
 
-    auto* fraOpLoc = new QGroupBox(QStringLiteral("My Operation and Location"));
+    auto* fraOpLoc = named(new QGroupBox(QStringLiteral("My Operation and Location")), QStringLiteral("fraMyOperationAndLocation"));
     auto* opLocLayout = new QVBoxLayout(fraOpLoc);
-    auto* help = new QPushButton(QStringLiteral("Help"));
+    auto* help = named(new QPushButton(QStringLiteral("Help")), QStringLiteral("cmdHelp"));
     connect(help, &QPushButton::clicked, this, [this] {
         if (auto* item = m_main.findChild<QAction*>(QStringLiteral("mnuHelpScreen")))
             item->trigger();
     });
-    auto* fraOp = new QGroupBox(QStringLiteral("My Operation"));
+    auto* fraOp = named(new QGroupBox(QStringLiteral("My Operation")), QStringLiteral("fraMyOperation"));
     auto* opLayout = new QHBoxLayout(fraOp);
     const char* ops[4] = {"Fixed", "Mobile", "Portable", "Unspecified"};
     for (int i = 0; i < 4; ++i) {
-        m_optMyOperation[i] = new QRadioButton(QLatin1String(ops[i]));
+        m_optMyOperation[i] = named(new QRadioButton(QLatin1String(ops[i])), QStringLiteral("optMyOperation_%1").arg(i));
         opLayout->addWidget(m_optMyOperation[i]);
     }
     m_optMyOperation[0]->setChecked(true);
-    auto* fraLoc = new QGroupBox(QStringLiteral("My Location"));
+    auto* fraLoc = named(new QGroupBox(QStringLiteral("My Location")), QStringLiteral("fraMyLocation"));
     auto* locLayout = new QGridLayout(fraLoc);
-    m_ckbUseCommentField = new QCheckBox(QStringLiteral("Use ADIF Comment Field 'County,St' for your County"));
-    m_cmbMYState = new QComboBox;
-    m_cmbMyCounty = new QComboBox;
-    m_cmbMYState->setObjectName(QStringLiteral("cmbMYState"));
-    m_cmbMyCounty->setObjectName(QStringLiteral("cmbMyCounty"));
-    auto* lblHomeCounty = new QLabel;
-    lblHomeCounty->setObjectName(QStringLiteral("lblHomeCounty"));
+    m_ckbUseCommentField = named(new QCheckBox(QStringLiteral("Use ADIF Comment Field 'County,St' for your County")),
+                                 QStringLiteral("ckbUseCommentField"));
+    m_cmbMYState = named(new QComboBox, QStringLiteral("cmbMYState"));
+    m_cmbMyCounty = named(new QComboBox, QStringLiteral("cmbMyCounty"));
+    auto* lblHomeCounty = named(new QLabel, QStringLiteral("lblHomeCounty"));
     locLayout->addWidget(m_ckbUseCommentField, 0, 0, 1, 2);
-    locLayout->addWidget(new QLabel(QStringLiteral("State")), 1, 0);
+    locLayout->addWidget(named(new QLabel(QStringLiteral("State")), QStringLiteral("lblMyState")), 1, 0);
     locLayout->addWidget(m_cmbMYState, 1, 1);
-    locLayout->addWidget(new QLabel(QStringLiteral("County")), 2, 0);
+    locLayout->addWidget(named(new QLabel(QStringLiteral("County")), QStringLiteral("lblMyCounty")), 2, 0);
     locLayout->addWidget(m_cmbMyCounty, 2, 1);
     locLayout->addWidget(lblHomeCounty, 3, 0, 1, 2);
     opLocLayout->addWidget(help, 0, Qt::AlignRight);
     opLocLayout->addWidget(fraOp);
     opLocLayout->addWidget(fraLoc);
 
-    connect(m_cmbMYState, &QComboBox::activated, this, [this] {
-        QString county;
-        clsPopulateCombo(m_main.session()).County(m_cmbMyCounty, m_cmbMYState->currentText(), county);
-        m_cmbMyCounty->setCurrentIndex(-1);
-        updateAdifFrame();
-    });
+    // A state picked from the list is a change at once; one typed ahead is taken as a change
+    // once the key is dealt with (eventFilter), and the counties come when the state is left.
+    connect(m_cmbMYState, &QComboBox::activated, this, [this] { cmbMYState_Change(); });
     connect(m_cmbMyCounty, &QComboBox::currentIndexChanged, this, [this] { updateAdifFrame(); });
 
     // Favourite frequencies.
-    auto* fraFreq = new QGroupBox(QStringLiteral("Favorite Frequencies"));
+    auto* fraFreq = named(new QGroupBox(QStringLiteral("Favorite Frequencies")), QStringLiteral("fraFavoriteFrequencies"));
     auto* freqLayout = new QGridLayout(fraFreq);
     freqLayout->addWidget(new QLabel(QStringLiteral("SSB/FM")), 0, 1);
     freqLayout->addWidget(new QLabel(QStringLiteral("CW")), 0, 2);
@@ -125,7 +155,7 @@ void frmImportADIF::buildLayout()
     for (int row = 0; row < 14; ++row) {
         freqLayout->addWidget(new QLabel(QLatin1String(kRows[row])), row + 1, 0);
         for (int col = 0; col < 3; ++col) {
-            auto* box = new QLineEdit;
+            auto* box = named(new QLineEdit, QStringLiteral("%1_%2").arg(QLatin1String(kColumns[col])).arg(row));
             box->setMaximumWidth(90);
             m_frequencies[row][col] = box;
             freqLayout->addWidget(box, row + 1, col + 1);
@@ -142,10 +172,11 @@ void frmImportADIF::buildLayout()
             }
         }
     }
-    m_ckbFrequencies = new QCheckBox(QStringLiteral("If there is no frequency is in the ADIF file, use the above"));
+    m_ckbFrequencies = named(new QCheckBox(QStringLiteral("If there is no frequency is in the ADIF file, use the above")),
+                             QStringLiteral("ckbFrequencies"));
     freqLayout->addWidget(m_ckbFrequencies, 15, 0, 1, 4);
 
-    auto* options = new QWidget;
+    auto* options = named(new QWidget, QStringLiteral("fraOptions"));
     auto* optionsLayout = new QHBoxLayout(options);
     optionsLayout->setContentsMargins(0, 0, 0, 0);
     auto* leftColumn = new QVBoxLayout;
@@ -157,11 +188,11 @@ void frmImportADIF::buildLayout()
     m_fraOptions = options;
 
     // Problem counters.
-    m_fraProblems = new QGroupBox(QStringLiteral("Problem Data"));
+    m_fraProblems = named(new QGroupBox(QStringLiteral("Problem Data")), QStringLiteral("fraProblemData"));
     auto* problemsLayout = new QGridLayout(m_fraProblems);
     problemsLayout->addWidget(new QLabel(QStringLiteral("Error List:")), 0, 0, 1, 4);
     for (int i = 0; i < 10; ++i) {
-        m_txtBoxes[i] = new QLineEdit(QStringLiteral("0"));
+        m_txtBoxes[i] = named(new QLineEdit(QStringLiteral("0")), QStringLiteral("txtBoxes_%1").arg(40 + i));
         m_txtBoxes[i]->setReadOnly(true);
         m_txtBoxes[i]->setMaximumWidth(70);
         problemsLayout->addWidget(new QLabel(QLatin1String(kCounters[i])), 1 + i % 5, (i / 5) * 2);
@@ -169,19 +200,19 @@ void frmImportADIF::buildLayout()
     }
     m_fraProblems->hide();
 
-    m_ucADIF = new UCThinking;
+    m_ucADIF = named(new UCThinking, QStringLiteral("ucADIF"));
     connect(m_ucADIF, &UCThinking::finished, this, &frmImportADIF::finished);
 
     // Buttons.
-    m_fraADIF = new QGroupBox(QStringLiteral("ADIF"));
+    m_fraADIF = named(new QGroupBox(QStringLiteral("ADIF")), QStringLiteral("fraADIF"));
     auto* adifLayout = new QHBoxLayout(m_fraADIF);
-    m_cmdImport = new QPushButton(QStringLiteral("Import"));
-    m_cmdFixData = new QPushButton(QStringLiteral("Fix Data"));
+    m_cmdImport = named(new QPushButton(QStringLiteral("Import")), QStringLiteral("cmdButtons_10"));
+    m_cmdFixData = named(new QPushButton(QStringLiteral("Fix Data")), QStringLiteral("cmdButtons_11"));
     adifLayout->addWidget(m_cmdImport);
     adifLayout->addWidget(m_cmdFixData);
-    m_fraReturn = new QGroupBox(QStringLiteral("Return To"));
+    m_fraReturn = named(new QGroupBox(QStringLiteral("Return To")), QStringLiteral("fraReturnTo"));
     auto* returnLayout = new QHBoxLayout(m_fraReturn);
-    m_cmdMainMenu = new QPushButton(QStringLiteral("Main Menu"));
+    m_cmdMainMenu = named(new QPushButton(QStringLiteral("Main Menu")), QStringLiteral("cmdButtons_0"));
     returnLayout->addWidget(m_cmdMainMenu);
     connect(m_cmdImport, &QPushButton::clicked, this, &frmImportADIF::StartADIFImport);
     connect(m_cmdFixData, &QPushButton::clicked, this, [this] {
@@ -196,7 +227,7 @@ void frmImportADIF::buildLayout()
     buttons->addWidget(m_fraReturn);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(header);
+    layout->addWidget(fraHeader);
     layout->addWidget(m_fraProblems);
     layout->addWidget(m_ucADIF, 0, Qt::AlignHCenter);
     layout->addWidget(m_fraOptions);
@@ -219,6 +250,9 @@ void frmImportADIF::Form_Load()
 
 void frmImportADIF::Form_Activate()
 {
+    m_colours->ApplyColor(this);
+    if (auto* item = m_main.findChild<QAction*>(QStringLiteral("mnuHelpScreen")))
+        item->setText(QStringLiteral("This Screen - ADIF File Import"));
     m_fraProblems->hide();
     m_fraOptions->setVisible(!m_ucADIF->isVisible());
     m_inTypeClick = true;
@@ -237,6 +271,52 @@ void frmImportADIF::fillFrequencies()
             m_frequencies[row][col]->setText(row == BandPreferences::Band30Meters && col == 0
                                                  ? QString()
                                                  : settings.PreferenceFrequencyOf(static_cast<BandPreferences::Band>(row), modes[col]));
+}
+
+void frmImportADIF::cmbMYState_Change()
+{
+    m_stateChanged = true;
+    m_cmbMyCounty->clear();
+    updateAdifFrame();
+}
+
+void frmImportADIF::cmbMYState_LostFocus()
+{
+    if (m_cmbMYState->currentIndex() < 0 || !m_stateChanged)
+        return;
+    QString none;
+    clsPopulateCombo(m_main.session()).County(m_cmbMyCounty, m_cmbMYState->currentText(), none);
+    m_cmbMyCounty->setCurrentIndex(-1);
+    m_stateChanged = false;
+    updateAdifFrame();
+}
+
+bool frmImportADIF::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyRelease:
+        // The type-ahead has dealt with the key by now; what it selected counts as a change.
+        if (static_cast<QKeyEvent*>(event)->text().isEmpty())
+            break;
+        if (watched == m_cmbMYState)
+            cmbMYState_Change();
+        else if (watched == m_cmbMyCounty)
+            updateAdifFrame();
+        break;
+    case QEvent::FocusOut:
+        // Opening the state's own list is no leaving of it.
+        if (watched == m_cmbMYState && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            cmbMYState_LostFocus();
+        break;
+    case QEvent::FocusIn:
+        // The button with the focus is the default one.
+        if (auto* button = qobject_cast<QPushButton*>(watched))
+            MarkDefaultButton(this, button->text(), m_main.session().userSettings());
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmImportADIF::updateAdifFrame()

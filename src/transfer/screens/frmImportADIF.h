@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -10,7 +11,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class UCThinking;
+class ColorApplier;
 class clsADIF;
+class clsTooltips;
 class frmMain;
 struct ImportCounters;
 
@@ -22,11 +25,16 @@ class frmImportADIF : public QWidget
 
 public:
     explicit frmImportADIF(frmMain& main, QWidget* parent = nullptr);
+    ~frmImportADIF() override;
 
     void Form_Load();
     void Form_Activate();
     void optImportType_Click(int index);
     void StartADIFImport();
+    // A state chosen or typed: the county list empties until the state is left.
+    void cmbMYState_Change();
+    // Leaving the state with a new one chosen fills its counties, none selected.
+    void cmbMYState_LostFocus();
 
     // Phase 2: shows the call fixer modally; tests put their own in.
     void setSlashCallFixer(std::function<void()> fixer) { m_fixer = std::move(fixer); }
@@ -38,6 +46,9 @@ public:
     QComboBox* cmbMyCounty() const { return m_cmbMyCounty; }
     QLineEdit* txtBoxes(int index) const { return m_txtBoxes[index - 40]; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildLayout();
     void updateAdifFrame();
@@ -46,6 +57,9 @@ private:
     void finished();
 
     frmMain& m_main;
+    ColorApplier* m_colours = nullptr;
+    std::unique_ptr<clsTooltips> m_newImportTip;
+    std::unique_ptr<clsTooltips> m_appendImportTip;
     std::array<QRadioButton*, 2> m_optImportType{};
     std::array<QRadioButton*, 4> m_optMyOperation{};
     QCheckBox* m_ckbUseCommentField = nullptr;
@@ -65,4 +79,5 @@ private:
     std::function<void()> m_fixer;
     bool m_newImport = false;
     bool m_inTypeClick = false;
+    bool m_stateChanged = false;
 };

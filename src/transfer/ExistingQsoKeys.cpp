@@ -1,0 +1,84 @@
+#include "transfer/ExistingQsoKeys.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
+
+#include <QVariant>
+
+namespace {
+
+// The log's text columns compare without regard to case the way SQLite does: ASCII letters only.
+QString asciiUpper(QString text)
+{
+    for (QChar& c : text) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    }
+    return text;
+}
+
+// SQL trim(): blanks only, not other white space.
+QString trimBlanks(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
+// An integer as the log stores it; anything else equals no bound Call or County ID.
+bool integerOf(const QVariant& v, qint64& out)
+{
+    const int type = v.typeId();
+    if (type != QMetaType::LongLong && type != QMetaType::Int && type != QMetaType::ULongLong && type != QMetaType::UInt)
+        return false;
+    out = v.toLongLong();
+    return true;
+}
+
+bool textOf(const QVariant& v, QString& out)
+{
+    if (v.isNull() || !v.isValid())
+        return false;
+    out = v.toString();
+    return true;
+}
+
+} // namespace
+
+QString ExistingQsoKeys::key(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band, const QString& mode,
+                             const QString& time)
+{
+    const QChar sep(0x1f);
+    return QString::number(callId) + sep + QString::number(countyId) + sep + QString::number(myCountyId) + sep + asciiUpper(date) + sep + band
+           + sep + asciiUpper(mode) + sep + asciiUpper(time);
+}
+
+void ExistingQsoKeys::load(SqliteDatabase& db)
+{
+    m_keys.clear();
+    SqliteStatement rows = db.prepare(QStringLiteral(
+        "SELECT [Call ID], [County ID], [County ID - Mine], [Date], trim([Band]), [Mode], [Time] FROM [QSO - Master]"));
+    while (rows.step()) {
+        qint64 callId = 0, countyId = 0, myCountyId = 0;
+        QString date, band, mode, time;
+        // A Null (or a text in a number column) matches no value an import compares it with.
+        if (integerOf(rows.value(0), callId) && integerOf(rows.value(1), countyId) && integerOf(rows.value(2), myCountyId)
+            && textOf(rows.value(3), date) && textOf(rows.value(4), band) && textOf(rows.value(5), mode) && textOf(rows.value(6), time))
+            m_keys.insert(key(callId, countyId, myCountyId, date, band, mode, time));
+    }
+}
+
+bool ExistingQsoKeys::contains(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band,
+                               const QString& mode, const QString& time) const
+{
+    return m_keys.contains(key(callId, countyId, myCountyId, date, band.trimmed(), mode, time));
+}
+
+void ExistingQsoKeys::insert(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band,
+                             const QString& mode, const QString& time)
+{
+    m_keys.insert(key(callId, countyId, myCountyId, date, trimBlanks(band), mode, time));
+}

@@ -1,0 +1,122 @@
+#include "platform/SqliteDatabase.h"
+#include "platform/SqliteError.h"
+#include "platform/Transaction.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+// The prepared statements the connection holds, kept ones included.
+int statementsOf(const SqliteDatabase& db)
+{
+    int n = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db.handle(), nullptr); s; s = sqlite3_next_stmt(db.handle(), s))
+        ++n;
+    return n;
+}
+
+class StatementReuseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        db = std::make_unique<SqliteDatabase>(dir.filePath(QStringLiteral("a.mdb")), SqliteDatabase::Mode::ReadWriteCreate);
+        db->execScript(QStringLiteral("CREATE TABLE t ([K] INTEGER PRIMARY KEY, [V] TEXT);"));
+    }
+    qint64 count() { return db->scalar(QStringLiteral("SELECT count(*) FROM t")).toLongLong(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<SqliteDatabase> db;
+};
+
+TEST_F(StatementReuseTest, StatementsAreKeptOnlyWhileAScopeIsOpen)
+{
+    for (int k = 1; k <= 3; ++k)
+        db->exec(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {k, QStringLiteral("x")});
+    EXPECT_EQ(statementsOf(*db), 0);
+    {
+        SqliteDatabase::StatementReuse reuse(*db);
+        {
+            SqliteDatabase::StatementReuse inner(*db);
+            for (int k = 4; k <= 100; ++k)
+                db->exec(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {k, QStringLiteral("y")});
+        }
+        // One statement parsed for 97 rows, kept across the inner scope's end.
+        EXPECT_EQ(statementsOf(*db), 1);
+        EXPECT_EQ(count(), 100);
+        EXPECT_EQ(statementsOf(*db), 2);
+    }
+    EXPECT_EQ(statementsOf(*db), 0);
+}
+
+TEST_F(StatementReuseTest, AKeptStatementAnswersLikeAFreshOne)
+{
+    db->exec(QStringLiteral("INSERT INTO t VALUES (1, 'a'), (2, 'b'), (3, NULL)"));
+    SqliteDatabase::StatementReuse reuse(*db);
+    const QString byKey = QStringLiteral("SELECT [V] FROM t WHERE [K] = ?");
+    // Values bound before do not stay; a read stopped after its first row starts afresh.
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT [V] FROM t ORDER BY [K]")).toString(), QStringLiteral("a"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT [V] FROM t ORDER BY [K]")).toString(), QStringLiteral("a"));
+    for (int k : {2, 1, 3, 4, 2}) {
+        const QVariant v = db->scalar(byKey, {k});
+        EXPECT_EQ(v, k == 1 ? QVariant(QStringLiteral("a")) : k == 2 ? QVariant(QStringLiteral("b")) : QVariant()) << k;
+    }
+    EXPECT_EQ(db->query(byKey, {2}).text(QStringLiteral("V")), QStringLiteral("b"));
+
+    // Two statements of one text at once each get their own.
+    SqliteStatement first = db->prepare(byKey);
+    SqliteStatement second = db->prepare(byKey);
+    first.bindAll({1});
+    second.bindAll({2});
+    ASSERT_TRUE(first.step());
+    ASSERT_TRUE(second.step());
+    EXPECT_EQ(first.value(0).toString(), QStringLiteral("a"));
+    EXPECT_EQ(second.value(0).toString(), QStringLiteral("b"));
+}
+
+TEST_F(StatementReuseTest, AFailureOrAChangeOfTheTablesLeavesTheKeptStatementUsable)
+{
+    SqliteDatabase::StatementReuse reuse(*db);
+    const QString insert = QStringLiteral("INSERT INTO t VALUES (?, ?)");
+    db->exec(insert, {1, QStringLiteral("a")});
+    EXPECT_THROW(db->exec(insert, {1, QStringLiteral("again")}), SqliteError);
+    db->exec(insert, {2, QStringLiteral("b")});
+    EXPECT_EQ(count(), 2);
+    {
+        Transaction tx(*db);
+        db->exec(insert, {3, QStringLiteral("c")});
+    } // rolled back
+    EXPECT_EQ(count(), 2);
+
+    // A table made again lives elsewhere in the file: the kept statement must write there.
+    db->execScript(QStringLiteral("CREATE TABLE u ([X] TEXT); INSERT INTO u VALUES ('u'); DROP TABLE t; "
+                                  "CREATE TABLE t ([K] INTEGER PRIMARY KEY, [V] TEXT);"));
+    db->exec(insert, {1, QStringLiteral("a")});
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT [X] FROM u")).toString(), QStringLiteral("u"));
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    db->execScript(QStringLiteral("DROP TABLE t;"));
+    EXPECT_THROW(db->exec(insert, {1, QStringLiteral("a")}), SqliteError);
+}
+
+TEST_F(StatementReuseTest, StatementsMayOutliveTheScopeAndTheConnection)
+{
+    std::unique_ptr<SqliteStatement> held;
+    {
+        SqliteDatabase::StatementReuse reuse(*db);
+        held = std::make_unique<SqliteStatement>(db->prepare(QStringLiteral("SELECT count(*) FROM t")));
+    }
+    ASSERT_TRUE(held->step());
+    EXPECT_EQ(held->value(0).toLongLong(), 0);
+    {
+        SqliteDatabase::StatementReuse reuse(*db);
+        db->exec(QStringLiteral("INSERT INTO t VALUES (1, 'a')"));
+        db.reset();
+    }
+    held.reset();
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include "platform/SqliteDatabase.h"
+#include "support/SmallLogTest.h"
+#include "transfer/ExistingQsoKeys.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The duplicate rule as a query over the log, as the import asked it row by row.
+bool inLog(SqliteDatabase& db, qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band, const QString& mode,
+           const QString& time)
+{
+    return !db.scalar(QStringLiteral("SELECT 1 FROM [QSO - Master] WHERE [Call ID] = ? AND [County ID] = ? AND [County ID - Mine] = ? "
+                                     "AND [Date] = ? AND trim([Band]) = ? AND [Mode] = ? COLLATE NOCASE AND [Time] = ? LIMIT 1"),
+                      {callId, countyId, myCountyId, date, band.trimmed(), mode, time})
+                .isNull();
+}
+
+struct Probe
+{
+    qint64 callId, countyId, myCountyId;
+    const char *date, *band, *mode, *time;
+};
+
+class ExistingQsoKeysTest : public SmallLogTest
+{
+protected:
+    void SetUp() override
+    {
+        SmallLogTest::SetUp();
+        db().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+        // Padded and unpadded bands, modes in either case, a Null mode, a text in a number
+        // column, a band padded with a tab.
+        db().exec(QStringLiteral(
+            "INSERT INTO [QSO - Master] ([QSO ID], [Call ID], [County ID], [County ID - Mine], [Date], [Band], [Mode], [Time]) VALUES "
+            "(1, 1500, 10, 20, '2019-03-01', '20 ', 'SSB', '12:00:00'), "
+            "(2, 1500, 10, 20, '2019-03-01', ' 40', 'cw', '12:00:00'), "
+            "(3, 3000, 11, 20, '2019-03-02', '70CM', 'Ssb', '13:00:00'), "
+            "(4, 3000, 12, 20, '2019-03-02', '20', NULL, '13:00:00'), "
+            "(5, 'abc', 13, 20, '2019-03-02', '20', 'SSB', '13:00:00'), "
+            "(6, 2100, 14, 20, '2019-03-03', char(9) || '17', 'FM', '14:00:00'), "
+            "(7, 2100, 15, 9999, '3000-01-01', '0', '', '00:00:00')"));
+    }
+};
+
+const Probe kProbes[] = {
+    {1500, 10, 20, "2019-03-01", "20", "SSB", "12:00:00"},     {1500, 10, 20, "2019-03-01", "20 ", "ssb", "12:00:00"},
+    {1500, 10, 20, "2019-03-01", " 20  ", "Ssb", "12:00:00"},  {1500, 10, 20, "2019-03-01", "40", "CW", "12:00:00"},
+    {1500, 10, 21, "2019-03-01", "20", "SSB", "12:00:00"},     {1500, 11, 20, "2019-03-01", "20", "SSB", "12:00:00"},
+    {1501, 10, 20, "2019-03-01", "20", "SSB", "12:00:00"},     {1500, 10, 20, "2019-03-02", "20", "SSB", "12:00:00"},
+    {1500, 10, 20, "2019-03-01", "20", "SSB", "12:01:00"},     {1500, 10, 20, "2019-03-01", "20", "USB", "12:00:00"},
+    {3000, 11, 20, "2019-03-02", "70cm", "SSB", "13:00:00"},   {3000, 11, 20, "2019-03-02", "70CM", "SSB", "13:00:00"},
+    {3000, 12, 20, "2019-03-02", "20", "", "13:00:00"},        {0, 13, 20, "2019-03-02", "20", "SSB", "13:00:00"},
+    {2100, 14, 20, "2019-03-03", "17", "FM", "14:00:00"},      {2100, 14, 20, "2019-03-03", "\t17", "FM", "14:00:00"},
+    {2100, 15, 9999, "3000-01-01", "0", "", "00:00:00"},       {2100, 15, 9999, "3000-01-01", "0", "SSB", "00:00:00"},
+};
+
+TEST_F(ExistingQsoKeysTest, AnswersWhatTheQueryAnswers)
+{
+    ExistingQsoKeys keys;
+    keys.load(db());
+    int found = 0;
+    for (const Probe& p : kProbes) {
+        const bool expected = inLog(db(), p.callId, p.countyId, p.myCountyId, QLatin1String(p.date), QLatin1String(p.band),
+                                    QLatin1String(p.mode), QLatin1String(p.time));
+        found += expected ? 1 : 0;
+        EXPECT_EQ(keys.contains(p.callId, p.countyId, p.myCountyId, QLatin1String(p.date), QLatin1String(p.band), QLatin1String(p.mode),
+                                QLatin1String(p.time)),
+                  expected)
+            << p.callId << ' ' << p.band << ' ' << p.mode;
+    }
+    // The table holds hits as well as misses.
+    EXPECT_GE(found, 6);
+}
+
+TEST_F(ExistingQsoKeysTest, AQsoWrittenAfterLoadingIsFoundAsTheQueryWouldFindIt)
+{
+    ExistingQsoKeys keys;
+    keys.load(db());
+    EXPECT_FALSE(keys.contains(1600, 30, 20, QStringLiteral("2020-01-01"), QStringLiteral("20"), QStringLiteral("SSB"), QStringLiteral("10:00:00")));
+    db().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call ID], [County ID], [County ID - Mine], [Date], [Band], [Mode], [Time]) "
+                             "VALUES (8, 1600, 30, 20, '2020-01-01', '20 ', 'SSB', '10:00:00')"));
+    keys.insert(1600, 30, 20, QStringLiteral("2020-01-01"), QStringLiteral("20 "), QStringLiteral("SSB"), QStringLiteral("10:00:00"));
+    for (const char* band : {"20", "20 ", " 20"})
+        EXPECT_EQ(keys.contains(1600, 30, 20, QStringLiteral("2020-01-01"), QLatin1String(band), QStringLiteral("ssb"), QStringLiteral("10:00:00")),
+                  inLog(db(), 1600, 30, 20, QStringLiteral("2020-01-01"), QLatin1String(band), QStringLiteral("ssb"), QStringLiteral("10:00:00")))
+            << band;
+}
+
+} // namespace
