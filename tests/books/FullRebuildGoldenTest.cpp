@@ -152,6 +152,19 @@ protected:
                                   "time(q.[Time], '+' || (q.[QSO ID] % 14) || ' minutes'), q.[Frequency], q.[Mode], q.[Sub Mode], q.[Band], "
                                   "q.[RST - His], q.[RST - Mine], 'M', q.[Operation - Mine] FROM [QSO - Master] AS q, [County Hunters] AS y "
                                   "WHERE q.[QSO ID] % 37 = 0 AND y.[Call ID] = 9"));
+        // Two holders of an award worked at the same moment in the same county, the lower
+        // Call ID logged second: the order of such ties decides which QSO a book keeps.
+        for (int award : {AwardIds::MasterGold, AwardIds::Bingo, AwardIds::MasterPlatinum}) {
+            log().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Date], [Time], "
+                                      "[Frequency], [Mode], [Sub Mode], [Band], [RST - His], [RST - Mine], [Operation - His], [Operation - Mine]) "
+                                      "SELECT q.[QSO ID] + ?, h.[Current Call], h.[Call ID], q.[County ID], q.[County ID - Mine], q.[Date], q.[Time], "
+                                      "q.[Frequency], q.[Mode], q.[Sub Mode], q.[Band], q.[RST - His], q.[RST - Mine], q.[Operation - His], "
+                                      "q.[Operation - Mine] FROM [QSO - Master] AS q INNER JOIN [County Hunters] AS h ON h.[Call ID] = "
+                                      "(SELECT MIN(w.[Call ID]) FROM [Worked all Counties] AS w WHERE w.[Award ID] = ? AND w.[Call ID] > 1) "
+                                      "WHERE q.[QSO ID] < 100000 AND h.[Call ID] < q.[Call ID] "
+                                      "AND q.[Call ID] IN (SELECT [Call ID] FROM [Worked all Counties] WHERE [Award ID] = ?)"),
+                       {200000 + 100000 * award, award, award});
+        }
         tx.commit();
 
         Transaction awards(common());
