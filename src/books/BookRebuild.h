@@ -14,6 +14,7 @@
 
 class BookNeeds;
 class BookRebuildAwards;
+class BookRebuildQsos;
 class ProgressReporter;
 class Session;
 class SqliteDatabase;
@@ -187,6 +188,7 @@ private:
     BookNeeds* m_needs = nullptr;
     QString m_recalculated;
     std::unique_ptr<BookRebuildAwards> m_awards;
+    std::unique_ptr<BookRebuildQsos> m_qsos; // the log's QSOs, while a run lasts
     bool m_running = false;
 
     // The book being rebuilt.
