@@ -158,6 +158,22 @@ private:
 
 } // namespace
 
+BookRebuild::RecalculationRow BookRebuild::RecalculationRow::of(const QString& book, const QString& band, const QString& mode, bool selected)
+{
+    return {book.leftJustified(25) + band.leftJustified(10) + mode.leftJustified(15), selected};
+}
+
+QList<BookRebuild::RecalculationRow> BookRebuild::EveryBookRows(Session& session)
+{
+    QList<RecalculationRow> rows;
+    const colFilters& filters = AwardBookState::of(session).filters();
+    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+        const clsFilter* f = filters.find(b.name.trimmed());
+        rows << RecalculationRow::of(b.name, f ? f->Band() : QStringLiteral("All"), f ? f->Mode() : QStringLiteral("All"));
+    }
+    return rows;
+}
+
 BookRebuild::BookRebuild(Session& session)
     : m_session(session)
 {

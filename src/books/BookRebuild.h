@@ -34,7 +34,13 @@ public:
     {
         QString text;
         bool selected = false;
+
+        // The line of a book with its band and mode filter ("All" for every band or mode).
+        static RecalculationRow of(const QString& book, const QString& band, const QString& mode, bool selected = true);
     };
+    // Every book of the catalogue, selected, with the filter the session keeps for it ("All"
+    // without one): the Tools screen's list with every book ticked.
+    static QList<RecalculationRow> EveryBookRows(Session& session);
     enum class Outcome { Rebuilt, EmptyLog, Cancelled };
 
     explicit BookRebuild(Session& session);

@@ -10,7 +10,6 @@
 #include "books/BookLists.h"
 #include "books/BookRebuild.h"
 #include "books/NthTimeWindows.h"
-#include "books/clsFilter.h"
 #include "core/AwardIds.h"
 #include "core/clsSettings.h"
 #include "core/BookTables.h"
@@ -181,20 +180,6 @@ protected:
         awards.commit();
     }
 
-    // Every book on the Tools screen, selected, with its filter.
-    QList<BookRebuild::RecalculationRow> everyBook()
-    {
-        QList<BookRebuild::RecalculationRow> rows;
-        const colFilters& filters = AwardBookState::of(session()).filters();
-        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-            const clsFilter* f = filters.find(b.name.trimmed());
-            const QString band = f ? f->Band() : QStringLiteral("All");
-            const QString mode = f ? f->Mode() : QStringLiteral("All");
-            rows.append({b.name.leftJustified(25) + band.leftJustified(10) + mode.leftJustified(15), true});
-        }
-        return rows;
-    }
-
     Digests digests()
     {
         Digests d;
@@ -218,7 +203,7 @@ protected:
 TEST_F(FullRebuildGoldenTest, EveryBookRebuiltInOneRunMatchesItsDigest)
 {
     BookRebuild rebuild(session());
-    ASSERT_EQ(rebuild.RecreateBookAll(everyBook()), BookRebuild::Outcome::Rebuilt);
+    ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
     const Digests got = digests();
 
     // The generated log fills most books: a digest of empty books would prove little.
