@@ -525,7 +525,9 @@ QList<BookRebuild::LoggedQso> BookRebuild::select(const Selection& selection)
     if (m_running) {
         if (!m_qsos)
             m_qsos = std::make_unique<BookRebuildQsos>(db());
-        rows = m_qsos->select(where, condition.values + selection.values, selection.orderTail);
+        rows = selection.test && condition.sql.isEmpty() && !selection.filterSparesNoCounty
+                   ? m_qsos->select(selection.test, selection.orderTail)
+                   : m_qsos->select(where, condition.values + selection.values, selection.orderTail);
     } else {
         SqliteStatement st = db().prepare(QStringLiteral("SELECT ") + BookRebuildQsos::columns() + QStringLiteral(" FROM [QSO - Master] AS q WHERE ") + where
                                           + QStringLiteral(" ORDER BY ") + BookRebuildQsos::dayAndTimeOrder() + QStringLiteral(", ") + selection.orderTail);

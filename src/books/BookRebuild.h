@@ -91,6 +91,7 @@ public:
         QDate date;
         QDateTime moment;
         bool mobileMine = false; // my operation was "M"
+        QString band;            // as stored
     };
     // A selection of [QSO - Master] AS q: joins, conditions (joined by AND after the book's
     // filter) with their values, and the order after date and time.
@@ -102,6 +103,9 @@ public:
         QString orderTail = QStringLiteral("q.[QSO ID]");
         // A DX or no-county QSO passes by the filter, as posting offers it to Master Gold.
         bool filterSparesNoCounty = false;
+        // The conditions as a test of one row, when they have one: a run over a book without a
+        // filter takes it instead of asking the database.
+        std::function<bool(const LoggedQso&)> test;
     };
 
 private:
