@@ -223,6 +223,7 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
     // The award dates and the log's QSOs are read once for the whole run.
     m_awards.reset();
     m_qsos.reset();
+    m_prefixQsos.reset();
     m_running = true;
     const QDateTime runStart = m_session.clock().nowLocal();
     TimingFile timing(m_session, runStart);
@@ -318,6 +319,7 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
     m_running = false;
     m_awards.reset();
     m_qsos.reset();
+    m_prefixQsos.reset();
     m_progress->StopTimer();
     m_progress->reportFinished();
 

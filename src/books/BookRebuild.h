@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BookNeeds;
 class BookRebuildAwards;
@@ -181,6 +182,19 @@ private:
     void Recreate5Band();
     void Recreate5Mode();
     void RecreateUSAPAPrefix(const QString& letter);
+    // A QSO a prefix book may take: its call's first letter and its place in the A book's
+    // order within the county (1 an A call, 2 another first letter, 3 a K, N or W call with an
+    // X, 5 any other).
+    struct PrefixQso
+    {
+        qint64 qsoId = 0;
+        qint64 county = 0;
+        QString call;
+        QString first;
+        int aRank = 5;
+    };
+    // The QSOs of counties 1 to 3999 by county, date, time and QSO ID; read once per run.
+    const QList<PrefixQso>& prefixQsos();
     void RefreshUSAPASlot(const QString& letter);
     void RecreateUSAPA();
     void RecreateYLOM();
@@ -199,6 +213,7 @@ private:
     QString m_recalculated;
     std::unique_ptr<BookRebuildAwards> m_awards;
     std::unique_ptr<BookRebuildQsos> m_qsos; // the log's QSOs, while a run lasts
+    std::optional<QList<PrefixQso>> m_prefixQsos; // the same for the prefix books
     bool m_running = false;
 
     // The book being rebuilt.
