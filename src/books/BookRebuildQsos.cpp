@@ -17,14 +17,22 @@ QString BookRebuildQsos::timeOfDay()
     return QsoTime;
 }
 
+namespace {
+
+// Day and time as numbers (the Julian day, the second of the day), which sort and convert
+// cheaply on a large log.
+QString dayAndTimeColumns()
+{
+    return QStringLiteral("CAST(julianday(substr(q.[Date], 1, 10)) + 0.5 AS INTEGER) AS [Day], CAST(strftime('%s', ") + QsoTime
+           + QStringLiteral(") AS INTEGER) % 86400 AS [At]");
+}
+
+} // namespace
+
 QString BookRebuildQsos::columns()
 {
-    // Day and time come as numbers (the Julian day, the second of the day), which sort and
-    // convert cheaply on a large log.
-    return QStringLiteral("q.[QSO ID], q.[Call ID], q.[Call], q.[County ID], q.[County ID - Mine], "
-                          "CAST(julianday(substr(q.[Date], 1, 10)) + 0.5 AS INTEGER) AS [Day], "
-                          "CAST(strftime('%s', ")
-           + QsoTime + QStringLiteral(") AS INTEGER) % 86400 AS [At], upper(trim(q.[Operation - Mine])) = 'M', q.[Band]");
+    return QStringLiteral("q.[QSO ID], q.[Call ID], q.[Call], q.[County ID], q.[County ID - Mine], ") + dayAndTimeColumns()
+           + QStringLiteral(", upper(trim(q.[Operation - Mine])) = 'M', q.[Band]");
 }
 
 QString BookRebuildQsos::dayAndTimeOrder()
@@ -93,7 +101,7 @@ const std::vector<int>& BookRebuildQsos::order(const QString& orderTail)
         return *it;
     std::vector<int> positions;
     positions.reserve(size_t(m_rows.size()));
-    SqliteStatement st = m_log.prepare(QStringLiteral("SELECT q.rowid, ") + columns() + QStringLiteral(" FROM [QSO - Master] AS q ORDER BY ")
+    SqliteStatement st = m_log.prepare(QStringLiteral("SELECT q.rowid, ") + dayAndTimeColumns() + QStringLiteral(" FROM [QSO - Master] AS q ORDER BY ")
                                        + dayAndTimeOrder() + QStringLiteral(", ") + orderTail);
     while (st.step())
         positions.push_back(positionOf(st.value(0).toLongLong()));
