@@ -1,7 +1,9 @@
 #include "BenchSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QUuid>
+#include <benchmark/benchmark.h>
 
 namespace BenchSupport {
 
@@ -17,6 +19,17 @@ QuietSession::QuietSession(const QString& folder)
     , session(settings, prompt, clock)
 {
     session.setDataFolder(folder);
+}
+
+int runWithApplication(int argc, char** argv)
+{
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace BenchSupport

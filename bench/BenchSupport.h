@@ -13,6 +13,10 @@ namespace BenchSupport {
 // Makes a fresh folder under the system's temporary folder and returns its path.
 QString scratchFolder(const QString& name);
 
+// Runs the benchmarks the command line names inside an application object, for those that
+// draw (fonts and the PDF engine need one); no window is shown. The program's exit code.
+int runWithApplication(int argc, char** argv);
+
 // Answers every question with its default button and every input or file chooser as cancelled.
 class SilentPrompt : public Prompt
 {

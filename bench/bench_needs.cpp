@@ -1,7 +1,6 @@
 // The needs of a busy user's log (200,000 QSOs over every county, band and mode) and of his team
 // mate's (a copy of it): loading the 30 tracked books of both calls, as sign-in does, and the
 // recheck of one Star XX county after a credit, which runs while a QSO is posted.
-#include "BenchSupport.h"
 #include "books/BookCatalogue.h"
 #include "core/BookTables.h"
 #include "core/SchemaNames.h"
@@ -12,12 +11,10 @@
 #include "needs/NeedsState.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
-#include "support/DataGenerator.h"
+#include "support/GeneratedInstallation.h"
 
-#include <QDir>
 #include <QFile>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
@@ -39,24 +36,16 @@ QStringList trackedBooks()
     return names;
 }
 
-struct Installation
+struct Installation : GeneratedInstallation
 {
-    QString folder = BenchSupport::scratchFolder(QStringLiteral("needs"));
-    DataGeneratorOptions options;
-    GeneratedData data = DataGenerator(options).generate(folder);
-    std::unique_ptr<BenchSupport::QuietSession> quiet;
     QStringList tracked = trackedBooks();
 
     Installation()
+        : GeneratedInstallation(QStringLiteral("needs"))
     {
-        quiet = std::make_unique<BenchSupport::QuietSession>(folder);
+        signIn();
         Session& s = session();
-        s.setCurrentCall(options.userCall);
-        s.setUserCall(options.userCall);
-        s.setCurrentCallId(1);
         clsCountyHunter& own = CountyHunterDirectory::of(s).own();
-        own.setCallID(1);
-        own.setCurrentCall(options.userCall);
         own.setTeamMateCall(TeamMate);
         own.setTeamMateID(2);
         fillBooks();
@@ -68,13 +57,6 @@ struct Installation
         engine.setMyCall(options.userCall);
         engine.setCallTM(TeamMate);
     }
-    ~Installation()
-    {
-        quiet.reset();
-        QDir(folder).removeRecursively();
-    }
-
-    Session& session() { return quiet->session; }
 
     // The 30 books tracked, nothing else; a single-entry book holds the even-numbered counties,
     // a slot book the first and the last QSO of every county in its first two slots.

@@ -2,69 +2,56 @@
 // every book of the catalogue in [Book List], each holding the even-numbered counties already:
 // posting one stored QSO to all books (median and worst of 1,000, so a 16-QSO Post To Log can
 // be judged), and taking one QSO out of every book.
-#include "BenchSupport.h"
-#include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
-#include "books/BookLists.h"
 #include "books/clsBook.h"
-#include "books/clsFilter.h"
-#include "core/BookTables.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
-#include "directory/CountyHunterDirectory.h"
-#include "directory/DirectoryLoad.h"
 #include "logging/LoggingState.h"
 #include "logging/clsQSO.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
-#include "support/DataGenerator.h"
-#include "support/EveryBook.h"
+#include "support/GeneratedInstallation.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <memory>
 #include <vector>
 
 namespace {
 
-struct Installation
+struct Installation : GeneratedInstallation
 {
-    QString folder = BenchSupport::scratchFolder(QStringLiteral("posting"));
-    DataGeneratorOptions options;
-    GeneratedData data = DataGenerator(options).generate(folder);
-    std::unique_ptr<BenchSupport::QuietSession> quiet;
     std::vector<qint64> stored; // QSOs of the log, in a fixed shuffled order
 
     Installation()
+        : GeneratedInstallation(QStringLiteral("posting"))
     {
-        quiet = std::make_unique<BenchSupport::QuietSession>(folder);
-        Session& s = session();
-        s.setCurrentCall(options.userCall);
-        s.setUserCall(options.userCall);
-        s.setCurrentCallId(1);
-        clsCountyHunter& own = CountyHunterDirectory::of(s).own();
-        own.setCallID(1);
-        own.setCurrentCall(options.userCall);
-        // Sign-in loads the directory into memory.
-        CountyHunters::GetAll(s);
-        AddEveryBookHalfFilled(s.logDb());
-        BookLists::LoadSessionBookLists(s);
-        AwardBookState::of(s).filter().LoadFilters(s);
-
-        RecordSet rs = s.logDb().query(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] WHERE [County ID] BETWEEN 1 AND 4000 ORDER BY ([QSO ID] * 7919) % 200003 LIMIT 2000"));
+        signIn();
+        addEveryBook();
+        fillBooks();
+        RecordSet rs = session().logDb().query(
+            QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] WHERE [County ID] BETWEEN 1 AND 4000 ORDER BY ([QSO ID] * 7919) % 200003 LIMIT 2000"));
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             stored.push_back(rs.number(QStringLiteral("QSO ID")));
     }
-    ~Installation()
-    {
-        quiet.reset();
-        QDir(folder).removeRecursively();
-    }
 
-    Session& session() { return quiet->session; }
+    // The county books hold the even-numbered counties, so about half the postings credit
+    // something.
+    void fillBooks()
+    {
+        SqliteDatabase& log = session().logDb();
+        Transaction tx(log);
+        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+            if (b.kind == BookCatalogue::Kind::SingleSlot || b.kind == BookCatalogue::Kind::Series) {
+                log.exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID]) SELECT [County ID], MIN([QSO ID]) FROM [QSO - Master] "
+                                        "WHERE [County ID] BETWEEN 1 AND 4000 AND [County ID] % 2 = 0 AND [County ID] NOT IN (SELECT [County ID] FROM %1) "
+                                        "GROUP BY [County ID]")
+                             .arg(SchemaNames::QuoteTableName(b.table)));
+            }
+        }
+        tx.commit();
+    }
 
     // Loads a stored QSO into the session's current QSO.
     clsQSO& load(qint64 qsoId)

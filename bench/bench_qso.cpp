@@ -1,13 +1,12 @@
 // The QSO store and the QSO list on a busy user's log (200,000 QSOs, a directory of 30,000
 // stations): storing one QSO with its flags, the full-log load into the QSO list, and the
 // selections by state and by call that the log screen runs.
-#include "BenchSupport.h"
 #include "core/Session.h"
 #include "logging/LoggingState.h"
 #include "logging/clsQSO.h"
 #include "logging/colQSO.h"
 #include "platform/SqliteDatabase.h"
-#include "support/DataGenerator.h"
+#include "support/GeneratedInstallation.h"
 
 #include <QDir>
 #include <benchmark/benchmark.h>
@@ -15,26 +14,14 @@
 
 namespace {
 
-// The generated installation and a session signed in to its log, made once.
-struct Installation
+// The generated installation and a session on its log, made once.
+struct Installation : GeneratedInstallation
 {
-    QString folder = BenchSupport::scratchFolder(QStringLiteral("qso"));
-    DataGeneratorOptions options;
-    GeneratedData data = DataGenerator(options).generate(folder);
-    std::unique_ptr<BenchSupport::QuietSession> quiet;
-
     Installation()
+        : GeneratedInstallation(QStringLiteral("qso"))
     {
-        quiet = std::make_unique<BenchSupport::QuietSession>(folder);
-        quiet->session.setCurrentCall(options.userCall);
-    }
-    ~Installation()
-    {
-        quiet.reset();
-        QDir(folder).removeRecursively();
     }
 
-    Session& session() { return quiet->session; }
     // The most worked of something, so a selection loads a realistic many rows.
     QVariant mostWorked(const QString& sql) { return session().logDb().scalar(sql); }
 };

@@ -1,75 +1,21 @@
 // Rebuilding books on a busy user's log (200,000 QSOs, a directory of 30,000 stations with their
 // awards) with every book of the catalogue in the log: all books rebuilt in one run, as the
 // Tools screen asks for them, and each book with a rule on its own.
-#include "BenchSupport.h"
-#include "books/AwardBookState.h"
-#include "books/BookCatalogue.h"
-#include "books/BookLists.h"
 #include "books/BookRebuild.h"
-#include "books/clsFilter.h"
-#include "core/BookTables.h"
-#include "core/Session.h"
-#include "directory/CountyHunterDirectory.h"
-#include "directory/DirectoryLoad.h"
-#include "platform/SqliteDatabase.h"
-#include "platform/Transaction.h"
-#include "support/DataGenerator.h"
+#include "support/GeneratedInstallation.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
-struct Installation
+struct Installation : GeneratedInstallation
 {
-    QString folder = BenchSupport::scratchFolder(QStringLiteral("rebuild"));
-    DataGeneratorOptions options;
-    GeneratedData data = DataGenerator(options).generate(folder);
-    std::unique_ptr<BenchSupport::QuietSession> quiet;
-
     Installation()
+        : GeneratedInstallation(QStringLiteral("rebuild"))
     {
-        quiet = std::make_unique<BenchSupport::QuietSession>(folder);
-        Session& s = session();
-        s.setCurrentCall(options.userCall);
-        s.setUserCall(options.userCall);
-        s.setCurrentCallId(1);
-        clsCountyHunter& own = CountyHunterDirectory::of(s).own();
-        own.setCallID(1);
-        own.setCurrentCall(options.userCall);
-        CountyHunters::GetAll(s);
-        SqliteDatabase& log = s.logDb();
-        Transaction tx(log);
-        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-            CreateBookTableOfShape(log, b.table, b.shape);
-            AddBookListRow(log, b.name, 1);
-        }
-        tx.commit();
-        BookLists::LoadSessionBookLists(s);
-        AwardBookState::of(s).filter().LoadFilters(s);
-    }
-    ~Installation()
-    {
-        quiet.reset();
-        QDir(folder).removeRecursively();
-    }
-
-    Session& session() { return quiet->session; }
-
-    // The Tools screen's list: every book with its filter, all selected.
-    QList<BookRebuild::RecalculationRow> everyBook()
-    {
-        QList<BookRebuild::RecalculationRow> rows;
-        const colFilters& filters = AwardBookState::of(session()).filters();
-        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-            const clsFilter* f = filters.find(b.name.trimmed());
-            const QString band = f ? f->Band() : QStringLiteral("All");
-            const QString mode = f ? f->Mode() : QStringLiteral("All");
-            rows.append({b.name.leftJustified(25) + band.leftJustified(10) + mode.leftJustified(15), true});
-        }
-        return rows;
+        signIn();
+        addEveryBook();
     }
 };
 
@@ -82,7 +28,7 @@ Installation& installation()
 void BM_RebuildEveryBook(benchmark::State& state)
 {
     Installation& inst = installation();
-    const QList<BookRebuild::RecalculationRow> rows = inst.everyBook();
+    const QList<BookRebuild::RecalculationRow> rows = BookRebuild::EveryBookRows(inst.session());
     for (auto _ : state) {
         BookRebuild rebuild(inst.session());
         QElapsedTimer timer;

@@ -2,6 +2,7 @@
 #include "books/AwardBookState.h"
 #include "books/BookNeeds.h"
 #include "books/BookRebuildAwards.h"
+#include "books/BookRebuildQsos.h"
 #include "books/clsFilter.h"
 #include "books/colGenericBook.h"
 #include "core/AwardIds.h"
@@ -25,11 +26,6 @@ namespace {
 using BookCatalogue::Rule;
 
 const QString CombinedUsaPa = QStringLiteral("USA-PA");
-
-// The stored time as SQLite's time() reads it, with a one-digit hour ("9:05:00") given its
-// leading zero; a QSO without a readable time counts from the start of its day.
-const QString QsoTime =
-    QStringLiteral("COALESCE(time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), '00:00:00')");
 
 QDateTime momentOf(const QString& day, const QString& time)
 {
@@ -162,6 +158,22 @@ private:
 
 } // namespace
 
+BookRebuild::RecalculationRow BookRebuild::RecalculationRow::of(const QString& book, const QString& band, const QString& mode, bool selected)
+{
+    return {book.leftJustified(25) + band.leftJustified(10) + mode.leftJustified(15), selected};
+}
+
+QList<BookRebuild::RecalculationRow> BookRebuild::EveryBookRows(Session& session)
+{
+    QList<RecalculationRow> rows;
+    const colFilters& filters = AwardBookState::of(session).filters();
+    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+        const clsFilter* f = filters.find(b.name.trimmed());
+        rows << RecalculationRow::of(b.name, f ? f->Band() : QStringLiteral("All"), f ? f->Mode() : QStringLiteral("All"));
+    }
+    return rows;
+}
+
 BookRebuild::BookRebuild(Session& session)
     : m_session(session)
 {
@@ -208,8 +220,10 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
         return Outcome::EmptyLog;
     }
 
-    // The award dates are read once for the whole run.
+    // The award dates and the log's QSOs are read once for the whole run.
     m_awards.reset();
+    m_qsos.reset();
+    m_prefixQsos.reset();
     m_running = true;
     const QDateTime runStart = m_session.clock().nowLocal();
     TimingFile timing(m_session, runStart);
@@ -304,6 +318,8 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
     m_progress->yieldIfDue();
     m_running = false;
     m_awards.reset();
+    m_qsos.reset();
+    m_prefixQsos.reset();
     m_progress->StopTimer();
     m_progress->reportFinished();
 
@@ -486,7 +502,7 @@ void BookRebuild::GenericBookClearAll()
 QDateTime BookRebuild::GetQSODateTime(qint64 qsoId, const QDate& date)
 {
     if (qsoId != 0) {
-        SqliteStatement st = db().prepare(QStringLiteral("SELECT substr(q.[Date], 1, 10), ") + QsoTime
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT substr(q.[Date], 1, 10), ") + BookRebuildQsos::timeOfDay()
                                           + QStringLiteral(" FROM [QSO - Master] AS q WHERE q.[QSO ID] = ?"));
         st.bindAll({qsoId});
         if (st.step())
@@ -506,28 +522,20 @@ QList<BookRebuild::LoggedQso> BookRebuild::select(const Selection& selection)
         where = QStringLiteral("((") + where + QStringLiteral("1) OR q.[County ID] IN (0, 9999)) AND ");
     where += selection.conditions.isEmpty() ? QStringLiteral("1") : selection.conditions.join(QStringLiteral(" AND "));
 
-    // Day and time come as numbers (the Julian day, the second of the day), which sort and
-    // convert cheaply on a large log.
-    SqliteStatement st = db().prepare(
-        QStringLiteral("SELECT q.[QSO ID], q.[Call ID], q.[Call], q.[County ID], q.[County ID - Mine], "
-                       "CAST(julianday(substr(q.[Date], 1, 10)) + 0.5 AS INTEGER) AS [Day], "
-                       "CAST(strftime('%s', ") + QsoTime + QStringLiteral(") AS INTEGER) % 86400 AS [At], "
-                       "upper(trim(q.[Operation - Mine])) = 'M' FROM [QSO - Master] AS q WHERE ") + where
-        + QStringLiteral(" ORDER BY [Day], [At], ") + selection.orderTail);
-    st.bindAll(condition.values + selection.values);
+    // A run reads the log once for all its books; a book rebuilt on its own selects directly.
     QList<LoggedQso> rows;
-    while (st.step()) {
-        LoggedQso r;
-        r.qsoId = st.value(0).toLongLong();
-        r.callId = st.value(1).toLongLong();
-        r.call = st.value(2).toString();
-        r.his = st.value(3).toLongLong();
-        r.mine = st.value(4).toLongLong();
-        const QVariant day = st.value(5);
-        r.date = day.isNull() ? QDate() : QDate::fromJulianDay(day.toLongLong());
-        r.moment = QDateTime(r.date, QTime::fromMSecsSinceStartOfDay(int(st.value(6).toLongLong()) * 1000));
-        r.mobileMine = st.value(7).toLongLong() != 0;
-        rows << r;
+    if (m_running) {
+        if (!m_qsos)
+            m_qsos = std::make_unique<BookRebuildQsos>(db());
+        rows = selection.test && condition.sql.isEmpty() && !selection.filterSparesNoCounty
+                   ? m_qsos->select(selection.test, selection.orderTail)
+                   : m_qsos->select(where, condition.values + selection.values, selection.orderTail);
+    } else {
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT ") + BookRebuildQsos::columns() + QStringLiteral(" FROM [QSO - Master] AS q WHERE ") + where
+                                          + QStringLiteral(" ORDER BY ") + BookRebuildQsos::dayAndTimeOrder() + QStringLiteral(", ") + selection.orderTail);
+        st.bindAll(condition.values + selection.values);
+        while (st.step())
+            rows << BookRebuildQsos::rowOf(st);
     }
     m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
     m_progress->setProgressMin(0);

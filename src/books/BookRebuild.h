@@ -11,9 +11,11 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BookNeeds;
 class BookRebuildAwards;
+class BookRebuildQsos;
 class ProgressReporter;
 class Session;
 class SqliteDatabase;
@@ -33,7 +35,13 @@ public:
     {
         QString text;
         bool selected = false;
+
+        // The line of a book with its band and mode filter ("All" for every band or mode).
+        static RecalculationRow of(const QString& book, const QString& band, const QString& mode, bool selected = true);
     };
+    // Every book of the catalogue, selected, with the filter the session keeps for it ("All"
+    // without one): the Tools screen's list with every book ticked.
+    static QList<RecalculationRow> EveryBookRows(Session& session);
     enum class Outcome { Rebuilt, EmptyLog, Cancelled };
 
     explicit BookRebuild(Session& session);
@@ -84,6 +92,7 @@ public:
         QDate date;
         QDateTime moment;
         bool mobileMine = false; // my operation was "M"
+        QString band;            // as stored
     };
     // A selection of [QSO - Master] AS q: joins, conditions (joined by AND after the book's
     // filter) with their values, and the order after date and time.
@@ -95,6 +104,9 @@ public:
         QString orderTail = QStringLiteral("q.[QSO ID]");
         // A DX or no-county QSO passes by the filter, as posting offers it to Master Gold.
         bool filterSparesNoCounty = false;
+        // The conditions as a test of one row, when they have one: a run over a book without a
+        // filter takes it instead of asking the database.
+        std::function<bool(const LoggedQso&)> test;
     };
 
 private:
@@ -170,6 +182,19 @@ private:
     void Recreate5Band();
     void Recreate5Mode();
     void RecreateUSAPAPrefix(const QString& letter);
+    // A QSO a prefix book may take: its call's first letter and its place in the A book's
+    // order within the county (1 an A call, 2 another first letter, 3 a K, N or W call with an
+    // X, 5 any other).
+    struct PrefixQso
+    {
+        qint64 qsoId = 0;
+        qint64 county = 0;
+        QString call;
+        QString first;
+        int aRank = 5;
+    };
+    // The QSOs of counties 1 to 3999 by county, date, time and QSO ID; read once per run.
+    const QList<PrefixQso>& prefixQsos();
     void RefreshUSAPASlot(const QString& letter);
     void RecreateUSAPA();
     void RecreateYLOM();
@@ -187,6 +212,8 @@ private:
     BookNeeds* m_needs = nullptr;
     QString m_recalculated;
     std::unique_ptr<BookRebuildAwards> m_awards;
+    std::unique_ptr<BookRebuildQsos> m_qsos; // the log's QSOs, while a run lasts
+    std::optional<QList<PrefixQso>> m_prefixQsos; // the same for the prefix books
     bool m_running = false;
 
     // The book being rebuilt.

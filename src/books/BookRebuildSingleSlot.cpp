@@ -19,6 +19,25 @@ bool same(const QString& a, const QString& b)
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
+// trim(stored) = wanted COLLATE NOCASE: trim() takes blanks only, NOCASE folds ASCII letters only.
+bool sameAsSql(const QString& stored, const QString& wanted)
+{
+    qsizetype from = 0;
+    qsizetype to = stored.size();
+    while (from < to && stored.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && stored.at(to - 1) == QLatin1Char(' '))
+        --to;
+    if (to - from != wanted.size())
+        return false;
+    auto fold = [](QChar c) { return c.unicode() >= 'a' && c.unicode() <= 'z' ? QChar(c.unicode() - 32) : c; };
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        if (fold(stored.at(from + i)) != fold(wanted.at(i)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void BookRebuild::replayCounties(const Selection& selection, bool selfCredit, const std::function<bool(const LoggedQso&)>& accepts)
@@ -39,9 +58,12 @@ void BookRebuild::RecreateBandBook()
     // Any band holding "70" is the 70 cm band, as the QSO record reports it.
     if (same(m_book->band, QStringLiteral("70 CM"))) {
         selection.conditions << QStringLiteral("instr(q.[Band], '70') > 0");
+        selection.test = [](const LoggedQso& q) { return q.band.contains(QLatin1String("70")); };
     } else {
         selection.conditions << QStringLiteral("trim(q.[Band]) = ? COLLATE NOCASE");
         selection.values << m_book->band;
+        // As SQLite compares: blanks trimmed, ASCII letters in either case.
+        selection.test = [band = m_book->band](const LoggedQso& q) { return sameAsSql(q.band, band); };
     }
     replayCounties(selection, true);
 }

@@ -14,11 +14,17 @@
 #include "platform/SqliteDatabase.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QSet>
 
 namespace {
 
 const QString Combined = QStringLiteral("Book - USA-PA");
+const QString FirstOfCall = QStringLiteral("upper(substr(trim(q.[Call]), 1, 1))");
+// The A book's order within a county: A calls, then calls of another first letter, then K, N or
+// W calls with an X; 5 for the calls it never takes.
+const QString PrefixRank = QStringLiteral("CASE WHEN %1 = 'A' THEN 1 WHEN %1 NOT IN ('K', 'N', 'W') THEN 2 WHEN instr(upper(q.[Call]), 'X') > 0 THEN 3 ELSE 5 END")
+                               .arg(FirstOfCall);
 const QString Letters = QStringLiteral("AKNW");
 
 bool isStandard(const QString& prefix)
@@ -279,21 +285,6 @@ void BookRebuild::RecreateUSAPAPrefix(const QString& letter)
     }
 
     const SqlCondition filter = bookFilter();
-    const QString first = QStringLiteral("upper(substr(trim(q.[Call]), 1, 1))");
-    QString sql = QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[Call] FROM [QSO - Master] AS q WHERE ") + filter.sql
-                  + QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 4000 AND ");
-    QVariantList values = filter.values;
-    if (l == QLatin1String("A")) {
-        // Within a county: A calls, then calls of another first letter, then K, N or W calls with an X.
-        const QString sort = QStringLiteral("CASE WHEN %1 = 'A' THEN 1 WHEN %1 NOT IN ('K', 'N', 'W') THEN 2 WHEN instr(upper(q.[Call]), 'X') > 0 THEN 3 ELSE 5 END")
-                                 .arg(first);
-        sql += sort + QStringLiteral(" < 5 ORDER BY q.[County ID], ") + sort + QStringLiteral(", q.[Date], q.[Time], q.[QSO ID]");
-    } else {
-        sql += first + QStringLiteral(" = ? ORDER BY q.[County ID], q.[Date], q.[Time], q.[QSO ID]");
-        values << l;
-    }
-    SqliteStatement st = log.prepare(sql);
-    st.bindAll(values);
     struct Row
     {
         qint64 qsoId;
@@ -301,8 +292,35 @@ void BookRebuild::RecreateUSAPAPrefix(const QString& letter)
         QString call;
     };
     QList<Row> rows;
-    while (st.step())
-        rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString().trimmed()});
+    if (m_running && filter.sql.isEmpty()) {
+        // A run reads the QSOs once for the four books; the A book takes its order within each
+        // county from the rank, the others keep date order.
+        QList<PrefixQso> taken;
+        for (const PrefixQso& q : prefixQsos()) {
+            if (l == QLatin1String("A") ? q.aRank < 5 : q.first == l)
+                taken << q;
+        }
+        if (l == QLatin1String("A"))
+            std::stable_sort(taken.begin(), taken.end(), [](const PrefixQso& a, const PrefixQso& b) { return a.county != b.county ? a.county < b.county : a.aRank < b.aRank; });
+        for (const PrefixQso& q : taken)
+            rows.append({q.qsoId, q.county, q.call});
+    } else {
+        const QString first = FirstOfCall;
+        QString sql = QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[Call] FROM [QSO - Master] AS q WHERE ") + filter.sql
+                      + QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 4000 AND ");
+        QVariantList values = filter.values;
+        if (l == QLatin1String("A")) {
+            // Within a county: A calls, then calls of another first letter, then K, N or W calls with an X.
+            sql += PrefixRank + QStringLiteral(" < 5 ORDER BY q.[County ID], ") + PrefixRank + QStringLiteral(", q.[Date], q.[Time], q.[QSO ID]");
+        } else {
+            sql += first + QStringLiteral(" = ? ORDER BY q.[County ID], q.[Date], q.[Time], q.[QSO ID]");
+            values << l;
+        }
+        SqliteStatement st = log.prepare(sql);
+        st.bindAll(values);
+        while (st.step())
+            rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString().trimmed()});
+    }
     m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
     m_progress->setProgressMin(0);
     m_progress->setProgressMax(int(rows.size()));
@@ -421,6 +439,20 @@ void BookRebuild::RecreateUSAPAPrefix(const QString& letter)
     // The combined book follows every prefix book (the A arbitration may have moved entries).
     for (const QString& letterOf : {QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")})
         RefreshUSAPASlot(letterOf);
+}
+
+const QList<BookRebuild::PrefixQso>& BookRebuild::prefixQsos()
+{
+    if (!m_prefixQsos) {
+        QList<PrefixQso> rows;
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[Call], ") + FirstOfCall + QStringLiteral(", ") + PrefixRank
+                                          + QStringLiteral(" FROM [QSO - Master] AS q WHERE q.[County ID] > 0 AND q.[County ID] < 4000 "
+                                                           "ORDER BY q.[County ID], q.[Date], q.[Time], q.[QSO ID]"));
+        while (st.step())
+            rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString().trimmed(), st.value(3).toString(), st.value(4).toInt()});
+        m_prefixQsos = std::move(rows);
+    }
+    return *m_prefixQsos;
 }
 
 void BookRebuild::RefreshUSAPASlot(const QString& letter)

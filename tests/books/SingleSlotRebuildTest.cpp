@@ -140,4 +140,40 @@ TEST_F(SingleSlotRebuildTest, OnlyCountiesAndQsosThatPassTheFilterAreCredited)
     EXPECT_EQ(entries(QStringLiteral(" 40 Meters")).size(), 3);
 }
 
+TEST_F(SingleSlotRebuildTest, ABandBookTakesTheSameStoredBandsInARunAsOnItsOwn)
+{
+    // A run tests the band in memory, a lone rebuild in SQL: the two must agree on every text.
+    const QStringList bandBooks{QStringLiteral(" 20 Meters"), QStringLiteral("  2 Meters"), QStringLiteral(" 70 CM"), QStringLiteral("1.25 Meters")};
+    useBooks(bandBooks);
+    struct Case
+    {
+        const char* stored;
+        const char* book; // nullptr: none of them
+    } cases[] = {{"20", " 20 Meters"}, {" 20  ", " 20 Meters"}, {"2", "  2 Meters"},     {"70CM", " 70 CM"}, {"70 cm", " 70 CM"},
+                 {"1.25", "1.25 Meters"}, {"20\t", nullptr},     {"20M", nullptr},       {"", nullptr}};
+    QList<BookRebuild::RecalculationRow> rows;
+    for (const QString& book : bandBooks)
+        rows << BookRebuild::RecalculationRow::of(book, QStringLiteral("All"), QStringLiteral("All"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        log().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+        const qint64 id = store({});
+        log().exec(QStringLiteral("UPDATE [QSO - Master] SET [Band] = ? WHERE [QSO ID] = ?"), {QString::fromLatin1(c.stored), id});
+        for (const bool run : {true, false}) {
+            SCOPED_TRACE(run ? "in a run" : "on its own");
+            if (run) {
+                ASSERT_EQ(rebuild.RecreateBookAll(rows), BookRebuild::Outcome::Rebuilt);
+            } else {
+                for (const QString& book : bandBooks)
+                    ASSERT_TRUE(rebuild.RecreateBook(book));
+            }
+            for (const QString& book : bandBooks) {
+                const bool credited = c.book && book == QLatin1String(c.book);
+                const Entries expected = credited ? Entries{{Ids::VaFairfax, id}} : Entries{};
+                EXPECT_EQ(entries(book), expected) << book.toStdString();
+            }
+        }
+    }
+}
+
 } // namespace

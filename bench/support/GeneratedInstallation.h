@@ -1,0 +1,31 @@
+#pragma once
+#include "BenchSupport.h"
+#include "support/DataGenerator.h"
+
+#include <QString>
+#include <memory>
+
+// The generated installation of the benchmarks (a busy user's 200,000-QSO log and a directory of
+// 30,000 stations) in a scratch folder of its own, with a quiet session on it. The folder goes
+// when the object does.
+struct GeneratedInstallation
+{
+    explicit GeneratedInstallation(const QString& name);
+    ~GeneratedInstallation();
+    GeneratedInstallation(const GeneratedInstallation&) = delete;
+    GeneratedInstallation& operator=(const GeneratedInstallation&) = delete;
+
+    Session& session() { return quiet->session; }
+
+    // What sign-in leaves for the log's user (station Call ID 1 of the directory): his call
+    // current, his own record, and the directory loaded into memory.
+    void signIn();
+    // Every book of the catalogue in the log and in [Book List], empty; the session's book
+    // lists and filters read again.
+    void addEveryBook();
+
+    QString folder;
+    DataGeneratorOptions options;
+    GeneratedData data;
+    std::unique_ptr<BenchSupport::QuietSession> quiet;
+};

@@ -1,0 +1,243 @@
+// Every book of the catalogue rebuilt in one run on a generated, varied log, each book's rows
+// compared with the digest kept beside this test. The digests were written by the rebuild as it
+// stood before its speed-ups, so a faster rebuild must give the same books to the row.
+//
+// To write the digests anew (only when the generator or a book's rule changes on purpose, after
+// checking the changed books by hand): VURIDA_WRITE_REBUILD_DIGESTS=1 ./test_books
+// --gtest_filter=FullRebuildGoldenTest.*
+#include "books/AwardBookState.h"
+#include "books/BookCatalogue.h"
+#include "books/BookLists.h"
+#include "books/BookRebuild.h"
+#include "books/NthTimeWindows.h"
+#include "core/AwardIds.h"
+#include "core/clsSettings.h"
+#include "core/BookTables.h"
+#include "core/SchemaNames.h"
+#include "core/Session.h"
+#include "directory/CountyHunterDirectory.h"
+#include "directory/DirectoryLoad.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/Transaction.h"
+#include "support/DataGenerator.h"
+#include "support/FixtureBuilder.h"
+#include "support/TestSession.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QMap>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString DigestFile = QStringLiteral(VURIDA_SOURCE_DIR "/tests/books/data/full-rebuild-digests.txt");
+const QString UserCall = QStringLiteral("K0BEN");
+
+// Per table: its row count and a hash of all its rows in a fixed order, one line each.
+using Digests = QMap<QString, QString>;
+
+QString digestOf(SqliteDatabase& log, const QString& table)
+{
+    const QString quoted = SchemaNames::QuoteTableName(table);
+    SqliteStatement columns = log.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
+    columns.bindAll({table});
+    QStringList names;
+    while (columns.step())
+        names << SchemaNames::QuoteColumnName(columns.value(0).toString());
+    SqliteStatement rows = log.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(names.join(QStringLiteral(", ")), quoted));
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    int count = 0;
+    while (rows.step()) {
+        QStringList cells;
+        for (int i = 0; i < names.size(); ++i) {
+            const QVariant v = rows.value(i);
+            cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        }
+        hash.addData(cells.join(QLatin1Char('|')).toUtf8() + '\n');
+        ++count;
+    }
+    return QString::number(count) + QLatin1Char(' ') + QString::fromLatin1(hash.result().toHex().left(16));
+}
+
+Digests readDigests()
+{
+    Digests digests;
+    QFile file(DigestFile);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return digests;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab > 0)
+            digests.insert(line.left(tab), line.mid(tab + 1));
+    }
+    return digests;
+}
+
+void writeDigests(const Digests& digests)
+{
+    QFile file(DigestFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) << DigestFile.toStdString();
+    QTextStream out(&file);
+    for (auto it = digests.cbegin(); it != digests.cend(); ++it)
+        out << it.key() << '\t' << it.value() << '\n';
+}
+
+class FullRebuildGoldenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FixtureBuilder fixtures(t);
+        fixtures.installFull();
+        fixtures.signIn(UserCall);
+        t.clock().set(QDateTime(QDate(2025, 3, 1), QTime(12, 0), Qt::UTC));
+
+        // A few thousand QSOs over fewer counties than the directory knows, so counties are
+        // worked many times on every band and mode by stations with and without awards.
+        DataGeneratorOptions options;
+        options.qsoCount = 9000;
+        options.stationCount = 700;
+        options.seed = 7;
+        options.userCall = UserCall;
+        options.firstDate = QDate(2004, 1, 1);
+        DataGenerator generator(options);
+        generator.generateDirectory(common());
+        generator.generateLog(log(), common());
+        vary();
+
+        Session& s = session();
+        s.setUserCall(UserCall);
+        s.setCurrentCallId(1);
+        clsCountyHunter& own = CountyHunterDirectory::of(s).own();
+        own.setCallID(1);
+        own.setCurrentCall(UserCall);
+        CountyHunters::GetAll(s);
+        Transaction tx(log());
+        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+            CreateBookTableOfShape(log(), b.table, b.shape);
+            AddBookListRow(log(), b.name, 1);
+        }
+        tx.commit();
+        BookLists::LoadSessionBookLists(s);
+        AwardBookState::of(s).filter().LoadFilters(s);
+        LoadNthTimeWindows(s);
+        const char* bands[] = {"10", "15", "20", "40", "80"};
+        for (int n = 1; n <= 5; ++n)
+            s.userSettings().setPreferenceBandN(n, QLatin1String(bands[n - 1]));
+    }
+
+    // What the generator does not make: counties worked over and over, QSOs logged out of date
+    // order, times with a one-digit hour or none, the same moment twice, a mobile user in the
+    // awards of every series.
+    void vary()
+    {
+        Transaction tx(log());
+        log().exec(QStringLiteral("UPDATE [QSO - Master] SET [County ID] = 1 + ([County ID] % 400) WHERE [QSO ID] % 3 <> 0 AND [County ID] BETWEEN 1 AND 4000"));
+        log().exec(QStringLiteral("UPDATE [QSO - Master] SET [Date] = date([Date], '-40 days') WHERE [QSO ID] % 17 = 0"));
+        log().exec(QStringLiteral("UPDATE [QSO - Master] SET [Time] = ltrim(substr([Time], 1, 5), '0') WHERE [QSO ID] % 13 = 0"));
+        log().exec(QStringLiteral("UPDATE [QSO - Master] SET [Time] = '' WHERE [QSO ID] % 101 = 0"));
+        log().exec(QStringLiteral("UPDATE [QSO - Master] SET ([Date], [Time]) = (SELECT p.[Date], p.[Time] FROM [QSO - Master] AS p "
+                                  "WHERE p.[QSO ID] = [QSO - Master].[QSO ID] - 1) WHERE [QSO ID] % 29 = 0"));
+        log().exec(QStringLiteral("UPDATE [QSO - Master] SET [Operation - Mine] = 'M', [County ID - Mine] = 1 + ([QSO ID] % 350) WHERE [QSO ID] % 5 = 0"));
+        log().exec(QStringLiteral("UPDATE [QSO - Master] SET [Operation - Mine] = 'P' WHERE [QSO ID] % 23 = 0"));
+        log().exec(QStringLiteral("UPDATE [QSO - Master] SET [County ID] = 9999 WHERE [QSO ID] % 211 = 0"));
+        // A YL worked a few minutes after some mobiles, in the same county, band and mode.
+        log().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Date], [Time], [Frequency], "
+                                  "[Mode], [Sub Mode], [Band], [RST - His], [RST - Mine], [Operation - His], [Operation - Mine]) "
+                                  "SELECT q.[QSO ID] + 100000, y.[Current Call], y.[Call ID], q.[County ID], q.[County ID - Mine], q.[Date], "
+                                  "time(q.[Time], '+' || (q.[QSO ID] % 14) || ' minutes'), q.[Frequency], q.[Mode], q.[Sub Mode], q.[Band], "
+                                  "q.[RST - His], q.[RST - Mine], 'M', q.[Operation - Mine] FROM [QSO - Master] AS q, [County Hunters] AS y "
+                                  "WHERE q.[QSO ID] % 37 = 0 AND y.[Call ID] = 9"));
+        // Two holders of an award worked at the same moment in the same county, the lower
+        // Call ID logged second: the order of such ties decides which QSO a book keeps.
+        for (int award : {AwardIds::MasterGold, AwardIds::Bingo, AwardIds::MasterPlatinum}) {
+            log().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Date], [Time], "
+                                      "[Frequency], [Mode], [Sub Mode], [Band], [RST - His], [RST - Mine], [Operation - His], [Operation - Mine]) "
+                                      "SELECT q.[QSO ID] + ?, h.[Current Call], h.[Call ID], q.[County ID], q.[County ID - Mine], q.[Date], q.[Time], "
+                                      "q.[Frequency], q.[Mode], q.[Sub Mode], q.[Band], q.[RST - His], q.[RST - Mine], q.[Operation - His], "
+                                      "q.[Operation - Mine] FROM [QSO - Master] AS q INNER JOIN [County Hunters] AS h ON h.[Call ID] = "
+                                      "(SELECT MIN(w.[Call ID]) FROM [Worked all Counties] AS w WHERE w.[Award ID] = ? AND w.[Call ID] > 1) "
+                                      "WHERE q.[QSO ID] < 100000 AND h.[Call ID] < q.[Call ID] "
+                                      "AND q.[Call ID] IN (SELECT [Call ID] FROM [Worked all Counties] WHERE [Award ID] = ?)"),
+                       {200000 + 100000 * award, award, award});
+        }
+        tx.commit();
+
+        Transaction awards(common());
+        common().exec(QStringLiteral("DELETE FROM [Worked all Counties] WHERE [Call ID] = 1"));
+        const QList<QPair<int, QDate>> held{
+            {1001, {2006, 3, 1}}, {1002, {2009, 7, 4}},  {1003, {2013, 2, 20}}, {71, {2007, 5, 5}},  {72, {2012, 8, 8}},
+            {73, {2018, 1, 9}},   {61, {2010, 10, 10}},  {2002, {2016, 4, 4}},  {401, {2017, 6, 1}}, {301, {2011, 1, 1}},
+            {AwardIds::FiveStar, {2012, 3, 3}}, {AwardIds::MasterGold, {2008, 9, 9}}, {AwardIds::MasterPlatinum, {2014, 5, 5}},
+            {AwardIds::MobileDiamond, {2019, 9, 19}}};
+        for (const auto& [id, date] : held)
+            FixtureBuilder::addAward(common(), 1, id, date, UserCall);
+        common().exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) SELECT [Call ID] FROM [County Hunters] WHERE [Call ID] % 9 = 0 "
+                                     "AND [Call ID] NOT IN (SELECT [Call ID] FROM [YLs])"));
+        awards.commit();
+    }
+
+    Digests digests()
+    {
+        Digests d;
+        for (const BookCatalogue::Book& b : BookCatalogue::all())
+            d.insert(b.table, digestOf(log(), b.table));
+        // Tables a rebuild works in or trims along the way.
+        for (const char* table : {"Temp - Book - Xmitted Counties - MD", "Temp - Book - Xmitted Counties - DD", "QSO - Big Rig"}) {
+            if (log().tableExists(QLatin1String(table)))
+                d.insert(QLatin1String(table), digestOf(log(), QLatin1String(table)));
+        }
+        return d;
+    }
+
+    Session& session() { return t.session(); }
+    SqliteDatabase& log() { return session().logDb(); }
+    SqliteDatabase& common() { return session().commonDb(); }
+
+    TestSession t;
+};
+
+TEST_F(FullRebuildGoldenTest, EveryBookRebuiltInOneRunMatchesItsDigest)
+{
+    BookRebuild rebuild(session());
+    ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
+    const Digests got = digests();
+
+    // The generated log fills most books: a digest of empty books would prove little.
+    int filled = 0;
+    for (const QString& d : got)
+        filled += d.startsWith(QLatin1String("0 ")) ? 0 : 1;
+    EXPECT_GE(filled, 55);
+
+    if (qEnvironmentVariableIsSet("VURIDA_WRITE_REBUILD_DIGESTS")) {
+        writeDigests(got);
+        GTEST_SKIP() << "digests written to " << DigestFile.toStdString();
+    }
+    const Digests expected = readDigests();
+    ASSERT_FALSE(expected.isEmpty()) << "no digests in " << DigestFile.toStdString();
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(got.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+    EXPECT_EQ(got.size(), expected.size());
+}
+
+TEST_F(FullRebuildGoldenTest, EachBookRebuiltOnItsOwnMatchesTheSameDigest)
+{
+    // A book rebuilt alone reads nothing another book's rebuild left behind.
+    BookRebuild rebuild(session());
+    const Digests expected = readDigests();
+    ASSERT_FALSE(expected.isEmpty()) << "no digests in " << DigestFile.toStdString();
+    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+        if (b.rule == BookCatalogue::Rule::UsaPa)
+            continue; // made from the prefix books, after them
+        rebuild.RecreateBook(b.name);
+    }
+    rebuild.RecreateBook(QStringLiteral("USA-PA"));
+    const Digests got = digests();
+    for (const BookCatalogue::Book& b : BookCatalogue::all())
+        EXPECT_EQ(got.value(b.table).toStdString(), expected.value(b.table).toStdString()) << b.name.toStdString();
+}
+
+} // namespace
