@@ -5,6 +5,8 @@
 #include "reports/screens/ReportPreview.h"
 #include "reports/screens/frmPrintBook.h"
 #include "reports/screens/frmPrintNeeds.h"
+#include "runs/LogViews.h"
+#include "runs/screens/LogScreenOpener.h"
 #include "shell/screens/ScreenSwitching.h"
 #include "shell/screens/frmLogMenu.h"
 #include "shell/screens/frmMain.h"
@@ -58,6 +60,7 @@ void RegisterMenuScreenOpeners(frmMain& main)
     RegisterPrintBookOpener(main);
     RegisterPrintNeedsOpener(main);
     RegisterLogEntryFixedOpener(main);
+    RegisterLogScreenOpener(main);
 }
 
 void RegisterLogEntryFixedOpener(frmMain& main)
@@ -68,8 +71,9 @@ void RegisterLogEntryFixedOpener(frmMain& main)
         if (!screen) {
             frmLogEntryFixed::Services services;
             services.showScreen = [&main](const QString& form) {
+                // The log screen opened from here shows today's QSOs and returns here.
                 if (!main.isQuitting())
-                    main.openScreenOrNotice(form);
+                    main.openScreenOrNotice(form, form == QLatin1String("frmViewEditPrintLog") ? LogRoles::Today : QString());
             };
             services.teamLogging = [&main] { return main.teamLoggingOn(); };
             // Posting the contact is wired in with the recent-QSOs grid.
