@@ -51,10 +51,12 @@ Installation& installation()
     return inst;
 }
 
-// The whole log from the database into the model, shown in a view.
+// The whole log, as the query left it, into the model and shown in a view (the query itself
+// is measured by bench_qso).
 void BM_FullLogShown(benchmark::State& state)
 {
     Installation& inst = installation();
+    const colQSO& list = inst.fullLog();
     colGridRows selection;
     LogGridModel model(selection);
     QTableView view;
@@ -62,7 +64,8 @@ void BM_FullLogShown(benchmark::State& state)
     view.resize(1000, 600);
     view.show();
     for (auto _ : state) {
-        model.load(inst.fullLog(), QStringLiteral("MM/DD/YY"));
+        model.load(list, QStringLiteral("MM/DD/YY"));
+        view.repaint();
         QCoreApplication::processEvents();
     }
     state.counters["QSOs"] = double(model.qsoCount());
@@ -83,6 +86,7 @@ void BM_DateHeaderSort(benchmark::State& state)
     QCoreApplication::processEvents();
     for (auto _ : state) {
         model.click(0, 1);
+        view.repaint();
         QCoreApplication::processEvents();
     }
     state.counters["QSOs"] = double(model.qsoCount());

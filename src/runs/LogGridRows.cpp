@@ -5,6 +5,9 @@
 #include "logging/colQSO.h"
 #include "shell/GridRules.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 const QString GridName = QStringLiteral("msgQSOGrid");
@@ -117,6 +120,10 @@ void LogGridRows::sortByHeader(int column)
     if (column <= 0 || column >= ColumnCount)
         return;
     const int keyColumn = column == Date ? int(DateForSorting) : column;
+    if (keyColumn == DateForSorting) {
+        sortByDateAndTime();
+        return;
+    }
     const QList<int> keyColumns = GridRules::SortKeyColumns(GridName, title(keyColumn), keyColumn, ColumnCount);
     QList<QStringList> keys;
     keys.reserve(m_rows.size());
@@ -134,4 +141,31 @@ void LogGridRows::sortByHeader(int column)
         sorted << m_rows.at(i);
     m_rows = std::move(sorted);
     m_sortedColumn = keyColumn;
+}
+
+void LogGridRows::sortByDateAndTime()
+{
+    // The order of the "YYYY/MM/DD HH:MM" texts, from numbers: a whole log sorts at once. A
+    // QSO without a date ("'") comes before every date, as its text does.
+    QList<QPair<qint64, int>> keys;
+    keys.reserve(m_rows.size());
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const clsQSO& q = *m_rows.at(i);
+        const qint64 minutes = q.LogDate().isValid()
+            ? q.LogDate().toJulianDay() * 1440 + std::max(0, clsQSO::TimeSeconds(q.LogTime())) / 60
+            : std::numeric_limits<qint64>::min();
+        keys.append({minutes, i});
+    }
+    m_sortState = GridRules::NextSortState(m_sortState);
+    const bool descending = m_sortState == GridRules::SortDescending;
+    // Equal keys keep their order either way.
+    std::stable_sort(keys.begin(), keys.end(), [descending](const QPair<qint64, int>& a, const QPair<qint64, int>& b) {
+        return descending ? a.first > b.first : a.first < b.first;
+    });
+    QList<std::shared_ptr<clsQSO>> sorted;
+    sorted.reserve(m_rows.size());
+    for (const auto& key : keys)
+        sorted << m_rows.at(key.second);
+    m_rows = std::move(sorted);
+    m_sortedColumn = DateForSorting;
 }

@@ -49,6 +49,8 @@ public:
     int sortedColumn() const { return m_sortedColumn; }
 
 private:
+    void sortByDateAndTime();
+
     QList<std::shared_ptr<clsQSO>> m_rows;
     QString m_shortDateFormat;
     bool m_renamed = false;
