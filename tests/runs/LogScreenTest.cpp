@@ -18,6 +18,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
 
 namespace {
 
@@ -262,6 +265,86 @@ TEST_F(LogScreen, ShowsWholeInTheMainWindow)
     screen->cmdButtons_Click(16);
     QCoreApplication::processEvents();
     EXPECT_TRUE(screen->grab().save(ScreenshotPath(QStringLiteral("frmViewEditPrintLog-request"))));
+}
+
+} // namespace
+
+namespace {
+
+struct RequestCase
+{
+    const char* name;
+    int button;
+    std::function<void(frmViewEditPrintLog&)> fill;
+    bool okShown;
+    const char* frameTitle;
+};
+
+class LogScreenRequests : public LogScreen, public ::testing::WithParamInterface<RequestCase>
+{
+};
+
+// OK shows only once the request is complete and valid.
+TEST_P(LogScreenRequests, ShowOkWhenComplete)
+{
+    const RequestCase& c = GetParam();
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    screen->cmdButtons_Click(c.button);
+    EXPECT_EQ(screen->findChild<QGroupBox*>(QStringLiteral("fraEnterViewRequest"))->title(), QString::fromUtf8(c.frameTitle));
+    EXPECT_FALSE(screen->msgQSOGrid()->isEnabled());
+    c.fill(*screen);
+    EXPECT_EQ(shown(screen->button(30)), c.okShown);
+}
+
+void setText(QLineEdit* e, const char* text) { e->setText(QString::fromUtf8(text)); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, LogScreenRequests,
+    ::testing::Values(
+        RequestCase{"CallEmpty", 12, [](frmViewEditPrintLog&) {}, false, "Enter Call"},
+        RequestCase{"CallTyped", 12, [](frmViewEditPrintLog& s) { setText(s.txtCallView(), "w2def"); }, true, "Enter Call"},
+        RequestCase{"StateChosen", 13, [](frmViewEditPrintLog& s) { s.cmbStateView()->setCurrentText(QStringLiteral("IA")); }, true,
+                    "Enter State"},
+        RequestCase{"CountyWithoutCounty", 14, [](frmViewEditPrintLog& s) { s.cmbStateView()->setCurrentText(QStringLiteral("IA")); },
+                    false, "Enter State and County"},
+        RequestCase{"CountyChosen", 14,
+                    [](frmViewEditPrintLog& s) {
+                        s.cmbStateView()->setCurrentText(QStringLiteral("IA"));
+                        s.cmbCountyView()->setCurrentIndex(s.cmbCountyView()->findText(QStringLiteral("O'Brien")));
+                    },
+                    true, "Enter State and County"},
+        RequestCase{"DatePreset", 11, [](frmViewEditPrintLog&) {}, true, "Enter Date - MM/DD/YY"},
+        RequestCase{"DateInvalid", 11, [](frmViewEditPrintLog& s) { setText(s.txtDateView(), "2/30/2024"); }, false, "Enter Date - MM/DD/YY"},
+        RequestCase{"DateFuture", 11, [](frmViewEditPrintLog& s) { setText(s.txtDateView(), "6/16/2024"); }, false, "Enter Date - MM/DD/YY"},
+        RequestCase{"RangeWithoutTo", 16, [](frmViewEditPrintLog&) {}, false, "Enter From/To Dates - 'MM/DD/YY'"},
+        RequestCase{"RangeComplete", 16, [](frmViewEditPrintLog& s) { setText(s.txtToDateView(), "6/15/2024"); }, true,
+                    "Enter From/To Dates - 'MM/DD/YY'"}),
+    [](const ::testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LogScreen, TheCountyViewListsHisOrMyCounty)
+{
+    add({.county = Ids::VaFairfax});
+    add({.call = QStringLiteral("N3GHI"), .callId = Ids::CarolCallId, .county = Ids::IaOBrien, .time = QStringLiteral("1300"),
+         .myCounty = Ids::VaFairfax});
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    for (const bool mine : {false, true}) {
+        screen->cmdButtons_Click(14);
+        screen->cmbStateView()->setCurrentText(QStringLiteral("IA"));
+        screen->cmbCountyView()->setCurrentIndex(screen->cmbCountyView()->findText(QStringLiteral("O'Brien")));
+        screen->optMyCounty()->setChecked(mine);
+        screen->cmdButtons_Click(30);
+        ASSERT_EQ(screen->gridModel().qsoCount(), 1);
+        EXPECT_EQ(screen->gridModel().rows().text(1, LogGridRows::Call), mine ? QStringLiteral("W2DEF") : QStringLiteral("N3GHI"));
+        EXPECT_TRUE(screen->msgQSOGrid()->isEnabled());
+    }
+}
+
+TEST_F(LogScreen, TheCallRequestTakesCapitals)
+{
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    screen->cmdButtons_Click(12);
+    QTest::keyClicks(screen->txtCallView(), QStringLiteral("w2def"));
+    EXPECT_EQ(screen->txtCallView()->text(), QStringLiteral("W2DEF"));
 }
 
 } // namespace

@@ -342,9 +342,8 @@ void frmViewEditPrintLog::buildScreen()
             m_txtCallView->setText(upper);
             m_txtCallView->setCursorPosition(cursor);
         }
-        checkViewRequest();
     });
-    for (QLineEdit* e : {m_txtDateView, m_txtFromDateView, m_txtToDateView})
+    for (QLineEdit* e : {m_txtCallView, m_txtDateView, m_txtFromDateView, m_txtToDateView})
         connect(e, &QLineEdit::textChanged, this, [this] { checkViewRequest(); });
     connect(m_txtToDateView, &QLineEdit::textEdited, this, [this] { m_toDateReported = false; });
     connect(m_cmbStateView, &QComboBox::currentTextChanged, this, [this] {
