@@ -348,3 +348,33 @@ TEST_F(LogScreen, TheCallRequestTakesCapitals)
 }
 
 } // namespace
+
+namespace {
+
+// The loaded screens of that form, in the main window's area or as windows of their own.
+int loadedCount(frmMain& main, const QString& formName)
+{
+    int n = 0;
+    for (QWidget* w : main.findChildren<QWidget*>(formName))
+        n += w->property("Unloaded").toBool() ? 0 : 1;
+    return n;
+}
+
+TEST_F(LogScreen, GoToButtonsLeaveForTheirScreens)
+{
+    t.prompt().allowAnyTell();
+    frmViewEditPrintLog* screen = open(LogRoles::Today);
+    ASSERT_EQ(loadedCount(*main, QStringLiteral("frmLogEntryFixed")), 0);
+    screen->cmdButtons_Click(2);
+    flushDeferredDeletes();
+    EXPECT_EQ(loadedCount(*main, QStringLiteral("frmLogEntryFixed")), 1);
+    EXPECT_EQ(loadedCount(*main, QLatin1String(frmViewEditPrintLog::FormName)), 0);
+
+    screen = open(LogRoles::Print);
+    screen->cmdButtons_Click(0);
+    flushDeferredDeletes();
+    EXPECT_EQ(loadedCount(*main, QStringLiteral("frmMainMenu")), 1);
+    EXPECT_EQ(loadedCount(*main, QStringLiteral("frmPrintMenu")), 0);
+}
+
+} // namespace
