@@ -19,6 +19,7 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
 #include "support/DataGenerator.h"
+#include "support/EveryBook.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -49,7 +50,7 @@ struct Installation
         own.setCurrentCall(options.userCall);
         // Sign-in loads the directory into memory.
         CountyHunters::GetAll(s);
-        addEveryBook();
+        AddEveryBookHalfFilled(s.logDb());
         BookLists::LoadSessionBookLists(s);
         AwardBookState::of(s).filter().LoadFilters(s);
 
@@ -64,25 +65,6 @@ struct Installation
     }
 
     Session& session() { return quiet->session; }
-
-    // Every book table of the catalogue with its [Book List] row; the county books hold the
-    // even-numbered counties, so about half the postings credit something.
-    void addEveryBook()
-    {
-        SqliteDatabase& log = session().logDb();
-        Transaction tx(log);
-        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-            CreateBookTableOfShape(log, b.table, b.shape);
-            AddBookListRow(log, b.name, 1);
-            if (b.kind == BookCatalogue::Kind::SingleSlot || b.kind == BookCatalogue::Kind::Series) {
-                log.exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID]) SELECT [County ID], MIN([QSO ID]) FROM [QSO - Master] "
-                                        "WHERE [County ID] BETWEEN 1 AND 4000 AND [County ID] % 2 = 0 AND [County ID] NOT IN (SELECT [County ID] FROM %1) "
-                                        "GROUP BY [County ID]")
-                             .arg(SchemaNames::QuoteTableName(b.table)));
-            }
-        }
-        tx.commit();
-    }
 
     // Loads a stored QSO into the session's current QSO.
     clsQSO& load(qint64 qsoId)

@@ -42,6 +42,10 @@ public:
     std::shared_ptr<colBooks> teamMateBooks() const { return m_teamMateBooks; }
     void setTeamMateBooks(std::shared_ptr<colBooks> books) { m_teamMateBooks = std::move(books); }
 
+    // The book that sent and returned cards post to, as the card screen chose it.
+    QString selectedCardBook() const { return m_cardBook; }
+    void setSelectedCardBook(const QString& book) { m_cardBook = book; }
+
 private:
     CurrentSeriesBooks m_current = CurrentSeriesBooks::defaults();
     CurrentSeriesBooks m_teamMate;
@@ -52,4 +56,5 @@ private:
     std::shared_ptr<clsBook> m_engine;
     std::shared_ptr<colBooks> m_userBooks;
     std::shared_ptr<colBooks> m_teamMateBooks;
+    QString m_cardBook;
 };

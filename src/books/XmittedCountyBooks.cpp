@@ -5,6 +5,7 @@
 #include "books/BookRebuild.h"
 #include "books/BookRebuildAwards.h"
 #include "books/clsBook.h"
+#include "books/StationAwards.h"
 #include "books/clsXmittedCountyDD.h"
 #include "books/colGenericBook.h"
 #include "core/AwardIds.h"
@@ -384,7 +385,9 @@ Counts CountXmittedCountiesDD(Session& session)
                                             "WHERE upper(trim(q.[Operation - Mine])) = 'M' "
                                             "ORDER BY c.[State ID] || ' ' || c.[County], b.[County ID], q.[Band], coalesce(b.[Mobile Diamond Holder], 0) DESC"));
     WriteXmittedCountiesTrace(session, true, {}, 0);
-    clsXmittedCountyDD counter([&session](qint64 callId, const QDate& date) { return CountyHunters::HasMobileDiamond(session, callId, date); });
+    // Every station's Mobile Diamond read once: a query per QSO made the summary slow.
+    const StationAwards diamonds(log, AwardIds::MobileDiamond, AwardIds::MobileDiamond);
+    clsXmittedCountyDD counter([&diamonds](qint64 callId, const QDate& date) { return diamonds.countBy(callId, date, AwardIds::MobileDiamond) > 0; });
     int complete = 0;
     qint64 previous = -1;
     auto closeCounty = [&] {

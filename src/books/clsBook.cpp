@@ -231,6 +231,28 @@ void clsBook::PostAll(qint64 qsoId)
     storeRun(QStringLiteral("PostAll"), false, true, [&] { postAllInTransaction(qsoId, false, nullptr); });
 }
 
+void clsBook::StartRun()
+{
+    m_lines->clearLines();
+    // An empty list starts with the county header again.
+    m_lastHisHeader.clear();
+    m_lastMyHeader.clear();
+}
+
+void clsBook::PostAllInRun(qint64 qsoId)
+{
+    BusyScope busy(m_posting);
+    storeRun(QStringLiteral("PostAll"), true, true, [&] { postAllInTransaction(qsoId, true, nullptr); });
+}
+
+void clsBook::RunRolledBack()
+{
+    m_lines->clearLines();
+    m_lastHisHeader.clear();
+    m_lastMyHeader.clear();
+    needsChanged();
+}
+
 bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, const std::function<void()>& body)
 {
     m_pendingNeeds.clear();

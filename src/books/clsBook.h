@@ -50,6 +50,12 @@ public:
     // The same for the QSO store, without dialog; a failure is thrown back to the store, whose
     // own transaction then rolls back.
     void PostAll(qint64 qsoId) override;
+    // A Post To Log's run: each QSO's lines reach the dialog as it is credited, a failure is
+    // thrown back to the caller's transaction; after the caller's rollback the lines go and the
+    // needs are loaded again.
+    void StartRun() override;
+    void PostAllInRun(qint64 qsoId) override;
+    void RunRolledBack() override;
     // The same in the team mate's log: the current call and Call ID are his for the posting and
     // the user's again on every exit. Nothing happens without a team mate.
     void PostAllForTeamMate(qint64 qsoId, bool showDialog);

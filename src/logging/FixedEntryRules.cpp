@@ -152,4 +152,28 @@ bool LocksMyStation(const QString& myOperation)
     return myOperation.trimmed().compare(QLatin1String("F"), Qt::CaseInsensitive) == 0;
 }
 
+QString SpotRefusal(bool runningClock, bool spotsLoggedOn)
+{
+    if (!runningClock)
+        return QStringLiteral("You must have 'Running Clock Mode' checked");
+    if (!spotsLoggedOn)
+        return QStringLiteral("You must be logged on to either the QUILLON or FARROWEL cluster");
+    return {};
+}
+
+QString InactiveBigRigNotice(const QString& calls)
+{
+    return QStringLiteral("Big Rig Call: %1\nHas been set to Inactive.\nGo to screen\n"
+                          "View/Edit - County Hunters - Misc (Big Rig) to set Active.")
+        .arg(calls);
+}
+
+QString IndependentCityEntryState(const QString& entry)
+{
+    const QString trimmed = entry.trimmed();
+    if (trimmed.size() < 2)
+        return {};
+    return trimmed.right(2).toUpper();
+}
+
 } // namespace FixedEntryRules

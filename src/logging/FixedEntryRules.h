@@ -96,4 +96,27 @@ std::optional<QDate> EntryDate(Session& session, const QString& text);
 // True when my operation locks my station to the home county.
 bool LocksMyStation(const QString& myOperation);
 
+// Why no spot may be sent from the entry, or empty when one may: spots go out only in Running
+// Clock Mode while the spots screen is logged on to its cluster.
+QString SpotRefusal(bool runningClock, bool spotsLoggedOn);
+
+// The entry as a spot of the worked mobile station.
+struct SpotFromEntry
+{
+    QString calls;
+    QString state;
+    QString county;
+    QString countyLine;
+    QString frequency;
+    QString mode;
+    QString subMode;
+};
+
+// The notice given when the user enters the Big Rig box of a big rig set to inactive.
+QString InactiveBigRigNotice(const QString& calls);
+
+// The state of an entry of an independent city's county list ("Fairfax VA"): its last two
+// characters, in upper case; empty for an entry too short to hold one.
+QString IndependentCityEntryState(const QString& entry);
+
 } // namespace FixedEntryRules

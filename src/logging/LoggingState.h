@@ -1,4 +1,5 @@
 #pragma once
+#include "logging/SpotHandOver.h"
 #include "logging/colGridRows.h"
 
 #include <QString>
@@ -72,6 +73,9 @@ public:
     colGridRows& recentTracking() { return m_recentTracking; }
     void resetRecentTracking();
 
+    // The spot handed from the spots screen to the fixed-station screen.
+    SpotHandOver& spotHandOver() { return m_spotHandOver; }
+
 private:
     std::shared_ptr<clsQSO> m_currentQSO;
     std::shared_ptr<colQSO> m_qsoList;
@@ -79,5 +83,6 @@ private:
     colGridRows m_logSelection;
     colGridRows m_logTracking;
     colGridRows m_recentTracking;
+    SpotHandOver m_spotHandOver;
     bool m_storeBusy = false;
 };

@@ -15,4 +15,13 @@ public:
     virtual void DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progress) = 0;
     // Credits the session's current QSO (already loaded with that QSO) to the books.
     virtual void PostAll(qint64 qsoId) = 0;
+
+    // A run of postings inside the caller's own transaction (one Post To Log over both logs):
+    // StartRun empties the saved-QSO lines; PostAllInRun credits the current QSO and writes its
+    // lines, throwing a failure back so the caller can roll the whole run back; RunRolledBack
+    // drops the run's lines and has the needs, which followed the rolled-back credits, loaded
+    // again.
+    virtual void StartRun() {}
+    virtual void PostAllInRun(qint64 qsoId) { PostAll(qsoId); }
+    virtual void RunRolledBack() {}
 };

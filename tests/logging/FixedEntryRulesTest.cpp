@@ -166,3 +166,27 @@ TEST_F(FixedEntryHomeTest, EntryDateReadsTheShortFormat)
     session().commonValues().shortDateFormat = QStringLiteral("DD/MM/YY");
     EXPECT_EQ(EntryDate(session(), QStringLiteral("15/03/26")), QDate(2026, 3, 15));
 }
+
+TEST(FixedEntryRulesTest, SpotsGoOutOnlyInRunningClockModeWhileLoggedOn)
+{
+    const struct {
+        bool runningClock;
+        bool loggedOn;
+        const char* refusal;
+    } cases[] = {{true, true, ""},
+                 {true, false, "You must be logged on to either the QUILLON or FARROWEL cluster"},
+                 {false, true, "You must have 'Running Clock Mode' checked"},
+                 {false, false, "You must have 'Running Clock Mode' checked"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SpotRefusal(c.runningClock, c.loggedOn), QLatin1String(c.refusal)) << c.runningClock << c.loggedOn;
+}
+
+TEST(FixedEntryRulesTest, IndependentCityEntryNamesItsState)
+{
+    const struct {
+        const char* entry;
+        const char* state;
+    } cases[] = {{"Fairfax VA", "VA"}, {"Prince George's MD ", "MD"}, {"Carson City nv", "NV"}, {"V", ""}, {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IndependentCityEntryState(QLatin1String(c.entry)), QLatin1String(c.state)) << c.entry;
+}

@@ -1,22 +1,31 @@
+#include "core/CommonLookups.h"
 #include "core/FieldValidation.h"
 #include "core/Session.h"
 #include "core/clsSettings.h"
+#include "core/screens/ColorApplier.h"
 #include "directory/CountyHunterDirectory.h"
 #include "directory/DirectoryLoad.h"
 #include "directory/colCountyHunters.h"
 #include "logging/ModeLists.h"
 #include "logging/screens/frmLogEntryFixed.h"
 #include "shell/ShellTestSupport.h"
+#include "shell/StartupHousekeeping.h"
+#include "shell/ToolTipTexts.h"
 #include "shell/screens/frmLogMenu.h"
 #include "shell/screens/frmMain.h"
 #include "support/Screenshots.h"
 #include "support/SmallLogTest.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -38,9 +47,9 @@ protected:
         ModeLists::of(session()).subModes.LoadSubModes(session());
     }
 
-    void open()
+    void open(frmLogEntryFixed::Services services = {})
     {
-        w = std::make_unique<frmLogEntryFixed>(session(), frmLogEntryFixed::Services{});
+        w = std::make_unique<frmLogEntryFixed>(session(), std::move(services));
         w->resize(1280, 860);
         w->Form_Load();
         w->show();
@@ -394,4 +403,343 @@ TEST_F(LogEntryFixedScreenTest, PlusWalksTheEntryRing)
     }
     EXPECT_TRUE(f<QLineEdit>("txtCalls")->text().isEmpty()) << "the call field drops the +";
     EXPECT_EQ(f<QComboBox>("cmbHisCounty")->count(), 2) << "his county list was filled for VA";
+}
+
+// Unticking Running Clock Mode brings the month view beside the date field; a date picked in it
+// goes into the date field, and a typed date shows in it.
+TEST_F(LogEntryFixedScreenTest, MonthViewPicksTheDate)
+{
+    open();
+    auto* monthView = f<QCalendarWidget>("mvMonthView");
+    auto* date = f<QLineEdit>("txtDate");
+    EXPECT_FALSE(monthView->isVisible()) << "running clock mode keeps it away";
+    f<QCheckBox>("ckbRunningClock")->setChecked(false);
+    settle();
+    ASSERT_TRUE(monthView->isVisible());
+    const QRect field(date->mapTo(w.get(), QPoint(0, 0)), date->size());
+    EXPECT_EQ(monthView->geometry().top(), field.top());
+    EXPECT_EQ(monthView->geometry().right() + 1, field.left());
+    EXPECT_TRUE(w->rect().contains(monthView->geometry()));
+    EXPECT_EQ(monthView->maximumDate(), QDate(2026, 12, 12)) << "no day after today (UTC)";
+
+    const QString format = session().commonValues().shortDateFormat;
+    emit monthView->clicked(QDate(2026, 11, 3));
+    settle();
+    EXPECT_EQ(date->text(), ShortDateText(QDate(2026, 11, 3), format));
+    EXPECT_EQ(focused(), QStringLiteral("txtDate"));
+    EXPECT_TRUE(monthView->isVisible()) << "the picker stays beside its own field";
+
+    date->setText(ShortDateText(QDate(2026, 10, 20), format));
+    EXPECT_EQ(monthView->selectedDate(), QDate(2026, 10, 20));
+    date->setText(QStringLiteral("13/45"));
+    EXPECT_EQ(monthView->selectedDate(), QDate(2026, 10, 20)) << "no date, no change";
+    date->setText(ShortDateText(QDate(2026, 10, 21), format));
+
+    // Moving through the days with the keyboard hands the date over too.
+    monthView->setFocus();
+    monthView->setSelectedDate(QDate(2026, 12, 1));
+    EXPECT_EQ(date->text(), ShortDateText(QDate(2026, 12, 1), format));
+
+    leaveTo("cmbHisState");
+    EXPECT_FALSE(monthView->isVisible()) << "entering another field puts it away";
+    f<QCheckBox>("ckbRunningClock")->setChecked(true);
+    f<QCheckBox>("ckbRunningClock")->setChecked(false);
+    EXPECT_TRUE(monthView->isVisible());
+    f<QCheckBox>("ckbRunningClock")->setChecked(true);
+    EXPECT_FALSE(monthView->isVisible());
+}
+
+// The fields show where the user is: white while entered, the input colour when left, the locked
+// colour for a field that cannot be changed; each has its tip.
+TEST_F(LogEntryFixedScreenTest, FieldsTakeTheEntryColoursAndTheirTips)
+{
+    open();
+    const clsSettings& colours = session().userSettings();
+    const QColor white = ColorApplier::ToQColor(clsSettings::FocusColor);
+    const QColor input = ColorApplier::ToQColor(colours.InputBoxBackColor());
+    const QColor locked = ColorApplier::ToQColor(colours.InputBoxLockedBackColor());
+    ASSERT_NE(input, white);
+    ASSERT_NE(input, locked);
+    const struct {
+        const char* field;
+        const char* next;
+    } fields[] = {{"txtCalls", "txtMyRST"}, {"txtMyRST", "txtHisRST"}, {"cmbHisState", "txtCalls"},
+                  {"cmbHisOperation", "txtCalls"}, {"txtFrequency", "txtCalls"}, {"cmbBand", "txtCalls"}};
+    for (const auto& c : fields) {
+        auto* field = f<QWidget>(c.field);
+        field->setFocus();
+        settle();
+        EXPECT_EQ(field->palette().color(QPalette::Base), white) << c.field;
+        leaveTo(c.next);
+        EXPECT_EQ(field->palette().color(QPalette::Base), input) << c.field;
+        const bool textBox = qobject_cast<QLineEdit*>(field) != nullptr;
+        EXPECT_EQ(field->toolTip(), ToolTipTexts::ForControl(QLatin1String(c.field), textBox).value_or(QString())) << c.field;
+        EXPECT_FALSE(field->toolTip().isEmpty()) << c.field;
+    }
+    // Operation F locks my state and county to the home county; M frees them again.
+    EXPECT_EQ(f<QComboBox>("cmbMyCounty")->palette().color(QPalette::Base), locked);
+    auto* myOperation = f<QComboBox>("cmbMyOperation");
+    myOperation->setCurrentIndex(myOperation->findText(QStringLiteral("M")));
+    EXPECT_EQ(f<QComboBox>("cmbMyCounty")->palette().color(QPalette::Base), input);
+    // Without a team mate the user's own team box is fixed.
+    EXPECT_EQ(f<QCheckBox>("ckbOM")->palette().color(QPalette::Window), locked);
+}
+
+// The main window's independent-city menu, popped up by a right click on the QSO entry frame,
+// fills his county with the city's counties; a left click gives the state list back.
+TEST_F(LogEntryFixedScreenTest, IndependentCitiesFromTheRightClickMenu)
+{
+    setLastUserFolder(t, QStringLiteral("None"));
+    frmMain main(session());
+    session().setCurrentCall(QStringLiteral("K1ABC"));
+    main.setIndependentCityItems(LoadIndependentCityMenus(session()));
+    main.resize(frmMain::DefaultSize);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    ASSERT_TRUE(main.openScreen(QStringLiteral("frmLogEntryFixed")));
+    auto* screen = main.findChild<frmLogEntryFixed*>(QLatin1String(frmLogEntryFixed::FormName));
+    ASSERT_NE(screen, nullptr);
+    settle();
+    const auto find = [screen](const char* name) { return screen->findChild<QWidget*>(QLatin1String(name)); };
+    auto* hisState = static_cast<QComboBox*>(find("cmbHisState"));
+    auto* hisCounty = static_cast<QComboBox*>(find("cmbHisCounty"));
+    auto* countyLine = static_cast<QComboBox*>(find("cmbHisCountyLine"));
+    auto* calls = static_cast<QLineEdit*>(find("txtCalls"));
+    auto* frame = find("fraQSOEntry");
+    QAction* countyNameOption = main.findChild<QMenu*>(QStringLiteral("mnuOptionsCountyName"))->menuAction();
+    const QColor locked = ColorApplier::ToQColor(session().userSettings().InputBoxLockedBackColor());
+    EXPECT_EQ(main.findChild<QAction*>(QStringLiteral("mnuHelpScreen"))->text(), QStringLiteral("This Screen - Log Entry - Fixed"));
+
+    calls->setText(QStringLiteral("W2DEF"));
+    QTest::mouseClick(frame, Qt::RightButton, {}, QPoint(2, frame->height() - 2));
+    settle();
+    EXPECT_TRUE(main.independentCitiesMenu()->isVisible());
+    main.independentCitiesMenu()->hide();
+    EXPECT_TRUE(calls->text().isEmpty());
+    EXPECT_FALSE(countyNameOption->isEnabled());
+    EXPECT_EQ(hisState->palette().color(QPalette::Base), locked);
+
+    const struct {
+        int cityId;
+        const char* pick;
+        QStringList counties;
+        const char* state;
+    } cities[] = {{5012, "Fairfax VA", {QStringLiteral("Fairfax VA")}, "VA"},
+                  {5001, "Montgomery MD",
+                   {QStringLiteral("Arlington VA"), QStringLiteral("Montgomery MD"), QStringLiteral("Prince George's MD")}, "MD"}};
+    for (const auto& c : cities) {
+        main.findChild<QAction*>(QStringLiteral("mnuIndependentCity_%1").arg(c.cityId))->trigger();
+        settle();
+        QStringList listed;
+        for (int i = 0; i < hisCounty->count(); ++i)
+            listed << hisCounty->itemText(i);
+        EXPECT_EQ(listed, c.counties) << c.cityId;
+        hisCounty->setCurrentIndex(hisCounty->findText(QLatin1String(c.pick)));
+        settle();
+        EXPECT_EQ(hisCounty->currentText(), QLatin1String(c.pick)) << c.cityId;
+        EXPECT_EQ(hisState->currentText(), QLatin1String(c.state)) << c.cityId;
+        EXPECT_FALSE(countyLine->isVisible()) << c.cityId;
+    }
+
+    // The city's county is a chosen county: the contact can be posted.
+    calls->setFocus();
+    settle();
+    QTest::keyClicks(calls, QStringLiteral("w2def"));
+    find("txtMyRST")->setFocus();
+    settle();
+    EXPECT_EQ(hisCounty->currentData().toLongLong(), 1180);
+    EXPECT_EQ(hisCounty->currentText(), QStringLiteral("Montgomery MD"));
+    EXPECT_FALSE(countyLine->isVisible());
+    EXPECT_TRUE(find("cmdButtons_10")->isVisible());
+
+    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(2, frame->height() - 2));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), hisState);
+    EXPECT_TRUE(countyNameOption->isEnabled());
+    EXPECT_TRUE(countyLine->isVisible());
+    EXPECT_EQ(hisCounty->currentIndex(), -1);
+    EXPECT_NE(hisState->palette().color(QPalette::Base), locked);
+    EXPECT_FALSE(find("cmdButtons_10")->isVisible());
+}
+
+// A big rig set to inactive cannot be ticked; entering it tells the user where to set it active.
+TEST_F(LogEntryFixedScreenTest, InactiveBigRigOnlyTellsHowToSetItActive)
+{
+    open();
+    enterContact();
+    auto* bigRig = f<QCheckBox>("ckbBigRig");
+    // As the main window's clock leaves the box of an inactive big rig: shown, no tab stop.
+    bigRig->show();
+    bigRig->setFocusPolicy(Qt::NoFocus);
+    t.prompt().expectTell(QStringLiteral("Big Rig Call: W2DEF\nHas been set to Inactive.\nGo to screen\n"
+                                         "View/Edit - County Hunters - Misc (Big Rig) to set Active."));
+    QTest::mouseClick(bigRig, Qt::LeftButton);
+    settle();
+    t.prompt().verify();
+    EXPECT_FALSE(bigRig->isChecked());
+    EXPECT_EQ(focused(), QStringLiteral("txtMyRST"));
+
+    // An active one stops flashing while it has the focus and flashes again when left.
+    bigRig->setFocusPolicy(Qt::StrongFocus);
+    bigRig->setFocus();
+    settle();
+    EXPECT_EQ(w->flashBigRig(), -1);
+    leaveTo("txtMyRST");
+    EXPECT_EQ(w->flashBigRig(), 1);
+}
+
+// The main window's County Name option: the county lists take the new spelling and keep the
+// counties chosen.
+TEST_F(LogEntryFixedScreenTest, CountyListsFollowTheCountyNameOption)
+{
+    db().exec(QStringLiteral("UPDATE [List of Counties] SET [Abbreviation - 3 Character] = ?, "
+                             "[Abbreviation - 4 Character] = ?, [Abbreviation - 5 Character] = ? WHERE [County ID] = ?"),
+              {QStringLiteral("FFX"), QStringLiteral("FAIR"), QStringLiteral("FAIRF"), 2807});
+    db().exec(QStringLiteral("UPDATE [List of Counties] SET [Abbreviation - 3 Character] = ? WHERE [County ID] = ?"),
+              {QStringLiteral("OBR"), 595});
+    open();
+    choose("cmbHisState", QStringLiteral("VA"));
+    leaveTo("txtCalls");
+    choose("cmbHisCounty", QStringLiteral("Fairfax"));
+    leaveTo("txtCalls");
+    choose("cmbHisCountyLine", QStringLiteral("Arlington VA"));
+    leaveTo("txtCalls");
+    auto* county = f<QComboBox>("cmbHisCounty");
+    auto* line = f<QComboBox>("cmbHisCountyLine");
+    auto* myCounty = f<QComboBox>("cmbMyCounty");
+
+    const struct {
+        int length;
+        const char* county;
+        const char* myCounty;
+    } options[] = {{3, "FFX - Fairfax", "OBR - O'Brien"}, {4, "FAIR - Fairfax", "O'Brien"}, {5, "FAIRF - Fairfax", "O'Brien"},
+                   {0, "Fairfax", "O'Brien"}};
+    for (const auto& o : options) {
+        session().commonValues().countyNameLength = o.length;
+        w->setCountyAbbreviationChanged();
+        w->tmrCheckForData_Timer();
+        EXPECT_EQ(county->currentText(), QLatin1String(o.county)) << o.length;
+        EXPECT_EQ(county->currentData().toLongLong(), 2807) << o.length;
+        EXPECT_EQ(line->currentData().toLongLong(), 2785) << o.length;
+        EXPECT_EQ(myCounty->currentText(), QLatin1String(o.myCounty)) << o.length;
+        EXPECT_EQ(myCounty->currentData().toLongLong(), 595) << o.length;
+        EXPECT_FALSE(w->blnCountyAbbreviationChanged) << o.length;
+    }
+    // A new state's list comes in the chosen spelling too.
+    session().commonValues().countyNameLength = 3;
+    choose("cmbHisState", QStringLiteral("SD"));
+    choose("cmbHisState", QStringLiteral("VA"));
+    EXPECT_NE(county->findText(QStringLiteral("FFX - Fairfax")), -1);
+}
+
+// Similar Calls asks the new-call screen for the calls like the entry and takes the one chosen
+// there; without that screen the user is told it is not there yet.
+TEST_F(LogEntryFixedScreenTest, SimilarCallsTakesTheChosenCall)
+{
+    QString caller;
+    QString asked;
+    std::optional<QString> answer = QStringLiteral("W2DEF");
+    frmLogEntryFixed::Services services;
+    services.similarCalls = [&](const QString& callerForm, const QString& calls) {
+        caller = callerForm;
+        asked = calls;
+        return answer;
+    };
+    open(services);
+    typeInto("txtCalls", QStringLiteral("w2de"));
+    w->cmdButtons_Click(21);
+    EXPECT_EQ(caller, QStringLiteral("frmLogEntryFixed"));
+    EXPECT_EQ(asked, QStringLiteral("W2DE"));
+    EXPECT_EQ(f<QLineEdit>("txtCalls")->text(), QStringLiteral("W2DEF"));
+    EXPECT_EQ(f<QLabel>("lblNames")->text(), QStringLiteral("Bob"));
+
+    answer.reset(); // closed without a choice: the entry stays
+    w->cmdButtons_Click(21);
+    EXPECT_EQ(f<QLineEdit>("txtCalls")->text(), QStringLiteral("W2DEF"));
+
+    open();
+    t.prompt().expectTell(QStringLiteral("This feature is not available yet!"));
+    w->cmdButtons_Click(21);
+    t.prompt().verify();
+}
+
+// "Spot this Mobile" is offered only with Post To Log in Running Clock Mode while the spots
+// screen is logged on, and hands the entry over as a spot.
+TEST_F(LogEntryFixedScreenTest, SpotThisMobileNeedsRunningClockAndTheSpotsScreen)
+{
+    bool loggedOn = false;
+    std::optional<FixedEntryRules::SpotFromEntry> sent;
+    frmLogEntryFixed::Services services;
+    services.spotsLoggedOn = [&] { return loggedOn; };
+    services.spotThisMobile = [&](const FixedEntryRules::SpotFromEntry& spot) { sent = spot; };
+    open(services);
+    enterContact();
+    f<QLineEdit>("txtTime")->setText(QStringLiteral("14:05"));
+    auto* spot = f<QPushButton>("cmdButtons_12");
+    const struct {
+        bool runningClock;
+        bool loggedOn;
+        bool enabled;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
+    for (const auto& c : cases) {
+        loggedOn = c.loggedOn;
+        f<QCheckBox>("ckbRunningClock")->setChecked(c.runningClock);
+        f<QLineEdit>("txtTime")->setText(QStringLiteral("14:05"));
+        w->CheckForData();
+        ASSERT_TRUE(postShown()) << c.runningClock << c.loggedOn;
+        EXPECT_EQ(spot->isEnabled(), c.enabled) << c.runningClock << c.loggedOn;
+    }
+    f<QCheckBox>("ckbRunningClock")->setChecked(true);
+    loggedOn = true;
+    // The spot names the county plainly whatever spelling the list shows.
+    db().exec(QStringLiteral("UPDATE [List of Counties] SET [Abbreviation - 3 Character] = 'OGL' WHERE [County ID] = 2390"));
+    session().commonValues().countyNameLength = 3;
+    w->setCountyAbbreviationChanged();
+    w->tmrCheckForData_Timer();
+    ASSERT_EQ(f<QComboBox>("cmbHisCounty")->currentText(), QStringLiteral("OGL - Oglala Lakota"));
+    spot->click();
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(sent->calls, QStringLiteral("W2DEF"));
+    EXPECT_EQ(sent->state, QStringLiteral("SD"));
+    EXPECT_EQ(sent->county, QStringLiteral("Oglala Lakota"));
+    EXPECT_EQ(sent->mode, f<QComboBox>("cmbMode")->currentText());
+    EXPECT_EQ(sent->frequency, f<QLineEdit>("txtFrequency")->text());
+
+    // An incomplete entry offers no spot.
+    f<QLineEdit>("txtCalls")->setText(QStringLiteral("W2"));
+    w->CheckForData();
+    EXPECT_FALSE(spot->isEnabled());
+}
+
+// The whole screen with a contact typed in, at the main window's default size: every frame,
+// field and button whole, no button caption cut.
+TEST_F(LogEntryFixedScreenTest, ScreenshotAtTheMainWindowsDefaultSize)
+{
+    open();
+    w->resize(frmMain::DefaultSize);
+    choose("cmbHisState", QStringLiteral("VA"));
+    leaveTo("txtCalls");
+    choose("cmbHisCounty", QStringLiteral("Fairfax"));
+    leaveTo("txtCalls");
+    choose("cmbHisCountyLine", QStringLiteral("Arlington VA"));
+    typeInto("txtCalls", QStringLiteral("w2def n3ghi"));
+    leaveTo("txtMyRST");
+    ASSERT_TRUE(postShown());
+    settle();
+    ASSERT_EQ(w->size(), frmMain::DefaultSize);
+    for (QWidget* widget : w->findChildren<QWidget*>()) {
+        const QString name = widget->objectName();
+        if (!widget->isVisible() || name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+            continue;
+        const QRect r(widget->mapTo(w.get(), QPoint(0, 0)), widget->size());
+        EXPECT_TRUE(w->rect().contains(r)) << name.toStdString() << " is cut off";
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            EXPECT_GE(button->width(), button->sizeHint().width()) << name.toStdString() << " caption cut";
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !edit->text().isEmpty()) {
+            EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text())) << name.toStdString() << " text cut";
+        }
+    }
+    EXPECT_TRUE(w->grab().save(ScreenshotPath(QStringLiteral("frmLogEntryFixed-default-size"))));
 }

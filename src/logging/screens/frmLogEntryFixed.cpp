@@ -1,21 +1,35 @@
 #include "logging/screens/frmLogEntryFixed.h"
+#include "books/clsBook.h"
+#include "books/screens/frmSavedQSO.h"
 #include "core/CommonLookups.h"
 #include "core/FieldValidation.h"
 #include "core/PickLists.h"
 #include "core/Session.h"
 #include "core/clsCheckValue.h"
 #include "core/clsSettings.h"
+#include "core/screens/ColorApplier.h"
+#include "core/screens/ScreenLookups.h"
 #include "directory/CallResolution.h"
 #include "directory/CountyHunterDirectory.h"
 #include "directory/colCountyHunters.h"
+#include "logging/FixedEntryPosting.h"
 #include "logging/FixedEntryRules.h"
+#include "logging/LoggingState.h"
 #include "logging/ModeLists.h"
+#include "logging/RecentQsoGrid.h"
 #include "logging/colModes.h"
 #include "logging/colSubModes.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
+#include "shell/GridRules.h"
 #include "shell/screens/ComboAutoComplete.h"
+#include "shell/screens/LoadToolTips.h"
+#include "shell/screens/ScreenSwitching.h"
 
+#include <QAction>
+#include "shell/screens/GridHelpers.h"
+
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,8 +39,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -75,6 +92,16 @@ frmLogEntryFixed::frmLogEntryFixed(Session& session, Services services, QWidget*
     setObjectName(QLatin1String(FormName));
     setWindowTitle(QStringLiteral("Log Entry - Fixed"));
     buildLayout();
+    setUpEntryAids();
+
+    // Posting, the recent-QSOs grid and the two clocks.
+    m_recent = std::make_unique<RecentQsoGrid>(m_session);
+    tmrRealTime = named(new QTimer(this), "tmrRealTime");
+    tmrRealTime->setInterval(1000);
+    connect(tmrRealTime, &QTimer::timeout, this, &frmLogEntryFixed::tmrRealTime_Timer);
+    tmrRunTime = named(new QTimer(this), "tmrRunTime");
+    tmrRunTime->setInterval(1000);
+    connect(tmrRunTime, &QTimer::timeout, this, &frmLogEntryFixed::tmrRunTime_Timer);
 }
 
 frmLogEntryFixed::~frmLogEntryFixed() = default;
@@ -151,17 +178,21 @@ void frmLogEntryFixed::buildLayout()
     cmbMyCountyLine->setMinimumContentsLength(14);
     mine->addWidget(ckbRunningClock, 0, 8);
     fraPostLogging = named(new QGroupBox(QStringLiteral("Post Fixed Logging")), "fraPostLogging");
-    auto* post = new QHBoxLayout(fraPostLogging);
+    // Date above time, the QRP box beside them: the station row stays within the window.
+    auto* post = new QGridLayout(fraPostLogging);
     m_txtDate = named(new QLineEdit, "txtDate");
     m_txtTime = named(new QLineEdit, "txtTime");
+    // Room for a whole date and time however narrow the window.
+    m_txtDate->setMinimumWidth(m_txtDate->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16);
+    m_txtTime->setMinimumWidth(m_txtTime->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 16);
     fraQRP = named(new QGroupBox(QStringLiteral("QRP")), "fraQRP");
     lblQRPStatus = named(new QLabel(QStringLiteral("No")), "lblQRPStatus");
     (new QHBoxLayout(fraQRP))->addWidget(lblQRPStatus);
-    post->addWidget(new QLabel(QStringLiteral("Date:")));
-    post->addWidget(m_txtDate);
-    post->addWidget(new QLabel(QStringLiteral("Time:")));
-    post->addWidget(m_txtTime);
-    post->addWidget(fraQRP);
+    post->addWidget(new QLabel(QStringLiteral("Date:")), 0, 0);
+    post->addWidget(m_txtDate, 0, 1);
+    post->addWidget(new QLabel(QStringLiteral("Time:")), 1, 0);
+    post->addWidget(m_txtTime, 1, 1);
+    post->addWidget(fraQRP, 0, 2, 2, 1);
     mine->addWidget(fraPostLogging, 1, 8, 2, 1);
     mvMonthView = named(new QCalendarWidget, "mvMonthView");
     mvMonthView->hide();
@@ -235,7 +266,8 @@ void frmLogEntryFixed::buildLayout()
     function->addWidget(addButton(10, QStringLiteral("&Post To Log")));
     function->addWidget(addButton(11, QStringLiteral("Clear Fields")));
     function->addWidget(addButton(12, QStringLiteral("Spot this Mobile")));
-    function->addWidget(addButton(13, QStringLiteral("Show 'Needs At A Glance'")));
+    // Two lines, as the caption was drawn, so the button row fits the default window width.
+    function->addWidget(addButton(13, QStringLiteral("Show\n'Needs At A Glance'")));
     fraMiddle = named(new QGroupBox(QStringLiteral("Misc")), "fraMiddle");
     auto* middle = new QHBoxLayout(fraMiddle);
     middle->addWidget(addButton(20, QStringLiteral("View/Edit Today")));
@@ -284,10 +316,7 @@ void frmLogEntryFixed::buildLayout()
     tmrCheckForData = new QTimer(this);
     tmrCheckForData->setSingleShot(true);
     tmrCheckForData->setInterval(50);
-    connect(tmrCheckForData, &QTimer::timeout, this, [this] {
-        if (!blnPosting)
-            CheckForData();
-    });
+    connect(tmrCheckForData, &QTimer::timeout, this, &frmLogEntryFixed::tmrCheckForData_Timer);
     tmrGetCallInfoAndCheckNeeds = new QTimer(this);
     tmrGetCallInfoAndCheckNeeds->setSingleShot(true);
     connect(tmrGetCallInfoAndCheckNeeds, &QTimer::timeout, this, [this] {
@@ -375,7 +404,10 @@ void frmLogEntryFixed::buildLayout()
     connect(cmbHisCounty, &QComboBox::currentTextChanged, this, [this] {
         if (blnFilling || blnClearing)
             return;
-        fillHisCountyLines();
+        if (m_session.commonValues().independentCityList)
+            cmbHisCounty_Click();
+        else
+            fillHisCountyLines();
         CheckForData();
     });
     connect(cmbHisCountyLine, &QComboBox::currentTextChanged, this, [this] { CheckForData(); });
@@ -458,12 +490,19 @@ void frmLogEntryFixed::Form_Load()
     cmbSubModes->setVisible(cmbSubModes->count() > 0);
     ctlLastFocus = cmbHisState;
     PositionNeedGrids();
+    LoadToolTips(this);
+    m_colours->WireFocusColors(this);
+    setHelpMenuItem();
+
+    SetUpQSOGrid(this, m_session.testMode());
+    m_recent->LoadRecentQSOs();
     blnActivating = false;
 }
 
 void frmLogEntryFixed::Form_Activate()
 {
     blnActivating = true;
+    m_colours->ApplyColor(this);
     ckbOM->setText(m_session.currentCall());
     ckbOM->setChecked(true);
     const bool teamLogging = m_services.teamLogging && m_services.teamLogging();
@@ -476,13 +515,26 @@ void frmLogEntryFixed::Form_Activate()
         ckbOM->setEnabled(false);
         fraMine->setTitle(QStringLiteral(" Station: %1").arg(m_session.currentCall()));
     }
+    colourTeamBox();
+    setHelpMenuItem();
     lblCall->setText(m_session.currentCall());
     cmdButtons[20]->show();
     cmdButtons[21]->hide();
     fraPostLogging->show();
-    m_txtTime->clear();
+    if (!ckbRunningClock->isChecked())
+        m_txtTime->clear();
     fraDisplay->show();
+    // Without the running clock the date is picked beside its field.
+    showMonthView(!ckbRunningClock->isChecked());
+    showRecentQsos();
     blnActivating = false;
+    SpotHandOver::Spot& spot = LoggingState::of(m_session).spotHandOver().spot;
+    if (spot.CopySpots) {
+        // A handed spot is copied once.
+        CopySpotToScreen();
+        spot.CopySpots = false;
+        return;
+    }
     CheckForData();
     if (ctlLastFocus)
         ctlLastFocus->setFocus();
@@ -490,19 +542,40 @@ void frmLogEntryFixed::Form_Activate()
 
 void frmLogEntryFixed::applyRunningClock()
 {
+    // Date and time follow the UTC clock and the contact is stamped when posted.
     const bool running = ckbRunningClock->isChecked();
-    m_txtDate->setEnabled(!running);
-    m_txtTime->setEnabled(!running);
-    m_txtTime->setReadOnly(running);
+    for (QLineEdit* field : {m_txtDate, m_txtTime}) {
+        field->setEnabled(!running);
+        field->setReadOnly(running);
+        field->setFocusPolicy(running ? Qt::NoFocus : Qt::StrongFocus);
+        field->setProperty("Tag", running ? QStringLiteral("Locked") : QString());
+    }
+    fraPostLogging->setTitle(running ? QStringLiteral("Real Time Fixed Logging") : QStringLiteral("Post Fixed Logging"));
+    if (running) {
+        mvMonthView->hide();
+        tmrRealTime_Timer();
+        tmrRealTime->start();
+        blnFilling = true;
+        selectText(cmbHisOperation, QStringLiteral("M"));
+        blnFilling = false;
+    } else {
+        tmrRealTime->stop();
+        m_txtTime->clear();
+    }
 }
 
 void frmLogEntryFixed::fillMyCounties(const QString& selectCounty)
 {
     blnFilling = true;
     cmbMyCounty->clear();
-    for (const CountyListItem& c : PickLists::Counties(m_session, cmbMyState->currentText(), 0))
+    int selected = -1;
+    for (const CountyListItem& c : PickLists::Counties(m_session, cmbMyState->currentText(), countyNameLength())) {
+        // The county is chosen by its name, whatever spelling the list shows.
+        if (!selectCounty.isEmpty() && selected < 0 && c.county.compare(selectCounty, Qt::CaseInsensitive) == 0)
+            selected = cmbMyCounty->count();
         cmbMyCounty->addItem(c.text, c.countyId);
-    cmbMyCounty->setCurrentIndex(selectCounty.isEmpty() ? -1 : cmbMyCounty->findText(selectCounty, Qt::MatchFixedString));
+    }
+    cmbMyCounty->setCurrentIndex(selected);
     blnFilling = false;
     fillMyCountyLines();
 }
@@ -512,7 +585,7 @@ void frmLogEntryFixed::fillMyCountyLines()
     blnFilling = true;
     cmbMyCountyLine->clear();
     if (chosen(cmbMyCounty))
-        for (const CountyListItem& c : PickLists::CountyLines(m_session, cmbMyCounty->currentData().toLongLong(), 0))
+        for (const CountyListItem& c : PickLists::CountyLines(m_session, cmbMyCounty->currentData().toLongLong(), countyNameLength()))
             cmbMyCountyLine->addItem(c.text, c.countyId);
     cmbMyCountyLine->setCurrentIndex(-1);
     blnFilling = false;
@@ -522,7 +595,7 @@ void frmLogEntryFixed::fillHisCounties()
 {
     blnFilling = true;
     cmbHisCounty->clear();
-    for (const CountyListItem& c : PickLists::Counties(m_session, cmbHisState->currentText(), 0))
+    for (const CountyListItem& c : PickLists::Counties(m_session, cmbHisState->currentText(), countyNameLength()))
         cmbHisCounty->addItem(c.text, c.countyId);
     cmbHisCounty->setCurrentIndex(-1);
     blnFilling = false;
@@ -533,7 +606,7 @@ void frmLogEntryFixed::fillHisCountyLines()
     blnFilling = true;
     cmbHisCountyLine->clear();
     if (chosen(cmbHisCounty))
-        for (const CountyListItem& c : PickLists::CountyLines(m_session, cmbHisCounty->currentData().toLongLong(), 0))
+        for (const CountyListItem& c : PickLists::CountyLines(m_session, cmbHisCounty->currentData().toLongLong(), countyNameLength()))
             cmbHisCountyLine->addItem(c.text, c.countyId);
     cmbHisCountyLine->setCurrentIndex(-1);
     blnFilling = false;
@@ -586,7 +659,7 @@ void frmLogEntryFixed::SetMyStationByOperation()
     const bool locked = FixedEntryRules::LocksMyStation(cmbMyOperation->currentText());
     for (QComboBox* c : {cmbMyState, cmbMyCounty, cmbMyCountyLine}) {
         c->setEnabled(!locked);
-        c->setProperty("Tag", locked ? QStringLiteral("Locked") : QString());
+        paintLocked(c, locked);
     }
     if (!locked) {
         if (chosen(cmbMyCounty) && cmbMyCountyLine->count() == 0)
@@ -768,7 +841,8 @@ void frmLogEntryFixed::fieldLeft(QWidget* field)
         cmbHisCountyLine->setVisible(!noLine);
         selectText(cmbHisOperation, FixedEntryRules::HisOperationForState(state));
     } else if (field == cmbHisCounty) {
-        if (!cmbHisCounty->currentText().isEmpty() && cmbHisCounty->currentText() != QLatin1String("None"))
+        if (!m_session.commonValues().independentCityList && !cmbHisCounty->currentText().isEmpty()
+            && cmbHisCounty->currentText() != QLatin1String("None"))
             cmbHisCountyLine->show();
         ckbBigRig->setChecked(false);
         selectText(cmbHisOperation, FixedEntryRules::HisOperationForState(cmbHisState->currentText()));
@@ -795,18 +869,39 @@ bool frmLogEntryFixed::eventFilter(QObject* watched, QEvent* event)
 {
     auto* field = qobject_cast<QWidget*>(watched);
     if (watched == fraQSOEntry && event->type() == QEvent::MouseButtonPress) {
-        // The independent-city menu belongs to the main window; a left click leads to the reports.
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            txtMyRST->setFocus();
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        fraQSOEntry_MouseDown(mouse->button(), mouse->position().toPoint());
         return false;
     }
+    // A big rig set to inactive cannot be ticked; a click only brings its notice.
+    if (watched == ckbBigRig && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        && !(ckbBigRig->focusPolicy() & Qt::TabFocus)) {
+        ckbBigRig_Entered();
+        return true;
+    }
     if (event->type() == QEvent::FocusIn && field) {
-        if (field->property("Tag").toString() == QLatin1String("Locked") && m_txtDate->isEnabled()) {
+        const bool myStation = field == cmbMyState || field == cmbMyCounty || field == cmbMyCountyLine;
+        if (myStation && field->property("Tag").toString() == QLatin1String("Locked") && m_txtDate->isEnabled()) {
             QTimer::singleShot(0, m_txtDate, [this] { m_txtDate->setFocus(); });
             return false;
         }
+        if (field == ckbBigRig && !ckbBigRig_Entered())
+            return false;
         ctlLastFocus = field;
-        mvMonthView->hide();
+        // The picker belongs to the date field; entering any other field puts it away.
+        if (field != m_txtDate)
+            mvMonthView->hide();
+        const bool backFromMenu = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
+        if (field == cmbHisCounty && !backFromMenu) {
+            m_session.commonValues().independentCityList = false;
+            if (blnCountyAbbreviationChanged) {
+                refillCountyNames();
+                blnCountyAbbreviationChanged = false;
+            }
+        } else if (field == cmbMyCounty && blnCountyAbbreviationChanged) {
+            refillMyCountyNames();
+            blnCountyAbbreviationChanged = false;
+        }
         if (field == m_txtCalls) {
             m_lastAskedKey1.clear();
             m_lastAskedKey2.clear();
@@ -829,6 +924,8 @@ bool frmLogEntryFixed::eventFilter(QObject* watched, QEvent* event)
             keepFocus(field);
             return false;
         }
+        if (field == ckbBigRig)
+            ckbBigRig_Left();
         fieldLeft(field);
         return false;
     }
@@ -943,7 +1040,8 @@ void frmLogEntryFixed::CheckForData()
     const bool allowed = FixedEntryRules::PostAllowed(e);
     cmdButtons[10]->setVisible(allowed);
     cmdButtons[10]->setDefault(allowed);
-    cmdButtons[12]->setEnabled(false);
+    // "Spot this Mobile" goes with Post To Log in Running Clock Mode while spots may be sent.
+    cmdButtons[12]->setEnabled(allowed && e.runningClock && CheckSpotAllowed(false));
     if ((e.hisStateEnabled && e.hisState.isEmpty()) || cmbHisCounty->currentText().isEmpty()) {
         msgMyNeedsGrid->hide();
         msgTeamMateNeedsGrid->hide();
@@ -996,6 +1094,7 @@ void frmLogEntryFixed::tmrTest_Timer()
 
 void frmLogEntryFixed::ClearFields()
 {
+    m_session.commonValues().independentCityList = false;
     if (blnClearing)
         return;
     m_lastAskedKey1.clear();
@@ -1017,6 +1116,7 @@ void frmLogEntryFixed::ClearFields()
     SetDefaultRST();
     blnFilling = true;
     selectText(cmbHisOperation, ckbRunningClock->isChecked() ? QStringLiteral("M") : strLastHisOperation);
+    paintLocked(cmbHisState, false);
     cmbHisState->setEnabled(true);
     cmbHisState->show();
     cmbHisState->setCurrentIndex(-1);
@@ -1042,6 +1142,7 @@ void frmLogEntryFixed::ClearFields()
     msgTeamMateNeedsGrid->hide();
     lblGridInfo->hide();
     blnClearing = false;
+    m_session.commonValues().independentCityList = false;
     CheckForData();
 }
 
@@ -1081,17 +1182,574 @@ void frmLogEntryFixed::cmdButtons_Click(int index)
     case 0: show("frmMainMenu"); break;
     case 1: show("frmLogMenu"); break;
     case 2: show("frmViewEditSpots"); break;
-    case 10:
-        if (m_services.postToLog)
-            m_services.postToLog(*this);
-        break;
+    case 10: PostToLog(); break;
     case 11: ClearFields(); break;
+    case 12: cmdSpotThisMobile_Click(); break;
     case 20: show("frmViewEditPrintLog"); break;
+    case 21: cmdSimilarCalls_Click(); break;
     case 22:
         if (ctlLastFocus)
             ctlLastFocus->setFocus();
         ShowNeedsGrids();
         break;
+    case 30: StartRunTimer(); break;
     default: break;
     }
+}
+
+// ---- Entry aids: the month view, independent cities, field colours and tips, the Big Rig
+// notice, county names in the chosen spelling, Similar Calls and Spot this Mobile.
+
+void frmLogEntryFixed::setUpEntryAids()
+{
+    m_colours = new ColorApplier(m_session.userSettings(), this);
+    // Nothing writes the test label; an empty one would show as a bar in the input colour.
+    txtTest->hide();
+
+    // The month view floats over the station frame beside the date field, as a picker.
+    mvMonthView->setParent(this);
+    mvMonthView->setGridVisible(true);
+    mvMonthView->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    mvMonthView->hide();
+    connect(mvMonthView, &QCalendarWidget::clicked, this, &frmLogEntryFixed::mvMonthView_DateClicked);
+    // Keyboard moves through the days hand the date over too; the focus stays in the picker.
+    // (The screen is a window of its own, so the main window's active-screen test of the shared
+    // picker does not apply to it.)
+    connect(mvMonthView, &QCalendarWidget::selectionChanged, this, [this] {
+        if (!blnFilling && mvMonthView->isVisible())
+            putMonthViewDate(mvMonthView->selectedDate(), false);
+    });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const auto inMonthView = [this](QWidget* w) { return w && (w == mvMonthView || mvMonthView->isAncestorOf(w)); };
+        if (inMonthView(old) && !inMonthView(now))
+            mvMonthView_Left();
+    });
+    connect(m_txtDate, &QLineEdit::textChanged, this, [this] {
+        if (!blnClearing)
+            txtDate_ShowInMonthView();
+    });
+    connect(ckbRunningClock, &QCheckBox::toggled, this, [this](bool on) {
+        if (!blnActivating)
+            showMonthView(!on);
+    });
+}
+
+void frmLogEntryFixed::placeMonthView()
+{
+    // Level with the date field, its right edge at the date field's left edge; kept inside
+    // the screen when the field sits near its left edge.
+    if (layout())
+        layout()->activate();
+    const QSize size = mvMonthView->sizeHint();
+    mvMonthView->resize(size);
+    const QPoint date = m_txtDate->mapTo(this, QPoint(0, 0));
+    const int left = qBound(0, date.x() - size.width(), qMax(0, width() - size.width()));
+    const int top = qBound(0, date.y(), qMax(0, height() - size.height()));
+    mvMonthView->move(left, top);
+}
+
+void frmLogEntryFixed::showMonthView(bool show)
+{
+    if (!show) {
+        mvMonthView->hide();
+        return;
+    }
+    // No day after today (UTC) can be picked: the date check refuses those.
+    mvMonthView->setMaximumDate(m_session.clock().nowUtc().date());
+    txtDate_ShowInMonthView();
+    placeMonthView();
+    mvMonthView->raise();
+    mvMonthView->show();
+}
+
+void frmLogEntryFixed::mvMonthView_DateClicked(const QDate& date)
+{
+    putMonthViewDate(date, true);
+}
+
+void frmLogEntryFixed::putMonthViewDate(const QDate& date, bool moveFocus)
+{
+    QString text = ShortDateText(date, m_session.commonValues().shortDateFormat);
+    if (!ValidateDate(m_session, text)) {
+        m_session.prompt().tell(ModuleName, QStringLiteral("Invalid Date: '%1'").arg(text), Prompt::Icon::Exclamation);
+        return;
+    }
+    m_txtDate->setText(text);
+    if (moveFocus)
+        m_txtDate->setFocus();
+}
+
+void frmLogEntryFixed::mvMonthView_Left()
+{
+    txtDate_ShowInMonthView();
+}
+
+void frmLogEntryFixed::txtDate_ShowInMonthView()
+{
+    const std::optional<QDate> date = entryDate();
+    if (!date || *date < mvMonthView->minimumDate() || *date > mvMonthView->maximumDate())
+        return;
+    const bool filling = blnFilling;
+    blnFilling = true; // showing the typed date is no pick
+    mvMonthView->setSelectedDate(*date);
+    blnFilling = filling;
+}
+
+void frmLogEntryFixed::paintLocked(QWidget* control, bool locked)
+{
+    control->setProperty("Tag", locked ? QStringLiteral("Locked") : QString());
+    m_colours->ControlLostFocus(control);
+    // The shared leaving colour of a check box is the option colour, locked or not.
+    if (locked && qobject_cast<QCheckBox*>(control)) {
+        QPalette palette = control->palette();
+        palette.setColor(QPalette::Window, ColorApplier::ToQColor(m_session.userSettings().InputBoxLockedBackColor()));
+        control->setPalette(palette);
+        control->setAutoFillBackground(true);
+    }
+}
+
+void frmLogEntryFixed::setHelpMenuItem()
+{
+    // The screen is a window of its own; the help menu is the main window's that holds it.
+    for (QWidget* holder = parentWidget(); holder; holder = holder->parentWidget()) {
+        if (auto* item = holder->findChild<QAction*>(QStringLiteral("mnuHelpScreen"))) {
+            item->setText(QStringLiteral("This Screen - Log Entry - Fixed"));
+            return;
+        }
+    }
+}
+
+void frmLogEntryFixed::colourTeamBox()
+{
+    // Without a team mate the user's own box is fixed, and shows it.
+    paintLocked(ckbOM, strTeamMateCall.isEmpty());
+}
+
+void frmLogEntryFixed::fraQSOEntry_MouseDown(Qt::MouseButton button, const QPoint& at)
+{
+    if (button == Qt::RightButton) {
+        fraQSOEntry->setTitle(QsoEntryCaption);
+        blnIndependentCity = true;
+        cmbHisCounty->setFocus();
+        cmbHisCountyLine->hide();
+        paintLocked(cmbHisState, true);
+        m_txtCalls->clear();
+        if (m_services.enableCountyNameOption)
+            m_services.enableCountyNameOption(false);
+        if (QMenu* menu = m_services.independentCitiesMenu ? m_services.independentCitiesMenu() : nullptr)
+            menu->popup(fraQSOEntry->mapToGlobal(at));
+        return;
+    }
+    if (button != Qt::LeftButton)
+        return;
+    txtMyRST->setFocus();
+    if (!blnIndependentCity)
+        return;
+    // Back from the independent cities to the normal state list.
+    cmbHisCountyLine->show();
+    blnFilling = true;
+    cmbHisCounty->setCurrentIndex(-1);
+    cmbHisCounty->setEditText(QString());
+    blnFilling = false;
+    paintLocked(cmbHisState, false);
+    cmbHisState->setEnabled(true);
+    cmbHisState->show();
+    cmbHisState->setFocus();
+    blnIndependentCity = false;
+    if (m_services.enableCountyNameOption)
+        m_services.enableCountyNameOption(true);
+    CheckForData();
+}
+
+void frmLogEntryFixed::IndependentCityChosen(qint64 cityId)
+{
+    // Entering his county ends an earlier city's list, so the focus goes there first.
+    if (!cmbHisCounty->hasFocus())
+        cmbHisCounty->setFocus();
+    blnFilling = true;
+    LoadIndependentCityCounties(m_session, this, cityId);
+    blnFilling = false;
+    cmbHisCounty_Click();
+    CheckForData();
+}
+
+void frmLogEntryFixed::cmbHisCounty_Click()
+{
+    msgMyNeedsGrid->hide();
+    msgTeamMateNeedsGrid->hide();
+    lblGridInfo->hide();
+    fraNeedsAtAGlanceCountyLine->hide();
+    blnFilling = true;
+    cmbHisCountyLine->clear();
+    if (m_session.commonValues().independentCityList) {
+        // An independent city's counties may lie in another state than the city.
+        const QString state = FixedEntryRules::IndependentCityEntryState(cmbHisCounty->currentText());
+        if (!state.isEmpty())
+            selectText(cmbHisState, state);
+        cmbHisCountyLine->hide();
+    }
+    blnFilling = false;
+    if (cmbHisCounty->currentText().isEmpty()) {
+        cmdButtons[13]->hide();
+        fraNeedsAtAGlanceCounty->hide();
+    }
+}
+
+bool frmLogEntryFixed::ckbBigRig_Entered()
+{
+    // A big rig set to inactive has no tab stop; entering it only tells how to set it active.
+    if (!(ckbBigRig->focusPolicy() & Qt::TabFocus)) {
+        m_session.prompt().tell(ModuleName, FixedEntryRules::InactiveBigRigNotice(m_txtCalls->text()),
+                                Prompt::Icon::Exclamation);
+        txtMyRST->setFocus();
+        return false;
+    }
+    if (!blnClearing)
+        intFlashBigRig = -1; // no flashing while it has the focus
+    return true;
+}
+
+void frmLogEntryFixed::ckbBigRig_Left()
+{
+    if (!blnClearing && (ckbBigRig->focusPolicy() & Qt::TabFocus))
+        intFlashBigRig = 1;
+}
+
+void frmLogEntryFixed::setCountyAbbreviationChanged()
+{
+    blnCountyAbbreviationChanged = true;
+    tmrCheckForData->start();
+}
+
+void frmLogEntryFixed::tmrCheckForData_Timer()
+{
+    if (blnPosting)
+        return;
+    CheckForData();
+    if (blnCountyAbbreviationChanged) {
+        refillCountyNames();
+        blnCountyAbbreviationChanged = false;
+    }
+}
+
+namespace {
+// Refills a county list and its county-line list in the current spelling and chooses the same
+// County IDs again. The screen's handlers stay quiet meanwhile (filling).
+template <typename FillCounties, typename FillLines>
+void refillKeepingCounties(QComboBox* county, QComboBox* line, bool& filling, FillCounties fillCounties, FillLines fillLines)
+{
+    const auto chosenId = [](const QComboBox* c) { return c->currentIndex() >= 0 ? c->currentData() : QVariant(); };
+    const QVariant countyId = chosenId(county);
+    const QVariant lineId = chosenId(line);
+    fillCounties();
+    filling = true;
+    if (countyId.isValid())
+        county->setCurrentIndex(county->findData(countyId));
+    fillLines();
+    filling = true;
+    if (lineId.isValid())
+        line->setCurrentIndex(line->findData(lineId));
+    filling = false;
+}
+} // namespace
+
+void frmLogEntryFixed::refillCountyNames()
+{
+    // An independent city's list is no state's list; it stays as the city gave it.
+    if (!m_session.commonValues().independentCityList && !cmbHisState->currentText().isEmpty())
+        refillKeepingCounties(cmbHisCounty, cmbHisCountyLine, blnFilling, [this] { fillHisCounties(); },
+                              [this] { fillHisCountyLines(); });
+    refillMyCountyNames();
+}
+
+void frmLogEntryFixed::refillMyCountyNames()
+{
+    refillKeepingCounties(cmbMyCounty, cmbMyCountyLine, blnFilling, [this] { fillMyCounties({}); },
+                          [this] { fillMyCountyLines(); });
+    CheckForData();
+}
+
+// --- Post To Log, the recent-QSOs grid, the clock, the run timer and spots ---
+
+void frmLogEntryFixed::PostToLog()
+{
+    if (blnPosting)
+        return;
+    blnPosting = true;
+    if (ckbRunningClock->isChecked()) {
+        // The calls are looked up for the date the contact is stamped with.
+        const QDateTime now = m_session.clock().nowUtc().toUTC();
+        m_txtDate->setText(ShortDateText(now.date(), m_session.commonValues().shortDateFormat));
+        m_txtTime->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
+    }
+    lookUpCalls();
+
+    const auto countyOf = [](const QComboBox* c) {
+        return chosen(c) ? std::optional<qint64>(c->currentData().toLongLong()) : std::nullopt;
+    };
+    FixedEntryPosting::Entry e;
+    e.firstLogCall = str1stLogCall;
+    e.firstKeyCall = str1stKeyCall;
+    e.secondLogCall = str2ndLogCall;
+    e.secondKeyCall = str2ndKeyCall;
+    e.names = m_lblNames->text();
+    e.hisCounty = countyOf(cmbHisCounty);
+    e.hisCountyLine = countyOf(cmbHisCountyLine);
+    e.myCounty = countyOf(cmbMyCounty);
+    e.myCountyLine = countyOf(cmbMyCountyLine);
+    e.runningClock = ckbRunningClock->isChecked();
+    e.date = entryDate().value_or(QDate());
+    QString time = m_txtTime->text();
+    ValidateTime(time);
+    e.time = time;
+    e.frequency = txtFrequency->text();
+    e.mode = cmbMode->currentText();
+    e.subMode = cmbSubModes->currentText();
+    e.band = cmbBand->currentText();
+    e.rstHis = txtHisRST->text();
+    e.rstMine = txtMyRST->text();
+    e.operationHis = cmbHisOperation->currentText();
+    e.operationMine = cmbMyOperation->currentText();
+    e.qrp = lblQRPStatus->text().trimmed().compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
+    e.bigRig = ckbBigRig->isChecked();
+    e.forMe = ckbOM->isChecked();
+    e.forTeamMate = ckbTeamMate->isChecked() && !strTeamMateCall.isEmpty();
+    e.teamMateCall = strTeamMateCall;
+
+    // The book engine writes the lines of this run into a dialog of its own.
+    clsBook& books = clsBook::of(m_session);
+    frmSavedQSO dialog(&m_session.userSettings(), this);
+    books.setSavedQso(&dialog);
+    FixedEntryPosting::Result result;
+    {
+        struct WaitCursor
+        {
+            WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+            ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+        } busy;
+        result = FixedEntryPosting(m_session, m_recent.get()).PostToLog(e);
+    }
+    books.setSavedQso(nullptr);
+
+    switch (result.outcome) {
+    case FixedEntryPosting::Outcome::MyRstRefused:
+        keepFocus(txtMyRST);
+        break;
+    case FixedEntryPosting::Outcome::HisRstRefused:
+        keepFocus(txtHisRST);
+        break;
+    case FixedEntryPosting::Outcome::Declined:
+        m_txtCalls->setFocus();
+        break;
+    case FixedEntryPosting::Outcome::Failed:
+        break;
+    case FixedEntryPosting::Outcome::Posted:
+        if (m_services.showSavedQso)
+            m_services.showSavedQso(dialog);
+        else
+            dialog.exec();
+        ClearFields();
+        // The needs grids of the next contact are built by the data check's call look-up.
+        break;
+    }
+    showRecentQsos();
+    blnPosting = false;
+    cmdButtons[10]->hide();
+    cmdButtons[10]->setDefault(false);
+    cmdButtons[2]->setDefault(true);
+}
+
+void frmLogEntryFixed::showRecentQsos()
+{
+    const QList<QStringList> rows = m_recent->shownRows();
+    msgQSOGrid->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size() && c < msgQSOGrid->columnCount(); ++c) {
+            auto* item = msgQSOGrid->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+                msgQSOGrid->setItem(r, c, item);
+            }
+            item->setText(rows[r][c]);
+        }
+    }
+    // The shared sizer sets the columns' alignment; the screen's layout gives the grid its room,
+    // at least the title row and the five newest rows.
+    SizeGrid(msgQSOGrid, QWIDGETSIZE_MAX, GridRules::AlignCenterCenter);
+    const int shown = qMin(int(rows.size()), RecentQsoGrid::LoadedRows);
+    const int rowHeight = msgQSOGrid->verticalHeader()->defaultSectionSize();
+    msgQSOGrid->setMinimumSize(0, msgQSOGrid->horizontalHeader()->height() + shown * rowHeight + 2 * msgQSOGrid->frameWidth());
+    msgQSOGrid->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    msgQSOGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A column never narrower than its text: dates and frequencies are not cut.
+    msgQSOGrid->setWordWrap(false);
+    for (int c = 0; c < msgQSOGrid->columnCount(); ++c) {
+        if (msgQSOGrid->isColumnHidden(c))
+            continue;
+        const int layoutWidth = msgQSOGrid->columnWidth(c);
+        msgQSOGrid->resizeColumnToContents(c);
+        msgQSOGrid->setColumnWidth(c, qMax(layoutWidth, msgQSOGrid->columnWidth(c)));
+    }
+    msgQSOGrid->show();
+}
+
+void frmLogEntryFixed::RecentRowsChangeQSO(qint64 qsoId)
+{
+    if (m_recent->RecentRowsChangeQSO(qsoId))
+        showRecentQsos();
+}
+
+void frmLogEntryFixed::RecentRowsDeleteQSO(qint64 qsoId)
+{
+    if (m_recent->RecentRowsDeleteQSO(qsoId))
+        showRecentQsos();
+}
+
+void frmLogEntryFixed::tmrRealTime_Timer()
+{
+    // A tick queued before the mode was left changes nothing.
+    if (blnPosting || !ckbRunningClock->isChecked())
+        return;
+    const QDateTime now = m_session.clock().nowUtc().toUTC();
+    const QString date = ShortDateText(now.date(), m_session.commonValues().shortDateFormat);
+    // Written only when it changes: a new date text makes the calls be resolved again.
+    if (m_txtDate->text() != date)
+        m_txtDate->setText(date);
+    m_txtTime->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
+}
+
+void frmLogEntryFixed::StartRunTimer()
+{
+    txtRemainingTime->setText(m_runCountdown.Start(m_session.clock().nowLocal()));
+    tmrRunTime->start();
+    mvMonthView->hide();
+    if (!fraQSOEntry->isVisible())
+        return;
+    if (ckbRunningClock->isChecked()) {
+        cmbHisState->setFocus();
+    } else {
+        m_txtTime->clear();
+        m_txtDate->setFocus();
+    }
+}
+
+void frmLogEntryFixed::tmrRunTime_Timer()
+{
+    if (const std::optional<QString> left = m_runCountdown.Tick(m_session.clock().nowLocal()))
+        txtRemainingTime->setText(*left);
+    else
+        tmrRunTime->stop();
+}
+
+bool frmLogEntryFixed::CheckSpotAllowed(bool showMessage)
+{
+    // The spots screen marks the hand-over while it is logged on; the main window may also say so.
+    const bool loggedOn = LoggingState::of(m_session).spotHandOver().loggedOn
+        || (m_services.spotsLoggedOn && m_services.spotsLoggedOn());
+    const QString refusal = FixedEntryRules::SpotRefusal(ckbRunningClock->isChecked(), loggedOn);
+    if (refusal.isEmpty())
+        return true;
+    if (showMessage)
+        m_session.prompt().tell(ModuleName, refusal);
+    return false;
+}
+
+void frmLogEntryFixed::cmdSimilarCalls_Click()
+{
+    if (!m_services.similarCalls) {
+        ShowNotAvailableMessage(m_session);
+        return;
+    }
+    const std::optional<QString> chosen = m_services.similarCalls(QLatin1String(FormName), m_txtCalls->text());
+    if (!chosen)
+        return;
+    m_txtCalls->clear();
+    m_txtCalls->setText(*chosen);
+    m_txtCalls->setFocus();
+}
+
+void frmLogEntryFixed::cmdSpotThisMobile_Click()
+{
+    if (!CheckSpotAllowed(true))
+        return;
+    if (!m_services.spotThisMobile) {
+        ShowNotAvailableMessage(m_session);
+        return;
+    }
+    FixedEntryRules::SpotFromEntry spot;
+    spot.calls = m_txtCalls->text();
+    spot.state = cmbHisState->currentText();
+    // A spot names the counties plainly, whatever spelling the lists show.
+    spot.county = cmbHisCounty->currentText();
+    if (chosen(cmbHisCounty)) {
+        GetCountyName(m_session, cmbHisCounty->currentData().toLongLong());
+        spot.county = m_session.commonValues().hisCounty;
+    }
+    if (chosen(cmbHisCountyLine) && cmbHisCountyLine->isVisible()) {
+        GetCountyLineName(m_session, cmbHisCountyLine->currentData().toLongLong());
+        spot.countyLine = m_session.commonValues().countyLine;
+    }
+    spot.frequency = txtFrequency->text();
+    spot.mode = cmbMode->currentText();
+    spot.subMode = cmbSubModes->isVisible() ? cmbSubModes->currentText() : QString();
+    m_services.spotThisMobile(spot);
+}
+
+int frmLogEntryFixed::countyNameLength() const
+{
+    return m_session.commonValues().countyNameLength;
+}
+
+void frmLogEntryFixed::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (mvMonthView->isVisible())
+        placeMonthView();
+}
+
+void frmLogEntryFixed::CopySpotToScreen()
+{
+    const SpotHandOver::Spot spot = LoggingState::of(m_session).spotHandOver().spot;
+    if (!spot.CopySpots)
+        return;
+    if (ckbRunningClock->isChecked())
+        applyRunningClock();
+    else
+        ckbRunningClock->setChecked(true);
+    ClearFields();
+
+    // Each choice fills the list below it through the combos' own handlers.
+    selectText(cmbHisState, spot.State);
+    selectText(cmbHisCounty, spot.County);
+    fillModes(spot.Mode);
+    if (chosen(cmbMode))
+        cmbSubModes->setCurrentIndex(cmbSubModes->findText(spot.SubMode, Qt::MatchFixedString));
+    SetDefaultRST();
+    m_txtCalls->setText(spot.Calls);
+    // The line's entries read county and state ("Fairfax VA"); the spot may name the county alone.
+    int line = cmbHisCountyLine->findText(spot.CountyLine, Qt::MatchFixedString);
+    for (int i = 0; line < 0 && i < cmbHisCountyLine->count() && !spot.CountyLine.trimmed().isEmpty(); ++i) {
+        if (cmbHisCountyLine->itemText(i).section(QLatin1Char(' '), 0, -2).compare(spot.CountyLine.trimmed(), Qt::CaseInsensitive) == 0)
+            line = i;
+    }
+    cmbHisCountyLine->setCurrentIndex(line);
+    cmbHisCountyLine->show();
+
+    QString frequency = spot.Frequency;
+    clsCheckValue(m_session).Frequency(frequency, false);
+    txtFrequency->setText(frequency);
+    QString forBand = frequency;
+    const QString band = BandFromFrequency(forBand);
+    if (!band.isEmpty()) {
+        blnFilling = true;
+        selectText(cmbBand, band == QLatin1String("70CM") ? QStringLiteral("70 CM") : band);
+        blnFilling = false;
+    }
+    // Focus first: leaving his state sets his operation for the state.
+    txtMyRST->setFocus();
+    blnFilling = true;
+    selectText(cmbHisOperation, spot.OperationHis);
+    blnFilling = false;
+    CheckForData();
 }

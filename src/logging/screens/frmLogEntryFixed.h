@@ -1,9 +1,12 @@
 #pragma once
 #include "directory/CallDisplay.h"
+#include "logging/FixedEntryRules.h"
+#include "logging/RunCountdown.h"
 
 #include <QDate>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCalendarWidget;
@@ -12,10 +15,14 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTableWidget;
 class QTimer;
+class ColorApplier;
+class RecentQsoGrid;
 class Session;
+class frmSavedQSO;
 
 // The fixed-station entry screen: one contact at a time, the user's station above, the worked
 // station below. The field rules live in FixedEntryRules; this class wires them to the widgets.
@@ -32,10 +39,24 @@ public:
     {
         // Shows another screen by its form name (the menus, the log screen).
         std::function<void(const QString& formName)> showScreen;
-        // Posts the entry to the log; the screen only offers the button.
-        std::function<void(frmLogEntryFixed& screen)> postToLog;
+        // Shows the saved-QSO dialog of a posting and waits for its OK (modal by default).
+        std::function<void(frmSavedQSO& dialog)> showSavedQso;
         // The main window's Team Logging item "Yes".
         std::function<bool()> teamLogging;
+        // The main window's "Independent Cities " pop-up menu; its items call
+        // IndependentCityChosen.
+        std::function<QMenu*()> independentCitiesMenu;
+        // Enables or disables the main window's "County Name" option.
+        std::function<void(bool enabled)> enableCountyNameOption;
+        // The new-call screen for calls similar to the entry, opened modally for the calling
+        // form; the call chosen there, or nothing when it was closed without one. Without it
+        // the user is told the feature is not there yet.
+        std::function<std::optional<QString>(const QString& callerForm, const QString& calls)> similarCalls;
+        // True while the spots screen is logged on to its cluster.
+        std::function<bool()> spotsLoggedOn;
+        // Sends the entry as a spot of the worked mobile; without it the user is told the
+        // feature is not there yet.
+        std::function<void(const FixedEntryRules::SpotFromEntry& spot)> spotThisMobile;
     };
 
     frmLogEntryFixed(Session& session, Services services, QWidget* parent = nullptr);
@@ -57,6 +78,35 @@ public:
     // One tick of the silent-key timer.
     void tmrTest_Timer();
 
+    // His county chosen (also run by the main window's independent-city menu).
+    void cmbHisCounty_Click();
+    // An item of the independent-city menu: his county lists the city's counties.
+    void IndependentCityChosen(qint64 cityId);
+    // True when a spot may be sent; with showMessage the reason why not is shown.
+    bool CheckSpotAllowed(bool showMessage);
+    // Set by the main window's County Name option: the county lists are refilled in the new
+    // spelling by the next data check.
+    void setCountyAbbreviationChanged();
+    // One run of the data check (the data-check timer's tick).
+    void tmrCheckForData_Timer();
+
+    bool blnCountyAbbreviationChanged = false;
+    // --- Post To Log, the recent-QSOs grid, the clock, the run timer and spots ---
+    // Post To Log (button 10): stores the entry's QSOs, shows the saved-QSO dialog and clears
+    // the entry; a refused report, a No or a failure keeps the entry.
+    void PostToLog();
+    // The log screen changed or is deleting a QSO: its row of the recent-QSOs grid follows.
+    void RecentRowsChangeQSO(qint64 qsoId);
+    void RecentRowsDeleteQSO(qint64 qsoId);
+    RecentQsoGrid& recentQsos() { return *m_recent; }
+    // "Reset": the 10-minute run count-down starts from "10:00".
+    void StartRunTimer();
+    // One tick of the count-down and of the Running Clock Mode clock.
+    void tmrRunTime_Timer();
+    void tmrRealTime_Timer();
+    // Fills the entry from the spot the spots screen handed over (when it is marked).
+    void CopySpotToScreen();
+
     // The date of txtDate, when it is one.
     std::optional<QDate> entryDate() const;
     int flashBigRig() const { return intFlashBigRig; }
@@ -73,11 +123,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildLayout();
     QPushButton* addButton(int index, const QString& caption);
     void fillMyCounties(const QString& selectCounty);
+    // The main window's County Name choice: 3, 4 or 5 letters of abbreviation, or 0.
+    int countyNameLength() const;
     void fillMyCountyLines();
     void fillHisCounties();
     void fillHisCountyLines();
@@ -93,6 +146,26 @@ private:
     void cmbHisOperation_Changed(const QString& text);
     void ckbBigRig_Toggled(bool on);
     void applyRunningClock();
+    void showRecentQsos();
+
+    // Month view, independent cities, colours, Big Rig, county names, Similar Calls, spots.
+    void setUpEntryAids();
+    void placeMonthView();
+    void showMonthView(bool show);
+    void mvMonthView_DateClicked(const QDate& date);
+    void putMonthViewDate(const QDate& date, bool moveFocus);
+    void mvMonthView_Left();
+    void txtDate_ShowInMonthView();
+    void fraQSOEntry_MouseDown(Qt::MouseButton button, const QPoint& at);
+    void paintLocked(QWidget* control, bool locked);
+    void colourTeamBox();
+    void setHelpMenuItem();
+    bool ckbBigRig_Entered();
+    void ckbBigRig_Left();
+    void refillCountyNames();
+    void refillMyCountyNames();
+    void cmdSimilarCalls_Click();
+    void cmdSpotThisMobile_Click();
 
     Session& m_session;
     Services m_services;
@@ -152,6 +225,11 @@ private:
     QTimer* tmrCheckForData = nullptr;
     QTimer* tmrGetCallInfoAndCheckNeeds = nullptr;
     QHash<int, QPushButton*> cmdButtons;
+    ColorApplier* m_colours = nullptr;
+    QTimer* tmrRealTime = nullptr;
+    QTimer* tmrRunTime = nullptr;
+    RunCountdown m_runCountdown;
+    std::unique_ptr<RecentQsoGrid> m_recent;
 
     QWidget* ctlLastFocus = nullptr;
     QString strLastBand;
@@ -170,4 +248,5 @@ private:
     bool blnSKCheckBusy = false;
     bool blnWantCallInfo = false;
     bool blnCallResolved = false;
+    bool blnIndependentCity = false;
 };

@@ -1,4 +1,5 @@
 #include "shell/screens/MenuScreenOpeners.h"
+#include "books/screens/frmViewEditBookSummary.h"
 #include "core/Session.h"
 #include "logging/screens/frmLogEntryFixed.h"
 #include "platform/screens/DesktopUrlOpener.h"
@@ -16,6 +17,7 @@
 #include "shell/screens/frmViewEditMenu.h"
 
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 
 namespace {
@@ -60,6 +62,7 @@ void RegisterMenuScreenOpeners(frmMain& main)
     RegisterPrintBookOpener(main);
     RegisterPrintNeedsOpener(main);
     RegisterLogEntryFixedOpener(main);
+    RegisterBookSummaryOpener(main);
     RegisterLogScreenOpener(main);
 }
 
@@ -76,6 +79,11 @@ void RegisterLogEntryFixedOpener(frmMain& main)
                     main.openScreenOrNotice(form, form == QLatin1String("frmViewEditPrintLog") ? LogRoles::Today : QString());
             };
             services.teamLogging = [&main] { return main.teamLoggingOn(); };
+            services.independentCitiesMenu = [&main] { return main.independentCitiesMenu(); };
+            services.enableCountyNameOption = [&main](bool enabled) {
+                if (auto* countyName = main.findChild<QMenu*>(QStringLiteral("mnuOptionsCountyName")))
+                    countyName->menuAction()->setEnabled(enabled);
+            };
             // Posting the contact is wired in with the recent-QSOs grid.
             screen = new frmLogEntryFixed(main.session(), std::move(services));
             main.addChildScreen(screen);
@@ -84,6 +92,22 @@ void RegisterLogEntryFixedOpener(frmMain& main)
         ShowScreen(main.session(), main.mdiArea(), screen);
         screen->Form_Activate();
     });
+}
+
+void PassIndependentCityToFixedScreen(frmMain& main, qint64 cityId)
+{
+    const QString formName = QLatin1String(frmLogEntryFixed::FormName);
+    frmLogEntryFixed* screen = loadedScreen<frmLogEntryFixed>(main, formName);
+    if (!screen && main.openScreen(formName))
+        screen = loadedScreen<frmLogEntryFixed>(main, formName);
+    if (screen)
+        screen->IndependentCityChosen(cityId);
+}
+
+void MarkCountyNamesChangedOnFixedScreen(frmMain& main)
+{
+    if (frmLogEntryFixed* screen = loadedScreen<frmLogEntryFixed>(main, QLatin1String(frmLogEntryFixed::FormName)))
+        screen->setCountyAbbreviationChanged();
 }
 
 void RegisterPrintBookOpener(frmMain& main, PrintBookOutputs outputs)
@@ -128,5 +152,31 @@ void RegisterPrintNeedsOpener(frmMain& main, std::function<std::unique_ptr<Repor
         }
         ShowScreen(main.session(), main.mdiArea(), screen);
         screen->Form_Activate();
+    });
+}
+
+void RegisterBookSummaryOpener(frmMain& main)
+{
+    const QString formName = QLatin1String(frmViewEditBookSummary::FormName);
+    main.setScreenOpener(formName, [&main, formName](const QString&) {
+        frmViewEditBookSummary* screen = loadedScreen<frmViewEditBookSummary>(main, formName);
+        if (!screen) {
+            frmViewEditBookSummary::Services services{[&main](const QString& form) {
+                if (!main.isQuitting())
+                    main.openScreenOrNotice(form);
+            }};
+            screen = new frmViewEditBookSummary(main.session(), std::move(services));
+            main.addChildScreen(screen);
+            screen->Form_Load();
+            // Coming back to the summary from another window counts it again.
+            QObject::connect(main.mdiArea(), &QMdiArea::subWindowActivated, screen, [screen](QMdiSubWindow* sub) {
+                if (sub && sub->widget() == screen && !screen->property("Unloaded").toBool())
+                    screen->Form_Activate();
+            });
+        }
+        const int refreshes = screen->refreshCount();
+        ShowScreen(main.session(), main.mdiArea(), screen);
+        if (screen->refreshCount() == refreshes)
+            screen->Form_Activate();
     });
 }

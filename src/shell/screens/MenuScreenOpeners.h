@@ -27,3 +27,14 @@ void RegisterPrintNeedsOpener(frmMain& main, std::function<std::unique_ptr<Repor
 
 // Registers how the fixed-station entry screen is opened: one loaded screen, activated again.
 void RegisterLogEntryFixedOpener(frmMain& main);
+
+// An item of the independent-city menu: the fixed-station screen (opened when not loaded)
+// lists the city's counties as his county.
+void PassIndependentCityToFixedScreen(frmMain& main, qint64 cityId);
+
+// The County Name option changed: the loaded fixed-station screen refills its county lists.
+void MarkCountyNamesChangedOnFixedScreen(frmMain& main);
+
+// Registers how the book summary is opened: one loaded screen, counted again whenever it becomes
+// the active window.
+void RegisterBookSummaryOpener(frmMain& main);

@@ -808,6 +808,7 @@ void frmMain::passMyOperationToFixedScreen(QChar letter)
 void frmMain::markCountyAbbreviationChanged()
 {
     // The entry screens (fixed, mobile, contest) redraw their county names.
+    MarkCountyNamesChangedOnFixedScreen(*this);
 }
 
 void frmMain::showCardPaperComment(const QString&)
@@ -820,9 +821,10 @@ void frmMain::teamLoggingChangedOnEntryScreens(bool)
     // The mobile screen's ckbTeamMateLog and the fixed-station screen's needs grids follow.
 }
 
-void frmMain::loadIndependentCityCounties(qint64, const QString&)
+void frmMain::loadIndependentCityCounties(qint64 cityId, const QString&)
 {
-    // Opens the fixed-station screen with the city's counties (and the state for VA).
+    // The fixed-station screen takes the state from the city's counties themselves.
+    PassIndependentCityToFixedScreen(*this, cityId);
 }
 
 void frmMain::playSpotSound(const QString&)

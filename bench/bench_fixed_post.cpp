@@ -1,0 +1,136 @@
+// One Post To Log of the fixed-station screen on a busy user's log (200,000 QSOs, a directory of
+// 30,000 stations, every book of the catalogue listed and half filled) with a team mate whose
+// log is as big: two calls at his county and county line, for my county and my county line, for
+// me and for the team mate, which is 16 QSOs stored, credited to every book and listed for the
+// saved-QSO dialog, as one transaction over both logs.
+#include "BenchSupport.h"
+#include "books/AwardBookState.h"
+#include "books/BookLists.h"
+#include "books/clsBook.h"
+#include "books/clsFilter.h"
+#include "core/Session.h"
+#include "directory/CountyHunterDirectory.h"
+#include "directory/DirectoryLoad.h"
+#include "logging/FixedEntryPosting.h"
+#include "logging/LoggingState.h"
+#include "logging/RecentQsoGrid.h"
+#include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
+#include "support/DataGenerator.h"
+#include "support/EveryBook.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+struct Installation
+{
+    QString folder = BenchSupport::scratchFolder(QStringLiteral("fixed-post"));
+    DataGeneratorOptions options;
+    GeneratedData data = DataGenerator(options).generate(folder);
+    std::unique_ptr<BenchSupport::QuietSession> quiet;
+    QString mateCall;
+    FixedEntryPosting::Entry entry;
+
+    Installation()
+    {
+        quiet = std::make_unique<BenchSupport::QuietSession>(folder);
+        Session& s = session();
+        s.setCurrentCall(options.userCall);
+        s.setUserCall(options.userCall);
+        s.setCurrentCallId(1);
+        AddEveryBookHalfFilled(s.logDb());
+
+        // Stations 2 (the team mate), 3 and 4 (the two worked) of the directory.
+        RecordSet calls = s.logDb().query(QStringLiteral("SELECT [Call ID], [Current Call] FROM [County Hunters] WHERE [Call ID] IN (2, 3, 4) ORDER BY [Call ID]"));
+        QStringList names;
+        for (calls.moveFirst(); !calls.eof(); calls.moveNext())
+            names << calls.text(QStringLiteral("Current Call")).trimmed();
+        if (names.size() != 3)
+            throw std::runtime_error("the generated directory lacks stations 2 to 4");
+        mateCall = names[0];
+        // The team mate keeps a log as big as the user's.
+        s.closeAll();
+        if (!QFile::copy(s.logPath(options.userCall), s.logPath(mateCall)))
+            throw std::runtime_error("the team mate's log could not be made");
+
+        CountyHunters::GetAll(s);
+        clsCountyHunter& own = CountyHunterDirectory::of(s).own();
+        own.setCallID(1);
+        own.setCurrentCall(options.userCall);
+        own.setTeamMateCall(mateCall);
+        own.setTeamMateID(2);
+        s.setTeamMateCall(mateCall);
+        BookLists::LoadSessionBookLists(s);
+        AwardBookState::of(s).filter().LoadFilters(s);
+        clsBook::of(s);
+
+        entry.firstLogCall = entry.firstKeyCall = names[1];
+        entry.secondLogCall = entry.secondKeyCall = names[2];
+        entry.names = QStringLiteral("A / B");
+        entry.hisCounty = 1204;
+        entry.hisCountyLine = 1205;
+        entry.myCounty = 595;
+        entry.myCountyLine = 596;
+        entry.runningClock = true;
+        entry.frequency = QStringLiteral("14.336");
+        entry.mode = QStringLiteral("SSB");
+        entry.band = QStringLiteral("20");
+        entry.rstHis = entry.rstMine = QStringLiteral("59");
+        entry.operationHis = QStringLiteral("M");
+        entry.operationMine = QStringLiteral("F");
+        entry.forMe = entry.forTeamMate = true;
+        entry.teamMateCall = mateCall;
+    }
+    ~Installation()
+    {
+        quiet.reset();
+        QDir(folder).removeRecursively();
+    }
+
+    Session& session() { return quiet->session; }
+};
+
+Installation& installation()
+{
+    static Installation inst;
+    return inst;
+}
+
+void BM_PostToLogSixteenQsos(benchmark::State& state)
+{
+    Installation& inst = installation();
+    RecentQsoGrid recent(inst.session());
+    recent.LoadRecentQSOs();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const FixedEntryPosting::Result result = FixedEntryPosting(inst.session(), &recent).PostToLog(inst.entry);
+        const double took = double(timer.nsecsElapsed()) / 1e6;
+        if (result.outcome != FixedEntryPosting::Outcome::Posted || result.storedMine != 8 || result.storedTeamMate != 8) {
+            state.SkipWithError("Post To Log did not store 8 QSOs in each log");
+            break;
+        }
+        state.SetIterationTime(took / 1000.0);
+        ms.push_back(took);
+        clsBook::of(inst.session()).savedQso().clearLines();
+    }
+    if (!ms.empty()) {
+        std::sort(ms.begin(), ms.end());
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["worst_ms"] = ms.back();
+    }
+}
+BENCHMARK(BM_PostToLogSixteenQsos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,325 @@
+#include "logging/FixedEntryPosting.h"
+#include "core/FieldValidation.h"
+#include "core/Session.h"
+#include "core/clsError.h"
+#include "core/clsErrorHandler.h"
+#include "directory/CountyHunterDirectory.h"
+#include "directory/DirectoryEdits.h"
+#include "logging/LoggingState.h"
+#include "logging/QsoBookPosting.h"
+#include "logging/RecentQsoGrid.h"
+#include "logging/clsQSO.h"
+#include "platform/Clock.h"
+#include "platform/Prompt.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/Transaction.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <stdexcept>
+
+namespace {
+
+const QString ModuleName = QStringLiteral("Log Entry - Fixed");
+const QString ProcedureName = QStringLiteral("PostToLog");
+const QString LineBreak = QStringLiteral("\n");
+const QString ContinueLine = QStringLiteral("Do you want to continue??");
+
+} // namespace
+
+// What one Post To Log carries from pass to pass.
+struct FixedEntryPosting::Run
+{
+    qint64 firstCallId = -1;
+    qint64 secondCallId = 0;
+    // Calls added to the directory by this posting: their entries go again when it fails.
+    QStringList addedCalls;
+    QList<QStringList> recentRows;
+    int storedMine = 0;
+    int storedTeamMate = 0;
+    bool teamMateCommitted = false;
+    // What the report of a failure names: the pass's calls and counties, and the step reached.
+    QString diagnostic;
+    QString checkpoint;
+};
+
+FixedEntryPosting::FixedEntryPosting(Session& session, RecentQsoGrid* recent)
+    : m_session(session)
+    , m_recent(recent)
+{
+}
+
+QString FixedEntryPosting::RstRefusal(const QString& which, const QString& report, const QString& mode)
+{
+    QString checked = report;
+    QString checkedMode = mode;
+    if (ValidateRST(checked, checkedMode) != 0)
+        return {};
+    return QStringLiteral("Invalid %1 RST: '%2' for '%3'").arg(which, report, mode);
+}
+
+FixedEntryPosting::Result FixedEntryPosting::PostToLog(const Entry& given)
+{
+    Result result;
+    Entry entry = given;
+    if (entry.runningClock) {
+        // The contact is stamped when Post To Log is pressed, not when its entry began.
+        const QDateTime now = m_session.clock().nowUtc().toUTC();
+        entry.date = now.date();
+        entry.time = now.time().toString(QStringLiteral("HH:mm:ss"));
+    }
+    result.date = entry.date;
+    result.time = entry.time;
+
+    Prompt& prompt = m_session.prompt();
+    if (const QString refusal = RstRefusal(QStringLiteral("my"), entry.rstMine, entry.mode); !refusal.isEmpty()) {
+        prompt.tell(ModuleName, refusal, Prompt::Icon::Exclamation);
+        result.outcome = Outcome::MyRstRefused;
+        return result;
+    }
+    if (const QString refusal = RstRefusal(QStringLiteral("His"), entry.rstHis, entry.mode); !refusal.isEmpty()) {
+        prompt.tell(ModuleName, refusal, Prompt::Icon::Exclamation);
+        result.outcome = Outcome::HisRstRefused;
+        return result;
+    }
+    if (!askQuestions(entry)) {
+        result.outcome = Outcome::Declined;
+        return result;
+    }
+
+    LoggingState& state = LoggingState::of(m_session);
+    QsoBookPosting* books = state.bookPosting();
+    const QString mateCall = entry.teamMateCall.trimmed();
+    Run run;
+    m_session.errorHandler().setMessageUserError(QString());
+    try {
+        // The screen offers Post To Log only with both counties chosen from their lists.
+        if (!entry.hisCounty || !entry.myCounty)
+            throw std::invalid_argument("His county and my county must be chosen from their lists");
+        if (entry.forTeamMate && mateCall.isEmpty())
+            throw std::invalid_argument("No team mate is set up to post for");
+        if (entry.forTeamMate && !QFileInfo::exists(m_session.logPath(mateCall)))
+            throw std::runtime_error(QStringLiteral("The log of the team mate %1 is missing: %2")
+                                         .arg(mateCall, QDir::toNativeSeparators(m_session.logPath(mateCall)))
+                                         .toStdString());
+
+        // The user's log holds the directory (the shared database is attached to it) and his
+        // QSOs; the team mate's log is a connection of its own with its own transaction.
+        Transaction mine(m_session.logDb());
+        std::optional<Transaction> mates;
+        if (entry.forTeamMate)
+            mates.emplace(m_session.logDb(mateCall));
+        if (books)
+            books->StartRun();
+
+        run.checkpoint = QStringLiteral("PostToLog - New Calls");
+        addUnknownCalls(entry, run);
+
+        // A record of our own: a walk over a QSO list may have left a listed record current.
+        state.setCurrentQSO(std::make_shared<clsQSO>());
+        fillCurrentQSO(entry, state.currentQSO());
+
+        if (entry.forMe) {
+            postQSOs(entry, *entry.myCounty, true, run);
+            if (entry.myCountyLine)
+                postQSOs(entry, *entry.myCountyLine, true, run);
+        }
+        if (entry.forTeamMate) {
+            const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
+            const ScopedCallSwitch teamMate(m_session, mateCall, own.TeamMateID());
+            postQSOs(entry, *entry.myCounty, false, run);
+            // Also when the team mate was the last call handled: his county-line pass still
+            // holds the QSOs of the other call.
+            if (entry.myCountyLine)
+                postQSOs(entry, *entry.myCountyLine, false, run);
+        }
+
+        // The team mate's log first: its reads keep the shared database locked until it ends,
+        // and the user's commit, which writes the directory there, waits for that.
+        run.checkpoint = QStringLiteral("PostToLog - Commit");
+        if (mates)
+            mates->commit();
+        run.teamMateCommitted = mates.has_value();
+        mine.commit();
+    } catch (const std::exception& error) {
+        // Both transactions are rolled back here; the directory in memory follows its table.
+        colCountyHunters& directory = CountyHunterDirectory::of(m_session).directory();
+        for (const QString& call : std::as_const(run.addedCalls))
+            directory.Remove(call);
+        if (books)
+            books->RunRolledBack();
+        state.releaseCurrentQSO();
+        report(error, run, mateCall);
+        result.outcome = Outcome::Failed;
+        result.storedTeamMate = run.teamMateCommitted ? run.storedTeamMate : 0;
+        return result;
+    }
+
+    if (m_recent) {
+        for (const QStringList& row : std::as_const(run.recentRows))
+            m_recent->AppendRow(row);
+    }
+    markHandedSpot(*entry.hisCounty);
+    result.outcome = Outcome::Posted;
+    result.storedMine = run.storedMine;
+    result.storedTeamMate = run.storedTeamMate;
+    return result;
+}
+
+bool FixedEntryPosting::askQuestions(const Entry& entry)
+{
+    const colCountyHunters& directory = CountyHunterDirectory::of(m_session).directory();
+    Prompt& prompt = m_session.prompt();
+    const QString first = entry.firstLogCall.trimmed();
+    // A previous call of a known station: asked once, and the second call is not asked about.
+    if (!first.isEmpty() && !directory.find(first)) {
+        if (const colCountyHunters::Record previous = directory.find(first + QStringLiteral("_1")); previous && previous->CallID() > 0) {
+            const QString question = QStringLiteral("Call: ") + first + QStringLiteral(" is a previous call of ")
+                                     + previous->CurrentCall().trimmed() + QLatin1Char('!') + LineBreak + ContinueLine;
+            return prompt.ask(ModuleName, question, Prompt::Buttons::YesNo, Prompt::Icon::Question, Prompt::Yes) == Prompt::Yes;
+        }
+    }
+    const QString second = entry.secondLogCall.trimmed();
+    if (!second.isEmpty() && !directory.find(second)) {
+        const QString question = QStringLiteral("Call: ") + second + QStringLiteral(" is a new call!") + LineBreak + ContinueLine;
+        return prompt.ask(ModuleName, question, Prompt::Buttons::YesNo, Prompt::Icon::Question, Prompt::Yes) == Prompt::Yes;
+    }
+    return true;
+}
+
+void FixedEntryPosting::addUnknownCalls(const Entry& entry, Run& run)
+{
+    CountyHunterDirectory& hunters = CountyHunterDirectory::of(m_session);
+    const auto callIdOf = [&](const QString& key) -> qint64 {
+        const colCountyHunters::Record found = key.trimmed().isEmpty() ? nullptr : hunters.directory().find(key.trimmed());
+        return found ? found->CallID() : -1;
+    };
+    const auto add = [&](const QString& logCall) -> qint64 {
+        // The same new call entered twice is added once.
+        if (const colCountyHunters::Record known = hunters.directory().find(logCall.trimmed()))
+            return known->CallID();
+        clsCountyHunter& working = hunters.working();
+        working.ClearCallData();
+        working.setCurrentCall(logCall.trimmed());
+        qint64 callId = 0;
+        CountyHunters::AddNew(m_session, working, callId, false, false);
+        run.addedCalls << logCall.trimmed();
+        return callId;
+    };
+    run.firstCallId = callIdOf(entry.firstKeyCall);
+    run.secondCallId = entry.secondLogCall.trimmed().isEmpty() ? 0 : callIdOf(entry.secondKeyCall);
+    if (run.firstCallId == -1)
+        run.firstCallId = add(entry.firstLogCall);
+    if (run.secondCallId == -1)
+        run.secondCallId = add(entry.secondLogCall);
+}
+
+void FixedEntryPosting::fillCurrentQSO(const Entry& entry, clsQSO& qso) const
+{
+    qso.setLogDate(entry.date);
+    qso.setLogTime(entry.time);
+    qso.setFrequency(entry.frequency);
+    qso.setMode(entry.mode);
+    qso.setSubMode(entry.subMode);
+    qso.setBand(entry.band);
+    qso.setRSTHis(entry.rstHis);
+    qso.setRSTMine(entry.rstMine);
+    qso.setOperationHis(entry.operationHis);
+    qso.setOperationMine(entry.operationMine);
+    qso.setQRP(entry.qrp ? QStringLiteral("Yes") : QStringLiteral("No"));
+    qso.setBigRig(entry.bigRig ? QStringLiteral("Yes") : QStringLiteral("No"));
+    qso.setLogCall(entry.firstLogCall);
+}
+
+void FixedEntryPosting::postQSOs(const Entry& entry, qint64 myCountyId, bool userPass, Run& run)
+{
+    clsQSO& qso = LoggingState::of(m_session).currentQSO();
+    CountyHunterDirectory& hunters = CountyHunterDirectory::of(m_session);
+    // The logging station: a station never logs a QSO with itself.
+    const colCountyHunters::Record station = hunters.directory().find(m_session.currentCall());
+    const qint64 loggingId = station ? station->CallID() : m_session.currentCallId();
+    const QString mark = QStringLiteral("New Call");
+    const auto storeAt = [&](qint64 countyId, const QString& what) {
+        qso.setCountyIDHis(countyId);
+        run.checkpoint = QStringLiteral("PostQSOs - ") + what;
+        storeQSO(run, userPass);
+    };
+    const auto problem = [&]() {
+        clsError record(m_session);
+        record.setQSOID(long(qso.QSOID()));
+        record.setErrorType(QLatin1String(ProblemType));
+        record.setData(qso.LogCall());
+        record.setSource(QLatin1String(ProblemSource));
+        record.AddNew();
+    };
+
+    qso.setCountyIDMine(myCountyId);
+    qso.setLogCall(entry.firstLogCall);
+    qso.setCallID(run.firstCallId);
+    run.diagnostic = QStringLiteral("Log: ") + m_session.currentCall() + LineBreak + QStringLiteral("Call1: ") + entry.firstLogCall
+                     + QStringLiteral(" Call ID: ") + QString::number(run.firstCallId) + LineBreak + QStringLiteral("County ID: ")
+                     + QString::number(*entry.hisCounty) + QStringLiteral(", My County ID: ") + QString::number(myCountyId) + LineBreak;
+    if (loggingId != run.firstCallId) {
+        storeAt(*entry.hisCounty, QStringLiteral("Call 1"));
+        if (entry.names.left(8) == mark)
+            problem();
+        if (entry.hisCountyLine) {
+            run.diagnostic += QStringLiteral("Call1: ") + entry.firstLogCall + QStringLiteral(" County Line ID: ")
+                              + QString::number(*entry.hisCountyLine) + LineBreak;
+            storeAt(*entry.hisCountyLine, QStringLiteral("Call 1 County Line"));
+        }
+    }
+    if (entry.secondLogCall.trimmed().isEmpty())
+        return;
+    qso.setLogCall(entry.secondLogCall);
+    qso.setCallID(run.secondCallId);
+    if (loggingId == run.secondCallId)
+        return;
+    run.diagnostic += QStringLiteral("Call2: ") + entry.secondLogCall + QStringLiteral(" Call ID: ") + QString::number(run.secondCallId)
+                      + LineBreak;
+    storeAt(*entry.hisCounty, QStringLiteral("Call 2"));
+    if (entry.names.right(8) == mark)
+        problem();
+    if (entry.hisCountyLine) {
+        run.diagnostic += QStringLiteral("Call2: ") + entry.secondLogCall + QStringLiteral(" County Line ID: ")
+                          + QString::number(*entry.hisCountyLine) + LineBreak;
+        storeAt(*entry.hisCountyLine, QStringLiteral("Call 2 County Line"));
+    }
+}
+
+void FixedEntryPosting::storeQSO(Run& run, bool userPass)
+{
+    LoggingState& state = LoggingState::of(m_session);
+    clsQSO& qso = state.currentQSO();
+    qso.AddNew(m_session);
+    if (userPass) {
+        if (m_recent)
+            run.recentRows << m_recent->MakeRecentRow(qso);
+        ++run.storedMine;
+    } else {
+        ++run.storedTeamMate;
+    }
+    if (QsoBookPosting* books = state.bookPosting())
+        books->PostAllInRun(qso.QSOID());
+}
+
+void FixedEntryPosting::markHandedSpot(qint64 hisCountyId)
+{
+    SpotHandOver::Spot& spot = LoggingState::of(m_session).spotHandOver().spot;
+    spot.SpotPosted = spot.SpotID > 0 && spot.CountyID == hisCountyId;
+}
+
+void FixedEntryPosting::report(const std::exception& error, const Run& run, const QString& mateCall)
+{
+    const bool partlyStored = run.teamMateCommitted;
+    clsErrorHandler& reporter = m_session.errorHandler();
+    reporter.setModuleName(ProcedureName);
+    reporter.setCurrentError(error);
+    const QString outcome =
+        partlyStored ? QStringLiteral("The QSOs were stored in the log of %1, but none in the log of %2.")
+                           .arg(mateCall, m_session.currentCall())
+                     : QStringLiteral("Nothing of this contact was stored; the entry is kept.");
+    reporter.setMessageUserError(run.diagnostic + QStringLiteral("Error: ") + QString::fromUtf8(error.what()) + LineBreak
+                                 + QStringLiteral("SpotCopy: ") + run.checkpoint + LineBreak + LineBreak + outcome);
+    reporter.ReportUserError();
+}

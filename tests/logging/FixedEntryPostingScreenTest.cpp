@@ -1,0 +1,260 @@
+#include "FixedPostingFixture.h"
+#include "books/screens/frmSavedQSO.h"
+#include "core/clsSettings.h"
+#include "logging/ModeLists.h"
+#include "logging/RecentQsoGrid.h"
+#include "logging/screens/frmLogEntryFixed.h"
+#include "support/Screenshots.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+// Post To Log, the recent-QSOs grid, the clocks and the spot hand-over, driven through the
+// fixed-station screen; the saved-QSO dialog is read instead of waited on.
+class FixedEntryPostingScreenTest : public FixedPostingFixture
+{
+protected:
+    std::unique_ptr<frmLogEntryFixed> w;
+    QStringList savedLines;
+
+    void SetUp() override
+    {
+        FixedPostingFixture::SetUp();
+        session().userSettings().GetPreferences();
+        ModeLists::of(session()).modes.LoadModes(session());
+        ModeLists::of(session()).subModes.LoadSubModes(session());
+    }
+
+    void open()
+    {
+        frmLogEntryFixed::Services services;
+        services.showSavedQso = [this](frmSavedQSO& dialog) { savedLines = dialog.lines(); };
+        w = std::make_unique<frmLogEntryFixed>(session(), std::move(services));
+        w->resize(1280, 860);
+        w->Form_Load();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        w->Form_Activate();
+        settle();
+    }
+    template <typename T>
+    T* f(const char* name)
+    {
+        T* widget = w->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    void choose(const char* comboName, const QString& text)
+    {
+        auto* combo = f<QComboBox>(comboName);
+        combo->setFocus();
+        settle();
+        combo->setCurrentIndex(combo->findText(text));
+        settle();
+    }
+    // A contact with Bob in Oglala Lakota, SD.
+    void enterContact(const QString& calls = QStringLiteral("W2DEF"))
+    {
+        choose("cmbHisState", QStringLiteral("SD"));
+        choose("cmbHisCounty", QStringLiteral("Oglala Lakota"));
+        auto* entry = f<QLineEdit>("txtCalls");
+        entry->setFocus();
+        settle();
+        QTest::keyClicks(entry, calls);
+        f<QWidget>("txtMyRST")->setFocus();
+        settle();
+    }
+    QString focused() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    QString cell(int row, int column)
+    {
+        QTableWidgetItem* item = f<QTableWidget>("msgQSOGrid")->item(row, column);
+        return item ? item->text() : QString();
+    }
+};
+
+TEST_F(FixedEntryPostingScreenTest, PostToLogStoresTheContactAtTheTimeOfThePressAndClearsTheEntry)
+{
+    open();
+    ASSERT_TRUE(f<QCheckBox>("ckbRunningClock")->isChecked());
+    EXPECT_EQ(f<QLineEdit>("txtTime")->text(), QStringLiteral("15:00:00"));
+    enterContact();
+    ASSERT_TRUE(f<QPushButton>("cmdButtons_10")->isVisible());
+    // The entry took a while; the clock's one-second tick has not run since.
+    t.clock().set(QDateTime(QDate(2026, 12, 12), QTime(15, 7, 30), Qt::UTC));
+    f<QPushButton>("cmdButtons_10")->click();
+    settle();
+
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Call] || ' ' || [Date] || ' ' || [Time] || ' ' || [County ID] FROM [QSO - Master]")).toString(),
+              QStringLiteral("W2DEF 2026-12-12 15:07:30 %1").arg(Ids::SdOglalaLakota));
+    ASSERT_FALSE(savedLines.isEmpty());
+    EXPECT_TRUE(savedLines.join(QLatin1Char('\n')).contains(QLatin1String("K1ABC QSO With W2DEF On 12/12/26 At 15:07:30")))
+        << savedLines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(f<QLineEdit>("txtCalls")->text().isEmpty()) << "cleared for the next contact";
+    EXPECT_FALSE(f<QPushButton>("cmdButtons_10")->isVisible());
+    EXPECT_EQ(focused(), QStringLiteral("cmbHisState"));
+
+    auto* grid = f<QTableWidget>("msgQSOGrid");
+    EXPECT_TRUE(grid->isVisible());
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(cell(0, RecentQsoGrid::Call), QStringLiteral("W2DEF"));
+    EXPECT_EQ(cell(0, RecentQsoGrid::Time), QStringLiteral("15:07"));
+    EXPECT_EQ(cell(0, RecentQsoGrid::HisCounty), QStringLiteral("Oglala Lakota"));
+}
+
+TEST_F(FixedEntryPostingScreenTest, TheRecentGridFollowsTheLogScreensDeletes)
+{
+    open();
+    for (const char* calls : {"W2DEF", "N3GHI", "KD4XYZ"}) {
+        enterContact(QLatin1String(calls));
+        f<QPushButton>("cmdButtons_10")->click();
+        settle();
+    }
+    auto* grid = f<QTableWidget>("msgQSOGrid");
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(cell(0, RecentQsoGrid::Call), QStringLiteral("KD4XYZ")) << "newest first";
+    w->RecentRowsDeleteQSO(2);
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(cell(0, RecentQsoGrid::Call), QStringLiteral("KD4XYZ"));
+    EXPECT_EQ(cell(1, RecentQsoGrid::Call), QStringLiteral("W2DEF"));
+    EXPECT_EQ(LoggingState::of(session()).recentTracking().Item(QStringLiteral("3")).Row(), 2);
+
+    // A new load of the screen reads the newest QSOs of the log.
+    frmLogEntryFixed again(session(), {});
+    again.Form_Load();
+    EXPECT_EQ(again.recentQsos().rowCount(), 3);
+}
+
+TEST_F(FixedEntryPostingScreenTest, ResetCountsDownFromTenMinutesAndStopsAtZero)
+{
+    open();
+    auto* remaining = f<QLineEdit>("txtRemainingTime");
+    auto* timer = f<QTimer>("tmrRunTime");
+    f<QPushButton>("cmdButtons_30")->click();
+    EXPECT_EQ(remaining->text(), QStringLiteral("10:00"));
+    EXPECT_TRUE(timer->isActive());
+    const struct {
+        int advance;
+        const char* shown;
+    } ticks[] = {{1, "09:59"}, {60, "08:59"}, {538, "00:01"}, {1, "00:00"}, {1, "00:00"}, {100, "00:00"}};
+    for (const auto& tick : ticks) {
+        t.clock().advance(tick.advance);
+        w->tmrRunTime_Timer();
+        EXPECT_EQ(remaining->text(), QLatin1String(tick.shown));
+    }
+    EXPECT_FALSE(timer->isActive()) << "stopped once zero was passed";
+    f<QPushButton>("cmdButtons_30")->click();
+    EXPECT_EQ(remaining->text(), QStringLiteral("10:00")) << "Reset starts over";
+    t.clock().advance(30);
+    w->tmrRunTime_Timer();
+    EXPECT_EQ(remaining->text(), QStringLiteral("09:30"));
+}
+
+TEST_F(FixedEntryPostingScreenTest, RunningClockModeFollowsTheUtcClockAndLocksDateAndTime)
+{
+    open();
+    auto* clockBox = f<QCheckBox>("ckbRunningClock");
+    auto* date = f<QLineEdit>("txtDate");
+    auto* time = f<QLineEdit>("txtTime");
+    t.clock().set(QDateTime(QDate(2026, 12, 13), QTime(0, 0, 5), Qt::UTC));
+    w->tmrRealTime_Timer();
+    EXPECT_EQ(date->text(), QStringLiteral("12/13/26"));
+    EXPECT_EQ(time->text(), QStringLiteral("00:00:05"));
+    EXPECT_FALSE(date->isEnabled());
+    EXPECT_FALSE(time->isEnabled());
+    EXPECT_EQ(f<QGroupBox>("fraPostLogging")->title(), QStringLiteral("Real Time Fixed Logging"));
+
+    clockBox->setChecked(false);
+    EXPECT_TRUE(time->text().isEmpty());
+    EXPECT_TRUE(date->isEnabled());
+    EXPECT_TRUE(time->isEnabled());
+    EXPECT_EQ(f<QGroupBox>("fraPostLogging")->title(), QStringLiteral("Post Fixed Logging"));
+    time->setText(QStringLiteral("11:30"));
+    t.clock().advance(60);
+    w->tmrRealTime_Timer();
+    EXPECT_EQ(time->text(), QStringLiteral("11:30")) << "a typed time stays without Running Clock Mode";
+}
+
+TEST_F(FixedEntryPostingScreenTest, SpotsMaySendOnlyInRunningClockModeWhileLoggedOn)
+{
+    open();
+    const struct {
+        bool running;
+        bool loggedOn;
+        bool allowed;
+        const char* told;
+    } cases[] = {{true, true, true, nullptr},
+                 {true, false, false, "You must be logged on to either the QUILLON or FARROWEL cluster"},
+                 {false, true, false, "You must have 'Running Clock Mode' checked"},
+                 {false, false, false, "You must have 'Running Clock Mode' checked"}};
+    for (const auto& c : cases) {
+        f<QCheckBox>("ckbRunningClock")->setChecked(c.running);
+        LoggingState::of(session()).spotHandOver().loggedOn = c.loggedOn;
+        EXPECT_EQ(w->CheckSpotAllowed(false), c.allowed) << c.running << c.loggedOn;
+        if (c.told)
+            t.prompt().expectTell(QLatin1String(c.told));
+        EXPECT_EQ(w->CheckSpotAllowed(true), c.allowed);
+        t.prompt().verify();
+    }
+    // "Spot this Mobile" goes with Post To Log in Running Clock Mode while spots may be sent.
+    f<QCheckBox>("ckbRunningClock")->setChecked(true);
+    enterContact();
+    EXPECT_FALSE(f<QPushButton>("cmdButtons_12")->isEnabled()) << "not logged on";
+    LoggingState::of(session()).spotHandOver().loggedOn = true;
+    w->CheckForData();
+    EXPECT_TRUE(f<QPushButton>("cmdButtons_12")->isEnabled());
+}
+
+TEST_F(FixedEntryPostingScreenTest, AHandedSpotFillsTheEntryAndIsMarkedPostedWithItsQso)
+{
+    open();
+    f<QCheckBox>("ckbRunningClock")->setChecked(false);
+    SpotHandOver::Spot& spot = LoggingState::of(session()).spotHandOver().spot;
+    spot.CopySpots = true;
+    spot.Calls = QStringLiteral("W2DEF/N3GHI");
+    spot.State = QStringLiteral("VA");
+    spot.County = QStringLiteral("Arlington");
+    spot.CountyLine = QStringLiteral("Fairfax");
+    spot.Frequency = QStringLiteral("7.0355");
+    spot.Mode = QStringLiteral("CW");
+    spot.OperationHis = QStringLiteral("P");
+    spot.SpotID = 42;
+    spot.CountyID = Ids::VaArlington;
+    w->Form_Activate();
+    settle();
+
+    EXPECT_FALSE(spot.CopySpots) << "copied once";
+    EXPECT_TRUE(f<QCheckBox>("ckbRunningClock")->isChecked());
+    EXPECT_EQ(f<QComboBox>("cmbHisState")->currentText(), QStringLiteral("VA"));
+    EXPECT_EQ(f<QComboBox>("cmbHisCounty")->currentText(), QStringLiteral("Arlington"));
+    EXPECT_EQ(f<QComboBox>("cmbHisCountyLine")->currentText(), QStringLiteral("Fairfax VA"));
+    EXPECT_TRUE(f<QComboBox>("cmbHisCountyLine")->isVisible());
+    EXPECT_EQ(f<QLineEdit>("txtCalls")->text(), QStringLiteral("W2DEF/N3GHI"));
+    EXPECT_EQ(f<QLabel>("lblNames")->text(), QStringLiteral("Bob / Carol"));
+    EXPECT_EQ(f<QComboBox>("cmbMode")->currentText(), QStringLiteral("CW"));
+    EXPECT_EQ(f<QLineEdit>("txtMyRST")->text(), QStringLiteral("599"));
+    EXPECT_EQ(f<QLineEdit>("txtFrequency")->text(), QStringLiteral("7.0355"));
+    EXPECT_EQ(f<QComboBox>("cmbBand")->currentText(), QStringLiteral("40"));
+    EXPECT_EQ(f<QComboBox>("cmbHisOperation")->currentText(), QStringLiteral("P"));
+    EXPECT_EQ(focused(), QStringLiteral("txtMyRST"));
+
+    ASSERT_TRUE(f<QPushButton>("cmdButtons_10")->isVisible());
+    f<QPushButton>("cmdButtons_10")->click();
+    settle();
+    EXPECT_EQ(count(db(), QStringLiteral("QSO - Master")), 4) << "two calls at his county and county line";
+    EXPECT_TRUE(spot.SpotPosted);
+    EXPECT_TRUE(w->grab().save(ScreenshotPath(QStringLiteral("frmLogEntryFixed-recent-qsos"))));
+}
