@@ -6,6 +6,8 @@
 #include "reports/screens/ReportPreview.h"
 #include "reports/screens/frmPrintBook.h"
 #include "reports/screens/frmPrintNeeds.h"
+#include "runs/LogViews.h"
+#include "runs/screens/LogScreenOpener.h"
 #include "shell/screens/ScreenSwitching.h"
 #include "shell/screens/frmLogMenu.h"
 #include "shell/screens/frmMain.h"
@@ -61,6 +63,7 @@ void RegisterMenuScreenOpeners(frmMain& main)
     RegisterPrintNeedsOpener(main);
     RegisterLogEntryFixedOpener(main);
     RegisterBookSummaryOpener(main);
+    RegisterLogScreenOpener(main);
 }
 
 void RegisterLogEntryFixedOpener(frmMain& main)
@@ -71,8 +74,9 @@ void RegisterLogEntryFixedOpener(frmMain& main)
         if (!screen) {
             frmLogEntryFixed::Services services;
             services.showScreen = [&main](const QString& form) {
+                // The log screen opened from here shows today's QSOs and returns here.
                 if (!main.isQuitting())
-                    main.openScreenOrNotice(form);
+                    main.openScreenOrNotice(form, form == QLatin1String("frmViewEditPrintLog") ? LogRoles::Today : QString());
             };
             services.teamLogging = [&main] { return main.teamLoggingOn(); };
             services.independentCitiesMenu = [&main] { return main.independentCitiesMenu(); };

@@ -1,0 +1,119 @@
+// The log screen over a busy user's whole log (200,000 QSOs): the list loaded into the grid's
+// model and shown in a table view, a click on the "Date" header (sorted by date and time), and
+// the refill of [Temp - Log] behind the printed log from that list.
+#include "BenchSupport.h"
+#include "core/Session.h"
+#include "logging/LoggingState.h"
+#include "logging/clsQSO.h"
+#include "logging/colGridRows.h"
+#include "logging/colQSO.h"
+#include "runs/LogGridModel.h"
+#include "runs/TempLogTable.h"
+#include "support/DataGenerator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QTableView>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+struct Installation
+{
+    QString folder = BenchSupport::scratchFolder(QStringLiteral("log_screen"));
+    DataGeneratorOptions options;
+    GeneratedData data = DataGenerator(options).generate(folder);
+    std::unique_ptr<BenchSupport::QuietSession> quiet;
+
+    Installation()
+    {
+        quiet = std::make_unique<BenchSupport::QuietSession>(folder);
+        quiet->session.setCurrentCall(options.userCall);
+    }
+    ~Installation()
+    {
+        quiet.reset();
+        QDir(folder).removeRecursively();
+    }
+    Session& session() { return quiet->session; }
+    colQSO& fullLog()
+    {
+        clsQSO().GetFullLog(session());
+        return LoggingState::of(session()).qsoList();
+    }
+};
+
+Installation& installation()
+{
+    static Installation inst;
+    return inst;
+}
+
+// The whole log, as the query left it, into the model and shown in a view (the query itself
+// is measured by bench_qso).
+void BM_FullLogShown(benchmark::State& state)
+{
+    Installation& inst = installation();
+    const colQSO& list = inst.fullLog();
+    colGridRows selection;
+    LogGridModel model(selection);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(1000, 600);
+    view.show();
+    for (auto _ : state) {
+        model.load(list, QStringLiteral("MM/DD/YY"));
+        view.repaint();
+        QCoreApplication::processEvents();
+    }
+    state.counters["QSOs"] = double(model.qsoCount());
+}
+BENCHMARK(BM_FullLogShown)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One click on the "Date" header of the shown log.
+void BM_DateHeaderSort(benchmark::State& state)
+{
+    Installation& inst = installation();
+    colGridRows selection;
+    LogGridModel model(selection);
+    model.load(inst.fullLog(), QStringLiteral("MM/DD/YY"));
+    QTableView view;
+    view.setModel(&model);
+    view.resize(1000, 600);
+    view.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        model.click(0, 1);
+        view.repaint();
+        QCoreApplication::processEvents();
+    }
+    state.counters["QSOs"] = double(model.qsoCount());
+}
+BENCHMARK(BM_DateHeaderSort)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// [Temp - Log] emptied and refilled from the whole log.
+void BM_TempLogFill(benchmark::State& state)
+{
+    Installation& inst = installation();
+    const colQSO& list = inst.fullLog();
+    int written = 0;
+    for (auto _ : state)
+        written = TempLogTable(inst.session()).Fill(list);
+    state.counters["QSOs"] = double(written);
+}
+BENCHMARK(BM_TempLogFill)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The table view needs an application object; it draws offscreen.
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

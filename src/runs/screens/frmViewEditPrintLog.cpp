@@ -1,0 +1,939 @@
+#include "runs/screens/frmViewEditPrintLog.h"
+#include "core/PickLists.h"
+#include "core/Session.h"
+#include "core/screens/ColorApplier.h"
+#include "logging/LoggingState.h"
+#include "logging/ModeLists.h"
+#include "logging/colModes.h"
+#include "logging/clsQSO.h"
+#include "logging/colQSO.h"
+#include "logging/screens/ViewLog.h"
+#include "platform/Clock.h"
+#include "platform/Prompt.h"
+#include "runs/LogGridModel.h"
+#include "runs/TempLogTable.h"
+#include "shell/GridRules.h"
+#include "shell/screens/ComboAutoComplete.h"
+#include "shell/screens/LoadToolTips.h"
+#include "shell/screens/ScreenSwitching.h"
+#include "shell/screens/UCThinking.h"
+#include "shell/screens/clsMonthView.h"
+#include "transfer/clsADIF.h"
+#include "transfer/clsAccess.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+struct Hourglass
+{
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
+
+// Selected rows in the system highlight colours; the selection is the model's, not the view's.
+class SelectionDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(LogGridModel::SelectedRole).toBool()) {
+            option->backgroundBrush = option->palette.brush(QPalette::Highlight);
+            option->palette.setBrush(QPalette::Text, option->palette.brush(QPalette::HighlightedText));
+        }
+    }
+};
+
+// View kinds of the request frame.
+enum RequestKind { KindCall = 1, KindState = 2, KindCounty = 3, KindDate = 4, KindFromTo = 5 };
+
+// The main window's Help, This Screen entry (the screen is a window of its own).
+QAction* helpScreenAction()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* action = w->findChild<QAction*>(QStringLiteral("mnuHelpScreen")))
+            return action;
+    return nullptr;
+}
+
+QString monthDayYear(const QDate& date)
+{
+    return QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
+}
+
+} // namespace
+
+frmViewEditPrintLog::frmViewEditPrintLog(Session& session, std::shared_ptr<LogScreenShared> shared, Services services, QWidget* parent)
+    : QWidget(parent)
+    , m_session(session)
+    , m_shared(std::move(shared))
+    , m_services(std::move(services))
+    , m_colours(new ColorApplier(session.userSettings(), this))
+    , m_model(new LogGridModel(LoggingState::of(session).logSelection(), this))
+{
+    setObjectName(QLatin1String(FormName));
+    if (!m_services.viewLog)
+        m_services.viewLog = [this] { ViewLog(m_session, this); };
+    buildScreen();
+    m_colours->WireFocusColors(this);
+    auto* typeAhead = new ComboAutoComplete(m_session, this);
+    for (QComboBox* combo : {m_cmbStateView, m_cmbCountyView, m_cmbFilterBand, m_cmbFilterMode})
+        typeAhead->attach(combo);
+}
+
+frmViewEditPrintLog::~frmViewEditPrintLog() = default;
+
+QPushButton* frmViewEditPrintLog::commandButton(QWidget* parent, int index, const QString& caption, const QString& toolTip)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QStringLiteral("cmdButtons_%1").arg(index));
+    if (!toolTip.isEmpty())
+        b->setToolTip(toolTip);
+    m_buttons.insert(index, b);
+    b->installEventFilter(this);
+    // A caption is never cut: a button keeps at least its own width.
+    b->setMinimumWidth(b->sizeHint().width());
+    connect(b, &QPushButton::clicked, this, [this, index] { cmdButtons_Click(index); });
+    return b;
+}
+
+void frmViewEditPrintLog::buildScreen()
+{
+    auto* fraHeader = new QFrame(this);
+    fraHeader->setObjectName(QStringLiteral("fraHeader"));
+    m_lblScreenName = new QLabel(m_shared->role, fraHeader);
+    m_lblScreenName->setObjectName(QStringLiteral("lblScreenName"));
+    auto* lblCall = new QLabel(m_session.currentCall(), fraHeader);
+    lblCall->setObjectName(QStringLiteral("lblCall"));
+    QFont big = m_lblScreenName->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    m_lblScreenName->setFont(big);
+    lblCall->setFont(big);
+    auto* header = new QHBoxLayout(fraHeader);
+    header->addWidget(m_lblScreenName);
+    header->addSpacing(40);
+    header->addWidget(lblCall);
+
+    m_fraDisplay = new QFrame(this);
+    m_fraDisplay->setObjectName(QStringLiteral("fraDisplay"));
+
+    // The request frame and its calendar.
+    m_fraEnterViewRequest = new QGroupBox(m_fraDisplay);
+    m_fraEnterViewRequest->setObjectName(QStringLiteral("fraEnterViewRequest"));
+    auto* request = new QGridLayout(m_fraEnterViewRequest);
+    const auto label = [this](int index, const QString& caption) {
+        auto* l = new QLabel(caption, m_fraEnterViewRequest);
+        l->setObjectName(QStringLiteral("lblLabels_%1").arg(index));
+        m_labels.insert(index, l);
+        return l;
+    };
+    const auto lineEdit = [this](const char* name) {
+        auto* e = new QLineEdit(m_fraEnterViewRequest);
+        e->setObjectName(QLatin1String(name));
+        e->installEventFilter(this);
+        return e;
+    };
+    m_txtCallView = lineEdit("txtCallView");
+    m_txtDateView = lineEdit("txtDateView");
+    m_txtFromDateView = lineEdit("txtFromDateView");
+    m_txtToDateView = lineEdit("txtToDateView");
+    m_lblEnterState = new QLabel(QStringLiteral("State"), m_fraEnterViewRequest);
+    m_lblEnterState->setObjectName(QStringLiteral("lblEnterState"));
+    m_lblEnterCounty = new QLabel(QStringLiteral("County"), m_fraEnterViewRequest);
+    m_lblEnterCounty->setObjectName(QStringLiteral("lblEnterCounty"));
+    m_cmbStateView = new QComboBox(m_fraEnterViewRequest);
+    m_cmbStateView->setObjectName(QStringLiteral("cmbStateView"));
+    m_cmbCountyView = new QComboBox(m_fraEnterViewRequest);
+    m_cmbCountyView->setObjectName(QStringLiteral("cmbCountyView"));
+    for (QComboBox* c : {m_cmbStateView, m_cmbCountyView}) {
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setMinimumWidth(160);
+    }
+    m_optCounty[0] = new QRadioButton(QStringLiteral("His County"), m_fraEnterViewRequest);
+    m_optCounty[0]->setObjectName(QStringLiteral("optCounty_0"));
+    m_optCounty[1] = new QRadioButton(QStringLiteral("My County"), m_fraEnterViewRequest);
+    m_optCounty[1]->setObjectName(QStringLiteral("optCounty_1"));
+    request->addWidget(label(51, QStringLiteral("Call")), 0, 0);
+    request->addWidget(m_txtCallView, 0, 1);
+    request->addWidget(label(52, QStringLiteral("Date")), 1, 0);
+    request->addWidget(m_txtDateView, 1, 1);
+    request->addWidget(label(53, QStringLiteral("From Date")), 2, 0);
+    request->addWidget(m_txtFromDateView, 2, 1);
+    request->addWidget(label(54, QStringLiteral("To Date")), 3, 0);
+    request->addWidget(m_txtToDateView, 3, 1);
+    request->addWidget(m_lblEnterState, 4, 0);
+    request->addWidget(m_cmbStateView, 4, 1);
+    request->addWidget(m_lblEnterCounty, 5, 0);
+    request->addWidget(m_cmbCountyView, 5, 1);
+    auto* options = new QHBoxLayout;
+    options->addWidget(m_optCounty[0]);
+    options->addWidget(m_optCounty[1]);
+    request->addLayout(options, 6, 0, 1, 2);
+
+    m_fraFilter = new QGroupBox(QStringLiteral("Filter By:"), m_fraEnterViewRequest);
+    m_fraFilter->setObjectName(QStringLiteral("fraFilter"));
+    auto* filter = new QGridLayout(m_fraFilter);
+    m_cmbFilterBand = new QComboBox(m_fraFilter);
+    m_cmbFilterBand->setObjectName(QStringLiteral("cmbFilterBand"));
+    m_cmbFilterMode = new QComboBox(m_fraFilter);
+    m_cmbFilterMode->setObjectName(QStringLiteral("cmbFilterMode"));
+    for (QComboBox* c : {m_cmbFilterBand, m_cmbFilterMode}) {
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->installEventFilter(this);
+    }
+    filter->addWidget(new QLabel(QStringLiteral("Band"), m_fraFilter), 0, 0);
+    filter->addWidget(m_cmbFilterBand, 0, 1);
+    filter->addWidget(commandButton(m_fraFilter, 33, QStringLiteral("All"), QStringLiteral("Press to list every band")), 0, 2);
+    filter->addWidget(new QLabel(QStringLiteral("Mode"), m_fraFilter), 1, 0);
+    filter->addWidget(m_cmbFilterMode, 1, 1);
+    filter->addWidget(commandButton(m_fraFilter, 34, QStringLiteral("All"), QStringLiteral("Press to list every mode")), 1, 2);
+    request->addWidget(m_fraFilter, 7, 0, 1, 2);
+    auto* requestButtons = new QHBoxLayout;
+    requestButtons->addWidget(commandButton(m_fraEnterViewRequest, 30, QStringLiteral("OK")));
+    requestButtons->addWidget(commandButton(m_fraEnterViewRequest, 31, QStringLiteral("Help")));
+    requestButtons->addWidget(commandButton(m_fraEnterViewRequest, 32, QStringLiteral("Cancel")));
+    request->addLayout(requestButtons, 8, 0, 1, 2);
+
+    m_mvMonthView = new QCalendarWidget(m_fraDisplay);
+    m_mvMonthView->setObjectName(QStringLiteral("mvMonthView"));
+    m_mvMonthView->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    connect(m_mvMonthView, &QCalendarWidget::clicked, this, &frmViewEditPrintLog::mvMonthView_Click);
+
+    // The grid frame.
+    m_fraGrid = new QFrame(m_fraDisplay);
+    m_fraGrid->setObjectName(QStringLiteral("fraGrid"));
+    auto* gridColumn = new QVBoxLayout(m_fraGrid);
+    m_grid = new QTableView(m_fraGrid);
+    m_grid->setObjectName(QStringLiteral("msgQSOGrid"));
+    m_grid->setModel(m_model);
+    m_grid->setItemDelegate(new SelectionDelegate(m_grid));
+    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 4);
+    m_grid->horizontalHeader()->setMinimumHeight(GridRules::ToPixels(GridRules::QsoTitleRowTwips));
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    m_grid->horizontalHeader()->setSectionsClickable(true);
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { msgQSOGrid_Click(0, column); });
+    connect(m_grid, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { msgQSOGrid_Click(index.row() + 1, index.column(), QApplication::keyboardModifiers()); });
+    m_lblRecordCount = new QLabel(QStringLiteral("Number of Records:"), m_fraGrid);
+    m_lblRecordCount->setObjectName(QStringLiteral("lblRecordCount"));
+    auto* lblGrid = new QLabel(QStringLiteral("Click Column Header to Sort Alternately - Decending/Ascending Click any Cell in a Row to "
+                                              "Edit QSO Entry"),
+                               m_fraGrid);
+    lblGrid->setObjectName(QStringLiteral("lblGrid"));
+    lblGrid->setWordWrap(true);
+    m_lbxRename = new QLabel(LogGridRows::renameNote(), m_fraGrid);
+    m_lbxRename->setObjectName(QStringLiteral("lbxRename"));
+    auto* gridLabels = new QHBoxLayout;
+    gridLabels->addWidget(m_lblRecordCount);
+    gridLabels->addWidget(lblGrid, 1);
+    gridLabels->addWidget(m_lbxRename);
+    gridColumn->addWidget(m_grid, 1);
+    gridColumn->addLayout(gridLabels);
+
+    // The QSO and edit frames are the editing's; the count of selected rows shows in the first.
+    m_fraMiddle = new QGroupBox(QStringLiteral("QSO"), m_fraDisplay);
+    m_fraMiddle->setObjectName(QStringLiteral("fraMiddle"));
+    auto* middle = new QVBoxLayout(m_fraMiddle);
+    m_lblGridCount = new QLabel(m_fraMiddle);
+    m_lblGridCount->setObjectName(QStringLiteral("lblGridCount"));
+    m_lblGridCount->setAlignment(Qt::AlignCenter);
+    middle->addWidget(m_lblGridCount);
+    m_fraQSO = new QGroupBox(QStringLiteral("Edit QSO"), m_fraDisplay);
+    m_fraQSO->setObjectName(QStringLiteral("fraQSO"));
+    m_fraQSO->hide();
+
+    m_fraFunction = new QGroupBox(QStringLiteral("View By:"), m_fraDisplay);
+    m_fraFunction->setObjectName(QStringLiteral("fraFunction"));
+    auto* function = new QGridLayout(m_fraFunction);
+    const QList<QPair<int, QString>> views = {
+        {10, QStringLiteral("Today's QSOs")}, {11, QStringLiteral("Date")},         {12, QStringLiteral("Call")},
+        {13, QStringLiteral("State")},        {14, QStringLiteral("County")},       {15, QStringLiteral("Last 90 Days")},
+        {16, QStringLiteral("From/To Date")}, {17, QStringLiteral("Year To Date")}, {18, QStringLiteral("Print")},
+        {19, QStringLiteral("Write To File")}, {20, QStringLiteral("Export Grid")}, {21, QStringLiteral("Export Full Log")},
+    };
+    for (int i = 0; i < views.size(); ++i)
+        function->addWidget(commandButton(m_fraFunction, views[i].first, views[i].second), i / 4, i % 4);
+
+    m_fraReturn = new QGroupBox(QStringLiteral("Go To"), m_fraDisplay);
+    m_fraReturn->setObjectName(QStringLiteral("fraReturn"));
+    auto* ret = new QHBoxLayout(m_fraReturn);
+    ret->addWidget(commandButton(m_fraReturn, 2, QStringLiteral("Log Entry")));
+    ret->addWidget(commandButton(m_fraReturn, 1, QStringLiteral("View/Edit Menu"), QStringLiteral("Press to Return to 'View/Edit' Menu")));
+    ret->addWidget(commandButton(m_fraReturn, 0, QStringLiteral("Main Menu"), QStringLiteral("Press to Return to the Main Menu")));
+
+    m_ckbShowHidden = new QCheckBox(QStringLiteral("DEBUG Show Hidden"), m_fraDisplay);
+    m_ckbShowHidden->setObjectName(QStringLiteral("ckbShowHidden"));
+    connect(m_ckbShowHidden, &QCheckBox::toggled, this, [this] { setUpGridColumns(); });
+
+    m_progress = new UCThinking(m_fraDisplay);
+    m_progress->setObjectName(QStringLiteral("ucProgress"));
+    m_progress->hide();
+    connect(m_progress, &UCThinking::finished, this, [this] {
+        m_progress->hide();
+        showFrames(true, true);
+    });
+
+    auto* requestRow = new QHBoxLayout;
+    requestRow->addStretch(1);
+    requestRow->addWidget(m_fraEnterViewRequest);
+    requestRow->addWidget(m_mvMonthView, 0, Qt::AlignTop);
+    requestRow->addStretch(1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_fraFunction, 0, Qt::AlignBottom);
+    bottom->addWidget(m_ckbShowHidden, 0, Qt::AlignBottom);
+    bottom->addStretch(1);
+    bottom->addWidget(m_fraMiddle, 0, Qt::AlignBottom);
+    bottom->addWidget(m_fraQSO, 0, Qt::AlignBottom);
+    bottom->addStretch(1);
+    bottom->addWidget(m_fraReturn, 0, Qt::AlignBottom);
+    auto* display = new QVBoxLayout(m_fraDisplay);
+    display->addLayout(requestRow);
+    display->addWidget(m_fraGrid, 1);
+    display->addWidget(m_progress, 0, Qt::AlignCenter);
+    display->addLayout(bottom);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->addWidget(fraHeader, 0, Qt::AlignHCenter);
+    column->addWidget(m_fraDisplay, 1);
+
+    m_fraEnterViewRequest->hide();
+    m_mvMonthView->hide();
+    m_fraGrid->hide();
+    m_fraMiddle->hide();
+
+    connect(m_txtCallView, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int cursor = m_txtCallView->cursorPosition();
+            m_txtCallView->setText(upper);
+            m_txtCallView->setCursorPosition(cursor);
+        }
+    });
+    for (QLineEdit* e : {m_txtCallView, m_txtDateView, m_txtFromDateView, m_txtToDateView})
+        connect(e, &QLineEdit::textChanged, this, [this] { checkViewRequest(); });
+    connect(m_txtToDateView, &QLineEdit::textEdited, this, [this] { m_toDateReported = false; });
+    connect(m_cmbStateView, &QComboBox::currentTextChanged, this, [this] {
+        if (m_viewKind == KindCounty) {
+            const QSignalBlocker quiet(m_cmbCountyView);
+            m_cmbCountyView->clear();
+            for (const CountyListItem& c : PickLists::Counties(m_session, m_cmbStateView->currentText().trimmed(), 0))
+                m_cmbCountyView->addItem(c.text, c.countyId);
+            m_cmbCountyView->setCurrentIndex(-1);
+            const bool stateChosen = !m_cmbStateView->currentText().trimmed().isEmpty();
+            m_lblEnterCounty->setVisible(stateChosen);
+            m_cmbCountyView->setVisible(stateChosen);
+        }
+        checkViewRequest();
+    });
+    connect(m_cmbCountyView, &QComboBox::currentTextChanged, this, [this] { checkViewRequest(); });
+    m_model->setRowsSelectable(true);
+    connect(m_model, &LogGridModel::selectionChanged, this, [this] {
+        m_lblGridCount->setText(m_model->selectionCountText());
+        updateButtons();
+    });
+}
+
+void frmViewEditPrintLog::Form_Load()
+{
+    m_fraQSO->hide();
+    m_fraMiddle->hide();
+    setWindowTitle(m_shared->role);
+    m_lblScreenName->setText(m_shared->role);
+    LoadToolTips(this);
+    m_model->clear();
+}
+
+void frmViewEditPrintLog::fillFilters()
+{
+    const QSignalBlocker quietBand(m_cmbFilterBand);
+    const QSignalBlocker quietMode(m_cmbFilterMode);
+    m_cmbFilterBand->clear();
+    m_cmbFilterBand->addItems(PickLists::Bands(m_session, true));
+    m_cmbFilterMode->clear();
+    for (const PickItem& m : PickLists::Modes(ModeLists::of(m_session).modes.colModes().listItems(), QLatin1String(FormName), true))
+        m_cmbFilterMode->addItem(m.text, m.data);
+    m_cmbFilterBand->setCurrentIndex(0);
+    m_cmbFilterMode->setCurrentIndex(0);
+}
+
+void frmViewEditPrintLog::Form_Activate()
+{
+    if (IsActivationSuppressed(this))
+        return;
+    m_mvMonthView->hide();
+    m_colours->ApplyColor(this);
+    const QString role = m_shared->role;
+    setWindowTitle(role);
+    m_lblScreenName->setText(role);
+    if (QAction* help = helpScreenAction())
+        help->setText(QStringLiteral("This Screen - ") + role);
+    m_fraQSO->hide();
+    m_fraMiddle->hide();
+    m_progress->hide();
+    const LogRoles::Rules rules = LogRoles::rulesFor(role);
+    m_model->setRowsSelectable(!rules.exportRole);
+    m_buttons.value(21)->setVisible(rules.exportRole);
+    fillFilters();
+    if (!rules.button1Caption.isEmpty()) {
+        m_buttons.value(1)->setText(rules.button1Caption);
+        m_buttons.value(1)->setToolTip(rules.button1ToolTip);
+    }
+    m_ckbShowHidden->setVisible(m_session.testMode());
+    markDefault(m_buttons.value(1));
+    m_buttons.value(1)->setFocus();
+    m_fraFunction->setTitle(QStringLiteral("View By:"));
+    showFrames(true, true);
+    setUpReturnButtons();
+}
+
+void frmViewEditPrintLog::setUpReturnButtons()
+{
+    QPushButton* logEntry = m_buttons.value(2);
+    if (m_shared->startButton != 0) {
+        logEntry->setText(m_shared->returnCaption);
+        logEntry->show();
+        cmdButtons_Click(m_shared->startButton);
+    } else {
+        logEntry->hide();
+        showFrames(true, true);
+    }
+}
+
+void frmViewEditPrintLog::showFrames(bool goTo, bool function)
+{
+    m_fraReturn->setVisible(goTo);
+    m_fraFunction->setVisible(function);
+    updateButtons();
+}
+
+void frmViewEditPrintLog::updateButtons()
+{
+    // Which output buttons show follows the role and whether a grid is shown.
+    const bool exportRole = LogRoles::isExportRole(m_lblScreenName->text());
+    const bool gridShown = !m_fraGrid->isHidden() && m_model->qsoCount() > 0;
+    m_buttons.value(18)->setVisible(gridShown && !exportRole);
+    m_buttons.value(19)->setVisible(gridShown && !exportRole);
+    m_buttons.value(20)->setVisible(gridShown && exportRole);
+    m_fraMiddle->setVisible(!exportRole && gridShown && m_model->selection().selectedRows().size() > 0);
+}
+
+void frmViewEditPrintLog::markDefault(QPushButton* button)
+{
+    for (QPushButton* b : std::as_const(m_buttons)) {
+        b->setDefault(b == button);
+        QFont f = b->font();
+        f.setItalic(b == button);
+        b->setFont(f);
+    }
+}
+
+void frmViewEditPrintLog::cmdButtons_Click(int index)
+{
+    if (m_busy)
+        return;
+    m_calendarArmed = false;
+    const LogRoles::Rules rules = LogRoles::rulesFor(m_lblScreenName->text());
+    switch (index) {
+    case 0: unload(QStringLiteral("frmMainMenu")); break;
+    case 1:
+        if (!rules.button1Opens.isEmpty())
+            unload(rules.button1Opens);
+        break;
+    case 2:
+        if (!m_shared->returnForm.isEmpty())
+            unload(m_shared->returnForm);
+        break;
+    case 10: {
+        LogViewRequest r;
+        r.kind = LogViewRequest::Today;
+        runView(r);
+        break;
+    }
+    case 11: showLogViewRequest(KindDate); break;
+    case 12: showLogViewRequest(KindCall); break;
+    case 13: showLogViewRequest(KindState); break;
+    case 14: showLogViewRequest(KindCounty); break;
+    case 15: {
+        LogViewRequest r;
+        r.kind = LogViewRequest::Last90Days;
+        runView(r);
+        break;
+    }
+    case 16: showLogViewRequest(KindFromTo); break;
+    case 17: {
+        LogViewRequest r;
+        r.kind = LogViewRequest::YearToDate;
+        runView(r);
+        break;
+    }
+    case 18: printLog(); break;
+    case 19: ShowNotAvailableMessage(m_session); break;
+    case 20: exportGrid(); break;
+    case 21: exportWholeLog(); break;
+    case 30: runRequest(); break;
+    case 31:
+        // The main window's Help, This Screen opens this screen's page.
+        if (QAction* help = helpScreenAction())
+            help->trigger();
+        break;
+    case 32:
+        m_fraEnterViewRequest->hide();
+        m_mvMonthView->hide();
+        m_fraMiddle->hide();
+        m_grid->setEnabled(true);
+        showFrames(true, true);
+        break;
+    case 33: m_cmbFilterBand->setCurrentIndex(0); break;
+    case 34: m_cmbFilterMode->setCurrentIndex(0); break;
+    default: break;
+    }
+}
+
+void frmViewEditPrintLog::showLogViewRequest(int kind)
+{
+    if (m_session.testMode()) {
+        // The printer-drawn logs of Test Mode come later.
+        ShowNotAvailableMessage(m_session);
+        return;
+    }
+    m_viewKind = kind;
+    for (QLabel* l : std::as_const(m_labels))
+        l->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{m_txtCallView, m_txtDateView, m_txtFromDateView, m_txtToDateView,
+                                                       m_lblEnterState, m_lblEnterCounty, m_cmbStateView, m_cmbCountyView,
+                                                       m_optCounty[0], m_optCounty[1], m_buttons.value(30)})
+        w->hide();
+    for (QLineEdit* e : {m_txtCallView, m_txtDateView, m_txtFromDateView, m_txtToDateView}) {
+        const QSignalBlocker quiet(e);
+        e->clear();
+    }
+    m_toDateReported = false;
+    const QString format = m_session.commonValues().shortDateFormat;
+    switch (kind) {
+    case KindCall:
+        m_labels.value(51)->show();
+        m_txtCallView->show();
+        m_fraEnterViewRequest->setTitle(QStringLiteral("Enter Call"));
+        m_txtCallView->setFocus();
+        break;
+    case KindState:
+    case KindCounty: {
+        const QSignalBlocker quiet(m_cmbStateView);
+        m_cmbStateView->clear();
+        m_cmbStateView->addItems(PickLists::States(m_session, false, false, false));
+        m_cmbStateView->setCurrentIndex(-1);
+        m_lblEnterState->show();
+        m_cmbStateView->show();
+        if (kind == KindCounty) {
+            m_optCounty[0]->show();
+            m_optCounty[1]->show();
+            m_optCounty[0]->setChecked(true);
+            m_cmbCountyView->clear();
+        }
+        m_fraEnterViewRequest->setTitle(kind == KindState ? QStringLiteral("Enter State") : QStringLiteral("Enter State and County"));
+        m_cmbStateView->setFocus();
+        break;
+    }
+    case KindDate:
+        m_labels.value(52)->show();
+        m_txtDateView->show();
+        m_fraEnterViewRequest->setTitle(QStringLiteral("Enter Date - ") + format);
+        break;
+    case KindFromTo:
+        m_labels.value(53)->show();
+        m_labels.value(54)->show();
+        m_txtFromDateView->show();
+        m_txtToDateView->show();
+        m_fraEnterViewRequest->setTitle(QStringLiteral("Enter From/To Dates - '") + format + QLatin1Char('\''));
+        break;
+    default: break;
+    }
+    m_grid->setEnabled(false);
+    m_fraEnterViewRequest->show();
+    m_fraReturn->hide();
+    m_fraFunction->hide();
+    m_fraMiddle->hide();
+    if (kind == KindDate || kind == KindFromTo) {
+        m_calendarArmed = true;
+        showMonthView(kind == KindDate ? 0 : 1);
+        (kind == KindDate ? m_txtDateView : m_txtFromDateView)->setFocus();
+    }
+    checkViewRequest();
+}
+
+void frmViewEditPrintLog::showMonthView(int target)
+{
+    m_mvMonthView->show();
+    if (!m_calendarArmed)
+        return;
+    m_calendarTarget = target;
+    const QDate today = m_session.clock().nowUtc().date();
+    m_mvMonthView->setSelectedDate(today);
+    m_mvMonthView->setCurrentPage(today.year(), today.month());
+    const QString text = clsMonthView::DateText(today, m_session.commonValues().shortDateFormat);
+    if (target == 2) {
+        m_txtToDateView->setText(text);
+        m_txtToDateView->selectAll();
+    } else {
+        m_txtDateView->setText(text);
+        m_txtFromDateView->setText(text);
+    }
+}
+
+void frmViewEditPrintLog::mvMonthView_Click(const QDate& day)
+{
+    const QDate utcToday = m_session.clock().nowUtc().date();
+    if (day > utcToday) {
+        m_session.prompt().tell(m_session.appTitle(), QStringLiteral("Invalid Date: '") + monthDayYear(day) + QLatin1Char('\''),
+                                Prompt::Icon::Exclamation);
+        m_mvMonthView->setSelectedDate(utcToday);
+        return;
+    }
+    const QString text = clsMonthView::DateText(day, m_session.commonValues().shortDateFormat);
+    switch (m_calendarTarget) {
+    case 0: m_txtDateView->setText(text); break;
+    case 1: m_txtFromDateView->setText(text); break;
+    default: m_txtToDateView->setText(text); break;
+    }
+}
+
+bool frmViewEditPrintLog::txtToDateView_Validate()
+{
+    if (m_toDateReported)
+        return true;
+    const QString error = LogViews::toDateError(m_txtFromDateView->text(), m_txtToDateView->text(), m_session.commonValues().shortDateFormat,
+                                                m_session.clock().nowUtc().date());
+    if (error.isEmpty())
+        return true;
+    m_session.prompt().tell(m_session.appTitle(), error, Prompt::Icon::Exclamation);
+    m_toDateReported = true;
+    m_txtToDateView->setFocus();
+    m_txtToDateView->selectAll();
+    return false;
+}
+
+void frmViewEditPrintLog::checkViewRequest()
+{
+    QPushButton* ok = m_buttons.value(30);
+    const QString format = m_session.commonValues().shortDateFormat;
+    const QDate utcToday = m_session.clock().nowUtc().date();
+    const auto validDate = [&](const QLineEdit* e) { return LogViews::requestDate(e->text(), format, utcToday).isValid(); };
+    bool complete = false;
+    switch (m_viewKind) {
+    case KindCall: complete = !m_txtCallView->text().trimmed().isEmpty(); break;
+    case KindState: complete = !m_cmbStateView->currentText().trimmed().isEmpty(); break;
+    case KindCounty:
+        complete = !m_cmbStateView->currentText().trimmed().isEmpty() && m_cmbCountyView->currentIndex() >= 0
+            && !m_cmbCountyView->currentText().trimmed().isEmpty();
+        break;
+    case KindDate: complete = validDate(m_txtDateView); break;
+    case KindFromTo:
+        // A To date before the From date is no complete request either.
+        complete = validDate(m_txtFromDateView) && validDate(m_txtToDateView)
+            && LogViews::toDateError(m_txtFromDateView->text(), m_txtToDateView->text(), format, utcToday).isEmpty();
+        break;
+    default: break;
+    }
+    ok->setVisible(complete);
+    if (complete)
+        markDefault(ok);
+}
+
+void frmViewEditPrintLog::runRequest()
+{
+    if (m_viewKind == KindFromTo && !txtToDateView_Validate())
+        return;
+    const QString format = m_session.commonValues().shortDateFormat;
+    const QDate utcToday = m_session.clock().nowUtc().date();
+    LogViewRequest r;
+    r.band = m_cmbFilterBand->currentText();
+    r.mode = m_cmbFilterMode->currentText();
+    switch (m_viewKind) {
+    case KindCall:
+        r.kind = LogViewRequest::Call;
+        r.call = m_txtCallView->text().trimmed();
+        break;
+    case KindState:
+        r.kind = LogViewRequest::State;
+        r.state = m_cmbStateView->currentText().trimmed();
+        break;
+    case KindCounty:
+        r.kind = LogViewRequest::County;
+        r.state = m_cmbStateView->currentText().trimmed();
+        r.countyId = m_cmbCountyView->currentData().toLongLong();
+        r.countyName = m_cmbCountyView->currentText().trimmed();
+        r.myCounty = m_optCounty[1]->isChecked();
+        break;
+    case KindDate:
+        r.kind = LogViewRequest::Date;
+        r.dateText = m_txtDateView->text();
+        r.date = LogViews::requestDate(r.dateText, format, utcToday);
+        break;
+    case KindFromTo:
+        r.kind = LogViewRequest::FromToDate;
+        r.dateText = m_txtFromDateView->text();
+        r.toDateText = m_txtToDateView->text();
+        r.date = LogViews::requestDate(r.dateText, format, utcToday);
+        r.toDate = LogViews::requestDate(r.toDateText, format, utcToday);
+        break;
+    default: return;
+    }
+    m_fraEnterViewRequest->hide();
+    m_mvMonthView->hide();
+    runView(r);
+}
+
+void frmViewEditPrintLog::runView(const LogViewRequest& request)
+{
+    if (m_session.testMode() && !LogViews::usesFilters(request.kind)) {
+        ShowNotAvailableMessage(m_session);
+        return;
+    }
+    m_fraFunction->hide();
+    m_fraGrid->hide();
+    m_model->clear();
+    LogViewResult result;
+    {
+        Hourglass hourglass;
+        result = LogViews(m_session).run(request, m_shared->view);
+    }
+    m_grid->setEnabled(true);
+    if (result.count > 0) {
+        m_model->load(LoggingState::of(m_session).qsoList(), m_session.commonValues().shortDateFormat);
+        setUpGridColumns();
+        m_lbxRename->setVisible(m_model->rows().showsRenameNote());
+        m_lblRecordCount->setText(m_model->rows().recordCountText());
+        m_lblGridCount->setText(m_model->selectionCountText());
+        m_fraGrid->show();
+    } else {
+        if (!result.emptyMessage.isEmpty())
+            m_session.prompt().tell(m_session.appTitle(), result.emptyMessage);
+        m_fraMiddle->hide();
+    }
+    showFrames(true, true);
+}
+
+void frmViewEditPrintLog::setUpGridColumns()
+{
+    const QList<GridRules::Column> columns = GridRules::QsoGridColumns(m_session.testMode());
+    const bool showHidden = m_ckbShowHidden->isChecked();
+    for (int c = 0; c < columns.size(); ++c) {
+        const int twips = columns[c].widthTwips == 0 && showHidden ? 2000 : columns[c].widthTwips;
+        m_grid->setColumnHidden(c, twips == 0);
+        if (twips > 0) {
+            // At least the width the titles and the rows in view need in this font.
+            m_grid->resizeColumnToContents(c);
+            m_grid->setColumnWidth(c, std::max(m_grid->columnWidth(c), GridRules::ToPixels(twips)));
+        }
+    }
+}
+
+void frmViewEditPrintLog::msgQSOGrid_Click(int gridRow, int column, Qt::KeyboardModifiers modifiers)
+{
+    if (m_progress->isVisible() || m_busy)
+        return;
+    if (gridRow == 0) {
+        Hourglass hourglass;
+        m_model->click(0, column);
+        return;
+    }
+    // The keys held at the click decide how it selects.
+    modifiers.testFlag(Qt::ControlModifier) ? m_model->keyDown(GridRowSelection::CtrlKey) : m_model->keyUp(GridRowSelection::CtrlKey);
+    modifiers.testFlag(Qt::ShiftModifier) ? m_model->keyDown(GridRowSelection::ShiftKey) : m_model->keyUp(GridRowSelection::ShiftKey);
+    m_model->click(gridRow);
+}
+
+void frmViewEditPrintLog::printLog()
+{
+    const colQSO& list = LoggingState::of(m_session).qsoList();
+    m_busy = true;
+    showFrames(false, false);
+    m_grid->setEnabled(false);
+    m_progress->setThinkingCaption(QStringLiteral("Building Contact List"));
+    m_progress->show();
+    int written = 0;
+    try {
+        written = TempLogTable(m_session).Fill(list, m_progress);
+    } catch (const std::exception& e) {
+        m_progress->StopTimer();
+        m_session.prompt().tell(m_session.appTitle(), QString::fromUtf8(e.what()), Prompt::Icon::Critical);
+    }
+    m_progress->hide();
+    m_grid->setEnabled(true);
+    m_busy = false;
+    showFrames(true, true);
+    if (written > 0)
+        m_services.viewLog();
+}
+
+void frmViewEditPrintLog::exportDone(int records, const QString& databaseFile)
+{
+    const QString call = m_session.currentCall();
+    QString text = QStringLiteral("Exported \n") + QString::number(records) + QStringLiteral(" Records\n");
+    if (databaseFile.isEmpty())
+        text += QStringLiteral("to: ") + call + QStringLiteral(".adi");
+    else
+        text += QStringLiteral("To Database: '") + QFileInfo(databaseFile).fileName() + QStringLiteral("'\nTable: 'Log - ") + call
+            + QLatin1Char('\'');
+    m_session.prompt().tell(m_session.appTitle(), text);
+}
+
+void frmViewEditPrintLog::exportGrid()
+{
+    const QString role = m_lblScreenName->text();
+    const QString call = m_session.currentCall();
+    m_busy = true;
+    showFrames(false, false);
+    m_grid->setEnabled(false);
+    const int records = m_model->rows().rowCount() - 1;
+    m_progress->setProgressMin(0);
+    m_progress->setProgressMax(records);
+    m_progress->show();
+    ExportResult result;
+    QString databaseFile;
+    {
+        Hourglass hourglass;
+        if (role.compare(LogRoles::ExportAdif, Qt::CaseInsensitive) == 0) {
+            m_progress->setTaskCaption(QStringLiteral("Writing to: ") + call + QStringLiteral(".adi "));
+            clsADIF adif(m_session, *m_progress);
+            adif.setLogGrid(&m_model->rows());
+            result = adif.ExportGrid(m_shared->view.exportDescription);
+        } else {
+            m_progress->setThinkingCaption(QStringLiteral("Creating To Table: 'Log - ") + call + QLatin1Char('\''));
+            m_progress->setTaskCaption(QStringLiteral("Writing To Table"));
+            clsAccess access(m_session, *m_progress);
+            access.setLogGrid(&m_model->rows());
+            result = access.ExportGrid();
+            databaseFile = access.strExportDatabase();
+        }
+    }
+    m_progress->hide();
+    m_grid->setEnabled(true);
+    m_busy = false;
+    showFrames(true, true);
+    // A failure or a Cancel was told by the export itself.
+    if (result.completed)
+        exportDone(int(result.records), databaseFile);
+}
+
+void frmViewEditPrintLog::exportWholeLog()
+{
+    const QString role = m_lblScreenName->text();
+    const QString call = m_session.currentCall();
+    const bool adifExport = role.compare(LogRoles::ExportAdif, Qt::CaseInsensitive) == 0;
+    m_busy = true;
+    showFrames(false, false);
+    m_grid->setEnabled(false);
+    if (adifExport) {
+        m_shared->view.viewCaption = call;
+        m_shared->view.exportDescription = QStringLiteral("Full Log for: ") + call + QStringLiteral("\nBand: All\nMode: All");
+        m_progress->setThinkingCaption(QStringLiteral("Creating ADIF Full Log"));
+    } else {
+        m_progress->setThinkingCaption(QStringLiteral("Creating Table: 'Log - ") + call + QLatin1Char('\''));
+    }
+    m_progress->show();
+    ExportResult result;
+    QString databaseFile;
+    {
+        Hourglass hourglass;
+        clsQSO loader;
+        loader.setUserControl(m_progress);
+        m_progress->StartTimer();
+        const bool loaded = loader.GetFullLog(m_session);
+        const colQSO& list = LoggingState::of(m_session).qsoList();
+        if (loaded) {
+            m_progress->setTaskCaption(adifExport ? QStringLiteral("Writing to: ") + call + QStringLiteral(".adi ")
+                                                  : QStringLiteral("Writing To Table"));
+            m_progress->setTask(QString::number(list.Count())
+                                + (adifExport ? QStringLiteral(" Record - Step 3 of 3") : QStringLiteral(" Records - Step 3 of 3")));
+            m_progress->setCountCaption(QStringLiteral("Record Number:"));
+            m_progress->setProgressMin(0);
+            m_progress->setProgressMax(list.Count());
+            if (adifExport) {
+                clsADIF adif(m_session, *m_progress);
+                result = adif.ExportFullLog(list, m_shared->view.exportDescription);
+            } else {
+                clsAccess access(m_session, *m_progress);
+                result = access.ExportFullLog(list);
+                databaseFile = access.strExportDatabase();
+            }
+        } else {
+            m_progress->StopTimer();
+        }
+    }
+    m_progress->hide();
+    // The grid still shows the view while the list holds the whole log: it stays disabled.
+    m_busy = false;
+    showFrames(true, true);
+    if (result.completed)
+        exportDone(int(result.records), databaseFile);
+}
+
+void frmViewEditPrintLog::unload(const QString& opens)
+{
+    m_unloadOpens = opens;
+    m_unloadChosen = true;
+    m_progress->hide();
+    UnloadScreen(this);
+}
+
+bool frmViewEditPrintLog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (auto* b = qobject_cast<QPushButton*>(watched); b && m_buttons.key(b, -1) >= 0)
+            markDefault(b);
+        else if (watched == m_txtToDateView)
+            showMonthView(2);
+        else if (watched == m_txtFromDateView)
+            showMonthView(1);
+        else if (watched == m_cmbFilterBand || watched == m_cmbFilterMode)
+            m_mvMonthView->hide();
+    } else if (event->type() == QEvent::FocusOut && watched == m_txtToDateView && m_viewKind == KindFromTo
+               && m_fraEnterViewRequest->isVisible()) {
+        txtToDateView_Validate();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmViewEditPrintLog::closeEvent(QCloseEvent* event)
+{
+    setProperty("Unloaded", true);
+    const QString opens = m_unloadChosen ? m_unloadOpens : LogRoles::rulesFor(m_lblScreenName->text()).unloadOpens;
+    if (!opens.isEmpty() && m_services.showScreen)
+        m_services.showScreen(opens);
+    event->accept();
+}

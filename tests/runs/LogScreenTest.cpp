@@ -1,0 +1,380 @@
+#include "RunsFixture.h"
+#include "logging/LoggedDataReport.h"
+#include "runs/LogGridModel.h"
+#include "runs/LogViews.h"
+#include "runs/screens/LogScreenOpener.h"
+#include "runs/screens/frmViewEditPrintLog.h"
+#include "shell/screens/frmMain.h"
+#include "support/Screenshots.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+
+namespace {
+
+void flushDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+class LogScreen : public RunsFixture
+{
+protected:
+    std::unique_ptr<frmMain> main;
+    int reports = 0;
+
+    void SetUp() override
+    {
+        RunsFixture::SetUp();
+        main = std::make_unique<frmMain>(session());
+        session().setCurrentCall(QStringLiteral("K1ABC"));
+        // The main window takes the date order of the system's locale; these cases are month first.
+        session().commonValues().shortDateFormat = QStringLiteral("MM/DD/YY");
+        RegisterLogScreenOpener(*main, [this] { ++reports; });
+    }
+    void TearDown() override
+    {
+        main.reset();
+        flushDeferredDeletes();
+    }
+
+    frmViewEditPrintLog* open(const QString& role = {})
+    {
+        EXPECT_TRUE(main->openScreen(QLatin1String(frmViewEditPrintLog::FormName), role));
+        flushDeferredDeletes();
+        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList()) {
+            auto* s = qobject_cast<frmViewEditPrintLog*>(sub->widget());
+            if (s && !s->property("Unloaded").toBool())
+                return s;
+        }
+        return nullptr;
+    }
+    QStringList loadedScreens() const
+    {
+        QStringList names;
+        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+            if (sub->widget())
+                names << sub->widget()->objectName();
+        return names;
+    }
+    static bool shown(QWidget* w) { return w->isVisibleTo(w->window()); }
+};
+
+struct RoleCase
+{
+    const char* name;
+    QString role;
+    const char* button1;
+    const char* toolTip;
+    bool exportRole;
+    const char* unloadOpens; // "" for none
+};
+
+class LogScreenRoles : public LogScreen, public ::testing::WithParamInterface<RoleCase>
+{
+};
+
+TEST_P(LogScreenRoles, SetButtonOneTheExportButtonsTheSelectionAndTheUnload)
+{
+    const RoleCase& c = GetParam();
+    add({});
+    frmViewEditPrintLog* screen = open(c.role);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->windowTitle(), c.role);
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("lblScreenName"))->text(), c.role);
+    EXPECT_EQ(main->findChild<QAction*>(QStringLiteral("mnuHelpScreen"))->text(), QStringLiteral("This Screen - ") + c.role);
+    EXPECT_EQ(screen->button(1)->text(), QString::fromUtf8(c.button1));
+    EXPECT_EQ(screen->button(1)->toolTip(), QString::fromUtf8(c.toolTip));
+    EXPECT_EQ(shown(screen->button(21)), c.exportRole);
+
+    if (!c.role.contains(QLatin1String("Today")))
+        screen->cmdButtons_Click(10);
+    ASSERT_EQ(screen->gridModel().qsoCount(), 1);
+    EXPECT_EQ(shown(screen->button(18)), !c.exportRole);
+    EXPECT_EQ(shown(screen->button(20)), c.exportRole);
+    screen->msgQSOGrid_Click(1);
+    EXPECT_EQ(screen->gridModel().selection().selectedRows().size(), c.exportRole ? 0 : 1);
+
+    const QStringList before = loadedScreens();
+    screen->window()->close();
+    flushDeferredDeletes();
+    QStringList opened = loadedScreens();
+    for (const QString& name : before)
+        opened.removeOne(name);
+    EXPECT_EQ(opened, *c.unloadOpens ? QStringList{QString::fromUtf8(c.unloadOpens)} : QStringList{});
+}
+
+// The roles that keep button 1 keep the tool tip of the screen's tool tip list.
+const char* const KeptTip = "Press to return to the 'View/Edit Menu' screen";
+
+INSTANTIATE_TEST_SUITE_P(
+    Roles, LogScreenRoles,
+    ::testing::Values(RoleCase{"ViewEdit", LogRoles::ViewEdit, "View/Edit Menu", "Press to Return to 'View/Edit' Menu", false, "frmViewEditMenu"},
+                      RoleCase{"Today", LogRoles::Today, "View/Edit Menu", KeptTip, false, ""},
+                      RoleCase{"Print", LogRoles::Print, "Print Menu", "Press to Return to 'Print' Menu", false, "frmPrintMenu"},
+                      RoleCase{"ExportAdif", LogRoles::ExportAdif, "View/Edit Menu", KeptTip, true, ""},
+                      RoleCase{"ExportAccess", LogRoles::ExportAccess, "View/Edit Menu", KeptTip, true, ""}),
+    [](const ::testing::TestParamInfo<RoleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LogScreen, TheTodayRoleListsTodayOnOpeningAndOnEveryActivation)
+{
+    add({});
+    frmViewEditPrintLog* screen = open(LogRoles::Today);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->gridModel().qsoCount(), 1);
+    EXPECT_EQ(screen->button(2)->text(), QStringLiteral("Log Entry Fixed"));
+    EXPECT_TRUE(shown(screen->button(2)));
+    add({.time = QStringLiteral("1300")});
+    screen->Form_Activate();
+    EXPECT_EQ(screen->gridModel().qsoCount(), 2);
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("lblRecordCount"))->text(), QStringLiteral("Number of Records: 2"));
+
+    // The View/Edit menu's log entry ends the Today role's start button.
+    screen = open(LogRoles::ViewEdit);
+    EXPECT_EQ(screen->gridModel().qsoCount(), 0);
+    EXPECT_FALSE(shown(screen->button(2)));
+}
+
+TEST_F(LogScreen, AnEmptyViewTellsItsMessage)
+{
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    t.prompt().expectTell(QStringLiteral("No Records Since:  '1/1/2024'"));
+    screen->cmdButtons_Click(17);
+    t.prompt().verify();
+    EXPECT_FALSE(shown(screen->findChild<QWidget*>(QStringLiteral("fraGrid"))));
+    EXPECT_TRUE(shown(screen->findChild<QWidget*>(QStringLiteral("fraFunction"))));
+}
+
+TEST_F(LogScreen, TheDateRequestPresetsTodayInTheShortDateOrderAndRefusesAFutureDay)
+{
+    t.clock().set(QDateTime(QDate(2019, 11, 7), QTime(12, 0), Qt::UTC));
+    session().commonValues().shortDateFormat = QStringLiteral("DD/MM/YY");
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    screen->cmdButtons_Click(11);
+    EXPECT_EQ(screen->txtDateView()->text(), QStringLiteral("7/11/2019"));
+    EXPECT_TRUE(shown(screen->mvMonthView()));
+    EXPECT_TRUE(shown(screen->button(30)));
+
+    t.prompt().expectTell(QStringLiteral("Invalid Date: '11/8/2019'"));
+    screen->mvMonthView_Click(QDate(2019, 11, 8));
+    t.prompt().verify();
+    EXPECT_EQ(screen->txtDateView()->text(), QStringLiteral("7/11/2019"));
+    screen->mvMonthView_Click(QDate(2019, 11, 1));
+    EXPECT_EQ(screen->txtDateView()->text(), QStringLiteral("1/11/2019"));
+}
+
+TEST_F(LogScreen, AToDateBeforeTheFromDateIsRefusedNamingBoth)
+{
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    screen->cmdButtons_Click(16);
+    screen->txtFromDateView()->setText(QStringLiteral("2/1/2024"));
+    screen->txtToDateView()->setText(QStringLiteral("1/5/2024"));
+    EXPECT_FALSE(shown(screen->button(30)));
+    t.prompt().expectTell(QStringLiteral("To Date: '1/5/2024' is less than From Date: '2/1/2024'"));
+    EXPECT_FALSE(screen->txtToDateView_Validate());
+    t.prompt().verify();
+    screen->txtToDateView()->setText(QStringLiteral("2/5/2024"));
+    EXPECT_TRUE(shown(screen->button(30)));
+}
+
+TEST_F(LogScreen, EveryActivationPutsBothFiltersBackToAll)
+{
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    ASSERT_GT(screen->cmbFilterBand()->count(), 2);
+    ASSERT_GT(screen->cmbFilterMode()->count(), 2);
+    screen->cmbFilterBand()->setCurrentIndex(2);
+    screen->cmbFilterMode()->setCurrentIndex(2);
+    screen->Form_Activate();
+    EXPECT_EQ(screen->cmbFilterBand()->currentText(), QStringLiteral("All"));
+    EXPECT_EQ(screen->cmbFilterMode()->currentText(), QStringLiteral("All"));
+}
+
+TEST_F(LogScreen, PrintingGroupsTheDateRangesAndListsTheOthers)
+{
+    add({.county = Ids::IaOBrien});
+    addWithoutHisRst({.call = QStringLiteral("N3GHI"), .callId = Ids::CarolCallId, .time = QStringLiteral("1300")});
+    frmViewEditPrintLog* screen = open(LogRoles::Print);
+    screen->cmdButtons_Click(17);
+    screen->cmdButtons_Click(18);
+    EXPECT_EQ(reports, 1);
+    LoggedDataReport report = LoggedDataReport::load(session());
+    EXPECT_TRUE(report.groupedByDate());
+    EXPECT_EQ(report.rowCount(), 2);
+
+    screen->cmdButtons_Click(12);
+    screen->txtCallView()->setText(QStringLiteral("N3GHI"));
+    screen->cmdButtons_Click(30);
+    ASSERT_EQ(screen->gridModel().qsoCount(), 1);
+    screen->cmdButtons_Click(18);
+    EXPECT_EQ(reports, 2);
+    report = LoggedDataReport::load(session());
+    EXPECT_FALSE(report.groupedByDate());
+    EXPECT_EQ(report.logType(), QStringLiteral("N3GHI"));
+    EXPECT_EQ(report.rowCount(), 1);
+}
+
+TEST_F(LogScreen, TheExportsConfirmWithTheCountAndTheFileName)
+{
+    for (int i = 0; i < 3; ++i)
+        add({.time = QStringLiteral("%1").arg(1000 + i)});
+    frmViewEditPrintLog* screen = open(LogRoles::ExportAdif);
+    EXPECT_EQ(screen->findChild<QGroupBox*>(QStringLiteral("fraFunction"))->title(), QStringLiteral("Export By:"));
+    screen->cmdButtons_Click(10);
+    t.prompt().expectTell(QStringLiteral("Exported \n3 Records\nto: K1ABC.adi"));
+    screen->cmdButtons_Click(20);
+    t.prompt().verify();
+    EXPECT_TRUE(QFile::exists(t.filePath(QStringLiteral("ADIF File - K1ABC.adi"))));
+
+    screen = open(LogRoles::ExportAccess);
+    t.prompt().expectTell(QStringLiteral("Exported \n3 Records\nTo Database: 'K1ABC.sqlite'\nTable: 'Log - K1ABC'"));
+    screen->cmdButtons_Click(21);
+    t.prompt().verify();
+    EXPECT_FALSE(screen->msgQSOGrid()->isEnabled());
+}
+
+TEST_F(LogScreen, ShowsWholeInTheMainWindow)
+{
+    add({.county = Ids::SdOglalaLakota});
+    for (int i = 0; i < 12; ++i)
+        add({.call = QStringLiteral("N3GHI"), .callId = Ids::CarolCallId, .time = QStringLiteral("%1").arg(1000 + i)});
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    screen->cmdButtons_Click(10);
+    screen->msgQSOGrid_Click(3);
+    screen->msgQSOGrid_Click(5, 0, Qt::ShiftModifier);
+    EXPECT_TRUE(shown(screen->findChild<QLabel*>(QStringLiteral("lbxRename"))));
+    // The screen is a window of its own, maximised; nothing is cut off at the main window's size.
+    screen->show();
+    screen->resize(frmMain::DefaultSize);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen->grab().save(ScreenshotPath(QStringLiteral("frmViewEditPrintLog"))));
+    for (QWidget* w : screen->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !(qobject_cast<QPushButton*>(w) || qobject_cast<QGroupBox*>(w) || qobject_cast<QLabel*>(w)))
+            continue;
+        EXPECT_TRUE(screen->rect().contains(QRect(w->mapTo(screen, QPoint(0, 0)), w->size()))) << w->objectName().toStdString();
+    }
+
+    screen->cmdButtons_Click(16);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen->grab().save(ScreenshotPath(QStringLiteral("frmViewEditPrintLog-request"))));
+}
+
+} // namespace
+
+namespace {
+
+struct RequestCase
+{
+    const char* name;
+    int button;
+    std::function<void(frmViewEditPrintLog&)> fill;
+    bool okShown;
+    const char* frameTitle;
+};
+
+class LogScreenRequests : public LogScreen, public ::testing::WithParamInterface<RequestCase>
+{
+};
+
+// OK shows only once the request is complete and valid.
+TEST_P(LogScreenRequests, ShowOkWhenComplete)
+{
+    const RequestCase& c = GetParam();
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    screen->cmdButtons_Click(c.button);
+    EXPECT_EQ(screen->findChild<QGroupBox*>(QStringLiteral("fraEnterViewRequest"))->title(), QString::fromUtf8(c.frameTitle));
+    EXPECT_FALSE(screen->msgQSOGrid()->isEnabled());
+    c.fill(*screen);
+    EXPECT_EQ(shown(screen->button(30)), c.okShown);
+}
+
+void setText(QLineEdit* e, const char* text) { e->setText(QString::fromUtf8(text)); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, LogScreenRequests,
+    ::testing::Values(
+        RequestCase{"CallEmpty", 12, [](frmViewEditPrintLog&) {}, false, "Enter Call"},
+        RequestCase{"CallTyped", 12, [](frmViewEditPrintLog& s) { setText(s.txtCallView(), "w2def"); }, true, "Enter Call"},
+        RequestCase{"StateChosen", 13, [](frmViewEditPrintLog& s) { s.cmbStateView()->setCurrentText(QStringLiteral("IA")); }, true,
+                    "Enter State"},
+        RequestCase{"CountyWithoutCounty", 14, [](frmViewEditPrintLog& s) { s.cmbStateView()->setCurrentText(QStringLiteral("IA")); },
+                    false, "Enter State and County"},
+        RequestCase{"CountyChosen", 14,
+                    [](frmViewEditPrintLog& s) {
+                        s.cmbStateView()->setCurrentText(QStringLiteral("IA"));
+                        s.cmbCountyView()->setCurrentIndex(s.cmbCountyView()->findText(QStringLiteral("O'Brien")));
+                    },
+                    true, "Enter State and County"},
+        RequestCase{"DatePreset", 11, [](frmViewEditPrintLog&) {}, true, "Enter Date - MM/DD/YY"},
+        RequestCase{"DateInvalid", 11, [](frmViewEditPrintLog& s) { setText(s.txtDateView(), "2/30/2024"); }, false, "Enter Date - MM/DD/YY"},
+        RequestCase{"DateFuture", 11, [](frmViewEditPrintLog& s) { setText(s.txtDateView(), "6/16/2024"); }, false, "Enter Date - MM/DD/YY"},
+        RequestCase{"RangeWithoutTo", 16, [](frmViewEditPrintLog&) {}, false, "Enter From/To Dates - 'MM/DD/YY'"},
+        RequestCase{"RangeComplete", 16, [](frmViewEditPrintLog& s) { setText(s.txtToDateView(), "6/15/2024"); }, true,
+                    "Enter From/To Dates - 'MM/DD/YY'"}),
+    [](const ::testing::TestParamInfo<RequestCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LogScreen, TheCountyViewListsHisOrMyCounty)
+{
+    add({.county = Ids::VaFairfax});
+    add({.call = QStringLiteral("N3GHI"), .callId = Ids::CarolCallId, .county = Ids::IaOBrien, .time = QStringLiteral("1300"),
+         .myCounty = Ids::VaFairfax});
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    for (const bool mine : {false, true}) {
+        screen->cmdButtons_Click(14);
+        screen->cmbStateView()->setCurrentText(QStringLiteral("IA"));
+        screen->cmbCountyView()->setCurrentIndex(screen->cmbCountyView()->findText(QStringLiteral("O'Brien")));
+        screen->optMyCounty()->setChecked(mine);
+        screen->cmdButtons_Click(30);
+        ASSERT_EQ(screen->gridModel().qsoCount(), 1);
+        EXPECT_EQ(screen->gridModel().rows().text(1, LogGridRows::Call), mine ? QStringLiteral("W2DEF") : QStringLiteral("N3GHI"));
+        EXPECT_TRUE(screen->msgQSOGrid()->isEnabled());
+    }
+}
+
+TEST_F(LogScreen, TheCallRequestTakesCapitals)
+{
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    screen->cmdButtons_Click(12);
+    QTest::keyClicks(screen->txtCallView(), QStringLiteral("w2def"));
+    EXPECT_EQ(screen->txtCallView()->text(), QStringLiteral("W2DEF"));
+}
+
+} // namespace
+
+namespace {
+
+// The loaded screens of that form, in the main window's area or as windows of their own.
+int loadedCount(frmMain& main, const QString& formName)
+{
+    int n = 0;
+    for (QWidget* w : main.findChildren<QWidget*>(formName))
+        n += w->property("Unloaded").toBool() ? 0 : 1;
+    return n;
+}
+
+TEST_F(LogScreen, GoToButtonsLeaveForTheirScreens)
+{
+    t.prompt().allowAnyTell();
+    frmViewEditPrintLog* screen = open(LogRoles::Today);
+    ASSERT_EQ(loadedCount(*main, QStringLiteral("frmLogEntryFixed")), 0);
+    screen->cmdButtons_Click(2);
+    flushDeferredDeletes();
+    EXPECT_EQ(loadedCount(*main, QStringLiteral("frmLogEntryFixed")), 1);
+    EXPECT_EQ(loadedCount(*main, QLatin1String(frmViewEditPrintLog::FormName)), 0);
+
+    screen = open(LogRoles::Print);
+    screen->cmdButtons_Click(0);
+    flushDeferredDeletes();
+    EXPECT_EQ(loadedCount(*main, QStringLiteral("frmMainMenu")), 1);
+    EXPECT_EQ(loadedCount(*main, QStringLiteral("frmPrintMenu")), 0);
+}
+
+} // namespace
