@@ -7,6 +7,7 @@
 #include "spots/SpotPages.h"
 #include "spots/SpotSites.h"
 #include "spots/SpotsState.h"
+#include "spots/clsSpot.h"
 #include "spots/screens/ViewEditSpotsOpener.h"
 #include "spots/screens/frmViewEditSpots.h"
 #include "support/LocalHttpServer.h"
@@ -14,6 +15,7 @@
 #include "support/Screenshots.h"
 #include "support/SmallLogTest.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QNetworkProxy>
 #include <QPointer>
@@ -205,6 +207,48 @@ TEST_F(SpotsScreenTest, StoppingForTheProgramEndStopsTheCountdownAndAWaitingRetr
     EXPECT_EQ(pageReads(), 2);
     EXPECT_TRUE(t.prompt().shown().isEmpty());
     EXPECT_FALSE(screen->tmrRefresh()->isActive());
+}
+
+} // namespace
+
+namespace {
+
+class RecordingSpotAlert : public SpotRowParser::SpotAlert
+{
+public:
+    int heard = 0;
+    void cannotParse() override { ++heard; }
+};
+
+TEST_F(SpotsScreenTest, HighlightParseMarksCellsAndSoundsTheNewestFailureOnce)
+{
+    auto alert = std::make_shared<RecordingSpotAlert>();
+    screen->setSpotAlert(alert);
+    screen->cmdButtons_Click(10);
+    QTableWidget* grid = screen->msgSpotGrid();
+    ASSERT_EQ(grid->rowCount(), 3);
+
+    const SpotRowParser::RowResult good = screen->ParseSpotRowForHighlight(2);
+    EXPECT_EQ(good.county.countyId(), FixtureBuilder::Ids::IaOBrien);
+    EXPECT_EQ(screen->strSpotBandName(), QStringLiteral("20 Meters"));
+
+    grid->item(0, 3)->setText(QStringLiteral("Story, Iowa"));
+    grid->item(0, 7)->setText(QStringLiteral("abc"));
+    const SpotRowParser::RowResult bad = screen->ParseSpotRowForHighlight(1);
+    EXPECT_FALSE(bad.county.parsed);
+    EXPECT_EQ(grid->item(0, 3)->background().color(), QColor(Qt::red));
+    EXPECT_EQ(grid->item(0, 7)->background().color(), QColor(Qt::red));
+    EXPECT_EQ(screen->lbxCannotParseCounty()->text(), QStringLiteral("Invalid Frequency"));
+    EXPECT_FALSE(screen->lbxCannotParseCounty()->isHidden());
+    EXPECT_EQ(SpotsState::of(session()).objWebSpot().Frequency(), QStringLiteral("0000."));
+    EXPECT_EQ(screen->strSpotBandName(), QStringLiteral("20 Meters")); // kept from the row before
+    EXPECT_EQ(alert->heard, 1);
+
+    screen->ParseSpotRowForHighlight(1);
+    EXPECT_EQ(alert->heard, 1);
+    grid->item(2, 3)->setText(QStringLiteral("Nowhere, CO"));
+    screen->ParseSpotRowForHighlight(3);
+    EXPECT_EQ(alert->heard, 1);
 }
 
 } // namespace

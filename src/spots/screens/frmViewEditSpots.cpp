@@ -16,6 +16,7 @@
 #include "spots/colSpots.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -602,6 +603,56 @@ void frmViewEditSpots::toggleUsersPanel()
 
 void frmViewEditSpots::HighlightWebSpotNeeds()
 {
+}
+
+SpotRowParser::RowResult frmViewEditSpots::ParseSpotRowForHighlight(int intRowToParse)
+{
+    const bool wasParsing = m_blnParseRowInProcess;
+    m_blnParseRowInProcess = true;
+    m_tmrRefresh->stop();
+    QStringList cells;
+    const int tableRow = intRowToParse - 1;
+    for (int col = 0; col < m_msgSpotGrid->columnCount(); ++col) {
+        const QTableWidgetItem* item = m_msgSpotGrid->item(tableRow, col);
+        cells << (item ? item->text() : QString());
+    }
+    SpotRowParser::RowResult result = SpotRowParser::ParseRow(m_session, cells);
+
+    clsSpot& spot = SpotsState::of(m_session).objWebSpot();
+    if (!result.calls.operationHis.isEmpty())
+        spot.setOperationHis(result.calls.operationHis);
+    if (result.county.cityIdSet)
+        spot.setIndependentCityID(qint32(result.county.independentCityId));
+    spot.setFrequency(result.frequency.megahertz);
+    if (!result.county.parsed) {
+        MarkSpotCellInvalid(QStringLiteral("County"), intRowToParse);
+        m_cannotParseSound.failed(m_spotAlert.get(), intRowToParse, m_newestSpotTime.toString(Qt::ISODate));
+    }
+    if (!result.frequency.valid)
+        MarkSpotCellInvalid(QStringLiteral("Frequency"), intRowToParse);
+    if (!result.bandName.isEmpty())
+        m_strSpotBandName = result.bandName;
+    m_blnParseRowInProcess = wasParsing;
+    return result;
+}
+
+void frmViewEditSpots::MarkSpotCellInvalid(const QString& kind, int intRowToParse)
+{
+    int column = -1;
+    QString message;
+    if (kind == QLatin1String("County")) {
+        column = 3;
+        message = QStringLiteral("Cannot Parse County");
+    } else if (kind == QLatin1String("Frequency")) {
+        column = 7;
+        message = QStringLiteral("Invalid Frequency");
+    } else {
+        return;
+    }
+    if (QTableWidgetItem* item = m_msgSpotGrid->item(intRowToParse - 1, column))
+        item->setBackground(QColor(Qt::red));
+    m_lbxCannotParseCounty->setText(message);
+    m_lbxCannotParseCounty->show();
 }
 
 void frmViewEditSpots::CopySpotToLogEntryFixed()

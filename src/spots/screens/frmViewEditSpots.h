@@ -1,4 +1,6 @@
 #pragma once
+#include "spots/SpotRowParser.h"
+
 #include <QDateTime>
 #include <QWidget>
 #include <functional>
@@ -58,6 +60,18 @@ public:
     void FillWebSpotGrid();
     void SetupWebSpotGrid();
 
+    // The need check's parse of one spot row (1 is the newest): a plain result, the county cell
+    // marked and the first row's failure sounded once per newest spot.
+    SpotRowParser::RowResult ParseSpotRowForHighlight(int intRowToParse);
+    // "County" marks the row's place cell, "Frequency" its frequency cell, red with the message
+    // label; any other kind does nothing.
+    void MarkSpotCellInvalid(const QString& kind, int intRowToParse);
+    // The player behind the "Cannot Parse" sound; none plays nothing.
+    void setSpotAlert(std::shared_ptr<SpotRowParser::SpotAlert> alert) { m_spotAlert = std::move(alert); }
+    // The spot filter's band name of the last parsed row; it keeps its value when a row has none.
+    QString strSpotBandName() const { return m_strSpotBandName; }
+    QLabel* lbxCannotParseCounty() const { return m_lbxCannotParseCounty; }
+
     SpotPages& pages() const { return *m_pages; }
     QPushButton* cmdButtons(int index) const;
     QTableWidget* msgSpotGrid() const { return m_msgSpotGrid; }
@@ -106,6 +120,9 @@ private:
     QGroupBox* m_fraMiddle = nullptr;
     QList<QPushButton*> m_buttons;
 
+    std::shared_ptr<SpotRowParser::SpotAlert> m_spotAlert;
+    SpotRowParser::CannotParseSound m_cannotParseSound;
+    QString m_strSpotBandName;
     int m_countdown = 0;
     QDateTime m_newestSpotTime;
     QDateTime m_previousNewestSpotTime;
