@@ -10,6 +10,10 @@
 #include "spots/clsSpot.h"
 #include "spots/screens/ViewEditSpotsOpener.h"
 #include "spots/screens/frmViewEditSpots.h"
+#include "spots/screens/EditSpotPanel.h"
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
 #include "support/LocalHttpServer.h"
 #include "support/RecordingUrlOpener.h"
 #include "support/Screenshots.h"
@@ -249,6 +253,50 @@ TEST_F(SpotsScreenTest, HighlightParseMarksCellsAndSoundsTheNewestFailureOnce)
     grid->item(2, 3)->setText(QStringLiteral("Nowhere, CO"));
     screen->ParseSpotRowForHighlight(3);
     EXPECT_EQ(alert->heard, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SpotsScreenTest, ClickParseFillsTheEditSpotPanel)
+{
+    screen->cmdButtons_Click(10);
+    QTableWidget* grid = screen->msgSpotGrid();
+    ASSERT_EQ(grid->rowCount(), 3);
+    grid->item(0, 2)->setText(QStringLiteral("N3GHI / W2DEF"));
+    grid->item(0, 8)->setText(QStringLiteral("Foo Bar"));
+    screen->ParseSpotRow(1);
+    screen->fraQSO()->show();
+    grid->hide();
+
+    const EditSpotPanel& p = screen->editSpotPanel();
+    EXPECT_EQ(p.txtSpotDate->text(), QStringLiteral("12/13/26"));
+    EXPECT_EQ(p.txtTime->text(), QStringLiteral("09:05"));
+    EXPECT_EQ(p.txtSpotCalls->text(), QStringLiteral("N3GHI/W2DEF"));
+    EXPECT_EQ(p.txtCalls->text(), QStringLiteral("N3GHI/W2DEF"));
+    EXPECT_EQ(p.lblSpotNames->text(), QStringLiteral("Carol/Bob"));
+    EXPECT_EQ(p.lblSpotInfo->text(), QStringLiteral("2/0 Stars"));
+    EXPECT_EQ(p.cmbOperationHis->currentText(), QStringLiteral("M"));
+    EXPECT_EQ(p.cmbHisState->currentText(), QStringLiteral("VA"));
+    EXPECT_EQ(p.cmbHisCounty->currentText(), QStringLiteral("Fairfax"));
+    EXPECT_FALSE(p.cmbHisCountyLine->isHidden());
+    EXPECT_EQ(p.cmbHisCountyLine->currentIndex(), -1);
+    EXPECT_EQ(p.txtFrequency->text(), QStringLiteral("7.188"));
+    EXPECT_EQ(p.cmbBand->currentText(), QStringLiteral("40"));
+    EXPECT_TRUE(p.cmbSubMode->isHidden());
+    EXPECT_FALSE(p.fraNeedsAtAGlanceCounty->isHidden());
+    EXPECT_EQ(p.fraNeedsAtAGlanceCounty->title(), QStringLiteral("Fairfax, VA"));
+    EXPECT_EQ(SpotsState::of(session()).objWebSpot().Calls(), QStringLiteral("N3GHI/W2DEF"));
+    EXPECT_TRUE(screen->window()->grab().save(ScreenshotPath(QStringLiteral("frmViewEditSpots-EditSpot"))));
+
+    // A place that cannot be parsed: the hidden column holds "X" and Needs at a Glance goes.
+    grid->item(1, 3)->setText(QStringLiteral("Story, Iowa"));
+    screen->ParseSpotRow(2);
+    EXPECT_EQ(grid->item(1, 6)->text(), QStringLiteral("X"));
+    EXPECT_EQ(grid->item(1, 3)->background().color(), QColor(Qt::red));
+    EXPECT_TRUE(p.fraNeedsAtAGlanceCounty->isHidden());
+    EXPECT_EQ(p.cmbHisCounty->currentIndex(), -1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "core/clsSettings.h"
 #include "core/screens/ColorApplier.h"
+#include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/Prompt.h"
 #include "platform/UrlOpener.h"
@@ -14,10 +15,20 @@
 #include "spots/WebSpotGrid.h"
 #include "spots/clsSpot.h"
 #include "spots/colSpots.h"
+#include "core/FieldValidation.h"
+#include "core/screens/ScreenLookups.h"
+#include "core/screens/clsPopulateCombo.h"
+#include "logging/ModeLists.h"
+#include "logging/colModes.h"
+#include "logging/colSubModes.h"
+#include "needs/clsNeedsAtAGlance.h"
+#include "needs/screens/NeedsAtAGlanceTable.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -164,6 +176,7 @@ void frmViewEditSpots::buildLayout()
 
     // Filled by the Edit Spot panel, the post panel and the users list.
     m_fraQSO = frame(QStringLiteral("fraQSO"), QStringLiteral("Edit Spot"));
+    m_panel.build(m_fraQSO);
     m_fraQSO->hide();
     display->addWidget(m_fraQSO, 1);
     m_fraPostASpot = frame(QStringLiteral("fraPostASpot"), QStringLiteral("Post A Spot"));
@@ -621,19 +634,136 @@ SpotRowParser::RowResult frmViewEditSpots::ParseSpotRowForHighlight(int intRowTo
     clsSpot& spot = SpotsState::of(m_session).objWebSpot();
     if (!result.calls.operationHis.isEmpty())
         spot.setOperationHis(result.calls.operationHis);
-    if (result.county.cityIdSet)
-        spot.setIndependentCityID(qint32(result.county.independentCityId));
     spot.setFrequency(result.frequency.megahertz);
-    if (!result.county.parsed) {
-        MarkSpotCellInvalid(QStringLiteral("County"), intRowToParse);
-        m_cannotParseSound.failed(m_spotAlert.get(), intRowToParse, m_newestSpotTime.toString(Qt::ISODate));
-    }
+    ParseCountySpot(intRowToParse, result.county);
     if (!result.frequency.valid)
         MarkSpotCellInvalid(QStringLiteral("Frequency"), intRowToParse);
     if (!result.bandName.isEmpty())
         m_strSpotBandName = result.bandName;
     m_blnParseRowInProcess = wasParsing;
     return result;
+}
+
+void frmViewEditSpots::ParseCountySpot(int intRowToParse, const SpotRowParser::CountyResult& county)
+{
+    clsSpot& spot = SpotsState::of(m_session).objWebSpot();
+    if (county.cityIdSet)
+        spot.setIndependentCityID(qint32(county.independentCityId));
+    if (county.parsed)
+        return;
+    MarkSpotCellInvalid(QStringLiteral("County"), intRowToParse);
+    m_cannotParseSound.failed(m_spotAlert.get(), intRowToParse, m_newestSpotTime.toString(Qt::ISODate));
+}
+
+void frmViewEditSpots::ParseSpotRow(int intRowToParse)
+{
+    const bool wasParsing = m_blnParseRowInProcess;
+    m_blnParseRowInProcess = true;
+    m_tmrRefresh->stop();
+    m_msgSpotGrid->setEnabled(false);
+    const int tableRow = intRowToParse - 1;
+    const auto cell = [&](int column) {
+        const QTableWidgetItem* item = m_msgSpotGrid->item(tableRow, column);
+        return item ? item->text() : QString();
+    };
+    clsPopulateCombo fill(m_session);
+    clsSpot& spot = SpotsState::of(m_session).objWebSpot();
+
+    m_panel.txtSpotDate->setText(cell(0));
+    m_panel.txtDate->setText(cell(0));
+    m_panel.txtSpotTime->setText(cell(1));
+    m_panel.txtTime->setText(cell(1));
+
+    // The calls box keeps the operation suffix; the label shows the calls without it.
+    QString calls = cell(2).trimmed();
+    calls.remove(QLatin1Char(' '));
+    m_panel.txtCalls->setText(calls);
+    const SpotRowParser::CallsResult parsedCalls = SpotRowParser::ParseCalls(calls);
+    m_panel.txtSpotCalls->setText(parsedCalls.calls);
+    fill.Operation(m_panel.cmbOperationHis, parsedCalls.operation);
+    if (!parsedCalls.operationHis.isEmpty())
+        spot.setOperationHis(parsedCalls.operationHis);
+    if (const auto names = SpotRowParser::ShowSpotNamesAndStars(m_session, parsedCalls.calls, m_session.clock().nowUtc().toUTC().date())) {
+        m_panel.lblSpotNames->setText(names->names);
+        m_panel.lblSpotInfo->setText(names->info);
+    }
+    spot.setCalls(m_panel.txtCalls->text());
+
+    m_panel.txtSpotCountyState->setText(SpotRowParser::CleanCountyText(cell(3)));
+    ParseCounty(intRowToParse);
+
+    // Frequency: the checked spot frequency, in MHz, and its band.
+    m_panel.txtSpotFrequency->setText(cell(7));
+    const SpotRowParser::FrequencyResult frequency = SpotRowParser::ParseFrequency(cell(7));
+    if (frequency.valid)
+        m_panel.txtFrequency->setText(frequency.label);
+    bool boxIsNumber = false;
+    const double box = m_panel.txtFrequency->text().toDouble(&boxIsNumber);
+    const QString megahertz =
+        boxIsNumber && std::llround(box) > 1000 ? QString::number(box / 1000.0, 'g', 12) : frequency.label;
+    QString bandText = megahertz;
+    QString band = BandFromFrequency(bandText);
+    if (band.isEmpty())
+        band = m_panel.cmbBand->currentText();
+    m_panel.txtFrequency->setText(megahertz);
+    fill.Band(m_panel.cmbBand, band);
+    spot.setFrequency(megahertz);
+
+    // Mode and sub-mode.
+    m_panel.txtSpotMode->setText(cell(8));
+    const ModeLists& modeLists = ModeLists::of(m_session);
+    const SpotRowParser::ModeResult mode = SpotRowParser::ParseMode(cell(8), modeLists.modes.colModes().listItems(),
+                                                                     modeLists.subModes.colSubModes().listItems());
+    fill.LoadModes(this, m_panel.cmbMode, mode.mode, modeLists.modes.colModes().listItems());
+    m_panel.lblSubMode->hide();
+    m_panel.cmbSubMode->hide();
+    if (mode.subModeVisible) {
+        fill.LoadModesSub(this, m_panel.cmbSubMode, mode.modeId, mode.subMode, modeLists.subModes.colSubModes().listItems());
+        m_panel.lblSubMode->show();
+        m_panel.cmbSubMode->show();
+    }
+    if (ValidateFrequencyForBand(cell(7), mode.mode, m_panel.cmbBand->currentIndex(), true))
+        m_panel.txtFrequency->setText(cell(7));
+
+    m_msgSpotGrid->setCurrentCell(tableRow, 3);
+    m_msgSpotGrid->setEnabled(true);
+    m_blnParseRowInProcess = wasParsing;
+}
+
+SpotRowParser::CountyResult frmViewEditSpots::ParseCounty(int intRowToParse)
+{
+    const SpotRowParser::CountyResult county = SpotRowParser::ParseCountyText(m_session, m_panel.txtSpotCountyState->text());
+    clsPopulateCombo fill(m_session);
+    m_panel.cmbHisCountyLine->clear();
+    fill.State(m_panel.cmbHisState, county.state, false, false, false);
+    if (county.independentCityId != 0 && !county.linesVisible) {
+        LoadIndependentCityCounties(m_session, this, county.independentCityId);
+    } else {
+        QString name = county.countyIndex >= 0 ? county.counties.at(county.countyIndex).county : QString();
+        fill.County(m_panel.cmbHisCounty, county.state, name);
+    }
+    if (county.countyIndex >= 0) {
+        QString line = county.lineText();
+        fill.CountyLine(m_panel.cmbHisCountyLine, county.countyId(), line);
+    }
+    m_panel.cmbHisCountyLine->setVisible(county.linesVisible);
+    m_strPendingMessage = county.pendingNote;
+    if (county.cityIdSet)
+        SpotsState::of(m_session).objWebSpot().setIndependentCityID(qint32(county.independentCityId));
+    if (!county.parsed) {
+        if (QTableWidgetItem* hidden = m_msgSpotGrid->item(intRowToParse - 1, 6))
+            hidden->setText(QStringLiteral("X"));
+        MarkSpotCellInvalid(QStringLiteral("County"), intRowToParse);
+    }
+    if (county.countyIndex >= 0) {
+        m_panel.tblNeedsAtAGlanceCounty->draw(clsNeedsAtAGlance(m_session).GetBandVSMode(county.countyId()));
+        const QString countyName = county.counties.at(county.countyIndex).county;
+        m_panel.fraNeedsAtAGlanceCounty->setTitle(countyName + QStringLiteral(", ") + m_panel.cmbHisState->currentText());
+        m_panel.fraNeedsAtAGlanceCounty->show();
+    } else {
+        m_panel.fraNeedsAtAGlanceCounty->hide();
+    }
+    return county;
 }
 
 void frmViewEditSpots::MarkSpotCellInvalid(const QString& kind, int intRowToParse)

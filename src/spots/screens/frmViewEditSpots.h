@@ -1,5 +1,6 @@
 #pragma once
 #include "spots/SpotRowParser.h"
+#include "spots/screens/EditSpotPanel.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -63,6 +64,19 @@ public:
     // The need check's parse of one spot row (1 is the newest): a plain result, the county cell
     // marked and the first row's failure sounded once per newest spot.
     SpotRowParser::RowResult ParseSpotRowForHighlight(int intRowToParse);
+    // The highlight parse's county step: the city ID for the working spot, and for a failure
+    // the marked cell and the first row's sound.
+    void ParseCountySpot(int intRowToParse, const SpotRowParser::CountyResult& county);
+    // The click parse of one spot row into the Edit Spot panel.
+    void ParseSpotRow(int intRowToParse);
+    // The click parse's county step: the panel's state, county and county-line lists, the
+    // failure marks and the county's Needs at a Glance.
+    SpotRowParser::CountyResult ParseCounty(int intRowToParse);
+    const EditSpotPanel& editSpotPanel() const { return m_panel; }
+    QGroupBox* fraQSO() const { return m_fraQSO; }
+    // The independent-city note a row click shows; empty when none.
+    QString pendingMessage() const { return m_strPendingMessage; }
+
     // "County" marks the row's place cell, "Frequency" its frequency cell, red with the message
     // label; any other kind does nothing.
     void MarkSpotCellInvalid(const QString& kind, int intRowToParse);
@@ -123,6 +137,8 @@ private:
     std::shared_ptr<SpotRowParser::SpotAlert> m_spotAlert;
     SpotRowParser::CannotParseSound m_cannotParseSound;
     QString m_strSpotBandName;
+    QString m_strPendingMessage;
+    EditSpotPanel m_panel;
     int m_countdown = 0;
     QDateTime m_newestSpotTime;
     QDateTime m_previousNewestSpotTime;
