@@ -132,10 +132,7 @@ CountyResult ParseCountyText(Session& session, const QString& text)
         r.countyIndex = indexOfText(r.counties, county);
     }
 
-    if (r.countyIndex >= 0) {
-        r.independentCityId = 0;
-        r.cityIdSet = true;
-    } else {
+    if (r.countyIndex < 0) {
         // Not a county of the state: perhaps an independent city of it.
         RecordSet rs;
         OpenLogRecordset(session, rs,
@@ -148,7 +145,6 @@ CountyResult ParseCountyText(Session& session, const QString& text)
         }
         rs.moveFirst();
         r.independentCityId = rs.number(QStringLiteral("City ID"));
-        r.cityIdSet = true;
         r.counties = PickLists::IndependentCityCounties(session, r.independentCityId);
         r.countyIndex = r.counties.isEmpty() ? -1 : 0;
         r.linesVisible = false;

@@ -40,7 +40,6 @@ struct CountyResult
     int lineIndex = -1;           // the selected county-line entry; -1 none
     bool linesVisible = true;     // hidden for an independent city
     qint64 independentCityId = 0; // the city's ID, 0 when a county was found directly
-    bool cityIdSet = false;       // false: the working spot keeps its city ID
     QString pendingNote;          // the independent-city note shown after a click
 
     qint64 countyId() const { return countyIndex >= 0 ? counties.at(countyIndex).countyId : 0; }

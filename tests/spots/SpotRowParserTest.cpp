@@ -41,7 +41,7 @@ protected:
         for (const auto& [county, line] : lines)
             shared.exec(QStringLiteral("INSERT INTO [County Lines] ([County ID], [County Line ID]) VALUES (?, ?)"), {county, line});
         shared.exec(QStringLiteral("INSERT INTO [County Misspellings] ([County ID], [State], [County Name], [Possible Misspelling]) "
-                                   "VALUES (?, 'CO', 'Weld', 'Weldd'), (?, 'NE', 'Kimball', 'Kimbal'), (0, 'VA', 'Emporia', 'Emporia')"),
+                                   "VALUES (?, 'CO', 'Weld', 'Weldd'), (?, 'NE', 'Kimball', 'Kimbal'), (0, 'VA', 'Emporia', 'Emporia'), (0, 'CO', 'Ghost Town', 'Ghostt')"),
                     {CoWeld, NeKimball});
         shared.exec(QStringLiteral("INSERT INTO [Independent Cities] ([City ID], [City], [State ID]) VALUES (?, 'Emporia', 'VA')"),
                     {CityEmporia});
@@ -75,6 +75,7 @@ TEST_F(SpotRowParserTest, CountyTextsGiveCountyAndLine)
         {"O'Brien, IA", true, "O'Brien", ""},
         {"Prince George's, MD", true, "Prince George's", ""},
         {"Nowhere, CO", false, "", ""},
+        {"Ghostt, CO", true, "", ""}, // named by the misspellings, yet neither county nor city: no mark
         {"", false, "", ""},
         {"   ", false, "", ""},
     };
@@ -96,7 +97,6 @@ TEST_F(SpotRowParserTest, FoundCountyCarriesIdsAndOffersItsLines)
     EXPECT_EQ(r.lines.at(r.lineIndex).countyId, NeKimball);
     EXPECT_EQ(r.lines.size(), 3);
     EXPECT_TRUE(r.linesVisible);
-    EXPECT_TRUE(r.cityIdSet);
     EXPECT_EQ(r.independentCityId, 0);
     EXPECT_TRUE(r.pendingNote.isEmpty());
 }
@@ -113,7 +113,6 @@ TEST_F(SpotRowParserTest, IndependentCityGivesItsFirstCountyAndANote)
     EXPECT_TRUE(city.pendingNote.contains(QStringLiteral("With 2 possible counties")));
 
     const CountyResult next = ParseCountyText(session(), QStringLiteral("Weld, CO"));
-    EXPECT_TRUE(next.cityIdSet);
     EXPECT_EQ(next.independentCityId, 0);
     EXPECT_TRUE(next.pendingNote.isEmpty());
 }

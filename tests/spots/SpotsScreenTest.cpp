@@ -245,7 +245,7 @@ TEST_F(SpotsScreenTest, HighlightParseMarksCellsAndSoundsTheNewestFailureOnce)
     EXPECT_EQ(screen->lbxCannotParseCounty()->text(), QStringLiteral("Invalid Frequency"));
     EXPECT_FALSE(screen->lbxCannotParseCounty()->isHidden());
     EXPECT_EQ(SpotsState::of(session()).objWebSpot().Frequency(), QStringLiteral("0000."));
-    EXPECT_EQ(screen->strSpotBandName(), QStringLiteral("20 Meters")); // kept from the row before
+    EXPECT_TRUE(screen->strSpotBandName().isEmpty()); // nothing inherited from the row before
     EXPECT_EQ(alert->heard, 1);
 
     screen->ParseSpotRowForHighlight(1);

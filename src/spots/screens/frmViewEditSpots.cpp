@@ -631,24 +631,21 @@ SpotRowParser::RowResult frmViewEditSpots::ParseSpotRowForHighlight(int intRowTo
     }
     SpotRowParser::RowResult result = SpotRowParser::ParseRow(m_session, cells);
 
+    // Nothing of the row parsed before survives: operation, city ID and band name are this row's.
     clsSpot& spot = SpotsState::of(m_session).objWebSpot();
-    if (!result.calls.operationHis.isEmpty())
-        spot.setOperationHis(result.calls.operationHis);
+    spot.setOperationHis(result.calls.operationHis);
     spot.setFrequency(result.frequency.megahertz);
     ParseCountySpot(intRowToParse, result.county);
     if (!result.frequency.valid)
         MarkSpotCellInvalid(QStringLiteral("Frequency"), intRowToParse);
-    if (!result.bandName.isEmpty())
-        m_strSpotBandName = result.bandName;
+    m_strSpotBandName = result.bandName;
     m_blnParseRowInProcess = wasParsing;
     return result;
 }
 
 void frmViewEditSpots::ParseCountySpot(int intRowToParse, const SpotRowParser::CountyResult& county)
 {
-    clsSpot& spot = SpotsState::of(m_session).objWebSpot();
-    if (county.cityIdSet)
-        spot.setIndependentCityID(qint32(county.independentCityId));
+    SpotsState::of(m_session).objWebSpot().setIndependentCityID(qint32(county.independentCityId));
     if (county.parsed)
         return;
     MarkSpotCellInvalid(QStringLiteral("County"), intRowToParse);
@@ -681,8 +678,7 @@ void frmViewEditSpots::ParseSpotRow(int intRowToParse)
     const SpotRowParser::CallsResult parsedCalls = SpotRowParser::ParseCalls(calls);
     m_panel.txtSpotCalls->setText(parsedCalls.calls);
     fill.Operation(m_panel.cmbOperationHis, parsedCalls.operation);
-    if (!parsedCalls.operationHis.isEmpty())
-        spot.setOperationHis(parsedCalls.operationHis);
+    spot.setOperationHis(parsedCalls.operationHis);
     if (const auto names = SpotRowParser::ShowSpotNamesAndStars(m_session, parsedCalls.calls, m_session.clock().nowUtc().toUTC().date())) {
         m_panel.lblSpotNames->setText(names->names);
         m_panel.lblSpotInfo->setText(names->info);
@@ -748,8 +744,7 @@ SpotRowParser::CountyResult frmViewEditSpots::ParseCounty(int intRowToParse)
     }
     m_panel.cmbHisCountyLine->setVisible(county.linesVisible);
     m_strPendingMessage = county.pendingNote;
-    if (county.cityIdSet)
-        SpotsState::of(m_session).objWebSpot().setIndependentCityID(qint32(county.independentCityId));
+    SpotsState::of(m_session).objWebSpot().setIndependentCityID(qint32(county.independentCityId));
     if (!county.parsed) {
         if (QTableWidgetItem* hidden = m_msgSpotGrid->item(intRowToParse - 1, 6))
             hidden->setText(QStringLiteral("X"));

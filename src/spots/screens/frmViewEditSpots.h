@@ -82,7 +82,7 @@ public:
     void MarkSpotCellInvalid(const QString& kind, int intRowToParse);
     // The player behind the "Cannot Parse" sound; none plays nothing.
     void setSpotAlert(std::shared_ptr<SpotRowParser::SpotAlert> alert) { m_spotAlert = std::move(alert); }
-    // The spot filter's band name of the last parsed row; it keeps its value when a row has none.
+    // The spot filter's band name of the last parsed row; empty when its frequency lies in none.
     QString strSpotBandName() const { return m_strSpotBandName; }
     QLabel* lbxCannotParseCounty() const { return m_lbxCannotParseCounty; }
 
