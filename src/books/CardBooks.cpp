@@ -43,11 +43,15 @@ QString CardBooks::GetUSACABookName(const QDate& date)
     }
     // Windows follow one another in award order; a day that ends one window and starts the next
     // belongs to the earlier one.
+    if (windows->Count() == 0)
+        return UsaCa;
     for (const clsNthTime& window : *windows) {
         if (date <= window.EndDate && !window.AwardName.trimmed().isEmpty())
             return window.AwardName;
     }
-    return UsaCa;
+    // Past the last award of the series no book is open; the finished books are not rewritten.
+    throw refused(QStringLiteral("The card of %1 cannot be posted: none of your USA - CA award windows holds that date.")
+                      .arg(date.toString(Qt::ISODate)));
 }
 
 QString CardBooks::checkedTable(const QString& book)

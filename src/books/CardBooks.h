@@ -25,6 +25,7 @@ public:
 
     // The USA - CA book in force on the date: the book of the user's USA - CA award window that
     // holds it (the earlier window on the day an award was granted); "USA - CA" without windows.
+    // Throws naming the date when windows exist but none holds it.
     QString GetUSACABookName(const QDate& date);
 
     // The book the last posting wrote to (or meant to).

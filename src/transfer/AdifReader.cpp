@@ -41,6 +41,8 @@ struct AdifReader::Record {
     int cardNumber = 0;
     bool bigRig = false, qrp = false;
     QString ownState, ownCounty, ownOperation;
+    bool ownStateGiven = false, ownCountyGiven = false; // by this record's own fields
+    QString logBand; // the band as our own export kept it, beside the standard's band
     QString lineCounty, lineState;
     QString comment;
 };
@@ -118,8 +120,15 @@ bool AdifReader::processRecord(const QByteArray& raw)
     r.ownCounty = m_settings.myCounty;
     r.ownOperation = m_settings.myOperation;
     r.comment = QString();
+    const QString carriedState = m_settings.myState;
     if (!parse(r, text))
         return true;
+    // My county carries on only within my state: a record that moves me to another state without
+    // naming a county has none (DX and XX have none of their own), rather than the last one's.
+    if (r.ownStateGiven && !r.ownCountyGiven && r.ownState.trimmed().compare(carriedState.trimmed(), Qt::CaseInsensitive) != 0)
+        r.ownCounty = m_settings.myCounty = QString();
+    if (!r.logBand.isEmpty())
+        r.band = r.logBand;
     if (m_settings.useFavoriteFrequencies && (r.frequency.isEmpty() || r.frequency == QLatin1String("0")))
         setFavoriteFrequency(r);
     checkAndStage(r);
@@ -208,7 +217,9 @@ void AdifReader::applyTag(Record& r, const QString& tag, const QString& data)
     } else if (tag == QLatin1String("COMMENT")) {
         if (m_settings.useCommentField) {
             r.comment = data;
-            if (!parseCommentCounty(r, data))
+            if (parseCommentCounty(r, data))
+                r.ownCountyGiven = true;
+            else
                 problem(QStringLiteral("Problem with Comment field: '"), data);
         }
     } else if (tag == QLatin1String("FREQ")) {
@@ -216,6 +227,7 @@ void AdifReader::applyTag(Record& r, const QString& tag, const QString& data)
     } else if (tag == QLatin1String("MY_COUNTY") || tag == QLatin1String("MY_CNTY")) {
         const QString v = data.trimmed();
         const qsizetype comma = v.indexOf(QLatin1Char(','));
+        r.ownCountyGiven = comma < 0 || comma == 2 || comma == v.size() - 4;
         if (comma < 0) {
             m_settings.myCounty = v;
         } else if (comma == 2) {
@@ -229,6 +241,9 @@ void AdifReader::applyTag(Record& r, const QString& tag, const QString& data)
         r.ownCounty = m_settings.myCounty;
     } else if (tag == QLatin1String("MY_STATE")) {
         m_settings.myState = r.ownState = data;
+        r.ownStateGiven = true;
+    } else if (tag == QLatin1String("APP_ZELOR_LOGGER_BAND")) {
+        r.logBand = QString(data).remove(QLatin1Char('M'), Qt::CaseInsensitive).trimmed();
     } else if (tag == QLatin1String("MODE")) {
         if (data.size() < 10) {
             QString m = data;

@@ -4,6 +4,8 @@
 #include "platform/ProgressReporter.h"
 #include "platform/Prompt.h"
 
+#include <stdexcept>
+
 namespace {
 // The count is drawn at most this often, so the panel never slows a large export.
 constexpr qint64 CountEvery = 500;
@@ -50,4 +52,19 @@ void ExportRun::finish(const ExportResult& result)
     if (!result.error.isEmpty())
         m_session.prompt().tell(m_title, result.error, result.cancelled ? Prompt::Icon::Information : Prompt::Icon::Critical);
     m_progress.reportFinished();
+}
+
+ExportResult ExportRun::refusedWhileRunning(Session& session, const QString& title)
+{
+    ExportResult result;
+    result.error = QStringLiteral("An export is already running; wait until it has finished before starting another.");
+    session.prompt().tell(title, result.error, Prompt::Icon::Exclamation);
+    return result;
+}
+
+void CheckExportFileCall(const QString& call, const QString& fileKind)
+{
+    const QString c = call.trimmed();
+    if (c.isEmpty() || c.contains(QLatin1Char('/')) || c.contains(QLatin1Char('\\')) || c.startsWith(QLatin1Char('.')))
+        throw std::invalid_argument(QStringLiteral("The call '%1' cannot name the %2").arg(call, fileKind).toStdString());
 }

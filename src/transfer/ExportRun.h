@@ -35,8 +35,37 @@ public:
 
     QString title() const { return m_title; }
 
+    // The result of an export asked for while the same exporter is still running one (the first
+    // lets events run, so a second click can reach it): refused and told, the running one untouched.
+    static ExportResult refusedWhileRunning(Session& session, const QString& title);
+
 private:
     Session& m_session;
     ProgressReporter& m_progress;
     QString m_title;
 };
+
+// Marks an exporter busy for the length of one export; the flag is the exporter's own.
+class ExportBusy
+{
+public:
+    explicit ExportBusy(bool& running) : m_running(running), m_acquired(!running) { m_running = true; }
+    ~ExportBusy()
+    {
+        if (m_acquired)
+            m_running = false;
+    }
+    ExportBusy(const ExportBusy&) = delete;
+    ExportBusy& operator=(const ExportBusy&) = delete;
+
+    // False when another export of the same exporter was already running.
+    bool acquired() const { return m_acquired; }
+
+private:
+    bool& m_running;
+    bool m_acquired;
+};
+
+// A call names an export file: throws std::invalid_argument, naming the file kind, for a call that
+// is empty or could reach another folder.
+void CheckExportFileCall(const QString& call, const QString& fileKind);

@@ -57,6 +57,7 @@ public:
     // The log screen's grid that ExportGrid reads; not owned.
     const QsoGridSource* LogGrid() const { return m_logGrid; }
     void setLogGrid(const QsoGridSource* grid) { m_logGrid = grid; }
+    // Throws std::invalid_argument when the current call cannot name a file.
     QString exportFilePath() const;
     // Fills the ADIF record list from LogGrid, each record keyed by its QSO ID text; the count.
     int CreateCollection();
@@ -95,5 +96,6 @@ private:
     // Export state.
     const QsoGridSource* m_logGrid = nullptr;
     colRecords m_records;
+    bool m_exporting = false; // an export is running: a second one is refused
     std::unique_ptr<ExistingQsoKeys> m_existing; // the duplicate test of Phase 6
 };

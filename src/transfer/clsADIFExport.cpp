@@ -41,6 +41,13 @@ bool beginsWithUsPrefix(const QString& call)
     return first == QLatin1Char('A') || first == QLatin1Char('K') || first == QLatin1Char('N') || first == QLatin1Char('W');
 }
 
+// A band the log keeps as 75 m ("75", " 75", "75M").
+bool isBand75(const QString& band)
+{
+    const QString b = band.simplified().remove(QLatin1Char(' ')).toUpper();
+    return b == QLatin1String("75") || b == QLatin1String("75M");
+}
+
 // The ADIF band name of a band as the log keeps or shows it: "160" → "160M", "70CM" and
 // "70 CM" → "70CM"; an import's padding is dropped.
 QString adifBand(const QString& band)
@@ -51,6 +58,9 @@ QString adifBand(const QString& band)
     // The log's rule: any band holding "70" is 70 cm.
     if (b.contains(QLatin1String("70")))
         return QStringLiteral("70CM");
+    // 75 m is the phone part of the 80 m band, which is all the standard knows.
+    if (isBand75(b))
+        return QStringLiteral("80M");
     return b.endsWith(QLatin1Char('M')) ? b : b + QLatin1Char('M');
 }
 
@@ -152,7 +162,12 @@ void FormatADIFField(AdifWriter& out, const clsRecord& r, AdifField field)
             out.field(QLatin1StringView("Time_On"), time);
         return;
     }
-    case AdifField::Band: return out.field(QLatin1StringView("Band"), adifBand(r.Band()));
+    case AdifField::Band:
+        out.field(QLatin1StringView("Band"), adifBand(r.Band()));
+        // The log's own band travels beside it, so a restore keeps 75 m apart from 80 m.
+        if (isBand75(r.Band()))
+            out.field(QLatin1StringView("APP_ZELOR_Logger_Band"), QStringLiteral("75"));
+        return;
     case AdifField::Mode: return out.field(QLatin1StringView("Mode"), r.Mode());
     case AdifField::SubMode: return out.field(QLatin1StringView("APP_ZELOR_Logger_Sub_Mode"), r.SubMode());
     case AdifField::Frequency: return out.field(QLatin1StringView("Freq"), r.Frequency());
@@ -178,18 +193,22 @@ void writeLine(AdifWriter& out, const clsRecord& r, std::initializer_list<AdifFi
     out.endLine();
 }
 
-// The states and counties of both sides, leaving out a side in "DX" or "XX".
-void writeStatesLine(AdifWriter& out, const clsRecord& r, bool evenWhenEmpty)
+// The states and counties of both sides, leaving out a side in "DX" or "XX". The full log keeps
+// my state even then: a reader carries my state and county on from record to record, and a QSO
+// made from DX or XX must not take the county of the record before it.
+void writeStatesLine(AdifWriter& out, const clsRecord& r, bool fullLog)
 {
     if (!isDxOrXx(r.MyState())) {
         FormatADIFField(out, r, AdifField::MyState);
         FormatADIFField(out, r, AdifField::MyCounty);
+    } else if (fullLog) {
+        out.field(QLatin1StringView("My_State"), r.MyState().toUpper());
     }
     if (!isDxOrXx(r.HisState())) {
         FormatADIFField(out, r, AdifField::HisState);
         FormatADIFField(out, r, AdifField::HisCounty);
     }
-    if (evenWhenEmpty || out.lineHasFields())
+    if (fullLog || out.lineHasFields())
         out.endLine();
 }
 
@@ -332,10 +351,17 @@ void WriteLogADIFRecords(AdifWriter& out, const colQSO& qsos, ExportRun& run)
 }
 
 // Writes the file through a save file: the old file stays until the new one is complete.
-ExportResult writeAdifFile(ExportRun& run, const QString& path, const std::function<void(AdifWriter&)>& body)
+ExportResult writeAdifFile(ExportRun& run, const std::function<QString()>& pathOf, const std::function<void(AdifWriter&)>& body)
 {
     ExportResult result;
-    result.path = path;
+    try {
+        result.path = pathOf();
+    } catch (const std::exception& e) {
+        result.error = QStringLiteral("The ADIF file could not be written: ") + QString::fromUtf8(e.what());
+        run.finish(result);
+        return result;
+    }
+    const QString& path = result.path;
     QSaveFile file(path);
     try {
         if (!file.open(QIODevice::WriteOnly))
@@ -362,6 +388,7 @@ ExportResult writeAdifFile(ExportRun& run, const QString& path, const std::funct
 
 QString clsADIF::exportFilePath() const
 {
+    CheckExportFileCall(m_session.currentCall(), QStringLiteral("ADIF file"));
     return m_session.dataFolder() + QStringLiteral("/ADIF File - ") + m_session.currentCall() + QStringLiteral(".adi");
 }
 
@@ -376,6 +403,9 @@ int clsADIF::CreateCollection()
 
 ExportResult clsADIF::ExportGrid(const QString& logViewDescription)
 {
+    const ExportBusy busy(m_exporting);
+    if (!busy.acquired())
+        return ExportRun::refusedWhileRunning(m_session, kTitle);
     ExportRun run(m_session, m_progress, kTitle);
     ExportResult result;
     try {
@@ -393,7 +423,7 @@ ExportResult clsADIF::ExportGrid(const QString& logViewDescription)
     run.begin(count);
     m_progress.StartTimer();
     m_progress.yieldIfDue();
-    result = writeAdifFile(run, exportFilePath(), [&](AdifWriter& out) {
+    result = writeAdifFile(run, [this] { return exportFilePath(); }, [&](AdifWriter& out) {
         WriteADIFHeader(out, m_session, logViewDescription);
         WriteGridADIFRecords(out, m_records, run);
     });
@@ -403,6 +433,9 @@ ExportResult clsADIF::ExportGrid(const QString& logViewDescription)
 
 ExportResult clsADIF::ExportFullLog(const colQSO& qsos, const QString& logViewDescription)
 {
+    const ExportBusy busy(m_exporting);
+    if (!busy.acquired())
+        return ExportRun::refusedWhileRunning(m_session, kTitle);
     ExportRun run(m_session, m_progress, kTitle);
     const qint64 count = qsos.Count();
     m_progress.setThinkingCaption(QStringLiteral("Creating Full ADI File"));
@@ -410,7 +443,7 @@ ExportResult clsADIF::ExportFullLog(const colQSO& qsos, const QString& logViewDe
     run.begin(count);
     m_progress.StartTimer();
     m_progress.yieldIfDue();
-    ExportResult result = writeAdifFile(run, exportFilePath(), [&](AdifWriter& out) {
+    ExportResult result = writeAdifFile(run, [this] { return exportFilePath(); }, [&](AdifWriter& out) {
         WriteADIFHeader(out, m_session, logViewDescription);
         WriteLogADIFRecords(out, qsos, run);
     });

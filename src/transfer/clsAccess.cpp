@@ -154,26 +154,18 @@ QVariantList valuesOf(const clsQSO& q)
             q.QSOID()};
 }
 
-// A call names a file: no folder may be reached through it.
-void checkFileCall(const QString& call)
-{
-    const QString c = call.trimmed();
-    if (c.isEmpty() || c.contains(QLatin1Char('/')) || c.contains(QLatin1Char('\\')) || c.startsWith(QLatin1Char('.')))
-        throw std::invalid_argument(QStringLiteral("The call '%1' cannot name the export database").arg(call).toStdString());
-}
-
 } // namespace
 
 clsAccess::clsAccess(Session& session, ProgressReporter& progress) : m_session(session), m_progress(progress) {}
 
 QString clsAccess::ExportDatabasePath(const QString& folder, const QString& call, const QString& teamMate)
 {
-    checkFileCall(call);
+    CheckExportFileCall(call, QStringLiteral("export database"));
     const QDir dir(folder);
     const QString mate = teamMate.trimmed();
     if (mate.isEmpty())
         return dir.filePath(call + QStringLiteral(".sqlite"));
-    checkFileCall(mate);
+    CheckExportFileCall(mate, QStringLiteral("export database"));
     const QString shared = dir.filePath(mate + QStringLiteral(" & ") + call + QStringLiteral(".sqlite"));
     if (QFileInfo::exists(shared))
         return shared;
@@ -202,6 +194,9 @@ int clsAccess::CreateCollection()
 
 ExportResult clsAccess::ExportGrid()
 {
+    const ExportBusy busy(m_exporting);
+    if (!busy.acquired())
+        return ExportRun::refusedWhileRunning(m_session, kTitle);
     try {
         CreateCollection();
     } catch (const std::exception& e) {
@@ -219,6 +214,9 @@ ExportResult clsAccess::ExportGrid()
 
 ExportResult clsAccess::ExportFullLog(const colQSO& qsos)
 {
+    const ExportBusy busy(m_exporting);
+    if (!busy.acquired())
+        return ExportRun::refusedWhileRunning(m_session, kTitle);
     return write(qsos.Count(), [&qsos](qint64 i) { return valuesOf(*qsos.Item(int(i))); });
 }
 

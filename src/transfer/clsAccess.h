@@ -57,6 +57,7 @@ private:
     ProgressReporter& m_progress;
     const QsoGridSource* m_logGrid = nullptr;
     colRecords m_records;
+    bool m_exporting = false; // an export is running: a second one is refused
     QString m_exportDatabase;
     std::function<void(qint64)> m_beforeRow;
 };

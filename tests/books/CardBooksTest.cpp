@@ -85,6 +85,44 @@ TEST_F(CardBooksTest, AConfirmedCardGoesToTheUsaCaBookInForceOnItsDate)
     EXPECT_EQ(entries(usaCa).size(), 1);
 }
 
+TEST_F(CardBooksTest, ADatePastEveryWindowIsRefusedAndNoBookIsWritten)
+{
+    // The user's windows end with the last award held: no open window follows it.
+    colNthTime windows;
+    windows.Add({1001, QStringLiteral("USA - CA"), QDate(2010, 5, 1), QDate(1900, 1, 1), QDate(2010, 5, 1)});
+    windows.Add({1002, QStringLiteral(" 2nd Time"), QDate(2015, 5, 1), QDate(2010, 5, 1), QDate(2015, 5, 1)});
+    NthTime::State::of(session()).setWindows(1000, false, windows);
+    entry(QStringLiteral("USA - CA"), 7);
+    entry(QStringLiteral(" 2nd Time"), 8);
+
+    CardBooks cards(session());
+    const struct
+    {
+        QDate qsoDate;
+        const char* book; // empty: refused
+    } cases[] = {
+        {QDate(2008, 6, 1), "USA - CA"},
+        {QDate(2015, 5, 1), " 2nd Time"},
+        {QDate(2015, 5, 2), ""},
+        {QDate(2020, 1, 1), ""},
+    };
+    for (const auto& c : cases) {
+        const std::string at = c.qsoDate.toString(Qt::ISODate).toStdString();
+        if (*c.book) {
+            EXPECT_EQ(cards.GetUSACABookName(c.qsoDate), QLatin1String(c.book)) << at;
+            continue;
+        }
+        try {
+            cards.PostConfirmed(County, c.qsoDate, 99);
+            ADD_FAILURE() << "posted a card of " << at;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(at), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(entries(QStringLiteral("USA - CA")), QList<qint64>{7}) << at;
+        EXPECT_EQ(entries(QStringLiteral(" 2nd Time")), QList<qint64>{8}) << at;
+    }
+}
+
 TEST_F(CardBooksTest, TheWindowsLoadedAtSignInDecide)
 {
     award(Ids::DaveCallId, 1001, QDate(2010, 5, 1));

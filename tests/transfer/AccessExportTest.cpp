@@ -192,6 +192,30 @@ TEST_F(AccessExportTest, FileIsNamedAfterTheCallAndTheTeamMate)
     EXPECT_FALSE(QFile::exists(path()));
 }
 
+TEST_F(AccessExportTest, AnExportStartedWhileOneRunsIsRefusedAndTheFirstCompletes)
+{
+    addFiveQsos();
+    const TableGridSource grid = TableGridSource::of(fullLog());
+    const TableGridSource one = oneRow();
+    enum class First { Grid, FullLog };
+    for (const First first : {First::Grid, First::FullLog}) {
+        ClickAgainWhileRunning clicks;
+        clsAccess access(session(), clicks);
+        access.setLogGrid(&grid);
+        clicks.second = [&] {
+            access.setLogGrid(&one);
+            return access.ExportGrid();
+        };
+        t.prompt().expectTell(QStringLiteral("already running"));
+        const ExportResult r = first == First::Grid ? access.ExportGrid() : access.ExportFullLog(fullLog());
+        ASSERT_TRUE(clicks.secondResult.has_value());
+        EXPECT_FALSE(clicks.secondResult->completed);
+        EXPECT_TRUE(clicks.secondResult->error.contains(QStringLiteral("already running")));
+        ASSERT_TRUE(r.completed) << r.error.toStdString();
+        EXPECT_EQ(table().size(), 5);
+    }
+}
+
 TEST_F(AccessExportTest, FileThatIsNoDatabaseIsToldAndLeftAlone)
 {
     addFiveQsos();

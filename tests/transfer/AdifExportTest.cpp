@@ -83,30 +83,32 @@ TEST_F(AdifExportTest, GridAndFullLogFilesEqualTheirGoldenFiles)
     }
     EXPECT_FALSE(gridFile.contains("<DXCC:3>006 "));
     EXPECT_TRUE(fullFile.contains("<DXCC:3>006 "));
-    // XX to DX: no states line in the grid file, an empty one in the full log.
+    // XX to DX: no states line in the grid file; the full log keeps my state alone, so a restore
+    // does not give the QSO the county of the record before it.
     EXPECT_FALSE(gridFile.contains(" \r\n\r\n<EOR>"));
-    EXPECT_TRUE(fullFile.contains("<APP_ZELOR_Logger_Oper_His:1>F \r\n\r\n<EOR>"));
+    EXPECT_TRUE(fullFile.contains("<APP_ZELOR_Logger_Oper_His:1>F \r\n<My_State:2>XX \r\n<EOR>"));
 }
 
 TEST_F(AdifExportTest, FullLogReimportedByNewImportGivesTheSameQsos)
 {
     addFiveQsos();
+    // Made from DX on 75 m, written right after a QSO made from Harris, TX.
+    addQso({"N4DX", 0, Ids::MdMontgomery, Ids::DxCounty, QDate(2019, 3, 6), "1200", "75", "3.9", "SSB", "LSB", "59", "59", "F", "F"});
     clsADIF out(session(), progress);
     ASSERT_TRUE(out.ExportFullLog(fullLog(), kDescription).completed);
 
-    // Everything the file carries of each QSO; the counties of a side in DX or XX are not exported.
+    // Everything the file carries of each QSO; his county is not exported when he is in DX or XX.
     const QString sql = QStringLiteral(
         "SELECT q.[Call], q.[Date], q.[Time], trim(q.[Band]), q.[Mode], coalesce(q.[Sub Mode], ''), q.[Frequency], q.[RST - His], "
         "q.[RST - Mine], q.[Operation - His], q.[Operation - Mine], "
         "EXISTS (SELECT 1 FROM [QSO - QRP] r WHERE r.[QSO ID] = q.[QSO ID]), "
         "EXISTS (SELECT 1 FROM [QSO - Big Rig] b WHERE b.[QSO ID] = q.[QSO ID]), "
         "CASE WHEN h.[State ID] IN ('DX', 'XX') THEN '-' ELSE q.[County ID] END, "
-        "CASE WHEN m.[State ID] IN ('DX', 'XX') OR h.[State ID] IN ('DX', 'XX') THEN '-' ELSE q.[County ID - Mine] END "
-        "FROM [QSO - Master] q JOIN [List of Counties] h ON h.[County ID] = q.[County ID] "
-        "JOIN [List of Counties] m ON m.[County ID] = q.[County ID - Mine] ORDER BY upper(q.[Call])");
+        "q.[County ID - Mine] "
+        "FROM [QSO - Master] q JOIN [List of Counties] h ON h.[County ID] = q.[County ID] ORDER BY upper(q.[Call])");
     auto rows = [&] { return rowsOf(session().logDb(), sql); };
     const QStringList before = rows();
-    ASSERT_EQ(before.size(), 5);
+    ASSERT_EQ(before.size(), 6);
 
     FixtureBuilder(t).signIn(QStringLiteral("K9NEW"));
     clsADIF in(session(), progress);
@@ -119,7 +121,7 @@ TEST_F(AdifExportTest, FullLogReimportedByNewImportGivesTheSameQsos)
     t.prompt().expectAsk(QStringLiteral("post to the books"), Prompt::No);
     const clsADIF::Result r = in.Import(path());
     ASSERT_TRUE(r.completed) << r.error.toStdString();
-    EXPECT_EQ(r.newQsos, 5);
+    EXPECT_EQ(r.newQsos, 6);
     EXPECT_EQ(rows(), before);
 }
 
@@ -166,6 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"Band70CmStored", QsoGridSource::Band, QStringLiteral("70CM"), "<Band:4>70CM ", "70CMM"},
                       FieldCase{"BandPadded", QsoGridSource::Band, QStringLiteral(" 20"), "<Band:3>20M "},
                       FieldCase{"Band2", QsoGridSource::Band, QStringLiteral("2"), "<Band:2>2M "},
+                      FieldCase{"Band75", QsoGridSource::Band, QStringLiteral("75"), "<Band:3>80M <APP_ZELOR_Logger_Band:2>75 ", "75M"},
+                      FieldCase{"Band75Padded", QsoGridSource::Band, QStringLiteral(" 75"), "<Band:3>80M <APP_ZELOR_Logger_Band:2>75 ", "75M"},
+                      FieldCase{"Band80", QsoGridSource::Band, QStringLiteral("80"), "<Band:3>80M <Mode", "APP_ZELOR_Logger_Band"},
                       FieldCase{"TimeOneDigitHour", QsoGridSource::Time, QStringLiteral("9:05"), "<Time_On:6>090500 "},
                       FieldCase{"TimeNotATime", QsoGridSource::Time, QStringLiteral("later"), "", "<Time_On"},
                       FieldCase{"DateMissing", QsoGridSource::Date, QVariant(), "", "<QSO_Date"},
@@ -207,6 +212,50 @@ TEST_F(AdifExportTest, FailedOrCancelledExportKeepsThePreviousFile)
     session().setDataFolder(folder);
     EXPECT_EQ(fileBytes(path()), previous);
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.adi*")}, QDir::Files), QStringList{QStringLiteral("ADIF File - K1ABC.adi")});
+}
+
+TEST_F(AdifExportTest, AnExportStartedWhileOneRunsIsRefusedAndTheFirstCompletes)
+{
+    addFiveQsos();
+    const TableGridSource grid = TableGridSource::of(fullLog());
+    const TableGridSource other = TableGridSource::of(fullLog());
+    enum class First { Grid, FullLog };
+    for (const First first : {First::Grid, First::FullLog}) {
+        ClickAgainWhileRunning clicks;
+        clsADIF adif(session(), clicks);
+        adif.setLogGrid(&grid);
+        clicks.second = [&] {
+            adif.setLogGrid(&other);
+            return adif.ExportGrid(kGridDescription);
+        };
+        t.prompt().expectTell(QStringLiteral("already running"));
+        const ExportResult r = first == First::Grid ? adif.ExportGrid(kGridDescription) : adif.ExportFullLog(fullLog(), kDescription);
+        ASSERT_TRUE(clicks.secondResult.has_value());
+        EXPECT_FALSE(clicks.secondResult->completed);
+        EXPECT_TRUE(clicks.secondResult->error.contains(QStringLiteral("already running")));
+        ASSERT_TRUE(r.completed) << r.error.toStdString();
+        EXPECT_EQ(r.records, 5);
+        EXPECT_EQ(fileBytes(path()).count("<EOR>"), 5);
+
+        // Once it has finished, the exporter takes the next export.
+        clicks.second = nullptr;
+        EXPECT_TRUE(adif.ExportGrid(kGridDescription).completed);
+    }
+}
+
+TEST_F(AdifExportTest, ACallThatCouldReachAnotherFolderNamesNoFile)
+{
+    addFiveQsos();
+    const colQSO& log = fullLog();
+    for (const char* call : {"../K1ABC", "K1ABC/..", "..", "", "K1\\ABC"}) {
+        session().setCurrentCall(QString::fromLatin1(call));
+        t.prompt().expectTell(QStringLiteral("cannot name the ADIF file"));
+        clsADIF adif(session(), progress);
+        const ExportResult r = adif.ExportFullLog(log, kDescription);
+        EXPECT_FALSE(r.completed) << call;
+        EXPECT_TRUE(r.error.contains(QStringLiteral("cannot name the ADIF file"))) << call;
+    }
+    EXPECT_EQ(QDir(session().dataFolder()).entryList({QStringLiteral("*.adi*")}, QDir::Files), QStringList());
 }
 
 TEST_F(AdifExportTest, EmptyGridGivesTheHeaderAndNoRecords)

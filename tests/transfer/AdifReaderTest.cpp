@@ -111,6 +111,40 @@ TEST(AdifReader, OwnCountyFieldsStayForLaterRecords)
     }
 }
 
+TEST(AdifReader, MyStateWithoutACountyCarriesNoCountyFromAnotherState)
+{
+    // Two records read after the screen's OH, Adams: what the second is staged with.
+    struct Case { const char* first; const char* second; const char* state; const char* county; };
+    for (const Case& c : {
+             Case{"<MY_CNTY:9>TX,Harris", "<MY_STATE:2>XX", "XX", ""},
+             Case{"<MY_CNTY:9>TX,Harris", "<MY_STATE:2>DX", "DX", ""},
+             Case{"<MY_STATE:2>TX<MY_CNTY:9>TX,Harris", "<MY_STATE:2>TX", "TX", "Harris"}, // same state: carried on
+             Case{"<MY_CNTY:9>TX,Harris", "", "TX", "Harris"},                              // nothing given: carried on
+             Case{"", "<MY_STATE:2>oh", "oh", "Adams"},                                    // the screen's state, any case
+             Case{"<MY_STATE:2>XX", "<MY_CNTY:6>Harris<MY_STATE:2>TX", "TX", "Harris"},     // county before the state
+             Case{"<MY_STATE:2>XX", "<MY_STATE:2>TX<MY_CNTY:9>TX,Harris", "TX", "Harris"},
+         }) {
+        AdifImportSettings s;
+        s.myState = QStringLiteral("OH");
+        s.myCounty = QStringLiteral("Adams");
+        const Read r = readText(QByteArray("<CALL:4>ABCD") + c.first + "<EOR><CALL:4>EFGH" + c.second + "<EOR>", s);
+        ASSERT_EQ(r.rows.size(), 2) << c.second;
+        EXPECT_EQ(r.rows[1].myState, QLatin1String(c.state)) << c.first << " then " << c.second;
+        EXPECT_EQ(r.rows[1].myCounty, QLatin1String(c.county)) << c.first << " then " << c.second;
+    }
+}
+
+TEST(AdifReader, OurOwnBandFieldKeepsTheLogsBand)
+{
+    struct Case { const char* fields; const char* band; };
+    for (const Case& c : {Case{"<BAND:3>80M<APP_ZELOR_Logger_Band:2>75", "75"}, Case{"<APP_ZELOR_Logger_Band:2>75<BAND:3>80M", "75"},
+                          Case{"<BAND:3>80M", "80"}, Case{"<BAND:3>75M", "75"}}) {
+        const Read r = readText(QByteArray("<CALL:4>ABCD") + c.fields + "<EOR>");
+        ASSERT_EQ(r.rows.size(), 1) << c.fields;
+        EXPECT_EQ(r.rows[0].band, QLatin1String(c.band)) << c.fields;
+    }
+}
+
 TEST(AdifReader, CommentCountyLineGivesRowsPerCountyAndMobile)
 {
     AdifImportSettings s;

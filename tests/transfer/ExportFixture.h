@@ -8,11 +8,14 @@
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "support/SmallLogTest.h"
+#include "transfer/ExportRun.h"
 #include "transfer/QsoGridSource.h"
 
 #include <QFile>
 #include <QList>
 #include <QVariantList>
+#include <functional>
+#include <optional>
 
 // A grid of rows given as a table: row 0 is the header, as on the log screen.
 class TableGridSource : public QsoGridSource
@@ -178,5 +181,22 @@ protected:
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing file>");
+    }
+};
+
+// Lets the events run by starting a second export on the same exporter, as a second click on
+// the log screen's export would, once.
+class ClickAgainWhileRunning : public NullProgressReporter
+{
+public:
+    std::function<ExportResult()> second;
+    std::optional<ExportResult> secondResult;
+
+protected:
+    void yieldNow() override
+    {
+        NullProgressReporter::yieldNow();
+        if (second && !secondResult)
+            secondResult = second();
     }
 };
