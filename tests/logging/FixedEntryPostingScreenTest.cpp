@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <utility>
+#include <sqlite3.h>
 
 // Post To Log, the recent-QSOs grid, the clocks and the spot hand-over, driven through the
 // fixed-station screen; the saved-QSO dialog is read instead of waited on.
@@ -360,4 +362,34 @@ TEST_F(FixedEntryPostingScreenTest, AHandedSpotChoosesHisCountyByItsId)
         EXPECT_EQ(county->currentText(), QLatin1String(c.chosen)) << c.county;
         EXPECT_GE(county->currentIndex(), 0) << c.county;
     }
+}
+
+TEST_F(FixedEntryPostingScreenTest, QsosLeftInHisLogAfterAFailureUntickHisBox)
+{
+    giveTeamMate();
+    db().exec(QStringLiteral("INSERT INTO [Teams] ([Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID]) VALUES (?, ?, ?, ?)"),
+              {QStringLiteral("K1ABC"), QLatin1String(Mate), qlonglong(Ids::AliceCallId), qlonglong(Ids::DaveCallId)});
+    teamLogging = [] { return true; };
+    open();
+    ProbeBooks probe(session());
+    LoggingState::of(session()).setBookPosting(&probe);
+    // My log's commit fails after his went through, and his QSOs cannot be taken out again.
+    probe.failDelete = true;
+    const auto refuseOnce = [](void* refused) { return std::exchange(*static_cast<bool*>(refused), true) ? 0 : 1; };
+    bool refused = false;
+    auto* mateBox = f<QCheckBox>("ckbTeamMate");
+    enterContact();
+    mateBox->setChecked(true);
+    t.prompt().expectTell(QStringLiteral("failed too (no room to delete)"));
+    sqlite3_commit_hook(db().handle(), refuseOnce, &refused);
+    f<QPushButton>("cmdButtons_10")->click();
+    sqlite3_commit_hook(db().handle(), nullptr, nullptr);
+    LoggingState::of(session()).setBookPosting(&clsBook::of(session()));
+    settle();
+    t.prompt().verify();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(count(db(), QStringLiteral("QSO - Master")), 0);
+    EXPECT_EQ(count(mateLog(), QStringLiteral("QSO - Master")), 1);
+    EXPECT_FALSE(mateBox->isChecked()) << "a second press must not store his QSO twice";
+    EXPECT_EQ(f<QLineEdit>("txtCalls")->text(), QStringLiteral("W2DEF")) << "the entry is kept for my log";
 }
