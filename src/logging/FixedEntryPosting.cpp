@@ -37,7 +37,12 @@ struct FixedEntryPosting::Run
     QList<QStringList> recentRows;
     int storedMine = 0;
     int storedTeamMate = 0;
+    // The team mate's QSOs (QSO ID, his County ID): taken out again when his log was committed
+    // and mine then failed.
+    QList<QPair<qint64, qint64>> mateQsos;
     bool teamMateCommitted = false;
+    // Set when his QSOs could not be taken out again: they stay in his log.
+    QString undoError;
     // What the report of a failure names: the pass's calls and counties, and the step reached.
     QString diagnostic;
     QString checkpoint;
@@ -64,7 +69,7 @@ FixedEntryPosting::Result FixedEntryPosting::PostToLog(const Entry& given)
     Entry entry = given;
     if (entry.runningClock) {
         // The contact is stamped when Post To Log is pressed, not when its entry began.
-        const QDateTime now = m_session.clock().nowUtc().toUTC();
+        const QDateTime now = entry.pressedAt.isValid() ? entry.pressedAt.toUTC() : m_session.clock().nowUtc().toUTC();
         entry.date = now.date();
         entry.time = now.time().toString(QStringLiteral("HH:mm:ss"));
     }
@@ -149,9 +154,11 @@ FixedEntryPosting::Result FixedEntryPosting::PostToLog(const Entry& given)
         if (books)
             books->RunRolledBack();
         state.releaseCurrentQSO();
+        if (run.teamMateCommitted)
+            undoTeamMate(run, mateCall);
         report(error, run, mateCall);
         result.outcome = Outcome::Failed;
-        result.storedTeamMate = run.teamMateCommitted ? run.storedTeamMate : 0;
+        result.storedTeamMate = run.teamMateCommitted && !run.undoError.isEmpty() ? run.storedTeamMate : 0;
         return result;
     }
 
@@ -298,9 +305,29 @@ void FixedEntryPosting::storeQSO(Run& run, bool userPass)
         ++run.storedMine;
     } else {
         ++run.storedTeamMate;
+        run.mateQsos << qMakePair(qso.QSOID(), qso.CountyIDHis());
     }
     if (QsoBookPosting* books = state.bookPosting())
         books->PostAllInRun(qso.QSOID());
+}
+
+void FixedEntryPosting::undoTeamMate(Run& run, const QString& mateCall)
+{
+    // His log was committed before mine failed: his QSOs go again, in one transaction, with
+    // their problems, flags and book credits, so nothing of the contact stays in either log and
+    // no QSO keeps a Call ID the directory no longer has.
+    try {
+        const ScopedCallSwitch teamMate(m_session, mateCall, CountyHunterDirectory::of(m_session).own().TeamMateID());
+        Transaction undo(m_session.logDb());
+        clsQSO remover;
+        for (auto it = run.mateQsos.crbegin(); it != run.mateQsos.crend(); ++it)
+            remover.Delete(m_session, QString::number(it->first), it->second, nullptr);
+        undo.commit();
+    } catch (const std::exception& error) {
+        run.undoError = QString::fromUtf8(error.what());
+        if (run.undoError.isEmpty())
+            run.undoError = QStringLiteral("unknown error");
+    }
 }
 
 void FixedEntryPosting::markHandedSpot(qint64 hisCountyId)
@@ -311,13 +338,14 @@ void FixedEntryPosting::markHandedSpot(qint64 hisCountyId)
 
 void FixedEntryPosting::report(const std::exception& error, const Run& run, const QString& mateCall)
 {
-    const bool partlyStored = run.teamMateCommitted;
+    const bool partlyStored = run.teamMateCommitted && !run.undoError.isEmpty();
     clsErrorHandler& reporter = m_session.errorHandler();
     reporter.setModuleName(ProcedureName);
     reporter.setCurrentError(error);
     const QString outcome =
-        partlyStored ? QStringLiteral("The QSOs were stored in the log of %1, but none in the log of %2.")
-                           .arg(mateCall, m_session.currentCall())
+        partlyStored ? QStringLiteral("The QSOs were stored in the log of %1, but none in the log of %2. Taking them out of the log "
+                                      "of %1 failed too (%3): his box is cleared so that they are not stored twice.")
+                           .arg(mateCall, m_session.currentCall(), run.undoError)
                      : QStringLiteral("Nothing of this contact was stored; the entry is kept.");
     reporter.setMessageUserError(run.diagnostic + QStringLiteral("Error: ") + QString::fromUtf8(error.what()) + LineBreak
                                  + QStringLiteral("SpotCopy: ") + run.checkpoint + LineBreak + LineBreak + outcome);

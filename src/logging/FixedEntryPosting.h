@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,8 +35,10 @@ public:
         std::optional<qint64> hisCountyLine;
         std::optional<qint64> myCounty;
         std::optional<qint64> myCountyLine;
-        // Running Clock Mode: the QSO gets the UTC date and time of the press instead.
+        // Running Clock Mode: the QSO gets the UTC date and time of the press instead, as the
+        // screen read it (the clock is read here when the caller gives none).
         bool runningClock = false;
+        QDateTime pressedAt;
         QDate date;
         QString time;
         QString frequency;
@@ -71,7 +74,8 @@ public:
         // The date and time the QSOs carry (the UTC time of the press in Running Clock Mode).
         QDate date;
         QString time;
-        // QSOs stored, in my log and in the team mate's log.
+        // QSOs stored, in my log and in the team mate's log. A failed posting stores none, except
+        // when my log failed after his was committed and his QSOs could not be taken out again.
         int storedMine = 0;
         int storedTeamMate = 0;
     };
@@ -94,6 +98,7 @@ private:
     void postQSOs(const Entry& entry, qint64 myCountyId, bool userPass, Run& run);
     void storeQSO(Run& run, bool userPass);
     void fillCurrentQSO(const Entry& entry, clsQSO& qso) const;
+    void undoTeamMate(Run& run, const QString& mateCall);
     void markHandedSpot(qint64 hisCountyId);
     void report(const std::exception& error, const Run& run, const QString& mateCall);
 

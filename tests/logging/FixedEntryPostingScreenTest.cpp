@@ -12,10 +12,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <utility>
+#include <sqlite3.h>
 
 // Post To Log, the recent-QSOs grid, the clocks and the spot hand-over, driven through the
 // fixed-station screen; the saved-QSO dialog is read instead of waited on.
@@ -24,6 +27,8 @@ class FixedEntryPostingScreenTest : public FixedPostingFixture
 protected:
     std::unique_ptr<frmLogEntryFixed> w;
     QStringList savedLines;
+    // Whether Team Logging is on in the main window; without it, off.
+    std::function<bool()> teamLogging;
 
     void SetUp() override
     {
@@ -37,6 +42,7 @@ protected:
     {
         frmLogEntryFixed::Services services;
         services.showSavedQso = [this](frmSavedQSO& dialog) { savedLines = dialog.lines(); };
+        services.teamLogging = teamLogging;
         w = std::make_unique<frmLogEntryFixed>(session(), std::move(services));
         w->resize(1280, 860);
         w->Form_Load();
@@ -257,4 +263,133 @@ TEST_F(FixedEntryPostingScreenTest, AHandedSpotFillsTheEntryAndIsMarkedPostedWit
     EXPECT_EQ(count(db(), QStringLiteral("QSO - Master")), 4) << "two calls at his county and county line";
     EXPECT_TRUE(spot.SpotPosted);
     EXPECT_TRUE(w->grab().save(ScreenshotPath(QStringLiteral("frmLogEntryFixed-recent-qsos"))));
+}
+
+TEST_F(FixedEntryPostingScreenTest, TheTeamMateIsPostedForOnlyWhileTeamLoggingShowsHisBox)
+{
+    giveTeamMate();
+    // The screen reads the team mate from my directory entry.
+    db().exec(QStringLiteral("INSERT INTO [Teams] ([Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID]) VALUES (?, ?, ?, ?)"),
+              {QStringLiteral("K1ABC"), QLatin1String(Mate), qlonglong(Ids::AliceCallId), qlonglong(Ids::DaveCallId)});
+    bool on = true;
+    teamLogging = [&on] { return on; };
+    open();
+    auto* mateBox = f<QCheckBox>("ckbTeamMate");
+    ASSERT_TRUE(mateBox->isVisible());
+    mateBox->setChecked(true);
+    on = false;
+    w->Form_Activate();
+    settle();
+    EXPECT_FALSE(mateBox->isVisible());
+    EXPECT_FALSE(mateBox->isChecked()) << "a hidden box is not ticked";
+    // Also when something ticks the hidden box again, it posts for nobody.
+    mateBox->setChecked(true);
+    enterContact();
+    ASSERT_TRUE(f<QPushButton>("cmdButtons_10")->isVisible());
+    f<QPushButton>("cmdButtons_10")->click();
+    settle();
+    EXPECT_EQ(count(db(), QStringLiteral("QSO - Master")), 1);
+    EXPECT_EQ(count(mateLog(), QStringLiteral("QSO - Master")), 0);
+}
+
+TEST_F(FixedEntryPostingScreenTest, PostToLogAsksAboutASilentKeyBeforeItsTimerRan)
+{
+    const struct {
+        Prompt::Answer answer;
+        int stored;
+        const char* callsLeft;
+    } cases[] = {{Prompt::No, 0, ""}, {Prompt::Yes, 1, ""}};
+    open();
+    directory().find(QStringLiteral("W2DEF"))->setSilentKeyDateValue(QDate(2020, 3, 1));
+    for (const auto& c : cases) {
+        enterContact();
+        ASSERT_TRUE(f<QPushButton>("cmdButtons_10")->isVisible());
+        // Enter at once: the two-second silent-key timer has not run.
+        t.prompt().expectAsk(QStringLiteral("County Hunter: W2DEF is a SK with a date of:"), c.answer);
+        f<QPushButton>("cmdButtons_10")->click();
+        settle();
+        t.prompt().verify();
+        EXPECT_EQ(count(db(), QStringLiteral("QSO - Master")), c.stored) << int(c.answer);
+        EXPECT_EQ(f<QLineEdit>("txtCalls")->text(), QLatin1String(c.callsLeft)) << "cleared either way";
+    }
+}
+
+TEST_F(FixedEntryPostingScreenTest, AHiddenCountyLineIsNotPosted)
+{
+    open();
+    choose("cmbHisState", QStringLiteral("VA"));
+    choose("cmbHisCounty", QStringLiteral("Arlington"));
+    auto* line = f<QComboBox>("cmbHisCountyLine");
+    choose("cmbHisCountyLine", QStringLiteral("Fairfax VA"));
+    ASSERT_GE(line->currentIndex(), 0);
+    // A right-click on the entry frame starts an independent city: the line goes out of sight
+    // and the calls are cleared.
+    auto* frame = f<QGroupBox>("fraQSOEntry");
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), frame->mapToGlobal(QPointF(2, 2)), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(frame, &press);
+    settle();
+    EXPECT_FALSE(line->isVisible());
+    f<QLineEdit>("txtCalls")->setText(QStringLiteral("W2DEF"));
+    w->PostToLog();
+    settle();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat([County ID]) FROM [QSO - Master]")).toString(),
+              QString::number(Ids::VaArlington));
+}
+
+TEST_F(FixedEntryPostingScreenTest, AHandedSpotChoosesHisCountyByItsId)
+{
+    open();
+    SpotHandOver::Spot& spot = LoggingState::of(session()).spotHandOver().spot;
+    const struct {
+        const char* county;
+        qint64 countyId;
+        const char* chosen;
+    } cases[] = {{"Arlington County", Ids::VaArlington, "Arlington"}, // spelt otherwise than the list
+                 {"Fairfax", 0, "Fairfax"}};                          // no ID: by its name
+    for (const auto& c : cases) {
+        spot = {};
+        spot.CopySpots = true;
+        spot.Calls = QStringLiteral("W2DEF");
+        spot.State = QStringLiteral("VA");
+        spot.County = QLatin1String(c.county);
+        spot.CountyID = c.countyId;
+        spot.Frequency = QStringLiteral("14.336");
+        spot.Mode = QStringLiteral("SSB");
+        w->Form_Activate();
+        settle();
+        auto* county = f<QComboBox>("cmbHisCounty");
+        EXPECT_EQ(county->currentText(), QLatin1String(c.chosen)) << c.county;
+        EXPECT_GE(county->currentIndex(), 0) << c.county;
+    }
+}
+
+TEST_F(FixedEntryPostingScreenTest, QsosLeftInHisLogAfterAFailureUntickHisBox)
+{
+    giveTeamMate();
+    db().exec(QStringLiteral("INSERT INTO [Teams] ([Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID]) VALUES (?, ?, ?, ?)"),
+              {QStringLiteral("K1ABC"), QLatin1String(Mate), qlonglong(Ids::AliceCallId), qlonglong(Ids::DaveCallId)});
+    teamLogging = [] { return true; };
+    open();
+    ProbeBooks probe(session());
+    LoggingState::of(session()).setBookPosting(&probe);
+    // My log's commit fails after his went through, and his QSOs cannot be taken out again.
+    probe.failDelete = true;
+    const auto refuseOnce = [](void* refused) { return std::exchange(*static_cast<bool*>(refused), true) ? 0 : 1; };
+    bool refused = false;
+    auto* mateBox = f<QCheckBox>("ckbTeamMate");
+    enterContact();
+    mateBox->setChecked(true);
+    t.prompt().expectTell(QStringLiteral("failed too (no room to delete)"));
+    sqlite3_commit_hook(db().handle(), refuseOnce, &refused);
+    f<QPushButton>("cmdButtons_10")->click();
+    sqlite3_commit_hook(db().handle(), nullptr, nullptr);
+    LoggingState::of(session()).setBookPosting(&clsBook::of(session()));
+    settle();
+    t.prompt().verify();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(count(db(), QStringLiteral("QSO - Master")), 0);
+    EXPECT_EQ(count(mateLog(), QStringLiteral("QSO - Master")), 1);
+    EXPECT_FALSE(mateBox->isChecked()) << "a second press must not store his QSO twice";
+    EXPECT_EQ(f<QLineEdit>("txtCalls")->text(), QStringLiteral("W2DEF")) << "the entry is kept for my log";
 }

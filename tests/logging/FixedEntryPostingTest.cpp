@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QList>
+#include <sqlite3.h>
 
 namespace {
 using Outcome = FixedEntryPosting::Outcome;
@@ -232,6 +233,87 @@ TEST_P(FixedEntryFailureTest, StoresNothingInEitherLog)
 
 INSTANTIATE_TEST_SUITE_P(AtQso, FixedEntryFailureTest, ::testing::Values(3, 9, 16));
 
+// His log is committed before mine (his reads hold the shared database until then). When my
+// commit then fails, his QSOs are taken out again; when even that fails, they stay, the report
+// says so and the result counts them, so the screen does not store them for him twice.
+struct LateFailureCase
+{
+    const char* name;
+    bool undoFails;
+    int mateQsosLeft;
+    const char* told;
+};
+inline void PrintTo(const LateFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FixedEntryLateFailureTest : public FixedEntryPostingTest, public ::testing::WithParamInterface<LateFailureCase>
+{
+protected:
+    // Refuses the first commit of my log once every QSO of the posting has gone to the books.
+    struct CommitRefusal
+    {
+        const ProbeBooks* probe;
+        int atPosted;
+        bool refused = false;
+        static int hook(void* self)
+        {
+            auto* r = static_cast<CommitRefusal*>(self);
+            if (r->refused || r->probe->posted < r->atPosted)
+                return 0;
+            r->refused = true;
+            return 1;
+        }
+    };
+};
+
+TEST_P(FixedEntryLateFailureTest, MyCommitFailingAfterHisLeavesNoStrayQsoInHisLog)
+{
+    const LateFailureCase& c = GetParam();
+    giveTeamMate();
+    t.prompt().expectAsk(QStringLiteral("Call: W9NEW is a new call!"), Prompt::Yes);
+    t.prompt().expectTell(QStringLiteral("Module Name: PostToLog"));
+    FixedEntryPosting::Entry e = entry(QStringLiteral("W2DEF"), QStringLiteral("W9NEW"), QStringLiteral("Bob / New Call"));
+    e.secondKeyCall.clear();
+    e.forTeamMate = true;
+    e.teamMateCall = QLatin1String(Mate);
+    probe.failDelete = c.undoFails;
+    CommitRefusal refusal{&probe, 4};
+    sqlite3_commit_hook(db().handle(), &CommitRefusal::hook, &refusal);
+
+    const FixedEntryPosting::Result result = post(e);
+    sqlite3_commit_hook(db().handle(), nullptr, nullptr);
+    probe.failDelete = false;
+    ASSERT_TRUE(refusal.refused) << "the failure is at my log's commit";
+    EXPECT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_EQ(result.storedMine, 0);
+    EXPECT_EQ(result.storedTeamMate, c.mateQsosLeft);
+    t.prompt().verify();
+    const QString told = t.prompt().shown().last().text;
+    EXPECT_TRUE(told.contains(QLatin1String(c.told))) << told.toStdString();
+
+    EXPECT_EQ(count(db(), QStringLiteral("QSO - Master")), 0);
+    EXPECT_FALSE(directory().contains(QStringLiteral("W9NEW")));
+    EXPECT_EQ(count(mateLog(), QStringLiteral("QSO - Master")), c.mateQsosLeft);
+    if (c.mateQsosLeft == 0) {
+        EXPECT_EQ(count(mateLog(), QStringLiteral("QSO - Problems")), 0);
+        EXPECT_EQ(count(mateLog(), QStringLiteral("Book -  20 Meters")), 0);
+        // The same entry goes through whole once the fault is gone, the new call under one ID.
+        t.prompt().expectAsk(QStringLiteral("Call: W9NEW is a new call!"), Prompt::Yes);
+        ASSERT_EQ(post(e).outcome, Outcome::Posted);
+        const qint64 added = directory().find(QStringLiteral("W9NEW"))->CallID();
+        const QList<StoredQso> both = {{"W2DEF", Bob, Arlington, OBrien}, {"W9NEW", added, Arlington, OBrien}};
+        EXPECT_EQ(stored(db()), both);
+        EXPECT_EQ(stored(mateLog()), both);
+        EXPECT_GT(count(mateLog(), QStringLiteral("Book -  20 Meters")), 0) << "the check above looks at a book that is posted";
+    }
+    EXPECT_EQ(session().currentCall(), QStringLiteral("K1ABC"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtMyCommit, FixedEntryLateFailureTest,
+    ::testing::Values(LateFailureCase{"his QSOs taken out", false, 0, "Nothing of this contact was stored"},
+                      LateFailureCase{"taking them out fails", true, 2, "failed too (no room to delete)"}),
+    [](const ::testing::TestParamInfo<LateFailureCase>& info) { return TestParamName(QLatin1String(info.param.name)); });
+
 TEST_F(FixedEntryPostingTest, AMissingTeamMateLogIsNamedAndNothingIsStored)
 {
     t.prompt().expectTell(QStringLiteral("The log of the team mate KD4XYZ is missing"));
@@ -283,6 +365,19 @@ TEST_F(FixedEntryPostingTest, RunningClockStampsTheUtcTimeOfThePress)
     EXPECT_EQ(result.date, QDate(2026, 12, 12));
     EXPECT_EQ(result.time, QStringLiteral("15:07:30"));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Date] || ' ' || [Time] FROM [QSO - Master]")).toString(), QStringLiteral("2026-12-12 15:07:30"));
+}
+
+TEST_F(FixedEntryPostingTest, RunningClockStampsTheMomentTheScreenReadAtThePress)
+{
+    // Pressed at 23:59:59; the posting reads nothing later, though the clock is past midnight.
+    t.clock().set(QDateTime(QDate(2026, 12, 13), QTime(0, 0, 1), Qt::UTC));
+    FixedEntryPosting::Entry e = entry();
+    e.runningClock = true;
+    e.pressedAt = QDateTime(QDate(2026, 12, 12), QTime(23, 59, 59), Qt::UTC);
+    const FixedEntryPosting::Result result = post(e);
+    ASSERT_EQ(result.outcome, Outcome::Posted);
+    EXPECT_EQ(result.date, QDate(2026, 12, 12));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Date] || ' ' || [Time] FROM [QSO - Master]")).toString(), QStringLiteral("2026-12-12 23:59:59"));
 }
 
 TEST_F(FixedEntryPostingTest, AHandedSpotIsMarkedPostedAtItsCounty)

@@ -20,7 +20,7 @@
 #include <stdexcept>
 
 // The real book engine behind a hook that counts the QSOs it is given, notes whether a call was
-// in the directory at each, and can fail at the nth.
+// in the directory at each, and can fail at the nth (and at any delete).
 class ProbeBooks : public QsoBookPosting
 {
 public:
@@ -29,7 +29,12 @@ public:
         , m_books(clsBook::of(session))
     {
     }
-    void DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progress) override { m_books.DeleteEntry(qsoId, countyId, progress); }
+    void DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progress) override
+    {
+        if (failDelete)
+            throw std::runtime_error("no room to delete");
+        m_books.DeleteEntry(qsoId, countyId, progress);
+    }
     void PostAll(qint64 qsoId) override { m_books.PostAll(qsoId); }
     void StartRun() override { m_books.StartRun(); }
     void RunRolledBack() override
@@ -50,6 +55,7 @@ public:
     int posted = 0;
     int failAt = 0;
     int rolledBack = 0;
+    bool failDelete = false;
     QString watchedCall;
     QList<bool> watchedCallKnown;
 

@@ -521,6 +521,9 @@ void frmLogEntryFixed::Form_Activate()
     if (!strTeamMateCall.isEmpty()) {
         ckbTeamMate->setText(strTeamMateCall);
         ckbTeamMate->setVisible(teamLogging);
+        // A hidden box posts for nobody.
+        if (!teamLogging)
+            ckbTeamMate->setChecked(false);
         ckbOM->setEnabled(true);
         fraMine->setTitle(QStringLiteral(" Stations: %1 / %2").arg(m_session.currentCall(), strTeamMateCall));
     } else {
@@ -1067,8 +1070,15 @@ void frmLogEntryFixed::CheckForData()
 
 void frmLogEntryFixed::tmrTest_Timer()
 {
-    if (blnSKCheckBusy || m_txtCalls->text() == strLastCheckedCalls)
+    // Post To Log runs the check itself; a posting question open is no time for another.
+    if (blnPosting || blnSKCheckBusy || m_txtCalls->text() == strLastCheckedCalls)
         return;
+    if (CheckSilentKeys())
+        CheckForData();
+}
+
+bool frmLogEntryFixed::CheckSilentKeys()
+{
     strLastCheckedCalls = m_txtCalls->text();
     blnSKCheckBusy = true;
     tmrTest->stop();
@@ -1100,11 +1110,11 @@ void frmLogEntryFixed::tmrTest_Timer()
             blnSKCheckBusy = false;
             ClearFields();
             strLastCheckedCalls = m_txtCalls->text();
-            return;
+            return false;
         }
     }
     blnSKCheckBusy = false;
-    CheckForData();
+    return true;
 }
 
 void frmLogEntryFixed::ClearFields()
@@ -1494,16 +1504,23 @@ void frmLogEntryFixed::refillMyCountyNames()
 
 void frmLogEntryFixed::PostToLog()
 {
-    if (blnPosting)
+    if (blnPosting || blnSKCheckBusy)
         return;
     blnPosting = true;
+    // The moment of the press is read once: the calls are looked up for the date the contact is
+    // stamped with, also at midnight.
+    QDateTime pressed;
     if (ckbRunningClock->isChecked()) {
-        // The calls are looked up for the date the contact is stamped with.
-        const QDateTime now = m_session.clock().nowUtc().toUTC();
-        m_txtDate->setText(ShortDateText(now.date(), m_session.commonValues().shortDateFormat));
-        m_txtTime->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
+        pressed = m_session.clock().nowUtc().toUTC();
+        m_txtDate->setText(ShortDateText(pressed.date(), m_session.commonValues().shortDateFormat));
+        m_txtTime->setText(pressed.time().toString(QStringLiteral("HH:mm:ss")));
     }
     lookUpCalls();
+    // A press before the silent-key timer ran still asks about these calls; a No clears them.
+    if (m_txtCalls->text() != strLastCheckedCalls && !CheckSilentKeys()) {
+        blnPosting = false;
+        return;
+    }
 
     const auto countyOf = [](const QComboBox* c) {
         return chosen(c) ? std::optional<qint64>(c->currentData().toLongLong()) : std::nullopt;
@@ -1515,10 +1532,12 @@ void frmLogEntryFixed::PostToLog()
     e.secondKeyCall = str2ndKeyCall;
     e.names = m_lblNames->text();
     e.hisCounty = countyOf(cmbHisCounty);
-    e.hisCountyLine = countyOf(cmbHisCountyLine);
+    // A hidden county line (an independent city) is no part of the contact, whatever it holds.
+    e.hisCountyLine = cmbHisCountyLine->isHidden() ? std::nullopt : countyOf(cmbHisCountyLine);
     e.myCounty = countyOf(cmbMyCounty);
     e.myCountyLine = countyOf(cmbMyCountyLine);
     e.runningClock = ckbRunningClock->isChecked();
+    e.pressedAt = pressed;
     e.date = entryDate().value_or(QDate());
     QString time = m_txtTime->text();
     ValidateTime(time);
@@ -1534,7 +1553,8 @@ void frmLogEntryFixed::PostToLog()
     e.qrp = lblQRPStatus->text().trimmed().compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
     e.bigRig = ckbBigRig->isChecked();
     e.forMe = ckbOM->isChecked();
-    e.forTeamMate = ckbTeamMate->isChecked() && !strTeamMateCall.isEmpty();
+    // Only a box the user can see posts for the team mate: team logging is on and he is set up.
+    e.forTeamMate = ckbTeamMate->isChecked() && !ckbTeamMate->isHidden() && teamMateGridWanted();
     e.teamMateCall = strTeamMateCall;
 
     // The book engine writes the lines of this run into a dialog of its own.
@@ -1563,6 +1583,9 @@ void frmLogEntryFixed::PostToLog()
         m_txtCalls->setFocus();
         break;
     case FixedEntryPosting::Outcome::Failed:
+        // His QSOs stayed in his log: the same entry must not go into it a second time.
+        if (result.storedTeamMate > 0)
+            ckbTeamMate->setChecked(false);
         break;
     case FixedEntryPosting::Outcome::Posted:
         if (m_services.showSavedQso)
@@ -1756,7 +1779,12 @@ void frmLogEntryFixed::CopySpotToScreen()
 
     // Each choice fills the list below it through the combos' own handlers.
     selectText(cmbHisState, spot.State);
-    selectText(cmbHisCounty, spot.County);
+    // By its County ID: the list may spell the county shorter than the spot does.
+    const int county = spot.CountyID > 0 ? cmbHisCounty->findData(spot.CountyID) : -1;
+    if (county >= 0)
+        cmbHisCounty->setCurrentIndex(county);
+    else
+        selectText(cmbHisCounty, spot.County);
     fillModes(spot.Mode);
     if (chosen(cmbMode))
         cmbSubModes->setCurrentIndex(cmbSubModes->findText(spot.SubMode, Qt::MatchFixedString));

@@ -80,6 +80,8 @@ public:
     void cmdButtons_Click(int index);
     // One tick of the silent-key timer.
     void tmrTest_Timer();
+    // Asks about silent-key stations among the current calls; false when a No cleared the entry.
+    bool CheckSilentKeys();
 
     // His county chosen (also run by the main window's independent-city menu).
     void cmbHisCounty_Click();
