@@ -75,28 +75,26 @@ LogQsoEditFrame::LogQsoEditFrame(Session& session, QWidget* parent)
     m_ckbBigRig->setObjectName(QStringLiteral("ckbBigRig"));
     m_ckbBigRig->setLayoutDirection(Qt::RightToLeft);
 
-    // Two columns of label and field, as the frame is laid out.
-    const QList<QPair<QWidget*, QWidget*>> left = {
-        {label(1, QStringLiteral("Date:")), m_txtDate},         {label(2, QStringLiteral("Call:")), m_txtCall},
-        {label(3, QStringLiteral("His State:")), m_cmbHisState}, {label(4, QStringLiteral("His County:")), m_cmbHisCounty},
-        {label(5, QStringLiteral("My State:")), m_cmbMyState},   {label(6, QStringLiteral("My County:")), m_cmbMyCounty},
-        {label(13, QStringLiteral("Oper. His:")), m_cmbOperationHis},
+    // Three columns of label and field: the contact, the counties, the band and mode.
+    const QList<QList<QPair<QWidget*, QWidget*>>> columns = {
+        {{label(1, QStringLiteral("Date:")), m_txtDate}, {label(7, QStringLiteral("Time:")), m_txtTime},
+         {label(2, QStringLiteral("Call:")), m_txtCall}, {label(8, QStringLiteral("His RST:")), m_txtHisRST},
+         {label(9, QStringLiteral("My RST:")), m_txtMyRST}},
+        {{label(3, QStringLiteral("His State:")), m_cmbHisState}, {label(4, QStringLiteral("His County:")), m_cmbHisCounty},
+         {label(5, QStringLiteral("My State:")), m_cmbMyState}, {label(6, QStringLiteral("My County:")), m_cmbMyCounty},
+         {label(13, QStringLiteral("Oper. His:")), m_cmbOperationHis}},
+        {{label(10, QStringLiteral("Band:")), m_cmbBand}, {label(11, QStringLiteral("Frequency:")), m_txtFrequency},
+         {label(12, QStringLiteral("Mode:")), m_cmbMode}, {label(0, QStringLiteral("Sub Mode:")), m_cmbSubMode},
+         {label(14, QStringLiteral("Oper. Mine:")), m_cmbOperationMine}},
     };
-    const QList<QPair<QWidget*, QWidget*>> right = {
-        {label(7, QStringLiteral("Time:")), m_txtTime},          {label(8, QStringLiteral("His RST:")), m_txtHisRST},
-        {label(9, QStringLiteral("My RST:")), m_txtMyRST},       {label(10, QStringLiteral("Band:")), m_cmbBand},
-        {label(11, QStringLiteral("Frequency:")), m_txtFrequency}, {label(12, QStringLiteral("Mode:")), m_cmbMode},
-        {label(0, QStringLiteral("Sub Mode:")), m_cmbSubMode},    {label(14, QStringLiteral("Oper. Mine:")), m_cmbOperationMine},
-    };
-    for (int i = 0; i < left.size(); ++i) {
-        grid->addWidget(left[i].first, i, 0, Qt::AlignRight);
-        grid->addWidget(left[i].second, i, 1);
+    for (int c = 0; c < columns.size(); ++c) {
+        for (int i = 0; i < columns[c].size(); ++i) {
+            grid->addWidget(columns[c][i].first, i, 2 * c, Qt::AlignRight);
+            grid->addWidget(columns[c][i].second, i, 2 * c + 1);
+            m_rows << columns[c][i];
+        }
     }
-    for (int i = 0; i < right.size(); ++i) {
-        grid->addWidget(right[i].first, i, 2, Qt::AlignRight);
-        grid->addWidget(right[i].second, i, 3);
-    }
-    m_rows = left + right;
+    const int below = int(columns.first().size());
     auto* lblCallID = new QLabel(QStringLiteral("Call ID"), this);
     lblCallID->setObjectName(QStringLiteral("lblCallID"));
     m_rows << qMakePair<QWidget*, QWidget*>(lblCallID, m_txtCallID);
@@ -106,7 +104,7 @@ LogQsoEditFrame::LogQsoEditFrame(Session& session, QWidget* parent)
     boxes->addStretch(1);
     boxes->addWidget(m_ckbQRP);
     boxes->addWidget(m_ckbBigRig);
-    grid->addLayout(boxes, int(right.size()), 0, 1, 4);
+    grid->addLayout(boxes, below, 0, 1, 6);
 
     m_fraQSOID = new QWidget(this);
     m_fraQSOID->setObjectName(QStringLiteral("fraQSOID"));
@@ -138,8 +136,8 @@ LogQsoEditFrame::LogQsoEditFrame(Session& session, QWidget* parent)
         QStringLiteral("You can only change the data items in Multiple QSO Records where that data item in each record is the same."), this);
     m_lblMultiEdit->setObjectName(QStringLiteral("lblMultiEdit"));
     m_lblMultiEdit->setWordWrap(true);
-    grid->addWidget(m_fraQSOID, int(right.size()) + 1, 0, 1, 4);
-    grid->addWidget(m_lblMultiEdit, int(right.size()) + 2, 0, 1, 4);
+    grid->addWidget(m_fraQSOID, below + 1, 0, 1, 6);
+    grid->addWidget(m_lblMultiEdit, below + 2, 0, 1, 6);
 
     connect(m_updQSOId, &QSpinBox::valueChanged, this, [this](int value) {
         if (value == 1)
@@ -211,6 +209,7 @@ QLineEdit* LogQsoEditFrame::lineEdit(const QString& name)
 {
     auto* e = new QLineEdit(this);
     e->setObjectName(name);
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000W")));
     return e;
 }
 
@@ -221,7 +220,7 @@ QComboBox* LogQsoEditFrame::combo(const QString& name, bool editable)
     c->setEditable(editable);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    c->setMinimumContentsLength(8);
+    c->setMinimumContentsLength(10);
     return c;
 }
 
@@ -250,7 +249,10 @@ void LogQsoEditFrame::fillSubModes(const QString& subMode)
     m_cmbSubMode->clear();
     m_cmbSubMode->addItems(subModes);
     m_cmbSubMode->setEditText(subMode);
-    m_cmbSubMode->setVisible(!subModes.isEmpty() || !subMode.isEmpty());
+    const bool shown = !subModes.isEmpty() || !subMode.isEmpty();
+    m_cmbSubMode->setVisible(shown);
+    if (QWidget* caption = findChild<QWidget*>(QStringLiteral("lblQSO_0")))
+        caption->setVisible(shown);
 }
 
 void LogQsoEditFrame::setBigRigTicked(bool ticked)

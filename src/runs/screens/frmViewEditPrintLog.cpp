@@ -334,7 +334,6 @@ void frmViewEditPrintLog::buildScreen()
     bottom->addWidget(m_ckbShowHidden, 0, Qt::AlignBottom);
     bottom->addStretch(1);
     bottom->addWidget(m_fraMiddle, 0, Qt::AlignBottom);
-    bottom->addWidget(m_fraQSO, 0, Qt::AlignBottom);
     bottom->addStretch(1);
     bottom->addWidget(m_fraReturn, 0, Qt::AlignBottom);
     auto* display = new QVBoxLayout(m_fraDisplay);
@@ -342,6 +341,8 @@ void frmViewEditPrintLog::buildScreen()
     display->addWidget(m_fraGrid, 1);
     display->addWidget(m_progress, 0, Qt::AlignCenter);
     display->addWidget(m_lblLoadingNeedStatus, 0, Qt::AlignCenter);
+    // The edit frame sits above the QSO frame, centred.
+    display->addWidget(m_fraQSO, 0, Qt::AlignHCenter);
     display->addLayout(bottom);
 
     auto* column = new QVBoxLayout(this);
