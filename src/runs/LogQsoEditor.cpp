@@ -175,6 +175,25 @@ qint64 LogQsoEditor::DeleteProgressMax(const QList<qint64>& qsoIds)
 
 LogQsoEditor::Outcome LogQsoEditor::DeleteSelectedQSOs(const QList<qint64>& qsoIds, NeedsLoadStatus* status)
 {
+    const Outcome outcome = DeleteQSOs(qsoIds);
+    // Deletes already made took their QSOs out of the books, so the needs follow them even when
+    // a later delete failed.
+    if (outcome.done > 0)
+        ReloadNeedsIfMarked(status);
+    return outcome;
+}
+
+void LogQsoEditor::ReloadNeedsIfMarked(NeedsLoadStatus* status)
+{
+    NeedsState& needs = NeedsState::of(m_session);
+    if (!needs.reloadNeeds())
+        return;
+    needs.engine().LoadAllBooksNeeds(m_session.userCall(), status);
+    needs.setReloadNeeds(false);
+}
+
+LogQsoEditor::Outcome LogQsoEditor::DeleteQSOs(const QList<qint64>& qsoIds)
+{
     Outcome outcome;
     LoggingState& state = LoggingState::of(m_session);
     const int total = int(qsoIds.size());
@@ -221,13 +240,5 @@ LogQsoEditor::Outcome LogQsoEditor::DeleteSelectedQSOs(const QList<qint64>& qsoI
     }
     if (m_progress)
         m_progress->StopTimer();
-
-    // Deletes already made took their QSOs out of the books, so the needs follow them even when
-    // a later delete failed.
-    NeedsState& needs = NeedsState::of(m_session);
-    if (outcome.done > 0 && needs.reloadNeeds()) {
-        needs.engine().LoadAllBooksNeeds(m_session.userCall(), status);
-        needs.setReloadNeeds(false);
-    }
     return outcome;
 }

@@ -64,6 +64,9 @@ public:
     // taking each out of the session's QSO list; then, when the book engine marked the needs
     // stale, loads the user's needs again, each book listed in the status, and clears the mark.
     Outcome DeleteSelectedQSOs(const QList<qint64>& qsoIds, NeedsLoadStatus* status = nullptr);
+    // The two steps of it: the deletes, and the needs reload when the mark is set.
+    Outcome DeleteQSOs(const QList<qint64>& qsoIds);
+    void ReloadNeedsIfMarked(NeedsLoadStatus* status = nullptr);
 
     // The progress maximum of a delete: one less than the number of logged QSOs in the county of
     // each of the QSOs, summed; 0 when that is not above 1.
