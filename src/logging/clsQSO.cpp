@@ -361,18 +361,17 @@ void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, Progr
     if (QsoBookPosting* books = state.bookPosting())
         books->DeleteEntry(qsoId, countyId, progress);
     if (countyId >= 1 && countyId <= 3999)
-        RepostCountyQSOs(session, countyId, progress);
+        RepostCountyQSOs(session, countyId, LastDeletedDateTime(), progress);
     tx.commit();
 }
 
-void clsQSO::RepostCountyQSOs(Session& session, qint64 countyId, ProgressReporter* progress)
+void clsQSO::RepostCountyQSOs(Session& session, qint64 countyId, const QDateTime& from, ProgressReporter* progress)
 {
     LoggingState& state = LoggingState::of(session);
     if (progress)
         progress->setThinkingCaption(QStringLiteral("Replacing QSO ") + QString::number(state.progressCounter));
 
     // Oldest first: the first QSO of the county after the removed one takes its book entries.
-    const QDateTime from = LastDeletedDateTime();
     const QString fromDate = from.date().toString(Qt::ISODate);
     const QString fromTime = from.time().toString(QStringLiteral("HH:mm:ss"));
     RecordSet rs = session.logDb().query(

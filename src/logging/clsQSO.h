@@ -109,6 +109,10 @@ public:
     // books and, for a county from 1 to 3999, posts that county's later QSOs again. A key that
     // is not in the log changes nothing.
     void Delete(Session& session, const QString& key, qint64 countyId, ProgressReporter* progress);
+    // Posts the county's QSOs from the date and time on again, oldest first, so a credit given
+    // up by a removed or changed QSO passes to the next that earns it. Runs in the caller's
+    // transaction; a posting failure is thrown back.
+    void RepostCountyQSOs(Session& session, qint64 countyId, const QDateTime& from, ProgressReporter* progress);
 
     // --- Queries into the session's QSO list (newest first unless said) ---
     // A band of "All" or empty adds no band condition; the mode is read whenever a band is.
@@ -141,7 +145,6 @@ public:
     static constexpr int DateRangeLimit = 14000;
 
 private:
-    void RepostCountyQSOs(Session& session, qint64 countyId, ProgressReporter* progress);
     // Values checked and converted for [QSO - Master]; throws std::invalid_argument naming the
     // field that cannot be stored.
     struct StoredValues;

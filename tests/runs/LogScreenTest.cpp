@@ -3,12 +3,15 @@
 #include "runs/LogGridModel.h"
 #include "runs/LogViews.h"
 #include "runs/screens/LogScreenOpener.h"
+#include "runs/screens/LogQsoEditFrame.h"
 #include "runs/screens/frmViewEditPrintLog.h"
 #include "shell/screens/frmMain.h"
 #include "support/Screenshots.h"
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QCheckBox>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -375,6 +378,169 @@ TEST_F(LogScreen, GoToButtonsLeaveForTheirScreens)
     flushDeferredDeletes();
     EXPECT_EQ(loadedCount(*main, QStringLiteral("frmMainMenu")), 1);
     EXPECT_EQ(loadedCount(*main, QStringLiteral("frmPrintMenu")), 0);
+}
+
+// --- Editing and deleting ---
+
+QVariant stored(SqliteDatabase& db, qint64 id, const char* column)
+{
+    return db.scalar(QStringLiteral("SELECT [%1] FROM [QSO - Master] WHERE [QSO ID] = ?").arg(QLatin1String(column)), {id});
+}
+
+TEST_F(LogScreen, AMultipleEditOffersTheCommonFieldsAndWritesOnlyThem)
+{
+    const qint64 a = add({});
+    const qint64 b = add({.call = QStringLiteral("N3GHI"), .callId = Ids::CarolCallId, .time = QStringLiteral("1300")});
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    screen->cmdButtons_Click(10);
+    screen->msgQSOGrid_Click(1);
+    screen->msgQSOGrid_Click(2, 0, Qt::ControlModifier);
+    screen->cmdButtons_Click(41);
+    LogQsoEditFrame* frame = screen->editFrame();
+    EXPECT_FALSE(shown(frame->txtCall())) << "two calls";
+    EXPECT_TRUE(shown(frame->cmbBand())) << "one band";
+    EXPECT_FALSE(shown(frame->findChild<QWidget*>(QStringLiteral("fraQSOID"))));
+    EXPECT_TRUE(shown(frame->findChild<QLabel*>(QStringLiteral("lblMultiEdit"))));
+    // Nothing changed yet: only Exit, in italics.
+    EXPECT_FALSE(shown(screen->button(43)));
+    EXPECT_FALSE(shown(screen->button(44)));
+    EXPECT_TRUE(shown(screen->button(45)));
+    EXPECT_TRUE(screen->button(45)->font().italic());
+
+    const int forty = frame->cmbBand()->findText(QStringLiteral("40"));
+    ASSERT_GE(forty, 0);
+    const int twenty = frame->cmbBand()->currentIndex();
+    frame->cmbBand()->setCurrentIndex(forty);
+    EXPECT_TRUE(shown(screen->button(43)));
+    EXPECT_TRUE(screen->button(43)->font().italic());
+    EXPECT_FALSE(screen->button(45)->font().italic());
+    frame->cmbBand()->setCurrentIndex(twenty);
+    EXPECT_FALSE(shown(screen->button(43))) << "a change undone";
+    frame->cmbBand()->setCurrentIndex(forty);
+
+    screen->cmdButtons_Click(43);
+    for (const auto& [id, call] : {std::pair{a, "W2DEF"}, std::pair{b, "N3GHI"}}) {
+        EXPECT_EQ(stored(db(), id, "Band").toString(), QStringLiteral("40")) << call;
+        EXPECT_EQ(stored(db(), id, "Call").toString(), QLatin1String(call));
+    }
+    EXPECT_FALSE(shown(frame));
+}
+
+TEST_F(LogScreen, TheBigRigBoxShowsOnlyWhenEveryQsoAgrees)
+{
+    // W2DEF is a listed big rig; N3GHI is not.
+    const qint64 yes = add({});
+    const qint64 no = add({.time = QStringLiteral("1300")});
+    const qint64 other = add({.call = QStringLiteral("N3GHI"), .callId = Ids::CarolCallId, .time = QStringLiteral("1400")});
+    db().exec(QStringLiteral("INSERT INTO [QSO - Big Rig] ([QSO ID]) VALUES (?)"), {yes});
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    screen->cmdButtons_Click(10);
+    const auto rowOf = [&](qint64 id) {
+        for (int r = 1; r <= screen->gridModel().qsoCount(); ++r)
+            if (screen->gridModel().rows().qso(r)->QSOID() == id)
+                return r;
+        return 0;
+    };
+    const struct { const char* name; QList<qint64> ids; bool box; } cases[] = {
+        {"Yes alone", {yes}, true}, {"No alone", {no}, true}, {"Yes with No", {yes, no}, false}, {"N/A", {other}, false}};
+    for (const auto& c : cases) {
+        screen->cmdButtons_Click(45);
+        screen->msgQSOGrid_Click(rowOf(c.ids.first()));
+        for (qint64 id : c.ids.mid(1))
+            screen->msgQSOGrid_Click(rowOf(id), 0, Qt::ControlModifier);
+        screen->cmdButtons_Click(41);
+        EXPECT_EQ(shown(screen->editFrame()->ckbBigRig()), c.box) << c.name;
+    }
+    // A change of another field keeps both values.
+    screen->editFrame()->txtHisRST()->setText(QStringLiteral("57"));
+    screen->cmdButtons_Click(45);
+    screen->msgQSOGrid_Click(rowOf(yes));
+    screen->msgQSOGrid_Click(rowOf(no), 0, Qt::ControlModifier);
+    screen->cmdButtons_Click(41);
+    screen->editFrame()->txtHisRST()->setText(QStringLiteral("57"));
+    screen->cmdButtons_Click(43);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Big Rig] WHERE [QSO ID] IN (?, ?)"), {yes, no}).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Big Rig] WHERE [QSO ID] = ?"), {yes}).toInt(), 1);
+    EXPECT_EQ(stored(db(), no, "RST - His").toString(), QStringLiteral("57"));
+}
+
+TEST_F(LogScreen, SteppingDownStopsAtTheLastRow)
+{
+    add({});
+    add({.time = QStringLiteral("1300")});
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    screen->cmdButtons_Click(10);
+    screen->msgQSOGrid_Click(1);
+    screen->cmdButtons_Click(41);
+    auto* qsoId = screen->editFrame()->findChild<QLabel*>(QStringLiteral("txtQSOID"));
+    const QString first = qsoId->text();
+    screen->stepQso(1);
+    const QString last = qsoId->text();
+    EXPECT_NE(last, first);
+    screen->stepQso(1);
+    EXPECT_EQ(qsoId->text(), last) << "Down on the last row does nothing";
+    screen->stepQso(-1);
+    EXPECT_EQ(qsoId->text(), first);
+}
+
+TEST_F(LogScreen, AnUnknownCallIsRefusedAtChangeAndCanBeAddedOnLeavingTheField)
+{
+    const qint64 id = add({});
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    screen->cmdButtons_Click(10);
+    screen->msgQSOGrid_Click(1);
+    screen->cmdButtons_Click(41);
+    LogQsoEditFrame* frame = screen->editFrame();
+    frame->txtCall()->setText(QStringLiteral("KK9ZZZ"));
+    t.prompt().expectTell(QStringLiteral("Call: 'KK9ZZZ' is a new call - not in your database"));
+    screen->cmdButtons_Click(43);
+    t.prompt().verify();
+    EXPECT_EQ(stored(db(), id, "Call").toString(), QStringLiteral("W2DEF"));
+    EXPECT_TRUE(shown(frame)) << "the frame stays open";
+
+    t.prompt().expectAsk(QStringLiteral("Do you want to add to call: KK9ZZZ"), Prompt::Yes);
+    t.prompt().expectTell(QStringLiteral("Call: KK9ZZZ has been added"));
+    EXPECT_TRUE(frame->txtCall_Validate());
+    t.prompt().verify();
+    const qint64 added = session().commonDb().scalar(QStringLiteral("SELECT [Call ID] FROM [County Hunters] WHERE [Current Call] = ?"),
+                                                     {QStringLiteral("KK9ZZZ")}).toLongLong();
+    EXPECT_GE(added, 100000);
+    screen->cmdButtons_Click(43);
+    EXPECT_EQ(stored(db(), id, "Call").toString(), QStringLiteral("KK9ZZZ"));
+    EXPECT_EQ(stored(db(), id, "Call ID").toLongLong(), added);
+}
+
+TEST_F(LogScreen, DeletingEveryRowHidesTheGrid)
+{
+    add({});
+    add({.time = QStringLiteral("1300")});
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    screen->cmdButtons_Click(10);
+    screen->msgQSOGrid_Click(1);
+    screen->msgQSOGrid_Click(2, 0, Qt::ControlModifier);
+    t.prompt().expectAsk(QStringLiteral("Are you sure you want to delete this QSO(s)"), Prompt::Yes);
+    screen->cmdButtons_Click(42);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toInt(), 0);
+    EXPECT_FALSE(shown(screen->msgQSOGrid()));
+    EXPECT_FALSE(shown(screen->findChild<QLabel*>(QStringLiteral("lblRecordCount"))));
+}
+
+TEST_F(LogScreen, TheEditFrameShowsWhole)
+{
+    add({});
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    screen->cmdButtons_Click(10);
+    screen->msgQSOGrid_Click(1);
+    screen->cmdButtons_Click(41);
+    screen->show();
+    screen->resize(frmMain::DefaultSize);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screen->grab().save(ScreenshotPath(QStringLiteral("frmViewEditPrintLog-edit"))));
+    for (QWidget* w : screen->editFrame()->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        EXPECT_TRUE(screen->rect().contains(QRect(w->mapTo(screen, QPoint(0, 0)), w->size()))) << w->objectName().toStdString();
+    }
 }
 
 } // namespace

@@ -11,6 +11,13 @@
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "runs/LogGridModel.h"
+#include "runs/LogQsoEditor.h"
+#include "runs/screens/LogQsoEditFrame.h"
+#include "logging/RecentQsoGrid.h"
+#include "logging/screens/frmLogEntryFixed.h"
+#include "needs/NeedsLoadStatus.h"
+#include "directory/CallResolution.h"
+#include "platform/SqliteDatabase.h"
 #include "runs/TempLogTable.h"
 #include "shell/GridRules.h"
 #include "shell/screens/ComboAutoComplete.h"
@@ -26,6 +33,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -271,9 +279,19 @@ void frmViewEditPrintLog::buildScreen()
     m_lblGridCount->setObjectName(QStringLiteral("lblGridCount"));
     m_lblGridCount->setAlignment(Qt::AlignCenter);
     middle->addWidget(m_lblGridCount);
-    m_fraQSO = new QGroupBox(QStringLiteral("Edit QSO"), m_fraDisplay);
-    m_fraQSO->setObjectName(QStringLiteral("fraQSO"));
+    for (const auto& [index, caption] : QList<QPair<int, QString>>{{41, QStringLiteral("Edit")}, {42, QStringLiteral("Delete")},
+                                                                   {43, QStringLiteral("Change")}, {44, QStringLiteral("Cancel")},
+                                                                   {45, QStringLiteral("Exit")}})
+        middle->addWidget(commandButton(m_fraMiddle, index, caption));
+    m_edit = new LogQsoEditFrame(m_session, m_fraDisplay);
+    m_fraQSO = m_edit;
     m_fraQSO->hide();
+    connect(m_edit, &LogQsoEditFrame::fieldChanged, this, [this] { updateEditButtons(); });
+    connect(m_edit, &LogQsoEditFrame::stepRequested, this, [this](int direction) { stepQso(direction); });
+    connect(m_edit, &LogQsoEditFrame::cancelRequested, this, [this] { cmdButtons_Click(44); });
+    m_lblLoadingNeedStatus = new QLabel(m_fraDisplay);
+    m_lblLoadingNeedStatus->setObjectName(QStringLiteral("lblLoadingNeedStatus"));
+    m_lblLoadingNeedStatus->hide();
 
     m_fraFunction = new QGroupBox(QStringLiteral("View By:"), m_fraDisplay);
     m_fraFunction->setObjectName(QStringLiteral("fraFunction"));
@@ -316,13 +334,15 @@ void frmViewEditPrintLog::buildScreen()
     bottom->addWidget(m_ckbShowHidden, 0, Qt::AlignBottom);
     bottom->addStretch(1);
     bottom->addWidget(m_fraMiddle, 0, Qt::AlignBottom);
-    bottom->addWidget(m_fraQSO, 0, Qt::AlignBottom);
     bottom->addStretch(1);
     bottom->addWidget(m_fraReturn, 0, Qt::AlignBottom);
     auto* display = new QVBoxLayout(m_fraDisplay);
     display->addLayout(requestRow);
     display->addWidget(m_fraGrid, 1);
     display->addWidget(m_progress, 0, Qt::AlignCenter);
+    display->addWidget(m_lblLoadingNeedStatus, 0, Qt::AlignCenter);
+    // The edit frame sits above the QSO frame, centred.
+    display->addWidget(m_fraQSO, 0, Qt::AlignHCenter);
     display->addLayout(bottom);
 
     auto* column = new QVBoxLayout(this);
@@ -448,7 +468,8 @@ void frmViewEditPrintLog::updateButtons()
     m_buttons.value(18)->setVisible(gridShown && !exportRole);
     m_buttons.value(19)->setVisible(gridShown && !exportRole);
     m_buttons.value(20)->setVisible(gridShown && exportRole);
-    m_fraMiddle->setVisible(!exportRole && gridShown && m_model->selection().selectedRows().size() > 0);
+    m_fraMiddle->setVisible(!exportRole && ((gridShown && m_model->selection().selectedRows().size() > 0) || m_editOpen) && !m_deleting);
+    updateEditButtons();
 }
 
 void frmViewEditPrintLog::markDefault(QPushButton* button)
@@ -517,6 +538,11 @@ void frmViewEditPrintLog::cmdButtons_Click(int index)
         m_grid->setEnabled(true);
         showFrames(true, true);
         break;
+    case 41: LoadQSOForEdit(); break;
+    case 42: DeleteSelectedQSOs(); break;
+    case 43: ChangeQSOs(); break;
+    case 44: LoadQSOForEdit(); break;
+    case 45: closeEdit(); break;
     case 33: m_cmbFilterBand->setCurrentIndex(0); break;
     case 34: m_cmbFilterMode->setCurrentIndex(0); break;
     default: break;
@@ -936,4 +962,259 @@ void frmViewEditPrintLog::closeEvent(QCloseEvent* event)
     if (!opens.isEmpty() && m_services.showScreen)
         m_services.showScreen(opens);
     event->accept();
+}
+
+// --- Editing and deleting ---
+
+namespace {
+
+void setItalic(QPushButton* button, bool on)
+{
+    QFont f = button->font();
+    f.setItalic(on);
+    button->setFont(f);
+}
+
+// The needs load lists each book on the screen's status label.
+class StatusLabel : public NeedsLoadStatus
+{
+public:
+    explicit StatusLabel(QLabel* label) : m_label(label) {}
+    void clear() override { m_label->clear(); }
+    void addLine(const QString& line) override
+    {
+        m_label->setText(line);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    QLabel* m_label;
+};
+
+RecentQsoGrid* recentRows()
+{
+    // The fixed-station screen keeps recent rows while it is open.
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (auto* fixed = qobject_cast<frmLogEntryFixed*>(w))
+            return &fixed->recentQsos();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+qint64 frmViewEditPrintLog::qsoIdOfRow(int gridRow) const
+{
+    const std::shared_ptr<clsQSO> qso = m_model->rows().qso(gridRow);
+    return qso ? qso->QSOID() : 0;
+}
+
+void frmViewEditPrintLog::updateEditButtons()
+{
+    if (m_buttons.isEmpty() || !m_buttons.value(41))
+        return;
+    QPushButton* edit = m_buttons.value(41);
+    QPushButton* del = m_buttons.value(42);
+    QPushButton* change = m_buttons.value(43);
+    QPushButton* cancel = m_buttons.value(44);
+    QPushButton* exit = m_buttons.value(45);
+    if (!m_editOpen) {
+        edit->show();
+        setItalic(edit, true);
+        del->show();
+        setItalic(del, false);
+        change->hide();
+        cancel->hide();
+        exit->hide();
+        return;
+    }
+    edit->hide();
+    del->hide();
+    const bool changed = LogEditFields::Differs(m_snapshot, m_edit->values());
+    change->setVisible(changed);
+    setItalic(change, changed);
+    cancel->setVisible(changed);
+    exit->show();
+    setItalic(exit, !changed);
+}
+
+void frmViewEditPrintLog::LoadQSOForEdit()
+{
+    const QList<int> rows = m_model->selection().selectedRows();
+    if (rows.isEmpty())
+        return;
+    QList<LogEditFields::Values> values;
+    qint64 hisCounty = 0;
+    qint64 myCounty = 0;
+    for (int row : rows) {
+        const qint64 id = qsoIdOfRow(row);
+        clsQSO qso;
+        qso.GetQSOInfo(m_session, id);
+        SqliteDatabase& db = m_session.logDb();
+        const bool qrp = db.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - QRP] WHERE [QSO ID] = ?"), {id}).toInt() > 0;
+        const bool bigRigRow = db.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Big Rig] WHERE [QSO ID] = ?"), {id}).toInt() > 0;
+        // "N/A" for a station that is no big rig, else whether this contact counted as one.
+        const QString bigRig = qso.BigRig() == QLatin1String("Yes") || bigRigRow ? (bigRigRow ? QStringLiteral("Yes") : QStringLiteral("No"))
+                                                                                 : QStringLiteral("N/A");
+        LogEditFields::Values v = LogEditFields::ofQso(qso, qrp ? QStringLiteral("Yes") : QStringLiteral("No"), bigRig,
+                                                       m_session.commonValues().shortDateFormat);
+        const RecordSet mine = db.query(QStringLiteral("SELECT [State ID], [County] FROM [List of Counties] WHERE [County ID] = ?"),
+                                        {qso.CountyIDMine()});
+        if (mine.recordCount() > 0) {
+            RecordSet m = mine;
+            m.moveFirst();
+            v.stateMine = m.text(QStringLiteral("State ID"));
+            v.countyMine = m.text(QStringLiteral("County"));
+        }
+        if (values.isEmpty()) {
+            hisCounty = qso.CountyIDHis();
+            myCounty = qso.CountyIDMine();
+            m_editRow = row;
+        }
+        values << v;
+    }
+    m_edit->load(values.first(), hisCounty, myCounty, LogEditFields::CommonFields(values), rows.size() == 1, qsoIdOfRow(rows.first()));
+    m_snapshot = m_edit->values();
+    m_editOpen = true;
+    m_fraQSO->show();
+    m_grid->setEnabled(false);
+    updateButtons();
+}
+
+void frmViewEditPrintLog::closeEdit()
+{
+    m_editOpen = false;
+    m_fraQSO->hide();
+    m_grid->setEnabled(true);
+    updateButtons();
+}
+
+void frmViewEditPrintLog::stepQso(int direction)
+{
+    if (m_stepping || !m_editOpen)
+        return;
+    const int row = m_editRow + direction;
+    if (row < 1 || row > m_model->qsoCount())
+        return;
+    m_stepping = true;
+    m_model->click(row);
+    LoadQSOForEdit();
+    if (direction > 0)
+        m_lblGridCount->setText(QStringLiteral("QSO Count ") + QString::number(m_model->selection().selectedRows().size()));
+    m_stepping = false;
+}
+
+void frmViewEditPrintLog::reloadGrid()
+{
+    colQSO& list = LoggingState::of(m_session).qsoList();
+    m_model->load(list, m_session.commonValues().shortDateFormat);
+    m_lblRecordCount->setText(m_model->rows().recordCountText());
+    m_lblGridCount->setText(m_model->selectionCountText());
+    m_fraGrid->setVisible(m_model->qsoCount() > 0);
+}
+
+void frmViewEditPrintLog::ChangeQSOs()
+{
+    LogEditFields::Values v = m_edit->values();
+    const LogEditFields::Shown shown = m_edit->shown();
+    QStringList messages = LogEditFields::Validate(v, m_session.clock().nowUtc().date(), m_session.commonValues().shortDateFormat);
+    // A hidden date is not written, so it is not checked either.
+    if (!shown.date)
+        messages.removeIf([](const QString& m) { return m.startsWith(QLatin1String("Invalid Date")); });
+    for (const QString& m : std::as_const(messages))
+        m_session.prompt().tell(m_session.appTitle(), m, Prompt::Icon::Exclamation);
+    if (!messages.isEmpty())
+        return;
+    if (shown.call && !CountyHunters::IsCallInDirectory(m_session, v.call)) {
+        m_session.prompt().tell(m_session.appTitle(), LogQsoEditor::NewCallMessage(v.call), Prompt::Icon::Exclamation);
+        m_edit->txtCall()->setFocus();
+        m_edit->txtCall()->selectAll();
+        return;
+    }
+    const LogQsoEdit edit = m_edit->edit(m_snapshot);
+    QList<qint64> ids;
+    for (int row : m_model->selection().selectedRows())
+        ids << qsoIdOfRow(row);
+
+    m_fraQSO->hide();
+    m_edit->setFieldsEnabled(false);
+    m_busy = true;
+    LogQsoEditor editor(m_session);
+    editor.setRecentRows(recentRows());
+    editor.setProgress(m_progress);
+    editor.setStepListener([this](int n, int total) {
+        m_lblGridCount->setText(QStringLiteral("Editing %1\nof\n%2").arg(n).arg(total));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    colQSO& list = LoggingState::of(m_session).qsoList();
+    editor.setDoneListener([&](qint64 id) {
+        // The list's record follows the stored QSO, so the grid shows it as it now is.
+        if (list.Contains(QString::number(id))) {
+            std::shared_ptr<clsQSO> item = list.Item(QString::number(id));
+            item->GetQSOInfo(m_session, id);
+            item->setStateMine(v.stateMine);
+            item->setCountyMine(v.countyMine);
+            if (edit.qrp)
+                item->setQRP(*edit.qrp ? QStringLiteral("Yes") : QStringLiteral("No"));
+            if (edit.bigRig)
+                item->setBigRig(*edit.bigRig ? QStringLiteral("Yes") : QStringLiteral("No"));
+        }
+    });
+    LogQsoEditor::Outcome outcome;
+    {
+        Hourglass hourglass;
+        outcome = editor.ChangeQSOs(ids, edit);
+    }
+    m_busy = false;
+    if (!outcome.ok())
+        m_session.prompt().tell(m_session.appTitle(), outcome.message, Prompt::Icon::Exclamation);
+    m_editOpen = false;
+    reloadGrid();
+    m_grid->setEnabled(true);
+    showFrames(true, true);
+    updateButtons();
+}
+
+void frmViewEditPrintLog::DeleteSelectedQSOs()
+{
+    if (m_busy || m_editOpen)
+        return;
+    const QList<int> rows = m_model->selection().selectedRows();
+    if (rows.isEmpty())
+        return;
+    if (m_session.prompt().ask(m_session.appTitle(), QStringLiteral("Are you sure you want to delete this QSO(s)"), Prompt::Buttons::YesNo,
+                               Prompt::Icon::Question, Prompt::No)
+        != Prompt::Yes)
+        return;
+    QList<qint64> ids;
+    // From the highest row down, as the rows still to go keep their numbers.
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it)
+        ids << qsoIdOfRow(*it);
+
+    showFrames(false, false);
+    m_deleting = true;
+    m_fraMiddle->hide();
+    m_grid->setEnabled(false);
+    m_busy = true;
+    m_progress->show();
+    LogQsoEditor editor(m_session);
+    editor.setRecentRows(recentRows());
+    editor.setProgress(m_progress);
+    StatusLabel status(m_lblLoadingNeedStatus);
+    m_lblLoadingNeedStatus->show();
+    LogQsoEditor::Outcome outcome;
+    {
+        Hourglass hourglass;
+        outcome = editor.DeleteSelectedQSOs(ids, &status);
+    }
+    m_progress->hide();
+    m_lblLoadingNeedStatus->hide();
+    m_busy = false;
+    m_deleting = false;
+    if (!outcome.ok())
+        m_session.prompt().tell(m_session.appTitle(), outcome.message, Prompt::Icon::Exclamation);
+    reloadGrid();
+    m_grid->setEnabled(true);
+    showFrames(true, true);
+    closeEdit();
 }

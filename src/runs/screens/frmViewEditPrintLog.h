@@ -1,4 +1,5 @@
 #pragma once
+#include "runs/LogEditFields.h"
 #include "runs/LogViews.h"
 
 #include <QHash>
@@ -8,6 +9,7 @@
 
 class ColorApplier;
 class LogGridModel;
+class LogQsoEditFrame;
 class QCalendarWidget;
 class QCheckBox;
 class QComboBox;
@@ -70,6 +72,15 @@ public:
     // A click on a grid row (1 for the first QSO), or on column's header for row 0.
     void msgQSOGrid_Click(int gridRow, int column = 0, Qt::KeyboardModifiers modifiers = {});
 
+    // Editing and deleting the selected QSOs.
+    LogQsoEditFrame* editFrame() const { return m_edit; }
+    void LoadQSOForEdit();
+    void ChangeQSOs();
+    void DeleteSelectedQSOs();
+    // Moves the one-QSO edit to the row below (+1) or above (-1); nothing past either end.
+    void stepQso(int direction);
+    QLabel* lblLoadingNeedStatus() const { return m_lblLoadingNeedStatus; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -93,6 +104,10 @@ private:
     void exportWholeLog();
     void exportDone(int records, const QString& databaseFile);
     void unload(const QString& opens);
+    qint64 qsoIdOfRow(int gridRow) const;
+    void updateEditButtons();
+    void closeEdit();
+    void reloadGrid();
 
     Session& m_session;
     std::shared_ptr<LogScreenShared> m_shared;
@@ -136,4 +151,11 @@ private:
     QCalendarWidget* m_mvMonthView = nullptr;
     QHash<int, QPushButton*> m_buttons;
     UCThinking* m_progress = nullptr;
+    LogQsoEditFrame* m_edit = nullptr;
+    QLabel* m_lblLoadingNeedStatus = nullptr;
+    LogEditFields::Values m_snapshot;
+    bool m_editOpen = false;
+    bool m_deleting = false;
+    bool m_stepping = false;
+    int m_editRow = 0;
 };

@@ -1,0 +1,244 @@
+#include "runs/LogQsoEditor.h"
+
+#include "core/Session.h"
+#include "directory/CallResolution.h"
+#include "directory/clsCountyHunter.h"
+#include "logging/LoggingState.h"
+#include "logging/QsoBookPosting.h"
+#include "logging/RecentQsoGrid.h"
+#include "logging/clsQSO.h"
+#include "logging/colQSO.h"
+#include "needs/NeedsEngine.h"
+#include "needs/NeedsState.h"
+#include "platform/ProgressReporter.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/Transaction.h"
+
+#include <QTime>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+QString yesNo(bool on)
+{
+    return on ? QStringLiteral("Yes") : QStringLiteral("No");
+}
+
+// The books post the session's current QSO; a run works on a record of its own and gives the
+// screens theirs back on every exit.
+class CurrentQsoScope
+{
+public:
+    explicit CurrentQsoScope(LoggingState& state)
+        : m_state(state), m_previous(state.currentQSORef()), m_record(std::make_shared<clsQSO>())
+    {
+        m_state.setCurrentQSO(m_record);
+    }
+    ~CurrentQsoScope() { m_state.setCurrentQSO(m_previous); }
+    CurrentQsoScope(const CurrentQsoScope&) = delete;
+    CurrentQsoScope& operator=(const CurrentQsoScope&) = delete;
+
+    clsQSO& record() { return *m_record; }
+
+private:
+    LoggingState& m_state;
+    std::shared_ptr<clsQSO> m_previous;
+    std::shared_ptr<clsQSO> m_record;
+};
+
+} // namespace
+
+LogQsoEditor::LogQsoEditor(Session& session)
+    : m_session(session)
+{
+}
+
+QString LogQsoEditor::NewCallMessage(const QString& call)
+{
+    return QStringLiteral("Call: '") + call + QStringLiteral("' is a new call - not in your database");
+}
+
+LogQsoEditor::Outcome LogQsoEditor::ChangeQSOs(const QList<qint64>& qsoIds, const LogQsoEdit& edit)
+{
+    Outcome outcome;
+    qint64 callId = 0;
+    if (edit.call) {
+        clsCountyHunter station;
+        callId = CountyHunters::GetCallInfo(m_session, station, *edit.call);
+        if (callId == -1) {
+            outcome.message = NewCallMessage(*edit.call);
+            return outcome;
+        }
+    }
+    const int total = int(qsoIds.size());
+    for (int i = 0; i < total; ++i) {
+        const qint64 qsoId = qsoIds.at(i);
+        if (m_step)
+            m_step(i + 1, total);
+        try {
+            changeOne(qsoId, edit, callId);
+        } catch (const std::exception& e) {
+            outcome.failedQsoId = qsoId;
+            outcome.message = QStringLiteral("QSO %1 was not changed; it and the QSOs after it keep their stored values.\n%2")
+                                  .arg(qsoId)
+                                  .arg(QString::fromStdString(e.what()));
+            return outcome;
+        }
+        ++outcome.done;
+        if (m_recent)
+            m_recent->RecentRowsChangeQSO(qsoId);
+        if (m_done)
+            m_done(qsoId);
+    }
+    return outcome;
+}
+
+void LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId)
+{
+    LoggingState& state = LoggingState::of(m_session);
+    SqliteDatabase& db = m_session.logDb();
+    CurrentQsoScope current(state);
+    clsQSO& qso = current.record();
+
+    Transaction tx(db);
+    qso.GetQSOInfo(m_session, qsoId);
+    if (qso.QSOID() != qsoId)
+        throw std::runtime_error(QStringLiteral("QSO %1 is not in the log").arg(qsoId).toStdString());
+    const qint64 oldCounty = qso.CountyIDHis();
+    const QDateTime oldWhen(qso.LogDate(), QTime::fromString(qso.LogTime(), QStringLiteral("HH:mm")));
+    // The flags as stored: the record is written back whole.
+    qso.setQRP(yesNo(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - QRP] WHERE [QSO ID] = ?"), {qsoId}).toInt() > 0));
+    qso.setBigRig(yesNo(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Big Rig] WHERE [QSO ID] = ?"), {qsoId}).toInt() > 0));
+
+    if (edit.call) {
+        qso.setLogCall(*edit.call);
+        qso.setCallID(callId);
+    }
+    if (edit.date)
+        qso.setLogDate(*edit.date);
+    if (edit.countyIdHis)
+        qso.setCountyIDHis(*edit.countyIdHis);
+    if (edit.countyIdMine)
+        qso.setCountyIDMine(*edit.countyIdMine);
+    if (edit.time)
+        qso.setLogTime(*edit.time);
+    if (edit.rstHis)
+        qso.setRSTHis(*edit.rstHis);
+    if (edit.rstMine)
+        qso.setRSTMine(*edit.rstMine);
+    if (edit.frequency)
+        qso.setFrequency(*edit.frequency);
+    if (edit.band)
+        qso.setBand(*edit.band);
+    if (edit.mode)
+        qso.setMode(*edit.mode);
+    if (edit.subMode)
+        qso.setSubMode(*edit.subMode);
+    if (edit.operationHis)
+        qso.setOperationHis(*edit.operationHis);
+    if (edit.operationMine)
+        qso.setOperationMine(*edit.operationMine);
+    if (edit.qrp)
+        qso.setQRP(yesNo(*edit.qrp));
+    if (edit.bigRig)
+        qso.setBigRig(yesNo(*edit.bigRig));
+    // An operation left empty is stored as unknown.
+    if (qso.OperationHis().isEmpty())
+        qso.setOperationHis(QStringLiteral("U"));
+    if (qso.OperationMine().isEmpty())
+        qso.setOperationMine(QStringLiteral("U"));
+
+    qso.Replace(m_session, qsoId);
+    if (QsoBookPosting* books = state.bookPosting()) {
+        books->DeleteEntry(qsoId, oldCounty, m_progress);
+        books->PostAll(qsoId);
+    }
+    // The credits the QSO gave up in its old county go to the next QSO there that earns them.
+    if (oldCounty >= 1 && oldCounty <= 3999)
+        qso.RepostCountyQSOs(m_session, oldCounty, oldWhen, m_progress);
+    tx.commit();
+}
+
+qint64 LogQsoEditor::DeleteProgressMax(const QList<qint64>& qsoIds)
+{
+    qint64 sum = 0;
+    for (qint64 id : qsoIds) {
+        sum += m_session.logDb()
+                   .scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] AS a JOIN [QSO - Master] AS b "
+                                          "ON b.[County ID] = a.[County ID] WHERE a.[QSO ID] = ?"),
+                           {id})
+                   .toLongLong();
+    }
+    return sum > 1 ? sum - 1 : 0;
+}
+
+LogQsoEditor::Outcome LogQsoEditor::DeleteSelectedQSOs(const QList<qint64>& qsoIds, NeedsLoadStatus* status)
+{
+    const Outcome outcome = DeleteQSOs(qsoIds);
+    // Deletes already made took their QSOs out of the books, so the needs follow them even when
+    // a later delete failed.
+    if (outcome.done > 0)
+        ReloadNeedsIfMarked(status);
+    return outcome;
+}
+
+void LogQsoEditor::ReloadNeedsIfMarked(NeedsLoadStatus* status)
+{
+    NeedsState& needs = NeedsState::of(m_session);
+    if (!needs.reloadNeeds())
+        return;
+    needs.engine().LoadAllBooksNeeds(m_session.userCall(), status);
+    needs.setReloadNeeds(false);
+}
+
+LogQsoEditor::Outcome LogQsoEditor::DeleteQSOs(const QList<qint64>& qsoIds)
+{
+    Outcome outcome;
+    LoggingState& state = LoggingState::of(m_session);
+    const int total = int(qsoIds.size());
+    if (m_progress) {
+        m_progress->setProgressMin(0);
+        m_progress->setProgressValue(0);
+        m_progress->setProgressMax(DeleteProgressMax(qsoIds));
+        m_progress->setCountCaption(QStringLiteral("Deleted Count"));
+        m_progress->setCount(QStringLiteral("0"));
+        m_progress->StartTimer();
+    }
+    for (int i = 0; i < total; ++i) {
+        const qint64 qsoId = qsoIds.at(i);
+        const int n = i + 1;
+        if (m_step)
+            m_step(n, total);
+        if (m_progress) {
+            m_progress->setThinkingCaption(QStringLiteral("Deleting QSO ") + QString::number(n));
+            m_progress->setTaskCaption(QStringLiteral("Deleting:"));
+            m_progress->setTask(QString::number(n) + QStringLiteral(" of ") + QString::number(total));
+        }
+        try {
+            const qint64 county =
+                m_session.logDb().scalar(QStringLiteral("SELECT [County ID] FROM [QSO - Master] WHERE [QSO ID] = ?"), {qsoId}).toLongLong();
+            CurrentQsoScope current(state);
+            current.record().Delete(m_session, QString::number(qsoId), county, m_progress);
+        } catch (const std::exception& e) {
+            outcome.failedQsoId = qsoId;
+            outcome.message = QStringLiteral("QSO %1 was not deleted; it and the QSOs after it are kept.\n%2")
+                                  .arg(qsoId)
+                                  .arg(QString::fromStdString(e.what()));
+            break;
+        }
+        ++outcome.done;
+        if (state.qsoList().Contains(QString::number(qsoId)))
+            state.qsoList().Remove(QString::number(qsoId));
+        // After the delete, so a failed one leaves the recent row standing.
+        if (m_recent)
+            m_recent->RecentRowsDeleteQSO(qsoId);
+        if (m_done)
+            m_done(qsoId);
+        if (m_progress)
+            m_progress->setCount(QString::number(n));
+    }
+    if (m_progress)
+        m_progress->StopTimer();
+    return outcome;
+}

@@ -1,0 +1,86 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class NeedsLoadStatus;
+class ProgressReporter;
+class RecentQsoGrid;
+class Session;
+
+// The fields of the log screen's edit frame that are shown: each one given is written into every
+// selected QSO, each one left out keeps every QSO's own value.
+struct LogQsoEdit
+{
+    std::optional<QString> call;
+    std::optional<QDate> date;
+    std::optional<qint64> countyIdHis;
+    std::optional<qint64> countyIdMine;
+    std::optional<QString> time;
+    std::optional<QString> rstHis;
+    std::optional<QString> rstMine;
+    std::optional<QString> frequency;
+    std::optional<QString> band;
+    std::optional<QString> mode;
+    // Given only when the user altered it: the QSOs of a multiple edit keep their own otherwise.
+    std::optional<QString> subMode;
+    std::optional<QString> operationHis;
+    std::optional<QString> operationMine;
+    std::optional<bool> qrp;
+    std::optional<bool> bigRig;
+};
+
+// Changes and deletes of logged QSOs from the log screen, without widgets. Each QSO is one
+// transaction with everything it touches (its row and flag rows, its book credits, the county
+// repost); a failure rolls that QSO back, stops the run and names it, keeping those already done.
+class LogQsoEditor
+{
+public:
+    struct Outcome
+    {
+        int done = 0;          // QSOs changed or deleted
+        qint64 failedQsoId = 0; // the QSO the run stopped at, 0 when none did
+        QString message;       // why it stopped, for the user
+        bool ok() const { return message.isEmpty(); }
+    };
+
+    explicit LogQsoEditor(Session& session);
+
+    // The fixed-station screen's recent rows, kept in step when that screen is open.
+    void setRecentRows(RecentQsoGrid* recent) { m_recent = recent; }
+    void setProgress(ProgressReporter* progress) { m_progress = progress; }
+    // Called before each QSO with its number (1 up) and the number of QSOs of the run.
+    void setStepListener(std::function<void(int, int)> listener) { m_step = std::move(listener); }
+    // Called after each QSO is done, with its QSO ID.
+    void setDoneListener(std::function<void(qint64)> listener) { m_done = std::move(listener); }
+
+    // Writes the edit into each QSO in the order given, takes it out of its books and posts it
+    // again, then posts the later QSOs of its old county again so the credits it gave up pass
+    // on. A call given must be in the directory; else nothing is written.
+    Outcome ChangeQSOs(const QList<qint64>& qsoIds, const LogQsoEdit& edit);
+    // Deletes the QSOs in the order given (the screen gives them from the highest row down),
+    // taking each out of the session's QSO list; then, when the book engine marked the needs
+    // stale, loads the user's needs again, each book listed in the status, and clears the mark.
+    Outcome DeleteSelectedQSOs(const QList<qint64>& qsoIds, NeedsLoadStatus* status = nullptr);
+    // The two steps of it: the deletes, and the needs reload when the mark is set.
+    Outcome DeleteQSOs(const QList<qint64>& qsoIds);
+    void ReloadNeedsIfMarked(NeedsLoadStatus* status = nullptr);
+
+    // The progress maximum of a delete: one less than the number of logged QSOs in the county of
+    // each of the QSOs, summed; 0 when that is not above 1.
+    qint64 DeleteProgressMax(const QList<qint64>& qsoIds);
+
+    // "Call: '" call "' is a new call - not in your database"
+    static QString NewCallMessage(const QString& call);
+
+private:
+    void changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId);
+
+    Session& m_session;
+    RecentQsoGrid* m_recent = nullptr;
+    ProgressReporter* m_progress = nullptr;
+    std::function<void(int, int)> m_step;
+    std::function<void(qint64)> m_done;
+};

@@ -1,0 +1,260 @@
+#include "RunsFixture.h"
+
+#include "books/clsBook.h"
+#include "logging/QsoBookPosting.h"
+#include "needs/NeedsLoadStatus.h"
+#include "needs/NeedsState.h"
+#include "platform/NullProgressReporter.h"
+#include "runs/LogQsoEditor.h"
+
+#include <stdexcept>
+
+namespace {
+
+const QString Twenty = QStringLiteral(" 20 Meters");
+const QString TwentyTable = QStringLiteral("Book -  20 Meters");
+
+// The book engine with a posting that fails for one QSO, as a failing book rule would.
+class FailingPosting : public QsoBookPosting
+{
+public:
+    FailingPosting(QsoBookPosting& real, qint64 failing) : m_real(real), m_failing(failing) {}
+    void DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progress) override { m_real.DeleteEntry(qsoId, countyId, progress); }
+    void PostAll(qint64 qsoId) override
+    {
+        if (qsoId == m_failing)
+            throw std::runtime_error("injected posting failure");
+        m_real.PostAll(qsoId);
+    }
+    void StartRun() override { m_real.StartRun(); }
+    void PostAllInRun(qint64 qsoId) override { m_real.PostAllInRun(qsoId); }
+    void RunRolledBack() override { m_real.RunRolledBack(); }
+
+private:
+    QsoBookPosting& m_real;
+    qint64 m_failing;
+};
+
+// Keeps every caption and task in the order they were set.
+class RecordingProgress : public NullProgressReporter
+{
+public:
+    void setThinkingCaption(const QString& text) override
+    {
+        NullProgressReporter::setThinkingCaption(text);
+        if (text.startsWith(QLatin1String("Deleting QSO")))
+            titles << text;
+    }
+    void setTask(const QString& text) override
+    {
+        NullProgressReporter::setTask(text);
+        if (text.contains(QLatin1String(" of ")))
+            tasks << text;
+    }
+    QStringList titles;
+    QStringList tasks;
+};
+
+class RecordingStatus : public NeedsLoadStatus
+{
+public:
+    void clear() override {}
+    void addLine(const QString& line) override { lines << line; }
+    QStringList lines;
+};
+
+} // namespace
+
+class LogQsoEditorTest : public RunsFixture
+{
+protected:
+    void SetUp() override
+    {
+        RunsFixture::SetUp();
+        session().setUserCall(QStringLiteral("K1ABC"));
+        // Only the 20 m book is tracked, so each credit is easy to follow.
+        db().exec(QStringLiteral("UPDATE [Book List] SET [Tracking] = 0"));
+        if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book List] WHERE [Book Name] = ?"), {Twenty}).toInt() == 0)
+            db().exec(QStringLiteral("INSERT INTO [Book List] ([Book Name], [Tracking], [Sort Code]) VALUES (?, 1, 1)"), {Twenty});
+        db().exec(QStringLiteral("UPDATE [Book List] SET [Tracking] = 1 WHERE [Book Name] = ?"), {Twenty});
+        clsBook::of(session());
+    }
+
+    // Stores the QSO and credits it to the books, as a posting does.
+    qint64 logged(const Qso& q)
+    {
+        const qint64 id = add(q);
+        clsQSO& current = LoggingState::of(session()).currentQSO();
+        current.GetQSOInfo(session(), id);
+        LoggingState::of(session()).bookPosting()->PostAll(id);
+        return id;
+    }
+    QVariant field(qint64 id, const QString& column)
+    {
+        return db().scalar(QStringLiteral("SELECT [%1] FROM [QSO - Master] WHERE [QSO ID] = ?").arg(column), {id});
+    }
+    // The QSO ID credited to the county in the 20 m book, 0 for none.
+    qint64 twentyCredit(qint64 county)
+    {
+        return qAbs(db().scalar(QStringLiteral("SELECT [QSO ID] FROM [") + TwentyTable + QStringLiteral("] WHERE [County ID] = ?"), {county}).toLongLong());
+    }
+    int flagRows(const QString& table, qint64 id)
+    {
+        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [QSO ID] = ?").arg(table), {id}).toInt();
+    }
+};
+
+// Fields left out of the edit keep each QSO's own value, flags included.
+TEST_F(LogQsoEditorTest, MultipleEditWritesOnlyTheGivenFields)
+{
+    Qso a;
+    a.call = QStringLiteral("W2DEF");
+    Qso b;
+    b.call = QStringLiteral("N3GHI");
+    b.callId = Ids::CarolCallId;
+    b.time = QStringLiteral("1300");
+    const qint64 ida = logged(a);
+    const qint64 idb = logged(b);
+    db().exec(QStringLiteral("INSERT INTO [QSO - Big Rig] ([QSO ID]) VALUES (?)"), {ida});
+    db().exec(QStringLiteral("INSERT INTO [QSO - QRP] ([QSO ID]) VALUES (?)"), {idb});
+
+    LogQsoEdit edit;
+    edit.band = QStringLiteral("40");
+    edit.frequency = QStringLiteral("7.2000");
+    LogQsoEditor editor(session());
+    const auto outcome = editor.ChangeQSOs({ida, idb}, edit);
+    ASSERT_TRUE(outcome.ok()) << outcome.message.toStdString();
+    EXPECT_EQ(outcome.done, 2);
+
+    const struct { qint64 id; const char* call; int bigRig; int qrp; } cases[] = {{ida, "W2DEF", 1, 0}, {idb, "N3GHI", 0, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(field(c.id, QStringLiteral("Band")).toString(), QStringLiteral("40")) << c.call;
+        EXPECT_EQ(field(c.id, QStringLiteral("Call")).toString(), QLatin1String(c.call));
+        EXPECT_EQ(flagRows(QStringLiteral("QSO - Big Rig"), c.id), c.bigRig) << c.call;
+        EXPECT_EQ(flagRows(QStringLiteral("QSO - QRP"), c.id), c.qrp) << c.call;
+    }
+    // Both left 20 m; the county has no QSO to take the credit.
+    EXPECT_EQ(twentyCredit(Ids::VaFairfax), 0);
+}
+
+// The credit a changed QSO gives up passes to the next QSO of its old county that earns it; the
+// sub mode and a frequency of four decimals are kept.
+TEST_F(LogQsoEditorTest, CountyChangeMovesTheCreditAndTheLaterQsoTakesTheOldOne)
+{
+    Qso first;
+    Qso later;
+    later.time = QStringLiteral("1400");
+    const qint64 idFirst = logged(first);
+    const qint64 idLater = logged(later);
+    db().exec(QStringLiteral("UPDATE [QSO - Master] SET [Sub Mode] = 'USB', [Frequency] = '14.0705' WHERE [QSO ID] = ?"), {idFirst});
+    ASSERT_EQ(twentyCredit(Ids::VaFairfax), idFirst);
+    ASSERT_EQ(twentyCredit(Ids::VaArlington), 0);
+
+    LogQsoEdit edit;
+    edit.countyIdHis = Ids::VaArlington;
+    LogQsoEditor editor(session());
+    ASSERT_TRUE(editor.ChangeQSOs({idFirst}, edit).ok());
+
+    EXPECT_EQ(twentyCredit(Ids::VaArlington), idFirst);
+    EXPECT_EQ(twentyCredit(Ids::VaFairfax), idLater);
+    EXPECT_EQ(field(idFirst, QStringLiteral("Sub Mode")).toString(), QStringLiteral("USB"));
+    EXPECT_EQ(field(idFirst, QStringLiteral("Frequency")).toString(), QStringLiteral("14.0705"));
+}
+
+TEST_F(LogQsoEditorTest, AnEditedSubModeIsStored)
+{
+    const qint64 id = logged(Qso{});
+    LogQsoEdit edit;
+    edit.subMode = QStringLiteral("LSB");
+    ASSERT_TRUE(LogQsoEditor(session()).ChangeQSOs({id}, edit).ok());
+    EXPECT_EQ(field(id, QStringLiteral("Sub Mode")).toString(), QStringLiteral("LSB"));
+}
+
+TEST_F(LogQsoEditorTest, ACallTheDirectoryDoesNotKnowIsRefusedAndNothingIsWritten)
+{
+    const qint64 id = logged(Qso{});
+    LogQsoEdit edit;
+    edit.call = QStringLiteral("ZZ9ZZZ");
+    edit.band = QStringLiteral("40");
+    const auto outcome = LogQsoEditor(session()).ChangeQSOs({id}, edit);
+    EXPECT_EQ(outcome.message, QStringLiteral("Call: 'ZZ9ZZZ' is a new call - not in your database"));
+    EXPECT_EQ(outcome.done, 0);
+    EXPECT_EQ(field(id, QStringLiteral("Band")).toString(), QStringLiteral("20"));
+}
+
+// A failing repost of the second QSO rolls that QSO back whole and stops the run; the first stays
+// changed and the message names the QSO.
+TEST_F(LogQsoEditorTest, AFailureRollsBackThatQsoAndKeepsThoseDone)
+{
+    Qso a;
+    Qso b;
+    b.county = Ids::VaArlington;
+    Qso c;
+    c.county = Ids::MdMontgomery;
+    const qint64 ida = logged(a);
+    const qint64 idb = logged(b);
+    const qint64 idc = logged(c);
+    ASSERT_EQ(twentyCredit(Ids::VaArlington), idb);
+
+    FailingPosting failing(*LoggingState::of(session()).bookPosting(), idb);
+    QsoBookPosting* real = LoggingState::of(session()).bookPosting();
+    LoggingState::of(session()).setBookPosting(&failing);
+    LogQsoEdit edit;
+    edit.rstHis = QStringLiteral("57");
+    const auto outcome = LogQsoEditor(session()).ChangeQSOs({ida, idb, idc}, edit);
+    LoggingState::of(session()).setBookPosting(real);
+
+    EXPECT_EQ(outcome.done, 1);
+    EXPECT_EQ(outcome.failedQsoId, idb);
+    EXPECT_TRUE(outcome.message.startsWith(QStringLiteral("QSO %1 ").arg(idb))) << outcome.message.toStdString();
+    EXPECT_EQ(field(ida, QStringLiteral("RST - His")).toString(), QStringLiteral("57"));
+    EXPECT_EQ(field(idb, QStringLiteral("RST - His")).toString(), QStringLiteral("59"));
+    EXPECT_EQ(field(idc, QStringLiteral("RST - His")).toString(), QStringLiteral("59"));
+    EXPECT_EQ(twentyCredit(Ids::VaArlington), idb) << "its book entry was kept";
+    EXPECT_EQ(twentyCredit(Ids::MdMontgomery), idc);
+}
+
+TEST_F(LogQsoEditorTest, DeletingThreeQsosCountsThemAndReloadsTheNeeds)
+{
+    Qso q;
+    QList<qint64> ids;
+    for (const char* time : {"1000", "1100", "1200"}) {
+        q.time = QLatin1String(time);
+        ids << logged(q);
+    }
+    Qso kept;
+    kept.time = QStringLiteral("1300");
+    const qint64 idKept = logged(kept);
+    fullLog();
+    NeedsState::of(session()).setReloadNeeds(false);
+
+    RecordingProgress progress;
+    LogQsoEditor editor(session());
+    editor.setProgress(&progress);
+    RecordingStatus status;
+    const auto outcome = editor.DeleteSelectedQSOs({ids.at(2), ids.at(1), ids.at(0)}, &status);
+    ASSERT_TRUE(outcome.ok()) << outcome.message.toStdString();
+
+    EXPECT_EQ(progress.titles, (QStringList{QStringLiteral("Deleting QSO 1"), QStringLiteral("Deleting QSO 2"), QStringLiteral("Deleting QSO 3")}));
+    EXPECT_EQ(progress.tasks, (QStringList{QStringLiteral("1 of 3"), QStringLiteral("2 of 3"), QStringLiteral("3 of 3")}));
+    EXPECT_EQ(progress.count(), QStringLiteral("3"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toInt(), 1);
+    EXPECT_EQ(list().Count(), 1);
+    EXPECT_EQ(twentyCredit(Ids::VaFairfax), idKept) << "the county's remaining QSO takes the credit";
+    EXPECT_FALSE(NeedsState::of(session()).reloadNeeds());
+    EXPECT_TRUE(status.lines.join(QLatin1Char('|')).contains(Twenty)) << "the needs were loaded again, book by book";
+}
+
+// One less than the QSOs of each deleted QSO's county, summed; nothing below 2.
+TEST_F(LogQsoEditorTest, DeleteProgressMaximum)
+{
+    Qso q;
+    const qint64 a = add(q);
+    const qint64 b = add(q);
+    q.county = Ids::VaArlington;
+    const qint64 c = add(q);
+    LogQsoEditor editor(session());
+    const struct { QList<qint64> ids; qint64 max; } cases[] = {{{c}, 0}, {{a}, 1}, {{a, b}, 3}, {{a, c}, 2}};
+    for (const auto& k : cases)
+        EXPECT_EQ(editor.DeleteProgressMax(k.ids), k.max) << k.ids.size();
+}
