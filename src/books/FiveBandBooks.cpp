@@ -103,20 +103,24 @@ bool clsBook::Post5Mode(qint64 countyId, qint64 qsoId, const QString& mode)
 {
     if (countyId < 1 || countyId > 4000)
         return false;
-    QStringList columns;
-    QStringList joins;
-    for (int n = 1; n <= 5; ++n) {
-        columns << QStringLiteral("b.%1, m%2.[Mode]").arg(slotColumn("QSO ID - Mode ", n)).arg(n);
-        joins << QStringLiteral("LEFT JOIN [QSO - Master] AS m%1 ON m%1.[QSO ID] = abs(b.%2)").arg(n).arg(slotColumn("QSO ID - Mode ", n));
-    }
-    RecordSet row = db().query(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + FiveModeTable
-                                   + QStringLiteral(" AS b ") + joins.join(QLatin1Char(' ')) + QStringLiteral(" WHERE b.[County ID] = ?"),
-                               {countyId});
-    if (row.recordCount() == 0) {
+    // The county's row with the mode of each slot's QSO; the text is the same for every QSO.
+    static const QString rowSql = [] {
+        QStringList columns;
+        QStringList joins;
+        for (int n = 1; n <= 5; ++n) {
+            columns << QStringLiteral("b.%1, m%2.[Mode]").arg(slotColumn("QSO ID - Mode ", n)).arg(n);
+            joins << QStringLiteral("LEFT JOIN [QSO - Master] AS m%1 ON m%1.[QSO ID] = abs(b.%2)").arg(n).arg(slotColumn("QSO ID - Mode ", n));
+        }
+        return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + FiveModeTable + QStringLiteral(" AS b ")
+               + joins.join(QLatin1Char(' ')) + QStringLiteral(" WHERE b.[County ID] = ?");
+    }();
+    SqliteStatement row = db().prepare(rowSql);
+    row.bindAll({countyId});
+    if (!row.step()) {
+        row.reset();
         db().exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID - Mode 1]) VALUES (?, ?)").arg(FiveModeTable), {countyId, qsoId});
         return true;
     }
-    row.moveFirst();
     QList<std::optional<QString>> cells;
     for (int n = 0; n < 5; ++n) {
         if (row.value(2 * n).isNull())
@@ -124,6 +128,7 @@ bool clsBook::Post5Mode(qint64 countyId, qint64 qsoId, const QString& mode)
         else
             cells << row.value(2 * n + 1).toString();
     }
+    row.reset();
     const int k = FiveBandBooks::FreeModeSlot(cells, mode);
     if (k == 0)
         return false;

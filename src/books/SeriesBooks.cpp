@@ -4,6 +4,7 @@
 #include "books/AwardBookState.h"
 #include "books/AwardWindows.h"
 #include "books/BookRebuild.h"
+#include "books/LogTableCache.h"
 #include "books/NthTimeWindows.h"
 #include "books/StationAwards.h"
 #include "books/clsBook.h"
@@ -304,7 +305,7 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, colGenericBook& book, QL
     const QString previousTable = previous ? BookCatalogue::TableOf(previous->AwardName) : QString();
     const QString nextTable = next ? BookCatalogue::TableOf(next->AwardName) : QString();
     auto standsIn = [&](const QString& table, qint64 stored) {
-        return !table.isEmpty() && SchemaNames::isValidName(table) && db().tableExists(table)
+        return !table.isEmpty() && SchemaNames::isValidName(table) && LogTableCache::exists(db(), table)
                && db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [QSO ID] = ?").arg(SchemaNames::QuoteTableName(table)), {stored}).toLongLong() > 0;
     };
 

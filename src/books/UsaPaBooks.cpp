@@ -3,6 +3,7 @@
 #include "books/UsaPaBooks.h"
 #include "books/BookRebuild.h"
 #include "books/BookFilterRules.h"
+#include "books/LogTableCache.h"
 #include "books/clsBook.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
@@ -45,7 +46,7 @@ QString quoted(const QString& letter)
 
 bool holdsCounty(SqliteDatabase& log, const QString& letter, qint64 county)
 {
-    if (!log.tableExists(UsaPaBooks::PrefixTable(letter)))
+    if (!LogTableCache::exists(log, UsaPaBooks::PrefixTable(letter)))
         return false;
     return log.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [County ID] = ?").arg(quoted(letter)), {county}).toLongLong() > 0;
 }
@@ -83,7 +84,7 @@ int SlotOf(const QString& letter)
 
 void PostSlot(SqliteDatabase& log, const QString& letter, qint64 county, qint64 value, const Lines& lines)
 {
-    if (SlotOf(letter) == 0 || !log.tableExists(Combined))
+    if (SlotOf(letter) == 0 || !LogTableCache::exists(log, Combined))
         return;
     const QString slot = slotColumn(letter);
     log.exec(QStringLiteral("UPDATE [Book - USA-PA] SET %1 = ? WHERE [County ID] = ?").arg(slot), {value, county});
@@ -130,19 +131,19 @@ bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, con
 {
     if (wrote)
         *wrote = false;
-    RecordSet a = log.query(QStringLiteral("SELECT a.[QSO ID], q.[Call] FROM [Book - USA-PA - A] AS a LEFT JOIN [QSO - Master] AS q ON q.[QSO ID] = a.[QSO ID] "
-                                           "WHERE a.[County ID] = ? ORDER BY a.rowid LIMIT 1"),
-                            {offer.hisCounty});
+    SqliteStatement a = log.prepare(QStringLiteral("SELECT a.[QSO ID], q.[Call] FROM [Book - USA-PA - A] AS a LEFT JOIN [QSO - Master] AS q ON q.[QSO ID] = a.[QSO ID] "
+                                                   "WHERE a.[County ID] = ? ORDER BY a.rowid LIMIT 1"));
+    a.bindAll({offer.hisCounty});
     std::optional<QString> aCall;
     qint64 aQso = 0;
-    if (a.recordCount() > 0) {
-        a.moveFirst();
-        aQso = a.number(QStringLiteral("QSO ID"));
+    if (a.step()) {
+        aQso = a.value(0).toLongLong();
         // A self-credit entry (a negated QSO ID) has no worked call to move: it stays.
         if (aQso <= 0 || a.value(1).isNull())
             return false;
-        aCall = a.text(QStringLiteral("Call")).trimmed();
+        aCall = a.value(1).toString().trimmed();
     }
+    a.reset();
     const Outcome outcome = Decide(aCall, offer.call, prefix, [&](const QString& letter) { return holdsCounty(log, letter, offer.hisCounty); });
     switch (outcome) {
     case Outcome::NotUsed:
@@ -154,17 +155,17 @@ bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, con
         log.exec(QStringLiteral("INSERT INTO [Book - USA-PA - A] ([QSO ID], [County ID]) VALUES (?, ?)"), {offer.qsoId, offer.rowCounty});
         PostSlot(log, QStringLiteral("A"), offer.hisCounty, offer.qsoId, lines);
         for (const QString& letter : {QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")}) {
-            if (log.tableExists(PrefixTable(letter)))
+            if (LogTableCache::exists(log, PrefixTable(letter)))
                 log.exec(QStringLiteral("DELETE FROM %1 WHERE [QSO ID] = ?").arg(quoted(letter)), {offer.qsoId});
-            if (log.tableExists(Combined))
+            if (LogTableCache::exists(log, Combined))
                 log.exec(QStringLiteral("UPDATE [Book - USA-PA] SET %1 = NULL WHERE %1 = ?").arg(slotColumn(letter)), {offer.qsoId});
         }
-        if (log.tableExists(Combined))
+        if (LogTableCache::exists(log, Combined))
             deleteEmptyRows(log);
         break;
     case Outcome::MoveAndReplace: {
         const QString aP = firstLetter(*aCall);
-        if (!holdsCounty(log, aP, offer.hisCounty) && log.tableExists(PrefixTable(aP))) {
+        if (!holdsCounty(log, aP, offer.hisCounty) && LogTableCache::exists(log, PrefixTable(aP))) {
             log.exec(QStringLiteral("INSERT INTO %1 ([QSO ID], [County ID]) VALUES (?, ?)").arg(quoted(aP)), {aQso, offer.rowCounty});
             if (lines)
                 lines(QStringLiteral("     Moved: ") + *aCall + QStringLiteral(" To Book - USA-PA - ") + aP);
@@ -184,7 +185,7 @@ bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, con
 
 void RefreshSlot(SqliteDatabase& log, const QString& letter)
 {
-    if (SlotOf(letter) == 0 || !log.tableExists(Combined) || !log.tableExists(PrefixTable(letter)))
+    if (SlotOf(letter) == 0 || !LogTableCache::exists(log, Combined) || !LogTableCache::exists(log, PrefixTable(letter)))
         return;
     const QString slot = slotColumn(letter);
     const QString prefix = quoted(letter);
@@ -278,7 +279,7 @@ void BookRebuild::RecreateUSAPAPrefix(const QString& letter)
         return;
     GenericBookClearAll();
     SqliteDatabase& log = db();
-    const bool combined = log.tableExists(QStringLiteral("Book - USA-PA"));
+    const bool combined = LogTableCache::exists(log, QStringLiteral("Book - USA-PA"));
     if (combined) {
         log.exec(QStringLiteral("UPDATE [Book - USA-PA] SET [QSO ID - %1] = NULL").arg(UsaPaBooks::SlotOf(l)));
         deleteEmptyRows(log);
@@ -336,7 +337,7 @@ void BookRebuild::RecreateUSAPAPrefix(const QString& letter)
     QHash<qint64, AEntry> aBook;
     QHash<QString, QHash<qint64, qint64>> others;
     for (const QString& letterOf : letters) {
-        if (!log.tableExists(UsaPaBooks::PrefixTable(letterOf)))
+        if (!LogTableCache::exists(log, UsaPaBooks::PrefixTable(letterOf)))
             continue;
         present.insert(letterOf);
         RecordSet rs = log.query(QStringLiteral("SELECT p.[County ID], p.[QSO ID], q.[Call] FROM %1 AS p LEFT JOIN [QSO - Master] AS q ON q.[QSO ID] = p.[QSO ID] "
@@ -468,7 +469,7 @@ void BookRebuild::RecreateUSAPA()
     SqliteDatabase& log = db();
     qint64 total = 0;
     for (const QString& l : {QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")}) {
-        if (log.tableExists(UsaPaBooks::PrefixTable(l)))
+        if (LogTableCache::exists(log, UsaPaBooks::PrefixTable(l)))
             total += log.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(l))).toLongLong();
     }
     if (total == 0) {

@@ -4,6 +4,7 @@
 #include "books/AwardChain.h"
 #include "books/BookRebuild.h"
 #include "books/BookRebuildAwards.h"
+#include "books/LogTableCache.h"
 #include "books/clsBook.h"
 #include "books/StationAwards.h"
 #include "books/clsXmittedCountyDD.h"
@@ -72,7 +73,7 @@ bool clsBook::PostXmittedCounties(bool show)
 {
     clsQSO& q = qso();
     m_credited = false;
-    if (!db().tableExists(Book))
+    if (!LogTableCache::exists(db(), Book))
         return false;
     const qint64 mine = q.CountyIDMine();
     // One entry per county, date, band and mode.
@@ -95,7 +96,7 @@ bool clsBook::PostXmittedCounties(bool show)
 bool clsBook::PostXmittedCountiesMG()
 {
     clsQSO& q = qso();
-    if (holdsAward(AwardIds::MasterGold, m_session.currentCallId(), m_session.clock().nowLocal().date()))
+    if (holdsAward(AwardIds::MasterGold, m_session.currentCallId(), m_session.clock().todayLocal()))
         return false;
     const qint64 mine = q.CountyIDMine();
     m_countyId = mine;
@@ -225,7 +226,7 @@ void BookRebuild::RecreateXmittedCountiesMG()
     m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
     m_progress->setProgressMax(int(rows.size()));
     // Nothing is posted once I hold Master Gold.
-    if (awards().holds(m_session.currentCallId(), AwardIds::MasterGold, m_session.clock().nowLocal().date()))
+    if (awards().holds(m_session.currentCallId(), AwardIds::MasterGold, m_session.clock().todayLocal()))
         return;
 
     const QString lastEarly = day(LastEarlyMasterGoldDay);
@@ -305,7 +306,7 @@ void BookRebuild::recreateXmittedHolders(bool diamond)
     GenericBookClearAll();
     const HolderBook book = holderBook(diamond);
     SqliteDatabase& log = db();
-    if (!log.tableExists(book.workTable))
+    if (!LogTableCache::exists(log, book.workTable))
         CreateBookTableOfShape(log, book.workTable, diamond ? Schema::BookShape::XmittedDD : Schema::BookShape::XmittedMD);
     const QString work = SchemaNames::QuoteTableName(book.workTable);
     const QString flag = SchemaNames::QuoteColumnName(book.flag);
@@ -375,7 +376,7 @@ Counts CountXmittedCountiesDD(Session& session)
 {
     SqliteDatabase& log = session.logDb();
     Counts counts;
-    if (!log.tableExists(QStringLiteral("Book - Xmitted Counties - DD"))) {
+    if (!LogTableCache::exists(log, QStringLiteral("Book - Xmitted Counties - DD"))) {
         counts.needed = DiamondCounties;
         return counts;
     }

@@ -2,6 +2,7 @@
 #include "books/YlomBooks.h"
 #include "books/BookFilterRules.h"
 #include "books/BookRebuild.h"
+#include "books/LogTableCache.h"
 #include "books/clsBook.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
@@ -83,7 +84,7 @@ bool HasCountyList(SqliteDatabase& log, const QString& list)
 {
     // The lists live in the shared database attached to the log.
     const QString common = QLatin1String(Session::CommonSchema);
-    return !list.isEmpty() && (log.tableExists(list) || (log.isAttached(common) && log.tableExists(list, common)));
+    return !list.isEmpty() && (LogTableCache::exists(log, list) || (log.isAttached(common) && LogTableCache::exists(log, list, common)));
 }
 
 } // namespace YlomBooks

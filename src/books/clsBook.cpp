@@ -3,6 +3,7 @@
 #include "books/BookFilterRules.h"
 #include "books/BookLists.h"
 #include "books/BookNeeds.h"
+#include "books/LogTableCache.h"
 #include "books/clsFilter.h"
 #include "core/AwardIds.h"
 #include "core/CommonLookups.h"
@@ -129,7 +130,7 @@ qint64 clsBook::lookUp()
 {
     // The same QSO looks up the same station: once per QSO is enough.
     clsQSO& q = qso();
-    const QString key = q.LogCall() + QLatin1Char('|') + QString::number(q.CallID()) + QLatin1Char('|') + q.LogDate().toString(Qt::ISODate);
+    const LookUpKey key{q.LogCall(), q.CallID(), q.LogDate()};
     if (key == m_lookUpKey && !m_cachedCallId.isEmpty())
         return m_cachedCallId.toLongLong();
 
@@ -258,13 +259,13 @@ bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, cons
     m_pendingNeeds.clear();
     m_pendingLines.clear();
     m_missingThisRun.clear();
-    m_tablesOfRun.reset();
     m_showLines = showLines;
     const QString hisHeader = m_lastHisHeader;
     const QString myHeader = m_lastMyHeader;
     bool stored = false;
     try {
         Transaction tx(db());
+        const LogTableCache::RunScope tables;
         body();
         tx.commit();
         stored = true;
@@ -313,19 +314,27 @@ void clsBook::line(const QString& text)
     m_pendingLines << text;
 }
 
+const clsBook::KnownBook& clsBook::knownBook(const QString& name)
+{
+    auto it = m_knownBooks.constFind(name);
+    if (it == m_knownBooks.constEnd()) {
+        KnownBook known;
+        known.book = BookCatalogue::find(QString(name).remove(QLatin1Char('.')));
+        if (known.book)
+            known.tableLower = known.book->table.toLower();
+        it = m_knownBooks.insert(name, known);
+    }
+    return *it;
+}
+
 bool clsBook::bookTableMissing(const QString& name)
 {
     // A series book's table follows its award; its rule checks the table it picks.
-    const Book* book = BookCatalogue::find(QString(name).remove(QLatin1Char('.')));
+    const KnownBook& known = knownBook(name);
+    const Book* book = known.book;
     if (!book || book->kind == Kind::Series)
         return false;
-    // The log's tables, read once a run rather than once a book.
-    if (!m_tablesOfRun) {
-        m_tablesOfRun.emplace();
-        for (const QString& table : db().tableNames())
-            m_tablesOfRun->insert(table.toLower());
-    }
-    if (m_tablesOfRun->contains(book->table.toLower()))
+    if (LogTableCache::tableListedLower(db(), known.tableLower))
         return false;
     if (!m_missingThisRun.contains(book->table))
         m_missingThisRun << book->table;
@@ -356,14 +365,16 @@ void clsBook::postAllInTransaction(qint64 qsoId, bool showDialog, ProgressReport
     m_awards.clear();
 
     // A county renamed after the QSO is shown, and tested, under the name it had then.
-    RecordSet renamed = db().query(QStringLiteral("SELECT [Old County Name], [Date Changed] FROM [List of Counties - Renamed] WHERE [County ID] = ?"),
-                                   {q.CountyIDHis()});
-    if (renamed.recordCount() > 0) {
-        renamed.moveFirst();
-        const QDate changed = QDate::fromString(renamed.text(QStringLiteral("Date Changed")).left(10), Qt::ISODate);
+    SqliteStatement renamed = db().prepare(QStringLiteral("SELECT [Old County Name], [Date Changed] FROM [List of Counties - Renamed] WHERE [County ID] = ?"));
+    renamed.bindAll({q.CountyIDHis()});
+    if (renamed.step()) {
+        const QVariant changedText = renamed.value(1);
+        const QDate changed = QDate::fromString((changedText.isNull() ? QString() : changedText.toString()).left(10), Qt::ISODate);
+        const QVariant oldName = renamed.value(0);
         if (changed.isValid() && changed > q.LogDate())
-            q.setCounty(renamed.text(QStringLiteral("Old County Name")));
+            q.setCounty(oldName.isNull() ? QString() : oldName.toString());
     }
+    renamed.reset();
 
     m_credited = false;
     if (showDialog) {
@@ -498,7 +509,7 @@ bool clsBook::PostBook(const QString& book, bool showDialog)
         m_showLines = showDialog;
         m_pendingLines.clear();
     }
-    m_book = BookCatalogue::find(m_bookName);
+    m_book = knownBook(m_bookName).book;
     if (m_book)
         dispatch(*m_book, showDialog);
 
@@ -674,7 +685,7 @@ void clsBook::dispatch(const Book& book, bool showDialog)
             PostXmittedCounties(false);
         break;
     case Rule::XmittedMG:
-        if (!holdsAward(AwardIds::MasterGold, m_session.currentCallId(), m_session.clock().nowLocal().date()) && isMyOperationMobileInCounty())
+        if (isMyOperationMobileInCounty() && !holdsAward(AwardIds::MasterGold, m_session.currentCallId(), m_session.clock().todayLocal()))
             PostXmittedCountiesMG();
         break;
     case Rule::XmittedMP:
@@ -894,7 +905,7 @@ bool clsBook::IsAfterAwardDate(int awardId)
 bool clsBook::IsCountyInBook(qint64 countyId, const QString& book)
 {
     const QString table = BookCatalogue::TableOf(book);
-    if (!db().tableExists(table))
+    if (!LogTableCache::exists(db(), table))
         return false;
     return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [County ID] = ?").arg(SchemaNames::QuoteTableName(table)), {countyId}).toLongLong() > 0;
 }
@@ -902,7 +913,7 @@ bool clsBook::IsCountyInBook(qint64 countyId, const QString& book)
 bool clsBook::IsQSOInBook(qint64 qsoId, const QString& book)
 {
     const QString table = BookCatalogue::TableOf(book);
-    if (!db().tableExists(table))
+    if (!LogTableCache::exists(db(), table))
         return false;
     return db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [QSO ID] = ?").arg(SchemaNames::QuoteTableName(table)), {qsoId}).toLongLong() > 0;
 }
@@ -951,7 +962,7 @@ void clsBook::RemoveFromBook(const QString& book)
     m_lineSuffix.clear();
     const Book* b = BookCatalogue::find(book);
     // A book the catalogue does not know was never posted to.
-    if (!b || !db().tableExists(b->table))
+    if (!b || !LogTableCache::exists(db(), b->table))
         return;
     switch (b->kind) {
     case Kind::SingleSlot:
@@ -1089,7 +1100,7 @@ void clsBook::removeSeriesEntry(const Book& book)
     }
     QSet<QString> done;
     for (const QString& table : tables) {
-        if (done.contains(table.toLower()) || !SchemaNames::isValidName(table) || !db().tableExists(table))
+        if (done.contains(table.toLower()) || !SchemaNames::isValidName(table) || !LogTableCache::exists(db(), table))
             continue;
         done.insert(table.toLower());
         removeCountyEntry(table);

@@ -4,6 +4,7 @@
 #include "logging/QsoBookPosting.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -194,11 +195,27 @@ private:
     // Book tables found missing in this run, and those already told (call|table).
     QStringList m_missingThisRun;
     QSet<QString> m_missingReported;
-    std::optional<QSet<QString>> m_tablesOfRun; // lower case
 
     // The worked station (in the directory's posting record), looked up at most once per QSO.
     QString m_cachedCallId;
-    QString m_lookUpKey;
+    struct LookUpKey
+    {
+        QString call;
+        qint64 callId = 0;
+        QDate date;
+        bool operator==(const LookUpKey&) const = default;
+    };
+    LookUpKey m_lookUpKey;
+
+    // The catalogue's book of a listed name, with its table name in lower case: the catalogue
+    // never changes, and posting asks for each listed book once per QSO.
+    struct KnownBook
+    {
+        const BookCatalogue::Book* book = nullptr;
+        QString tableLower;
+    };
+    QHash<QString, KnownBook> m_knownBooks;
+    const KnownBook& knownBook(const QString& name);
 
     struct AwardQuestion
     {

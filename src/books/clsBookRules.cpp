@@ -1,5 +1,6 @@
 #include "books/clsBook.h"
 #include "books/AwardChain.h"
+#include "books/LogTableCache.h"
 #include "core/AwardIds.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
@@ -14,7 +15,7 @@
 void clsBook::RemoveUSAPAEntry()
 {
     if (const BookCatalogue::Book* combined = BookCatalogue::find(QStringLiteral("USA-PA"))) {
-        if (db().tableExists(combined->table))
+        if (LogTableCache::exists(db(), combined->table))
             removeFromSlots(*combined, combined->table);
     }
 }

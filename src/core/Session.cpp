@@ -5,6 +5,35 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <mutex>
+
+namespace {
+
+// The log each session last asked for by call: posting asks for it on every statement, and
+// working out its path each time costs more than the statement. Forgotten whenever a
+// connection closes and when the session ends.
+struct LastLog
+{
+    QString call;
+    SqliteDatabase* db = nullptr;
+};
+
+std::mutex lastLogsLock;
+
+QHash<const Session*, LastLog>& lastLogs()
+{
+    static QHash<const Session*, LastLog> logs;
+    return logs;
+}
+
+void forgetLastLog(const Session* session)
+{
+    const std::lock_guard lock(lastLogsLock);
+    lastLogs().remove(session);
+}
+
+} // namespace
 
 Session::Session(SettingsStore& settings, Prompt& prompt, Clock& clock)
     : m_settings(settings)
@@ -15,7 +44,10 @@ Session::Session(SettingsStore& settings, Prompt& prompt, Clock& clock)
 {
 }
 
-Session::~Session() = default;
+Session::~Session()
+{
+    forgetLastLog(this);
+}
 
 void Session::setDataFolder(const QString& folder)
 {
@@ -52,7 +84,17 @@ SqliteDatabase& Session::database(const QString& path)
 
 SqliteDatabase& Session::logDb(const QString& call)
 {
+    {
+        const std::lock_guard lock(lastLogsLock);
+        const LastLog& last = lastLogs().value(this);
+        if (last.db && call == last.call && last.db->isAttached(QLatin1String(CommonSchema)))
+            return *last.db;
+    }
     SqliteDatabase& db = database(logPath(call));
+    {
+        const std::lock_guard lock(lastLogsLock);
+        lastLogs().insert(this, {call, &db});
+    }
     if (!db.isAttached(QLatin1String(CommonSchema)) && QFileInfo::exists(commonPath())) {
         try {
             db.attach(commonPath(), QLatin1String(CommonSchema));
@@ -73,6 +115,7 @@ void Session::closeDatabase(const QString& path)
 {
     const QString key = QFileInfo(path).absoluteFilePath();
     m_connections.remove(key);
+    forgetLastLog(this);
     // A log keeps the shared database attached; closing the shared file means detaching it.
     if (key == QFileInfo(commonPath()).absoluteFilePath()) {
         for (auto& db : m_connections) {
@@ -84,6 +127,7 @@ void Session::closeDatabase(const QString& path)
 
 void Session::closeAll()
 {
+    forgetLastLog(this);
     m_connections.clear();
 }
 

@@ -4,6 +4,7 @@
 #include "directory/CallDisplay.h"
 #include "directory/CountyHunterDirectory.h"
 #include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
 
 namespace CountyHunters {
 
@@ -18,26 +19,26 @@ QString isoDate(const QDate& date)
 // and a date that is not valid matches nothing.
 bool holdsAwardBy(Session& session, qint64 callId, int awardId, const QDate& date)
 {
-    RecordSet rs;
-    return OpenLogRecordset(session, rs,
-                            // The station's few awards, not every holder of the award: "+" keeps the
-                            // award's index out of the search.
-                            QStringLiteral("SELECT [Award ID] FROM [Worked all Counties] "
-                                           "WHERE +[Award ID] = ? AND [Call ID] = ? AND date([Award Date]) <= date(?) LIMIT 1"),
-                            {awardId, callId, isoDate(date)})
-           > 0;
+    // Posting asks this per QSO and book: one value, read without a record set.
+    return !session.logDb()
+                .scalar(
+                    // The station's few awards, not every holder of the award: "+" keeps the
+                    // award's index out of the search.
+                    QStringLiteral("SELECT [Award ID] FROM [Worked all Counties] "
+                                   "WHERE +[Award ID] = ? AND [Call ID] = ? AND date([Award Date]) <= date(?) LIMIT 1"),
+                    {awardId, callId, isoDate(date)})
+                .isNull();
 }
 
 // Star levels are awards of their own, so counting the distinct ones held gives the level; a row
 // recorded twice does not raise it.
 int countStarAwards(Session& session, qint64 callId, const QDate& date, int highestExclusive)
 {
-    RecordSet rs;
-    OpenLogRecordset(session, rs,
-                     QStringLiteral("SELECT COUNT(DISTINCT [Award ID]) AS [Stars] FROM [Worked all Counties] "
-                                    "WHERE [Call ID] = ? AND [Award ID] > 1000 AND [Award ID] < ? AND date([Award Date]) <= date(?)"),
-                     {callId, highestExclusive, isoDate(date)});
-    return rs.eof() ? 0 : int(rs.number(QStringLiteral("Stars")));
+    return int(session.logDb()
+                   .scalar(QStringLiteral("SELECT COUNT(DISTINCT [Award ID]) AS [Stars] FROM [Worked all Counties] "
+                                          "WHERE [Call ID] = ? AND [Award ID] > 1000 AND [Award ID] < ? AND date([Award Date]) <= date(?)"),
+                           {callId, highestExclusive, isoDate(date)})
+                   .toLongLong());
 }
 
 // The two letters beside a letter in the alphabet, wrapping from Z to A and passing over X.
