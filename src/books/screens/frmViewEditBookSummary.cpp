@@ -1,4 +1,5 @@
 #include "books/screens/frmViewEditBookSummary.h"
+#include "shell/screens/ScreenHeader.h"
 #include "books/BookSummary.h"
 #include "books/colBooks.h"
 #include "core/Session.h"
@@ -121,21 +122,7 @@ QPushButton* frmViewEditBookSummary::goToButton(int index, const QString& captio
 
 void frmViewEditBookSummary::buildScreen()
 {
-    auto* fraHeader = new QFrame(this);
-    fraHeader->setObjectName(QStringLiteral("fraHeader"));
-    auto* lblScreenName = new QLabel(QStringLiteral("View Book Summary"), fraHeader);
-    lblScreenName->setObjectName(QStringLiteral("lblScreenName"));
-    auto* lblCall = new QLabel(m_session.currentCall(), fraHeader);
-    lblCall->setObjectName(QStringLiteral("lblCall"));
-    QFont big = lblScreenName->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    lblScreenName->setFont(big);
-    lblCall->setFont(big);
-    auto* header = new QHBoxLayout(fraHeader);
-    header->addWidget(lblScreenName);
-    header->addSpacing(30);
-    header->addWidget(lblCall);
+    QFrame* fraHeader = MakeScreenHeader(this, QStringLiteral("View Book Summary"), m_session.currentCall()).frame;
 
     auto* fraDisplay = new QFrame(this);
     fraDisplay->setObjectName(QStringLiteral("fraDisplay"));

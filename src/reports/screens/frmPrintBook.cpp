@@ -1,4 +1,5 @@
 #include "reports/screens/frmPrintBook.h"
+#include "shell/screens/ScreenHeader.h"
 #include "core/CommonLookups.h"
 #include "core/PickLists.h"
 #include "core/Session.h"
@@ -124,22 +125,9 @@ QLineEdit* frmPrintBook::text(const char* name) const { return m_texts.value(QLa
 
 void frmPrintBook::buildScreen()
 {
-    auto* fraHeader = new QFrame(this);
-    fraHeader->setObjectName(QStringLiteral("fraHeader"));
-    auto* lblScreenName = new QLabel(QStringLiteral("Print Book"), fraHeader);
-    lblScreenName->setObjectName(QStringLiteral("lblScreenName"));
-    auto* lblCall = new QLabel(m_session.currentCall(), fraHeader);
-    lblCall->setObjectName(QStringLiteral("lblCall"));
-    QFont big = lblScreenName->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    lblScreenName->setFont(big);
-    lblCall->setFont(big);
-    auto* header = new QHBoxLayout(fraHeader);
-    header->setContentsMargins(4, 2, 4, 2);
-    header->addWidget(lblScreenName);
-    header->addSpacing(30);
-    header->addWidget(lblCall);
+    const ScreenHeader header = MakeScreenHeader(this, QStringLiteral("Print Book"), m_session.currentCall());
+    header.layout->setContentsMargins(4, 2, 4, 2);
+    QFrame* fraHeader = header.frame;
 
     m_fraDisplay = new QFrame(this);
     m_fraDisplay->setObjectName(QStringLiteral("fraDisplay"));

@@ -1,4 +1,5 @@
 #include "reports/screens/frmPrintNeeds.h"
+#include "shell/screens/ScreenHeader.h"
 #include "books/screens/BookFilterCombos.h"
 #include "core/Session.h"
 #include "core/screens/ColorApplier.h"
@@ -88,21 +89,7 @@ QPushButton* frmPrintNeeds::commandButton(QWidget* parent, int index, const QStr
 
 void frmPrintNeeds::buildScreen()
 {
-    auto* fraHeader = new QFrame(this);
-    fraHeader->setObjectName(QStringLiteral("fraHeader"));
-    auto* lblScreenName = new QLabel(QStringLiteral("Print Needs"), fraHeader);
-    lblScreenName->setObjectName(QStringLiteral("lblScreenName"));
-    auto* lblCall = new QLabel(m_session.currentCall(), fraHeader);
-    lblCall->setObjectName(QStringLiteral("lblCall"));
-    QFont big = lblScreenName->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    lblScreenName->setFont(big);
-    lblCall->setFont(big);
-    auto* header = new QHBoxLayout(fraHeader);
-    header->addWidget(lblScreenName);
-    header->addSpacing(30);
-    header->addWidget(lblCall);
+    QFrame* fraHeader = MakeScreenHeader(this, QStringLiteral("Print Needs"), m_session.currentCall()).frame;
 
     m_fraDisplay = new QFrame(this);
     m_fraDisplay->setObjectName(QStringLiteral("fraDisplay"));

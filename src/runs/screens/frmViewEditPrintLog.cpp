@@ -1,4 +1,5 @@
 #include "runs/screens/frmViewEditPrintLog.h"
+#include "shell/screens/ScreenHeader.h"
 #include "core/PickLists.h"
 #include "core/Session.h"
 #include "core/screens/ColorApplier.h"
@@ -134,21 +135,9 @@ QPushButton* frmViewEditPrintLog::commandButton(QWidget* parent, int index, cons
 
 void frmViewEditPrintLog::buildScreen()
 {
-    auto* fraHeader = new QFrame(this);
-    fraHeader->setObjectName(QStringLiteral("fraHeader"));
-    m_lblScreenName = new QLabel(m_shared->role, fraHeader);
-    m_lblScreenName->setObjectName(QStringLiteral("lblScreenName"));
-    auto* lblCall = new QLabel(m_session.currentCall(), fraHeader);
-    lblCall->setObjectName(QStringLiteral("lblCall"));
-    QFont big = m_lblScreenName->font();
-    big.setPointSize(big.pointSize() + 6);
-    big.setBold(true);
-    m_lblScreenName->setFont(big);
-    lblCall->setFont(big);
-    auto* header = new QHBoxLayout(fraHeader);
-    header->addWidget(m_lblScreenName);
-    header->addSpacing(40);
-    header->addWidget(lblCall);
+    const ScreenHeader header = MakeScreenHeader(this, m_shared->role, m_session.currentCall(), 40);
+    QFrame* fraHeader = header.frame;
+    m_lblScreenName = header.lblScreenName;
 
     m_fraDisplay = new QFrame(this);
     m_fraDisplay->setObjectName(QStringLiteral("fraDisplay"));
