@@ -4,6 +4,7 @@
 #include "logging/ModeLists.h"
 #include "logging/RecentQsoGrid.h"
 #include "logging/screens/frmLogEntryFixed.h"
+#include "support/FixedScreenDriver.h"
 #include "support/Screenshots.h"
 
 #include <QApplication>
@@ -22,10 +23,9 @@
 
 // Post To Log, the recent-QSOs grid, the clocks and the spot hand-over, driven through the
 // fixed-station screen; the saved-QSO dialog is read instead of waited on.
-class FixedEntryPostingScreenTest : public FixedPostingFixture
+class FixedEntryPostingScreenTest : public FixedPostingFixture, protected FixedScreenDriver
 {
 protected:
-    std::unique_ptr<frmLogEntryFixed> w;
     QStringList savedLines;
     // Whether Team Logging is on in the main window; without it, off.
     std::function<bool()> teamLogging;
@@ -43,34 +43,7 @@ protected:
         frmLogEntryFixed::Services services;
         services.showSavedQso = [this](frmSavedQSO& dialog) { savedLines = dialog.lines(); };
         services.teamLogging = teamLogging;
-        w = std::make_unique<frmLogEntryFixed>(session(), std::move(services));
-        w->resize(1280, 860);
-        w->Form_Load();
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        w->Form_Activate();
-        settle();
-    }
-    template <typename T>
-    T* f(const char* name)
-    {
-        T* widget = w->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
-    void choose(const char* comboName, const QString& text)
-    {
-        auto* combo = f<QComboBox>(comboName);
-        combo->setFocus();
-        settle();
-        combo->setCurrentIndex(combo->findText(text));
-        settle();
+        openScreen(session(), std::move(services));
     }
     // A contact with Bob in Oglala Lakota, SD.
     void enterContact(const QString& calls = QStringLiteral("W2DEF"))

@@ -13,6 +13,7 @@
 #include "shell/ToolTipTexts.h"
 #include "shell/screens/frmLogMenu.h"
 #include "shell/screens/frmMain.h"
+#include "support/FixedScreenDriver.h"
 #include "support/Screenshots.h"
 #include "support/SmallLogTest.h"
 
@@ -32,65 +33,28 @@
 
 // The fixed-station screen driven through its widgets on the small data set, signed in as
 // K1ABC (Iowa, O'Brien).
-class LogEntryFixedScreenTest : public SmallLogTest
+class LogEntryFixedScreenTest : public SmallLogTest, protected FixedScreenDriver
 {
 protected:
-    std::unique_ptr<frmLogEntryFixed> w;
 
     void SetUp() override
     {
         SmallLogTest::SetUp();
         t.clock().set(QDateTime(QDate(2026, 12, 12), QTime(15, 0), Qt::UTC));
-        session().userSettings().GetPreferences();
-        CountyHunters::GetAll(session());
-        ModeLists::of(session()).modes.LoadModes(session());
-        ModeLists::of(session()).subModes.LoadSubModes(session());
+        LoadForScreen(session());
     }
 
     void open(frmLogEntryFixed::Services services = {})
     {
-        w = std::make_unique<frmLogEntryFixed>(session(), std::move(services));
-        w->resize(1280, 860);
-        w->Form_Load();
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        w->Form_Activate();
-        settle();
+        openScreen(session(), std::move(services));
     }
 
-    template <typename T>
-    T* f(const char* name)
-    {
-        T* widget = w->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
     void typeInto(const char* field, const QString& text)
     {
         auto* widget = f<QWidget>(field);
         widget->setFocus();
         settle();
         QTest::keyClicks(widget, text);
-        settle();
-    }
-    // Moves the focus on, so that the field's leaving checks run.
-    void leaveTo(const char* next)
-    {
-        f<QWidget>(next)->setFocus();
-        settle();
-    }
-    void choose(const char* comboName, const QString& text)
-    {
-        auto* combo = f<QComboBox>(comboName);
-        combo->setFocus();
-        settle();
-        combo->setCurrentIndex(combo->findText(text));
         settle();
     }
     QString focused() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }

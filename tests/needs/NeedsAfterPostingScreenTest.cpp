@@ -1,3 +1,4 @@
+#include "support/FixedScreenDriver.h"
 #include "NeedsGridFixture.h"
 #include "books/clsBook.h"
 #include "books/screens/frmSavedQSO.h"
@@ -17,10 +18,9 @@ namespace {
 
 // From sign-in to a credited book: the row of a needed county leaves the needs grid once a
 // contact there is posted.
-class NeedsAfterPostingScreenTest : public NeedsGridTest
+class NeedsAfterPostingScreenTest : public NeedsGridTest, protected FixedScreenDriver
 {
 protected:
-    std::unique_ptr<frmLogEntryFixed> w;
     QStringList savedLines;
 
     void SetUp() override
@@ -38,36 +38,7 @@ protected:
     {
         frmLogEntryFixed::Services services;
         services.showSavedQso = [this](frmSavedQSO& dialog) { savedLines = dialog.lines(); };
-        w = std::make_unique<frmLogEntryFixed>(session(), std::move(services));
-        w->resize(1280, 860);
-        w->Form_Load();
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        w->Form_Activate();
-        settle();
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
-    template <typename T>
-    T* f(const char* name)
-    {
-        T* widget = w->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    void choose(const char* comboName, const QString& text, const char* next)
-    {
-        auto* combo = f<QComboBox>(comboName);
-        combo->setFocus();
-        settle();
-        combo->setCurrentIndex(combo->findText(text));
-        settle();
-        f<QWidget>(next)->setFocus();
-        settle();
+        openScreen(session(), std::move(services));
     }
     QStringList gridBooks()
     {

@@ -4,6 +4,7 @@
 #include "logging/screens/frmLogEntryFixed.h"
 #include "needs/StateNeedList.h"
 #include "needs/screens/frmStateBookNeededCounties.h"
+#include "support/FixedScreenDriver.h"
 #include "support/Screenshots.h"
 
 #include <QApplication>
@@ -20,52 +21,19 @@
 namespace {
 
 // The fixed-station screen's needs grids, driven through its widgets, signed in as K1ABC.
-class NeedsGridScreenTest : public NeedsGridTest
+class NeedsGridScreenTest : public NeedsGridTest, protected FixedScreenDriver
 {
 protected:
-    std::unique_ptr<frmLogEntryFixed> w;
 
     void SetUp() override
     {
         NeedsGridTest::SetUp();
         t.clock().set(QDateTime(QDate(2026, 12, 12), QTime(15, 0), Qt::UTC));
-        session().userSettings().GetPreferences();
-        CountyHunters::GetAll(session());
-        ModeLists::of(session()).modes.LoadModes(session());
-        ModeLists::of(session()).subModes.LoadSubModes(session());
+        LoadForScreen(session());
     }
     void open()
     {
-        w = std::make_unique<frmLogEntryFixed>(session(), frmLogEntryFixed::Services{});
-        w->resize(1280, 860);
-        w->Form_Load();
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        w->Form_Activate();
-        settle();
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
-    template <typename T>
-    T* f(const char* name)
-    {
-        T* widget = w->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    void choose(const char* comboName, const QString& text, const char* next)
-    {
-        auto* combo = f<QComboBox>(comboName);
-        combo->setFocus();
-        settle();
-        combo->setCurrentIndex(combo->findText(text));
-        settle();
-        f<QWidget>(next)->setFocus();
-        settle();
+        openScreen(session());
     }
     void chooseCounty(const QString& state, const QString& county)
     {
