@@ -209,7 +209,8 @@ LogQsoEditor::Outcome LogQsoEditor::DeleteSelectedQSOs(const QList<qint64>& qsoI
 void LogQsoEditor::ReloadNeedsIfMarked(NeedsLoadStatus* status)
 {
     NeedsState& needs = NeedsState::of(m_session);
-    if (!needs.reloadNeeds())
+    // Without a signed-in user there is no bank to load; the mark stays for the sign-in.
+    if (!needs.reloadNeeds() || m_session.userCall().isEmpty())
         return;
     needs.engine().LoadAllBooksNeeds(m_session.userCall(), status);
     needs.setReloadNeeds(false);
