@@ -594,6 +594,10 @@ TEST_F(LogScreen, ABandTypedInTheBandFieldBringsItsFavouriteFrequency)
     QTest::keyClick(frame->cmbBand(), '4');
     EXPECT_EQ(frame->cmbBand()->currentText(), QStringLiteral("40"));
     EXPECT_EQ(frame->txtFrequency()->text(), QStringLiteral("7.188"));
+    // A band picked from the list again replaces a typed frequency.
+    frame->txtFrequency()->setText(QStringLiteral("7.250"));
+    emit frame->cmbBand()->activated(frame->cmbBand()->currentIndex());
+    EXPECT_EQ(frame->txtFrequency()->text(), QStringLiteral("7.188"));
 }
 
 TEST_F(LogScreen, EveryComboRefusesATypedKeyThatMatchesNothing)

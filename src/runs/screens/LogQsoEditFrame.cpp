@@ -188,7 +188,8 @@ LogQsoEditFrame::LogQsoEditFrame(Session& session, QWidget* parent)
             SetDefaultFrequency(m_session, m_cmbBand, m_cmbMode, m_txtFrequency);
     });
     connect(m_cmbBand, &QComboBox::activated, this, [this] {
-        if (m_loading || m_settingBand || !m_cmbBand->hasFocus())
+        // Only the user's own pick in the list is activated.
+        if (m_loading || m_settingBand)
             return;
         m_txtFrequency->clear();
         SetDefaultFrequency(m_session, m_cmbBand, m_cmbMode, m_txtFrequency);
