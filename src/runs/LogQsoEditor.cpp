@@ -82,6 +82,9 @@ LogQsoEditor::Outcome LogQsoEditor::ChangeQSOs(const QList<qint64>& qsoIds, cons
             return outcome;
         }
     }
+    // Every QSO runs the same statements (its row, its books, its county's repost): each is
+    // parsed once for the run.
+    const SqliteDatabase::StatementReuse reuse(m_session.logDb());
     const int total = int(qsoIds.size());
     for (int i = 0; i < total; ++i) {
         const qint64 qsoId = qsoIds.at(i);
@@ -220,6 +223,7 @@ LogQsoEditor::Outcome LogQsoEditor::DeleteQSOs(const QList<qint64>& qsoIds)
 {
     Outcome outcome;
     LoggingState& state = LoggingState::of(m_session);
+    const SqliteDatabase::StatementReuse reuse(m_session.logDb());
     const int total = int(qsoIds.size());
     if (m_progress) {
         m_progress->setProgressMin(0);
