@@ -1,9 +1,13 @@
 // Changing and deleting QSOs from the log screen on a busy user's log (200,000 QSOs) with every
-// book tracked: a band change applied to 100 selected QSOs (aim: under 20 ms a QSO), and the
-// delete of one QSO in a county of about 100 QSOs with its county repost (aim: under 2 s); the
-// needs reload that follows a delete is timed apart. Each run is rolled back, so every
+// book tracked, the books credited in the changed QSOs' counties: a band change applied to 100
+// selected QSOs (aim: under 20 ms a QSO), and the delete of one QSO in a county of about 100
+// QSOs with its county repost (aim: under 2 s); the needs reload that follows a delete is timed
+// apart. Each run is rolled back, so every
 // iteration starts from the same log.
 #include "books/clsBook.h"
+#include "logging/LoggingState.h"
+#include "logging/QsoBookPosting.h"
+#include "logging/clsQSO.h"
 #include "core/Session.h"
 #include "needs/NeedsEngine.h"
 #include "needs/NeedsState.h"
@@ -40,6 +44,31 @@ struct Installation : GeneratedInstallation
         inBusyCounty = log.scalar(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] WHERE [County ID] = ? ORDER BY [Date], [Time] LIMIT 1"),
                                   {county})
                            .toLongLong();
+        creditCountiesOf(hundred);
+    }
+
+    // The books as posting leaves them in the counties of the changed QSOs: every QSO of those
+    // counties posted oldest first, so the first QSO to earn a credit holds it and a change that
+    // gives one up has later QSOs to pass it to.
+    void creditCountiesOf(const QList<qint64>& qsoIds)
+    {
+        SqliteDatabase& log = session().logDb();
+        QStringList ids;
+        for (qint64 id : qsoIds)
+            ids << QString::number(id);
+        RecordSet rs = log.query(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] WHERE [County ID] IN "
+                                                "(SELECT [County ID] FROM [QSO - Master] WHERE [QSO ID] IN (SELECT value FROM json_each(?))) "
+                                                "ORDER BY [Date], [Time], [QSO ID]"),
+                                 {QStringLiteral("[") + ids.join(QLatin1Char(',')) + QStringLiteral("]")});
+        LoggingState& state = LoggingState::of(session());
+        Transaction tx(log);
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const qint64 id = rs.number(QStringLiteral("QSO ID"));
+            state.currentQSO().GetQSOInfo(session(), id);
+            state.bookPosting()->PostAll(id);
+        }
+        tx.commit();
+        NeedsState::of(session()).setReloadNeeds(false);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "platform/ProgressReporter.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
+#include "runs/QsoBookEntries.h"
 
 #include <QTime>
 #include <memory>
@@ -54,6 +55,16 @@ LogQsoEditor::LogQsoEditor(Session& session)
 {
 }
 
+LogQsoEditor::~LogQsoEditor() = default;
+
+QsoBookEntries& LogQsoEditor::entries()
+{
+    // The book tables are read once per editor: a run of changes creates none.
+    if (!m_entries)
+        m_entries = std::make_unique<QsoBookEntries>(m_session.logDb());
+    return *m_entries;
+}
+
 QString LogQsoEditor::NewCallMessage(const QString& call)
 {
     return QStringLiteral("Call: '") + call + QStringLiteral("' is a new call - not in your database");
@@ -71,6 +82,9 @@ LogQsoEditor::Outcome LogQsoEditor::ChangeQSOs(const QList<qint64>& qsoIds, cons
             return outcome;
         }
     }
+    // Every QSO runs the same statements (its row, its books, its county's repost): each is
+    // parsed once for the run.
+    const SqliteDatabase::StatementReuse reuse(m_session.logDb());
     const int total = int(qsoIds.size());
     for (int i = 0; i < total; ++i) {
         const qint64 qsoId = qsoIds.at(i);
@@ -79,6 +93,12 @@ LogQsoEditor::Outcome LogQsoEditor::ChangeQSOs(const QList<qint64>& qsoIds, cons
         try {
             changeOne(qsoId, edit, callId);
         } catch (const std::exception& e) {
+            // A posting stored within the rolled-back change may already have taken needs out
+            // of the bank: they follow the log as it now stands again.
+            if (QsoBookPosting* books = LoggingState::of(m_session).bookPosting()) {
+                books->RunRolledBack();
+                ReloadNeedsIfMarked();
+            }
             outcome.failedQsoId = qsoId;
             outcome.message = QStringLiteral("QSO %1 was not changed; it and the QSOs after it keep their stored values.\n%2")
                                   .arg(qsoId)
@@ -150,12 +170,18 @@ void LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId
         qso.setOperationMine(QStringLiteral("U"));
 
     qso.Replace(m_session, qsoId);
-    if (QsoBookPosting* books = state.bookPosting()) {
-        books->DeleteEntry(qsoId, oldCounty, m_progress);
-        books->PostAll(qsoId);
+    QsoBookPosting* books = state.bookPosting();
+    if (!books) {
+        tx.commit();
+        return;
     }
-    // The credits the QSO gave up in its old county go to the next QSO there that earns them.
-    if (oldCounty >= 1 && oldCounty <= 3999)
+    // Only an entry the QSO gives up can pass to a later QSO of its old county; a QSO that held
+    // none, or takes back all it held, leaves their credits as they are.
+    const bool oldCountyReposted = oldCounty >= 1 && oldCounty <= 3999;
+    const QSet<QString> held = oldCountyReposted ? entries().held(qsoId) : QSet<QString>();
+    books->DeleteEntry(qsoId, oldCounty, m_progress);
+    books->PostAll(qsoId);
+    if (!held.isEmpty() && QsoBookEntries::givesUp(held, entries().held(qsoId)))
         qso.RepostCountyQSOs(m_session, oldCounty, oldWhen, m_progress);
     tx.commit();
 }
@@ -186,7 +212,8 @@ LogQsoEditor::Outcome LogQsoEditor::DeleteSelectedQSOs(const QList<qint64>& qsoI
 void LogQsoEditor::ReloadNeedsIfMarked(NeedsLoadStatus* status)
 {
     NeedsState& needs = NeedsState::of(m_session);
-    if (!needs.reloadNeeds())
+    // Without a signed-in user there is no bank to load; the mark stays for the sign-in.
+    if (!needs.reloadNeeds() || m_session.userCall().isEmpty())
         return;
     needs.engine().LoadAllBooksNeeds(m_session.userCall(), status);
     needs.setReloadNeeds(false);
@@ -196,6 +223,7 @@ LogQsoEditor::Outcome LogQsoEditor::DeleteQSOs(const QList<qint64>& qsoIds)
 {
     Outcome outcome;
     LoggingState& state = LoggingState::of(m_session);
+    const SqliteDatabase::StatementReuse reuse(m_session.logDb());
     const int total = int(qsoIds.size());
     if (m_progress) {
         m_progress->setProgressMin(0);

@@ -3,10 +3,12 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class NeedsLoadStatus;
 class ProgressReporter;
+class QsoBookEntries;
 class RecentQsoGrid;
 class Session;
 
@@ -47,6 +49,7 @@ public:
     };
 
     explicit LogQsoEditor(Session& session);
+    ~LogQsoEditor();
 
     // The fixed-station screen's recent rows, kept in step when that screen is open.
     void setRecentRows(RecentQsoGrid* recent) { m_recent = recent; }
@@ -57,8 +60,10 @@ public:
     void setDoneListener(std::function<void(qint64)> listener) { m_done = std::move(listener); }
 
     // Writes the edit into each QSO in the order given, takes it out of its books and posts it
-    // again, then posts the later QSOs of its old county again so the credits it gave up pass
-    // on. A call given must be in the directory; else nothing is written.
+    // again; when it gave up a book entry it held, the later QSOs of its old county are posted
+    // again so that entry passes on. A call given must be in the directory; else nothing is
+    // written. After a failure the needs are loaded again, as the rolled-back posting may have
+    // taken some out.
     Outcome ChangeQSOs(const QList<qint64>& qsoIds, const LogQsoEdit& edit);
     // Deletes the QSOs in the order given (the screen gives them from the highest row down),
     // taking each out of the session's QSO list; then, when the book engine marked the needs
@@ -77,10 +82,12 @@ public:
 
 private:
     void changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId);
+    QsoBookEntries& entries();
 
     Session& m_session;
     RecentQsoGrid* m_recent = nullptr;
     ProgressReporter* m_progress = nullptr;
     std::function<void(int, int)> m_step;
     std::function<void(qint64)> m_done;
+    std::unique_ptr<QsoBookEntries> m_entries;
 };

@@ -2,7 +2,10 @@
 
 #include "books/clsBook.h"
 #include "logging/QsoBookPosting.h"
+#include "needs/NeedBank.h"
+#include "needs/NeedsEngine.h"
 #include "needs/NeedsLoadStatus.h"
+#include "needs/colBookNeeds.h"
 #include "needs/NeedsState.h"
 #include "platform/NullProgressReporter.h"
 #include "runs/LogQsoEditor.h"
@@ -51,8 +54,14 @@ public:
         if (text.contains(QLatin1String(" of ")))
             tasks << text;
     }
+    void setTaskCaption(const QString& text) override
+    {
+        NullProgressReporter::setTaskCaption(text);
+        taskCaptions << text;
+    }
     QStringList titles;
     QStringList tasks;
+    QStringList taskCaptions;
 };
 
 class RecordingStatus : public NeedsLoadStatus
@@ -161,6 +170,56 @@ TEST_F(LogQsoEditorTest, CountyChangeMovesTheCreditAndTheLaterQsoTakesTheOldOne)
     EXPECT_EQ(field(idFirst, QStringLiteral("Frequency")).toString(), QStringLiteral("14.0705"));
 }
 
+// The later QSOs of the old county are posted again only when the change gives up an entry the
+// QSO held; whatever the change, the credits end as a full repost would leave them.
+TEST_F(LogQsoEditorTest, OnlyAGivenUpEntryIsPassedOnInTheOldCounty)
+{
+    enum Changed { Holder, NonHolder };
+    const struct
+    {
+        const char* what;
+        qint64 county;
+        Changed changed;
+        const char* band; // nullptr: the band is kept
+        bool reposted; // and the next 20 m QSO takes the credit
+    } cases[] = {
+        {"the holder keeps its entry", Ids::VaFairfax, Holder, nullptr, false},
+        {"a QSO holding no entry", Ids::VaArlington, NonHolder, nullptr, false},
+        {"a QSO holding no entry moves to another band", Ids::MdMontgomery, NonHolder, "40", false},
+        {"the holder leaves the band", Ids::MdPrinceGeorges, Holder, "40", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A station that is no big rig; the same contact again later earns nothing the first
+        // did not take.
+        Qso holder;
+        holder.call = QStringLiteral("KD4XYZ");
+        holder.callId = Ids::DaveCallId;
+        holder.county = c.county;
+        Qso other = holder;
+        other.time = QStringLiteral("1300");
+        Qso later = holder;
+        later.time = QStringLiteral("1400");
+        const qint64 idHolder = logged(holder);
+        const qint64 idOther = logged(other);
+        const qint64 idLater = logged(later);
+        ASSERT_EQ(twentyCredit(c.county), idHolder);
+
+        LogQsoEdit edit;
+        edit.rstHis = QStringLiteral("57");
+        if (c.band)
+            edit.band = QLatin1String(c.band);
+        RecordingProgress progress;
+        LogQsoEditor editor(session());
+        editor.setProgress(&progress);
+        ASSERT_TRUE(editor.ChangeQSOs({c.changed == Holder ? idHolder : idOther}, edit).ok());
+
+        EXPECT_EQ(progress.taskCaptions.contains(QStringLiteral("Reposting: ")), c.reposted);
+        EXPECT_EQ(twentyCredit(c.county), c.reposted ? idOther : idHolder);
+        EXPECT_NE(twentyCredit(c.county), idLater);
+    }
+}
+
 TEST_F(LogQsoEditorTest, AnEditedSubModeIsStored)
 {
     const qint64 id = logged(Qso{});
@@ -212,6 +271,57 @@ TEST_F(LogQsoEditorTest, AFailureRollsBackThatQsoAndKeepsThoseDone)
     EXPECT_EQ(field(idc, QStringLiteral("RST - His")).toString(), QStringLiteral("59"));
     EXPECT_EQ(twentyCredit(Ids::VaArlington), idb) << "its book entry was kept";
     EXPECT_EQ(twentyCredit(Ids::MdMontgomery), idc);
+}
+
+// The second QSO's own posting is stored (and takes its new county out of the needs) before the
+// repost of its old county fails: the change is rolled back whole, the needs bank included.
+TEST_F(LogQsoEditorTest, AFailedRepostOfTheOldCountyLeavesTheNeedsBankAsItWas)
+{
+    Qso a;
+    a.band = QStringLiteral("40"); // earns nothing in the 20 m book wherever it goes
+    Qso b;
+    b.county = Ids::VaArlington;
+    Qso laterInB = b;
+    laterInB.time = QStringLiteral("1400");
+    Qso c;
+    c.county = Ids::MdPrinceGeorges;
+    const qint64 ida = logged(a);
+    const qint64 idb = logged(b);
+    const qint64 idLater = logged(laterInB);
+    const qint64 idc = logged(c);
+    NeedsState& needs = NeedsState::of(session());
+    needs.engine().setMyCall(QStringLiteral("K1ABC"));
+    needs.engine().LoadAllBooksNeeds(QStringLiteral("K1ABC"));
+    const qint64 counties[] = {Ids::VaFairfax, Ids::VaArlington, Ids::MdMontgomery, Ids::MdPrinceGeorges, Ids::IaOBrien};
+    const auto neededNow = [&] {
+        QList<qint64> needed;
+        const colBookNeeds* twenty = needs.userBank().needsOf(Twenty);
+        for (qint64 county : counties) {
+            if (twenty && twenty->Item(county).CountyID > 0)
+                needed << county;
+        }
+        return needed;
+    };
+    const QList<qint64> neededBefore = neededNow();
+    ASSERT_TRUE(neededBefore.contains(Ids::MdMontgomery));
+
+    QsoBookPosting* real = LoggingState::of(session()).bookPosting();
+    FailingPosting failing(*real, idLater);
+    LoggingState::of(session()).setBookPosting(&failing);
+    LogQsoEdit edit;
+    edit.countyIdHis = Ids::MdMontgomery;
+    const auto outcome = LogQsoEditor(session()).ChangeQSOs({ida, idb, idc}, edit);
+    LoggingState::of(session()).setBookPosting(real);
+
+    EXPECT_EQ(outcome.done, 1);
+    EXPECT_EQ(outcome.failedQsoId, idb);
+    EXPECT_TRUE(outcome.message.startsWith(QStringLiteral("QSO %1 ").arg(idb))) << outcome.message.toStdString();
+    EXPECT_EQ(field(ida, QStringLiteral("County ID")).toLongLong(), Ids::MdMontgomery);
+    EXPECT_EQ(field(idb, QStringLiteral("County ID")).toLongLong(), Ids::VaArlington);
+    EXPECT_EQ(field(idc, QStringLiteral("County ID")).toLongLong(), Ids::MdPrinceGeorges);
+    EXPECT_EQ(twentyCredit(Ids::VaArlington), idb);
+    EXPECT_EQ(twentyCredit(Ids::MdMontgomery), 0);
+    EXPECT_EQ(neededNow(), neededBefore);
 }
 
 TEST_F(LogQsoEditorTest, DeletingThreeQsosCountsThemAndReloadsTheNeeds)

@@ -6,6 +6,10 @@
 #include "runs/screens/LogQsoEditFrame.h"
 #include "runs/screens/frmViewEditPrintLog.h"
 #include "shell/screens/frmMain.h"
+#include "core/clsSettings.h"
+#include "core/screens/ColorApplier.h"
+#include "logging/RecentQsoGrid.h"
+#include "support/FixedScreenDriver.h"
 #include "support/Screenshots.h"
 
 #include <QAction>
@@ -23,6 +27,8 @@
 #include <QTableView>
 #include <QRadioButton>
 #include <QTest>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <functional>
 
 namespace {
@@ -523,6 +529,223 @@ TEST_F(LogScreen, DeletingEveryRowHidesTheGrid)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toInt(), 0);
     EXPECT_FALSE(shown(screen->msgQSOGrid()));
     EXPECT_FALSE(shown(screen->findChild<QLabel*>(QStringLiteral("lblRecordCount"))));
+}
+
+// The edit frame of the first QSO of the grid, opened for a single QSO.
+LogQsoEditFrame* editFirstRow(frmViewEditPrintLog* screen)
+{
+    screen->cmdButtons_Click(10);
+    screen->msgQSOGrid_Click(1);
+    screen->cmdButtons_Click(41);
+    return screen->editFrame();
+}
+
+void sendFocus(QWidget* w, QEvent::Type type)
+{
+    QFocusEvent event(type, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w, &event);
+}
+
+TEST_F(LogScreen, TheFrequencyMustLieInTheChosenBandWhenLeft)
+{
+    add({});
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    LogQsoEditFrame* frame = editFirstRow(screen);
+    const struct
+    {
+        const char* typed;
+        const char* band;
+        const char* mode;
+        const char* message; // nullptr: accepted
+        const char* bandAfter;
+    } cases[] = {
+        {"14.070", "20", "SSB", nullptr, "20"},
+        {"7.150", "20", "SSB", "Invalid Frequency: 7.150", "20"},
+        {"99", "20", "SSB", "Invalid Frequency: ", "20"},
+        // Without a mode any band will do, and the band follows the frequency.
+        {"7.150", "20", "", nullptr, "40"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        session().commonValues().lastInvalidFrequency.clear();
+        frame->cmbBand()->setCurrentIndex(frame->cmbBand()->findText(QLatin1String(c.band)));
+        frame->cmbMode()->setEditText(QLatin1String(c.mode));
+        frame->txtFrequency()->setText(QLatin1String(c.typed));
+        if (c.message)
+            t.prompt().expectTell(QLatin1String(c.message));
+        EXPECT_EQ(frame->txtFrequency_Validate(), c.message == nullptr);
+        t.prompt().verify();
+        EXPECT_EQ(frame->cmbBand()->currentText(), QLatin1String(c.bandAfter));
+    }
+}
+
+TEST_F(LogScreen, ABandTypedInTheBandFieldBringsItsFavouriteFrequency)
+{
+    add({});
+    session().userSettings().setPreferenceFrequencyOf(BandPreferences::Band40Meters, BandPreferences::SSB, QStringLiteral("7.188"));
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    LogQsoEditFrame* frame = editFirstRow(screen);
+    EXPECT_EQ(frame->txtFrequency()->text(), QStringLiteral("14.336")) << "loading the band brings no favourite";
+    frame->cmbBand()->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame->cmbBand()->hasFocus());
+    QTest::keyClick(frame->cmbBand(), '4');
+    EXPECT_EQ(frame->cmbBand()->currentText(), QStringLiteral("40"));
+    EXPECT_EQ(frame->txtFrequency()->text(), QStringLiteral("7.188"));
+    // A band picked from the list again replaces a typed frequency.
+    frame->txtFrequency()->setText(QStringLiteral("7.250"));
+    emit frame->cmbBand()->activated(frame->cmbBand()->currentIndex());
+    EXPECT_EQ(frame->txtFrequency()->text(), QStringLiteral("7.188"));
+}
+
+TEST_F(LogScreen, EveryComboRefusesATypedKeyThatMatchesNothing)
+{
+    add({});
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    LogQsoEditFrame* frame = editFirstRow(screen);
+    const struct { const char* combo; char key; const char* refused; } cases[] = {
+        {"cmbOperationHis", 'X', "'X' is an invalid entry!"},
+        {"cmbBand", 'Z', "'Z' is an invalid entry!"},
+        {"cmbHisState", 'Q', "'Q' is an invalid entry!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.combo);
+        auto* combo = frame->findChild<QComboBox*>(QLatin1String(c.combo));
+        ASSERT_NE(combo, nullptr);
+        const QString before = combo->currentText();
+        sendFocus(combo, QEvent::FocusIn);
+        t.prompt().expectTell(QLatin1String(c.refused));
+        QTest::keyClick(combo, c.key);
+        t.prompt().verify();
+        EXPECT_EQ(combo->currentText(), before) << "the key is dropped";
+    }
+}
+
+// A state chosen refills its county list only once the state field is left.
+TEST_F(LogScreen, TheCountyListFollowsTheStateOnLeavingIt)
+{
+    add({});
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    LogQsoEditFrame* frame = editFirstRow(screen);
+    const struct { const char* state; const char* county; const char* newState; const char* newCounty; } sides[] = {
+        {"cmbHisState", "cmbHisCounty", "MD", "Montgomery"},
+        {"cmbMyState", "cmbMyCounty", "VA", "Fairfax"},
+    };
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.state);
+        auto* state = frame->findChild<QComboBox*>(QLatin1String(side.state));
+        auto* county = frame->findChild<QComboBox*>(QLatin1String(side.county));
+        const QString chosen = county->currentText();
+        ASSERT_FALSE(chosen.isEmpty());
+        state->setCurrentIndex(state->findText(QLatin1String(side.newState)));
+        EXPECT_EQ(county->currentText(), chosen) << "not before the state is left";
+        sendFocus(state, QEvent::FocusOut);
+        EXPECT_GE(county->findText(QLatin1String(side.newCounty)), 0);
+        EXPECT_EQ(county->currentIndex(), -1) << "none chosen";
+    }
+}
+
+TEST_F(LogScreen, TheFieldsTakeTheUsersColoursOnEnteringAndLeaving)
+{
+    add({});
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    LogQsoEditFrame* frame = editFirstRow(screen);
+    session().userSettings().setInputBoxBackColor(0x00E0F0C0);
+    for (QWidget* field : std::initializer_list<QWidget*>{frame->txtCall(), frame->txtFrequency(), frame->cmbHisCounty()}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        sendFocus(field, QEvent::FocusIn);
+        EXPECT_EQ(field->palette().color(QPalette::Base), ColorApplier::ToQColor(clsSettings::FocusColor));
+        sendFocus(field, QEvent::FocusOut);
+        EXPECT_EQ(field->palette().color(QPalette::Base), ColorApplier::ToQColor(0x00E0F0C0));
+    }
+}
+
+TEST_F(LogScreen, TheDeleteKeyDeletesOnlyWhileDeleteIsOffered)
+{
+    const qint64 id = add({});
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    screen->cmdButtons_Click(10);
+    screen->msgQSOGrid_Click(1);
+    t.prompt().expectAsk(QStringLiteral("Are you sure you want to delete this QSO(s)"), Prompt::No);
+    QTest::keyClick(screen, Qt::Key_Delete);
+    t.prompt().verify();
+    screen->cmdButtons_Click(41);
+    QTest::keyClick(screen, Qt::Key_Delete); // the edit frame is open: no question
+    t.prompt().verify();
+    screen->cmdButtons_Click(45);
+    t.prompt().expectAsk(QStringLiteral("Are you sure you want to delete this QSO(s)"), Prompt::Yes);
+    QTest::keyClick(screen, Qt::Key_Delete);
+    t.prompt().verify();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] WHERE [QSO ID] = ?"), {id}).toInt(), 0);
+}
+
+// W2DEF is a listed big rig: set to inactive, his box leaves the tab order and entering it tells
+// how to set it active.
+TEST_F(LogScreen, AnInactiveBigRigsBoxIsOutOfTheTabOrder)
+{
+    const qint64 id = add({});
+    db().exec(QStringLiteral("INSERT INTO [QSO - Big Rig] ([QSO ID]) VALUES (?)"), {id});
+    for (const bool inactive : {false, true}) {
+        SCOPED_TRACE(inactive ? "inactive" : "active");
+        session().commonDb().exec(QStringLiteral("UPDATE [Big Rigs] SET [Inactive] = ? WHERE [Call ID] = ?"), {inactive ? 1 : 0, Ids::BobCallId});
+        frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+        LogQsoEditFrame* frame = editFirstRow(screen);
+        QCheckBox* box = frame->ckbBigRig();
+        EXPECT_EQ(bool(box->focusPolicy() & Qt::TabFocus), !inactive);
+        if (inactive)
+            t.prompt().expectTell(QStringLiteral("Big Rig Call: W2DEF\nHas been set to Inactive.\nGo to screen\n"
+                                                 "View/Edit - County Hunters - Misc (Big Rig) to set Active."));
+        sendFocus(box, QEvent::FocusIn);
+        t.prompt().verify();
+        screen->cmdButtons_Click(45);
+    }
+}
+
+class LogScreenWithFixedScreen : public LogScreen, protected FixedScreenDriver
+{
+};
+
+// The fixed-station screen's recent rows follow a change and a delete made on the log screen.
+TEST_F(LogScreenWithFixedScreen, TheRecentRowsFollowChangesAndDeletes)
+{
+    session().setUserCall(QStringLiteral("K1ABC"));
+    const qint64 a = add({});
+    const qint64 b = add({.time = QStringLiteral("1300")});
+    LoadForScreen(session());
+    openScreen(session());
+    RecentQsoGrid& recent = w->recentQsos();
+    ASSERT_EQ(recent.rowCount(), 2);
+
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    screen->cmdButtons_Click(10);
+    const auto rowOf = [&](qint64 id) {
+        for (int r = 1; r <= screen->gridModel().qsoCount(); ++r)
+            if (screen->gridModel().rows().qso(r)->QSOID() == id)
+                return r;
+        return 0;
+    };
+    screen->msgQSOGrid_Click(rowOf(a));
+    screen->cmdButtons_Click(41);
+    screen->editFrame()->txtHisRST()->setText(QStringLiteral("57"));
+    screen->cmdButtons_Click(43);
+    const auto rowOfId = [&](qint64 id) {
+        for (const QStringList& row : recent.rowsByQsoId())
+            if (row[RecentQsoGrid::QsoId].trimmed() == QString::number(id))
+                return row;
+        return QStringList();
+    };
+    ASSERT_FALSE(rowOfId(a).isEmpty());
+    EXPECT_EQ(rowOfId(a)[RecentQsoGrid::HisRst], QStringLiteral("57"));
+
+    screen->msgQSOGrid_Click(rowOf(b));
+    t.prompt().expectAsk(QStringLiteral("Are you sure you want to delete this QSO(s)"), Prompt::Yes);
+    screen->cmdButtons_Click(42);
+    t.prompt().verify();
+    EXPECT_EQ(recent.rowCount(), 1);
+    EXPECT_TRUE(rowOfId(b).isEmpty());
+    EXPECT_FALSE(rowOfId(a).isEmpty());
 }
 
 TEST_F(LogScreen, TheEditFrameShowsWhole)

@@ -1,25 +1,33 @@
 #include "runs/screens/LogQsoEditFrame.h"
 
 #include "core/FieldValidation.h"
+#include "core/clsCheckValue.h"
+#include "core/screens/ScreenLookups.h"
 #include "core/PickLists.h"
 #include "core/Session.h"
 #include "directory/CallResolution.h"
 #include "directory/CountyHunterDirectory.h"
 #include "directory/DirectoryEdits.h"
 #include "directory/clsCountyHunter.h"
+#include "logging/FixedEntryRules.h"
 #include "logging/ModeLists.h"
 #include "logging/colModes.h"
 #include "logging/colSubModes.h"
 #include "platform/Prompt.h"
+#include "shell/screens/ComboAutoComplete.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <exception>
 
@@ -156,11 +164,7 @@ LogQsoEditFrame::LogQsoEditFrame(Session& session, QWidget* parent)
             m_txtCall->setText(upper);
             m_txtCall->setCursorPosition(at);
         }
-        clsCountyHunter station;
-        const qint64 id = CountyHunters::GetCallInfo(m_session, station, upper);
-        m_txtCallID->setText(id == -1 ? QString() : QString::number(id));
-        if (id != -1 && station.IsBigRig())
-            m_ckbBigRig->show();
+        lookUpCall(upper);
     });
     connect(m_txtHisRST, &QLineEdit::textEdited, this, [this](const QString& text) { m_txtMyRST->setText(text); });
     connect(m_ckbBigRig, &QCheckBox::toggled, this, [this](bool on) { setBigRigTicked(on); });
@@ -168,22 +172,39 @@ LogQsoEditFrame::LogQsoEditFrame(Session& session, QWidget* parent)
         if (!m_loading)
             fillSubModes({});
     });
-    connect(m_cmbHisState, &QComboBox::currentTextChanged, this, [this](const QString& state) {
+    // A state chosen or typed refills its county list once the state field is left.
+    connect(m_cmbHisState, &QComboBox::currentTextChanged, this, [this] {
         if (!m_loading)
-            fillCounties(m_cmbHisCounty, state, 0);
+            m_hisStateChanged = true;
     });
-    connect(m_cmbMyState, &QComboBox::currentTextChanged, this, [this](const QString& state) {
+    connect(m_cmbMyState, &QComboBox::currentTextChanged, this, [this] {
         if (!m_loading)
-            fillCounties(m_cmbMyCounty, state, 0);
+            m_myStateChanged = true;
+    });
+    // A band typed or chosen in the band field brings its favourite frequency; a chosen one
+    // drops the frequency of the old band first.
+    connect(m_cmbBand, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_loading && !m_settingBand && m_cmbBand->hasFocus())
+            SetDefaultFrequency(m_session, m_cmbBand, m_cmbMode, m_txtFrequency);
     });
     connect(m_cmbBand, &QComboBox::activated, this, [this] {
-        // A band chosen by the user drops the frequency of the old one.
-        if (!m_loading)
-            m_txtFrequency->clear();
+        // Only the user's own pick in the list is activated.
+        if (m_loading || m_settingBand)
+            return;
+        m_txtFrequency->clear();
+        SetDefaultFrequency(m_session, m_cmbBand, m_cmbMode, m_txtFrequency);
     });
+    connect(m_txtFrequency, &QLineEdit::editingFinished, this, [this] { txtFrequency_Validate(); });
     connect(m_txtDate, &QLineEdit::editingFinished, this, [this] { txtDate_Validate(); });
     connect(m_txtTime, &QLineEdit::editingFinished, this, [this] { txtTime_Validate(); });
     connect(m_txtCall, &QLineEdit::editingFinished, this, [this] { txtCall_Validate(); });
+
+    // Every combo completes typed text from its list and refuses a key that matches nothing.
+    auto* typeAhead = new ComboAutoComplete(m_session, this);
+    for (QComboBox* c : findChildren<QComboBox*>())
+        typeAhead->attach(c);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_cmbHisState, m_cmbHisCounty, m_cmbMyState, m_cmbMode, m_ckbBigRig})
+        w->installEventFilter(this);
 
     for (QLineEdit* e : findChildren<QLineEdit*>()) {
         connect(e, &QLineEdit::textChanged, this, [this] {
@@ -255,6 +276,80 @@ void LogQsoEditFrame::fillSubModes(const QString& subMode)
         caption->setVisible(shown);
 }
 
+bool LogQsoEditFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // A big rig set to inactive is out of the tab order; a click only brings its notice.
+    if (watched == m_ckbBigRig && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        && !bigRigInTabOrder()) {
+        ckbBigRig_Entered();
+        return true;
+    }
+    if (event->type() == QEvent::FocusIn && watched == m_ckbBigRig && !bigRigInTabOrder()) {
+        ckbBigRig_Entered();
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        if (watched == m_cmbHisState || (watched == m_cmbHisCounty && m_hisStateChanged)) {
+            if (m_hisStateChanged)
+                fillCounties(m_cmbHisCounty, m_cmbHisState->currentText(), 0);
+            m_hisStateChanged = false;
+        } else if (watched == m_cmbMyState) {
+            if (m_myStateChanged)
+                fillCounties(m_cmbMyCounty, m_cmbMyState->currentText(), 0);
+            m_myStateChanged = false;
+        } else if (watched == m_cmbMode) {
+            fillSubModes(m_cmbSubMode->currentText());
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+bool LogQsoEditFrame::bigRigInTabOrder() const
+{
+    return m_ckbBigRig->focusPolicy() & Qt::TabFocus;
+}
+
+void LogQsoEditFrame::ckbBigRig_Entered()
+{
+    m_session.prompt().tell(m_session.appTitle(), FixedEntryRules::InactiveBigRigNotice(m_txtCall->text().trimmed()),
+                            Prompt::Icon::Exclamation);
+    QTimer::singleShot(0, m_txtMyRST, [this] { m_txtMyRST->setFocus(); });
+}
+
+void LogQsoEditFrame::lookUpCall(const QString& call)
+{
+    clsCountyHunter station;
+    const qint64 id = CountyHunters::GetCallInfo(m_session, station, call);
+    m_txtCallID->setText(id == -1 ? QString() : QString::number(id));
+    const bool bigRig = id != -1 && station.IsBigRig();
+    // The box stays reachable by Tab only while the station's big rig is active.
+    m_ckbBigRig->setFocusPolicy(bigRig && !station.BigRigActive() ? Qt::ClickFocus : Qt::StrongFocus);
+    if (bigRig && !m_loading)
+        m_ckbBigRig->show();
+}
+
+bool LogQsoEditFrame::txtFrequency_Validate()
+{
+    if (m_loading || !m_shown.frequencyAndBand)
+        return true;
+    QString frequency = m_txtFrequency->text();
+    if (!clsCheckValue(m_session).Frequency(frequency, true)) {
+        m_txtFrequency->setFocus();
+        return false;
+    }
+    m_txtFrequency->setText(frequency);
+    if (!ValidateFrequencyForBand(frequency, m_cmbMode->currentText(), m_cmbBand->currentIndex(), true)) {
+        m_session.prompt().tell(m_session.appTitle(), QStringLiteral("Invalid Frequency: ") + m_txtFrequency->text(),
+                                Prompt::Icon::Exclamation);
+        m_txtFrequency->setFocus();
+        m_txtFrequency->selectAll();
+        return false;
+    }
+    const QScopedValueRollback<bool> setting(m_settingBand, true);
+    SetBandFromFrequency(frequency, m_cmbBand);
+    return true;
+}
+
 void LogQsoEditFrame::setBigRigTicked(bool ticked)
 {
     if (ticked)
@@ -297,6 +392,9 @@ void LogQsoEditFrame::load(const LogEditFields::Values& v, qint64 hisCountyId, q
     m_ckbQRP->setChecked(v.qrp == QLatin1String("Yes"));
     m_ckbBigRig->setChecked(v.bigRig == QLatin1String("Yes"));
     setBigRigTicked(m_ckbBigRig->isChecked());
+    lookUpCall(v.call);
+    m_hisStateChanged = false;
+    m_myStateChanged = false;
     m_txtQSOID->setText(QString::number(qsoId));
     m_fraQSOID->setVisible(oneQso);
     m_lblMultiEdit->setVisible(!oneQso);

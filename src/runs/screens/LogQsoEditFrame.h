@@ -34,6 +34,9 @@ public:
     QLineEdit* txtCall() const { return m_txtCall; }
     QLineEdit* txtDate() const { return m_txtDate; }
     QLineEdit* txtHisRST() const { return m_txtHisRST; }
+    QLineEdit* txtFrequency() const { return m_txtFrequency; }
+    QComboBox* cmbHisState() const { return m_cmbHisState; }
+    QComboBox* cmbMode() const { return m_cmbMode; }
     QLineEdit* txtMyRST() const { return m_txtMyRST; }
     QComboBox* cmbBand() const { return m_cmbBand; }
     QComboBox* cmbHisCounty() const { return m_cmbHisCounty; }
@@ -46,6 +49,12 @@ public:
     bool txtCall_Validate();
     bool txtDate_Validate();
     bool txtTime_Validate();
+    // Leaving the frequency: a frequency the checker accepts, inside the chosen band for the
+    // chosen mode; the band then follows the frequency.
+    bool txtFrequency_Validate();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // A field changed by the user.
@@ -61,9 +70,17 @@ private:
     void fillCounties(QComboBox* counties, const QString& state, qint64 countyId);
     void fillSubModes(const QString& subMode);
     void setBigRigTicked(bool ticked);
+    // Looks the call up: its Call ID, and whether its station is a big rig, active or not.
+    void lookUpCall(const QString& call);
+    bool bigRigInTabOrder() const;
+    // Focus taken into the Big Rig box of an inactive big rig: the notice, and on to My RST.
+    void ckbBigRig_Entered();
 
     Session& m_session;
     bool m_loading = false;
+    bool m_settingBand = false;
+    bool m_hisStateChanged = false;
+    bool m_myStateChanged = false;
     LogEditFields::Shown m_shown;
     QLineEdit *m_txtDate, *m_txtCall, *m_txtTime, *m_txtHisRST, *m_txtMyRST, *m_txtFrequency;
     QLabel *m_txtCallID, *m_txtQSOID, *m_lblMultiEdit;

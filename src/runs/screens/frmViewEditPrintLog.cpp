@@ -944,6 +944,16 @@ bool frmViewEditPrintLog::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void frmViewEditPrintLog::keyPressEvent(QKeyEvent* event)
+{
+    QPushButton* del = m_buttons.value(42);
+    if (event->key() == Qt::Key_Delete && del && del->isVisibleTo(this) && !m_editOpen) {
+        DeleteSelectedQSOs();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void frmViewEditPrintLog::closeEvent(QCloseEvent* event)
 {
     setProperty("Unloaded", true);
