@@ -36,6 +36,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -707,8 +708,15 @@ void frmViewEditSpots::HighlightWebSpotNeeds()
     m_fraReturn->show();
     m_fraFunction->show();
     if (m_msgSpotGrid->rowCount() > 0)
-        m_msgSpotGrid->setCurrentCell(m_msgSpotGrid->rowCount() - 1, 3);
+        makeCurrentCell(m_msgSpotGrid->rowCount() - 1, 3);
     letEventsRun();
+}
+
+void frmViewEditSpots::makeCurrentCell(int tableRow, int column)
+{
+    // Current without being selected: a selected row would look like a needed spot.
+    m_msgSpotGrid->selectionModel()->setCurrentIndex(m_msgSpotGrid->model()->index(tableRow, column), QItemSelectionModel::NoUpdate);
+    m_msgSpotGrid->clearSelection();
 }
 
 void frmViewEditSpots::highlightCell(int tableRow, int column)
@@ -765,7 +773,7 @@ SpotRowParser::RowResult frmViewEditSpots::ParseSpotRowForHighlight(int intRowTo
         if (!result.frequency.valid)
             MarkSpotCellInvalid(QStringLiteral("Frequency"), intRowToParse);
         m_strSpotBandName = result.bandName;
-        m_msgSpotGrid->setCurrentCell(tableRow, 3);
+        makeCurrentCell(tableRow, 3);
     }
     m_msgSpotGrid->setEnabled(true);
 

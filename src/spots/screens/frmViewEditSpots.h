@@ -121,6 +121,7 @@ private:
     // Filled in by the Edit Spot panel.
     void CopySpotToLogEntryFixed();
     void highlightCell(int tableRow, int column);
+    void makeCurrentCell(int tableRow, int column);
     // The county's Needs at a Glance in the panel's county frame; hidden without a county.
     void showCountyNeedsAtAGlance(const SpotRowParser::CountyResult& county, const QString& state);
     const SpotOptionMenus& spotMenus() const;
