@@ -19,6 +19,10 @@
 namespace {
 
 const QString kCommon = QString::fromLatin1(Session::CommonFileName);
+// A built folder, sorted: the three databases between the two alert sounds.
+const QStringList kBuilt{QStringLiteral("Cannot Parse.wav"), QString::fromLatin1(InstallationBuilder::TemplateLogFileName),
+                         QString::fromLatin1(Session::CommonFileName), QString::fromLatin1(Session::MasterFileName),
+                         QStringLiteral("Vurida - Spots.wav")};
 const QString kMaster = QString::fromLatin1(Session::MasterFileName);
 const QString kTemplate = QString::fromLatin1(InstallationBuilder::TemplateLogFileName);
 const char* const FolderVariable = "VURIDA_FIRST_START_FOLDER";
@@ -30,11 +34,11 @@ QStringList filesIn(const QString& folder)
     return names;
 }
 
-// A finished installation: the three databases and nothing else, each sound, the shared database
+// A finished installation: the three databases and the alert sounds, each database sound, the shared database
 // and the master filled, and the sign-in screen offering the template's call.
 void expectComplete(const QString& folder)
 {
-    EXPECT_EQ(filesIn(folder), (QStringList{kTemplate, kCommon, kMaster}));
+    EXPECT_EQ(filesIn(folder), kBuilt);
     for (const QString& name : {kCommon, kMaster, kTemplate})
         EXPECT_EQ(DatabaseFileCheck::problemOf(QDir(folder).filePath(name)), QString()) << name.toStdString();
     for (const QString& name : {kCommon, kMaster}) {
@@ -156,7 +160,7 @@ TEST_P(NextStart, BuildsWhatIsMissingAndClearsWorkFiles)
 
     EXPECT_EQ(builder.completeFirstStart(folder), QString());
 
-    EXPECT_EQ(filesIn(folder), (QStringList{kTemplate, kCommon, kMaster}));
+    EXPECT_EQ(filesIn(folder), kBuilt);
     EXPECT_EQ(LogFolder::calls(folder), QStringList{QStringLiteral("Vurida")});
 }
 
