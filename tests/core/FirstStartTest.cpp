@@ -115,7 +115,7 @@ TEST(FirstStartKilled, TheNextStartCompletesTheInstallation)
         child.waitForFinished();
 
         const QStringList left = filesIn(folder);
-        if (left != QStringList{kTemplate, kCommon, kMaster})
+        if (left != kBuilt)
             ++interrupted;
 
         // The next start finishes what the killed one began.
@@ -160,7 +160,8 @@ TEST_P(NextStart, BuildsWhatIsMissingAndClearsWorkFiles)
 
     EXPECT_EQ(builder.completeFirstStart(folder), QString());
 
-    EXPECT_EQ(filesIn(folder), kBuilt);
+    // The small reference data ships no sounds.
+    EXPECT_EQ(filesIn(folder), (QStringList{kTemplate, kCommon, kMaster}));
     EXPECT_EQ(LogFolder::calls(folder), QStringList{QStringLiteral("Vurida")});
 }
 
