@@ -19,6 +19,10 @@
 namespace {
 
 const QString kCommon = QString::fromLatin1(Session::CommonFileName);
+// A built folder, sorted: the three databases between the two alert sounds.
+const QStringList kBuilt{QStringLiteral("Cannot Parse.wav"), QString::fromLatin1(InstallationBuilder::TemplateLogFileName),
+                         QString::fromLatin1(Session::CommonFileName), QString::fromLatin1(Session::MasterFileName),
+                         QStringLiteral("Vurida - Spots.wav")};
 const QString kMaster = QString::fromLatin1(Session::MasterFileName);
 const QString kTemplate = QString::fromLatin1(InstallationBuilder::TemplateLogFileName);
 const char* const FolderVariable = "VURIDA_FIRST_START_FOLDER";
@@ -30,11 +34,11 @@ QStringList filesIn(const QString& folder)
     return names;
 }
 
-// A finished installation: the three databases and nothing else, each sound, the shared database
+// A finished installation: the three databases and the alert sounds, each database sound, the shared database
 // and the master filled, and the sign-in screen offering the template's call.
 void expectComplete(const QString& folder)
 {
-    EXPECT_EQ(filesIn(folder), (QStringList{kTemplate, kCommon, kMaster}));
+    EXPECT_EQ(filesIn(folder), kBuilt);
     for (const QString& name : {kCommon, kMaster, kTemplate})
         EXPECT_EQ(DatabaseFileCheck::problemOf(QDir(folder).filePath(name)), QString()) << name.toStdString();
     for (const QString& name : {kCommon, kMaster}) {
@@ -111,7 +115,7 @@ TEST(FirstStartKilled, TheNextStartCompletesTheInstallation)
         child.waitForFinished();
 
         const QStringList left = filesIn(folder);
-        if (left != QStringList{kTemplate, kCommon, kMaster})
+        if (left != kBuilt)
             ++interrupted;
 
         // The next start finishes what the killed one began.
@@ -156,6 +160,7 @@ TEST_P(NextStart, BuildsWhatIsMissingAndClearsWorkFiles)
 
     EXPECT_EQ(builder.completeFirstStart(folder), QString());
 
+    // The small reference data ships no sounds.
     EXPECT_EQ(filesIn(folder), (QStringList{kTemplate, kCommon, kMaster}));
     EXPECT_EQ(LogFolder::calls(folder), QStringList{QStringLiteral("Vurida")});
 }

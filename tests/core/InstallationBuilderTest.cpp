@@ -18,6 +18,10 @@ namespace {
 using Ids = FixtureBuilder::Ids;
 
 const QString kCommon = QString::fromLatin1(Session::CommonFileName);
+// A built folder, sorted: the three databases between the two alert sounds.
+const QStringList kBuilt{QStringLiteral("Cannot Parse.wav"), QString::fromLatin1(InstallationBuilder::TemplateLogFileName),
+                         QString::fromLatin1(Session::CommonFileName), QString::fromLatin1(Session::MasterFileName),
+                         QStringLiteral("Vurida - Spots.wav")};
 const QString kMaster = QString::fromLatin1(Session::MasterFileName);
 const QString kTemplate = QString::fromLatin1(InstallationBuilder::TemplateLogFileName);
 
@@ -233,7 +237,7 @@ TEST_F(Builder, RefusesToReplaceAnExistingFile)
     for (const QString& name : {kTemplate, kCommon, kMaster})
         EXPECT_EQ(contents(m_dir.filePath(name)), QByteArray("kept as it is")) << qPrintable(name);
     EXPECT_EQ(m_builder.build(m_dir.path()), QString());
-    EXPECT_EQ(filesIn(m_dir.path()), (QStringList{kTemplate, kCommon, kMaster}));
+    EXPECT_EQ(filesIn(m_dir.path()), kBuilt);
     EXPECT_EQ(contents(m_dir.filePath(kCommon)), QByteArray("kept as it is"));
 }
 
@@ -241,13 +245,13 @@ TEST_F(Builder, BuildsAMissingFolderAndOnlyTheMissingFiles)
 {
     const QString folder = m_dir.filePath(QStringLiteral("home/Vurida Data"));
     EXPECT_EQ(m_builder.build(folder), QString());
-    EXPECT_EQ(filesIn(folder), (QStringList{kTemplate, kCommon, kMaster}));
+    EXPECT_EQ(filesIn(folder), kBuilt);
     EXPECT_EQ(QFileInfo(folder).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
 
     const QByteArray common = contents(QDir(folder).filePath(kCommon));
     ASSERT_TRUE(QFile::remove(QDir(folder).filePath(kTemplate)));
     EXPECT_EQ(m_builder.build(folder), QString());
-    EXPECT_EQ(filesIn(folder), (QStringList{kTemplate, kCommon, kMaster}));
+    EXPECT_EQ(filesIn(folder), kBuilt);
     EXPECT_EQ(contents(QDir(folder).filePath(kCommon)), common);
 }
 

@@ -1,6 +1,17 @@
 #include "SpotPageFixtures.h"
 
+#include "books/AwardBookState.h"
+#include "books/BookCatalogue.h"
+#include "books/colFilters.h"
+#include "core/BandPreferences.h"
+#include "core/BookTables.h"
+#include "core/InstallationBuilder.h"
 #include "core/clsSettings.h"
+#include "needs/NeedsEngine.h"
+#include "needs/NeedsState.h"
+#include "spots/SpotSound.h"
+#include <QDir>
+#include <QFile>
 #include "directory/DirectoryLoad.h"
 #include "logging/ModeLists.h"
 #include "shell/screens/frmMain.h"
@@ -15,10 +26,13 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include "support/LocalHttpServer.h"
+#include "support/RecordingSoundPlayer.h"
 #include "support/RecordingUrlOpener.h"
 #include "support/Screenshots.h"
 #include "support/SmallLogTest.h"
 
+#include <QApplication>
+#include <QAction>
 #include <QColor>
 #include <QLabel>
 #include <QNetworkProxy>
@@ -42,6 +56,7 @@ protected:
     LocalHttpServer server;
     std::unique_ptr<frmMain> main;
     std::shared_ptr<RecordingUrlOpener> browser = std::make_shared<RecordingUrlOpener>();
+    std::shared_ptr<RecordingSoundPlayer> sounds = std::make_shared<RecordingSoundPlayer>();
     frmViewEditSpots* screen = nullptr;
     QList<int> pauses;
 
@@ -62,6 +77,7 @@ protected:
         server.setResponse(TallowinPath, Response::page(tallowinPage(threeSpots())));
 
         main = std::make_unique<frmMain>(session());
+        main->setSoundPlayer(sounds);
         session().setCurrentCall(QStringLiteral("K1ABC"));
         session().commonValues().shortDateFormat = QStringLiteral("MM/DD/YY");
         RegisterViewEditSpotsOpener(*main, browser);
@@ -297,6 +313,125 @@ TEST_F(SpotsScreenTest, ClickParseFillsTheEditSpotPanel)
     EXPECT_EQ(grid->item(1, 3)->background().color(), QColor(Qt::red));
     EXPECT_TRUE(p.fraNeedsAtAGlanceCounty->isHidden());
     EXPECT_EQ(p.cmbHisCounty->currentIndex(), -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SpotsScreenTest, ClickParseOfAModeCellChoosesModeAndSubMode)
+{
+    session().commonDb().exec(QStringLiteral("INSERT INTO [Modes] ([Mode ID], [Mode], [Type]) VALUES (40, 'Digital', 'Data')"));
+    session().commonDb().exec(QStringLiteral("INSERT INTO [Modes - Sub] ([Mode ID], [Sub Mode], [Sort Code]) VALUES (40, 'FT4', 1), (40, 'FT8', 2)"));
+    ModeLists::of(session()).modes.LoadModes(session());
+    ModeLists::of(session()).subModes.LoadSubModes(session());
+    screen->cmdButtons_Click(10);
+    QTableWidget* grid = screen->msgSpotGrid();
+    ASSERT_EQ(grid->rowCount(), 3);
+    const EditSpotPanel& p = screen->editSpotPanel();
+    struct Case
+    {
+        const char* cell;
+        const char* mode;
+        const char* subMode; // "" hidden
+    };
+    const Case cases[] = {{"Digital FT8", "Digital", "FT8"}, {"SSB", "SSB", ""}, {"Foo Bar", "", ""}, {"Digital FT4", "Digital", "FT4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        grid->item(0, 8)->setText(QString::fromLatin1(c.cell));
+        screen->ParseSpotRow(1);
+        EXPECT_EQ(p.txtSpotMode->text(), QString::fromLatin1(c.cell));
+        if (*c.mode)
+            EXPECT_EQ(p.cmbMode->currentText(), QString::fromLatin1(c.mode));
+        EXPECT_EQ(p.cmbSubMode->isHidden(), !*c.subMode);
+        EXPECT_EQ(p.lblSubMode->isHidden(), !*c.subMode);
+        if (*c.subMode)
+            EXPECT_EQ(p.cmbSubMode->currentText(), QString::fromLatin1(c.subMode));
+        EXPECT_TRUE(grid->isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST_F(SpotsScreenTest, HighlightParseLeavesTheLastRowsCountyInNeedsAtAGlance)
+{
+    screen->cmdButtons_Click(10);
+    QTableWidget* grid = screen->msgSpotGrid();
+    ASSERT_EQ(grid->rowCount(), 3);
+    screen->cmdButtons(31)->setText(QStringLiteral("Hide"));
+    const EditSpotPanel& p = screen->editSpotPanel();
+
+    screen->ParseSpotRowForHighlight(2);
+    EXPECT_FALSE(p.fraNeedsAtAGlanceCounty->isHidden());
+    EXPECT_EQ(p.fraNeedsAtAGlanceCounty->title(), QStringLiteral("O'Brien, IA"));
+    EXPECT_EQ(screen->cmdButtons(31)->text(), QStringLiteral("Show\n'Needs At A Glance'"));
+    EXPECT_TRUE(grid->isEnabled());
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn(), 3);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    grid->item(2, 3)->setText(QStringLiteral("Story, Iowa"));
+    screen->ParseSpotRowForHighlight(3);
+    EXPECT_TRUE(p.fraNeedsAtAGlanceCounty->isHidden());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SpotsScreenTest, ANeededNewSpotIsHighlightedAndSoundedOnce)
+{
+    // K1ABC needs every county in "YL", which a spot of N3GHI (a YL) credits.
+    const QString yl = BookCatalogue::TableOf(QStringLiteral("YL"));
+    CreateBookTableOfShape(db(), yl, BookCatalogue::find(QStringLiteral("YL"))->shape);
+    db().exec(QStringLiteral("UPDATE [Book List] SET [Tracking] = 0"));
+    if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book List] WHERE [Book Name] = 'YL'")).toInt() == 0)
+        db().exec(QStringLiteral("INSERT INTO [Book List] ([Book Name], [Tracking], [Sort Code]) VALUES ('YL', 1, 1)"));
+    else
+        db().exec(QStringLiteral("UPDATE [Book List] SET [Tracking] = 1 WHERE [Book Name] = 'YL'"));
+    AwardBookState::of(session()).filters().Add(QStringLiteral("All"), QStringLiteral("All"), QStringLiteral("YL"));
+    NeedsEngine& engine = NeedsState::of(session()).engine();
+    engine.setMyCall(QStringLiteral("K1ABC"));
+    engine.LoadAllBooksNeeds(QStringLiteral("K1ABC"));
+    for (const QString& name : {SpotSound::NewFileName, SpotSound::CannotParseFileName})
+        ASSERT_TRUE(QFile::copy(QDir(InstallationBuilder::defaultReferenceDataFolder()).filePath(name), QDir(t.folder()).filePath(name)));
+    // Sounds on, every band and mode counts.
+    clsSettings& prefs = session().userSettings();
+    prefs.setSoundsOnOff0(false);
+    prefs.setSoundsOnOff1(true);
+    prefs.setModeSSB(true);
+    prefs.setModeCW(true);
+    prefs.setModeDigital(true);
+    for (int i = 0; i < SpotMenuSettings::BandCount; ++i)
+        prefs.setSpotBandFlag(BandPreferences::SpotBand(i), true);
+    main->SetSpotOptionMenus(TeamMate{});
+    t.clock().set(QDateTime(QDate(2026, 12, 13), QTime(9, 10), Qt::UTC));
+    server.setResponse(TallowinPath, Response::page(tallowinPage({
+                                         {"2026-12-13 09:05 GMT", "0905", "N3GHI", "Fairfax, VA", "7.188", "W2DEF"},
+                                         {"2026-12-13 09:01 GMT", "0901", "K1ABC", "O'Brien, IA", "14.074", "KD4XYZ"},
+                                         {"2026-12-13 08:40 GMT", "0840", "N3GHI", "Montgomery, MD", "28400", "K1ABC"},
+                                     })));
+
+    screen->cmdButtons_Click(10);
+    ASSERT_EQ(screen->msgSpotGrid()->rowCount(), 3);
+    const auto highlighted = [&](int row) {
+        QString marks;
+        for (int col : {3, 4, 5})
+            marks += screen->isCellHighlighted(row, col) ? QLatin1Char('H') : QLatin1Char('-');
+        return marks;
+    };
+    EXPECT_EQ(highlighted(1), QStringLiteral("HH-"));
+    EXPECT_EQ(highlighted(2), QStringLiteral("---")); // K1ABC is no YL
+    EXPECT_EQ(highlighted(3), QStringLiteral("---")); // 30 minutes old
+    EXPECT_EQ(screen->msgSpotGrid()->item(0, 3)->foreground().color(), screen->palette().color(QPalette::HighlightedText));
+    EXPECT_EQ(sounds->played, QStringList{QStringLiteral("Vurida - Spots.wav")});
+    EXPECT_TRUE(screen->msgSpotGrid()->isEnabled());
+    EXPECT_FALSE(screen->cmdButtons(17)->isHidden());
+    EXPECT_TRUE(screen->window()->grab().save(ScreenshotPath(QStringLiteral("frmViewEditSpots-Highlight"))));
+
+    // The same newest spot again: highlighted anew, not sounded again.
+    screen->cmdButtons_Click(12);
+    EXPECT_EQ(highlighted(1), QStringLiteral("HH-"));
+    EXPECT_EQ(sounds->played.size(), 1);
 }
 
 } // namespace
