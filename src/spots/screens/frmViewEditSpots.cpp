@@ -9,6 +9,8 @@
 #include "platform/UrlOpener.h"
 #include "shell/screens/LoadToolTips.h"
 #include "shell/screens/ScreenSwitching.h"
+#include "shell/TestTrace.h"
+#include "spots/SpotNeedsGrids.h"
 #include "spots/SpotPages.h"
 #include "spots/SpotSites.h"
 #include "spots/SpotsState.h"
@@ -18,6 +20,7 @@
 #include "core/FieldValidation.h"
 #include "core/screens/ScreenLookups.h"
 #include "core/screens/clsPopulateCombo.h"
+#include "logging/LoggingState.h"
 #include "logging/ModeLists.h"
 #include "logging/colModes.h"
 #include "logging/colSubModes.h"
@@ -86,6 +89,7 @@ frmViewEditSpots::frmViewEditSpots(Session& session, Services services, QWidget*
     m_tmrRefresh->setInterval(1000);
     connect(m_tmrRefresh, &QTimer::timeout, this, &frmViewEditSpots::tmrRefresh_Timer);
     buildLayout();
+    wireEditSpotPanel();
 
     const auto key = [this](Qt::Key k, auto action) {
         auto* shortcut = new QShortcut(QKeySequence(k), this);
@@ -276,6 +280,9 @@ void frmViewEditSpots::Form_Activate()
         m_lbxCannotParseCounty->hide();
     }
     state.setCopyingToLog(false);
+    LoggingState::of(m_session).spotHandOver().spotCopy = false;
+    // The entry screen marks the handed spot once a contact at its county is stored.
+    state.objCopySpot().setSpotPosted(LoggingState::of(m_session).spotHandOver().spot.SpotPosted);
     MarkDefaultButton(this, QStringLiteral("Main Menu"), m_session.userSettings());
     m_fraReturn->show();
     m_fraFunction->show();
@@ -376,6 +383,7 @@ void frmViewEditSpots::cmdButtons_Click(int index)
         m_fraFunction->show();
         m_fraQSO->hide();
         m_msgSpotGrid->show();
+        hideNeedsGrids();
         m_blnRefreshInProgress = true;
         m_blnParseRowInProcess = false;
         if (state.blnRemoteSpotSession())
@@ -387,7 +395,7 @@ void frmViewEditSpots::cmdButtons_Click(int index)
         m_msgSpotGrid->setEnabled(true);
         break;
     case 32:
-        CopySpotToLogEntryFixed();
+        CopySpotToFixedEntry();
         break;
     default: // 31: no action
         break;
@@ -778,10 +786,6 @@ void frmViewEditSpots::MarkSpotCellInvalid(const QString& kind, int intRowToPars
         item->setBackground(QColor(Qt::red));
     m_lbxCannotParseCounty->setText(message);
     m_lbxCannotParseCounty->show();
-}
-
-void frmViewEditSpots::CopySpotToLogEntryFixed()
-{
 }
 
 void frmViewEditSpots::closeEvent(QCloseEvent* event)

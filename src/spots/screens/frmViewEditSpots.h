@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ColorApplier;
 class HttpClient;
@@ -15,7 +16,10 @@ class QPushButton;
 class QTableWidget;
 class QTimer;
 class Session;
+class SpotNeedsGrids;
+struct CallHighlightInput;
 class SpotPages;
+class TestTrace;
 class UrlOpener;
 
 // "View/Edit Spots": the web spot run. A site button reads that spotting page into the spot
@@ -41,6 +45,8 @@ public:
         std::function<bool()> quitting;
         // Opens the DX-cluster page in the desktop's browser.
         std::shared_ptr<UrlOpener> urlOpener;
+        // Whether the main window's Team Logging is "Yes".
+        std::function<bool()> teamLogging;
     };
 
     frmViewEditSpots(Session& session, Services services, QWidget* parent = nullptr);
@@ -73,6 +79,37 @@ public:
     // failure marks and the county's Needs at a Glance.
     SpotRowParser::CountyResult ParseCounty(int intRowToParse);
     const EditSpotPanel& editSpotPanel() const { return m_panel; }
+
+    // ---- The Edit Spot panel and its needs grids
+    // A click on a spot row (1 is the first under the header; 0, the header, does nothing):
+    // parses it into the panel, or hands a remote row straight to the fixed-station screen.
+    void msgSpotGrid_Click(int intRow);
+    void ShowEditSpotPanel();
+    // Fills the hand-over record from the panel and switches to the fixed-station screen.
+    void CopySpotToFixedEntry();
+    void TakeRemoteSpotRow(int intRow);
+    void HandOverRemoteSpot();
+    // Rebuilds both needs grids for the panel's county and county line.
+    void PositionNeedGrids(bool blnShowTeammateGrid = false);
+    void StartCallInfoTimer();
+    void ShowNeedsGridsOrNotes();
+    void HighlightNeedsByCalls(bool ClearGridByCalls);
+    void HighlightNeedsByBand();
+    void HighlightNeedsByMode();
+    void HighlightNeedsByNthTime();
+    void HighlightNeedsByOperation();
+    // Watches the required fields: the copy button and the grids come and go with them.
+    void tmrCheckDataCountyHunter_Timer();
+    void tmrGetCallInfoAndCheckNeeds_Timer();
+    // Clicks on a data row (1 and up) of the needs grids.
+    void msgMyNeedsGrid_Click(int row, int column);
+    void msgTeamMateNeedsGrid_Click(int row, int column);
+    // Test Mode trace of the user's needs-grid row records.
+    void PrintClass(bool blnFirst, const QString& strSubroutine);
+    QTimer* tmrCheckDataCountyHunter() const { return m_tmrCheckDataCountyHunter; }
+    QTimer* tmrGetCallInfoAndCheckNeeds() const { return m_tmrGetCallInfoAndCheckNeeds; }
+    SpotNeedsGrids& needsGrids() const { return *m_needGrids; }
+    QGroupBox* fraMiddle() const { return m_fraMiddle; }
     QGroupBox* fraQSO() const { return m_fraQSO; }
     // The independent-city note a row click shows; empty when none.
     QString pendingMessage() const { return m_strPendingMessage; }
@@ -106,8 +143,20 @@ private:
     void setCountdownLabel(const QString& text);
     // Filled in by the need check and the Edit Spot panel.
     void HighlightWebSpotNeeds();
-    void CopySpotToLogEntryFixed();
     void toggleEditSpotPanel();
+    // The panel's handlers and timers (the panel's own file).
+    void wireEditSpotPanel();
+    void focusMoved(QWidget* old, QWidget* now);
+    void txtCalls_Change();
+    bool callsUnknown() const;
+    bool countyShown() const;
+    bool teamMateWanted() const;
+    std::optional<QDate> panelDate() const;
+    CallHighlightInput callHighlightInput() const;
+    void redrawNeedsGrids();
+    void hideNeedsGrids();
+    void showNeedList(bool users, int row, int column);
+    void SetNeedsGridToolTip(QTableWidget* grid, bool users);
     void toggleUsersPanel();
 
     Session& m_session;
@@ -139,6 +188,13 @@ private:
     QString m_strSpotBandName;
     QString m_strPendingMessage;
     EditSpotPanel m_panel;
+    QTimer* m_tmrCheckDataCountyHunter = nullptr;
+    QTimer* m_tmrGetCallInfoAndCheckNeeds = nullptr;
+    std::unique_ptr<SpotNeedsGrids> m_needGrids;
+    std::unique_ptr<TestTrace> m_trace;
+    bool m_blnStateChanged = false;
+    bool m_blnCountyChanged = false;
+    int m_intClickedRow = 0;
     int m_countdown = 0;
     QDateTime m_newestSpotTime;
     QDateTime m_previousNewestSpotTime;
