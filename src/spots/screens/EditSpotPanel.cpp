@@ -101,7 +101,10 @@ void EditSpotPanel::build(QGroupBox* fraQSO)
     spot->addRow(QStringLiteral("County State"), txtSpotCountyState);
     spot->addRow(QStringLiteral("Frequency"), txtSpotFrequency);
     spot->addRow(QStringLiteral("Mode"), txtSpotMode);
-    top->addWidget(fraSpotData, 0, Qt::AlignTop);
+    // The spot as given, with the county's Needs at a Glance under it, beside the parsed values.
+    auto* given = new QVBoxLayout;
+    given->addWidget(fraSpotData);
+    top->addLayout(given);
 
     // The parsed values in two columns: who and when on the left, where and how on the right.
     fraParsedData = new QGroupBox(QStringLiteral("Parsed Data"));
@@ -164,7 +167,8 @@ void EditSpotPanel::build(QGroupBox* fraQSO)
     tblNeedsAtAGlanceCounty = new NeedsAtAGlanceTable(QStringLiteral("County"));
     needs->addWidget(tblNeedsAtAGlanceCounty);
     fraNeedsAtAGlanceCounty->hide();
-    top->addWidget(fraNeedsAtAGlanceCounty, 0, Qt::AlignTop);
+    given->addWidget(fraNeedsAtAGlanceCounty);
+    given->addStretch(1);
 
     lblRequired = caption(6, QStringLiteral("* Required to Allow Copy to 'Log Entry - Fixed'"));
     lblNeedsInfo = named<QLabel>(QStringLiteral("lblNeedsInfo"));
@@ -203,7 +207,7 @@ void EditSpotPanel::build(QGroupBox* fraQSO)
     for (QTableWidget* grid : {msgMyNeedsGrid, msgTeamMateNeedsGrid}) {
         NeedsGridView::prepare(*grid);
         grid->setMinimumSize(420, 110);
-        grid->setMaximumHeight(200);
+        grid->setMaximumHeight(160);
     }
     for (QLabel* note : {txtNoNeedsNote, txtNoNeedsNoteTM, lblPolarisGemini, lblPolarisGeminiTM}) {
         QFont bold = note->font();
