@@ -359,7 +359,26 @@ QString InstallationBuilder::build(const QString& folder) const
         if (!error.isEmpty())
             return error;
     }
+    copySoundFiles(folder);
     return {};
+}
+
+void InstallationBuilder::copySoundFiles(const QString& folder) const
+{
+    const QDir source(m_referenceFolder);
+    const QDir target(folder);
+    for (const char* name : SoundFileNames) {
+        const QString fileName = QString::fromLatin1(name);
+        const QString from = source.filePath(fileName);
+        const QString to = target.filePath(fileName);
+        if (QFileInfo::exists(to) || !QFileInfo(from).isFile())
+            continue;
+        // Copied under a work name first, so an interrupted copy never passes for the sound.
+        const QString work = partialPathOf(folder, fileName);
+        QFile::remove(work);
+        if (!QFile::copy(from, work) || !QFile::rename(work, to))
+            QFile::remove(work);
+    }
 }
 
 QString InstallationBuilder::partialPathOf(const QString& folder, const QString& fileName)

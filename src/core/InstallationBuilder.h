@@ -36,8 +36,13 @@ public:
     QString createCommon(const QString& folder) const;
     QString createMaster(const QString& folder) const;
 
+    // The alert sounds shipped with the program; the spots screen plays them from the data folder.
+    static constexpr const char* SoundFileNames[] = {"Vurida - Spots.wav", "Cannot Parse.wav"};
+
     // Makes the folder (readable by its owner only) when it is missing, then every one of the
-    // three files that is missing; files already there are kept. Empty text on success.
+    // three files that is missing; files already there are kept. The alert sounds are copied
+    // beside them where missing (never over the user's own); a sound that cannot be copied
+    // only leaves the alert silent. Empty text on success.
     QString build(const QString& folder) const;
 
     // What every start does to the default data folder while no folder has been chosen: removes
@@ -61,6 +66,7 @@ public:
 private:
     enum class Kind { TemplateLog, Common, Master };
     static QString fileNameOf(Kind kind);
+    void copySoundFiles(const QString& folder) const;
     static void stampShippedMasterVersion(SqliteDatabase& db);
     QString create(const QString& folder, Kind kind) const;
     const ReferenceData& data() const;

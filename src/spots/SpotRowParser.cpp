@@ -3,6 +3,8 @@
 #include "core/FieldValidation.h"
 #include "core/RecordRunners.h"
 #include "directory/AwardTests.h"
+#include "directory/CallDisplay.h"
+#include "directory/CallResolution.h"
 #include "directory/CountyHunterDirectory.h"
 #include "platform/RecordSet.h"
 
@@ -285,13 +287,47 @@ ModeResult ParseMode(const QString& cell, const QList<ModeListItem>& modes, cons
     return r;
 }
 
-RowResult ParseRow(Session& session, const QStringList& cells)
+namespace {
+
+// The call display of the spots screen's working controls: texts only, no widgets.
+class SpotCallDisplay : public CallDisplay
+{
+public:
+    explicit SpotCallDisplay(QString calls) : m_calls(std::move(calls)) {}
+    Kind displayKind() const override { return Kind::Spots; }
+    QString txtCalls() const override { return m_calls; }
+    void setTxtCalls(const QString& text, int, int) override { m_calls = text; }
+    QString lblNames() const override { return m_names; }
+    void setLblNames(const QString& text) override { m_names = text; }
+    QString lblInfo() const override { return m_info; }
+    void setLblInfo(const QString& text) override { m_info = text; }
+    void setCkbBigRigVisible(bool) override {}
+
+private:
+    QString m_calls;
+    QString m_names;
+    QString m_info;
+};
+
+} // namespace
+
+SpotCallData LookUpSpotCalls(Session& session, const QString& calls, const QDate& today)
+{
+    SpotCallDisplay display(calls);
+    CountyHunters::GetCallData(session, display, calls, today);
+    return SpotCallData{{display.str1stKeyCall, display.str1stLogCall, display.str2ndKeyCall, display.str2ndLogCall},
+                        display.lblNames(),
+                        display.lblInfo()};
+}
+
+RowResult ParseRow(Session& session, const QStringList& cells, const QDate& today)
 {
     const auto cell = [&](int column) { return column < cells.size() ? cells.at(column) : QString(); };
     RowResult r;
     r.date = cell(0);
     r.time = cell(1);
     r.calls = ParseCalls(cell(2));
+    r.callData = LookUpSpotCalls(session, r.calls.lookupCalls, today);
     r.countyStateText = CleanCountyText(cell(3));
     r.county = ParseCountyText(session, r.countyStateText);
     r.frequency = ParseFrequency(cell(7));

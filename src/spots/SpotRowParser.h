@@ -1,5 +1,6 @@
 #pragma once
 #include "core/PickLists.h"
+#include "needs/SpotNeedCheck.h"
 
 #include <QList>
 #include <QString>
@@ -95,6 +96,16 @@ struct ModeResult
 };
 ModeResult ParseMode(const QString& cell, const QList<ModeListItem>& modes, const QList<SubModeListItem>& subModes);
 
+// The directory's view of the spot's calls, as the entry screens' call display resolves them
+// for today: the stations' keys and log calls the need check reads, names and info.
+struct SpotCallData
+{
+    SpotStations stations;
+    QString names;
+    QString info;
+};
+SpotCallData LookUpSpotCalls(Session& session, const QString& calls, const QDate& today);
+
 // Everything one grid row gives: date, time, calls (cell 2), place (cell 3), frequency (cell 7)
 // and mode (cell 8). The need check reads this in place of hidden working controls.
 struct RowResult
@@ -107,8 +118,10 @@ struct RowResult
     FrequencyResult frequency;
     QString bandName;        // empty when the frequency lies in no band of the spot filter
     QString modeText;        // cell 8 unchanged
+    SpotCallData callData;   // the look-up calls resolved in the directory
 };
-RowResult ParseRow(Session& session, const QStringList& cells);
+// today: the date the calls are resolved for.
+RowResult ParseRow(Session& session, const QStringList& cells, const QDate& today);
 
 // The "Cannot Parse" sound, which the screen backs with the real player.
 class SpotAlert

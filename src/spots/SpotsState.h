@@ -46,6 +46,9 @@ public:
     // then leave his operation and the needs grids alone; the spots screen's activation clears it.
     bool copyingToLog() const { return m_copyingToLog; }
     void setCopyingToLog(bool on) { m_copyingToLog = on; }
+    // The missing sound files have been told about; never again in this session.
+    bool soundWarningShown() const { return m_soundWarningShown; }
+    void setSoundWarningShown() { m_soundWarningShown = true; }
 
 private:
     static clsSpot& made(std::unique_ptr<clsSpot>& slot);
@@ -58,5 +61,6 @@ private:
     int m_spotSite = Tallowin;
     QString m_spotSiteName;
     bool m_remoteSpotSession = false;
+    bool m_soundWarningShown = false;
     bool m_copyingToLog = false;
 };

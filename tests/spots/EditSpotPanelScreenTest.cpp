@@ -8,6 +8,7 @@
 #include "logging/ModeLists.h"
 #include "logging/screens/frmLogEntryFixed.h"
 #include "needs/screens/frmStateBookNeededCounties.h"
+#include "shell/SpotMenuSettings.h"
 #include "shell/screens/frmMain.h"
 #include "spots/SpotSites.h"
 #include "spots/SpotsState.h"
@@ -15,6 +16,7 @@
 #include "spots/screens/ViewEditSpotsOpener.h"
 #include "spots/screens/frmViewEditSpots.h"
 #include "support/LocalHttpServer.h"
+#include "support/RecordingSoundPlayer.h"
 #include "support/RecordingUrlOpener.h"
 #include "support/Screenshots.h"
 
@@ -304,8 +306,30 @@ TEST_F(EditSpotPanelScreenTest, ANeededSpotGoesFromThePageIntoTheLogAndItsBook)
 {
     needOnly(Forty, {Ids::VaFairfax});
     track({Forty});
+    auto player = std::make_shared<RecordingSoundPlayer>();
+    main->setSoundPlayer(player);
+    QFile wav(QDir(session().dataFolder()).filePath(QStringLiteral("Vurida - Spots.wav")));
+    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+    wav.close();
+    // Sounds on, every band and mode counts.
+    clsSettings& prefs = session().userSettings();
+    prefs.setSoundsOnOff0(false);
+    prefs.setSoundsOnOff1(true);
+    prefs.setModeSSB(true);
+    prefs.setModeCW(true);
+    prefs.setModeDigital(true);
+    for (int i = 0; i < SpotMenuSettings::BandCount; ++i)
+        prefs.setSpotBandFlag(BandPreferences::SpotBand(i), true);
+    main->SetSpotOptionMenus(TeamMate{});
+    QList<Row> spots = threeSpots();
+    spots[0].calls = QStringLiteral("W2DEF");
+    server.setResponse(TallowinPath, Response::page(tallowinPage(spots)));
     startRun();
-    setCell(1, 2, QStringLiteral("W2DEF"));
+    EXPECT_TRUE(screen->msgSpotGrid()->item(0, 3)->data(frmViewEditSpots::HighlightedRole).toBool());
+    EXPECT_FALSE(screen->msgSpotGrid()->item(2, 3)->data(frmViewEditSpots::HighlightedRole).toBool());
+    EXPECT_EQ(player->played, QStringList{QStringLiteral("Vurida - Spots.wav")});
+    screen->cmdButtons_Click(12);
+    EXPECT_EQ(player->played.size(), 1) << "sounded once for its newest spot";
     clickRow(1);
     ASSERT_EQ(panel().msgMyNeedsGrid->rowCount(), 1);
     screen->cmdButtons_Click(32);

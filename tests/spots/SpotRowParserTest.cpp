@@ -155,6 +155,7 @@ TEST_F(SpotRowParserTest, MisspellingIsBoundAndScopedToItsState)
 
 TEST_F(SpotRowParserTest, EachRowStartsFromNothing)
 {
+    CountyHunters::GetAll(session());
     auto row = [](const char* calls, const char* place, const char* frequency, const char* mode) {
         QStringList cells(9);
         cells[0] = QStringLiteral("12/13/26");
@@ -165,20 +166,50 @@ TEST_F(SpotRowParserTest, EachRowStartsFromNothing)
         cells[8] = QString::fromLatin1(mode);
         return cells;
     };
-    const RowResult first = ParseRow(session(), row("K1ABC/M", "Lewis & Clark, MT [CW]", "7188", "SSB"));
+    const RowResult first = ParseRow(session(), row("K1ABC/M", "Lewis & Clark, MT [CW]", "7188", "SSB"), QDate(2026, 12, 13));
     EXPECT_EQ(first.countyStateText, QStringLiteral("Lewis and Clark, MT "));
     EXPECT_EQ(first.county.countyId(), MtLewisAndClark);
     EXPECT_EQ(first.frequency.band, QStringLiteral("40"));
     EXPECT_EQ(first.bandName, QStringLiteral("40 Meters"));
     EXPECT_EQ(first.modeText, QStringLiteral("SSB"));
 
-    const RowResult second = ParseRow(session(), row("W2DEF", "Story, Iowa", "abc", "CW"));
+    const RowResult second = ParseRow(session(), row("W2DEF", "Story, Iowa", "abc", "CW"), QDate(2026, 12, 13));
     EXPECT_FALSE(second.county.parsed);
     EXPECT_EQ(second.county.countyId(), 0);
     EXPECT_FALSE(second.frequency.valid);
     EXPECT_TRUE(second.frequency.band.isEmpty());
     EXPECT_TRUE(second.bandName.isEmpty());
     EXPECT_TRUE(second.calls.operationHis.isEmpty());
+}
+
+TEST_F(SpotRowParserTest, HighlightParseResolvesTheSpottedStationsForTheNeedCheck)
+{
+    CountyHunters::GetAll(session());
+    struct Case
+    {
+        const char* cell;
+        const char* key1;
+        const char* key2;
+        const char* names;
+    };
+    const Case cases[] = {
+        {"K1ABC/m", "K1ABC", "", "Alice"},
+        {"N3GHI / W2DEF", "N3GHI", "W2DEF", "Carol / Bob"},
+        {"N3GHI/W2DEF/P", "N3GHI", "", "Carol"},
+        {"W2DEF", "W2DEF", "", "Bob"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        QStringList cells(9);
+        cells[2] = QString::fromLatin1(c.cell);
+        cells[3] = QStringLiteral("Weld, CO");
+        cells[7] = QStringLiteral("14250");
+        const RowResult r = ParseRow(session(), cells, QDate(2026, 12, 13));
+        EXPECT_EQ(r.callData.stations.key1, QString::fromLatin1(c.key1));
+        EXPECT_EQ(r.callData.stations.log1, QString::fromLatin1(c.key1));
+        EXPECT_EQ(r.callData.stations.key2, QString::fromLatin1(c.key2));
+        EXPECT_EQ(r.callData.names, QString::fromLatin1(c.names));
+    }
 }
 
 TEST(SpotCountyClean, TagsOutAndAmpersandSpelled)

@@ -19,6 +19,7 @@
 #include "support/Screenshots.h"
 #include "support/SmallLogTest.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QLabel>
 #include <QNetworkProxy>
@@ -297,6 +298,65 @@ TEST_F(SpotsScreenTest, ClickParseFillsTheEditSpotPanel)
     EXPECT_EQ(grid->item(1, 3)->background().color(), QColor(Qt::red));
     EXPECT_TRUE(p.fraNeedsAtAGlanceCounty->isHidden());
     EXPECT_EQ(p.cmbHisCounty->currentIndex(), -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SpotsScreenTest, ClickParseOfAModeCellChoosesModeAndSubMode)
+{
+    session().commonDb().exec(QStringLiteral("INSERT INTO [Modes] ([Mode ID], [Mode], [Type]) VALUES (40, 'Digital', 'Data')"));
+    session().commonDb().exec(QStringLiteral("INSERT INTO [Modes - Sub] ([Mode ID], [Sub Mode], [Sort Code]) VALUES (40, 'FT4', 1), (40, 'FT8', 2)"));
+    ModeLists::of(session()).modes.LoadModes(session());
+    ModeLists::of(session()).subModes.LoadSubModes(session());
+    screen->cmdButtons_Click(10);
+    QTableWidget* grid = screen->msgSpotGrid();
+    ASSERT_EQ(grid->rowCount(), 3);
+    const EditSpotPanel& p = screen->editSpotPanel();
+    struct Case
+    {
+        const char* cell;
+        const char* mode;
+        const char* subMode; // "" hidden
+    };
+    const Case cases[] = {{"Digital FT8", "Digital", "FT8"}, {"SSB", "SSB", ""}, {"Foo Bar", "", ""}, {"Digital FT4", "Digital", "FT4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell);
+        grid->item(0, 8)->setText(QString::fromLatin1(c.cell));
+        screen->ParseSpotRow(1);
+        EXPECT_EQ(p.txtSpotMode->text(), QString::fromLatin1(c.cell));
+        if (*c.mode)
+            EXPECT_EQ(p.cmbMode->currentText(), QString::fromLatin1(c.mode));
+        EXPECT_EQ(p.cmbSubMode->isHidden(), !*c.subMode);
+        EXPECT_EQ(p.lblSubMode->isHidden(), !*c.subMode);
+        if (*c.subMode)
+            EXPECT_EQ(p.cmbSubMode->currentText(), QString::fromLatin1(c.subMode));
+        EXPECT_TRUE(grid->isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST_F(SpotsScreenTest, HighlightParseLeavesTheLastRowsCountyInNeedsAtAGlance)
+{
+    screen->cmdButtons_Click(10);
+    QTableWidget* grid = screen->msgSpotGrid();
+    ASSERT_EQ(grid->rowCount(), 3);
+    screen->cmdButtons(31)->setText(QStringLiteral("Hide"));
+    const EditSpotPanel& p = screen->editSpotPanel();
+
+    screen->ParseSpotRowForHighlight(2);
+    EXPECT_FALSE(p.fraNeedsAtAGlanceCounty->isHidden());
+    EXPECT_EQ(p.fraNeedsAtAGlanceCounty->title(), QStringLiteral("O'Brien, IA"));
+    EXPECT_EQ(screen->cmdButtons(31)->text(), QStringLiteral("Show\n'Needs At A Glance'"));
+    EXPECT_TRUE(grid->isEnabled());
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn(), 3);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    grid->item(2, 3)->setText(QStringLiteral("Story, Iowa"));
+    screen->ParseSpotRowForHighlight(3);
+    EXPECT_TRUE(p.fraNeedsAtAGlanceCounty->isHidden());
 }
 
 } // namespace

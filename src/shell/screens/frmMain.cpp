@@ -1,4 +1,6 @@
 #include "shell/screens/frmMain.h"
+#include "platform/screens/DesktopSoundPlayer.h"
+#include "spots/SpotSound.h"
 #include "core/CommonLookups.h"
 #include "core/CommonValues.h"
 #include "core/Session.h"
@@ -830,9 +832,16 @@ void frmMain::loadIndependentCityCounties(qint64 cityId, const QString&)
     PassIndependentCityToFixedScreen(*this, cityId);
 }
 
-void frmMain::playSpotSound(const QString&)
+std::shared_ptr<SoundPlayer> frmMain::soundPlayer()
 {
-    // The spots subsystem plays the sound of the kind.
+    if (!m_soundPlayer)
+        m_soundPlayer = std::make_shared<DesktopSoundPlayer>();
+    return m_soundPlayer;
+}
+
+void frmMain::playSpotSound(const QString& kind)
+{
+    SpotSound::PlaySpotSound(m_session, *soundPlayer(), m_spotMenus, kind, {}, false);
 }
 
 void frmMain::stopSpotsScreen()

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QSize>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -27,6 +28,7 @@ class QMenu;
 class QTimer;
 class HttpClient;
 class Session;
+class SoundPlayer;
 
 // The main window: holds every child screen in its workspace, carries the menus through which
 // each screen is reached, shows the UTC clock and blinking messages in its status bar, and ends
@@ -79,6 +81,9 @@ public:
     // The spot option and Team Logging menus from the current preferences.
     void SetSpotOptionMenus(const TeamMate& teamMate);
     const SpotOptionMenus& spotOptionMenus() const { return m_spotMenus; }
+    // The player of the spot alerts (the desktop's unless a test gives its own).
+    std::shared_ptr<SoundPlayer> soundPlayer();
+    void setSoundPlayer(std::shared_ptr<SoundPlayer> player) { m_soundPlayer = std::move(player); }
 
     // The items of the independent-city pop-up menu, read at sign-in.
     void setIndependentCityItems(const IndependentCityMenus& menus);
@@ -171,6 +176,7 @@ private:
     QPointer<frmSplash> m_splash;
     StatusMessageBlinker m_blinker;
     SpotOptionMenus m_spotMenus;
+    std::shared_ptr<SoundPlayer> m_soundPlayer;
     QHash<QString, ScreenOpener> m_screenOpeners;
 
     QMenu* m_mnuFile = nullptr;

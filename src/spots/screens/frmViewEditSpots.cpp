@@ -6,6 +6,10 @@
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/Prompt.h"
+#include "platform/SoundPlayer.h"
+#include "shell/SpotOptionMenus.h"
+#include "spots/SpotSound.h"
+#include "spots/WebSpotHighlight.h"
 #include "platform/UrlOpener.h"
 #include "shell/screens/LoadToolTips.h"
 #include "shell/screens/ScreenSwitching.h"
@@ -71,6 +75,38 @@ void letEventsRun()
     QCoreApplication::processEvents();
 }
 
+// The hourglass while a parse runs, put back on every way out.
+class BusyPointer
+{
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+// The "Cannot Parse" alert of the highlight parse through the sound files; the mode filter
+// never holds it back.
+class SoundFileAlert : public SpotRowParser::SpotAlert
+{
+public:
+    SoundFileAlert(Session& session, std::shared_ptr<SoundPlayer> player, std::function<const SpotOptionMenus&()> menus)
+        : m_session(session), m_player(std::move(player)), m_menus(std::move(menus))
+    {
+    }
+    void cannotParse() override
+    {
+        SpotSound::PlaySpotSound(m_session, *m_player, m_menus(), SpotSound::CannotParse, {}, true);
+    }
+
+private:
+    Session& m_session;
+    std::shared_ptr<SoundPlayer> m_player;
+    std::function<const SpotOptionMenus&()> m_menus;
+};
+
+const QString NeedsAtAGlanceCaption = QStringLiteral("Show\n'Needs At A Glance'");
+
 } // namespace
 
 frmViewEditSpots::frmViewEditSpots(Session& session, Services services, QWidget* parent)
@@ -90,6 +126,8 @@ frmViewEditSpots::frmViewEditSpots(Session& session, Services services, QWidget*
     connect(m_tmrRefresh, &QTimer::timeout, this, &frmViewEditSpots::tmrRefresh_Timer);
     buildLayout();
     wireEditSpotPanel();
+    if (m_services.soundPlayer)
+        m_spotAlert = std::make_shared<SoundFileAlert>(m_session, m_services.soundPlayer, [this]() -> const SpotOptionMenus& { return spotMenus(); });
 
     const auto key = [this](Qt::Key k, auto action) {
         auto* shortcut = new QShortcut(QKeySequence(k), this);
@@ -207,7 +245,7 @@ void frmViewEditSpots::buildLayout()
     // Two-line captions: the needs-at-a-glance toggle and the hand-over to the entry screen.
     m_fraMiddle = frame(QStringLiteral("fraMiddle"), {});
     auto* middle = new QHBoxLayout(m_fraMiddle);
-    middle->addWidget(addButton(31, QStringLiteral("Show\n'Needs At A Glance'")));
+    middle->addWidget(addButton(31, NeedsAtAGlanceCaption));
     middle->addWidget(addButton(30, QStringLiteral("Cancel")));
     middle->addWidget(addButton(32, QStringLiteral("Copy to\n' Log Entry - Fixed'")));
     m_fraMiddle->hide();
@@ -622,14 +660,99 @@ void frmViewEditSpots::toggleUsersPanel()
     m_Picture1->hide();
 }
 
+const SpotOptionMenus& frmViewEditSpots::spotMenus() const
+{
+    if (m_services.spotMenus) {
+        if (const SpotOptionMenus* menus = m_services.spotMenus())
+            return *menus;
+    }
+    if (!m_defaultMenus) {
+        auto& menus = const_cast<std::unique_ptr<SpotOptionMenus>&>(m_defaultMenus);
+        menus = std::make_unique<SpotOptionMenus>();
+        menus->setInitial(SpotMenuSettings{}, m_session.currentCall(), TeamMate{});
+    }
+    return *m_defaultMenus;
+}
+
 void frmViewEditSpots::HighlightWebSpotNeeds()
 {
+    m_fraFunction->hide();
+    m_fraReturn->hide();
+    letEventsRun();
+    const colSpots& spots = SpotsState::of(m_session).colWebSpots();
+    SpotRowParser::CountyResult lastCounty;
+    QString lastState;
+    WebSpotHighlight::Inputs in;
+    in.rowCount = m_msgSpotGrid->rowCount();
+    in.nowUtc = m_session.clock().nowUtc().toUTC();
+    in.parseRow = [&](int row) {
+        SpotRowParser::RowResult parsed = ParseSpotRowForHighlight(row);
+        lastCounty = parsed.county;
+        lastState = parsed.county.state;
+        return parsed;
+    };
+    in.rowTime = [&](int row) { return row <= spots.Count() ? WebSpotGrid::spotTimeUtc(*spots.Item(row)) : QDateTime(); };
+
+    m_deferNeedsAtAGlance = true;
+    const WebSpotHighlight::Outcome outcome = WebSpotHighlight::HighlightWebSpotNeeds(m_session, spotMenus(), in, m_previousNewestSpotTime);
+    m_deferNeedsAtAGlance = false;
+    if (outcome.rowsParsed > 0)
+        showCountyNeedsAtAGlance(lastCounty, lastState);
+
+    for (int row = 0; row < outcome.rows.size(); ++row) {
+        const WebSpotHighlight::RowHighlight& mark = outcome.rows.at(row);
+        if (mark.place)
+            highlightCell(row, 3);
+        if (mark.user)
+            highlightCell(row, 4);
+        if (mark.teamMate)
+            highlightCell(row, 5);
+    }
+    if (outcome.playNew && m_services.soundPlayer)
+        SpotSound::PlaySpotSound(m_session, *m_services.soundPlayer, spotMenus(), SpotSound::New, outcome.newMode, false);
+
+    m_msgSpotGrid->setEnabled(true);
+    m_fraReturn->show();
+    m_fraFunction->show();
+    if (m_msgSpotGrid->rowCount() > 0)
+        m_msgSpotGrid->setCurrentCell(m_msgSpotGrid->rowCount() - 1, 3);
+    letEventsRun();
+}
+
+void frmViewEditSpots::highlightCell(int tableRow, int column)
+{
+    QTableWidgetItem* item = m_msgSpotGrid->item(tableRow, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        m_msgSpotGrid->setItem(tableRow, column, item);
+    }
+    item->setData(HighlightedRole, true);
+    item->setForeground(palette().brush(QPalette::Active, QPalette::HighlightedText));
+    item->setBackground(palette().brush(QPalette::Active, QPalette::Highlight));
+}
+
+bool frmViewEditSpots::isCellHighlighted(int intRow, int column) const
+{
+    const QTableWidgetItem* item = m_msgSpotGrid->item(intRow - 1, column);
+    return item && item->data(HighlightedRole).toBool();
+}
+
+void frmViewEditSpots::showCountyNeedsAtAGlance(const SpotRowParser::CountyResult& county, const QString& state)
+{
+    if (county.countyIndex < 0) {
+        m_panel.fraNeedsAtAGlanceCounty->hide();
+        return;
+    }
+    m_panel.tblNeedsAtAGlanceCounty->draw(clsNeedsAtAGlance(m_session).GetBandVSMode(county.countyId()));
+    m_panel.fraNeedsAtAGlanceCounty->setTitle(county.counties.at(county.countyIndex).county + QStringLiteral(", ") + state);
+    m_panel.fraNeedsAtAGlanceCounty->show();
 }
 
 SpotRowParser::RowResult frmViewEditSpots::ParseSpotRowForHighlight(int intRowToParse)
 {
     const bool wasParsing = m_blnParseRowInProcess;
     m_blnParseRowInProcess = true;
+    m_msgSpotGrid->setEnabled(false);
     m_tmrRefresh->stop();
     QStringList cells;
     const int tableRow = intRowToParse - 1;
@@ -637,16 +760,28 @@ SpotRowParser::RowResult frmViewEditSpots::ParseSpotRowForHighlight(int intRowTo
         const QTableWidgetItem* item = m_msgSpotGrid->item(tableRow, col);
         cells << (item ? item->text() : QString());
     }
-    SpotRowParser::RowResult result = SpotRowParser::ParseRow(m_session, cells);
+    SpotRowParser::RowResult result;
+    {
+        BusyPointer busy;
+        result = SpotRowParser::ParseRow(m_session, cells, m_session.clock().nowUtc().toUTC().date());
 
-    // Nothing of the row parsed before survives: operation, city ID and band name are this row's.
-    clsSpot& spot = SpotsState::of(m_session).objWebSpot();
-    spot.setOperationHis(result.calls.operationHis);
-    spot.setFrequency(result.frequency.megahertz);
-    ParseCountySpot(intRowToParse, result.county);
-    if (!result.frequency.valid)
-        MarkSpotCellInvalid(QStringLiteral("Frequency"), intRowToParse);
-    m_strSpotBandName = result.bandName;
+        // Nothing of the row parsed before survives: operation, city ID and band name are this row's.
+        clsSpot& spot = SpotsState::of(m_session).objWebSpot();
+        spot.setOperationHis(result.calls.operationHis);
+        spot.setFrequency(result.frequency.megahertz);
+        ParseCountySpot(intRowToParse, result.county);
+        if (!result.frequency.valid)
+            MarkSpotCellInvalid(QStringLiteral("Frequency"), intRowToParse);
+        m_strSpotBandName = result.bandName;
+        m_msgSpotGrid->setCurrentCell(tableRow, 3);
+    }
+    m_msgSpotGrid->setEnabled(true);
+
+    // The county frame shows the last parsed row's county (the pass draws it once, at its end).
+    if (!m_deferNeedsAtAGlance)
+        showCountyNeedsAtAGlance(result.county, result.county.state);
+    if (QPushButton* show = cmdButtons(31))
+        show->setText(NeedsAtAGlanceCaption);
     m_blnParseRowInProcess = wasParsing;
     return result;
 }
@@ -666,6 +801,7 @@ void frmViewEditSpots::ParseSpotRow(int intRowToParse)
     m_blnParseRowInProcess = true;
     m_tmrRefresh->stop();
     m_msgSpotGrid->setEnabled(false);
+    BusyPointer busy;
     const int tableRow = intRowToParse - 1;
     const auto cell = [&](int column) {
         const QTableWidgetItem* item = m_msgSpotGrid->item(tableRow, column);
@@ -758,14 +894,7 @@ SpotRowParser::CountyResult frmViewEditSpots::ParseCounty(int intRowToParse)
             hidden->setText(QStringLiteral("X"));
         MarkSpotCellInvalid(QStringLiteral("County"), intRowToParse);
     }
-    if (county.countyIndex >= 0) {
-        m_panel.tblNeedsAtAGlanceCounty->draw(clsNeedsAtAGlance(m_session).GetBandVSMode(county.countyId()));
-        const QString countyName = county.counties.at(county.countyIndex).county;
-        m_panel.fraNeedsAtAGlanceCounty->setTitle(countyName + QStringLiteral(", ") + m_panel.cmbHisState->currentText());
-        m_panel.fraNeedsAtAGlanceCounty->show();
-    } else {
-        m_panel.fraNeedsAtAGlanceCounty->hide();
-    }
+    showCountyNeedsAtAGlance(county, m_panel.cmbHisState->currentText());
     return county;
 }
 

@@ -18,6 +18,8 @@ class QTimer;
 class Session;
 class SpotNeedsGrids;
 struct CallHighlightInput;
+class SoundPlayer;
+class SpotOptionMenus;
 class SpotPages;
 class TestTrace;
 class UrlOpener;
@@ -47,7 +49,14 @@ public:
         std::shared_ptr<UrlOpener> urlOpener;
         // Whether the main window's Team Logging is "Yes".
         std::function<bool()> teamLogging;
+        // Plays the alert sounds; none plays nothing.
+        std::shared_ptr<SoundPlayer> soundPlayer;
+        // The main window's Spots menus (highlight, sounds, bands, modes, Team Logging).
+        std::function<const SpotOptionMenus*()> spotMenus;
     };
+
+    // A highlighted cell of the spot grid carries true in this role (and the selection colours).
+    static constexpr int HighlightedRole = Qt::UserRole + 1;
 
     frmViewEditSpots(Session& session, Services services, QWidget* parent = nullptr);
     ~frmViewEditSpots() override;
@@ -73,6 +82,11 @@ public:
     // The highlight parse's county step: the city ID for the working spot, and for a failure
     // the marked cell and the first row's sound.
     void ParseCountySpot(int intRowToParse, const SpotRowParser::CountyResult& county);
+    // After a grid fill: highlights the recent spots that the user or the team mate needs and
+    // sounds the alert for a needed new newest spot.
+    void HighlightWebSpotNeeds();
+    // Whether the cell (grid row from 1, column) is highlighted as needed.
+    bool isCellHighlighted(int intRow, int column) const;
     // The click parse of one spot row into the Edit Spot panel.
     void ParseSpotRow(int intRowToParse);
     // The click parse's county step: the panel's state, county and county-line lists, the
@@ -141,8 +155,10 @@ private:
     void hideFourFrames();
     void sizeGrid();
     void setCountdownLabel(const QString& text);
-    // Filled in by the need check and the Edit Spot panel.
-    void HighlightWebSpotNeeds();
+    void highlightCell(int tableRow, int column);
+    // The county's Needs at a Glance in the panel's county frame; hidden without a county.
+    void showCountyNeedsAtAGlance(const SpotRowParser::CountyResult& county, const QString& state);
+    const SpotOptionMenus& spotMenus() const;
     void toggleEditSpotPanel();
     // The panel's handlers and timers (the panel's own file).
     void wireEditSpotPanel();
@@ -184,6 +200,10 @@ private:
     QList<QPushButton*> m_buttons;
 
     std::shared_ptr<SpotRowParser::SpotAlert> m_spotAlert;
+    // Used while no main window hands its menus over: every filter open.
+    std::unique_ptr<SpotOptionMenus> m_defaultMenus;
+    // The highlight pass draws Needs at a Glance once, for the last row it parsed.
+    bool m_deferNeedsAtAGlance = false;
     SpotRowParser::CannotParseSound m_cannotParseSound;
     QString m_strSpotBandName;
     QString m_strPendingMessage;

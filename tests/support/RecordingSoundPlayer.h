@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/SoundPlayer.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+// A sound player that keeps the names of the files it was asked to play and plays nothing.
+class RecordingSoundPlayer : public SoundPlayer
+{
+public:
+    void playAndWait(const QString& path) override { played << QFileInfo(path).fileName(); }
+    QStringList played;
+};
