@@ -126,6 +126,17 @@ protected:
         return w;
     }
     clsSpot& copySpot() { return SpotsState::of(session()).objCopySpot(); }
+    // Both alert files in the data folder, played by a recorder.
+    std::shared_ptr<RecordingSoundPlayer> recordSounds()
+    {
+        auto player = std::make_shared<RecordingSoundPlayer>();
+        main->setSoundPlayer(player);
+        for (const char* name : {"Vurida - Spots.wav", "Cannot Parse.wav"}) {
+            QFile wav(QDir(session().dataFolder()).filePath(QLatin1String(name)));
+            EXPECT_TRUE(wav.open(QIODevice::WriteOnly));
+        }
+        return player;
+    }
     SpotHandOver& handOver() { return LoggingState::of(session()).spotHandOver(); }
     // Back to the spots screen, as its "View/Edit - Spots" button does.
     void backToSpots()
@@ -306,11 +317,7 @@ TEST_F(EditSpotPanelScreenTest, ANeededSpotGoesFromThePageIntoTheLogAndItsBook)
 {
     needOnly(Forty, {Ids::VaFairfax});
     track({Forty});
-    auto player = std::make_shared<RecordingSoundPlayer>();
-    main->setSoundPlayer(player);
-    QFile wav(QDir(session().dataFolder()).filePath(QStringLiteral("Vurida - Spots.wav")));
-    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
-    wav.close();
+    const auto player = recordSounds();
     // Sounds on, every band and mode counts.
     clsSettings& prefs = session().userSettings();
     prefs.setSoundsOnOff0(false);
@@ -358,6 +365,91 @@ TEST_F(EditSpotPanelScreenTest, ANeededSpotGoesFromThePageIntoTheLogAndItsBook)
     EXPECT_TRUE(handOver().spot.SpotPosted);
     backToSpots();
     EXPECT_TRUE(copySpot().SpotPosted());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditSpotPanelScreenTest, ARowClickFocusesTheFirstEmptyFieldAndTheHeaderChangesNothing)
+{
+    startRun();
+    screen->msgSpotGrid_Click(0);
+    EXPECT_TRUE(screen->fraQSO()->isHidden());
+    EXPECT_FALSE(screen->tmrCheckDataCountyHunter()->isActive());
+
+    // Fairfax parses, with calls and without a county line: the empty county-line list waits.
+    screen->msgSpotGrid_Click(1);
+    settle();
+    EXPECT_TRUE(shown(screen->fraQSO()));
+    EXPECT_TRUE(shown(screen->fraMiddle()));
+    EXPECT_TRUE(shown(panel().cmbHisCountyLine));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("cmbHisCountyLine"));
+    EXPECT_TRUE(screen->tmrCheckDataCountyHunter()->isActive());
+
+    // Calls missing: the calls box comes first.
+    setCell(2, 2, QString());
+    screen->msgSpotGrid_Click(2);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("txtCalls"));
+
+    // Cancel goes back to the grid without any needs grid.
+    screen->cmdButtons_Click(30);
+    EXPECT_TRUE(screen->fraQSO()->isHidden());
+    EXPECT_TRUE(shown(screen->msgSpotGrid()));
+    EXPECT_TRUE(panel().msgMyNeedsGrid->isHidden());
+}
+
+TEST_F(EditSpotPanelScreenTest, UnderTeamLoggingTheTeamMatesGridStandsBesideTheUsers)
+{
+    giveTeamMate();
+    needOnly(Forty, {Ids::VaFairfax});
+    track({Forty});
+    // The team mate has worked every county on 20 m but Fairfax.
+    trackOnly({{Twenty, 1}}, &mateLog());
+    QList<qint64> worked = allCounties();
+    worked.removeAll(Ids::VaFairfax);
+    credit(Twenty, worked, &mateLog());
+    engine().LoadAllBooksNeeds(QLatin1String(Mate));
+    session().userSettings().setOptionsTeamLogging(QStringLiteral("Yes"));
+    main->SetSpotOptionMenus(TeamMate{Ids::BobCallId, QLatin1String(Mate)});
+    ASSERT_TRUE(main->teamLoggingOn());
+    recordSounds();
+
+    startRun();
+    clickRow(1);
+    ASSERT_TRUE(shown(panel().msgMyNeedsGrid));
+    ASSERT_TRUE(shown(panel().msgTeamMateNeedsGrid));
+    EXPECT_EQ(panel().msgMyNeedsGrid->item(0, NeedsGrid::ColBook)->text().trimmed(), QStringLiteral("40 Meters"));
+    ASSERT_EQ(panel().msgTeamMateNeedsGrid->rowCount(), 1);
+    EXPECT_EQ(panel().msgTeamMateNeedsGrid->item(0, NeedsGrid::ColBook)->text().trimmed(), QStringLiteral("20 Meters"));
+    EXPECT_LT(panel().msgMyNeedsGrid->geometry().right(), panel().msgTeamMateNeedsGrid->geometry().left());
+    EXPECT_TRUE(screen->window()->grab().save(ScreenshotPath(QStringLiteral("frmViewEditSpots-TeamNeedsGrids"))));
+}
+
+TEST_F(EditSpotPanelScreenTest, ARemoteRowGoesStraightToTheEntryScreen)
+{
+    startRun();
+    SpotsState::of(session()).setRemoteSpotSession(true);
+    setCell(1, 3, QStringLiteral("Fairfax VA/Arlington VA"));
+    setCell(1, 6, QStringLiteral("7.188"));
+    setCell(1, 7, QStringLiteral("SSB"));
+    setCell(1, 10, QStringLiteral("41"));
+    screen->msgSpotGrid_Click(1);
+    settle();
+
+    EXPECT_TRUE(screen->fraQSO()->isHidden());
+    EXPECT_TRUE(screen->isHidden());
+    EXPECT_EQ(copySpot().County(), QStringLiteral("Fairfax"));
+    EXPECT_EQ(copySpot().State(), QStringLiteral("VA"));
+    EXPECT_EQ(copySpot().CountyLine(), QStringLiteral("Arlington VA"));
+    EXPECT_EQ(copySpot().OperationHis(), QStringLiteral("M"));
+    EXPECT_EQ(copySpot().SpotNumber(), 41);
+    EXPECT_TRUE(SpotsState::of(session()).copyingToLog());
+    ASSERT_NE(fixedScreen(), nullptr);
+    EXPECT_EQ(onFixed<QComboBox>("cmbHisCounty")->currentText(), QStringLiteral("Fairfax"));
+    EXPECT_EQ(onFixed<QComboBox>("cmbHisCountyLine")->currentText(), QStringLiteral("Arlington VA"));
 }
 
 } // namespace
