@@ -382,8 +382,8 @@ void frmViewEditSpots::PositionNeedGrids(bool)
     ShowEditSpotPanel();
     redrawNeedsGrids();
     m_panel.msgMyNeedsGrid->show();
-    // The team mate's grid waits for ShowNeedsGridsOrNotes.
-    m_panel.msgTeamMateNeedsGrid->hide();
+    // The team mate's grid waits for ShowNeedsGridsOrNotes, unless a county line was added to it.
+    m_panel.msgTeamMateNeedsGrid->setVisible(place.lineCountyId > 0 && m_needGrids->teamMateWanted());
     StartCallInfoTimer();
 }
 
