@@ -1,14 +1,20 @@
 #include "spots/screens/EditSpotPanel.h"
 
 #include "needs/screens/NeedsAtAGlanceTable.h"
+#include "needs/screens/NeedsGridView.h"
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace {
 
@@ -29,11 +35,56 @@ QLabel* valueLabel(const QString& name)
     return l;
 }
 
+// Element n of the panel's caption array.
+QLabel* caption(int n, const QString& text)
+{
+    QLabel* l = named<QLabel>(QStringLiteral("lblQSO_%1").arg(n));
+    l->setText(text);
+    return l;
+}
+
 } // namespace
+
+QString EditSpotPanel::Calls::txtCalls() const
+{
+    return m_panel.txtCalls->text();
+}
+
+void EditSpotPanel::Calls::setTxtCalls(const QString& text, int selectionStart, int selectionLength)
+{
+    const QSignalBlocker quiet(m_panel.txtCalls);
+    m_panel.txtCalls->setText(text);
+    if (selectionLength > 0)
+        m_panel.txtCalls->setSelection(selectionStart, selectionLength);
+    else
+        m_panel.txtCalls->setCursorPosition(selectionStart);
+}
+
+QString EditSpotPanel::Calls::lblNames() const
+{
+    return m_panel.lblSpotNames->text();
+}
+
+void EditSpotPanel::Calls::setLblNames(const QString& text)
+{
+    m_panel.lblSpotNames->setText(text);
+}
+
+QString EditSpotPanel::Calls::lblInfo() const
+{
+    return m_panel.lblSpotInfo->text();
+}
+
+void EditSpotPanel::Calls::setLblInfo(const QString& text)
+{
+    m_panel.lblSpotInfo->setText(text);
+}
 
 void EditSpotPanel::build(QGroupBox* fraQSO)
 {
-    auto* panel = new QHBoxLayout(fraQSO);
+    auto* column = new QVBoxLayout(fraQSO);
+    auto* top = new QHBoxLayout;
+    column->addLayout(top);
 
     fraSpotData = new QGroupBox(QStringLiteral("Spot Data"));
     fraSpotData->setObjectName(QStringLiteral("fraSpotData"));
@@ -50,14 +101,20 @@ void EditSpotPanel::build(QGroupBox* fraQSO)
     spot->addRow(QStringLiteral("County State"), txtSpotCountyState);
     spot->addRow(QStringLiteral("Frequency"), txtSpotFrequency);
     spot->addRow(QStringLiteral("Mode"), txtSpotMode);
-    panel->addWidget(fraSpotData);
+    // The spot as given, with the county's Needs at a Glance under it, beside the parsed values.
+    auto* given = new QVBoxLayout;
+    given->addWidget(fraSpotData);
+    top->addLayout(given);
 
-    auto* inputs = new QFormLayout;
+    // The parsed values in two columns: who and when on the left, where and how on the right.
+    fraParsedData = new QGroupBox(QStringLiteral("Parsed Data"));
+    fraParsedData->setObjectName(QStringLiteral("lblParsedData"));
+    auto* inputs = new QGridLayout(fraParsedData);
     txtDate = valueLabel(QStringLiteral("txtDate"));
     txtTime = valueLabel(QStringLiteral("txtTime"));
     txtCalls = named<QLineEdit>(QStringLiteral("txtCalls"));
-    lblSpotNames = named<QLabel>(QStringLiteral("lblSpotNames"));
-    lblSpotInfo = named<QLabel>(QStringLiteral("lblSpotInfo"));
+    lblSpotNames = named<QLabel>(QStringLiteral("lblNames"));
+    lblSpotInfo = named<QLabel>(QStringLiteral("lblInfo"));
     cmbOperationHis = named<QComboBox>(QStringLiteral("cmbOperationHis"));
     cmbHisState = named<QComboBox>(QStringLiteral("cmbHisState"));
     cmbHisCounty = named<QComboBox>(QStringLiteral("cmbHisCounty"));
@@ -68,21 +125,41 @@ void EditSpotPanel::build(QGroupBox* fraQSO)
     lblSubMode = named<QLabel>(QStringLiteral("lblSubMode"));
     lblSubMode->setText(QStringLiteral("Sub Mode"));
     cmbSubMode = named<QComboBox>(QStringLiteral("cmbSubMode"));
-    inputs->addRow(QStringLiteral("Date"), txtDate);
-    inputs->addRow(QStringLiteral("Time"), txtTime);
-    inputs->addRow(QStringLiteral("Calls"), txtCalls);
-    inputs->addRow(lblSpotNames, lblSpotInfo);
-    inputs->addRow(QStringLiteral("Operation"), cmbOperationHis);
-    inputs->addRow(QStringLiteral("State"), cmbHisState);
-    inputs->addRow(QStringLiteral("County"), cmbHisCounty);
-    inputs->addRow(QStringLiteral("County Line"), cmbHisCountyLine);
-    inputs->addRow(QStringLiteral("Frequency"), txtFrequency);
-    inputs->addRow(QStringLiteral("Band"), cmbBand);
-    inputs->addRow(QStringLiteral("Mode"), cmbMode);
-    inputs->addRow(lblSubMode, cmbSubMode);
+    // Typed text is checked by the type-ahead; the sub-mode is only ever chosen.
+    for (QComboBox* list : {cmbOperationHis, cmbHisState, cmbHisCounty, cmbHisCountyLine, cmbBand, cmbMode, cmbSubMode}) {
+        list->setEditable(list != cmbSubMode);
+        list->setInsertPolicy(QComboBox::NoInsert);
+        list->setMinimumWidth(120);
+    }
+    cmbHisCounty->setMinimumWidth(160);
+    cmbHisCountyLine->setMinimumWidth(160);
+    auto* names = new QVBoxLayout;
+    names->addWidget(lblSpotNames);
+    names->addWidget(lblSpotInfo);
+    const QList<QPair<QLabel*, QWidget*>> left{{caption(1, QStringLiteral("Date")), txtDate},
+                                               {caption(7, QStringLiteral("Time")), txtTime},
+                                               {caption(2, QStringLiteral("*Call(s)")), txtCalls},
+                                               {caption(13, QStringLiteral("*Oper. His")), cmbOperationHis}};
+    const QList<QPair<QLabel*, QWidget*>> right{{caption(3, QStringLiteral("*His State")), cmbHisState},
+                                                {caption(4, QStringLiteral("*His County")), cmbHisCounty},
+                                                {caption(0, QStringLiteral("His County Line")), cmbHisCountyLine},
+                                                {caption(10, QStringLiteral("*Band")), cmbBand},
+                                                {caption(11, QStringLiteral("*Frequency (MHZ)")), txtFrequency},
+                                                {caption(12, QStringLiteral("*Mode")), cmbMode},
+                                                {lblSubMode, cmbSubMode}};
+    for (int i = 0; i < left.size(); ++i) {
+        inputs->addWidget(left[i].first, i, 0);
+        inputs->addWidget(left[i].second, i, 1);
+    }
+    inputs->addWidget(caption(5, QStringLiteral("Name(s)")), left.size(), 0, Qt::AlignTop);
+    inputs->addLayout(names, left.size(), 1, 2, 1);
+    for (int i = 0; i < right.size(); ++i) {
+        inputs->addWidget(right[i].first, i, 2);
+        inputs->addWidget(right[i].second, i, 3);
+    }
     lblSubMode->hide();
     cmbSubMode->hide();
-    panel->addLayout(inputs, 1);
+    top->addWidget(fraParsedData, 1, Qt::AlignTop);
 
     fraNeedsAtAGlanceCounty = new QGroupBox;
     fraNeedsAtAGlanceCounty->setObjectName(QStringLiteral("fraNeedsAtAGlanceCounty"));
@@ -90,5 +167,61 @@ void EditSpotPanel::build(QGroupBox* fraQSO)
     tblNeedsAtAGlanceCounty = new NeedsAtAGlanceTable(QStringLiteral("County"));
     needs->addWidget(tblNeedsAtAGlanceCounty);
     fraNeedsAtAGlanceCounty->hide();
-    panel->addWidget(fraNeedsAtAGlanceCounty, 0, Qt::AlignTop);
+    given->addWidget(fraNeedsAtAGlanceCounty);
+    given->addStretch(1);
+
+    lblRequired = caption(6, QStringLiteral("* Required to Allow Copy to 'Log Entry - Fixed'"));
+    lblNeedsInfo = named<QLabel>(QStringLiteral("lblNeedsInfo"));
+    lblNeedsInfo->setText(QStringLiteral("Required Fields (*)  must filled in before your Needs will show"));
+    lblGridNote = named<QLabel>(QStringLiteral("lblGridNote"));
+    lblGridNote->setText(QStringLiteral("Click on any number in the \"State Needs\" Column to see the Counties still needed for that Book."));
+    for (QLabel* note : {lblRequired, lblNeedsInfo, lblGridNote}) {
+        note->setAlignment(Qt::AlignCenter);
+        note->setWordWrap(true);
+        column->addWidget(note);
+    }
+    lblGridNote->hide();
+
+    // Each grid with its Polaris/Gemini notice above it and the no-needs note below; the user's
+    // grid stands centred alone, or on the left with the team mate's on the right.
+    msgMyNeedsGrid = named<QTableWidget>(QStringLiteral("msgMyNeedsGrid"));
+    msgTeamMateNeedsGrid = named<QTableWidget>(QStringLiteral("msgTeamMateNeedsGrid"));
+    txtNoNeedsNote = named<QLabel>(QStringLiteral("txtNoNeedsNote"));
+    txtNoNeedsNoteTM = named<QLabel>(QStringLiteral("txtNoNeedsNoteTM"));
+    lblPolarisGemini = named<QLabel>(QStringLiteral("lblPolarisGemini"));
+    lblPolarisGeminiTM = named<QLabel>(QStringLiteral("lblPolarisGeminiTM"));
+    auto* grids = new QHBoxLayout;
+    grids->addStretch(1);
+    const QList<std::array<QWidget*, 3>> sides{{lblPolarisGemini, msgMyNeedsGrid, txtNoNeedsNote},
+                                               {lblPolarisGeminiTM, msgTeamMateNeedsGrid, txtNoNeedsNoteTM}};
+    for (const auto& side : sides) {
+        auto* box = new QVBoxLayout;
+        for (QWidget* w : side) {
+            box->addWidget(w);
+            w->hide();
+        }
+        box->addStretch(1);
+        grids->addLayout(box);
+    }
+    grids->addStretch(1);
+    for (QTableWidget* grid : {msgMyNeedsGrid, msgTeamMateNeedsGrid}) {
+        NeedsGridView::prepare(*grid);
+        grid->setMinimumSize(420, 110);
+        grid->setMaximumHeight(160);
+    }
+    for (QLabel* note : {txtNoNeedsNote, txtNoNeedsNoteTM, lblPolarisGemini, lblPolarisGeminiTM}) {
+        QFont bold = note->font();
+        bold.setBold(true);
+        note->setFont(bold);
+        note->setAlignment(Qt::AlignCenter);
+    }
+    for (QLabel* note : {txtNoNeedsNote, txtNoNeedsNoteTM}) {
+        note->setFrameShape(QFrame::Box);
+        note->setAutoFillBackground(true);
+    }
+    column->addLayout(grids, 1);
+
+    lblTest = named<QLabel>(QStringLiteral("lblTest"));
+    lblTest->setParent(fraQSO);
+    lblTest->hide();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "directory/CallDisplay.h"
+
 #include <QString>
 
 class NeedsAtAGlanceTable;
@@ -6,14 +8,40 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QTableWidget;
 
-// The controls of the Edit Spot panel that a row click fills: the spot as the page gave it
-// under "Spot Data", the QSO date and time, names and stars, and the inputs the user can
-// correct before the spot goes to the entry screen, with the county's Needs at a Glance.
+// The Edit Spot panel's controls: the spot as the page gave it under "Spot Data", the parsed
+// values the user can correct before the spot goes to the entry screen (the starred ones are
+// required for the copy), the county's Needs at a Glance and the two needs grids with the notes
+// that stand in for them. The calls box, names and stars are the panel's call display.
 struct EditSpotPanel
 {
+    // The calls box with the names and stars, as the directory look-up fills them; its keys are
+    // those of the panel's calls.
+    class Calls : public CallDisplay
+    {
+    public:
+        explicit Calls(EditSpotPanel& panel)
+            : m_panel(panel)
+        {
+        }
+        Kind displayKind() const override { return Kind::Spots; }
+        QString txtCalls() const override;
+        void setTxtCalls(const QString& text, int selectionStart, int selectionLength) override;
+        QString lblNames() const override;
+        void setLblNames(const QString& text) override;
+        QString lblInfo() const override;
+        void setLblInfo(const QString& text) override;
+        void setCkbBigRigVisible(bool) override {}
+
+    private:
+        EditSpotPanel& m_panel;
+    };
+
     // Builds the controls into the frame (which has no layout yet).
     void build(QGroupBox* fraQSO);
+
+    Calls calls{*this};
 
     QGroupBox* fraSpotData = nullptr;
     QLabel* txtSpotDate = nullptr;
@@ -23,6 +51,7 @@ struct EditSpotPanel
     QLabel* txtSpotFrequency = nullptr;
     QLabel* txtSpotMode = nullptr;
 
+    QGroupBox* fraParsedData = nullptr;
     QLabel* txtDate = nullptr;
     QLabel* txtTime = nullptr;
     QLabel* lblSpotNames = nullptr;
@@ -37,7 +66,19 @@ struct EditSpotPanel
     QComboBox* cmbMode = nullptr;
     QLabel* lblSubMode = nullptr;
     QComboBox* cmbSubMode = nullptr;
+    QLabel* lblRequired = nullptr;
+    QLabel* lblNeedsInfo = nullptr;
+    QLabel* lblGridNote = nullptr;
 
     QGroupBox* fraNeedsAtAGlanceCounty = nullptr;
     NeedsAtAGlanceTable* tblNeedsAtAGlanceCounty = nullptr;
+
+    QTableWidget* msgMyNeedsGrid = nullptr;
+    QTableWidget* msgTeamMateNeedsGrid = nullptr;
+    QLabel* txtNoNeedsNote = nullptr;
+    QLabel* txtNoNeedsNoteTM = nullptr;
+    QLabel* lblPolarisGemini = nullptr;
+    QLabel* lblPolarisGeminiTM = nullptr;
+    // Test Mode text of the last grid rebuild; never shown.
+    QLabel* lblTest = nullptr;
 };

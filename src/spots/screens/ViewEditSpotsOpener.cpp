@@ -36,6 +36,7 @@ void RegisterViewEditSpotsOpener(frmMain& main, std::shared_ptr<UrlOpener> urlOp
             };
             services.quitting = [&main] { return main.isQuitting(); };
             services.urlOpener = urlOpener;
+            services.teamLogging = [&main] { return main.teamLoggingOn(); };
             services.soundPlayer = main.soundPlayer();
             services.spotMenus = [&main] { return &main.spotOptionMenus(); };
             screen = new frmViewEditSpots(main.session(), std::move(services));

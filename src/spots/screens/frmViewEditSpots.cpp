@@ -13,6 +13,8 @@
 #include "platform/UrlOpener.h"
 #include "shell/screens/LoadToolTips.h"
 #include "shell/screens/ScreenSwitching.h"
+#include "shell/TestTrace.h"
+#include "spots/SpotNeedsGrids.h"
 #include "spots/SpotPages.h"
 #include "spots/SpotSites.h"
 #include "spots/SpotsState.h"
@@ -22,6 +24,7 @@
 #include "core/FieldValidation.h"
 #include "core/screens/ScreenLookups.h"
 #include "core/screens/clsPopulateCombo.h"
+#include "logging/LoggingState.h"
 #include "logging/ModeLists.h"
 #include "logging/colModes.h"
 #include "logging/colSubModes.h"
@@ -123,6 +126,7 @@ frmViewEditSpots::frmViewEditSpots(Session& session, Services services, QWidget*
     m_tmrRefresh->setInterval(1000);
     connect(m_tmrRefresh, &QTimer::timeout, this, &frmViewEditSpots::tmrRefresh_Timer);
     buildLayout();
+    wireEditSpotPanel();
     if (m_services.soundPlayer)
         m_spotAlert = std::make_shared<SoundFileAlert>(m_session, m_services.soundPlayer, [this]() -> const SpotOptionMenus& { return spotMenus(); });
 
@@ -315,6 +319,9 @@ void frmViewEditSpots::Form_Activate()
         m_lbxCannotParseCounty->hide();
     }
     state.setCopyingToLog(false);
+    LoggingState::of(m_session).spotHandOver().spotCopy = false;
+    // The entry screen marks the handed spot once a contact at its county is stored.
+    state.objCopySpot().setSpotPosted(LoggingState::of(m_session).spotHandOver().spot.SpotPosted);
     MarkDefaultButton(this, QStringLiteral("Main Menu"), m_session.userSettings());
     m_fraReturn->show();
     m_fraFunction->show();
@@ -415,6 +422,7 @@ void frmViewEditSpots::cmdButtons_Click(int index)
         m_fraFunction->show();
         m_fraQSO->hide();
         m_msgSpotGrid->show();
+        hideNeedsGrids();
         m_blnRefreshInProgress = true;
         m_blnParseRowInProcess = false;
         if (state.blnRemoteSpotSession())
@@ -426,7 +434,7 @@ void frmViewEditSpots::cmdButtons_Click(int index)
         m_msgSpotGrid->setEnabled(true);
         break;
     case 32:
-        CopySpotToLogEntryFixed();
+        CopySpotToFixedEntry();
         break;
     default: // 31: no action
         break;
@@ -915,10 +923,6 @@ void frmViewEditSpots::MarkSpotCellInvalid(const QString& kind, int intRowToPars
         item->setBackground(QColor(Qt::red));
     m_lbxCannotParseCounty->setText(message);
     m_lbxCannotParseCounty->show();
-}
-
-void frmViewEditSpots::CopySpotToLogEntryFixed()
-{
 }
 
 void frmViewEditSpots::closeEvent(QCloseEvent* event)

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ColorApplier;
 class HttpClient;
@@ -15,9 +16,12 @@ class QPushButton;
 class QTableWidget;
 class QTimer;
 class Session;
+class SpotNeedsGrids;
+struct CallHighlightInput;
 class SoundPlayer;
 class SpotOptionMenus;
 class SpotPages;
+class TestTrace;
 class UrlOpener;
 
 // "View/Edit Spots": the web spot run. A site button reads that spotting page into the spot
@@ -43,6 +47,8 @@ public:
         std::function<bool()> quitting;
         // Opens the DX-cluster page in the desktop's browser.
         std::shared_ptr<UrlOpener> urlOpener;
+        // Whether the main window's Team Logging is "Yes".
+        std::function<bool()> teamLogging;
         // Plays the alert sounds; none plays nothing.
         std::shared_ptr<SoundPlayer> soundPlayer;
         // The main window's Spots menus (highlight, sounds, bands, modes, Team Logging).
@@ -87,6 +93,37 @@ public:
     // failure marks and the county's Needs at a Glance.
     SpotRowParser::CountyResult ParseCounty(int intRowToParse);
     const EditSpotPanel& editSpotPanel() const { return m_panel; }
+
+    // ---- The Edit Spot panel and its needs grids
+    // A click on a spot row (1 is the first under the header; 0, the header, does nothing):
+    // parses it into the panel, or hands a remote row straight to the fixed-station screen.
+    void msgSpotGrid_Click(int intRow);
+    void ShowEditSpotPanel();
+    // Fills the hand-over record from the panel and switches to the fixed-station screen.
+    void CopySpotToFixedEntry();
+    void TakeRemoteSpotRow(int intRow);
+    void HandOverRemoteSpot();
+    // Rebuilds both needs grids for the panel's county and county line.
+    void PositionNeedGrids(bool blnShowTeammateGrid = false);
+    void StartCallInfoTimer();
+    void ShowNeedsGridsOrNotes();
+    void HighlightNeedsByCalls(bool ClearGridByCalls);
+    void HighlightNeedsByBand();
+    void HighlightNeedsByMode();
+    void HighlightNeedsByNthTime();
+    void HighlightNeedsByOperation();
+    // Watches the required fields: the copy button and the grids come and go with them.
+    void tmrCheckDataCountyHunter_Timer();
+    void tmrGetCallInfoAndCheckNeeds_Timer();
+    // Clicks on a data row (1 and up) of the needs grids.
+    void msgMyNeedsGrid_Click(int row, int column);
+    void msgTeamMateNeedsGrid_Click(int row, int column);
+    // Test Mode trace of the user's needs-grid row records.
+    void PrintClass(bool blnFirst, const QString& strSubroutine);
+    QTimer* tmrCheckDataCountyHunter() const { return m_tmrCheckDataCountyHunter; }
+    QTimer* tmrGetCallInfoAndCheckNeeds() const { return m_tmrGetCallInfoAndCheckNeeds; }
+    SpotNeedsGrids& needsGrids() const { return *m_needGrids; }
+    QGroupBox* fraMiddle() const { return m_fraMiddle; }
     QGroupBox* fraQSO() const { return m_fraQSO; }
     // The independent-city note a row click shows; empty when none.
     QString pendingMessage() const { return m_strPendingMessage; }
@@ -118,14 +155,25 @@ private:
     void hideFourFrames();
     void sizeGrid();
     void setCountdownLabel(const QString& text);
-    // Filled in by the Edit Spot panel.
-    void CopySpotToLogEntryFixed();
     void highlightCell(int tableRow, int column);
     void makeCurrentCell(int tableRow, int column);
     // The county's Needs at a Glance in the panel's county frame; hidden without a county.
     void showCountyNeedsAtAGlance(const SpotRowParser::CountyResult& county, const QString& state);
     const SpotOptionMenus& spotMenus() const;
     void toggleEditSpotPanel();
+    // The panel's handlers and timers (the panel's own file).
+    void wireEditSpotPanel();
+    void focusMoved(QWidget* old, QWidget* now);
+    void txtCalls_Change();
+    bool callsUnknown() const;
+    bool countyShown() const;
+    bool teamMateWanted() const;
+    std::optional<QDate> panelDate() const;
+    CallHighlightInput callHighlightInput() const;
+    void redrawNeedsGrids();
+    void hideNeedsGrids();
+    void showNeedList(bool users, int row, int column);
+    void SetNeedsGridToolTip(QTableWidget* grid, bool users);
     void toggleUsersPanel();
 
     Session& m_session;
@@ -161,6 +209,13 @@ private:
     QString m_strSpotBandName;
     QString m_strPendingMessage;
     EditSpotPanel m_panel;
+    QTimer* m_tmrCheckDataCountyHunter = nullptr;
+    QTimer* m_tmrGetCallInfoAndCheckNeeds = nullptr;
+    std::unique_ptr<SpotNeedsGrids> m_needGrids;
+    std::unique_ptr<TestTrace> m_trace;
+    bool m_blnStateChanged = false;
+    bool m_blnCountyChanged = false;
+    int m_intClickedRow = 0;
     int m_countdown = 0;
     QDateTime m_newestSpotTime;
     QDateTime m_previousNewestSpotTime;
