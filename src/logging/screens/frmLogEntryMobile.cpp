@@ -13,6 +13,8 @@
 #include "directory/colCountyHunters.h"
 #include "logging/FixedEntryRules.h"
 #include "logging/LoggingState.h"
+#include "logging/MobileRunPosting.h"
+#include "logging/MobileRunRules.h"
 #include "logging/ModeLists.h"
 #include "logging/colModes.h"
 #include "logging/colSubModes.h"
@@ -48,8 +50,6 @@ namespace {
 
 const QString ModuleName = QStringLiteral("Log Entry - Mobile Run");
 
-enum Column { ColDate, ColTime, ColCalls, ColHisRst, ColMyRst, ColBlank, ColTeamMate, ColOper, ColBigRig, ColCounty,
-              ColCallIds, ColCountyIds, ColNewCall };
 
 template <typename W>
 W* named(W* w, const char* name)
@@ -101,7 +101,8 @@ int pixels(int twips) { return twips / 15; }
 } // namespace
 
 frmLogEntryMobile::frmLogEntryMobile(Session& session, Services services, QWidget* parent)
-    : QWidget(parent), m_session(session), m_services(std::move(services))
+    : QWidget(parent), m_session(session), m_services(std::move(services)), m_times(session),
+      m_posting(std::make_unique<MobileRunPosting>(session))
 {
     setObjectName(QLatin1String(FormName));
     setWindowTitle(ModuleName);
@@ -379,19 +380,19 @@ void frmLogEntryMobile::wireFields()
     connect(ckbRunningClock, &QCheckBox::clicked, this, [this] { ckbRunningClock_Click(); });
 
     connect(txtStartDate, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_times.StartDateChanged(text);
         txtDate->setText(text);
         blnCallsTyped = true;
     });
-    connect(txtStartTime, &QLineEdit::textChanged, this, [this] {
+    connect(txtStartTime, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_times.StartTimeChanged(text);
         if (!realTime())
             CheckStationFields();
     });
     connect(txtStopTime, &QLineEdit::textChanged, this, [this](const QString& text) {
-        QString time = text;
         // A complete "HH:MM" re-times the grid at once; "0035" waits for its check.
-        if (text.size() == 5 && ValidateTime(time) && time == text) {
-            if (const std::optional<QDate> stop = FixedEntryRules::EntryDate(m_session, txtStopDate->text()))
-                datRunStop = QDateTime(*stop, QTime::fromString(text, QStringLiteral("HH:mm")), Qt::UTC);
+        if (m_times.StopTimeChanged(text)) {
+            txtStopDate->setText(m_times.stopDate());
             SpreadRunTimes();
         }
         CheckStationFields();
@@ -658,19 +659,21 @@ void frmLogEntryMobile::SetDefaultRSTs()
 
 void frmLogEntryMobile::CheckStationFields()
 {
-    bool complete = !cmbMyState->currentText().isEmpty() && !cmbMyCounty->currentText().isEmpty()
-                    && !cmbBand->currentText().isEmpty() && !cmbMode->currentText().isEmpty();
-    bool numeric = false;
-    txtFrequency->text().toDouble(&numeric);
-    complete = complete && numeric;
-    if (!realTime()) {
-        QString date = txtStartDate->text();
-        QString start = txtStartTime->text();
-        QString stop = txtStopTime->text();
-        complete = complete && ValidateDate(m_session, date) && ValidateTime(start) && ValidateTime(stop);
-    }
+    MobileRunRules::StationCheck station;
+    station.realTimeMode = realTime();
+    station.myState = cmbMyState->currentText();
+    station.myCounty = cmbMyCounty->currentText();
+    station.band = cmbBand->currentText();
+    station.mode = cmbMode->currentText();
+    station.frequency = txtFrequency->text();
+    station.runFieldsComplete = m_times.RunFieldsComplete();
+    const bool complete = MobileRunRules::StationFieldsComplete(station);
+    const bool changed = complete == fraQSOEntry->isHidden();
     fraQSOEntry->setVisible(complete);
     cmbMyCountyLine->setVisible(chosen(cmbMyCounty));
+    // Spot My Location goes with the entry frame while the grid is empty.
+    if (changed && !blnPosting)
+        UpdatePostButtons(false);
 }
 
 void frmLogEntryMobile::UpdatePostButtons(bool showToGrid)
@@ -733,15 +736,9 @@ void frmLogEntryMobile::LockStationFields(bool lock)
 
 bool frmLogEntryMobile::CheckSpotAllowed(bool showMessage)
 {
-    QString refusal;
     const bool loggedOn = LoggingState::of(m_session).spotHandOver().loggedOn
                           || (m_services.spotsLoggedOn && m_services.spotsLoggedOn());
-    if (!realTime())
-        refusal = QStringLiteral("You must have 'Real Time Mode' checked");
-    else if (!loggedOn)
-        refusal = QStringLiteral("You must be logged on to either the QUILLON or FARROWEL cluster");
-    else if (rowsInGrid())
-        refusal = QStringLiteral("You cannot post a spot once you have logged contact to the grid");
+    const QString refusal = MobileRunRules::SpotRefusal(realTime(), loggedOn, rowsInGrid());
     if (refusal.isEmpty())
         return true;
     if (showMessage)
@@ -843,7 +840,8 @@ void frmLogEntryMobile::ckbRunningClock_Click()
             w->hide();
         lblDate->setText(QStringLiteral("Date:"));
         lblTime->setText(QStringLiteral("Time:"));
-        tmrRealTime_Timer();
+        m_times.SetRealTimeMode(true);
+        showRunFields();
         tmrRealTime->start();
         ckbTeamMateSpot->setVisible(!strTeamMateCall.isEmpty() || isVisible());
         fraPostLogging->setTitle(QStringLiteral("Real Time Mobile Logging"));
@@ -853,8 +851,9 @@ void frmLogEntryMobile::ckbRunningClock_Click()
             e->setEnabled(true);
             e->setFocusPolicy(Qt::StrongFocus);
             paintLocked(e, false);
-            e->clear();
         }
+        m_times.SetRealTimeMode(false);
+        showRunFields();
         for (QWidget* w : {static_cast<QWidget*>(lblStopDate), static_cast<QWidget*>(txtStopDate),
                            static_cast<QWidget*>(lblStopTime), static_cast<QWidget*>(txtStopTime)})
             w->show();
@@ -864,8 +863,6 @@ void frmLogEntryMobile::ckbRunningClock_Click()
         ckbTeamMateSpot->hide();
         ckbTeamMateSpot->setChecked(false);
         fraPostLogging->setTitle(QStringLiteral("Post Mobile Logging"));
-        datRunStart.reset();
-        datRunStop.reset();
         txtStartDate->setFocus();
     }
     if (!fraQSOEntry->isHidden()) {
@@ -887,9 +884,22 @@ void frmLogEntryMobile::tmrRealTime_Timer()
 {
     if (blnPosting || !realTime())
         return;
-    const QDateTime now = m_session.clock().nowUtc().toUTC();
-    txtStartDate->setText(shortDate(now.date()));
-    txtStartTime->setText(now.time().toString(QStringLiteral("HH:mm:ss")));
+    m_times.Tick(blnPosting);
+    showRunFields();
+}
+
+void frmLogEntryMobile::showRunFields()
+{
+    // The fields' own change handlers hand the same texts back; that changes nothing.
+    const auto put = [](QLineEdit* field, const QString& text) {
+        if (field->text() != text)
+            field->setText(text);
+    };
+    put(txtStartDate, m_times.startDate());
+    put(txtStartTime, m_times.startTime());
+    put(txtStopTime, m_times.stopTime());
+    put(txtStopDate, m_times.stopDate());
+    txtDate->setText(m_times.dateMirror());
 }
 
 void frmLogEntryMobile::tmrCheckData_Timer()
@@ -901,45 +911,19 @@ void frmLogEntryMobile::tmrCheckData_Timer()
         cmdButtons[10]->hide();
 }
 
-std::optional<QDate> frmLogEntryMobile::startDate() const
-{
-    return FixedEntryRules::EntryDate(m_session, txtStartDate->text());
-}
-
-std::optional<QDateTime> frmLogEntryMobile::dateAndTime(const QString& date, const QString& time) const
-{
-    const std::optional<QDate> d = FixedEntryRules::EntryDate(m_session, date);
-    QString t = time;
-    if (!d || !ValidateTime(t))
-        return std::nullopt;
-    return QDateTime(*d, QTime::fromString(t, QStringLiteral("HH:mm")), Qt::UTC);
-}
-
 void frmLogEntryMobile::SetStopDateTime()
 {
-    const std::optional<QDate> start = startDate();
-    QString startTime = txtStartTime->text();
-    QString stopTime = txtStopTime->text();
-    if (!start || !ValidateTime(startTime) || !ValidateTime(stopTime))
-        return;
-    // A stop before the start went past midnight.
-    const bool nextDay = QTime::fromString(startTime, QStringLiteral("HH:mm")) > QTime::fromString(stopTime, QStringLiteral("HH:mm"));
-    txtStopDate->setText(nextDay ? shortDate(start->addDays(1)) : txtStartDate->text());
-    datRunStop = dateAndTime(txtStopDate->text(), stopTime);
+    m_times.SetStopDateTime();
+    showRunFields();
 }
 
 void frmLogEntryMobile::SpreadRunTimes()
 {
-    if (realTime() || m_rows.empty() || !datRunStart || !datRunStop)
+    if (realTime() || m_grid.isEmpty())
         return;
-    const int n = int(m_rows.size());
-    const qint64 span = datRunStart->msecsTo(*datRunStop);
-    for (int i = 0; i < n; ++i) {
-        const qint64 at = n > 1 ? span * i / (n - 1) : 0;
-        // Rounded to the second; the grid shows hours and minutes only.
-        m_rows[size_t(i)].at = datRunStart->addSecs((at + 500) / 1000);
+    m_grid.SpreadRunTimes(m_times.runStart(), m_times.runStop());
+    for (int i = 0; i < m_grid.rowCount(); ++i)
         showRow(i);
-    }
 }
 
 void frmLogEntryMobile::placeMonthView()
@@ -962,12 +946,10 @@ void frmLogEntryMobile::mvMonthView_DateClick(const QDate& date)
                                 Prompt::Icon::Exclamation);
         return;
     }
-    txtStartDate->setText(shortDate(date));
-    txtStopDate->setText(txtStartDate->text());
-    if (const std::optional<QDateTime> start = dateAndTime(txtStartDate->text(), txtStartTime->text())) {
-        datRunStart = start;
-        SetStopDateTime();
-    }
+    QString text = shortDate(date);
+    m_times.ValidateStartDate(text);
+    m_times.StartDateLeft();
+    showRunFields();
     CheckStationFields();
 }
 
@@ -996,7 +978,7 @@ void frmLogEntryMobile::fieldEntered(QWidget* field)
         mvMonthView->hide();
     if (field == txtStartDate && !realTime()) {
         mvMonthView->setMaximumDate(m_session.clock().nowUtc().date());
-        if (const std::optional<QDate> d = startDate())
+        if (const std::optional<QDate> d = m_times.contactDate())
             mvMonthView->setSelectedDate(*d);
         else
             mvMonthView->setSelectedDate(m_session.clock().nowLocal().date());
@@ -1067,42 +1049,29 @@ bool frmLogEntryMobile::validateLeaving(QWidget* field)
             return refuse(QStringLiteral("Invalid My RST: '%1'").arg(txtMyRST->text()));
     } else if (field == txtFrequency) {
         return txtFrequency_Validate();
-    } else if (field == txtStartDate && !realTime()) {
-        if (mvMonthView->isVisible() && (QApplication::focusWidget() == mvMonthView
-                                         || mvMonthView->isAncestorOf(QApplication::focusWidget())))
+    } else if (field == txtStartDate && !realTime() && !txtStartDate->text().trimmed().isEmpty()) {
+        // An empty start date only keeps the entry frame away; the screen itself empties it
+        // when leaving Real Time Mode and moves on. Picking in the calendar is no leaving.
+        QWidget* now = QApplication::focusWidget();
+        if (mvMonthView->isVisible() && now && (now == mvMonthView || mvMonthView->isAncestorOf(now)))
             return true;
         QString date = txtStartDate->text();
-        if (!ValidateDate(m_session, date)) {
-            prompt.tell(ModuleName,
-                        QStringLiteral("Invalid Start Date: '%1'\nDate Format: mm/dd/yy").arg(txtStartDate->text()),
-                        Prompt::Icon::Exclamation);
-            return false;
-        }
-        txtStartDate->setText(date);
-        if (const std::optional<QDateTime> start = dateAndTime(date, txtStartTime->text())) {
-            datRunStart = start;
-            SetStopDateTime();
-        }
-    } else if (field == txtStartTime && !realTime() && !txtStartTime->text().isEmpty()) {
+        const QString refusal = m_times.ValidateStartDate(date);
+        if (!refusal.isEmpty())
+            return refuse(refusal);
+        showRunFields();
+    } else if (field == txtStartTime && !realTime()) {
         QString time = txtStartTime->text();
-        if (!ValidateTime(time))
-            return refuse(QStringLiteral("Invalid Start Time: '%1'").arg(txtStartTime->text()));
-        txtStartTime->setText(time);
-        if (startDate())
-            datRunStart = dateAndTime(txtStartDate->text(), time);
-        SetStopDateTime();
-        // The stop time starts as the start time, to be typed over.
-        txtStopTime->setText(time);
-    } else if (field == txtStopTime && !txtStopTime->text().isEmpty()) {
+        const QString refusal = m_times.ValidateStartTime(time);
+        if (!refusal.isEmpty())
+            return refuse(refusal);
+        showRunFields();
+    } else if (field == txtStopTime) {
         QString time = txtStopTime->text();
-        if (!ValidateTime(time)) {
-            SetStopDateTime();
-            return refuse(QStringLiteral("Invalid Stop Time: '%1'").arg(txtStopTime->text()));
-        }
-        txtStopTime->setText(time);
-        if (!txtStopDate->text().isEmpty())
-            datRunStop = dateAndTime(txtStopDate->text(), time);
-        SetStopDateTime();
+        const QString refusal = m_times.ValidateStopTime(time);
+        if (!refusal.isEmpty())
+            return refuse(refusal);
+        showRunFields();
     }
     return true;
 }
@@ -1127,11 +1096,8 @@ void frmLogEntryMobile::fieldLeft(QWidget* field)
         CheckStationFields();
     } else if (field == txtStartDate && !realTime()) {
         CheckStationFields();
-        if (txtStartTime->text().isEmpty() || txtStopTime->text().isEmpty()) {
-            txtStopDate->setText(txtStartDate->text());
-            return;
-        }
-        SetStopDateTime();
+        m_times.StartDateLeft();
+        showRunFields();
     } else if (field == ckbRunningClock || field == txtFrequency || field == cmbMyCountyLine || field == txtStartTime
                || field == txtStopTime) {
         CheckStationFields();
@@ -1409,21 +1375,22 @@ void frmLogEntryMobile::CheckEntryFields()
 {
     if (blnPosting)
         return;
-    const bool unspecified = isOneOf(cmbHisOperation->currentText(), {"U"});
-    bool ready = !m_txtCalls->text().isEmpty() && !txtMyRST->text().isEmpty() && !txtHisRST->text().isEmpty();
-    if (!unspecified) {
-        // Every county field holding text must hold one of its entries: a typed county has no
-        // County ID, and its contacts would be stored at no county.
-        const bool lineOk = cmbHisCountyLine->currentText().isEmpty() || chosen(cmbHisCountyLine);
-        ready = ready && chosen(cmbHisState) && chosen(cmbHisCounty) && lineOk && !cmbHisOperation->currentText().isEmpty();
-    }
+    MobileRunRules::ToGridCheck check;
+    check.calls = m_txtCalls->text();
+    check.rstHis = txtHisRST->text();
+    check.rstMine = txtMyRST->text();
+    check.operationHis = cmbHisOperation->currentText();
+    check.hisState = chosen(cmbHisState) ? cmbHisState->currentText() : QString();
+    check.hisCountyText = cmbHisCounty->currentText();
+    check.hisCountyChosen = chosen(cmbHisCounty);
+    check.hisCountyLineText = cmbHisCountyLine->currentText();
+    check.hisCountyLineChosen = chosen(cmbHisCountyLine);
+    const bool ready = MobileRunRules::ToGridAllowed(check);
     cmdButtons[11]->setVisible(ready);
     if (ready) {
         MarkDefaultButton(this, cmdButtons[11]->text(), m_session.userSettings());
-        fraFunction->show();
-    } else if (unspecified && rowsInGrid() && m_txtCalls->text().isEmpty()) {
+    } else if (isOneOf(check.operationHis, {"U"}) && rowsInGrid() && m_txtCalls->text().isEmpty()) {
         cmdButtons[10]->show();
-        fraFunction->show();
         MarkDefaultButton(this, cmdButtons[10]->text(), m_session.userSettings());
     }
     fraFunction->setVisible(!cmdButtons[10]->isHidden() || !cmdButtons[11]->isHidden() || !cmdButtons[12]->isHidden());
@@ -1543,21 +1510,7 @@ void frmLogEntryMobile::ToggleCallIDsColumn()
 
 void frmLogEntryMobile::showRow(int index)
 {
-    const GridRow& r = m_rows[size_t(index)];
-    auto callIds = QString::number(r.callId1);
-    if (r.hasSecondCall())
-        callIds += QLatin1Char('/') + QString::number(r.callId2);
-    QString countyIds;
-    if (r.hisCounty) {
-        countyIds = QString::number(*r.hisCounty);
-        if (r.hisCountyLine)
-            countyIds += QLatin1Char('/') + QString::number(*r.hisCountyLine);
-    }
-    const QString cells[ColumnCount] = {r.at.isValid() ? shortDate(r.at.date()) : QString(),
-                                        r.at.isValid() ? r.at.toString(QStringLiteral("HH:mm")) : QString(),
-                                        r.calls, r.hisRst, r.myRst, QString(), r.teamMate, r.operation, r.bigRig,
-                                        r.countyText.isEmpty() ? QStringLiteral(" ") : r.countyText, callIds, countyIds,
-                                        QString()};
+    const QString& format = m_session.commonValues().shortDateFormat;
     for (int c = 0; c < ColumnCount; ++c) {
         QTableWidgetItem* item = msgQSOGrid->item(index, c);
         if (!item) {
@@ -1565,13 +1518,13 @@ void frmLogEntryMobile::showRow(int index)
             item->setTextAlignment(Qt::AlignCenter);
             msgQSOGrid->setItem(index, c, item);
         }
-        item->setText(cells[c]);
+        item->setText(m_grid.cellText(index, c, format));
     }
 }
 
 void frmLogEntryMobile::colourRow(int index)
 {
-    if (index < 0 || index >= int(m_rows.size()))
+    if (index < 0 || index >= m_grid.rowCount())
         return;
     const clsSettings& s = m_session.userSettings();
     const QColor text = ColorApplier::ToQColor(s.InputBoxTextColor());
@@ -1583,77 +1536,83 @@ void frmLogEntryMobile::colourRow(int index)
         }
     }
     // A call the directory does not know yet shows yellow.
-    if (m_rows[size_t(index)].newCall()) {
-        if (QTableWidgetItem* item = msgQSOGrid->item(index, ColCalls)) {
+    if (m_grid.row(index).hasUnknownCall()) {
+        if (QTableWidgetItem* item = msgQSOGrid->item(index, MobileRunGrid::ColCalls)) {
             item->setBackground(QColor(Qt::yellow));
             item->setForeground(QApplication::palette().color(QPalette::WindowText));
         }
     }
 }
 
+void frmLogEntryMobile::showAllRows()
+{
+    msgQSOGrid->setRowCount(m_grid.rowCount());
+    for (int i = 0; i < m_grid.rowCount(); ++i) {
+        showRow(i);
+        colourRow(i);
+    }
+}
+
 void frmLogEntryMobile::RestoreGridColours()
 {
-    for (int i = 0; i < int(m_rows.size()); ++i)
+    for (int i = 0; i < m_grid.rowCount(); ++i)
         colourRow(i);
     intHighlightedRow = 0;
     fraMiddle->hide();
 }
 
+MobileRunRow frmLogEntryMobile::rowFromEntry() const
+{
+    MobileRunRules::EntryFields e;
+    e.calls = m_txtCalls->text();
+    e.keyCall1 = strKeyCall1;
+    e.keyCall2 = strKeyCall2;
+    e.rstHis = txtHisRST->text();
+    e.rstMine = txtMyRST->text();
+    e.teamMateLogShown = teamMateLogShown();
+    e.teamMateLogChecked = ckbTeamMateLog->isChecked();
+    e.operationHis = cmbHisOperation->currentText();
+    e.bigRigChecked = ckbBigRig->isChecked();
+    e.stationIsBigRig = CountyHunterDirectory::of(m_session).working().IsBigRig();
+    if (chosen(cmbHisState)) {
+        e.hisState = cmbHisState->currentText();
+        if (chosen(cmbHisCounty)) {
+            e.hisCounty = cmbHisCounty->currentText();
+            e.hisCountyId = cmbHisCounty->currentData().toLongLong();
+        }
+        if (chosen(cmbHisCountyLine) && !cmbHisCountyLine->isHidden()) {
+            e.hisCountyLine = cmbHisCountyLine->currentText();
+            e.hisCountyLineId = cmbHisCountyLine->currentData().toLongLong();
+        }
+    }
+    return MobileRunRules::RowFromEntry(m_session, e);
+}
+
 void frmLogEntryMobile::WriteEntryToGridRow(bool change)
 {
     ckbRunningClock->setEnabled(false);
-    GridRow& r = m_rows[size_t(intCurrentRow - 1)];
-    const colCountyHunters& directory = CountyHunterDirectory::of(m_session).directory();
-    const auto idOf = [&directory](const QString& key) -> qint64 {
-        if (key.isEmpty())
-            return -1;
-        const colCountyHunters::Record record = directory.find(key);
-        return record ? record->CallID() : -1;
-    };
-    r.calls = m_txtCalls->text();
-    r.callId1 = idOf(strKeyCall1);
-    r.callId2 = r.hasSecondCall() ? idOf(strKeyCall2) : -1;
-    r.hisRst = txtHisRST->text();
-    r.myRst = txtMyRST->text();
-    r.teamMate = teamMateLogShown() ? (ckbTeamMateLog->isChecked() ? QStringLiteral("Yes") : QStringLiteral("No")) : QString();
-    if (ckbBigRig->isChecked()) {
-        r.bigRig = QStringLiteral("Yes");
-        r.operation = QStringLiteral("M");
+    const int index = intCurrentRow - 1;
+    if (change) {
+        // A changed row keeps its date and time.
+        m_grid.ChangeRow(index, rowFromEntry());
     } else {
-        r.bigRig = CountyHunterDirectory::of(m_session).working().IsBigRig() ? QStringLiteral("No") : QStringLiteral("N/A");
-        r.operation = cmbHisOperation->currentText();
+        m_grid.InsertRow(index, rowFromEntry());
+        msgQSOGrid->insertRow(index);
+        if (realTime())
+            m_grid.StampRow(index, m_times.StampNow());
+        else
+            m_grid.SpreadRunTimes(m_times.runStart(), m_times.runStop());
     }
-    const bool county = chosen(cmbHisState) && chosen(cmbHisCounty);
-    r.countyText = county ? cmbHisCounty->currentText() + QLatin1Char(' ') + cmbHisState->currentText() : QString();
-    r.hisCounty.reset();
-    r.hisCountyLine.reset();
-    if (county) {
-        r.hisCounty = cmbHisCounty->currentData().toLongLong();
-        if (chosen(cmbHisCountyLine) && !cmbHisCountyLine->isHidden()) {
-            r.hisCountyLine = cmbHisCountyLine->currentData().toLongLong();
-            r.countyText += QStringLiteral(" / ") + cmbHisCountyLine->currentText();
-        }
-    }
-    if (!change) {
-        if (realTime()) {
-            const QDateTime now = m_session.clock().nowUtc().toUTC();
-            r.at = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()), Qt::UTC);
-        }
-        showRow(intCurrentRow - 1);
-        SpreadRunTimes();
-    }
-    showRow(intCurrentRow - 1);
-    colourRow(intCurrentRow - 1);
+    showAllRows();
     m_txtCalls->setFocus();
-    msgQSOGrid->scrollToItem(msgQSOGrid->item(intCurrentRow - 1, 0));
+    if (QTableWidgetItem* item = msgQSOGrid->item(index, 0))
+        msgQSOGrid->scrollToItem(item);
     fraMiddle->hide();
 }
 
 void frmLogEntryMobile::AddEntryToGrid()
 {
-    m_rows.push_back(GridRow{});
-    msgQSOGrid->setRowCount(int(m_rows.size()));
-    intCurrentRow = int(m_rows.size());
+    intCurrentRow = m_grid.rowCount() + 1;
     WriteEntryToGridRow(false);
     ClearEntry();
     UpdatePostButtons(false);
@@ -1662,10 +1621,8 @@ void frmLogEntryMobile::AddEntryToGrid()
 
 void frmLogEntryMobile::InsertEntryAbove()
 {
-    if (intCurrentRow < 1 || intCurrentRow > int(m_rows.size()))
+    if (intCurrentRow < 1 || intCurrentRow > m_grid.rowCount())
         return;
-    m_rows.insert(m_rows.begin() + (intCurrentRow - 1), GridRow{});
-    msgQSOGrid->insertRow(intCurrentRow - 1);
     WriteEntryToGridRow(false);
     ClearEntry();
 }
@@ -1673,12 +1630,12 @@ void frmLogEntryMobile::InsertEntryAbove()
 void frmLogEntryMobile::SelectGridRow(int row)
 {
     intCurrentRow = row;
-    if (row < 1 || row > int(m_rows.size()) || blnEditingRow)
+    if (row < 1 || row > m_grid.rowCount() || blnEditingRow)
         return;
     ClearEntry();
-    HighlightGridRow(msgQSOGrid, row, intHighlightedRow, m_session.userSettings());
     if (intHighlightedRow > 0)
         colourRow(intHighlightedRow - 1);
+    HighlightGridRow(msgQSOGrid, row, 0, m_session.userSettings());
     intHighlightedRow = row;
     cmdButtons[22]->setText(QStringLiteral("Edit"));
     ShowEditButtons(false, true, true, false, true);
@@ -1703,9 +1660,9 @@ void frmLogEntryMobile::EditOrChangeRow()
 
 void frmLogEntryMobile::LoadGridRowToEntry()
 {
-    if (intCurrentRow < 1 || intCurrentRow > int(m_rows.size()))
+    if (intCurrentRow < 1 || intCurrentRow > m_grid.rowCount())
         return;
-    const GridRow r = m_rows[size_t(intCurrentRow - 1)];
+    const MobileRunRow r = m_grid.row(intCurrentRow - 1);
     blnFilling = true;
     cmbHisCounty->clear();
     cmbHisCountyLine->clear();
@@ -1719,33 +1676,33 @@ void frmLogEntryMobile::LoadGridRowToEntry()
         m_txtCalls->setText(r.calls.left(slash + 1));
         m_txtCalls->setText(r.calls);
     }
-    txtHisRST->setText(r.hisRst);
-    txtMyRST->setText(r.myRst);
+    txtHisRST->setText(r.rstHis);
+    txtMyRST->setText(r.rstMine);
     blnHisRSTChanged = false;
+    const bool bigRig = r.bigRig == QLatin1String("Yes");
     blnFilling = true;
-    ckbBigRig->setChecked(r.bigRig == QLatin1String("Yes"));
-    intFlashBigRig = r.bigRig == QLatin1String("Yes") || CountyHunterDirectory::of(m_session).working().IsBigRig() ? 1 : 0;
-    ckbTeamMateLog->setChecked(r.teamMate == QLatin1String("Yes"));
+    ckbBigRig->setChecked(bigRig);
+    intFlashBigRig = bigRig || CountyHunterDirectory::of(m_session).working().IsBigRig() ? 1 : 0;
+    ckbTeamMateLog->setChecked(r.postsForTeamMate());
     cmbHisOperation->clear();
     cmbHisOperation->addItems(PickLists::Operations(QStringLiteral("cmbHisOperation")));
-    selectText(cmbHisOperation, r.operation);
+    selectText(cmbHisOperation, r.operationHis);
     blnFilling = false;
     cmbHisOperation_Changed();
-    if (r.hisCounty) {
+    if (r.hisCountyId) {
         blnFilling = true;
         cmbHisState->clear();
         cmbHisState->addItems(PickLists::States(m_session, false, false, false));
-        const QString state = r.countyText.section(QStringLiteral(" / "), 0, 0).right(2);
-        selectText(cmbHisState, state);
+        selectText(cmbHisState, r.hisState);
         blnFilling = false;
         fillHisCounties();
         blnFilling = true;
-        cmbHisCounty->setCurrentIndex(cmbHisCounty->findData(*r.hisCounty));
+        cmbHisCounty->setCurrentIndex(cmbHisCounty->findData(*r.hisCountyId));
         blnFilling = false;
         fillHisCountyLines();
         blnFilling = true;
-        if (r.hisCountyLine)
-            cmbHisCountyLine->setCurrentIndex(cmbHisCountyLine->findData(*r.hisCountyLine));
+        if (r.hisCountyLineId)
+            cmbHisCountyLine->setCurrentIndex(cmbHisCountyLine->findData(*r.hisCountyLineId));
         blnFilling = false;
         for (QComboBox* c : {cmbHisState, cmbHisCounty, cmbHisCountyLine})
             c->show();
@@ -1771,30 +1728,8 @@ void frmLogEntryMobile::CancelRowEdit()
     m_txtCalls->setFocus();
 }
 
-void frmLogEntryMobile::DeleteQSO()
+void frmLogEntryMobile::backToPostRunLogging()
 {
-    if (intCurrentRow < 1 || intCurrentRow > int(m_rows.size()))
-        return;
-    blnDeletingRow = true;
-    if (m_rows.size() >= 2) {
-        m_rows.erase(m_rows.begin() + (intCurrentRow - 1));
-        msgQSOGrid->removeRow(intCurrentRow - 1);
-        intHighlightedRow = 0;
-        SpreadRunTimes();
-        ClearEntry();
-        RestoreGridColours();
-        m_txtCalls->setFocus();
-        fraMiddle->hide();
-        UpdatePostButtons(false);
-        blnDeletingRow = false;
-        return;
-    }
-    m_rows.clear();
-    msgQSOGrid->setRowCount(0);
-    intHighlightedRow = 0;
-    fraMiddle->hide();
-    m_txtCalls->setFocus();
-    ClearEntry();
     // An empty grid goes back to post-run logging.
     ckbRunningClock->setChecked(false);
     ckbRunningClock->setEnabled(true);
@@ -1802,34 +1737,45 @@ void frmLogEntryMobile::DeleteQSO()
     UpdatePostButtons(false);
 }
 
+void frmLogEntryMobile::DeleteQSO()
+{
+    if (intCurrentRow < 1 || intCurrentRow > m_grid.rowCount())
+        return;
+    blnDeletingRow = true;
+    intHighlightedRow = 0;
+    if (m_grid.rowCount() >= 2) {
+        m_grid.DeleteRow(intCurrentRow - 1);
+        SpreadRunTimes();
+        ClearEntry();
+        showAllRows();
+        m_txtCalls->setFocus();
+        fraMiddle->hide();
+        UpdatePostButtons(false);
+        blnDeletingRow = false;
+        return;
+    }
+    m_grid.Clear();
+    msgQSOGrid->setRowCount(0);
+    fraMiddle->hide();
+    m_txtCalls->setFocus();
+    ClearEntry();
+    backToPostRunLogging();
+}
+
 void frmLogEntryMobile::ClearGrid()
 {
-    m_rows.clear();
+    m_grid.Clear();
     SetupQSOGrid();
     intHighlightedRow = 0;
     fraMiddle->hide();
     m_txtCalls->setFocus();
     ClearEntry();
-    ckbRunningClock->setChecked(false);
-    ckbRunningClock->setEnabled(true);
-    ckbRunningClock_Click();
-    UpdatePostButtons(false);
+    backToPostRunLogging();
 }
 
 void frmLogEntryMobile::RecheckNewCalls()
 {
-    clsCountyHunter record;
-    for (int i = 0; i < int(m_rows.size()); ++i) {
-        GridRow& r = m_rows[size_t(i)];
-        if (!r.newCall())
-            continue;
-        // The new-call screen may have added the calls meanwhile: look them up as typed.
-        const int slash = int(r.calls.indexOf(QLatin1Char('/')));
-        const QString first = slash < 0 ? r.calls : r.calls.left(slash);
-        if (r.callId1 < 0)
-            r.callId1 = CountyHunters::GetCallInfo(m_session, record, first);
-        if (slash >= 0 && r.callId2 < 0)
-            r.callId2 = CountyHunters::GetCallInfo(m_session, record, r.calls.mid(slash + 1));
+    for (int i : m_grid.RecheckNewCalls(m_session)) {
         showRow(i);
         colourRow(i);
     }
@@ -1839,7 +1785,71 @@ void frmLogEntryMobile::RecheckNewCalls()
 
 void frmLogEntryMobile::PostToLog()
 {
-    if (blnPosting)
+    if (blnPosting || m_posting->isPosting())
         return;
-    ShowNotAvailableMessage(m_session);
+    MobileRunPosting::Station station;
+    if (chosen(cmbMyCounty))
+        station.myCounty = cmbMyCounty->currentData().toLongLong();
+    if (chosen(cmbMyCountyLine) && !cmbMyCountyLine->isHidden())
+        station.myCountyLine = cmbMyCountyLine->currentData().toLongLong();
+    station.myCountyText = cmbMyCounty->currentText();
+    station.band = cmbBand->currentText();
+    station.mode = cmbMode->currentText();
+    station.subMode = cmbSubModes->currentText();
+    station.frequency = txtFrequency->text();
+    station.operationMine = cmbMyOperation->currentText();
+    station.contactDate = m_times.contactDate().value_or(m_session.clock().nowUtc().date());
+    station.teamMateCall = strTeamMateCall;
+
+    // The book engine lists the credits of the whole run in one dialog.
+    clsBook& books = clsBook::of(m_session);
+    frmSavedQSO dialog(&m_session.userSettings(), this);
+    books.setSavedQso(&dialog);
+    blnPosting = true;
+    const QList<QWidget*> hidden = {fraMiddle, fraFunction, fraQSOEntry, fraReturn, fraMine};
+    QList<QWidget*> shownBefore;
+    for (QWidget* frame : hidden) {
+        if (!frame->isHidden())
+            shownBefore.append(frame);
+        frame->hide();
+    }
+    msgQSOGrid->setEnabled(false);
+    MobileRunPosting::Result result;
+    {
+        struct WaitCursor
+        {
+            WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+            ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+        } busy;
+        result = m_posting->PostToLog(m_grid, station);
+    }
+    books.setSavedQso(nullptr);
+    blnPosting = false;
+    for (QWidget* frame : shownBefore)
+        frame->show();
+    msgQSOGrid->setEnabled(true);
+
+    if (result.outcome == MobileRunPosting::Outcome::Failed) {
+        // Every row stays; the one that failed is shown selected.
+        showAllRows();
+        if (result.failedRow >= 0)
+            SelectGridRow(result.failedRow + 1);
+        return;
+    }
+    if (result.outcome != MobileRunPosting::Outcome::Posted)
+        return;
+    if (m_services.showSavedQso)
+        m_services.showSavedQso(dialog);
+    else
+        dialog.exec();
+    SetupQSOGrid();
+    showAllRows();
+    m_times.ClearTimes();
+    showRunFields();
+    ClearEntry();
+    ckbRunningClock->setEnabled(true);
+    LockStationFields(false);
+    CheckStationFields();
+    UpdatePostButtons(false);
+    cmbMyCounty->setFocus();
 }

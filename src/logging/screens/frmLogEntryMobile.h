@@ -1,12 +1,14 @@
 #pragma once
 #include "directory/CallDisplay.h"
+#include "logging/MobileRunGrid.h"
+#include "logging/MobileRunTimes.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QWidget>
 #include <functional>
 #include <optional>
-#include <vector>
+#include <memory>
 
 class QCalendarWidget;
 class QCheckBox;
@@ -19,6 +21,7 @@ class QTableWidget;
 class QTimer;
 class ColorApplier;
 class Session;
+class MobileRunPosting;
 class frmSavedQSO;
 
 // The mobile-run entry screen: the station and run fields are set once, each contact of the run
@@ -48,25 +51,6 @@ public:
         std::function<std::optional<QString>(const QString& callerForm, const QString& calls)> similarCalls;
         // True while the spots screen is logged on to its cluster.
         std::function<bool()> spotsLoggedOn;
-    };
-
-    // One contact row of the grid as data; the cells only show it.
-    struct GridRow
-    {
-        QDateTime at; // contact date and time (UTC)
-        QString calls; // as typed: one call or two joined by "/"
-        qint64 callId1 = -1;
-        qint64 callId2 = -1; // -1 also when there is no second call
-        QString hisRst;
-        QString myRst;
-        QString teamMate; // "Yes", "No", or "" while the team-mate box is hidden
-        QString operation;
-        QString bigRig; // "Yes", "No" or "N/A"
-        QString countyText; // column 9 as shown
-        std::optional<qint64> hisCounty;
-        std::optional<qint64> hisCountyLine;
-        bool hasSecondCall() const { return calls.contains(QLatin1Char('/')); }
-        bool newCall() const { return callId1 < 0 || (hasSecondCall() && callId2 < 0); }
     };
 
     frmLogEntryMobile(Session& session, Services services, QWidget* parent = nullptr);
@@ -106,10 +90,9 @@ public:
     // The main window's Team Logging item changed: the team-mate log box follows it.
     void TeamLoggingChanged(bool on);
 
-    const std::vector<GridRow>& gridRows() const { return m_rows; }
+    const MobileRunGrid& grid() const { return m_grid; }
+    const MobileRunTimes& runTimes() const { return m_times; }
     int flashBigRig() const { return intFlashBigRig; }
-    std::optional<QDateTime> runStart() const { return datRunStart; }
-    std::optional<QDateTime> runStop() const { return datRunStop; }
 
     // CallDisplay
     QString txtCalls() const override;
@@ -152,6 +135,8 @@ private:
     void LoadGridRowToEntry();
     void showRow(int index);
     void colourRow(int index);
+    void showAllRows();
+    void backToPostRunLogging();
     void RestoreGridColours();
     void ApplyGridHeader();
     void SetupQSOGrid();
@@ -161,16 +146,19 @@ private:
     void setHelpMenuItem();
     void FillSpotFromStation();
     void CopySpotToStation();
-    std::optional<QDateTime> dateAndTime(const QString& date, const QString& time) const;
-    std::optional<QDate> startDate() const;
+    // Shows the run fields as the run times hold them.
+    void showRunFields();
+    MobileRunRow rowFromEntry() const;
     bool realTime() const;
-    bool rowsInGrid() const { return !m_rows.empty(); }
+    bool rowsInGrid() const { return !m_grid.isEmpty(); }
     bool teamMateLogShown() const;
     QString shortDate(const QDate& date) const;
 
     Session& m_session;
     Services m_services;
-    std::vector<GridRow> m_rows;
+    MobileRunGrid m_grid;
+    MobileRunTimes m_times;
+    std::unique_ptr<MobileRunPosting> m_posting;
 
     QWidget* fraHeader = nullptr;
     QGroupBox* fraFKeys = nullptr;
@@ -224,8 +212,6 @@ private:
     QString strTeamMateCall;
     QString strKeyCall1;
     QString strKeyCall2;
-    std::optional<QDateTime> datRunStart;
-    std::optional<QDateTime> datRunStop;
     int intCurrentRow = 0;
     int intHighlightedRow = 0;
     bool blnPosting = false;

@@ -2,6 +2,7 @@
 #include "books/screens/frmViewEditBookSummary.h"
 #include "core/Session.h"
 #include "logging/screens/frmLogEntryFixed.h"
+#include "logging/screens/frmLogEntryMobile.h"
 #include "platform/screens/DesktopUrlOpener.h"
 #include "reports/screens/ReportPreview.h"
 #include "reports/screens/frmPrintBook.h"
@@ -62,6 +63,7 @@ void RegisterMenuScreenOpeners(frmMain& main)
     RegisterPrintBookOpener(main);
     RegisterPrintNeedsOpener(main);
     RegisterLogEntryFixedOpener(main);
+    RegisterLogEntryMobileOpener(main);
     RegisterBookSummaryOpener(main);
     RegisterLogScreenOpener(main);
 }
@@ -86,6 +88,27 @@ void RegisterLogEntryFixedOpener(frmMain& main)
             };
             // Posting the contact is wired in with the recent-QSOs grid.
             screen = new frmLogEntryFixed(main.session(), std::move(services));
+            main.addChildScreen(screen);
+            screen->Form_Load();
+        }
+        ShowScreen(main.session(), main.mdiArea(), screen);
+        screen->Form_Activate();
+    });
+}
+
+void RegisterLogEntryMobileOpener(frmMain& main)
+{
+    const QString formName = QLatin1String(frmLogEntryMobile::FormName);
+    main.setScreenOpener(formName, [&main, formName](const QString&) {
+        frmLogEntryMobile* screen = loadedScreen<frmLogEntryMobile>(main, formName);
+        if (!screen) {
+            frmLogEntryMobile::Services services;
+            services.showScreen = [&main](const QString& form) {
+                if (!main.isQuitting())
+                    main.openScreenOrNotice(form);
+            };
+            services.teamLogging = [&main] { return main.teamLoggingOn(); };
+            screen = new frmLogEntryMobile(main.session(), std::move(services));
             main.addChildScreen(screen);
             screen->Form_Load();
         }

@@ -38,3 +38,7 @@ void MarkCountyNamesChangedOnFixedScreen(frmMain& main);
 // Registers how the book summary is opened: one loaded screen, counted again whenever it becomes
 // the active window.
 void RegisterBookSummaryOpener(frmMain& main);
+
+// Registers how the mobile-run screen is opened: one loaded screen, activated again (its grid
+// keeps the run).
+void RegisterLogEntryMobileOpener(frmMain& main);
