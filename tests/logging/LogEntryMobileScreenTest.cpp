@@ -2,6 +2,7 @@
 #include "core/Session.h"
 #include "core/clsSettings.h"
 #include "directory/DirectoryLoad.h"
+#include "logging/LoggingState.h"
 #include "logging/ModeLists.h"
 #include "logging/screens/frmLogEntryMobile.h"
 #include "shell/screens/frmMain.h"
@@ -354,6 +355,34 @@ TEST_F(LogEntryMobileScreenTest, SpotMyLocationNeedsRealTimeMode)
     settle();
     t.prompt().verify();
     EXPECT_TRUE(opened.isEmpty()) << "no spots screen";
+}
+
+TEST_F(LogEntryMobileScreenTest, SpotMyLocationHandsTheStationToTheSpotsScreen)
+{
+    std::optional<SpotHandOver::Spot> sent;
+    frmLogEntryMobile::Services services;
+    services.spotsLoggedOn = [] { return true; };
+    services.spotMyLocation = [&sent](const SpotHandOver::Spot& spot) { sent = spot; };
+    open(true, services);
+    station();
+    ASSERT_TRUE(shown("cmdButtons_12"));
+    f<QPushButton>("cmdButtons_12")->click();
+    settle();
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(sent->Calls, QStringLiteral("K1ABC"));
+    EXPECT_EQ(sent->State, QStringLiteral("IA"));
+    EXPECT_EQ(sent->County, QStringLiteral("Osceola"));
+    EXPECT_EQ(sent->Frequency, f<QLineEdit>("txtFrequency")->text());
+    EXPECT_FALSE(LoggingState::of(session()).spotHandOver().spot.CopySpots) << "nothing handed back to an entry screen";
+
+    // Once a contact is in the grid no spot goes out.
+    sent.reset();
+    contact(QStringLiteral("w2def"));
+    toGrid();
+    t.prompt().expectTell(QStringLiteral("You cannot post a spot once you have logged contact to the grid"));
+    w->cmdButtons_Click(12);
+    t.prompt().verify();
+    EXPECT_FALSE(sent.has_value());
 }
 
 TEST_F(LogEntryMobileScreenTest, SimilarCallsTellsItIsNotThereYet)

@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -746,13 +747,11 @@ bool frmLogEntryMobile::CheckSpotAllowed(bool showMessage)
     return false;
 }
 
-void frmLogEntryMobile::FillSpotFromStation()
+SpotHandOver::Spot frmLogEntryMobile::FillSpotFromStation()
 {
-    // The spot of the user's own location travels through the spots screen's post box, which
-    // reads it from the hand-over record when it opens.
-    SpotHandOver::Spot& spot = LoggingState::of(m_session).spotHandOver().spot;
+    // The spot to post, not the hand-over to the entry screens: it must not come back here.
+    SpotHandOver::Spot spot;
     const QString own = CountyHunterDirectory::of(m_session).own().CurrentCall();
-    spot = SpotHandOver::Spot{};
     spot.Calls = ckbTeamMateSpot->isChecked() ? own + QLatin1Char('/') + strTeamMateCall : own;
     spot.State = cmbMyState->currentText();
     spot.County = cmbMyCounty->currentText();
@@ -763,6 +762,7 @@ void frmLogEntryMobile::FillSpotFromStation()
     spot.CountyID = chosen(cmbMyCounty) ? cmbMyCounty->currentData().toLongLong() : 0;
     spot.CopySpots = true;
     ckbTeamMateSpot->setChecked(false);
+    return spot;
 }
 
 void frmLogEntryMobile::CopySpotToStation()
@@ -958,6 +958,13 @@ void frmLogEntryMobile::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (mvMonthView->isVisible())
         placeMonthView();
+}
+
+void frmLogEntryMobile::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && m_services.showScreen)
+        m_services.showScreen(QStringLiteral("frmLogMenu"));
 }
 
 // ---- Field events: entering, checking and leaving ----
@@ -1232,8 +1239,10 @@ void frmLogEntryMobile::cmdButtons_Click(int index)
         if (!CheckSpotAllowed(true))
             return;
         MarkDefaultButton(this, cmdButtons[12]->text(), m_session.userSettings());
-        FillSpotFromStation();
-        show("frmViewEditSpots");
+        if (m_services.spotMyLocation)
+            m_services.spotMyLocation(FillSpotFromStation());
+        else
+            ShowNotAvailableMessage(m_session);
         break;
     case 13: ClearGrid(); break;
     case 20: {

@@ -2,6 +2,7 @@
 #include "directory/CallDisplay.h"
 #include "logging/MobileRunGrid.h"
 #include "logging/MobileRunTimes.h"
+#include "logging/SpotHandOver.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -51,6 +52,9 @@ public:
         std::function<std::optional<QString>(const QString& callerForm, const QString& calls)> similarCalls;
         // True while the spots screen is logged on to its cluster.
         std::function<bool()> spotsLoggedOn;
+        // Hands the user's own location to the spots screen as the spot to post and shows it;
+        // without it the user is told the feature is not there yet.
+        std::function<void(const SpotHandOver::Spot& spot)> spotMyLocation;
     };
 
     frmLogEntryMobile(Session& session, Services services, QWidget* parent = nullptr);
@@ -109,6 +113,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildLayout();
@@ -144,7 +149,7 @@ private:
     void mvMonthView_DateClick(const QDate& date);
     void paintLocked(QWidget* control, bool locked);
     void setHelpMenuItem();
-    void FillSpotFromStation();
+    SpotHandOver::Spot FillSpotFromStation();
     void CopySpotToStation();
     // Shows the run fields as the run times hold them.
     void showRunFields();

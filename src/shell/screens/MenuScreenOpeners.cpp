@@ -10,6 +10,8 @@
 #include "runs/LogViews.h"
 #include "runs/screens/LogScreenOpener.h"
 #include "shell/screens/ScreenSwitching.h"
+#include "spots/SpotsState.h"
+#include "spots/clsSpot.h"
 #include "shell/screens/frmLogMenu.h"
 #include "shell/screens/frmMain.h"
 #include "shell/screens/frmMainMenu.h"
@@ -108,6 +110,19 @@ void RegisterLogEntryMobileOpener(frmMain& main)
                     main.openScreenOrNotice(form);
             };
             services.teamLogging = [&main] { return main.teamLoggingOn(); };
+            services.spotMyLocation = [&main](const SpotHandOver::Spot& spot) {
+                clsSpot& post = SpotsState::of(main.session()).objPostSpot();
+                post.setCalls(spot.Calls);
+                post.setState(spot.State);
+                post.setCounty(spot.County);
+                post.setCountyLine(spot.CountyLine);
+                post.setFrequency(spot.Frequency);
+                post.setMode(spot.Mode);
+                post.setSubMode(spot.SubMode);
+                post.setCountyID(int(spot.CountyID));
+                post.setCopySpots(true);
+                main.openScreenOrNotice(QStringLiteral("frmViewEditSpots"));
+            };
             screen = new frmLogEntryMobile(main.session(), std::move(services));
             main.addChildScreen(screen);
             screen->Form_Load();
@@ -115,6 +130,12 @@ void RegisterLogEntryMobileOpener(frmMain& main)
         ShowScreen(main.session(), main.mdiArea(), screen);
         screen->Form_Activate();
     });
+}
+
+void TeamLoggingChangedOnMobileScreen(frmMain& main, bool on)
+{
+    if (frmLogEntryMobile* screen = loadedScreen<frmLogEntryMobile>(main, QLatin1String(frmLogEntryMobile::FormName)))
+        screen->TeamLoggingChanged(on);
 }
 
 void PassIndependentCityToFixedScreen(frmMain& main, qint64 cityId)
