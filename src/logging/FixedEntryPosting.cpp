@@ -30,8 +30,14 @@ const QString ContinueLine = QStringLiteral("Do you want to continue??");
 // What one Post To Log carries from pass to pass.
 struct FixedEntryPosting::Run
 {
+    const RunOptions* options = nullptr;
+    // The entry being posted, and the Call IDs of each entry's first and second call.
+    int entryIndex = -1;
+    QList<QPair<qint64, qint64>> callIds;
     qint64 firstCallId = -1;
     qint64 secondCallId = 0;
+    // New calls whose problem is recorded (when each gets one only).
+    QStringList problemCalls;
     // Calls added to the directory by this posting: their entries go again when it fails.
     QStringList addedCalls;
     QList<QStringList> recentRows;
@@ -92,18 +98,41 @@ FixedEntryPosting::Result FixedEntryPosting::PostToLog(const Entry& given)
         return result;
     }
 
+    Result stored = PostEntries({entry}, RunOptions{});
+    stored.date = result.date;
+    stored.time = result.time;
+    if (stored.outcome == Outcome::Posted)
+        markHandedSpot(*entry.hisCounty);
+    return stored;
+}
+
+FixedEntryPosting::Result FixedEntryPosting::PostEntries(const QList<Entry>& entries, const RunOptions& options)
+{
+    Result result;
     LoggingState& state = LoggingState::of(m_session);
     QsoBookPosting* books = state.bookPosting();
-    const QString mateCall = entry.teamMateCall.trimmed();
+    QString mateCall;
+    for (const Entry& entry : entries) {
+        if (entry.forTeamMate && mateCall.isEmpty())
+            mateCall = entry.teamMateCall.trimmed();
+    }
     Run run;
+    run.options = &options;
     m_session.errorHandler().setMessageUserError(QString());
     try {
-        // The screen offers Post To Log only with both counties chosen from their lists.
-        if (!entry.hisCounty || !entry.myCounty)
-            throw std::invalid_argument("His county and my county must be chosen from their lists");
-        if (entry.forTeamMate && mateCall.isEmpty())
-            throw std::invalid_argument("No team mate is set up to post for");
-        if (entry.forTeamMate && !QFileInfo::exists(m_session.logPath(mateCall)))
+        for (run.entryIndex = 0; run.entryIndex < entries.size(); ++run.entryIndex) {
+            const Entry& entry = entries.at(run.entryIndex);
+            // The screen offers Post To Log only with both counties chosen from their lists.
+            if (!entry.hisCounty || !entry.myCounty)
+                throw std::invalid_argument("His county and my county must be chosen from their lists");
+            if (entry.forTeamMate && entry.teamMateCall.trimmed().isEmpty())
+                throw std::invalid_argument("No team mate is set up to post for");
+            if (entry.forTeamMate && entry.teamMateCall.trimmed().compare(mateCall, Qt::CaseInsensitive) != 0)
+                throw std::invalid_argument("Every entry posted for the team mate must name the same team mate");
+        }
+        run.entryIndex = -1;
+        const bool forTeamMate = !mateCall.isEmpty();
+        if (forTeamMate && !QFileInfo::exists(m_session.logPath(mateCall)))
             throw std::runtime_error(QStringLiteral("The log of the team mate %1 is missing: %2")
                                          .arg(mateCall, QDir::toNativeSeparators(m_session.logPath(mateCall)))
                                          .toStdString());
@@ -112,32 +141,42 @@ FixedEntryPosting::Result FixedEntryPosting::PostToLog(const Entry& given)
         // QSOs; the team mate's log is a connection of its own with its own transaction.
         Transaction mine(m_session.logDb());
         std::optional<Transaction> mates;
-        if (entry.forTeamMate)
+        if (forTeamMate)
             mates.emplace(m_session.logDb(mateCall));
         if (books)
             books->StartRun();
 
         run.checkpoint = QStringLiteral("PostToLog - New Calls");
-        addUnknownCalls(entry, run);
+        for (run.entryIndex = 0; run.entryIndex < entries.size(); ++run.entryIndex)
+            addUnknownCalls(entries.at(run.entryIndex), run);
 
         // A record of our own: a walk over a QSO list may have left a listed record current.
         state.setCurrentQSO(std::make_shared<clsQSO>());
-        fillCurrentQSO(entry, state.currentQSO());
-
-        if (entry.forMe) {
-            postQSOs(entry, *entry.myCounty, true, run);
-            if (entry.myCountyLine)
-                postQSOs(entry, *entry.myCountyLine, true, run);
+        for (run.entryIndex = 0; run.entryIndex < entries.size(); ++run.entryIndex) {
+            const Entry& entry = entries.at(run.entryIndex);
+            run.firstCallId = run.callIds.at(run.entryIndex).first;
+            run.secondCallId = run.callIds.at(run.entryIndex).second;
+            fillCurrentQSO(entry, state.currentQSO());
+            if (options.trace)
+                options.trace(Step::EntryStart, run.entryIndex, QString());
+            if (entry.forMe) {
+                postQSOs(entry, *entry.myCounty, true, run);
+                if (entry.myCountyLine)
+                    postQSOs(entry, *entry.myCountyLine, true, run);
+            }
+            if (entry.forTeamMate) {
+                if (options.trace)
+                    options.trace(Step::TeamMate, run.entryIndex, mateCall);
+                const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
+                const ScopedCallSwitch teamMate(m_session, mateCall, own.TeamMateID());
+                postQSOs(entry, *entry.myCounty, false, run);
+                // Also when the team mate was the last call handled: his county-line pass still
+                // holds the QSOs of the other call.
+                if (entry.myCountyLine)
+                    postQSOs(entry, *entry.myCountyLine, false, run);
+            }
         }
-        if (entry.forTeamMate) {
-            const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
-            const ScopedCallSwitch teamMate(m_session, mateCall, own.TeamMateID());
-            postQSOs(entry, *entry.myCounty, false, run);
-            // Also when the team mate was the last call handled: his county-line pass still
-            // holds the QSOs of the other call.
-            if (entry.myCountyLine)
-                postQSOs(entry, *entry.myCountyLine, false, run);
-        }
+        run.entryIndex = -1;
 
         // The team mate's log first: its reads keep the shared database locked until it ends,
         // and the user's commit, which writes the directory there, waits for that.
@@ -158,6 +197,7 @@ FixedEntryPosting::Result FixedEntryPosting::PostToLog(const Entry& given)
             undoTeamMate(run, mateCall);
         report(error, run, mateCall);
         result.outcome = Outcome::Failed;
+        result.failedEntry = run.entryIndex;
         result.storedTeamMate = run.teamMateCommitted && !run.undoError.isEmpty() ? run.storedTeamMate : 0;
         return result;
     }
@@ -166,7 +206,6 @@ FixedEntryPosting::Result FixedEntryPosting::PostToLog(const Entry& given)
         for (const QStringList& row : std::as_const(run.recentRows))
             m_recent->AppendRow(row);
     }
-    markHandedSpot(*entry.hisCounty);
     result.outcome = Outcome::Posted;
     result.storedMine = run.storedMine;
     result.storedTeamMate = run.storedTeamMate;
@@ -213,12 +252,13 @@ void FixedEntryPosting::addUnknownCalls(const Entry& entry, Run& run)
         run.addedCalls << logCall.trimmed();
         return callId;
     };
-    run.firstCallId = callIdOf(entry.firstKeyCall);
-    run.secondCallId = entry.secondLogCall.trimmed().isEmpty() ? 0 : callIdOf(entry.secondKeyCall);
-    if (run.firstCallId == -1)
-        run.firstCallId = add(entry.firstLogCall);
-    if (run.secondCallId == -1)
-        run.secondCallId = add(entry.secondLogCall);
+    qint64 firstCallId = callIdOf(entry.firstKeyCall);
+    qint64 secondCallId = entry.secondLogCall.trimmed().isEmpty() ? 0 : callIdOf(entry.secondKeyCall);
+    if (firstCallId == -1)
+        firstCallId = add(entry.firstLogCall);
+    if (secondCallId == -1)
+        secondCallId = add(entry.secondLogCall);
+    run.callIds << qMakePair(firstCallId, secondCallId);
 }
 
 void FixedEntryPosting::fillCurrentQSO(const Entry& entry, clsQSO& qso) const
@@ -246,19 +286,14 @@ void FixedEntryPosting::postQSOs(const Entry& entry, qint64 myCountyId, bool use
     const colCountyHunters::Record station = hunters.directory().find(m_session.currentCall());
     const qint64 loggingId = station ? station->CallID() : m_session.currentCallId();
     const QString mark = QStringLiteral("New Call");
-    const auto storeAt = [&](qint64 countyId, const QString& what) {
+    const auto storeAt = [&](qint64 countyId, const QString& what, bool atLine) {
         qso.setCountyIDHis(countyId);
         run.checkpoint = QStringLiteral("PostQSOs - ") + what;
+        if (run.options && run.options->trace)
+            run.options->trace(atLine ? Step::HisCountyLine : Step::HisCounty, run.entryIndex, qso.LogCall());
         storeQSO(run, userPass);
     };
-    const auto problem = [&]() {
-        clsError record(m_session);
-        record.setQSOID(long(qso.QSOID()));
-        record.setErrorType(QLatin1String(ProblemType));
-        record.setData(qso.LogCall());
-        record.setSource(QLatin1String(ProblemSource));
-        record.AddNew();
-    };
+    const auto problem = [&]() { recordProblem(run); };
 
     qso.setCountyIDMine(myCountyId);
     qso.setLogCall(entry.firstLogCall);
@@ -267,13 +302,13 @@ void FixedEntryPosting::postQSOs(const Entry& entry, qint64 myCountyId, bool use
                      + QStringLiteral(" Call ID: ") + QString::number(run.firstCallId) + LineBreak + QStringLiteral("County ID: ")
                      + QString::number(*entry.hisCounty) + QStringLiteral(", My County ID: ") + QString::number(myCountyId) + LineBreak;
     if (loggingId != run.firstCallId) {
-        storeAt(*entry.hisCounty, QStringLiteral("Call 1"));
+        storeAt(*entry.hisCounty, QStringLiteral("Call 1"), false);
         if (entry.names.left(8) == mark)
             problem();
         if (entry.hisCountyLine) {
             run.diagnostic += QStringLiteral("Call1: ") + entry.firstLogCall + QStringLiteral(" County Line ID: ")
                               + QString::number(*entry.hisCountyLine) + LineBreak;
-            storeAt(*entry.hisCountyLine, QStringLiteral("Call 1 County Line"));
+            storeAt(*entry.hisCountyLine, QStringLiteral("Call 1 County Line"), true);
         }
     }
     if (entry.secondLogCall.trimmed().isEmpty())
@@ -284,14 +319,31 @@ void FixedEntryPosting::postQSOs(const Entry& entry, qint64 myCountyId, bool use
         return;
     run.diagnostic += QStringLiteral("Call2: ") + entry.secondLogCall + QStringLiteral(" Call ID: ") + QString::number(run.secondCallId)
                       + LineBreak;
-    storeAt(*entry.hisCounty, QStringLiteral("Call 2"));
+    storeAt(*entry.hisCounty, QStringLiteral("Call 2"), false);
     if (entry.names.right(8) == mark)
         problem();
     if (entry.hisCountyLine) {
         run.diagnostic += QStringLiteral("Call2: ") + entry.secondLogCall + QStringLiteral(" County Line ID: ")
                           + QString::number(*entry.hisCountyLine) + LineBreak;
-        storeAt(*entry.hisCountyLine, QStringLiteral("Call 2 County Line"));
+        storeAt(*entry.hisCountyLine, QStringLiteral("Call 2 County Line"), true);
     }
+}
+
+void FixedEntryPosting::recordProblem(Run& run)
+{
+    const clsQSO& qso = LoggingState::of(m_session).currentQSO();
+    if (run.options && run.options->problemOncePerCall) {
+        const QString call = qso.LogCall().trimmed().toUpper();
+        if (run.problemCalls.contains(call))
+            return;
+        run.problemCalls << call;
+    }
+    clsError record(m_session);
+    record.setQSOID(long(qso.QSOID()));
+    record.setErrorType(QLatin1String(ProblemType));
+    record.setData(qso.LogCall());
+    record.setSource(run.options ? run.options->problemSource : QLatin1String(ProblemSource));
+    record.AddNew();
 }
 
 void FixedEntryPosting::storeQSO(Run& run, bool userPass)
@@ -346,7 +398,8 @@ void FixedEntryPosting::report(const std::exception& error, const Run& run, cons
         partlyStored ? QStringLiteral("The QSOs were stored in the log of %1, but none in the log of %2. Taking them out of the log "
                                       "of %1 failed too (%3): his box is cleared so that they are not stored twice.")
                            .arg(mateCall, m_session.currentCall(), run.undoError)
-                     : QStringLiteral("Nothing of this contact was stored; the entry is kept.");
+                     : run.options && run.options->keptText ? run.options->keptText(run.entryIndex)
+                                                            : QStringLiteral("Nothing of this contact was stored; the entry is kept.");
     reporter.setMessageUserError(run.diagnostic + QStringLiteral("Error: ") + QString::fromUtf8(error.what()) + LineBreak
                                  + QStringLiteral("SpotCopy: ") + run.checkpoint + LineBreak + LineBreak + outcome);
     reporter.ReportUserError();

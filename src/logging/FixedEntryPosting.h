@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class RecentQsoGrid;
@@ -78,6 +79,32 @@ public:
         // when my log failed after his was committed and his QSOs could not be taken out again.
         int storedMine = 0;
         int storedTeamMate = 0;
+        // The entry (index in the list posted) being worked on when the posting failed; -1 when
+        // it failed outside any one entry (at the commit) or did not fail.
+        int failedEntry = -1;
+    };
+
+    // Points in a posting at which its caller may trace the work.
+    enum class Step {
+        // An entry's passes begin.
+        EntryStart,
+        // Before a QSO with the call at his county, and at his county line.
+        HisCounty,
+        HisCountyLine,
+        // Before the team mate's passes of an entry.
+        TeamMate
+    };
+
+    // How PostEntries stores a list of entries.
+    struct RunOptions
+    {
+        QString problemSource = QLatin1String(ProblemSource);
+        // A new call gets its problem once, against its first QSO, rather than in every pass.
+        bool problemOncePerCall = false;
+        // The closing words of a failure's report, given the failed entry (-1 for none).
+        std::function<QString(int failedEntry)> keptText;
+        // Told of each step with the entry's index and, for the county steps, the worked call.
+        std::function<void(Step step, int entryIndex, const QString& call)> trace;
     };
 
     static constexpr const char* ProblemSource = "Fixed Log";
@@ -88,6 +115,12 @@ public:
 
     Result PostToLog(const Entry& entry);
 
+    // The storing part of Post To Log for a list of entries, one after the other, without the
+    // reports' check and the questions: unknown calls of every entry join the directory before
+    // any QSO is stored; each entry stores my passes, then the team mate's (the current call is
+    // the user's again after each); all of it is one transaction over both logs.
+    Result PostEntries(const QList<Entry>& entries, const RunOptions& options);
+
     // The message refusing a report for the mode, or empty.
     static QString RstRefusal(const QString& which, const QString& report, const QString& mode);
 
@@ -96,6 +129,7 @@ private:
     bool askQuestions(const Entry& entry);
     void addUnknownCalls(const Entry& entry, Run& run);
     void postQSOs(const Entry& entry, qint64 myCountyId, bool userPass, Run& run);
+    void recordProblem(Run& run);
     void storeQSO(Run& run, bool userPass);
     void fillCurrentQSO(const Entry& entry, clsQSO& qso) const;
     void undoTeamMate(Run& run, const QString& mateCall);

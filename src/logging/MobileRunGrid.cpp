@@ -45,6 +45,14 @@ void MobileRunGrid::Clear()
     m_rows.clear();
 }
 
+void MobileRunGrid::ClearTeamMateMarks()
+{
+    for (MobileRunRow& row : m_rows) {
+        if (row.teamMate)
+            row.teamMate = false;
+    }
+}
+
 void MobileRunGrid::StampRow(int index, const QDateTime& utc)
 {
     const QDateTime at = utc.toUTC();

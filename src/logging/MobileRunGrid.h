@@ -50,6 +50,8 @@ public:
     void ChangeRow(int index, const MobileRunRow& row);
     void DeleteRow(int index);
     void Clear();
+    // Every row marked for the team mate is marked "No": his QSOs are in his log already.
+    void ClearTeamMateMarks();
 
     // Real Time Mode: the row takes the UTC date and the time to the minute.
     void StampRow(int index, const QDateTime& utc);

@@ -1,5 +1,76 @@
 #include "logging/MobileRunPosting.h"
+#include "core/Session.h"
+#include "directory/CallDisplay.h"
+#include "directory/CallResolution.h"
+#include "logging/FixedEntryPosting.h"
 #include "logging/MobileRunGrid.h"
+#include "platform/Prompt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+namespace {
+
+const QString ScreenTitle = QStringLiteral("Log Entry - Mobile Run");
+constexpr qint64 NoCounty = 9999;
+
+// The call look-up of one row while posting: no entry field, only the values it leaves.
+class RowLookUp : public CallDisplay
+{
+public:
+    QString txtCalls() const override { return m_calls; }
+    void setTxtCalls(const QString& text, int, int) override { m_calls = text; }
+    QString lblNames() const override { return m_names; }
+    void setLblNames(const QString& text) override { m_names = text; }
+    QString lblInfo() const override { return m_info; }
+    void setLblInfo(const QString& text) override { m_info = text; }
+    void setCkbBigRigVisible(bool) override {}
+
+private:
+    QString m_calls;
+    QString m_names;
+    QString m_info;
+};
+
+// The Test Mode record of a posting; outside Test Mode nothing is written.
+class PostingTrace
+{
+public:
+    PostingTrace(Session& session, const QString& fileName)
+    {
+        if (!session.testMode())
+            return;
+        m_file.setFileName(QDir(session.dataFolder()).filePath(fileName));
+        if (m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            m_out.setDevice(&m_file);
+    }
+    void line(const QString& text)
+    {
+        if (m_file.isOpen())
+            m_out << text << '\n';
+    }
+
+private:
+    QFile m_file;
+    QTextStream m_out;
+};
+
+// The county and county-line parts of a row's County cell, as the trace names them.
+QString countyPart(const MobileRunRow& row)
+{
+    const QString cell = row.countyText();
+    const qsizetype slash = cell.indexOf(QLatin1Char('/'));
+    return slash < 0 ? cell : cell.left(slash);
+}
+QString countyLinePart(const MobileRunRow& row)
+{
+    const QString cell = row.countyText();
+    const qsizetype split = cell.indexOf(QStringLiteral(" / "));
+    return split < 0 ? QString() : cell.mid(split + 3);
+}
+
+} // namespace
 
 MobileRunPosting::MobileRunPosting(Session& session)
     : m_session(session)
@@ -8,7 +79,107 @@ MobileRunPosting::MobileRunPosting(Session& session)
 
 MobileRunPosting::Result MobileRunPosting::PostToLog(MobileRunGrid& grid, const Station& station)
 {
-    Q_UNUSED(grid);
-    Q_UNUSED(station);
-    return {};
+    Result result;
+    if (m_posting || grid.isEmpty())
+        return result;
+    if (m_session.prompt().ask(ScreenTitle, QLatin1String(Question), Prompt::Buttons::YesNo, Prompt::Icon::Question, Prompt::Yes)
+        != Prompt::Yes) {
+        result.outcome = Outcome::Declined;
+        return result;
+    }
+    m_posting = true;
+    struct Clear
+    {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clearPosting{m_posting};
+
+    const QList<MobileRunRow>& rows = grid.rows();
+    QList<FixedEntryPosting::Entry> entries;
+    entries.reserve(rows.size());
+    for (const MobileRunRow& row : rows) {
+        // The calls are looked up again as of the start date: the directory may have changed
+        // since the row was written.
+        RowLookUp lookUp;
+        CountyHunters::GetCallData(m_session, lookUp, row.calls, station.contactDate.isValid() ? std::optional<QDate>(station.contactDate)
+                                                                                                : std::nullopt);
+        FixedEntryPosting::Entry entry;
+        entry.firstLogCall = lookUp.str1stLogCall;
+        entry.firstKeyCall = lookUp.str1stKeyCall;
+        entry.secondLogCall = lookUp.str2ndLogCall;
+        entry.secondKeyCall = lookUp.str2ndKeyCall;
+        entry.names = lookUp.lblNames();
+        // A row without a County ID (his operation "U") is stored at the unknown county.
+        entry.hisCounty = row.hisCountyId.value_or(NoCounty);
+        if (row.hisCountyId && row.hisCountyLineId && *row.hisCountyLineId >= 0)
+            entry.hisCountyLine = row.hisCountyLineId;
+        entry.myCounty = station.myCounty;
+        entry.myCountyLine = station.myCountyLine;
+        entry.date = row.date;
+        entry.time = row.time.toString(QStringLiteral("HH:mm"));
+        entry.frequency = station.frequency;
+        entry.mode = station.mode;
+        entry.subMode = station.subMode;
+        entry.band = station.band;
+        entry.rstHis = row.rstHis;
+        entry.rstMine = row.rstMine;
+        entry.operationHis = row.operationHis;
+        entry.operationMine = station.operationMine;
+        entry.qrp = false;
+        entry.bigRig = row.bigRig.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
+        entry.forMe = true;
+        entry.forTeamMate = row.postsForTeamMate();
+        entry.teamMateCall = station.teamMateCall;
+        entries << entry;
+    }
+
+    PostingTrace trace(m_session, QLatin1String(TraceFileName));
+    trace.line(QStringLiteral("Posting: ") + m_session.currentCall());
+    FixedEntryPosting::RunOptions options;
+    options.problemSource = QLatin1String(ProblemSource);
+    options.problemOncePerCall = true;
+    options.keptText = [&rows](int failed) {
+        QString text = QStringLiteral("Nothing of this run was stored; every row stays in the grid.");
+        if (failed >= 0 && failed < rows.size())
+            text += QStringLiteral(" The posting failed at row %1: %2.").arg(failed + 1).arg(rows.at(failed).calls);
+        return text;
+    };
+    options.trace = [&](FixedEntryPosting::Step step, int index, const QString& call) {
+        const MobileRunRow& row = rows.at(index);
+        switch (step) {
+        case FixedEntryPosting::Step::EntryStart:
+            trace.line(QString());
+            trace.line(QStringLiteral("Posting: ") + m_session.currentCall());
+            break;
+        case FixedEntryPosting::Step::HisCounty:
+            trace.line(QStringLiteral("Processing My County: ") + station.myCountyText + QStringLiteral(" For: ") + call);
+            trace.line(QStringLiteral("Processing His County: ") + countyPart(row));
+            break;
+        case FixedEntryPosting::Step::HisCountyLine:
+            trace.line(QString());
+            trace.line(QStringLiteral("Processing His County Line: ") + countyLinePart(row));
+            break;
+        case FixedEntryPosting::Step::TeamMate:
+            trace.line(QString());
+            trace.line(QString());
+            trace.line(QStringLiteral("Posting Teammate Call: ") + call);
+            break;
+        }
+    };
+
+    const FixedEntryPosting::Result stored = FixedEntryPosting(m_session, nullptr).PostEntries(entries, options);
+    result.storedMine = stored.storedMine;
+    result.storedTeamMate = stored.storedTeamMate;
+    if (stored.outcome != FixedEntryPosting::Outcome::Posted) {
+        result.outcome = Outcome::Failed;
+        result.failedRow = stored.failedEntry;
+        // His log was committed and could not be undone: a second posting must not store his
+        // QSOs twice.
+        if (stored.storedTeamMate > 0)
+            grid.ClearTeamMateMarks();
+        return result;
+    }
+    grid.Clear();
+    result.outcome = Outcome::Posted;
+    return result;
 }

@@ -50,7 +50,10 @@ public:
         Outcome outcome = Outcome::Ignored;
         int storedMine = 0;
         int storedTeamMate = 0;
-        // The row (index from 0) being posted when the posting failed; -1 otherwise.
+        // In the rare failure that leaves his QSOs in his log (his commit went through, mine
+        // failed and taking his out failed too), storedTeamMate counts them and no row is
+        // marked for him any more. The row (index from 0) being posted when the posting
+        // failed; -1 otherwise.
         int failedRow = -1;
     };
 
