@@ -385,6 +385,46 @@ TEST_F(LogEntryMobileScreenTest, SpotMyLocationHandsTheStationToTheSpotsScreen)
     EXPECT_FALSE(sent.has_value());
 }
 
+TEST_F(LogEntryMobileScreenTest, PostToLogAsksAndEmptiesTheGridOnlyOnYes)
+{
+    int dialogs = 0;
+    frmLogEntryMobile::Services services;
+    services.showSavedQso = [&dialogs](frmSavedQSO&) { ++dialogs; };
+    open(false, services);
+    station();
+    runFields();
+    contact(QStringLiteral("w2def"));
+    toGrid();
+    contact(QStringLiteral("n3ghi"), QStringLiteral("VA"), QStringLiteral("Fairfax"));
+    toGrid();
+    ASSERT_EQ(grid()->rowCount(), 2);
+    const auto stored = [this] { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toInt(); };
+    const int before = stored();
+    ASSERT_TRUE(shown("cmdButtons_10"));
+
+    t.prompt().expectAsk(QStringLiteral("Do you want to post the grid contacts ?"), Prompt::No);
+    f<QWidget>("txtCalls")->setFocus();
+    press(Qt::Key_Return, Qt::ControlModifier);
+    t.prompt().verify();
+    EXPECT_EQ(grid()->rowCount(), 2) << "No keeps every row";
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(dialogs, 0);
+
+    t.prompt().expectAsk(QStringLiteral("Do you want to post the grid contacts ?"), Prompt::Yes);
+    f<QPushButton>("cmdButtons_10")->click();
+    settle();
+    t.prompt().verify();
+    EXPECT_EQ(stored(), before + 2);
+    EXPECT_EQ(grid()->rowCount(), 0);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(f<QLineEdit>("txtStartTime")->text().isEmpty());
+    EXPECT_TRUE(f<QLineEdit>("txtStopTime")->text().isEmpty());
+    EXPECT_FALSE(f<QLineEdit>("txtStartDate")->text().isEmpty()) << "the start date stays";
+    EXPECT_TRUE(f<QWidget>("ckbRunningClock")->isEnabled());
+    EXPECT_TRUE(f<QWidget>("cmbMyCounty")->isEnabled());
+    EXPECT_FALSE(shown("cmdButtons_10"));
+}
+
 TEST_F(LogEntryMobileScreenTest, SimilarCallsTellsItIsNotThereYet)
 {
     open();
