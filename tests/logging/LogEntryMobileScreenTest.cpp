@@ -6,6 +6,7 @@
 #include "logging/ModeLists.h"
 #include "logging/screens/frmLogEntryMobile.h"
 #include "shell/screens/frmMain.h"
+#include "support/EntryScreenDriver.h"
 #include "support/FixtureBuilder.h"
 #include "support/Screenshots.h"
 #include "support/SmallLogTest.h"
@@ -22,60 +23,22 @@
 
 // The mobile-run screen driven through its widgets on the small data set, signed in as K1ABC
 // (Iowa, O'Brien), running from Osceola, IA.
-class LogEntryMobileScreenTest : public SmallLogTest
+class LogEntryMobileScreenTest : public SmallLogTest, protected EntryScreenDriver<frmLogEntryMobile>
 {
 protected:
-    std::unique_ptr<frmLogEntryMobile> w;
-
     void SetUp() override
     {
         SmallLogTest::SetUp();
         t.clock().set(QDateTime(QDate(2026, 12, 12), QTime(15, 7, 42), Qt::UTC));
-        session().userSettings().GetPreferences();
-        CountyHunters::GetAll(session());
-        ModeLists::of(session()).modes.LoadModes(session());
-        ModeLists::of(session()).subModes.LoadSubModes(session());
+        LoadForScreen(session());
     }
 
     void open(bool realTime = false, frmLogEntryMobile::Services services = {})
     {
         session().userSettings().setRCMMobileOn(realTime ? QStringLiteral("1") : QStringLiteral("0"));
-        w = std::make_unique<frmLogEntryMobile>(session(), std::move(services));
-        w->resize(frmMain::DefaultSize);
-        w->Form_Load();
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        w->Form_Activate();
-        settle();
+        openScreen(session(), std::move(services), frmMain::DefaultSize);
     }
 
-    template <typename T>
-    T* f(const char* name)
-    {
-        T* widget = w->findChild<T*>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-    }
-    void leaveTo(const char* next)
-    {
-        f<QWidget>(next)->setFocus();
-        settle();
-    }
-    void choose(const char* comboName, const QString& text, const char* next)
-    {
-        auto* combo = f<QComboBox>(comboName);
-        combo->setFocus();
-        settle();
-        combo->setCurrentIndex(combo->findText(text));
-        settle();
-        leaveTo(next);
-    }
     void typeInto(const char* field, const QString& text, const char* next = nullptr)
     {
         auto* edit = f<QLineEdit>(field);

@@ -1,4 +1,5 @@
 #include "logging/screens/frmLogEntryMobile.h"
+#include "logging/screens/EntryScreenFields.h"
 #include "books/clsBook.h"
 #include "books/screens/frmSavedQSO.h"
 #include "core/CommonLookups.h"
@@ -49,37 +50,10 @@
 
 namespace {
 
+using namespace EntryScreenFields;
+
 const QString ModuleName = QStringLiteral("Log Entry - Mobile Run");
 
-
-template <typename W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QComboBox* combo(const char* name, bool editable = true)
-{
-    auto* c = named(new QComboBox, name);
-    c->setEditable(editable);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
-// A combo counts as chosen only when its text is one of its entries.
-bool chosen(const QComboBox* c)
-{
-    return c->currentIndex() >= 0 && c->itemText(c->currentIndex()) == c->currentText();
-}
-
-void selectText(QComboBox* c, const QString& text)
-{
-    const int i = c->findText(text, Qt::MatchFixedString);
-    c->setCurrentIndex(i);
-    if (i < 0 && c->isEditable())
-        c->setEditText(i < 0 ? QString() : text);
-}
 
 void clearChoice(QComboBox* c)
 {
@@ -1483,23 +1457,14 @@ void frmLogEntryMobile::SetupQSOGrid()
 
 void frmLogEntryMobile::ApplyGridHeader()
 {
-    // Caption and width (twips) of each column; 0 hides one.
-    const bool teamMate = !strTeamMateCall.isEmpty();
-    const bool showIds = msgQSOGrid->property("CallIdsShown").toBool();
-    const struct {
-        QString caption;
-        int width;
-    } columns[ColumnCount] = {{QStringLiteral("Date"), 1000},  {QStringLiteral("Time"), 800},
-                              {QStringLiteral("Call(s)"), 1700}, {QStringLiteral("His RST"), 1000},
-                              {QStringLiteral("My RST"), 1000}, {QString(), 0},
-                              {strTeamMateCall, teamMate ? 1000 : 0}, {QStringLiteral("Oper"), 1000},
-                              {QStringLiteral("Big Rig"), 800}, {QStringLiteral("County"), 3000},
-                              {QStringLiteral("Call IDs"), showIds ? 1000 : 0}, {QStringLiteral("County IDs"), 0},
-                              {QStringLiteral("New Call"), 0}};
+    QList<MobileRunGrid::ColumnSpec> columns = MobileRunGrid::ColumnTable(strTeamMateCall);
+    if (msgQSOGrid->property("CallIdsShown").toBool())
+        columns[MobileRunGrid::ColCallIds].width = 1000;
     msgQSOGrid->setColumnCount(ColumnCount);
     int width = 2 * msgQSOGrid->frameWidth() + msgQSOGrid->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < ColumnCount; ++c) {
         msgQSOGrid->setHorizontalHeaderItem(c, new QTableWidgetItem(columns[c].caption));
+        // The spacer column of 10 twips and the hidden ones take no room on the screen.
         const int w = pixels(columns[c].width);
         msgQSOGrid->setColumnHidden(c, w < 1);
         if (w > 0)

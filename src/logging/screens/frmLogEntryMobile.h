@@ -37,7 +37,7 @@ class frmLogEntryMobile : public QWidget, public CallDisplay
 
 public:
     static constexpr const char* FormName = "frmLogEntryMobile";
-    static constexpr int ColumnCount = 13;
+    static constexpr int ColumnCount = MobileRunGrid::ColumnCount;
 
     struct Services
     {
