@@ -768,16 +768,21 @@ void frmLogEntryMobile::CopySpotToStation()
     QString frequency = spot.Frequency;
     clsCheckValue(m_session).Frequency(frequency, false);
     txtFrequency->setText(frequency);
-    QString forBand = frequency;
-    const QString band = BandFromFrequency(forBand);
-    if (!band.isEmpty()) {
-        blnFilling = true;
-        selectText(cmbBand, band == QLatin1String("70CM") ? QStringLiteral("70 CM") : band);
-        blnFilling = false;
-    }
+    SetBandFromFrequency();
     spot.CopySpots = false;
     CheckStationFields();
     m_txtCalls->setFocus();
+}
+
+void frmLogEntryMobile::SetBandFromFrequency()
+{
+    QString frequency = txtFrequency->text();
+    const QString band = BandFromFrequency(frequency);
+    if (band.isEmpty())
+        return;
+    blnFilling = true;
+    selectText(cmbBand, band == QLatin1String("70CM") ? QStringLiteral("70 CM") : band);
+    blnFilling = false;
 }
 
 bool frmLogEntryMobile::txtFrequency_Validate()
@@ -786,13 +791,7 @@ bool frmLogEntryMobile::txtFrequency_Validate()
     const bool valid = clsCheckValue(m_session).Frequency(frequency, true);
     if (valid)
         txtFrequency->setText(frequency);
-    QString forBand = txtFrequency->text();
-    const QString band = BandFromFrequency(forBand);
-    if (!band.isEmpty()) {
-        blnFilling = true;
-        selectText(cmbBand, band == QLatin1String("70CM") ? QStringLiteral("70 CM") : band);
-        blnFilling = false;
-    }
+    SetBandFromFrequency();
     return valid;
 }
 

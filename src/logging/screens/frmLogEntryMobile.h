@@ -126,6 +126,7 @@ private:
     void fillModes(const QString& select);
     void fillSubModes(const QString& select = {});
     void SetDefaultFrequency();
+    void SetBandFromFrequency();
     void applyFunctionKey(int key);
     void lookUpCalls();
     void txtCalls_Changed(const QString& text);
