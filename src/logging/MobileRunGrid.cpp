@@ -1,6 +1,7 @@
 #include "logging/MobileRunGrid.h"
 #include "core/CommonLookups.h"
 #include "directory/CountyHunterDirectory.h"
+#include "logging/MobileRunTimes.h"
 
 #include <cmath>
 
@@ -84,6 +85,12 @@ void MobileRunGrid::SpreadRunTimes(const QDateTime& runStart, const QDateTime& r
         m_rows[i].date = at.date();
         m_rows[i].time = QTime(at.time().hour(), at.time().minute());
     }
+}
+
+void MobileRunGrid::SpreadRunTimes(const MobileRunTimes& times)
+{
+    if (!times.realTimeMode())
+        SpreadRunTimes(times.runStart(), times.runStop());
 }
 
 QList<int> MobileRunGrid::RecheckNewCalls(Session& session)

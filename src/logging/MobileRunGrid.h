@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+class MobileRunTimes;
 class Session;
 
 // The contacts of a mobile run in run order, without the grid widget: rows are added,
@@ -60,6 +61,8 @@ public:
     // even steps (a running sum, rounded to the second, shown to the minute: seconds are
     // dropped, not rounded). Nothing happens without rows or without both times.
     void SpreadRunTimes(const QDateTime& runStart, const QDateTime& runStop);
+    // The same from the run fields; nothing in Real Time Mode, where rows keep their stamps.
+    void SpreadRunTimes(const MobileRunTimes& times);
 
     // Looks the calls of rows holding an unknown call up again (the new-call screen may have
     // added them); returns the indexes of the rows whose Call IDs changed.

@@ -222,3 +222,23 @@ void MobileRunTimes::ClearTimes()
     m_runStart = {};
     m_runStop = {};
 }
+
+void MobileRunTimes::CalendarPicked(const QDate& date)
+{
+    if (!date.isValid())
+        return;
+    m_startDate = ShortDateText(date, m_session.commonValues().shortDateFormat);
+    m_stopDate = m_startDate;
+    m_stopDay = date;
+    if (!m_startTime.trimmed().isEmpty()) {
+        updateRunStart();
+        SetStopDateTime();
+    }
+}
+
+QString MobileRunTimes::CalendarRefusal(const QDate& date) const
+{
+    if (!date.isValid() || date <= m_session.clock().todayLocal())
+        return {};
+    return QStringLiteral("Invalid Date: '%1/%2/%3'").arg(date.month()).arg(date.day()).arg(date.year());
+}

@@ -59,6 +59,11 @@ public:
     // date and valid start and stop times; in Real Time Mode always.
     bool RunFieldsComplete() const;
 
+    // The calendar: a picked date becomes the start date (and the stop date with it); a date
+    // after today's local date keeps the calendar with the returned warning.
+    void CalendarPicked(const QDate& date);
+    QString CalendarRefusal(const QDate& date) const;
+
     // After a posting: start and stop times are emptied; the start date stays.
     void ClearTimes();
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <sqlite3.h>
 
 namespace {
 using Outcome = MobileRunPosting::Outcome;
@@ -274,4 +275,43 @@ TEST_F(MobileRunPostingTest, TestModeTracesTheWork)
     }
     expected << "";
     EXPECT_EQ(lines, expected);
+}
+
+// His log is committed before mine. When my commit fails and his QSOs cannot be taken out
+// again, they stay in his log: the rows stay, but no longer marked for him, so posting them
+// again does not store his QSOs twice.
+TEST_F(MobileRunPostingTest, QsosLeftInHisLogUnmarkTheRows)
+{
+    struct CommitRefusal
+    {
+        bool refused = false;
+        static int hook(void* self)
+        {
+            auto* r = static_cast<CommitRefusal*>(self);
+            if (r->refused)
+                return 0;
+            r->refused = true;
+            return 1;
+        }
+    } refusal;
+    MobileRunGrid grid;
+    grid.AddRow(row("W2DEF", Arlington, {}, true));
+    grid.AddRow(row("N3GHI", Fairfax, {}, false, 30));
+    probe.failDelete = true;
+    t.prompt().expectAsk(QLatin1String(MobileRunPosting::Question), Prompt::Yes).expectTell(QStringLiteral("failed too (no room to delete)"));
+    sqlite3_commit_hook(db().handle(), &CommitRefusal::hook, &refusal);
+    const MobileRunPosting::Result result = posting.PostToLog(grid, station(false));
+    sqlite3_commit_hook(db().handle(), nullptr, nullptr);
+    probe.failDelete = false;
+    t.prompt().verify();
+    ASSERT_TRUE(refusal.refused);
+    EXPECT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_EQ(result.storedTeamMate, 1);
+    EXPECT_EQ(count(mateLog(), QStringLiteral("QSO - Master")), 1);
+    EXPECT_EQ(callsOf(grid), (QStringList{"W2DEF", "N3GHI"}));
+    EXPECT_FALSE(grid.row(0).postsForTeamMate());
+
+    ASSERT_EQ(post(grid, false).outcome, Outcome::Posted);
+    EXPECT_EQ(stored(db()), (QList<StoredQso>{{"W2DEF", Bob, Arlington, OBrien}, {"N3GHI", Carol, Fairfax, OBrien}}));
+    EXPECT_EQ(count(mateLog(), QStringLiteral("QSO - Master")), 1) << "his QSO is not stored twice";
 }

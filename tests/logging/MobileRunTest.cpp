@@ -323,7 +323,7 @@ TEST_F(MobileRunTimesTest, OnlyACompleteStopTimeRetimesWhileTyped)
 
     const auto type = [&](const QString& text) {
         if (times.StopTimeChanged(text))
-            grid.SpreadRunTimes(times.runStart(), times.runStop());
+            grid.SpreadRunTimes(times);
     };
     for (const char* partial : {"0", "00", "003", "0035"})
         type(QLatin1String(partial));
@@ -384,9 +384,25 @@ TEST_F(MobileRunTimesTest, RealTimeModeFollowsTheClock)
     MobileRunGrid grid;
     grid.StampRow(grid.AddRow(rowFor(QStringLiteral("W2DEF"))), times.StampNow());
     EXPECT_EQ(shown(grid), QStringList{"12/13/26 00:00"});
+    grid.SpreadRunTimes(times);
+    EXPECT_EQ(shown(grid), QStringList{"12/13/26 00:00"}) << "stamped rows are not spread";
 
     times.SetRealTimeMode(false);
     EXPECT_TRUE(times.startDate().isEmpty());
     EXPECT_TRUE(times.startTime().isEmpty());
     EXPECT_TRUE(times.stopTime().isEmpty());
+}
+
+TEST_F(MobileRunTimesTest, CalendarSetsTheStartDateAndRefusesTheFuture)
+{
+    MobileRunTimes times(session());
+    fill(times, QStringLiteral("12/11/26"), QStringLiteral("23:40"), QStringLiteral("00:20"));
+    times.CalendarPicked(QDate(2026, 12, 1));
+    EXPECT_EQ(times.startDate(), QStringLiteral("12/01/26"));
+    EXPECT_EQ(times.stopDate(), QStringLiteral("12/02/26")) << "the run still ends after midnight";
+    EXPECT_EQ(times.runStart(), utc(2026, 12, 1, 23, 40));
+    EXPECT_EQ(times.runStop(), utc(2026, 12, 2, 0, 20));
+
+    EXPECT_TRUE(times.CalendarRefusal(QDate(2026, 12, 12)).isEmpty());
+    EXPECT_EQ(times.CalendarRefusal(QDate(2026, 12, 13)), QStringLiteral("Invalid Date: '12/13/2026'"));
 }
