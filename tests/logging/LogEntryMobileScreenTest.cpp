@@ -12,6 +12,7 @@
 #include "support/SmallLogTest.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -264,6 +265,31 @@ TEST_F(LogEntryMobileScreenTest, RowsAreSpreadOverTheRunAndAnEditedRowKeepsItsTi
     EXPECT_EQ(cell(0, MobileRunGrid::ColCalls), QStringLiteral("KD4XYZ"));
     EXPECT_EQ(cell(0, MobileRunGrid::ColTime), QStringLiteral("10:00"));
     EXPECT_EQ(cell(1, MobileRunGrid::ColTime), QStringLiteral("11:00"));
+}
+
+TEST_F(LogEntryMobileScreenTest, CalendarBesideTheStartDatePicksItAndRefusesTheFuture)
+{
+    open();
+    station();
+    runFields(QStringLiteral("23:40"), QStringLiteral("00:20"));
+    EXPECT_EQ(f<QLineEdit>("txtStopDate")->text(), QStringLiteral("12/13/26")) << "a run past midnight stops the next day";
+    auto* calendar = f<QCalendarWidget>("mvMonthView");
+    EXPECT_FALSE(calendar->isVisible());
+    f<QWidget>("txtStartDate")->setFocus();
+    settle();
+    ASSERT_TRUE(calendar->isVisible());
+    emit calendar->clicked(QDate(2026, 12, 1));
+    settle();
+    EXPECT_EQ(f<QLineEdit>("txtStartDate")->text(), QStringLiteral("12/01/26"));
+    EXPECT_EQ(f<QLineEdit>("txtStopDate")->text(), QStringLiteral("12/02/26"));
+
+    t.prompt().expectTell(QStringLiteral("Invalid Date: '12/25/2026'"));
+    emit calendar->clicked(QDate(2026, 12, 25));
+    settle();
+    t.prompt().verify();
+    EXPECT_EQ(f<QLineEdit>("txtStartDate")->text(), QStringLiteral("12/01/26"));
+    leaveTo("txtStartTime");
+    EXPECT_FALSE(calendar->isVisible()) << "every other field puts the calendar away";
 }
 
 TEST_F(LogEntryMobileScreenTest, DeletingTheOnlyRowReturnsToPostRunLogging)

@@ -894,7 +894,7 @@ void frmLogEntryMobile::SpreadRunTimes()
 {
     if (realTime() || m_grid.isEmpty())
         return;
-    m_grid.SpreadRunTimes(m_times.runStart(), m_times.runStop());
+    m_grid.SpreadRunTimes(m_times);
     for (int i = 0; i < m_grid.rowCount(); ++i)
         showRow(i);
 }
@@ -914,14 +914,12 @@ void frmLogEntryMobile::placeMonthView()
 
 void frmLogEntryMobile::mvMonthView_DateClick(const QDate& date)
 {
-    if (date > m_session.clock().nowUtc().date()) {
-        m_session.prompt().tell(ModuleName, QStringLiteral("Invalid Date: '%1'").arg(date.toString(QStringLiteral("M/d/yyyy"))),
-                                Prompt::Icon::Exclamation);
+    const QString refusal = m_times.CalendarRefusal(date);
+    if (!refusal.isEmpty()) {
+        m_session.prompt().tell(ModuleName, refusal, Prompt::Icon::Exclamation);
         return;
     }
-    QString text = shortDate(date);
-    m_times.ValidateStartDate(text);
-    m_times.StartDateLeft();
+    m_times.CalendarPicked(date);
     showRunFields();
     CheckStationFields();
 }
@@ -957,7 +955,7 @@ void frmLogEntryMobile::fieldEntered(QWidget* field)
     if (field != txtStartDate && field != mvMonthView && !mvMonthView->isAncestorOf(field))
         mvMonthView->hide();
     if (field == txtStartDate && !realTime()) {
-        mvMonthView->setMaximumDate(m_session.clock().nowUtc().date());
+        mvMonthView->setMaximumDate(m_session.clock().todayLocal());
         if (const std::optional<QDate> d = m_times.contactDate())
             mvMonthView->setSelectedDate(*d);
         else
@@ -1574,7 +1572,7 @@ void frmLogEntryMobile::WriteEntryToGridRow(bool change)
         if (realTime())
             m_grid.StampRow(index, m_times.StampNow());
         else
-            m_grid.SpreadRunTimes(m_times.runStart(), m_times.runStop());
+            m_grid.SpreadRunTimes(m_times);
     }
     showAllRows();
     m_txtCalls->setFocus();
