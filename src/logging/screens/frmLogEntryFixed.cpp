@@ -1,4 +1,5 @@
 #include "logging/screens/frmLogEntryFixed.h"
+#include "logging/screens/EntryScreenFields.h"
 #include "books/clsBook.h"
 #include "books/screens/frmSavedQSO.h"
 #include "core/CommonLookups.h"
@@ -53,38 +54,11 @@
 
 namespace {
 
+using namespace EntryScreenFields;
+
 const QString ModuleName = QStringLiteral("Log Entry - Fixed");
 const QString QsoEntryCaption =
     QStringLiteral("QSO Entry - Right Click Here to Bring Up The Independent Cities, Left Click to Clear");
-
-template <typename W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QComboBox* combo(const char* name, bool editable = true)
-{
-    auto* c = named(new QComboBox, name);
-    c->setEditable(editable);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
-// A county combo counts as chosen only when its text is one of its entries.
-bool chosen(const QComboBox* c)
-{
-    return c->currentIndex() >= 0 && c->itemText(c->currentIndex()) == c->currentText();
-}
-
-void selectText(QComboBox* c, const QString& text)
-{
-    const int i = c->findText(text, Qt::MatchFixedString);
-    c->setCurrentIndex(i);
-    if (i < 0 && c->isEditable())
-        c->setEditText(text);
-}
 
 } // namespace
 

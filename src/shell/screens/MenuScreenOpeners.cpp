@@ -2,6 +2,7 @@
 #include "books/screens/frmViewEditBookSummary.h"
 #include "core/Session.h"
 #include "logging/screens/frmLogEntryFixed.h"
+#include "logging/screens/frmLogEntryMobile.h"
 #include "platform/screens/DesktopUrlOpener.h"
 #include "reports/screens/ReportPreview.h"
 #include "reports/screens/frmPrintBook.h"
@@ -9,6 +10,8 @@
 #include "runs/LogViews.h"
 #include "runs/screens/LogScreenOpener.h"
 #include "shell/screens/ScreenSwitching.h"
+#include "spots/SpotsState.h"
+#include "spots/clsSpot.h"
 #include "shell/screens/frmLogMenu.h"
 #include "shell/screens/frmMain.h"
 #include "shell/screens/frmMainMenu.h"
@@ -62,6 +65,7 @@ void RegisterMenuScreenOpeners(frmMain& main)
     RegisterPrintBookOpener(main);
     RegisterPrintNeedsOpener(main);
     RegisterLogEntryFixedOpener(main);
+    RegisterLogEntryMobileOpener(main);
     RegisterBookSummaryOpener(main);
     RegisterLogScreenOpener(main);
 }
@@ -92,6 +96,46 @@ void RegisterLogEntryFixedOpener(frmMain& main)
         ShowScreen(main.session(), main.mdiArea(), screen);
         screen->Form_Activate();
     });
+}
+
+void RegisterLogEntryMobileOpener(frmMain& main)
+{
+    const QString formName = QLatin1String(frmLogEntryMobile::FormName);
+    main.setScreenOpener(formName, [&main, formName](const QString&) {
+        frmLogEntryMobile* screen = loadedScreen<frmLogEntryMobile>(main, formName);
+        if (!screen) {
+            frmLogEntryMobile::Services services;
+            services.showScreen = [&main](const QString& form) {
+                if (!main.isQuitting())
+                    main.openScreenOrNotice(form);
+            };
+            services.teamLogging = [&main] { return main.teamLoggingOn(); };
+            services.spotMyLocation = [&main](const SpotHandOver::Spot& spot) {
+                clsSpot& post = SpotsState::of(main.session()).objPostSpot();
+                post.setCalls(spot.Calls);
+                post.setState(spot.State);
+                post.setCounty(spot.County);
+                post.setCountyLine(spot.CountyLine);
+                post.setFrequency(spot.Frequency);
+                post.setMode(spot.Mode);
+                post.setSubMode(spot.SubMode);
+                post.setCountyID(int(spot.CountyID));
+                post.setCopySpots(true);
+                main.openScreenOrNotice(QStringLiteral("frmViewEditSpots"));
+            };
+            screen = new frmLogEntryMobile(main.session(), std::move(services));
+            main.addChildScreen(screen);
+            screen->Form_Load();
+        }
+        ShowScreen(main.session(), main.mdiArea(), screen);
+        screen->Form_Activate();
+    });
+}
+
+void TeamLoggingChangedOnMobileScreen(frmMain& main, bool on)
+{
+    if (frmLogEntryMobile* screen = loadedScreen<frmLogEntryMobile>(main, QLatin1String(frmLogEntryMobile::FormName)))
+        screen->TeamLoggingChanged(on);
 }
 
 void PassIndependentCityToFixedScreen(frmMain& main, qint64 cityId)

@@ -38,3 +38,10 @@ void MarkCountyNamesChangedOnFixedScreen(frmMain& main);
 // Registers how the book summary is opened: one loaded screen, counted again whenever it becomes
 // the active window.
 void RegisterBookSummaryOpener(frmMain& main);
+
+// Registers how the mobile-run screen is opened: one loaded screen, activated again (its grid
+// keeps the run).
+void RegisterLogEntryMobileOpener(frmMain& main);
+
+// The Team Logging option changed: the loaded mobile-run screen shows or hides its team-mate box.
+void TeamLoggingChangedOnMobileScreen(frmMain& main, bool on);

@@ -821,9 +821,10 @@ void frmMain::showCardPaperComment(const QString&)
     // The card screen's lblPaperSizeComment shows the prompt.
 }
 
-void frmMain::teamLoggingChangedOnEntryScreens(bool)
+void frmMain::teamLoggingChangedOnEntryScreens(bool on)
 {
     // The mobile screen's ckbTeamMateLog and the fixed-station screen's needs grids follow.
+    TeamLoggingChangedOnMobileScreen(*this, on);
 }
 
 void frmMain::loadIndependentCityCounties(qint64 cityId, const QString&)

@@ -1,0 +1,41 @@
+#pragma once
+#include <QComboBox>
+#include <QString>
+
+// Small helpers the entry screens build and read their fields with.
+namespace EntryScreenFields {
+
+// The widget with its control name set (colours by name prefix, tests find it by name).
+template <typename W>
+W* named(W* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+// A combo for typing into with type-ahead; typed text never becomes an entry of its list.
+inline QComboBox* combo(const char* name, bool editable = true)
+{
+    auto* c = named(new QComboBox, name);
+    c->setEditable(editable);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+// A combo counts as chosen only when its text is one of its entries.
+inline bool chosen(const QComboBox* c)
+{
+    return c->currentIndex() >= 0 && c->itemText(c->currentIndex()) == c->currentText();
+}
+
+// Chooses the entry equal to text without regard to case; an editable combo without one shows
+// the text as typed.
+inline void selectText(QComboBox* c, const QString& text)
+{
+    const int i = c->findText(text, Qt::MatchFixedString);
+    c->setCurrentIndex(i);
+    if (i < 0 && c->isEditable())
+        c->setEditText(text);
+}
+
+} // namespace EntryScreenFields

@@ -1,0 +1,1826 @@
+#include "logging/screens/frmLogEntryMobile.h"
+#include "logging/screens/EntryScreenFields.h"
+#include "books/clsBook.h"
+#include "books/screens/frmSavedQSO.h"
+#include "core/CommonLookups.h"
+#include "core/FieldValidation.h"
+#include "core/PickLists.h"
+#include "core/Session.h"
+#include "core/clsCheckValue.h"
+#include "core/clsSettings.h"
+#include "core/screens/ColorApplier.h"
+#include "directory/CallResolution.h"
+#include "directory/CountyHunterDirectory.h"
+#include "directory/colCountyHunters.h"
+#include "logging/FixedEntryRules.h"
+#include "logging/LoggingState.h"
+#include "logging/MobileRunPosting.h"
+#include "logging/MobileRunRules.h"
+#include "logging/ModeLists.h"
+#include "logging/colModes.h"
+#include "logging/colSubModes.h"
+#include "platform/Clock.h"
+#include "platform/Prompt.h"
+#include "shell/GridRules.h"
+#include "shell/screens/ComboAutoComplete.h"
+#include "shell/screens/GridHelpers.h"
+#include "shell/screens/LoadToolTips.h"
+#include "shell/screens/ScreenHeader.h"
+#include "shell/screens/ScreenSwitching.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+using namespace EntryScreenFields;
+
+const QString ModuleName = QStringLiteral("Log Entry - Mobile Run");
+
+
+void clearChoice(QComboBox* c)
+{
+    c->setCurrentIndex(-1);
+    if (c->isEditable())
+        c->setEditText(QString());
+}
+
+bool isOneOf(const QString& text, std::initializer_list<const char*> words)
+{
+    for (const char* w : words)
+        if (text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// Grid widths are kept in twips as the column table gives them; 15 twips make a pixel.
+int pixels(int twips) { return twips / 15; }
+
+} // namespace
+
+frmLogEntryMobile::frmLogEntryMobile(Session& session, Services services, QWidget* parent)
+    : QWidget(parent), m_session(session), m_services(std::move(services)), m_times(session),
+      m_posting(std::make_unique<MobileRunPosting>(session))
+{
+    setObjectName(QLatin1String(FormName));
+    setWindowTitle(ModuleName);
+    m_colours = new ColorApplier(m_session.userSettings(), this);
+    buildLayout();
+    wireFields();
+}
+
+frmLogEntryMobile::~frmLogEntryMobile() = default;
+
+QPushButton* frmLogEntryMobile::addButton(int index, const QString& caption)
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(QStringLiteral("cmdButtons_%1").arg(index));
+    cmdButtons.insert(index, b);
+    connect(b, &QPushButton::clicked, this, [this, index] { cmdButtons_Click(index); });
+    return b;
+}
+
+void frmLogEntryMobile::buildLayout()
+{
+    auto* top = new QVBoxLayout(this);
+    top->setSpacing(4);
+
+    // Header: title, call and the hot keys.
+    ScreenHeader header = MakeScreenHeader(this, ModuleName, m_session.currentCall());
+    fraHeader = header.frame;
+    fraFKeys = named(new QGroupBox, "fraFKeys");
+    auto* keys = new QGridLayout(fraFKeys);
+    keys->setContentsMargins(6, 2, 6, 2);
+    keys->setVerticalSpacing(0);
+    const char* keyNames[] = {"lblF2", "lblF3", "lblF4", "lblF6", "lblF7", "lblF8"};
+    const QString keyTexts[] = {QStringLiteral("F2 - > 20 Meters"), QStringLiteral("F3 - > 30 Meters"),
+                                QStringLiteral("F4 - > 40 Meters"), QStringLiteral("F6 - > PSK"),
+                                QStringLiteral("F7 - > SSB"),       QStringLiteral("F8 - > CW")};
+    for (int i = 0; i < 6; ++i)
+        keys->addWidget(named(new QLabel(keyTexts[i]), keyNames[i]), i % 3, i / 3);
+    keys->addWidget(named(new QLabel(QStringLiteral("F5 - > Call IDs")), "lblF5"), 0, 2);
+    header.layout->addStretch();
+    header.layout->addWidget(fraFKeys);
+    top->addWidget(fraHeader);
+
+    fraDisplay = named(new QWidget, "fraDisplay");
+    auto* display = new QVBoxLayout(fraDisplay);
+    display->setContentsMargins(0, 0, 0, 0);
+    display->setSpacing(4);
+    top->addWidget(fraDisplay, 1);
+
+    // My station and the run.
+    fraMine = named(new QGroupBox(QStringLiteral("My Station(s)")), "fraMine");
+    auto* mine = new QGridLayout(fraMine);
+    mine->setVerticalSpacing(2);
+    cmbMyState = combo("cmbMyState");
+    cmbMyCounty = combo("cmbMyCounty");
+    cmbMyCountyLine = combo("cmbMyCountyLine");
+    cmbBand = combo("cmbBand");
+    cmbMode = combo("cmbMode");
+    cmbSubModes = combo("cmbSubModes", false);
+    txtFrequency = named(new QLineEdit, "txtFrequency");
+    cmbMyOperation = combo("cmbMyOperation");
+    cmbMyState->setMinimumContentsLength(3);
+    cmbMyCounty->setMinimumContentsLength(14);
+    cmbMyCountyLine->setMinimumContentsLength(14);
+    const QString mineCaptions[] = {QStringLiteral("State:"), QStringLiteral("County:"), QStringLiteral("County Line:"),
+                                    QStringLiteral("Band:"),  QStringLiteral("Mode:"),   QStringLiteral("Sub Mode:"),
+                                    QStringLiteral("Frequency:"), QStringLiteral("Operation:")};
+    QWidget* mineFields[] = {cmbMyState, cmbMyCounty, cmbMyCountyLine, cmbBand, cmbMode, cmbSubModes, txtFrequency, cmbMyOperation};
+    for (int i = 0; i < 8; ++i) {
+        mine->addWidget(new QLabel(mineCaptions[i]), 0, i);
+        mine->addWidget(mineFields[i], 1, i);
+    }
+    mine->setColumnStretch(1, 3);
+    mine->setColumnStretch(2, 3);
+
+    auto* runRow = new QHBoxLayout;
+    ckbRunningClock = named(new QCheckBox(QStringLiteral("Real Time Mode")), "ckbRunningClock");
+    fraPostLogging = named(new QGroupBox(QStringLiteral("Post Run Logging")), "fraPostLogging");
+    auto* post = new QHBoxLayout(fraPostLogging);
+    post->setContentsMargins(6, 2, 6, 2);
+    lblDate = named(new QLabel(QStringLiteral("Start Date:")), "lblDate");
+    lblTime = named(new QLabel(QStringLiteral("Start Time:")), "lblTime");
+    lblStopTime = named(new QLabel(QStringLiteral("Stop Time:")), "lblStopTime");
+    lblStopDate = named(new QLabel(QStringLiteral("Stop Date:")), "lblStopDate");
+    txtStartDate = named(new QLineEdit, "txtStartDate");
+    txtStartTime = named(new QLineEdit, "txtStartTime");
+    txtStopTime = named(new QLineEdit, "txtStopTime");
+    txtStopDate = named(new QLineEdit, "txtStopDate");
+    txtStopDate->setProperty("Tag", QStringLiteral("Locked"));
+    txtStopDate->setEnabled(false);
+    txtDate = named(new QLineEdit, "txtDate");
+    txtDate->hide();
+    const int dateWidth = txtStartDate->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16;
+    const int timeWidth = txtStartTime->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 16;
+    for (QLineEdit* e : {txtStartDate, txtStopDate})
+        e->setFixedWidth(dateWidth);
+    for (QLineEdit* e : {txtStartTime, txtStopTime})
+        e->setFixedWidth(timeWidth);
+    post->addWidget(lblDate);
+    post->addWidget(txtStartDate);
+    post->addWidget(lblTime);
+    post->addWidget(txtStartTime);
+    post->addWidget(lblStopTime);
+    post->addWidget(txtStopTime);
+    post->addWidget(lblStopDate);
+    post->addWidget(txtStopDate);
+    ckbTeamMateSpot = named(new QCheckBox(QStringLiteral("Spot: ")), "ckbTeamMateSpot");
+    runRow->addWidget(ckbRunningClock);
+    runRow->addWidget(fraPostLogging);
+    runRow->addWidget(ckbTeamMateSpot);
+    runRow->addStretch();
+    mine->addLayout(runRow, 2, 0, 1, 8);
+    display->addWidget(fraMine);
+
+    mvMonthView = named(new QCalendarWidget(this), "mvMonthView");
+    mvMonthView->setGridVisible(true);
+    mvMonthView->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    mvMonthView->setAutoFillBackground(true);
+    mvMonthView->hide();
+
+    // The contact being entered.
+    fraQSOEntry = named(new QGroupBox(QStringLiteral("QSO Entry")), "fraQSOEntry");
+    auto* entry = new QGridLayout(fraQSOEntry);
+    entry->setVerticalSpacing(2);
+    m_txtCalls = named(new QLineEdit, "txtCalls");
+    cmbHisOperation = combo("cmbHisOperation");
+    txtHisRST = named(new QLineEdit, "txtHisRST");
+    txtMyRST = named(new QLineEdit, "txtMyRST");
+    txtHisRST->setMaximumWidth(60);
+    txtMyRST->setMaximumWidth(60);
+    fraHisCounty = named(new QGroupBox, "fraHisCounty");
+    fraHisCounty->setFlat(true);
+    auto* hisCounty = new QHBoxLayout(fraHisCounty);
+    hisCounty->setContentsMargins(0, 0, 0, 0);
+    cmbHisState = combo("cmbHisState");
+    cmbHisCounty = combo("cmbHisCounty");
+    cmbHisCountyLine = combo("cmbHisCountyLine");
+    cmbHisState->setMinimumContentsLength(3);
+    cmbHisCounty->setMinimumContentsLength(14);
+    cmbHisCountyLine->setMinimumContentsLength(14);
+    hisCounty->addWidget(cmbHisState, 1);
+    hisCounty->addWidget(cmbHisCounty, 3);
+    hisCounty->addWidget(cmbHisCountyLine, 3);
+    const QString entryCaptions[] = {QStringLiteral("Call(s):"), QStringLiteral("Operation:"), QStringLiteral("His RST:"),
+                                     QStringLiteral("My RST:"), QStringLiteral("State / County / County Line:")};
+    QWidget* entryFields[] = {m_txtCalls, cmbHisOperation, txtHisRST, txtMyRST, fraHisCounty};
+    for (int i = 0; i < 5; ++i) {
+        entry->addWidget(new QLabel(entryCaptions[i]), 0, i);
+        entry->addWidget(entryFields[i], 1, i);
+    }
+    entry->setColumnStretch(0, 2);
+    entry->setColumnStretch(4, 5);
+    ckbHomeCounty = named(new QCheckBox(QStringLiteral("Home County:")), "ckbHomeCounty");
+    ckbBigRig = named(new QCheckBox(QStringLiteral("Big Rig:")), "ckbBigRig");
+    ckbTeamMateLog = named(new QCheckBox(QStringLiteral("Log: ")), "ckbTeamMateLog");
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(new QLabel(QStringLiteral("Name(s):")));
+    m_lblNames = named(new QLabel, "lblNames");
+    QFont namesFont = m_lblNames->font();
+    namesFont.setPointSize(namesFont.pointSize() + 3);
+    namesFont.setBold(true);
+    m_lblNames->setFont(namesFont);
+    boxes->addWidget(m_lblNames, 1);
+    m_lblInfo = named(new QLabel, "lblInfo");
+    boxes->addWidget(m_lblInfo, 1);
+    boxes->addWidget(ckbBigRig);
+    boxes->addWidget(ckbTeamMateLog);
+    boxes->addWidget(ckbHomeCounty);
+    entry->addLayout(boxes, 2, 0, 1, 5);
+    display->addWidget(fraQSOEntry);
+
+    // The run's contacts.
+    msgQSOGrid = named(new QTableWidget, "msgQSOGrid");
+    msgQSOGrid->setProperty("Tag", QStringLiteral("Locked"));
+    msgQSOGrid->verticalHeader()->hide();
+    msgQSOGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    msgQSOGrid->setSelectionMode(QAbstractItemView::NoSelection);
+    msgQSOGrid->setFocusPolicy(Qt::NoFocus);
+    msgQSOGrid->horizontalHeader()->setMinimumSectionSize(0);
+    auto* gridRow = new QHBoxLayout;
+    gridRow->addStretch();
+    gridRow->addWidget(msgQSOGrid);
+    gridRow->addStretch();
+    display->addLayout(gridRow, 1);
+
+    // Buttons.
+    auto* buttons = new QHBoxLayout;
+    fraFunction = named(new QGroupBox(QStringLiteral("Post")), "fraFunction");
+    auto* function = new QHBoxLayout(fraFunction);
+    function->addWidget(addButton(10, QStringLiteral("&Post To Log")));
+    function->addWidget(addButton(11, QStringLiteral("To &Grid")));
+    function->addWidget(addButton(12, QStringLiteral("Spot My Location")));
+    function->addWidget(addButton(13, QStringLiteral("Clear Grid")));
+    fraMiddle = named(new QGroupBox(QStringLiteral("Edit")), "fraMiddle");
+    auto* middle = new QHBoxLayout(fraMiddle);
+    middle->addWidget(addButton(20, QStringLiteral("Similar Calls")));
+    middle->addWidget(addButton(21, QStringLiteral("Delete")));
+    middle->addWidget(addButton(22, QStringLiteral("Edit")));
+    middle->addWidget(addButton(23, QStringLiteral("Insert Above")));
+    middle->addWidget(addButton(24, QStringLiteral("Cancel")));
+    fraReturn = named(new QGroupBox(QStringLiteral("Go To")), "fraReturn");
+    auto* back = new QHBoxLayout(fraReturn);
+    back->addWidget(addButton(0, QStringLiteral("Main Menu")));
+    back->addWidget(addButton(1, QStringLiteral("Log Menu")));
+    buttons->addWidget(fraFunction);
+    buttons->addStretch();
+    buttons->addWidget(fraMiddle);
+    buttons->addStretch();
+    buttons->addWidget(fraReturn);
+    top->addLayout(buttons);
+
+    tmrCheckCalls = named(new QTimer(this), "tmrCheckCalls");
+    tmrCheckCalls->setInterval(100);
+    tmrCheckData = named(new QTimer(this), "tmrCheckData");
+    tmrCheckData->setInterval(1000);
+    tmrRealTime = named(new QTimer(this), "tmrRealTime");
+    tmrRealTime->setInterval(1000);
+}
+
+void frmLogEntryMobile::wireFields()
+{
+    auto* typeAhead = new ComboAutoComplete(m_session, this);
+    for (QComboBox* c : {cmbMyState, cmbMyCounty, cmbMyCountyLine, cmbBand, cmbMode, cmbHisState, cmbHisCounty,
+                         cmbHisCountyLine, cmbHisOperation, cmbMyOperation})
+        typeAhead->attach(c);
+    // The form previews keys: every field passes its keys by the screen first.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->focusPolicy() != Qt::NoFocus || w == fraQSOEntry)
+            w->installEventFilter(this);
+
+    connect(tmrCheckCalls, &QTimer::timeout, this, [this] {
+        if (blnPosting || !blnCallsTyped)
+            return;
+        if (!m_txtCalls->text().isEmpty()) {
+            blnCallsTyped = false;
+            return;
+        }
+        m_lblNames->clear();
+        m_lblInfo->clear();
+        ckbBigRig->hide();
+        intFlashBigRig = 0;
+    });
+    connect(tmrCheckData, &QTimer::timeout, this, &frmLogEntryMobile::tmrCheckData_Timer);
+    connect(tmrRealTime, &QTimer::timeout, this, &frmLogEntryMobile::tmrRealTime_Timer);
+
+    connect(cmbMyState, &QComboBox::currentTextChanged, this, [this] {
+        if (blnFilling)
+            return;
+        blnMyStateChanged = true;
+        cmbMyCountyLine->clear();
+        CheckStationFields();
+    });
+    connect(cmbMyCounty, &QComboBox::currentTextChanged, this, [this] {
+        if (blnFilling)
+            return;
+        blnMyCountyChanged = true;
+        cmbMyCountyLine->clear();
+        CheckStationFields();
+    });
+    connect(cmbMyCountyLine, &QComboBox::currentTextChanged, this, [this] {
+        if (!blnFilling)
+            CheckStationFields();
+    });
+    connect(cmbMode, &QComboBox::currentTextChanged, this, [this] {
+        if (blnFilling)
+            return;
+        SetDefaultRSTs();
+        fillSubModes();
+        CheckStationFields();
+    });
+    connect(cmbBand, &QComboBox::activated, this, [this] {
+        if (!blnFilling)
+            SetDefaultFrequency();
+    });
+    connect(txtFrequency, &QLineEdit::textChanged, this, [this] { CheckStationFields(); });
+    connect(ckbRunningClock, &QCheckBox::clicked, this, [this] { ckbRunningClock_Click(); });
+
+    connect(txtStartDate, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_times.StartDateChanged(text);
+        txtDate->setText(text);
+        blnCallsTyped = true;
+    });
+    connect(txtStartTime, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_times.StartTimeChanged(text);
+        if (!realTime())
+            CheckStationFields();
+    });
+    connect(txtStopTime, &QLineEdit::textChanged, this, [this](const QString& text) {
+        // A complete "HH:MM" re-times the grid at once; "0035" waits for its check.
+        if (m_times.StopTimeChanged(text)) {
+            txtStopDate->setText(m_times.stopDate());
+            SpreadRunTimes();
+        }
+        CheckStationFields();
+    });
+    connect(mvMonthView, &QCalendarWidget::clicked, this, &frmLogEntryMobile::mvMonthView_DateClick);
+    connect(mvMonthView, &QCalendarWidget::activated, this, &frmLogEntryMobile::mvMonthView_DateClick);
+
+    connect(m_txtCalls, &QLineEdit::textChanged, this, &frmLogEntryMobile::txtCalls_Changed);
+    connect(cmbHisOperation, &QComboBox::currentTextChanged, this, [this] {
+        if (!blnFilling)
+            cmbHisOperation_Changed();
+    });
+    connect(txtHisRST, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (blnFilling)
+            return;
+        blnHisRSTChanged = true;
+        txtMyRST->setText(text);
+        CheckEntryFields();
+    });
+    connect(txtMyRST, &QLineEdit::textChanged, this, [this] { CheckEntryFields(); });
+    connect(cmbHisState, &QComboBox::currentTextChanged, this, [this] {
+        if (blnFilling)
+            return;
+        blnHisStateChanged = true;
+        blnFilling = true;
+        cmbHisCounty->clear();
+        cmbHisCountyLine->clear();
+        blnFilling = false;
+        CheckChangeButton();
+        CheckEntryFields();
+    });
+    connect(cmbHisCounty, &QComboBox::currentTextChanged, this, [this] {
+        if (blnFilling)
+            return;
+        CheckChangeButton();
+        CheckEntryFields();
+    });
+    connect(cmbHisCountyLine, &QComboBox::currentTextChanged, this, [this] {
+        if (!blnFilling)
+            CheckEntryFields();
+    });
+    connect(ckbHomeCounty, &QCheckBox::clicked, this, &frmLogEntryMobile::ckbHomeCounty_Click);
+    connect(ckbBigRig, &QCheckBox::toggled, this, [this](bool on) {
+        if (on && !blnFilling)
+            selectText(cmbHisOperation, QStringLiteral("M"));
+    });
+    connect(msgQSOGrid, &QTableWidget::cellClicked, this, [this](int row, int) { SelectGridRow(row + 1); });
+}
+
+// ---- Opening and activation ----
+
+void frmLogEntryMobile::Form_Load()
+{
+    setHelpMenuItem();
+    intFlashBigRig = 0;
+    LoadToolTips(this);
+    clsSettings& prefs = m_session.userSettings();
+
+    blnFilling = true;
+    cmbMyState->addItems(PickLists::States(m_session, true, false, false));
+    clearChoice(cmbMyState);
+    cmbMyCounty->clear();
+    cmbHisState->addItems(PickLists::States(m_session, false, false, false));
+    clearChoice(cmbHisState);
+    cmbHisOperation->addItems(PickLists::Operations(QStringLiteral("cmbHisOperation")));
+    selectText(cmbHisOperation, QStringLiteral("U"));
+    for (QComboBox* c : {cmbHisState, cmbHisCounty, cmbHisCountyLine})
+        c->hide();
+    cmbBand->addItems(PickLists::Bands(m_session, false));
+    selectText(cmbBand, prefs.PreferenceBand());
+    cmbMyOperation->addItems(PickLists::Operations(QStringLiteral("cmbMyOperation")));
+    selectText(cmbMyOperation, QStringLiteral("M"));
+    blnFilling = false;
+    fillModes(prefs.PreferenceMode());
+    txtFrequency->setText(prefs.PreferenceFrequency());
+    SetDefaultRSTs();
+
+    CountyHunterDirectory& directory = CountyHunterDirectory::of(m_session);
+    CountyHunters::GetCallInfo(m_session, directory.own(), m_session.currentCall());
+    const clsCountyHunter& own = directory.own();
+
+    ckbTeamMateLog->hide();
+    ckbTeamMateSpot->hide();
+    ckbRunningClock->setChecked(prefs.RCMMobileOn() == QLatin1String("1"));
+    if (ckbRunningClock->isChecked()) {
+        ckbRunningClock->setEnabled(true);
+        ckbRunningClock_Click();
+    } else {
+        fraPostLogging->setTitle(QStringLiteral("Post Mobile Logging"));
+    }
+    txtStartDate->setText(shortDate(m_session.clock().nowLocal().date()));
+
+    strTeamMateCall = own.TeamMateID() > 0 ? own.TeamMateCall() : QString();
+    ckbTeamMateLog->setText(QStringLiteral("Log: ") + strTeamMateCall);
+    ckbTeamMateSpot->setText(QStringLiteral("Spot: ") + strTeamMateCall);
+    const bool team = prefs.OptionsTeamLogging().compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0 && own.TeamMateID() > 0;
+    ckbTeamMateLog->setVisible(team);
+    ckbTeamMateSpot->setVisible(team && realTime());
+
+    SetupQSOGrid();
+    UpdatePostButtons(false);
+    fraMine->setTitle(own.TeamMateCall().trimmed().isEmpty()
+                          ? QStringLiteral(" Station: %1").arg(m_session.currentCall())
+                          : QStringLiteral(" Stations: %1 / %2").arg(m_session.currentCall(), own.TeamMateCall()));
+    blnEditingRow = false;
+    ShowEditButtons(false, false, false, false, false);
+    m_colours->WireFocusColors(this);
+    CheckStationFields();
+    tmrCheckData->start();
+}
+
+void frmLogEntryMobile::Form_Activate()
+{
+    m_colours->ApplyColor(this);
+    setHelpMenuItem();
+    if (rowsInGrid()) {
+        RecheckNewCalls();
+        return;
+    }
+    SpotHandOver::Spot& spot = LoggingState::of(m_session).spotHandOver().spot;
+    if (spot.CopySpots)
+        CopySpotToStation();
+    else
+        setEnabled(true);
+    for (QLineEdit* e : {txtStartDate, txtStartTime}) {
+        e->setEnabled(!realTime());
+        paintLocked(e, realTime());
+    }
+    if (!realTime())
+        ckbTeamMateSpot->hide();
+    paintLocked(txtStopDate, true);
+    UpdatePostButtons(false);
+}
+
+void frmLogEntryMobile::TeamLoggingChanged(bool on)
+{
+    ckbTeamMateLog->setVisible(on && !strTeamMateCall.isEmpty());
+    if (!ckbTeamMateLog->isVisible())
+        ckbTeamMateLog->setChecked(false);
+}
+
+bool frmLogEntryMobile::teamMateLogShown() const
+{
+    return !ckbTeamMateLog->isHidden();
+}
+
+void frmLogEntryMobile::setHelpMenuItem()
+{
+    for (QWidget* holder = parentWidget(); holder; holder = holder->parentWidget()) {
+        if (auto* item = holder->findChild<QAction*>(QStringLiteral("mnuHelpScreen"))) {
+            item->setText(QStringLiteral("This Screen - Log Entry - Mobile Run"));
+            return;
+        }
+    }
+}
+
+void frmLogEntryMobile::paintLocked(QWidget* control, bool locked)
+{
+    control->setProperty("Tag", locked || control == txtStopDate ? QStringLiteral("Locked") : QString());
+    if (control != QApplication::focusWidget() || locked)
+        m_colours->ControlLostFocus(control);
+}
+
+QString frmLogEntryMobile::shortDate(const QDate& date) const
+{
+    return ShortDateText(date, m_session.commonValues().shortDateFormat);
+}
+
+bool frmLogEntryMobile::realTime() const
+{
+    return ckbRunningClock->isChecked();
+}
+
+// ---- Lists ----
+
+void frmLogEntryMobile::fillMyCounties()
+{
+    blnFilling = true;
+    cmbMyCounty->clear();
+    for (const CountyListItem& c : PickLists::Counties(m_session, cmbMyState->currentText(), 0))
+        cmbMyCounty->addItem(c.text, c.countyId);
+    clearChoice(cmbMyCounty);
+    cmbMyCountyLine->clear();
+    blnFilling = false;
+}
+
+void frmLogEntryMobile::fillMyCountyLines()
+{
+    blnFilling = true;
+    cmbMyCountyLine->clear();
+    if (chosen(cmbMyCounty))
+        for (const CountyListItem& c : PickLists::CountyLines(m_session, cmbMyCounty->currentData().toLongLong(), 0))
+            cmbMyCountyLine->addItem(c.text, c.countyId);
+    clearChoice(cmbMyCountyLine);
+    blnFilling = false;
+}
+
+void frmLogEntryMobile::fillHisCounties()
+{
+    blnFilling = true;
+    cmbHisCounty->clear();
+    for (const CountyListItem& c : PickLists::Counties(m_session, cmbHisState->currentText(),
+                                                       m_session.commonValues().countyNameLength))
+        cmbHisCounty->addItem(c.text, c.countyId);
+    clearChoice(cmbHisCounty);
+    blnFilling = false;
+}
+
+void frmLogEntryMobile::fillHisCountyLines()
+{
+    blnFilling = true;
+    cmbHisCountyLine->clear();
+    if (chosen(cmbHisCounty))
+        for (const CountyListItem& c : PickLists::CountyLines(m_session, cmbHisCounty->currentData().toLongLong(),
+                                                              m_session.commonValues().countyNameLength))
+            cmbHisCountyLine->addItem(c.text, c.countyId);
+    clearChoice(cmbHisCountyLine);
+    blnFilling = false;
+}
+
+void frmLogEntryMobile::fillModes(const QString& select)
+{
+    blnFilling = true;
+    cmbMode->clear();
+    for (const PickItem& m : PickLists::Modes(ModeLists::of(m_session).modes.colModes().listItems(), QLatin1String(FormName), false))
+        cmbMode->addItem(m.text, m.data);
+    selectText(cmbMode, select);
+    blnFilling = false;
+    fillSubModes();
+}
+
+void frmLogEntryMobile::fillSubModes(const QString& select)
+{
+    cmbSubModes->clear();
+    if (chosen(cmbMode))
+        cmbSubModes->addItems(PickLists::SubModes(ModeLists::of(m_session).subModes.colSubModes().listItems(),
+                                                  cmbMode->currentData().toLongLong()));
+    cmbSubModes->setCurrentIndex(cmbSubModes->findText(select, Qt::MatchFixedString));
+}
+
+void frmLogEntryMobile::SetDefaultFrequency()
+{
+    const DefaultFrequency favourite = DefaultFrequencyFor(m_session.userSettings(), cmbBand->currentText(), cmbMode->currentText());
+    if (!favourite.known || favourite.frequency.trimmed().isEmpty())
+        return;
+    if (!favourite.mode.isEmpty() && favourite.mode.compare(cmbMode->currentText(), Qt::CaseInsensitive) != 0) {
+        fillModes(favourite.mode);
+        SetDefaultRSTs();
+    }
+    txtFrequency->setText(favourite.frequency);
+}
+
+void frmLogEntryMobile::SetDefaultRSTs()
+{
+    const QString rst = FixedEntryRules::DefaultRST(cmbMode->currentText());
+    const bool filling = blnFilling;
+    blnFilling = true; // a default is no typed report
+    txtHisRST->setText(rst);
+    txtMyRST->setText(rst);
+    blnFilling = filling;
+}
+
+// ---- Station fields ----
+
+void frmLogEntryMobile::CheckStationFields()
+{
+    MobileRunRules::StationCheck station;
+    station.realTimeMode = realTime();
+    station.myState = cmbMyState->currentText();
+    station.myCounty = cmbMyCounty->currentText();
+    station.band = cmbBand->currentText();
+    station.mode = cmbMode->currentText();
+    station.frequency = txtFrequency->text();
+    station.runFieldsComplete = m_times.RunFieldsComplete();
+    const bool complete = MobileRunRules::StationFieldsComplete(station);
+    const bool changed = complete == fraQSOEntry->isHidden();
+    fraQSOEntry->setVisible(complete);
+    cmbMyCountyLine->setVisible(chosen(cmbMyCounty));
+    // Spot My Location goes with the entry frame while the grid is empty.
+    if (changed && !blnPosting)
+        UpdatePostButtons(false);
+}
+
+void frmLogEntryMobile::UpdatePostButtons(bool showToGrid)
+{
+    if (!rowsInGrid())
+        LockStationFields(false);
+    QString rst = txtHisRST->text();
+    QString mode = cmbMode->currentText();
+    if (ValidateRST(rst, mode) == 0) {
+        cmdButtons[11]->hide();
+        cmdButtons[10]->hide();
+    } else if (fraMiddle->isHidden()) {
+        cmdButtons[11]->setVisible(showToGrid);
+        if (!rowsInGrid() || !m_txtCalls->text().isEmpty()) {
+            cmdButtons[10]->hide();
+        } else {
+            LockStationFields(true);
+            cmdButtons[10]->show();
+        }
+        const bool spot = !fraQSOEntry->isHidden() && !rowsInGrid();
+        cmdButtons[12]->setVisible(spot);
+        if (spot && CheckSpotAllowed(false))
+            MarkDefaultButton(this, cmdButtons[12]->text(), m_session.userSettings());
+        else
+            cmdButtons[12]->setDefault(false);
+    }
+    fraFunction->setVisible(!cmdButtons[10]->isHidden() || !cmdButtons[11]->isHidden() || !cmdButtons[12]->isHidden());
+    // The one-second data check offers To Grid again; it runs here at once.
+    CheckEntryFields();
+}
+
+void frmLogEntryMobile::LockStationFields(bool lock)
+{
+    const auto inStation = [this](QWidget* w) {
+        for (QWidget* p = w->parentWidget(); p && p != this; p = p->parentWidget())
+            if (p == fraMine || p == fraPostLogging)
+                return true;
+        return false;
+    };
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (!inStation(w) || !(name.startsWith(QLatin1String("cmb")) || name.startsWith(QLatin1String("txt"))
+                               || name.startsWith(QLatin1String("ckb"))))
+            continue;
+        if (w == txtStopTime)
+            continue;
+        if (lock) {
+            w->setEnabled(false);
+            paintLocked(w, true);
+        } else if (!realTime() || w == cmbMyState || w == cmbMyCounty || w == cmbMyCountyLine) {
+            // Real-time start fields stay read-only; they are the clock's.
+            const bool clockField = realTime() && (w == txtStartDate || w == txtStartTime);
+            w->setEnabled(!clockField);
+            paintLocked(w, clockField);
+        }
+    }
+    txtStopDate->setEnabled(false);
+    paintLocked(txtStopDate, true);
+}
+
+bool frmLogEntryMobile::CheckSpotAllowed(bool showMessage)
+{
+    const bool loggedOn = LoggingState::of(m_session).spotHandOver().loggedOn
+                          || (m_services.spotsLoggedOn && m_services.spotsLoggedOn());
+    const QString refusal = MobileRunRules::SpotRefusal(realTime(), loggedOn, rowsInGrid());
+    if (refusal.isEmpty())
+        return true;
+    if (showMessage)
+        m_session.prompt().tell(ModuleName, refusal);
+    return false;
+}
+
+SpotHandOver::Spot frmLogEntryMobile::FillSpotFromStation()
+{
+    // The spot to post, not the hand-over to the entry screens: it must not come back here.
+    SpotHandOver::Spot spot;
+    const QString own = CountyHunterDirectory::of(m_session).own().CurrentCall();
+    spot.Calls = ckbTeamMateSpot->isChecked() ? own + QLatin1Char('/') + strTeamMateCall : own;
+    spot.State = cmbMyState->currentText();
+    spot.County = cmbMyCounty->currentText();
+    spot.CountyLine = cmbMyCountyLine->currentText();
+    spot.Frequency = txtFrequency->text();
+    spot.Mode = cmbMode->currentText();
+    spot.SubMode = cmbSubModes->currentText();
+    spot.CountyID = chosen(cmbMyCounty) ? cmbMyCounty->currentData().toLongLong() : 0;
+    spot.CopySpots = true;
+    ckbTeamMateSpot->setChecked(false);
+    return spot;
+}
+
+void frmLogEntryMobile::CopySpotToStation()
+{
+    SpotHandOver::Spot& spot = LoggingState::of(m_session).spotHandOver().spot;
+    blnFilling = true;
+    cmbMyState->clear();
+    cmbMyState->addItems(PickLists::States(m_session, false, false, false));
+    selectText(cmbMyState, spot.State);
+    blnFilling = false;
+    fillMyCounties();
+    blnFilling = true;
+    const int county = spot.CountyID > 0 ? cmbMyCounty->findData(spot.CountyID) : -1;
+    if (county >= 0)
+        cmbMyCounty->setCurrentIndex(county);
+    else
+        selectText(cmbMyCounty, spot.County);
+    blnFilling = false;
+    if (!spot.County.isEmpty()) {
+        fillMyCountyLines();
+        selectText(cmbMyCountyLine, spot.CountyLine);
+        cmbMyCountyLine->show();
+    }
+    fillModes(spot.Mode);
+    if (chosen(cmbMode))
+        fillSubModes(spot.SubMode);
+    SetDefaultRSTs();
+    ckbTeamMateSpot->setChecked(!ckbTeamMateSpot->isHidden());
+    QString frequency = spot.Frequency;
+    clsCheckValue(m_session).Frequency(frequency, false);
+    txtFrequency->setText(frequency);
+    SetBandFromFrequency();
+    spot.CopySpots = false;
+    CheckStationFields();
+    m_txtCalls->setFocus();
+}
+
+void frmLogEntryMobile::SetBandFromFrequency()
+{
+    QString frequency = txtFrequency->text();
+    const QString band = BandFromFrequency(frequency);
+    if (band.isEmpty())
+        return;
+    blnFilling = true;
+    selectText(cmbBand, band == QLatin1String("70CM") ? QStringLiteral("70 CM") : band);
+    blnFilling = false;
+}
+
+bool frmLogEntryMobile::txtFrequency_Validate()
+{
+    QString frequency = txtFrequency->text();
+    const bool valid = clsCheckValue(m_session).Frequency(frequency, true);
+    if (valid)
+        txtFrequency->setText(frequency);
+    SetBandFromFrequency();
+    return valid;
+}
+
+// ---- Real Time Mode and the run fields ----
+
+void frmLogEntryMobile::ckbRunningClock_Click()
+{
+    if (ckbRunningClock->isHidden() && isVisible())
+        return;
+    if (realTime()) {
+        for (QLineEdit* e : {txtStartDate, txtStartTime}) {
+            e->setReadOnly(true);
+            e->setEnabled(false);
+            e->setFocusPolicy(Qt::NoFocus);
+            paintLocked(e, true);
+        }
+        for (QWidget* w : {static_cast<QWidget*>(lblStopDate), static_cast<QWidget*>(txtStopDate),
+                           static_cast<QWidget*>(lblStopTime), static_cast<QWidget*>(txtStopTime)})
+            w->hide();
+        lblDate->setText(QStringLiteral("Date:"));
+        lblTime->setText(QStringLiteral("Time:"));
+        m_times.SetRealTimeMode(true);
+        showRunFields();
+        tmrRealTime->start();
+        ckbTeamMateSpot->setVisible(!strTeamMateCall.isEmpty() || isVisible());
+        fraPostLogging->setTitle(QStringLiteral("Real Time Mobile Logging"));
+    } else {
+        for (QLineEdit* e : {txtStartDate, txtStartTime, txtStopTime}) {
+            e->setReadOnly(false);
+            e->setEnabled(true);
+            e->setFocusPolicy(Qt::StrongFocus);
+            paintLocked(e, false);
+        }
+        m_times.SetRealTimeMode(false);
+        showRunFields();
+        for (QWidget* w : {static_cast<QWidget*>(lblStopDate), static_cast<QWidget*>(txtStopDate),
+                           static_cast<QWidget*>(lblStopTime), static_cast<QWidget*>(txtStopTime)})
+            w->show();
+        lblDate->setText(QStringLiteral("Start Date:"));
+        lblTime->setText(QStringLiteral("Start Time:"));
+        tmrRealTime->stop();
+        ckbTeamMateSpot->hide();
+        ckbTeamMateSpot->setChecked(false);
+        fraPostLogging->setTitle(QStringLiteral("Post Mobile Logging"));
+        txtStartDate->setFocus();
+    }
+    if (!fraQSOEntry->isHidden()) {
+        m_txtCalls->setFocus();
+    } else {
+        for (QWidget* w : {static_cast<QWidget*>(cmbMyState), static_cast<QWidget*>(cmbMyCounty),
+                           static_cast<QWidget*>(cmbMyCountyLine), static_cast<QWidget*>(cmbBand),
+                           static_cast<QWidget*>(cmbMode), static_cast<QWidget*>(txtFrequency)}) {
+            w->setEnabled(true);
+            paintLocked(w, false);
+        }
+        mvMonthView->hide();
+        (cmbMyState->currentText().isEmpty() ? static_cast<QWidget*>(cmbMyState) : cmbMyCounty)->setFocus();
+    }
+    CheckStationFields();
+}
+
+void frmLogEntryMobile::tmrRealTime_Timer()
+{
+    if (blnPosting || !realTime())
+        return;
+    m_times.Tick(blnPosting);
+    showRunFields();
+}
+
+void frmLogEntryMobile::showRunFields()
+{
+    // The fields' own change handlers hand the same texts back; that changes nothing.
+    const auto put = [](QLineEdit* field, const QString& text) {
+        if (field->text() != text)
+            field->setText(text);
+    };
+    put(txtStartDate, m_times.startDate());
+    put(txtStartTime, m_times.startTime());
+    put(txtStopTime, m_times.stopTime());
+    put(txtStopDate, m_times.stopDate());
+    txtDate->setText(m_times.dateMirror());
+}
+
+void frmLogEntryMobile::tmrCheckData_Timer()
+{
+    if (blnPosting)
+        return;
+    CheckEntryFields();
+    if (!rowsInGrid())
+        cmdButtons[10]->hide();
+}
+
+void frmLogEntryMobile::SetStopDateTime()
+{
+    m_times.SetStopDateTime();
+    showRunFields();
+}
+
+void frmLogEntryMobile::SpreadRunTimes()
+{
+    if (realTime() || m_grid.isEmpty())
+        return;
+    m_grid.SpreadRunTimes(m_times);
+    for (int i = 0; i < m_grid.rowCount(); ++i)
+        showRow(i);
+}
+
+void frmLogEntryMobile::placeMonthView()
+{
+    if (layout())
+        layout()->activate();
+    const QSize size = mvMonthView->sizeHint();
+    mvMonthView->resize(size);
+    const QPoint frame = fraPostLogging->mapTo(this, QPoint(0, 0));
+    const int left = qBound(0, frame.x() - size.width(), qMax(0, width() - size.width()));
+    const int top = qBound(0, frame.y(), qMax(0, height() - size.height()));
+    mvMonthView->move(left, top);
+    mvMonthView->raise();
+}
+
+void frmLogEntryMobile::mvMonthView_DateClick(const QDate& date)
+{
+    const QString refusal = m_times.CalendarRefusal(date);
+    if (!refusal.isEmpty()) {
+        m_session.prompt().tell(ModuleName, refusal, Prompt::Icon::Exclamation);
+        return;
+    }
+    m_times.CalendarPicked(date);
+    showRunFields();
+    CheckStationFields();
+}
+
+void frmLogEntryMobile::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (mvMonthView->isVisible())
+        placeMonthView();
+}
+
+void frmLogEntryMobile::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && m_services.showScreen)
+        m_services.showScreen(QStringLiteral("frmLogMenu"));
+}
+
+// ---- Field events: entering, checking and leaving ----
+
+void frmLogEntryMobile::keepFocus(QWidget* field)
+{
+    QTimer::singleShot(0, field, [field] {
+        field->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            edit->selectAll();
+    });
+}
+
+void frmLogEntryMobile::fieldEntered(QWidget* field)
+{
+    // The calendar belongs to the start date; every other field puts it away.
+    if (field != txtStartDate && field != mvMonthView && !mvMonthView->isAncestorOf(field))
+        mvMonthView->hide();
+    if (field == txtStartDate && !realTime()) {
+        mvMonthView->setMaximumDate(m_session.clock().todayLocal());
+        if (const std::optional<QDate> d = m_times.contactDate())
+            mvMonthView->setSelectedDate(*d);
+        else
+            mvMonthView->setSelectedDate(m_session.clock().nowLocal().date());
+        placeMonthView();
+        mvMonthView->show();
+    } else if (field == txtStartTime && txtStopDate->text().isEmpty()) {
+        txtStopDate->setText(txtStartDate->text());
+    } else if (field == cmbMyCounty && blnCountyAbbreviationChanged) {
+        blnCountyAbbreviationChanged = false;
+    } else if (field == cmbHisCounty && blnCountyAbbreviationChanged) {
+        const QVariant id = cmbHisCounty->currentData();
+        fillHisCounties();
+        blnFilling = true;
+        cmbHisCounty->setCurrentIndex(cmbHisCounty->findData(id));
+        blnFilling = false;
+        blnCountyAbbreviationChanged = false;
+    } else if (field == cmbHisState) {
+        blnHisStateChanged = false;
+    } else if (field == cmbMyState) {
+        blnMyStateChanged = false;
+    } else if (field == cmbMyCounty) {
+        blnMyCountyChanged = false;
+    } else if (field == m_txtCalls) {
+        tmrCheckCalls->start(100);
+    } else if (field == ckbBigRig) {
+        if (!(ckbBigRig->focusPolicy() & Qt::TabFocus)) {
+            m_session.prompt().tell(ModuleName, FixedEntryRules::InactiveBigRigNotice(m_txtCalls->text()),
+                                    Prompt::Icon::Exclamation);
+            txtMyRST->setFocus();
+        } else {
+            intFlashBigRig = -1;
+        }
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+}
+
+bool frmLogEntryMobile::validateLeaving(QWidget* field)
+{
+    Prompt& prompt = m_session.prompt();
+    const auto refuse = [&](const QString& text) {
+        prompt.tell(ModuleName, text, Prompt::Icon::Exclamation);
+        return false;
+    };
+    if (field == m_txtCalls) {
+        const QString current = m_session.currentCall();
+        if ((!str1stLogCall.isEmpty() && str1stLogCall.compare(current, Qt::CaseInsensitive) == 0)
+            || (!str2ndLogCall.isEmpty() && str2ndLogCall.compare(current, Qt::CaseInsensitive) == 0)) {
+            prompt.tell(ModuleName, QStringLiteral("Invalid Call - cannot log your own call"));
+            return false;
+        }
+        if (m_lblNames->text().contains(QLatin1String("Invalid"))) {
+            prompt.tell(ModuleName, QStringLiteral("Invalid Call"));
+            return false;
+        }
+    } else if (field == txtHisRST && blnHisRSTChanged) {
+        QString report = txtHisRST->text();
+        QString mode = cmbMode->currentText();
+        if (ValidateRST(report, mode) == 0)
+            return refuse(QStringLiteral("Invalid His RST: '%1'").arg(txtHisRST->text()));
+        blnHisRSTChanged = false;
+        if (mode.compare(cmbMode->currentText(), Qt::CaseInsensitive) != 0)
+            fillModes(mode);
+    } else if (field == txtMyRST) {
+        QString report = txtMyRST->text();
+        QString mode = cmbMode->currentText();
+        if (ValidateRST(report, mode) == 0)
+            return refuse(QStringLiteral("Invalid My RST: '%1'").arg(txtMyRST->text()));
+    } else if (field == txtFrequency) {
+        return txtFrequency_Validate();
+    } else if (field == txtStartDate && !realTime() && !txtStartDate->text().trimmed().isEmpty()) {
+        // An empty start date only keeps the entry frame away; the screen itself empties it
+        // when leaving Real Time Mode and moves on. Picking in the calendar is no leaving.
+        QWidget* now = QApplication::focusWidget();
+        if (mvMonthView->isVisible() && now && (now == mvMonthView || mvMonthView->isAncestorOf(now)))
+            return true;
+        QString date = txtStartDate->text();
+        const QString refusal = m_times.ValidateStartDate(date);
+        if (!refusal.isEmpty())
+            return refuse(refusal);
+        showRunFields();
+    } else if (field == txtStartTime && !realTime()) {
+        QString time = txtStartTime->text();
+        const QString refusal = m_times.ValidateStartTime(time);
+        if (!refusal.isEmpty())
+            return refuse(refusal);
+        showRunFields();
+    } else if (field == txtStopTime) {
+        QString time = txtStopTime->text();
+        const QString refusal = m_times.ValidateStopTime(time);
+        if (!refusal.isEmpty())
+            return refuse(refusal);
+        showRunFields();
+    }
+    return true;
+}
+
+void frmLogEntryMobile::fieldLeft(QWidget* field)
+{
+    if (field == cmbMyState) {
+        if (!cmbMyState->currentText().isEmpty() && blnMyStateChanged)
+            fillMyCounties();
+        blnMyStateChanged = false;
+        CheckStationFields();
+    } else if (field == cmbMyCounty) {
+        if (chosen(cmbMyCounty) && blnMyCountyChanged)
+            fillMyCountyLines();
+        blnMyCountyChanged = false;
+        CheckStationFields();
+    } else if (field == cmbMode) {
+        CheckStationFields();
+        SetDefaultFrequency();
+    } else if (field == cmbBand) {
+        SetDefaultFrequency();
+        CheckStationFields();
+    } else if (field == txtStartDate && !realTime()) {
+        CheckStationFields();
+        m_times.StartDateLeft();
+        showRunFields();
+    } else if (field == ckbRunningClock || field == txtFrequency || field == cmbMyCountyLine || field == txtStartTime
+               || field == txtStopTime) {
+        CheckStationFields();
+    } else if (field == m_txtCalls) {
+        blnCallsTyped = true;
+        tmrCheckCalls->stop();
+        CheckEntryFields();
+    } else if (field == cmbHisState) {
+        if (!cmbHisState->currentText().isEmpty() && blnHisStateChanged)
+            fillHisCounties();
+        blnHisStateChanged = false;
+        CheckEntryFields();
+    } else if (field == cmbHisCounty) {
+        if (chosen(cmbHisCounty))
+            fillHisCountyLines();
+        CheckEntryFields();
+    } else if (field == cmbHisOperation || field == txtMyRST || field == txtHisRST) {
+        CheckEntryFields();
+    } else if (field == ckbBigRig) {
+        intFlashBigRig = -1;
+    }
+}
+
+bool frmLogEntryMobile::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* field = qobject_cast<QWidget*>(watched);
+    if (!field)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        fieldEntered(field);
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        // A message box taking the focus is no leaving of the field.
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+            return false;
+        if (!validateLeaving(field)) {
+            keepFocus(field);
+            return false;
+        }
+        fieldLeft(field);
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int code = key->key();
+        // The form sees the keys first: Delete, F2 to F8, Escape and Ctrl+Enter are the screen's.
+        if ((code == Qt::Key_Delete && !cmdButtons[21]->isHidden()) || (code >= Qt::Key_F2 && code <= Qt::Key_F8)
+            || code == Qt::Key_Escape
+            || ((code == Qt::Key_Return || code == Qt::Key_Enter) && (key->modifiers() & Qt::ControlModifier))) {
+            keyPressEvent(key);
+            return true;
+        }
+        if (field == m_txtCalls && !key->text().isEmpty()) {
+            blnCallsTyped = true;
+            const QChar c = key->text().at(0);
+            // The first character is a letter or a digit.
+            if (m_txtCalls->text().isEmpty() && c.isPrint() && !(c.isLetterOrNumber() && c.unicode() < 128))
+                return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmLogEntryMobile::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Delete) {
+        if (!cmdButtons[21]->isHidden())
+            cmdButtons_Click(21);
+        return;
+    }
+    if (key == Qt::Key_F5) {
+        ToggleCallIDsColumn();
+        return;
+    }
+    if (key >= Qt::Key_F2 && key <= Qt::Key_F8) {
+        // Band and mode keys act only before the run's first contact.
+        if (!rowsInGrid())
+            applyFunctionKey(key);
+        return;
+    }
+    if (key == Qt::Key_Escape) {
+        ClearEntry();
+        m_txtCalls->setFocus();
+        return;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (event->modifiers() & Qt::ControlModifier)) {
+        if (!cmdButtons[10]->isHidden())
+            cmdButtons_Click(10);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmLogEntryMobile::applyFunctionKey(int key)
+{
+    const FixedEntryRules::FunctionKeyChoice choice = FixedEntryRules::FunctionKey(key - Qt::Key_F1 + 1);
+    if (choice.band.isEmpty() && choice.mode.isEmpty())
+        return;
+    if (!choice.band.isEmpty()) {
+        blnFilling = true;
+        selectText(cmbBand, choice.band);
+        blnFilling = false;
+    }
+    if (!choice.mode.isEmpty()) {
+        fillModes(choice.mode);
+        SetDefaultRSTs();
+    }
+    SetDefaultFrequency();
+    CheckStationFields();
+}
+
+// ---- Buttons ----
+
+void frmLogEntryMobile::cmdButtons_Click(int index)
+{
+    mvMonthView->hide();
+    const auto show = [this](const char* form) {
+        if (m_services.showScreen)
+            m_services.showScreen(QLatin1String(form));
+    };
+    switch (index) {
+    case 0: show("frmMainMenu"); break;
+    case 1: show("frmLogMenu"); break;
+    case 10: PostToLog(); break;
+    case 11:
+        AddEntryToGrid();
+        SpreadRunTimes();
+        break;
+    case 12:
+        if (!CheckSpotAllowed(true))
+            return;
+        MarkDefaultButton(this, cmdButtons[12]->text(), m_session.userSettings());
+        if (m_services.spotMyLocation)
+            m_services.spotMyLocation(FillSpotFromStation());
+        else
+            ShowNotAvailableMessage(m_session);
+        break;
+    case 13: ClearGrid(); break;
+    case 20: {
+        if (!m_services.similarCalls) {
+            ShowNotAvailableMessage(m_session);
+        } else if (const std::optional<QString> call = m_services.similarCalls(QLatin1String(FormName), m_txtCalls->text())) {
+            m_txtCalls->setText(*call);
+        }
+        if (blnEditingRow)
+            ShowEditButtons(true, false, true, false, true);
+        break;
+    }
+    case 21: DeleteQSO(); break;
+    case 22: EditOrChangeRow(); break;
+    case 23: InsertEntryAbove(); break;
+    case 24: CancelRowEdit(); break;
+    default: break;
+    }
+}
+
+// ---- The entry ----
+
+QString frmLogEntryMobile::txtCalls() const { return m_txtCalls->text(); }
+
+void frmLogEntryMobile::setTxtCalls(const QString& text, int selectionStart, int selectionLength)
+{
+    const QSignalBlocker quiet(m_txtCalls);
+    m_txtCalls->setText(text);
+    if (selectionLength > 0)
+        m_txtCalls->setSelection(selectionStart, selectionLength);
+    else
+        m_txtCalls->setCursorPosition(selectionStart);
+}
+
+QString frmLogEntryMobile::lblNames() const { return m_lblNames->text(); }
+void frmLogEntryMobile::setLblNames(const QString& text) { m_lblNames->setText(text); }
+QString frmLogEntryMobile::lblInfo() const { return m_lblInfo->text(); }
+void frmLogEntryMobile::setLblInfo(const QString& text) { m_lblInfo->setText(text); }
+void frmLogEntryMobile::setCkbBigRigVisible(bool visible) { ckbBigRig->setVisible(visible); }
+
+void frmLogEntryMobile::lookUpCalls()
+{
+    const std::optional<QDate> date = FixedEntryRules::EntryDate(m_session, txtDate->text());
+    CountyHunters::GetCallData(m_session, *this, std::nullopt, date ? date : std::optional<QDate>(QDate(1900, 1, 1)));
+    strKeyCall1 = str1stKeyCall;
+    strKeyCall2 = str2ndKeyCall;
+}
+
+void frmLogEntryMobile::txtCalls_Changed(const QString& text)
+{
+    if (blnFilling)
+        return;
+    const QString clean = FixedEntryRules::CleanCalls(text);
+    if (clean != text) {
+        const int cursor = m_txtCalls->cursorPosition() - int(text.size() - clean.size());
+        const QSignalBlocker quiet(m_txtCalls);
+        m_txtCalls->setText(clean);
+        m_txtCalls->setCursorPosition(qBound(0, cursor, int(clean.size())));
+    }
+    if (!clean.isEmpty())
+        cmdButtons[10]->hide();
+    lookUpCalls();
+    if (m_txtCalls->text().size() <= 2 || m_lblNames->text().contains(QLatin1String("No Call"))) {
+        ShowEditButtons(false, false, false, false, false);
+        return;
+    }
+    if (blnEditingRow) {
+        ShowEditButtons(true, false, true, false, true);
+        UpdatePostButtons(false);
+    }
+    ckbHomeCounty->setChecked(false);
+    const colCountyHunters::Record record = CountyHunterDirectory::of(m_session).directory().find(strKeyCall1);
+    if (record && !record->HomeCounty().trimmed().isEmpty() && record->CallID() > 0) {
+        ckbHomeCounty->setText(QStringLiteral("Home County: %1 %2").arg(record->HomeCounty(), record->State()));
+        ckbHomeCounty->show();
+    } else {
+        ckbHomeCounty->hide();
+    }
+    CheckEntryFields();
+}
+
+void frmLogEntryMobile::cmbHisOperation_Changed()
+{
+    const QString op = cmbHisOperation->currentText();
+    if (isOneOf(op, {"M", "P"})) {
+        cmbHisState->show();
+        cmbHisCounty->show();
+        cmbHisCountyLine->show();
+    } else if (isOneOf(op, {"F"})) {
+        cmbHisState->show();
+        cmbHisCounty->show();
+        cmbHisCountyLine->hide();
+        blnFilling = true;
+        ckbBigRig->setChecked(false);
+        blnFilling = false;
+    } else if (isOneOf(op, {"U"})) {
+        blnFilling = true;
+        for (QComboBox* c : {cmbHisState, cmbHisCounty, cmbHisCountyLine}) {
+            clearChoice(c);
+            c->hide();
+        }
+        cmbHisCounty->clear();
+        cmbHisCountyLine->clear();
+        ckbHomeCounty->setChecked(false);
+        blnFilling = false;
+    }
+    CheckChangeButton();
+    CheckEntryFields();
+}
+
+void frmLogEntryMobile::ckbHomeCounty_Click(bool checked)
+{
+    if (checked) {
+        const colCountyHunters::Record record = CountyHunterDirectory::of(m_session).directory().find(strKeyCall1);
+        if (!record)
+            return;
+        blnFilling = true;
+        cmbHisState->clear();
+        cmbHisState->addItems(PickLists::States(m_session, false, false, false));
+        selectText(cmbHisState, record->State());
+        blnFilling = false;
+        fillHisCounties();
+        blnFilling = true;
+        selectText(cmbHisCounty, record->HomeCounty());
+        blnFilling = false;
+        fillHisCountyLines();
+        selectText(cmbHisOperation, QStringLiteral("F"));
+    } else {
+        blnFilling = true;
+        for (QComboBox* c : {cmbHisState, cmbHisCounty, cmbHisCountyLine})
+            clearChoice(c);
+        blnFilling = false;
+        selectText(cmbHisOperation, QStringLiteral("U"));
+    }
+    CheckEntryFields();
+}
+
+void frmLogEntryMobile::CheckEntryFields()
+{
+    if (blnPosting)
+        return;
+    MobileRunRules::ToGridCheck check;
+    check.calls = m_txtCalls->text();
+    check.rstHis = txtHisRST->text();
+    check.rstMine = txtMyRST->text();
+    check.operationHis = cmbHisOperation->currentText();
+    check.hisState = chosen(cmbHisState) ? cmbHisState->currentText() : QString();
+    check.hisCountyText = cmbHisCounty->currentText();
+    check.hisCountyChosen = chosen(cmbHisCounty);
+    check.hisCountyLineText = cmbHisCountyLine->currentText();
+    check.hisCountyLineChosen = chosen(cmbHisCountyLine);
+    const bool ready = MobileRunRules::ToGridAllowed(check);
+    cmdButtons[11]->setVisible(ready);
+    if (ready) {
+        MarkDefaultButton(this, cmdButtons[11]->text(), m_session.userSettings());
+    } else if (isOneOf(check.operationHis, {"U"}) && rowsInGrid() && m_txtCalls->text().isEmpty()) {
+        cmdButtons[10]->show();
+        MarkDefaultButton(this, cmdButtons[10]->text(), m_session.userSettings());
+    }
+    fraFunction->setVisible(!cmdButtons[10]->isHidden() || !cmdButtons[11]->isHidden() || !cmdButtons[12]->isHidden());
+}
+
+void frmLogEntryMobile::CheckChangeButton()
+{
+    QPushButton* change = cmdButtons[22];
+    const bool keep = !m_txtCalls->text().isEmpty() && !txtHisRST->text().isEmpty() && !txtMyRST->text().isEmpty()
+                      && !cmbHisOperation->currentText().isEmpty()
+                      && (cmbHisState->currentText().isEmpty() || !cmbHisCounty->currentText().isEmpty())
+                      && !fraMiddle->isHidden() && blnEditingRow;
+    QFont font = change->font();
+    font.setItalic(keep);
+    change->setFont(font);
+    change->setVisible(keep || (!fraMiddle->isHidden() && !blnEditingRow && change->text() == QLatin1String("Edit")));
+    if (keep)
+        MarkDefaultButton(this, change->text(), m_session.userSettings());
+}
+
+void frmLogEntryMobile::ShowEditButtons(bool similar, bool del, bool change, bool insert, bool cancel)
+{
+    cmdButtons[20]->setVisible(similar);
+    cmdButtons[21]->setVisible(del);
+    cmdButtons[22]->setVisible(change);
+    cmdButtons[23]->setVisible(insert);
+    cmdButtons[24]->setVisible(cancel);
+    fraMiddle->setVisible(similar || del || change || insert || cancel);
+}
+
+void frmLogEntryMobile::ClearEntry()
+{
+    blnFilling = true;
+    ckbBigRig->setChecked(false);
+    ckbBigRig->hide();
+    intFlashBigRig = 0;
+    m_txtCalls->clear();
+    m_lblNames->clear();
+    m_lblInfo->clear();
+    str1stLogCall.clear();
+    str2ndLogCall.clear();
+    str1stKeyCall.clear();
+    str2ndKeyCall.clear();
+    blnFilling = false;
+    SetDefaultRSTs();
+    blnHisRSTChanged = false;
+    blnFilling = true;
+    selectText(cmbHisOperation, QStringLiteral("U"));
+    clearChoice(cmbHisState);
+    cmbHisCounty->clear();
+    cmbHisCountyLine->clear();
+    for (QComboBox* c : {cmbHisState, cmbHisCounty, cmbHisCountyLine})
+        c->hide();
+    ckbTeamMateLog->setChecked(false);
+    ckbTeamMateSpot->setChecked(false);
+    ckbHomeCounty->setChecked(false);
+    ckbHomeCounty->setText(QString());
+    ckbHomeCounty->hide();
+    blnFilling = false;
+    if (!blnDeletingRow)
+        RestoreGridColours();
+    blnDeletingRow = false;
+    blnEditingRow = false;
+    cmdButtons[22]->setText(QStringLiteral("Edit"));
+    if (!rowsInGrid())
+        LockStationFields(false);
+    msgQSOGrid->setEnabled(true);
+    fraReturn->show();
+    CheckEntryFields();
+}
+
+// ---- The grid ----
+
+void frmLogEntryMobile::SetupQSOGrid()
+{
+    msgQSOGrid->clear();
+    msgQSOGrid->setRowCount(0);
+    msgQSOGrid->setColumnCount(ColumnCount);
+    ApplyGridHeader();
+}
+
+void frmLogEntryMobile::ApplyGridHeader()
+{
+    QList<MobileRunGrid::ColumnSpec> columns = MobileRunGrid::ColumnTable(strTeamMateCall);
+    if (msgQSOGrid->property("CallIdsShown").toBool())
+        columns[MobileRunGrid::ColCallIds].width = 1000;
+    msgQSOGrid->setColumnCount(ColumnCount);
+    int width = 2 * msgQSOGrid->frameWidth() + msgQSOGrid->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < ColumnCount; ++c) {
+        msgQSOGrid->setHorizontalHeaderItem(c, new QTableWidgetItem(columns[c].caption));
+        // The spacer column of 10 twips and the hidden ones take no room on the screen.
+        const int w = pixels(columns[c].width);
+        msgQSOGrid->setColumnHidden(c, w < 1);
+        if (w > 0)
+            msgQSOGrid->setColumnWidth(c, w);
+        width += w;
+    }
+    msgQSOGrid->setWordWrap(true);
+    msgQSOGrid->setFixedWidth(width);
+    msgQSOGrid->show();
+}
+
+void frmLogEntryMobile::ToggleCallIDsColumn()
+{
+    msgQSOGrid->setProperty("CallIdsShown", !msgQSOGrid->property("CallIdsShown").toBool());
+    ApplyGridHeader();
+}
+
+void frmLogEntryMobile::showRow(int index)
+{
+    const QString& format = m_session.commonValues().shortDateFormat;
+    for (int c = 0; c < ColumnCount; ++c) {
+        QTableWidgetItem* item = msgQSOGrid->item(index, c);
+        if (!item) {
+            item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignCenter);
+            msgQSOGrid->setItem(index, c, item);
+        }
+        item->setText(m_grid.cellText(index, c, format));
+    }
+}
+
+void frmLogEntryMobile::colourRow(int index)
+{
+    if (index < 0 || index >= m_grid.rowCount())
+        return;
+    const clsSettings& s = m_session.userSettings();
+    const QColor text = ColorApplier::ToQColor(s.InputBoxTextColor());
+    const QColor back = ColorApplier::ToQColor(s.InputBoxLockedBackColor());
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (QTableWidgetItem* item = msgQSOGrid->item(index, c)) {
+            item->setForeground(text);
+            item->setBackground(back);
+        }
+    }
+    // A call the directory does not know yet shows yellow.
+    if (m_grid.row(index).hasUnknownCall()) {
+        if (QTableWidgetItem* item = msgQSOGrid->item(index, MobileRunGrid::ColCalls)) {
+            item->setBackground(QColor(Qt::yellow));
+            item->setForeground(QApplication::palette().color(QPalette::WindowText));
+        }
+    }
+}
+
+void frmLogEntryMobile::showAllRows()
+{
+    msgQSOGrid->setRowCount(m_grid.rowCount());
+    for (int i = 0; i < m_grid.rowCount(); ++i) {
+        showRow(i);
+        colourRow(i);
+    }
+}
+
+void frmLogEntryMobile::RestoreGridColours()
+{
+    for (int i = 0; i < m_grid.rowCount(); ++i)
+        colourRow(i);
+    intHighlightedRow = 0;
+    fraMiddle->hide();
+}
+
+MobileRunRow frmLogEntryMobile::rowFromEntry() const
+{
+    MobileRunRules::EntryFields e;
+    e.calls = m_txtCalls->text();
+    e.keyCall1 = strKeyCall1;
+    e.keyCall2 = strKeyCall2;
+    e.rstHis = txtHisRST->text();
+    e.rstMine = txtMyRST->text();
+    e.teamMateLogShown = teamMateLogShown();
+    e.teamMateLogChecked = ckbTeamMateLog->isChecked();
+    e.operationHis = cmbHisOperation->currentText();
+    e.bigRigChecked = ckbBigRig->isChecked();
+    e.stationIsBigRig = CountyHunterDirectory::of(m_session).working().IsBigRig();
+    if (chosen(cmbHisState)) {
+        e.hisState = cmbHisState->currentText();
+        if (chosen(cmbHisCounty)) {
+            e.hisCounty = cmbHisCounty->currentText();
+            e.hisCountyId = cmbHisCounty->currentData().toLongLong();
+        }
+        if (chosen(cmbHisCountyLine) && !cmbHisCountyLine->isHidden()) {
+            e.hisCountyLine = cmbHisCountyLine->currentText();
+            e.hisCountyLineId = cmbHisCountyLine->currentData().toLongLong();
+        }
+    }
+    return MobileRunRules::RowFromEntry(m_session, e);
+}
+
+void frmLogEntryMobile::WriteEntryToGridRow(bool change)
+{
+    ckbRunningClock->setEnabled(false);
+    const int index = intCurrentRow - 1;
+    if (change) {
+        // A changed row keeps its date and time.
+        m_grid.ChangeRow(index, rowFromEntry());
+    } else {
+        m_grid.InsertRow(index, rowFromEntry());
+        msgQSOGrid->insertRow(index);
+        if (realTime())
+            m_grid.StampRow(index, m_times.StampNow());
+        else
+            m_grid.SpreadRunTimes(m_times);
+    }
+    showAllRows();
+    m_txtCalls->setFocus();
+    if (QTableWidgetItem* item = msgQSOGrid->item(index, 0))
+        msgQSOGrid->scrollToItem(item);
+    fraMiddle->hide();
+}
+
+void frmLogEntryMobile::AddEntryToGrid()
+{
+    intCurrentRow = m_grid.rowCount() + 1;
+    WriteEntryToGridRow(false);
+    ClearEntry();
+    UpdatePostButtons(false);
+    m_txtCalls->setFocus();
+}
+
+void frmLogEntryMobile::InsertEntryAbove()
+{
+    if (intCurrentRow < 1 || intCurrentRow > m_grid.rowCount())
+        return;
+    WriteEntryToGridRow(false);
+    ClearEntry();
+}
+
+void frmLogEntryMobile::SelectGridRow(int row)
+{
+    intCurrentRow = row;
+    if (row < 1 || row > m_grid.rowCount() || blnEditingRow)
+        return;
+    ClearEntry();
+    if (intHighlightedRow > 0)
+        colourRow(intHighlightedRow - 1);
+    HighlightGridRow(msgQSOGrid, row, 0, m_session.userSettings());
+    intHighlightedRow = row;
+    cmdButtons[22]->setText(QStringLiteral("Edit"));
+    ShowEditButtons(false, true, true, false, true);
+    MarkDefaultButton(this, cmdButtons[22]->text(), m_session.userSettings());
+    QFont font = cmdButtons[22]->font();
+    font.setItalic(true);
+    cmdButtons[22]->setFont(font);
+    fraFunction->hide();
+}
+
+void frmLogEntryMobile::EditOrChangeRow()
+{
+    if (cmdButtons[22]->text() == QLatin1String("Edit")) {
+        cmdButtons[22]->setText(QStringLiteral("Change"));
+        LoadGridRowToEntry();
+        return;
+    }
+    WriteEntryToGridRow(true);
+    ClearEntry();
+    UpdatePostButtons(false);
+}
+
+void frmLogEntryMobile::LoadGridRowToEntry()
+{
+    if (intCurrentRow < 1 || intCurrentRow > m_grid.rowCount())
+        return;
+    const MobileRunRow r = m_grid.row(intCurrentRow - 1);
+    blnFilling = true;
+    cmbHisCounty->clear();
+    cmbHisCountyLine->clear();
+    blnFilling = false;
+    // Typed in steps, so the look-ups and the team-mate completion run as when typing.
+    const int slash = int(r.calls.indexOf(QLatin1Char('/')));
+    if (slash < 0) {
+        m_txtCalls->setText(r.calls);
+    } else {
+        m_txtCalls->setText(r.calls.left(slash));
+        m_txtCalls->setText(r.calls.left(slash + 1));
+        m_txtCalls->setText(r.calls);
+    }
+    txtHisRST->setText(r.rstHis);
+    txtMyRST->setText(r.rstMine);
+    blnHisRSTChanged = false;
+    const bool bigRig = r.bigRig == QLatin1String("Yes");
+    blnFilling = true;
+    ckbBigRig->setChecked(bigRig);
+    intFlashBigRig = bigRig || CountyHunterDirectory::of(m_session).working().IsBigRig() ? 1 : 0;
+    ckbTeamMateLog->setChecked(r.postsForTeamMate());
+    cmbHisOperation->clear();
+    cmbHisOperation->addItems(PickLists::Operations(QStringLiteral("cmbHisOperation")));
+    selectText(cmbHisOperation, r.operationHis);
+    blnFilling = false;
+    cmbHisOperation_Changed();
+    if (r.hisCountyId) {
+        blnFilling = true;
+        cmbHisState->clear();
+        cmbHisState->addItems(PickLists::States(m_session, false, false, false));
+        selectText(cmbHisState, r.hisState);
+        blnFilling = false;
+        fillHisCounties();
+        blnFilling = true;
+        cmbHisCounty->setCurrentIndex(cmbHisCounty->findData(*r.hisCountyId));
+        blnFilling = false;
+        fillHisCountyLines();
+        blnFilling = true;
+        if (r.hisCountyLineId)
+            cmbHisCountyLine->setCurrentIndex(cmbHisCountyLine->findData(*r.hisCountyLineId));
+        blnFilling = false;
+        for (QComboBox* c : {cmbHisState, cmbHisCounty, cmbHisCountyLine})
+            c->show();
+    }
+    m_txtCalls->setFocus();
+    m_txtCalls->selectAll();
+    LockStationFields(true);
+    ShowEditButtons(true, false, true, false, true);
+    ckbHomeCounty->setVisible(!ckbHomeCounty->text().isEmpty());
+    blnEditingRow = true;
+    fraReturn->hide();
+    msgQSOGrid->setEnabled(false);
+    CheckChangeButton();
+    CheckEntryFields();
+}
+
+void frmLogEntryMobile::CancelRowEdit()
+{
+    RestoreGridColours();
+    ClearEntry();
+    UpdatePostButtons(false);
+    fraMiddle->hide();
+    m_txtCalls->setFocus();
+}
+
+void frmLogEntryMobile::backToPostRunLogging()
+{
+    // An empty grid goes back to post-run logging.
+    ckbRunningClock->setChecked(false);
+    ckbRunningClock->setEnabled(true);
+    ckbRunningClock_Click();
+    UpdatePostButtons(false);
+}
+
+void frmLogEntryMobile::DeleteQSO()
+{
+    if (intCurrentRow < 1 || intCurrentRow > m_grid.rowCount())
+        return;
+    blnDeletingRow = true;
+    intHighlightedRow = 0;
+    if (m_grid.rowCount() >= 2) {
+        m_grid.DeleteRow(intCurrentRow - 1);
+        SpreadRunTimes();
+        ClearEntry();
+        showAllRows();
+        m_txtCalls->setFocus();
+        fraMiddle->hide();
+        UpdatePostButtons(false);
+        blnDeletingRow = false;
+        return;
+    }
+    m_grid.Clear();
+    msgQSOGrid->setRowCount(0);
+    fraMiddle->hide();
+    m_txtCalls->setFocus();
+    ClearEntry();
+    backToPostRunLogging();
+}
+
+void frmLogEntryMobile::ClearGrid()
+{
+    m_grid.Clear();
+    SetupQSOGrid();
+    intHighlightedRow = 0;
+    fraMiddle->hide();
+    m_txtCalls->setFocus();
+    ClearEntry();
+    backToPostRunLogging();
+}
+
+void frmLogEntryMobile::RecheckNewCalls()
+{
+    for (int i : m_grid.RecheckNewCalls(m_session)) {
+        showRow(i);
+        colourRow(i);
+    }
+}
+
+// ---- Posting the run ----
+
+void frmLogEntryMobile::PostToLog()
+{
+    if (blnPosting || m_posting->isPosting())
+        return;
+    MobileRunPosting::Station station;
+    if (chosen(cmbMyCounty))
+        station.myCounty = cmbMyCounty->currentData().toLongLong();
+    if (chosen(cmbMyCountyLine) && !cmbMyCountyLine->isHidden())
+        station.myCountyLine = cmbMyCountyLine->currentData().toLongLong();
+    station.myCountyText = cmbMyCounty->currentText();
+    station.band = cmbBand->currentText();
+    station.mode = cmbMode->currentText();
+    station.subMode = cmbSubModes->currentText();
+    station.frequency = txtFrequency->text();
+    station.operationMine = cmbMyOperation->currentText();
+    station.contactDate = m_times.contactDate().value_or(m_session.clock().nowUtc().date());
+    station.teamMateCall = strTeamMateCall;
+
+    // The book engine lists the credits of the whole run in one dialog.
+    clsBook& books = clsBook::of(m_session);
+    frmSavedQSO dialog(&m_session.userSettings(), this);
+    books.setSavedQso(&dialog);
+    blnPosting = true;
+    const QList<QWidget*> hidden = {fraMiddle, fraFunction, fraQSOEntry, fraReturn, fraMine};
+    QList<QWidget*> shownBefore;
+    for (QWidget* frame : hidden) {
+        if (!frame->isHidden())
+            shownBefore.append(frame);
+        frame->hide();
+    }
+    msgQSOGrid->setEnabled(false);
+    MobileRunPosting::Result result;
+    {
+        struct WaitCursor
+        {
+            WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+            ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+        } busy;
+        result = m_posting->PostToLog(m_grid, station);
+    }
+    books.setSavedQso(nullptr);
+    blnPosting = false;
+    for (QWidget* frame : shownBefore)
+        frame->show();
+    msgQSOGrid->setEnabled(true);
+
+    if (result.outcome == MobileRunPosting::Outcome::Failed) {
+        // Every row stays; the one that failed is shown selected.
+        showAllRows();
+        if (result.failedRow >= 0)
+            SelectGridRow(result.failedRow + 1);
+        return;
+    }
+    if (result.outcome != MobileRunPosting::Outcome::Posted)
+        return;
+    if (m_services.showSavedQso)
+        m_services.showSavedQso(dialog);
+    else
+        dialog.exec();
+    SetupQSOGrid();
+    showAllRows();
+    m_times.ClearTimes();
+    showRunFields();
+    ClearEntry();
+    ckbRunningClock->setEnabled(true);
+    LockStationFields(false);
+    CheckStationFields();
+    UpdatePostButtons(false);
+    cmbMyCounty->setFocus();
+}
