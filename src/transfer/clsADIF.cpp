@@ -456,6 +456,7 @@ void clsADIF::PostADIFQSOsToBooks()
     }
     clsQSO& q = LoggingState::of(m_session).currentQSO();
     clsBook& books = clsBook::of(m_session);
+    const clsBook::ADIFRun run(books);
     qint64 position = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         ++position;
