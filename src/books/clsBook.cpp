@@ -76,18 +76,20 @@ private:
 
 // Within an import's posting run nothing writes the directory's awards, [Award Names], [Modes]
 // or the county lists, and no table is dropped: their answers hold for the whole run.
+struct clsBook::RunAward
+{
+    qint64 awardId = 0;
+    QString firstDay; // the earliest valid award date as date() gives it; empty: none
+};
+
 struct clsBook::RunMemory
 {
-    struct Award
-    {
-        qint64 awardId = 0;
-        QString firstDay; // the earliest valid award date as date() gives it; empty: none
-    };
-    QHash<qint64, QList<Award>> awardsOf; // by Call ID
+    QHash<qint64, QList<RunAward>> awardsOf; // by Call ID
     QHash<QString, qint64> bookAwardIds;
     QHash<QString, bool> dataModes;
     QHash<QString, bool> countyLists;
     QSet<QString> tablesFound; // listed book names whose table the log has
+    bool noEmptyUsaPaRows = false;
     // The log posted to, while the current call stays the one the run began with.
     QString call;
     SqliteDatabase* log = nullptr;
@@ -104,6 +106,11 @@ clsBook::ADIFRun::ADIFRun(clsBook& books)
     m_books.m_run = std::make_unique<RunMemory>();
     m_books.m_run->call = m_books.m_session.currentCall();
     m_books.m_run->log = &m_books.m_session.logDb();
+}
+
+bool* clsBook::runNoEmptyUsaPaRows()
+{
+    return m_run ? &m_run->noEmptyUsaPaRows : nullptr;
 }
 
 clsBook::ADIFRun::~ADIFRun()
@@ -189,14 +196,14 @@ bool clsBook::holdsStar(qint64 callId)
     return holdsAward(0, callId, qso().LogDate());
 }
 
-std::optional<bool> clsBook::holdsAwardFromRun(int awardId, qint64 callId, const QDate& date)
+const QList<clsBook::RunAward>* clsBook::runAwardsOf(qint64 callId, const QDate& date)
 {
     // ISO text of years 1 to 9999 is what date() gives back unchanged; others ask the database.
     if (!m_run || !date.isValid() || date.year() < 1 || date.year() > 9999)
-        return std::nullopt;
+        return nullptr;
     auto found = m_run->awardsOf.constFind(callId);
     if (found == m_run->awardsOf.constEnd()) {
-        QList<RunMemory::Award> awards;
+        QList<RunAward> awards;
         SqliteStatement st = db().prepare(QStringLiteral("SELECT [Award ID], min(date([Award Date])) FROM [Worked all Counties] "
                                                          "WHERE [Call ID] = ? GROUP BY [Award ID]"));
         st.bindAll({callId});
@@ -207,15 +214,46 @@ std::optional<bool> clsBook::holdsAwardFromRun(int awardId, qint64 callId, const
         st.reset();
         found = m_run->awardsOf.insert(callId, awards);
     }
+    return &*found;
+}
+
+std::optional<bool> clsBook::holdsAwardFromRun(int awardId, qint64 callId, const QDate& date)
+{
+    if (awardId == 0) {
+        const std::optional<int> stars = starsFromRun(callId, date);
+        return stars ? std::optional<bool>(*stars > 0) : std::nullopt;
+    }
+    const QList<RunAward>* awards = runAwardsOf(callId, date);
+    if (!awards)
+        return std::nullopt;
     const QString day = date.toString(Qt::ISODate);
-    for (const RunMemory::Award& a : *found) {
-        if (a.firstDay.isEmpty() || a.firstDay > day)
-            continue;
-        // A star is any USA - CA level award.
-        if (awardId == 0 ? (a.awardId > 1000 && a.awardId < 2000) : a.awardId == awardId)
+    for (const RunAward& a : *awards) {
+        if (a.awardId == awardId && !a.firstDay.isEmpty() && a.firstDay <= day)
             return true;
     }
     return false;
+}
+
+std::optional<int> clsBook::starsFromRun(qint64 callId, const QDate& date)
+{
+    const QList<RunAward>* awards = runAwardsOf(callId, date);
+    if (!awards)
+        return std::nullopt;
+    // Each level is an award of its own, held from its earliest date.
+    const QString day = date.toString(Qt::ISODate);
+    int stars = 0;
+    for (const RunAward& a : *awards) {
+        if (a.awardId > 1000 && a.awardId < 2000 && !a.firstDay.isEmpty() && a.firstDay <= day)
+            ++stars;
+    }
+    return stars;
+}
+
+int clsBook::starsHeld(qint64 callId, const QDate& date)
+{
+    if (const std::optional<int> stars = starsFromRun(callId, date))
+        return *stars;
+    return CountyHunters::HasStars(m_session, callId, date);
 }
 
 bool clsBook::holdsAward(int awardId, qint64 callId, const QDate& date)
@@ -233,7 +271,7 @@ bool clsBook::holdsAward(int awardId, qint64 callId, const QDate& date)
     bool answer = false;
     switch (awardId) {
     case 0: // a star: any USA - CA award
-        answer = held([&] { return CountyHunters::HasStars(m_session, callId, date) > 0; });
+        answer = held([&] { return starsHeld(callId, date) > 0; });
         break;
     case AwardIds::Bingo:
         answer = held([&] { return CountyHunters::HasBINGO(m_session, callId, date); });
@@ -338,6 +376,11 @@ bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, cons
         tx.commit();
         stored = true;
     } catch (const std::exception& error) {
+        // The rollback may bring back what the run noted as gone.
+        if (m_run) {
+            m_run->noEmptyUsaPaRows = false;
+            m_run->tablesFound.clear();
+        }
         finishRun(false, hisHeader, myHeader);
         if (rethrow)
             throw;

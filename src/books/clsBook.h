@@ -132,6 +132,10 @@ private:
     // The run's answer from the station's award dates, when a run is open and the date can be
     // compared as text; none otherwise.
     std::optional<bool> holdsAwardFromRun(int awardId, qint64 callId, const QDate& date);
+    // The USA - CA levels the station held on the date (its star count).
+    int starsHeld(qint64 callId, const QDate& date);
+    // The same from an open run's award dates.
+    std::optional<int> starsFromRun(qint64 callId, const QDate& date);
     // The award ID named like the book; 0 when none.
     qint64 awardIdOfBook(const QString& book);
     // The county list of a county-list book is in the log or the shared database.
@@ -250,6 +254,12 @@ private:
     // What an open import run keeps (see ADIFRun).
     struct RunMemory;
     std::unique_ptr<RunMemory> m_run;
+    struct RunAward;
+    // The station's awards with their earliest dates, read once a run; none outside a run or
+    // for a date date() would not give back as it is.
+    const QList<RunAward>* runAwardsOf(qint64 callId, const QDate& date);
+    // The open run's note that the combined USA-PA book holds no empty row (see UsedInA).
+    bool* runNoEmptyUsaPaRows();
     const KnownBook& knownBook(const QString& name);
 
     struct AwardQuestion
