@@ -227,8 +227,12 @@ bool clsBook::UsedInA(const QString& call, const QString& prefix)
     const bool used = UsaPaBooks::UsedInA(db(), offer, prefix, [this](const QString& l) { line(l); }, &wrote,
                                           m_run ? runNoEmptyUsaPaRows() : nullptr);
     // Every outcome that wrote an entry credits the book being posted.
-    if (wrote)
+    if (wrote) {
         m_credited = true;
+        // Taking A deletes the QSO's rows from the other prefix books.
+        for (const QString& letter : {QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")})
+            forgetRunCounties(UsaPaBooks::PrefixTable(letter));
+    }
     return used;
 }
 

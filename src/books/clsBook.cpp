@@ -90,6 +90,10 @@ struct clsBook::RunMemory
     QHash<QString, bool> countyLists;
     QSet<QString> tablesFound; // listed book names whose table the log has
     bool noEmptyUsaPaRows = false;
+    // Counties seen in a single-slot book's table (by table name). Posting only adds county
+    // rows; the one removal, the USA-PA A book taking a QSO from the other prefix books,
+    // forgets those books' counties.
+    QHash<QString, QSet<qint64>> countiesIn;
     // The log posted to, while the current call stays the one the run began with.
     QString call;
     SqliteDatabase* log = nullptr;
@@ -380,6 +384,7 @@ bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, cons
         if (m_run) {
             m_run->noEmptyUsaPaRows = false;
             m_run->tablesFound.clear();
+            m_run->countiesIn.clear();
         }
         finishRun(false, hisHeader, myHeader);
         if (rethrow)
@@ -932,11 +937,22 @@ bool clsBook::insertCountyEntry(const QString& table, qint64 county, qint64 stor
 {
     // A look-up by the county's index, and a plain insert only when it finds nothing: cheaper
     // than one insert that reads the table it writes.
-    const CountyStatements& st = countyStatements(table);
-    if (!db().scalar(st.find, {county}).isNull())
+    QSet<qint64>* seen = m_run ? &m_run->countiesIn[table] : nullptr;
+    if (seen && seen->contains(county))
         return false;
-    db().exec(st.insert, {county, stored});
-    return true;
+    const CountyStatements& st = countyStatements(table);
+    const bool present = !db().scalar(st.find, {county}).isNull();
+    if (!present)
+        db().exec(st.insert, {county, stored});
+    if (seen)
+        seen->insert(county);
+    return !present;
+}
+
+void clsBook::forgetRunCounties(const QString& table)
+{
+    if (m_run)
+        m_run->countiesIn.remove(table);
 }
 
 void clsBook::PostSelfCredit(const QString&)

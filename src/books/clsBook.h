@@ -149,6 +149,8 @@ private:
     const CountyStatements& countyStatements(const QString& table);
     // Credits the county in the table unless it has an entry; true when credited.
     bool insertCountyEntry(const QString& table, qint64 county, qint64 stored);
+    // Rows of the table were deleted: an open run asks it again.
+    void forgetRunCounties(const QString& table);
     // The station held the award (0: a star) on the date; answered once per posting.
     bool holdsAward(int awardId, qint64 callId, const QDate& date);
     void removeNeed(qint64 countyId);
