@@ -30,7 +30,11 @@ int cincoLevel(int highestAward)
 bool clsBook::IsBingoCall()
 {
     clsQSO& q = qso();
-    return CountyHunters::IsBingoCall(m_session, lookUp(), q.LogCall(), q.LogDate(), q.County());
+    const qint64 worked = lookUp();
+    // An import run counts the stars from the award dates it keeps.
+    if (const std::optional<int> stars = starsFromRun(worked, q.LogDate()))
+        return CountyHunters::BingoLettersFit(q.LogCall(), q.County()) || *stars > 0;
+    return CountyHunters::IsBingoCall(m_session, worked, q.LogCall(), q.LogDate(), q.County());
 }
 
 bool clsBook::CallSuffixHasCountyInitial(const QString& call, const QString& county)

@@ -106,7 +106,7 @@ bool clsBook::PostNthTime(bool selfCredit)
         return false;
     };
 
-    const qint64 own = ownAwardId(db(), m_bookName);
+    const qint64 own = awardIdOfBook(m_bookName);
     if (own == 0)
         return fail(m_awardId);
     if (selfCredit && own == AwardIds::Polaris)

@@ -84,7 +84,7 @@ bool clsBook::Post5Star(bool selfCredit)
     const qint64 worked = lookUp();
     const qint64 station = selfCredit ? CountyHunterDirectory::of(m_session).own().CallID() : worked;
     const qint64 value = selfCredit ? -q.QSOID() : q.QSOID();
-    int n = CountyHunters::HasStars(m_session, station, q.LogDate());
+    int n = starsHeld(station, q.LogDate());
 
     const QList<Slot> cells = slotsOf(db(), *m_book, county, false);
     int shown = 0;
@@ -131,7 +131,7 @@ bool clsBook::PostStarXX(bool selfCredit)
     const qint64 county = selfCredit ? q.CountyIDMine() : q.CountyIDHis();
     const qint64 worked = lookUp();
     const qint64 station = selfCredit ? CountyHunterDirectory::of(m_session).own().CallID() : worked;
-    int n = CountyHunters::HasStars(m_session, station, q.LogDate());
+    int n = starsHeld(station, q.LogDate());
     if (county < 1 || county > 4000 || n == 0 || !m_book)
         return false;
     const qint64 value = selfCredit ? -q.QSOID() : q.QSOID();

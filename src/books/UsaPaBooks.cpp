@@ -127,7 +127,7 @@ Outcome Decide(const std::optional<QString>& aCall, const QString& call, const Q
     return p != aP ? Outcome::MoveAndReplace : Outcome::NotUsed;
 }
 
-bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, const Lines& lines, bool* wrote)
+bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, const Lines& lines, bool* wrote, bool* noEmptyRows)
 {
     if (wrote)
         *wrote = false;
@@ -157,11 +157,21 @@ bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, con
         for (const QString& letter : {QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")}) {
             if (LogTableCache::exists(log, PrefixTable(letter)))
                 log.exec(QStringLiteral("DELETE FROM %1 WHERE [QSO ID] = ?").arg(quoted(letter)), {offer.qsoId});
-            if (LogTableCache::exists(log, Combined))
-                log.exec(QStringLiteral("UPDATE [Book - USA-PA] SET %1 = NULL WHERE %1 = ?").arg(slotColumn(letter)), {offer.qsoId});
         }
-        if (LogTableCache::exists(log, Combined))
-            deleteEmptyRows(log);
+        if (LogTableCache::exists(log, Combined)) {
+            // The three slots in one pass over the book, which has no index on them.
+            const int cleared = log.exec(QStringLiteral("UPDATE [Book - USA-PA] SET "
+                                                        "[QSO ID - 2] = CASE WHEN [QSO ID - 2] = ?1 THEN NULL ELSE [QSO ID - 2] END, "
+                                                        "[QSO ID - 3] = CASE WHEN [QSO ID - 3] = ?1 THEN NULL ELSE [QSO ID - 3] END, "
+                                                        "[QSO ID - 4] = CASE WHEN [QSO ID - 4] = ?1 THEN NULL ELSE [QSO ID - 4] END "
+                                                        "WHERE [QSO ID - 2] = ?1 OR [QSO ID - 3] = ?1 OR [QSO ID - 4] = ?1"),
+                                         {offer.qsoId});
+            if (!noEmptyRows || !*noEmptyRows || cleared > 0) {
+                deleteEmptyRows(log);
+                if (noEmptyRows)
+                    *noEmptyRows = true;
+            }
+        }
         break;
     case Outcome::MoveAndReplace: {
         const QString aP = firstLetter(*aCall);
@@ -214,10 +224,15 @@ bool clsBook::UsedInA(const QString& call, const QString& prefix)
     clsQSO& q = qso();
     UsaPaBooks::Offer offer{q.QSOID(), call, q.CountyIDHis(), m_countyId};
     bool wrote = false;
-    const bool used = UsaPaBooks::UsedInA(db(), offer, prefix, [this](const QString& l) { line(l); }, &wrote);
+    const bool used = UsaPaBooks::UsedInA(db(), offer, prefix, [this](const QString& l) { line(l); }, &wrote,
+                                          m_run ? runNoEmptyUsaPaRows() : nullptr);
     // Every outcome that wrote an entry credits the book being posted.
-    if (wrote)
+    if (wrote) {
         m_credited = true;
+        // Taking A deletes the QSO's rows from the other prefix books.
+        for (const QString& letter : {QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")})
+            forgetRunCounties(UsaPaBooks::PrefixTable(letter));
+    }
     return used;
 }
 

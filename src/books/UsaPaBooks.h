@@ -41,8 +41,11 @@ void PostSlot(SqliteDatabase& log, const QString& letter, qint64 county, qint64 
 // The A arbitration for the offer under the prefix (the call's first letter): true when the A
 // book took the QSO or keeps it back, so nothing more is posted. Taking A also takes the QSO out
 // of the K, N and W books and their slots of the combined book.
-// wrote (when given) tells whether an entry was written.
-bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, const Lines& lines, bool* wrote = nullptr);
+// wrote (when given) tells whether an entry was written. noEmptyRows (when given) is true while
+// the combined book is known to hold no row with four empty slots: the sweep for such rows then
+// runs only when clearing the QSO's slots emptied one. It is set once a sweep has run.
+bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, const Lines& lines, bool* wrote = nullptr,
+             bool* noEmptyRows = nullptr);
 
 // Makes the combined book's slot of the letter equal to its prefix book, rows left with four
 // empty slots deleted.

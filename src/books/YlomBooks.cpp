@@ -114,14 +114,12 @@ bool clsBook::PostListOfCountiesBook()
     if (!m_book || m_countyId == 0 || m_countyId >= 4001)
         return false;
     const QString list = YlomBooks::CountyListOf(m_book->name);
-    if (!YlomBooks::HasCountyList(db(), list))
+    if (!hasCountyList(list))
         return false;
-    const QString table = SchemaNames::QuoteTableName(m_book->table);
-    db().exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID]) SELECT ?, ? WHERE EXISTS (SELECT 1 FROM %2 WHERE [County ID] = ?) "
-                             "AND NOT EXISTS (SELECT 1 FROM %1 WHERE [County ID] = ?)")
-                  .arg(table, SchemaNames::QuoteTableName(list)),
-              {m_countyId, qso().QSOID(), m_countyId, m_countyId});
-    m_credited = db().changes() > 0;
+    // A county of the list that the book does not hold yet.
+    if (db().scalar(countyStatements(list).find, {m_countyId}).isNull())
+        return false;
+    m_credited = insertCountyEntry(m_book->table, m_countyId, qso().QSOID());
     return m_credited;
 }
 

@@ -4,6 +4,7 @@
 #include "books/BookLists.h"
 #include "books/BookNeeds.h"
 #include "books/LogTableCache.h"
+#include "books/YlomBooks.h"
 #include "books/clsFilter.h"
 #include "core/AwardIds.h"
 #include "core/CommonLookups.h"
@@ -73,9 +74,52 @@ private:
 
 } // namespace
 
+// Within an import's posting run nothing writes the directory's awards, [Award Names], [Modes]
+// or the county lists, and no table is dropped: their answers hold for the whole run.
+struct clsBook::RunAward
+{
+    qint64 awardId = 0;
+    QString firstDay; // the earliest valid award date as date() gives it; empty: none
+};
+
+struct clsBook::RunMemory
+{
+    QHash<qint64, QList<RunAward>> awardsOf; // by Call ID
+    QHash<QString, qint64> bookAwardIds;
+    QHash<QString, bool> dataModes;
+    QHash<QString, bool> countyLists;
+    QSet<QString> tablesFound; // listed book names whose table the log has
+    bool noEmptyUsaPaRows = false;
+    // Counties seen in a single-slot book's table (by table name). Posting only adds county
+    // rows; the one removal, the USA-PA A book taking a QSO from the other prefix books,
+    // forgets those books' counties.
+    QHash<QString, QSet<qint64>> countiesIn;
+    // The log posted to, while the current call stays the one the run began with.
+    QString call;
+    SqliteDatabase* log = nullptr;
+};
+
 clsBook::clsBook(Session& session)
     : m_session(session)
 {
+}
+
+clsBook::ADIFRun::ADIFRun(clsBook& books)
+    : m_books(books)
+{
+    m_books.m_run = std::make_unique<RunMemory>();
+    m_books.m_run->call = m_books.m_session.currentCall();
+    m_books.m_run->log = &m_books.m_session.logDb();
+}
+
+bool* clsBook::runNoEmptyUsaPaRows()
+{
+    return m_run ? &m_run->noEmptyUsaPaRows : nullptr;
+}
+
+clsBook::ADIFRun::~ADIFRun()
+{
+    m_books.m_run.reset();
 }
 
 // The session's logging state, which holds this engine as its posting hook, is released before
@@ -99,6 +143,8 @@ clsQSO& clsBook::qso()
 
 SqliteDatabase& clsBook::db()
 {
+    if (m_run && m_run->call == m_session.currentCall())
+        return *m_run->log;
     return m_session.logDb();
 }
 
@@ -154,6 +200,66 @@ bool clsBook::holdsStar(qint64 callId)
     return holdsAward(0, callId, qso().LogDate());
 }
 
+const QList<clsBook::RunAward>* clsBook::runAwardsOf(qint64 callId, const QDate& date)
+{
+    // ISO text of years 1 to 9999 is what date() gives back unchanged; others ask the database.
+    if (!m_run || !date.isValid() || date.year() < 1 || date.year() > 9999)
+        return nullptr;
+    auto found = m_run->awardsOf.constFind(callId);
+    if (found == m_run->awardsOf.constEnd()) {
+        QList<RunAward> awards;
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT [Award ID], min(date([Award Date])) FROM [Worked all Counties] "
+                                                         "WHERE [Call ID] = ? GROUP BY [Award ID]"));
+        st.bindAll({callId});
+        while (st.step()) {
+            const QVariant first = st.value(1);
+            awards.append({st.value(0).toLongLong(), first.isNull() ? QString() : first.toString()});
+        }
+        st.reset();
+        found = m_run->awardsOf.insert(callId, awards);
+    }
+    return &*found;
+}
+
+std::optional<bool> clsBook::holdsAwardFromRun(int awardId, qint64 callId, const QDate& date)
+{
+    if (awardId == 0) {
+        const std::optional<int> stars = starsFromRun(callId, date);
+        return stars ? std::optional<bool>(*stars > 0) : std::nullopt;
+    }
+    const QList<RunAward>* awards = runAwardsOf(callId, date);
+    if (!awards)
+        return std::nullopt;
+    const QString day = date.toString(Qt::ISODate);
+    for (const RunAward& a : *awards) {
+        if (a.awardId == awardId && !a.firstDay.isEmpty() && a.firstDay <= day)
+            return true;
+    }
+    return false;
+}
+
+std::optional<int> clsBook::starsFromRun(qint64 callId, const QDate& date)
+{
+    const QList<RunAward>* awards = runAwardsOf(callId, date);
+    if (!awards)
+        return std::nullopt;
+    // Each level is an award of its own, held from its earliest date.
+    const QString day = date.toString(Qt::ISODate);
+    int stars = 0;
+    for (const RunAward& a : *awards) {
+        if (a.awardId > 1000 && a.awardId < 2000 && !a.firstDay.isEmpty() && a.firstDay <= day)
+            ++stars;
+    }
+    return stars;
+}
+
+int clsBook::starsHeld(qint64 callId, const QDate& date)
+{
+    if (const std::optional<int> stars = starsFromRun(callId, date))
+        return *stars;
+    return CountyHunters::HasStars(m_session, callId, date);
+}
+
 bool clsBook::holdsAward(int awardId, qint64 callId, const QDate& date)
 {
     // One QSO asks the same few questions of many books: each is answered once per posting.
@@ -162,31 +268,35 @@ bool clsBook::holdsAward(int awardId, qint64 callId, const QDate& date)
         if (answered.first == key)
             return answered.second;
     }
-    bool held = false;
+    // An import run answers from the station's award dates read once; an award with no test
+    // still fails below.
+    const std::optional<bool> fromRun = holdsAwardFromRun(awardId, callId, date);
+    auto held = [&](const std::function<bool()>& ask) { return fromRun ? *fromRun : ask(); };
+    bool answer = false;
     switch (awardId) {
     case 0: // a star: any USA - CA award
-        held = CountyHunters::HasStars(m_session, callId, date) > 0;
+        answer = held([&] { return starsHeld(callId, date) > 0; });
         break;
     case AwardIds::Bingo:
-        held = CountyHunters::HasBINGO(m_session, callId, date);
+        answer = held([&] { return CountyHunters::HasBINGO(m_session, callId, date); });
         break;
     case AwardIds::MasterGold:
-        held = CountyHunters::HasMasterGold(m_session, callId, date);
+        answer = held([&] { return CountyHunters::HasMasterGold(m_session, callId, date); });
         break;
     case AwardIds::MasterPlatinum:
-        held = CountyHunters::HasMasterPlatinum(m_session, callId, date);
+        answer = held([&] { return CountyHunters::HasMasterPlatinum(m_session, callId, date); });
         break;
     case AwardIds::MobileDiamond:
-        held = CountyHunters::HasMobileDiamond(m_session, callId, date);
+        answer = held([&] { return CountyHunters::HasMobileDiamond(m_session, callId, date); });
         break;
     case AwardIds::FiveStar:
-        held = CountyHunters::Has5Stars(m_session, callId, date);
+        answer = held([&] { return CountyHunters::Has5Stars(m_session, callId, date); });
         break;
     default:
         throw std::logic_error("No award test for award " + std::to_string(awardId));
     }
-    m_awards.append({key, held});
-    return held;
+    m_awards.append({key, answer});
+    return answer;
 }
 
 void clsBook::removeNeed(qint64 countyId)
@@ -270,6 +380,12 @@ bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, cons
         tx.commit();
         stored = true;
     } catch (const std::exception& error) {
+        // The rollback may bring back what the run noted as gone.
+        if (m_run) {
+            m_run->noEmptyUsaPaRows = false;
+            m_run->tablesFound.clear();
+            m_run->countiesIn.clear();
+        }
         finishRun(false, hisHeader, myHeader);
         if (rethrow)
             throw;
@@ -334,8 +450,15 @@ bool clsBook::bookTableMissing(const QString& name)
     const Book* book = known.book;
     if (!book || book->kind == Kind::Series)
         return false;
-    if (LogTableCache::tableListedLower(db(), known.tableLower))
+    // A run trusts a table once found; one not found is asked for again, so a table made
+    // during the run is seen.
+    if (m_run && m_run->tablesFound.contains(name))
         return false;
+    if (LogTableCache::tableListedLower(db(), known.tableLower)) {
+        if (m_run)
+            m_run->tablesFound.insert(name);
+        return false;
+    }
     if (!m_missingThisRun.contains(book->table))
         m_missingThisRun << book->table;
     return true;
@@ -790,15 +913,46 @@ void clsBook::PostCountyEntry(bool selfCredit)
     if (county <= 0 || county >= 4001 || !m_book)
         return;
 
-    const QString table = SchemaNames::QuoteTableName(m_book->table);
     // The first QSO of a county stays.
-    db().exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID]) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE [County ID] = ?)").arg(table),
-              {county, stored, county});
-    if (db().changes() > 0) {
+    if (insertCountyEntry(m_book->table, county, stored)) {
         (selfCredit ? m_selfCredited : m_credited) = true;
         removeNeed(county);
     }
     m_countyId = selfCredit ? q.CountyIDMine() : q.CountyIDHis();
+}
+
+const clsBook::CountyStatements& clsBook::countyStatements(const QString& table)
+{
+    // Book names are fixed: the statements' text is built once, not once per QSO and book.
+    auto it = m_countyStatements.constFind(table);
+    if (it == m_countyStatements.constEnd()) {
+        const QString quoted = SchemaNames::QuoteTableName(table);
+        it = m_countyStatements.insert(table, {QStringLiteral("SELECT 1 FROM %1 WHERE [County ID] = ? LIMIT 1").arg(quoted),
+                                               QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID]) VALUES (?, ?)").arg(quoted)});
+    }
+    return *it;
+}
+
+bool clsBook::insertCountyEntry(const QString& table, qint64 county, qint64 stored)
+{
+    // A look-up by the county's index, and a plain insert only when it finds nothing: cheaper
+    // than one insert that reads the table it writes.
+    QSet<qint64>* seen = m_run ? &m_run->countiesIn[table] : nullptr;
+    if (seen && seen->contains(county))
+        return false;
+    const CountyStatements& st = countyStatements(table);
+    const bool present = !db().scalar(st.find, {county}).isNull();
+    if (!present)
+        db().exec(st.insert, {county, stored});
+    if (seen)
+        seen->insert(county);
+    return !present;
+}
+
+void clsBook::forgetRunCounties(const QString& table)
+{
+    if (m_run)
+        m_run->countiesIn.remove(table);
 }
 
 void clsBook::PostSelfCredit(const QString&)
@@ -888,18 +1042,57 @@ void clsBook::PostSelfCredit(const QString&)
 bool clsBook::IsDataMode(const QString& mode)
 {
     const QString m = mode.trimmed().isEmpty() ? qso().Mode() : mode.trimmed();
-    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Modes] WHERE [Mode] = ? COLLATE NOCASE AND [Type] = 'Data' COLLATE NOCASE"), {m})
-               .toLongLong()
-           > 0;
+    if (m_run) {
+        const auto known = m_run->dataModes.constFind(m);
+        if (known != m_run->dataModes.constEnd())
+            return *known;
+    }
+    const bool data =
+        db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Modes] WHERE [Mode] = ? COLLATE NOCASE AND [Type] = 'Data' COLLATE NOCASE"), {m}).toLongLong()
+        > 0;
+    if (m_run)
+        m_run->dataModes.insert(m, data);
+    return data;
+}
+
+qint64 clsBook::awardIdOfBook(const QString& book)
+{
+    const QString name = book.trimmed();
+    if (m_run) {
+        const auto known = m_run->bookAwardIds.constFind(name);
+        if (known != m_run->bookAwardIds.constEnd())
+            return *known;
+    }
+    const qint64 id = db().scalar(QStringLiteral("SELECT [Award ID] FROM [Award Names] WHERE trim([Award Name]) = ? COLLATE NOCASE"), {name}).toLongLong();
+    if (m_run)
+        m_run->bookAwardIds.insert(name, id);
+    return id;
 }
 
 bool clsBook::IsAfterAwardDate(int awardId)
 {
+    // An import run posts each QSO as its row stands: its station and date are the row's.
+    if (const std::optional<bool> held = awardId > 0 ? holdsAwardFromRun(awardId, qso().CallID(), qso().LogDate()) : std::nullopt)
+        return *held;
     return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] AS q JOIN [Worked all Counties] AS w ON w.[Call ID] = q.[Call ID] "
                                       "WHERE q.[QSO ID] = ? AND w.[Award ID] = ? AND date(q.[Date]) >= date(w.[Award Date])"),
                        {qso().QSOID(), awardId})
                .toLongLong()
            > 0;
+}
+
+bool clsBook::hasCountyList(const QString& list)
+{
+    if (m_run) {
+        const auto known = m_run->countyLists.constFind(list);
+        if (known != m_run->countyLists.constEnd())
+            return *known;
+    }
+    const bool has = YlomBooks::HasCountyList(db(), list);
+    // Only a list found is kept: one made during the run is seen.
+    if (m_run && has)
+        m_run->countyLists.insert(list, has);
+    return has;
 }
 
 bool clsBook::IsCountyInBook(qint64 countyId, const QString& book)

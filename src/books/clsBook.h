@@ -64,6 +64,21 @@ public:
     bool PostBook(const QString& book, bool showDialog);
     // Every book of the user's list, without filters or dialog.
     void PostADIF(qint64 qsoId);
+    // An import's posting of many QSOs: while one is open, what posting cannot change (award
+    // dates, award IDs of books, data modes, county lists, the log's tables found) is read once
+    // for the run instead of once a QSO. Any write outside the run's postings may make it stale,
+    // so it lasts no longer than the posting loop.
+    class ADIFRun
+    {
+    public:
+        explicit ADIFRun(clsBook& books);
+        ~ADIFRun();
+        ADIFRun(const ADIFRun&) = delete;
+        ADIFRun& operator=(const ADIFRun&) = delete;
+
+    private:
+        clsBook& m_books;
+    };
     // Takes the QSO out of the books and posts it again, as one transaction: a failure is
     // reported once and the QSO keeps the credits it had.
     void Repost(qint64 qsoId, ProgressReporter* progress, qint64 countyId);
@@ -114,6 +129,28 @@ private:
     // The worked station's Call ID, looked up once per QSO into the posting record.
     qint64 lookUp();
     bool holdsStar(qint64 callId);
+    // The run's answer from the station's award dates, when a run is open and the date can be
+    // compared as text; none otherwise.
+    std::optional<bool> holdsAwardFromRun(int awardId, qint64 callId, const QDate& date);
+    // The USA - CA levels the station held on the date (its star count).
+    int starsHeld(qint64 callId, const QDate& date);
+    // The same from an open run's award dates.
+    std::optional<int> starsFromRun(qint64 callId, const QDate& date);
+    // The award ID named like the book; 0 when none.
+    qint64 awardIdOfBook(const QString& book);
+    // The county list of a county-list book is in the log or the shared database.
+    bool hasCountyList(const QString& list);
+    // The table's statements of the single-slot rule, their text built once per table.
+    struct CountyStatements
+    {
+        QString find;
+        QString insert;
+    };
+    const CountyStatements& countyStatements(const QString& table);
+    // Credits the county in the table unless it has an entry; true when credited.
+    bool insertCountyEntry(const QString& table, qint64 county, qint64 stored);
+    // Rows of the table were deleted: an open run asks it again.
+    void forgetRunCounties(const QString& table);
     // The station held the award (0: a star) on the date; answered once per posting.
     bool holdsAward(int awardId, qint64 callId, const QDate& date);
     void removeNeed(qint64 countyId);
@@ -215,6 +252,16 @@ private:
         QString tableLower;
     };
     QHash<QString, KnownBook> m_knownBooks;
+    QHash<QString, CountyStatements> m_countyStatements;
+    // What an open import run keeps (see ADIFRun).
+    struct RunMemory;
+    std::unique_ptr<RunMemory> m_run;
+    struct RunAward;
+    // The station's awards with their earliest dates, read once a run; none outside a run or
+    // for a date date() would not give back as it is.
+    const QList<RunAward>* runAwardsOf(qint64 callId, const QDate& date);
+    // The open run's note that the combined USA-PA book holds no empty row (see UsedInA).
+    bool* runNoEmptyUsaPaRows();
     const KnownBook& knownBook(const QString& name);
 
     struct AwardQuestion

@@ -339,7 +339,11 @@ bool clsADIF::IsExisting(qint64 callId, qint64 countyId, qint64 myCountyId, cons
 void clsADIF::CreateQSOMasterFromADIF()
 {
     SqliteDatabase& db = m_session.logDb();
-    RecordSet rs = db.query(QStringLiteral("SELECT rowid AS r, * FROM [Temp - QSOs] ORDER BY [Log Date], [Log Time], [His County ID], [My County ID]"));
+    // Only the columns read below: the rows are held in memory, and a whole row is twice that.
+    RecordSet rs = db.query(QStringLiteral("SELECT rowid AS r, [QSO File], [Call], [His State], [His County], [My State], [My County], [Call ID], "
+                                           "[His County ID], [My County ID], [Frequency], [His RST], [My RST], [They Mobile], [You Mobile], "
+                                           "[Band], [Mode], [Sub Mode], [Log Time], [Log Date] FROM [Temp - QSOs] "
+                                           "ORDER BY [Log Date], [Log Time], [His County ID], [My County ID]"));
     phase(6, QStringLiteral("Creating QSO Master"), QStringLiteral("    New QSOs:"), rs.recordCount());
     if (rs.eof())
         return;
@@ -456,6 +460,7 @@ void clsADIF::PostADIFQSOsToBooks()
     }
     clsQSO& q = LoggingState::of(m_session).currentQSO();
     clsBook& books = clsBook::of(m_session);
+    const clsBook::ADIFRun run(books);
     qint64 position = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         ++position;

@@ -1,0 +1,211 @@
+// An import posts its QSOs with the run's memory (award dates, award IDs, data modes, tables
+// found, the combined USA-PA book's empty rows) kept from one QSO to the next. Posting the same
+// log QSO by QSO without it must give every book the same rows, also where keeping answers could
+// go wrong: a county worked many times in the run, a book table made half-way through, a county
+// list that appears half-way through, awards held from a date inside the run.
+#include "books/AwardBookState.h"
+#include "books/BookCatalogue.h"
+#include "books/BookLists.h"
+#include "books/NthTimeWindows.h"
+#include "books/clsBook.h"
+#include "core/AwardIds.h"
+#include "core/BookTables.h"
+#include "core/SchemaNames.h"
+#include "core/Session.h"
+#include "core/clsSettings.h"
+#include "directory/CountyHunterDirectory.h"
+#include "directory/DirectoryLoad.h"
+#include "logging/LoggingState.h"
+#include "logging/clsQSO.h"
+#include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/Transaction.h"
+#include "support/DataGenerator.h"
+#include "support/FixtureBuilder.h"
+#include "support/TestSession.h"
+
+#include <QMap>
+#include <QSet>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+const QString UserCall = QStringLiteral("K0BEN");
+// A band book whose table the log lacks until a third of the QSOs are posted.
+const QString LateBook = QStringLiteral(" 40 Meters");
+const QString LateList = QStringLiteral("List of Counties - US Presidents");
+
+class ADIFRunPostingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FixtureBuilder fixtures(t);
+        fixtures.installFull();
+        fixtures.signIn(UserCall);
+        t.clock().set(QDateTime(QDate(2025, 3, 1), QTime(12, 0), Qt::UTC));
+
+        DataGeneratorOptions options;
+        options.qsoCount = 1500;
+        options.stationCount = 300;
+        options.seed = 11;
+        options.userCall = UserCall;
+        options.firstDate = QDate(2008, 1, 1);
+        options.years = 12;
+        DataGenerator generator(options);
+        generator.generateDirectory(common());
+        generator.generateLog(log(), common());
+        vary();
+
+        Session& s = session();
+        s.setUserCall(UserCall);
+        s.setCurrentCallId(1);
+        clsCountyHunter& own = CountyHunterDirectory::of(s).own();
+        own.setCallID(1);
+        own.setCurrentCall(UserCall);
+        CountyHunters::GetAll(s);
+        Transaction tx(log());
+        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+            CreateBookTableOfShape(log(), b.table, b.shape);
+            AddBookListRow(log(), b.name, 1);
+        }
+        tx.commit();
+        BookLists::LoadSessionBookLists(s);
+        AwardBookState::of(s).filter().LoadFilters(s);
+        LoadNthTimeWindows(s);
+        const char* bands[] = {"10", "15", "20", "40", "80"};
+        for (int n = 1; n <= 5; ++n)
+            s.userSettings().setPreferenceBandN(n, QLatin1String(bands[n - 1]));
+    }
+
+    // The late list in the shared database, written through the log's connection that has it
+    // attached (a second connection would wait on the log's transaction).
+    QString lateList() const
+    {
+        return SchemaNames::QuoteSchemaName(QLatin1String(Session::CommonSchema)) + QLatin1Char('.') + SchemaNames::QuoteTableName(LateList);
+    }
+
+    // Few counties, each worked many times on every band and mode; my county mobile now and
+    // then; some QSOs with no county; stations whose awards begin inside the log's years.
+    void vary()
+    {
+        Transaction tx(log());
+        log().exec(QStringLiteral("UPDATE [QSO - Master] SET [County ID] = 1 + ([County ID] % 60) WHERE [County ID] BETWEEN 1 AND 4000"));
+        log().exec(QStringLiteral("UPDATE [QSO - Master] SET [Operation - Mine] = 'M', [County ID - Mine] = 1 + ([QSO ID] % 40) WHERE [QSO ID] % 5 = 0"));
+        log().exec(QStringLiteral("UPDATE [QSO - Master] SET [County ID] = 9999 WHERE [QSO ID] % 97 = 0"));
+        tx.commit();
+        Transaction awards(common());
+        common().exec(QStringLiteral("DELETE FROM [Worked all Counties] WHERE [Call ID] = 1"));
+        const QList<QPair<int, QDate>> held{{1001, {2009, 3, 1}},
+                                            {1002, {2012, 7, 4}},
+                                            {71, {2010, 5, 5}},
+                                            {61, {2011, 10, 10}},
+                                            {AwardIds::FiveStar, {2013, 3, 3}},
+                                            {AwardIds::MasterGold, {2010, 9, 9}},
+                                            {AwardIds::MasterPlatinum, {2014, 5, 5}},
+                                            {AwardIds::MobileDiamond, {2016, 9, 19}}};
+        for (const auto& [id, date] : held)
+            FixtureBuilder::addAward(common(), 1, id, date, UserCall);
+        // The same award twice, once with a date that date() cannot read.
+        FixtureBuilder::addAward(common(), 1, 1003, QDate(2015, 1, 1), UserCall);
+        common().exec(QStringLiteral("UPDATE [Worked all Counties] SET [Award Date] = 'soon' WHERE rowid = "
+                                     "(SELECT rowid FROM [Worked all Counties] WHERE [Award ID] > 1000 AND [Award ID] < 2000 AND [Call ID] > 1 LIMIT 1)"));
+        common().exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) SELECT [Call ID] FROM [County Hunters] WHERE [Call ID] % 7 = 0 "
+                                     "AND [Call ID] NOT IN (SELECT [Call ID] FROM [YLs])"));
+        awards.commit();
+    }
+
+    // Every book table, its rows in a fixed order.
+    QMap<QString, QStringList> books()
+    {
+        QMap<QString, QStringList> out;
+        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+            if (!log().tableExists(b.table))
+                continue;
+            RecordSet rs = log().query(QStringLiteral("SELECT * FROM ") + SchemaNames::QuoteTableName(b.table));
+            QStringList rows;
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+                QStringList cells;
+                for (int i = 0; i < rs.fieldCount(); ++i)
+                    cells << (rs.value(i).isNull() ? QStringLiteral("NULL") : rs.value(i).toString());
+                rows << cells.join(QLatin1Char('|'));
+            }
+            rows.sort();
+            out.insert(b.table, rows);
+        }
+        return out;
+    }
+
+    // Empties the books, takes the late book's table and the late county list away, and posts
+    // every QSO in date order as an import does; the late table and list come back a third of
+    // the way through. The QSOs posted before they came back.
+    QSet<qint64> postAll(bool asRun)
+    {
+        const BookCatalogue::Book* late = BookCatalogue::find(LateBook);
+        Transaction tx(log());
+        for (const BookCatalogue::Book& b : BookCatalogue::all())
+            log().exec(QStringLiteral("DELETE FROM ") + SchemaNames::QuoteTableName(b.table));
+        log().exec(QStringLiteral("DROP TABLE ") + SchemaNames::QuoteTableName(late->table));
+        log().exec(QStringLiteral("DROP TABLE IF EXISTS ") + lateList());
+
+        QList<qint64> ids;
+        RecordSet rs = log().query(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] ORDER BY [Date], [Time], [QSO ID]"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            ids << rs.number(QStringLiteral("QSO ID"));
+        clsBook& engine = clsBook::of(session());
+        clsQSO& q = LoggingState::of(session()).currentQSO();
+        std::optional<clsBook::ADIFRun> run;
+        if (asRun)
+            run.emplace(engine);
+        QSet<qint64> before;
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            if (i == ids.size() / 3) {
+                CreateBookTableOfShape(log(), late->table, late->shape);
+                log().exec(QStringLiteral("CREATE TABLE ") + lateList() + QStringLiteral(" ([County ID] INTEGER)"));
+                for (qint64 county = 1; county <= 60; county += 3)
+                    log().exec(QStringLiteral("INSERT INTO ") + lateList() + QStringLiteral(" ([County ID]) VALUES (?)"), {county});
+            }
+            if (i < ids.size() / 3)
+                before.insert(ids[i]);
+            q.GetQSOInfo(session(), ids[i]);
+            engine.PostADIF(ids[i]);
+        }
+        run.reset();
+        tx.commit();
+        return before;
+    }
+
+    Session& session() { return t.session(); }
+    SqliteDatabase& log() { return session().logDb(); }
+    SqliteDatabase& common() { return session().commonDb(); }
+
+    TestSession t;
+};
+
+TEST_F(ADIFRunPostingTest, PostingAsOneRunGivesTheBooksOfPostingEachQsoAlone)
+{
+    t.prompt().allowAnyTell();
+    const QSet<qint64> before = postAll(false);
+    const QMap<QString, QStringList> alone = books();
+    ASSERT_EQ(postAll(true), before);
+    const QMap<QString, QStringList> asRun = books();
+
+    // The comparison means something: books of every kind were credited, counties more than
+    // once over, and the late book only by QSOs posted after its table came.
+    int filled = 0;
+    for (const QStringList& rows : alone)
+        filled += rows.isEmpty() ? 0 : 1;
+    EXPECT_GT(filled, 30);
+    const QString lateTable = BookCatalogue::find(LateBook)->table;
+    ASSERT_FALSE(alone.value(lateTable).isEmpty());
+    for (const QString& row : alone.value(lateTable))
+        EXPECT_FALSE(before.contains(qAbs(row.section(QLatin1Char('|'), 1, 1).toLongLong()))) << row.toStdString();
+    ASSERT_FALSE(alone.value(QStringLiteral("Book - US Presidents Counties")).isEmpty());
+
+    for (auto it = alone.cbegin(); it != alone.cend(); ++it)
+        EXPECT_EQ(asRun.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(asRun.keys(), alone.keys());
+}
+
+} // namespace
