@@ -82,6 +82,13 @@ Fixture& fixture()
 
 } // namespace
 
+// A smaller quarantine of freed memory than the 256 MB default, so that the run's peak memory
+// shows what the readers hold and stays well under the 512 MB limit of a long run.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=64";
+}
+
 namespace FuzzSession {
 
 void initialize(int* argc, char*** argv, Needs needs)
