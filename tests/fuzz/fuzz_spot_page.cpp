@@ -1,4 +1,5 @@
-// The ORSEMAY spotting page parser on any page text: a spot list or a reported failure.
+// A spotting page parser on any page text: a spot list or a reported failure. Built once for
+// each site, VURIDA_FUZZ_SPOT_SITE naming it (0 the first, 1 the second).
 #include "FuzzSession.h"
 #include "platform/HttpClient.h"
 #include "spots/SpotPages.h"
@@ -6,6 +7,16 @@
 #include "spots/colSpots.h"
 
 #include <cstdlib>
+
+namespace {
+
+#if VURIDA_FUZZ_SPOT_SITE == 0
+constexpr auto Parse = &SpotPages::ParseSpotsTALLOWIN;
+#else
+constexpr auto Parse = &SpotPages::ParseSpotsORSEMAY;
+#endif
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -19,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     static HttpClient client;
     static SpotPages pages(FuzzSession::session(), client);
     const long before = FuzzSession::messagesTold();
-    const bool parsed = pages.ParseSpotsORSEMAY(FuzzSession::text(data, size));
+    const bool parsed = (pages.*Parse)(FuzzSession::text(data, size));
     // A failure is told once and leaves an empty list; a success tells nothing.
     const long told = FuzzSession::messagesTold() - before;
     if (parsed ? told != 0 : (told != 1 || SpotsState::of(FuzzSession::session()).colWebSpots().Count() != 0))
