@@ -83,10 +83,12 @@ Fixture& fixture()
 } // namespace
 
 // A smaller quarantine of freed memory than the 256 MB default, so that the run's peak memory
-// shows what the readers hold and stays well under the 512 MB limit of a long run.
+// shows what the readers hold and stays well under the 512 MB limit of a long run; and no
+// periodic return of free memory to the system, which on a busy machine stalls a single input
+// past the 1 s hang limit (seen with inputs that take a few milliseconds otherwise).
 extern "C" const char* __asan_default_options()
 {
-    return "quarantine_size_mb=64";
+    return "quarantine_size_mb=64:allocator_release_to_os_interval_ms=-1";
 }
 
 namespace FuzzSession {
