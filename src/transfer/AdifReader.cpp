@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QIODevice>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -68,11 +69,12 @@ bool AdifReader::readBytes(const QByteArray& text)
 
 bool AdifReader::read(QIODevice& in, const ProgressSink& progress)
 {
-    // Streams in blocks; a record that spans blocks is carried over.
+    // Streams in blocks of up to a megabyte (a small file in one block of its own size, not a
+    // megabyte's buffer); a record that spans blocks is carried over.
     QByteArray pending;
     qint64 consumed = 0;
     while (true) {
-        const QByteArray block = in.read(1 << 20);
+        const QByteArray block = in.read(std::clamp<qint64>(in.bytesAvailable(), 4096, 1 << 20));
         const bool atEnd = block.isEmpty();
         pending += block;
         QByteArray lower = pending.toLower();

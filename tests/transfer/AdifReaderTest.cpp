@@ -1,5 +1,6 @@
 #include "transfer/AdifReader.h"
 
+#include <QBuffer>
 #include <QList>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -231,6 +232,55 @@ TEST(AdifReader, FavoriteFrequencyFillsAMissingFrequency)
     EXPECT_EQ(r.rows[1].frequency, QStringLiteral("10.140"));
     EXPECT_EQ(r.rows[2].frequency, QString());
     EXPECT_EQ(r.rows[3].frequency, QStringLiteral("14.1"));
+}
+
+// A device that tells nothing of what is to come, as a pipe does, and hands out a few bytes at a
+// time, so the reader's blocks end inside records.
+class TrickleDevice : public QIODevice
+{
+public:
+    explicit TrickleDevice(QByteArray data) : m_data(std::move(data)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* out, qint64 max) override
+    {
+        const qint64 n = std::min<qint64>({max, 1000, m_data.size() - m_pos});
+        std::copy_n(m_data.constData() + m_pos, n, out);
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_pos = 0;
+};
+
+TEST(AdifReader, RecordsAcrossBlockEndsAreReadWhole)
+{
+    // Over a megabyte, so a file is read in more than one block.
+    QByteArray text = "<ADIF_VER:5>3.1.4<EOH>\n";
+    const int records = 12000;
+    for (int i = 0; i < records; ++i)
+        text += "<CALL:5>K1ABC<QSO_DATE:8>20261213<TIME_ON:4>" + QByteArray::number(1000 + i % 1000)
+                + "<BAND:3>40M<FREQ:5>7.188<MODE:3>SSB<CNTY:10>IA,O'Brien<COMMENT:40>" + QByteArray(40, 'x') + "<EOR>\r\n";
+    ASSERT_GT(text.size(), 1 << 20);
+    const Read whole = readText(text);
+    ASSERT_EQ(whole.rows.size(), records);
+
+    for (const bool trickle : {false, true}) {
+        QList<StagedQso> rows;
+        AdifReader reader({}, [&](const StagedQso& q) { rows << q; }, [](const QString&) {});
+        QBuffer buffer(&text);
+        buffer.open(QIODevice::ReadOnly);
+        TrickleDevice pipe(text);
+        reader.read(trickle ? static_cast<QIODevice&>(pipe) : static_cast<QIODevice&>(buffer));
+        ASSERT_EQ(rows.size(), records) << trickle;
+        EXPECT_EQ(rows.last().call, QStringLiteral("K1ABC"));
+        EXPECT_EQ(rows.last().logTime, whole.rows.last().logTime);
+        EXPECT_EQ(rows.last().recordId, records);
+    }
 }
 
 } // namespace
