@@ -2,6 +2,8 @@
 #include "core/InstallationBuilder.h"
 #include "core/RecordRunners.h"
 #include "core/Session.h"
+#include "directory/CountyHunterDirectory.h"
+#include "directory/colCountyHunters.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/SettingsStore.h"
@@ -71,6 +73,12 @@ struct Fixture
         session->setCurrentCall(call);
         if (!LinkCommonTables(*session))
             fail(QStringLiteral("cannot attach the shared database"));
+        // Sign-in always loads the placeholder that stands in for every call the directory
+        // lacks; the readers that look calls up rely on it.
+        auto placeholder = std::make_shared<clsCountyHunter>();
+        placeholder->setCallID(-1);
+        placeholder->setCurrentCall(QLatin1String(colCountyHunters::PlaceholderKey));
+        CountyHunterDirectory::of(*session).directory().Add(placeholder, QLatin1String(colCountyHunters::PlaceholderKey));
     }
 };
 

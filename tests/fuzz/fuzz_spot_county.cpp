@@ -3,6 +3,7 @@
 #include "FuzzSession.h"
 #include "spots/SpotRowParser.h"
 
+#include <QDate>
 #include <QStringList>
 #include <cstdlib>
 
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     const QString text = FuzzSession::text(data, size);
     SpotRowParser::CountyResult county;
     if (text.contains(QLatin1Char('\t'))) {
-        const SpotRowParser::RowResult row = SpotRowParser::ParseRow(session, text.split(QLatin1Char('\t')));
+        const SpotRowParser::RowResult row = SpotRowParser::ParseRow(session, text.split(QLatin1Char('\t')), QDate(2026, 6, 1));
         county = row.county;
     } else {
         county = SpotRowParser::ParseCountyText(session, SpotRowParser::CleanCountyText(text));
