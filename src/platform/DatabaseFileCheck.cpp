@@ -62,6 +62,15 @@ bool hasPendingCompanion(const QString& path)
 
 QString checkFile(const QString& path);
 
+bool startsWithZeroByte(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray first = file.read(1);
+    return first.size() == 1 && first.at(0) == 0;
+}
+
 // A save cut off half-way leaves the file as the journal finds it (often shorter than its header
 // says); SQLite puts it right when it next opens it for writing. That is done to a copy in a
 // temporary folder, so the data folder is not written, and the copy is then checked.
@@ -86,8 +95,15 @@ QString checkRolledBackCopy(const QString& path)
             return QStringLiteral("it is not a database (%1)").arg(error.message());
         return QStringLiteral("it is damaged (%1)").arg(error.message());
     }
-    if (hasPendingCompanion(copy))
-        return QStringLiteral("its unfinished save cannot be undone");
+    if (hasPendingCompanion(copy)) {
+        // SQLite writes a journal's header only once the journal is on the disk, and before that
+        // no change reaches the database; a save cut off earlier leaves a journal that begins with
+        // a zero byte, which SQLite ignores and overwrites with the next save. The file is then
+        // as it was before that save.
+        if (!startsWithZeroByte(copy + QStringLiteral("-journal")) || QFileInfo(copy + QStringLiteral("-wal")).size() > 0)
+            return QStringLiteral("its unfinished save cannot be undone");
+        QFile::remove(copy + QStringLiteral("-journal"));
+    }
     return checkFile(copy);
 }
 

@@ -48,11 +48,12 @@ SqliteDatabase::SqliteDatabase(const QString& path, Mode mode)
         throw SqliteError(rc, QStringLiteral("Cannot open '%1': %2").arg(path, message));
     }
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
     // A page cache of up to 32 MB holds most of a large log, so repeated queries over it are not
     // read back page by page from the file.
     try {
         execScript(QStringLiteral("PRAGMA foreign_keys = ON; PRAGMA cache_size = -32768;"));
+        applyFileSettings(QStringLiteral("main"), mode != Mode::ReadOnly);
     } catch (...) {
         // A damaged file can fail these already; the destructor does not run, so close here.
         sqlite3_close_v2(m_db);
@@ -132,6 +133,30 @@ void SqliteDatabase::attach(const QString& path, const QString& schema)
     if (isAttached(schema))
         detach(schema);
     exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quoteIdentifier(schema)), {uriFor(path, "rw")});
+    try {
+        applyFileSettings(schema, true);
+    } catch (...) {
+        detach(schema);
+        throw;
+    }
+}
+
+// The journal and sync level belong to each file of the connection, so every attached file
+// gets them too. A rollback journal, because only with one is a commit that spans attached
+// files (a log and the shared database, a log and the team mate's) atomic across them; FULL so
+// that a commit is on the disk, journal and all, before the program goes on.
+void SqliteDatabase::applyFileSettings(const QString& schema, bool writable)
+{
+    const QString quoted = quoteIdentifier(schema);
+    execScript(QStringLiteral("PRAGMA %1.synchronous = %2;").arg(quoted, QLatin1String(SynchronousLevel)));
+    // A file opened to be read only keeps the journal it has: changing it would be a write, and
+    // the file check opens damaged files this way without touching them.
+    if (!writable)
+        return;
+    const QString journal = scalar(QStringLiteral("PRAGMA %1.journal_mode = %2").arg(quoted, QLatin1String(JournalMode))).toString();
+    if (journal.compare(QLatin1String(JournalMode), Qt::CaseInsensitive) != 0)
+        throw SqliteError(SQLITE_ERROR, QStringLiteral("The database '%1' keeps the journal mode '%2' and cannot be switched to '%3'")
+                                            .arg(attachedPath(schema), journal, QLatin1String(JournalMode)));
 }
 
 void SqliteDatabase::detach(const QString& schema)

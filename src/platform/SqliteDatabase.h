@@ -11,11 +11,17 @@ class StatementPool;
 struct sqlite3;
 
 // One open SQLite file. New files are created readable by their owner only; foreign keys are
-// enforced; other files can be attached under a schema name.
+// enforced; other files can be attached under a schema name. Every file of the connection, the
+// attached ones too, gets the journal mode and sync level below; the connection waits up to the
+// busy time-out for a lock another connection holds.
 class SqliteDatabase
 {
 public:
     enum class Mode { ReadWrite, ReadWriteCreate, ReadOnly };
+
+    static constexpr const char* JournalMode = "delete";
+    static constexpr const char* SynchronousLevel = "FULL";
+    static constexpr int BusyTimeoutMs = 5000;
 
     explicit SqliteDatabase(const QString& path, Mode mode = Mode::ReadWrite);
     ~SqliteDatabase();
@@ -71,6 +77,8 @@ public:
     static QString quoteIdentifier(const QString& name);
 
 private:
+    void applyFileSettings(const QString& schema, bool writable);
+
     sqlite3* m_db = nullptr;
     QString m_path;
     std::shared_ptr<void> m_lifetime = std::make_shared<char>(0);

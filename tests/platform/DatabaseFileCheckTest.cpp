@@ -61,6 +61,27 @@ void interruptSave(const QString& path)
     ASSERT_GT(QFileInfo(path + QStringLiteral("-journal")).size(), 0);
 }
 
+// A save killed after it began its journal but before the journal reached the disk: SQLite has
+// written the pages to undo behind a header it leaves zeroed until then, and has not touched
+// the database itself.
+void leaveUnsyncedJournal(const QString& path)
+{
+    QFile db(path);
+    ASSERT_TRUE(db.open(QIODevice::ReadOnly));
+    const QByteArray firstPage = db.read(1024);
+    QByteArray journal(512, '\0');
+    writeBigEndian(journal, 12, 0x12576133, 4); // the nonce of the checksums
+    writeBigEndian(journal, 16, quint32(db.size() / 1024), 4);
+    writeBigEndian(journal, 20, 512, 4);
+    writeBigEndian(journal, 24, 1024, 4);
+    QByteArray record(4, '\0');
+    writeBigEndian(record, 0, 1, 4);
+    journal += record + firstPage + QByteArray(4, '\x7f');
+    QFile out(path + QStringLiteral("-journal"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(journal);
+}
+
 struct Case
 {
     const char* name;
@@ -121,6 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
              },
              "it is damaged"},
         Case{"UnfinishedSave", interruptSave, ""},
+        Case{"SaveKilledBeforeItsJournalReachedTheDisk", leaveUnsyncedJournal, ""},
         // Undoing the save puts back only the pages it changed; the ones cut off stay lost.
         Case{"UnfinishedSaveOfACutFile",
              [](const QString& p) {

@@ -1,0 +1,336 @@
+#include "CrashOperations.h"
+#include "books/AwardBookState.h"
+#include "books/BookLists.h"
+#include "books/BookRebuild.h"
+#include "books/clsBook.h"
+#include "books/clsFilter.h"
+#include "core/Session.h"
+#include "core/clsErrorHandler.h"
+#include "directory/CountyHunterDirectory.h"
+#include "directory/DirectoryLoad.h"
+#include "directory/UpdateFromMaster.h"
+#include "logging/FixedEntryPosting.h"
+#include "platform/NullProgressReporter.h"
+#include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/Transaction.h"
+#include "runs/LogQsoEditor.h"
+#include "support/DataGenerator.h"
+#include "support/EveryBook.h"
+#include "transfer/clsADIF.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTime>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace CrashOperations {
+
+namespace {
+
+constexpr int kQsos = 3000;
+constexpr int kStations = 1500;
+constexpr int kImportQsos = 5000;
+constexpr int kEdits = 100;
+const char* const kAdifFile = "import.adi";
+const char* const kRunFile = "crash-run.ini";
+
+DataGeneratorOptions generatorOptions()
+{
+    DataGeneratorOptions o;
+    o.qsoCount = kQsos;
+    o.stationCount = kStations;
+    o.years = 5;
+    return o;
+}
+
+QStringList callsOf(SqliteDatabase& db, const QString& where)
+{
+    QStringList calls;
+    RecordSet rs = db.query(QStringLiteral("SELECT [Current Call] FROM [County Hunters] WHERE %1 ORDER BY [Call ID]").arg(where));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        calls << rs.text(QStringLiteral("Current Call")).trimmed();
+    return calls;
+}
+
+// An import file in the shape of a logging program's export: the generated directory's calls
+// and the real county list, two modes, five bands, some cards received.
+void writeAdif(SqliteDatabase& log, const QString& path)
+{
+    const QStringList calls = callsOf(log, QStringLiteral("[Call ID] > 1"));
+    QStringList counties;
+    RecordSet rl = log.query(QStringLiteral("SELECT [State ID], [County] FROM [List of Counties] WHERE [County ID] BETWEEN 1 AND 3999 ORDER BY [County ID]"));
+    for (rl.moveFirst(); !rl.eof(); rl.moveNext())
+        counties << rl.text(QStringLiteral("State ID")) + QLatin1Char(',') + rl.text(QStringLiteral("County"));
+    if (calls.isEmpty() || counties.isEmpty())
+        throw std::runtime_error("the generated installation has no calls or counties for the import file");
+    const char* bands[] = {"20M", "40M", "17M", "15M", "80M"};
+    const char* freqs[] = {"14.336", "7.188", "18.136", "21.336", "3.862"};
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw std::runtime_error("the import file cannot be written");
+    f.write("Generated for the crash runs\n<ADIF_VER:5>3.1.0 <EOH>\n");
+    auto field = [](const char* tag, const QByteArray& v) { return "<" + QByteArray(tag) + ":" + QByteArray::number(v.size()) + ">" + v; };
+    for (int i = 0; i < kImportQsos; ++i) {
+        const QDate date = QDate(2015, 1, 1).addDays(i / 20);
+        const int b = i % 5;
+        const QByteArray rec = field("CALL", calls[i % calls.size()].toUtf8()) + field("QSO_DATE", date.toString(QStringLiteral("yyyyMMdd")).toUtf8())
+                               + field("TIME_ON", QTime(0, 0).addSecs((i % 1440) * 60).toString(QStringLiteral("HHmm")).toUtf8())
+                               + field("BAND", bands[b]) + field("FREQ", freqs[b]) + field("MODE", i % 3 ? "SSB" : "CW")
+                               + field("RST_SENT", i % 3 ? "59" : "599") + field("RST_RCVD", i % 3 ? "57" : "579")
+                               + field("CNTY", counties[(i * 7) % counties.size()].toUtf8()) + field("QSL_RCVD", i % 10 ? "N" : "Y");
+        f.write(rec + "<EOR>\n");
+    }
+}
+
+// The club's next master: the same directory with some stations changed, renamed, withdrawn
+// and added.
+void makeNewerMaster(const QString& folder)
+{
+    SqliteDatabase master(QDir(folder).filePath(QLatin1String(Session::MasterFileName)));
+    Transaction tx(master);
+    DataGenerator(generatorOptions()).generateDirectory(master);
+    master.exec(QStringLiteral("UPDATE [Versions - ZELOR Vurida] SET [Version] = '2025-06-01' WHERE [Item] = 'ZELOR Vurida - Master'"));
+    master.exec(QStringLiteral("UPDATE [County Hunters] SET [Date of Last Update] = '2025-05-01', [City] = 'Moved' WHERE [Call ID] % 10 = 3"));
+    master.exec(QStringLiteral("UPDATE [County Hunters] SET [Current Call] = [Current Call] || 'X', [Date of Last Update] = '2025-05-02' "
+                               "WHERE [Call ID] % 97 = 5"));
+    master.exec(QStringLiteral("INSERT INTO [Call IDs - To Be Deleted] ([Call ID], [Call], [New Call ID]) "
+                               "SELECT [Call ID], [Current Call], [Call ID] + 1 FROM [County Hunters] WHERE [Call ID] % 211 = 7"));
+    master.exec(QStringLiteral("DELETE FROM [County Hunters] WHERE [Call ID] % 211 = 7 OR [Call ID] % 401 = 9"));
+    master.exec(QStringLiteral("INSERT INTO [County Hunters] ([Call ID], [Current Call], [First Name], [Date of Last Update]) "
+                               "SELECT 60000 + [Call ID], 'N' || [Call ID] || 'NEW', 'New', '2025-05-03' FROM [County Hunters] WHERE [Call ID] % 50 = 1"));
+    tx.commit();
+}
+
+FixedEntryPosting::Entry postToLogEntry(Session& session)
+{
+    const QStringList worked = callsOf(session.logDb(), QStringLiteral("[Call ID] IN (3, 4)"));
+    if (worked.size() != 2)
+        throw std::runtime_error("the generated directory lacks stations 3 and 4");
+    FixedEntryPosting::Entry entry;
+    entry.firstLogCall = entry.firstKeyCall = worked[0];
+    entry.secondLogCall = entry.secondKeyCall = worked[1];
+    entry.names = QStringLiteral("A / B");
+    entry.hisCounty = 1204;
+    entry.hisCountyLine = 1205;
+    entry.myCounty = 595;
+    entry.myCountyLine = 596;
+    entry.date = QDate(2024, 6, 15);
+    entry.time = QStringLiteral("14:30");
+    entry.frequency = QStringLiteral("14.336");
+    entry.mode = QStringLiteral("SSB");
+    entry.band = QStringLiteral("20");
+    entry.rstHis = entry.rstMine = QStringLiteral("59");
+    entry.operationHis = QStringLiteral("M");
+    entry.operationMine = QStringLiteral("F");
+    entry.forMe = entry.forTeamMate = true;
+    entry.teamMateCall = session.teamMateCall();
+    return entry;
+}
+
+// Tells the listener of each caption that starts a book: the book before it has been committed.
+class BookBoundaries : public NullProgressReporter
+{
+public:
+    explicit BookBoundaries(const BoundaryListener& listener)
+        : m_listener(listener)
+    {
+    }
+    void setThinkingCaption(const QString& text) override
+    {
+        if (m_listener && text.startsWith(QLatin1String("Creating ")))
+            m_listener();
+    }
+
+private:
+    const BoundaryListener& m_listener;
+};
+
+// Watches the log's connection (the shared database and the team mate's log are attached to
+// it) and tells the listener before each statement that starts once something was committed
+// since the last boundary.
+class CommitBoundaries
+{
+public:
+    CommitBoundaries(SqliteDatabase& db, const BoundaryListener& listener)
+        : m_db(db.handle())
+        , m_listener(listener)
+        , m_seen(sqlite3_total_changes(m_db))
+    {
+        if (m_listener)
+            sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &CommitBoundaries::onStatement, this);
+    }
+    ~CommitBoundaries()
+    {
+        if (m_listener)
+            sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+    }
+    CommitBoundaries(const CommitBoundaries&) = delete;
+    CommitBoundaries& operator=(const CommitBoundaries&) = delete;
+
+private:
+    static int onStatement(unsigned, void* self, void*, void*)
+    {
+        auto* me = static_cast<CommitBoundaries*>(self);
+        const int changes = sqlite3_total_changes(me->m_db);
+        if (sqlite3_get_autocommit(me->m_db) && changes != me->m_seen) {
+            me->m_seen = changes;
+            me->m_listener();
+        }
+        return 0;
+    }
+
+    sqlite3* m_db;
+    const BoundaryListener& m_listener;
+    int m_seen;
+};
+
+} // namespace
+
+QList<Operation> all()
+{
+    return {Operation::PostToLog, Operation::NewImport, Operation::RebuildBooks, Operation::EditQsos, Operation::UpdateFromMaster};
+}
+
+QString nameOf(Operation op)
+{
+    switch (op) {
+    case Operation::PostToLog:
+        return QStringLiteral("post-to-log");
+    case Operation::NewImport:
+        return QStringLiteral("new-import");
+    case Operation::RebuildBooks:
+        return QStringLiteral("rebuild-books");
+    case Operation::EditQsos:
+        return QStringLiteral("edit-qsos");
+    case Operation::UpdateFromMaster:
+        return QStringLiteral("update-from-master");
+    }
+    return {};
+}
+
+std::optional<Operation> fromName(const QString& name)
+{
+    for (Operation op : all()) {
+        if (nameOf(op) == name)
+            return op;
+    }
+    return std::nullopt;
+}
+
+QString userCall() { return generatorOptions().userCall; }
+
+QString mateCall(const QString& folder)
+{
+    return QSettings(QDir(folder).filePath(QLatin1String(kRunFile)), QSettings::IniFormat).value(QStringLiteral("mate")).toString();
+}
+
+void buildTemplate(const QString& folder)
+{
+    const GeneratedData data = DataGenerator(generatorOptions()).generate(folder);
+    QString mate;
+    {
+        SqliteDatabase log(data.logPath);
+        log.attach(QDir(folder).filePath(QLatin1String(Session::CommonFileName)), QLatin1String(Session::CommonSchema));
+        AddEveryBookHalfFilled(log);
+        const QStringList mates = callsOf(log, QStringLiteral("[Call ID] = 2"));
+        if (mates.size() != 1)
+            throw std::runtime_error("the generated directory lacks station 2");
+        mate = mates[0];
+        writeAdif(log, QDir(folder).filePath(QLatin1String(kAdifFile)));
+    }
+    // The team mate keeps a log like the user's.
+    const QString mateLog = QDir(folder).filePath(QStringLiteral("County Hunter - ") + mate + QStringLiteral(".mdb"));
+    if (!QFile::copy(data.logPath, mateLog))
+        throw std::runtime_error("the team mate's log could not be made");
+    makeNewerMaster(folder);
+    QSettings run(QDir(folder).filePath(QLatin1String(kRunFile)), QSettings::IniFormat);
+    run.setValue(QStringLiteral("mate"), mate);
+    run.sync();
+}
+
+void signIn(Session& session)
+{
+    const QString mate = mateCall(session.dataFolder());
+    session.setCurrentCall(userCall());
+    session.setUserCall(userCall());
+    session.setCurrentCallId(1);
+    session.setTeamMateCall(mate);
+    CountyHunters::GetAll(session);
+    clsCountyHunter& own = CountyHunterDirectory::of(session).own();
+    own.setCallID(1);
+    own.setCurrentCall(userCall());
+    own.setTeamMateCall(mate);
+    own.setTeamMateID(2);
+    BookLists::LoadSessionBookLists(session);
+    AwardBookState::of(session).filter().LoadFilters(session);
+    clsBook::of(session);
+}
+
+QString run(Operation op, Session& session, const BoundaryListener& atBoundary)
+{
+    switch (op) {
+    case Operation::PostToLog: {
+        const FixedEntryPosting::Result r = FixedEntryPosting(session, nullptr).PostToLog(postToLogEntry(session));
+        if (r.outcome != FixedEntryPosting::Outcome::Posted || r.storedMine != 8 || r.storedTeamMate != 8)
+            return QStringLiteral("Post To Log did not store 8 QSOs in each log: %1").arg(session.errorHandler().MessageUserError());
+        return {};
+    }
+    case Operation::NewImport: {
+        NullProgressReporter progress;
+        clsADIF adif(session, progress);
+        AdifImportSettings& s = adif.settings();
+        s.fileName = QLatin1String(kAdifFile);
+        s.myState = QStringLiteral("IA");
+        s.myCounty = QStringLiteral("Polk");
+        s.myCountyId = 9999;
+        adif.setNewImport(true);
+        const clsADIF::Result r = adif.Import(QDir(session.dataFolder()).filePath(QLatin1String(kAdifFile)));
+        if (!r.completed || r.newQsos != kImportQsos)
+            return QStringLiteral("the import stored %1 QSOs: %2").arg(r.newQsos).arg(r.error);
+        return {};
+    }
+    case Operation::RebuildBooks: {
+        BookBoundaries progress(atBoundary);
+        BookRebuild rebuild(session);
+        rebuild.setUserControl(&progress);
+        if (rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session)) != BookRebuild::Outcome::Rebuilt)
+            return QStringLiteral("the rebuild did not finish");
+        return {};
+    }
+    case Operation::EditQsos: {
+        QList<qint64> ids;
+        RecordSet rs = session.logDb().query(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] WHERE [Band] = '20' AND [County ID] BETWEEN 1 AND 3999 "
+                                                           "ORDER BY ([QSO ID] * 7919) % 200003 LIMIT ?"),
+                                             {kEdits});
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            ids << rs.number(QStringLiteral("QSO ID"));
+        if (ids.size() != kEdits)
+            return QStringLiteral("the log holds %1 QSOs to edit").arg(ids.size());
+        LogQsoEdit edit;
+        edit.band = QStringLiteral("40");
+        edit.frequency = QStringLiteral("7.2000");
+        LogQsoEditor editor(session);
+        if (atBoundary)
+            editor.setStepListener([&atBoundary](int, int) { atBoundary(); });
+        const LogQsoEditor::Outcome r = editor.ChangeQSOs(ids, edit);
+        if (!r.ok())
+            return r.message;
+        return {};
+    }
+    case Operation::UpdateFromMaster: {
+        QList<MasterTableEntry> tables = UpdateFromMaster::TablesToOffer(session);
+        NullProgressReporter progress;
+        const CommitBoundaries commits(session.logDb(), atBoundary);
+        const UpdateFromMaster::Result r = UpdateFromMaster(session, progress).run(tables);
+        if (!r.completed())
+            return r.message;
+        return {};
+    }
+    }
+    return QStringLiteral("unknown operation");
+}
+
+} // namespace CrashOperations

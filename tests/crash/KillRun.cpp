@@ -1,0 +1,278 @@
+#include "KillRun.h"
+#include "KilledFolderChecks.h"
+#include "StateDigest.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <chrono>
+#include <random>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+using CrashOperations::Operation;
+
+constexpr int kChildTimeoutMs = 10 * 60 * 1000;
+const QByteArray kBoundarySeparator = "----\n";
+
+[[noreturn]] void fail(const QString& what) { throw std::runtime_error(what.toStdString()); }
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir(to).removeRecursively();
+    if (!QDir().mkpath(to))
+        fail(QStringLiteral("cannot make %1").arg(to));
+    for (const QString& name : QDir(from).entryList(QDir::Files)) {
+        if (!QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)))
+            fail(QStringLiteral("cannot copy %1 to %2").arg(name, to));
+    }
+}
+
+// A child working on one folder; started, it has signed in once it says "ready".
+class Child
+{
+public:
+    Child(const QString& program, Operation op, const QString& folder, const QStringList& extra = {})
+    {
+        m_process.setProgram(program);
+        m_process.setArguments(QStringList{QStringLiteral("child"), CrashOperations::nameOf(op), folder} + extra);
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start();
+        if (!m_process.waitForStarted(30000))
+            fail(QStringLiteral("the child did not start: %1").arg(m_process.errorString()));
+        while (!m_process.canReadLine()) {
+            if (!m_process.waitForReadyRead(kChildTimeoutMs))
+                fail(QStringLiteral("the child ended before it was ready: %1").arg(QString::fromUtf8(m_process.readAllStandardError())));
+        }
+        if (m_process.readLine().trimmed() != "ready")
+            fail(QStringLiteral("the child said something other than ready"));
+    }
+    ~Child()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    // Waits for the end of a run that is not killed; its error output when it failed.
+    QString finish()
+    {
+        if (!m_process.waitForFinished(kChildTimeoutMs))
+            return QStringLiteral("the child did not finish");
+        if (m_process.exitStatus() != QProcess::NormalExit || m_process.exitCode() != 0)
+            return QStringLiteral("the child failed (%1): %2").arg(m_process.exitCode()).arg(QString::fromUtf8(m_process.readAllStandardError()));
+        return {};
+    }
+
+    // SIGKILL; true when the child was still running. A child that ended on its own first must
+    // have ended well: its failure is thrown.
+    bool kill()
+    {
+        const bool running = m_process.state() == QProcess::Running && !m_process.waitForFinished(0);
+        m_process.kill();
+        m_process.waitForFinished(kChildTimeoutMs);
+        if (running && m_process.exitStatus() == QProcess::CrashExit)
+            return true;
+        if (m_process.exitStatus() != QProcess::NormalExit || m_process.exitCode() != 0)
+            fail(QStringLiteral("the child failed before the kill (%1): %2")
+                     .arg(m_process.exitCode())
+                     .arg(QString::fromUtf8(m_process.readAllStandardError())));
+        return false;
+    }
+
+private:
+    QProcess m_process;
+};
+
+QList<StateDigest> readBoundaries(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("the boundaries were not recorded"));
+    QList<StateDigest> list;
+    const QByteArray all = f.readAll();
+    qsizetype from = 0;
+    while (from < all.size()) {
+        qsizetype end = all.indexOf(kBoundarySeparator, from);
+        if (end < 0)
+            end = all.size();
+        list << StateDigest::parse(all.mid(from, end - from));
+        from = end + kBoundarySeparator.size();
+    }
+    return list;
+}
+
+QString describe(const QMap<QString, qint64>& counts)
+{
+    QStringList parts;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        parts << QStringLiteral("%1 (%2)").arg(it.key()).arg(it.value());
+    return parts.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+KillRun::KillRun(Options options)
+    : m_options(std::move(options))
+{
+}
+
+void KillRun::note(const QString& line) const
+{
+    if (m_options.note)
+        m_options.note(line);
+}
+
+QString KillRun::templateFolder()
+{
+    const QString folder = QDir(m_options.workFolder).filePath(QStringLiteral("template"));
+    if (!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("crash-run.ini")))) {
+        note(QStringLiteral("building the template log in %1").arg(folder));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        CrashOperations::buildTemplate(folder);
+    }
+    return folder;
+}
+
+QList<KillRun::Figures> KillRun::run()
+{
+    QDir().mkpath(m_options.workFolder);
+    templateFolder();
+    QList<Figures> figures;
+    for (Operation op : std::as_const(m_options.operations))
+        figures << runOperation(op, m_options.seed + quint64(op));
+    return figures;
+}
+
+KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
+{
+    const QString name = CrashOperations::nameOf(op);
+    const QString source = templateFolder();
+    const QDir work(m_options.workFolder);
+    Figures figures;
+    figures.operation = op;
+
+    // The states at the unit boundaries, recorded by a child run to the end.
+    const QString recorded = work.filePath(name + QStringLiteral("-recorded"));
+    const QString boundaryFile = work.filePath(name + QStringLiteral("-boundaries.txt"));
+    copyFolder(source, recorded);
+    {
+        Child child(m_options.program, op, recorded, {QStringLiteral("--record"), boundaryFile});
+        if (const QString error = child.finish(); !error.isEmpty())
+            fail(name + QStringLiteral(": the recording run failed: ") + error);
+    }
+    const QList<StateDigest> boundaries = readBoundaries(boundaryFile);
+    if (boundaries.size() < 2)
+        fail(name + QStringLiteral(": fewer than two boundaries were recorded"));
+    figures.boundaries = int(boundaries.size());
+    QDir(recorded).removeRecursively();
+
+    // The operation alone, timed; it must end where the recording run ended.
+    const QString timed = work.filePath(name + QStringLiteral("-timed"));
+    copyFolder(source, timed);
+    {
+        Child child(m_options.program, op, timed);
+        QElapsedTimer timer;
+        timer.start();
+        if (const QString error = child.finish(); !error.isEmpty())
+            fail(name + QStringLiteral(": the timed run failed: ") + error);
+        figures.operationMs = double(timer.nsecsElapsed()) / 1e6;
+    }
+    const StateDigest after = StateDigest::ofFolder(timed);
+    if (after != boundaries.last())
+        fail(name + QStringLiteral(": two runs of the operation end in different states: ") +
+             after.differingTables(boundaries.last()).join(QStringLiteral(", ")));
+    // Rows that disagree already before or after the operation are the generated data's, not
+    // the kill's: each kill is held to the larger count.
+    QMap<QString, qint64> allowed = KilledFolderChecks::disagreements(source);
+    const QMap<QString, qint64> afterCounts = KilledFolderChecks::disagreements(timed);
+    for (auto it = afterCounts.cbegin(); it != afterCounts.cend(); ++it)
+        allowed[it.key()] = std::max(allowed.value(it.key()), it.value());
+    if (const QString problem = KilledFolderChecks::signInProblem(timed, CrashOperations::userCall()); !problem.isEmpty())
+        fail(name + QStringLiteral(": the sign-in after a whole run fails: ") + problem);
+    QDir(timed).removeRecursively();
+    note(QStringLiteral("%1: %2 boundaries, %3 ms").arg(name).arg(figures.boundaries).arg(figures.operationMs, 0, 'f', 0));
+
+    std::mt19937_64 random(seed);
+    // A little past the operation's own time, so that some kills come after its end.
+    std::uniform_int_distribution<qint64> delayUs(0, qint64(figures.operationMs * 1100));
+    const QString killed = work.filePath(name + QStringLiteral("-killed"));
+    for (int i = 0; i < m_options.killsPerOperation; ++i) {
+        const qint64 delay = delayUs(random);
+        const QString where = QStringLiteral("%1 kill %2 (seed %3, %4 us)").arg(name).arg(i + 1).arg(seed).arg(delay);
+        copyFolder(source, killed);
+        bool ended = false;
+        {
+            Child child(m_options.program, op, killed);
+            std::this_thread::sleep_for(std::chrono::microseconds(delay));
+            ended = !child.kill();
+            if (ended)
+                ++figures.endedBeforeKill;
+        }
+        ++figures.kills;
+
+        // The next start meets the files as the kill left them, journals and all; the checks
+        // below open (and so roll back) the originals.
+        const QString nextStart = killed + QStringLiteral("-next-start");
+        copyFolder(killed, nextStart);
+        if (const QString problem = KilledFolderChecks::signInProblem(nextStart, CrashOperations::userCall()); !problem.isEmpty()) {
+            ++figures.signInFailures;
+            figures.faults << where + QStringLiteral(": sign-in: ") + problem;
+        }
+        QDir(nextStart).removeRecursively();
+
+        if (const QStringList problems = KilledFolderChecks::integrityProblems(killed); !problems.isEmpty()) {
+            ++figures.integrityFailures;
+            figures.faults << where + QStringLiteral(": integrity: ") + problems.join(QStringLiteral("; "));
+            continue;
+        }
+        const StateDigest state = StateDigest::ofFolder(killed);
+        const qsizetype at = boundaries.indexOf(state);
+        if (at < 0) {
+            ++figures.halfWritten;
+            // The nearest boundary says which tables were caught half-way.
+            QStringList nearest = state.differingTables(boundaries.first());
+            for (const StateDigest& b : boundaries) {
+                const QStringList differing = state.differingTables(b);
+                if (differing.size() < nearest.size())
+                    nearest = differing;
+            }
+            figures.faults << where + QStringLiteral(": no unit boundary; differs from the nearest in ") + nearest.join(QStringLiteral(", "));
+            figures.halfWrittenTables << nearest;
+            figures.halfWrittenTables.removeDuplicates();
+        } else if (at > 0 && at < boundaries.size() - 1) {
+            ++figures.landedMidway;
+        }
+        note(QStringLiteral("%1: %2").arg(where, ended ? QStringLiteral("ended before the kill")
+                                                : at < 0 ? QStringLiteral("no unit boundary")
+                                                         : QStringLiteral("at boundary %1 of %2").arg(at).arg(boundaries.size() - 1)));
+        QMap<QString, qint64> excess;
+        const QMap<QString, qint64> counts = KilledFolderChecks::disagreements(killed);
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() > allowed.value(it.key()))
+                excess.insert(it.key(), it.value());
+        }
+        if (!excess.isEmpty()) {
+            ++figures.disagreements;
+            figures.faults << where + QStringLiteral(": rows disagree: ") + describe(excess);
+        }
+    }
+    QDir(killed).removeRecursively();
+    note(QStringLiteral("%1: %2 kills, %3 ended first, %4 between units; %5 integrity, %6 half-written, %7 disagreeing, %8 sign-in failures")
+             .arg(name)
+             .arg(figures.kills)
+             .arg(figures.endedBeforeKill)
+             .arg(figures.landedMidway)
+             .arg(figures.integrityFailures)
+             .arg(figures.halfWritten)
+             .arg(figures.disagreements)
+             .arg(figures.signInFailures));
+    for (const QString& fault : std::as_const(figures.faults))
+        note(QStringLiteral("  FAULT ") + fault);
+    return figures;
+}

@@ -1,0 +1,64 @@
+#pragma once
+#include "CrashOperations.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The parent side of the crash runs. For each operation it first runs a child to the end twice
+// on copies of the template: once recording the states at the boundaries between units of
+// work, once timing the operation alone (and showing that the run is repeatable). Then, kill
+// after kill, it starts a child on a fresh copy, kills it with SIGKILL at a random moment of the
+// operation (seeded), opens every file and checks: PRAGMA integrity_check, that the folder holds
+// one of the recorded boundary states (every unit all there or not there at all), that the
+// QSO rows, book credits, flags, cards and problems agree, and that the next sign-in runs clean.
+class KillRun
+{
+public:
+    struct Options
+    {
+        // The harness program that runs the child side ("child" mode).
+        QString program;
+        // A scratch folder for the template and the copies; made when missing.
+        QString workFolder;
+        int killsPerOperation = 3;
+        quint64 seed = 1;
+        QList<CrashOperations::Operation> operations = CrashOperations::all();
+        // Progress lines; none when empty.
+        std::function<void(const QString&)> note;
+    };
+
+    struct Figures
+    {
+        CrashOperations::Operation operation{};
+        int boundaries = 0;        // recorded unit boundaries, before and after included
+        double operationMs = 0;    // the operation alone, in the timed run
+        int kills = 0;
+        int endedBeforeKill = 0;   // the child had finished when the kill came
+        int landedMidway = 0;      // killed states between the first and the last boundary
+        int integrityFailures = 0;
+        int halfWritten = 0;       // states that are no recorded boundary
+        int disagreements = 0;     // states whose rows disagree
+        int signInFailures = 0;
+        QStringList faults;        // one line per failed check, with its seed and delay
+        // The tables that held a half-written state, as "file / table" (of every such state).
+        QStringList halfWrittenTables;
+
+        bool clean() const { return integrityFailures == 0 && halfWritten == 0 && disagreements == 0 && signInFailures == 0; }
+    };
+
+    explicit KillRun(Options options);
+
+    // Throws when the set-up fails (the template, a reference run, a run that does not repeat).
+    QList<Figures> run();
+
+    // The folder of the template, built on first use and kept for later runs in the same work folder.
+    QString templateFolder();
+
+private:
+    Figures runOperation(CrashOperations::Operation op, quint64 seed);
+    void note(const QString& line) const;
+
+    Options m_options;
+};

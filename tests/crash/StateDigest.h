@@ -1,0 +1,35 @@
+#pragma once
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// What the database files of a data folder hold, table by table, as one hash per table (its
+// definition and its rows in a fixed order), so two states of the folder compare without
+// keeping their rows. Scratch tables ("Temp - ...") are left out: their rows are the working
+// space of one run and mean nothing once it has ended.
+class StateDigest
+{
+public:
+    // Reads every "*.mdb" file of the folder through a connection of its own.
+    static StateDigest ofFolder(const QString& folder);
+
+    // "file name / table name" -> hash.
+    const QMap<QString, QByteArray>& tables() const { return m_tables; }
+    // One hash for the whole folder.
+    QByteArray combined() const;
+    bool operator==(const StateDigest& other) const { return m_tables == other.m_tables; }
+    bool operator!=(const StateDigest& other) const { return !(*this == other); }
+
+    // The tables whose content differs between the two (or that only one holds).
+    QStringList differingTables(const StateDigest& other) const;
+
+    // One line per table: "<hex hash> <key>"; read back by parse.
+    QByteArray serialise() const;
+    static StateDigest parse(const QByteArray& text);
+
+    static bool isScratchTable(const QString& table);
+
+private:
+    QMap<QString, QByteArray> m_tables;
+};

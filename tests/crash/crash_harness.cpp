@@ -1,0 +1,168 @@
+// The crash-safety harness. "run" kills children part-way through each operation and checks
+// what they leave (see KillRun); "child" is the side that is killed: it signs in on a data
+// folder, says "ready" on its standard output and runs one operation.
+//
+//   crash_harness run [--kills N] [--seed S] [--work FOLDER] [--operations a,b,...]
+//   crash_harness child OPERATION FOLDER [--record FILE]
+//   crash_harness sign-in FOLDER
+#include "CrashOperations.h"
+#include "KillRun.h"
+#include "KilledFolderChecks.h"
+#include "StateDigest.h"
+#include "core/Session.h"
+#include "platform/Prompt.h"
+#include "platform/SettingsStore.h"
+#include "support/FakeClock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+// Answers every question with its default; nothing waits for a user.
+class DefaultAnswers : public Prompt
+{
+public:
+    Answer ask(const QString&, const QString&, Buttons, Icon, Answer defaultAnswer) override { return defaultAnswer; }
+    void tell(const QString&, const QString&, Icon) override {}
+    std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    QString chooseFile(const QString&, const QString&, const QString&, bool) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+};
+
+int child(const QStringList& args)
+{
+    const auto op = args.size() >= 2 ? CrashOperations::fromName(args.at(0)) : std::nullopt;
+    if (!op) {
+        std::fprintf(stderr, "child: unknown operation\n");
+        return 2;
+    }
+    const QString folder = args.at(1);
+    const QString recordFile = args.size() >= 4 && args.at(2) == QLatin1String("--record") ? args.at(3) : QString();
+
+    SettingsStore settings(QDir(folder).filePath(QStringLiteral("settings.ini")));
+    DefaultAnswers prompt;
+    // A clock that stands still, so every run of an operation writes the same rows.
+    FakeClock clock;
+    Session session(settings, prompt, clock);
+    session.setDataFolder(folder);
+    CrashOperations::signIn(session);
+
+    QList<StateDigest> boundaries;
+    CrashOperations::BoundaryListener atBoundary;
+    if (!recordFile.isEmpty()) {
+        atBoundary = [&] {
+            const StateDigest state = StateDigest::ofFolder(folder);
+            if (boundaries.isEmpty() || boundaries.last() != state)
+                boundaries << state;
+        };
+        atBoundary();
+    }
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+
+    const QString error = CrashOperations::run(*op, session, atBoundary);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+        return 1;
+    }
+    if (atBoundary) {
+        session.closeAll();
+        atBoundary();
+        QFile out(recordFile);
+        if (!out.open(QIODevice::WriteOnly))
+            return 1;
+        for (const StateDigest& b : std::as_const(boundaries))
+            out.write(b.serialise() + "----\n");
+    }
+    return 0;
+}
+
+int runKills(const QStringList& args)
+{
+    KillRun::Options options;
+    options.program = QCoreApplication::applicationFilePath();
+    options.workFolder = QDir::temp().filePath(QStringLiteral("vurida-crash-") + QUuid::createUuid().toString(QUuid::Id128));
+    bool ownFolder = true;
+    for (int i = 0; i + 1 < args.size(); i += 2) {
+        const QString& key = args.at(i);
+        const QString& value = args.at(i + 1);
+        if (key == QLatin1String("--kills")) {
+            options.killsPerOperation = value.toInt();
+        } else if (key == QLatin1String("--seed")) {
+            options.seed = value.toULongLong();
+        } else if (key == QLatin1String("--work")) {
+            options.workFolder = value;
+            ownFolder = false;
+        } else if (key == QLatin1String("--operations")) {
+            options.operations.clear();
+            for (const QString& name : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const auto op = CrashOperations::fromName(name.trimmed());
+                if (!op) {
+                    std::fprintf(stderr, "unknown operation %s\n", name.toUtf8().constData());
+                    return 2;
+                }
+                options.operations << *op;
+            }
+        } else {
+            std::fprintf(stderr, "unknown option %s\n", key.toUtf8().constData());
+            return 2;
+        }
+    }
+    options.note = [](const QString& line) {
+        std::printf("%s\n", line.toUtf8().constData());
+        std::fflush(stdout);
+    };
+    std::printf("crash runs: %d kills per operation, seed %llu, work folder %s\n", options.killsPerOperation,
+                static_cast<unsigned long long>(options.seed), options.workFolder.toUtf8().constData());
+    bool clean = true;
+    try {
+        KillRun run(options);
+        std::printf("%-20s %6s %6s %8s %6s %6s %9s %6s %10s %8s\n", "operation", "units", "op ms", "kills", "ended", "midway",
+                    "integrity", "half", "disagree", "sign-in");
+        for (const KillRun::Figures& f : run.run()) {
+            std::printf("%-20s %6d %6.0f %8d %6d %6d %9d %6d %10d %8d\n", CrashOperations::nameOf(f.operation).toUtf8().constData(),
+                        f.boundaries - 1, f.operationMs, f.kills, f.endedBeforeKill, f.landedMidway, f.integrityFailures, f.halfWritten,
+                        f.disagreements, f.signInFailures);
+            clean = clean && f.clean();
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "the crash runs could not be set up: %s\n", e.what());
+        clean = false;
+    }
+    if (ownFolder)
+        QDir(options.workFolder).removeRecursively();
+    return clean ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const QString mode = args.isEmpty() ? QString() : args.takeFirst();
+    try {
+        if (mode == QLatin1String("child"))
+            return child(args);
+        if (mode == QLatin1String("run"))
+            return runKills(args);
+        // Signs in on a folder as it stands (a kept copy of a killed run's files).
+        if (mode == QLatin1String("sign-in") && args.size() == 1) {
+            const QString problem = KilledFolderChecks::signInProblem(args.at(0), CrashOperations::userCall());
+            std::printf("%s\n", problem.isEmpty() ? "clean" : problem.toUtf8().constData());
+            return problem.isEmpty() ? 0 : 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    std::fprintf(stderr, "usage: crash_harness run [--kills N] [--seed S] [--work FOLDER] [--operations a,b]\n"
+                         "       crash_harness child OPERATION FOLDER [--record FILE]\n"
+                         "       crash_harness sign-in FOLDER\n");
+    return 2;
+}
