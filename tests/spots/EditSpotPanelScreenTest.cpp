@@ -7,6 +7,8 @@
 #include "logging/LoggingState.h"
 #include "logging/ModeLists.h"
 #include "logging/screens/frmLogEntryFixed.h"
+#include "needs/clsNeedsAtAGlance.h"
+#include "needs/screens/NeedsAtAGlanceTable.h"
 #include "needs/screens/frmStateBookNeededCounties.h"
 #include "shell/SpotMenuSettings.h"
 #include "shell/screens/frmMain.h"
@@ -188,10 +190,14 @@ TEST_F(EditSpotPanelScreenTest, CopyingAMobileSpotFillsTheEntryScreen)
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("txtMyRST"));
     EXPECT_FALSE(handOver().spot.CopySpots) << "copied once";
 
-    // Coming back to the spots screen ends the hand-over.
+    // Coming back to the spots screen ends the hand-over, though the handed record keeps its
+    // mark: activation must go by the working spot's mark, not by this one's.
+    ASSERT_TRUE(copySpot().CopySpots());
     backToSpots();
     EXPECT_FALSE(SpotsState::of(session()).copyingToLog());
     EXPECT_FALSE(handOver().spotCopy);
+    EXPECT_TRUE(screen->fraQSO()->isHidden());
+    EXPECT_TRUE(shown(screen->msgSpotGrid())) << "the page is read again";
 }
 
 TEST_F(EditSpotPanelScreenTest, AnSsbCopyAfterADataModeOneHasNoSubMode)
@@ -453,3 +459,48 @@ TEST_F(EditSpotPanelScreenTest, ARemoteRowGoesStraightToTheEntryScreen)
 }
 
 } // namespace
+
+TEST_F(EditSpotPanelScreenTest, AChosenCountyLineShowsItsOwnNeedsAtAGlance)
+{
+    // Arlington has 20 m CW worked, Fairfax has not: the two tables must differ in that cell.
+    log().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Mode], [Band], [County ID]) VALUES (?, ?, 'CW', '20', ?)"),
+               {900001, QStringLiteral("W9XYZ"), Ids::VaArlington});
+    const int twenty = int(clsNeedsAtAGlance::Bands().indexOf(QStringLiteral("20")));
+    ASSERT_TRUE(clsNeedsAtAGlance(session()).GetBandVSMode(Ids::VaFairfax).needed[clsNeedsAtAGlance::CW][twenty]);
+    startRun();
+    clickRow(1);
+    QComboBox* line = panel().cmbHisCountyLine;
+    ASSERT_TRUE(shown(line));
+    ASSERT_TRUE(shown(panel().fraNeedsAtAGlanceCounty));
+    EXPECT_TRUE(panel().fraNeedsAtAGlanceCountyLine->isHidden()) << "no line county chosen yet";
+
+    const int arlington = line->findText(QStringLiteral("Arlington VA"));
+    ASSERT_GE(arlington, 0);
+    line->setFocus();
+    line->setCurrentIndex(arlington);
+    emit line->activated(arlington);
+    ASSERT_TRUE(shown(panel().fraNeedsAtAGlanceCountyLine));
+    EXPECT_EQ(panel().fraNeedsAtAGlanceCountyLine->title(), QStringLiteral("Arlington VA"));
+    EXPECT_EQ(panel().tblNeedsAtAGlanceCountyLine->cellText(clsNeedsAtAGlance::CW, twenty), QString());
+    EXPECT_EQ(panel().tblNeedsAtAGlanceCounty->cellText(clsNeedsAtAGlance::CW, twenty), QStringLiteral("Y"));
+    EXPECT_TRUE(screen->window()->grab().save(ScreenshotPath(QStringLiteral("frmViewEditSpots-CountyLineGlance"))));
+
+    // Leaving the list keeps only the line county's table on show.
+    panel().cmbBand->setFocus();
+    settle();
+    EXPECT_TRUE(panel().fraNeedsAtAGlanceCounty->isHidden());
+    EXPECT_TRUE(shown(panel().fraNeedsAtAGlanceCountyLine));
+
+    // The next spot's parse starts without the line county of this one.
+    screen->cmdButtons_Click(30);
+    clickRow(2);
+    EXPECT_TRUE(panel().fraNeedsAtAGlanceCountyLine->isHidden());
+}
+
+TEST_F(EditSpotPanelScreenTest, ARefreshStopsThePendingNeedsGridHighlights)
+{
+    startRun();
+    screen->tmrGetCallInfoAndCheckNeeds()->start(500);
+    screen->RefreshWebSpots();
+    EXPECT_FALSE(screen->tmrGetCallInfoAndCheckNeeds()->isActive());
+}

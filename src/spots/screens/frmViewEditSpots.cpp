@@ -677,6 +677,8 @@ const SpotOptionMenus& frmViewEditSpots::spotMenus() const
 
 void frmViewEditSpots::HighlightWebSpotNeeds()
 {
+    // The panel's needs-grid highlights must not run in the middle of the pass's row parses.
+    m_tmrGetCallInfoAndCheckNeeds->stop();
     m_fraFunction->hide();
     m_fraReturn->hide();
     letEventsRun();
@@ -747,6 +749,8 @@ bool frmViewEditSpots::isCellHighlighted(int intRow, int column) const
 
 void frmViewEditSpots::showCountyNeedsAtAGlance(const SpotRowParser::CountyResult& county, const QString& state)
 {
+    // A new county leaves no line county of the spot before on show.
+    m_panel.fraNeedsAtAGlanceCountyLine->hide();
     if (county.countyIndex < 0) {
         m_panel.fraNeedsAtAGlanceCounty->hide();
         return;

@@ -159,6 +159,7 @@ private:
     void makeCurrentCell(int tableRow, int column);
     // The county's Needs at a Glance in the panel's county frame; hidden without a county.
     void showCountyNeedsAtAGlance(const SpotRowParser::CountyResult& county, const QString& state);
+    void showCountyLineNeedsAtAGlance();
     const SpotOptionMenus& spotMenus() const;
     void toggleEditSpotPanel();
     // The panel's handlers and timers (the panel's own file).

@@ -12,6 +12,8 @@
 #include "logging/FixedEntryRules.h"
 #include "logging/LoggingState.h"
 #include "needs/NeedsGridHighlight.h"
+#include "needs/clsNeedsAtAGlance.h"
+#include "needs/screens/NeedsAtAGlanceTable.h"
 #include "needs/screens/NeedsGridView.h"
 #include "needs/screens/frmStateBookNeededCounties.h"
 #include "platform/Clock.h"
@@ -103,6 +105,7 @@ void frmViewEditSpots::wireEditSpotPanel()
     connect(m_panel.cmbHisCountyLine, &QComboBox::activated, this, [this, parsing] {
         if (!parsing() && !m_panel.cmbHisCountyLine->currentText().isEmpty())
             PositionNeedGrids(false);
+        showCountyLineNeedsAtAGlance();
     });
     connect(m_panel.cmbOperationHis, &QComboBox::currentTextChanged, this, [this, parsing](const QString& text) {
         if (parsing())
@@ -160,10 +163,23 @@ void frmViewEditSpots::focusMoved(QWidget* old, QWidget* now)
     } else if (old == m_panel.cmbHisCountyLine) {
         if (!m_panel.cmbHisCountyLine->currentText().isEmpty())
             PositionNeedGrids(false);
+        m_panel.fraNeedsAtAGlanceCounty->hide();
+        m_panel.fraNeedsAtAGlanceCountyLine->hide();
+        showCountyLineNeedsAtAGlance();
     } else if (old == m_panel.txtFrequency) {
         QString frequency = m_panel.txtFrequency->text();
         SetBandFromFrequency(frequency, m_panel.cmbBand);
     }
+}
+
+void frmViewEditSpots::showCountyLineNeedsAtAGlance()
+{
+    QComboBox* line = m_panel.cmbHisCountyLine;
+    if (!chosen(line))
+        return;
+    m_panel.tblNeedsAtAGlanceCountyLine->draw(clsNeedsAtAGlance(m_session).GetBandVSMode(line->currentData().toLongLong()));
+    m_panel.fraNeedsAtAGlanceCountyLine->setTitle(line->currentText());
+    m_panel.fraNeedsAtAGlanceCountyLine->show();
 }
 
 void frmViewEditSpots::txtCalls_Change()
