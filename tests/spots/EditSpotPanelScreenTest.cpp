@@ -504,3 +504,51 @@ TEST_F(EditSpotPanelScreenTest, ARefreshStopsThePendingNeedsGridHighlights)
     screen->RefreshWebSpots();
     EXPECT_FALSE(screen->tmrGetCallInfoAndCheckNeeds()->isActive());
 }
+
+TEST_F(EditSpotPanelScreenTest, ACountyChosenAfterAnIndependentCityIsHandedOverWhole)
+{
+    // Emporia, VA lies in Fairfax and Arlington; the panel then lists them as "Fairfax VA".
+    constexpr int CityEmporia = 6001;
+    common().exec(QStringLiteral("INSERT INTO [County Misspellings] ([County ID], [State], [County Name], [Possible Misspelling]) "
+                                 "VALUES (0, 'VA', 'Emporia', 'Emporia')"));
+    common().exec(QStringLiteral("INSERT INTO [Independent Cities] ([City ID], [City], [State ID]) VALUES (?, 'Emporia', 'VA')"),
+                  {CityEmporia});
+    common().exec(QStringLiteral("INSERT INTO [Independent Cities - Counties] ([City ID], [County ID]) VALUES (?, ?), (?, ?)"),
+                  {CityEmporia, Ids::VaFairfax, CityEmporia, Ids::VaArlington});
+    startRun();
+    const auto clickCity = [&] {
+        setCell(1, 3, QStringLiteral("Emporia, VA"));
+        t.prompt().expectTell(QStringLiteral("Independet City"));
+        clickRow(1);
+    };
+    // A county of the city's list goes over without its state.
+    clickCity();
+    ASSERT_EQ(panel().cmbHisCounty->currentText(), QStringLiteral("Arlington VA"));
+    screen->cmdButtons_Click(32);
+    settle();
+    EXPECT_EQ(copySpot().State(), QStringLiteral("VA"));
+    EXPECT_EQ(copySpot().County(), QStringLiteral("Arlington"));
+    backToSpots();
+
+    clickCity();
+    ASSERT_GE(panel().cmbHisCounty->findText(QStringLiteral("Fairfax VA")), 0);
+
+    // The spot was wrong: the station is in O'Brien, IA.
+    QComboBox* state = panel().cmbHisState;
+    state->setFocus();
+    state->setCurrentIndex(state->findText(QStringLiteral("IA")));
+    panel().cmbHisCounty->setFocus();
+    settle();
+    QComboBox* county = panel().cmbHisCounty;
+    ASSERT_GE(county->findText(QStringLiteral("O'Brien")), 0);
+    county->setCurrentIndex(county->findText(QStringLiteral("O'Brien")));
+    panel().cmbBand->setFocus();
+    settle();
+    screen->tmrCheckDataCountyHunter_Timer();
+    ASSERT_TRUE(shown(screen->cmdButtons(32)));
+    screen->cmdButtons_Click(32);
+    settle();
+    EXPECT_EQ(copySpot().State(), QStringLiteral("IA"));
+    EXPECT_EQ(copySpot().County(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(copySpot().CountyID(), Ids::IaOBrien);
+}

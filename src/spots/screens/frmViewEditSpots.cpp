@@ -888,7 +888,8 @@ SpotRowParser::CountyResult frmViewEditSpots::ParseCounty(int intRowToParse)
     clsPopulateCombo fill(m_session);
     m_panel.cmbHisCountyLine->clear();
     fill.State(m_panel.cmbHisState, county.state, false, false, false);
-    if (county.independentCityId != 0 && !county.linesVisible) {
+    m_blnCityCountyList = county.independentCityId != 0 && !county.linesVisible;
+    if (m_blnCityCountyList) {
         LoadIndependentCityCounties(m_session, this, county.independentCityId);
     } else {
         QString name = county.countyIndex >= 0 ? county.counties.at(county.countyIndex).county : QString();

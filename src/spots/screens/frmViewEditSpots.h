@@ -206,6 +206,8 @@ private:
     std::unique_ptr<SpotOptionMenus> m_defaultMenus;
     // The highlight pass draws Needs at a Glance once, for the last row it parsed.
     bool m_deferNeedsAtAGlance = false;
+    // The county list holds the counties of an independent city ("Fairfax VA"), not a state's.
+    bool m_blnCityCountyList = false;
     SpotRowParser::CannotParseSound m_cannotParseSound;
     QString m_strSpotBandName;
     QString m_strPendingMessage;

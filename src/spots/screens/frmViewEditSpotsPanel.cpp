@@ -145,6 +145,7 @@ void frmViewEditSpots::focusMoved(QWidget* old, QWidget* now)
             clsPopulateCombo fill(m_session);
             QString none;
             fill.County(m_panel.cmbHisCounty, m_panel.cmbHisState->currentText(), none);
+            m_blnCityCountyList = false;
             m_panel.cmbHisCounty->setCurrentIndex(-1);
             m_panel.cmbHisCountyLine->clear();
         }
@@ -316,7 +317,9 @@ void frmViewEditSpots::CopySpotToFixedEntry()
     v.countyItem = m_panel.cmbHisCounty->currentText();
     v.countyChosen = chosen(m_panel.cmbHisCounty);
     v.countyId = v.countyChosen ? m_panel.cmbHisCounty->currentData().toLongLong() : 0;
-    v.independentCity = state.objWebSpot().IndependentCityID() >= 1;
+    // Only the city's own list names its counties with their state; a county chosen from a
+    // state's list after a city spot must not be cut.
+    v.independentCity = state.objWebSpot().IndependentCityID() >= 1 && m_blnCityCountyList;
     v.countyLine = m_panel.cmbHisCountyLine->currentText();
     v.band = m_panel.cmbBand->currentText();
     v.mode = m_panel.cmbMode->currentText();
