@@ -7,6 +7,8 @@
 #include "logging/LoggingState.h"
 #include "logging/ModeLists.h"
 #include "logging/screens/frmLogEntryFixed.h"
+#include "needs/clsNeedsAtAGlance.h"
+#include "needs/screens/NeedsAtAGlanceTable.h"
 #include "needs/screens/frmStateBookNeededCounties.h"
 #include "shell/SpotMenuSettings.h"
 #include "shell/screens/frmMain.h"
@@ -188,10 +190,14 @@ TEST_F(EditSpotPanelScreenTest, CopyingAMobileSpotFillsTheEntryScreen)
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("txtMyRST"));
     EXPECT_FALSE(handOver().spot.CopySpots) << "copied once";
 
-    // Coming back to the spots screen ends the hand-over.
+    // Coming back to the spots screen ends the hand-over, though the handed record keeps its
+    // mark: activation must go by the working spot's mark, not by this one's.
+    ASSERT_TRUE(copySpot().CopySpots());
     backToSpots();
     EXPECT_FALSE(SpotsState::of(session()).copyingToLog());
     EXPECT_FALSE(handOver().spotCopy);
+    EXPECT_TRUE(screen->fraQSO()->isHidden());
+    EXPECT_TRUE(shown(screen->msgSpotGrid())) << "the page is read again";
 }
 
 TEST_F(EditSpotPanelScreenTest, AnSsbCopyAfterADataModeOneHasNoSubMode)
@@ -453,3 +459,96 @@ TEST_F(EditSpotPanelScreenTest, ARemoteRowGoesStraightToTheEntryScreen)
 }
 
 } // namespace
+
+TEST_F(EditSpotPanelScreenTest, AChosenCountyLineShowsItsOwnNeedsAtAGlance)
+{
+    // Arlington has 20 m CW worked, Fairfax has not: the two tables must differ in that cell.
+    log().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Mode], [Band], [County ID]) VALUES (?, ?, 'CW', '20', ?)"),
+               {900001, QStringLiteral("W9XYZ"), Ids::VaArlington});
+    const int twenty = int(clsNeedsAtAGlance::Bands().indexOf(QStringLiteral("20")));
+    ASSERT_TRUE(clsNeedsAtAGlance(session()).GetBandVSMode(Ids::VaFairfax).needed[clsNeedsAtAGlance::CW][twenty]);
+    startRun();
+    clickRow(1);
+    QComboBox* line = panel().cmbHisCountyLine;
+    ASSERT_TRUE(shown(line));
+    ASSERT_TRUE(shown(panel().fraNeedsAtAGlanceCounty));
+    EXPECT_TRUE(panel().fraNeedsAtAGlanceCountyLine->isHidden()) << "no line county chosen yet";
+
+    const int arlington = line->findText(QStringLiteral("Arlington VA"));
+    ASSERT_GE(arlington, 0);
+    line->setFocus();
+    line->setCurrentIndex(arlington);
+    emit line->activated(arlington);
+    ASSERT_TRUE(shown(panel().fraNeedsAtAGlanceCountyLine));
+    EXPECT_EQ(panel().fraNeedsAtAGlanceCountyLine->title(), QStringLiteral("Arlington VA"));
+    EXPECT_EQ(panel().tblNeedsAtAGlanceCountyLine->cellText(clsNeedsAtAGlance::CW, twenty), QString());
+    EXPECT_EQ(panel().tblNeedsAtAGlanceCounty->cellText(clsNeedsAtAGlance::CW, twenty), QStringLiteral("Y"));
+    EXPECT_TRUE(screen->window()->grab().save(ScreenshotPath(QStringLiteral("frmViewEditSpots-CountyLineGlance"))));
+
+    // Leaving the list keeps only the line county's table on show.
+    panel().cmbBand->setFocus();
+    settle();
+    EXPECT_TRUE(panel().fraNeedsAtAGlanceCounty->isHidden());
+    EXPECT_TRUE(shown(panel().fraNeedsAtAGlanceCountyLine));
+
+    // The next spot's parse starts without the line county of this one.
+    screen->cmdButtons_Click(30);
+    clickRow(2);
+    EXPECT_TRUE(panel().fraNeedsAtAGlanceCountyLine->isHidden());
+}
+
+TEST_F(EditSpotPanelScreenTest, ARefreshStopsThePendingNeedsGridHighlights)
+{
+    startRun();
+    screen->tmrGetCallInfoAndCheckNeeds()->start(500);
+    screen->RefreshWebSpots();
+    EXPECT_FALSE(screen->tmrGetCallInfoAndCheckNeeds()->isActive());
+}
+
+TEST_F(EditSpotPanelScreenTest, ACountyChosenAfterAnIndependentCityIsHandedOverWhole)
+{
+    // Emporia, VA lies in Fairfax and Arlington; the panel then lists them as "Fairfax VA".
+    constexpr int CityEmporia = 6001;
+    common().exec(QStringLiteral("INSERT INTO [County Misspellings] ([County ID], [State], [County Name], [Possible Misspelling]) "
+                                 "VALUES (0, 'VA', 'Emporia', 'Emporia')"));
+    common().exec(QStringLiteral("INSERT INTO [Independent Cities] ([City ID], [City], [State ID]) VALUES (?, 'Emporia', 'VA')"),
+                  {CityEmporia});
+    common().exec(QStringLiteral("INSERT INTO [Independent Cities - Counties] ([City ID], [County ID]) VALUES (?, ?), (?, ?)"),
+                  {CityEmporia, Ids::VaFairfax, CityEmporia, Ids::VaArlington});
+    startRun();
+    const auto clickCity = [&] {
+        setCell(1, 3, QStringLiteral("Emporia, VA"));
+        t.prompt().expectTell(QStringLiteral("Independet City"));
+        clickRow(1);
+    };
+    // A county of the city's list goes over without its state.
+    clickCity();
+    ASSERT_EQ(panel().cmbHisCounty->currentText(), QStringLiteral("Arlington VA"));
+    screen->cmdButtons_Click(32);
+    settle();
+    EXPECT_EQ(copySpot().State(), QStringLiteral("VA"));
+    EXPECT_EQ(copySpot().County(), QStringLiteral("Arlington"));
+    backToSpots();
+
+    clickCity();
+    ASSERT_GE(panel().cmbHisCounty->findText(QStringLiteral("Fairfax VA")), 0);
+
+    // The spot was wrong: the station is in O'Brien, IA.
+    QComboBox* state = panel().cmbHisState;
+    state->setFocus();
+    state->setCurrentIndex(state->findText(QStringLiteral("IA")));
+    panel().cmbHisCounty->setFocus();
+    settle();
+    QComboBox* county = panel().cmbHisCounty;
+    ASSERT_GE(county->findText(QStringLiteral("O'Brien")), 0);
+    county->setCurrentIndex(county->findText(QStringLiteral("O'Brien")));
+    panel().cmbBand->setFocus();
+    settle();
+    screen->tmrCheckDataCountyHunter_Timer();
+    ASSERT_TRUE(shown(screen->cmdButtons(32)));
+    screen->cmdButtons_Click(32);
+    settle();
+    EXPECT_EQ(copySpot().State(), QStringLiteral("IA"));
+    EXPECT_EQ(copySpot().County(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(copySpot().CountyID(), Ids::IaOBrien);
+}

@@ -161,13 +161,16 @@ void EditSpotPanel::build(QGroupBox* fraQSO)
     cmbSubMode->hide();
     top->addWidget(fraParsedData, 1, Qt::AlignTop);
 
-    fraNeedsAtAGlanceCounty = new QGroupBox;
-    fraNeedsAtAGlanceCounty->setObjectName(QStringLiteral("fraNeedsAtAGlanceCounty"));
-    auto* needs = new QVBoxLayout(fraNeedsAtAGlanceCounty);
-    tblNeedsAtAGlanceCounty = new NeedsAtAGlanceTable(QStringLiteral("County"));
-    needs->addWidget(tblNeedsAtAGlanceCounty);
-    fraNeedsAtAGlanceCounty->hide();
-    given->addWidget(fraNeedsAtAGlanceCounty);
+    const auto glance = [&](QGroupBox*& frame, NeedsAtAGlanceTable*& table, const QString& suffix) {
+        frame = new QGroupBox(QStringLiteral("State and County:"));
+        frame->setObjectName(QStringLiteral("fraNeedsAtAGlance") + suffix);
+        table = new NeedsAtAGlanceTable(suffix);
+        (new QVBoxLayout(frame))->addWidget(table);
+        frame->hide();
+        given->addWidget(frame);
+    };
+    glance(fraNeedsAtAGlanceCounty, tblNeedsAtAGlanceCounty, QStringLiteral("County"));
+    glance(fraNeedsAtAGlanceCountyLine, tblNeedsAtAGlanceCountyLine, QStringLiteral("CountyLine"));
     given->addStretch(1);
 
     lblRequired = caption(6, QStringLiteral("* Required to Allow Copy to 'Log Entry - Fixed'"));

@@ -12,7 +12,7 @@ class QTableWidget;
 
 // The Edit Spot panel's controls: the spot as the page gave it under "Spot Data", the parsed
 // values the user can correct before the spot goes to the entry screen (the starred ones are
-// required for the copy), the county's Needs at a Glance and the two needs grids with the notes
+// required for the copy), the Needs at a Glance of the county and of the county line and the two needs grids with the notes
 // that stand in for them. The calls box, names and stars are the panel's call display.
 struct EditSpotPanel
 {
@@ -72,6 +72,9 @@ struct EditSpotPanel
 
     QGroupBox* fraNeedsAtAGlanceCounty = nullptr;
     NeedsAtAGlanceTable* tblNeedsAtAGlanceCounty = nullptr;
+    // The chosen county-line county's table, under the county's.
+    QGroupBox* fraNeedsAtAGlanceCountyLine = nullptr;
+    NeedsAtAGlanceTable* tblNeedsAtAGlanceCountyLine = nullptr;
 
     QTableWidget* msgMyNeedsGrid = nullptr;
     QTableWidget* msgTeamMateNeedsGrid = nullptr;

@@ -677,6 +677,8 @@ const SpotOptionMenus& frmViewEditSpots::spotMenus() const
 
 void frmViewEditSpots::HighlightWebSpotNeeds()
 {
+    // The panel's needs-grid highlights must not run in the middle of the pass's row parses.
+    m_tmrGetCallInfoAndCheckNeeds->stop();
     m_fraFunction->hide();
     m_fraReturn->hide();
     letEventsRun();
@@ -747,6 +749,8 @@ bool frmViewEditSpots::isCellHighlighted(int intRow, int column) const
 
 void frmViewEditSpots::showCountyNeedsAtAGlance(const SpotRowParser::CountyResult& county, const QString& state)
 {
+    // A new county leaves no line county of the spot before on show.
+    m_panel.fraNeedsAtAGlanceCountyLine->hide();
     if (county.countyIndex < 0) {
         m_panel.fraNeedsAtAGlanceCounty->hide();
         return;
@@ -884,7 +888,8 @@ SpotRowParser::CountyResult frmViewEditSpots::ParseCounty(int intRowToParse)
     clsPopulateCombo fill(m_session);
     m_panel.cmbHisCountyLine->clear();
     fill.State(m_panel.cmbHisState, county.state, false, false, false);
-    if (county.independentCityId != 0 && !county.linesVisible) {
+    m_blnCityCountyList = county.independentCityId != 0 && !county.linesVisible;
+    if (m_blnCityCountyList) {
         LoadIndependentCityCounties(m_session, this, county.independentCityId);
     } else {
         QString name = county.countyIndex >= 0 ? county.counties.at(county.countyIndex).county : QString();

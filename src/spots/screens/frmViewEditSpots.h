@@ -159,6 +159,7 @@ private:
     void makeCurrentCell(int tableRow, int column);
     // The county's Needs at a Glance in the panel's county frame; hidden without a county.
     void showCountyNeedsAtAGlance(const SpotRowParser::CountyResult& county, const QString& state);
+    void showCountyLineNeedsAtAGlance();
     const SpotOptionMenus& spotMenus() const;
     void toggleEditSpotPanel();
     // The panel's handlers and timers (the panel's own file).
@@ -205,6 +206,8 @@ private:
     std::unique_ptr<SpotOptionMenus> m_defaultMenus;
     // The highlight pass draws Needs at a Glance once, for the last row it parsed.
     bool m_deferNeedsAtAGlance = false;
+    // The county list holds the counties of an independent city ("Fairfax VA"), not a state's.
+    bool m_blnCityCountyList = false;
     SpotRowParser::CannotParseSound m_cannotParseSound;
     QString m_strSpotBandName;
     QString m_strPendingMessage;

@@ -12,6 +12,8 @@
 #include "logging/FixedEntryRules.h"
 #include "logging/LoggingState.h"
 #include "needs/NeedsGridHighlight.h"
+#include "needs/clsNeedsAtAGlance.h"
+#include "needs/screens/NeedsAtAGlanceTable.h"
 #include "needs/screens/NeedsGridView.h"
 #include "needs/screens/frmStateBookNeededCounties.h"
 #include "platform/Clock.h"
@@ -103,6 +105,7 @@ void frmViewEditSpots::wireEditSpotPanel()
     connect(m_panel.cmbHisCountyLine, &QComboBox::activated, this, [this, parsing] {
         if (!parsing() && !m_panel.cmbHisCountyLine->currentText().isEmpty())
             PositionNeedGrids(false);
+        showCountyLineNeedsAtAGlance();
     });
     connect(m_panel.cmbOperationHis, &QComboBox::currentTextChanged, this, [this, parsing](const QString& text) {
         if (parsing())
@@ -142,6 +145,7 @@ void frmViewEditSpots::focusMoved(QWidget* old, QWidget* now)
             clsPopulateCombo fill(m_session);
             QString none;
             fill.County(m_panel.cmbHisCounty, m_panel.cmbHisState->currentText(), none);
+            m_blnCityCountyList = false;
             m_panel.cmbHisCounty->setCurrentIndex(-1);
             m_panel.cmbHisCountyLine->clear();
         }
@@ -160,10 +164,23 @@ void frmViewEditSpots::focusMoved(QWidget* old, QWidget* now)
     } else if (old == m_panel.cmbHisCountyLine) {
         if (!m_panel.cmbHisCountyLine->currentText().isEmpty())
             PositionNeedGrids(false);
+        m_panel.fraNeedsAtAGlanceCounty->hide();
+        m_panel.fraNeedsAtAGlanceCountyLine->hide();
+        showCountyLineNeedsAtAGlance();
     } else if (old == m_panel.txtFrequency) {
         QString frequency = m_panel.txtFrequency->text();
         SetBandFromFrequency(frequency, m_panel.cmbBand);
     }
+}
+
+void frmViewEditSpots::showCountyLineNeedsAtAGlance()
+{
+    QComboBox* line = m_panel.cmbHisCountyLine;
+    if (!chosen(line))
+        return;
+    m_panel.tblNeedsAtAGlanceCountyLine->draw(clsNeedsAtAGlance(m_session).GetBandVSMode(line->currentData().toLongLong()));
+    m_panel.fraNeedsAtAGlanceCountyLine->setTitle(line->currentText());
+    m_panel.fraNeedsAtAGlanceCountyLine->show();
 }
 
 void frmViewEditSpots::txtCalls_Change()
@@ -300,7 +317,9 @@ void frmViewEditSpots::CopySpotToFixedEntry()
     v.countyItem = m_panel.cmbHisCounty->currentText();
     v.countyChosen = chosen(m_panel.cmbHisCounty);
     v.countyId = v.countyChosen ? m_panel.cmbHisCounty->currentData().toLongLong() : 0;
-    v.independentCity = state.objWebSpot().IndependentCityID() >= 1;
+    // Only the city's own list names its counties with their state; a county chosen from a
+    // state's list after a city spot must not be cut.
+    v.independentCity = state.objWebSpot().IndependentCityID() >= 1 && m_blnCityCountyList;
     v.countyLine = m_panel.cmbHisCountyLine->currentText();
     v.band = m_panel.cmbBand->currentText();
     v.mode = m_panel.cmbMode->currentText();
