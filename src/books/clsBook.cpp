@@ -637,6 +637,8 @@ bool clsBook::PostBook(const QString& book, bool showDialog)
         dispatch(*m_book, showDialog);
 
     const bool credited = m_credited;
+    if (credited && m_creditTrace)
+        m_creditTrace(m_bookName);
     if (showDialog && credited) {
         m_postedContext += QStringLiteral("Posted:") + m_tableName + QLatin1Char('\n');
         const QString header = q.County() + QLatin1Char(' ') + q.State();

@@ -57,6 +57,7 @@ public:
     void StartRun() override;
     void PostAllInRun(qint64 qsoId) override;
     void RunRolledBack() override;
+    void setCreditTrace(CreditTrace trace) override { m_creditTrace = std::move(trace); }
     // The same in the team mate's log: the current call and Call ID are his for the posting and
     // the user's again on every exit. Nothing happens without a team mate.
     void PostAllForTeamMate(qint64 qsoId, bool showDialog);
@@ -209,6 +210,7 @@ private:
     BookNeeds* m_needs = nullptr;
     SavedQsoList m_ownLines;
     SavedQsoLines* m_lines = &m_ownLines;
+    CreditTrace m_creditTrace;
 
     // Posting state.
     QString m_bookName;  // dot-free

@@ -3,7 +3,9 @@
 #include "directory/CallDisplay.h"
 #include "directory/CallResolution.h"
 #include "logging/FixedEntryPosting.h"
+#include "logging/LoggingState.h"
 #include "logging/MobileRunGrid.h"
+#include "logging/QsoBookPosting.h"
 #include "platform/Prompt.h"
 
 #include <QDir>
@@ -45,6 +47,7 @@ public:
         if (m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
             m_out.setDevice(&m_file);
     }
+    bool isOpen() const { return m_file.isOpen(); }
     void line(const QString& text)
     {
         if (m_file.isOpen())
@@ -166,6 +169,23 @@ MobileRunPosting::Result MobileRunPosting::PostToLog(MobileRunGrid& grid, const 
             break;
         }
     };
+
+    // The book engine names each book it credits, for the current call (the team mate's in his
+    // passes).
+    QsoBookPosting* books = LoggingState::of(m_session).bookPosting();
+    struct CreditTraceOff
+    {
+        QsoBookPosting* books;
+        ~CreditTraceOff()
+        {
+            if (books)
+                books->setCreditTrace({});
+        }
+    } creditTraceOff{trace.isOpen() ? books : nullptr};
+    if (creditTraceOff.books)
+        books->setCreditTrace([&](const QString& book) {
+            trace.line(QStringLiteral("Posted Book: ") + book + QStringLiteral(" For: ") + m_session.currentCall());
+        });
 
     const FixedEntryPosting::Result stored = FixedEntryPosting(m_session, nullptr).PostEntries(entries, options);
     result.storedMine = stored.storedMine;

@@ -1,5 +1,8 @@
 #pragma once
+#include <QString>
 #include <QtGlobal>
+
+#include <functional>
 
 class ProgressReporter;
 
@@ -24,4 +27,9 @@ public:
     virtual void StartRun() {}
     virtual void PostAllInRun(qint64 qsoId) { PostAll(qsoId); }
     virtual void RunRolledBack() {}
+
+    // Called with the book's name for every book a QSO is credited to, until set empty again
+    // (a posting screen's Test Mode trace).
+    using CreditTrace = std::function<void(const QString& book)>;
+    virtual void setCreditTrace(CreditTrace) {}
 };

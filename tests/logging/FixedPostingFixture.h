@@ -37,6 +37,7 @@ public:
     }
     void PostAll(qint64 qsoId) override { m_books.PostAll(qsoId); }
     void StartRun() override { m_books.StartRun(); }
+    void setCreditTrace(CreditTrace trace) override { m_books.setCreditTrace(std::move(trace)); }
     void RunRolledBack() override
     {
         ++rolledBack;

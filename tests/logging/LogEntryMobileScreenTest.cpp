@@ -5,12 +5,14 @@
 #include "logging/LoggingState.h"
 #include "logging/ModeLists.h"
 #include "logging/screens/frmLogEntryMobile.h"
+#include "shell/ShellTestSupport.h"
 #include "shell/screens/frmMain.h"
 #include "support/EntryScreenDriver.h"
 #include "support/FixtureBuilder.h"
 #include "support/Screenshots.h"
 #include "support/SmallLogTest.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -441,6 +443,70 @@ TEST_F(LogEntryMobileScreenTest, EscapeClearsTheEntry)
 
 // The whole screen with two rows at the main window's default size: every frame, field and
 // button whole, no button caption cut.
+// The county-name option reaches the loaded screen from the main window's menu.
+TEST_F(LogEntryMobileScreenTest, CountyNameOptionReachesTheLoadedScreen)
+{
+    setLastUserFolder(t, QStringLiteral("None"));
+    frmMain main(session());
+    session().setCurrentCall(QStringLiteral("K1ABC"));
+    main.resize(frmMain::DefaultSize);
+    main.show();
+    ASSERT_TRUE(main.openScreen(QLatin1String(frmLogEntryMobile::FormName)));
+    auto* screen = main.findChild<frmLogEntryMobile*>(QLatin1String(frmLogEntryMobile::FormName));
+    ASSERT_NE(screen, nullptr);
+    settle();
+    ASSERT_FALSE(screen->blnCountyAbbreviationChanged);
+    main.findChild<QAction*>(QStringLiteral("mnuOptionsCountyName_0"))->trigger();
+    EXPECT_TRUE(screen->blnCountyAbbreviationChanged);
+}
+
+// Entering either county list after the option changed refills every county list in the new
+// spelling, each keeping its chosen county and county line.
+TEST_F(LogEntryMobileScreenTest, CountyNameOptionRefillsEveryCountyListKeepingTheChoices)
+{
+    db().exec(QStringLiteral("UPDATE [List of Counties] SET [Abbreviation - 3 Character] = ? WHERE [County ID] = ?"),
+              {QStringLiteral("FFX"), 2807});
+    db().exec(QStringLiteral("UPDATE [List of Counties] SET [Abbreviation - 3 Character] = ? WHERE [County ID] = ?"),
+              {QStringLiteral("ARL"), 2785});
+    open();
+    station();
+    auto* myCounty = f<QComboBox>("cmbMyCounty");
+    auto* myLine = f<QComboBox>("cmbMyCountyLine");
+    ASSERT_GT(myLine->count(), 0);
+    choose("cmbMyCountyLine", myLine->itemText(0), "cmbBand");
+    const QVariant myCountyId = myCounty->currentData();
+    const QVariant myLineId = myLine->currentData();
+    runFields();
+    contact(QStringLiteral("w2def"), QStringLiteral("VA"), QStringLiteral("Fairfax"));
+    choose("cmbHisCountyLine", QStringLiteral("Arlington VA"), "txtHisRST");
+    auto* county = f<QComboBox>("cmbHisCounty");
+    auto* line = f<QComboBox>("cmbHisCountyLine");
+    ASSERT_EQ(line->currentData().toLongLong(), 2785);
+
+    const struct {
+        int length;
+        const char* entered;
+        const char* county;
+        const char* line;
+    } options[] = {{3, "cmbMyCounty", "FFX - Fairfax", "ARL - Arlington VA"},
+                   {0, "cmbMyCounty", "Fairfax", "Arlington VA"},
+                   {3, "cmbHisCounty", "FFX - Fairfax", "ARL - Arlington VA"}};
+    for (const auto& o : options) {
+        session().commonValues().countyNameLength = o.length;
+        w->setCountyAbbreviationChanged();
+        leaveTo(o.entered);
+        EXPECT_EQ(county->currentText(), QLatin1String(o.county)) << o.entered << o.length;
+        EXPECT_EQ(county->currentData().toLongLong(), 2807) << o.entered << o.length;
+        EXPECT_EQ(line->currentText(), QLatin1String(o.line)) << o.entered << o.length;
+        EXPECT_EQ(line->currentData().toLongLong(), 2785) << o.entered << o.length;
+        EXPECT_EQ(myCounty->currentData(), myCountyId) << o.entered << o.length;
+        EXPECT_EQ(myLine->currentData(), myLineId) << o.entered << o.length;
+        EXPECT_FALSE(w->blnCountyAbbreviationChanged) << o.entered << o.length;
+        // Leaving my county keeps every choice (leaving his county starts his county line anew).
+        leaveTo("txtHisRST");
+    }
+}
+
 TEST_F(LogEntryMobileScreenTest, ScreenshotAtTheMainWindowsDefaultSize)
 {
     open();

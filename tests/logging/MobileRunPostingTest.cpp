@@ -264,7 +264,9 @@ TEST_F(MobileRunPostingTest, TestModeTracesTheWork)
 
     QFile file(QDir(session().dataFolder()).filePath(QStringLiteral("Mobile Log File.txt")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    // The book engine's lines are checked on their own below.
+    lines.removeIf([](const QString& l) { return l.startsWith(QLatin1String("Posted Book: ")); });
     const QStringList oneCall = {"Processing His County: Arlington VA ", "", "Processing His County Line: Fairfax"};
     QStringList expected = {"Posting: K1ABC", "", "Posting: K1ABC"};
     for (int pass = 0; pass < 2; ++pass) {
@@ -275,6 +277,46 @@ TEST_F(MobileRunPostingTest, TestModeTracesTheWork)
     }
     expected << "";
     EXPECT_EQ(lines, expected);
+}
+
+// Each book credited is traced after the QSO it credits, for the call whose log is posted; the
+// engine stops tracing when the posting ends.
+TEST_F(MobileRunPostingTest, TestModeTracesEachBookCredited)
+{
+    session().setTestMode(true);
+    MobileRunGrid grid;
+    grid.AddRow(row("W2DEF", Arlington, {}, true));
+    ASSERT_EQ(post(grid, false).outcome, Outcome::Posted);
+    session().setTestMode(false);
+
+    const QString path = QDir(session().dataFolder()).filePath(QStringLiteral("Mobile Log File.txt"));
+    const auto read = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const QString text = read();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const qsizetype mate = lines.indexOf(QStringLiteral("Posting Teammate Call: KD4XYZ"));
+    ASSERT_GT(mate, 0);
+    QStringList mine;
+    QStringList his;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith(QLatin1String("Posted Book: ")))
+            (i < mate ? mine : his) << lines[i];
+    }
+    ASSERT_FALSE(mine.isEmpty());
+    ASSERT_FALSE(his.isEmpty());
+    EXPECT_EQ(lines.at(lines.indexOf(mine.first()) - 1), QStringLiteral("Processing His County: Arlington VA"));
+    EXPECT_TRUE(mine.contains(QStringLiteral("Posted Book: Mobile To Mobile For: K1ABC"))) << mine.join(QLatin1Char('|')).toStdString();
+    for (const QString& l : std::as_const(mine))
+        EXPECT_TRUE(l.endsWith(QLatin1String(" For: K1ABC"))) << l.toStdString();
+    for (const QString& l : std::as_const(his))
+        EXPECT_TRUE(l.endsWith(QLatin1String(" For: KD4XYZ"))) << l.toStdString();
+
+    // Outside Test Mode the next posting leaves the trace as it was.
+    grid.AddRow(row("N3GHI", Fairfax, {}, false));
+    ASSERT_EQ(post(grid, false).outcome, Outcome::Posted);
+    EXPECT_EQ(read(), text);
 }
 
 // His log is committed before mine. When my commit fails and his QSOs cannot be taken out

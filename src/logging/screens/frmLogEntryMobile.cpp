@@ -588,6 +588,36 @@ void frmLogEntryMobile::fillHisCountyLines()
     blnFilling = false;
 }
 
+// One flag stands for every county list: all of them are refilled together, each choosing the
+// same County IDs again, so no list is left in the old spelling once the flag is cleared.
+void frmLogEntryMobile::refillCountyNames()
+{
+    const auto chosenId = [](const QComboBox* c) { return chosen(c) ? c->currentData() : QVariant(); };
+    const auto reselect = [this](QComboBox* c, const QVariant& id) {
+        if (!id.isValid())
+            return;
+        blnFilling = true;
+        c->setCurrentIndex(c->findData(id));
+        blnFilling = false;
+    };
+    const auto refill = [&](QComboBox* county, QComboBox* line, auto fillCounties, auto fillLines) {
+        const QVariant countyId = chosenId(county);
+        const QVariant lineId = chosenId(line);
+        (this->*fillCounties)();
+        reselect(county, countyId);
+        if (!countyId.isValid())
+            return;
+        (this->*fillLines)();
+        reselect(line, lineId);
+    };
+    if (!cmbMyState->currentText().isEmpty())
+        refill(cmbMyCounty, cmbMyCountyLine, &frmLogEntryMobile::fillMyCounties, &frmLogEntryMobile::fillMyCountyLines);
+    if (!cmbHisState->currentText().isEmpty())
+        refill(cmbHisCounty, cmbHisCountyLine, &frmLogEntryMobile::fillHisCounties,
+               &frmLogEntryMobile::fillHisCountyLines);
+    blnCountyAbbreviationChanged = false;
+}
+
 void frmLogEntryMobile::fillModes(const QString& select)
 {
     blnFilling = true;
@@ -964,15 +994,8 @@ void frmLogEntryMobile::fieldEntered(QWidget* field)
         mvMonthView->show();
     } else if (field == txtStartTime && txtStopDate->text().isEmpty()) {
         txtStopDate->setText(txtStartDate->text());
-    } else if (field == cmbMyCounty && blnCountyAbbreviationChanged) {
-        blnCountyAbbreviationChanged = false;
-    } else if (field == cmbHisCounty && blnCountyAbbreviationChanged) {
-        const QVariant id = cmbHisCounty->currentData();
-        fillHisCounties();
-        blnFilling = true;
-        cmbHisCounty->setCurrentIndex(cmbHisCounty->findData(id));
-        blnFilling = false;
-        blnCountyAbbreviationChanged = false;
+    } else if ((field == cmbMyCounty || field == cmbHisCounty) && blnCountyAbbreviationChanged) {
+        refillCountyNames();
     } else if (field == cmbHisState) {
         blnHisStateChanged = false;
     } else if (field == cmbMyState) {

@@ -123,6 +123,7 @@ private:
     void fillMyCountyLines();
     void fillHisCounties();
     void fillHisCountyLines();
+    void refillCountyNames();
     void fillModes(const QString& select);
     void fillSubModes(const QString& select = {});
     void SetDefaultFrequency();

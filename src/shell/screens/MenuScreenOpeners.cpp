@@ -138,6 +138,12 @@ void TeamLoggingChangedOnMobileScreen(frmMain& main, bool on)
         screen->TeamLoggingChanged(on);
 }
 
+void MarkCountyNamesChangedOnMobileScreen(frmMain& main)
+{
+    if (frmLogEntryMobile* screen = loadedScreen<frmLogEntryMobile>(main, QLatin1String(frmLogEntryMobile::FormName)))
+        screen->setCountyAbbreviationChanged();
+}
+
 void PassIndependentCityToFixedScreen(frmMain& main, qint64 cityId)
 {
     const QString formName = QLatin1String(frmLogEntryFixed::FormName);

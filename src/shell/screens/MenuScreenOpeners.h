@@ -45,3 +45,7 @@ void RegisterLogEntryMobileOpener(frmMain& main);
 
 // The Team Logging option changed: the loaded mobile-run screen shows or hides its team-mate box.
 void TeamLoggingChangedOnMobileScreen(frmMain& main, bool on);
+
+// The County Name option changed: the loaded mobile-run screen refills its county lists when one
+// of them is entered next.
+void MarkCountyNamesChangedOnMobileScreen(frmMain& main);

@@ -814,6 +814,7 @@ void frmMain::markCountyAbbreviationChanged()
 {
     // The entry screens (fixed, mobile, contest) redraw their county names.
     MarkCountyNamesChangedOnFixedScreen(*this);
+    MarkCountyNamesChangedOnMobileScreen(*this);
 }
 
 void frmMain::showCardPaperComment(const QString&)
