@@ -5,6 +5,8 @@
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 
+#include <QHash>
+
 QsoBookEntries::QsoBookEntries(SqliteDatabase& log)
     : m_log(log)
 {
@@ -45,7 +47,9 @@ QsoBookEntries::QsoBookEntries(SqliteDatabase& log)
 
 QSet<QString> QsoBookEntries::held(qint64 qsoId)
 {
-    QSet<QString> entries;
+    // A QSO may fill several slots of one row (one per star or award of the station): each
+    // counts, so a repost into fewer of them gives up the slots it no longer fills.
+    QHash<QString, int> counts;
     for (const Table& t : std::as_const(m_tables)) {
         QVariantList values;
         for (qsizetype i = 0; i < t.slotColumns.size(); ++i)
@@ -62,9 +66,14 @@ QSet<QString> QsoBookEntries::held(qint64 qsoId)
                 QString entry = row + (v.toLongLong() < 0 ? QStringLiteral("|self") : QStringLiteral("|own"));
                 if (t.fixedSlots)
                     entry += QLatin1Char('|') + t.slotColumns.at(s);
-                entries.insert(entry);
+                ++counts[entry];
             }
         }
+    }
+    QSet<QString> entries;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        for (int n = 1; n <= it.value(); ++n)
+            entries.insert(it.key() + QStringLiteral("|#") + QString::number(n));
     }
     return entries;
 }

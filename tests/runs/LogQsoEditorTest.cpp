@@ -1,5 +1,6 @@
 #include "RunsFixture.h"
 
+#include "books/AwardBookState.h"
 #include "books/clsBook.h"
 #include "logging/QsoBookPosting.h"
 #include "needs/NeedBank.h"
@@ -367,4 +368,41 @@ TEST_F(LogQsoEditorTest, DeleteProgressMaximum)
     const struct { QList<qint64> ids; qint64 max; } cases[] = {{{c}, 0}, {{a}, 1}, {{a, b}, 3}, {{a, c}, 2}};
     for (const auto& k : cases)
         EXPECT_EQ(editor.DeleteProgressMax(k.ids), k.max) << k.ids.size();
+}
+
+// A QSO that fills one slot of the 5 Star book per star of the station and, changed, fills
+// fewer passes the slots it freed to the next QSO of the county that earns them.
+TEST_F(LogQsoEditorTest, StarSlotsAChangedQsoNoLongerFillsPassToTheNextQso)
+{
+    const QString fiveStar = QStringLiteral("5 Star");
+    // The only book posted: the star books of awards would see the change too.
+    db().exec(QStringLiteral("DELETE FROM [Book List] WHERE [Book Name] <> ?"), {fiveStar});
+    if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book List]")).toInt() == 0)
+        db().exec(QStringLiteral("INSERT INTO [Book List] ([Book Name], [Tracking], [Sort Code]) VALUES (?, 1, 1)"), {fiveStar});
+    AwardBookState::of(session()).setUserBooks(nullptr);
+    auto slotsHeld = [&](qint64 id) {
+        int n = 0;
+        for (int k = 1; k <= 5; ++k)
+            n += db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - 5 Star] WHERE [County ID] = ? AND [QSO ID - %1] = ?").arg(k), {Ids::VaFairfax, id}).toInt();
+        return n;
+    };
+
+    // N3GHI holds two stars from July 2011, one before.
+    Qso first;
+    first.call = QStringLiteral("N3GHI");
+    first.callId = Ids::CarolCallId;
+    Qso later = first;
+    later.time = QStringLiteral("1400");
+    const qint64 idFirst = logged(first);
+    const qint64 idLater = logged(later);
+    ASSERT_EQ(slotsHeld(idFirst), 2);
+    ASSERT_EQ(slotsHeld(idLater), 0);
+
+    LogQsoEdit edit;
+    edit.date = QDate(2010, 1, 1);
+    LogQsoEditor editor(session());
+    ASSERT_TRUE(editor.ChangeQSOs({idFirst}, edit).ok());
+
+    EXPECT_EQ(slotsHeld(idFirst), 1);
+    EXPECT_EQ(slotsHeld(idLater), 1);
 }
