@@ -30,6 +30,9 @@ private:
         int keyCount = 0;
         QStringList slotColumns;
         bool fixedSlots = false;
+        // What a slot stands for besides the county: the QSO's mode (5 Mode keeps one QSO a
+        // mode) or its station (the star books and BINGO - Cinco count slots per station).
+        enum class Stands { County, Mode, Station } stands = Stands::County;
     };
 
     SqliteDatabase& m_log;
