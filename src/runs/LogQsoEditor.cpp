@@ -169,16 +169,17 @@ void LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId
     if (qso.OperationMine().isEmpty())
         qso.setOperationMine(QStringLiteral("U"));
 
-    qso.Replace(m_session, qsoId);
+    // Only an entry the QSO gives up can pass to a later QSO of its old county; a QSO that held
+    // none, or takes back all it held, leaves their credits as they are. Read before the row is
+    // written: an entry may stand for the QSO's mode or station as they were.
     QsoBookPosting* books = state.bookPosting();
+    const bool oldCountyReposted = books && oldCounty >= 1 && oldCounty <= 3999;
+    const QSet<QString> held = oldCountyReposted ? entries().held(qsoId) : QSet<QString>();
+    qso.Replace(m_session, qsoId);
     if (!books) {
         tx.commit();
         return;
     }
-    // Only an entry the QSO gives up can pass to a later QSO of its old county; a QSO that held
-    // none, or takes back all it held, leaves their credits as they are.
-    const bool oldCountyReposted = oldCounty >= 1 && oldCounty <= 3999;
-    const QSet<QString> held = oldCountyReposted ? entries().held(qsoId) : QSet<QString>();
     books->DeleteEntry(qsoId, oldCounty, m_progress);
     books->PostAll(qsoId);
     if (!held.isEmpty() && QsoBookEntries::givesUp(held, entries().held(qsoId)))

@@ -5,6 +5,10 @@
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 
+#include <QHash>
+#include <QPair>
+#include <optional>
+
 QsoBookEntries::QsoBookEntries(SqliteDatabase& log)
     : m_log(log)
 {
@@ -28,6 +32,10 @@ QsoBookEntries::QsoBookEntries(SqliteDatabase& log)
         // A table the catalogue does not know keeps its slots in the key: at worst a QSO is
         // taken to give up an entry it still holds.
         t.fixedSlots = !book || book->rule == BookCatalogue::Rule::FiveBand || book->rule == BookCatalogue::Rule::UsaPa;
+        if (book && book->rule == BookCatalogue::Rule::FiveMode)
+            t.stands = Table::Stands::Mode;
+        else if (book && (book->rule == BookCatalogue::Rule::FiveStar || book->rule == BookCatalogue::Rule::StarXX || book->rule == BookCatalogue::Rule::BingoCinco))
+            t.stands = Table::Stands::Station;
         QStringList columns;
         QStringList matches;
         for (const QString& k : std::as_const(keys))
@@ -45,7 +53,19 @@ QsoBookEntries::QsoBookEntries(SqliteDatabase& log)
 
 QSet<QString> QsoBookEntries::held(qint64 qsoId)
 {
-    QSet<QString> entries;
+    // A QSO may fill several slots of one row (one per star or award of the station): each
+    // counts, so a repost into fewer of them gives up the slots it no longer fills.
+    QHash<QString, int> counts;
+    // The QSO's mode and station, read once and only for a slot that stands for one of them.
+    std::optional<QPair<QString, QString>> modeAndStation;
+    auto stood = [&](Table::Stands stands) {
+        if (!modeAndStation) {
+            RecordSet q = m_log.query(QStringLiteral("SELECT [Mode], [Call ID] FROM [QSO - Master] WHERE [QSO ID] = ?"), {qsoId});
+            q.moveFirst();
+            modeAndStation = q.eof() ? QPair<QString, QString>() : QPair<QString, QString>(q.value(0).toString().trimmed().toUpper(), q.value(1).toString());
+        }
+        return stands == Table::Stands::Mode ? QStringLiteral("|mode ") + modeAndStation->first : QStringLiteral("|station ") + modeAndStation->second;
+    };
     for (const Table& t : std::as_const(m_tables)) {
         QVariantList values;
         for (qsizetype i = 0; i < t.slotColumns.size(); ++i)
@@ -62,9 +82,16 @@ QSet<QString> QsoBookEntries::held(qint64 qsoId)
                 QString entry = row + (v.toLongLong() < 0 ? QStringLiteral("|self") : QStringLiteral("|own"));
                 if (t.fixedSlots)
                     entry += QLatin1Char('|') + t.slotColumns.at(s);
-                entries.insert(entry);
+                if (t.stands != Table::Stands::County)
+                    entry += stood(t.stands);
+                ++counts[entry];
             }
         }
+    }
+    QSet<QString> entries;
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        for (int n = 1; n <= it.value(); ++n)
+            entries.insert(it.key() + QStringLiteral("|#") + QString::number(n));
     }
     return entries;
 }

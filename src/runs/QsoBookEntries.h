@@ -10,7 +10,7 @@ class SqliteDatabase;
 // QSO is taken out of the books and posted again: the table, the row (its columns other than the
 // QSO slots), the sign (self credit is stored negated) and, where each slot belongs to one band or
 // prefix, the slot. A slot of a book that closes its gaps is no part of the key, since posting
-// again may put the QSO into another slot of the same row.
+// again may put the QSO into another slot of the same row; the number of slots it fills there is.
 class QsoBookEntries
 {
 public:
@@ -30,6 +30,9 @@ private:
         int keyCount = 0;
         QStringList slotColumns;
         bool fixedSlots = false;
+        // What a slot stands for besides the county: the QSO's mode (5 Mode keeps one QSO a
+        // mode) or its station (the star books and BINGO - Cinco count slots per station).
+        enum class Stands { County, Mode, Station } stands = Stands::County;
     };
 
     SqliteDatabase& m_log;

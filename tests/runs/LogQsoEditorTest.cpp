@@ -1,5 +1,6 @@
 #include "RunsFixture.h"
 
+#include "books/AwardBookState.h"
 #include "books/clsBook.h"
 #include "logging/QsoBookPosting.h"
 #include "needs/NeedBank.h"
@@ -367,4 +368,100 @@ TEST_F(LogQsoEditorTest, DeleteProgressMaximum)
     const struct { QList<qint64> ids; qint64 max; } cases[] = {{{c}, 0}, {{a}, 1}, {{a, b}, 3}, {{a, c}, 2}};
     for (const auto& k : cases)
         EXPECT_EQ(editor.DeleteProgressMax(k.ids), k.max) << k.ids.size();
+}
+
+// A QSO that fills one slot of the 5 Star book per star of the station and, changed, fills
+// fewer passes the slots it freed to the next QSO of the county that earns them.
+TEST_F(LogQsoEditorTest, StarSlotsAChangedQsoNoLongerFillsPassToTheNextQso)
+{
+    const QString fiveStar = QStringLiteral("5 Star");
+    // The only book posted: the star books of awards would see the change too.
+    db().exec(QStringLiteral("DELETE FROM [Book List] WHERE [Book Name] <> ?"), {fiveStar});
+    if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book List]")).toInt() == 0)
+        db().exec(QStringLiteral("INSERT INTO [Book List] ([Book Name], [Tracking], [Sort Code]) VALUES (?, 1, 1)"), {fiveStar});
+    AwardBookState::of(session()).setUserBooks(nullptr);
+    auto slotsHeld = [&](qint64 id) {
+        int n = 0;
+        for (int k = 1; k <= 5; ++k)
+            n += db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - 5 Star] WHERE [County ID] = ? AND [QSO ID - %1] = ?").arg(k), {Ids::VaFairfax, id}).toInt();
+        return n;
+    };
+
+    // N3GHI holds two stars from July 2011, one before.
+    Qso first;
+    first.call = QStringLiteral("N3GHI");
+    first.callId = Ids::CarolCallId;
+    Qso later = first;
+    later.time = QStringLiteral("1400");
+    const qint64 idFirst = logged(first);
+    const qint64 idLater = logged(later);
+    ASSERT_EQ(slotsHeld(idFirst), 2);
+    ASSERT_EQ(slotsHeld(idLater), 0);
+
+    LogQsoEdit edit;
+    edit.date = QDate(2010, 1, 1);
+    LogQsoEditor editor(session());
+    ASSERT_TRUE(editor.ChangeQSOs({idFirst}, edit).ok());
+
+    EXPECT_EQ(slotsHeld(idFirst), 1);
+    EXPECT_EQ(slotsHeld(idLater), 1);
+}
+
+// A slot of 5 Mode stands for the mode of its QSO, a star slot for its station: a QSO that keeps
+// its slot under another mode or station gives up what it stood for, and the next QSO of the
+// county that earns it takes it.
+TEST_F(LogQsoEditorTest, ASlotKeptUnderAnotherModeOrStationPassesOn)
+{
+    const struct
+    {
+        const char* book;
+        const char* table;
+        qint64 county;
+        const char* call; // both QSOs' station
+        qint64 callId;
+        bool changeMode; // else the first QSO's station changes
+    } cases[] = {
+        {"5 Mode", "Book - 5 Mode", Ids::VaFairfax, "W2DEF", Ids::BobCallId, true},
+        {"5 Star", "Book - 5 Star", Ids::VaArlington, "K1ABC", Ids::AliceCallId, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.book);
+        const QString book = QLatin1String(c.book);
+        const QString table = QLatin1String(c.table);
+        db().exec(QStringLiteral("DELETE FROM [Book List]"));
+        db().exec(QStringLiteral("INSERT INTO [Book List] ([Book Name], [Tracking], [Sort Code]) VALUES (?, 1, 1)"), {book});
+        AwardBookState::of(session()).setUserBooks(nullptr);
+        QStringList slotMatches;
+        for (const QString& column : db().columnNames(table)) {
+            if (column.startsWith(QLatin1String("QSO ID")))
+                slotMatches << QStringLiteral("[%1] = ?1").arg(column);
+        }
+        auto holds = [&](qint64 id) {
+            return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [County ID] = ?2 AND (%2)").arg(table, slotMatches.join(QStringLiteral(" OR "))), {id, c.county}).toInt() > 0;
+        };
+
+        Qso first;
+        first.call = QLatin1String(c.call);
+        first.callId = c.callId;
+        first.county = c.county;
+        Qso later = first;
+        later.time = QStringLiteral("1400");
+        const qint64 idFirst = logged(first);
+        const qint64 idLater = logged(later);
+        ASSERT_TRUE(holds(idFirst));
+        ASSERT_FALSE(holds(idLater));
+
+        LogQsoEdit edit;
+        if (c.changeMode) {
+            edit.mode = QStringLiteral("CW");
+        } else {
+            edit.call = QStringLiteral("N3GHI");
+        }
+        LogQsoEditor editor(session());
+        const auto outcome = editor.ChangeQSOs({idFirst}, edit);
+        ASSERT_TRUE(outcome.ok()) << outcome.message.toStdString();
+
+        EXPECT_TRUE(holds(idFirst));
+        EXPECT_TRUE(holds(idLater));
+    }
 }
