@@ -4,6 +4,7 @@
 // me and for the team mate, which is 16 QSOs stored, credited to every book and listed for the
 // saved-QSO dialog, as one transaction over both logs.
 #include "BenchSupport.h"
+#include "support/TeamPostingInstallation.h"
 #include "books/AwardBookState.h"
 #include "books/BookLists.h"
 #include "books/clsBook.h"
@@ -30,50 +31,15 @@
 
 namespace {
 
-struct Installation
+struct Installation : TeamPostingInstallation
 {
-    QString folder = BenchSupport::scratchFolder(QStringLiteral("fixed-post"));
-    DataGeneratorOptions options;
-    GeneratedData data = DataGenerator(options).generate(folder);
-    std::unique_ptr<BenchSupport::QuietSession> quiet;
-    QString mateCall;
     FixedEntryPosting::Entry entry;
 
     Installation()
+        : TeamPostingInstallation(QStringLiteral("fixed-post"))
     {
-        quiet = std::make_unique<BenchSupport::QuietSession>(folder);
-        Session& s = session();
-        s.setCurrentCall(options.userCall);
-        s.setUserCall(options.userCall);
-        s.setCurrentCallId(1);
-        AddEveryBookHalfFilled(s.logDb());
-
-        // Stations 2 (the team mate), 3 and 4 (the two worked) of the directory.
-        RecordSet calls = s.logDb().query(QStringLiteral("SELECT [Call ID], [Current Call] FROM [County Hunters] WHERE [Call ID] IN (2, 3, 4) ORDER BY [Call ID]"));
-        QStringList names;
-        for (calls.moveFirst(); !calls.eof(); calls.moveNext())
-            names << calls.text(QStringLiteral("Current Call")).trimmed();
-        if (names.size() != 3)
-            throw std::runtime_error("the generated directory lacks stations 2 to 4");
-        mateCall = names[0];
-        // The team mate keeps a log as big as the user's.
-        s.closeAll();
-        if (!QFile::copy(s.logPath(options.userCall), s.logPath(mateCall)))
-            throw std::runtime_error("the team mate's log could not be made");
-
-        CountyHunters::GetAll(s);
-        clsCountyHunter& own = CountyHunterDirectory::of(s).own();
-        own.setCallID(1);
-        own.setCurrentCall(options.userCall);
-        own.setTeamMateCall(mateCall);
-        own.setTeamMateID(2);
-        s.setTeamMateCall(mateCall);
-        BookLists::LoadSessionBookLists(s);
-        AwardBookState::of(s).filter().LoadFilters(s);
-        clsBook::of(s);
-
-        entry.firstLogCall = entry.firstKeyCall = names[1];
-        entry.secondLogCall = entry.secondKeyCall = names[2];
+        entry.firstLogCall = entry.firstKeyCall = firstCall;
+        entry.secondLogCall = entry.secondKeyCall = secondCall;
         entry.names = QStringLiteral("A / B");
         entry.hisCounty = 1204;
         entry.hisCountyLine = 1205;
@@ -95,7 +61,6 @@ struct Installation
         QDir(folder).removeRecursively();
     }
 
-    Session& session() { return quiet->session; }
 };
 
 Installation& installation()

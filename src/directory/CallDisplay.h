@@ -42,3 +42,28 @@ public:
     // 0 no big rig, 1 flash for an active big rig, 2 a big rig that is not on the road.
     int intFlashBigRig = 0;
 };
+
+// A call display without widgets, for look-ups that want only what it leaves (the calls, their
+// keys, names and stars): a posting pass, a spot row.
+class TextCallDisplay : public CallDisplay
+{
+public:
+    explicit TextCallDisplay(QString calls = {}, Kind kind = Kind::Entry)
+        : m_kind(kind), m_calls(std::move(calls))
+    {
+    }
+    Kind displayKind() const override { return m_kind; }
+    QString txtCalls() const override { return m_calls; }
+    void setTxtCalls(const QString& text, int, int) override { m_calls = text; }
+    QString lblNames() const override { return m_names; }
+    void setLblNames(const QString& text) override { m_names = text; }
+    QString lblInfo() const override { return m_info; }
+    void setLblInfo(const QString& text) override { m_info = text; }
+    void setCkbBigRigVisible(bool) override {}
+
+private:
+    Kind m_kind;
+    QString m_calls;
+    QString m_names;
+    QString m_info;
+};

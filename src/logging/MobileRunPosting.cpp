@@ -17,24 +17,6 @@ namespace {
 const QString ScreenTitle = QStringLiteral("Log Entry - Mobile Run");
 constexpr qint64 NoCounty = 9999;
 
-// The call look-up of one row while posting: no entry field, only the values it leaves.
-class RowLookUp : public CallDisplay
-{
-public:
-    QString txtCalls() const override { return m_calls; }
-    void setTxtCalls(const QString& text, int, int) override { m_calls = text; }
-    QString lblNames() const override { return m_names; }
-    void setLblNames(const QString& text) override { m_names = text; }
-    QString lblInfo() const override { return m_info; }
-    void setLblInfo(const QString& text) override { m_info = text; }
-    void setCkbBigRigVisible(bool) override {}
-
-private:
-    QString m_calls;
-    QString m_names;
-    QString m_info;
-};
-
 // The Test Mode record of a posting; outside Test Mode nothing is written.
 class PostingTrace
 {
@@ -103,7 +85,7 @@ MobileRunPosting::Result MobileRunPosting::PostToLog(MobileRunGrid& grid, const 
     for (const MobileRunRow& row : rows) {
         // The calls are looked up again as of the start date: the directory may have changed
         // since the row was written.
-        RowLookUp lookUp;
+        TextCallDisplay lookUp;
         CountyHunters::GetCallData(m_session, lookUp, row.calls, station.contactDate.isValid() ? std::optional<QDate>(station.contactDate)
                                                                                                 : std::nullopt);
         FixedEntryPosting::Entry entry;

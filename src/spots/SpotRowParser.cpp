@@ -287,33 +287,9 @@ ModeResult ParseMode(const QString& cell, const QList<ModeListItem>& modes, cons
     return r;
 }
 
-namespace {
-
-// The call display of the spots screen's working controls: texts only, no widgets.
-class SpotCallDisplay : public CallDisplay
-{
-public:
-    explicit SpotCallDisplay(QString calls) : m_calls(std::move(calls)) {}
-    Kind displayKind() const override { return Kind::Spots; }
-    QString txtCalls() const override { return m_calls; }
-    void setTxtCalls(const QString& text, int, int) override { m_calls = text; }
-    QString lblNames() const override { return m_names; }
-    void setLblNames(const QString& text) override { m_names = text; }
-    QString lblInfo() const override { return m_info; }
-    void setLblInfo(const QString& text) override { m_info = text; }
-    void setCkbBigRigVisible(bool) override {}
-
-private:
-    QString m_calls;
-    QString m_names;
-    QString m_info;
-};
-
-} // namespace
-
 SpotCallData LookUpSpotCalls(Session& session, const QString& calls, const QDate& today)
 {
-    SpotCallDisplay display(calls);
+    TextCallDisplay display(calls, CallDisplay::Kind::Spots);
     CountyHunters::GetCallData(session, display, calls, today);
     return SpotCallData{{display.str1stKeyCall, display.str1stLogCall, display.str2ndKeyCall, display.str2ndLogCall},
                         display.lblNames(),
