@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QUuid>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace BenchSupport {
@@ -30,6 +31,15 @@ int runWithApplication(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+void reportMedianAndWorst(benchmark::State& state, std::vector<double>& ms)
+{
+    if (ms.empty())
+        return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["worst_ms"] = ms.back();
 }
 
 } // namespace BenchSupport

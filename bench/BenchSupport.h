@@ -5,6 +5,8 @@
 #include "platform/SettingsStore.h"
 
 #include <QString>
+#include <benchmark/benchmark.h>
+#include <vector>
 
 // Shared set-up of the benchmark programs: a scratch folder and a session on it that answers
 // every question with its default, so nothing waits for a user while a benchmark runs.
@@ -39,5 +41,8 @@ struct QuietSession
     SystemClock clock;
     Session session;
 };
+
+// Adds the median and the slowest of the times (milliseconds) as the run's counters.
+void reportMedianAndWorst(benchmark::State& state, std::vector<double>& ms);
 
 } // namespace BenchSupport

@@ -55,12 +55,6 @@ struct Installation : TeamPostingInstallation
         entry.forMe = entry.forTeamMate = true;
         entry.teamMateCall = mateCall;
     }
-    ~Installation()
-    {
-        quiet.reset();
-        QDir(folder).removeRecursively();
-    }
-
 };
 
 Installation& installation()
@@ -88,11 +82,7 @@ void BM_PostToLogSixteenQsos(benchmark::State& state)
         ms.push_back(took);
         clsBook::of(inst.session()).savedQso().clearLines();
     }
-    if (!ms.empty()) {
-        std::sort(ms.begin(), ms.end());
-        state.counters["median_ms"] = ms[ms.size() / 2];
-        state.counters["worst_ms"] = ms.back();
-    }
+    BenchSupport::reportMedianAndWorst(state, ms);
 }
 BENCHMARK(BM_PostToLogSixteenQsos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 

@@ -58,12 +58,6 @@ struct Installation : TeamPostingInstallation
         station.contactDate = row.date;
         station.teamMateCall = mateCall;
     }
-    ~Installation()
-    {
-        quiet.reset();
-        QDir(folder).removeRecursively();
-    }
-
 };
 
 Installation& installation()
@@ -92,11 +86,7 @@ void BM_PostRunRowSixteenQsos(benchmark::State& state)
         ms.push_back(took);
         clsBook::of(inst.session()).savedQso().clearLines();
     }
-    if (!ms.empty()) {
-        std::sort(ms.begin(), ms.end());
-        state.counters["median_ms"] = ms[ms.size() / 2];
-        state.counters["worst_ms"] = ms.back();
-    }
+    BenchSupport::reportMedianAndWorst(state, ms);
 }
 BENCHMARK(BM_PostRunRowSixteenQsos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 

@@ -68,15 +68,6 @@ Installation& installation()
     return inst;
 }
 
-void report(benchmark::State& state, std::vector<double>& ms)
-{
-    if (ms.empty())
-        return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["worst_ms"] = ms.back();
-}
-
 void BM_PostOneQso(benchmark::State& state)
 {
     Installation& inst = installation();
@@ -94,7 +85,7 @@ void BM_PostOneQso(benchmark::State& state)
         ms.push_back(took);
         engine.savedQso().clearLines();
     }
-    report(state, ms);
+    BenchSupport::reportMedianAndWorst(state, ms);
 }
 BENCHMARK(BM_PostOneQso)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1000);
 
@@ -115,7 +106,7 @@ void BM_DeleteOneQso(benchmark::State& state)
         state.SetIterationTime(took / 1000.0);
         ms.push_back(took);
     }
-    report(state, ms);
+    BenchSupport::reportMedianAndWorst(state, ms);
 }
 BENCHMARK(BM_DeleteOneQso)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
 

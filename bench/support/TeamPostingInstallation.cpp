@@ -10,6 +10,7 @@
 #include "platform/SqliteDatabase.h"
 #include "support/EveryBook.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <stdexcept>
@@ -50,4 +51,10 @@ TeamPostingInstallation::TeamPostingInstallation(const QString& scratchName)
     BookLists::LoadSessionBookLists(s);
     AwardBookState::of(s).filter().LoadFilters(s);
     clsBook::of(s);
+}
+
+TeamPostingInstallation::~TeamPostingInstallation()
+{
+    quiet.reset();
+    QDir(folder).removeRecursively();
 }

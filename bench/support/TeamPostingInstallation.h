@@ -11,6 +11,8 @@
 struct TeamPostingInstallation
 {
     explicit TeamPostingInstallation(const QString& scratchName);
+    // Signs out and removes the scratch folder.
+    ~TeamPostingInstallation();
 
     Session& session() { return quiet->session; }
 

@@ -1,5 +1,9 @@
 #pragma once
 #include <QComboBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QString>
 
 // Small helpers the entry screens build and read their fields with.
@@ -36,6 +40,31 @@ inline void selectText(QComboBox* c, const QString& text)
     c->setCurrentIndex(i);
     if (i < 0 && c->isEditable())
         c->setEditText(text);
+}
+
+// A button of the screen's indexed button row: named "cmdButtons_<index>", filed under its index,
+// and a click calls the screen's handler with the index.
+template <typename Screen>
+QPushButton* indexedButton(Screen* screen, QHash<int, QPushButton*>& buttons, int index, const QString& caption,
+                           void (Screen::*clicked)(int))
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(QStringLiteral("cmdButtons_%1").arg(index));
+    buttons.insert(index, b);
+    QObject::connect(b, &QPushButton::clicked, screen, [screen, index, clicked] { (screen->*clicked)(index); });
+    return b;
+}
+
+// Writes a calls box without its own change signal: the cursor at selectionStart and, when
+// selectionLength is above 0, that many characters selected (the completed part of a call).
+inline void setCallsText(QLineEdit* box, const QString& text, int selectionStart, int selectionLength)
+{
+    const QSignalBlocker quiet(box);
+    box->setText(text);
+    if (selectionLength > 0)
+        box->setSelection(selectionStart, selectionLength);
+    else
+        box->setCursorPosition(selectionStart);
 }
 
 } // namespace EntryScreenFields

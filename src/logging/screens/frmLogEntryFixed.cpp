@@ -84,11 +84,7 @@ frmLogEntryFixed::~frmLogEntryFixed() = default;
 
 QPushButton* frmLogEntryFixed::addButton(int index, const QString& caption)
 {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QStringLiteral("cmdButtons_%1").arg(index));
-    cmdButtons.insert(index, b);
-    connect(b, &QPushButton::clicked, this, [this, index] { cmdButtons_Click(index); });
-    return b;
+    return EntryScreenFields::indexedButton(this, cmdButtons, index, caption, &frmLogEntryFixed::cmdButtons_Click);
 }
 
 void frmLogEntryFixed::buildLayout()
@@ -725,12 +721,7 @@ QString frmLogEntryFixed::txtCalls() const { return m_txtCalls->text(); }
 
 void frmLogEntryFixed::setTxtCalls(const QString& text, int selectionStart, int selectionLength)
 {
-    const QSignalBlocker quiet(m_txtCalls);
-    m_txtCalls->setText(text);
-    if (selectionLength > 0)
-        m_txtCalls->setSelection(selectionStart, selectionLength);
-    else
-        m_txtCalls->setCursorPosition(selectionStart);
+    EntryScreenFields::setCallsText(m_txtCalls, text, selectionStart, selectionLength);
 }
 
 QString frmLogEntryFixed::lblNames() const { return m_lblNames->text(); }

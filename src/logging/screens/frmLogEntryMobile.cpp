@@ -90,11 +90,7 @@ frmLogEntryMobile::~frmLogEntryMobile() = default;
 
 QPushButton* frmLogEntryMobile::addButton(int index, const QString& caption)
 {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(QStringLiteral("cmdButtons_%1").arg(index));
-    cmdButtons.insert(index, b);
-    connect(b, &QPushButton::clicked, this, [this, index] { cmdButtons_Click(index); });
-    return b;
+    return EntryScreenFields::indexedButton(this, cmdButtons, index, caption, &frmLogEntryMobile::cmdButtons_Click);
 }
 
 void frmLogEntryMobile::buildLayout()
@@ -1263,12 +1259,7 @@ QString frmLogEntryMobile::txtCalls() const { return m_txtCalls->text(); }
 
 void frmLogEntryMobile::setTxtCalls(const QString& text, int selectionStart, int selectionLength)
 {
-    const QSignalBlocker quiet(m_txtCalls);
-    m_txtCalls->setText(text);
-    if (selectionLength > 0)
-        m_txtCalls->setSelection(selectionStart, selectionLength);
-    else
-        m_txtCalls->setCursorPosition(selectionStart);
+    EntryScreenFields::setCallsText(m_txtCalls, text, selectionStart, selectionLength);
 }
 
 QString frmLogEntryMobile::lblNames() const { return m_lblNames->text(); }

@@ -1,5 +1,6 @@
 #include "spots/screens/EditSpotPanel.h"
 
+#include "logging/screens/EntryScreenFields.h"
 #include "needs/screens/NeedsAtAGlanceTable.h"
 #include "needs/screens/NeedsGridView.h"
 
@@ -52,12 +53,7 @@ QString EditSpotPanel::Calls::txtCalls() const
 
 void EditSpotPanel::Calls::setTxtCalls(const QString& text, int selectionStart, int selectionLength)
 {
-    const QSignalBlocker quiet(m_panel.txtCalls);
-    m_panel.txtCalls->setText(text);
-    if (selectionLength > 0)
-        m_panel.txtCalls->setSelection(selectionStart, selectionLength);
-    else
-        m_panel.txtCalls->setCursorPosition(selectionStart);
+    EntryScreenFields::setCallsText(m_panel.txtCalls, text, selectionStart, selectionLength);
 }
 
 QString EditSpotPanel::Calls::lblNames() const
