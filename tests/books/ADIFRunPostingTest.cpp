@@ -20,6 +20,7 @@
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
+#include "EveryCatalogueBook.h"
 #include "support/DataGenerator.h"
 #include "support/FixtureBuilder.h"
 #include "support/TestSession.h"
@@ -58,25 +59,7 @@ protected:
         generator.generateLog(log(), common());
         vary();
 
-        Session& s = session();
-        s.setUserCall(UserCall);
-        s.setCurrentCallId(1);
-        clsCountyHunter& own = CountyHunterDirectory::of(s).own();
-        own.setCallID(1);
-        own.setCurrentCall(UserCall);
-        CountyHunters::GetAll(s);
-        Transaction tx(log());
-        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-            CreateBookTableOfShape(log(), b.table, b.shape);
-            AddBookListRow(log(), b.name, 1);
-        }
-        tx.commit();
-        BookLists::LoadSessionBookLists(s);
-        AwardBookState::of(s).filter().LoadFilters(s);
-        LoadNthTimeWindows(s);
-        const char* bands[] = {"10", "15", "20", "40", "80"};
-        for (int n = 1; n <= 5; ++n)
-            s.userSettings().setPreferenceBandN(n, QLatin1String(bands[n - 1]));
+        SignInWithEveryCatalogueBook(session(), log(), UserCall);
     }
 
     // The late list in the shared database, written through the log's connection that has it

@@ -19,6 +19,7 @@
 #include "directory/DirectoryLoad.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
+#include "EveryCatalogueBook.h"
 #include "support/DataGenerator.h"
 #include "support/FixtureBuilder.h"
 #include "support/TestSession.h"
@@ -108,25 +109,7 @@ protected:
         generator.generateLog(log(), common());
         vary();
 
-        Session& s = session();
-        s.setUserCall(UserCall);
-        s.setCurrentCallId(1);
-        clsCountyHunter& own = CountyHunterDirectory::of(s).own();
-        own.setCallID(1);
-        own.setCurrentCall(UserCall);
-        CountyHunters::GetAll(s);
-        Transaction tx(log());
-        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-            CreateBookTableOfShape(log(), b.table, b.shape);
-            AddBookListRow(log(), b.name, 1);
-        }
-        tx.commit();
-        BookLists::LoadSessionBookLists(s);
-        AwardBookState::of(s).filter().LoadFilters(s);
-        LoadNthTimeWindows(s);
-        const char* bands[] = {"10", "15", "20", "40", "80"};
-        for (int n = 1; n <= 5; ++n)
-            s.userSettings().setPreferenceBandN(n, QLatin1String(bands[n - 1]));
+        SignInWithEveryCatalogueBook(session(), log(), UserCall);
     }
 
     // What the generator does not make: counties worked over and over, QSOs logged out of date
