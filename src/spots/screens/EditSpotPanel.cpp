@@ -155,19 +155,24 @@ void EditSpotPanel::build(QGroupBox* fraQSO)
     }
     lblSubMode->hide();
     cmbSubMode->hide();
-    top->addWidget(fraParsedData, 1, Qt::AlignTop);
+    // The county line's Needs at a Glance goes under the parsed values, so the two tables sit
+    // side by side and the panel keeps its height.
+    auto* parsed = new QVBoxLayout;
+    parsed->addWidget(fraParsedData);
+    top->addLayout(parsed, 1);
 
-    const auto glance = [&](QGroupBox*& frame, NeedsAtAGlanceTable*& table, const QString& suffix) {
+    const auto glance = [&](QGroupBox*& frame, NeedsAtAGlanceTable*& table, const QString& suffix, QVBoxLayout* under) {
         frame = new QGroupBox(QStringLiteral("State and County:"));
         frame->setObjectName(QStringLiteral("fraNeedsAtAGlance") + suffix);
         table = new NeedsAtAGlanceTable(suffix);
         (new QVBoxLayout(frame))->addWidget(table);
         frame->hide();
-        given->addWidget(frame);
+        under->addWidget(frame, 0, Qt::AlignLeft);
     };
-    glance(fraNeedsAtAGlanceCounty, tblNeedsAtAGlanceCounty, QStringLiteral("County"));
-    glance(fraNeedsAtAGlanceCountyLine, tblNeedsAtAGlanceCountyLine, QStringLiteral("CountyLine"));
+    glance(fraNeedsAtAGlanceCounty, tblNeedsAtAGlanceCounty, QStringLiteral("County"), given);
+    glance(fraNeedsAtAGlanceCountyLine, tblNeedsAtAGlanceCountyLine, QStringLiteral("CountyLine"), parsed);
     given->addStretch(1);
+    parsed->addStretch(1);
 
     lblRequired = caption(6, QStringLiteral("* Required to Allow Copy to 'Log Entry - Fixed'"));
     lblNeedsInfo = named<QLabel>(QStringLiteral("lblNeedsInfo"));
