@@ -339,44 +339,45 @@ bool clsADIF::IsExisting(qint64 callId, qint64 countyId, qint64 myCountyId, cons
 void clsADIF::CreateQSOMasterFromADIF()
 {
     SqliteDatabase& db = m_session.logDb();
-    // Only the columns read below: the rows are held in memory, and a whole row is twice that.
-    RecordSet rs = db.query(QStringLiteral("SELECT rowid AS r, [QSO File], [Call], [His State], [His County], [My State], [My County], [Call ID], "
-                                           "[His County ID], [My County ID], [Frequency], [His RST], [My RST], [They Mobile], [You Mobile], "
-                                           "[Band], [Mode], [Sub Mode], [Log Time], [Log Date] FROM [Temp - QSOs] "
-                                           "ORDER BY [Log Date], [Log Time], [His County ID], [My County ID]"));
-    phase(6, QStringLiteral("Creating QSO Master"), QStringLiteral("    New QSOs:"), rs.recordCount());
-    if (rs.eof())
-        return;
-    rs.moveFirst();
-    m_checker.ProblemSource = rs.text(QStringLiteral("QSO File"));
+    phase(6, QStringLiteral("Creating QSO Master"), QStringLiteral("    New QSOs:"),
+          db.scalar(QStringLiteral("SELECT count(*) FROM [Temp - QSOs]")).toLongLong());
+    // Stepped row by row: no copy of the staging table in memory.
+    SqliteStatement rows = db.prepare(QStringLiteral(
+        "SELECT rowid, [QSO File], [Call], [His State], [His County], [My State], [My County], [Call ID], [His County ID], "
+        "[My County ID], [Frequency], [His RST], [My RST], [They Mobile], [You Mobile], [Band], [Mode], [Sub Mode], [Log Time], "
+        "[Log Date] FROM [Temp - QSOs] ORDER BY [Log Date], [Log Time], [His County ID], [My County ID]"));
+    enum Column { RowId, File, Call, HisState, HisCounty, MyState, MyCounty, CallId, HisCountyId, MyCountyId, Frequency, HisRst, MyRst,
+                  TheyMobile, YouMobile, Band, Mode, SubMode, LogTime, LogDate };
     SqliteStatement insertQso = db.prepare(QStringLiteral(
         "INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Frequency], [RST - His], [RST - Mine], "
         "[Operation - Mine], [Operation - His], [Band], [Mode], [Sub Mode], [Time], [Date]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    SqliteStatement markRow = db.prepare(QStringLiteral("UPDATE [Temp - QSOs] SET [QSO ID] = ? WHERE rowid = ?"));
+    // The staging rows that became QSOs, given their QSO IDs once the rows are read.
+    QList<std::pair<qint64, qint64>> made;
     qint64 nextId = m_firstNewQsoId;
     qint64 position = 0;
-    for (; !rs.eof(); rs.moveNext()) {
-        ++position;
-        clsErrorsImport& c = m_checker;
+    clsErrorsImport& c = m_checker;
+    while (rows.step()) {
+        if (++position == 1)
+            c.ProblemSource = rows.text(File);
         c.QSOID = nextId;
-        c.LogCall = rs.text(QStringLiteral("Call"));
-        c.HisState = rs.text(QStringLiteral("His State"));
-        c.HisCounty = rs.text(QStringLiteral("His County"));
-        c.MyState = rs.text(QStringLiteral("My State"));
-        c.MyCounty = rs.text(QStringLiteral("My County"));
-        const qint64 callId = c.CheckData(rs.value(QStringLiteral("Call ID")), QStringLiteral("Call ID")).toLongLong();
-        const qint64 countyId = c.CheckData(rs.value(QStringLiteral("His County ID")), QStringLiteral("His County ID")).toLongLong();
-        const qint64 myCountyId = c.CheckData(rs.value(QStringLiteral("My County ID")), QStringLiteral("My County ID")).toLongLong();
-        const QString frequency = c.CheckData(rs.value(QStringLiteral("Frequency")), QStringLiteral("Frequency")).toString();
-        int hisRst = c.CheckData(rs.value(QStringLiteral("His RST")), QStringLiteral("His RST")).toInt();
-        int myRst = c.CheckData(rs.value(QStringLiteral("My RST")), QStringLiteral("My RST")).toInt();
-        const QString hisOp = c.CheckData(rs.value(QStringLiteral("They Mobile")), QStringLiteral("Operation - His")).toString();
-        const QString myOp = c.CheckData(rs.value(QStringLiteral("You Mobile")), QStringLiteral("Operation - Mine")).toString();
-        const QString band = c.CheckData(rs.value(QStringLiteral("Band")), QStringLiteral("Band")).toString();
-        const QString mode = c.CheckData(rs.value(QStringLiteral("Mode")), QStringLiteral("Mode")).toString();
-        const QString subMode = c.CheckData(rs.value(QStringLiteral("Sub Mode")), QStringLiteral("Sub Mode")).toString();
-        const QString time = c.CheckData(rs.value(QStringLiteral("Log Time")), QStringLiteral("Time")).toString() + QStringLiteral(":00");
-        const QString date = c.CheckData(rs.value(QStringLiteral("Log Date")), QStringLiteral("Date")).toString();
+        c.LogCall = rows.text(Call);
+        c.HisState = rows.text(HisState);
+        c.HisCounty = rows.text(HisCounty);
+        c.MyState = rows.text(MyState);
+        c.MyCounty = rows.text(MyCounty);
+        const qint64 callId = c.CheckCallID(rows.integer(CallId));
+        const qint64 countyId = c.CheckHisCountyID(rows.integer(HisCountyId));
+        const qint64 myCountyId = c.CheckMyCountyID(rows.integer(MyCountyId));
+        const QString frequency = c.CheckFrequency(rows.text(Frequency));
+        int hisRst = c.CheckRST(rows.text(HisRst), true);
+        int myRst = c.CheckRST(rows.text(MyRst), false);
+        const QString hisOp = clsErrorsImport::CheckOperation(rows.text(TheyMobile));
+        const QString myOp = clsErrorsImport::CheckOperation(rows.text(YouMobile));
+        const QString band = c.CheckBand(rows.text(Band));
+        const QString mode = c.CheckMode(rows.text(Mode));
+        const QString subMode = rows.text(SubMode);
+        const QString time = c.CheckTime(rows.text(LogTime)) + QStringLiteral(":00");
+        const QString date = c.CheckDate(rows.text(LogDate));
 
         // A report whose length does not fit the mode is a problem of its own.
         const bool ssb = mode.compare(QLatin1String("SSB"), Qt::CaseInsensitive) == 0;
@@ -391,9 +392,26 @@ void clsADIF::CreateQSOMasterFromADIF()
         if (IsExisting(callId, countyId, myCountyId, date, band, mode, time)) {
             c.UndoErrorCount(nextId);
         } else {
-            insertQso.execute({nextId, c.LogCall, callId, countyId, myCountyId, frequency.toDouble(), hisRst, myRst, myOp, hisOp, band, mode,
-                               subMode.isEmpty() ? QVariant() : QVariant(subMode), time, date});
-            markRow.execute({nextId, rs.number(QStringLiteral("r"))});
+            insertQso.bindInteger(1, nextId);
+            insertQso.bindText(2, c.LogCall);
+            insertQso.bindInteger(3, callId);
+            insertQso.bindInteger(4, countyId);
+            insertQso.bindInteger(5, myCountyId);
+            insertQso.bindReal(6, frequency.toDouble());
+            insertQso.bindInteger(7, hisRst);
+            insertQso.bindInteger(8, myRst);
+            insertQso.bindText(9, myOp);
+            insertQso.bindText(10, hisOp);
+            insertQso.bindText(11, band);
+            insertQso.bindText(12, mode);
+            if (subMode.isEmpty())
+                insertQso.bindNull(13);
+            else
+                insertQso.bindText(13, subMode);
+            insertQso.bindText(14, time);
+            insertQso.bindText(15, date);
+            insertQso.run();
+            made.append({rows.integer(RowId), nextId});
             m_existing->insert(callId, countyId, myCountyId, date, band, mode, time);
             ++nextId;
             ++m_newQsos;
@@ -401,6 +419,19 @@ void clsADIF::CreateQSOMasterFromADIF()
         m_progress.setProgressValue(position);
         m_progress.setCount(QString::number(m_newQsos));
         pollCancel();
+    }
+    rows.reset();
+
+    // In the table's own order: row after row on the same pages.
+    std::sort(made.begin(), made.end());
+    SqliteStatement markRow = db.prepare(QStringLiteral("UPDATE [Temp - QSOs] SET [QSO ID] = ? WHERE rowid = ?"));
+    qint64 marked = 0;
+    for (const auto& [rowId, qsoId] : made) {
+        markRow.bindInteger(1, qsoId);
+        markRow.bindInteger(2, rowId);
+        markRow.run();
+        if (++marked % 1000 == 0)
+            pollCancel();
     }
 }
 
