@@ -31,11 +31,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kTitle = QStringLiteral("ADIF Import");
 
-struct StageRow {
-    qint64 rowId;
-    QString call, logDate, hisState, hisCounty, myState, myCounty;
-};
-
 QString pairKey(const QString& state, const QString& county)
 {
     return state.toUpper() + QLatin1Char('\x1f') + county.toUpper();
@@ -226,36 +221,75 @@ void clsADIF::DeleteRecords()
 void clsADIF::ConvertIds()
 {
     SqliteDatabase& db = m_session.logDb();
-    QList<StageRow> rows;
-    {
-        RecordSet rs = db.query(QStringLiteral("SELECT rowid AS r, [Call], [Log Date], [His State], [His County], [My State], [My County] "
-                                               "FROM [Temp - QSOs] ORDER BY [Call], [Log Date]"));
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            rows.append({rs.number(QStringLiteral("r")), rs.text(QStringLiteral("Call")), rs.text(QStringLiteral("Log Date")),
-                         rs.text(QStringLiteral("His State")), rs.text(QStringLiteral("His County")), rs.text(QStringLiteral("My State")),
-                         rs.text(QStringLiteral("My County"))});
-    }
-
-    // Phase 3: one Call ID per distinct call, with the date of its first row. The directory is
-    // asked in batches (one joined query each) rather than once a call.
+    // Each row keeps the indexes of its call and its two state and county pairs; those are
+    // resolved once each below. A row's texts are made upper case only when they are new as
+    // read, so a file of few distinct values costs a hash look-up per value and row.
+    struct StageRow {
+        qint64 rowId;
+        int call, his, mine;
+    };
     struct DistinctCall {
         QString key;  // the staged call, upper case
         QString call; // as first staged
         CountyHunters::CallLookup lookup;
     };
+    struct DistinctPair {
+        QString state, county; // as first staged
+        qint64 firstRow;       // the position of that row
+    };
+    struct Pairs {
+        QHash<std::pair<QString, QString>, int> asRead;
+        QHash<QString, int> byKey;
+        QList<DistinctPair> list;
+        int indexOf(const QString& state, const QString& county, qint64 position)
+        {
+            const std::pair<QString, QString> read{state, county};
+            const auto known = asRead.constFind(read);
+            if (known != asRead.constEnd())
+                return known.value();
+            const QString key = pairKey(state, county);
+            auto it = byKey.constFind(key);
+            if (it == byKey.constEnd()) {
+                it = byKey.insert(key, int(list.size()));
+                list.append({state, county, position});
+            }
+            asRead.insert(read, it.value());
+            return it.value();
+        }
+    };
+    QList<StageRow> rows;
     QList<DistinctCall> distinct;
+    Pairs his, mine;
     {
-        QSet<QString> seen;
-        for (const StageRow& row : rows) {
-            const QString key = row.call.toUpper();
-            if (seen.contains(key))
-                continue;
-            seen.insert(key);
-            const QDate date = QDate::fromString(row.logDate, Qt::ISODate);
-            distinct.append({key, row.call, {LookupCall(row.call), date.isValid() ? std::optional<QDate>(date) : std::nullopt}});
+        QHash<QString, int> callAsRead;
+        QHash<QString, int> callByKey;
+        SqliteStatement rs = db.prepare(QStringLiteral("SELECT rowid, [Call], [Log Date], [His State], [His County], [My State], [My County] "
+                                                       "FROM [Temp - QSOs] ORDER BY [Call], [Log Date]"));
+        while (rs.step()) {
+            const qint64 position = rows.size() + 1;
+            const QString call = rs.text(1);
+            int callIndex = callAsRead.value(call, -1);
+            if (callIndex < 0) {
+                const QString key = call.toUpper();
+                callIndex = callByKey.value(key, -1);
+                if (callIndex < 0) {
+                    // Phase 3 asks with the date of the call's first row.
+                    const QDate date = QDate::fromString(rs.text(2), Qt::ISODate);
+                    callIndex = int(distinct.size());
+                    callByKey.insert(key, callIndex);
+                    distinct.append({key, call, {LookupCall(call), date.isValid() ? std::optional<QDate>(date) : std::nullopt}});
+                }
+                callAsRead.insert(call, callIndex);
+            }
+            rows.append({rs.integer(0), callIndex, his.indexOf(rs.text(3), rs.text(4), position),
+                         mine.indexOf(rs.text(5), rs.text(6), position)});
         }
     }
-    QHash<QString, qint64> callIds;
+    m_stagedRows = rows.size();
+
+    // Phase 3: one Call ID per distinct call, with the date of its first row. The directory is
+    // asked in batches (one joined query each) rather than once a call.
+    QList<qint64> callIds(distinct.size(), 0);
     phase(3, QStringLiteral("Converting Calls to Call IDs"), QStringLiteral("Calls:"), distinct.size());
     // Look-up calls added to the directory by this import: a later call of the same look-up
     // must find the added station, which its batch ran too early to see.
@@ -282,45 +316,47 @@ void clsADIF::ConvertIds()
             }
             if (id <= 0)
                 m_session.prompt().tell(kTitle, QStringLiteral("ERROR! Could not find Call ID for ") + d.call);
-            callIds.insert(d.key, qMax<qint64>(id, 0));
+            callIds[first + i] = qMax<qint64>(id, 0);
         }
         m_progress.setProgressValue(first + count);
-        m_progress.setCount(QString::number(callIds.size()));
+        m_progress.setCount(QString::number(first + count));
         pollCancel();
     }
 
-    // Phases 4 and 5: one resolution per distinct state and county.
-    auto resolvePairs = [&](int number, const QString& task, bool mine) {
-        QHash<QString, qint64> ids;
+    // Phases 4 and 5: one resolution per distinct state and county, in the order the rows
+    // first name them; the progress shows the position of that row.
+    auto resolvePairs = [&](int number, const QString& task, const Pairs& pairs, bool mine) {
+        QList<qint64> ids;
+        ids.reserve(pairs.list.size());
         phase(number, task, QStringLiteral("Counties:"), rows.size());
-        qint64 at = 0;
-        for (const StageRow& row : rows) {
-            ++at;
-            const QString& state = mine ? row.myState : row.hisState;
-            const QString& county = mine ? row.myCounty : row.hisCounty;
-            const QString key = pairKey(state, county);
-            if (ids.contains(key))
-                continue;
-            const qint64 id = ResolveCountyID(m_session, state, county);
-            ids.insert(key, id);
+        for (const DistinctPair& pair : pairs.list) {
+            const qint64 id = ResolveCountyID(m_session, pair.state, pair.county);
+            ids.append(id);
             if (mine && id == 9999)
-                m_session.prompt().tell(kTitle, QStringLiteral("ERROR! Could not find County ID for ") + county + QStringLiteral(", ") + state);
-            m_progress.setProgressValue(at);
+                m_session.prompt().tell(kTitle, QStringLiteral("ERROR! Could not find County ID for ") + pair.county + QStringLiteral(", ")
+                                                    + pair.state);
+            m_progress.setProgressValue(pair.firstRow);
             m_progress.setCount(QString::number(ids.size()));
             pollCancel();
         }
         return ids;
     };
-    const QHash<QString, qint64> his = resolvePairs(4, QStringLiteral("Converting His County to County IDs"), false);
-    const QHash<QString, qint64> mine = resolvePairs(5, QStringLiteral("Converting My County to County IDs"), true);
+    const QList<qint64> hisIds = resolvePairs(4, QStringLiteral("Converting His County to County IDs"), his, false);
+    const QList<qint64> mineIds = resolvePairs(5, QStringLiteral("Converting My County to County IDs"), mine, true);
 
     // Written in the table's own order: row after row on the same pages, not all over the file.
     std::sort(rows.begin(), rows.end(), [](const StageRow& a, const StageRow& b) { return a.rowId < b.rowId; });
     SqliteStatement update =
         db.prepare(QStringLiteral("UPDATE [Temp - QSOs] SET [Call ID] = ?, [His County ID] = ?, [My County ID] = ? WHERE rowid = ?"));
+    qint64 written = 0;
     for (const StageRow& row : rows) {
-        update.execute({callIds.value(row.call.toUpper()), his.value(pairKey(row.hisState, row.hisCounty)),
-                        mine.value(pairKey(row.myState, row.myCounty)), row.rowId});
+        update.bindInteger(1, callIds[row.call]);
+        update.bindInteger(2, hisIds[row.his]);
+        update.bindInteger(3, mineIds[row.mine]);
+        update.bindInteger(4, row.rowId);
+        update.run();
+        if (++written % 1000 == 0)
+            pollCancel();
     }
 }
 
@@ -339,8 +375,7 @@ bool clsADIF::IsExisting(qint64 callId, qint64 countyId, qint64 myCountyId, cons
 void clsADIF::CreateQSOMasterFromADIF()
 {
     SqliteDatabase& db = m_session.logDb();
-    phase(6, QStringLiteral("Creating QSO Master"), QStringLiteral("    New QSOs:"),
-          db.scalar(QStringLiteral("SELECT count(*) FROM [Temp - QSOs]")).toLongLong());
+    phase(6, QStringLiteral("Creating QSO Master"), QStringLiteral("    New QSOs:"), m_stagedRows);
     // Stepped row by row: no copy of the staging table in memory.
     SqliteStatement rows = db.prepare(QStringLiteral(
         "SELECT rowid, [QSO File], [Call], [His State], [His County], [My State], [My County], [Call ID], [His County ID], "
