@@ -123,14 +123,31 @@ clsADIF::Result clsADIF::Import(const QString& path)
                 "[His County ID], [My County ID], [Log Date], [Log Time], [Frequency], [Band], [Mode], [His RST], [My RST], [QSO File], "
                 "[They Mobile], [You Mobile], [Confirmed], [QSO], [Card Number], [Sub Mode], [QRP], [QSL - Sent Date], "
                 "[QSL - Received Date], [Big Rig]) VALUES (?, 0, ?, 0, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?)"));
-            auto nullIfEmpty = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+            auto bindDate = [&](int index, const QString& date) {
+                if (date.isEmpty())
+                    insert.bindNull(index);
+                else
+                    insert.bindText(index, date);
+            };
             AdifReader reader(
                 m_settings,
                 [&](const StagedQso& q) {
-                    insert.execute({q.recordId, q.call, q.hisState, q.hisCounty, q.myState, q.myCounty, q.myCountyId, q.logDate, q.logTime,
-                                    q.frequency, q.band, q.mode, q.hisRst, q.myRst, m_settings.fileName, q.hisOperation, q.myOperation,
-                                    q.confirmed ? 1 : 0, QString::number(q.cardNumber), q.subMode, q.qrp ? 1 : 0,
-                                    nullIfEmpty(q.qslSentDate), nullIfEmpty(q.qslReceivedDate), q.bigRig ? 1 : 0});
+                    int i = 0;
+                    insert.bindInteger(++i, q.recordId);
+                    for (const QString* text : {&q.call, &q.hisState, &q.hisCounty, &q.myState, &q.myCounty})
+                        insert.bindText(++i, *text);
+                    insert.bindInteger(++i, q.myCountyId);
+                    for (const QString* text : std::initializer_list<const QString*>{&q.logDate, &q.logTime, &q.frequency, &q.band, &q.mode, &q.hisRst, &q.myRst, &m_settings.fileName,
+                                                &q.hisOperation, &q.myOperation})
+                        insert.bindText(++i, *text);
+                    insert.bindInteger(++i, q.confirmed ? 1 : 0);
+                    insert.bindText(++i, QString::number(q.cardNumber));
+                    insert.bindText(++i, q.subMode);
+                    insert.bindInteger(++i, q.qrp ? 1 : 0);
+                    bindDate(++i, q.qslSentDate);
+                    bindDate(++i, q.qslReceivedDate);
+                    insert.bindInteger(++i, q.bigRig ? 1 : 0);
+                    insert.run();
                     ++result.stagedRows;
                 },
                 writeError);
