@@ -45,6 +45,10 @@ QByteArrayView tagName(QByteArrayView name)
 
 bool readsAsNumber(const QString& value)
 {
+    // A report is mostly a few digits; anything else is read as a number the long way.
+    if (!value.isEmpty() && value.size() <= 15
+        && std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return true;
     bool ok = false;
     value.trimmed().toDouble(&ok);
     return ok;

@@ -135,3 +135,51 @@ TEST_F(AdifImportResultTest, AnAppendWithDuplicatesAndProblemsWritesTheRecordedR
 }
 
 } // namespace
+
+namespace {
+
+class CancelInPhase : public NullProgressReporter
+{
+public:
+    explicit CancelInPhase(int phase) : m_phase(phase) {}
+    void setTaskCaption(const QString& text) override
+    {
+        NullProgressReporter::setTaskCaption(text);
+        if (text == QStringLiteral("Phase %1 of 10:").arg(m_phase))
+            requestCancel();
+    }
+
+private:
+    int m_phase;
+};
+
+// The log's indexes of its QSOs come out of an import as they went in, whether it ends or is
+// cancelled while the QSOs are made.
+TEST_F(AdifImportResultTest, TheQsoIndexesAreAsBeforeAfterAnImportOrACancel)
+{
+    const QString sql = QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'QSO - Master' ORDER BY name");
+    const QStringList before = table(sql);
+    ASSERT_GE(before.size(), 3);
+    for (bool cancel : {true, false}) {
+        db().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+        CancelInPhase cancelling(cancel ? 6 : 0);
+        clsADIF adif(session(), cancelling);
+        adif.settings().fileName = QStringLiteral("test.adi");
+        const QString path = t.filePath(QStringLiteral("test.adi"));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(kFirst + kSecond);
+        f.close();
+        t.prompt().allowAnyTell();
+        if (cancel)
+            t.prompt().expectAsk(QStringLiteral("Do you really want to terminate this process??"), Prompt::Yes);
+        else
+            t.prompt().expectAsk(QStringLiteral("post to the books"), Prompt::No);
+        const clsADIF::Result r = adif.Import(path);
+        EXPECT_EQ(r.cancelled, cancel);
+        EXPECT_EQ(table(sql), before) << cancel;
+        EXPECT_EQ(table(QStringLiteral("SELECT count(*) FROM [QSO - Master]")), QStringList{cancel ? "0" : "10"});
+    }
+}
+
+} // namespace
