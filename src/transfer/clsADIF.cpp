@@ -138,8 +138,9 @@ clsADIF::Result clsADIF::Import(const QString& path)
                     for (const QString* text : {&q.call, &q.hisState, &q.hisCounty, &q.myState, &q.myCounty})
                         insert.bindText(++i, *text);
                     insert.bindInteger(++i, q.myCountyId);
-                    for (const QString* text : std::initializer_list<const QString*>{&q.logDate, &q.logTime, &q.frequency, &q.band, &q.mode, &q.hisRst, &q.myRst, &m_settings.fileName,
-                                                &q.hisOperation, &q.myOperation})
+                    for (const QString* text : std::initializer_list<const QString*>{&q.logDate, &q.logTime, &q.frequency, &q.band, &q.mode,
+                                                                                     &q.hisRst, &q.myRst, &m_settings.fileName,
+                                                                                     &q.hisOperation, &q.myOperation})
                         insert.bindText(++i, *text);
                     insert.bindInteger(++i, q.confirmed ? 1 : 0);
                     insert.bindText(++i, QString::number(q.cardNumber));
@@ -301,6 +302,8 @@ void clsADIF::ConvertIds()
             }
             rows.append({rs.integer(0), callIndex, his.indexOf(rs.text(3), rs.text(4), position),
                          mine.indexOf(rs.text(5), rs.text(6), position)});
+            if (position % 1000 == 0)
+                pollCancel();
         }
     }
     m_stagedRows = rows.size();
