@@ -124,16 +124,6 @@ bool isReferenced(SqliteDatabase& db, const QString& schema, const QString& tabl
     return false;
 }
 
-QString indexSql(const QString& schema, const QString& table, const IndexInfo& index)
-{
-    QStringList fields;
-    for (const QString& c : index.columns)
-        fields << SchemaNames::QuoteColumnName(c);
-    return QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
-        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), SchemaNames::QuoteSchemaName(schema),
-             SchemaNames::QuoteIndexName(index.name), SchemaNames::QuoteTableName(table), fields.join(QStringLiteral(", ")));
-}
-
 // Foreign keys must be off while a referenced table is dropped and made again; the pragma only
 // takes effect outside a transaction, which is why such a rebuild refuses to run inside one.
 class ForeignKeysOff
@@ -210,6 +200,16 @@ void rebuild(SqliteDatabase& db, const QString& schema, const QString& table, co
 }
 
 } // namespace
+
+QString indexSql(const QString& schema, const QString& table, const IndexInfo& index)
+{
+    QStringList fields;
+    for (const QString& c : index.columns)
+        fields << SchemaNames::QuoteColumnName(c);
+    return QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), SchemaNames::QuoteSchemaName(schema),
+             SchemaNames::QuoteIndexName(index.name), SchemaNames::QuoteTableName(table), fields.join(QStringLiteral(", ")));
+}
 
 QString declaredType(SqliteDatabase& db, const QString& schema, const QString& table, const QString& column)
 {

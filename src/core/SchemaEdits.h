@@ -48,6 +48,8 @@ bool ensureColumns(SqliteDatabase& db, const QString& schema, const QString& tab
 
 // The indexes made on the table (not those SQLite makes for constraints), their columns in order.
 QList<IndexInfo> indexesOf(SqliteDatabase& db, const QString& schema, const QString& table);
+// The statement that makes the index again, as indexesOf describes it.
+QString indexSql(const QString& schema, const QString& table, const IndexInfo& index);
 
 // Renames the table; its indexes named after it ("<table>.<index>") follow the new name.
 void renameTable(SqliteDatabase& db, const QString& schema, const QString& from, const QString& to);

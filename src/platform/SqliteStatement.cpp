@@ -186,6 +186,53 @@ void SqliteStatement::reset()
     sqlite3_clear_bindings(m_stmt);
 }
 
+void SqliteStatement::bindText(int index, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const int rc = sqlite3_bind_text64(m_stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+void SqliteStatement::bindInteger(int index, qint64 value)
+{
+    const int rc = sqlite3_bind_int64(m_stmt, index, value);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+void SqliteStatement::bindReal(int index, double value)
+{
+    const int rc = sqlite3_bind_double(m_stmt, index, value);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+void SqliteStatement::bindNull(int index)
+{
+    const int rc = sqlite3_bind_null(m_stmt, index);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
+void SqliteStatement::run()
+{
+    while (step()) {
+    }
+    sqlite3_reset(m_stmt);
+}
+
+QString SqliteStatement::text(int i) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i)) : QString();
+}
+
+qint64 SqliteStatement::integer(int i) const
+{
+    return sqlite3_column_int64(m_stmt, i);
+}
+
 int SqliteStatement::columnCount() const { return sqlite3_column_count(m_stmt); }
 
 static QString fromUtf8OrEmpty(const char* text) { return text ? QString::fromUtf8(text) : QString(); }

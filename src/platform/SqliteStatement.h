@@ -32,6 +32,18 @@ public:
     void execute(const QVariantList& params = {});
     void reset();
 
+    // Typed binds and reads for loops over many rows: no QVariant per value. A text binds as
+    // text even when empty (as bind() does with a QString); run() steps a statement whose
+    // parameters are bound and resets it, keeping the bindings.
+    void bindText(int index, const QString& text);
+    void bindInteger(int index, qint64 value);
+    void bindReal(int index, double value);
+    void bindNull(int index);
+    void run();
+    // The column as text (a Null gives a null QString) or as an integer (a Null gives 0).
+    QString text(int i) const;
+    qint64 integer(int i) const;
+
     int columnCount() const;
     QString columnName(int i) const;
     QString columnTable(int i) const;

@@ -11,8 +11,11 @@ const QByteArray kEor = QByteArrayLiteral("<eor>");
 const QByteArray kEoh = QByteArrayLiteral("<eoh>");
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString decode(const QByteArray& bytes)
+QString decode(QByteArrayView bytes)
 {
+    // Most values are plain ASCII, which reads the same in either encoding.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
@@ -25,8 +28,27 @@ qsizetype indexOfNoCase(const QByteArray& hay, const QByteArray& lowerNeedle, qs
     return hay.toLower().indexOf(lowerNeedle, from);
 }
 
+// A tag's name without the blanks around it, as Latin-1 text reads them (no-break space and
+// next-line count as blanks there too).
+QByteArrayView tagName(QByteArrayView name)
+{
+    const auto blank = [](char c) {
+        const uchar u = uchar(c);
+        return u == ' ' || (u >= '\t' && u <= '\r') || u == 0x85 || u == 0xA0;
+    };
+    while (!name.isEmpty() && blank(name.front()))
+        name = name.sliced(1);
+    while (!name.isEmpty() && blank(name.back()))
+        name.chop(1);
+    return name;
+}
+
 bool readsAsNumber(const QString& value)
 {
+    // A report is mostly a few digits; anything else is read as a number the long way.
+    if (!value.isEmpty() && value.size() <= 15
+        && std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return true;
     bool ok = false;
     value.trimmed().toDouble(&ok);
     return ok;
@@ -50,8 +72,11 @@ struct AdifReader::Record {
 
 QString adifDateToIso(const QString& value)
 {
-    const QString v = value.trimmed();
-    return v.left(4) + QLatin1Char('-') + v.mid(4, 2) + QLatin1Char('-') + v.right(2);
+    const QStringView v = QStringView(value).trimmed();
+    QString iso;
+    iso.reserve(10);
+    iso.append(v.left(4)).append(QLatin1Char('-')).append(v.mid(4, 2)).append(QLatin1Char('-')).append(v.right(2));
+    return iso;
 }
 
 AdifReader::AdifReader(AdifImportSettings settings, RowSink rows, ErrorSink errors)
@@ -111,8 +136,10 @@ bool AdifReader::processRecord(const QByteArray& raw)
     text.replace('\r', ' ');
     text.replace('\n', ' ');
     text.replace('|', ' ');
-    for (qsizetype i = indexOfNoCase(text, ":b:"); i >= 0; i = indexOfNoCase(text, ":b:", i + 1))
-        text.replace(i, 3, ":");
+    if (text.contains(":b:") || text.contains(":B:")) {
+        for (qsizetype i = indexOfNoCase(text, ":b:"); i >= 0; i = indexOfNoCase(text, ":b:", i + 1))
+            text.replace(i, 3, ":");
+    }
     text = text.trimmed();
 
     Record r;
@@ -137,42 +164,42 @@ bool AdifReader::processRecord(const QByteArray& raw)
     return true;
 }
 
-bool AdifReader::parse(Record& r, QByteArray text)
+bool AdifReader::parse(Record& r, const QByteArray& text)
 {
-    const QByteArray whole = text;
+    // Tags, lengths and values are read in place; only a value becomes a string of its own.
+    const QByteArrayView all(text);
     qsizetype pos = 0;
-    while (pos < text.size()) {
-        const qsizetype lt = text.indexOf('<', pos);
+    while (pos < all.size()) {
+        const qsizetype lt = all.indexOf('<', pos);
         if (lt < 0)
             break;
-        const qsizetype gt = text.indexOf('>', lt);
-        const QByteArray spec = gt < 0 ? QByteArray() : text.mid(lt + 1, gt - lt - 1);
+        const qsizetype gt = all.indexOf('>', lt);
+        const QByteArrayView spec = gt < 0 ? QByteArrayView() : all.sliced(lt + 1, gt - lt - 1);
         const qsizetype colon = spec.indexOf(':');
         bool ok = gt >= 0 && colon > 0;
         int length = 0;
         if (ok) {
-            QByteArray lenText = spec.mid(colon + 1);
+            QByteArrayView lenText = spec.sliced(colon + 1);
             const qsizetype typeColon = lenText.indexOf(':');
             if (typeColon >= 0)
-                lenText = lenText.left(typeColon);
+                lenText = lenText.first(typeColon);
             length = lenText.trimmed().toInt(&ok);
             ok = ok && length >= 0 && length <= 32767;
         }
         if (!ok) {
             ++m_malformed;
-            m_errorSink(QStringLiteral("The following ADIF Record had a unrecoverble error") + kCrLf + kCrLf + decode(whole) + kCrLf + kCrLf
+            m_errorSink(QStringLiteral("The following ADIF Record had a unrecoverble error") + kCrLf + kCrLf + decode(text) + kCrLf + kCrLf
                         + QStringLiteral("The following Tag or Tag Data caused the problem") + kCrLf + kCrLf + decode(text.mid(lt)) + kCrLf
                         + kCrLf + QStringLiteral("Record %1 at byte %2").arg(m_recordNumber).arg(m_recordOffset + lt) + kCrLf
                         + QStringLiteral("Record not converted"));
             return false;
         }
-        const QString tag = QString::fromLatin1(spec.left(colon)).trimmed().toUpper();
-        QByteArray data = text.mid(gt + 1, length);
+        QByteArrayView data = all.sliced(gt + 1, std::min<qsizetype>(length, all.size() - gt - 1));
         const qsizetype next = data.indexOf('<');
         if (next >= 0)
             data.truncate(next);
         pos = gt + 1 + data.size();
-        applyTag(r, tag, decode(data).trimmed());
+        applyTag(r, tagName(spec.first(colon)), decode(data).trimmed());
     }
     return true;
 }
@@ -207,16 +234,17 @@ void AdifReader::problem(const QString& prefix, const QString& value)
     m_errorSink(prefix + value + QLatin1Char('\'') + kCrLf + QStringLiteral("Record not converted"));
 }
 
-void AdifReader::applyTag(Record& r, const QString& tag, const QString& data)
+void AdifReader::applyTag(Record& r, QByteArrayView tag, const QString& data)
 {
-    if (tag == QLatin1String("BAND")) {
+    const auto is = [&](const char* name) { return tag.compare(QByteArrayView(name), Qt::CaseInsensitive) == 0; };
+    if (is("BAND")) {
         if (data.contains(QLatin1String("70CM"), Qt::CaseInsensitive))
             r.band = QStringLiteral("70CM");
         else
             r.band = QString(data).remove(QLatin1Char('M'), Qt::CaseInsensitive).trimmed();
-    } else if (tag == QLatin1String("CALL")) {
+    } else if (is("CALL")) {
         r.call = cleanCall(data, r.hisOperation);
-    } else if (tag == QLatin1String("COMMENT")) {
+    } else if (is("COMMENT")) {
         if (m_settings.useCommentField) {
             r.comment = data;
             if (parseCommentCounty(r, data))
@@ -224,9 +252,9 @@ void AdifReader::applyTag(Record& r, const QString& tag, const QString& data)
             else
                 problem(QStringLiteral("Problem with Comment field: '"), data);
         }
-    } else if (tag == QLatin1String("FREQ")) {
+    } else if (is("FREQ")) {
         r.frequency = data;
-    } else if (tag == QLatin1String("MY_COUNTY") || tag == QLatin1String("MY_CNTY")) {
+    } else if (is("MY_COUNTY") || is("MY_CNTY")) {
         const QString v = data.trimmed();
         const qsizetype comma = v.indexOf(QLatin1Char(','));
         r.ownCountyGiven = comma < 0 || comma == 2 || comma == v.size() - 4;
@@ -241,12 +269,12 @@ void AdifReader::applyTag(Record& r, const QString& tag, const QString& data)
             m_settings.myCounty = v.left(comma).trimmed();
         }
         r.ownCounty = m_settings.myCounty;
-    } else if (tag == QLatin1String("MY_STATE")) {
+    } else if (is("MY_STATE")) {
         m_settings.myState = r.ownState = data;
         r.ownStateGiven = true;
-    } else if (tag == QLatin1String("APP_ZELOR_LOGGER_BAND")) {
+    } else if (is("APP_ZELOR_LOGGER_BAND")) {
         r.logBand = QString(data).remove(QLatin1Char('M'), Qt::CaseInsensitive).trimmed();
-    } else if (tag == QLatin1String("MODE")) {
+    } else if (is("MODE")) {
         if (data.size() < 10) {
             QString m = data;
             for (const char* ssb : {"LSB", "USB", "USB/LSB", "LSB/USB"})
@@ -262,54 +290,57 @@ void AdifReader::applyTag(Record& r, const QString& tag, const QString& data)
         } else {
             problem(QStringLiteral("Problem with 'Mode field: '"), data);
         }
-    } else if (tag == QLatin1String("SUB MODE")) {
+    } else if (is("SUB MODE")) {
         if (data.size() < 21)
             r.subMode = data;
         else
             problem(QStringLiteral("Problem with 'Sub Mode field: '"), data);
-    } else if (tag == QLatin1String("APP_ZELOR_LOGGER_SUB_MODE")) {
+    } else if (is("APP_ZELOR_LOGGER_SUB_MODE")) {
         r.subMode = data;
-    } else if (tag == QLatin1String("QSO_DATE")) {
+    } else if (is("QSO_DATE")) {
         r.logDate = adifDateToIso(data);
-    } else if (tag == QLatin1String("APP_ZELOR_LOGGER_OPER_MINE")) {
+    } else if (is("APP_ZELOR_LOGGER_OPER_MINE")) {
         m_settings.myOperation = r.ownOperation = data.left(1);
-    } else if (tag == QLatin1String("APP_ZELOR_LOGGER_OPER_HIS")) {
+    } else if (is("APP_ZELOR_LOGGER_OPER_HIS")) {
         r.hisOperation = data.left(1);
-    } else if (tag == QLatin1String("APP_ZELOR_LOGGER_BIG_RIG")) {
+    } else if (is("APP_ZELOR_LOGGER_BIG_RIG")) {
         r.bigRig = data.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
-    } else if (tag == QLatin1String("APP_ZELOR_LOGGER_QRP")) {
+    } else if (is("APP_ZELOR_LOGGER_QRP")) {
         r.qrp = data.compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
-    } else if (tag == QLatin1String("TIME_ON")) {
-        r.logTime = data.left(2) + QLatin1Char(':') + data.mid(2, 2);
-    } else if (tag == QLatin1String("RST_RCVD")) {
+    } else if (is("TIME_ON")) {
+        QString time;
+        time.reserve(5);
+        time.append(QStringView(data).left(2)).append(QLatin1Char(':')).append(QStringView(data).mid(2, 2));
+        r.logTime = std::move(time);
+    } else if (is("RST_RCVD")) {
         if (readsAsNumber(data))
             r.myRst = data.left(3);
         else
             problem(QStringLiteral("Problem with 'RST_ RCVD field: '"), data);
-    } else if (tag == QLatin1String("RST_SENT")) {
+    } else if (is("RST_SENT")) {
         if (readsAsNumber(data))
             r.hisRst = data.left(3);
         else
             problem(QStringLiteral("Problem with 'RST_ SENT field: '"), data);
-    } else if (tag == QLatin1String("STATE")) {
+    } else if (is("STATE")) {
         r.hisState = data.size() <= 2 ? data : QString();
-    } else if (tag == QLatin1String("CNTY")) {
+    } else if (is("CNTY")) {
         const qsizetype comma = data.indexOf(QLatin1Char(','));
         if (comma == 2)
             r.hisState = data.left(2).toUpper();
         r.hisCounty = (comma < 0 ? data : data.mid(comma + 1)).left(20);
-    } else if (tag == QLatin1String("QSL_SENT")) {
+    } else if (is("QSL_SENT")) {
         r.cardNumber = data.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 ? 100 : 0;
-    } else if (tag == QLatin1String("QSL_RCVD")) {
+    } else if (is("QSL_RCVD")) {
         if (data.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0) {
             r.cardNumber = 100;
             r.confirmed = true;
         } else {
             r.confirmed = false;
         }
-    } else if (tag == QLatin1String("QSLSDATE")) {
+    } else if (is("QSLSDATE")) {
         r.qslSentDate = adifDateToIso(data);
-    } else if (tag == QLatin1String("QSLRDATE")) {
+    } else if (is("QSLRDATE")) {
         r.qslReceivedDate = adifDateToIso(data);
         r.confirmed = true;
     }

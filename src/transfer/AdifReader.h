@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <array>
@@ -64,8 +65,8 @@ public:
 private:
     struct Record;
     bool processRecord(const QByteArray& raw);
-    bool parse(Record& r, QByteArray text);
-    void applyTag(Record& r, const QString& tag, const QString& data);
+    bool parse(Record& r, const QByteArray& text);
+    void applyTag(Record& r, QByteArrayView tag, const QString& data);
     bool parseCommentCounty(Record& r, const QString& comment);
     void setFavoriteFrequency(Record& r) const;
     void checkAndStage(Record& r);

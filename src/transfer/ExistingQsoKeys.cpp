@@ -3,17 +3,23 @@
 #include "platform/SqliteStatement.h"
 
 #include <QVariant>
+#include <algorithm>
 
 namespace {
 
 // The log's text columns compare without regard to case the way SQLite does: ASCII letters only.
-QString asciiUpper(QString text)
+// Dates, times and most modes come in upper case already: those are shared, not copied.
+QString asciiUpper(const QString& text)
 {
-    for (QChar& c : text) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+    const auto lower = [](QChar c) { return c >= QLatin1Char('a') && c <= QLatin1Char('z'); };
+    if (std::none_of(text.cbegin(), text.cend(), lower))
+        return text;
+    QString upper = text;
+    for (QChar& c : upper) {
+        if (lower(c))
             c = QChar(c.unicode() - 'a' + 'A');
     }
-    return text;
+    return upper;
 }
 
 // SQL trim(): blanks only, not other white space.
@@ -48,12 +54,15 @@ bool textOf(const QVariant& v, QString& out)
 
 } // namespace
 
-QString ExistingQsoKeys::key(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band, const QString& mode,
-                             const QString& time)
+size_t qHash(const ExistingQsoKeys::Key& k, size_t seed)
 {
-    const QChar sep(0x1f);
-    return QString::number(callId) + sep + QString::number(countyId) + sep + QString::number(myCountyId) + sep + asciiUpper(date) + sep + band
-           + sep + asciiUpper(mode) + sep + asciiUpper(time);
+    return qHashMulti(seed, k.callId, k.countyId, k.myCountyId, k.date, k.band, k.mode, k.time);
+}
+
+ExistingQsoKeys::Key ExistingQsoKeys::key(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, QString band,
+                                          const QString& mode, const QString& time)
+{
+    return Key{callId, countyId, myCountyId, asciiUpper(date), std::move(band), asciiUpper(mode), asciiUpper(time)};
 }
 
 void ExistingQsoKeys::load(SqliteDatabase& db)

@@ -19,8 +19,17 @@ public:
     void insert(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band, const QString& mode,
                 const QString& time);
 
+    // The fields as compared: texts in upper case, the band trimmed by the caller's rule.
+    struct Key {
+        qint64 callId, countyId, myCountyId;
+        QString date, band, mode, time;
+        bool operator==(const Key& o) const = default;
+    };
+
 private:
-    static QString key(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band, const QString& mode,
-                       const QString& time);
-    QSet<QString> m_keys;
+    static Key key(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, QString band, const QString& mode,
+                   const QString& time);
+    QSet<Key> m_keys;
 };
+
+size_t qHash(const ExistingQsoKeys::Key& key, size_t seed = 0);

@@ -4,6 +4,7 @@
 #include "books/BookCatalogue.h"
 #include "books/clsBook.h"
 #include "core/CommonLookups.h"
+#include "core/SchemaEdits.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
 #include "directory/BatchCallResolution.h"
@@ -30,11 +31,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kTitle = QStringLiteral("ADIF Import");
-
-struct StageRow {
-    qint64 rowId;
-    QString call, logDate, hisState, hisCounty, myState, myCounty;
-};
 
 QString pairKey(const QString& state, const QString& county)
 {
@@ -128,14 +124,32 @@ clsADIF::Result clsADIF::Import(const QString& path)
                 "[His County ID], [My County ID], [Log Date], [Log Time], [Frequency], [Band], [Mode], [His RST], [My RST], [QSO File], "
                 "[They Mobile], [You Mobile], [Confirmed], [QSO], [Card Number], [Sub Mode], [QRP], [QSL - Sent Date], "
                 "[QSL - Received Date], [Big Rig]) VALUES (?, 0, ?, 0, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?)"));
-            auto nullIfEmpty = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+            auto bindDate = [&](int index, const QString& date) {
+                if (date.isEmpty())
+                    insert.bindNull(index);
+                else
+                    insert.bindText(index, date);
+            };
             AdifReader reader(
                 m_settings,
                 [&](const StagedQso& q) {
-                    insert.execute({q.recordId, q.call, q.hisState, q.hisCounty, q.myState, q.myCounty, q.myCountyId, q.logDate, q.logTime,
-                                    q.frequency, q.band, q.mode, q.hisRst, q.myRst, m_settings.fileName, q.hisOperation, q.myOperation,
-                                    q.confirmed ? 1 : 0, QString::number(q.cardNumber), q.subMode, q.qrp ? 1 : 0,
-                                    nullIfEmpty(q.qslSentDate), nullIfEmpty(q.qslReceivedDate), q.bigRig ? 1 : 0});
+                    int i = 0;
+                    insert.bindInteger(++i, q.recordId);
+                    for (const QString* text : {&q.call, &q.hisState, &q.hisCounty, &q.myState, &q.myCounty})
+                        insert.bindText(++i, *text);
+                    insert.bindInteger(++i, q.myCountyId);
+                    for (const QString* text : std::initializer_list<const QString*>{&q.logDate, &q.logTime, &q.frequency, &q.band, &q.mode,
+                                                                                     &q.hisRst, &q.myRst, &m_settings.fileName,
+                                                                                     &q.hisOperation, &q.myOperation})
+                        insert.bindText(++i, *text);
+                    insert.bindInteger(++i, q.confirmed ? 1 : 0);
+                    insert.bindText(++i, QString::number(q.cardNumber));
+                    insert.bindText(++i, q.subMode);
+                    insert.bindInteger(++i, q.qrp ? 1 : 0);
+                    bindDate(++i, q.qslSentDate);
+                    bindDate(++i, q.qslReceivedDate);
+                    insert.bindInteger(++i, q.bigRig ? 1 : 0);
+                    insert.run();
                     ++result.stagedRows;
                 },
                 writeError);
@@ -226,36 +240,77 @@ void clsADIF::DeleteRecords()
 void clsADIF::ConvertIds()
 {
     SqliteDatabase& db = m_session.logDb();
-    QList<StageRow> rows;
-    {
-        RecordSet rs = db.query(QStringLiteral("SELECT rowid AS r, [Call], [Log Date], [His State], [His County], [My State], [My County] "
-                                               "FROM [Temp - QSOs] ORDER BY [Call], [Log Date]"));
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            rows.append({rs.number(QStringLiteral("r")), rs.text(QStringLiteral("Call")), rs.text(QStringLiteral("Log Date")),
-                         rs.text(QStringLiteral("His State")), rs.text(QStringLiteral("His County")), rs.text(QStringLiteral("My State")),
-                         rs.text(QStringLiteral("My County"))});
-    }
-
-    // Phase 3: one Call ID per distinct call, with the date of its first row. The directory is
-    // asked in batches (one joined query each) rather than once a call.
+    // Each row keeps the indexes of its call and its two state and county pairs; those are
+    // resolved once each below. A row's texts are made upper case only when they are new as
+    // read, so a file of few distinct values costs a hash look-up per value and row.
+    struct StageRow {
+        qint64 rowId;
+        int call, his, mine;
+    };
     struct DistinctCall {
         QString key;  // the staged call, upper case
         QString call; // as first staged
         CountyHunters::CallLookup lookup;
     };
+    struct DistinctPair {
+        QString state, county; // as first staged
+        qint64 firstRow;       // the position of that row
+    };
+    struct Pairs {
+        QHash<std::pair<QString, QString>, int> asRead;
+        QHash<QString, int> byKey;
+        QList<DistinctPair> list;
+        int indexOf(const QString& state, const QString& county, qint64 position)
+        {
+            const std::pair<QString, QString> read{state, county};
+            const auto known = asRead.constFind(read);
+            if (known != asRead.constEnd())
+                return known.value();
+            const QString key = pairKey(state, county);
+            auto it = byKey.constFind(key);
+            if (it == byKey.constEnd()) {
+                it = byKey.insert(key, int(list.size()));
+                list.append({state, county, position});
+            }
+            asRead.insert(read, it.value());
+            return it.value();
+        }
+    };
+    QList<StageRow> rows;
     QList<DistinctCall> distinct;
+    Pairs his, mine;
     {
-        QSet<QString> seen;
-        for (const StageRow& row : rows) {
-            const QString key = row.call.toUpper();
-            if (seen.contains(key))
-                continue;
-            seen.insert(key);
-            const QDate date = QDate::fromString(row.logDate, Qt::ISODate);
-            distinct.append({key, row.call, {LookupCall(row.call), date.isValid() ? std::optional<QDate>(date) : std::nullopt}});
+        QHash<QString, int> callAsRead;
+        QHash<QString, int> callByKey;
+        SqliteStatement rs = db.prepare(QStringLiteral("SELECT rowid, [Call], [Log Date], [His State], [His County], [My State], [My County] "
+                                                       "FROM [Temp - QSOs] ORDER BY [Call], [Log Date]"));
+        while (rs.step()) {
+            const qint64 position = rows.size() + 1;
+            const QString call = rs.text(1);
+            int callIndex = callAsRead.value(call, -1);
+            if (callIndex < 0) {
+                const QString key = call.toUpper();
+                callIndex = callByKey.value(key, -1);
+                if (callIndex < 0) {
+                    // Phase 3 asks with the date of the call's first row.
+                    const QDate date = QDate::fromString(rs.text(2), Qt::ISODate);
+                    callIndex = int(distinct.size());
+                    callByKey.insert(key, callIndex);
+                    distinct.append({key, call, {LookupCall(call), date.isValid() ? std::optional<QDate>(date) : std::nullopt}});
+                }
+                callAsRead.insert(call, callIndex);
+            }
+            rows.append({rs.integer(0), callIndex, his.indexOf(rs.text(3), rs.text(4), position),
+                         mine.indexOf(rs.text(5), rs.text(6), position)});
+            if (position % 1000 == 0)
+                pollCancel();
         }
     }
-    QHash<QString, qint64> callIds;
+    m_stagedRows = rows.size();
+
+    // Phase 3: one Call ID per distinct call, with the date of its first row. The directory is
+    // asked in batches (one joined query each) rather than once a call.
+    QList<qint64> callIds(distinct.size(), 0);
     phase(3, QStringLiteral("Converting Calls to Call IDs"), QStringLiteral("Calls:"), distinct.size());
     // Look-up calls added to the directory by this import: a later call of the same look-up
     // must find the added station, which its batch ran too early to see.
@@ -282,45 +337,47 @@ void clsADIF::ConvertIds()
             }
             if (id <= 0)
                 m_session.prompt().tell(kTitle, QStringLiteral("ERROR! Could not find Call ID for ") + d.call);
-            callIds.insert(d.key, qMax<qint64>(id, 0));
+            callIds[first + i] = qMax<qint64>(id, 0);
         }
         m_progress.setProgressValue(first + count);
-        m_progress.setCount(QString::number(callIds.size()));
+        m_progress.setCount(QString::number(first + count));
         pollCancel();
     }
 
-    // Phases 4 and 5: one resolution per distinct state and county.
-    auto resolvePairs = [&](int number, const QString& task, bool mine) {
-        QHash<QString, qint64> ids;
+    // Phases 4 and 5: one resolution per distinct state and county, in the order the rows
+    // first name them; the progress shows the position of that row.
+    auto resolvePairs = [&](int number, const QString& task, const Pairs& pairs, bool mine) {
+        QList<qint64> ids;
+        ids.reserve(pairs.list.size());
         phase(number, task, QStringLiteral("Counties:"), rows.size());
-        qint64 at = 0;
-        for (const StageRow& row : rows) {
-            ++at;
-            const QString& state = mine ? row.myState : row.hisState;
-            const QString& county = mine ? row.myCounty : row.hisCounty;
-            const QString key = pairKey(state, county);
-            if (ids.contains(key))
-                continue;
-            const qint64 id = ResolveCountyID(m_session, state, county);
-            ids.insert(key, id);
+        for (const DistinctPair& pair : pairs.list) {
+            const qint64 id = ResolveCountyID(m_session, pair.state, pair.county);
+            ids.append(id);
             if (mine && id == 9999)
-                m_session.prompt().tell(kTitle, QStringLiteral("ERROR! Could not find County ID for ") + county + QStringLiteral(", ") + state);
-            m_progress.setProgressValue(at);
+                m_session.prompt().tell(kTitle, QStringLiteral("ERROR! Could not find County ID for ") + pair.county + QStringLiteral(", ")
+                                                    + pair.state);
+            m_progress.setProgressValue(pair.firstRow);
             m_progress.setCount(QString::number(ids.size()));
             pollCancel();
         }
         return ids;
     };
-    const QHash<QString, qint64> his = resolvePairs(4, QStringLiteral("Converting His County to County IDs"), false);
-    const QHash<QString, qint64> mine = resolvePairs(5, QStringLiteral("Converting My County to County IDs"), true);
+    const QList<qint64> hisIds = resolvePairs(4, QStringLiteral("Converting His County to County IDs"), his, false);
+    const QList<qint64> mineIds = resolvePairs(5, QStringLiteral("Converting My County to County IDs"), mine, true);
 
     // Written in the table's own order: row after row on the same pages, not all over the file.
     std::sort(rows.begin(), rows.end(), [](const StageRow& a, const StageRow& b) { return a.rowId < b.rowId; });
     SqliteStatement update =
         db.prepare(QStringLiteral("UPDATE [Temp - QSOs] SET [Call ID] = ?, [His County ID] = ?, [My County ID] = ? WHERE rowid = ?"));
+    qint64 written = 0;
     for (const StageRow& row : rows) {
-        update.execute({callIds.value(row.call.toUpper()), his.value(pairKey(row.hisState, row.hisCounty)),
-                        mine.value(pairKey(row.myState, row.myCounty)), row.rowId});
+        update.bindInteger(1, callIds[row.call]);
+        update.bindInteger(2, hisIds[row.his]);
+        update.bindInteger(3, mineIds[row.mine]);
+        update.bindInteger(4, row.rowId);
+        update.run();
+        if (++written % 1000 == 0)
+            pollCancel();
     }
 }
 
@@ -339,44 +396,58 @@ bool clsADIF::IsExisting(qint64 callId, qint64 countyId, qint64 myCountyId, cons
 void clsADIF::CreateQSOMasterFromADIF()
 {
     SqliteDatabase& db = m_session.logDb();
-    // Only the columns read below: the rows are held in memory, and a whole row is twice that.
-    RecordSet rs = db.query(QStringLiteral("SELECT rowid AS r, [QSO File], [Call], [His State], [His County], [My State], [My County], [Call ID], "
-                                           "[His County ID], [My County ID], [Frequency], [His RST], [My RST], [They Mobile], [You Mobile], "
-                                           "[Band], [Mode], [Sub Mode], [Log Time], [Log Date] FROM [Temp - QSOs] "
-                                           "ORDER BY [Log Date], [Log Time], [His County ID], [My County ID]"));
-    phase(6, QStringLiteral("Creating QSO Master"), QStringLiteral("    New QSOs:"), rs.recordCount());
-    if (rs.eof())
-        return;
-    rs.moveFirst();
-    m_checker.ProblemSource = rs.text(QStringLiteral("QSO File"));
+    phase(6, QStringLiteral("Creating QSO Master"), QStringLiteral("    New QSOs:"), m_stagedRows);
+    // Stepped row by row: no copy of the staging table in memory.
+    SqliteStatement rows = db.prepare(QStringLiteral(
+        "SELECT rowid, [QSO File], [Call], [His State], [His County], [My State], [My County], [Call ID], [His County ID], "
+        "[My County ID], [Frequency], [His RST], [My RST], [They Mobile], [You Mobile], [Band], [Mode], [Sub Mode], [Log Time], "
+        "[Log Date] FROM [Temp - QSOs] ORDER BY [Log Date], [Log Time], [His County ID], [My County ID]"));
+    enum Column { RowId, File, Call, HisState, HisCounty, MyState, MyCounty, CallId, HisCountyId, MyCountyId, Frequency, HisRst, MyRst,
+                  TheyMobile, YouMobile, Band, Mode, SubMode, LogTime, LogDate };
     SqliteStatement insertQso = db.prepare(QStringLiteral(
         "INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Frequency], [RST - His], [RST - Mine], "
         "[Operation - Mine], [Operation - His], [Band], [Mode], [Sub Mode], [Time], [Date]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    SqliteStatement markRow = db.prepare(QStringLiteral("UPDATE [Temp - QSOs] SET [QSO ID] = ? WHERE rowid = ?"));
+    // Into an empty log the QSOs go in faster without the look-up indexes kept up row by row:
+    // those are dropped and made again, whole, once the rows are in (inside the import's
+    // transaction, so a failure brings them back). The unique QSO ID index stays, since the
+    // card and flag tables refer to it.
+    const QString master = QStringLiteral("QSO - Master");
+    QList<SchemaEdits::IndexInfo> remade;
+    if (m_stagedRows > 0 && db.scalar(QStringLiteral("SELECT 1 FROM [QSO - Master] LIMIT 1")).isNull()) {
+        for (const SchemaEdits::IndexInfo& index : SchemaEdits::indexesOf(db, QStringLiteral("main"), master)) {
+            if (index.unique)
+                continue;
+            db.exec(QStringLiteral("DROP INDEX main.") + SchemaNames::QuoteIndexName(index.name));
+            remade << index;
+        }
+    }
+    // The staging rows that became QSOs, given their QSO IDs once the rows are read.
+    QList<std::pair<qint64, qint64>> made;
     qint64 nextId = m_firstNewQsoId;
     qint64 position = 0;
-    for (; !rs.eof(); rs.moveNext()) {
-        ++position;
-        clsErrorsImport& c = m_checker;
+    clsErrorsImport& c = m_checker;
+    while (rows.step()) {
+        if (++position == 1)
+            c.ProblemSource = rows.text(File);
         c.QSOID = nextId;
-        c.LogCall = rs.text(QStringLiteral("Call"));
-        c.HisState = rs.text(QStringLiteral("His State"));
-        c.HisCounty = rs.text(QStringLiteral("His County"));
-        c.MyState = rs.text(QStringLiteral("My State"));
-        c.MyCounty = rs.text(QStringLiteral("My County"));
-        const qint64 callId = c.CheckData(rs.value(QStringLiteral("Call ID")), QStringLiteral("Call ID")).toLongLong();
-        const qint64 countyId = c.CheckData(rs.value(QStringLiteral("His County ID")), QStringLiteral("His County ID")).toLongLong();
-        const qint64 myCountyId = c.CheckData(rs.value(QStringLiteral("My County ID")), QStringLiteral("My County ID")).toLongLong();
-        const QString frequency = c.CheckData(rs.value(QStringLiteral("Frequency")), QStringLiteral("Frequency")).toString();
-        int hisRst = c.CheckData(rs.value(QStringLiteral("His RST")), QStringLiteral("His RST")).toInt();
-        int myRst = c.CheckData(rs.value(QStringLiteral("My RST")), QStringLiteral("My RST")).toInt();
-        const QString hisOp = c.CheckData(rs.value(QStringLiteral("They Mobile")), QStringLiteral("Operation - His")).toString();
-        const QString myOp = c.CheckData(rs.value(QStringLiteral("You Mobile")), QStringLiteral("Operation - Mine")).toString();
-        const QString band = c.CheckData(rs.value(QStringLiteral("Band")), QStringLiteral("Band")).toString();
-        const QString mode = c.CheckData(rs.value(QStringLiteral("Mode")), QStringLiteral("Mode")).toString();
-        const QString subMode = c.CheckData(rs.value(QStringLiteral("Sub Mode")), QStringLiteral("Sub Mode")).toString();
-        const QString time = c.CheckData(rs.value(QStringLiteral("Log Time")), QStringLiteral("Time")).toString() + QStringLiteral(":00");
-        const QString date = c.CheckData(rs.value(QStringLiteral("Log Date")), QStringLiteral("Date")).toString();
+        c.LogCall = rows.text(Call);
+        c.HisState = rows.text(HisState);
+        c.HisCounty = rows.text(HisCounty);
+        c.MyState = rows.text(MyState);
+        c.MyCounty = rows.text(MyCounty);
+        const qint64 callId = c.CheckCallID(rows.integer(CallId));
+        const qint64 countyId = c.CheckHisCountyID(rows.integer(HisCountyId));
+        const qint64 myCountyId = c.CheckMyCountyID(rows.integer(MyCountyId));
+        const QString frequency = c.CheckFrequency(rows.text(Frequency));
+        int hisRst = c.CheckRST(rows.text(HisRst), true);
+        int myRst = c.CheckRST(rows.text(MyRst), false);
+        const QString hisOp = clsErrorsImport::CheckOperation(rows.text(TheyMobile));
+        const QString myOp = clsErrorsImport::CheckOperation(rows.text(YouMobile));
+        const QString band = c.CheckBand(rows.text(Band));
+        const QString mode = c.CheckMode(rows.text(Mode));
+        const QString subMode = rows.text(SubMode);
+        const QString time = c.CheckTime(rows.text(LogTime)) + QStringLiteral(":00");
+        const QString date = c.CheckDate(rows.text(LogDate));
 
         // A report whose length does not fit the mode is a problem of its own.
         const bool ssb = mode.compare(QLatin1String("SSB"), Qt::CaseInsensitive) == 0;
@@ -391,9 +462,26 @@ void clsADIF::CreateQSOMasterFromADIF()
         if (IsExisting(callId, countyId, myCountyId, date, band, mode, time)) {
             c.UndoErrorCount(nextId);
         } else {
-            insertQso.execute({nextId, c.LogCall, callId, countyId, myCountyId, frequency.toDouble(), hisRst, myRst, myOp, hisOp, band, mode,
-                               subMode.isEmpty() ? QVariant() : QVariant(subMode), time, date});
-            markRow.execute({nextId, rs.number(QStringLiteral("r"))});
+            insertQso.bindInteger(1, nextId);
+            insertQso.bindText(2, c.LogCall);
+            insertQso.bindInteger(3, callId);
+            insertQso.bindInteger(4, countyId);
+            insertQso.bindInteger(5, myCountyId);
+            insertQso.bindReal(6, frequency.toDouble());
+            insertQso.bindInteger(7, hisRst);
+            insertQso.bindInteger(8, myRst);
+            insertQso.bindText(9, myOp);
+            insertQso.bindText(10, hisOp);
+            insertQso.bindText(11, band);
+            insertQso.bindText(12, mode);
+            if (subMode.isEmpty())
+                insertQso.bindNull(13);
+            else
+                insertQso.bindText(13, subMode);
+            insertQso.bindText(14, time);
+            insertQso.bindText(15, date);
+            insertQso.run();
+            made.append({rows.integer(RowId), nextId});
             m_existing->insert(callId, countyId, myCountyId, date, band, mode, time);
             ++nextId;
             ++m_newQsos;
@@ -401,6 +489,23 @@ void clsADIF::CreateQSOMasterFromADIF()
         m_progress.setProgressValue(position);
         m_progress.setCount(QString::number(m_newQsos));
         pollCancel();
+    }
+    rows.reset();
+    for (const SchemaEdits::IndexInfo& index : remade) {
+        db.exec(SchemaEdits::indexSql(QStringLiteral("main"), master, index));
+        pollCancel();
+    }
+
+    // In the table's own order: row after row on the same pages.
+    std::sort(made.begin(), made.end());
+    SqliteStatement markRow = db.prepare(QStringLiteral("UPDATE [Temp - QSOs] SET [QSO ID] = ? WHERE rowid = ?"));
+    qint64 marked = 0;
+    for (const auto& [rowId, qsoId] : made) {
+        markRow.bindInteger(1, qsoId);
+        markRow.bindInteger(2, rowId);
+        markRow.run();
+        if (++marked % 1000 == 0)
+            pollCancel();
     }
 }
 

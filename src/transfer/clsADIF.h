@@ -92,6 +92,7 @@ private:
     std::function<void(int)> m_beforePhase;
     qint64 m_firstNewQsoId = 1;
     qint64 m_newQsos = 0;
+    qint64 m_stagedRows = 0; // as Phase 3 finds them
 
     // Export state.
     const QsoGridSource* m_logGrid = nullptr;

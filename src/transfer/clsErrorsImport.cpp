@@ -49,27 +49,10 @@ void clsErrorsImport::AddImportProblem(const QString& type, const QString& data)
     m_session.logDb().exec(
         QStringLiteral("INSERT INTO [QSO - Problems] ([QSO ID], [Problem Type], [Problem Data], [Source]) VALUES (?, ?, ?, ?)"),
         {QSOID, type, data.isEmpty() ? QStringLiteral(" ") : data, ProblemSource});
+    m_problemQsos.insert(QSOID);
     const ImportCounters::Box box = boxOf(type);
     if (box != ImportCounters::Count)
         raise(box);
-}
-
-QVariant clsErrorsImport::checkRst(const QVariant& value, const QString& type, ImportCounters::Box)
-{
-    QString text = value.toString().trimmed();
-    bool number = false;
-    text.toDouble(&number);
-    if (!text.isEmpty() && !text.contains(QLatin1Char('-')) && number) {
-        QString mode;
-        QString report = text;
-        const long rst = ValidateRST(report, mode);
-        if (rst != 0)
-            return static_cast<int>(rst);
-        AddImportProblem(type, QStringLiteral("0"));
-        return 0;
-    }
-    AddImportProblem(type, text);
-    return 0;
 }
 
 void clsErrorsImport::ReportModeMismatch(bool his, const QString& mode, const QString& report)
@@ -77,94 +60,187 @@ void clsErrorsImport::ReportModeMismatch(bool his, const QString& mode, const QS
     AddImportProblem(his ? QStringLiteral("Bad His RST") : QStringLiteral("Bad My RST"), mode + QLatin1Char(' ') + report);
 }
 
+namespace {
+
+bool digitsAt(const QString& text, std::initializer_list<int> positions)
+{
+    for (int i : positions) {
+        if (!text.at(i).isDigit() || text.at(i).unicode() > '9')
+            return false;
+    }
+    return true;
+}
+
+int twoDigits(const QString& text, int at)
+{
+    return (text.at(at).unicode() - '0') * 10 + (text.at(at + 1).unicode() - '0');
+}
+
+} // namespace
+
+QString clsErrorsImport::CheckTime(const QString& text)
+{
+    // "HH:MM" as staged is its own result; anything else is read the long way.
+    if (text.size() == 5 && text.at(2) == QLatin1Char(':') && digitsAt(text, {0, 1, 3, 4}) && twoDigits(text, 0) < 24 && twoDigits(text, 3) < 60)
+        return text;
+    QTime time = QTime::fromString(text.trimmed(), QStringLiteral("H:mm"));
+    if (!time.isValid())
+        time = QTime::fromString(text.trimmed(), QStringLiteral("H:mm:ss"));
+    if (time.isValid())
+        return time.toString(QStringLiteral("HH:mm"));
+    AddImportProblem(QStringLiteral("Bad Time"), text);
+    return QStringLiteral("00:00");
+}
+
+QString clsErrorsImport::CheckDate(const QString& text)
+{
+    const QDate today = m_session.clock().nowUtc().date();
+    // An ISO date as staged is its own result when it is good.
+    if (text.size() == 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-') && digitsAt(text, {0, 1, 2, 3, 5, 6, 8, 9})) {
+        const QDate date(twoDigits(text, 0) * 100 + twoDigits(text, 2), twoDigits(text, 5), twoDigits(text, 8));
+        if (date.isValid() && date >= QDate(1940, 1, 1) && date <= today)
+            return text;
+    }
+    const QDate date = QDate::fromString(text.trimmed(), Qt::ISODate);
+    if (date.isValid() && date >= QDate(1940, 1, 1) && date <= today)
+        return date.toString(Qt::ISODate);
+    AddImportProblem(QStringLiteral("Bad Date"), text);
+    return kBadDate;
+}
+
+qint64 clsErrorsImport::CheckCallID(qint64 id)
+{
+    if (id >= 100000)
+        AddImportProblem(QStringLiteral("New Call"), LogCall);
+    return id;
+}
+
+qint64 clsErrorsImport::CheckHisCountyID(qint64 id)
+{
+    if (id != 9999)
+        return id;
+    AddImportProblem(QStringLiteral("Bad His County"), HisState + QLatin1Char(' ') + HisCounty);
+    return 9999;
+}
+
+qint64 clsErrorsImport::CheckMyCountyID(qint64 id)
+{
+    if (id != 9999)
+        return id;
+    AddImportProblem(QStringLiteral("Bad My County"), (MyState + QLatin1Char(' ') + MyCounty).trimmed());
+    return 9999;
+}
+
+QString clsErrorsImport::CheckBand(const QString& text)
+{
+    QString band = text.trimmed();
+    if (!band.contains(QLatin1String("CM"), Qt::CaseInsensitive) && band.contains(QLatin1Char('M'), Qt::CaseInsensitive))
+        band.remove(QLatin1Char('M'), Qt::CaseInsensitive);
+    bool number = false;
+    band.toDouble(&number);
+    if (is(band, "70CM") || number)
+        return band.size() < 3 ? band.leftJustified(3, QLatin1Char(' ')) : band;
+    AddImportProblem(QStringLiteral("Bad Band"), band);
+    return QStringLiteral("0");
+}
+
+QString clsErrorsImport::CheckMode(const QString& text)
+{
+    auto it = m_knownModes.constFind(text);
+    if (it == m_knownModes.constEnd())
+        it = m_knownModes.insert(
+            text, !text.isEmpty()
+                      && !m_session.logDb().scalar(QStringLiteral("SELECT 1 FROM [Modes] WHERE [Mode] = ? COLLATE NOCASE"), {text}).isNull());
+    if (!it.value())
+        AddImportProblem(QStringLiteral("Bad Mode"), text);
+    return text;
+}
+
+QString clsErrorsImport::CheckFrequency(const QString& text)
+{
+    const auto known = m_frequencies.constFind(text);
+    if (known != m_frequencies.constEnd() && known.value())
+        return *known.value();
+    QString frequency = text.trimmed();
+    if (!frequency.isEmpty() && clsCheckValue(m_session).Frequency(frequency, false)) {
+        m_frequencies.insert(text, frequency);
+        return frequency;
+    }
+    m_frequencies.insert(text, std::nullopt);
+    AddImportProblem(QStringLiteral("Bad Frequency"), frequency);
+    return QStringLiteral("0");
+}
+
+int clsErrorsImport::CheckRST(const QString& value, bool his)
+{
+    const auto known = m_reports.constFind(value);
+    if (known != m_reports.constEnd())
+        return known.value();
+    const QString type = his ? QStringLiteral("Bad His RST") : QStringLiteral("Bad My RST");
+    const QString text = value.trimmed();
+    bool number = false;
+    text.toDouble(&number);
+    if (!text.isEmpty() && !text.contains(QLatin1Char('-')) && number) {
+        QString mode;
+        QString report = text;
+        const long rst = ValidateRST(report, mode);
+        if (rst != 0) {
+            m_reports.insert(value, int(rst));
+            return int(rst);
+        }
+        AddImportProblem(type, QStringLiteral("0"));
+        return 0;
+    }
+    AddImportProblem(type, text);
+    return 0;
+}
+
+QString clsErrorsImport::CheckOperation(const QString& text)
+{
+    const QString op = text.trimmed();
+    if (is(op, "M") || is(op, "Y"))
+        return QStringLiteral("M");
+    if (is(op, "F"))
+        return QStringLiteral("F");
+    if (is(op, "P"))
+        return QStringLiteral("P");
+    return QStringLiteral("U");
+}
+
 QVariant clsErrorsImport::CheckData(const QVariant& value, const QString& t)
 {
     const QString text = value.toString();
-    if (is(t, "Time")) {
-        QTime time = QTime::fromString(text.trimmed(), QStringLiteral("H:mm"));
-        if (!time.isValid())
-            time = QTime::fromString(text.trimmed(), QStringLiteral("H:mm:ss"));
-        if (time.isValid())
-            return time.toString(QStringLiteral("HH:mm"));
-        AddImportProblem(QStringLiteral("Bad Time"), text);
-        return QStringLiteral("00:00");
-    }
-    if (is(t, "Date")) {
-        const QDate date = QDate::fromString(text.trimmed(), Qt::ISODate);
-        const QDate today = m_session.clock().nowUtc().date();
-        if (date.isValid() && date >= QDate(1940, 1, 1) && date <= today)
-            return date.toString(Qt::ISODate);
-        AddImportProblem(QStringLiteral("Bad Date"), text);
-        return kBadDate;
-    }
-    if (is(t, "Call ID")) {
-        if (value.toLongLong() >= 100000)
-            AddImportProblem(QStringLiteral("New Call"), LogCall);
-        return value.toLongLong();
-    }
-    if (is(t, "His County ID")) {
-        if (value.toLongLong() != 9999)
-            return value.toLongLong();
-        AddImportProblem(QStringLiteral("Bad His County"), HisState + QLatin1Char(' ') + HisCounty);
-        return 9999;
-    }
-    if (is(t, "My County ID")) {
-        if (value.toLongLong() != 9999)
-            return value.toLongLong();
-        AddImportProblem(QStringLiteral("Bad My County"), (MyState + QLatin1Char(' ') + MyCounty).trimmed());
-        return 9999;
-    }
-    if (is(t, "Band")) {
-        QString band = text.trimmed();
-        if (!band.contains(QLatin1String("CM"), Qt::CaseInsensitive))
-            band.remove(QLatin1Char('M'), Qt::CaseInsensitive);
-        bool number = false;
-        band.toDouble(&number);
-        if (is(band, "70CM") || number)
-            return band.size() < 3 ? band.leftJustified(3, QLatin1Char(' ')) : band;
-        AddImportProblem(QStringLiteral("Bad Band"), band);
-        return QStringLiteral("0");
-    }
-    if (is(t, "Mode")) {
-        // An import holds few distinct modes: each is asked of the log once.
-        auto it = m_knownModes.constFind(text);
-        if (it == m_knownModes.constEnd())
-            it = m_knownModes.insert(
-                text, !text.isEmpty()
-                          && !m_session.logDb().scalar(QStringLiteral("SELECT 1 FROM [Modes] WHERE [Mode] = ? COLLATE NOCASE"), {text}).isNull());
-        const bool known = it.value();
-        if (!known)
-            AddImportProblem(QStringLiteral("Bad Mode"), text);
-        return text;
-    }
+    if (is(t, "Time"))
+        return CheckTime(text);
+    if (is(t, "Date"))
+        return CheckDate(text);
+    if (is(t, "Call ID"))
+        return CheckCallID(value.toLongLong());
+    if (is(t, "His County ID"))
+        return CheckHisCountyID(value.toLongLong());
+    if (is(t, "My County ID"))
+        return CheckMyCountyID(value.toLongLong());
+    if (is(t, "Band"))
+        return CheckBand(text);
+    if (is(t, "Mode"))
+        return CheckMode(text);
     if (is(t, "Sub Mode"))
         return value;
-    if (is(t, "Frequency")) {
-        QString frequency = text.trimmed();
-        if (!frequency.isEmpty() && clsCheckValue(m_session).Frequency(frequency, false))
-            return frequency;
-        AddImportProblem(QStringLiteral("Bad Frequency"), frequency);
-        return QStringLiteral("0");
-    }
+    if (is(t, "Frequency"))
+        return CheckFrequency(text);
     if (is(t, "My RST"))
-        return checkRst(value, QStringLiteral("Bad My RST"), ImportCounters::MyRst);
+        return CheckRST(text, false);
     if (is(t, "His RST"))
-        return checkRst(value, QStringLiteral("Bad His RST"), ImportCounters::HisRst);
-    if (is(t, "Operation - Mine") || is(t, "Operation - His")) {
-        const QString op = text.trimmed();
-        if (is(op, "M") || is(op, "Y"))
-            return QStringLiteral("M");
-        if (is(op, "F"))
-            return QStringLiteral("F");
-        if (is(op, "P"))
-            return QStringLiteral("P");
-        return QStringLiteral("U");
-    }
+        return CheckRST(text, true);
+    if (is(t, "Operation - Mine") || is(t, "Operation - His"))
+        return CheckOperation(text);
     return {};
 }
 
 void clsErrorsImport::UndoErrorCount(qint64 qsoId)
 {
+    if (!m_problemQsos.remove(qsoId))
+        return;
     SqliteDatabase& db = m_session.logDb();
     RecordSet rs = db.query(QStringLiteral("SELECT [Problem Type] FROM [QSO - Problems] WHERE [QSO ID] = ?"), {qsoId});
     bool changed = false;

@@ -1,9 +1,11 @@
 #pragma once
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <array>
 #include <functional>
+#include <optional>
 
 class Session;
 
@@ -35,6 +37,9 @@ public:
     {
         m_counters = {};
         m_knownModes.clear();
+        m_frequencies.clear();
+        m_reports.clear();
+        m_problemQsos.clear();
     }
     // Called whenever a counter changes, so a screen can show it.
     void setCountersChanged(std::function<void(const ImportCounters&)> f) { m_changed = std::move(f); }
@@ -43,9 +48,22 @@ public:
     // "Sub Mode", "Frequency", "My RST", "His RST", "Operation - Mine", "Operation - His".
     // Dates come and go as ISO text ("3000-01-01" for a bad one), times as "HH:MM".
     QVariant CheckData(const QVariant& value, const QString& fieldType);
+    // The same checks with the field type known, as the import runs them for every row.
+    QString CheckTime(const QString& value);
+    QString CheckDate(const QString& value);
+    qint64 CheckCallID(qint64 id);
+    qint64 CheckHisCountyID(qint64 id);
+    qint64 CheckMyCountyID(qint64 id);
+    QString CheckBand(const QString& value);
+    QString CheckMode(const QString& value);
+    QString CheckFrequency(const QString& value);
+    int CheckRST(const QString& value, bool his);
+    static QString CheckOperation(const QString& value);
     // Records a problem of a report that does not fit the mode: "SSB 599", "CW 59".
     void ReportModeMismatch(bool his, const QString& mode, const QString& report);
-    // Takes back every problem of the QSO ID (a duplicate row) and lowers its counters.
+    // Takes back every problem of the QSO ID (a duplicate row) and lowers its counters. The
+    // import empties the problems before its first row, so a QSO ID this checker wrote no
+    // problem for has none to take back.
     void UndoErrorCount(qint64 qsoId);
     void AddImportProblem(const QString& type, const QString& data);
 
@@ -54,10 +72,13 @@ public:
 
 private:
     void raise(ImportCounters::Box box);
-    QVariant checkRst(const QVariant& value, const QString& type, ImportCounters::Box box);
 
     Session& m_session;
     ImportCounters m_counters;
     std::function<void(const ImportCounters&)> m_changed;
-    QHash<QString, bool> m_knownModes; // mode text as read -> in [Modes]
+    // An import holds few distinct modes, frequencies and reports: each is judged once.
+    QHash<QString, bool> m_knownModes;                   // mode text as read -> in [Modes]
+    QHash<QString, std::optional<QString>> m_frequencies; // text as read -> as normalised, when good
+    QHash<QString, int> m_reports;                        // trimmed report -> its good value
+    QSet<qint64> m_problemQsos;                           // QSO IDs with a problem written
 };

@@ -64,7 +64,13 @@ INSTANTIATE_TEST_SUITE_P(Table, AdifReaderCalls,
         CallCase{"Psk", "<CALL:4>ABCD<MODE:5>PSK31", {"ABCD"}, "U", "PSK", 0},
         CallCase{"Contest", "<CALL:4>ABCD<MODE:8>CONTESTI", {"ABCD"}, "U", "CONTESTA", 0},
         CallCase{"LongModeIsAProblem", "<CALL:4>ABCD<MODE:11>OLIVIA8-500", {"ABCD"}, "U", "", 1},
-        CallCase{"NoCall", "<MODE:2>CW", {}, "U", "CW", 1}),
+        CallCase{"NoCall", "<MODE:2>CW", {}, "U", "CW", 1},
+        // Tag names in any case, with blanks (a no-break space too) around them, and the
+        // ":b:" type marker.
+        CallCase{"BlanksAroundTag", "< call\t:6>ABCD/m<\xA0Mode\xA0:2>cw", {"ABCD"}, "M", "cw", 0},
+        CallCase{"TypeMarker", "<CALL:b:4>ABCD<MODE:B:3>LSB", {"ABCD"}, "U", "SSB", 0},
+        CallCase{"TagNotKnown", "<CALLS:4>ABCD<CALL:4>EFGH<XMODE:2>CW", {"EFGH"}, "U", "", 0},
+        CallCase{"ReportNotANumber", "<CALL:4>ABCD<RST_SENT:3>5x9<RST_RCVD:2>57", {"ABCD"}, "U", "", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdifReader, FieldsAreMappedAsTheFileGivesThem)
