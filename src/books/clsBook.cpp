@@ -72,6 +72,18 @@ private:
     bool& m_busy;
 };
 
+// A day as yyyymmdd: for the years 1 to 9999 these numbers order as the days' ISO text does.
+int dayNumber(const QDate& date)
+{
+    return date.year() * 10000 + date.month() * 100 + date.day();
+}
+
+// The same of date()'s "YYYY-MM-DD" text.
+int dayNumber(const QString& isoDay)
+{
+    return isoDay.left(4).toInt() * 10000 + isoDay.mid(5, 2).toInt() * 100 + isoDay.mid(8, 2).toInt();
+}
+
 } // namespace
 
 // Within an import's posting run nothing writes the directory's awards, [Award Names], [Modes]
@@ -79,7 +91,7 @@ private:
 struct clsBook::RunAward
 {
     qint64 awardId = 0;
-    QString firstDay; // the earliest valid award date as date() gives it; empty: none
+    int firstDay = 0; // the earliest valid award date as yyyymmdd; 0: none
 };
 
 struct clsBook::RunMemory
@@ -97,6 +109,9 @@ struct clsBook::RunMemory
     // The log posted to, while the current call stays the one the run began with.
     QString call;
     SqliteDatabase* log = nullptr;
+    // The run began inside the caller's transaction (see ADIFRun).
+    bool callerRollsBack = false;
+    std::optional<SqliteDatabase::StatementReuse> reuse;
 };
 
 clsBook::clsBook(Session& session)
@@ -110,6 +125,8 @@ clsBook::ADIFRun::ADIFRun(clsBook& books)
     m_books.m_run = std::make_unique<RunMemory>();
     m_books.m_run->call = m_books.m_session.currentCall();
     m_books.m_run->log = &m_books.m_session.logDb();
+    m_books.m_run->callerRollsBack = m_books.m_run->log->inTransaction();
+    m_books.m_run->reuse.emplace(*m_books.m_run->log);
 }
 
 bool* clsBook::runNoEmptyUsaPaRows()
@@ -213,7 +230,7 @@ const QList<clsBook::RunAward>* clsBook::runAwardsOf(qint64 callId, const QDate&
         st.bindAll({callId});
         while (st.step()) {
             const QVariant first = st.value(1);
-            awards.append({st.value(0).toLongLong(), first.isNull() ? QString() : first.toString()});
+            awards.append({st.value(0).toLongLong(), first.isNull() ? 0 : dayNumber(first.toString())});
         }
         st.reset();
         found = m_run->awardsOf.insert(callId, awards);
@@ -230,9 +247,9 @@ std::optional<bool> clsBook::holdsAwardFromRun(int awardId, qint64 callId, const
     const QList<RunAward>* awards = runAwardsOf(callId, date);
     if (!awards)
         return std::nullopt;
-    const QString day = date.toString(Qt::ISODate);
+    const int day = dayNumber(date);
     for (const RunAward& a : *awards) {
-        if (a.awardId == awardId && !a.firstDay.isEmpty() && a.firstDay <= day)
+        if (a.awardId == awardId && a.firstDay != 0 && a.firstDay <= day)
             return true;
     }
     return false;
@@ -244,10 +261,10 @@ std::optional<int> clsBook::starsFromRun(qint64 callId, const QDate& date)
     if (!awards)
         return std::nullopt;
     // Each level is an award of its own, held from its earliest date.
-    const QString day = date.toString(Qt::ISODate);
+    const int day = dayNumber(date);
     int stars = 0;
     for (const RunAward& a : *awards) {
-        if (a.awardId > 1000 && a.awardId < 2000 && !a.firstDay.isEmpty() && a.firstDay <= day)
+        if (a.awardId > 1000 && a.awardId < 2000 && a.firstDay != 0 && a.firstDay <= day)
             ++stars;
     }
     return stars;
@@ -364,7 +381,7 @@ void clsBook::RunRolledBack()
     needsChanged();
 }
 
-bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, const std::function<void()>& body)
+bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, const std::function<void()>& body, bool ownTransaction)
 {
     m_pendingNeeds.clear();
     m_pendingLines.clear();
@@ -374,10 +391,13 @@ bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, cons
     const QString myHeader = m_lastMyHeader;
     bool stored = false;
     try {
-        Transaction tx(db());
+        std::optional<Transaction> tx;
+        if (ownTransaction)
+            tx.emplace(db());
         const LogTableCache::RunScope tables;
         body();
-        tx.commit();
+        if (tx)
+            tx->commit();
         stored = true;
     } catch (const std::exception& error) {
         // The rollback may bring back what the run noted as gone.
@@ -427,7 +447,9 @@ void clsBook::finishRun(bool stored, const QString& hisHeader, const QString& my
 
 void clsBook::line(const QString& text)
 {
-    m_pendingLines << text;
+    // Lines of a run that shows none would be dropped at its end.
+    if (m_showLines)
+        m_pendingLines << text;
 }
 
 const clsBook::KnownBook& clsBook::knownBook(const QString& name)
@@ -439,6 +461,28 @@ const clsBook::KnownBook& clsBook::knownBook(const QString& name)
         if (known.book)
             known.tableLower = known.book->table.toLower();
         it = m_knownBooks.insert(name, known);
+    }
+    return *it;
+}
+
+const clsBook::PostedName& clsBook::postedName(const QString& book)
+{
+    auto it = m_postedNames.constFind(book);
+    if (it == m_postedNames.constEnd()) {
+        PostedName named;
+        QString bookName;
+        if (book.contains(QLatin1String("Book"), Qt::CaseInsensitive)) {
+            named.tableName = book;
+            bookName = book.mid(7);
+        } else {
+            bookName = book;
+            named.tableName = BookCatalogue::GetBookTableName(book);
+            named.byName = true;
+        }
+        named.checkpoint = QStringLiteral("PostBook - Spot 1 - Posting Book: ") + bookName;
+        named.bookName = bookName.remove(QLatin1Char('.'));
+        named.book = knownBook(named.bookName).book;
+        it = m_postedNames.insert(book, named);
     }
     return *it;
 }
@@ -586,12 +630,15 @@ void clsBook::PostADIF(qint64)
         state.setUserBooks(BookLists::GetAllBooks(m_session));
     const std::shared_ptr<colBooks> books = state.userBooks();
     m_awards.clear();
+    // Inside the caller's transaction a savepoint per QSO would only copy every page the QSO
+    // touches once more; the failure goes back to the caller, whose rollback takes it all.
+    const bool own = !(m_run && m_run->callerRollsBack && db().inTransaction());
     storeRun(QStringLiteral("PostADIF"), false, true, [&] {
         for (const auto& entry : *books) {
             if (!bookTableMissing(entry.item.BookName))
                 PostBook(entry.item.BookName, false);
         }
-    });
+    }, own);
 }
 
 void clsBook::Repost(qint64 qsoId, ProgressReporter* progress, qint64 countyId)
@@ -612,19 +659,15 @@ bool clsBook::PostBook(const QString& book, bool showDialog)
     // A book posted on its own (not within a posting run) asks the directory afresh.
     if (!m_posting)
         m_awards.clear();
-    if (book.contains(QLatin1String("Book"), Qt::CaseInsensitive)) {
-        m_tableName = book;
-        m_bookName = book.mid(7);
-    } else {
-        m_bookName = book;
-        m_tableName = BookCatalogue::GetBookTableName(book);
+    const PostedName& named = postedName(book);
+    m_tableName = named.tableName;
+    m_bookName = named.bookName;
+    if (named.byName)
         m_calledByName = true;
-    }
     m_lineSuffix.clear();
     m_credited = false;
     m_countyId = q.CountyIDHis();
-    m_checkpoint = QStringLiteral("PostBook - Spot 1 - Posting Book: ") + m_bookName;
-    m_bookName.remove(QLatin1Char('.'));
+    m_checkpoint = named.checkpoint;
 
     // A name the catalogue does not know gets nothing.
     const bool alone = !m_posting;
@@ -632,7 +675,7 @@ bool clsBook::PostBook(const QString& book, bool showDialog)
         m_showLines = showDialog;
         m_pendingLines.clear();
     }
-    m_book = knownBook(m_bookName).book;
+    m_book = named.book;
     if (m_book)
         dispatch(*m_book, showDialog);
 

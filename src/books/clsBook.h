@@ -67,8 +67,10 @@ public:
     void PostADIF(qint64 qsoId);
     // An import's posting of many QSOs: while one is open, what posting cannot change (award
     // dates, award IDs of books, data modes, county lists, the log's tables found) is read once
-    // for the run instead of once a QSO. Any write outside the run's postings may make it stale,
-    // so it lasts no longer than the posting loop.
+    // for the run instead of once a QSO, and statements are parsed once. Any write outside the
+    // run's postings may make it stale, so it lasts no longer than the posting loop. Opened inside
+    // the caller's transaction, a QSO's posting gets no savepoint of its own: a failure is thrown
+    // back and the caller rolls the whole transaction back.
     class ADIFRun
     {
     public:
@@ -163,7 +165,9 @@ private:
     // Runs one posting or repost in a transaction. The run's lines and needs are handed over
     // once it is stored; on failure they are dropped and the dialog's header state is as before,
     // and the failure is thrown on or reported under the module's name.
-    bool storeRun(const QString& module, bool showLines, bool rethrow, const std::function<void()>& body);
+    // ownTransaction false: the caller's transaction alone holds the work, and the caller rolls
+    // it all back on the failure thrown back to it.
+    bool storeRun(const QString& module, bool showLines, bool rethrow, const std::function<void()>& body, bool ownTransaction = true);
     void finishRun(bool stored, const QString& hisHeader, const QString& myHeader);
     // A saved-QSO line of the run under way.
     void line(const QString& text);
@@ -254,6 +258,17 @@ private:
         QString tableLower;
     };
     QHash<QString, KnownBook> m_knownBooks;
+    // What PostBook derives from the name it is given (a book or table name), once per name.
+    struct PostedName
+    {
+        QString tableName;
+        QString bookName; // dot-free
+        QString checkpoint;
+        bool byName = false;
+        const BookCatalogue::Book* book = nullptr;
+    };
+    QHash<QString, PostedName> m_postedNames;
+    const PostedName& postedName(const QString& book);
     QHash<QString, CountyStatements> m_countyStatements;
     // What an open import run keeps (see ADIFRun).
     struct RunMemory;
