@@ -4,6 +4,7 @@
 #include "books/BookLists.h"
 #include "books/BookNeeds.h"
 #include "books/LogTableCache.h"
+#include "books/UsaPaBooks.h"
 #include "books/YlomBooks.h"
 #include "books/clsFilter.h"
 #include "core/AwardIds.h"
@@ -102,6 +103,10 @@ struct clsBook::RunMemory
     QHash<QString, bool> countyLists;
     QSet<QString> tablesFound; // listed book names whose table the log has
     bool noEmptyUsaPaRows = false;
+    std::optional<qint64> usaPaHighestBefore; // see runQsoInOwnCountyOnly
+    // The 5 Mode book's row of a county as Post5Mode reads it (the mode of each slot's QSO), kept
+    // until the run writes the row.
+    QHash<qint64, QList<std::optional<QString>>> fiveModeRows;
     // Counties seen in a single-slot book's table (by table name). Posting only adds county
     // rows; the one removal, the USA-PA A book taking a QSO from the other prefix books,
     // forgets those books' counties.
@@ -132,6 +137,20 @@ clsBook::ADIFRun::ADIFRun(clsBook& books)
 bool* clsBook::runNoEmptyUsaPaRows()
 {
     return m_run ? &m_run->noEmptyUsaPaRows : nullptr;
+}
+
+bool clsBook::runQsoInOwnCountyOnly(qint64 qsoId)
+{
+    if (!m_run)
+        return false;
+    if (!m_run->usaPaHighestBefore)
+        m_run->usaPaHighestBefore = UsaPaBooks::HighestQsoId(db());
+    return qsoId > *m_run->usaPaHighestBefore;
+}
+
+QHash<qint64, QList<std::optional<QString>>>* clsBook::runFiveModeRows()
+{
+    return m_run ? &m_run->fiveModeRows : nullptr;
 }
 
 clsBook::ADIFRun::~ADIFRun()
@@ -405,6 +424,7 @@ bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, cons
             m_run->noEmptyUsaPaRows = false;
             m_run->tablesFound.clear();
             m_run->countiesIn.clear();
+            m_run->fiveModeRows.clear();
         }
         finishRun(false, hisHeader, myHeader);
         if (rethrow)

@@ -279,6 +279,11 @@ private:
     const QList<RunAward>* runAwardsOf(qint64 callId, const QDate& date);
     // The open run's note that the combined USA-PA book holds no empty row (see UsedInA).
     bool* runNoEmptyUsaPaRows();
+    // Within a run, a QSO above every QSO ID the USA-PA books held when the run first looked can
+    // only be in their rows of its own county: the run's postings write a QSO nowhere else.
+    bool runQsoInOwnCountyOnly(qint64 qsoId);
+    // The open run's copy of the 5 Mode book's rows by county; none outside a run.
+    QHash<qint64, QList<std::optional<QString>>>* runFiveModeRows();
     const KnownBook& knownBook(const QString& name);
 
     struct AwardQuestion
