@@ -76,7 +76,11 @@ private:
 // A day as yyyymmdd: for the years 1 to 9999 these numbers order as the days' ISO text does.
 int dayNumber(const QDate& date)
 {
-    return date.year() * 10000 + date.month() * 100 + date.day();
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    return year * 10000 + month * 100 + day;
 }
 
 // The same of date()'s "YYYY-MM-DD" text.
@@ -432,7 +436,7 @@ bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, cons
         // Nothing of this QSO stays in the books; the caller goes on with its next QSO.
         clsErrorHandler& reporter = m_session.errorHandler();
         reporter.setModuleName(module);
-        reporter.setMessageCodeError(m_checkpoint);
+        reporter.setMessageCodeError(Checkpoint());
         reporter.setCurrentError(error);
         reporter.ReportCodeError();
     }
@@ -489,7 +493,8 @@ const clsBook::PostedName& clsBook::postedName(const QString& book)
 {
     auto it = m_postedNames.constFind(book);
     if (it == m_postedNames.constEnd()) {
-        PostedName named;
+        auto made = std::make_shared<PostedName>();
+        PostedName& named = *made;
         QString bookName;
         if (book.contains(QLatin1String("Book"), Qt::CaseInsensitive)) {
             named.tableName = book;
@@ -502,9 +507,9 @@ const clsBook::PostedName& clsBook::postedName(const QString& book)
         named.checkpoint = QStringLiteral("PostBook - Spot 1 - Posting Book: ") + bookName;
         named.bookName = bookName.remove(QLatin1Char('.'));
         named.book = knownBook(named.bookName).book;
-        it = m_postedNames.insert(book, named);
+        it = m_postedNames.insert(book, made);
     }
-    return *it;
+    return **it;
 }
 
 bool clsBook::bookTableMissing(const QString& name)
@@ -548,7 +553,7 @@ void clsBook::postAllInTransaction(qint64 qsoId, bool showDialog, ProgressReport
 {
     clsQSO& q = qso();
     m_postedContext.clear();
-    m_checkpoint.clear();
+    m_named = nullptr;
     m_awards.clear();
 
     // A county renamed after the QSO is shown, and tested, under the name it had then.
@@ -680,14 +685,13 @@ bool clsBook::PostBook(const QString& book, bool showDialog)
     if (!m_posting)
         m_awards.clear();
     const PostedName& named = postedName(book);
-    m_tableName = named.tableName;
     m_bookName = named.bookName;
     if (named.byName)
         m_calledByName = true;
     m_lineSuffix.clear();
     m_credited = false;
     m_countyId = q.CountyIDHis();
-    m_checkpoint = named.checkpoint;
+    m_named = &named;
 
     // A name the catalogue does not know gets nothing.
     const bool alone = !m_posting;
@@ -703,14 +707,14 @@ bool clsBook::PostBook(const QString& book, bool showDialog)
     if (credited && m_creditTrace)
         m_creditTrace(m_bookName);
     if (showDialog && credited) {
-        m_postedContext += QStringLiteral("Posted:") + m_tableName + QLatin1Char('\n');
+        m_postedContext += QStringLiteral("Posted:") + postedTable() + QLatin1Char('\n');
         const QString header = q.County() + QLatin1Char(' ') + q.State();
         if (header != m_lastHisHeader) {
             line(QStringLiteral("His County: ") + header);
             m_lastHisHeader = header;
         }
         m_lastMyHeader.clear();
-        line(BookIndent + QStringLiteral("Posted: ") + q.LogCall() + QStringLiteral(" to ") + m_tableName + m_lineSuffix);
+        line(BookIndent + QStringLiteral("Posted: ") + q.LogCall() + QStringLiteral(" to ") + postedTable() + m_lineSuffix);
         removeNeed(m_countyId);
     }
     if (m_calledByName)
@@ -1014,6 +1018,14 @@ bool clsBook::insertCountyEntry(const QString& table, qint64 county, qint64 stor
     return !present;
 }
 
+bool clsBook::runSawCounty(const QString& table, qint64 county) const
+{
+    if (!m_run)
+        return false;
+    const auto seen = m_run->countiesIn.constFind(table);
+    return seen != m_run->countiesIn.constEnd() && seen->contains(county);
+}
+
 void clsBook::forgetRunCounties(const QString& table)
 {
     if (m_run)
@@ -1094,14 +1106,14 @@ void clsBook::PostSelfCredit(const QString&)
     if (!m_selfCredited)
         return;
     // Collected whatever the caller asked; a run that shows no dialog drops them at its end.
-    m_postedContext += QStringLiteral("Posted:") + m_tableName + QLatin1Char('\n');
+    m_postedContext += QStringLiteral("Posted:") + postedTable() + QLatin1Char('\n');
     const QString header = q.CountyMine() + QLatin1Char(' ') + q.StateMine();
     if (header != m_lastMyHeader) {
         line(QStringLiteral("My County: ") + header);
         m_lastMyHeader = header;
     }
     m_lastHisHeader.clear();
-    line(QStringLiteral("    * Posted: ") + q.LogCall() + QStringLiteral(" to ") + m_tableName + m_lineSuffix);
+    line(QStringLiteral("    * Posted: ") + q.LogCall() + QStringLiteral(" to ") + postedTable() + m_lineSuffix);
 }
 
 bool clsBook::IsDataMode(const QString& mode)

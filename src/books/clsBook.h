@@ -115,7 +115,7 @@ public:
     void setCountyID(qint64 id) { m_countyId = id; }
     // The book being posted (for error reports) and the step reached.
     QString BookBeingPosted() const { return m_bookName; }
-    QString Checkpoint() const { return m_checkpoint; }
+    QString Checkpoint() const { return m_named ? m_named->checkpoint : QString(); }
     // "Posted:" + table lines of the QSO being posted.
     QString PostedContext() const { return m_postedContext; }
 
@@ -152,6 +152,8 @@ private:
     const CountyStatements& countyStatements(const QString& table);
     // Credits the county in the table unless it has an entry; true when credited.
     bool insertCountyEntry(const QString& table, qint64 county, qint64 stored);
+    // An open run has seen the county in the single-slot table.
+    bool runSawCounty(const QString& table, qint64 county) const;
     // Rows of the table were deleted: an open run asks it again.
     void forgetRunCounties(const QString& table);
     // The station held the award (0: a star) on the date; answered once per posting.
@@ -218,7 +220,6 @@ private:
 
     // Posting state.
     QString m_bookName;  // dot-free
-    QString m_tableName; // as the dialog names it
     const BookCatalogue::Book* m_book = nullptr;
     bool m_credited = false;
     bool m_selfCredited = false;
@@ -229,7 +230,6 @@ private:
     QString m_lastHisHeader;
     QString m_lastMyHeader;
     QString m_selfCreditBuffer;
-    QString m_checkpoint;
     QString m_postedContext;
     bool m_posting = false;
     // The saved-QSO lines of the run under way, and whether the run shows them.
@@ -267,8 +267,12 @@ private:
         bool byName = false;
         const BookCatalogue::Book* book = nullptr;
     };
-    QHash<QString, PostedName> m_postedNames;
+    // Held by pointer: what m_named points to stays where it is.
+    QHash<QString, std::shared_ptr<const PostedName>> m_postedNames;
     const PostedName& postedName(const QString& book);
+    // The name last posted (its table as the dialog names it, the step reached); none before.
+    const PostedName* m_named = nullptr;
+    QString postedTable() const { return m_named ? m_named->tableName : QString(); }
     QHash<QString, CountyStatements> m_countyStatements;
     // What an open import run keeps (see ADIFRun).
     struct RunMemory;
