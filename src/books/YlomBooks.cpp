@@ -120,7 +120,7 @@ bool clsBook::PostListOfCountiesBook()
     if (!hasCountyList(list))
         return false;
     // A county of the list that the book does not hold yet.
-    if (db().scalar(countyStatements(list).find, {m_countyId}).isNull())
+    if (!countyInList(list, m_countyId))
         return false;
     m_credited = insertCountyEntry(m_book->table, m_countyId, qso().QSOID());
     return m_credited;

@@ -26,7 +26,9 @@
 #include "platform/Transaction.h"
 
 #include <QSet>
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <utility>
 #include <stdexcept>
 
@@ -95,16 +97,17 @@ int dayNumber(const QString& isoDay)
 // or the county lists, and no table is dropped: their answers hold for the whole run.
 struct clsBook::RunAward
 {
-    qint64 awardId = 0;
-    int firstDay = 0; // the earliest valid award date as yyyymmdd; 0: none
+    QHash<qint64, int> firstDay; // by award: the earliest valid award date as yyyymmdd; 0: none
+    std::vector<int> starDays;   // the same of the USA - CA levels held, in order
 };
 
 struct clsBook::RunMemory
 {
-    QHash<qint64, QList<RunAward>> awardsOf; // by Call ID
+    QHash<qint64, RunAward> awardsOf; // by Call ID
     QHash<QString, qint64> bookAwardIds;
     QHash<QString, bool> dataModes;
     QHash<QString, bool> countyLists;
+    QHash<QString, QSet<qint64>> listCounties; // the counties of a list found
     QSet<QString> tablesFound; // listed book names whose table the log has
     bool noEmptyUsaPaRows = false;
     std::optional<qint64> usaPaHighestBefore; // see runQsoInOwnCountyOnly
@@ -240,22 +243,28 @@ bool clsBook::holdsStar(qint64 callId)
     return holdsAward(0, callId, qso().LogDate());
 }
 
-const QList<clsBook::RunAward>* clsBook::runAwardsOf(qint64 callId, const QDate& date)
+const clsBook::RunAward* clsBook::runAwardsOf(qint64 callId, const QDate& date)
 {
     // ISO text of years 1 to 9999 is what date() gives back unchanged; others ask the database.
     if (!m_run || !date.isValid() || date.year() < 1 || date.year() > 9999)
         return nullptr;
     auto found = m_run->awardsOf.constFind(callId);
     if (found == m_run->awardsOf.constEnd()) {
-        QList<RunAward> awards;
+        RunAward awards;
         SqliteStatement st = db().prepare(QStringLiteral("SELECT [Award ID], min(date([Award Date])) FROM [Worked all Counties] "
                                                          "WHERE [Call ID] = ? GROUP BY [Award ID]"));
         st.bindAll({callId});
         while (st.step()) {
             const QVariant first = st.value(1);
-            awards.append({st.value(0).toLongLong(), first.isNull() ? 0 : dayNumber(first.toString())});
+            const qint64 awardId = st.value(0).toLongLong();
+            const int day = first.isNull() ? 0 : dayNumber(first.toString());
+            awards.firstDay.insert(awardId, day);
+            // Each level is an award of its own, held from its earliest date.
+            if (awardId > 1000 && awardId < 2000 && day != 0)
+                awards.starDays.push_back(day);
         }
         st.reset();
+        std::sort(awards.starDays.begin(), awards.starDays.end());
         found = m_run->awardsOf.insert(callId, awards);
     }
     return &*found;
@@ -267,30 +276,19 @@ std::optional<bool> clsBook::holdsAwardFromRun(int awardId, qint64 callId, const
         const std::optional<int> stars = starsFromRun(callId, date);
         return stars ? std::optional<bool>(*stars > 0) : std::nullopt;
     }
-    const QList<RunAward>* awards = runAwardsOf(callId, date);
+    const RunAward* awards = runAwardsOf(callId, date);
     if (!awards)
         return std::nullopt;
-    const int day = dayNumber(date);
-    for (const RunAward& a : *awards) {
-        if (a.awardId == awardId && a.firstDay != 0 && a.firstDay <= day)
-            return true;
-    }
-    return false;
+    const int first = awards->firstDay.value(awardId);
+    return first != 0 && first <= dayNumber(date);
 }
 
 std::optional<int> clsBook::starsFromRun(qint64 callId, const QDate& date)
 {
-    const QList<RunAward>* awards = runAwardsOf(callId, date);
+    const RunAward* awards = runAwardsOf(callId, date);
     if (!awards)
         return std::nullopt;
-    // Each level is an award of its own, held from its earliest date.
-    const int day = dayNumber(date);
-    int stars = 0;
-    for (const RunAward& a : *awards) {
-        if (a.awardId > 1000 && a.awardId < 2000 && a.firstDay != 0 && a.firstDay <= day)
-            ++stars;
-    }
-    return stars;
+    return int(std::upper_bound(awards->starDays.begin(), awards->starDays.end(), dayNumber(date)) - awards->starDays.begin());
 }
 
 int clsBook::starsHeld(qint64 callId, const QDate& date)
@@ -1170,6 +1168,25 @@ bool clsBook::hasCountyList(const QString& list)
     if (m_run && has)
         m_run->countyLists.insert(list, has);
     return has;
+}
+
+bool clsBook::countyInList(const QString& list, qint64 county)
+{
+    if (!m_run)
+        return !db().scalar(countyStatements(list).find, {county}).isNull();
+    // A run reads a list's counties once, when it first finds the list.
+    auto members = m_run->listCounties.constFind(list);
+    if (members == m_run->listCounties.constEnd()) {
+        QSet<qint64> counties;
+        // The values a whole-number look-up finds.
+        SqliteStatement st = db().prepare(
+            QStringLiteral("SELECT [County ID] FROM %1 WHERE [County ID] = CAST([County ID] AS INTEGER)").arg(SchemaNames::QuoteTableName(list)));
+        while (st.step())
+            counties.insert(st.value(0).toLongLong());
+        st.reset();
+        members = m_run->listCounties.insert(list, counties);
+    }
+    return members->contains(county);
 }
 
 bool clsBook::IsCountyInBook(qint64 countyId, const QString& book)

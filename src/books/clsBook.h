@@ -143,6 +143,8 @@ private:
     qint64 awardIdOfBook(const QString& book);
     // The county list of a county-list book is in the log or the shared database.
     bool hasCountyList(const QString& list);
+    // The county is on the list (one hasCountyList found).
+    bool countyInList(const QString& list, qint64 county);
     // The table's statements of the single-slot rule, their text built once per table.
     struct CountyStatements
     {
@@ -280,7 +282,7 @@ private:
     struct RunAward;
     // The station's awards with their earliest dates, read once a run; none outside a run or
     // for a date date() would not give back as it is.
-    const QList<RunAward>* runAwardsOf(qint64 callId, const QDate& date);
+    const RunAward* runAwardsOf(qint64 callId, const QDate& date);
     // The open run's note that the combined USA-PA book holds no empty row (see UsedInA).
     bool* runNoEmptyUsaPaRows();
     // Within a run, a QSO above every QSO ID the USA-PA books held when the run first looked can
