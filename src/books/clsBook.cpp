@@ -114,6 +114,8 @@ struct clsBook::RunMemory
     // The 5 Mode book's row of a county as Post5Mode reads it (the mode of each slot's QSO), kept
     // until the run writes the row.
     QHash<qint64, QList<std::optional<QString>>> fiveModeRows;
+    // The same of the star books, by table and county.
+    QHash<QString, QHash<qint64, QList<SlotCell>>> starRows;
     // Counties seen in a single-slot book's table (by table name). Posting only adds county
     // rows; the one removal, the USA-PA A book taking a QSO from the other prefix books,
     // forgets those books' counties.
@@ -158,6 +160,11 @@ bool clsBook::runQsoInOwnCountyOnly(qint64 qsoId)
 QHash<qint64, QList<std::optional<QString>>>* clsBook::runFiveModeRows()
 {
     return m_run ? &m_run->fiveModeRows : nullptr;
+}
+
+QHash<qint64, QList<clsBook::SlotCell>>* clsBook::runStarRows()
+{
+    return m_run && m_book ? &m_run->starRows[m_book->table] : nullptr;
 }
 
 clsBook::ADIFRun::~ADIFRun()
@@ -427,6 +434,7 @@ bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, cons
             m_run->tablesFound.clear();
             m_run->countiesIn.clear();
             m_run->fiveModeRows.clear();
+            m_run->starRows.clear();
         }
         finishRun(false, hisHeader, myHeader);
         if (rethrow)

@@ -4,6 +4,7 @@
 #include "logging/QsoBookPosting.h"
 
 #include <QDate>
+#include <QVariant>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -118,6 +119,14 @@ public:
     QString Checkpoint() const { return m_named ? m_named->checkpoint : QString(); }
     // "Posted:" + table lines of the QSO being posted.
     QString PostedContext() const { return m_postedContext; }
+
+    // One slot of a star book's county row: its QSO ID (Null when empty) and the station of that
+    // QSO (0 when none is found).
+    struct SlotCell
+    {
+        QVariant qsoId;
+        qint64 callId = 0;
+    };
 
     // The A arbitration of the USA-PA prefix books for the current QSO under the call and its
     // first letter: true when the A book took (or keeps back) the QSO, so nothing more is posted.
@@ -288,6 +297,13 @@ private:
     // Within a run, a QSO above every QSO ID the USA-PA books held when the run first looked can
     // only be in their rows of its own county: the run's postings write a QSO nowhere else.
     bool runQsoInOwnCountyOnly(qint64 qsoId);
+    // The county's row of the star book being posted, the station of each slot's QSO found by
+    // the slot's absolute value or by positive slots only; empty without a row. An open run keeps
+    // the row until starRowWritten().
+    QList<SlotCell> starRow(qint64 county, bool byAbsoluteSlot);
+    void starRowWritten(qint64 county);
+    // The open run's star rows of the book being posted; none outside a run.
+    QHash<qint64, QList<SlotCell>>* runStarRows();
     // The open run's copy of the 5 Mode book's rows by county; none outside a run.
     QHash<qint64, QList<std::optional<QString>>>* runFiveModeRows();
     const KnownBook& knownBook(const QString& name);
