@@ -114,24 +114,34 @@ bool clsBook::Post5Mode(qint64 countyId, qint64 qsoId, const QString& mode)
         return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + FiveModeTable + QStringLiteral(" AS b ")
                + joins.join(QLatin1Char(' ')) + QStringLiteral(" WHERE b.[County ID] = ?");
     }();
-    SqliteStatement row = db().prepare(rowSql);
-    row.bindAll({countyId});
-    if (!row.step()) {
-        row.reset();
-        db().exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID - Mode 1]) VALUES (?, ?)").arg(FiveModeTable), {countyId, qsoId});
-        return true;
-    }
+    // A run keeps the rows it read until it writes them.
+    QHash<qint64, QList<std::optional<QString>>>* kept = runFiveModeRows();
     QList<std::optional<QString>> cells;
-    for (int n = 0; n < 5; ++n) {
-        if (row.value(2 * n).isNull())
-            cells << std::nullopt;
-        else
-            cells << row.value(2 * n + 1).toString();
+    if (kept && kept->contains(countyId)) {
+        cells = kept->value(countyId);
+    } else {
+        SqliteStatement row = db().prepare(rowSql);
+        row.bindAll({countyId});
+        if (!row.step()) {
+            row.reset();
+            db().exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID - Mode 1]) VALUES (?, ?)").arg(FiveModeTable), {countyId, qsoId});
+            return true;
+        }
+        for (int n = 0; n < 5; ++n) {
+            if (row.value(2 * n).isNull())
+                cells << std::nullopt;
+            else
+                cells << row.value(2 * n + 1).toString();
+        }
+        row.reset();
+        if (kept)
+            kept->insert(countyId, cells);
     }
-    row.reset();
     const int k = FiveBandBooks::FreeModeSlot(cells, mode);
     if (k == 0)
         return false;
+    if (kept)
+        kept->remove(countyId);
     db().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE [County ID] = ?").arg(FiveModeTable, slotColumn("QSO ID - Mode ", k)), {qsoId, countyId});
     return true;
 }

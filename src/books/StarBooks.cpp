@@ -17,11 +17,7 @@
 
 namespace {
 
-struct Slot
-{
-    QVariant qsoId;   // Null when empty
-    qint64 callId = 0; // the station of the slot's QSO; 0 when none is found
-};
+using Slot = clsBook::SlotCell;
 
 // The county's row of a multi-slot book with the station of each slot's QSO (found by the
 // slot's absolute value when selfSlotsName, else by positive slots only); empty without a row.
@@ -73,6 +69,23 @@ void insertCounty(SqliteDatabase& db, const BookCatalogue::Book& book, qint64 co
 
 } // namespace
 
+QList<clsBook::SlotCell> clsBook::starRow(qint64 county, bool byAbsoluteSlot)
+{
+    QHash<qint64, QList<SlotCell>>* kept = runStarRows();
+    if (!kept)
+        return slotsOf(db(), *m_book, county, byAbsoluteSlot);
+    auto found = kept->constFind(county);
+    if (found == kept->constEnd())
+        found = kept->insert(county, slotsOf(db(), *m_book, county, byAbsoluteSlot));
+    return *found;
+}
+
+void clsBook::starRowWritten(qint64 county)
+{
+    if (QHash<qint64, QList<SlotCell>>* kept = runStarRows())
+        kept->remove(county);
+}
+
 bool clsBook::Post5Star(bool selfCredit)
 {
     clsQSO& q = qso();
@@ -86,7 +99,7 @@ bool clsBook::Post5Star(bool selfCredit)
     const qint64 value = selfCredit ? -q.QSOID() : q.QSOID();
     int n = starsHeld(station, q.LogDate());
 
-    const QList<Slot> cells = slotsOf(db(), *m_book, county, false);
+    const QList<Slot> cells = starRow(county, false);
     int shown = 0;
     int highest = 0;
     if (!cells.isEmpty()) {
@@ -119,6 +132,8 @@ bool clsBook::Post5Star(bool selfCredit)
         posted = true;
     }
     if (posted)
+        starRowWritten(county);
+    if (posted)
         m_lineSuffix = QStringLiteral(" - ") + QString::number(shown) + QStringLiteral(" Star(s) (Total: ") + QString::number(highest) + QStringLiteral(" Star(s))");
     return posted;
 }
@@ -136,7 +151,7 @@ bool clsBook::PostStarXX(bool selfCredit)
         return false;
     const qint64 value = selfCredit ? -q.QSOID() : q.QSOID();
 
-    const QList<Slot> cells = slotsOf(db(), *m_book, county, true);
+    const QList<Slot> cells = starRow(county, true);
     int filled = 0;
     int total = 0;
     if (!cells.isEmpty()) {
@@ -164,6 +179,8 @@ bool clsBook::PostStarXX(bool selfCredit)
     }
     // Raised only when a slot was written: the need of a county stays while nothing was.
     posted = filled > 0;
+    if (posted)
+        starRowWritten(county);
     if (posted)
         m_lineSuffix = QStringLiteral(" - ") + QString::number(filled) + QStringLiteral(" Credit(s) (Total: ") + QString::number(total) + QStringLiteral(" Credit(s))");
     return posted;

@@ -127,7 +127,22 @@ Outcome Decide(const std::optional<QString>& aCall, const QString& call, const Q
     return p != aP ? Outcome::MoveAndReplace : Outcome::NotUsed;
 }
 
-bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, const Lines& lines, bool* wrote, bool* noEmptyRows)
+qint64 HighestQsoId(SqliteDatabase& log)
+{
+    qint64 highest = 0;
+    for (const QString& letter : {QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")}) {
+        if (LogTableCache::exists(log, PrefixTable(letter)))
+            highest = qMax(highest, log.scalar(QStringLiteral("SELECT max([QSO ID]) FROM %1").arg(quoted(letter))).toLongLong());
+    }
+    if (LogTableCache::exists(log, Combined)) {
+        const QVariant inSlots = log.scalar(QStringLiteral("SELECT max(max(coalesce([QSO ID - 1], 0), coalesce([QSO ID - 2], 0), coalesce([QSO ID - 3], 0), "
+                                                         "coalesce([QSO ID - 4], 0))) FROM [Book - USA-PA]"));
+        highest = qMax(highest, inSlots.toLongLong());
+    }
+    return highest;
+}
+
+bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, const Lines& lines, bool* wrote, bool* noEmptyRows, bool ownCounty)
 {
     if (wrote)
         *wrote = false;
@@ -150,13 +165,16 @@ bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, con
         return false;
     case Outcome::Used:
         return true;
-    case Outcome::TakeA:
+    case Outcome::TakeA: {
         // The QSO leaves the other prefix books and their slots.
         log.exec(QStringLiteral("INSERT INTO [Book - USA-PA - A] ([QSO ID], [County ID]) VALUES (?, ?)"), {offer.qsoId, offer.rowCounty});
         PostSlot(log, QStringLiteral("A"), offer.hisCounty, offer.qsoId, lines);
+        // Within the QSO's own county the books' county index finds its rows.
+        const QString where = ownCounty ? QStringLiteral("[County ID] IN (?2, ?3) AND ") : QString();
+        const QVariantList values = ownCounty ? QVariantList{offer.qsoId, offer.hisCounty, offer.rowCounty} : QVariantList{offer.qsoId};
         for (const QString& letter : {QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")}) {
             if (LogTableCache::exists(log, PrefixTable(letter)))
-                log.exec(QStringLiteral("DELETE FROM %1 WHERE [QSO ID] = ?").arg(quoted(letter)), {offer.qsoId});
+                log.exec(QStringLiteral("DELETE FROM %1 WHERE %2[QSO ID] = ?1").arg(quoted(letter), where), values);
         }
         if (LogTableCache::exists(log, Combined)) {
             // The three slots in one pass over the book, which has no index on them.
@@ -164,15 +182,22 @@ bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, con
                                                         "[QSO ID - 2] = CASE WHEN [QSO ID - 2] = ?1 THEN NULL ELSE [QSO ID - 2] END, "
                                                         "[QSO ID - 3] = CASE WHEN [QSO ID - 3] = ?1 THEN NULL ELSE [QSO ID - 3] END, "
                                                         "[QSO ID - 4] = CASE WHEN [QSO ID - 4] = ?1 THEN NULL ELSE [QSO ID - 4] END "
-                                                        "WHERE [QSO ID - 2] = ?1 OR [QSO ID - 3] = ?1 OR [QSO ID - 4] = ?1"),
-                                         {offer.qsoId});
-            if (!noEmptyRows || !*noEmptyRows || cleared > 0) {
+                                                        "WHERE %1([QSO ID - 2] = ?1 OR [QSO ID - 3] = ?1 OR [QSO ID - 4] = ?1)")
+                                             .arg(where),
+                                         values);
+            if (noEmptyRows && *noEmptyRows && cleared > 0 && ownCounty) {
+                // Only the rows just cleared can have emptied.
+                log.exec(QStringLiteral("DELETE FROM [Book - USA-PA] WHERE [County ID] IN (?, ?) AND [QSO ID - 1] IS NULL AND [QSO ID - 2] IS NULL "
+                                        "AND [QSO ID - 3] IS NULL AND [QSO ID - 4] IS NULL"),
+                         {offer.hisCounty, offer.rowCounty});
+            } else if (!noEmptyRows || !*noEmptyRows || cleared > 0) {
                 deleteEmptyRows(log);
                 if (noEmptyRows)
                     *noEmptyRows = true;
             }
         }
         break;
+    }
     case Outcome::MoveAndReplace: {
         const QString aP = firstLetter(*aCall);
         if (!holdsCounty(log, aP, offer.hisCounty) && LogTableCache::exists(log, PrefixTable(aP))) {
@@ -225,7 +250,7 @@ bool clsBook::UsedInA(const QString& call, const QString& prefix)
     UsaPaBooks::Offer offer{q.QSOID(), call, q.CountyIDHis(), m_countyId};
     bool wrote = false;
     const bool used = UsaPaBooks::UsedInA(db(), offer, prefix, [this](const QString& l) { line(l); }, &wrote,
-                                          m_run ? runNoEmptyUsaPaRows() : nullptr);
+                                          m_run ? runNoEmptyUsaPaRows() : nullptr, runQsoInOwnCountyOnly(offer.qsoId));
     // Every outcome that wrote an entry credits the book being posted.
     if (wrote) {
         m_credited = true;

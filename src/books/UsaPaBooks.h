@@ -44,8 +44,13 @@ void PostSlot(SqliteDatabase& log, const QString& letter, qint64 county, qint64 
 // wrote (when given) tells whether an entry was written. noEmptyRows (when given) is true while
 // the combined book is known to hold no row with four empty slots: the sweep for such rows then
 // runs only when clearing the QSO's slots emptied one. It is set once a sweep has run.
+// ownCounty: the offered QSO is in these books, if at all, only in the rows of its own county
+// (offer.hisCounty or offer.rowCounty), so taking it out looks at those rows alone.
 bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, const Lines& lines, bool* wrote = nullptr,
-             bool* noEmptyRows = nullptr);
+             bool* noEmptyRows = nullptr, bool ownCounty = false);
+// The highest QSO ID any USA-PA book holds (the prefix books and every slot of the combined
+// book); 0 when none.
+qint64 HighestQsoId(SqliteDatabase& log);
 
 // Makes the combined book's slot of the letter equal to its prefix book, rows left with four
 // empty slots deleted.

@@ -113,11 +113,14 @@ bool clsBook::PostListOfCountiesBook()
     m_credited = false;
     if (!m_book || m_countyId == 0 || m_countyId >= 4001)
         return false;
+    // A county the book holds gets nothing, whatever the list.
+    if (runSawCounty(m_book->table, m_countyId))
+        return false;
     const QString list = YlomBooks::CountyListOf(m_book->name);
     if (!hasCountyList(list))
         return false;
     // A county of the list that the book does not hold yet.
-    if (db().scalar(countyStatements(list).find, {m_countyId}).isNull())
+    if (!countyInList(list, m_countyId))
         return false;
     m_credited = insertCountyEntry(m_book->table, m_countyId, qso().QSOID());
     return m_credited;

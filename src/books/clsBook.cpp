@@ -4,6 +4,7 @@
 #include "books/BookLists.h"
 #include "books/BookNeeds.h"
 #include "books/LogTableCache.h"
+#include "books/UsaPaBooks.h"
 #include "books/YlomBooks.h"
 #include "books/clsFilter.h"
 #include "core/AwardIds.h"
@@ -25,7 +26,9 @@
 #include "platform/Transaction.h"
 
 #include <QSet>
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <utility>
 #include <stdexcept>
 
@@ -72,24 +75,47 @@ private:
     bool& m_busy;
 };
 
+// A day as yyyymmdd: for the years 1 to 9999 these numbers order as the days' ISO text does.
+int dayNumber(const QDate& date)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    return year * 10000 + month * 100 + day;
+}
+
+// The same of date()'s "YYYY-MM-DD" text.
+int dayNumber(const QString& isoDay)
+{
+    return isoDay.left(4).toInt() * 10000 + isoDay.mid(5, 2).toInt() * 100 + isoDay.mid(8, 2).toInt();
+}
+
 } // namespace
 
 // Within an import's posting run nothing writes the directory's awards, [Award Names], [Modes]
 // or the county lists, and no table is dropped: their answers hold for the whole run.
 struct clsBook::RunAward
 {
-    qint64 awardId = 0;
-    QString firstDay; // the earliest valid award date as date() gives it; empty: none
+    QHash<qint64, int> firstDay; // by award: the earliest valid award date as yyyymmdd; 0: none
+    std::vector<int> starDays;   // the same of the USA - CA levels held, in order
 };
 
 struct clsBook::RunMemory
 {
-    QHash<qint64, QList<RunAward>> awardsOf; // by Call ID
+    QHash<qint64, RunAward> awardsOf; // by Call ID
     QHash<QString, qint64> bookAwardIds;
     QHash<QString, bool> dataModes;
     QHash<QString, bool> countyLists;
+    QHash<QString, QSet<qint64>> listCounties; // the counties of a list found
     QSet<QString> tablesFound; // listed book names whose table the log has
     bool noEmptyUsaPaRows = false;
+    std::optional<qint64> usaPaHighestBefore; // see runQsoInOwnCountyOnly
+    // The 5 Mode book's row of a county as Post5Mode reads it (the mode of each slot's QSO), kept
+    // until the run writes the row.
+    QHash<qint64, QList<std::optional<QString>>> fiveModeRows;
+    // The same of the star books, by table and county.
+    QHash<QString, QHash<qint64, QList<SlotCell>>> starRows;
     // Counties seen in a single-slot book's table (by table name). Posting only adds county
     // rows; the one removal, the USA-PA A book taking a QSO from the other prefix books,
     // forgets those books' counties.
@@ -97,6 +123,9 @@ struct clsBook::RunMemory
     // The log posted to, while the current call stays the one the run began with.
     QString call;
     SqliteDatabase* log = nullptr;
+    // The run began inside the caller's transaction (see ADIFRun).
+    bool callerRollsBack = false;
+    std::optional<SqliteDatabase::StatementReuse> reuse;
 };
 
 clsBook::clsBook(Session& session)
@@ -110,11 +139,32 @@ clsBook::ADIFRun::ADIFRun(clsBook& books)
     m_books.m_run = std::make_unique<RunMemory>();
     m_books.m_run->call = m_books.m_session.currentCall();
     m_books.m_run->log = &m_books.m_session.logDb();
+    m_books.m_run->callerRollsBack = m_books.m_run->log->inTransaction();
+    m_books.m_run->reuse.emplace(*m_books.m_run->log);
 }
 
 bool* clsBook::runNoEmptyUsaPaRows()
 {
     return m_run ? &m_run->noEmptyUsaPaRows : nullptr;
+}
+
+bool clsBook::runQsoInOwnCountyOnly(qint64 qsoId)
+{
+    if (!m_run)
+        return false;
+    if (!m_run->usaPaHighestBefore)
+        m_run->usaPaHighestBefore = UsaPaBooks::HighestQsoId(db());
+    return qsoId > *m_run->usaPaHighestBefore;
+}
+
+QHash<qint64, QList<std::optional<QString>>>* clsBook::runFiveModeRows()
+{
+    return m_run ? &m_run->fiveModeRows : nullptr;
+}
+
+QHash<qint64, QList<clsBook::SlotCell>>* clsBook::runStarRows()
+{
+    return m_run && m_book ? &m_run->starRows[m_book->table] : nullptr;
 }
 
 clsBook::ADIFRun::~ADIFRun()
@@ -200,22 +250,28 @@ bool clsBook::holdsStar(qint64 callId)
     return holdsAward(0, callId, qso().LogDate());
 }
 
-const QList<clsBook::RunAward>* clsBook::runAwardsOf(qint64 callId, const QDate& date)
+const clsBook::RunAward* clsBook::runAwardsOf(qint64 callId, const QDate& date)
 {
     // ISO text of years 1 to 9999 is what date() gives back unchanged; others ask the database.
     if (!m_run || !date.isValid() || date.year() < 1 || date.year() > 9999)
         return nullptr;
     auto found = m_run->awardsOf.constFind(callId);
     if (found == m_run->awardsOf.constEnd()) {
-        QList<RunAward> awards;
+        RunAward awards;
         SqliteStatement st = db().prepare(QStringLiteral("SELECT [Award ID], min(date([Award Date])) FROM [Worked all Counties] "
                                                          "WHERE [Call ID] = ? GROUP BY [Award ID]"));
         st.bindAll({callId});
         while (st.step()) {
             const QVariant first = st.value(1);
-            awards.append({st.value(0).toLongLong(), first.isNull() ? QString() : first.toString()});
+            const qint64 awardId = st.value(0).toLongLong();
+            const int day = first.isNull() ? 0 : dayNumber(first.toString());
+            awards.firstDay.insert(awardId, day);
+            // Each level is an award of its own, held from its earliest date.
+            if (awardId > 1000 && awardId < 2000 && day != 0)
+                awards.starDays.push_back(day);
         }
         st.reset();
+        std::sort(awards.starDays.begin(), awards.starDays.end());
         found = m_run->awardsOf.insert(callId, awards);
     }
     return &*found;
@@ -227,30 +283,19 @@ std::optional<bool> clsBook::holdsAwardFromRun(int awardId, qint64 callId, const
         const std::optional<int> stars = starsFromRun(callId, date);
         return stars ? std::optional<bool>(*stars > 0) : std::nullopt;
     }
-    const QList<RunAward>* awards = runAwardsOf(callId, date);
+    const RunAward* awards = runAwardsOf(callId, date);
     if (!awards)
         return std::nullopt;
-    const QString day = date.toString(Qt::ISODate);
-    for (const RunAward& a : *awards) {
-        if (a.awardId == awardId && !a.firstDay.isEmpty() && a.firstDay <= day)
-            return true;
-    }
-    return false;
+    const int first = awards->firstDay.value(awardId);
+    return first != 0 && first <= dayNumber(date);
 }
 
 std::optional<int> clsBook::starsFromRun(qint64 callId, const QDate& date)
 {
-    const QList<RunAward>* awards = runAwardsOf(callId, date);
+    const RunAward* awards = runAwardsOf(callId, date);
     if (!awards)
         return std::nullopt;
-    // Each level is an award of its own, held from its earliest date.
-    const QString day = date.toString(Qt::ISODate);
-    int stars = 0;
-    for (const RunAward& a : *awards) {
-        if (a.awardId > 1000 && a.awardId < 2000 && !a.firstDay.isEmpty() && a.firstDay <= day)
-            ++stars;
-    }
-    return stars;
+    return int(std::upper_bound(awards->starDays.begin(), awards->starDays.end(), dayNumber(date)) - awards->starDays.begin());
 }
 
 int clsBook::starsHeld(qint64 callId, const QDate& date)
@@ -364,7 +409,7 @@ void clsBook::RunRolledBack()
     needsChanged();
 }
 
-bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, const std::function<void()>& body)
+bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, const std::function<void()>& body, bool ownTransaction)
 {
     m_pendingNeeds.clear();
     m_pendingLines.clear();
@@ -374,10 +419,13 @@ bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, cons
     const QString myHeader = m_lastMyHeader;
     bool stored = false;
     try {
-        Transaction tx(db());
+        std::optional<Transaction> tx;
+        if (ownTransaction)
+            tx.emplace(db());
         const LogTableCache::RunScope tables;
         body();
-        tx.commit();
+        if (tx)
+            tx->commit();
         stored = true;
     } catch (const std::exception& error) {
         // The rollback may bring back what the run noted as gone.
@@ -385,6 +433,8 @@ bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, cons
             m_run->noEmptyUsaPaRows = false;
             m_run->tablesFound.clear();
             m_run->countiesIn.clear();
+            m_run->fiveModeRows.clear();
+            m_run->starRows.clear();
         }
         finishRun(false, hisHeader, myHeader);
         if (rethrow)
@@ -392,7 +442,7 @@ bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, cons
         // Nothing of this QSO stays in the books; the caller goes on with its next QSO.
         clsErrorHandler& reporter = m_session.errorHandler();
         reporter.setModuleName(module);
-        reporter.setMessageCodeError(m_checkpoint);
+        reporter.setMessageCodeError(Checkpoint());
         reporter.setCurrentError(error);
         reporter.ReportCodeError();
     }
@@ -427,7 +477,9 @@ void clsBook::finishRun(bool stored, const QString& hisHeader, const QString& my
 
 void clsBook::line(const QString& text)
 {
-    m_pendingLines << text;
+    // Lines of a run that shows none would be dropped at its end.
+    if (m_showLines)
+        m_pendingLines << text;
 }
 
 const clsBook::KnownBook& clsBook::knownBook(const QString& name)
@@ -441,6 +493,29 @@ const clsBook::KnownBook& clsBook::knownBook(const QString& name)
         it = m_knownBooks.insert(name, known);
     }
     return *it;
+}
+
+const clsBook::PostedName& clsBook::postedName(const QString& book)
+{
+    auto it = m_postedNames.constFind(book);
+    if (it == m_postedNames.constEnd()) {
+        auto made = std::make_shared<PostedName>();
+        PostedName& named = *made;
+        QString bookName;
+        if (book.contains(QLatin1String("Book"), Qt::CaseInsensitive)) {
+            named.tableName = book;
+            bookName = book.mid(7);
+        } else {
+            bookName = book;
+            named.tableName = BookCatalogue::GetBookTableName(book);
+            named.byName = true;
+        }
+        named.checkpoint = QStringLiteral("PostBook - Spot 1 - Posting Book: ") + bookName;
+        named.bookName = bookName.remove(QLatin1Char('.'));
+        named.book = knownBook(named.bookName).book;
+        it = m_postedNames.insert(book, made);
+    }
+    return **it;
 }
 
 bool clsBook::bookTableMissing(const QString& name)
@@ -484,7 +559,7 @@ void clsBook::postAllInTransaction(qint64 qsoId, bool showDialog, ProgressReport
 {
     clsQSO& q = qso();
     m_postedContext.clear();
-    m_checkpoint.clear();
+    m_named = nullptr;
     m_awards.clear();
 
     // A county renamed after the QSO is shown, and tested, under the name it had then.
@@ -586,12 +661,15 @@ void clsBook::PostADIF(qint64)
         state.setUserBooks(BookLists::GetAllBooks(m_session));
     const std::shared_ptr<colBooks> books = state.userBooks();
     m_awards.clear();
+    // Inside the caller's transaction a savepoint per QSO would only copy every page the QSO
+    // touches once more; the failure goes back to the caller, whose rollback takes it all.
+    const bool own = !(m_run && m_run->callerRollsBack && db().inTransaction());
     storeRun(QStringLiteral("PostADIF"), false, true, [&] {
         for (const auto& entry : *books) {
             if (!bookTableMissing(entry.item.BookName))
                 PostBook(entry.item.BookName, false);
         }
-    });
+    }, own);
 }
 
 void clsBook::Repost(qint64 qsoId, ProgressReporter* progress, qint64 countyId)
@@ -612,19 +690,14 @@ bool clsBook::PostBook(const QString& book, bool showDialog)
     // A book posted on its own (not within a posting run) asks the directory afresh.
     if (!m_posting)
         m_awards.clear();
-    if (book.contains(QLatin1String("Book"), Qt::CaseInsensitive)) {
-        m_tableName = book;
-        m_bookName = book.mid(7);
-    } else {
-        m_bookName = book;
-        m_tableName = BookCatalogue::GetBookTableName(book);
+    const PostedName& named = postedName(book);
+    m_bookName = named.bookName;
+    if (named.byName)
         m_calledByName = true;
-    }
     m_lineSuffix.clear();
     m_credited = false;
     m_countyId = q.CountyIDHis();
-    m_checkpoint = QStringLiteral("PostBook - Spot 1 - Posting Book: ") + m_bookName;
-    m_bookName.remove(QLatin1Char('.'));
+    m_named = &named;
 
     // A name the catalogue does not know gets nothing.
     const bool alone = !m_posting;
@@ -632,7 +705,7 @@ bool clsBook::PostBook(const QString& book, bool showDialog)
         m_showLines = showDialog;
         m_pendingLines.clear();
     }
-    m_book = knownBook(m_bookName).book;
+    m_book = named.book;
     if (m_book)
         dispatch(*m_book, showDialog);
 
@@ -640,14 +713,14 @@ bool clsBook::PostBook(const QString& book, bool showDialog)
     if (credited && m_creditTrace)
         m_creditTrace(m_bookName);
     if (showDialog && credited) {
-        m_postedContext += QStringLiteral("Posted:") + m_tableName + QLatin1Char('\n');
+        m_postedContext += QStringLiteral("Posted:") + postedTable() + QLatin1Char('\n');
         const QString header = q.County() + QLatin1Char(' ') + q.State();
         if (header != m_lastHisHeader) {
             line(QStringLiteral("His County: ") + header);
             m_lastHisHeader = header;
         }
         m_lastMyHeader.clear();
-        line(BookIndent + QStringLiteral("Posted: ") + q.LogCall() + QStringLiteral(" to ") + m_tableName + m_lineSuffix);
+        line(BookIndent + QStringLiteral("Posted: ") + q.LogCall() + QStringLiteral(" to ") + postedTable() + m_lineSuffix);
         removeNeed(m_countyId);
     }
     if (m_calledByName)
@@ -951,6 +1024,14 @@ bool clsBook::insertCountyEntry(const QString& table, qint64 county, qint64 stor
     return !present;
 }
 
+bool clsBook::runSawCounty(const QString& table, qint64 county) const
+{
+    if (!m_run)
+        return false;
+    const auto seen = m_run->countiesIn.constFind(table);
+    return seen != m_run->countiesIn.constEnd() && seen->contains(county);
+}
+
 void clsBook::forgetRunCounties(const QString& table)
 {
     if (m_run)
@@ -1031,14 +1112,14 @@ void clsBook::PostSelfCredit(const QString&)
     if (!m_selfCredited)
         return;
     // Collected whatever the caller asked; a run that shows no dialog drops them at its end.
-    m_postedContext += QStringLiteral("Posted:") + m_tableName + QLatin1Char('\n');
+    m_postedContext += QStringLiteral("Posted:") + postedTable() + QLatin1Char('\n');
     const QString header = q.CountyMine() + QLatin1Char(' ') + q.StateMine();
     if (header != m_lastMyHeader) {
         line(QStringLiteral("My County: ") + header);
         m_lastMyHeader = header;
     }
     m_lastHisHeader.clear();
-    line(QStringLiteral("    * Posted: ") + q.LogCall() + QStringLiteral(" to ") + m_tableName + m_lineSuffix);
+    line(QStringLiteral("    * Posted: ") + q.LogCall() + QStringLiteral(" to ") + postedTable() + m_lineSuffix);
 }
 
 bool clsBook::IsDataMode(const QString& mode)
@@ -1095,6 +1176,25 @@ bool clsBook::hasCountyList(const QString& list)
     if (m_run && has)
         m_run->countyLists.insert(list, has);
     return has;
+}
+
+bool clsBook::countyInList(const QString& list, qint64 county)
+{
+    if (!m_run)
+        return !db().scalar(countyStatements(list).find, {county}).isNull();
+    // A run reads a list's counties once, when it first finds the list.
+    auto members = m_run->listCounties.constFind(list);
+    if (members == m_run->listCounties.constEnd()) {
+        QSet<qint64> counties;
+        // The values a whole-number look-up finds.
+        SqliteStatement st = db().prepare(
+            QStringLiteral("SELECT [County ID] FROM %1 WHERE [County ID] = CAST([County ID] AS INTEGER)").arg(SchemaNames::QuoteTableName(list)));
+        while (st.step())
+            counties.insert(st.value(0).toLongLong());
+        st.reset();
+        members = m_run->listCounties.insert(list, counties);
+    }
+    return members->contains(county);
 }
 
 bool clsBook::IsCountyInBook(qint64 countyId, const QString& book)

@@ -4,6 +4,7 @@
 #include "logging/QsoBookPosting.h"
 
 #include <QDate>
+#include <QVariant>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -67,8 +68,10 @@ public:
     void PostADIF(qint64 qsoId);
     // An import's posting of many QSOs: while one is open, what posting cannot change (award
     // dates, award IDs of books, data modes, county lists, the log's tables found) is read once
-    // for the run instead of once a QSO. Any write outside the run's postings may make it stale,
-    // so it lasts no longer than the posting loop.
+    // for the run instead of once a QSO, and statements are parsed once. Any write outside the
+    // run's postings may make it stale, so it lasts no longer than the posting loop. Opened inside
+    // the caller's transaction, a QSO's posting gets no savepoint of its own: a failure is thrown
+    // back and the caller rolls the whole transaction back.
     class ADIFRun
     {
     public:
@@ -113,9 +116,17 @@ public:
     void setCountyID(qint64 id) { m_countyId = id; }
     // The book being posted (for error reports) and the step reached.
     QString BookBeingPosted() const { return m_bookName; }
-    QString Checkpoint() const { return m_checkpoint; }
+    QString Checkpoint() const { return m_named ? m_named->checkpoint : QString(); }
     // "Posted:" + table lines of the QSO being posted.
     QString PostedContext() const { return m_postedContext; }
+
+    // One slot of a star book's county row: its QSO ID (Null when empty) and the station of that
+    // QSO (0 when none is found).
+    struct SlotCell
+    {
+        QVariant qsoId;
+        qint64 callId = 0;
+    };
 
     // The A arbitration of the USA-PA prefix books for the current QSO under the call and its
     // first letter: true when the A book took (or keeps back) the QSO, so nothing more is posted.
@@ -141,6 +152,8 @@ private:
     qint64 awardIdOfBook(const QString& book);
     // The county list of a county-list book is in the log or the shared database.
     bool hasCountyList(const QString& list);
+    // The county is on the list (one hasCountyList found).
+    bool countyInList(const QString& list, qint64 county);
     // The table's statements of the single-slot rule, their text built once per table.
     struct CountyStatements
     {
@@ -150,6 +163,8 @@ private:
     const CountyStatements& countyStatements(const QString& table);
     // Credits the county in the table unless it has an entry; true when credited.
     bool insertCountyEntry(const QString& table, qint64 county, qint64 stored);
+    // An open run has seen the county in the single-slot table.
+    bool runSawCounty(const QString& table, qint64 county) const;
     // Rows of the table were deleted: an open run asks it again.
     void forgetRunCounties(const QString& table);
     // The station held the award (0: a star) on the date; answered once per posting.
@@ -163,7 +178,9 @@ private:
     // Runs one posting or repost in a transaction. The run's lines and needs are handed over
     // once it is stored; on failure they are dropped and the dialog's header state is as before,
     // and the failure is thrown on or reported under the module's name.
-    bool storeRun(const QString& module, bool showLines, bool rethrow, const std::function<void()>& body);
+    // ownTransaction false: the caller's transaction alone holds the work, and the caller rolls
+    // it all back on the failure thrown back to it.
+    bool storeRun(const QString& module, bool showLines, bool rethrow, const std::function<void()>& body, bool ownTransaction = true);
     void finishRun(bool stored, const QString& hisHeader, const QString& myHeader);
     // A saved-QSO line of the run under way.
     void line(const QString& text);
@@ -214,7 +231,6 @@ private:
 
     // Posting state.
     QString m_bookName;  // dot-free
-    QString m_tableName; // as the dialog names it
     const BookCatalogue::Book* m_book = nullptr;
     bool m_credited = false;
     bool m_selfCredited = false;
@@ -225,7 +241,6 @@ private:
     QString m_lastHisHeader;
     QString m_lastMyHeader;
     QString m_selfCreditBuffer;
-    QString m_checkpoint;
     QString m_postedContext;
     bool m_posting = false;
     // The saved-QSO lines of the run under way, and whether the run shows them.
@@ -254,6 +269,21 @@ private:
         QString tableLower;
     };
     QHash<QString, KnownBook> m_knownBooks;
+    // What PostBook derives from the name it is given (a book or table name), once per name.
+    struct PostedName
+    {
+        QString tableName;
+        QString bookName; // dot-free
+        QString checkpoint;
+        bool byName = false;
+        const BookCatalogue::Book* book = nullptr;
+    };
+    // Held by pointer: what m_named points to stays where it is.
+    QHash<QString, std::shared_ptr<const PostedName>> m_postedNames;
+    const PostedName& postedName(const QString& book);
+    // The name last posted (its table as the dialog names it, the step reached); none before.
+    const PostedName* m_named = nullptr;
+    QString postedTable() const { return m_named ? m_named->tableName : QString(); }
     QHash<QString, CountyStatements> m_countyStatements;
     // What an open import run keeps (see ADIFRun).
     struct RunMemory;
@@ -261,9 +291,21 @@ private:
     struct RunAward;
     // The station's awards with their earliest dates, read once a run; none outside a run or
     // for a date date() would not give back as it is.
-    const QList<RunAward>* runAwardsOf(qint64 callId, const QDate& date);
+    const RunAward* runAwardsOf(qint64 callId, const QDate& date);
     // The open run's note that the combined USA-PA book holds no empty row (see UsedInA).
     bool* runNoEmptyUsaPaRows();
+    // Within a run, a QSO above every QSO ID the USA-PA books held when the run first looked can
+    // only be in their rows of its own county: the run's postings write a QSO nowhere else.
+    bool runQsoInOwnCountyOnly(qint64 qsoId);
+    // The county's row of the star book being posted, the station of each slot's QSO found by
+    // the slot's absolute value or by positive slots only; empty without a row. An open run keeps
+    // the row until starRowWritten().
+    QList<SlotCell> starRow(qint64 county, bool byAbsoluteSlot);
+    void starRowWritten(qint64 county);
+    // The open run's star rows of the book being posted; none outside a run.
+    QHash<qint64, QList<SlotCell>>* runStarRows();
+    // The open run's copy of the 5 Mode book's rows by county; none outside a run.
+    QHash<qint64, QList<std::optional<QString>>>* runFiveModeRows();
     const KnownBook& knownBook(const QString& name);
 
     struct AwardQuestion

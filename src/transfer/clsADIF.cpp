@@ -556,7 +556,12 @@ void clsADIF::PostFlags()
 void clsADIF::PostADIFQSOsToBooks()
 {
     SqliteDatabase& db = m_session.logDb();
-    RecordSet rs = db.query(QStringLiteral("SELECT * FROM [QSO - Master] WHERE [QSO ID] >= ? ORDER BY [Date], [Time]"), {m_firstNewQsoId});
+    // The columns the posting reads, by position in this order.
+    enum Column { Id, Call, CallId, His, Mine, Day, Time, Frequency, Mode, SubMode, Band, RstHis, RstMine, OperationHis, OperationMine };
+    RecordSet rs = db.query(QStringLiteral("SELECT [QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Date], [Time], [Frequency], [Mode], "
+                                           "[Sub Mode], [Band], [RST - His], [RST - Mine], [Operation - His], [Operation - Mine] "
+                                           "FROM [QSO - Master] WHERE [QSO ID] >= ? ORDER BY [Date], [Time]"),
+                            {m_firstNewQsoId});
     const qint64 total = rs.recordCount();
     phase(10, QStringLiteral("Posting QSO # 1"), QStringLiteral("    QSO Count:"), total);
     if (total == 0) {
@@ -566,29 +571,31 @@ void clsADIF::PostADIFQSOsToBooks()
     clsQSO& q = LoggingState::of(m_session).currentQSO();
     clsBook& books = clsBook::of(m_session);
     const clsBook::ADIFRun run(books);
-    qint64 position = 0;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        ++position;
-        const qint64 id = rs.number(QStringLiteral("QSO ID"));
+    const QString ofTotal = QStringLiteral(" of ") + QString::number(total);
+    auto text = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
+    auto number = [](const QVariant& v) { return v.isNull() ? qint64(0) : v.toLongLong(); };
+    for (int position = 1; position <= total; ++position) {
+        const QList<QVariant>& row = rs.row(position - 1);
+        const qint64 id = number(row[Id]);
         q.setQSOID(id);
-        q.setLogCall(rs.text(QStringLiteral("Call")));
-        q.setCallID(rs.number(QStringLiteral("Call ID")));
-        q.setCountyIDHis(rs.number(QStringLiteral("County ID")));
-        q.setCountyIDMine(rs.number(QStringLiteral("County ID - Mine")));
-        q.setLogDate(QDate::fromString(rs.text(QStringLiteral("Date")), Qt::ISODate));
-        q.setLogTime(rs.text(QStringLiteral("Time")).left(5));
-        q.setFrequency(rs.text(QStringLiteral("Frequency")));
-        q.setMode(rs.value(QStringLiteral("Mode")));
-        q.setSubMode(rs.value(QStringLiteral("Sub Mode")));
-        q.setBand(rs.text(QStringLiteral("Band")));
-        q.setRSTHis(rs.text(QStringLiteral("RST - His")));
-        q.setRSTMine(rs.text(QStringLiteral("RST - Mine")));
-        q.setOperationHis(rs.text(QStringLiteral("Operation - His")));
-        q.setOperationMine(rs.text(QStringLiteral("Operation - Mine")));
+        q.setLogCall(text(row[Call]));
+        q.setCallID(number(row[CallId]));
+        q.setCountyIDHis(number(row[His]));
+        q.setCountyIDMine(number(row[Mine]));
+        q.setLogDate(QDate::fromString(text(row[Day]), Qt::ISODate));
+        q.setLogTime(text(row[Time]).left(5));
+        q.setFrequency(text(row[Frequency]));
+        q.setMode(row[Mode]);
+        q.setSubMode(row[SubMode]);
+        q.setBand(text(row[Band]));
+        q.setRSTHis(text(row[RstHis]));
+        q.setRSTMine(text(row[RstMine]));
+        q.setOperationHis(text(row[OperationHis]));
+        q.setOperationMine(text(row[OperationMine]));
         books.PostADIF(id);
         m_progress.setProgressValue(position);
         m_progress.setCount(QString::number(position));
-        m_progress.setTask(QStringLiteral("Posting QSO %1 of %2").arg(position).arg(total));
+        m_progress.setTask(QStringLiteral("Posting QSO ") + QString::number(position) + ofTotal);
         pollCancel();
     }
 }

@@ -1,8 +1,10 @@
 // An import posts its QSOs with the run's memory (award dates, award IDs, data modes, tables
-// found, the combined USA-PA book's empty rows) kept from one QSO to the next. Posting the same
-// log QSO by QSO without it must give every book the same rows, also where keeping answers could
-// go wrong: a county worked many times in the run, a book table made half-way through, a county
-// list that appears half-way through, awards held from a date inside the run.
+// found, county lists, the combined USA-PA book's empty rows, rows of the slot books) kept from
+// one QSO to the next, inside the import's transaction. Posting the same log QSO by QSO without it
+// must give every book the same rows, also where keeping answers could go wrong: a county worked
+// many times in the run, a book table made half-way through, a county list that appears half-way
+// through, awards held from a date inside the run, and an Append into books that already hold
+// QSOs newer, older or interleaved with the imported ones.
 #include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
 #include "books/BookLists.h"
@@ -37,7 +39,20 @@ const QString UserCall = QStringLiteral("K0BEN");
 const QString LateBook = QStringLiteral(" 40 Meters");
 const QString LateList = QStringLiteral("List of Counties - US Presidents");
 
-class ADIFRunPostingTest : public ::testing::Test
+// The QSOs the books hold before the import (a condition on [QSO ID], whose order follows the
+// dates), empty for a New Import.
+struct StoredQsos
+{
+    const char* name;
+    const char* condition;
+};
+
+void PrintTo(const StoredQsos& stored, std::ostream* out)
+{
+    *out << stored.name;
+}
+
+class ADIFRunPostingTest : public ::testing::TestWithParam<StoredQsos>
 {
 protected:
     void SetUp() override
@@ -120,10 +135,10 @@ protected:
         return out;
     }
 
-    // Empties the books, takes the late book's table and the late county list away, and posts
-    // every QSO in date order as an import does; the late table and list come back a third of
-    // the way through. The QSOs posted before they came back.
-    QSet<qint64> postAll(bool asRun)
+    // Empties the books, takes the late book's table and the late county list away, credits the
+    // stored QSOs one by one, and posts the others in date order as an import does; the late
+    // table and list come back a third of the way through. The QSOs posted before they came back.
+    QSet<qint64> postAll(bool asRun, const QString& stored)
     {
         const BookCatalogue::Book* late = BookCatalogue::find(LateBook);
         Transaction tx(log());
@@ -132,12 +147,23 @@ protected:
         log().exec(QStringLiteral("DROP TABLE ") + SchemaNames::QuoteTableName(late->table));
         log().exec(QStringLiteral("DROP TABLE IF EXISTS ") + lateList());
 
-        QList<qint64> ids;
-        RecordSet rs = log().query(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] ORDER BY [Date], [Time], [QSO ID]"));
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            ids << rs.number(QStringLiteral("QSO ID"));
         clsBook& engine = clsBook::of(session());
         clsQSO& q = LoggingState::of(session()).currentQSO();
+        const QString order = QStringLiteral(" ORDER BY [Date], [Time], [QSO ID]");
+        auto idsWhere = [&](const QString& condition) {
+            QList<qint64> ids;
+            RecordSet rs = log().query(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] WHERE ") + condition + order);
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                ids << rs.number(QStringLiteral("QSO ID"));
+            return ids;
+        };
+        if (!stored.isEmpty()) {
+            for (const qint64 id : idsWhere(stored)) {
+                q.GetQSOInfo(session(), id);
+                engine.PostADIF(id);
+            }
+        }
+        const QList<qint64> ids = idsWhere(stored.isEmpty() ? QStringLiteral("1") : QStringLiteral("NOT (") + stored + QLatin1Char(')'));
         std::optional<clsBook::ADIFRun> run;
         if (asRun)
             run.emplace(engine);
@@ -166,12 +192,13 @@ protected:
     TestSession t;
 };
 
-TEST_F(ADIFRunPostingTest, PostingAsOneRunGivesTheBooksOfPostingEachQsoAlone)
+TEST_P(ADIFRunPostingTest, PostingAsOneRunGivesTheBooksOfPostingEachQsoAlone)
 {
     t.prompt().allowAnyTell();
-    const QSet<qint64> before = postAll(false);
+    const QString stored = QString::fromLatin1(GetParam().condition);
+    const QSet<qint64> before = postAll(false, stored);
     const QMap<QString, QStringList> alone = books();
-    ASSERT_EQ(postAll(true), before);
+    ASSERT_EQ(postAll(true, stored), before);
     const QMap<QString, QStringList> asRun = books();
 
     // The comparison means something: books of every kind were credited, counties more than
@@ -190,5 +217,10 @@ TEST_F(ADIFRunPostingTest, PostingAsOneRunGivesTheBooksOfPostingEachQsoAlone)
         EXPECT_EQ(asRun.value(it.key()), it.value()) << it.key().toStdString();
     EXPECT_EQ(asRun.keys(), alone.keys());
 }
+
+INSTANTIATE_TEST_SUITE_P(StoredBeforeTheImport, ADIFRunPostingTest,
+                         ::testing::Values(StoredQsos{"NewImport", ""}, StoredQsos{"OlderStored", "[QSO ID] <= 750"},
+                                           StoredQsos{"NewerStored", "[QSO ID] > 750"}, StoredQsos{"Interleaved", "[QSO ID] % 3 = 0"}),
+                         [](const ::testing::TestParamInfo<StoredQsos>& info) { return std::string(info.param.name); });
 
 } // namespace
