@@ -4,10 +4,12 @@
 #include "directory/CountyHunterDirectory.h"
 #include "logging/LoggingState.h"
 #include "logging/clsQSO.h"
+#include "platform/DatabaseFileCheck.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUuid>
 #include <exception>
@@ -141,24 +143,56 @@ TeamPostingRecovery::Figures TeamPostingRecovery::Recover()
     addMate(CountyHunterDirectory::of(m_session).own().TeamMateCall().trimmed());
     for (const auto& mark : pairs(mine, QStringLiteral("SELECT DISTINCT [Token], [Posted For] FROM %1 WHERE [QSO ID] = 0 ORDER BY [Posted For]"), {}))
         addMate(mark.second);
-    for (const QString& mate : std::as_const(mates))
-        recoverFor(mate, figures);
-    recoverReceived(figures);
+    // A log that cannot be read costs its own postings, not the others nor the sign-in.
+    for (const QString& mate : std::as_const(mates)) {
+        try {
+            recoverFor(mate, figures);
+        } catch (const std::exception& error) {
+            figures.problems << QStringLiteral("The postings for %1: %2").arg(mate, what(error));
+        }
+    }
+    try {
+        recoverReceived(figures);
+    } catch (const std::exception& error) {
+        figures.problems << QStringLiteral("The postings for you: %1").arg(what(error));
+    }
     // The reposts walked the QSOs as the current record; the next screen starts from an empty one.
     LoggingState::of(m_session).releaseCurrentQSO();
     return figures;
 }
 
+SqliteDatabase* TeamPostingRecovery::otherLog(const QString& call, bool checkedAtSignIn, Figures& figures)
+{
+    // The call comes from a log's rows: it names a file in the data folder, never a path.
+    if (call.contains(QLatin1Char('/')) || call.contains(QLatin1Char('\\'))) {
+        figures.problems << QStringLiteral("'%1' is not a call whose log can be looked for").arg(call);
+        return nullptr;
+    }
+    // A log that is not in the folder is waited for: the records stay as they are.
+    const QString path = m_session.logPath(call);
+    if (!QFileInfo::exists(path)) {
+        ++figures.waiting;
+        return nullptr;
+    }
+    if (!checkedAtSignIn) {
+        if (const QString problem = DatabaseFileCheck::problemOf(path); !problem.isEmpty()) {
+            figures.problems << QStringLiteral("'%1' cannot be used: %2").arg(QDir::toNativeSeparators(path), problem);
+            return nullptr;
+        }
+    }
+    return &m_session.logDb(call);
+}
+
 void TeamPostingRecovery::recoverFor(const QString& mate, Figures& figures)
 {
-    // A team mate's log that is not in the folder is left as it is, and so is the mark here.
-    if (!QFileInfo::exists(m_session.logPath(mate))) {
-        ++figures.waiting;
+    // The current team mate's log was checked by the sign-in before this step.
+    const bool current = CountyHunterDirectory::of(m_session).own().TeamMateCall().trimmed().compare(mate, Qt::CaseInsensitive) == 0;
+    SqliteDatabase* found = otherLog(mate, current, figures);
+    if (!found)
         return;
-    }
+    SqliteDatabase& theirs = *found;
     const QString me = m_session.currentCall();
     SqliteDatabase& mine = m_session.logDb();
-    SqliteDatabase& theirs = m_session.logDb(mate);
     const auto postings = pairs(theirs, QStringLiteral("SELECT DISTINCT [Token], [Posted By] FROM %1 WHERE [QSO ID] > 0 AND [Posted By] = ? ORDER BY [Token]"),
                                 {me});
     for (const auto& posting : postings) {
@@ -200,12 +234,11 @@ void TeamPostingRecovery::recoverReceived(Figures& figures)
                                 {m_session.currentCall()});
     for (const auto& [token, poster] : postings) {
         // Whether his side was committed is known only from his log.
-        if (poster.isEmpty() || !QFileInfo::exists(m_session.logPath(poster))) {
-            ++figures.waiting;
+        SqliteDatabase* found = poster.isEmpty() ? nullptr : otherLog(poster, false, figures);
+        if (!found)
             continue;
-        }
         try {
-            SqliteDatabase& theirs = m_session.logDb(poster);
+            SqliteDatabase& theirs = *found;
             if (holds(theirs, token, true)) {
                 Clear(mine, token);
                 Clear(theirs, token);

@@ -61,6 +61,7 @@ public:
     Figures Recover();
 
 private:
+    SqliteDatabase* otherLog(const QString& call, bool checkedAtSignIn, Figures& figures);
     void recoverFor(const QString& mate, Figures& figures);
     void recoverReceived(Figures& figures);
     qint64 callIdOf(const QString& call) const;
