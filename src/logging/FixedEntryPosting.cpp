@@ -380,9 +380,8 @@ void FixedEntryPosting::undoTeamMate(Run& run, const QString& mateCall)
 {
     // His log was committed before mine failed: his QSOs go again, in one transaction, with
     // their problems, flags and book credits, so nothing of the contact stays in either log and
-    // no QSO keeps a Call ID the directory no longer has.
-    // His pending rows go in the same transaction; should it fail, they stay and the next
-    // sign-in takes the QSOs out.
+    // no QSO keeps a Call ID the directory no longer has. His pending rows go in the same
+    // transaction; should it fail, they stay and the next sign-in takes the QSOs out.
     try {
         const ScopedCallSwitch teamMate(m_session, mateCall, CountyHunterDirectory::of(m_session).own().TeamMateID());
         TeamPostingRecovery(m_session).Undo(run.record.token, run.mateQsos);
