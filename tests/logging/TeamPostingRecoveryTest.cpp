@@ -226,6 +226,55 @@ TEST_F(TeamPostingRecoveryTest, PendingQsosWaitWhileThePostersLogIsNotInTheFolde
     EXPECT_EQ(differing(contents(matePath()), hisBefore), QStringList());
 }
 
+// Pending rows whose poster's log cannot be read are named at sign-in and left for a later one;
+// a poster that is no call never leads outside the data folder.
+struct UnreadablePosterCase
+{
+    const char* name;
+    const char* poster;
+    const char* told;
+};
+inline void PrintTo(const UnreadablePosterCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreadablePosterTest : public TeamPostingRecoveryTest, public ::testing::WithParamInterface<UnreadablePosterCase>
+{
+};
+
+TEST_P(UnreadablePosterTest, LeavesThePendingQsosAndSaysWhy)
+{
+    const UnreadablePosterCase& c = GetParam();
+    const QString poster = QLatin1String(c.poster);
+    QFile damaged(t.filePath(QStringLiteral("County Hunter - W2DEF.mdb")));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(8192, 'x'));
+    damaged.close();
+    // What "County Hunter - x/../K1XYZ.mdb" would reach: a log without the poster's mark.
+    QDir().mkpath(t.filePath(QStringLiteral("County Hunter - x")));
+    QFile::copy(myPath(), t.filePath(QStringLiteral("K1XYZ.mdb")));
+
+    FixedEntryPosting::Entry e = entry();
+    e.forMe = false;
+    e.forTeamMate = true;
+    e.teamMateCall = QLatin1String(Mate);
+    ASSERT_EQ(post(e).outcome, Outcome::Posted);
+    TeamPostingRecovery::Posting posting{QStringLiteral("unreadable"), poster, QLatin1String(Mate), {}};
+    posting.qsos << qMakePair(mateLog().scalar(QStringLiteral("SELECT MAX([QSO ID]) FROM [QSO - Master]")).toLongLong(), qint64(Ids::VaArlington));
+    TeamPostingRecovery::WritePending(mateLog(), posting);
+    const auto hisBefore = contents(matePath());
+
+    t.prompt().expectTell(QLatin1String(c.told));
+    signInNextAsMate();
+    t.prompt().verify();
+    EXPECT_EQ(differing(contents(matePath()), hisBefore), QStringList());
+    EXPECT_EQ(damaged.size(), 8192);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Posters, UnreadablePosterTest,
+    ::testing::Values(UnreadablePosterCase{"a damaged log", "W2DEF", "County Hunter - W2DEF.mdb' cannot be used"},
+                      UnreadablePosterCase{"a path", "x/../K1XYZ", "'x/../K1XYZ' is not a call"}),
+    [](const ::testing::TestParamInfo<UnreadablePosterCase>& info) { return TestParamName(QLatin1String(info.param.name)); });
+
 // A whole posting whose records were not yet cleared when the crash came.
 struct LeftoverCase
 {
