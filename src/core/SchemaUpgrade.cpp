@@ -183,6 +183,7 @@ private:
     void xmittedMP();
     void qsoBigRig();
     void qsoQrp();
+    void teamPostings();
     void bandsAndTemplateVersion();
     void masterBandsExtras();
     void bigRigsInactive();
@@ -712,6 +713,7 @@ void Upgrade::qsoBigRig()
 }
 
 void Upgrade::qsoQrp() { createLogTable(QStringLiteral("QSO - QRP")); }
+void Upgrade::teamPostings() { createLogTable(QStringLiteral("Team Posting - Pending")); }
 
 void Upgrade::bandsAndTemplateVersion()
 {
@@ -846,6 +848,7 @@ void Upgrade::run()
     step(&Upgrade::xmittedMP);
     step(&Upgrade::qsoBigRig);
     step(&Upgrade::qsoQrp);
+    step(&Upgrade::teamPostings);
     step(&Upgrade::bandsAndTemplateVersion);
     step(&Upgrade::masterBandsExtras, Errors::Ignore, false);
     step(&Upgrade::bigRigsInactive, Errors::Pass, false);

@@ -8,6 +8,7 @@
 #include "logging/LoggingState.h"
 #include "logging/QsoBookPosting.h"
 #include "logging/RecentQsoGrid.h"
+#include "logging/TeamPostingRecovery.h"
 #include "logging/clsQSO.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
@@ -47,6 +48,9 @@ struct FixedEntryPosting::Run
     // and mine then failed.
     QList<QPair<qint64, qint64>> mateQsos;
     bool teamMateCommitted = false;
+    // The records that let the next sign-in finish or take back his QSOs should a crash come
+    // between his commit and mine; empty when no QSO was stored for him.
+    TeamPostingRecovery::Posting record;
     // Set when his QSOs could not be taken out again: they stay in his log.
     QString undoError;
     // What the report of a failure names: the pass's calls and counties, and the step reached.
@@ -181,6 +185,13 @@ FixedEntryPosting::Result FixedEntryPosting::PostEntries(const QList<Entry>& ent
         // The team mate's log first: its reads keep the shared database locked until it ends,
         // and the user's commit, which writes the directory there, waits for that.
         run.checkpoint = QStringLiteral("PostToLog - Commit");
+        if (mates && !run.mateQsos.isEmpty()) {
+            // His QSOs are listed in his log, and my side marked in mine, so that a crash
+            // between the two commits is put right at the next sign-in either way.
+            run.record = {TeamPostingRecovery::NewToken(), m_session.currentCall(), mateCall, run.mateQsos};
+            TeamPostingRecovery::WritePending(m_session.logDb(mateCall), run.record);
+            TeamPostingRecovery::WriteMark(m_session.logDb(), run.record);
+        }
         if (mates)
             mates->commit();
         run.teamMateCommitted = mates.has_value();
@@ -202,6 +213,8 @@ FixedEntryPosting::Result FixedEntryPosting::PostEntries(const QList<Entry>& ent
         return result;
     }
 
+    if (!run.record.token.isEmpty())
+        clearRecords(run.record, mateCall);
     if (m_recent) {
         for (const QStringList& row : std::as_const(run.recentRows))
             m_recent->AppendRow(row);
@@ -367,18 +380,26 @@ void FixedEntryPosting::undoTeamMate(Run& run, const QString& mateCall)
 {
     // His log was committed before mine failed: his QSOs go again, in one transaction, with
     // their problems, flags and book credits, so nothing of the contact stays in either log and
-    // no QSO keeps a Call ID the directory no longer has.
+    // no QSO keeps a Call ID the directory no longer has. His pending rows go in the same
+    // transaction; should it fail, they stay and the next sign-in takes the QSOs out.
     try {
         const ScopedCallSwitch teamMate(m_session, mateCall, CountyHunterDirectory::of(m_session).own().TeamMateID());
-        Transaction undo(m_session.logDb());
-        clsQSO remover;
-        for (auto it = run.mateQsos.crbegin(); it != run.mateQsos.crend(); ++it)
-            remover.Delete(m_session, QString::number(it->first), it->second, nullptr);
-        undo.commit();
+        TeamPostingRecovery(m_session).Undo(run.record.token, run.mateQsos);
     } catch (const std::exception& error) {
         run.undoError = QString::fromUtf8(error.what());
         if (run.undoError.isEmpty())
             run.undoError = QStringLiteral("unknown error");
+    }
+}
+
+void FixedEntryPosting::clearRecords(const TeamPostingRecovery::Posting& record, const QString& mateCall)
+{
+    // Both logs are committed; the records only matter to a crash before this. His go first, so
+    // one left over here is a mark without pending rows, which the next sign-in clears too.
+    try {
+        TeamPostingRecovery::Clear(m_session.logDb(mateCall), record.token);
+        TeamPostingRecovery::Clear(m_session.logDb(), record.token);
+    } catch (const std::exception&) {
     }
 }
 
@@ -396,7 +417,8 @@ void FixedEntryPosting::report(const std::exception& error, const Run& run, cons
     reporter.setCurrentError(error);
     const QString outcome =
         partlyStored ? QStringLiteral("The QSOs were stored in the log of %1, but none in the log of %2. Taking them out of the log "
-                                      "of %1 failed too (%3): his box is cleared so that they are not stored twice.")
+                                      "of %1 failed too (%3): they are taken out at the next sign-in, and his box is cleared so "
+                                      "that they are not stored twice before then.")
                            .arg(mateCall, m_session.currentCall(), run.undoError)
                      : run.options && run.options->keptText ? run.options->keptText(run.entryIndex)
                                                             : QStringLiteral("Nothing of this contact was stored; the entry is kept.");

@@ -1,4 +1,6 @@
 #pragma once
+#include "logging/TeamPostingRecovery.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -17,7 +19,8 @@ class clsQSO;
 // the same two for the team mate (in his log, under his call), posting each to the books and
 // recording new calls as problems. The whole Post To Log is one transaction over both logs and
 // the directory: a failure stores nothing, the current call is the user's again, and the error
-// is reported.
+// is reported. His log is committed just before mine; should a crash come between the two, the
+// records kept by TeamPostingRecovery let the next sign-in take his QSOs out again.
 class FixedEntryPosting
 {
 public:
@@ -76,7 +79,8 @@ public:
         QDate date;
         QString time;
         // QSOs stored, in my log and in the team mate's log. A failed posting stores none, except
-        // when my log failed after his was committed and his QSOs could not be taken out again.
+        // when my log failed after his was committed and his QSOs could not be taken out again (the
+        // next sign-in takes them out).
         int storedMine = 0;
         int storedTeamMate = 0;
         // The entry (index in the list posted) being worked on when the posting failed; -1 when
@@ -133,6 +137,7 @@ private:
     void storeQSO(Run& run, bool userPass);
     void fillCurrentQSO(const Entry& entry, clsQSO& qso) const;
     void undoTeamMate(Run& run, const QString& mateCall);
+    void clearRecords(const TeamPostingRecovery::Posting& record, const QString& mateCall);
     void markHandedSpot(qint64 hisCountyId);
     void report(const std::exception& error, const Run& run, const QString& mateCall);
 

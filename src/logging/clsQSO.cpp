@@ -5,6 +5,7 @@
 #include "logging/QsoBookPosting.h"
 #include "logging/QsoListLoader.h"
 #include "logging/colQSO.h"
+#include "logging/TeamPostingRecovery.h"
 #include "platform/Clock.h"
 #include "platform/ProgressReporter.h"
 #include "platform/Prompt.h"
@@ -357,6 +358,10 @@ void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, Progr
     // (Book tables are the book engine's; the DXCC tables number their QSOs apart.)
     for (const char* table : {"QSO - QRP", "QSO - Big Rig", "Temp - QSOs", "QSO - Contest", "QSO - Problems", "Temp - MRC", "Last County"})
         db.exec(QStringLiteral("DELETE FROM [%1] WHERE [QSO ID] = ?").arg(QLatin1String(table)), {qsoId});
+    // A QSO still listed as pending from a posting for the team mate leaves that list too (a log
+    // not yet upgraded has none), so the next sign-in never takes back a later QSO given its ID.
+    if (db.tableExists(QLatin1String(TeamPostingRecovery::TableName)))
+        db.exec(QStringLiteral("DELETE FROM [%1] WHERE [QSO ID] = ?").arg(QLatin1String(TeamPostingRecovery::TableName)), {qsoId});
 
     if (QsoBookPosting* books = state.bookPosting())
         books->DeleteEntry(qsoId, countyId, progress);

@@ -12,6 +12,8 @@
 #include "books/AwardBookState.h"
 #include "books/AwardBooks.h"
 #include "books/BookLists.h"
+#include "books/clsBook.h"
+#include "logging/TeamPostingRecovery.h"
 #include "needs/NeedsEngine.h"
 #include "needs/NeedsState.h"
 #include "core/Session.h"
@@ -202,6 +204,8 @@ void LoadBooksAndNeeds(StartupContext& ctx)
     } else {
         BookLists::LoadSessionBookLists(session);
     }
+    // Before the needs are read from the books, which the recovery may change.
+    RecoverTeamPostings(session);
     NeedsEngine& needs = NeedsState::of(session).engine();
     needs.setMyCall(session.currentCall());
     needs.setCallTM(mate);
@@ -212,6 +216,21 @@ void LoadBooksAndNeeds(StartupContext& ctx)
     if (!mate.isEmpty() && !mateLogMissing)
         needs.LoadAllBooksNeeds(mate);
 }
+TeamPostingRecovery::Figures RecoverTeamPostings(Session& session)
+{
+    // The undo deletes through the book engine, which reposts the county in the books.
+    clsBook::of(session);
+    const TeamPostingRecovery::Figures figures = TeamPostingRecovery(session).Recover();
+    if (figures.problems.isEmpty())
+        return figures;
+    session.prompt().tell(session.appTitle(),
+                          QStringLiteral("A posting for a team mate that was cut short could not be put right:\n")
+                              + figures.problems.join(QLatin1Char('\n'))
+                              + QStringLiteral("\n\nIt is tried again at the next sign-in."),
+                          Prompt::Icon::Exclamation);
+    return figures;
+}
+
 void LoadFilters(StartupContext& ctx)
 {
     AwardBookState::of(ctx.session).filter().LoadFilters(ctx.session);

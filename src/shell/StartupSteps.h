@@ -1,5 +1,8 @@
 #pragma once
 
+#include "logging/TeamPostingRecovery.h"
+
+class Session;
 struct StartupContext;
 
 // The steps of sign-in that belong to other parts of the program. Each is the one place where
@@ -43,6 +46,10 @@ void RepairAddedCalls(StartupContext& ctx, int step);
 
 // Directory lists, previous calls, Nth-time windows, book lists and needs of both calls.
 void LoadBooksAndNeeds(StartupContext& ctx);
+// Finishes or takes back the postings for a team mate that a crash cut between their two
+// commits (part of LoadBooksAndNeeds: after the book lists, before the needs); a posting that
+// cannot be put right is named in one notice and tried again at the next sign-in.
+TeamPostingRecovery::Figures RecoverTeamPostings(Session& session);
 // Every book's band and mode filter.
 void LoadFilters(StartupContext& ctx);
 // A new empty grid-row selection list.

@@ -149,7 +149,8 @@ protected:
         for (const char* table : {"QSO - Big Rig", "QSO - QRP", "QSO - Contest", "Temp - County Challenge", "Temp - 5 Mode", "Book - 5 Mode",
                                   "Book - BINGO - Cinco", "Book - Master Platinum", "Book - Xmitted Counties - MG", "Book - USA - No Star",
                                   "Book - BINGO - Natural", "Book - Native American Counties", "Book - US Presidents Counties",
-                                  "Book - (Wkd 1 Star) - Polaris", "Book - (Wkd 2 Stars) - Gemini", "Book -  70 CM", "Book - 125 Meters"})
+                                  "Book - (Wkd 1 Star) - Polaris", "Book - (Wkd 2 Stars) - Gemini", "Book -  70 CM", "Book - 125 Meters",
+                                  "Team Posting - Pending"})
             SchemaEdits::dropTableIfExists(db, Main, QLatin1String(table));
         for (const char* combo : {"1x2", "1x3", "2x1", "2x2", "2x3"})
             SchemaEdits::dropTableIfExists(db, Main, QStringLiteral("Book - Call Combo - ") + QLatin1String(combo));
@@ -230,6 +231,7 @@ TEST_F(SchemaUpgradeTest, AnOldLogEndsWithTheShapeOfAFreshOne)
     }
     for (const QString& table : upgraded.keys())
         EXPECT_NE(Schema::findLogTable(table), nullptr) << str(table);
+    EXPECT_TRUE(upgraded.contains(QStringLiteral("Team Posting - Pending")));
     const auto freshCommon = Schema::catalogueColumns(Schema::DatabaseKind::Common);
     const auto upgradedCommon = Schema::databaseColumns(log(), Common);
     for (auto it = freshCommon.begin(); it != freshCommon.end(); ++it) {

@@ -32,19 +32,6 @@ TEST_P(CrashSafetyTest, KilledOperationLeavesWholeUnitsAndACleanSignIn)
     EXPECT_EQ(f.integrityFailures, 0);
     EXPECT_EQ(f.disagreements, 0);
     EXPECT_EQ(f.signInFailures, 0);
-    if (GetParam() == Operation::PostToLog) {
-        // Known and not yet mended: the team mate's log is committed on a connection of its
-        // own just before the user's log, so a kill between the two commits leaves his QSOs
-        // without the user's. Any other half-written state still fails.
-        const QString mateLog = QStringLiteral("County Hunter - %1.mdb / ").arg(CrashOperations::mateCall(work.filePath(QStringLiteral("template"))));
-        for (const QString& table : f.halfWrittenTables)
-            EXPECT_TRUE(table.startsWith(mateLog)) << table.toStdString();
-        for (const QString& fault : f.faults) {
-            if (!fault.contains(QLatin1String("no unit boundary")))
-                ADD_FAILURE() << fault.toStdString();
-        }
-        return;
-    }
     EXPECT_EQ(f.halfWritten, 0);
     for (const QString& fault : f.faults)
         ADD_FAILURE() << fault.toStdString();

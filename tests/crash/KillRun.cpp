@@ -231,6 +231,15 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
             figures.faults << where + QStringLiteral(": integrity: ") + problems.join(QStringLiteral("; "));
             continue;
         }
+        // The next start finishes or takes back what a crash cut short before anything else
+        // reads the logs; the folder is held to the recorded states after that step.
+        const KilledFolderChecks::Recovery recovery = KilledFolderChecks::recoverAsSignInDoes(killed);
+        if (!recovery.problem.isEmpty()) {
+            ++figures.signInFailures;
+            figures.faults << where + QStringLiteral(": recovery at sign-in: ") + recovery.problem;
+        }
+        if (recovery.putRight > 0)
+            ++figures.putRight;
         const StateDigest state = StateDigest::ofFolder(killed);
         const qsizetype at = boundaries.indexOf(state);
         if (at < 0) {
@@ -263,7 +272,8 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
         }
     }
     QDir(killed).removeRecursively();
-    note(QStringLiteral("%1: %2 kills, %3 ended first, %4 between units; %5 integrity, %6 half-written, %7 disagreeing, %8 sign-in failures")
+    note(QStringLiteral("%1: %2 kills, %3 ended first, %4 between units, %9 put right at sign-in; %5 integrity, %6 half-written, "
+                        "%7 disagreeing, %8 sign-in failures")
              .arg(name)
              .arg(figures.kills)
              .arg(figures.endedBeforeKill)
@@ -271,7 +281,8 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
              .arg(figures.integrityFailures)
              .arg(figures.halfWritten)
              .arg(figures.disagreements)
-             .arg(figures.signInFailures));
+             .arg(figures.signInFailures)
+             .arg(figures.putRight));
     for (const QString& fault : std::as_const(figures.faults))
         note(QStringLiteral("  FAULT ") + fault);
     return figures;

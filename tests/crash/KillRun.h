@@ -37,6 +37,7 @@ public:
         int kills = 0;
         int endedBeforeKill = 0;   // the child had finished when the kill came
         int landedMidway = 0;      // killed states between the first and the last boundary
+        int putRight = 0;          // killed states the sign-in's recovery finished or took back
         int integrityFailures = 0;
         int halfWritten = 0;       // states that are no recorded boundary
         int disagreements = 0;     // states whose rows disagree

@@ -1,4 +1,5 @@
 #include "KilledFolderChecks.h"
+#include "CrashOperations.h"
 #include "core/Session.h"
 #include "platform/Prompt.h"
 #include "platform/RecordSet.h"
@@ -7,6 +8,7 @@
 #include "shell/StartupContext.h"
 #include "shell/StartupHooks.h"
 #include "shell/StartupSequence.h"
+#include "shell/StartupSteps.h"
 #include "support/FakeClock.h"
 
 #include <QDir>
@@ -95,6 +97,24 @@ QMap<QString, qint64> disagreements(const QString& folder)
         }
     }
     return found;
+}
+
+Recovery recoverAsSignInDoes(const QString& folder)
+{
+    try {
+        // The settings file the operations' child used, so the books see the same filters.
+        SettingsStore settings(QDir(folder).filePath(QStringLiteral("settings.ini")));
+        RecordingPrompt prompt;
+        FakeClock clock;
+        Session session(settings, prompt, clock);
+        session.setDataFolder(folder);
+        CrashOperations::signIn(session);
+        const TeamPostingRecovery::Figures figures = StartupSteps::RecoverTeamPostings(session);
+        session.closeAll();
+        return {prompt.complaints.join(QStringLiteral(" | ")), figures.kept + figures.undone + figures.marksCleared};
+    } catch (const std::exception& e) {
+        return {QStringLiteral("the recovery threw: ") + QString::fromUtf8(e.what()), 0};
+    }
 }
 
 QString signInProblem(const QString& folder, const QString& call)

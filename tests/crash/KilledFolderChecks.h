@@ -16,6 +16,16 @@ QStringList integrityProblems(const QString& folder);
 // QSO IDs given twice.
 QMap<QString, qint64> disagreements(const QString& folder);
 
+// Runs the sign-in's recovery of cut-short postings (the start-up's own step) on the folder, in a
+// session signed in as the operations sign in, so that the folder can then be compared with the
+// recorded states.
+struct Recovery
+{
+    QString problem;    // empty when it ran clean, else what it complained of
+    int putRight = 0;   // postings it took back or found whole
+};
+Recovery recoverAsSignInDoes(const QString& folder);
+
 // What went wrong when the call signs in on the folder through the start-up sequence (the
 // steps without screens): empty when it reaches the main menu with no error shown.
 QString signInProblem(const QString& folder, const QString& call);

@@ -122,12 +122,12 @@ int runKills(const QStringList& args)
     bool clean = true;
     try {
         KillRun run(options);
-        std::printf("%-20s %6s %6s %8s %6s %6s %9s %6s %10s %8s\n", "operation", "units", "op ms", "kills", "ended", "midway",
-                    "integrity", "half", "disagree", "sign-in");
+        std::printf("%-20s %6s %6s %8s %6s %6s %9s %9s %6s %10s %8s\n", "operation", "units", "op ms", "kills", "ended", "midway",
+                    "put right", "integrity", "half", "disagree", "sign-in");
         for (const KillRun::Figures& f : run.run()) {
-            std::printf("%-20s %6d %6.0f %8d %6d %6d %9d %6d %10d %8d\n", CrashOperations::nameOf(f.operation).toUtf8().constData(),
-                        f.boundaries - 1, f.operationMs, f.kills, f.endedBeforeKill, f.landedMidway, f.integrityFailures, f.halfWritten,
-                        f.disagreements, f.signInFailures);
+            std::printf("%-20s %6d %6.0f %8d %6d %6d %9d %9d %6d %10d %8d\n", CrashOperations::nameOf(f.operation).toUtf8().constData(),
+                        f.boundaries - 1, f.operationMs, f.kills, f.endedBeforeKill, f.landedMidway, f.putRight, f.integrityFailures,
+                        f.halfWritten, f.disagreements, f.signInFailures);
             clean = clean && f.clean();
         }
     } catch (const std::exception& e) {

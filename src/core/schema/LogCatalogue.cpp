@@ -225,6 +225,18 @@ Table lastCounty()
                  {}};
 }
 
+// A posting for the team mate is committed in his log before the user's: until both are known
+// committed, his log lists the QSOs it stored (one row each) and the user's log holds one row with
+// QSO ID 0 that marks his own side committed, both under the posting's token. Sign-in finishes or
+// takes back what a crash left between the two commits.
+Table teamPostingPending()
+{
+    return Table{QStringLiteral("Team Posting - Pending"),
+                 {textField(QStringLiteral("Token"), 38), textField(QStringLiteral("Posted By"), 30),
+                  textField(QStringLiteral("Posted For"), 30), longField(kQsoId), longField(QStringLiteral("County ID"))},
+                 {fieldIndex(QStringLiteral("Token"), false, false)}};
+}
+
 Table bookList()
 {
     return Table{QStringLiteral("Book List"),
@@ -300,7 +312,8 @@ QList<Table> templateLogTables()
             tempFiveMode(),
             lastCounty(),
             bookList(),
-            versionTemplate()};
+            versionTemplate(),
+            teamPostingPending()};
 }
 
 QList<Table> laterLogTables()

@@ -1,0 +1,254 @@
+#include "logging/TeamPostingRecovery.h"
+#include "core/Schema.h"
+#include "core/Session.h"
+#include "directory/CountyHunterDirectory.h"
+#include "logging/LoggingState.h"
+#include "logging/clsQSO.h"
+#include "platform/DatabaseFileCheck.h"
+#include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/Transaction.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUuid>
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+const QString Table = QStringLiteral("main.[Team Posting - Pending]");
+
+bool hasTable(SqliteDatabase& log) { return log.tableExists(QLatin1String(TeamPostingRecovery::TableName)); }
+
+void ensureTable(SqliteDatabase& log)
+{
+    if (hasTable(log))
+        return;
+    const Schema::Table* table = Schema::findLogTable(QLatin1String(TeamPostingRecovery::TableName));
+    if (!table)
+        throw std::logic_error("the log catalogue lacks the pending team postings");
+    Schema::createTable(log, *table);
+}
+
+void insertRow(SqliteDatabase& log, const TeamPostingRecovery::Posting& posting, qint64 qsoId, qint64 countyId)
+{
+    log.exec(QStringLiteral("INSERT INTO %1 ([Token], [Posted By], [Posted For], [QSO ID], [County ID]) VALUES (?, ?, ?, ?, ?)").arg(Table),
+             {posting.token, posting.postedBy, posting.postedFor, qsoId, countyId});
+}
+
+// Rows with a QSO ID list the posting's QSOs in the team mate's log; the row with QSO ID 0 is
+// the poster's mark.
+bool holds(SqliteDatabase& log, const QString& token, bool mark)
+{
+    if (!hasTable(log))
+        return false;
+    const QString kind = mark ? QStringLiteral("[QSO ID] = 0") : QStringLiteral("[QSO ID] > 0");
+    return log.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [Token] = ? AND %2").arg(Table, kind), {token}).toLongLong() > 0;
+}
+
+QList<QPair<qint64, qint64>> qsosOf(SqliteDatabase& log, const QString& token)
+{
+    QList<QPair<qint64, qint64>> qsos;
+    RecordSet rs = log.query(QStringLiteral("SELECT [QSO ID], [County ID] FROM %1 WHERE [Token] = ? AND [QSO ID] > 0 ORDER BY rowid").arg(Table),
+                             {token});
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        qsos << qMakePair(rs.number(QStringLiteral("QSO ID")), rs.number(QStringLiteral("County ID")));
+    return qsos;
+}
+
+// (Token, call) pairs of a query over the table.
+QList<QPair<QString, QString>> pairs(SqliteDatabase& log, const QString& sql, const QVariantList& params)
+{
+    QList<QPair<QString, QString>> found;
+    if (!hasTable(log))
+        return found;
+    RecordSet rs = log.query(sql.arg(Table), params);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        found << qMakePair(rs.value(0).toString(), rs.value(1).toString().trimmed());
+    return found;
+}
+
+QString what(const std::exception& error)
+{
+    const QString text = QString::fromUtf8(error.what());
+    return text.isEmpty() ? QStringLiteral("unknown error") : text;
+}
+
+} // namespace
+
+TeamPostingRecovery::TeamPostingRecovery(Session& session)
+    : m_session(session)
+{
+}
+
+QString TeamPostingRecovery::NewToken() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
+
+void TeamPostingRecovery::WritePending(SqliteDatabase& mateLog, const Posting& posting)
+{
+    ensureTable(mateLog);
+    for (const auto& [qsoId, countyId] : posting.qsos)
+        insertRow(mateLog, posting, qsoId, countyId);
+}
+
+void TeamPostingRecovery::WriteMark(SqliteDatabase& posterLog, const Posting& posting)
+{
+    ensureTable(posterLog);
+    insertRow(posterLog, posting, 0, 0);
+}
+
+void TeamPostingRecovery::Clear(SqliteDatabase& log, const QString& token)
+{
+    if (!hasTable(log))
+        return;
+    Transaction tx(log);
+    log.exec(QStringLiteral("DELETE FROM %1 WHERE [Token] = ?").arg(Table), {token});
+    tx.commit();
+}
+
+void TeamPostingRecovery::Undo(const QString& token, const QList<QPair<qint64, qint64>>& qsos)
+{
+    SqliteDatabase& log = m_session.logDb();
+    Transaction tx(log);
+    // Newest first, so each county's repost meets the log as it was before that QSO.
+    clsQSO remover;
+    for (auto it = qsos.crbegin(); it != qsos.crend(); ++it)
+        remover.Delete(m_session, QString::number(it->first), it->second, nullptr);
+    if (hasTable(log))
+        log.exec(QStringLiteral("DELETE FROM %1 WHERE [Token] = ?").arg(Table), {token});
+    tx.commit();
+}
+
+qint64 TeamPostingRecovery::callIdOf(const QString& call) const
+{
+    CountyHunterDirectory& hunters = CountyHunterDirectory::of(m_session);
+    if (const colCountyHunters::Record found = hunters.directory().find(call))
+        return found->CallID();
+    if (hunters.own().TeamMateCall().trimmed().compare(call, Qt::CaseInsensitive) == 0)
+        return hunters.own().TeamMateID();
+    return -1;
+}
+
+TeamPostingRecovery::Figures TeamPostingRecovery::Recover()
+{
+    Figures figures;
+    SqliteDatabase& mine = m_session.logDb();
+    const QString me = m_session.currentCall();
+    // His current team mate, and any earlier one a mark of this log still names.
+    QStringList mates;
+    const auto addMate = [&](const QString& call) {
+        if (!call.isEmpty() && call.compare(me, Qt::CaseInsensitive) != 0 && !mates.contains(call, Qt::CaseInsensitive))
+            mates << call;
+    };
+    addMate(CountyHunterDirectory::of(m_session).own().TeamMateCall().trimmed());
+    for (const auto& mark : pairs(mine, QStringLiteral("SELECT DISTINCT [Token], [Posted For] FROM %1 WHERE [QSO ID] = 0 ORDER BY [Posted For]"), {}))
+        addMate(mark.second);
+    // A log that cannot be read costs its own postings, not the others nor the sign-in.
+    for (const QString& mate : std::as_const(mates)) {
+        try {
+            recoverFor(mate, figures);
+        } catch (const std::exception& error) {
+            figures.problems << QStringLiteral("The postings for %1: %2").arg(mate, what(error));
+        }
+    }
+    try {
+        recoverReceived(figures);
+    } catch (const std::exception& error) {
+        figures.problems << QStringLiteral("The postings for you: %1").arg(what(error));
+    }
+    // The reposts walked the QSOs as the current record; the next screen starts from an empty one.
+    LoggingState::of(m_session).releaseCurrentQSO();
+    return figures;
+}
+
+SqliteDatabase* TeamPostingRecovery::otherLog(const QString& call, bool checkedAtSignIn, Figures& figures)
+{
+    // The call comes from a log's rows: it names a file in the data folder, never a path.
+    if (call.contains(QLatin1Char('/')) || call.contains(QLatin1Char('\\'))) {
+        figures.problems << QStringLiteral("'%1' is not a call whose log can be looked for").arg(call);
+        return nullptr;
+    }
+    // A log that is not in the folder is waited for: the records stay as they are.
+    const QString path = m_session.logPath(call);
+    if (!QFileInfo::exists(path)) {
+        ++figures.waiting;
+        return nullptr;
+    }
+    if (!checkedAtSignIn) {
+        if (const QString problem = DatabaseFileCheck::problemOf(path); !problem.isEmpty()) {
+            figures.problems << QStringLiteral("'%1' cannot be used: %2").arg(QDir::toNativeSeparators(path), problem);
+            return nullptr;
+        }
+    }
+    return &m_session.logDb(call);
+}
+
+void TeamPostingRecovery::recoverFor(const QString& mate, Figures& figures)
+{
+    // The current team mate's log was checked by the sign-in before this step.
+    const bool current = CountyHunterDirectory::of(m_session).own().TeamMateCall().trimmed().compare(mate, Qt::CaseInsensitive) == 0;
+    SqliteDatabase* found = otherLog(mate, current, figures);
+    if (!found)
+        return;
+    SqliteDatabase& theirs = *found;
+    const QString me = m_session.currentCall();
+    SqliteDatabase& mine = m_session.logDb();
+    const auto postings = pairs(theirs, QStringLiteral("SELECT DISTINCT [Token], [Posted By] FROM %1 WHERE [QSO ID] > 0 AND [Posted By] = ? ORDER BY [Token]"),
+                                {me});
+    for (const auto& posting : postings) {
+        const QString& token = posting.first;
+        try {
+            if (holds(mine, token, true)) {
+                // Both commits happened: only the records are left over. His go first, so a
+                // crash here leaves a mark without pending rows, which the next sign-in clears.
+                Clear(theirs, token);
+                Clear(mine, token);
+                ++figures.kept;
+            } else {
+                const ScopedCallSwitch teamMate(m_session, mate, callIdOf(mate));
+                Undo(token, qsosOf(theirs, token));
+                ++figures.undone;
+            }
+        } catch (const std::exception& error) {
+            figures.problems << QStringLiteral("The QSOs posted for %1 (%2): %3").arg(mate, token, what(error));
+        }
+    }
+    const auto marks = pairs(mine, QStringLiteral("SELECT DISTINCT [Token], [Posted For] FROM %1 WHERE [QSO ID] = 0 AND [Posted For] = ? ORDER BY [Token]"),
+                             {mate});
+    for (const auto& mark : marks) {
+        try {
+            if (!holds(theirs, mark.first, false)) {
+                Clear(mine, mark.first);
+                ++figures.marksCleared;
+            }
+        } catch (const std::exception& error) {
+            figures.problems << QStringLiteral("The mark of a posting for %1 (%2): %3").arg(mate, mark.first, what(error));
+        }
+    }
+}
+
+void TeamPostingRecovery::recoverReceived(Figures& figures)
+{
+    SqliteDatabase& mine = m_session.logDb();
+    const auto postings = pairs(mine, QStringLiteral("SELECT DISTINCT [Token], [Posted By] FROM %1 WHERE [QSO ID] > 0 AND [Posted By] <> ? ORDER BY [Token]"),
+                                {m_session.currentCall()});
+    for (const auto& [token, poster] : postings) {
+        // Whether his side was committed is known only from his log.
+        SqliteDatabase* found = poster.isEmpty() ? nullptr : otherLog(poster, false, figures);
+        if (!found)
+            continue;
+        try {
+            SqliteDatabase& theirs = *found;
+            if (holds(theirs, token, true)) {
+                Clear(mine, token);
+                Clear(theirs, token);
+                ++figures.kept;
+            } else {
+                Undo(token, qsosOf(mine, token));
+                ++figures.undone;
+            }
+        } catch (const std::exception& error) {
+            figures.problems << QStringLiteral("The QSOs %1 posted for you (%2): %3").arg(poster, token, what(error));
+        }
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+class Session;
+class SqliteDatabase;
+
+// Makes a posting for the team mate all-or-nothing across a crash. Such a posting is committed
+// in his log first and in the user's log second, on two connections; the records written here
+// say what a crash between the two commits left: his log lists the QSOs of the posting under a
+// token ("pending" rows), the user's log holds one row with the same token that marks his own
+// side committed. At sign-in, Recover keeps a posting whose mark is there and takes back one whose
+// mark is not, so neither log keeps half of it.
+class TeamPostingRecovery
+{
+public:
+    static constexpr const char* TableName = "Team Posting - Pending";
+
+    // One posting for the team mate: its token, the poster's and the team mate's call, and the
+    // QSOs stored in the team mate's log (QSO ID, his County ID) in the order they were stored.
+    struct Posting
+    {
+        QString token;
+        QString postedBy;
+        QString postedFor;
+        QList<QPair<qint64, qint64>> qsos;
+    };
+
+    // What one Recover found and did.
+    struct Figures
+    {
+        int kept = 0;          // postings found whole: their records cleared
+        int undone = 0;        // postings taken back: their QSOs deleted
+        int marksCleared = 0;  // marks whose pending rows were already gone
+        int waiting = 0;       // postings left alone: the other log is not in the folder
+        QStringList problems;  // one line per posting that could not be finished or taken back
+    };
+
+    explicit TeamPostingRecovery(Session& session);
+
+    static QString NewToken();
+
+    // Inside the team mate's transaction, before his commit: one row per QSO of the posting.
+    // The table is made when his log lacks it (his log may not have been upgraded yet).
+    static void WritePending(SqliteDatabase& mateLog, const Posting& posting);
+    // Inside the poster's transaction: the row saying his side of the posting is committed.
+    static void WriteMark(SqliteDatabase& posterLog, const Posting& posting);
+    // Removes the records of a posting from one log, in a transaction of its own.
+    static void Clear(SqliteDatabase& log, const QString& token);
+
+    // Takes a posting back from the current call's log: its QSOs with their flags, problems,
+    // cards and book credits (the county's later QSOs reposted), and its pending rows, in one
+    // transaction.
+    void Undo(const QString& token, const QList<QPair<qint64, qint64>>& qsos);
+
+    // At sign-in, with the directory, the book lists and the book engine ready: the postings
+    // the signed-in call made for his team mate (and for any team mate a mark of his names), and
+    // the postings others made for him. A failing posting is named in the figures; the others go on.
+    Figures Recover();
+
+private:
+    SqliteDatabase* otherLog(const QString& call, bool checkedAtSignIn, Figures& figures);
+    void recoverFor(const QString& mate, Figures& figures);
+    void recoverReceived(Figures& figures);
+    qint64 callIdOf(const QString& call) const;
+
+    Session& m_session;
+};
