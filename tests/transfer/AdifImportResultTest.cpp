@@ -4,6 +4,7 @@
 // back), one bad value of every kind, slash calls, county lines and an unreadable record, so a
 // change in how the phases do their work that changes any result shows here.
 #include "core/Session.h"
+#include "CancelAtPhase.h"
 #include "platform/NullProgressReporter.h"
 #include "platform/SqliteDatabase.h"
 #include "support/SmallLogTest.h"
@@ -134,25 +135,6 @@ TEST_F(AdifImportResultTest, AnAppendWithDuplicatesAndProblemsWritesTheRecordedR
     EXPECT_EQ(got.toStdString(), golden().toStdString());
 }
 
-} // namespace
-
-namespace {
-
-class CancelInPhase : public NullProgressReporter
-{
-public:
-    explicit CancelInPhase(int phase) : m_phase(phase) {}
-    void setTaskCaption(const QString& text) override
-    {
-        NullProgressReporter::setTaskCaption(text);
-        if (text == QStringLiteral("Phase %1 of 10:").arg(m_phase))
-            requestCancel();
-    }
-
-private:
-    int m_phase;
-};
-
 // The log's indexes of its QSOs come out of an import as they went in, whether it ends or is
 // cancelled while the QSOs are made.
 TEST_F(AdifImportResultTest, TheQsoIndexesAreAsBeforeAfterAnImportOrACancel)
@@ -162,7 +144,7 @@ TEST_F(AdifImportResultTest, TheQsoIndexesAreAsBeforeAfterAnImportOrACancel)
     ASSERT_GE(before.size(), 3);
     for (bool cancel : {true, false}) {
         db().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
-        CancelInPhase cancelling(cancel ? 6 : 0);
+        CancelAtPhase cancelling(cancel ? 6 : 0);
         clsADIF adif(session(), cancelling);
         adif.settings().fileName = QStringLiteral("test.adi");
         const QString path = t.filePath(QStringLiteral("test.adi"));

@@ -1,5 +1,6 @@
 #include "books/BookCatalogue.h"
 #include "core/Session.h"
+#include "CancelAtPhase.h"
 #include "platform/NullProgressReporter.h"
 #include "platform/SqliteDatabase.h"
 #include "support/SmallLogTest.h"
@@ -12,22 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Cancels once the import reaches the given phase.
-class CancelAtPhase : public NullProgressReporter
-{
-public:
-    explicit CancelAtPhase(int phase) : m_phase(phase) {}
-    void setTaskCaption(const QString& text) override
-    {
-        NullProgressReporter::setTaskCaption(text);
-        if (text == QStringLiteral("Phase %1 of 10:").arg(m_phase))
-            requestCancel();
-    }
-
-private:
-    int m_phase;
-};
 
 class AdifImportTest : public SmallLogTest
 {
