@@ -7,6 +7,7 @@
 #include "platform/Prompt.h"
 #include "shell/screens/LoadToolTips.h"
 #include "shell/screens/ScreenSwitching.h"
+#include "platform/screens/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,14 +25,6 @@
 #include <exception>
 
 namespace {
-
-struct Hourglass
-{
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
 
 const QString ViewEditMenu = QStringLiteral("frmViewEditMenu");
 const QString MainMenu = QStringLiteral("frmMainMenu");
@@ -200,7 +193,7 @@ void frmViewEditBookSummary::setHelpCaption()
 
 void frmViewEditBookSummary::Form_Load()
 {
-    Hourglass hourglass;
+    WaitCursor hourglass;
     setHelpCaption();
 }
 
@@ -212,7 +205,7 @@ void frmViewEditBookSummary::Form_Activate()
     m_refreshing = true;
     ++m_refreshes;
     {
-        Hourglass hourglass;
+        WaitCursor hourglass;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         m_fraReturn->hide();
         m_colours->ApplyColor(this);

@@ -28,6 +28,7 @@
 #include "shell/screens/ComboAutoComplete.h"
 #include "shell/screens/LoadToolTips.h"
 #include "shell/screens/ScreenSwitching.h"
+#include "platform/screens/WaitCursor.h"
 
 #include <QAction>
 #include "shell/screens/GridHelpers.h"
@@ -1528,11 +1529,7 @@ void frmLogEntryFixed::PostToLog()
     books.setSavedQso(&dialog);
     FixedEntryPosting::Result result;
     {
-        struct WaitCursor
-        {
-            WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-            ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-        } busy;
+        const WaitCursor busy;
         result = FixedEntryPosting(m_session, m_recent.get()).PostToLog(e);
     }
     books.setSavedQso(nullptr);

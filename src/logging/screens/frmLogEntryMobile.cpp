@@ -27,6 +27,7 @@
 #include "shell/screens/LoadToolTips.h"
 #include "shell/screens/ScreenHeader.h"
 #include "shell/screens/ScreenSwitching.h"
+#include "platform/screens/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1801,11 +1802,7 @@ void frmLogEntryMobile::PostToLog()
     msgQSOGrid->setEnabled(false);
     MobileRunPosting::Result result;
     {
-        struct WaitCursor
-        {
-            WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-            ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-        } busy;
+        const WaitCursor busy;
         result = m_posting->PostToLog(m_grid, station);
     }
     books.setSavedQso(nullptr);

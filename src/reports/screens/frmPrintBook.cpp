@@ -16,6 +16,7 @@
 #include "shell/screens/ScreenSwitching.h"
 #include "shell/screens/ComboAutoComplete.h"
 #include "shell/screens/UCThinking.h"
+#include "platform/screens/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,15 +40,6 @@ namespace {
 using namespace PrintBookRules;
 
 const QString LockedTag = QStringLiteral("Locked");
-
-// The hourglass for the length of a run.
-struct Hourglass
-{
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
 
 // The applicant block: control, caption, and whether the user may type in it.
 struct ApplicantField
@@ -479,7 +471,7 @@ void frmPrintBook::runReport(const QString& outputMode, const QString& netContro
     setFrames(FrameState::DuringRun);
     m_progress->show();
     {
-        Hourglass hourglass;
+        WaitCursor hourglass;
         QCoreApplication::processEvents();
         try {
             ScreenReportContext context(*this, *m_progress);

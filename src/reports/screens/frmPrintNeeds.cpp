@@ -11,6 +11,7 @@
 #include "shell/screens/ScreenSwitching.h"
 #include "shell/screens/ComboAutoComplete.h"
 #include "shell/screens/UCThinking.h"
+#include "platform/screens/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,14 +30,6 @@
 using namespace PrintNeedsRules;
 
 namespace {
-
-struct Hourglass
-{
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
 
 QComboBox* editableCombo(QWidget* parent, const char* name, const QString& tip = {})
 {
@@ -200,7 +193,7 @@ void frmPrintNeeds::Form_Activate()
 
 void frmPrintNeeds::LoadNeedsBookList()
 {
-    Hourglass hourglass;
+    WaitCursor hourglass;
     m_progress->hide();
     m_filling = true;
     m_lstBookList->clear();
@@ -313,7 +306,7 @@ void frmPrintNeeds::runNeeds(const QString& outputMode)
     ShowNeedsFrames(false, false, false, false);
     m_progress->show();
     {
-        Hourglass hourglass;
+        WaitCursor hourglass;
         QCoreApplication::processEvents();
         try {
             if (picked < 2) {

@@ -28,6 +28,7 @@
 #include "shell/screens/clsMonthView.h"
 #include "transfer/clsADIF.h"
 #include "transfer/clsAccess.h"
+#include "platform/screens/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,14 +55,6 @@
 #include <exception>
 
 namespace {
-
-struct Hourglass
-{
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
 
 // Selected rows in the system highlight colours; the selection is the model's, not the view's.
 class SelectionDelegate : public QStyledItemDelegate
@@ -743,7 +736,7 @@ void frmViewEditPrintLog::runView(const LogViewRequest& request)
     m_model->clear();
     LogViewResult result;
     {
-        Hourglass hourglass;
+        WaitCursor hourglass;
         result = LogViews(m_session).run(request, m_shared->view);
     }
     m_grid->setEnabled(true);
@@ -782,7 +775,7 @@ void frmViewEditPrintLog::msgQSOGrid_Click(int gridRow, int column, Qt::Keyboard
     if (m_progress->isVisible() || m_busy)
         return;
     if (gridRow == 0) {
-        Hourglass hourglass;
+        WaitCursor hourglass;
         m_model->click(0, column);
         return;
     }
@@ -841,7 +834,7 @@ void frmViewEditPrintLog::exportGrid()
     ExportResult result;
     QString databaseFile;
     {
-        Hourglass hourglass;
+        WaitCursor hourglass;
         if (role.compare(LogRoles::ExportAdif, Qt::CaseInsensitive) == 0) {
             m_progress->setTaskCaption(QStringLiteral("Writing to: ") + call + QStringLiteral(".adi "));
             clsADIF adif(m_session, *m_progress);
@@ -884,7 +877,7 @@ void frmViewEditPrintLog::exportWholeLog()
     ExportResult result;
     QString databaseFile;
     {
-        Hourglass hourglass;
+        WaitCursor hourglass;
         clsQSO loader;
         loader.setUserControl(m_progress);
         m_progress->StartTimer();
@@ -1161,7 +1154,7 @@ void frmViewEditPrintLog::ChangeQSOs()
     });
     LogQsoEditor::Outcome outcome;
     {
-        Hourglass hourglass;
+        WaitCursor hourglass;
         outcome = editor.ChangeQSOs(ids, edit);
     }
     m_busy = false;
@@ -1203,7 +1196,7 @@ void frmViewEditPrintLog::DeleteSelectedQSOs()
     m_lblLoadingNeedStatus->show();
     LogQsoEditor::Outcome outcome;
     {
-        Hourglass hourglass;
+        WaitCursor hourglass;
         outcome = editor.DeleteSelectedQSOs(ids, &status);
     }
     m_progress->hide();

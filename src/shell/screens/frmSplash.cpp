@@ -4,6 +4,7 @@
 #include "shell/StartupContext.h"
 #include "shell/screens/ScreenSwitching.h"
 #include "shell/screens/frmMain.h"
+#include "platform/screens/WaitCursor.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -19,15 +20,6 @@
 namespace {
 
 // The hourglass for as long as sign-in works, whichever way it ends.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 } // namespace
 
 frmSplash::frmSplash(Session& session, frmMain& mainWindow, QWidget* parent)

@@ -20,6 +20,7 @@
 #include "shell/screens/UCThinking.h"
 #include "shell/screens/frmMain.h"
 #include "shell/screens/frmSplash.h"
+#include "platform/screens/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,13 +54,6 @@ const QString OptionKinds[] = {QStringLiteral("ZELOR Vurida"), QStringLiteral("M
 constexpr int NewUserFirstTickMs = 100;
 constexpr int NewUserStepMs = 10;
 constexpr int FlashIntervalMs = 1000;
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QGroupBox* groupBox(QWidget* parent, const QString& name, const QString& caption)
 {

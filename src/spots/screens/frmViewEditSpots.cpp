@@ -30,6 +30,7 @@
 #include "logging/colSubModes.h"
 #include "needs/clsNeedsAtAGlance.h"
 #include "needs/screens/NeedsAtAGlanceTable.h"
+#include "platform/screens/WaitCursor.h"
 
 #include <QApplication>
 #include <QColor>
@@ -77,15 +78,6 @@ void letEventsRun()
 }
 
 // The hourglass while a parse runs, put back on every way out.
-class BusyPointer
-{
-public:
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-};
-
 // The "Cannot Parse" alert of the highlight parse through the sound files; the mode filter
 // never holds it back.
 class SoundFileAlert : public SpotRowParser::SpotAlert
@@ -774,7 +766,7 @@ SpotRowParser::RowResult frmViewEditSpots::ParseSpotRowForHighlight(int intRowTo
     }
     SpotRowParser::RowResult result;
     {
-        BusyPointer busy;
+        WaitCursor busy;
         result = SpotRowParser::ParseRow(m_session, cells, m_session.clock().nowUtc().toUTC().date());
 
         // Nothing of the row parsed before survives: operation, city ID and band name are this row's.
@@ -813,7 +805,7 @@ void frmViewEditSpots::ParseSpotRow(int intRowToParse)
     m_blnParseRowInProcess = true;
     m_tmrRefresh->stop();
     m_msgSpotGrid->setEnabled(false);
-    BusyPointer busy;
+    WaitCursor busy;
     const int tableRow = intRowToParse - 1;
     const auto cell = [&](int column) {
         const QTableWidgetItem* item = m_msgSpotGrid->item(tableRow, column);

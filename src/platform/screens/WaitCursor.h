@@ -1,0 +1,12 @@
+#pragma once
+#include <QApplication>
+
+// The busy pointer for as long as the object lives: a screen's long step holds one.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
