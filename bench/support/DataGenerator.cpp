@@ -551,3 +551,19 @@ GeneratedData DataGenerator::generate(const QString& folder)
     result.qsos = log.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toLongLong();
     return result;
 }
+
+void DataGenerator::generateNewerMaster(SqliteDatabase& master)
+{
+    Transaction tx(master);
+    generateDirectory(master);
+    master.exec(QStringLiteral("UPDATE [Versions - ZELOR Vurida] SET [Version] = '2025-06-01' WHERE [Item] = 'ZELOR Vurida - Master'"));
+    master.exec(QStringLiteral("UPDATE [County Hunters] SET [Date of Last Update] = '2025-05-01', [City] = 'Moved' WHERE [Call ID] % 10 = 3"));
+    master.exec(QStringLiteral("UPDATE [County Hunters] SET [Current Call] = [Current Call] || 'X', [Date of Last Update] = '2025-05-02' "
+                               "WHERE [Call ID] % 97 = 5"));
+    master.exec(QStringLiteral("INSERT INTO [Call IDs - To Be Deleted] ([Call ID], [Call], [New Call ID]) "
+                               "SELECT [Call ID], [Current Call], [Call ID] + 1 FROM [County Hunters] WHERE [Call ID] % 211 = 7"));
+    master.exec(QStringLiteral("DELETE FROM [County Hunters] WHERE [Call ID] % 211 = 7 OR [Call ID] % 401 = 9"));
+    master.exec(QStringLiteral("INSERT INTO [County Hunters] ([Call ID], [Current Call], [First Name], [Date of Last Update]) "
+                               "SELECT 60000 + [Call ID], 'N' || [Call ID] || 'NEW', 'New', '2025-05-03' FROM [County Hunters] WHERE [Call ID] % 50 = 1"));
+    tx.commit();
+}

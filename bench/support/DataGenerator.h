@@ -55,6 +55,9 @@ public:
     // the counties from the shared database). Each returns the rows it wrote.
     qint64 generateDirectory(SqliteDatabase& common);
     qint64 generateLog(SqliteDatabase& log, SqliteDatabase& common);
+    // The club's next master, in one transaction: the same directory with a year's changes
+    // (stations moved, renamed, withdrawn and added) and a newer version.
+    void generateNewerMaster(SqliteDatabase& master);
 
     // The sounds-like alias of a call, as the directory stores it.
     static QString soundsLikeAlias(const QString& call);
