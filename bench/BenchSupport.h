@@ -2,6 +2,7 @@
 #include "core/Session.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
+#include "platform/SilentPrompt.h"
 #include "platform/SettingsStore.h"
 
 #include <QString>
@@ -18,17 +19,6 @@ QString scratchFolder(const QString& name);
 // Runs the benchmarks the command line names inside an application object, for those that
 // draw (fonts and the PDF engine need one); no window is shown. The program's exit code.
 int runWithApplication(int argc, char** argv);
-
-// Answers every question with its default button and every input or file chooser as cancelled.
-class SilentPrompt : public Prompt
-{
-public:
-    Answer ask(const QString&, const QString&, Buttons, Icon, Answer defaultAnswer) override { return defaultAnswer; }
-    void tell(const QString&, const QString&, Icon) override {}
-    std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    QString chooseFile(const QString&, const QString&, const QString&, bool) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-};
 
 // A session on folder (its data folder) with a settings file of its own there, the silent
 // prompt and the system clock.

@@ -12,6 +12,7 @@
 #include "core/Session.h"
 #include "platform/Prompt.h"
 #include "platform/SettingsStore.h"
+#include "platform/SilentPrompt.h"
 #include "support/FakeClock.h"
 
 #include <QCoreApplication>
@@ -22,17 +23,6 @@
 #include <exception>
 
 namespace {
-
-// Answers every question with its default; nothing waits for a user.
-class DefaultAnswers : public Prompt
-{
-public:
-    Answer ask(const QString&, const QString&, Buttons, Icon, Answer defaultAnswer) override { return defaultAnswer; }
-    void tell(const QString&, const QString&, Icon) override {}
-    std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    QString chooseFile(const QString&, const QString&, const QString&, bool) override { return {}; }
-    QString chooseFolder(const QString&, const QString&) override { return {}; }
-};
 
 int child(const QStringList& args)
 {
@@ -45,7 +35,7 @@ int child(const QStringList& args)
     const QString recordFile = args.size() >= 4 && args.at(2) == QLatin1String("--record") ? args.at(3) : QString();
 
     SettingsStore settings(QDir(folder).filePath(QStringLiteral("settings.ini")));
-    DefaultAnswers prompt;
+    SilentPrompt prompt;
     // A clock that stands still, so every run of an operation writes the same rows.
     FakeClock clock;
     Session session(settings, prompt, clock);
