@@ -521,18 +521,6 @@ TEST_F(LogEntryMobileScreenTest, ScreenshotAtTheMainWindowsDefaultSize)
     ASSERT_TRUE(shown("cmdButtons_11"));
     settle();
     ASSERT_EQ(w->size(), frmMain::DefaultSize);
-    for (QWidget* widget : w->findChildren<QWidget*>()) {
-        const QString name = widget->objectName();
-        if (!widget->isVisible() || name.isEmpty() || name.startsWith(QLatin1String("qt_")))
-            continue;
-        const QRect r(widget->mapTo(w.get(), QPoint(0, 0)), widget->size());
-        EXPECT_TRUE(w->rect().contains(r)) << name.toStdString() << " is cut off";
-        if (auto* button = qobject_cast<QPushButton*>(widget)) {
-            EXPECT_FALSE(button->text().isEmpty()) << name.toStdString();
-            EXPECT_GE(button->width(), button->sizeHint().width()) << name.toStdString() << " caption cut";
-        }
-        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !edit->text().isEmpty())
-            EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text())) << name.toStdString() << " text cut";
-    }
+    ExpectLaidOutWhole(w.get());
     EXPECT_TRUE(w->grab().save(ScreenshotPath(QStringLiteral("frmLogEntryMobile"))));
 }
