@@ -3,9 +3,9 @@
 // before it starts them. The load itself is measured by bench_qso.
 #include "BenchSupport.h"
 #include "core/Session.h"
-#include "logging/LoggingState.h"
-#include "logging/clsQSO.h"
-#include "logging/colQSO.h"
+#include "qso/LoggingState.h"
+#include "qso/clsQSO.h"
+#include "qso/colQSO.h"
 #include "platform/NullProgressReporter.h"
 #include "support/DataGenerator.h"
 #include "transfer/clsADIF.h"

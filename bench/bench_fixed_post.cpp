@@ -13,7 +13,7 @@
 #include "directory/CountyHunterDirectory.h"
 #include "directory/DirectoryLoad.h"
 #include "logging/FixedEntryPosting.h"
-#include "logging/LoggingState.h"
+#include "qso/LoggingState.h"
 #include "logging/RecentQsoGrid.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"

@@ -5,9 +5,9 @@
 // apart. Each run is rolled back, so every
 // iteration starts from the same log.
 #include "books/clsBook.h"
-#include "logging/LoggingState.h"
-#include "logging/QsoBookPosting.h"
-#include "logging/clsQSO.h"
+#include "qso/LoggingState.h"
+#include "qso/QsoBookPosting.h"
+#include "qso/clsQSO.h"
 #include "core/Session.h"
 #include "needs/NeedsEngine.h"
 #include "needs/NeedsState.h"

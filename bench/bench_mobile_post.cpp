@@ -14,7 +14,7 @@
 #include "directory/DirectoryLoad.h"
 #include "logging/MobileRunGrid.h"
 #include "logging/MobileRunPosting.h"
-#include "logging/LoggingState.h"
+#include "qso/LoggingState.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "support/DataGenerator.h"

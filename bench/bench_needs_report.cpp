@@ -2,7 +2,7 @@
 // the needs text file; and the whole generated log printed through DRLoggedData.
 #include "BenchSupport.h"
 #include "core/Session.h"
-#include "logging/LoggingState.h"
+#include "qso/LoggingState.h"
 #include "platform/NullProgressReporter.h"
 #include "platform/SqliteDatabase.h"
 #include "reports/books/ReportContext.h"

@@ -2,9 +2,9 @@
 // stations): storing one QSO with its flags, the full-log load into the QSO list, and the
 // selections by state and by call that the log screen runs.
 #include "core/Session.h"
-#include "logging/LoggingState.h"
-#include "logging/clsQSO.h"
-#include "logging/colQSO.h"
+#include "qso/LoggingState.h"
+#include "qso/clsQSO.h"
+#include "qso/colQSO.h"
 #include "platform/SqliteDatabase.h"
 #include "support/GeneratedInstallation.h"
 

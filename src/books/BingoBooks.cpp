@@ -10,7 +10,7 @@
 #include "core/Session.h"
 #include "directory/AwardTests.h"
 #include "directory/CountyHunterDirectory.h"
-#include "logging/clsQSO.h"
+#include "qso/clsQSO.h"
 #include "platform/ProgressReporter.h"
 #include "platform/SqliteDatabase.h"
 

@@ -9,7 +9,7 @@
 #include "core/Session.h"
 #include "core/clsSettings.h"
 #include "directory/CountyHunterDirectory.h"
-#include "logging/clsQSO.h"
+#include "qso/clsQSO.h"
 #include "platform/ProgressReporter.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"

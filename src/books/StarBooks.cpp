@@ -8,8 +8,8 @@
 #include "core/Session.h"
 #include "directory/AwardTests.h"
 #include "directory/CountyHunterDirectory.h"
-#include "logging/LoggingState.h"
-#include "logging/clsQSO.h"
+#include "qso/LoggingState.h"
+#include "qso/clsQSO.h"
 #include "platform/ProgressReporter.h"
 #include "platform/SqliteDatabase.h"
 

@@ -8,7 +8,7 @@
 #include "core/SchemaNames.h"
 #include "core/Session.h"
 #include "directory/AwardTests.h"
-#include "logging/clsQSO.h"
+#include "qso/clsQSO.h"
 #include "platform/ProgressReporter.h"
 #include "platform/Prompt.h"
 #include "platform/RecordSet.h"

@@ -16,7 +16,7 @@
 #include "directory/AwardTests.h"
 #include "directory/CallResolution.h"
 #include "directory/clsCountyHunter.h"
-#include "logging/clsQSO.h"
+#include "qso/clsQSO.h"
 #include "platform/Clock.h"
 #include "platform/ProgressReporter.h"
 #include "platform/RecordSet.h"

@@ -6,7 +6,7 @@
 #include "books/clsBook.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
-#include "logging/clsQSO.h"
+#include "qso/clsQSO.h"
 #include "platform/ProgressReporter.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"

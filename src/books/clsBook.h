@@ -1,7 +1,7 @@
 #pragma once
 #include "books/BookCatalogue.h"
 #include "books/SavedQsoList.h"
-#include "logging/QsoBookPosting.h"
+#include "qso/QsoBookPosting.h"
 
 #include <QDate>
 #include <QVariant>

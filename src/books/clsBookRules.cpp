@@ -4,7 +4,7 @@
 #include "core/AwardIds.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
-#include "logging/clsQSO.h"
+#include "qso/clsQSO.h"
 #include "platform/SqliteDatabase.h"
 
 // The rules of the star, BINGO, 5 Band, 5 Mode, Nth-time, USA-PA, YL/OM, county-list,

@@ -1,5 +1,5 @@
 #pragma once
-#include "logging/TeamPostingRecovery.h"
+#include "qso/TeamPostingRecovery.h"
 
 #include <QDate>
 #include <QDateTime>

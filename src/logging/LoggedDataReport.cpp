@@ -1,7 +1,7 @@
 #include "logging/LoggedDataReport.h"
 #include "core/CommonLookups.h"
 #include "core/Session.h"
-#include "logging/LoggingState.h"
+#include "qso/LoggingState.h"
 #include "platform/RecordSet.h"
 #include "core/SchemaNames.h"
 #include "platform/SqliteDatabase.h"

@@ -3,9 +3,9 @@
 #include "directory/CallDisplay.h"
 #include "directory/CallResolution.h"
 #include "logging/FixedEntryPosting.h"
-#include "logging/LoggingState.h"
+#include "qso/LoggingState.h"
 #include "logging/MobileRunGrid.h"
-#include "logging/QsoBookPosting.h"
+#include "qso/QsoBookPosting.h"
 #include "platform/Prompt.h"
 
 #include <QDir>

@@ -2,10 +2,10 @@
 #include "core/CommonLookups.h"
 #include "core/Session.h"
 #include "directory/CountyHunterDirectory.h"
-#include "logging/LoggingState.h"
-#include "logging/QsoListLoader.h"
-#include "logging/clsQSO.h"
-#include "logging/colQSO.h"
+#include "qso/LoggingState.h"
+#include "qso/QsoListLoader.h"
+#include "qso/clsQSO.h"
+#include "qso/colQSO.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "core/FieldValidation.h"
 #include "core/CommonLookups.h"
-#include "logging/clsQSO.h"
+#include "qso/clsQSO.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "runs/LogGridModel.h"
-#include "logging/colGridRows.h"
+#include "qso/colGridRows.h"
 
 LogGridModel::LogGridModel(colGridRows& selection, QObject* parent)
     : QAbstractTableModel(parent)

@@ -1,6 +1,6 @@
 #pragma once
-#include "logging/GridRowSelection.h"
-#include "logging/clsGridRow.h"
+#include "qso/GridRowSelection.h"
+#include "qso/clsGridRow.h"
 #include "runs/LogGridRows.h"
 
 #include <QAbstractTableModel>

@@ -1,8 +1,8 @@
 #include "runs/LogGridRows.h"
 #include "core/CommonLookups.h"
 #include "core/RecordRunners.h"
-#include "logging/clsQSO.h"
-#include "logging/colQSO.h"
+#include "qso/clsQSO.h"
+#include "qso/colQSO.h"
 #include "shell/GridRules.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 #include "core/CommonLookups.h"
 #include "core/FieldValidation.h"
 #include "core/Session.h"
-#include "logging/LoggingState.h"
-#include "logging/clsQSO.h"
-#include "logging/colQSO.h"
+#include "qso/LoggingState.h"
+#include "qso/clsQSO.h"
+#include "qso/colQSO.h"
 #include "platform/Clock.h"
 
 namespace LogRoles {

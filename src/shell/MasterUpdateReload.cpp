@@ -4,7 +4,7 @@
 #include "core/Session.h"
 #include "directory/DirectoryLoad.h"
 #include "directory/UpdateFromMaster.h"
-#include "logging/ModeLists.h"
+#include "qso/ModeLists.h"
 
 void ReloadAfterMasterUpdate(Session& session)
 {

@@ -13,7 +13,7 @@
 #include "books/AwardBooks.h"
 #include "books/BookLists.h"
 #include "books/clsBook.h"
-#include "logging/TeamPostingRecovery.h"
+#include "qso/TeamPostingRecovery.h"
 #include "needs/NeedsEngine.h"
 #include "needs/NeedsState.h"
 #include "core/Session.h"
@@ -23,8 +23,8 @@
 #include "directory/colCountyHunters.h"
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
-#include "logging/ModeLists.h"
-#include "logging/colSubModes.h"
+#include "qso/ModeLists.h"
+#include "qso/colSubModes.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "logging/TeamPostingRecovery.h"
+#include "qso/TeamPostingRecovery.h"
 
 class Session;
 struct StartupContext;

@@ -1,5 +1,5 @@
 #pragma once
-#include "logging/SpotHandOver.h"
+#include "qso/SpotHandOver.h"
 
 #include <QString>
 #include <QStringList>

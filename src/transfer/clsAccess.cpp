@@ -2,8 +2,8 @@
 
 #include "core/SchemaNames.h"
 #include "core/Session.h"
-#include "logging/clsQSO.h"
-#include "logging/colQSO.h"
+#include "qso/clsQSO.h"
+#include "qso/colQSO.h"
 #include "platform/DatabaseFileCheck.h"
 #include "platform/ProgressReporter.h"
 #include "platform/SqliteDatabase.h"

@@ -5,8 +5,8 @@
 #include "core/BookTables.h"
 #include "core/clsSettings.h"
 #include "directory/DirectoryLoad.h"
-#include "logging/LoggingState.h"
-#include "logging/clsQSO.h"
+#include "qso/LoggingState.h"
+#include "qso/clsQSO.h"
 
 #include <QSet>
 

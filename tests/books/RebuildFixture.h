@@ -5,8 +5,8 @@
 #include "books/clsBook.h"
 #include "books/clsFilter.h"
 #include "core/BookTables.h"
-#include "logging/LoggingState.h"
-#include "logging/clsQSO.h"
+#include "qso/LoggingState.h"
+#include "qso/clsQSO.h"
 #include "platform/RecordSet.h"
 
 #include <QList>

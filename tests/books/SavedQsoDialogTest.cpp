@@ -1,8 +1,8 @@
 #include "AwardBooksFixture.h"
 #include "books/clsBook.h"
 #include "books/screens/frmSavedQSO.h"
-#include "logging/LoggingState.h"
-#include "logging/clsQSO.h"
+#include "qso/LoggingState.h"
+#include "qso/clsQSO.h"
 #include "support/Screenshots.h"
 
 #include <QLabel>

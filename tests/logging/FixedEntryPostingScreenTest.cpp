@@ -1,7 +1,7 @@
 #include "FixedPostingFixture.h"
 #include "books/screens/frmSavedQSO.h"
 #include "core/clsSettings.h"
-#include "logging/ModeLists.h"
+#include "qso/ModeLists.h"
 #include "logging/RecentQsoGrid.h"
 #include "logging/screens/frmLogEntryFixed.h"
 #include "support/FixedScreenDriver.h"

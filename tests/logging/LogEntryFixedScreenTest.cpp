@@ -6,7 +6,7 @@
 #include "directory/CountyHunterDirectory.h"
 #include "directory/DirectoryLoad.h"
 #include "directory/colCountyHunters.h"
-#include "logging/ModeLists.h"
+#include "qso/ModeLists.h"
 #include "logging/screens/frmLogEntryFixed.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/StartupHousekeeping.h"

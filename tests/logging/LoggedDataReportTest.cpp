@@ -1,4 +1,4 @@
-#include "QsoFixture.h"
+#include "qso/QsoFixture.h"
 #include "support/Screenshots.h"
 #include "logging/LoggedDataReport.h"
 #include "logging/screens/LoggedDataReportPainter.h"

@@ -1,5 +1,5 @@
-#include "logging/LoggingState.h"
-#include "logging/ModeLists.h"
+#include "qso/LoggingState.h"
+#include "qso/ModeLists.h"
 #include "logging/screens/frmLogEntryMobile.h"
 #include "shell/screens/frmMain.h"
 #include "support/EntryScreenDriver.h"

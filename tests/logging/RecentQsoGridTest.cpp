@@ -1,4 +1,4 @@
-#include "QsoFixture.h"
+#include "qso/QsoFixture.h"
 #include "directory/CountyHunterDirectory.h"
 #include "directory/DirectoryLoad.h"
 #include "logging/RecentQsoGrid.h"

@@ -1,10 +1,10 @@
 // A posting for the team mate is committed in his log, then in mine. What a crash between the
 // two commits leaves is put right at the next sign-in: taken back when my side never committed,
 // kept when it did, and the records of it cleared either way.
-#include "FixedPostingFixture.h"
+#include "logging/FixedPostingFixture.h"
 #include "books/BookLists.h"
 #include "books/NthTimeWindows.h"
-#include "logging/TeamPostingRecovery.h"
+#include "qso/TeamPostingRecovery.h"
 #include "platform/SqliteStatement.h"
 #include "shell/StartupContext.h"
 #include "shell/StartupHooks.h"

@@ -4,7 +4,7 @@
 #include "books/screens/frmSavedQSO.h"
 #include "directory/CallResolution.h"
 #include "directory/DirectoryLoad.h"
-#include "logging/ModeLists.h"
+#include "qso/ModeLists.h"
 #include "logging/screens/frmLogEntryFixed.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "NeedsGridFixture.h"
 #include "directory/DirectoryLoad.h"
-#include "logging/ModeLists.h"
+#include "qso/ModeLists.h"
 #include "logging/screens/frmLogEntryFixed.h"
 #include "needs/StateNeedList.h"
 #include "needs/screens/frmStateBookNeededCounties.h"

@@ -1,8 +1,8 @@
 #include "NeedsFixture.h"
 #include "books/clsBook.h"
 #include "core/clsSettings.h"
-#include "logging/LoggingState.h"
-#include "logging/clsQSO.h"
+#include "qso/LoggingState.h"
+#include "qso/clsQSO.h"
 
 namespace {
 

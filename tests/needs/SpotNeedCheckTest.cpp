@@ -1,6 +1,6 @@
 #include "NeedsGridFixture.h"
 #include "directory/DirectoryLoad.h"
-#include "logging/ModeLists.h"
+#include "qso/ModeLists.h"
 #include "needs/SpotNeedCheck.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "BookReportFixture.h"
 #include "books/clsFilter.h"
-#include "logging/LoggingState.h"
+#include "qso/LoggingState.h"
 #include "reports/layouts/LoggedDataView.h"
 #include "reports/screens/ReportPdfWriter.h"
 

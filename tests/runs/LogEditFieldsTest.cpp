@@ -1,5 +1,5 @@
 #include "runs/LogEditFields.h"
-#include "logging/clsQSO.h"
+#include "qso/clsQSO.h"
 
 #include <gtest/gtest.h>
 

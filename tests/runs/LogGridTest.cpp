@@ -1,5 +1,5 @@
 #include "RunsFixture.h"
-#include "logging/colGridRows.h"
+#include "qso/colGridRows.h"
 #include "runs/LogGridModel.h"
 #include "runs/LogGridRows.h"
 

@@ -2,7 +2,7 @@
 
 #include "books/AwardBookState.h"
 #include "books/clsBook.h"
-#include "logging/QsoBookPosting.h"
+#include "qso/QsoBookPosting.h"
 #include "needs/NeedBank.h"
 #include "needs/NeedsEngine.h"
 #include "needs/NeedsLoadStatus.h"

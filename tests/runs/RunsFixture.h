@@ -1,8 +1,8 @@
 #pragma once
-#include "logging/LoggingState.h"
-#include "logging/ModeLists.h"
-#include "logging/clsQSO.h"
-#include "logging/colQSO.h"
+#include "qso/LoggingState.h"
+#include "qso/ModeLists.h"
+#include "qso/clsQSO.h"
+#include "qso/colQSO.h"
 #include "platform/SqliteDatabase.h"
 #include "support/SmallLogTest.h"
 

@@ -1,8 +1,8 @@
 #include "directory/MasterUpdateFixture.h"
 #include "directory/CountyHunterDirectory.h"
-#include "logging/ModeLists.h"
-#include "logging/colModes.h"
-#include "logging/colSubModes.h"
+#include "qso/ModeLists.h"
+#include "qso/colModes.h"
+#include "qso/colSubModes.h"
 #include "shell/MasterUpdateReload.h"
 
 // After an update the program shows the master's rows without a restart: the directory, the

@@ -1,8 +1,8 @@
 #include "SpotPageFixtures.h"
 
 #include "core/Session.h"
-#include "logging/ModeLists.h"
-#include "logging/colModes.h"
+#include "qso/ModeLists.h"
+#include "qso/colModes.h"
 #include "platform/HttpClient.h"
 #include "spots/SpotPages.h"
 #include "spots/SpotSites.h"

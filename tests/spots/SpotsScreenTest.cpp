@@ -13,7 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include "directory/DirectoryLoad.h"
-#include "logging/ModeLists.h"
+#include "qso/ModeLists.h"
 #include "shell/screens/frmMain.h"
 #include "spots/SpotPages.h"
 #include "spots/SpotSites.h"

@@ -2,7 +2,7 @@
 
 #include "books/colFilters.h"
 #include "directory/DirectoryLoad.h"
-#include "logging/ModeLists.h"
+#include "qso/ModeLists.h"
 #include "shell/SpotOptionMenus.h"
 #include "spots/SpotRowParser.h"
 #include "spots/WebSpotHighlight.h"

@@ -2,7 +2,7 @@
 #include "core/Session.h"
 #include "core/clsSettings.h"
 #include "directory/DirectoryLoad.h"
-#include "logging/ModeLists.h"
+#include "qso/ModeLists.h"
 
 #include <QApplication>
 #include <QComboBox>

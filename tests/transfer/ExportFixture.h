@@ -1,9 +1,9 @@
 #pragma once
 #include "core/Session.h"
 #include "directory/DirectoryLoad.h"
-#include "logging/LoggingState.h"
-#include "logging/clsQSO.h"
-#include "logging/colQSO.h"
+#include "qso/LoggingState.h"
+#include "qso/clsQSO.h"
+#include "qso/colQSO.h"
 #include "platform/NullProgressReporter.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"

@@ -2,7 +2,7 @@
 #include "directory/CallDisplay.h"
 #include "logging/MobileRunGrid.h"
 #include "logging/MobileRunTimes.h"
-#include "logging/SpotHandOver.h"
+#include "qso/SpotHandOver.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "reports/layouts/LoggedDataView.h"
 #include "core/CommonLookups.h"
 #include "core/Session.h"
-#include "logging/LoggingState.h"
+#include "qso/LoggingState.h"
 #include "platform/Clock.h"
 #include "reports/layouts/NeedsLayouts.h"
 

@@ -10,9 +10,9 @@
 #include "directory/DirectoryEdits.h"
 #include "directory/clsCountyHunter.h"
 #include "logging/FixedEntryRules.h"
-#include "logging/ModeLists.h"
-#include "logging/colModes.h"
-#include "logging/colSubModes.h"
+#include "qso/ModeLists.h"
+#include "qso/colModes.h"
+#include "qso/colSubModes.h"
 #include "platform/Prompt.h"
 #include "shell/screens/ComboAutoComplete.h"
 

@@ -10,7 +10,7 @@
 #include "directory/AwardTests.h"
 #include "directory/CallResolution.h"
 #include "logging/FixedEntryRules.h"
-#include "logging/LoggingState.h"
+#include "qso/LoggingState.h"
 #include "needs/NeedsGridHighlight.h"
 #include "needs/clsNeedsAtAGlance.h"
 #include "needs/screens/NeedsAtAGlanceTable.h"

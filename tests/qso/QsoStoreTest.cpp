@@ -1,6 +1,6 @@
 #include "QsoFixture.h"
 #include "core/Schema.h"
-#include "logging/colQSO.h"
+#include "qso/colQSO.h"
 #include "platform/NullProgressReporter.h"
 #include "support/TestParamName.h"
 

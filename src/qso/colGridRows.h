@@ -1,5 +1,5 @@
 #pragma once
-#include "logging/clsGridRow.h"
+#include "qso/clsGridRow.h"
 
 #include <QHash>
 #include <QList>

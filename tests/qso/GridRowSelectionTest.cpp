@@ -1,7 +1,7 @@
-#include "logging/GridRowSelection.h"
-#include "logging/LoggingState.h"
-#include "logging/clsGridRow.h"
-#include "logging/colGridRows.h"
+#include "qso/GridRowSelection.h"
+#include "qso/LoggingState.h"
+#include "qso/clsGridRow.h"
+#include "qso/colGridRows.h"
 #include "support/QtPrinters.h"
 
 #include <QMap>

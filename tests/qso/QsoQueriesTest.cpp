@@ -1,5 +1,5 @@
 #include "QsoFixture.h"
-#include "logging/colQSO.h"
+#include "qso/colQSO.h"
 #include "platform/NullProgressReporter.h"
 #include "platform/Transaction.h"
 

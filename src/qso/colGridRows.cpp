@@ -1,4 +1,4 @@
-#include "logging/colGridRows.h"
+#include "qso/colGridRows.h"
 
 #include <stdexcept>
 

@@ -1,5 +1,5 @@
-#include "logging/colQSO.h"
-#include "logging/clsQSO.h"
+#include "qso/colQSO.h"
+#include "qso/clsQSO.h"
 
 #include <stdexcept>
 

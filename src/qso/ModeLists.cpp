@@ -1,4 +1,4 @@
-#include "logging/ModeLists.h"
+#include "qso/ModeLists.h"
 #include "core/Session.h"
 
 ModeLists& ModeLists::of(Session& session)

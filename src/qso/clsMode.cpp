@@ -1,6 +1,6 @@
-#include "logging/clsMode.h"
+#include "qso/clsMode.h"
 #include "core/RecordRunners.h"
-#include "logging/colModes.h"
+#include "qso/colModes.h"
 
 clsMode::clsMode(qint64 modeId, const QString& mode, const QString& type)
     : m_modeId(modeId)

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/KeyedList.h"
 #include "core/PickLists.h"
-#include "logging/clsMode.h"
+#include "qso/clsMode.h"
 
 #include <QList>
 #include <QString>

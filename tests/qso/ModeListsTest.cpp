@@ -1,8 +1,8 @@
 #include "LoggingFixture.h"
-#include "logging/clsMode.h"
-#include "logging/clsSubModes.h"
-#include "logging/colModes.h"
-#include "logging/colSubModes.h"
+#include "qso/clsMode.h"
+#include "qso/clsSubModes.h"
+#include "qso/colModes.h"
+#include "qso/colSubModes.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/KeyedList.h"
 #include "core/PickLists.h"
-#include "logging/clsSubModes.h"
+#include "qso/clsSubModes.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "logging/GridRowSelection.h"
-#include "logging/clsGridRow.h"
-#include "logging/colGridRows.h"
+#include "qso/GridRowSelection.h"
+#include "qso/clsGridRow.h"
+#include "qso/colGridRows.h"
 
 #include <algorithm>
 

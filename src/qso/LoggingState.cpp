@@ -1,7 +1,7 @@
-#include "logging/LoggingState.h"
+#include "qso/LoggingState.h"
 #include "core/Session.h"
-#include "logging/clsQSO.h"
-#include "logging/colQSO.h"
+#include "qso/clsQSO.h"
+#include "qso/colQSO.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
-#include "logging/clsSubModes.h"
+#include "qso/clsSubModes.h"
 #include "core/RecordRunners.h"
-#include "logging/colSubModes.h"
+#include "qso/colSubModes.h"
 
 clsSubModes::clsSubModes(qint64 modeId, const QString& subMode)
     : m_modeId(modeId)

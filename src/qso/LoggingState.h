@@ -1,6 +1,6 @@
 #pragma once
-#include "logging/SpotHandOver.h"
-#include "logging/colGridRows.h"
+#include "qso/SpotHandOver.h"
+#include "qso/colGridRows.h"
 
 #include <QString>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
-#include "logging/clsMode.h"
-#include "logging/clsSubModes.h"
+#include "qso/clsMode.h"
+#include "qso/clsSubModes.h"
 
 class Session;
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "LoggingFixture.h"
-#include "logging/LoggingState.h"
-#include "logging/QsoBookPosting.h"
-#include "logging/clsQSO.h"
+#include "qso/LoggingState.h"
+#include "qso/QsoBookPosting.h"
+#include "qso/clsQSO.h"
 
 #include <QList>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "logging/colSubModes.h"
+#include "qso/colSubModes.h"
 
 const clsSubModes& colSubModes::Add(qint64 modeId, const QString& subMode, const QString& key)
 {

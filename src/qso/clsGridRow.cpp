@@ -1,5 +1,5 @@
-#include "logging/clsGridRow.h"
-#include "logging/colGridRows.h"
+#include "qso/clsGridRow.h"
+#include "qso/colGridRows.h"
 
 namespace {
 

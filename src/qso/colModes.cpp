@@ -1,4 +1,4 @@
-#include "logging/colModes.h"
+#include "qso/colModes.h"
 
 const clsMode& colModes::Add(qint64 modeId, const QString& mode, const QString& type, const QString& key)
 {
