@@ -3,7 +3,7 @@
 #include "core/RecordRunners.h"
 #include "qso/clsQSO.h"
 #include "qso/colQSO.h"
-#include "shell/GridRules.h"
+#include "core/GridRules.h"
 
 #include <algorithm>
 #include <limits>

@@ -10,7 +10,7 @@
 #include "logging/screens/frmLogEntryFixed.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/StartupHousekeeping.h"
-#include "shell/ToolTipTexts.h"
+#include "core/ToolTipTexts.h"
 #include "shell/screens/frmLogMenu.h"
 #include "shell/screens/frmMain.h"
 #include "support/FixedScreenDriver.h"

@@ -1,7 +1,7 @@
 #include "core/AppVersion.h"
-#include "shell/ComboTypeAhead.h"
-#include "shell/FormHelpers.h"
-#include "shell/TestTrace.h"
+#include "core/ComboTypeAhead.h"
+#include "core/FormHelpers.h"
+#include "core/TestTrace.h"
 #include "support/TestSession.h"
 
 #include <QDir>

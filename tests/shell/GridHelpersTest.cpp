@@ -1,7 +1,7 @@
 #include "core/clsSettings.h"
 #include "core/screens/ColorApplier.h"
-#include "shell/GridRules.h"
-#include "shell/screens/GridHelpers.h"
+#include "core/GridRules.h"
+#include "widgets/GridHelpers.h"
 #include "support/TestSession.h"
 
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 #include "core/CommonValues.h"
 #include "core/clsSettings.h"
 #include "shell/MainWindowGeometry.h"
-#include "shell/screens/ScreenSwitching.h"
+#include "widgets/ScreenSwitching.h"
 #include "shell/screens/frmMain.h"
 #include "support/TestSession.h"
 

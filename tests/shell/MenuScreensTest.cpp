@@ -2,7 +2,7 @@
 #include "core/clsSettings.h"
 #include "shell/MapLauncher.h"
 #include "shell/MenuActions.h"
-#include "shell/screens/UCThinking.h"
+#include "widgets/UCThinking.h"
 #include "shell/screens/frmLogMenu.h"
 #include "shell/screens/frmMain.h"
 #include "shell/screens/frmMainMenu.h"

@@ -1,5 +1,5 @@
 #include "platform/NullProgressReporter.h"
-#include "shell/screens/UCThinking.h"
+#include "widgets/UCThinking.h"
 
 #include <QLabel>
 #include <QProgressBar>

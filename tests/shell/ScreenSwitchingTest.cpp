@@ -1,7 +1,7 @@
 #include "core/clsSettings.h"
-#include "shell/screens/ComboAutoComplete.h"
-#include "shell/screens/ScreenSwitching.h"
-#include "shell/screens/clsMonthView.h"
+#include "widgets/ComboAutoComplete.h"
+#include "widgets/ScreenSwitching.h"
+#include "widgets/clsMonthView.h"
 #include "support/TestSession.h"
 
 #include <QApplication>

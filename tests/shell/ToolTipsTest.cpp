@@ -1,6 +1,6 @@
-#include "shell/ToolTipTexts.h"
-#include "shell/screens/LoadToolTips.h"
-#include "shell/screens/clsTooltips.h"
+#include "core/ToolTipTexts.h"
+#include "widgets/LoadToolTips.h"
+#include "widgets/clsTooltips.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "platform/SqliteDatabase.h"
 #include "shell/ClubServer.h"
 #include "shell/LogFolder.h"
-#include "shell/screens/UCThinking.h"
+#include "widgets/UCThinking.h"
 #include "shell/screens/frmMain.h"
 #include "shell/screens/frmSplash.h"
 #include "shell/screens/frmTools.h"

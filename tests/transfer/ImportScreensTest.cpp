@@ -1,7 +1,7 @@
 #include "core/clsSettings.h"
 #include "directory/DirectoryLoad.h"
 #include "platform/SqliteDatabase.h"
-#include "shell/screens/UCThinking.h"
+#include "widgets/UCThinking.h"
 #include "shell/screens/frmMain.h"
 #include "support/Screenshots.h"
 #include "support/SmallLogTest.h"

@@ -1,12 +1,12 @@
 #include "books/screens/frmViewEditBookSummary.h"
-#include "shell/screens/ScreenHeader.h"
+#include "widgets/ScreenHeader.h"
 #include "books/BookSummary.h"
 #include "books/colBooks.h"
 #include "core/Session.h"
 #include "core/screens/ColorApplier.h"
 #include "platform/Prompt.h"
-#include "shell/screens/LoadToolTips.h"
-#include "shell/screens/ScreenSwitching.h"
+#include "widgets/LoadToolTips.h"
+#include "widgets/ScreenSwitching.h"
 #include "platform/screens/WaitCursor.h"
 
 #include <QAction>

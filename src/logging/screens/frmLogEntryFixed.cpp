@@ -24,14 +24,14 @@
 #include "needs/NeedsGridHighlight.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
-#include "shell/GridRules.h"
-#include "shell/screens/ComboAutoComplete.h"
-#include "shell/screens/LoadToolTips.h"
-#include "shell/screens/ScreenSwitching.h"
+#include "core/GridRules.h"
+#include "widgets/ComboAutoComplete.h"
+#include "widgets/LoadToolTips.h"
+#include "widgets/ScreenSwitching.h"
 #include "platform/screens/WaitCursor.h"
 
 #include <QAction>
-#include "shell/screens/GridHelpers.h"
+#include "widgets/GridHelpers.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -21,12 +21,12 @@
 #include "qso/colSubModes.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
-#include "shell/GridRules.h"
-#include "shell/screens/ComboAutoComplete.h"
-#include "shell/screens/GridHelpers.h"
-#include "shell/screens/LoadToolTips.h"
-#include "shell/screens/ScreenHeader.h"
-#include "shell/screens/ScreenSwitching.h"
+#include "core/GridRules.h"
+#include "widgets/ComboAutoComplete.h"
+#include "widgets/GridHelpers.h"
+#include "widgets/LoadToolTips.h"
+#include "widgets/ScreenHeader.h"
+#include "widgets/ScreenSwitching.h"
 #include "platform/screens/WaitCursor.h"
 
 #include <QAction>

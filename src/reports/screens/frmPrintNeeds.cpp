@@ -1,5 +1,5 @@
 #include "reports/screens/frmPrintNeeds.h"
-#include "shell/screens/ScreenHeader.h"
+#include "widgets/ScreenHeader.h"
 #include "books/screens/BookFilterCombos.h"
 #include "core/Session.h"
 #include "core/screens/ColorApplier.h"
@@ -8,9 +8,9 @@
 #include "reports/books/clsReport.h"
 #include "reports/layouts/ReportPresenter.h"
 #include "reports/screens/ScreenReportContext.h"
-#include "shell/screens/ScreenSwitching.h"
-#include "shell/screens/ComboAutoComplete.h"
-#include "shell/screens/UCThinking.h"
+#include "widgets/ScreenSwitching.h"
+#include "widgets/ComboAutoComplete.h"
+#include "widgets/UCThinking.h"
 #include "platform/screens/WaitCursor.h"
 
 #include <QAction>

@@ -14,7 +14,7 @@
 #include "qso/colModes.h"
 #include "qso/colSubModes.h"
 #include "platform/Prompt.h"
-#include "shell/screens/ComboAutoComplete.h"
+#include "widgets/ComboAutoComplete.h"
 
 #include <QCheckBox>
 #include <QComboBox>

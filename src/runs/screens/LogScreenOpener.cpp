@@ -1,7 +1,7 @@
 #include "runs/screens/LogScreenOpener.h"
 #include "runs/LogViews.h"
 #include "runs/screens/frmViewEditPrintLog.h"
-#include "shell/screens/ScreenSwitching.h"
+#include "widgets/ScreenSwitching.h"
 #include "shell/screens/frmMain.h"
 
 #include <QGroupBox>

@@ -9,7 +9,7 @@
 #include "reports/screens/frmPrintNeeds.h"
 #include "runs/LogViews.h"
 #include "runs/screens/LogScreenOpener.h"
-#include "shell/screens/ScreenSwitching.h"
+#include "widgets/ScreenSwitching.h"
 #include "spots/SpotsState.h"
 #include "spots/clsSpot.h"
 #include "shell/screens/frmLogMenu.h"

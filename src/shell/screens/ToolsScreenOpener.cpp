@@ -1,5 +1,5 @@
 #include "shell/screens/ToolsScreenOpener.h"
-#include "shell/screens/ScreenSwitching.h"
+#include "widgets/ScreenSwitching.h"
 #include "shell/screens/frmMain.h"
 #include "shell/screens/frmTools.h"
 

@@ -19,7 +19,7 @@
 #include "transfer/screens/ImportADIFOpener.h"
 #include "spots/screens/ViewEditSpotsOpener.h"
 #include "spots/screens/frmViewEditSpots.h"
-#include "shell/screens/ScreenSwitching.h"
+#include "widgets/ScreenSwitching.h"
 #include "shell/screens/frmSplash.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "shell/screens/frmMainMenu.h"
 #include "core/Session.h"
-#include "shell/screens/ScreenSwitching.h"
-#include "shell/screens/UCThinking.h"
+#include "widgets/ScreenSwitching.h"
+#include "widgets/UCThinking.h"
 #include "shell/screens/frmMain.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 #include "core/Session.h"
 #include "core/clsSettings.h"
 #include "platform/Prompt.h"
-#include "shell/screens/ScreenSwitching.h"
+#include "widgets/ScreenSwitching.h"
 #include "shell/screens/frmMain.h"
 
 #include <QGridLayout>

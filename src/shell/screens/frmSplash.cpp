@@ -2,7 +2,7 @@
 #include "core/Session.h"
 #include "platform/Prompt.h"
 #include "shell/StartupContext.h"
-#include "shell/screens/ScreenSwitching.h"
+#include "widgets/ScreenSwitching.h"
 #include "shell/screens/frmMain.h"
 #include "platform/screens/WaitCursor.h"
 

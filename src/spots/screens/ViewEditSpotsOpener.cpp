@@ -1,7 +1,7 @@
 #include "spots/screens/ViewEditSpotsOpener.h"
 
 #include "platform/screens/DesktopUrlOpener.h"
-#include "shell/screens/ScreenSwitching.h"
+#include "widgets/ScreenSwitching.h"
 #include "shell/screens/frmMain.h"
 #include "spots/screens/frmViewEditSpots.h"
 

@@ -1,6 +1,6 @@
 #include "transfer/screens/ImportADIFOpener.h"
 
-#include "shell/screens/ScreenSwitching.h"
+#include "widgets/ScreenSwitching.h"
 #include "shell/screens/frmMain.h"
 #include "transfer/screens/frmImportADIF.h"
 

@@ -1,5 +1,5 @@
-#include "shell/screens/LoadToolTips.h"
-#include "shell/ToolTipTexts.h"
+#include "widgets/LoadToolTips.h"
+#include "core/ToolTipTexts.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

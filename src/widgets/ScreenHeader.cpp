@@ -1,4 +1,4 @@
-#include "shell/screens/ScreenHeader.h"
+#include "widgets/ScreenHeader.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
-#include "shell/screens/GridHelpers.h"
+#include "widgets/GridHelpers.h"
 #include "core/clsSettings.h"
 #include "core/screens/ColorApplier.h"
-#include "shell/GridRules.h"
-#include "shell/screens/ScreenSwitching.h"
+#include "core/GridRules.h"
+#include "widgets/ScreenSwitching.h"
 
 #include <QCursor>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "shell/screens/UCThinking.h"
+#include "widgets/UCThinking.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

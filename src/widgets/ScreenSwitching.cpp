@@ -1,9 +1,9 @@
-#include "shell/screens/ScreenSwitching.h"
+#include "widgets/ScreenSwitching.h"
 #include "core/Session.h"
 #include "core/clsSettings.h"
 #include "core/screens/ColorApplier.h"
 #include "platform/Prompt.h"
-#include "shell/FormHelpers.h"
+#include "core/FormHelpers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/GridRules.h"
+#include "core/GridRules.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,8 +1,8 @@
-#include "shell/screens/clsMonthView.h"
+#include "widgets/clsMonthView.h"
 #include "core/Session.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
-#include "shell/screens/ScreenSwitching.h"
+#include "widgets/ScreenSwitching.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>

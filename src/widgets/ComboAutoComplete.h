@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/ComboTypeAhead.h"
+#include "core/ComboTypeAhead.h"
 
 #include <QHash>
 #include <QObject>

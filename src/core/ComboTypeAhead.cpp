@@ -1,4 +1,4 @@
-#include "shell/ComboTypeAhead.h"
+#include "core/ComboTypeAhead.h"
 
 namespace {
 bool typeable(int key)

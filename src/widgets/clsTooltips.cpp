@@ -1,4 +1,4 @@
-#include "shell/screens/clsTooltips.h"
+#include "widgets/clsTooltips.h"
 #include "core/screens/ColorApplier.h"
 
 #include <QColor>

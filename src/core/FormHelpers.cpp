@@ -1,4 +1,4 @@
-#include "shell/FormHelpers.h"
+#include "core/FormHelpers.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "shell/screens/ComboAutoComplete.h"
+#include "widgets/ComboAutoComplete.h"
 #include "core/ScopedEventSuppression.h"
 #include "core/Session.h"
 #include "platform/Prompt.h"

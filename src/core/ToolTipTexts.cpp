@@ -1,4 +1,4 @@
-#include "shell/ToolTipTexts.h"
+#include "core/ToolTipTexts.h"
 
 #include <QHash>
 

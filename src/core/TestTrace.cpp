@@ -1,4 +1,4 @@
-#include "shell/TestTrace.h"
+#include "core/TestTrace.h"
 #include "core/AppVersion.h"
 #include "core/Session.h"
 
