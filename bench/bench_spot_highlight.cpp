@@ -9,7 +9,7 @@
 #include "needs/NeedsState.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
-#include "shell/SpotOptionMenus.h"
+#include "spots/SpotOptionMenus.h"
 #include "spots/SpotRowParser.h"
 #include "spots/WebSpotHighlight.h"
 #include "support/GeneratedInstallation.h"

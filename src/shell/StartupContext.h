@@ -1,6 +1,6 @@
 #pragma once
 #include "shell/StartupHooks.h"
-#include "shell/TeamMate.h"
+#include "directory/TeamMate.h"
 
 #include <QString>
 

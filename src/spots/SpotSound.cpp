@@ -3,7 +3,7 @@
 #include "core/Session.h"
 #include "platform/Prompt.h"
 #include "platform/SoundPlayer.h"
-#include "shell/SpotOptionMenus.h"
+#include "spots/SpotOptionMenus.h"
 #include "spots/SpotsState.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "needs/NeedsEngine.h"
 #include "needs/NeedsState.h"
 #include "needs/SpotNeedCheck.h"
-#include "shell/SpotOptionMenus.h"
+#include "spots/SpotOptionMenus.h"
 
 namespace WebSpotHighlight {
 

@@ -10,7 +10,7 @@
 #include "needs/clsNeedsAtAGlance.h"
 #include "needs/screens/NeedsAtAGlanceTable.h"
 #include "needs/screens/frmStateBookNeededCounties.h"
-#include "shell/SpotMenuSettings.h"
+#include "spots/SpotMenuSettings.h"
 #include "shell/screens/frmMain.h"
 #include "spots/SpotSites.h"
 #include "spots/SpotsState.h"

@@ -1,5 +1,5 @@
 #include "core/InstallationBuilder.h"
-#include "shell/SpotOptionMenus.h"
+#include "spots/SpotOptionMenus.h"
 #include "shell/screens/frmMain.h"
 #include "spots/SpotSound.h"
 #include "support/RecordingSoundPlayer.h"

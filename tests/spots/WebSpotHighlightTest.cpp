@@ -3,7 +3,7 @@
 #include "books/colFilters.h"
 #include "directory/DirectoryLoad.h"
 #include "qso/ModeLists.h"
-#include "shell/SpotOptionMenus.h"
+#include "spots/SpotOptionMenus.h"
 #include "spots/SpotRowParser.h"
 #include "spots/WebSpotHighlight.h"
 

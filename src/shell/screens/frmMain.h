@@ -1,13 +1,13 @@
 #pragma once
 #include "shell/ContextHelp.h"
 #include "shell/EntryScreenIndicators.h"
-#include "shell/SpotMenuPreferences.h"
-#include "shell/SpotOptionMenus.h"
+#include "spots/SpotMenuPreferences.h"
+#include "spots/SpotOptionMenus.h"
 #include "shell/StartupHousekeeping.h"
 #include "shell/StatusMessageBlinker.h"
 #include "shell/screens/HelpWindow.h"
 #include "shell/screens/frmSplash.h"
-#include "shell/TeamMate.h"
+#include "directory/TeamMate.h"
 #include "shell/VersionCheck.h"
 
 #include <QHash>

@@ -7,7 +7,7 @@
 #include "platform/HttpClient.h"
 #include "platform/Prompt.h"
 #include "platform/SoundPlayer.h"
-#include "shell/SpotOptionMenus.h"
+#include "spots/SpotOptionMenus.h"
 #include "spots/SpotSound.h"
 #include "spots/WebSpotHighlight.h"
 #include "platform/UrlOpener.h"

@@ -1,5 +1,5 @@
 #include "core/clsSettings.h"
-#include "shell/SpotMenuPreferences.h"
+#include "spots/SpotMenuPreferences.h"
 #include "support/TestSession.h"
 
 #include <gtest/gtest.h>

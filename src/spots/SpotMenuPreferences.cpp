@@ -1,4 +1,4 @@
-#include "shell/SpotMenuPreferences.h"
+#include "spots/SpotMenuPreferences.h"
 #include "core/BandPreferences.h"
 #include "core/clsSettings.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/SpotMenuSettings.h"
+#include "spots/SpotMenuSettings.h"
 
 class clsSettings;
 

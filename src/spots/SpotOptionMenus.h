@@ -1,6 +1,6 @@
 #pragma once
-#include "shell/SpotMenuSettings.h"
-#include "shell/TeamMate.h"
+#include "spots/SpotMenuSettings.h"
+#include "directory/TeamMate.h"
 
 #include <QString>
 #include <array>

@@ -1,4 +1,4 @@
-#include "shell/SpotOptionMenus.h"
+#include "spots/SpotOptionMenus.h"
 
 namespace {
 const char* const BandCaptions[SpotOptionMenus::BandItemCount] = {

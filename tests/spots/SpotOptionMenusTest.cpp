@@ -1,4 +1,4 @@
-#include "shell/SpotOptionMenus.h"
+#include "spots/SpotOptionMenus.h"
 
 #include <QList>
 #include <gtest/gtest.h>
