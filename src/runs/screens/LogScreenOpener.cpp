@@ -2,7 +2,7 @@
 #include "runs/LogViews.h"
 #include "runs/screens/frmViewEditPrintLog.h"
 #include "widgets/ScreenSwitching.h"
-#include "shell/screens/frmMain.h"
+#include "widgets/MainWindowHost.h"
 
 #include <QGroupBox>
 #include <QMdiArea>
@@ -10,7 +10,7 @@
 
 namespace {
 
-frmViewEditPrintLog* loadedLogScreen(frmMain& main)
+frmViewEditPrintLog* loadedLogScreen(MainWindowHost& main)
 {
     for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) {
         auto* screen = qobject_cast<frmViewEditPrintLog*>(sub->widget());
@@ -24,7 +24,7 @@ bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInse
 
 } // namespace
 
-void RegisterLogScreenOpener(frmMain& main, std::function<void()> viewLog)
+void RegisterLogScreenOpener(MainWindowHost& main, std::function<void()> viewLog)
 {
     auto shared = std::make_shared<LogScreenShared>();
     main.setScreenOpener(QLatin1String(frmViewEditPrintLog::FormName), [&main, shared, viewLog](const QString& role) {

@@ -2,10 +2,10 @@
 #include <functional>
 
 class QWidget;
-class frmMain;
+class MainWindowHost;
 
 // Registers how the log screen is opened. A role given by the opener becomes the screen's role
 // (none keeps the last); the View/Edit menu's and the export openers start from a new screen;
 // the fixed-station screen's role makes "Log Entry Fixed" return to it and shows today's QSOs
 // on every activation. viewLog, when given, replaces the report preview (tests).
-void RegisterLogScreenOpener(frmMain& main, std::function<void()> viewLog = {});
+void RegisterLogScreenOpener(MainWindowHost& main, std::function<void()> viewLog = {});

@@ -83,7 +83,7 @@ frmMain::frmMain(Session& session, QWidget* parent)
     RegisterMenuScreenOpeners(*this);
     RegisterToolsScreenOpener(*this);
     RegisterImportADIFOpener(*this);
-    RegisterViewEditSpotsOpener(*this);
+    RegisterViewEditSpotsOpener(*this, [this] { return &m_spotMenus; });
 
     MDIForm_Load();
 }
@@ -741,6 +741,12 @@ void frmMain::mnuIndependentCity_Click(qint64 cityId, const QString& caption)
     const bool virginia = cityId != 5001 && cityId != 5002;
     const QString state = virginia ? caption.right(2) : QString();
     loadIndependentCityCounties(cityId, state);
+}
+
+void frmMain::setHelpCaption(const QString& caption)
+{
+    if (auto* item = findChild<QAction*>(QStringLiteral("mnuHelpScreen")))
+        item->setText(caption);
 }
 
 void frmMain::mnuHelpScreen_Click()

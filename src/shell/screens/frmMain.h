@@ -9,6 +9,7 @@
 #include "shell/screens/frmSplash.h"
 #include "directory/TeamMate.h"
 #include "shell/VersionCheck.h"
+#include "widgets/MainWindowHost.h"
 
 #include <QHash>
 #include <QList>
@@ -33,41 +34,39 @@ class SoundPlayer;
 // The main window: holds every child screen in its workspace, carries the menus through which
 // each screen is reached, shows the UTC clock and blinking messages in its status bar, and ends
 // the program through QuitLogger. Its load shows the sign-in screen.
-class frmMain : public QMainWindow
+class frmMain : public QMainWindow, public MainWindowHost
 {
     Q_OBJECT
 
 public:
-    using ScreenOpener = std::function<void(const QString& role)>;
-
     // The window's size on a first run, before the user has left one.
     static constexpr QSize DefaultSize{1024, 720};
 
     explicit frmMain(Session& session, QWidget* parent = nullptr);
     ~frmMain() override;
 
-    Session& session() const { return m_session; }
-    QMdiArea* mdiArea() const { return m_mdiArea; }
+    Session& session() const override { return m_session; }
+    QMdiArea* mdiArea() const override { return m_mdiArea; }
     // The sign-in screen while it is loaded.
     frmSplash* signInScreen() const { return m_splash; }
 
     // Shows a screen as a child of the main window.
-    QMdiSubWindow* addChildScreen(QWidget* screen, Qt::WindowFlags flags = {});
+    QMdiSubWindow* addChildScreen(QWidget* screen, Qt::WindowFlags flags = {}) override;
 
     // The one place where the menus reach other screens: each screen's module registers how it
     // is opened. role is the log screen's role text or the Tools screen's mode. openScreen does
     // nothing for a screen that has no opener yet.
-    void setScreenOpener(const QString& formName, ScreenOpener opener);
-    bool openScreen(const QString& formName, const QString& role = {});
+    void setScreenOpener(const QString& formName, ScreenOpener opener) override;
+    bool openScreen(const QString& formName, const QString& role = {}) override;
     // The same, telling the user when the screen is not there yet (the menu items and the menu
     // screens' buttons).
-    bool openScreenOrNotice(const QString& formName, const QString& role = {});
+    bool openScreenOrNotice(const QString& formName, const QString& role = {}) override;
     // Gives an open screen the focus; false when it is not open.
     bool activateScreen(const QString& formName);
 
     // Panel 1 (messages) and panels 2 and 3 (UTC date and time) of the status bar.
     QString statusMessage() const;
-    void setStatusMessage(const QString& text);
+    void setStatusMessage(const QString& text) override;
     QString statusPanelText(int panel) const;
 
     // The "Version" menu: its caption as set (line breaks included).
@@ -82,7 +81,7 @@ public:
     void SetSpotOptionMenus(const TeamMate& teamMate);
     const SpotOptionMenus& spotOptionMenus() const { return m_spotMenus; }
     // The player of the spot alerts (the desktop's unless a test gives its own).
-    std::shared_ptr<SoundPlayer> soundPlayer();
+    std::shared_ptr<SoundPlayer> soundPlayer() override;
     void setSoundPlayer(std::shared_ptr<SoundPlayer> player) { m_soundPlayer = std::move(player); }
 
     // The items of the independent-city pop-up menu, read at sign-in.
@@ -96,6 +95,9 @@ public:
     // help window once a page has been asked for.
     ContextHelp& contextHelp() { return m_help; }
     HelpWindow* helpWindow() const { return m_helpWindow; }
+    // Help > "This Screen": its caption, and the page of the screen in front.
+    void setHelpCaption(const QString& caption) override;
+    void showScreenHelp() override { mnuHelpScreen_Click(); }
 
     // The web version check: reads the versions page and puts the latest master's date on the
     // "Download" > "Master" item; the date is kept for the Tools screen's version grid.
@@ -103,9 +105,9 @@ public:
     QString latestMasterVersion() const { return m_latestMasterVersion; }
     HttpClient& InetFiles() const { return *m_InetFiles; }
 
-    bool isQuitting() const { return m_quitting; }
+    bool isQuitting() const override { return m_quitting; }
     // The Team Logging item "Yes" is checked.
-    bool teamLoggingOn() const;
+    bool teamLoggingOn() const override;
     // Ends the program: stops the clock and the spots screen, closes every screen, quits.
     void QuitLogger();
 

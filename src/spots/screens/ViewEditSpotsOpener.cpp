@@ -2,14 +2,13 @@
 
 #include "platform/screens/DesktopUrlOpener.h"
 #include "widgets/ScreenSwitching.h"
-#include "shell/screens/frmMain.h"
+#include "widgets/MainWindowHost.h"
 #include "spots/screens/frmViewEditSpots.h"
 
-#include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-frmViewEditSpots* LoadedSpotsScreen(frmMain& main)
+frmViewEditSpots* LoadedSpotsScreen(MainWindowHost& main)
 {
     for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
         if (auto* screen = qobject_cast<frmViewEditSpots*>(sub->widget()))
@@ -17,11 +16,12 @@ frmViewEditSpots* LoadedSpotsScreen(frmMain& main)
     return nullptr;
 }
 
-void RegisterViewEditSpotsOpener(frmMain& main, std::shared_ptr<UrlOpener> urlOpener)
+void RegisterViewEditSpotsOpener(MainWindowHost& main, std::function<const SpotOptionMenus*()> spotMenus,
+                                 std::shared_ptr<UrlOpener> urlOpener)
 {
     if (!urlOpener)
         urlOpener = std::make_shared<DesktopUrlOpener>();
-    main.setScreenOpener(QLatin1String(frmViewEditSpots::FormName), [&main, urlOpener](const QString&) {
+    main.setScreenOpener(QLatin1String(frmViewEditSpots::FormName), [&main, spotMenus, urlOpener](const QString&) {
         frmViewEditSpots* screen = LoadedSpotsScreen(main);
         if (!screen) {
             frmViewEditSpots::Services services;
@@ -30,15 +30,12 @@ void RegisterViewEditSpotsOpener(frmMain& main, std::shared_ptr<UrlOpener> urlOp
                     main.openScreenOrNotice(form);
             };
             services.setStatus = [&main](const QString& text) { main.setStatusMessage(text); };
-            services.setHelpCaption = [&main](const QString& caption) {
-                if (auto* item = main.findChild<QAction*>(QStringLiteral("mnuHelpScreen")))
-                    item->setText(caption);
-            };
+            services.setHelpCaption = [&main](const QString& caption) { main.setHelpCaption(caption); };
             services.quitting = [&main] { return main.isQuitting(); };
             services.urlOpener = urlOpener;
             services.teamLogging = [&main] { return main.teamLoggingOn(); };
             services.soundPlayer = main.soundPlayer();
-            services.spotMenus = [&main] { return &main.spotOptionMenus(); };
+            services.spotMenus = spotMenus;
             screen = new frmViewEditSpots(main.session(), std::move(services));
             main.addChildScreen(screen);
             screen->Form_Load();

@@ -1,13 +1,17 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 class UrlOpener;
-class frmMain;
+class MainWindowHost;
+class SpotOptionMenus;
 class frmViewEditSpots;
 
 // Registers how the spots screen is opened: one loaded screen, shown again and activated.
-// urlOpener opens the DX-cluster page (the desktop's browser unless a test gives its own).
-void RegisterViewEditSpotsOpener(frmMain& main, std::shared_ptr<UrlOpener> urlOpener = {});
+// spotMenus gives the main window's spot option menus as they stand; urlOpener opens the
+// DX-cluster page (the desktop's browser unless a test gives its own).
+void RegisterViewEditSpotsOpener(MainWindowHost& main, std::function<const SpotOptionMenus*()> spotMenus,
+                                 std::shared_ptr<UrlOpener> urlOpener = {});
 
 // The loaded spots screen, if any.
-frmViewEditSpots* LoadedSpotsScreen(frmMain& main);
+frmViewEditSpots* LoadedSpotsScreen(MainWindowHost& main);

@@ -1,13 +1,13 @@
 #include "transfer/screens/ImportADIFOpener.h"
 
 #include "widgets/ScreenSwitching.h"
-#include "shell/screens/frmMain.h"
+#include "widgets/MainWindowHost.h"
 #include "transfer/screens/frmImportADIF.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-void RegisterImportADIFOpener(frmMain& main)
+void RegisterImportADIFOpener(MainWindowHost& main)
 {
     main.setScreenOpener(QStringLiteral("frmImportADIF"), [&main](const QString&) {
         frmImportADIF* screen = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-class frmMain;
+class MainWindowHost;
 
 // Registers how the ADIF import screen is opened: one loaded screen, shown again and activated.
-void RegisterImportADIFOpener(frmMain& main);
+void RegisterImportADIFOpener(MainWindowHost& main);

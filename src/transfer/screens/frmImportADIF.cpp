@@ -11,7 +11,7 @@
 #include "widgets/ScreenSwitching.h"
 #include "widgets/UCThinking.h"
 #include "widgets/clsTooltips.h"
-#include "shell/screens/frmMain.h"
+#include "widgets/MainWindowHost.h"
 #include "transfer/clsADIF.h"
 #include "transfer/screens/frmADICallFixer.h"
 
@@ -43,7 +43,7 @@ const char* const kColumns[3] = {"txtSSB", "txtCW", "txtDigital"};
 
 } // namespace
 
-frmImportADIF::frmImportADIF(frmMain& main, QWidget* parent)
+frmImportADIF::frmImportADIF(MainWindowHost& main, QWidget* parent)
     : QWidget(parent)
     , m_main(main)
     , m_colours(new ColorApplier(main.session().userSettings(), this))
@@ -113,8 +113,7 @@ void frmImportADIF::buildLayout()
     auto* opLocLayout = new QVBoxLayout(fraOpLoc);
     auto* help = named(new QPushButton(QStringLiteral("Help")), QStringLiteral("cmdHelp"));
     connect(help, &QPushButton::clicked, this, [this] {
-        if (auto* item = m_main.findChild<QAction*>(QStringLiteral("mnuHelpScreen")))
-            item->trigger();
+        m_main.showScreenHelp();
     });
     auto* fraOp = named(new QGroupBox(QStringLiteral("My Operation")), QStringLiteral("fraMyOperation"));
     auto* opLayout = new QHBoxLayout(fraOp);
@@ -251,8 +250,7 @@ void frmImportADIF::Form_Load()
 void frmImportADIF::Form_Activate()
 {
     m_colours->ApplyColor(this);
-    if (auto* item = m_main.findChild<QAction*>(QStringLiteral("mnuHelpScreen")))
-        item->setText(QStringLiteral("This Screen - ADIF File Import"));
+    m_main.setHelpCaption(QStringLiteral("This Screen - ADIF File Import"));
     m_fraProblems->hide();
     m_fraOptions->setVisible(!m_ucADIF->isVisible());
     m_inTypeClick = true;

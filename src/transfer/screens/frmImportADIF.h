@@ -14,7 +14,7 @@ class UCThinking;
 class ColorApplier;
 class clsADIF;
 class clsTooltips;
-class frmMain;
+class MainWindowHost;
 struct ImportCounters;
 
 // The ADIF import screen: collects the import's settings, asks its confirmations, picks the
@@ -24,7 +24,7 @@ class frmImportADIF : public QWidget
     Q_OBJECT
 
 public:
-    explicit frmImportADIF(frmMain& main, QWidget* parent = nullptr);
+    explicit frmImportADIF(MainWindowHost& main, QWidget* parent = nullptr);
     ~frmImportADIF() override;
 
     void Form_Load();
@@ -56,7 +56,7 @@ private:
     void fillFrequencies();
     void finished();
 
-    frmMain& m_main;
+    MainWindowHost& m_main;
     ColorApplier* m_colours = nullptr;
     std::unique_ptr<clsTooltips> m_newImportTip;
     std::unique_ptr<clsTooltips> m_appendImportTip;
