@@ -1,5 +1,5 @@
 #include "support/FixedScreenDriver.h"
-#include "NeedsGridFixture.h"
+#include "needs/NeedsGridFixture.h"
 #include "books/clsBook.h"
 #include "books/screens/frmSavedQSO.h"
 #include "directory/CallResolution.h"

@@ -1,4 +1,4 @@
-#include "NeedsGridFixture.h"
+#include "needs/NeedsGridFixture.h"
 #include "directory/DirectoryLoad.h"
 #include "qso/ModeLists.h"
 #include "logging/screens/frmLogEntryFixed.h"

@@ -1,4 +1,3 @@
-#include "core/InstallationBuilder.h"
 #include "platform/screens/DesktopSoundPlayer.h"
 
 #include <QDir>
@@ -34,7 +33,7 @@ TEST(DesktopSoundPlayer, LengthComesFromTheWavHeader)
         {write("text.wav", "not a sound at all"), 0},
         {write("cut.wav", wav.left(30)), 0},
         {dir.filePath(QStringLiteral("missing.wav")), 0},
-        {QDir(InstallationBuilder::defaultReferenceDataFolder()).filePath(QStringLiteral("Vurida - Spots.wav")), 430},
+        {QStringLiteral(VURIDA_SOURCE_DIR "/data/Vurida - Spots.wav"), 430},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());

@@ -1,4 +1,4 @@
-#include "AwardBooksFixture.h"
+#include "books/AwardBooksFixture.h"
 #include "books/BookCatalogue.h"
 #include "books/screens/frmViewEditBookSummary.h"
 #include "core/BookTables.h"

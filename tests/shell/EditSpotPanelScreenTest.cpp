@@ -1,4 +1,4 @@
-#include "SpotPageFixtures.h"
+#include "spots/SpotPageFixtures.h"
 #include "needs/NeedsGridFixture.h"
 
 #include "books/clsBook.h"
@@ -77,7 +77,7 @@ protected:
         main = std::make_unique<frmMain>(session());
         session().setCurrentCall(QLatin1String(Me));
         session().commonValues().shortDateFormat = QStringLiteral("MM/DD/YY");
-        RegisterViewEditSpotsOpener(*main, std::make_shared<RecordingUrlOpener>());
+        RegisterViewEditSpotsOpener(*main, [this] { return &main->spotOptionMenus(); }, std::make_shared<RecordingUrlOpener>());
         main->resize(frmMain::DefaultSize);
         main->show();
     }

@@ -1,4 +1,4 @@
-#include "RunsFixture.h"
+#include "runs/RunsFixture.h"
 #include "logging/LoggedDataReport.h"
 #include "runs/LogGridModel.h"
 #include "runs/LogViews.h"

@@ -1,5 +1,5 @@
-#include "ApplicantFixture.h"
-#include "BookReportFixture.h"
+#include "reports/ApplicantFixture.h"
+#include "reports/BookReportFixture.h"
 #include "books/AwardBookState.h"
 #include "core/BookTables.h"
 #include "directory/CountyHunterDirectory.h"

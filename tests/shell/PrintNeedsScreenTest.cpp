@@ -1,4 +1,4 @@
-#include "BookReportFixture.h"
+#include "reports/BookReportFixture.h"
 #include "books/AwardBookState.h"
 #include "reports/books/PrintNeedsRules.h"
 #include "reports/screens/frmPrintNeeds.h"

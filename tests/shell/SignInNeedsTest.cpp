@@ -1,4 +1,4 @@
-#include "NeedsFixture.h"
+#include "needs/NeedsFixture.h"
 #include "books/colBooks.h"
 #include "directory/DirectoryLoad.h"
 #include "shell/StartupContext.h"

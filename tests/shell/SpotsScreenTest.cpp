@@ -1,4 +1,4 @@
-#include "SpotPageFixtures.h"
+#include "spots/SpotPageFixtures.h"
 
 #include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
@@ -80,7 +80,7 @@ protected:
         main->setSoundPlayer(sounds);
         session().setCurrentCall(QStringLiteral("K1ABC"));
         session().commonValues().shortDateFormat = QStringLiteral("MM/DD/YY");
-        RegisterViewEditSpotsOpener(*main, browser);
+        RegisterViewEditSpotsOpener(*main, [this] { return &main->spotOptionMenus(); }, browser);
         main->resize(frmMain::DefaultSize);
         main->show();
         ASSERT_TRUE(main->openScreen(QLatin1String(frmViewEditSpots::FormName)));
