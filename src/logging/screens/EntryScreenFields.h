@@ -1,10 +1,17 @@
 #pragma once
 #include <QComboBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QString>
+#include <initializer_list>
+#include <utility>
+
+class QGridLayout;
 
 // Small helpers the entry screens build and read their fields with.
 namespace EntryScreenFields {
@@ -54,6 +61,55 @@ QPushButton* indexedButton(Screen* screen, QHash<int, QPushButton*>& buttons, in
     QObject::connect(b, &QPushButton::clicked, screen, [screen, index, clicked] { (screen->*clicked)(index); });
     return b;
 }
+
+// A titled frame of indexed buttons side by side, in the order given.
+template <typename Screen>
+QGroupBox* indexedButtonRow(Screen* screen, QHash<int, QPushButton*>& buttons, const char* name, const QString& title,
+                            std::initializer_list<std::pair<int, QString>> captions, void (Screen::*clicked)(int))
+{
+    auto* frame = named(new QGroupBox(title), name);
+    auto* row = new QHBoxLayout(frame);
+    for (const auto& [index, caption] : captions)
+        row->addWidget(indexedButton(screen, buttons, index, caption, clicked));
+    return frame;
+}
+
+// Each field in its own column of the grid's first two rows, its caption above it.
+void addCaptionedFields(QGridLayout* grid, std::initializer_list<std::pair<QString, QWidget*>> fields);
+
+// The hot-key labels of an entry screen's header ("lblF2" ... "lblF8"), three to a column;
+// ssbCaption is the F7 label's text.
+void addFunctionKeyLabels(QGridLayout* keys, const QString& ssbCaption);
+
+// The calls box's text without what a call cannot hold; the box gets the clean text quietly,
+// with the cursor where it was less the characters taken out.
+QString putCleanCalls(QLineEdit* box, const QString& text);
+
+// Puts the focus back in a field whose value was refused, once the leaving is over; a box gets
+// its text selected when selectAll.
+void keepFocus(QWidget* field, bool selectAll = true);
+
+// A field losing the focus: a message box taking it is no leaving; a value validate refuses
+// keeps the focus in the field; else left runs.
+template <typename Validate, typename Left>
+void leaveField(QWidget* field, QEvent* focusOut, Validate validate, Left left)
+{
+    if (static_cast<QFocusEvent*>(focusOut)->reason() == Qt::PopupFocusReason)
+        return;
+    if (!validate(field)) {
+        keepFocus(field);
+        return;
+    }
+    left(field);
+}
+
+// Floats a picker (the month view) over the screen level with anchor, its right edge at the
+// anchor's left edge; kept inside the screen when the anchor sits near its left edge.
+void placeBeside(QWidget* screen, QWidget* picker, QWidget* anchor);
+
+// The screen is a window of its own; the help menu's "This Screen" item is the main window's
+// that holds it.
+void setHelpMenuCaption(QWidget* screen, const QString& caption);
 
 // Writes a calls box without its own change signal: the cursor at selectionStart and, when
 // selectionLength is above 0, that many characters selected (the completed part of a call).

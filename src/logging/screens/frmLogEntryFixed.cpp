@@ -16,10 +16,7 @@
 #include "logging/FixedEntryPosting.h"
 #include "logging/FixedEntryRules.h"
 #include "qso/LoggingState.h"
-#include "qso/ModeLists.h"
 #include "logging/RecentQsoGrid.h"
-#include "qso/colModes.h"
-#include "qso/colSubModes.h"
 #include "needs/NeedsGrid.h"
 #include "needs/NeedsGridHighlight.h"
 #include "platform/Clock.h"
@@ -30,7 +27,6 @@
 #include "widgets/ScreenSwitching.h"
 #include "platform/screens/WaitCursor.h"
 
-#include <QAction>
 #include "widgets/GridHelpers.h"
 
 #include <QApplication>
@@ -58,13 +54,15 @@ namespace {
 using namespace EntryScreenFields;
 
 const QString ModuleName = QStringLiteral("Log Entry - Fixed");
+const QString HelpCaption = QStringLiteral("This Screen - Log Entry - Fixed");
 const QString QsoEntryCaption =
     QStringLiteral("QSO Entry - Right Click Here to Bring Up The Independent Cities, Left Click to Clear");
 
 } // namespace
 
 frmLogEntryFixed::frmLogEntryFixed(Session& session, Services services, QWidget* parent)
-    : QWidget(parent), m_session(session), m_services(std::move(services))
+    : QWidget(parent), m_session(session), m_services(std::move(services)), m_mine(session, blnFilling, QStringLiteral("cmbMy")),
+      m_his(session, blnFilling, QStringLiteral("cmbHis")), m_bandMode(session, blnFilling)
 {
     setObjectName(QLatin1String(FormName));
     setWindowTitle(QStringLiteral("Log Entry - Fixed"));
@@ -88,6 +86,12 @@ QPushButton* frmLogEntryFixed::addButton(int index, const QString& caption)
     return EntryScreenFields::indexedButton(this, cmdButtons, index, caption, &frmLogEntryFixed::cmdButtons_Click);
 }
 
+QGroupBox* frmLogEntryFixed::buttonRow(const char* name, const QString& title,
+                                       std::initializer_list<std::pair<int, QString>> captions)
+{
+    return EntryScreenFields::indexedButtonRow(this, cmdButtons, name, title, captions, &frmLogEntryFixed::cmdButtons_Click);
+}
+
 void frmLogEntryFixed::buildLayout()
 {
     auto* top = new QVBoxLayout(this);
@@ -103,12 +107,8 @@ void frmLogEntryFixed::buildLayout()
     lblCall->setFont(big);
     fraFKeys = named(new QGroupBox, "fraFKeys");
     auto* keys = new QGridLayout(fraFKeys);
-    const char* keyNames[] = {"lblF2", "lblF3", "lblF4", "lblF6", "lblF7", "lblF8"};
-    const QString keyTexts[] = {QStringLiteral("F2 - > 20 Meters"), QStringLiteral("F3 - > 30 Meters"),
-                                QStringLiteral("F4 - > 40 Meters"), QStringLiteral("F6 - > PSK"),
-                                QStringLiteral("F7 - > SSB "),     QStringLiteral("F8 - > CW")};
-    for (int i = 0; i < 6; ++i)
-        keys->addWidget(named(new QLabel(keyTexts[i]), keyNames[i]), i % 3, i / 3);
+    // This screen's SSB key label has always ended in a blank.
+    addFunctionKeyLabels(keys, QStringLiteral("F7 - > SSB "));
     txtTest = named(new QLabel, "txtTest");
     header->addWidget(lblScreenName);
     header->addWidget(lblCall);
@@ -130,25 +130,17 @@ void frmLogEntryFixed::buildLayout()
     // My station.
     fraMine = named(new QGroupBox(QStringLiteral("My Station(s)")), "fraMine");
     auto* mine = new QGridLayout(fraMine);
-    cmbMyOperation = combo("cmbMyOperation");
-    cmbMyState = combo("cmbMyState");
-    cmbMyCounty = combo("cmbMyCounty");
-    cmbMyCountyLine = combo("cmbMyCountyLine");
-    cmbBand = combo("cmbBand");
-    cmbMode = combo("cmbMode");
-    cmbSubModes = combo("cmbSubModes", false);
-    txtFrequency = named(new QLineEdit, "txtFrequency");
     ckbRunningClock = named(new QCheckBox(QStringLiteral("Running Clock Mode")), "ckbRunningClock");
-    const QString mineCaptions[] = {QStringLiteral("Operation:"), QStringLiteral("State:"), QStringLiteral("County:"),
-                                    QStringLiteral("County Line:"), QStringLiteral("Band:"), QStringLiteral("Mode:"),
-                                    QStringLiteral("Sub Mode:"), QStringLiteral("Frequency:")};
-    QWidget* mineFields[] = {cmbMyOperation, cmbMyState, cmbMyCounty, cmbMyCountyLine, cmbBand, cmbMode, cmbSubModes, txtFrequency};
-    for (int i = 0; i < 8; ++i) {
-        mine->addWidget(new QLabel(mineCaptions[i]), 0, i);
-        mine->addWidget(mineFields[i], 1, i);
-    }
-    cmbMyCounty->setMinimumContentsLength(14);
-    cmbMyCountyLine->setMinimumContentsLength(14);
+    addCaptionedFields(mine, {{QStringLiteral("Operation:"), m_mine.operation()},
+                              {QStringLiteral("State:"), m_mine.state()},
+                              {QStringLiteral("County:"), m_mine.county()},
+                              {QStringLiteral("County Line:"), m_mine.countyLine()},
+                              {QStringLiteral("Band:"), m_bandMode.band()},
+                              {QStringLiteral("Mode:"), m_bandMode.mode()},
+                              {QStringLiteral("Sub Mode:"), m_bandMode.subModes()},
+                              {QStringLiteral("Frequency:"), m_bandMode.frequency()}});
+    m_mine.county()->setMinimumContentsLength(14);
+    m_mine.countyLine()->setMinimumContentsLength(14);
     mine->addWidget(ckbRunningClock, 0, 8);
     fraPostLogging = named(new QGroupBox(QStringLiteral("Post Fixed Logging")), "fraPostLogging");
     // Date above time, the QRP box beside them: the station row stays within the window.
@@ -174,22 +166,18 @@ void frmLogEntryFixed::buildLayout()
     // The worked station.
     fraQSOEntry = named(new QGroupBox(QsoEntryCaption), "fraQSOEntry");
     auto* entry = new QGridLayout(fraQSOEntry);
-    cmbHisState = combo("cmbHisState");
     fraHisCounty = named(new QGroupBox, "fraHisCounty");
     auto* hisCounty = new QHBoxLayout(fraHisCounty);
-    cmbHisCounty = combo("cmbHisCounty");
-    cmbHisCountyLine = combo("cmbHisCountyLine");
-    cmbHisCounty->setMinimumContentsLength(16);
-    cmbHisCountyLine->setMinimumContentsLength(16);
-    hisCounty->addWidget(cmbHisCounty);
-    hisCounty->addWidget(cmbHisCountyLine);
+    m_his.county()->setMinimumContentsLength(16);
+    m_his.countyLine()->setMinimumContentsLength(16);
+    hisCounty->addWidget(m_his.county());
+    hisCounty->addWidget(m_his.countyLine());
     m_txtCalls = named(new QLineEdit, "txtCalls");
     txtMyRST = named(new QLineEdit, "txtMyRST");
     txtHisRST = named(new QLineEdit, "txtHisRST");
     txtMyRST->setMaximumWidth(60);
     txtHisRST->setMaximumWidth(60);
-    cmbHisOperation = combo("cmbHisOperation");
-    ckbBigRig = named(new QCheckBox(QStringLiteral("Big Rig:")), "ckbBigRig");
+    m_ckbBigRig = named(new QCheckBox(QStringLiteral("Big Rig:")), "ckbBigRig");
     ckbOM = named(new QCheckBox(QStringLiteral("Team:")), "ckbOM");
     ckbTeamMate = named(new QCheckBox(QStringLiteral("Team:")), "ckbTeamMate");
     m_lblNames = named(new QLabel, "lblNames");
@@ -204,20 +192,18 @@ void frmLogEntryFixed::buildLayout()
     timer->addWidget(named(new QLabel(QStringLiteral("Timer")), "lblRunStartTime"));
     timer->addWidget(txtRemainingTime);
     timer->addWidget(addButton(30, QStringLiteral("Reset")));
-    const QString entryCaptions[] = {QStringLiteral("State:"), QStringLiteral("County / County Line:"),
-                                     QStringLiteral("Call(s):"), QStringLiteral("My RST:"), QStringLiteral("His RST:"),
-                                     QStringLiteral("Operation:")};
-    QWidget* entryFields[] = {cmbHisState, fraHisCounty, m_txtCalls, txtMyRST, txtHisRST, cmbHisOperation};
-    for (int i = 0; i < 6; ++i) {
-        entry->addWidget(new QLabel(entryCaptions[i]), 0, i);
-        entry->addWidget(entryFields[i], 1, i);
-    }
+    addCaptionedFields(entry, {{QStringLiteral("State:"), m_his.state()},
+                               {QStringLiteral("County / County Line:"), fraHisCounty},
+                               {QStringLiteral("Call(s):"), m_txtCalls},
+                               {QStringLiteral("My RST:"), txtMyRST},
+                               {QStringLiteral("His RST:"), txtHisRST},
+                               {QStringLiteral("Operation:"), m_his.operation()}});
     entry->setColumnStretch(1, 3);
     entry->setColumnStretch(2, 2);
     auto* teamRow = new QHBoxLayout;
     teamRow->addWidget(ckbOM);
     teamRow->addWidget(ckbTeamMate);
-    teamRow->addWidget(ckbBigRig);
+    teamRow->addWidget(m_ckbBigRig);
     teamRow->addStretch();
     teamRow->addWidget(lblPolarisGemini);
     teamRow->addWidget(lblPolarisGeminiTM);
@@ -234,23 +220,20 @@ void frmLogEntryFixed::buildLayout()
 
     // Buttons and the grids.
     auto* buttons = new QHBoxLayout;
-    fraFunction = named(new QGroupBox(QStringLiteral("QSO")), "fraFunction");
-    auto* function = new QHBoxLayout(fraFunction);
-    function->addWidget(addButton(10, QStringLiteral("&Post To Log")));
-    function->addWidget(addButton(11, QStringLiteral("Clear Fields")));
-    function->addWidget(addButton(12, QStringLiteral("Spot this Mobile")));
-    // Two lines, as the caption was drawn, so the button row fits the default window width.
-    function->addWidget(addButton(13, QStringLiteral("Show\n'Needs At A Glance'")));
-    fraMiddle = named(new QGroupBox(QStringLiteral("Misc")), "fraMiddle");
-    auto* middle = new QHBoxLayout(fraMiddle);
-    middle->addWidget(addButton(20, QStringLiteral("View/Edit Today")));
-    middle->addWidget(addButton(21, QStringLiteral("Similar Calls")));
-    middle->addWidget(addButton(22, QStringLiteral("Check Needs")));
-    fraReturn = named(new QGroupBox(QStringLiteral("Go To")), "fraReturn");
-    auto* back = new QHBoxLayout(fraReturn);
-    back->addWidget(addButton(0, QStringLiteral("Main Menu")));
-    back->addWidget(addButton(1, QStringLiteral("Log Menu")));
-    back->addWidget(addButton(2, QStringLiteral("View/Edit - Spots")));
+    // Button 13's caption takes two lines, as it was drawn, so the row fits the default window width.
+    fraFunction = buttonRow("fraFunction", QStringLiteral("QSO"),
+                            {{10, QStringLiteral("&Post To Log")},
+                             {11, QStringLiteral("Clear Fields")},
+                             {12, QStringLiteral("Spot this Mobile")},
+                             {13, QStringLiteral("Show\n'Needs At A Glance'")}});
+    fraMiddle = buttonRow("fraMiddle", QStringLiteral("Misc"),
+                          {{20, QStringLiteral("View/Edit Today")},
+                           {21, QStringLiteral("Similar Calls")},
+                           {22, QStringLiteral("Check Needs")}});
+    fraReturn = buttonRow("fraReturn", QStringLiteral("Go To"),
+                          {{0, QStringLiteral("Main Menu")},
+                           {1, QStringLiteral("Log Menu")},
+                           {2, QStringLiteral("View/Edit - Spots")}});
     buttons->addWidget(fraFunction);
     buttons->addWidget(fraMiddle);
     buttons->addWidget(fraReturn);
@@ -309,15 +292,16 @@ void frmLogEntryFixed::buildLayout()
     // Type-ahead first: the screen's own key handling (F4, "+") is installed after it and so
     // sees the keys before it.
     auto* typeAhead = new ComboAutoComplete(m_session, this);
-    for (QComboBox* c : {cmbHisState, cmbHisCounty, cmbHisCountyLine, cmbHisOperation, cmbMyOperation, cmbMyState, cmbMyCounty,
-                         cmbMyCountyLine, cmbBand, cmbMode})
+    for (QComboBox* c : {m_his.state(), m_his.county(), m_his.countyLine(), m_his.operation(), m_mine.operation(),
+                         m_mine.state(), m_mine.county(), m_mine.countyLine(), m_bandMode.band(), m_bandMode.mode()})
         typeAhead->attach(c);
 
     // Fields that check themselves when left.
-    for (QWidget* w : std::initializer_list<QWidget*>{m_txtCalls, txtMyRST, txtHisRST, txtFrequency, m_txtDate, m_txtTime,
-                                                      cmbHisState, cmbHisCounty, cmbHisCountyLine, cmbHisOperation,
-                                                      cmbMyOperation, cmbMyState, cmbMyCounty, cmbMyCountyLine, cmbBand,
-                                                      cmbMode, ckbBigRig, ckbTeamMate})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_txtCalls, txtMyRST, txtHisRST, m_bandMode.frequency(), m_txtDate,
+                                                      m_txtTime, m_his.state(), m_his.county(), m_his.countyLine(),
+                                                      m_his.operation(), m_mine.operation(), m_mine.state(), m_mine.county(),
+                                                      m_mine.countyLine(), m_bandMode.band(), m_bandMode.mode(), m_ckbBigRig,
+                                                      ckbTeamMate})
         w->installEventFilter(this);
 
     connect(m_txtCalls, &QLineEdit::textChanged, this, &frmLogEntryFixed::txtCalls_Edited);
@@ -329,7 +313,7 @@ void frmLogEntryFixed::buildLayout()
         CheckForData();
     });
     connect(txtHisRST, &QLineEdit::textChanged, this, [this] { CheckForData(); });
-    connect(txtFrequency, &QLineEdit::textChanged, this, [this] { CheckForData(); });
+    connect(m_bandMode.frequency(), &QLineEdit::textChanged, this, [this] { CheckForData(); });
     connect(m_txtDate, &QLineEdit::textChanged, this, [this] {
         if (blnClearing)
             return;
@@ -337,52 +321,52 @@ void frmLogEntryFixed::buildLayout()
         CheckForData();
     });
     connect(m_txtTime, &QLineEdit::textChanged, this, [this] { CheckForData(); });
-    connect(cmbMyOperation, &QComboBox::currentTextChanged, this, [this] {
+    connect(m_mine.operation(), &QComboBox::currentTextChanged, this, [this] {
         if (!blnFilling && !blnClearing)
             SetMyStationByOperation();
     });
-    connect(cmbMyState, &QComboBox::currentTextChanged, this, [this] {
+    connect(m_mine.state(), &QComboBox::currentTextChanged, this, [this] {
         if (blnFilling || blnClearing)
             return;
         fillMyCounties({});
         CheckForData();
     });
-    connect(cmbMyCounty, &QComboBox::currentTextChanged, this, [this] {
+    connect(m_mine.county(), &QComboBox::currentTextChanged, this, [this] {
         if (blnFilling || blnClearing)
             return;
         fillMyCountyLines();
         CheckForData();
     });
-    connect(cmbBand, &QComboBox::currentTextChanged, this, [this] {
+    connect(m_bandMode.band(), &QComboBox::currentTextChanged, this, [this] {
         if (blnFilling || blnClearing)
             return;
-        if (cmbBand->hasFocus()) {
+        if (m_bandMode.band()->hasFocus()) {
             putFavouriteFrequency();
             SetDefaultRST();
         }
         CheckForData();
     });
-    connect(cmbMode, &QComboBox::currentTextChanged, this, [this] {
+    connect(m_bandMode.mode(), &QComboBox::currentTextChanged, this, [this] {
         if (blnFilling || blnClearing)
             return;
         SetDefaultRST();
         fillSubModes();
         CheckForData();
     });
-    connect(cmbHisState, &QComboBox::currentTextChanged, this, [this] {
+    connect(m_his.state(), &QComboBox::currentTextChanged, this, [this] {
         if (blnFilling)
             return;
         fraQSOEntry->setTitle(QsoEntryCaption);
         if (!blnClearing) {
             fillHisCounties();
-            cmbHisCountyLine->clear();
-            cmbHisCountyLine->hide();
+            m_his.countyLine()->clear();
+            m_his.countyLine()->hide();
             fraNeedsAtAGlanceCounty->hide();
             fraNeedsAtAGlanceCountyLine->hide();
         }
         CheckForData();
     });
-    connect(cmbHisCounty, &QComboBox::currentTextChanged, this, [this] {
+    connect(m_his.county(), &QComboBox::currentTextChanged, this, [this] {
         if (blnFilling || blnClearing)
             return;
         if (m_session.commonValues().independentCityList)
@@ -391,9 +375,9 @@ void frmLogEntryFixed::buildLayout()
             fillHisCountyLines();
         CheckForData();
     });
-    connect(cmbHisCountyLine, &QComboBox::currentTextChanged, this, [this] { CheckForData(); });
-    connect(cmbHisOperation, &QComboBox::currentTextChanged, this, &frmLogEntryFixed::cmbHisOperation_Changed);
-    connect(ckbBigRig, &QCheckBox::toggled, this, &frmLogEntryFixed::ckbBigRig_Toggled);
+    connect(m_his.countyLine(), &QComboBox::currentTextChanged, this, [this] { CheckForData(); });
+    connect(m_his.operation(), &QComboBox::currentTextChanged, this, &frmLogEntryFixed::cmbHisOperation_Changed);
+    connect(m_ckbBigRig, &QCheckBox::toggled, this, &frmLogEntryFixed::ckbBigRig_Toggled);
     connect(ckbOM, &QCheckBox::clicked, this, [this] {
         // Without a team mate the user's own box cannot be cleared.
         if (strTeamMateCall.isEmpty()) {
@@ -426,30 +410,28 @@ void frmLogEntryFixed::Form_Load()
     const clsCountyHunter& own = directory.own();
 
     const QStringList states = PickLists::States(m_session, false, false, false);
-    cmbMyState->addItems(states);
-    cmbHisState->addItems(states);
-    cmbHisState->setCurrentIndex(-1);
-    selectText(cmbMyState, own.State());
+    m_mine.state()->addItems(states);
+    m_his.state()->addItems(states);
+    m_his.state()->setCurrentIndex(-1);
+    selectText(m_mine.state(), own.State());
     blnFilling = false;
     fillMyCounties(own.HomeCounty());
     blnFilling = true;
 
-    cmbBand->addItems(PickLists::Bands(m_session, false));
+    m_bandMode.band()->addItems(PickLists::Bands(m_session, false));
     const QString band = prefs.PreferenceBand().isEmpty() ? QStringLiteral("20") : prefs.PreferenceBand();
-    selectText(cmbBand, band);
+    selectText(m_bandMode.band(), band);
     const QString mode = prefs.PreferenceMode().isEmpty() ? QStringLiteral("SSB") : prefs.PreferenceMode();
     fillModes(mode);
-    txtFrequency->setText(prefs.PreferenceFrequency().isEmpty() ? QStringLiteral("14.336") : prefs.PreferenceFrequency());
-    strLastBand = cmbBand->currentText();
-    strLastMode = cmbMode->currentText();
-    strLastFrequency = txtFrequency->text();
+    m_bandMode.frequency()->setText(prefs.PreferenceFrequency().isEmpty() ? QStringLiteral("14.336") : prefs.PreferenceFrequency());
+    strLastBand = m_bandMode.band()->currentText();
+    strLastMode = m_bandMode.mode()->currentText();
+    strLastFrequency = m_bandMode.frequency()->text();
     intFlashBigRig = 0;
 
-    cmbMyOperation->addItems(PickLists::Operations(QStringLiteral("cmbMyOperation")));
     const QString ownOperation = prefs.MyOperation().isEmpty() ? QStringLiteral("F") : prefs.MyOperation().left(1);
-    selectText(cmbMyOperation, ownOperation);
-    cmbHisOperation->addItems(PickLists::Operations(QStringLiteral("cmbHisOperation")));
-    selectText(cmbHisOperation, QStringLiteral("M"));
+    m_mine.fillOperations(ownOperation);
+    m_his.fillOperations(QStringLiteral("M"));
     strLastHisOperation = QStringLiteral("M");
 
     ckbOM->hide();
@@ -469,13 +451,13 @@ void frmLogEntryFixed::Form_Load()
     ckbRunningClock->setChecked(prefs.RCMFixedOn() != QLatin1String("0"));
     applyRunningClock();
     SetDefaultRST();
-    cmbHisCountyLine->hide();
-    cmbSubModes->setVisible(cmbSubModes->count() > 0);
-    ctlLastFocus = cmbHisState;
+    m_his.countyLine()->hide();
+    m_bandMode.subModes()->setVisible(m_bandMode.subModes()->count() > 0);
+    ctlLastFocus = m_his.state();
     PositionNeedGrids();
     LoadToolTips(this);
     m_colours->WireFocusColors(this);
-    setHelpMenuItem();
+    setHelpMenuCaption(this, HelpCaption);
 
     SetUpQSOGrid(this, m_session.testMode());
     m_recent->LoadRecentQSOs();
@@ -488,7 +470,7 @@ void frmLogEntryFixed::Form_Activate()
     m_colours->ApplyColor(this);
     ckbOM->setText(m_session.currentCall());
     ckbOM->setChecked(true);
-    const bool teamLogging = m_services.teamLogging && m_services.teamLogging();
+    const bool teamLogging = m_services.teamLoggingOn();
     if (!strTeamMateCall.isEmpty()) {
         ckbTeamMate->setText(strTeamMateCall);
         ckbTeamMate->setVisible(teamLogging);
@@ -502,7 +484,7 @@ void frmLogEntryFixed::Form_Activate()
         fraMine->setTitle(QStringLiteral(" Station: %1").arg(m_session.currentCall()));
     }
     colourTeamBox();
-    setHelpMenuItem();
+    setHelpMenuCaption(this, HelpCaption);
     lblCall->setText(m_session.currentCall());
     cmdButtons[20]->show();
     cmdButtons[21]->hide();
@@ -542,7 +524,7 @@ void frmLogEntryFixed::applyRunningClock()
         tmrRealTime_Timer();
         tmrRealTime->start();
         blnFilling = true;
-        selectText(cmbHisOperation, QStringLiteral("M"));
+        selectText(m_his.operation(), QStringLiteral("M"));
         blnFilling = false;
     } else {
         tmrRealTime->stop();
@@ -552,86 +534,45 @@ void frmLogEntryFixed::applyRunningClock()
 
 void frmLogEntryFixed::fillMyCounties(const QString& selectCounty)
 {
-    blnFilling = true;
-    cmbMyCounty->clear();
-    int selected = -1;
-    for (const CountyListItem& c : PickLists::Counties(m_session, cmbMyState->currentText(), countyNameLength())) {
-        // The county is chosen by its name, whatever spelling the list shows.
-        if (!selectCounty.isEmpty() && selected < 0 && c.county.compare(selectCounty, Qt::CaseInsensitive) == 0)
-            selected = cmbMyCounty->count();
-        cmbMyCounty->addItem(c.text, c.countyId);
-    }
-    cmbMyCounty->setCurrentIndex(selected);
-    blnFilling = false;
+    m_mine.fillCounties(countyNameLength(), selectCounty);
     fillMyCountyLines();
 }
 
 void frmLogEntryFixed::fillMyCountyLines()
 {
-    blnFilling = true;
-    cmbMyCountyLine->clear();
-    if (chosen(cmbMyCounty))
-        for (const CountyListItem& c : PickLists::CountyLines(m_session, cmbMyCounty->currentData().toLongLong(), countyNameLength()))
-            cmbMyCountyLine->addItem(c.text, c.countyId);
-    cmbMyCountyLine->setCurrentIndex(-1);
-    blnFilling = false;
+    m_mine.fillCountyLines(countyNameLength());
 }
 
 void frmLogEntryFixed::fillHisCounties()
 {
-    blnFilling = true;
-    cmbHisCounty->clear();
-    for (const CountyListItem& c : PickLists::Counties(m_session, cmbHisState->currentText(), countyNameLength()))
-        cmbHisCounty->addItem(c.text, c.countyId);
-    cmbHisCounty->setCurrentIndex(-1);
-    blnFilling = false;
+    m_his.fillCounties(countyNameLength());
 }
 
 void frmLogEntryFixed::fillHisCountyLines()
 {
-    blnFilling = true;
-    cmbHisCountyLine->clear();
-    if (chosen(cmbHisCounty))
-        for (const CountyListItem& c : PickLists::CountyLines(m_session, cmbHisCounty->currentData().toLongLong(), countyNameLength()))
-            cmbHisCountyLine->addItem(c.text, c.countyId);
-    cmbHisCountyLine->setCurrentIndex(-1);
-    blnFilling = false;
+    m_his.fillCountyLines(countyNameLength());
 }
 
 void frmLogEntryFixed::fillModes(const QString& select)
 {
-    blnFilling = true;
-    cmbMode->clear();
-    for (const PickItem& m : PickLists::Modes(ModeLists::of(m_session).modes.colModes().listItems(), QLatin1String(FormName), false))
-        cmbMode->addItem(m.text, m.data);
-    selectText(cmbMode, select);
-    blnFilling = false;
+    m_bandMode.fillModeList(QLatin1String(FormName), select);
     fillSubModes();
 }
 
 void frmLogEntryFixed::fillSubModes()
 {
-    cmbSubModes->clear();
-    if (chosen(cmbMode))
-        cmbSubModes->addItems(PickLists::SubModes(ModeLists::of(m_session).subModes.colSubModes().listItems(),
-                                                  cmbMode->currentData().toLongLong()));
-    cmbSubModes->setVisible(cmbSubModes->count() > 0 && cmbSubModes->currentIndex() >= 0);
+    m_bandMode.fillSubModeList();
+    m_bandMode.subModes()->setVisible(m_bandMode.subModes()->count() > 0 && m_bandMode.subModes()->currentIndex() >= 0);
 }
 
 void frmLogEntryFixed::putFavouriteFrequency()
 {
-    const DefaultFrequency favourite = DefaultFrequencyFor(m_session.userSettings(), cmbBand->currentText(), cmbMode->currentText());
-    // Without a favourite the typed frequency stays.
-    if (!favourite.known || favourite.frequency.trimmed().isEmpty())
-        return;
-    if (!favourite.mode.isEmpty() && favourite.mode.compare(cmbMode->currentText(), Qt::CaseInsensitive) != 0)
-        fillModes(favourite.mode);
-    txtFrequency->setText(favourite.frequency);
+    m_bandMode.putFavouriteFrequency([this](const QString& mode) { fillModes(mode); });
 }
 
 void frmLogEntryFixed::SetDefaultRST()
 {
-    const QString rst = FixedEntryRules::DefaultRST(cmbMode->currentText());
+    const QString rst = FixedEntryRules::DefaultRST(m_bandMode.mode()->currentText());
     const bool clearing = blnClearing;
     blnClearing = true; // a default is no typed report
     txtMyRST->setText(rst);
@@ -642,23 +583,23 @@ void frmLogEntryFixed::SetDefaultRST()
 
 void frmLogEntryFixed::SetMyStationByOperation()
 {
-    const bool locked = FixedEntryRules::LocksMyStation(cmbMyOperation->currentText());
-    for (QComboBox* c : {cmbMyState, cmbMyCounty, cmbMyCountyLine}) {
+    const bool locked = FixedEntryRules::LocksMyStation(m_mine.operation()->currentText());
+    for (QComboBox* c : {m_mine.state(), m_mine.county(), m_mine.countyLine()}) {
         c->setEnabled(!locked);
         paintLocked(c, locked);
     }
     if (!locked) {
-        if (chosen(cmbMyCounty) && cmbMyCountyLine->count() == 0)
+        if (chosen(m_mine.county()) && m_mine.countyLine()->count() == 0)
             fillMyCountyLines();
         CheckForData();
         return;
     }
     const FixedEntryRules::HomeStation home = FixedEntryRules::HomeStationFor(m_session);
     blnFilling = true;
-    selectText(cmbMyState, home.state);
+    selectText(m_mine.state(), home.state);
     blnFilling = false;
     fillMyCounties(home.county);
-    cmbMyCountyLine->setCurrentIndex(-1);
+    m_mine.countyLine()->setCurrentIndex(-1);
     CheckForData();
 }
 
@@ -684,13 +625,7 @@ void frmLogEntryFixed::txtCalls_Edited(const QString& text)
 {
     if (blnClearing)
         return;
-    const QString clean = FixedEntryRules::CleanCalls(text);
-    if (clean != text) {
-        const int cursor = m_txtCalls->cursorPosition() - (text.size() - clean.size());
-        const QSignalBlocker quiet(m_txtCalls);
-        m_txtCalls->setText(clean);
-        m_txtCalls->setCursorPosition(qBound(0, cursor, int(clean.size())));
-    }
+    const QString clean = putCleanCalls(m_txtCalls, text);
     blnWantCallInfo = clean.size() > 2;
     blnCallResolved = false;
     lookUpCalls();
@@ -704,7 +639,7 @@ void frmLogEntryFixed::cmbHisOperation_Changed(const QString& text)
     if (blnClearing || blnFilling)
         return;
     if (text.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0)
-        ckbBigRig->setChecked(false);
+        m_ckbBigRig->setChecked(false);
     strLastHisOperation = text;
     CheckForData();
 }
@@ -714,51 +649,22 @@ void frmLogEntryFixed::ckbBigRig_Toggled(bool on)
     if (blnClearing)
         return;
     if (on)
-        selectText(cmbHisOperation, QStringLiteral("M"));
+        selectText(m_his.operation(), QStringLiteral("M"));
     CheckForData();
 }
 
-QString frmLogEntryFixed::txtCalls() const { return m_txtCalls->text(); }
-
-void frmLogEntryFixed::setTxtCalls(const QString& text, int selectionStart, int selectionLength)
-{
-    EntryScreenFields::setCallsText(m_txtCalls, text, selectionStart, selectionLength);
-}
-
-QString frmLogEntryFixed::lblNames() const { return m_lblNames->text(); }
-void frmLogEntryFixed::setLblNames(const QString& text) { m_lblNames->setText(text); }
-QString frmLogEntryFixed::lblInfo() const { return m_lblInfo->text(); }
-void frmLogEntryFixed::setLblInfo(const QString& text) { m_lblInfo->setText(text); }
-void frmLogEntryFixed::setCkbBigRigVisible(bool visible) { ckbBigRig->setVisible(visible); }
-
 bool frmLogEntryFixed::txtFrequency_Validate(bool& KeepFocus)
 {
-    QString frequency = txtFrequency->text();
+    QString frequency = m_bandMode.frequency()->text();
     clsCheckValue check(m_session);
     if (!check.Frequency(frequency, true)) {
         KeepFocus = true;
         return false;
     }
-    txtFrequency->setText(frequency);
-    QString forBand = frequency;
-    const QString band = BandFromFrequency(forBand);
-    if (!band.isEmpty()) {
-        const QString shown = band == QLatin1String("70CM") ? QStringLiteral("70 CM") : band;
-        blnFilling = true;
-        selectText(cmbBand, shown);
-        blnFilling = false;
-    }
+    m_bandMode.frequency()->setText(frequency);
+    m_bandMode.selectBandOf(frequency);
     KeepFocus = false;
     return true;
-}
-
-void frmLogEntryFixed::keepFocus(QWidget* field, bool selectAll)
-{
-    QTimer::singleShot(0, field, [field, selectAll] {
-        field->setFocus();
-        if (auto* edit = qobject_cast<QLineEdit*>(field); edit && selectAll)
-            edit->selectAll();
-    });
 }
 
 bool frmLogEntryFixed::validateLeaving(QWidget* field)
@@ -772,7 +678,7 @@ bool frmLogEntryFixed::validateLeaving(QWidget* field)
         }
     } else if (field == txtMyRST && blnMyRSTChanged) {
         QString report = txtMyRST->text();
-        const QString refusal = FixedEntryRules::MyRstRefusal(report, cmbMode->currentText());
+        const QString refusal = FixedEntryRules::MyRstRefusal(report, m_bandMode.mode()->currentText());
         if (!refusal.isEmpty()) {
             prompt.tell(ModuleName, refusal, Prompt::Icon::Exclamation);
             return false;
@@ -784,7 +690,7 @@ bool frmLogEntryFixed::validateLeaving(QWidget* field)
             prompt.tell(ModuleName, refusal, Prompt::Icon::Exclamation);
             return false;
         }
-    } else if (field == txtFrequency) {
+    } else if (field == m_bandMode.frequency()) {
         bool keep = false;
         return txtFrequency_Validate(keep);
     } else if (field == m_txtDate && !m_txtDate->text().isEmpty()) {
@@ -802,9 +708,9 @@ bool frmLogEntryFixed::validateLeaving(QWidget* field)
             return false;
         }
         m_txtTime->setText(time);
-    } else if (field == cmbHisOperation) {
+    } else if (field == m_his.operation()) {
         clsCheckValue check(m_session);
-        return check.Operation(cmbHisOperation->currentText());
+        return check.Operation(m_his.operation()->currentText());
     }
     return true;
 }
@@ -815,32 +721,32 @@ void frmLogEntryFixed::fieldLeft(QWidget* field)
         lookUpCalls();
     } else if (field == m_txtDate && !m_txtCalls->text().isEmpty()) {
         lookUpCalls();
-    } else if (field == cmbHisState && cmbHisState->currentIndex() >= 0) {
-        const QString state = cmbHisState->currentText();
+    } else if (field == m_his.state() && m_his.state()->currentIndex() >= 0) {
+        const QString state = m_his.state()->currentText();
         const bool noLine = state.compare(QLatin1String("XX"), Qt::CaseInsensitive) == 0
                             || state.compare(QLatin1String("DX"), Qt::CaseInsensitive) == 0;
-        cmbHisCountyLine->setVisible(!noLine);
-        selectText(cmbHisOperation, FixedEntryRules::HisOperationForState(state));
-    } else if (field == cmbHisCounty) {
-        if (!m_session.commonValues().independentCityList && !cmbHisCounty->currentText().isEmpty()
-            && cmbHisCounty->currentText() != QLatin1String("None"))
-            cmbHisCountyLine->show();
-        ckbBigRig->setChecked(false);
-        selectText(cmbHisOperation, FixedEntryRules::HisOperationForState(cmbHisState->currentText()));
-    } else if (field == cmbHisCountyLine) {
-        ckbBigRig->setChecked(false);
-    } else if (field == cmbMyOperation) {
+        m_his.countyLine()->setVisible(!noLine);
+        selectText(m_his.operation(), FixedEntryRules::HisOperationForState(state));
+    } else if (field == m_his.county()) {
+        if (!m_session.commonValues().independentCityList && !m_his.county()->currentText().isEmpty()
+            && m_his.county()->currentText() != QLatin1String("None"))
+            m_his.countyLine()->show();
+        m_ckbBigRig->setChecked(false);
+        selectText(m_his.operation(), FixedEntryRules::HisOperationForState(m_his.state()->currentText()));
+    } else if (field == m_his.countyLine()) {
+        m_ckbBigRig->setChecked(false);
+    } else if (field == m_mine.operation()) {
         SetMyStationByOperation();
-    } else if (field == cmbBand) {
-        strLastBand = cmbBand->currentText();
-    } else if (field == cmbMode) {
+    } else if (field == m_bandMode.band()) {
+        strLastBand = m_bandMode.band()->currentText();
+    } else if (field == m_bandMode.mode()) {
         if (!blnPosting)
             putFavouriteFrequency();
-    } else if (field == txtFrequency) {
-        strLastFrequency = txtFrequency->text();
-        strLastBand = cmbBand->currentText();
-        strLastMode = cmbMode->currentText();
-    } else if (field == cmbHisOperation && cmdButtons[10]->isVisible()) {
+    } else if (field == m_bandMode.frequency()) {
+        strLastFrequency = m_bandMode.frequency()->text();
+        strLastBand = m_bandMode.band()->currentText();
+        strLastMode = m_bandMode.mode()->currentText();
+    } else if (field == m_his.operation() && cmdButtons[10]->isVisible()) {
         cmdButtons[10]->setFocus();
     }
     needsFieldLeft(field);
@@ -856,59 +762,54 @@ bool frmLogEntryFixed::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     // A big rig set to inactive cannot be ticked; a click only brings its notice.
-    if (watched == ckbBigRig && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-        && !(ckbBigRig->focusPolicy() & Qt::TabFocus)) {
+    if (watched == m_ckbBigRig && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        && !(m_ckbBigRig->focusPolicy() & Qt::TabFocus)) {
         ckbBigRig_Entered();
         return true;
     }
     if (event->type() == QEvent::FocusIn && field) {
-        const bool myStation = field == cmbMyState || field == cmbMyCounty || field == cmbMyCountyLine;
+        const bool myStation = field == m_mine.state() || field == m_mine.county() || field == m_mine.countyLine();
         if (myStation && field->property("Tag").toString() == QLatin1String("Locked") && m_txtDate->isEnabled()) {
             QTimer::singleShot(0, m_txtDate, [this] { m_txtDate->setFocus(); });
             return false;
         }
-        if (field == ckbBigRig && !ckbBigRig_Entered())
+        if (field == m_ckbBigRig && !ckbBigRig_Entered())
             return false;
         ctlLastFocus = field;
         // The picker belongs to the date field; entering any other field puts it away.
         if (field != m_txtDate)
             mvMonthView->hide();
         const bool backFromMenu = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
-        if (field == cmbHisCounty && !backFromMenu) {
+        if (field == m_his.county() && !backFromMenu) {
             m_session.commonValues().independentCityList = false;
             if (blnCountyAbbreviationChanged) {
                 refillCountyNames();
                 blnCountyAbbreviationChanged = false;
             }
-        } else if (field == cmbMyCounty && blnCountyAbbreviationChanged) {
+        } else if (field == m_mine.county() && blnCountyAbbreviationChanged) {
             refillMyCountyNames();
             blnCountyAbbreviationChanged = false;
         }
         if (field == m_txtCalls) {
             m_lastAskedKey1.clear();
             m_lastAskedKey2.clear();
-        } else if (field == cmbBand) {
-            strLastBand = cmbBand->currentText();
-        } else if (field == cmbMode) {
-            strLastMode = cmbMode->currentText();
-        } else if (field == txtFrequency) {
-            strLastFrequency = txtFrequency->text();
+        } else if (field == m_bandMode.band()) {
+            strLastBand = m_bandMode.band()->currentText();
+        } else if (field == m_bandMode.mode()) {
+            strLastMode = m_bandMode.mode()->currentText();
+        } else if (field == m_bandMode.frequency()) {
+            strLastFrequency = m_bandMode.frequency()->text();
         }
         if (auto* edit = qobject_cast<QLineEdit*>(field))
             QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
         return false;
     }
     if (event->type() == QEvent::FocusOut && field) {
-        // A message box taking the focus is no leaving of the field.
-        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
-            return false;
-        if (!validateLeaving(field)) {
-            keepFocus(field);
-            return false;
-        }
-        if (field == ckbBigRig)
-            ckbBigRig_Left();
-        fieldLeft(field);
+        leaveField(field, event, [this](QWidget* f) { return validateLeaving(f); }, [this](QWidget* f) {
+            if (f == m_ckbBigRig)
+                ckbBigRig_Left();
+            fieldLeft(f);
+        });
         return false;
     }
     if (event->type() == QEvent::KeyPress && field) {
@@ -919,11 +820,11 @@ bool frmLogEntryFixed::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         // Combos leave F4 to the screen rather than opening their list.
-        if (qobject_cast<QComboBox*>(field) && field != cmbSubModes && key->key() == Qt::Key_F4) {
+        if (qobject_cast<QComboBox*>(field) && field != m_bandMode.subModes() && key->key() == Qt::Key_F4) {
             keyPressEvent(key);
             return true;
         }
-        if (field == txtFrequency && !key->text().isEmpty() && key->key() != Qt::Key_Backspace) {
+        if (field == m_bandMode.frequency() && !key->text().isEmpty() && key->key() != Qt::Key_Backspace) {
             const QChar c = key->text().at(0);
             if (c.isPrint() && !c.isDigit() && c != QLatin1Char('.'))
                 return true;
@@ -947,16 +848,16 @@ void frmLogEntryFixed::keyPressEvent(QKeyEvent* event)
         if (!choice.band.isEmpty() || !choice.mode.isEmpty()) {
             if (!choice.band.isEmpty()) {
                 blnFilling = true;
-                selectText(cmbBand, choice.band);
+                selectText(m_bandMode.band(), choice.band);
                 blnFilling = false;
-                strLastBand = cmbBand->currentText();
+                strLastBand = m_bandMode.band()->currentText();
             }
             if (!choice.mode.isEmpty()) {
                 fillModes(choice.mode);
-                strLastMode = cmbMode->currentText();
+                strLastMode = m_bandMode.mode()->currentText();
             }
             putFavouriteFrequency();
-            strLastFrequency = txtFrequency->text();
+            strLastFrequency = m_bandMode.frequency()->text();
             SetDefaultRST();
             CheckForData();
             return;
@@ -975,8 +876,8 @@ void frmLogEntryFixed::keyPressEvent(QKeyEvent* event)
 
 void frmLogEntryFixed::AdvanceFocus()
 {
-    const QList<QWidget*> ring = {cmbHisState, cmbHisCounty, cmbHisCountyLine, m_txtCalls, txtMyRST,
-                                  txtHisRST,   cmbHisOperation, cmbMode, cmbBand, txtFrequency};
+    const QList<QWidget*> ring = {m_his.state(), m_his.county(), m_his.countyLine(), m_txtCalls, txtMyRST,
+                                  txtHisRST,   m_his.operation(), m_bandMode.mode(), m_bandMode.band(), m_bandMode.frequency()};
     QWidget* active = focusWidget();
     const int at = ring.indexOf(active);
     if (at < 0)
@@ -1003,18 +904,18 @@ void frmLogEntryFixed::CheckForData()
     e.runningClock = ckbRunningClock->isChecked();
     e.silentKeyCheckBusy = blnSKCheckBusy;
     e.callResolved = blnCallResolved;
-    e.myState = cmbMyState->currentText();
-    e.myCountyChosen = chosen(cmbMyCounty);
-    e.myOperation = cmbMyOperation->currentText();
-    e.hisOperation = cmbHisOperation->currentText();
-    e.hisStateEnabled = cmbHisState->isEnabled();
-    e.hisState = cmbHisState->currentText();
-    e.hisCountyChosen = chosen(cmbHisCounty);
-    e.band = cmbBand->currentText();
-    e.mode = cmbMode->currentText();
+    e.myState = m_mine.state()->currentText();
+    e.myCountyChosen = chosen(m_mine.county());
+    e.myOperation = m_mine.operation()->currentText();
+    e.hisOperation = m_his.operation()->currentText();
+    e.hisStateEnabled = m_his.state()->isEnabled();
+    e.hisState = m_his.state()->currentText();
+    e.hisCountyChosen = chosen(m_his.county());
+    e.band = m_bandMode.band()->currentText();
+    e.mode = m_bandMode.mode()->currentText();
     e.hisRst = txtHisRST->text();
     e.myRst = txtMyRST->text();
-    e.frequency = txtFrequency->text();
+    e.frequency = m_bandMode.frequency()->text();
     QString date = m_txtDate->text();
     e.dateValid = ValidateDate(m_session, date);
     QString time = m_txtTime->text();
@@ -1024,14 +925,14 @@ void frmLogEntryFixed::CheckForData()
     cmdButtons[10]->setDefault(allowed);
     // "Spot this Mobile" goes with Post To Log in Running Clock Mode while spots may be sent.
     cmdButtons[12]->setEnabled(allowed && e.runningClock && CheckSpotAllowed(false));
-    if ((e.hisStateEnabled && e.hisState.isEmpty()) || cmbHisCounty->currentText().isEmpty()) {
+    if ((e.hisStateEnabled && e.hisState.isEmpty()) || m_his.county()->currentText().isEmpty()) {
         msgMyNeedsGrid->hide();
         msgTeamMateNeedsGrid->hide();
         txtNoNeedsNote->hide();
         txtNoNeedsNoteTM->hide();
         lblGridInfo->hide();
     }
-    cmbSubModes->setVisible(cmbSubModes->count() > 0 && cmbSubModes->currentIndex() >= 0);
+    m_bandMode.subModes()->setVisible(m_bandMode.subModes()->count() > 0 && m_bandMode.subModes()->currentIndex() >= 0);
 }
 
 void frmLogEntryFixed::tmrTest_Timer()
@@ -1097,8 +998,8 @@ void frmLogEntryFixed::ClearFields()
     fraNeedsAtAGlanceCounty->hide();
     fraNeedsAtAGlanceCountyLine->hide();
     intFlashBigRig = 0;
-    ckbBigRig->setChecked(false);
-    ckbBigRig->hide();
+    m_ckbBigRig->setChecked(false);
+    m_ckbBigRig->hide();
     m_txtCalls->clear();
     m_lblNames->clear();
     m_lblInfo->clear();
@@ -1106,25 +1007,25 @@ void frmLogEntryFixed::ClearFields()
     fillModes(strLastMode);
     SetDefaultRST();
     blnFilling = true;
-    selectText(cmbHisOperation, ckbRunningClock->isChecked() ? QStringLiteral("M") : strLastHisOperation);
-    paintLocked(cmbHisState, false);
-    cmbHisState->setEnabled(true);
-    cmbHisState->show();
-    cmbHisState->setCurrentIndex(-1);
-    cmbHisState->setEditText(QString());
+    selectText(m_his.operation(), ckbRunningClock->isChecked() ? QStringLiteral("M") : strLastHisOperation);
+    paintLocked(m_his.state(), false);
+    m_his.state()->setEnabled(true);
+    m_his.state()->show();
+    m_his.state()->setCurrentIndex(-1);
+    m_his.state()->setEditText(QString());
     fraQSOEntry->setTitle(QsoEntryCaption);
-    cmbHisCounty->clear();
-    cmbHisCounty->setEditText(QString());
-    cmbHisCountyLine->clear();
-    cmbHisCountyLine->setEditText(QString());
+    m_his.county()->clear();
+    m_his.county()->setEditText(QString());
+    m_his.countyLine()->clear();
+    m_his.countyLine()->setEditText(QString());
     ckbOM->setChecked(true);
     ckbTeamMate->setChecked(false);
-    selectText(cmbBand, strLastBand);
-    txtFrequency->setText(strLastFrequency);
+    selectText(m_bandMode.band(), strLastBand);
+    m_bandMode.frequency()->setText(strLastFrequency);
     blnFilling = false;
     blnCallResolved = false;
     if (ckbRunningClock->isChecked()) {
-        cmbHisState->setFocus();
+        m_his.state()->setFocus();
     } else {
         m_txtTime->clear();
         m_txtDate->setFocus();
@@ -1142,7 +1043,7 @@ void frmLogEntryFixed::ClearFields()
 void frmLogEntryFixed::PositionNeedGrids(bool)
 {
     // The layout keeps the user's grid centred alone, or both side by side for team logging.
-    const bool both = !strTeamMateCall.isEmpty() && m_services.teamLogging && m_services.teamLogging();
+    const bool both = !strTeamMateCall.isEmpty() && m_services.teamLoggingOn();
     msgTeamMateNeedsGrid->setVisible(both && msgMyNeedsGrid->isVisible());
 }
 
@@ -1153,9 +1054,10 @@ void frmLogEntryFixed::ShowNeedsGrids()
     msgMyNeedsGrid->setVisible(!empty);
     txtNoNeedsNote->setVisible(empty);
     if (empty)
-        txtNoNeedsNote->setText(QStringLiteral("No Tracked Needs for: \n%1 %2").arg(cmbHisCounty->currentText(), cmbHisState->currentText()));
+        txtNoNeedsNote->setText(QStringLiteral("No Tracked Needs for: \n%1 %2")
+                                    .arg(m_his.county()->currentText(), m_his.state()->currentText()));
     lblGridInfo->show();
-    if (strTeamMateCall.isEmpty() || !(m_services.teamLogging && m_services.teamLogging())) {
+    if (strTeamMateCall.isEmpty() || !m_services.teamLoggingOn()) {
         msgTeamMateNeedsGrid->hide();
         txtNoNeedsNoteTM->hide();
         return;
@@ -1164,25 +1066,22 @@ void frmLogEntryFixed::ShowNeedsGrids()
     msgTeamMateNeedsGrid->setVisible(!emptyTM);
     txtNoNeedsNoteTM->setVisible(emptyTM);
     if (emptyTM)
-        txtNoNeedsNoteTM->setText(QStringLiteral("No Tracked Needs for: \n%1 %2").arg(cmbHisCounty->currentText(), cmbHisState->currentText()));
+        txtNoNeedsNoteTM->setText(QStringLiteral("No Tracked Needs for: \n%1 %2")
+                                      .arg(m_his.county()->currentText(), m_his.state()->currentText()));
 }
 
 void frmLogEntryFixed::cmdButtons_Click(int index)
 {
     mvMonthView->hide();
-    const auto show = [this](const char* form) {
-        if (m_services.showScreen)
-            m_services.showScreen(QLatin1String(form));
-    };
     switch (index) {
-    case 0: show("frmMainMenu"); break;
-    case 1: show("frmLogMenu"); break;
-    case 2: show("frmViewEditSpots"); break;
+    case 0: m_services.show("frmMainMenu"); break;
+    case 1: m_services.show("frmLogMenu"); break;
+    case 2: m_services.show("frmViewEditSpots"); break;
     case 10: PostToLog(); break;
     case 11: ClearFields(); break;
     case 12: cmdSpotThisMobile_Click(); break;
     case 13: ToggleNeedsAtAGlance(13); break;
-    case 20: show("frmViewEditPrintLog"); break;
+    case 20: m_services.show("frmViewEditPrintLog"); break;
     case 21: cmdSimilarCalls_Click(); break;
     case 22:
         if (ctlLastFocus)
@@ -1233,16 +1132,8 @@ void frmLogEntryFixed::setUpEntryAids()
 
 void frmLogEntryFixed::placeMonthView()
 {
-    // Level with the date field, its right edge at the date field's left edge; kept inside
-    // the screen when the field sits near its left edge.
-    if (layout())
-        layout()->activate();
-    const QSize size = mvMonthView->sizeHint();
-    mvMonthView->resize(size);
-    const QPoint date = m_txtDate->mapTo(this, QPoint(0, 0));
-    const int left = qBound(0, date.x() - size.width(), qMax(0, width() - size.width()));
-    const int top = qBound(0, date.y(), qMax(0, height() - size.height()));
-    mvMonthView->move(left, top);
+    // Beside the date field it picks for.
+    placeBeside(this, mvMonthView, m_txtDate);
 }
 
 void frmLogEntryFixed::showMonthView(bool show)
@@ -1305,17 +1196,6 @@ void frmLogEntryFixed::paintLocked(QWidget* control, bool locked)
     }
 }
 
-void frmLogEntryFixed::setHelpMenuItem()
-{
-    // The screen is a window of its own; the help menu is the main window's that holds it.
-    for (QWidget* holder = parentWidget(); holder; holder = holder->parentWidget()) {
-        if (auto* item = holder->findChild<QAction*>(QStringLiteral("mnuHelpScreen"))) {
-            item->setText(QStringLiteral("This Screen - Log Entry - Fixed"));
-            return;
-        }
-    }
-}
-
 void frmLogEntryFixed::colourTeamBox()
 {
     // Without a team mate the user's own box is fixed, and shows it.
@@ -1327,9 +1207,9 @@ void frmLogEntryFixed::fraQSOEntry_MouseDown(Qt::MouseButton button, const QPoin
     if (button == Qt::RightButton) {
         fraQSOEntry->setTitle(QsoEntryCaption);
         blnIndependentCity = true;
-        cmbHisCounty->setFocus();
-        cmbHisCountyLine->hide();
-        paintLocked(cmbHisState, true);
+        m_his.county()->setFocus();
+        m_his.countyLine()->hide();
+        paintLocked(m_his.state(), true);
         m_txtCalls->clear();
         if (m_services.enableCountyNameOption)
             m_services.enableCountyNameOption(false);
@@ -1343,15 +1223,15 @@ void frmLogEntryFixed::fraQSOEntry_MouseDown(Qt::MouseButton button, const QPoin
     if (!blnIndependentCity)
         return;
     // Back from the independent cities to the normal state list.
-    cmbHisCountyLine->show();
+    m_his.countyLine()->show();
     blnFilling = true;
-    cmbHisCounty->setCurrentIndex(-1);
-    cmbHisCounty->setEditText(QString());
+    m_his.county()->setCurrentIndex(-1);
+    m_his.county()->setEditText(QString());
     blnFilling = false;
-    paintLocked(cmbHisState, false);
-    cmbHisState->setEnabled(true);
-    cmbHisState->show();
-    cmbHisState->setFocus();
+    paintLocked(m_his.state(), false);
+    m_his.state()->setEnabled(true);
+    m_his.state()->show();
+    m_his.state()->setFocus();
     blnIndependentCity = false;
     if (m_services.enableCountyNameOption)
         m_services.enableCountyNameOption(true);
@@ -1361,8 +1241,8 @@ void frmLogEntryFixed::fraQSOEntry_MouseDown(Qt::MouseButton button, const QPoin
 void frmLogEntryFixed::IndependentCityChosen(qint64 cityId)
 {
     // Entering his county ends an earlier city's list, so the focus goes there first.
-    if (!cmbHisCounty->hasFocus())
-        cmbHisCounty->setFocus();
+    if (!m_his.county()->hasFocus())
+        m_his.county()->setFocus();
     blnFilling = true;
     LoadIndependentCityCounties(m_session, this, cityId);
     blnFilling = false;
@@ -1377,16 +1257,16 @@ void frmLogEntryFixed::cmbHisCounty_Click()
     lblGridInfo->hide();
     fraNeedsAtAGlanceCountyLine->hide();
     blnFilling = true;
-    cmbHisCountyLine->clear();
+    m_his.countyLine()->clear();
     if (m_session.commonValues().independentCityList) {
         // An independent city's counties may lie in another state than the city.
-        const QString state = FixedEntryRules::IndependentCityEntryState(cmbHisCounty->currentText());
+        const QString state = FixedEntryRules::IndependentCityEntryState(m_his.county()->currentText());
         if (!state.isEmpty())
-            selectText(cmbHisState, state);
-        cmbHisCountyLine->hide();
+            selectText(m_his.state(), state);
+        m_his.countyLine()->hide();
     }
     blnFilling = false;
-    if (cmbHisCounty->currentText().isEmpty()) {
+    if (m_his.county()->currentText().isEmpty()) {
         cmdButtons[13]->hide();
         fraNeedsAtAGlanceCounty->hide();
     }
@@ -1395,7 +1275,7 @@ void frmLogEntryFixed::cmbHisCounty_Click()
 bool frmLogEntryFixed::ckbBigRig_Entered()
 {
     // A big rig set to inactive has no tab stop; entering it only tells how to set it active.
-    if (!(ckbBigRig->focusPolicy() & Qt::TabFocus)) {
+    if (!(m_ckbBigRig->focusPolicy() & Qt::TabFocus)) {
         m_session.prompt().tell(ModuleName, FixedEntryRules::InactiveBigRigNotice(m_txtCalls->text()),
                                 Prompt::Icon::Exclamation);
         txtMyRST->setFocus();
@@ -1408,7 +1288,7 @@ bool frmLogEntryFixed::ckbBigRig_Entered()
 
 void frmLogEntryFixed::ckbBigRig_Left()
 {
-    if (!blnClearing && (ckbBigRig->focusPolicy() & Qt::TabFocus))
+    if (!blnClearing && (m_ckbBigRig->focusPolicy() & Qt::TabFocus))
         intFlashBigRig = 1;
 }
 
@@ -1453,15 +1333,15 @@ void refillKeepingCounties(QComboBox* county, QComboBox* line, bool& filling, Fi
 void frmLogEntryFixed::refillCountyNames()
 {
     // An independent city's list is no state's list; it stays as the city gave it.
-    if (!m_session.commonValues().independentCityList && !cmbHisState->currentText().isEmpty())
-        refillKeepingCounties(cmbHisCounty, cmbHisCountyLine, blnFilling, [this] { fillHisCounties(); },
+    if (!m_session.commonValues().independentCityList && !m_his.state()->currentText().isEmpty())
+        refillKeepingCounties(m_his.county(), m_his.countyLine(), blnFilling, [this] { fillHisCounties(); },
                               [this] { fillHisCountyLines(); });
     refillMyCountyNames();
 }
 
 void frmLogEntryFixed::refillMyCountyNames()
 {
-    refillKeepingCounties(cmbMyCounty, cmbMyCountyLine, blnFilling, [this] { fillMyCounties({}); },
+    refillKeepingCounties(m_mine.county(), m_mine.countyLine(), blnFilling, [this] { fillMyCounties({}); },
                           [this] { fillMyCountyLines(); });
     CheckForData();
 }
@@ -1497,27 +1377,27 @@ void frmLogEntryFixed::PostToLog()
     e.secondLogCall = str2ndLogCall;
     e.secondKeyCall = str2ndKeyCall;
     e.names = m_lblNames->text();
-    e.hisCounty = countyOf(cmbHisCounty);
+    e.hisCounty = countyOf(m_his.county());
     // A hidden county line (an independent city) is no part of the contact, whatever it holds.
-    e.hisCountyLine = cmbHisCountyLine->isHidden() ? std::nullopt : countyOf(cmbHisCountyLine);
-    e.myCounty = countyOf(cmbMyCounty);
-    e.myCountyLine = countyOf(cmbMyCountyLine);
+    e.hisCountyLine = m_his.countyLine()->isHidden() ? std::nullopt : countyOf(m_his.countyLine());
+    e.myCounty = countyOf(m_mine.county());
+    e.myCountyLine = countyOf(m_mine.countyLine());
     e.runningClock = ckbRunningClock->isChecked();
     e.pressedAt = pressed;
     e.date = entryDate().value_or(QDate());
     QString time = m_txtTime->text();
     ValidateTime(time);
     e.time = time;
-    e.frequency = txtFrequency->text();
-    e.mode = cmbMode->currentText();
-    e.subMode = cmbSubModes->currentText();
-    e.band = cmbBand->currentText();
+    e.frequency = m_bandMode.frequency()->text();
+    e.mode = m_bandMode.mode()->currentText();
+    e.subMode = m_bandMode.subModes()->currentText();
+    e.band = m_bandMode.band()->currentText();
     e.rstHis = txtHisRST->text();
     e.rstMine = txtMyRST->text();
-    e.operationHis = cmbHisOperation->currentText();
-    e.operationMine = cmbMyOperation->currentText();
+    e.operationHis = m_his.operation()->currentText();
+    e.operationMine = m_mine.operation()->currentText();
     e.qrp = lblQRPStatus->text().trimmed().compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
-    e.bigRig = ckbBigRig->isChecked();
+    e.bigRig = m_ckbBigRig->isChecked();
     e.forMe = ckbOM->isChecked();
     // Only a box the user can see posts for the team mate: team logging is on and he is set up.
     e.forTeamMate = ckbTeamMate->isChecked() && !ckbTeamMate->isHidden() && teamMateGridWanted();
@@ -1550,10 +1430,7 @@ void frmLogEntryFixed::PostToLog()
             ckbTeamMate->setChecked(false);
         break;
     case FixedEntryPosting::Outcome::Posted:
-        if (m_services.showSavedQso)
-            m_services.showSavedQso(dialog);
-        else
-            dialog.exec();
+        m_services.showSavedQsoDialog(dialog);
         ClearFields();
         // The needs grids of the next contact are built by the data check's call look-up.
         break;
@@ -1633,7 +1510,7 @@ void frmLogEntryFixed::StartRunTimer()
     if (!fraQSOEntry->isVisible())
         return;
     if (ckbRunningClock->isChecked()) {
-        cmbHisState->setFocus();
+        m_his.state()->setFocus();
     } else {
         m_txtTime->clear();
         m_txtDate->setFocus();
@@ -1650,10 +1527,7 @@ void frmLogEntryFixed::tmrRunTime_Timer()
 
 bool frmLogEntryFixed::CheckSpotAllowed(bool showMessage)
 {
-    // The spots screen marks the hand-over while it is logged on; the main window may also say so.
-    const bool loggedOn = LoggingState::of(m_session).spotHandOver().loggedOn
-        || (m_services.spotsLoggedOn && m_services.spotsLoggedOn());
-    const QString refusal = FixedEntryRules::SpotRefusal(ckbRunningClock->isChecked(), loggedOn);
+    const QString refusal = FixedEntryRules::SpotRefusal(ckbRunningClock->isChecked(), m_services.spotsOn(m_session));
     if (refusal.isEmpty())
         return true;
     if (showMessage)
@@ -1663,11 +1537,7 @@ bool frmLogEntryFixed::CheckSpotAllowed(bool showMessage)
 
 void frmLogEntryFixed::cmdSimilarCalls_Click()
 {
-    if (!m_services.similarCalls) {
-        ShowNotAvailableMessage(m_session);
-        return;
-    }
-    const std::optional<QString> chosen = m_services.similarCalls(QLatin1String(FormName), m_txtCalls->text());
+    const std::optional<QString> chosen = m_services.similarCall(m_session, FormName, m_txtCalls->text());
     if (!chosen)
         return;
     m_txtCalls->clear();
@@ -1685,20 +1555,20 @@ void frmLogEntryFixed::cmdSpotThisMobile_Click()
     }
     FixedEntryRules::SpotFromEntry spot;
     spot.calls = m_txtCalls->text();
-    spot.state = cmbHisState->currentText();
+    spot.state = m_his.state()->currentText();
     // A spot names the counties plainly, whatever spelling the lists show.
-    spot.county = cmbHisCounty->currentText();
-    if (chosen(cmbHisCounty)) {
-        GetCountyName(m_session, cmbHisCounty->currentData().toLongLong());
+    spot.county = m_his.county()->currentText();
+    if (chosen(m_his.county())) {
+        GetCountyName(m_session, m_his.county()->currentData().toLongLong());
         spot.county = m_session.commonValues().hisCounty;
     }
-    if (chosen(cmbHisCountyLine) && cmbHisCountyLine->isVisible()) {
-        GetCountyLineName(m_session, cmbHisCountyLine->currentData().toLongLong());
+    if (chosen(m_his.countyLine()) && m_his.countyLine()->isVisible()) {
+        GetCountyLineName(m_session, m_his.countyLine()->currentData().toLongLong());
         spot.countyLine = m_session.commonValues().countyLine;
     }
-    spot.frequency = txtFrequency->text();
-    spot.mode = cmbMode->currentText();
-    spot.subMode = cmbSubModes->isVisible() ? cmbSubModes->currentText() : QString();
+    spot.frequency = m_bandMode.frequency()->text();
+    spot.mode = m_bandMode.mode()->currentText();
+    spot.subMode = m_bandMode.subModes()->isVisible() ? m_bandMode.subModes()->currentText() : QString();
     m_services.spotThisMobile(spot);
 }
 
@@ -1740,41 +1610,35 @@ void frmLogEntryFixed::CopySpotToScreen()
     ClearFields();
 
     // Each choice fills the list below it through the combos' own handlers.
-    selectText(cmbHisState, spot.State);
+    selectText(m_his.state(), spot.State);
     // By its County ID: the list may spell the county shorter than the spot does.
-    const int county = spot.CountyID > 0 ? cmbHisCounty->findData(spot.CountyID) : -1;
+    const int county = spot.CountyID > 0 ? m_his.county()->findData(spot.CountyID) : -1;
     if (county >= 0)
-        cmbHisCounty->setCurrentIndex(county);
+        m_his.county()->setCurrentIndex(county);
     else
-        selectText(cmbHisCounty, spot.County);
+        selectText(m_his.county(), spot.County);
     fillModes(spot.Mode);
-    if (chosen(cmbMode))
-        cmbSubModes->setCurrentIndex(cmbSubModes->findText(spot.SubMode, Qt::MatchFixedString));
+    if (chosen(m_bandMode.mode()))
+        m_bandMode.subModes()->setCurrentIndex(m_bandMode.subModes()->findText(spot.SubMode, Qt::MatchFixedString));
     SetDefaultRST();
     m_txtCalls->setText(spot.Calls);
     // The line's entries read county and state ("Fairfax VA"); the spot may name the county alone.
-    int line = cmbHisCountyLine->findText(spot.CountyLine, Qt::MatchFixedString);
-    for (int i = 0; line < 0 && i < cmbHisCountyLine->count() && !spot.CountyLine.trimmed().isEmpty(); ++i) {
-        if (cmbHisCountyLine->itemText(i).section(QLatin1Char(' '), 0, -2).compare(spot.CountyLine.trimmed(), Qt::CaseInsensitive) == 0)
+    int line = m_his.countyLine()->findText(spot.CountyLine, Qt::MatchFixedString);
+    for (int i = 0; line < 0 && i < m_his.countyLine()->count() && !spot.CountyLine.trimmed().isEmpty(); ++i) {
+        if (m_his.countyLine()->itemText(i).section(QLatin1Char(' '), 0, -2).compare(spot.CountyLine.trimmed(), Qt::CaseInsensitive) == 0)
             line = i;
     }
-    cmbHisCountyLine->setCurrentIndex(line);
-    cmbHisCountyLine->show();
+    m_his.countyLine()->setCurrentIndex(line);
+    m_his.countyLine()->show();
 
     QString frequency = spot.Frequency;
     clsCheckValue(m_session).Frequency(frequency, false);
-    txtFrequency->setText(frequency);
-    QString forBand = frequency;
-    const QString band = BandFromFrequency(forBand);
-    if (!band.isEmpty()) {
-        blnFilling = true;
-        selectText(cmbBand, band == QLatin1String("70CM") ? QStringLiteral("70 CM") : band);
-        blnFilling = false;
-    }
+    m_bandMode.frequency()->setText(frequency);
+    m_bandMode.selectBandOf(frequency);
     // Focus first: leaving his state sets his operation for the state.
     txtMyRST->setFocus();
     blnFilling = true;
-    selectText(cmbHisOperation, spot.OperationHis);
+    selectText(m_his.operation(), spot.OperationHis);
     blnFilling = false;
     CheckForData();
 }

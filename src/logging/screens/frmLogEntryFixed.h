@@ -1,20 +1,21 @@
 #pragma once
-#include "directory/CallDisplay.h"
 #include "logging/FixedEntryRules.h"
 #include "logging/RunCountdown.h"
+#include "logging/screens/BandModeFields.h"
+#include "logging/screens/EntryCallDisplay.h"
+#include "logging/screens/EntryScreenServices.h"
+#include "logging/screens/StationFields.h"
 
 #include <QDate>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QCalendarWidget;
-class QCheckBox;
-class QComboBox;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableWidget;
@@ -25,11 +26,10 @@ class Session;
 class NeedsAtAGlanceTable;
 class NeedsGrid;
 class NeedsGridHighlight;
-class frmSavedQSO;
 
 // The fixed-station entry screen: one contact at a time, the user's station above, the worked
 // station below. The field rules live in FixedEntryRules; this class wires them to the widgets.
-class frmLogEntryFixed : public QWidget, public CallDisplay
+class frmLogEntryFixed : public QWidget, public EntryCallDisplay
 {
     Q_OBJECT
     // Read every second by the main window's clock to drive the Big Rig box.
@@ -38,25 +38,13 @@ class frmLogEntryFixed : public QWidget, public CallDisplay
 public:
     static constexpr const char* FormName = "frmLogEntryFixed";
 
-    struct Services
+    struct Services : EntryScreenServices
     {
-        // Shows another screen by its form name (the menus, the log screen).
-        std::function<void(const QString& formName)> showScreen;
-        // Shows the saved-QSO dialog of a posting and waits for its OK (modal by default).
-        std::function<void(frmSavedQSO& dialog)> showSavedQso;
-        // The main window's Team Logging item "Yes".
-        std::function<bool()> teamLogging;
         // The main window's "Independent Cities " pop-up menu; its items call
         // IndependentCityChosen.
         std::function<QMenu*()> independentCitiesMenu;
         // Enables or disables the main window's "County Name" option.
         std::function<void(bool enabled)> enableCountyNameOption;
-        // The new-call screen for calls similar to the entry, opened modally for the calling
-        // form; the call chosen there, or nothing when it was closed without one. Without it
-        // the user is told the feature is not there yet.
-        std::function<std::optional<QString>(const QString& callerForm, const QString& calls)> similarCalls;
-        // True while the spots screen is logged on to its cluster.
-        std::function<bool()> spotsLoggedOn;
         // Sends the entry as a spot of the worked mobile; without it the user is told the
         // feature is not there yet.
         std::function<void(const FixedEntryRules::SpotFromEntry& spot)> spotThisMobile;
@@ -126,15 +114,6 @@ public:
     std::optional<QDate> entryDate() const;
     int flashBigRig() const { return intFlashBigRig; }
 
-    // CallDisplay
-    QString txtCalls() const override;
-    void setTxtCalls(const QString& text, int selectionStart, int selectionLength) override;
-    QString lblNames() const override;
-    void setLblNames(const QString& text) override;
-    QString lblInfo() const override;
-    void setLblInfo(const QString& text) override;
-    void setCkbBigRigVisible(bool visible) override;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -143,6 +122,7 @@ protected:
 private:
     void buildLayout();
     QPushButton* addButton(int index, const QString& caption);
+    QGroupBox* buttonRow(const char* name, const QString& title, std::initializer_list<std::pair<int, QString>> captions);
     void fillMyCounties(const QString& selectCounty);
     // The main window's County Name choice: 3, 4 or 5 letters of abbreviation, or 0.
     int countyNameLength() const;
@@ -153,7 +133,6 @@ private:
     void fillSubModes();
     void putFavouriteFrequency();
     void lookUpCalls();
-    void keepFocus(QWidget* field, bool selectAll = true);
     // The checks run when a field is left; false keeps the focus in it.
     bool validateLeaving(QWidget* field);
     void fieldLeft(QWidget* field);
@@ -174,7 +153,6 @@ private:
     void fraQSOEntry_MouseDown(Qt::MouseButton button, const QPoint& at);
     void paintLocked(QWidget* control, bool locked);
     void colourTeamBox();
-    void setHelpMenuItem();
     bool ckbBigRig_Entered();
     void ckbBigRig_Left();
     void refillCountyNames();
@@ -201,6 +179,10 @@ private:
 
     Session& m_session;
     Services m_services;
+    // My state, county and county line; the worked station's; band, mode and frequency.
+    StationFields m_mine;
+    StationFields m_his;
+    BandModeFields m_bandMode;
 
     QGroupBox* fraHeader = nullptr;
     QLabel* lblScreenName = nullptr;
@@ -208,14 +190,6 @@ private:
     QGroupBox* fraFKeys = nullptr;
     QWidget* fraDisplay = nullptr;
     QGroupBox* fraMine = nullptr;
-    QComboBox* cmbMyOperation = nullptr;
-    QComboBox* cmbMyState = nullptr;
-    QComboBox* cmbMyCounty = nullptr;
-    QComboBox* cmbMyCountyLine = nullptr;
-    QComboBox* cmbBand = nullptr;
-    QComboBox* cmbMode = nullptr;
-    QComboBox* cmbSubModes = nullptr;
-    QLineEdit* txtFrequency = nullptr;
     QCheckBox* ckbRunningClock = nullptr;
     QGroupBox* fraPostLogging = nullptr;
     QLineEdit* m_txtDate = nullptr;
@@ -223,19 +197,11 @@ private:
     QGroupBox* fraQRP = nullptr;
     QLabel* lblQRPStatus = nullptr;
     QGroupBox* fraQSOEntry = nullptr;
-    QComboBox* cmbHisState = nullptr;
     QGroupBox* fraHisCounty = nullptr;
-    QComboBox* cmbHisCounty = nullptr;
-    QComboBox* cmbHisCountyLine = nullptr;
-    QLineEdit* m_txtCalls = nullptr;
     QLineEdit* txtMyRST = nullptr;
     QLineEdit* txtHisRST = nullptr;
-    QComboBox* cmbHisOperation = nullptr;
-    QCheckBox* ckbBigRig = nullptr;
     QCheckBox* ckbOM = nullptr;
     QCheckBox* ckbTeamMate = nullptr;
-    QLabel* m_lblNames = nullptr;
-    QLabel* m_lblInfo = nullptr;
     QLabel* lblPolarisGemini = nullptr;
     QLabel* lblPolarisGeminiTM = nullptr;
     QGroupBox* fraTimer = nullptr;

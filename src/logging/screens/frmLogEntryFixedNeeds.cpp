@@ -83,7 +83,7 @@ void frmLogEntryFixed::wireNeedsGrids()
     });
 
     const auto quiet = [this] { return blnFilling || blnClearing || blnActivating; };
-    connect(cmbBand, &QComboBox::currentTextChanged, this, [this, quiet] {
+    connect(m_bandMode.band(), &QComboBox::currentTextChanged, this, [this, quiet] {
         if (quiet())
             return;
         HighlightNeedsNthTime();
@@ -91,7 +91,7 @@ void frmLogEntryFixed::wireNeedsGrids()
             HighlightNeedsByCall(false);
         HighlightNeedsByBand();
     });
-    connect(cmbMode, &QComboBox::currentTextChanged, this, [this, quiet] {
+    connect(m_bandMode.mode(), &QComboBox::currentTextChanged, this, [this, quiet] {
         if (quiet())
             return;
         HighlightNeedsNthTime();
@@ -99,14 +99,14 @@ void frmLogEntryFixed::wireNeedsGrids()
         if (!m_txtCalls->text().isEmpty())
             HighlightNeedsByCall(false);
     });
-    connect(cmbMyOperation, &QComboBox::currentTextChanged, this, [this, quiet] {
+    connect(m_mine.operation(), &QComboBox::currentTextChanged, this, [this, quiet] {
         if (quiet())
             return;
         if (!m_txtCalls->text().isEmpty())
             HighlightNeedsByCall(false);
         HighlightNeedsByOperation();
     });
-    connect(cmbHisOperation, &QComboBox::currentTextChanged, this, [this, quiet] {
+    connect(m_his.operation(), &QComboBox::currentTextChanged, this, [this, quiet] {
         if (quiet())
             return;
         HighlightNeedsByOperation();
@@ -131,8 +131,8 @@ void frmLogEntryFixed::wireNeedsGrids()
             m_needsHighlight->UnHighLightRows(*m_teamMateNeeds, QStringLiteral("Call"));
         redrawNeedsGrids();
     });
-    connect(ckbBigRig, &QCheckBox::clicked, this, [this](bool on) { HighlightNeedsByCall(false, on); });
-    connect(cmbHisCounty, &QComboBox::currentTextChanged, this, [this, quiet] {
+    connect(m_ckbBigRig, &QCheckBox::clicked, this, [this](bool on) { HighlightNeedsByCall(false, on); });
+    connect(m_his.county(), &QComboBox::currentTextChanged, this, [this, quiet] {
         if (quiet())
             return;
         blnHisCountyChanged = true;
@@ -143,11 +143,11 @@ void frmLogEntryFixed::wireNeedsGrids()
         fraNeedsAtAGlanceCounty->hide();
         fraNeedsAtAGlanceCountyLine->hide();
     });
-    connect(cmbHisCountyLine, &QComboBox::currentTextChanged, this, [this, quiet] {
+    connect(m_his.countyLine(), &QComboBox::currentTextChanged, this, [this, quiet] {
         if (quiet())
             return;
         AddCountyLineNeeds();
-        if (chosenCountyId(cmbHisCountyLine) > 0)
+        if (chosenCountyId(m_his.countyLine()) > 0)
             drawNeedsAtAGlance(true);
     });
 }
@@ -156,9 +156,9 @@ void frmLogEntryFixed::needsFieldLeft(QWidget* field)
 {
     if (field == m_txtCalls || field == m_txtDate) {
         HighlightNeedsByCall(false);
-    } else if (field == cmbHisCounty) {
+    } else if (field == m_his.county()) {
         BuildCountyNeedsGrids();
-        if (chosenCountyId(cmbHisCounty) > 0) {
+        if (chosenCountyId(m_his.county()) > 0) {
             drawNeedsAtAGlance(false);
             // The button offers the tables once there is a county to show them for.
             cmdButtons[13]->setText(HideGlance);
@@ -172,9 +172,9 @@ void frmLogEntryFixed::needsFieldLeft(QWidget* field)
         ShowNeedsGridBalloon(msgMyNeedsGrid, *m_myNeeds);
         if (msgTeamMateNeedsGrid->isVisible())
             ShowNeedsGridBalloon(msgTeamMateNeedsGrid, *m_teamMateNeeds);
-    } else if (field == cmbHisCountyLine) {
+    } else if (field == m_his.countyLine()) {
         AddCountyLineNeeds();
-        if (chosenCountyId(cmbHisCountyLine) > 0)
+        if (chosenCountyId(m_his.countyLine()) > 0)
             drawNeedsAtAGlance(true);
         else
             fraNeedsAtAGlanceCountyLine->hide();
@@ -185,7 +185,7 @@ void frmLogEntryFixed::needsFieldLeft(QWidget* field)
 
 bool frmLogEntryFixed::teamMateGridWanted() const
 {
-    return !strTeamMateCall.isEmpty() && m_services.teamLogging && m_services.teamLogging();
+    return !strTeamMateCall.isEmpty() && m_services.teamLoggingOn();
 }
 
 void frmLogEntryFixed::StartCallInfoTimer()
@@ -202,21 +202,21 @@ void frmLogEntryFixed::redrawNeedsGrids()
 
 void frmLogEntryFixed::BuildCountyNeedsGrids()
 {
-    if (cmbHisCounty->currentText().isEmpty())
+    if (m_his.county()->currentText().isEmpty())
         return;
-    const qint64 countyId = chosenCountyId(cmbHisCounty);
-    if (countyId != 0 || cmbHisCounty->currentIndex() >= 0) {
+    const qint64 countyId = chosenCountyId(m_his.county());
+    if (countyId != 0 || m_his.county()->currentIndex() >= 0) {
         msgMyNeedsGrid->hide();
         msgTeamMateNeedsGrid->hide();
         NeedsEngine& engine = NeedsState::of(m_session).engine();
         engine.setMyCall(m_session.currentCall());
         engine.setCallTM(strTeamMateCall);
         NeedsGridBuilder builder(m_session, engine);
-        builder.CreateGridHeaders(*m_myNeeds, cmbHisState->currentText(), m_session.currentCall());
+        builder.CreateGridHeaders(*m_myNeeds, m_his.state()->currentText(), m_session.currentCall());
         builder.PopulateGrid(*m_myNeeds, QString::number(countyId), m_session.currentCall(), false);
-        m_teamMateNeeds->reset(strTeamMateCall, cmbHisState->currentText());
+        m_teamMateNeeds->reset(strTeamMateCall, m_his.state()->currentText());
         if (!strTeamMateCall.isEmpty()) {
-            builder.CreateGridHeaders(*m_teamMateNeeds, cmbHisState->currentText(), strTeamMateCall);
+            builder.CreateGridHeaders(*m_teamMateNeeds, m_his.state()->currentText(), strTeamMateCall);
             builder.PopulateGrid(*m_teamMateNeeds, QString::number(countyId), strTeamMateCall, false);
         }
         redrawNeedsGrids();
@@ -231,9 +231,9 @@ void frmLogEntryFixed::BuildCountyNeedsGrids()
 
 void frmLogEntryFixed::AddCountyLineNeeds()
 {
-    if (cmbHisCountyLine->currentText().isEmpty() || !m_myNeeds->hasRecords())
+    if (m_his.countyLine()->currentText().isEmpty() || !m_myNeeds->hasRecords())
         return;
-    const qint64 lineId = chosenCountyId(cmbHisCountyLine);
+    const qint64 lineId = chosenCountyId(m_his.countyLine());
     if (!blnHisCountyChanged && lineId <= 0)
         return;
     if (lineId > 0) {
@@ -276,15 +276,15 @@ void frmLogEntryFixed::HighlightNeedsByCall(bool ClearGridByCalls, std::optional
     CallHighlightInput input;
     input.formName = QLatin1String(FormName);
     input.logDate = date;
-    input.band = cmbBand->currentText();
-    input.mode = cmbMode->currentText();
+    input.band = m_bandMode.band()->currentText();
+    input.mode = m_bandMode.mode()->currentText();
     input.key1 = str1stKeyCall;
     input.log1 = str1stLogCall;
     input.key2 = str2ndKeyCall;
     input.log2 = str2ndLogCall;
-    input.myCountyId = chosenCountyId(cmbMyCounty);
-    input.hisCountyId = chosenCountyId(cmbHisCounty);
-    input.hisOperation = cmbHisOperation->currentText();
+    input.myCountyId = chosenCountyId(m_mine.county());
+    input.hisCountyId = chosenCountyId(m_his.county());
+    input.hisOperation = m_his.operation()->currentText();
     input.bigRig = ActiveBigRig;
     m_needsHighlight->HighlightByCall(*m_myNeeds, ClearGridByCalls, input);
     if (teamMateGridWanted())
@@ -296,9 +296,9 @@ void frmLogEntryFixed::HighlightNeedsByBand()
 {
     if (!m_myNeeds->hasRecords() || !msgMyNeedsGrid->isVisible())
         return;
-    m_needsHighlight->HighlightBand(*m_myNeeds, cmbBand->currentText());
+    m_needsHighlight->HighlightBand(*m_myNeeds, m_bandMode.band()->currentText());
     if (teamMateGridWanted())
-        m_needsHighlight->HighlightBand(*m_teamMateNeeds, cmbBand->currentText());
+        m_needsHighlight->HighlightBand(*m_teamMateNeeds, m_bandMode.band()->currentText());
     redrawNeedsGrids();
 }
 
@@ -306,9 +306,9 @@ void frmLogEntryFixed::HighlightNeedsByMode()
 {
     if (!m_myNeeds->hasRecords() || !msgMyNeedsGrid->isVisible())
         return;
-    m_needsHighlight->HighlightMode(*m_myNeeds, cmbMode->currentText(), entryDate());
+    m_needsHighlight->HighlightMode(*m_myNeeds, m_bandMode.mode()->currentText(), entryDate());
     if (teamMateGridWanted())
-        m_needsHighlight->HighlightMode(*m_teamMateNeeds, cmbMode->currentText(), entryDate());
+        m_needsHighlight->HighlightMode(*m_teamMateNeeds, m_bandMode.mode()->currentText(), entryDate());
     redrawNeedsGrids();
 }
 
@@ -316,10 +316,10 @@ void frmLogEntryFixed::HighlightNeedsByOperation()
 {
     if (!m_myNeeds->hasRecords() || !msgMyNeedsGrid->isVisible())
         return;
-    const std::optional<QString> mine = isVisible() ? std::optional<QString>(cmbMyOperation->currentText()) : std::nullopt;
-    m_needsHighlight->HighlightByOperation(*m_myNeeds, cmbHisOperation->currentText(), mine);
+    const std::optional<QString> mine = isVisible() ? std::optional<QString>(m_mine.operation()->currentText()) : std::nullopt;
+    m_needsHighlight->HighlightByOperation(*m_myNeeds, m_his.operation()->currentText(), mine);
     if (teamMateGridWanted())
-        m_needsHighlight->HighlightByOperation(*m_teamMateNeeds, cmbHisOperation->currentText(), mine);
+        m_needsHighlight->HighlightByOperation(*m_teamMateNeeds, m_his.operation()->currentText(), mine);
     redrawNeedsGrids();
 }
 
@@ -327,8 +327,8 @@ void frmLogEntryFixed::HighlightNeedsNthTime()
 {
     if (!m_myNeeds->hasRecords() || !msgMyNeedsGrid->isVisible())
         return;
-    const QString band = cmbBand->currentText();
-    const QString mode = cmbMode->currentText();
+    const QString band = m_bandMode.band()->currentText();
+    const QString mode = m_bandMode.mode()->currentText();
     AwardBookState& books = AwardBookState::of(m_session);
     // The date counts only where the current star book's filter takes the band and mode.
     const auto dateFor = [&](bool teamMate) -> std::optional<QDate> {
@@ -413,7 +413,7 @@ void frmLogEntryFixed::needsGridClicked(QTableWidget* table, int tableRow, int c
 
 void frmLogEntryFixed::drawNeedsAtAGlance(bool countyLine)
 {
-    QComboBox* county = countyLine ? cmbHisCountyLine : cmbHisCounty;
+    QComboBox* county = countyLine ? m_his.countyLine() : m_his.county();
     QGroupBox* frame = countyLine ? fraNeedsAtAGlanceCountyLine : fraNeedsAtAGlanceCounty;
     const qint64 countyId = chosenCountyId(county);
     if (countyId <= 0) {
@@ -422,14 +422,14 @@ void frmLogEntryFixed::drawNeedsAtAGlance(bool countyLine)
     }
     clsNeedsAtAGlance glance(m_session);
     (countyLine ? m_glanceCountyLine : m_glanceCounty)->draw(glance.GetBandVSMode(countyId));
-    frame->setTitle(countyLine ? county->currentText() : cmbHisState->currentText() + QStringLiteral(", ") + county->currentText());
+    frame->setTitle(countyLine ? county->currentText() : m_his.state()->currentText() + QStringLiteral(", ") + county->currentText());
     frame->show();
     placeGlanceFrames();
 }
 
 void frmLogEntryFixed::ToggleNeedsAtAGlance(int index)
 {
-    if (cmbHisCounty->currentText().isEmpty()) {
+    if (m_his.county()->currentText().isEmpty()) {
         cmdButtons[index]->hide();
         fraNeedsAtAGlanceCountyLine->hide();
     }
@@ -439,11 +439,11 @@ void frmLogEntryFixed::ToggleNeedsAtAGlance(int index)
         cmdButtons[index]->setText(ShowGlance);
         return;
     }
-    if (chosenCountyId(cmbHisCounty) > 0) {
+    if (chosenCountyId(m_his.county()) > 0) {
         drawNeedsAtAGlance(false);
-        fraNeedsAtAGlanceCounty->setTitle(cmbHisCounty->currentText() + QStringLiteral(", ") + cmbHisState->currentText());
+        fraNeedsAtAGlanceCounty->setTitle(m_his.county()->currentText() + QStringLiteral(", ") + m_his.state()->currentText());
     }
-    if (chosenCountyId(cmbHisCountyLine) > 0)
+    if (chosenCountyId(m_his.countyLine()) > 0)
         drawNeedsAtAGlance(true);
     else
         fraNeedsAtAGlanceCountyLine->hide();

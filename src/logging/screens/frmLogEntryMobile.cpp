@@ -16,9 +16,6 @@
 #include "qso/LoggingState.h"
 #include "logging/MobileRunPosting.h"
 #include "logging/MobileRunRules.h"
-#include "qso/ModeLists.h"
-#include "qso/colModes.h"
-#include "qso/colSubModes.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "core/GridRules.h"
@@ -29,7 +26,6 @@
 #include "widgets/ScreenSwitching.h"
 #include "platform/screens/WaitCursor.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -54,6 +50,7 @@ namespace {
 using namespace EntryScreenFields;
 
 const QString ModuleName = QStringLiteral("Log Entry - Mobile Run");
+const QString HelpCaption = QStringLiteral("This Screen - Log Entry - Mobile Run");
 
 
 void clearChoice(QComboBox* c)
@@ -78,7 +75,8 @@ int pixels(int twips) { return twips / 15; }
 
 frmLogEntryMobile::frmLogEntryMobile(Session& session, Services services, QWidget* parent)
     : QWidget(parent), m_session(session), m_services(std::move(services)), m_times(session),
-      m_posting(std::make_unique<MobileRunPosting>(session))
+      m_posting(std::make_unique<MobileRunPosting>(session)), m_mine(session, blnFilling, QStringLiteral("cmbMy")),
+      m_bandMode(session, blnFilling), m_his(session, blnFilling, QStringLiteral("cmbHis"))
 {
     setObjectName(QLatin1String(FormName));
     setWindowTitle(ModuleName);
@@ -89,9 +87,10 @@ frmLogEntryMobile::frmLogEntryMobile(Session& session, Services services, QWidge
 
 frmLogEntryMobile::~frmLogEntryMobile() = default;
 
-QPushButton* frmLogEntryMobile::addButton(int index, const QString& caption)
+QGroupBox* frmLogEntryMobile::buttonRow(const char* name, const QString& title,
+                                        std::initializer_list<std::pair<int, QString>> captions)
 {
-    return EntryScreenFields::indexedButton(this, cmdButtons, index, caption, &frmLogEntryMobile::cmdButtons_Click);
+    return EntryScreenFields::indexedButtonRow(this, cmdButtons, name, title, captions, &frmLogEntryMobile::cmdButtons_Click);
 }
 
 void frmLogEntryMobile::buildLayout()
@@ -106,12 +105,7 @@ void frmLogEntryMobile::buildLayout()
     auto* keys = new QGridLayout(fraFKeys);
     keys->setContentsMargins(6, 2, 6, 2);
     keys->setVerticalSpacing(0);
-    const char* keyNames[] = {"lblF2", "lblF3", "lblF4", "lblF6", "lblF7", "lblF8"};
-    const QString keyTexts[] = {QStringLiteral("F2 - > 20 Meters"), QStringLiteral("F3 - > 30 Meters"),
-                                QStringLiteral("F4 - > 40 Meters"), QStringLiteral("F6 - > PSK"),
-                                QStringLiteral("F7 - > SSB"),       QStringLiteral("F8 - > CW")};
-    for (int i = 0; i < 6; ++i)
-        keys->addWidget(named(new QLabel(keyTexts[i]), keyNames[i]), i % 3, i / 3);
+    addFunctionKeyLabels(keys, QStringLiteral("F7 - > SSB"));
     keys->addWidget(named(new QLabel(QStringLiteral("F5 - > Call IDs")), "lblF5"), 0, 2);
     header.layout->addStretch();
     header.layout->addWidget(fraFKeys);
@@ -127,25 +121,17 @@ void frmLogEntryMobile::buildLayout()
     fraMine = named(new QGroupBox(QStringLiteral("My Station(s)")), "fraMine");
     auto* mine = new QGridLayout(fraMine);
     mine->setVerticalSpacing(2);
-    cmbMyState = combo("cmbMyState");
-    cmbMyCounty = combo("cmbMyCounty");
-    cmbMyCountyLine = combo("cmbMyCountyLine");
-    cmbBand = combo("cmbBand");
-    cmbMode = combo("cmbMode");
-    cmbSubModes = combo("cmbSubModes", false);
-    txtFrequency = named(new QLineEdit, "txtFrequency");
-    cmbMyOperation = combo("cmbMyOperation");
-    cmbMyState->setMinimumContentsLength(3);
-    cmbMyCounty->setMinimumContentsLength(14);
-    cmbMyCountyLine->setMinimumContentsLength(14);
-    const QString mineCaptions[] = {QStringLiteral("State:"), QStringLiteral("County:"), QStringLiteral("County Line:"),
-                                    QStringLiteral("Band:"),  QStringLiteral("Mode:"),   QStringLiteral("Sub Mode:"),
-                                    QStringLiteral("Frequency:"), QStringLiteral("Operation:")};
-    QWidget* mineFields[] = {cmbMyState, cmbMyCounty, cmbMyCountyLine, cmbBand, cmbMode, cmbSubModes, txtFrequency, cmbMyOperation};
-    for (int i = 0; i < 8; ++i) {
-        mine->addWidget(new QLabel(mineCaptions[i]), 0, i);
-        mine->addWidget(mineFields[i], 1, i);
-    }
+    m_mine.state()->setMinimumContentsLength(3);
+    m_mine.county()->setMinimumContentsLength(14);
+    m_mine.countyLine()->setMinimumContentsLength(14);
+    addCaptionedFields(mine, {{QStringLiteral("State:"), m_mine.state()},
+                              {QStringLiteral("County:"), m_mine.county()},
+                              {QStringLiteral("County Line:"), m_mine.countyLine()},
+                              {QStringLiteral("Band:"), m_bandMode.band()},
+                              {QStringLiteral("Mode:"), m_bandMode.mode()},
+                              {QStringLiteral("Sub Mode:"), m_bandMode.subModes()},
+                              {QStringLiteral("Frequency:"), m_bandMode.frequency()},
+                              {QStringLiteral("Operation:"), m_mine.operation()}});
     mine->setColumnStretch(1, 3);
     mine->setColumnStretch(2, 3);
 
@@ -199,7 +185,6 @@ void frmLogEntryMobile::buildLayout()
     auto* entry = new QGridLayout(fraQSOEntry);
     entry->setVerticalSpacing(2);
     m_txtCalls = named(new QLineEdit, "txtCalls");
-    cmbHisOperation = combo("cmbHisOperation");
     txtHisRST = named(new QLineEdit, "txtHisRST");
     txtMyRST = named(new QLineEdit, "txtMyRST");
     txtHisRST->setMaximumWidth(60);
@@ -208,26 +193,21 @@ void frmLogEntryMobile::buildLayout()
     fraHisCounty->setFlat(true);
     auto* hisCounty = new QHBoxLayout(fraHisCounty);
     hisCounty->setContentsMargins(0, 0, 0, 0);
-    cmbHisState = combo("cmbHisState");
-    cmbHisCounty = combo("cmbHisCounty");
-    cmbHisCountyLine = combo("cmbHisCountyLine");
-    cmbHisState->setMinimumContentsLength(3);
-    cmbHisCounty->setMinimumContentsLength(14);
-    cmbHisCountyLine->setMinimumContentsLength(14);
-    hisCounty->addWidget(cmbHisState, 1);
-    hisCounty->addWidget(cmbHisCounty, 3);
-    hisCounty->addWidget(cmbHisCountyLine, 3);
-    const QString entryCaptions[] = {QStringLiteral("Call(s):"), QStringLiteral("Operation:"), QStringLiteral("His RST:"),
-                                     QStringLiteral("My RST:"), QStringLiteral("State / County / County Line:")};
-    QWidget* entryFields[] = {m_txtCalls, cmbHisOperation, txtHisRST, txtMyRST, fraHisCounty};
-    for (int i = 0; i < 5; ++i) {
-        entry->addWidget(new QLabel(entryCaptions[i]), 0, i);
-        entry->addWidget(entryFields[i], 1, i);
-    }
+    m_his.state()->setMinimumContentsLength(3);
+    m_his.county()->setMinimumContentsLength(14);
+    m_his.countyLine()->setMinimumContentsLength(14);
+    hisCounty->addWidget(m_his.state(), 1);
+    hisCounty->addWidget(m_his.county(), 3);
+    hisCounty->addWidget(m_his.countyLine(), 3);
+    addCaptionedFields(entry, {{QStringLiteral("Call(s):"), m_txtCalls},
+                               {QStringLiteral("Operation:"), m_his.operation()},
+                               {QStringLiteral("His RST:"), txtHisRST},
+                               {QStringLiteral("My RST:"), txtMyRST},
+                               {QStringLiteral("State / County / County Line:"), fraHisCounty}});
     entry->setColumnStretch(0, 2);
     entry->setColumnStretch(4, 5);
     ckbHomeCounty = named(new QCheckBox(QStringLiteral("Home County:")), "ckbHomeCounty");
-    ckbBigRig = named(new QCheckBox(QStringLiteral("Big Rig:")), "ckbBigRig");
+    m_ckbBigRig = named(new QCheckBox(QStringLiteral("Big Rig:")), "ckbBigRig");
     ckbTeamMateLog = named(new QCheckBox(QStringLiteral("Log: ")), "ckbTeamMateLog");
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(new QLabel(QStringLiteral("Name(s):")));
@@ -239,7 +219,7 @@ void frmLogEntryMobile::buildLayout()
     boxes->addWidget(m_lblNames, 1);
     m_lblInfo = named(new QLabel, "lblInfo");
     boxes->addWidget(m_lblInfo, 1);
-    boxes->addWidget(ckbBigRig);
+    boxes->addWidget(m_ckbBigRig);
     boxes->addWidget(ckbTeamMateLog);
     boxes->addWidget(ckbHomeCounty);
     entry->addLayout(boxes, 2, 0, 1, 5);
@@ -261,23 +241,19 @@ void frmLogEntryMobile::buildLayout()
 
     // Buttons.
     auto* buttons = new QHBoxLayout;
-    fraFunction = named(new QGroupBox(QStringLiteral("Post")), "fraFunction");
-    auto* function = new QHBoxLayout(fraFunction);
-    function->addWidget(addButton(10, QStringLiteral("&Post To Log")));
-    function->addWidget(addButton(11, QStringLiteral("To &Grid")));
-    function->addWidget(addButton(12, QStringLiteral("Spot My Location")));
-    function->addWidget(addButton(13, QStringLiteral("Clear Grid")));
-    fraMiddle = named(new QGroupBox(QStringLiteral("Edit")), "fraMiddle");
-    auto* middle = new QHBoxLayout(fraMiddle);
-    middle->addWidget(addButton(20, QStringLiteral("Similar Calls")));
-    middle->addWidget(addButton(21, QStringLiteral("Delete")));
-    middle->addWidget(addButton(22, QStringLiteral("Edit")));
-    middle->addWidget(addButton(23, QStringLiteral("Insert Above")));
-    middle->addWidget(addButton(24, QStringLiteral("Cancel")));
-    fraReturn = named(new QGroupBox(QStringLiteral("Go To")), "fraReturn");
-    auto* back = new QHBoxLayout(fraReturn);
-    back->addWidget(addButton(0, QStringLiteral("Main Menu")));
-    back->addWidget(addButton(1, QStringLiteral("Log Menu")));
+    fraFunction = buttonRow("fraFunction", QStringLiteral("Post"),
+                            {{10, QStringLiteral("&Post To Log")},
+                             {11, QStringLiteral("To &Grid")},
+                             {12, QStringLiteral("Spot My Location")},
+                             {13, QStringLiteral("Clear Grid")}});
+    fraMiddle = buttonRow("fraMiddle", QStringLiteral("Edit"),
+                          {{20, QStringLiteral("Similar Calls")},
+                           {21, QStringLiteral("Delete")},
+                           {22, QStringLiteral("Edit")},
+                           {23, QStringLiteral("Insert Above")},
+                           {24, QStringLiteral("Cancel")}});
+    fraReturn = buttonRow("fraReturn", QStringLiteral("Go To"),
+                          {{0, QStringLiteral("Main Menu")}, {1, QStringLiteral("Log Menu")}});
     buttons->addWidget(fraFunction);
     buttons->addStretch();
     buttons->addWidget(fraMiddle);
@@ -296,8 +272,8 @@ void frmLogEntryMobile::buildLayout()
 void frmLogEntryMobile::wireFields()
 {
     auto* typeAhead = new ComboAutoComplete(m_session, this);
-    for (QComboBox* c : {cmbMyState, cmbMyCounty, cmbMyCountyLine, cmbBand, cmbMode, cmbHisState, cmbHisCounty,
-                         cmbHisCountyLine, cmbHisOperation, cmbMyOperation})
+    for (QComboBox* c : {m_mine.state(), m_mine.county(), m_mine.countyLine(), m_bandMode.band(), m_bandMode.mode(),
+                         m_his.state(), m_his.county(), m_his.countyLine(), m_his.operation(), m_mine.operation()})
         typeAhead->attach(c);
     // The form previews keys: every field passes its keys by the screen first.
     for (QWidget* w : findChildren<QWidget*>())
@@ -313,42 +289,42 @@ void frmLogEntryMobile::wireFields()
         }
         m_lblNames->clear();
         m_lblInfo->clear();
-        ckbBigRig->hide();
+        m_ckbBigRig->hide();
         intFlashBigRig = 0;
     });
     connect(tmrCheckData, &QTimer::timeout, this, &frmLogEntryMobile::tmrCheckData_Timer);
     connect(tmrRealTime, &QTimer::timeout, this, &frmLogEntryMobile::tmrRealTime_Timer);
 
-    connect(cmbMyState, &QComboBox::currentTextChanged, this, [this] {
+    connect(m_mine.state(), &QComboBox::currentTextChanged, this, [this] {
         if (blnFilling)
             return;
         blnMyStateChanged = true;
-        cmbMyCountyLine->clear();
+        m_mine.countyLine()->clear();
         CheckStationFields();
     });
-    connect(cmbMyCounty, &QComboBox::currentTextChanged, this, [this] {
+    connect(m_mine.county(), &QComboBox::currentTextChanged, this, [this] {
         if (blnFilling)
             return;
         blnMyCountyChanged = true;
-        cmbMyCountyLine->clear();
+        m_mine.countyLine()->clear();
         CheckStationFields();
     });
-    connect(cmbMyCountyLine, &QComboBox::currentTextChanged, this, [this] {
+    connect(m_mine.countyLine(), &QComboBox::currentTextChanged, this, [this] {
         if (!blnFilling)
             CheckStationFields();
     });
-    connect(cmbMode, &QComboBox::currentTextChanged, this, [this] {
+    connect(m_bandMode.mode(), &QComboBox::currentTextChanged, this, [this] {
         if (blnFilling)
             return;
         SetDefaultRSTs();
         fillSubModes();
         CheckStationFields();
     });
-    connect(cmbBand, &QComboBox::activated, this, [this] {
+    connect(m_bandMode.band(), &QComboBox::activated, this, [this] {
         if (!blnFilling)
             SetDefaultFrequency();
     });
-    connect(txtFrequency, &QLineEdit::textChanged, this, [this] { CheckStationFields(); });
+    connect(m_bandMode.frequency(), &QLineEdit::textChanged, this, [this] { CheckStationFields(); });
     connect(ckbRunningClock, &QCheckBox::clicked, this, [this] { ckbRunningClock_Click(); });
 
     connect(txtStartDate, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -373,7 +349,7 @@ void frmLogEntryMobile::wireFields()
     connect(mvMonthView, &QCalendarWidget::activated, this, &frmLogEntryMobile::mvMonthView_DateClick);
 
     connect(m_txtCalls, &QLineEdit::textChanged, this, &frmLogEntryMobile::txtCalls_Changed);
-    connect(cmbHisOperation, &QComboBox::currentTextChanged, this, [this] {
+    connect(m_his.operation(), &QComboBox::currentTextChanged, this, [this] {
         if (!blnFilling)
             cmbHisOperation_Changed();
     });
@@ -385,31 +361,31 @@ void frmLogEntryMobile::wireFields()
         CheckEntryFields();
     });
     connect(txtMyRST, &QLineEdit::textChanged, this, [this] { CheckEntryFields(); });
-    connect(cmbHisState, &QComboBox::currentTextChanged, this, [this] {
+    connect(m_his.state(), &QComboBox::currentTextChanged, this, [this] {
         if (blnFilling)
             return;
         blnHisStateChanged = true;
         blnFilling = true;
-        cmbHisCounty->clear();
-        cmbHisCountyLine->clear();
+        m_his.county()->clear();
+        m_his.countyLine()->clear();
         blnFilling = false;
         CheckChangeButton();
         CheckEntryFields();
     });
-    connect(cmbHisCounty, &QComboBox::currentTextChanged, this, [this] {
+    connect(m_his.county(), &QComboBox::currentTextChanged, this, [this] {
         if (blnFilling)
             return;
         CheckChangeButton();
         CheckEntryFields();
     });
-    connect(cmbHisCountyLine, &QComboBox::currentTextChanged, this, [this] {
+    connect(m_his.countyLine(), &QComboBox::currentTextChanged, this, [this] {
         if (!blnFilling)
             CheckEntryFields();
     });
     connect(ckbHomeCounty, &QCheckBox::clicked, this, &frmLogEntryMobile::ckbHomeCounty_Click);
-    connect(ckbBigRig, &QCheckBox::toggled, this, [this](bool on) {
+    connect(m_ckbBigRig, &QCheckBox::toggled, this, [this](bool on) {
         if (on && !blnFilling)
-            selectText(cmbHisOperation, QStringLiteral("M"));
+            selectText(m_his.operation(), QStringLiteral("M"));
     });
     connect(msgQSOGrid, &QTableWidget::cellClicked, this, [this](int row, int) { SelectGridRow(row + 1); });
 }
@@ -418,28 +394,26 @@ void frmLogEntryMobile::wireFields()
 
 void frmLogEntryMobile::Form_Load()
 {
-    setHelpMenuItem();
+    setHelpMenuCaption(this, HelpCaption);
     intFlashBigRig = 0;
     LoadToolTips(this);
     clsSettings& prefs = m_session.userSettings();
 
     blnFilling = true;
-    cmbMyState->addItems(PickLists::States(m_session, true, false, false));
-    clearChoice(cmbMyState);
-    cmbMyCounty->clear();
-    cmbHisState->addItems(PickLists::States(m_session, false, false, false));
-    clearChoice(cmbHisState);
-    cmbHisOperation->addItems(PickLists::Operations(QStringLiteral("cmbHisOperation")));
-    selectText(cmbHisOperation, QStringLiteral("U"));
-    for (QComboBox* c : {cmbHisState, cmbHisCounty, cmbHisCountyLine})
+    m_mine.state()->addItems(PickLists::States(m_session, true, false, false));
+    clearChoice(m_mine.state());
+    m_mine.county()->clear();
+    m_his.state()->addItems(PickLists::States(m_session, false, false, false));
+    clearChoice(m_his.state());
+    m_his.fillOperations(QStringLiteral("U"));
+    for (QComboBox* c : {m_his.state(), m_his.county(), m_his.countyLine()})
         c->hide();
-    cmbBand->addItems(PickLists::Bands(m_session, false));
-    selectText(cmbBand, prefs.PreferenceBand());
-    cmbMyOperation->addItems(PickLists::Operations(QStringLiteral("cmbMyOperation")));
-    selectText(cmbMyOperation, QStringLiteral("M"));
+    m_bandMode.band()->addItems(PickLists::Bands(m_session, false));
+    selectText(m_bandMode.band(), prefs.PreferenceBand());
+    m_mine.fillOperations(QStringLiteral("M"));
     blnFilling = false;
     fillModes(prefs.PreferenceMode());
-    txtFrequency->setText(prefs.PreferenceFrequency());
+    m_bandMode.frequency()->setText(prefs.PreferenceFrequency());
     SetDefaultRSTs();
 
     CountyHunterDirectory& directory = CountyHunterDirectory::of(m_session);
@@ -479,7 +453,7 @@ void frmLogEntryMobile::Form_Load()
 void frmLogEntryMobile::Form_Activate()
 {
     m_colours->ApplyColor(this);
-    setHelpMenuItem();
+    setHelpMenuCaption(this, HelpCaption);
     if (rowsInGrid()) {
         RecheckNewCalls();
         return;
@@ -511,16 +485,6 @@ bool frmLogEntryMobile::teamMateLogShown() const
     return !ckbTeamMateLog->isHidden();
 }
 
-void frmLogEntryMobile::setHelpMenuItem()
-{
-    for (QWidget* holder = parentWidget(); holder; holder = holder->parentWidget()) {
-        if (auto* item = holder->findChild<QAction*>(QStringLiteral("mnuHelpScreen"))) {
-            item->setText(QStringLiteral("This Screen - Log Entry - Mobile Run"));
-            return;
-        }
-    }
-}
-
 void frmLogEntryMobile::paintLocked(QWidget* control, bool locked)
 {
     control->setProperty("Tag", locked || control == txtStopDate ? QStringLiteral("Locked") : QString());
@@ -540,49 +504,28 @@ bool frmLogEntryMobile::realTime() const
 
 // ---- Lists ----
 
+// The user's own lists are always spelled in full; the worked station's follow the County Name option.
 void frmLogEntryMobile::fillMyCounties()
 {
+    m_mine.fillCounties(0);
     blnFilling = true;
-    cmbMyCounty->clear();
-    for (const CountyListItem& c : PickLists::Counties(m_session, cmbMyState->currentText(), 0))
-        cmbMyCounty->addItem(c.text, c.countyId);
-    clearChoice(cmbMyCounty);
-    cmbMyCountyLine->clear();
+    m_mine.countyLine()->clear();
     blnFilling = false;
 }
 
 void frmLogEntryMobile::fillMyCountyLines()
 {
-    blnFilling = true;
-    cmbMyCountyLine->clear();
-    if (chosen(cmbMyCounty))
-        for (const CountyListItem& c : PickLists::CountyLines(m_session, cmbMyCounty->currentData().toLongLong(), 0))
-            cmbMyCountyLine->addItem(c.text, c.countyId);
-    clearChoice(cmbMyCountyLine);
-    blnFilling = false;
+    m_mine.fillCountyLines(0);
 }
 
 void frmLogEntryMobile::fillHisCounties()
 {
-    blnFilling = true;
-    cmbHisCounty->clear();
-    for (const CountyListItem& c : PickLists::Counties(m_session, cmbHisState->currentText(),
-                                                       m_session.commonValues().countyNameLength))
-        cmbHisCounty->addItem(c.text, c.countyId);
-    clearChoice(cmbHisCounty);
-    blnFilling = false;
+    m_his.fillCounties(m_session.commonValues().countyNameLength);
 }
 
 void frmLogEntryMobile::fillHisCountyLines()
 {
-    blnFilling = true;
-    cmbHisCountyLine->clear();
-    if (chosen(cmbHisCounty))
-        for (const CountyListItem& c : PickLists::CountyLines(m_session, cmbHisCounty->currentData().toLongLong(),
-                                                              m_session.commonValues().countyNameLength))
-            cmbHisCountyLine->addItem(c.text, c.countyId);
-    clearChoice(cmbHisCountyLine);
-    blnFilling = false;
+    m_his.fillCountyLines(m_session.commonValues().countyNameLength);
 }
 
 // One flag stands for every county list: all of them are refilled together, each choosing the
@@ -607,49 +550,37 @@ void frmLogEntryMobile::refillCountyNames()
         (this->*fillLines)();
         reselect(line, lineId);
     };
-    if (!cmbMyState->currentText().isEmpty())
-        refill(cmbMyCounty, cmbMyCountyLine, &frmLogEntryMobile::fillMyCounties, &frmLogEntryMobile::fillMyCountyLines);
-    if (!cmbHisState->currentText().isEmpty())
-        refill(cmbHisCounty, cmbHisCountyLine, &frmLogEntryMobile::fillHisCounties,
+    if (!m_mine.state()->currentText().isEmpty())
+        refill(m_mine.county(), m_mine.countyLine(), &frmLogEntryMobile::fillMyCounties, &frmLogEntryMobile::fillMyCountyLines);
+    if (!m_his.state()->currentText().isEmpty())
+        refill(m_his.county(), m_his.countyLine(), &frmLogEntryMobile::fillHisCounties,
                &frmLogEntryMobile::fillHisCountyLines);
     blnCountyAbbreviationChanged = false;
 }
 
 void frmLogEntryMobile::fillModes(const QString& select)
 {
-    blnFilling = true;
-    cmbMode->clear();
-    for (const PickItem& m : PickLists::Modes(ModeLists::of(m_session).modes.colModes().listItems(), QLatin1String(FormName), false))
-        cmbMode->addItem(m.text, m.data);
-    selectText(cmbMode, select);
-    blnFilling = false;
+    m_bandMode.fillModeList(QLatin1String(FormName), select);
     fillSubModes();
 }
 
 void frmLogEntryMobile::fillSubModes(const QString& select)
 {
-    cmbSubModes->clear();
-    if (chosen(cmbMode))
-        cmbSubModes->addItems(PickLists::SubModes(ModeLists::of(m_session).subModes.colSubModes().listItems(),
-                                                  cmbMode->currentData().toLongLong()));
-    cmbSubModes->setCurrentIndex(cmbSubModes->findText(select, Qt::MatchFixedString));
+    m_bandMode.fillSubModeList();
+    m_bandMode.subModes()->setCurrentIndex(m_bandMode.subModes()->findText(select, Qt::MatchFixedString));
 }
 
 void frmLogEntryMobile::SetDefaultFrequency()
 {
-    const DefaultFrequency favourite = DefaultFrequencyFor(m_session.userSettings(), cmbBand->currentText(), cmbMode->currentText());
-    if (!favourite.known || favourite.frequency.trimmed().isEmpty())
-        return;
-    if (!favourite.mode.isEmpty() && favourite.mode.compare(cmbMode->currentText(), Qt::CaseInsensitive) != 0) {
-        fillModes(favourite.mode);
+    m_bandMode.putFavouriteFrequency([this](const QString& mode) {
+        fillModes(mode);
         SetDefaultRSTs();
-    }
-    txtFrequency->setText(favourite.frequency);
+    });
 }
 
 void frmLogEntryMobile::SetDefaultRSTs()
 {
-    const QString rst = FixedEntryRules::DefaultRST(cmbMode->currentText());
+    const QString rst = FixedEntryRules::DefaultRST(m_bandMode.mode()->currentText());
     const bool filling = blnFilling;
     blnFilling = true; // a default is no typed report
     txtHisRST->setText(rst);
@@ -663,16 +594,16 @@ void frmLogEntryMobile::CheckStationFields()
 {
     MobileRunRules::StationCheck station;
     station.realTimeMode = realTime();
-    station.myState = cmbMyState->currentText();
-    station.myCounty = cmbMyCounty->currentText();
-    station.band = cmbBand->currentText();
-    station.mode = cmbMode->currentText();
-    station.frequency = txtFrequency->text();
+    station.myState = m_mine.state()->currentText();
+    station.myCounty = m_mine.county()->currentText();
+    station.band = m_bandMode.band()->currentText();
+    station.mode = m_bandMode.mode()->currentText();
+    station.frequency = m_bandMode.frequency()->text();
     station.runFieldsComplete = m_times.RunFieldsComplete();
     const bool complete = MobileRunRules::StationFieldsComplete(station);
     const bool changed = complete == fraQSOEntry->isHidden();
     fraQSOEntry->setVisible(complete);
-    cmbMyCountyLine->setVisible(chosen(cmbMyCounty));
+    m_mine.countyLine()->setVisible(chosen(m_mine.county()));
     // Spot My Location goes with the entry frame while the grid is empty.
     if (changed && !blnPosting)
         UpdatePostButtons(false);
@@ -683,7 +614,7 @@ void frmLogEntryMobile::UpdatePostButtons(bool showToGrid)
     if (!rowsInGrid())
         LockStationFields(false);
     QString rst = txtHisRST->text();
-    QString mode = cmbMode->currentText();
+    QString mode = m_bandMode.mode()->currentText();
     if (ValidateRST(rst, mode) == 0) {
         cmdButtons[11]->hide();
         cmdButtons[10]->hide();
@@ -725,7 +656,7 @@ void frmLogEntryMobile::LockStationFields(bool lock)
         if (lock) {
             w->setEnabled(false);
             paintLocked(w, true);
-        } else if (!realTime() || w == cmbMyState || w == cmbMyCounty || w == cmbMyCountyLine) {
+        } else if (!realTime() || w == m_mine.state() || w == m_mine.county() || w == m_mine.countyLine()) {
             // Real-time start fields stay read-only; they are the clock's.
             const bool clockField = realTime() && (w == txtStartDate || w == txtStartTime);
             w->setEnabled(!clockField);
@@ -738,9 +669,7 @@ void frmLogEntryMobile::LockStationFields(bool lock)
 
 bool frmLogEntryMobile::CheckSpotAllowed(bool showMessage)
 {
-    const bool loggedOn = LoggingState::of(m_session).spotHandOver().loggedOn
-                          || (m_services.spotsLoggedOn && m_services.spotsLoggedOn());
-    const QString refusal = MobileRunRules::SpotRefusal(realTime(), loggedOn, rowsInGrid());
+    const QString refusal = MobileRunRules::SpotRefusal(realTime(), m_services.spotsOn(m_session), rowsInGrid());
     if (refusal.isEmpty())
         return true;
     if (showMessage)
@@ -754,13 +683,13 @@ SpotHandOver::Spot frmLogEntryMobile::FillSpotFromStation()
     SpotHandOver::Spot spot;
     const QString own = CountyHunterDirectory::of(m_session).own().CurrentCall();
     spot.Calls = ckbTeamMateSpot->isChecked() ? own + QLatin1Char('/') + strTeamMateCall : own;
-    spot.State = cmbMyState->currentText();
-    spot.County = cmbMyCounty->currentText();
-    spot.CountyLine = cmbMyCountyLine->currentText();
-    spot.Frequency = txtFrequency->text();
-    spot.Mode = cmbMode->currentText();
-    spot.SubMode = cmbSubModes->currentText();
-    spot.CountyID = chosen(cmbMyCounty) ? cmbMyCounty->currentData().toLongLong() : 0;
+    spot.State = m_mine.state()->currentText();
+    spot.County = m_mine.county()->currentText();
+    spot.CountyLine = m_mine.countyLine()->currentText();
+    spot.Frequency = m_bandMode.frequency()->text();
+    spot.Mode = m_bandMode.mode()->currentText();
+    spot.SubMode = m_bandMode.subModes()->currentText();
+    spot.CountyID = chosen(m_mine.county()) ? m_mine.county()->currentData().toLongLong() : 0;
     spot.CopySpots = true;
     ckbTeamMateSpot->setChecked(false);
     return spot;
@@ -770,31 +699,31 @@ void frmLogEntryMobile::CopySpotToStation()
 {
     SpotHandOver::Spot& spot = LoggingState::of(m_session).spotHandOver().spot;
     blnFilling = true;
-    cmbMyState->clear();
-    cmbMyState->addItems(PickLists::States(m_session, false, false, false));
-    selectText(cmbMyState, spot.State);
+    m_mine.state()->clear();
+    m_mine.state()->addItems(PickLists::States(m_session, false, false, false));
+    selectText(m_mine.state(), spot.State);
     blnFilling = false;
     fillMyCounties();
     blnFilling = true;
-    const int county = spot.CountyID > 0 ? cmbMyCounty->findData(spot.CountyID) : -1;
+    const int county = spot.CountyID > 0 ? m_mine.county()->findData(spot.CountyID) : -1;
     if (county >= 0)
-        cmbMyCounty->setCurrentIndex(county);
+        m_mine.county()->setCurrentIndex(county);
     else
-        selectText(cmbMyCounty, spot.County);
+        selectText(m_mine.county(), spot.County);
     blnFilling = false;
     if (!spot.County.isEmpty()) {
         fillMyCountyLines();
-        selectText(cmbMyCountyLine, spot.CountyLine);
-        cmbMyCountyLine->show();
+        selectText(m_mine.countyLine(), spot.CountyLine);
+        m_mine.countyLine()->show();
     }
     fillModes(spot.Mode);
-    if (chosen(cmbMode))
+    if (chosen(m_bandMode.mode()))
         fillSubModes(spot.SubMode);
     SetDefaultRSTs();
     ckbTeamMateSpot->setChecked(!ckbTeamMateSpot->isHidden());
     QString frequency = spot.Frequency;
     clsCheckValue(m_session).Frequency(frequency, false);
-    txtFrequency->setText(frequency);
+    m_bandMode.frequency()->setText(frequency);
     SetBandFromFrequency();
     spot.CopySpots = false;
     CheckStationFields();
@@ -803,21 +732,15 @@ void frmLogEntryMobile::CopySpotToStation()
 
 void frmLogEntryMobile::SetBandFromFrequency()
 {
-    QString frequency = txtFrequency->text();
-    const QString band = BandFromFrequency(frequency);
-    if (band.isEmpty())
-        return;
-    blnFilling = true;
-    selectText(cmbBand, band == QLatin1String("70CM") ? QStringLiteral("70 CM") : band);
-    blnFilling = false;
+    m_bandMode.selectBandOf(m_bandMode.frequency()->text());
 }
 
 bool frmLogEntryMobile::txtFrequency_Validate()
 {
-    QString frequency = txtFrequency->text();
+    QString frequency = m_bandMode.frequency()->text();
     const bool valid = clsCheckValue(m_session).Frequency(frequency, true);
     if (valid)
-        txtFrequency->setText(frequency);
+        m_bandMode.frequency()->setText(frequency);
     SetBandFromFrequency();
     return valid;
 }
@@ -868,14 +791,14 @@ void frmLogEntryMobile::ckbRunningClock_Click()
     if (!fraQSOEntry->isHidden()) {
         m_txtCalls->setFocus();
     } else {
-        for (QWidget* w : {static_cast<QWidget*>(cmbMyState), static_cast<QWidget*>(cmbMyCounty),
-                           static_cast<QWidget*>(cmbMyCountyLine), static_cast<QWidget*>(cmbBand),
-                           static_cast<QWidget*>(cmbMode), static_cast<QWidget*>(txtFrequency)}) {
+        for (QWidget* w : {static_cast<QWidget*>(m_mine.state()), static_cast<QWidget*>(m_mine.county()),
+                           static_cast<QWidget*>(m_mine.countyLine()), static_cast<QWidget*>(m_bandMode.band()),
+                           static_cast<QWidget*>(m_bandMode.mode()), static_cast<QWidget*>(m_bandMode.frequency())}) {
             w->setEnabled(true);
             paintLocked(w, false);
         }
         mvMonthView->hide();
-        (cmbMyState->currentText().isEmpty() ? static_cast<QWidget*>(cmbMyState) : cmbMyCounty)->setFocus();
+        (m_mine.state()->currentText().isEmpty() ? static_cast<QWidget*>(m_mine.state()) : m_mine.county())->setFocus();
     }
     CheckStationFields();
 }
@@ -928,14 +851,7 @@ void frmLogEntryMobile::SpreadRunTimes()
 
 void frmLogEntryMobile::placeMonthView()
 {
-    if (layout())
-        layout()->activate();
-    const QSize size = mvMonthView->sizeHint();
-    mvMonthView->resize(size);
-    const QPoint frame = fraPostLogging->mapTo(this, QPoint(0, 0));
-    const int left = qBound(0, frame.x() - size.width(), qMax(0, width() - size.width()));
-    const int top = qBound(0, frame.y(), qMax(0, height() - size.height()));
-    mvMonthView->move(left, top);
+    placeBeside(this, mvMonthView, fraPostLogging);
     mvMonthView->raise();
 }
 
@@ -967,15 +883,6 @@ void frmLogEntryMobile::closeEvent(QCloseEvent* event)
 
 // ---- Field events: entering, checking and leaving ----
 
-void frmLogEntryMobile::keepFocus(QWidget* field)
-{
-    QTimer::singleShot(0, field, [field] {
-        field->setFocus();
-        if (auto* edit = qobject_cast<QLineEdit*>(field))
-            edit->selectAll();
-    });
-}
-
 void frmLogEntryMobile::fieldEntered(QWidget* field)
 {
     // The calendar belongs to the start date; every other field puts it away.
@@ -991,18 +898,18 @@ void frmLogEntryMobile::fieldEntered(QWidget* field)
         mvMonthView->show();
     } else if (field == txtStartTime && txtStopDate->text().isEmpty()) {
         txtStopDate->setText(txtStartDate->text());
-    } else if ((field == cmbMyCounty || field == cmbHisCounty) && blnCountyAbbreviationChanged) {
+    } else if ((field == m_mine.county() || field == m_his.county()) && blnCountyAbbreviationChanged) {
         refillCountyNames();
-    } else if (field == cmbHisState) {
+    } else if (field == m_his.state()) {
         blnHisStateChanged = false;
-    } else if (field == cmbMyState) {
+    } else if (field == m_mine.state()) {
         blnMyStateChanged = false;
-    } else if (field == cmbMyCounty) {
+    } else if (field == m_mine.county()) {
         blnMyCountyChanged = false;
     } else if (field == m_txtCalls) {
         tmrCheckCalls->start(100);
-    } else if (field == ckbBigRig) {
-        if (!(ckbBigRig->focusPolicy() & Qt::TabFocus)) {
+    } else if (field == m_ckbBigRig) {
+        if (!(m_ckbBigRig->focusPolicy() & Qt::TabFocus)) {
             m_session.prompt().tell(ModuleName, FixedEntryRules::InactiveBigRigNotice(m_txtCalls->text()),
                                     Prompt::Icon::Exclamation);
             txtMyRST->setFocus();
@@ -1034,18 +941,18 @@ bool frmLogEntryMobile::validateLeaving(QWidget* field)
         }
     } else if (field == txtHisRST && blnHisRSTChanged) {
         QString report = txtHisRST->text();
-        QString mode = cmbMode->currentText();
+        QString mode = m_bandMode.mode()->currentText();
         if (ValidateRST(report, mode) == 0)
             return refuse(QStringLiteral("Invalid His RST: '%1'").arg(txtHisRST->text()));
         blnHisRSTChanged = false;
-        if (mode.compare(cmbMode->currentText(), Qt::CaseInsensitive) != 0)
+        if (mode.compare(m_bandMode.mode()->currentText(), Qt::CaseInsensitive) != 0)
             fillModes(mode);
     } else if (field == txtMyRST) {
         QString report = txtMyRST->text();
-        QString mode = cmbMode->currentText();
+        QString mode = m_bandMode.mode()->currentText();
         if (ValidateRST(report, mode) == 0)
             return refuse(QStringLiteral("Invalid My RST: '%1'").arg(txtMyRST->text()));
-    } else if (field == txtFrequency) {
+    } else if (field == m_bandMode.frequency()) {
         return txtFrequency_Validate();
     } else if (field == txtStartDate && !realTime() && !txtStartDate->text().trimmed().isEmpty()) {
         // An empty start date only keeps the entry frame away; the screen itself empties it
@@ -1076,45 +983,45 @@ bool frmLogEntryMobile::validateLeaving(QWidget* field)
 
 void frmLogEntryMobile::fieldLeft(QWidget* field)
 {
-    if (field == cmbMyState) {
-        if (!cmbMyState->currentText().isEmpty() && blnMyStateChanged)
+    if (field == m_mine.state()) {
+        if (!m_mine.state()->currentText().isEmpty() && blnMyStateChanged)
             fillMyCounties();
         blnMyStateChanged = false;
         CheckStationFields();
-    } else if (field == cmbMyCounty) {
-        if (chosen(cmbMyCounty) && blnMyCountyChanged)
+    } else if (field == m_mine.county()) {
+        if (chosen(m_mine.county()) && blnMyCountyChanged)
             fillMyCountyLines();
         blnMyCountyChanged = false;
         CheckStationFields();
-    } else if (field == cmbMode) {
+    } else if (field == m_bandMode.mode()) {
         CheckStationFields();
         SetDefaultFrequency();
-    } else if (field == cmbBand) {
+    } else if (field == m_bandMode.band()) {
         SetDefaultFrequency();
         CheckStationFields();
     } else if (field == txtStartDate && !realTime()) {
         CheckStationFields();
         m_times.StartDateLeft();
         showRunFields();
-    } else if (field == ckbRunningClock || field == txtFrequency || field == cmbMyCountyLine || field == txtStartTime
+    } else if (field == ckbRunningClock || field == m_bandMode.frequency() || field == m_mine.countyLine() || field == txtStartTime
                || field == txtStopTime) {
         CheckStationFields();
     } else if (field == m_txtCalls) {
         blnCallsTyped = true;
         tmrCheckCalls->stop();
         CheckEntryFields();
-    } else if (field == cmbHisState) {
-        if (!cmbHisState->currentText().isEmpty() && blnHisStateChanged)
+    } else if (field == m_his.state()) {
+        if (!m_his.state()->currentText().isEmpty() && blnHisStateChanged)
             fillHisCounties();
         blnHisStateChanged = false;
         CheckEntryFields();
-    } else if (field == cmbHisCounty) {
-        if (chosen(cmbHisCounty))
+    } else if (field == m_his.county()) {
+        if (chosen(m_his.county()))
             fillHisCountyLines();
         CheckEntryFields();
-    } else if (field == cmbHisOperation || field == txtMyRST || field == txtHisRST) {
+    } else if (field == m_his.operation() || field == txtMyRST || field == txtHisRST) {
         CheckEntryFields();
-    } else if (field == ckbBigRig) {
+    } else if (field == m_ckbBigRig) {
         intFlashBigRig = -1;
     }
 }
@@ -1129,14 +1036,7 @@ bool frmLogEntryMobile::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (event->type() == QEvent::FocusOut) {
-        // A message box taking the focus is no leaving of the field.
-        if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
-            return false;
-        if (!validateLeaving(field)) {
-            keepFocus(field);
-            return false;
-        }
-        fieldLeft(field);
+        leaveField(field, event, [this](QWidget* f) { return validateLeaving(f); }, [this](QWidget* f) { fieldLeft(f); });
         return false;
     }
     if (event->type() == QEvent::KeyPress) {
@@ -1198,7 +1098,7 @@ void frmLogEntryMobile::applyFunctionKey(int key)
         return;
     if (!choice.band.isEmpty()) {
         blnFilling = true;
-        selectText(cmbBand, choice.band);
+        selectText(m_bandMode.band(), choice.band);
         blnFilling = false;
     }
     if (!choice.mode.isEmpty()) {
@@ -1214,13 +1114,9 @@ void frmLogEntryMobile::applyFunctionKey(int key)
 void frmLogEntryMobile::cmdButtons_Click(int index)
 {
     mvMonthView->hide();
-    const auto show = [this](const char* form) {
-        if (m_services.showScreen)
-            m_services.showScreen(QLatin1String(form));
-    };
     switch (index) {
-    case 0: show("frmMainMenu"); break;
-    case 1: show("frmLogMenu"); break;
+    case 0: m_services.show("frmMainMenu"); break;
+    case 1: m_services.show("frmLogMenu"); break;
     case 10: PostToLog(); break;
     case 11:
         AddEntryToGrid();
@@ -1236,16 +1132,12 @@ void frmLogEntryMobile::cmdButtons_Click(int index)
             ShowNotAvailableMessage(m_session);
         break;
     case 13: ClearGrid(); break;
-    case 20: {
-        if (!m_services.similarCalls) {
-            ShowNotAvailableMessage(m_session);
-        } else if (const std::optional<QString> call = m_services.similarCalls(QLatin1String(FormName), m_txtCalls->text())) {
+    case 20:
+        if (const std::optional<QString> call = m_services.similarCall(m_session, FormName, m_txtCalls->text()))
             m_txtCalls->setText(*call);
-        }
         if (blnEditingRow)
             ShowEditButtons(true, false, true, false, true);
         break;
-    }
     case 21: DeleteQSO(); break;
     case 22: EditOrChangeRow(); break;
     case 23: InsertEntryAbove(); break;
@@ -1255,19 +1147,6 @@ void frmLogEntryMobile::cmdButtons_Click(int index)
 }
 
 // ---- The entry ----
-
-QString frmLogEntryMobile::txtCalls() const { return m_txtCalls->text(); }
-
-void frmLogEntryMobile::setTxtCalls(const QString& text, int selectionStart, int selectionLength)
-{
-    EntryScreenFields::setCallsText(m_txtCalls, text, selectionStart, selectionLength);
-}
-
-QString frmLogEntryMobile::lblNames() const { return m_lblNames->text(); }
-void frmLogEntryMobile::setLblNames(const QString& text) { m_lblNames->setText(text); }
-QString frmLogEntryMobile::lblInfo() const { return m_lblInfo->text(); }
-void frmLogEntryMobile::setLblInfo(const QString& text) { m_lblInfo->setText(text); }
-void frmLogEntryMobile::setCkbBigRigVisible(bool visible) { ckbBigRig->setVisible(visible); }
 
 void frmLogEntryMobile::lookUpCalls()
 {
@@ -1281,13 +1160,7 @@ void frmLogEntryMobile::txtCalls_Changed(const QString& text)
 {
     if (blnFilling)
         return;
-    const QString clean = FixedEntryRules::CleanCalls(text);
-    if (clean != text) {
-        const int cursor = m_txtCalls->cursorPosition() - int(text.size() - clean.size());
-        const QSignalBlocker quiet(m_txtCalls);
-        m_txtCalls->setText(clean);
-        m_txtCalls->setCursorPosition(qBound(0, cursor, int(clean.size())));
-    }
+    const QString clean = putCleanCalls(m_txtCalls, text);
     if (!clean.isEmpty())
         cmdButtons[10]->hide();
     lookUpCalls();
@@ -1312,26 +1185,26 @@ void frmLogEntryMobile::txtCalls_Changed(const QString& text)
 
 void frmLogEntryMobile::cmbHisOperation_Changed()
 {
-    const QString op = cmbHisOperation->currentText();
+    const QString op = m_his.operation()->currentText();
     if (isOneOf(op, {"M", "P"})) {
-        cmbHisState->show();
-        cmbHisCounty->show();
-        cmbHisCountyLine->show();
+        m_his.state()->show();
+        m_his.county()->show();
+        m_his.countyLine()->show();
     } else if (isOneOf(op, {"F"})) {
-        cmbHisState->show();
-        cmbHisCounty->show();
-        cmbHisCountyLine->hide();
+        m_his.state()->show();
+        m_his.county()->show();
+        m_his.countyLine()->hide();
         blnFilling = true;
-        ckbBigRig->setChecked(false);
+        m_ckbBigRig->setChecked(false);
         blnFilling = false;
     } else if (isOneOf(op, {"U"})) {
         blnFilling = true;
-        for (QComboBox* c : {cmbHisState, cmbHisCounty, cmbHisCountyLine}) {
+        for (QComboBox* c : {m_his.state(), m_his.county(), m_his.countyLine()}) {
             clearChoice(c);
             c->hide();
         }
-        cmbHisCounty->clear();
-        cmbHisCountyLine->clear();
+        m_his.county()->clear();
+        m_his.countyLine()->clear();
         ckbHomeCounty->setChecked(false);
         blnFilling = false;
     }
@@ -1346,22 +1219,22 @@ void frmLogEntryMobile::ckbHomeCounty_Click(bool checked)
         if (!record)
             return;
         blnFilling = true;
-        cmbHisState->clear();
-        cmbHisState->addItems(PickLists::States(m_session, false, false, false));
-        selectText(cmbHisState, record->State());
+        m_his.state()->clear();
+        m_his.state()->addItems(PickLists::States(m_session, false, false, false));
+        selectText(m_his.state(), record->State());
         blnFilling = false;
         fillHisCounties();
         blnFilling = true;
-        selectText(cmbHisCounty, record->HomeCounty());
+        selectText(m_his.county(), record->HomeCounty());
         blnFilling = false;
         fillHisCountyLines();
-        selectText(cmbHisOperation, QStringLiteral("F"));
+        selectText(m_his.operation(), QStringLiteral("F"));
     } else {
         blnFilling = true;
-        for (QComboBox* c : {cmbHisState, cmbHisCounty, cmbHisCountyLine})
+        for (QComboBox* c : {m_his.state(), m_his.county(), m_his.countyLine()})
             clearChoice(c);
         blnFilling = false;
-        selectText(cmbHisOperation, QStringLiteral("U"));
+        selectText(m_his.operation(), QStringLiteral("U"));
     }
     CheckEntryFields();
 }
@@ -1374,12 +1247,12 @@ void frmLogEntryMobile::CheckEntryFields()
     check.calls = m_txtCalls->text();
     check.rstHis = txtHisRST->text();
     check.rstMine = txtMyRST->text();
-    check.operationHis = cmbHisOperation->currentText();
-    check.hisState = chosen(cmbHisState) ? cmbHisState->currentText() : QString();
-    check.hisCountyText = cmbHisCounty->currentText();
-    check.hisCountyChosen = chosen(cmbHisCounty);
-    check.hisCountyLineText = cmbHisCountyLine->currentText();
-    check.hisCountyLineChosen = chosen(cmbHisCountyLine);
+    check.operationHis = m_his.operation()->currentText();
+    check.hisState = chosen(m_his.state()) ? m_his.state()->currentText() : QString();
+    check.hisCountyText = m_his.county()->currentText();
+    check.hisCountyChosen = chosen(m_his.county());
+    check.hisCountyLineText = m_his.countyLine()->currentText();
+    check.hisCountyLineChosen = chosen(m_his.countyLine());
     const bool ready = MobileRunRules::ToGridAllowed(check);
     cmdButtons[11]->setVisible(ready);
     if (ready) {
@@ -1395,8 +1268,8 @@ void frmLogEntryMobile::CheckChangeButton()
 {
     QPushButton* change = cmdButtons[22];
     const bool keep = !m_txtCalls->text().isEmpty() && !txtHisRST->text().isEmpty() && !txtMyRST->text().isEmpty()
-                      && !cmbHisOperation->currentText().isEmpty()
-                      && (cmbHisState->currentText().isEmpty() || !cmbHisCounty->currentText().isEmpty())
+                      && !m_his.operation()->currentText().isEmpty()
+                      && (m_his.state()->currentText().isEmpty() || !m_his.county()->currentText().isEmpty())
                       && !fraMiddle->isHidden() && blnEditingRow;
     QFont font = change->font();
     font.setItalic(keep);
@@ -1419,8 +1292,8 @@ void frmLogEntryMobile::ShowEditButtons(bool similar, bool del, bool change, boo
 void frmLogEntryMobile::ClearEntry()
 {
     blnFilling = true;
-    ckbBigRig->setChecked(false);
-    ckbBigRig->hide();
+    m_ckbBigRig->setChecked(false);
+    m_ckbBigRig->hide();
     intFlashBigRig = 0;
     m_txtCalls->clear();
     m_lblNames->clear();
@@ -1433,11 +1306,11 @@ void frmLogEntryMobile::ClearEntry()
     SetDefaultRSTs();
     blnHisRSTChanged = false;
     blnFilling = true;
-    selectText(cmbHisOperation, QStringLiteral("U"));
-    clearChoice(cmbHisState);
-    cmbHisCounty->clear();
-    cmbHisCountyLine->clear();
-    for (QComboBox* c : {cmbHisState, cmbHisCounty, cmbHisCountyLine})
+    selectText(m_his.operation(), QStringLiteral("U"));
+    clearChoice(m_his.state());
+    m_his.county()->clear();
+    m_his.countyLine()->clear();
+    for (QComboBox* c : {m_his.state(), m_his.county(), m_his.countyLine()})
         c->hide();
     ckbTeamMateLog->setChecked(false);
     ckbTeamMateSpot->setChecked(false);
@@ -1557,18 +1430,18 @@ MobileRunRow frmLogEntryMobile::rowFromEntry() const
     e.rstMine = txtMyRST->text();
     e.teamMateLogShown = teamMateLogShown();
     e.teamMateLogChecked = ckbTeamMateLog->isChecked();
-    e.operationHis = cmbHisOperation->currentText();
-    e.bigRigChecked = ckbBigRig->isChecked();
+    e.operationHis = m_his.operation()->currentText();
+    e.bigRigChecked = m_ckbBigRig->isChecked();
     e.stationIsBigRig = CountyHunterDirectory::of(m_session).working().IsBigRig();
-    if (chosen(cmbHisState)) {
-        e.hisState = cmbHisState->currentText();
-        if (chosen(cmbHisCounty)) {
-            e.hisCounty = cmbHisCounty->currentText();
-            e.hisCountyId = cmbHisCounty->currentData().toLongLong();
+    if (chosen(m_his.state())) {
+        e.hisState = m_his.state()->currentText();
+        if (chosen(m_his.county())) {
+            e.hisCounty = m_his.county()->currentText();
+            e.hisCountyId = m_his.county()->currentData().toLongLong();
         }
-        if (chosen(cmbHisCountyLine) && !cmbHisCountyLine->isHidden()) {
-            e.hisCountyLine = cmbHisCountyLine->currentText();
-            e.hisCountyLineId = cmbHisCountyLine->currentData().toLongLong();
+        if (chosen(m_his.countyLine()) && !m_his.countyLine()->isHidden()) {
+            e.hisCountyLine = m_his.countyLine()->currentText();
+            e.hisCountyLineId = m_his.countyLine()->currentData().toLongLong();
         }
     }
     return MobileRunRules::RowFromEntry(m_session, e);
@@ -1650,8 +1523,8 @@ void frmLogEntryMobile::LoadGridRowToEntry()
         return;
     const MobileRunRow r = m_grid.row(intCurrentRow - 1);
     blnFilling = true;
-    cmbHisCounty->clear();
-    cmbHisCountyLine->clear();
+    m_his.county()->clear();
+    m_his.countyLine()->clear();
     blnFilling = false;
     // Typed in steps, so the look-ups and the team-mate completion run as when typing.
     const int slash = int(r.calls.indexOf(QLatin1Char('/')));
@@ -1667,30 +1540,29 @@ void frmLogEntryMobile::LoadGridRowToEntry()
     blnHisRSTChanged = false;
     const bool bigRig = r.bigRig == QLatin1String("Yes");
     blnFilling = true;
-    ckbBigRig->setChecked(bigRig);
+    m_ckbBigRig->setChecked(bigRig);
     intFlashBigRig = bigRig || CountyHunterDirectory::of(m_session).working().IsBigRig() ? 1 : 0;
     ckbTeamMateLog->setChecked(r.postsForTeamMate());
-    cmbHisOperation->clear();
-    cmbHisOperation->addItems(PickLists::Operations(QStringLiteral("cmbHisOperation")));
-    selectText(cmbHisOperation, r.operationHis);
+    m_his.operation()->clear();
+    m_his.fillOperations(r.operationHis);
     blnFilling = false;
     cmbHisOperation_Changed();
     if (r.hisCountyId) {
         blnFilling = true;
-        cmbHisState->clear();
-        cmbHisState->addItems(PickLists::States(m_session, false, false, false));
-        selectText(cmbHisState, r.hisState);
+        m_his.state()->clear();
+        m_his.state()->addItems(PickLists::States(m_session, false, false, false));
+        selectText(m_his.state(), r.hisState);
         blnFilling = false;
         fillHisCounties();
         blnFilling = true;
-        cmbHisCounty->setCurrentIndex(cmbHisCounty->findData(*r.hisCountyId));
+        m_his.county()->setCurrentIndex(m_his.county()->findData(*r.hisCountyId));
         blnFilling = false;
         fillHisCountyLines();
         blnFilling = true;
         if (r.hisCountyLineId)
-            cmbHisCountyLine->setCurrentIndex(cmbHisCountyLine->findData(*r.hisCountyLineId));
+            m_his.countyLine()->setCurrentIndex(m_his.countyLine()->findData(*r.hisCountyLineId));
         blnFilling = false;
-        for (QComboBox* c : {cmbHisState, cmbHisCounty, cmbHisCountyLine})
+        for (QComboBox* c : {m_his.state(), m_his.county(), m_his.countyLine()})
             c->show();
     }
     m_txtCalls->setFocus();
@@ -1774,16 +1646,16 @@ void frmLogEntryMobile::PostToLog()
     if (blnPosting || m_posting->isPosting())
         return;
     MobileRunPosting::Station station;
-    if (chosen(cmbMyCounty))
-        station.myCounty = cmbMyCounty->currentData().toLongLong();
-    if (chosen(cmbMyCountyLine) && !cmbMyCountyLine->isHidden())
-        station.myCountyLine = cmbMyCountyLine->currentData().toLongLong();
-    station.myCountyText = cmbMyCounty->currentText();
-    station.band = cmbBand->currentText();
-    station.mode = cmbMode->currentText();
-    station.subMode = cmbSubModes->currentText();
-    station.frequency = txtFrequency->text();
-    station.operationMine = cmbMyOperation->currentText();
+    if (chosen(m_mine.county()))
+        station.myCounty = m_mine.county()->currentData().toLongLong();
+    if (chosen(m_mine.countyLine()) && !m_mine.countyLine()->isHidden())
+        station.myCountyLine = m_mine.countyLine()->currentData().toLongLong();
+    station.myCountyText = m_mine.county()->currentText();
+    station.band = m_bandMode.band()->currentText();
+    station.mode = m_bandMode.mode()->currentText();
+    station.subMode = m_bandMode.subModes()->currentText();
+    station.frequency = m_bandMode.frequency()->text();
+    station.operationMine = m_mine.operation()->currentText();
     station.contactDate = m_times.contactDate().value_or(m_session.clock().nowUtc().date());
     station.teamMateCall = strTeamMateCall;
 
@@ -1820,10 +1692,7 @@ void frmLogEntryMobile::PostToLog()
     }
     if (result.outcome != MobileRunPosting::Outcome::Posted)
         return;
-    if (m_services.showSavedQso)
-        m_services.showSavedQso(dialog);
-    else
-        dialog.exec();
+    m_services.showSavedQsoDialog(dialog);
     SetupQSOGrid();
     showAllRows();
     m_times.ClearTimes();
@@ -1833,5 +1702,5 @@ void frmLogEntryMobile::PostToLog()
     LockStationFields(false);
     CheckStationFields();
     UpdatePostButtons(false);
-    cmbMyCounty->setFocus();
+    m_mine.county()->setFocus();
 }

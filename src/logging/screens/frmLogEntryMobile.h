@@ -1,35 +1,35 @@
 #pragma once
-#include "directory/CallDisplay.h"
 #include "logging/MobileRunGrid.h"
 #include "logging/MobileRunTimes.h"
+#include "logging/screens/BandModeFields.h"
+#include "logging/screens/EntryCallDisplay.h"
+#include "logging/screens/EntryScreenServices.h"
+#include "logging/screens/StationFields.h"
 #include "qso/SpotHandOver.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <memory>
+#include <utility>
 
 class QCalendarWidget;
-class QCheckBox;
-class QComboBox;
 class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTimer;
 class ColorApplier;
 class Session;
 class MobileRunPosting;
-class frmSavedQSO;
 
 // The mobile-run entry screen: the station and run fields are set once, each contact of the run
 // goes into the grid as one row, and Post To Log stores the whole grid. The screen wires its
 // widgets to the widget-free run logic (MobileRun*), which owns the row data, the time spreading
 // and the posting.
-class frmLogEntryMobile : public QWidget, public CallDisplay
+class frmLogEntryMobile : public QWidget, public EntryCallDisplay
 {
     Q_OBJECT
     // Read every second by the main window's clock to drive the Big Rig box.
@@ -39,19 +39,8 @@ public:
     static constexpr const char* FormName = "frmLogEntryMobile";
     static constexpr int ColumnCount = MobileRunGrid::ColumnCount;
 
-    struct Services
+    struct Services : EntryScreenServices
     {
-        // Shows another screen by its form name (the menus, the spots screen).
-        std::function<void(const QString& formName)> showScreen;
-        // Shows the saved-QSO dialog of a posting and waits for its OK (modal by default).
-        std::function<void(frmSavedQSO& dialog)> showSavedQso;
-        // The main window's Team Logging item "Yes".
-        std::function<bool()> teamLogging;
-        // The new-call screen for calls similar to the entry; the call chosen there, or nothing.
-        // Without it the user is told the feature is not there yet.
-        std::function<std::optional<QString>(const QString& callerForm, const QString& calls)> similarCalls;
-        // True while the spots screen is logged on to its cluster.
-        std::function<bool()> spotsLoggedOn;
         // Hands the user's own location to the spots screen as the spot to post and shows it;
         // without it the user is told the feature is not there yet.
         std::function<void(const SpotHandOver::Spot& spot)> spotMyLocation;
@@ -98,15 +87,6 @@ public:
     const MobileRunTimes& runTimes() const { return m_times; }
     int flashBigRig() const { return intFlashBigRig; }
 
-    // CallDisplay
-    QString txtCalls() const override;
-    void setTxtCalls(const QString& text, int selectionStart, int selectionLength) override;
-    QString lblNames() const override;
-    void setLblNames(const QString& text) override;
-    QString lblInfo() const override;
-    void setLblInfo(const QString& text) override;
-    void setCkbBigRigVisible(bool visible) override;
-
     bool blnCountyAbbreviationChanged = false;
 
 protected:
@@ -118,7 +98,7 @@ protected:
 private:
     void buildLayout();
     void wireFields();
-    QPushButton* addButton(int index, const QString& caption);
+    QGroupBox* buttonRow(const char* name, const QString& title, std::initializer_list<std::pair<int, QString>> captions);
     void fillMyCounties();
     void fillMyCountyLines();
     void fillHisCounties();
@@ -136,7 +116,6 @@ private:
     bool validateLeaving(QWidget* field);
     void fieldEntered(QWidget* field);
     void fieldLeft(QWidget* field);
-    void keepFocus(QWidget* field);
     void ShowEditButtons(bool similar, bool del, bool change, bool insert, bool cancel);
     void WriteEntryToGridRow(bool change);
     void LoadGridRowToEntry();
@@ -150,7 +129,6 @@ private:
     void placeMonthView();
     void mvMonthView_DateClick(const QDate& date);
     void paintLocked(QWidget* control, bool locked);
-    void setHelpMenuItem();
     SpotHandOver::Spot FillSpotFromStation();
     void CopySpotToStation();
     // Shows the run fields as the run times hold them.
@@ -166,19 +144,15 @@ private:
     MobileRunGrid m_grid;
     MobileRunTimes m_times;
     std::unique_ptr<MobileRunPosting> m_posting;
+    // My state, county and county line with band, mode and frequency; the worked station's.
+    StationFields m_mine;
+    BandModeFields m_bandMode;
+    StationFields m_his;
 
     QWidget* fraHeader = nullptr;
     QGroupBox* fraFKeys = nullptr;
     QWidget* fraDisplay = nullptr;
     QGroupBox* fraMine = nullptr;
-    QComboBox* cmbMyState = nullptr;
-    QComboBox* cmbMyCounty = nullptr;
-    QComboBox* cmbMyCountyLine = nullptr;
-    QComboBox* cmbBand = nullptr;
-    QComboBox* cmbMode = nullptr;
-    QComboBox* cmbSubModes = nullptr;
-    QLineEdit* txtFrequency = nullptr;
-    QComboBox* cmbMyOperation = nullptr;
     QCheckBox* ckbRunningClock = nullptr;
     QGroupBox* fraPostLogging = nullptr;
     QLabel* lblDate = nullptr;
@@ -194,18 +168,10 @@ private:
     QCheckBox* ckbTeamMateLog = nullptr;
     QCheckBox* ckbTeamMateSpot = nullptr;
     QGroupBox* fraQSOEntry = nullptr;
-    QLineEdit* m_txtCalls = nullptr;
-    QLabel* m_lblNames = nullptr;
-    QLabel* m_lblInfo = nullptr;
-    QComboBox* cmbHisOperation = nullptr;
     QLineEdit* txtHisRST = nullptr;
     QLineEdit* txtMyRST = nullptr;
     QGroupBox* fraHisCounty = nullptr;
-    QComboBox* cmbHisState = nullptr;
-    QComboBox* cmbHisCounty = nullptr;
-    QComboBox* cmbHisCountyLine = nullptr;
     QCheckBox* ckbHomeCounty = nullptr;
-    QCheckBox* ckbBigRig = nullptr;
     QTableWidget* msgQSOGrid = nullptr;
     QGroupBox* fraFunction = nullptr;
     QGroupBox* fraMiddle = nullptr;
