@@ -121,6 +121,17 @@ const Table* findIn(const QList<Table>& tables, const QString& name)
 
 Column slot(const QString& name) { return longField(name); }
 
+// The master holds the shared tables with its own beside them, but not the shared database's
+// own template version, which the master has no use for and Update From Master no rule for.
+QList<Table> masterTables()
+{
+    QList<Table> result;
+    for (Table& t : commonTables())
+        if (t.name.compare(QLatin1String("Version - Common"), Qt::CaseInsensitive) != 0)
+            result << std::move(t);
+    return result + masterOnlyTables();
+}
+
 // The one of the three that belongs to the kind of database.
 template <typename T>
 const T& forKind(DatabaseKind kind, const T& log, const T& common, const T& master)
@@ -142,7 +153,7 @@ const QList<Table>& tables(DatabaseKind kind)
 {
     static const QList<Table> log = withBooks(templateLogTables());
     static const QList<Table> common = commonTables();
-    static const QList<Table> master = commonTables() + masterOnlyTables();
+    static const QList<Table> master = masterTables();
     return forKind(kind, log, common, master);
 }
 

@@ -6,6 +6,8 @@
 #include "directory/CountyHunterDirectory.h"
 #include "directory/clsCountyHunter.h"
 
+#include <QStringList>
+
 namespace FixedEntryRules {
 
 QString CleanCalls(const QString& typed)
@@ -120,13 +122,50 @@ std::optional<QString> SilentKeyQuestion(const QString& call, qint64 callId, con
         .arg(call, ShortDateText(*silentKeyDate, shortDateFormat), ShortDateText(qsoDate, shortDateFormat), tail);
 }
 
+namespace {
+
+bool otherHomeCountyOn(Session& session)
+{
+    return session.userSettings().OtherHomeCountyOn() == QLatin1String("1");
+}
+
+} // namespace
+
 HomeStation HomeStationFor(Session& session)
 {
     const clsSettings& prefs = session.userSettings();
-    if (prefs.OtherHomeCountyOn() == QLatin1String("1"))
-        return {prefs.OtherHomeCountyState(), prefs.OtherHomeCounty()};
     const clsCountyHunter& own = CountyHunterDirectory::of(session).own();
-    return {own.State(), own.HomeCounty()};
+    const bool other = otherHomeCountyOn(session);
+    const QString county = other ? prefs.OtherHomeCounty() : own.HomeCounty();
+    const qsizetype slash = county.indexOf(QLatin1Char('/'));
+    HomeStation home{(other ? prefs.OtherHomeCountyState() : own.State()).trimmed(), county.trimmed(), QString()};
+    if (slash >= 0) {
+        home.county = county.left(slash).trimmed();
+        home.countyLine = county.mid(slash + 1).trimmed();
+    }
+    return home;
+}
+
+QString HomeNotSetMessage(Session& session, const HomeStation& home)
+{
+    QStringList missing;
+    if (home.state.isEmpty())
+        missing << QStringLiteral("State");
+    if (home.county.isEmpty() || missing.isEmpty())
+        missing << QStringLiteral("Home County");
+    const QString what = missing.join(QStringLiteral(" and "));
+    const QString where = otherHomeCountyOn(session)
+                              ? QStringLiteral("Set the %1 of your other home county in the settings, or turn the other home county off.").arg(what)
+                              : QStringLiteral("Set the %1 of %2 in the county hunter directory (View/Edit County Hunters).")
+                                    .arg(what, session.userCall().isEmpty() ? session.currentCall() : session.userCall());
+    QString shown = home.county;
+    if (!home.countyLine.isEmpty())
+        shown += QLatin1Char('/') + home.countyLine;
+    const QString known = home.state.isEmpty() || home.county.isEmpty()
+                              ? QStringLiteral("Your %1 is not set").arg(what)
+                              : QStringLiteral("Your Home County '%1' is not a county of %2").arg(shown, home.state);
+    return known + QStringLiteral(", so My State and County cannot be filled in for the fixed station (Operation F).\r\n\r\n") + where
+           + QStringLiteral("\r\nUntil then, choose My State and County on this screen.");
 }
 
 std::optional<QDate> EntryDate(Session& session, const QString& text)

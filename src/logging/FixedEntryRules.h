@@ -81,13 +81,20 @@ std::optional<QString> SilentKeyQuestion(const QString& call, qint64 callId, con
                                          const QString& shortDateFormat);
 
 // My state and county while my operation is F: the other home county when that option reads
-// "1", else the state and home county of the user's own directory entry.
+// "1", else the state and home county of the user's own directory entry. A home on a county
+// line is written "County/Other County"; the other county becomes my county line.
 struct HomeStation
 {
     QString state;
     QString county;
+    QString countyLine;
 };
 HomeStation HomeStationFor(Session& session);
+
+// The one message for a fixed station whose home the screen cannot fill in: it names what the
+// user has to set (the other home county of the settings when that is on, else the State and
+// Home County of the own directory entry) and says that My State and County stay open to choose.
+QString HomeNotSetMessage(Session& session, const HomeStation& home);
 
 // The date of a date field's text when the date check accepts it (month/day gets the year of
 // the UTC date); nothing otherwise.

@@ -3,11 +3,15 @@
 #include "core/MasterFiles.h"
 #include "core/Session.h"
 #include "core/clsSettings.h"
+#include "directory/CallResolution.h"
+#include "directory/DirectoryEdits.h"
+#include "directory/clsCountyHunter.h"
 #include "platform/Prompt.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "shell/ClubServer.h"
 #include "shell/LogFolder.h"
+#include "shell/NewUserStation.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,11 +191,109 @@ bool NewUserInstallation::step3()
         }
         break;
     }
+    // A call the master does not list gets its station from the user before anything changes.
+    std::optional<NewUserStation> station;
+    if (!CountyHunters::IsCallInDirectory(m_session, call)) {
+        station = askStation(call);
+        if (!station) {
+            m_session.prompt().tell(Title, QStringLiteral("Vurida Stopping"));
+            return stop();
+        }
+    }
     if (!renameTemplate(call))
         return stop();
+    if (station && !addStation(call, *station))
+        return stop();
+    rememberUser(call);
     copyForTeamMate(call);
     m_step = 4;
     return true;
+}
+
+std::optional<QString> NewUserInstallation::askText(const QString& label,
+                                                    const std::function<std::optional<QString>(const QString&)>& problem)
+{
+    while (true) {
+        const std::optional<QString> answer = m_session.prompt().inputText(Title, label);
+        if (!answer)
+            return std::nullopt;
+        if (const auto why = problem(*answer)) {
+            m_session.prompt().tell(Title, *why, Prompt::Icon::Exclamation);
+            continue;
+        }
+        return answer->simplified();
+    }
+}
+
+std::optional<NewUserStation> NewUserInstallation::askStation(const QString& call)
+{
+    NewUserStation station;
+    const auto first = askText(QStringLiteral("%1 is not in the county hunter directory yet; it is added as your station.").arg(call) + CrLf
+                                   + CrLf + QStringLiteral("Enter your first name"),
+                               [](const QString& name) { return NewUserStation::NameProblem(name, QStringLiteral("first name")); });
+    if (!first)
+        return std::nullopt;
+    station.firstName = *first;
+    const auto last = askText(QStringLiteral("Enter your last name"),
+                              [](const QString& name) { return NewUserStation::NameProblem(name, QStringLiteral("last name")); });
+    if (!last)
+        return std::nullopt;
+    station.lastName = *last;
+    const auto state = askText(QStringLiteral("Enter your state (2 letters, for example MA)"),
+                               [this](const QString& typed) { return NewUserStation::StateProblem(m_session, typed); });
+    if (!state)
+        return std::nullopt;
+    station.state = state->toUpper();
+    const auto county = askText(QStringLiteral("Enter your home county in %1").arg(station.state) + CrLf
+                                    + QStringLiteral("(on a county line both counties, for example Middlesex/Worcester)"),
+                                [this, &station](const QString& typed) -> std::optional<QString> {
+                                    const NewUserStation::HomeCounty checked = NewUserStation::CheckHomeCounty(m_session, station.state, typed);
+                                    if (!checked.problem.isEmpty())
+                                        return checked.problem;
+                                    station.homeCounty = checked.text;
+                                    return std::nullopt;
+                                });
+    if (!county)
+        return std::nullopt;
+    const Prompt::Answer yl = m_session.prompt().ask(Title, QStringLiteral("Are you a YL?"), Prompt::Buttons::YesNoCancel,
+                                                     Prompt::Icon::Question, Prompt::No);
+    if (yl == Prompt::Cancel)
+        return std::nullopt;
+    station.yl = yl == Prompt::Yes;
+    return station;
+}
+
+bool NewUserInstallation::addStation(const QString& call, const NewUserStation& station)
+{
+    clsCountyHunter record;
+    record.setCurrentCall(call);
+    record.setFirstName(station.firstName);
+    record.setLastName(station.lastName);
+    record.setState(station.state);
+    record.setHomeCounty(station.homeCounty);
+    qint64 callId = 0;
+    try {
+        CountyHunters::AddNew(m_session, record, callId, station.yl, false);
+        m_session.setCurrentCallId(callId);
+        return true;
+    } catch (const std::exception& error) {
+        // AddNew wrote nothing; the log goes back to the template's name so the steps can run again.
+        const QString folder = m_session.dataFolder();
+        const QString renamed = QDir(folder).filePath(LogFolder::canonicalFileName(call));
+        const QString templatePath = QDir(folder).filePath(QLatin1String(InstallationBuilder::TemplateLogFileName));
+        m_session.closeDatabase(renamed);
+        const bool back = renameWithCompanions(renamed, templatePath);
+        m_session.setCurrentCall(QLatin1String(Session::TemplateCall));
+        m_session.setUserCall(QLatin1String(Session::TemplateCall));
+        m_session.prompt().tell(Title,
+                                QStringLiteral("%1 could not be added to the county hunter directory: %2").arg(call, QString::fromUtf8(error.what()))
+                                    + CrLf
+                                    + (back ? QStringLiteral("Nothing was changed.")
+                                            : QStringLiteral("The log stays as %1.").arg(shownPath(renamed)))
+                                    + CrLf + CrLf + QStringLiteral("Vurida Stopping"),
+                                Prompt::Icon::Critical);
+        return false;
+    }
 }
 
 bool NewUserInstallation::renameTemplate(const QString& call)
@@ -219,11 +321,15 @@ bool NewUserInstallation::renameTemplate(const QString& call)
     }
     m_session.setCurrentCall(call);
     m_session.setUserCall(call);
+    return true;
+}
+
+void NewUserInstallation::rememberUser(const QString& call)
+{
     clsSettings& settings = m_session.userSettings();
     settings.setLastUser(call);
-    settings.setLastUserFolder(folder);
+    settings.setLastUserFolder(m_session.dataFolder());
     settings.SaveLastUser();
-    return true;
 }
 
 void NewUserInstallation::copyForTeamMate(const QString& call)

@@ -4,12 +4,15 @@
 #include <optional>
 
 class Session;
+struct NewUserStation;
 
 // The walk of a new installation, signed in with the template's pseudo-call: welcome, fetch the
 // master (or keep the one shipped with the program when no club server is set or it does not
 // answer), refill the shared database from it, rename the template log to the user's call (and
 // copy it for a team mate of [Teams]), then end the program so that the user signs in with the
-// own call. Each step is announced by a box titled "New User Installation" with OK and Cancel;
+// own call. A call that the master does not list is asked for its station (names, state, home
+// county, YL) and filed in the directory as a call the user added, together with the renaming:
+// either both happen or neither. Each step is announced by a box titled "New User Installation" with OK and Cancel;
 // Cancel ends the program at once, with every file whole under one name.
 class NewUserInstallation
 {
@@ -52,8 +55,15 @@ private:
     bool step2();
     bool step3();
     bool step4();
+    // The station of a call the directory lacks, asked box by box; nullopt on Cancel.
+    std::optional<NewUserStation> askStation(const QString& call);
+    std::optional<QString> askText(const QString& label, const std::function<std::optional<QString>(const QString&)>& problem);
     // Renames the template to the call's log; false (after telling why) when it cannot.
     bool renameTemplate(const QString& call);
+    // Files the station under the renamed log's call; on failure the log gets the template's
+    // name back and the user is told why (false).
+    bool addStation(const QString& call, const NewUserStation& station);
+    void rememberUser(const QString& call);
     void copyForTeamMate(const QString& call);
 
     Session& m_session;

@@ -205,7 +205,10 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, ImportantTables, ::testing::ValuesIn(kExpect
 TEST_F(FreshDatabase, MasterIsTheSharedDatabasePlusItsOwnTables)
 {
     auto master = Schema::catalogueColumns(DatabaseKind::Master);
-    const auto common = Schema::catalogueColumns(DatabaseKind::Common);
+    auto common = Schema::catalogueColumns(DatabaseKind::Common);
+    // The shared database's template version is its own: the master's update has no rule for it.
+    EXPECT_FALSE(master.contains(QStringLiteral("Version - Common")));
+    common.remove(QStringLiteral("Version - Common"));
     for (auto it = common.cbegin(); it != common.cend(); ++it)
         EXPECT_EQ(describe(master.take(it.key())), describe(it.value())) << qPrintable(it.key());
     EXPECT_EQ(QSet<QString>(master.keyBegin(), master.keyEnd()),

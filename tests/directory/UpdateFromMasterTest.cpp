@@ -360,6 +360,21 @@ TEST_F(MasterUpdateTest, EntriesWithoutARuleCopyNothingOrAreNamedNotImplemented)
     EXPECT_FALSE(m_entries.at(1).selected);
 }
 
+// The master shipped with the program lists only tables the update knows what to do with, so a
+// new user's first update shows nothing but its end message.
+TEST_F(MasterUpdateTest, EveryTableOfTheShippedMasterHasARule)
+{
+    QList<MasterTableEntry> entries = UpdateFromMaster::TablesToOffer(session());
+    ASSERT_FALSE(entries.isEmpty());
+    t.prompt().expectTell(QStringLiteral("Update Complete!"));
+    UpdateFromMaster run(session(), m_progress);
+    const UpdateFromMaster::Result result = run.run(entries);
+    EXPECT_TRUE(result.completed()) << result.message.toStdString();
+    t.prompt().verify();
+    for (const auto& shown : t.prompt().shown())
+        EXPECT_FALSE(shown.text.contains(QLatin1String("Not Implemented"))) << shown.text.toStdString();
+}
+
 struct BadMasterCase
 {
     const char* name;

@@ -4,6 +4,9 @@
 #include "shell/ClubServer.h"
 #include "shell/LogFolder.h"
 #include "shell/NewUserInstallation.h"
+#include "shell/NewUserStation.h"
+#include "directory/UpdateFromMaster.h"
+#include "platform/NullProgressReporter.h"
 #include "support/FixtureBuilder.h"
 #include "support/TestParamName.h"
 #include "support/TestSession.h"
@@ -265,4 +268,173 @@ TEST_F(NewUser, AnExistingTeamMateLogIsKept)
     EXPECT_TRUE(QFileInfo::exists(ts.filePath(QStringLiteral("County Hunter - K1ABC.mdb"))));
 }
 
+// ---- A call the master does not list
+
+// The station a new call gets: the directory row, its YL row, the log under the call.
+struct AddedStation
+{
+    qint64 callId = 0;
+    QString text;
+    bool yl = false;
+};
+
+AddedStation addedStation(TestSession& ts, const QString& call)
+{
+    SqliteDatabase common(ts.session().commonPath(), SqliteDatabase::Mode::ReadOnly);
+    const RecordSet rs = common.query(QStringLiteral("SELECT [Call ID], [First Name] || '|' || [Last Name] || '|' || [State] || '|' || [Home County] "
+                                                     "FROM [County Hunters] WHERE [Current Call] = ?"),
+                                      {call});
+    if (rs.recordCount() != 1)
+        return {};
+    AddedStation s{rs.row(0).at(0).toLongLong(), rs.row(0).at(1).toString(), false};
+    s.yl = common.scalar(QStringLiteral("SELECT COUNT(*) FROM [YLs] WHERE [Call ID] = ?"), {s.callId}).toInt() == 1;
+    return s;
+}
+
+TEST_F(NewUser, ACallTheMasterDoesNotListIsAskedForItsStationAndAddedWithTheRenaming)
+{
+    expectStepsUpTo(3);
+    ScriptedPrompt& p = ts.prompt();
+    p.expectInput(QStringLiteral("Enter your call"), QStringLiteral("kb5new"));
+    p.expectInput(QStringLiteral("KB5NEW is not in the county hunter directory yet"), QStringLiteral("  "));
+    p.expectTell(QStringLiteral("Please enter your first name."));
+    p.expectInput(QStringLiteral("Enter your first name"), QStringLiteral(" Ann "));
+    p.expectInput(QStringLiteral("Enter your last name"), QStringLiteral("Lee"));
+    p.expectInput(QStringLiteral("Enter your state"), QStringLiteral("zz"));
+    p.expectTell(QStringLiteral("'ZZ' is not a state of the county list"));
+    p.expectInput(QStringLiteral("Enter your state"), QStringLiteral("ia"));
+    p.expectInput(QStringLiteral("Enter your home county in IA"), QStringLiteral("Fairfax"));
+    p.expectTell(QStringLiteral("'Fairfax' is not a county of IA."));
+    p.expectInput(QStringLiteral("Enter your home county in IA"), QStringLiteral("o'brien/osceola"));
+    p.expectAsk(QStringLiteral("Are you a YL?"), Prompt::Yes);
+    expectLastStep();
+
+    runAll();
+    p.verify();
+    EXPECT_EQ(LogFolder::calls(ts.folder()), QStringList{QStringLiteral("KB5NEW")});
+    const AddedStation added = addedStation(ts, QStringLiteral("KB5NEW"));
+    EXPECT_GE(added.callId, 100000);
+    EXPECT_EQ(added.text, QStringLiteral("Ann|Lee|IA|O'Brien/Osceola"));
+    EXPECT_TRUE(added.yl);
+    for (const auto& shown : p.shown())
+        EXPECT_EQ(shown.title, QStringLiteral("New User Installation"));
+
+    // A later master that lists the call takes the added station over, as for any added call.
+    {
+        SqliteDatabase master(ts.session().masterPath());
+        FixtureBuilder::addCountyHunter(master, 4000, QStringLiteral("KB5NEW"), QStringLiteral("Ann"), QStringLiteral("IA"),
+                                        QStringLiteral("O'Brien"));
+        master.exec(QStringLiteral("UPDATE [County Hunters] SET [Date of Last Update] = '2030-01-01' WHERE [Call ID] = 4000"));
+    }
+    ts.prompt().allowAnyTell();
+    NullProgressReporter quiet;
+    QList<MasterTableEntry> tables{{QStringLiteral("County Hunters"), true}};
+    EXPECT_TRUE(UpdateFromMaster(ts.session(), quiet).run(tables).completed());
+    const AddedStation merged = addedStation(ts, QStringLiteral("KB5NEW"));
+    EXPECT_EQ(merged.callId, 4000);
+    EXPECT_TRUE(merged.yl);
+}
+
+TEST_F(NewUser, ACallTheMasterListsIsNotAskedFor)
+{
+    expectStepsUpTo(3);
+    ts.prompt().expectInput(QStringLiteral("Enter your call"), QStringLiteral("n3ghi"));
+    expectLastStep();
+    runAll();
+    ts.prompt().verify();
+    EXPECT_EQ(addedStation(ts, QStringLiteral("N3GHI")).callId, FixtureBuilder::Ids::CarolCallId);
+}
+
+class NewUserStationCancel : public NewUser, public ::testing::WithParamInterface<int>
+{
+};
+
+// Cancel in any of the station's boxes ends the program with the template and directory as they were.
+TEST_P(NewUserStationCancel, LeavesTheTemplateAndTheDirectoryAlone)
+{
+    expectStepsUpTo(3);
+    ScriptedPrompt& p = ts.prompt();
+    p.expectInput(QStringLiteral("Enter your call"), QStringLiteral("kb5new"));
+    const char* const inputs[] = {"Enter your first name", "Enter your last name", "Enter your state", "Enter your home county"};
+    const char* const replies[] = {"Ann", "Lee", "IA", "O'Brien"};
+    for (int i = 0; i < 4 && i <= GetParam(); ++i)
+        p.expectInput(QLatin1String(inputs[i]), i == GetParam() ? std::nullopt : std::optional<QString>(QLatin1String(replies[i])));
+    if (GetParam() == 4)
+        p.expectAsk(QStringLiteral("Are you a YL?"), Prompt::Cancel);
+    p.expectTell(QStringLiteral("Vurida Stopping"));
+    runAll();
+    p.verify();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(LogFolder::calls(ts.folder()), QStringList{QStringLiteral("Vurida")});
+    EXPECT_EQ(addedStation(ts, QStringLiteral("KB5NEW")).callId, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, NewUserStationCancel, ::testing::Values(0, 1, 2, 3, 4),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Box" + std::to_string(info.param); });
+
+TEST_F(NewUser, AStationTheDirectoryRefusesLeavesTheTemplateUnderItsName)
+{
+    {
+        SqliteDatabase common(ts.session().commonPath());
+        common.exec(QStringLiteral("CREATE TRIGGER [refuse] BEFORE INSERT ON [County Hunters] BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    }
+    const QByteArray before = readFile(ts.filePath(Template));
+    expectStepsUpTo(3);
+    ScriptedPrompt& p = ts.prompt();
+    p.expectInput(QStringLiteral("Enter your call"), QStringLiteral("kb5new"));
+    p.expectInput(QStringLiteral("Enter your first name"), QStringLiteral("Ann"));
+    p.expectInput(QStringLiteral("Enter your last name"), QStringLiteral("Lee"));
+    p.expectInput(QStringLiteral("Enter your state"), QStringLiteral("IA"));
+    p.expectInput(QStringLiteral("Enter your home county"), QStringLiteral("O'Brien"));
+    p.expectAsk(QStringLiteral("Are you a YL?"), Prompt::No);
+    p.expectTell(QStringLiteral("KB5NEW could not be added to the county hunter directory"));
+    runAll();
+    p.verify();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(LogFolder::calls(ts.folder()), QStringList{QStringLiteral("Vurida")});
+    EXPECT_EQ(readFile(ts.filePath(Template)), before);
+    EXPECT_TRUE(p.shown().last().text.contains(QLatin1String("Nothing was changed."))) << p.shown().last().text.toStdString();
+}
+
+struct HomeCountyCase
+{
+    const char* typed;
+    const char* stored;  // empty when refused
+    const char* problem; // a part of the refusal
+};
+
+class NewUserHomeCounty : public NewUser, public ::testing::WithParamInterface<HomeCountyCase>
+{
+};
+
+TEST_P(NewUserHomeCounty, IsACountyOfTheStateOrTwoOnACountyLine)
+{
+    const NewUserStation::HomeCounty checked = NewUserStation::CheckHomeCounty(ts.session(), QStringLiteral("ia"), QLatin1String(GetParam().typed));
+    EXPECT_EQ(checked.text, QLatin1String(GetParam().stored));
+    EXPECT_TRUE(checked.problem.contains(QLatin1String(GetParam().problem))) << checked.problem.toStdString();
+    EXPECT_EQ(checked.problem.isEmpty(), *GetParam().problem == '\0');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, NewUserHomeCounty,
+    ::testing::Values(HomeCountyCase{"o'brien", "O'Brien", ""}, HomeCountyCase{"  Osceola ", "Osceola", ""},
+                      HomeCountyCase{"O'Brien/osceola", "O'Brien/Osceola", ""}, HomeCountyCase{"O'Brien / Osceola IA", "O'Brien/Osceola", ""},
+                      HomeCountyCase{"O'Brien/Osceola MD", "", "does not share a county line with O'Brien IA"},
+                      HomeCountyCase{"O'Brien/Fairfax", "", "does not share a county line"},
+                      HomeCountyCase{"Fairfax", "", "'Fairfax' is not a county of IA."}, HomeCountyCase{"", "", "Please enter your home county."},
+                      HomeCountyCase{"a/b/c", "", "one county, or two on a county line"}),
+    [](const ::testing::TestParamInfo<HomeCountyCase>& info) { return "Case" + std::to_string(info.index); });
+
+TEST_F(NewUser, NamesAndStatesAreCheckedBeforeAnythingIsWritten)
+{
+    EXPECT_EQ(NewUserStation::NameProblem(QStringLiteral(" Ann "), QStringLiteral("first name")), std::nullopt);
+    EXPECT_EQ(NewUserStation::NameProblem(QStringLiteral(" "), QStringLiteral("last name")), QStringLiteral("Please enter your last name."));
+    EXPECT_EQ(NewUserStation::NameProblem(QString(31, QLatin1Char('a')), QStringLiteral("first name")),
+              QStringLiteral("Your first name is longer than 30 characters."));
+    EXPECT_EQ(NewUserStation::StateProblem(ts.session(), QStringLiteral("va")), std::nullopt);
+    for (const char* bad : {"", "XX", "DX", "ALL", "Virginia"})
+        EXPECT_NE(NewUserStation::StateProblem(ts.session(), QLatin1String(bad)), std::nullopt) << bad;
+}
+
 } // namespace
+

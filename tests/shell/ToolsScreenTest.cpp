@@ -335,6 +335,12 @@ TEST_P(NewUserWalk, EndsInTheMainMenuOfTheUsersOwnLog)
         p.expectAsk(QStringLiteral("BOTH 'CountyHuntersMaster.x' And 'CountyHuntersMaster.mdb"), Prompt::Ok);
     p.expectAsk(QStringLiteral("Step - 3 -"), Prompt::Ok);
     p.expectInput(QStringLiteral("Enter your call"), QStringLiteral("k1abc"));
+    // The shipped master lists no stations: the user's own is asked for.
+    p.expectInput(QStringLiteral("Enter your first name"), QStringLiteral("Alice"));
+    p.expectInput(QStringLiteral("Enter your last name"), QStringLiteral("Abbott"));
+    p.expectInput(QStringLiteral("Enter your state"), QStringLiteral("IA"));
+    p.expectInput(QStringLiteral("Enter your home county"), QStringLiteral("O'Brien"));
+    p.expectAsk(QStringLiteral("Are you a YL?"), Prompt::No);
     p.expectAsk(QStringLiteral("Step - 4 -"), Prompt::Ok);
 
     auto main = std::make_unique<frmMain>(ts.session());

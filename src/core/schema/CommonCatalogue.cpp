@@ -225,7 +225,6 @@ QList<SeedRows> masterSeeds()
         SeedRows{QStringLiteral("List of Counties - Renamed"),
                  {kCountyId, QStringLiteral("Old County Name"), QStringLiteral("Date Changed")},
                  {{2390, QStringLiteral("Shannon"), QStringLiteral("2015-05-01")}}},
-        SeedRows{QStringLiteral("Version - Common"), {QStringLiteral("Template")}, {{QStringLiteral("4/11/2007")}}},
         versionRows(),
     };
 }

@@ -30,6 +30,7 @@
 #include "widgets/GridHelpers.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -595,12 +596,47 @@ void frmLogEntryFixed::SetMyStationByOperation()
         return;
     }
     const FixedEntryRules::HomeStation home = FixedEntryRules::HomeStationFor(m_session);
+    bool known = m_mine.state()->findText(home.state, Qt::MatchFixedString) >= 0 && !home.county.isEmpty();
+    if (known) {
+        const QList<CountyListItem> counties = PickLists::Counties(m_session, home.state, 0);
+        known = std::any_of(counties.begin(), counties.end(),
+                            [&home](const CountyListItem& c) { return c.county.compare(home.county, Qt::CaseInsensitive) == 0; });
+    }
+    if (!known) {
+        // A home the screen cannot fill in leaves my station open to choose (keeping what was
+        // chosen), with one message saying what to set, rather than locked and empty.
+        for (QComboBox* c : {m_mine.state(), m_mine.county(), m_mine.countyLine()}) {
+            c->setEnabled(true);
+            paintLocked(c, false);
+        }
+        if (!blnHomeNotSetTold) {
+            blnHomeNotSetTold = true;
+            m_session.prompt().tell(m_session.appTitle(), FixedEntryRules::HomeNotSetMessage(m_session, home), Prompt::Icon::Information);
+        }
+        CheckForData();
+        return;
+    }
     blnFilling = true;
     selectText(m_mine.state(), home.state);
     blnFilling = false;
     fillMyCounties(home.county);
-    m_mine.countyLine()->setCurrentIndex(-1);
+    selectMyHomeCountyLine(home.countyLine);
     CheckForData();
+}
+
+void frmLogEntryFixed::selectMyHomeCountyLine(const QString& county)
+{
+    m_mine.countyLine()->setCurrentIndex(-1);
+    if (county.isEmpty() || !chosen(m_mine.county()))
+        return;
+    for (const CountyListItem& line : PickLists::CountyLines(m_session, m_mine.county()->currentData().toLongLong(), 0)) {
+        if (line.county.compare(county, Qt::CaseInsensitive) == 0) {
+            blnFilling = true;
+            m_mine.countyLine()->setCurrentIndex(m_mine.countyLine()->findData(line.countyId));
+            blnFilling = false;
+            return;
+        }
+    }
 }
 
 std::optional<QDate> frmLogEntryFixed::entryDate() const

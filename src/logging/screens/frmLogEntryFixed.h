@@ -61,6 +61,8 @@ public:
     void AdvanceFocus();
     void SetDefaultRST();
     void SetMyStationByOperation();
+    // Selects my county line of a home on a county line (by the other county's name).
+    void selectMyHomeCountyLine(const QString& county);
     // The frequency check; false and KeepFocus true when the value is refused.
     bool txtFrequency_Validate(bool& KeepFocus);
     void PositionNeedGrids(bool blnShowTeammateGrid = false);
@@ -251,6 +253,8 @@ private:
     bool blnActivating = false;
     bool blnMyRSTChanged = false;
     bool blnSKCheckBusy = false;
+    // The message about a home that cannot be filled in is shown once per screen.
+    bool blnHomeNotSetTold = false;
     bool blnWantCallInfo = false;
     bool blnCallResolved = false;
     bool blnIndependentCity = false;

@@ -1,7 +1,9 @@
 #include "platform/screens/MessageBoxPrompt.h"
 
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace {
@@ -105,11 +107,19 @@ void MessageBoxPrompt::tell(const QString& title, const QString& text, Icon icon
 
 std::optional<QString> MessageBoxPrompt::inputText(const QString& title, const QString& label, const QString& defaultText)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, title, label, QLineEdit::Normal, defaultText, &ok);
-    if (!ok)
+    QInputDialog dialog(m_parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(defaultText);
+    // A short question makes a narrow box, and the window manager cuts its title off: the box
+    // is made wide enough for the title beside the title bar's icon and buttons.
+    // The box sizes itself to its layout, so the question's label carries the width.
+    const QFontMetrics metrics(dialog.font());
+    if (auto* question = dialog.findChild<QLabel*>())
+        question->setMinimumWidth(metrics.horizontalAdvance(title) + TitleBarRoom * metrics.height());
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 QString MessageBoxPrompt::chooseFile(const QString& title, const QString& folder, const QString& filter, bool mustExist)

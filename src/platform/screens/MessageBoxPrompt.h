@@ -16,6 +16,10 @@ public:
     QString chooseFile(const QString& title, const QString& folder, const QString& filter, bool mustExist = true) override;
     QString chooseFolder(const QString& title, const QString& folder) override;
 
+    // The room an input box keeps beside its title for the title bar's icon and buttons, in
+    // lines of its font's height.
+    static constexpr int TitleBarRoom = 8;
+
 private:
     QWidget* m_parent;
 };

@@ -636,10 +636,8 @@ void frmTools::updateFromMasterClicked()
 void frmTools::runUpdateFromMaster()
 {
     m_intProcess = ProcessUpdate;
-    session().prompt().tell(session().appTitle(),
-                            QStringLiteral("If you experience errors in the update process") + CrLf
-                                + QStringLiteral("Try disabling your Anti Virus and update again! "),
-                            Prompt::Icon::Critical);
+    session().prompt().tell(session().appTitle(), QStringLiteral("If you experience errors in the update process, try the update again."),
+                            Prompt::Icon::Information);
     m_checkpoint = QStringLiteral("Update files ");
     QList<MasterTableEntry> tables;
     for (int i = 0; i < m_lstTables->count(); ++i) {
