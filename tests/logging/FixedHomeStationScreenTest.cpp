@@ -85,6 +85,7 @@ TEST_P(FixedUnknownHome, TellsOnceWhatToSetAndLeavesMyStationOpen)
     t.prompt().expectTell(QLatin1String(c.told));
     open();
     t.prompt().verify();
+    ASSERT_FALSE(t.prompt().shown().isEmpty());
     EXPECT_TRUE(t.prompt().shown().last().text.contains(QLatin1String("Until then, choose My State and County on this screen.")));
     EXPECT_EQ(combo("cmbMyOperation")->currentText(), QStringLiteral("F"));
     for (const char* name : {"cmbMyState", "cmbMyCounty", "cmbMyCountyLine"})
