@@ -80,6 +80,20 @@ QString decodePage(const QByteArray& body, const QByteArray& contentType)
     return decoder.isValid() ? QString(decoder.decode(body)) : QString::fromUtf8(body);
 }
 
+// An answer that sends the request on elsewhere.
+bool isRedirect(QNetworkReply* reply)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return (status == 301 || status == 302 || status == 303 || status == 307 || status == 308) && reply->hasRawHeader("Location");
+}
+
+// An answer sent packed, which the network side unpacks for a page read.
+bool isPacked(QNetworkReply* reply)
+{
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    return !encoding.isEmpty() && encoding != "identity";
+}
+
 // Server-side and content errors of QNetworkReply: the answer came, with an error status.
 bool isStatusError(QNetworkReply::NetworkError error)
 {
@@ -269,13 +283,24 @@ void HttpClient::start(const QString& url, const HeaderList& headers, Mode mode,
     m_mode = mode;
     m_limit = maxBytes;
 
+    m_requestHeaders = headers;
+    send(address);
+    m_idleTimer->start(m_requestTimeout * 1000);
+    // A page is wanted whole within the time-out the caller counts down.
+    m_activeDeadline = mode == Mode::Page ? qMin(m_deadline, m_requestTimeout) : m_deadline;
+    m_deadlineTimer->start(m_activeDeadline * 1000);
+}
+
+void HttpClient::send(const QUrl& address)
+{
     QNetworkRequest request(address);
-    for (const auto& header : headers)
+    for (const auto& header : m_requestHeaders)
         request.setRawHeader(header.first, header.second);
     // Downloads compare the bytes they get with Content-Length, which only holds for the body as sent.
-    if (mode == Mode::Transfer && !hasHeader(headers, "Accept-Encoding"))
+    if (m_mode == Mode::Transfer && !hasHeader(m_requestHeaders, "Accept-Encoding"))
         request.setRawHeader("Accept-Encoding", "identity");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Redirects are followed here, each checked first (onFinished), as a request of its own.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     QNetworkReply* reply = m_manager->get(request);
     // The network side stops reading once this much waits unread, so a flood cannot pile up
@@ -286,10 +311,23 @@ void HttpClient::start(const QString& url, const HeaderList& headers, Mode mode,
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { onMetaData(reply); });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { onReadyRead(reply); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
-    m_idleTimer->start(m_requestTimeout * 1000);
-    // A page is wanted whole within the time-out the caller counts down.
-    m_activeDeadline = mode == Mode::Page ? qMin(m_deadline, m_requestTimeout) : m_deadline;
-    m_deadlineTimer->start(m_activeDeadline * 1000);
+}
+
+QString HttpClient::redirectProblem(const QUrl& target) const
+{
+    const QUrl origin(m_url.trimmed());
+    const QString from = origin.scheme().toLower();
+    const QString to = target.scheme().toLower();
+    const QString shown = target.toDisplayString(QUrl::RemoveUserInfo);
+    if (m_redirects >= MaxRedirects)
+        return QStringLiteral("The server %1 sent the request on more than %2 times (the last time to %3); it was not followed.")
+            .arg(origin.host()).arg(MaxRedirects).arg(shown);
+    if (!target.isValid() || target.host().compare(origin.host(), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("The server %1 sent the request on to %2, which is not its own host; it was not followed.").arg(origin.host(), shown);
+    if (to != from && !(from == QLatin1String("http") && to == QLatin1String("https")))
+        return QStringLiteral("The server %1 sent the request on to %2, an address less safe than its own; it was not followed.")
+            .arg(origin.host(), shown);
+    return {};
 }
 
 void HttpClient::resetOutcome()
@@ -298,6 +336,7 @@ void HttpClient::resetOutcome()
     m_bodyPos = 0;
     m_received = 0;
     m_stop = Stop::None;
+    m_redirects = 0;
     m_statusCode = 0;
     m_reasonPhrase.clear();
     m_httpVersion.clear();
@@ -338,7 +377,10 @@ bool HttpClient::takeBody(QNetworkReply* reply)
 
 void HttpClient::onMetaData(QNetworkReply* reply)
 {
-    if (reply != m_reply)
+    if (reply != m_reply || m_stop != Stop::None)
+        return;
+    // A redirect is no answer yet: the request goes on (or is refused) when it has finished.
+    if (isRedirect(reply))
         return;
     readAnswerHead(reply);
     bool declared = false;
@@ -360,6 +402,11 @@ void HttpClient::onReadyRead(QNetworkReply* reply)
 {
     if (reply != m_reply || m_stop != Stop::None)
         return;
+    if (isRedirect(reply)) {
+        reply->readAll(); // the text of a redirect is not the answer
+        m_idleTimer->start(m_requestTimeout * 1000);
+        return;
+    }
     if (!takeBody(reply))
         return;
     m_idleTimer->start(m_requestTimeout * 1000);
@@ -370,6 +417,24 @@ void HttpClient::onFinished(QNetworkReply* reply)
 {
     if (reply != m_reply)
         return;
+    if (m_stop == Stop::None && reply->error() == QNetworkReply::NoError && isRedirect(reply)) {
+        const QUrl target = reply->url().resolved(QUrl(QString::fromLatin1(reply->rawHeader("Location")).trimmed()));
+        const QString problem = redirectProblem(target);
+        releaseReply();
+        if (problem.isEmpty()) {
+            ++m_redirects;
+            m_idleTimer->start(m_requestTimeout * 1000);
+            send(target);
+            return;
+        }
+        m_idleTimer->stop();
+        m_deadlineTimer->stop();
+        m_errorNumber = HttpError::RedirectRefused;
+        m_errorText = problem;
+        m_running = false;
+        wakeWaiters();
+        return;
+    }
     m_idleTimer->stop();
     m_deadlineTimer->stop();
     readAnswerHead(reply);
@@ -427,6 +492,16 @@ void HttpClient::onFinished(QNetworkReply* reply)
             m_errorNumber = HttpError::Canceled;
             m_errorText = QStringLiteral("The request was cancelled.");
             break;
+        case QNetworkReply::UnknownContentError:
+            // A packed page is unpacked as it comes, and a page that unpacks far beyond what it
+            // was sent as (a "bomb") is stopped there: it is too large, whatever it claimed.
+            if (isPacked(reply)) {
+                m_errorNumber = HttpError::BodyTooLarge;
+                m_errorText = QStringLiteral("The packed answer from %1 unpacks to more than the %2 bytes allowed, or cannot be unpacked; "
+                                             "the transfer was stopped.").arg(host).arg(m_limit);
+                break;
+            }
+            Q_FALLTHROUGH();
         default:
             m_errorNumber = HttpError::TransferFailed;
             m_errorText = reply->errorString();

@@ -14,6 +14,7 @@ class QEventLoop;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTimer;
+class QUrl;
 
 // The program's web transfer control: a blocking page read and an asynchronous GET whose
 // progress is polled, whose headers are read by name and whose body is read in byte chunks.
@@ -33,6 +34,10 @@ public:
     static constexpr int DefaultDeadlineSeconds = 1800;
     // The longest GetChunk waits for the size asked before it returns what has come.
     static constexpr int ChunkWaitMs = 500;
+    // A request follows at most this many redirects, each to the host it was sent to (from http
+    // to https allowed, never back); any other redirect ends it with HttpError::RedirectRefused
+    // naming where the server pointed.
+    static constexpr int MaxRedirects = 5;
 
     // Without a manager the client makes its own; tests hand in one of theirs.
     explicit HttpClient(QNetworkAccessManager* manager = nullptr, QObject* parent = nullptr);
@@ -113,6 +118,9 @@ private:
     void readAnswerHead(QNetworkReply* reply);
     bool takeBody(QNetworkReply* reply);
     void onMetaData(QNetworkReply* reply);
+    void send(const QUrl& address);
+    // Why a redirect to target is not followed; empty when it is.
+    QString redirectProblem(const QUrl& target) const;
     void onReadyRead(QNetworkReply* reply);
     void onFinished(QNetworkReply* reply);
     void stopReply(Stop reason);
@@ -135,6 +143,8 @@ private:
     bool m_running = false;
     bool m_busy = false;
     Stop m_stop = Stop::None;
+    int m_redirects = 0;              // followed so far by the request under way
+    QList<QPair<QByteArray, QByteArray>> m_requestHeaders; // the request's own headers, sent again after a redirect
 
     qint64 m_limit = 0;               // body limit of the request under way
     int m_activeDeadline = 0;         // and its deadline in seconds

@@ -22,6 +22,7 @@ public:
         TransferFailed = 35759,    // any other failure of the transfer
         BodyTooLarge = 35760,      // the answer is longer than the request allows
         Busy = 35761,              // asked for a new request while this one still waits for the last
+        RedirectRefused = 35762,   // the server sent the request on elsewhere than its own host, or too often
     };
 
     HttpError(int number, const QString& description, int statusCode = 0);

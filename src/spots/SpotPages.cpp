@@ -22,6 +22,8 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 constexpr Qt::CaseSensitivity NoCase = Qt::CaseInsensitive;
+// The whole MHz of a frequency with decimals stay below this; from it on the figure is kHz.
+constexpr int MaxMegahertzWhole = 1800;
 
 enum class PageProblem { None, Empty, NotFound };
 
@@ -51,6 +53,36 @@ std::optional<double> frequencyValue(const QString& text)
     if (!ok)
         return std::nullopt;
     return value;
+}
+
+// A frequency written with digits after its dot is in MHz ("7.0565", "14.336", "14.2"): the dot
+// moves three places to the right, exactly, without a detour through floating point. A text
+// with only a trailing dot ("7188.") or none is kHz already, and so is a figure with decimals
+// that is no MHz frequency any band could have ("14074.5"). Anything else stays as it is.
+QString frequencyInKiloHertz(const QString& text)
+{
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    if (dot < 0 || dot + 1 >= text.size())
+        return text;
+    const QString whole = text.left(dot);
+    QString fraction = text.mid(dot + 1);
+    const auto digitsOnly = [](const QString& part) {
+        for (const QChar c : part)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        return true;
+    };
+    if (!digitsOnly(whole) || !digitsOnly(fraction) || whole.size() > 4 || whole.toInt() >= MaxMegahertzWhole)
+        return text;
+    while (fraction.size() < 3)
+        fraction += QLatin1Char('0');
+    QString kHz = whole + fraction.left(3);
+    while (kHz.size() > 1 && kHz.startsWith(QLatin1Char('0')))
+        kHz.remove(0, 1);
+    QString rest = fraction.mid(3);
+    while (rest.endsWith(QLatin1Char('0')))
+        rest.chop(1);
+    return kHz + QLatin1Char('.') + rest;
 }
 
 } // namespace
@@ -246,85 +278,155 @@ QString SpotPages::GetHTMLFromURL(const QString& address)
 }
 
 // ---- Cells and fields
+//
+// The parsers walk the page from front to back with a position into it, never cutting or
+// copying the rest: a page of thousands of rows is read in one pass.
+
+QString SpotPages::DecodeEntities(QStringView text)
+{
+    if (!text.contains(QLatin1Char('&')))
+        return text.toString();
+    static const struct {
+        const char* name;
+        char16_t character;
+    } named[] = {{"amp", u'&'}, {"lt", u'<'}, {"gt", u'>'}, {"quot", u'"'}, {"apos", u'\''}, {"nbsp", u' '}, {"#39", u'\''}};
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        const qsizetype semicolon = c == QLatin1Char('&') ? text.indexOf(QLatin1Char(';'), i + 1) : -1;
+        // An entity is short; an "&" without its ";" close by is an "&" as written.
+        if (semicolon < 0 || semicolon - i > 10) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const QStringView name = text.mid(i + 1, semicolon - i - 1);
+        std::optional<char32_t> decoded;
+        for (const auto& entity : named) {
+            if (name.compare(QLatin1String(entity.name), Qt::CaseInsensitive) == 0)
+                decoded = entity.character;
+        }
+        if (!decoded && name.size() > 1 && name.at(0) == QLatin1Char('#')) {
+            const bool hex = name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X');
+            bool ok = false;
+            const uint code = name.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
+            // Only characters text can hold: no NUL, no surrogate halves, nothing past Unicode.
+            if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF))
+                decoded = char32_t(code);
+        }
+        if (!decoded) {
+            out += c;
+            ++i;
+            continue;
+        }
+        const char32_t code = *decoded;
+        out += QString::fromUcs4(&code, 1);
+        i = semicolon + 1;
+    }
+    return out;
+}
+
+std::optional<QString> SpotPages::tableCellAt(QStringView page, qsizetype& pos)
+{
+    const qsizetype p = page.indexOf(u"<td>", pos, NoCase);
+    const qsizetype q = page.indexOf(u"</td>", pos, NoCase);
+    if (p < 0 || q < 0 || p > q)
+        return std::nullopt;
+    pos = q + 5;
+    return page.mid(p + 4, q - p - 4).toString();
+}
 
 std::optional<QString> SpotPages::GetTableCell(QString& text)
 {
-    const qsizetype p = text.indexOf(QStringLiteral("<td>"), 0, NoCase);
-    const qsizetype q = text.indexOf(QStringLiteral("</td>"), 0, NoCase);
-    if (p < 0 || q < 0 || p > q)
-        return std::nullopt;
-    const QString value = text.mid(p + 4, q - p - 4);
-    text = text.mid(q + 5);
+    qsizetype pos = 0;
+    std::optional<QString> value = tableCellAt(text, pos);
+    if (value)
+        text = text.mid(pos);
     return value;
 }
 
-std::optional<QString> SpotPages::GetORSEMAYField(QString& text, const QString& marker)
+std::optional<QString> SpotPages::orsemayFieldAt(QStringView page, qsizetype& pos, QStringView marker)
 {
-    const QString tdEnd = QStringLiteral("</td>");
+    const QStringView tdEnd = u"</td>";
     const QString linkEnd = QStringLiteral("</a>");
-    QString work = text;
+    const auto is = [&marker](const char16_t* name) { return marker.compare(QStringView(name), NoCase) == 0; };
+    qsizetype start = pos; // where the rest is cut to begin before the value is taken
     qsizetype a = -1;
     qsizetype e = -1;
-    if (marker.compare(QStringLiteral("Spotter="), NoCase) == 0 || marker.compare(QStringLiteral("Call="), NoCase) == 0) {
-        const qsizetype at = work.indexOf(marker, 0, NoCase);
+    QString value;
+    if (is(u"Spotter=") || is(u"Call=")) {
+        start = page.indexOf(marker, pos, NoCase);
+        if (start < 0)
+            return std::nullopt;
+        a = start + marker.size();
+        e = page.indexOf(QLatin1Char('>'), start);
+    } else if (is(u"fqmax=")) {
+        const qsizetype at = page.indexOf(marker, pos, NoCase);
         if (at < 0)
             return std::nullopt;
-        work = work.mid(at);
-        a = marker.size();
-        e = work.indexOf(QLatin1Char('>'));
-    } else if (marker.compare(QStringLiteral("fqmax="), NoCase) == 0) {
-        const qsizetype at = work.indexOf(marker, 0, NoCase);
-        if (at < 0)
+        start = page.indexOf(QLatin1Char('>'), at);
+        if (start < 0)
             return std::nullopt;
-        work = work.mid(at);
-        const qsizetype tagEnd = work.indexOf(QLatin1Char('>'));
-        if (tagEnd < 0)
-            return std::nullopt;
-        work = work.mid(tagEnd);
-        a = 1;
-        e = work.indexOf(tdEnd, 0, NoCase);
-    } else if (marker.compare(QStringLiteral("County"), NoCase) == 0) {
-        work.remove(linkEnd, NoCase);
-        e = work.indexOf(tdEnd, 0, NoCase);
+        a = start + 1;
+        e = page.indexOf(tdEnd, start, NoCase);
+    } else if (is(u"County")) {
+        // The visible text of the cell: what follows the last tag before its "</td>", links'
+        // closing tags taken out.
+        e = page.indexOf(tdEnd, pos, NoCase);
         if (e < 0)
             return std::nullopt;
-        a = e > 0 ? work.lastIndexOf(QLatin1Char('>'), e - 1) + 1 : 0;
-    } else if (marker.compare(QStringLiteral("Time"), NoCase) == 0 || marker.compare(QStringLiteral("Date"), NoCase) == 0) {
-        const qsizetype p = work.indexOf(QStringLiteral("<td>"), 0, NoCase);
+        QString cellText = page.mid(pos, e - pos).toString();
+        cellText.remove(linkEnd, NoCase);
+        pos = e + tdEnd.size();
+        return cellText.mid(cellText.lastIndexOf(QLatin1Char('>')) + 1);
+    } else if (is(u"Time") || is(u"Date")) {
+        const qsizetype p = page.indexOf(u"<td>", pos, NoCase);
         if (p < 0)
             return std::nullopt;
         a = p + 4;
-        e = work.indexOf(tdEnd, 0, NoCase);
+        e = page.indexOf(tdEnd, pos, NoCase);
     } else {
         return std::nullopt;
     }
     // An empty cell or parameter reads as empty; a value that would end before it starts is not there.
     if (e < 0 || a > e)
         return std::nullopt;
-    QString value = work.mid(a, e - a);
+    value = page.mid(a, e - a).toString();
     value.remove(linkEnd, NoCase);
-    const qsizetype cellEnd = work.indexOf(tdEnd, 0, NoCase);
-    if (cellEnd >= 0)
-        work = work.mid(cellEnd + tdEnd.size());
-    else
-        work = work.mid(work.lastIndexOf(QLatin1Char('<')) + 1);
-    if (marker.compare(QStringLiteral("Time"), NoCase) == 0)
+    const qsizetype cellEnd = page.indexOf(tdEnd, start, NoCase);
+    if (cellEnd >= 0) {
+        pos = cellEnd + tdEnd.size();
+    } else {
+        const qsizetype lastTag = page.lastIndexOf(QLatin1Char('<'));
+        pos = lastTag >= start ? lastTag + 1 : start;
+    }
+    if (is(u"Time"))
         value = value.left(2) + QLatin1Char(':') + value.right(2);
-    text = work;
     return value;
 }
 
-QString SpotPages::cell(QString& text, int number, const char* what)
+std::optional<QString> SpotPages::GetORSEMAYField(QString& text, const QString& marker)
 {
-    if (const std::optional<QString> value = GetTableCell(text))
-        return *value;
+    qsizetype pos = 0;
+    std::optional<QString> value = orsemayFieldAt(text, pos, marker);
+    if (value)
+        text = text.mid(pos);
+    return value;
+}
+
+QString SpotPages::cell(QStringView page, qsizetype& pos, int number, const char* what)
+{
+    if (const std::optional<QString> value = tableCellAt(page, pos))
+        return DecodeEntities(*value);
     throw ParseFailure{QStringLiteral("Spot %1 of the page has no %2 cell.").arg(number).arg(QLatin1String(what))};
 }
 
-QString SpotPages::field(QString& text, const QString& marker, int number)
+QString SpotPages::field(QStringView page, qsizetype& pos, QStringView marker, int number)
 {
-    if (const std::optional<QString> value = GetORSEMAYField(text, marker))
-        return *value;
+    if (const std::optional<QString> value = orsemayFieldAt(page, pos, marker))
+        return DecodeEntities(*value);
     throw ParseFailure{QStringLiteral("Spot %1 of the page has no \"%2\" field.").arg(number).arg(marker)};
 }
 
@@ -354,18 +456,7 @@ QString SpotPages::BandPlanMode(double x)
 void SpotPages::SetSpotModeFromFrequency(clsSpot& spot, const QList<ModeListItem>& modes)
 {
     spot.setSubMode({});
-    // MHz texts of the usual shapes become kHz; anything else is taken as it stands.
-    const QString frequency = spot.Frequency();
-    const qsizetype length = frequency.size();
-    const qsizetype dot = frequency.indexOf(QLatin1Char('.')) + 1; // counted from 1
-    QString digits = frequency;
-    digits.remove(QLatin1Char('.'));
-    if (length == 3 && dot < 3)
-        spot.setFrequency(digits + QStringLiteral("00"));
-    else if (length == 4 && dot < 3)
-        spot.setFrequency(digits + QStringLiteral("0"));
-    else if ((length == 5 && dot < 3) || (length == 6 && dot < 4))
-        spot.setFrequency(digits);
+    spot.setFrequency(frequencyInKiloHertz(spot.Frequency()));
     spot.setMode(BandPlanMode(frequencyValue(spot.Frequency()).value_or(0)));
     spot.setModeParsed(GetSpotModeParsed(spot, modes));
 }
@@ -406,96 +497,114 @@ void SpotPages::reportParseFailure(const QString& module, const ParseFailure& fa
     errors.ReportCodeError();
 }
 
-void SpotPages::parseTallowinSpot(QString& text, int number)
+void SpotPages::parseTallowinSpot(QStringView page, qsizetype& pos, int number)
 {
     static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2} GMT$"),
                                           QRegularExpression::CaseInsensitiveOption);
     clsSpot& spot = SpotsState::of(m_session).objWebSpot();
     spot.setSpotNumber(number);
     spot.setCountyState({});
-    const QString when = cell(text, number, "date and time");
+    const QString when = cell(page, pos, number, "date and time");
     if (!stamp.match(when).hasMatch())
         throw ParseFailure{QStringLiteral("The date and time of spot %1 reads '%2', not YYYY-MM-DD HH:MM GMT.").arg(number).arg(when.left(40))};
     spot.setSpotDate(when.left(10));
     spot.setSpotTime(when.mid(11, 5));
-    spot.setCalls(cell(text, number, "call"));
-    spot.setCountyState(cell(text, number, "county").trimmed());
-    spot.setFrequency(cell(text, number, "frequency"));
+    spot.setCalls(cell(page, pos, number, "call"));
+    spot.setCountyState(cell(page, pos, number, "county").trimmed());
+    spot.setFrequency(cell(page, pos, number, "frequency"));
     if (!IsNumericFrequency(spot.Frequency()))
         spot.setFrequency(QStringLiteral("0000"));
-    spot.setMode(cell(text, number, "mode"));
+    spot.setMode(cell(page, pos, number, "mode"));
     spot.setSubMode({});
     SetSpotModeFromFrequency(spot, ModeLists::of(m_session).modes.colModes().listItems());
-    spot.setSpotter(cell(text, number, "spotter"));
+    spot.setSpotter(cell(page, pos, number, "spotter"));
     SpotsState::of(m_session).colWebSpots().Add(spot.Calls(), spot.SpotDate(), spot.SpotTime(), spot.CountyState(),
                                                 spot.Frequency(), spot.Mode(), spot.SubMode(), spot.ModeParsed(),
                                                 spot.Spotter(), number);
 }
 
-bool SpotPages::ParseSpotsTALLOWIN(const QString& page)
+bool SpotPages::ParseSpotsTALLOWIN(const QString& text)
 {
     SpotsState& state = SpotsState::of(m_session);
     // Every page starts a list of its own, so spots of a page that failed part-way never stay.
     state.setColWebSpots(std::make_shared<colSpots>());
     state.objWebSpot().setSpotNumber(0);
-    const QString gmt = QStringLiteral("GMT");
+    const QStringView page(text);
+    const QStringView gmt = u"GMT";
 
     // The first "GMT" is the title of the time column; the first spot's date cell begins 21
     // characters before the next one ("<td>" and "YYYY-MM-DD HH:MM ").
-    QString text = page.mid(page.indexOf(gmt, 0, NoCase) + gmt.size() + 1);
-    if (const qsizetype first = text.indexOf(gmt, 0, NoCase); first >= 21)
-        text = text.mid(first - 21);
+    qsizetype pos = qMin(page.size(), page.indexOf(gmt, 0, NoCase) + gmt.size() + 1);
+    if (const qsizetype first = page.indexOf(gmt, pos, NoCase); first >= 0 && first - pos >= 21)
+        pos = first - 21;
+
+    // The next "GMT" at or after pos, found again only once pos has passed it.
+    qsizetype nextGmt = -2;
+    const auto gmtFromPos = [&]() -> qsizetype {
+        if (nextGmt == -2 || (nextGmt >= 0 && nextGmt < pos))
+            nextGmt = page.indexOf(gmt, pos, NoCase);
+        return nextGmt < 0 ? -1 : nextGmt - pos;
+    };
 
     bool recovered = false;
     int number = 0;
     do {
         ++number;
         try {
-            parseTallowinSpot(text, number);
+            parseTallowinSpot(page, pos, number);
         } catch (const ParseFailure& failure) {
             // One recovery: go on from the next spot's date cell when there is one.
-            const qsizetype next = text.indexOf(gmt, 0, NoCase);
+            const qsizetype next = gmtFromPos();
             if (recovered || next + 1 < 23) {
                 state.setColWebSpots(std::make_shared<colSpots>());
                 reportParseFailure(QStringLiteral("ParseSpotsTALLOWIN"), failure, true, 0);
                 return false;
             }
             recovered = true;
-            text = text.mid(next - 21);
+            pos += next - 21;
         }
-    } while (text.indexOf(gmt, 0, NoCase) + 1 >= 19);
+    } while (gmtFromPos() + 1 >= 19);
     return true;
 }
 
-void SpotPages::parseOrsemaySpot(QString& text, int number)
+void SpotPages::parseOrsemaySpot(QStringView page, qsizetype& pos, int number)
 {
     clsSpot& spot = SpotsState::of(m_session).objWebSpot();
     spot.setSpotNumber(number);
-    spot.setSpotter(field(text, QStringLiteral("Spotter="), number));
-    spot.setFrequency(field(text, QStringLiteral("fqmax="), number));
+    spot.setSpotter(field(page, pos, u"Spotter=", number));
+    spot.setFrequency(field(page, pos, u"fqmax=", number));
     if (!IsNumericFrequency(spot.Frequency()))
         spot.setFrequency(QStringLiteral("0000"));
-    spot.setCalls(field(text, QStringLiteral("call="), number));
-    spot.setCountyState(field(text, QStringLiteral("County"), number));
-    spot.setSpotTime(field(text, QStringLiteral("Time"), number));
-    spot.setSpotDate(field(text, QStringLiteral("Date"), number));
+    spot.setCalls(field(page, pos, u"call=", number));
+    spot.setCountyState(field(page, pos, u"County", number));
+    spot.setSpotTime(field(page, pos, u"Time", number));
+    spot.setSpotDate(field(page, pos, u"Date", number));
     SetSpotModeFromFrequency(spot, ModeLists::of(m_session).modes.colModes().listItems());
     SpotsState::of(m_session).colWebSpots().Add(spot.Calls(), spot.SpotDate(), spot.SpotTime(), spot.CountyState(),
                                                 spot.Frequency(), spot.Mode(), spot.SubMode(), spot.ModeParsed(),
                                                 spot.Spotter(), number);
 }
 
-bool SpotPages::ParseSpotsORSEMAY(const QString& page)
+bool SpotPages::ParseSpotsORSEMAY(const QString& text)
 {
     SpotsState& state = SpotsState::of(m_session);
     state.setColWebSpots(std::make_shared<colSpots>());
     state.objWebSpot().setSpotNumber(0);
-    QString text = page;
+    const QStringView page(text);
+    const QStringView tableEnd = u"</table>";
+    qsizetype pos = 0;
+    // The next "</table>" at or after pos, found again only once pos has passed it.
+    qsizetype nextEnd = page.indexOf(tableEnd, 0, NoCase);
+    const auto tableEndFromPos = [&]() -> qsizetype {
+        if (nextEnd >= 0 && nextEnd < pos)
+            nextEnd = page.indexOf(tableEnd, pos, NoCase);
+        return nextEnd < 0 ? -1 : nextEnd - pos;
+    };
     int number = 0;
     try {
         do {
-            parseOrsemaySpot(text, ++number);
-        } while (text.indexOf(QStringLiteral("</table>"), 0, NoCase) + 1 >= 201);
+            parseOrsemaySpot(page, pos, ++number);
+        } while (tableEndFromPos() + 1 >= 201);
     } catch (const ParseFailure& failure) {
         state.setColWebSpots(std::make_shared<colSpots>());
         reportParseFailure(QStringLiteral("ParseSpotsORSEMAY"), failure, false, 1);

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 #include <functional>
 #include <optional>
 
@@ -50,6 +51,9 @@ public:
     // One field of a second-site row by its marker ("Spotter=", "fqmax=", "Call=", "County",
     // "Time", "Date"); nullopt when the row does not hold it.
     static std::optional<QString> GetORSEMAYField(QString& text, const QString& marker);
+    // A cell's text with its character references read: "&amp;" becomes "&", "&#x27;" and
+    // "&#39;" an apostrophe, "&nbsp;" a blank. An "&" that starts no known reference stays.
+    static QString DecodeEntities(QStringView text);
     // The frequency to kHz ("7.188" becomes "7188."), the band-plan mode, no sub-mode, and the
     // mode shown (a known mode named in parentheses in the county text wins over the band plan).
     static void SetSpotModeFromFrequency(clsSpot& spot, const QList<ModeListItem>& modes);
@@ -70,10 +74,14 @@ private:
     {
         QString description;
     };
-    void parseTallowinSpot(QString& text, int number);
-    void parseOrsemaySpot(QString& text, int number);
-    static QString cell(QString& text, int number, const char* what);
-    static QString field(QString& text, const QString& marker, int number);
+    // The readers behind GetTableCell and GetORSEMAYField on the whole page from pos, which
+    // they move past what they read.
+    static std::optional<QString> tableCellAt(QStringView page, qsizetype& pos);
+    static std::optional<QString> orsemayFieldAt(QStringView page, qsizetype& pos, QStringView marker);
+    void parseTallowinSpot(QStringView page, qsizetype& pos, int number);
+    void parseOrsemaySpot(QStringView page, qsizetype& pos, int number);
+    static QString cell(QStringView page, qsizetype& pos, int number, const char* what);
+    static QString field(QStringView page, qsizetype& pos, QStringView marker, int number);
     void reportParseFailure(const QString& module, const ParseFailure& failure, bool fixAttempted, int site);
     void pause(int ms);
 

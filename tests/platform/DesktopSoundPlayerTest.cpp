@@ -34,6 +34,21 @@ TEST(DesktopSoundPlayer, LengthComesFromTheWavHeader)
         {write("cut.wav", wav.left(30)), 0},
         {dir.filePath(QStringLiteral("missing.wav")), 0},
         {QStringLiteral(VURIDA_SOURCE_DIR "/data/Vurida - Spots.wav"), 430},
+        // Sizes a header declares beyond the file are never taken as they stand: a 160-byte
+        // file whose "fmt " claims almost 4 GiB, or an unknown chunk that does, reads as no sound;
+        // a "data" chunk that claims more than the file holds counts the bytes there are.
+        {write("huge-fmt.wav", QByteArray("RIFF") + le32(152) + "WAVE" + "fmt " + le32(0xFFFFFFF0u) + QByteArray(140, '\x01')), 0},
+        {write("huge-list.wav", QByteArray("RIFF") + le32(0) + "WAVE" + "fmt " + le32(16) + fmt + "LIST" + le32(0xFFFFFFFFu)
+                                    + QByteArray(100, '\0')),
+         0},
+        {write("streamed.wav", QByteArray("RIFF") + le32(0xFFFFFFFFu) + "WAVE" + "fmt " + le32(16) + fmt + "data"
+                                   + le32(0xFFFFFFFFu) + QByteArray(4000, '\0')),
+         500},
+        {write("short-fmt.wav", QByteArray("RIFF") + le32(0) + "WAVE" + "fmt " + le32(4) + "abcd" + "data" + le32(8) + "12345678"), 0},
+        // A byte rate of 1 would make a few bytes last for hours, all that time without input.
+        {write("slow.wav", QByteArray("RIFF") + le32(0) + "WAVE" + "fmt " + le32(16) + QByteArray(8, '\0') + le32(1) + QByteArray(4, '\0')
+                               + "data" + le32(4000) + QByteArray(4000, '\0')),
+         60000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());

@@ -19,6 +19,24 @@ using Response = LocalHttpServer::Response;
 // Generous bound for things that must end; never a measure of speed.
 constexpr int EndsWithinMs = 30000;
 
+// An HTTP "deflate" body (a zlib stream) that unpacks to size zero bytes: a few kilobytes sent.
+QByteArray deflateBomb(qsizetype size)
+{
+    return qCompress(QByteArray(size, '\0'), 9).mid(4);
+}
+
+// A body that packs about 20 to 1: under the ratio at which Qt itself calls it a bomb.
+QByteArray deflateModest(qsizetype size)
+{
+    QByteArray data(size, 'a');
+    quint32 x = 12345;
+    for (qsizetype i = 0; i < size; i += 16) {
+        x = x * 1103515245u + 12345u;
+        data[i] = char('a' + (x >> 16) % 26);
+    }
+    return qCompress(data, 9).mid(4);
+}
+
 QByteArray everyByteValue(int size)
 {
     QByteArray data(size, Qt::Uninitialized);
@@ -411,6 +429,18 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"PageOneByteOver", true, SmallLimit, Response::page(QByteArray(SmallLimit + 1, 'a')), HttpError::BodyTooLarge},
         LimitCase{"EndlessPage", true, SmallLimit, Response::endlessBody(64 * 1024, 0), HttpError::BodyTooLarge},
         LimitCase{"EndlessPageUnderThePageDefault", true, 0, Response::endlessBody(64 * 1024, 0), HttpError::BodyTooLarge},
+        // A compressed page is held to the limit as it unpacks, and ends there at once.
+        LimitCase{"CompressedPageBomb", true, 0,
+                  Response::page(deflateBomb(64 * 1024 * 1024)).withHeader("Content-Encoding", "deflate"), HttpError::BodyTooLarge},
+        LimitCase{"CompressedPageBombWithoutLength", true, 0,
+                  [] { Response r = Response::page(deflateBomb(64 * 1024 * 1024)).withHeader("Content-Encoding", "deflate"); r.sendContentLength = false; return r; }(),
+                  HttpError::BodyTooLarge},
+        LimitCase{"CompressedPageModestRatio", true, 0,
+                  Response::page(deflateModest(64 * 1024 * 1024)).withHeader("Content-Encoding", "deflate"), HttpError::BodyTooLarge},
+        LimitCase{"CompressedPageAtTheLimit", true, SmallLimit,
+                  Response::page(deflateBomb(SmallLimit)).withHeader("Content-Encoding", "deflate"), HttpError::None},
+        LimitCase{"CompressedPageOverTheLimit", true, SmallLimit,
+                  Response::page(deflateBomb(SmallLimit + 1)).withHeader("Content-Encoding", "deflate"), HttpError::BodyTooLarge},
         LimitCase{"DownloadAtTheLimit", false, SmallLimit, Response::page(QByteArray(SmallLimit, 'a')), HttpError::None},
         LimitCase{"EndlessDownload", false, SmallLimit, Response::endlessBody(64 * 1024, 0), HttpError::BodyTooLarge},
         LimitCase{"DownloadDeclaringMore", false, SmallLimit,
@@ -564,6 +594,98 @@ TEST_F(HttpClientTest, ClientClosedWhileItsPageReadWaitsEndsTheRead)
             }
         },
         HttpError);
+}
+
+} // namespace
+
+namespace {
+
+// Redirects: one rule for page reads and downloads alike.
+struct RedirectCase
+{
+    const char* name;
+    int hops;             // redirects before the page: /hop1 -> /hop2 -> ... -> /final
+    const char* lastTo;   // where the last hop points: "" for /final on the same address
+    bool followed;        // the page comes; otherwise RedirectRefused naming the target
+    const char* named;    // what the refusal names
+};
+
+class HttpClientRedirectTest : public HttpClientTest, public ::testing::WithParamInterface<std::tuple<RedirectCase, bool>>
+{
+};
+
+TEST_P(HttpClientRedirectTest, FollowsOnlyWithinItsOwnHostAndAFewTimes)
+{
+    const auto& [c, page] = GetParam();
+    const auto withPort = [this](const char* text) { return QString::fromLatin1(text).replace(QLatin1String("%1"), QString::number(server.port())); };
+    const QString lastTo = withPort(c.lastTo);
+    for (int hop = 1; hop <= c.hops; ++hop) {
+        const QByteArray next = hop < c.hops ? QByteArray("/hop") + QByteArray::number(hop + 1)
+                                             : (lastTo.isEmpty() ? QByteArray("/final") : lastTo.toLatin1());
+        server.setResponse(QStringLiteral("/hop%1").arg(hop), Response::page("moved", 302).withHeader("Location", next));
+    }
+    server.setResponse(QStringLiteral("/final"), Response::page("the page"));
+
+    int error = HttpError::None;
+    QString description;
+    QByteArray body;
+    if (page) {
+        try {
+            body = client.OpenURL(server.url(QStringLiteral("/hop1"))).toUtf8();
+        } catch (const HttpError& e) {
+            error = e.number();
+            description = e.description();
+        }
+    } else {
+        client.Execute(server.url(QStringLiteral("/hop1")));
+        ASSERT_TRUE(waitUntilDone());
+        error = client.errorNumber();
+        description = client.errorText();
+        body = readAllChunks();
+        if (c.followed)
+            EXPECT_EQ(client.statusCode(), 200);
+        else
+            EXPECT_EQ(client.statusCode(), 0) << "a refused redirect is no answer";
+    }
+    if (c.followed) {
+        EXPECT_EQ(error, HttpError::None) << description.toStdString();
+        EXPECT_EQ(body, QByteArray("the page"));
+    } else {
+        EXPECT_EQ(error, HttpError::RedirectRefused) << description.toStdString();
+        EXPECT_TRUE(description.contains(withPort(c.named))) << description.toStdString();
+        EXPECT_TRUE(body.isEmpty());
+        int finalAsked = 0;
+        for (const auto& request : server.requests())
+            finalAsked += request.path == "/final" ? 1 : 0;
+        EXPECT_EQ(finalAsked, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HttpClientRedirectTest,
+    ::testing::Combine(
+        ::testing::Values(RedirectCase{"SameHost", 1, "", true, ""},
+                          RedirectCase{"SameHostAbsolute", 1, "http://127.0.0.1:%1/final", true, ""},
+                          RedirectCase{"FiveHops", 5, "", true, ""},
+                          RedirectCase{"SixHops", 6, "", false, "/final"},
+                          RedirectCase{"OtherHost", 1, "http://localhost:%1/final", false, "localhost:%1/final"},
+                          RedirectCase{"OtherHostAfterTwoHops", 3, "http://attacker.example/final", false, "attacker.example"}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Page" : "Download");
+    });
+
+// From http to https on the same host is followed (here the plain local server cannot speak
+// TLS, so the request fails there, but not by refusing the redirect).
+TEST_F(HttpClientTest, RedirectToHttpsOnTheSameHostIsFollowed)
+{
+    server.setResponse(QStringLiteral("/hop"), Response::page("moved", 301).withHeader(
+                                                   "Location", QStringLiteral("https://127.0.0.1:%1/final").arg(server.port()).toLatin1()));
+    client.setRequestTimeout(1);
+    client.Execute(server.url(QStringLiteral("/hop")));
+    ASSERT_TRUE(waitUntilDone());
+    EXPECT_NE(client.errorNumber(), HttpError::RedirectRefused) << client.errorText().toStdString();
+    EXPECT_NE(client.errorNumber(), HttpError::None);
 }
 
 } // namespace

@@ -109,6 +109,26 @@ TEST_F(DownloadsTest, AWholePartialAnswerIsTakenAndAPartOfTheFileIsNot)
     expectOldMasterOnly();
 }
 
+// A master moved on the club's own server is fetched from where it went; one sent on to another
+// host is not, and the message names where.
+TEST_F(DownloadsTest, ARedirectOnTheClubsServerIsFollowedAndOneElsewhereRefused)
+{
+    const QByteArray master = masterFileBytes();
+    server.setResponse(MasterPath, Response::page("moved", 302).withHeader("Location", "/moved/CountyHuntersMaster.x"));
+    server.setResponse(QStringLiteral("/moved/CountyHuntersMaster.x"), Response::page(master));
+    EXPECT_EQ(download(), Downloads::Result::Succeeded);
+    EXPECT_EQ(readFile(ts.session().masterPath()), master);
+
+    writeFile(ts.session().masterPath(), oldMaster);
+    QFile::remove(ts.filePath(QStringLiteral("CountyHuntersMaster.x")));
+    const QByteArray elsewhere = QStringLiteral("http://localhost:%1/moved/CountyHuntersMaster.x").arg(server.port()).toLatin1();
+    server.setResponse(MasterPath, Response::page("moved", 302).withHeader("Location", elsewhere));
+    ts.prompt().expectTell(QString::fromLatin1(elsewhere));
+    EXPECT_EQ(download(), Downloads::Result::Failed);
+    expectOldMasterOnly();
+    ts.prompt().verify();
+}
+
 struct FailureCase
 {
     const char* name;

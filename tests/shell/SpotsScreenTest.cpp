@@ -271,6 +271,55 @@ TEST_F(SpotsScreenTest, HighlightParseMarksCellsAndSoundsTheNewestFailureOnce)
     EXPECT_EQ(alert->heard, 1);
 }
 
+// A page of 14 spots (a site's usual page is 30) shows as many rows as the window has room for:
+// all of them at the opening size and maximised, not a few above an empty screen.
+TEST_F(SpotsScreenTest, GridShowsItsRowsAtTheOpeningSizeAndMaximised)
+{
+    QList<Row> rows;
+    for (int i = 0; i < 14; ++i)
+        rows << threeSpots().at(i % 3);
+    server.setResponse(TallowinPath, Response::page(tallowinPage(rows)));
+    for (const QSize size : {frmMain::DefaultSize, QSize(1400, 900)}) {
+        SCOPED_TRACE(size.width());
+        screen->window()->resize(size);
+        screen->cmdButtons_Click(17);
+        screen->cmdButtons_Click(10);
+        QApplication::processEvents();
+        QTableWidget* grid = screen->msgSpotGrid();
+        ASSERT_EQ(grid->rowCount(), 14);
+        int whole = 0;
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            const QRect cell = grid->visualRect(grid->model()->index(row, 2));
+            whole += grid->viewport()->rect().contains(cell) ? 1 : 0;
+        }
+        EXPECT_EQ(whole, 14);
+        // The frames below stay in the window.
+        ExpectLaidOutWhole(screen->window());
+    }
+    EXPECT_TRUE(screen->window()->grab().save(ScreenshotPath(QStringLiteral("frmViewEditSpots-14-rows"))));
+}
+
+// The remembered failure belongs to a run of one site: choosing a site again sounds the same
+// newest spot's failure anew.
+TEST_F(SpotsScreenTest, ChoosingASiteForgetsTheSoundedFailure)
+{
+    auto alert = std::make_shared<RecordingSpotAlert>();
+    screen->setSpotAlert(alert);
+    const auto failFirstRow = [this] {
+        QTableWidget* grid = screen->msgSpotGrid();
+        ASSERT_EQ(grid->rowCount(), 3);
+        grid->item(0, 3)->setText(QStringLiteral("Story, Iowa"));
+        screen->ParseSpotRowForHighlight(1);
+    };
+    screen->cmdButtons_Click(10);
+    failFirstRow();
+    ASSERT_EQ(alert->heard, 1);
+    screen->cmdButtons_Click(17);
+    screen->cmdButtons_Click(10);
+    failFirstRow();
+    EXPECT_EQ(alert->heard, 2);
+}
+
 } // namespace
 
 namespace {

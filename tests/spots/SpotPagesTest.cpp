@@ -264,11 +264,17 @@ TEST_P(SpotBandPlan, GivesKiloHertzAndMode)
 INSTANTIATE_TEST_SUITE_P(Table, SpotBandPlan,
     ::testing::Values(BandPlanCase{"7.188", "7188.", "SSB"}, BandPlanCase{"14.062", "14062.", "CW"},
                       BandPlanCase{"7.2", "7200.", "SSB"}, BandPlanCase{"3.86", "3860.", "SSB"},
-                      BandPlanCase{"14.2", "14.2", ""}, BandPlanCase{"28300", "28300.", "SSB"},
+                      BandPlanCase{"14.2", "14200.", "SSB"}, BandPlanCase{"28300", "28300.", "SSB"},
                       BandPlanCase{"28299", "28299.", "CW"}, BandPlanCase{"1800", "1800.", "CW"},
                       BandPlanCase{"1850", "1850.", "SSB"}, BandPlanCase{"10120", "10120.", "CW"},
                       BandPlanCase{"5332", "5332.", ""}, BandPlanCase{"3650", "3650.", ""},
-                      BandPlanCase{"21200", "21200.", "SSB"}),
+                      BandPlanCase{"21200", "21200.", "SSB"},
+                      // Digits after the dot make MHz, whatever their number; a trailing dot is kHz.
+                      BandPlanCase{"7.0565", "7056.5", "CW"}, BandPlanCase{"3.5565", "3556.5", "CW"},
+                      BandPlanCase{"1.8125", "1812.5", "SSB"}, BandPlanCase{"14.0565", "14056.5", "CW"},
+                      BandPlanCase{"14.336", "14336.", "SSB"}, BandPlanCase{"28.45", "28450.", "SSB"},
+                      BandPlanCase{"14.3360", "14336.", "SSB"}, BandPlanCase{"7188.", "7188.", "SSB"},
+                      BandPlanCase{"0.4755", "475.5", ""}, BandPlanCase{"14074.5", "14074.5", "CW"}),
     [](const auto& info) { return TestParamName(QString::fromLatin1(info.param.frequency)); });
 
 struct NamedModeCase {
@@ -299,6 +305,68 @@ INSTANTIATE_TEST_SUITE_P(Table, SpotNamedMode,
                       NamedModeCase{"CwNamed", "Fairfax, VA (CW)", "7.188", "CW", "CW"},
                       NamedModeCase{"ParenthesesReversed", "Fairfax, VA )FT8(", "7.188", "SSB", "SSB"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(SpotPagesBySite, CellsAreReadWithTheirCharacterReferencesDecoded)
+{
+    const int site = GetParam();
+    QList<Row> rows = threeSpots();
+    rows[0].county = QStringLiteral("Lewis &amp; Clark, MT");
+    rows[1].county = QStringLiteral("O&#x27;Brien, IA");
+    rows[2].county = QStringLiteral("St. Mary&#39;s,&nbsp;MD (FT8)");
+    rows[2].calls = QStringLiteral("K1ABC&#47;M");
+    rows[0].frequency = QStringLiteral("7.0565");
+    server.setResponse(path(site), Response::page(page(site, rows)));
+    ASSERT_TRUE(read(site));
+    ASSERT_EQ(spots().Count(), 3);
+    EXPECT_EQ(spots().Item(1)->CountyState(), QStringLiteral("Lewis & Clark, MT"));
+    EXPECT_EQ(spots().Item(1)->Frequency(), QStringLiteral("7056.5"));
+    EXPECT_EQ(spots().Item(1)->Mode(), QStringLiteral("CW"));
+    EXPECT_EQ(spots().Item(2)->CountyState(), QStringLiteral("O'Brien, IA"));
+    EXPECT_EQ(spots().Item(3)->CountyState(), QStringLiteral("St. Mary's, MD (FT8)"));
+    EXPECT_EQ(spots().Item(3)->Calls(), QStringLiteral("K1ABC/M"));
+    EXPECT_EQ(spots().Item(3)->Mode(), QStringLiteral("FT8"));
+}
+
+// A long page is read to its end, every row in order (the benchmark times it).
+TEST_P(SpotPagesBySite, PageOfThousandsOfRowsGivesEverySpot)
+{
+    const int site = GetParam();
+    QList<Row> rows;
+    for (int i = 0; i < 6000; ++i) {
+        Row r = threeSpots().at(i % 3);
+        r.calls = QStringLiteral("K%1ABC").arg(i);
+        rows << r;
+    }
+    server.setResponse(path(site), Response::page(page(site, rows)));
+    ASSERT_TRUE(read(site));
+    ASSERT_EQ(spots().Count(), 6000);
+    EXPECT_EQ(spots().Item(1)->Calls(), QStringLiteral("K0ABC"));
+    EXPECT_EQ(spots().Item(6000)->Calls(), QStringLiteral("K5999ABC"));
+    EXPECT_EQ(spots().Item(6000)->SpotID(), QStringLiteral("6000"));
+    EXPECT_EQ(spots().Item(5999)->CountyState(), QStringLiteral("O'Brien, IA (FT8)"));
+}
+
+struct EntityCase {
+    const char* text;
+    const char* decoded;
+};
+
+TEST(SpotCells, CharacterReferencesAreDecodedOnceAndOnlyWhenKnown)
+{
+    const EntityCase cases[] = {
+        {"Lewis &amp; Clark", "Lewis & Clark"}, {"O&#x27;Brien", "O'Brien"},  {"O&#39;Brien", "O'Brien"},
+        {"O&apos;Brien", "O'Brien"},            {"A&nbsp;B", "A B"},           {"&lt;b&gt;", "<b>"},
+        {"&quot;X&quot;", "\"X\""},             {"&AMP;", "&"},                {"AT&T", "AT&T"},
+        {"&amp;amp;", "&amp;"},                 {"&unknown;", "&unknown;"},    {"&#0;", "&#0;"},
+        {"&#xD800;", "&#xD800;"},               {"&#x110000;", "&#x110000;"}, {"&#xE9;", "\xc3\xa9"},
+        {"&#128251;", "\xf0\x9f\x93\xbb"},     {"a & b;", "a & b;"},          {"&", "&"},
+        {"&#;", "&#;"},                          {"&#x;", "&#x;"},
+    };
+    for (const EntityCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(SpotPages::DecodeEntities(QString::fromUtf8(c.text)), QString::fromUtf8(c.decoded));
+    }
+}
 
 TEST(SpotCells, TableCellIsReadAndCutOnlyWhenThere)
 {

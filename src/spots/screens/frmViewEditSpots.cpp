@@ -207,7 +207,9 @@ void frmViewEditSpots::buildLayout()
     m_msgSpotGrid->verticalHeader()->hide();
     m_msgSpotGrid->horizontalHeader()->setMinimumHeight(500 / TwipsPerPixel);
     m_msgSpotGrid->setWordWrap(true);
-    display->addWidget(m_msgSpotGrid, 0, Qt::AlignHCenter);
+    // The grid takes the height there is, down to the frames below; the stretch at the end
+    // only fills what a short list leaves.
+    display->addWidget(m_msgSpotGrid, 1, Qt::AlignHCenter);
 
     // Filled by the Edit Spot panel, the post panel and the users list.
     m_fraQSO = frame(QStringLiteral("fraQSO"), QStringLiteral("Edit Spot"));
@@ -223,7 +225,7 @@ void frmViewEditSpots::buildLayout()
     users->addWidget(label(QStringLiteral("lblUsers")));
     m_Picture1->hide();
     display->addWidget(m_Picture1);
-    display->addStretch(1);
+    display->addStretch(0);
 
     m_fraFunction = frame(QStringLiteral("fraFunction"), QStringLiteral("Web Site Logon"));
     auto* function = new QHBoxLayout(m_fraFunction);
@@ -369,6 +371,7 @@ void frmViewEditSpots::cmdButtons_Click(int index)
     case 10:
     case 11:
         m_previousNewestSpotTime = LongAgo;
+        m_cannotParseSound.forget();
         state.setSpotSite(index == 10 ? SpotsState::Tallowin : SpotsState::Orsemay);
         state.setSpotSiteName(SpotSites::siteName(state.intSpotSite()));
         StartWebSpotSession();
