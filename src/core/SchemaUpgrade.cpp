@@ -2,6 +2,7 @@
 #include "core/AwardIds.h"
 #include "core/BookTables.h"
 #include "core/CommonLookups.h"
+#include "core/MasterRowLimits.h"
 #include "core/RecordRunners.h"
 #include "core/Schema.h"
 #include "core/SchemaEdits.h"
@@ -17,6 +18,7 @@
 #include "platform/Transaction.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace SchemaUpgrade {
@@ -125,9 +127,10 @@ private:
     {
         m_db.exec(QStringLiteral("UPDATE [Book List] SET [Sort Code] = ? WHERE [Book Name] = ?"), {code, listName});
     }
-    // A row of the master's [Award Names] written through the master runner when no row has
-    // the name (the runner restores a missing master first and reports its own failures).
+    // The program's own name of an award book: added to the shared [Award Names] when no row
+    // has the name, and kept when the master's names are copied (the master is only read).
     void masterAwardName(int awardId, const QString& name);
+    QList<QVariantList> m_ownAwardNames; // Award ID, Award Name
     // A book that only holders of an award keep: made and sorted when held, else dropped.
     void awardBook(const QString& table, const QString& listName, int awardId);
 
@@ -185,7 +188,6 @@ private:
     void qsoQrp();
     void teamPostings();
     void bandsAndTemplateVersion();
-    void masterBandsExtras();
     void bigRigsInactive();
     void placeholderAndCountyFixes();
 
@@ -236,10 +238,10 @@ bool Upgrade::createCatalogueTable(const QString& schema, const QString& table, 
 
 void Upgrade::masterAwardName(int awardId, const QString& name)
 {
-    RecordSet rs;
-    if (OpenMasterRecordset(m_session, rs, QStringLiteral("SELECT [Award Name] FROM [Award Names] WHERE [Award Name] = ?"), {name}) == 0)
-        OpenMasterRecordset(m_session, rs, QStringLiteral("INSERT INTO [Award Names] ([Award ID], [Award Name]) VALUES (?, ?)"),
-                            {awardId, name});
+    m_ownAwardNames << QVariantList{awardId, name};
+    m_db.exec(QStringLiteral("INSERT INTO common.[Award Names] ([Award ID], [Award Name]) SELECT ?, ? "
+                             "WHERE NOT EXISTS (SELECT 1 FROM common.[Award Names] WHERE [Award Name] = ? COLLATE NOCASE)"),
+              {awardId, name, name});
 }
 
 void Upgrade::awardBook(const QString& table, const QString& listName, int awardId)
@@ -383,36 +385,7 @@ void Upgrade::fixedStationCallId()
     m_db.exec(QStringLiteral("UPDATE [QSO - Master] SET [Call ID] = 7052 WHERE [Call] = 'YMBREL' AND [Call ID] = 6000"));
 }
 
-// The shared award names become the master's. The master is read first and checked, then the
-// table is emptied and refilled in one transaction, so a missing or bad master keeps the names
-// the user had.
-void Upgrade::awardNames()
-{
-    const int width = commonColumn(QStringLiteral("Award Names"), QStringLiteral("Award Name")).size;
-    QList<QVariantList> rows;
-    try {
-        if (!QFileInfo::exists(m_session.masterPath()))
-            throw SqliteError(SQLITE_CANTOPEN, QStringLiteral("The master was not found"));
-        RecordSet rs = m_session.masterDb().query(QStringLiteral("SELECT [Award ID], [Award Name] FROM [Award Names]"));
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            bool whole = false;
-            const qint64 id = rs.value(QStringLiteral("Award ID")).toLongLong(&whole);
-            const QVariant name = rs.value(QStringLiteral("Award Name"));
-            if (!whole || name.toString().size() > width)
-                throw SqliteError(SQLITE_MISMATCH, QStringLiteral("The master's award names do not fit"));
-            rows << QVariantList{id, name};
-        }
-        Transaction tx(m_db);
-        SchemaEdits::ensureColumns(m_db, Common, QStringLiteral("Award Names"), {commonColumn(QStringLiteral("Award Names"), QStringLiteral("Award Name"))});
-        m_db.exec(QStringLiteral("DELETE FROM common.[Award Names]"));
-        SqliteStatement insert = m_db.prepare(QStringLiteral("INSERT INTO common.[Award Names] ([Award ID], [Award Name]) VALUES (?, ?)"));
-        for (const QVariantList& row : rows)
-            insert.execute(row);
-        tx.commit();
-    } catch (const std::exception&) {
-        m_session.prompt().tell(m_session.appTitle(), SchemaUpgrade::awardNamesFailureText());
-    }
-}
+void Upgrade::awardNames() { SchemaUpgrade::CopyAwardNames(m_session, m_ownAwardNames); }
 
 void Upgrade::nonHams() { createCommonTable(QStringLiteral("County Hunters - Non Hams")); }
 
@@ -739,26 +712,12 @@ void Upgrade::bandsAndTemplateVersion()
     addCommonColumn(QStringLiteral("County Hunters"), QStringLiteral("Pathlark"));
 }
 
-// The master's own copies of the new fields; a master that is missing or cannot be changed is
-// left alone.
-void Upgrade::masterBandsExtras()
-{
-    if (!previousAtMost(9920000) || !QFileInfo::exists(m_session.masterPath()))
-        return;
-    SqliteDatabase& master = m_session.masterDb();
-    Transaction tx(master);
-    SchemaEdits::addColumnIfMissing(master, Main, QStringLiteral("County Hunters"), commonColumn(QStringLiteral("County Hunters"), QStringLiteral("Pathlark")));
-    tx.commit();
-}
-
 void Upgrade::bigRigsInactive()
 {
     if (!previousAtMost(9940000))
         return;
     const QString table = QStringLiteral("Big Rigs");
     const Schema::Column& inactive = commonColumn(table, QStringLiteral("Inactive"));
-    const QString allActive = QStringLiteral("UPDATE [Big Rigs] SET [Inactive] = 0");
-    const QString retired = QStringLiteral("UPDATE [Big Rigs] SET [Inactive] = 1 WHERE [Call ID] = 2332 OR [Call ID] = 1075 OR [Call ID] = 3260");
     {
         Transaction tx(m_db);
         if (SchemaEdits::addColumnIfMissing(m_db, Common, table, inactive)) {
@@ -766,18 +725,6 @@ void Upgrade::bigRigsInactive()
             m_db.exec(QStringLiteral("UPDATE common.[Big Rigs] SET [Inactive] = 1 WHERE [Call ID] = 2332 OR [Call ID] = 1075 OR [Call ID] = 3260"));
         }
         tx.commit();
-    }
-    try {
-        if (!QFileInfo::exists(m_session.masterPath()))
-            return;
-        SqliteDatabase& master = m_session.masterDb();
-        Transaction tx(master);
-        if (SchemaEdits::addColumnIfMissing(master, Main, table, inactive)) {
-            master.exec(allActive);
-            master.exec(retired);
-        }
-        tx.commit();
-    } catch (const std::exception&) {
     }
 }
 
@@ -850,7 +797,6 @@ void Upgrade::run()
     step(&Upgrade::qsoQrp);
     step(&Upgrade::teamPostings);
     step(&Upgrade::bandsAndTemplateVersion);
-    step(&Upgrade::masterBandsExtras, Errors::Ignore, false);
     step(&Upgrade::bigRigsInactive, Errors::Pass, false);
     step(&Upgrade::placeholderAndCountyFixes);
 }
@@ -879,4 +825,50 @@ void CreateDXCCTables(Session& session)
 void CreateNetControlTables(Session& session)
 {
     Upgrade(session, {}).netControlTables();
+}
+
+// The shared award names become the master's. The master is read first and checked, then the
+// table is emptied and refilled in one transaction, so a missing or bad master keeps the names
+// the user had.
+void SchemaUpgrade::CopyAwardNames(Session& session, const QList<QVariantList>& ownNames)
+{
+    SqliteDatabase& db = session.logDb();
+    const int width = commonColumn(QStringLiteral("Award Names"), QStringLiteral("Award Name")).size;
+    QList<QVariantList> rows;
+    try {
+        if (!QFileInfo::exists(session.masterPath()))
+            throw SqliteError(SQLITE_CANTOPEN, QStringLiteral("The master was not found"));
+        const QString table = QStringLiteral("Award Names");
+        const qint64 limit = MasterRowLimits::limitOf(table);
+        RecordSet rs = session.masterDb().query(QStringLiteral("SELECT [Award ID], [Award Name] FROM [Award Names] LIMIT ?"), {limit + 1});
+        if (rs.recordCount() > limit) {
+            session.prompt().tell(session.appTitle(), MasterRowLimits::refusedText(table));
+            return;
+        }
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            bool whole = false;
+            const qint64 id = rs.value(QStringLiteral("Award ID")).toLongLong(&whole);
+            const QVariant name = rs.value(QStringLiteral("Award Name"));
+            if (!whole || name.toString().size() > width)
+                throw SqliteError(SQLITE_MISMATCH, QStringLiteral("The master's award names do not fit"));
+            rows << QVariantList{id, name};
+        }
+        // The names the program gives its own books stay, whether the master has them or not.
+        for (const QVariantList& own : ownNames) {
+            const bool listed = std::any_of(rows.begin(), rows.end(), [&](const QVariantList& row) {
+                return row.at(1).toString().compare(own.at(1).toString(), Qt::CaseInsensitive) == 0;
+            });
+            if (!listed)
+                rows << own;
+        }
+        Transaction tx(db);
+        SchemaEdits::ensureColumns(db, Common, QStringLiteral("Award Names"), {commonColumn(QStringLiteral("Award Names"), QStringLiteral("Award Name"))});
+        db.exec(QStringLiteral("DELETE FROM common.[Award Names]"));
+        SqliteStatement insert = db.prepare(QStringLiteral("INSERT INTO common.[Award Names] ([Award ID], [Award Name]) VALUES (?, ?)"));
+        for (const QVariantList& row : rows)
+            insert.execute(row);
+        tx.commit();
+    } catch (const std::exception&) {
+        session.prompt().tell(session.appTitle(), SchemaUpgrade::awardNamesFailureText());
+    }
 }

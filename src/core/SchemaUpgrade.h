@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 
 class Session;
@@ -42,4 +43,9 @@ constexpr const char* MaintainerCall = "BRENVIK";
 const QStringList& netControlCalls();
 // The text of the box that step "award names" shows when the master cannot be read.
 QString awardNamesFailureText();
+// That step: the shared award names become the master's, with ownNames (Award ID, Award Name)
+// kept whether the master has them or not. A master that is missing, cannot be read, holds a
+// name that does not fit or more names than it can rightly hold is told once, and the names
+// there were stay.
+void CopyAwardNames(Session& session, const QList<QVariantList>& ownNames = {});
 } // namespace SchemaUpgrade

@@ -77,7 +77,9 @@ SqliteDatabase& Session::database(const QString& path)
     auto it = m_connections.find(key);
     if (it != m_connections.end())
         return **it;
-    auto db = std::make_shared<SqliteDatabase>(key, SqliteDatabase::Mode::ReadWrite);
+    // The master arrives over plain HTTP and is only ever read: its connection cannot write.
+    const bool master = key == QFileInfo(masterPath()).absoluteFilePath();
+    auto db = std::make_shared<SqliteDatabase>(key, master ? SqliteDatabase::Mode::ReadOnly : SqliteDatabase::Mode::ReadWrite);
     m_connections.insert(key, db);
     return *db;
 }

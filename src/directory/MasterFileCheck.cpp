@@ -1,4 +1,5 @@
 #include "directory/MasterFileCheck.h"
+#include "core/MasterRowLimits.h"
 #include "core/MasterFiles.h"
 #include "core/Session.h"
 #include "platform/Prompt.h"
@@ -166,6 +167,10 @@ QString masterFileProblem(Session& session, const QStringList& tables)
         }
         if (!missing.isEmpty())
             return QStringLiteral("it lacks the tables %1.").arg(missing.join(QStringLiteral(", ")));
+        for (const QString& table : required) {
+            if (MasterRowLimits::boundedCount(master, table) > MasterRowLimits::limitOf(table))
+                return MasterRowLimits::refusedText(table);
+        }
         // The columns each merge walks or matches by; a table without one cannot be read.
         static const QList<QPair<QString, QStringList>> keys{
             {QStringLiteral("Call IDs - To Be Deleted"), {QStringLiteral("Call ID")}},

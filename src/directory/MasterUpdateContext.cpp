@@ -1,4 +1,5 @@
 #include "directory/MasterUpdateContext.h"
+#include "core/MasterRowLimits.h"
 #include "core/CallIds.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
@@ -112,7 +113,10 @@ MasterRows MasterUpdateContext::readMaster(const QString& table, const QString& 
     const int columns = st.columnCount();
     for (int i = 0; i < columns; ++i)
         result.columns << st.columnName(i);
+    const qint64 limit = MasterRowLimits::limitOf(table);
     while (st.step()) {
+        if (result.rows.size() >= limit)
+            throw SqliteError(SQLITE_TOOBIG, MasterRowLimits::refusedText(table));
         QVector<QVariant> row(columns);
         for (int i = 0; i < columns; ++i)
             row[i] = st.value(i);

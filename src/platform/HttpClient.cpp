@@ -62,9 +62,9 @@ bool hasHeader(const HeaderList& headers, const QByteArray& name)
     return false;
 }
 
-// The page's text in the character set that the server names, else the one its BOM or meta tag
-// names, else UTF-8.
-QString decodePage(const QByteArray& body, const QByteArray& contentType)
+} // namespace
+
+QString HttpClient::DecodePage(const QByteArray& body, const QByteArray& contentType)
 {
     static const QRegularExpression charsetPattern(QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"),
                                                    QRegularExpression::CaseInsensitiveOption);
@@ -79,6 +79,8 @@ QString decodePage(const QByteArray& body, const QByteArray& contentType)
     QStringDecoder decoder = QStringDecoder::decoderForHtml(body);
     return decoder.isValid() ? QString(decoder.decode(body)) : QString::fromUtf8(body);
 }
+
+namespace {
 
 // An answer that sends the request on elsewhere.
 bool isRedirect(QNetworkReply* reply)
@@ -155,7 +157,7 @@ QString HttpClient::OpenURL(const QString& url, qint64 maxBytes)
     for (const auto& header : m_headers)
         if (header.first.compare("Content-Type", Qt::CaseInsensitive) == 0)
             contentType = header.second;
-    return decodePage(body, contentType);
+    return DecodePage(body, contentType);
 }
 
 void HttpClient::Execute(const QString& url, const QString& operation, const QByteArray& data, const QString& requestHeaders)

@@ -63,6 +63,9 @@ public:
     // be reached, the time-out or deadline passes, the page is longer than maxBytes, the answer
     // is an HTTP error status, the request is cancelled or another request is waiting (Busy).
     QString OpenURL(const QString& url, qint64 maxBytes = PageSizeLimit);
+    // A page's text in the character set that the server names (contentType, the value of its
+    // Content-Type header), else the one its BOM or meta tag names, else UTF-8.
+    static QString DecodePage(const QByteArray& body, const QByteArray& contentType);
 
     // Starts a request. operation "GET" (or empty) fetches url (URL() when url is empty) with
     // requestHeaders, lines of "Name: value" separated by line breaks; "CLOSE" ends any request

@@ -123,7 +123,7 @@ bool Downloads::stoppedFromOutside() const
     return m_progress.cancelRequested() || m_client.errorNumber() == HttpError::Canceled;
 }
 
-QString Downloads::masterProblem(const QString& path)
+QString Downloads::MasterProblem(const QString& path)
 {
     try {
         SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
@@ -141,6 +141,25 @@ QString Downloads::masterProblem(const QString& path)
         return QStringLiteral("it is not a database that can be read (%1)").arg(QString::fromUtf8(error.what()).left(200));
     }
     return {};
+}
+
+Downloads::Answer Downloads::CheckAnswer(const QString& fileName, int status, const QString& reason, const QString& allHeaders,
+                                         const QString& contentLength, const QString& contentRange)
+{
+    const auto refused = [](const QString& problem) { return Answer{-1, problem}; };
+    if (status == 404 || allHeaders.contains(QStringLiteral("Not Found"), Qt::CaseInsensitive))
+        return refused(fileName + QStringLiteral(" contact the ZELOR Webmaster"));
+    if (status != 200 && status != 206)
+        return refused(QStringLiteral("'%1' could not be downloaded: the server answered %2 %3.").arg(fileName).arg(status).arg(reason.left(80)));
+    const QString lengthHeader = contentLength.trimmed();
+    bool lengthRead = false;
+    const qint64 length = lengthHeader.toLongLong(&lengthRead);
+    if (lengthHeader.isEmpty() || !lengthRead || length < 0)
+        return refused(fileName + QStringLiteral(" is empty - contact DUNMERE ") + CrLf + QStringLiteral("or") + CrLf
+                       + QStringLiteral("you are not connected to the internet "));
+    if (status == 206 && !coversWholeFile(contentRange, length))
+        return refused(QStringLiteral("'%1' could not be downloaded: the server sent only a part of it.").arg(fileName));
+    return Answer{length, {}};
 }
 
 Downloads::Result Downloads::DownloadFile(const QString& kindText)
@@ -189,18 +208,11 @@ Downloads::Result Downloads::DownloadFile(const QString& kindText)
             return fail(VersionCheck::ErrorMessage(VersionCheck::ErrorMasterUnavailable, {}) + CrLf + CrLf + m_client.errorText());
         return fail(QStringLiteral("'%1' could not be downloaded: %2").arg(fileName, m_client.errorText()));
     }
-    if (status == 404 || m_client.GetHeader().contains(QStringLiteral("Not Found"), Qt::CaseInsensitive))
-        return fail(fileName + QStringLiteral(" contact the ZELOR Webmaster"));
-    if (status != 200 && status != 206)
-        return fail(QStringLiteral("'%1' could not be downloaded: the server answered %2 %3.").arg(fileName).arg(status).arg(m_client.reasonPhrase()));
-    const QString lengthHeader = m_client.GetHeader(QStringLiteral("Content-Length")).trimmed();
-    bool lengthRead = false;
-    const qint64 length = lengthHeader.toLongLong(&lengthRead);
-    if (lengthHeader.isEmpty() || !lengthRead || length < 0)
-        return fail(fileName + QStringLiteral(" is empty - contact DUNMERE ") + CrLf + QStringLiteral("or") + CrLf
-                    + QStringLiteral("you are not connected to the internet "));
-    if (status == 206 && !coversWholeFile(m_client.GetHeader(QStringLiteral("Content-Range")), length))
-        return fail(QStringLiteral("'%1' could not be downloaded: the server sent only a part of it.").arg(fileName));
+    const Answer answer = CheckAnswer(fileName, status, m_client.reasonPhrase(), m_client.GetHeader(),
+                                      m_client.GetHeader(QStringLiteral("Content-Length")), m_client.GetHeader(QStringLiteral("Content-Range")));
+    if (!answer.problem.isEmpty())
+        return fail(answer.problem);
+    const qint64 length = answer.length;
 
     m_progress.setProgressMax(qRound64(double(length) / 1000.0));
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
@@ -268,7 +280,7 @@ Downloads::Result Downloads::DownloadFile(const QString& kindText)
                         .arg(received)
                         .arg(length));
     if (*kind == Kind::Master) {
-        if (const QString problem = masterProblem(work); !problem.isEmpty())
+        if (const QString problem = MasterProblem(work); !problem.isEmpty())
             return fail(QStringLiteral("The downloaded master cannot be used: %1.\r\nThe master was not changed.").arg(problem));
     }
     // rename() replaces the old file in one step, so the target is never missing or half there.

@@ -35,6 +35,19 @@ public:
 
     Downloads(Session& session, HttpClient& client, ProgressReporter& progress);
 
+    // What the answer's head says of a download of fileName: the file's length, or why it is not
+    // taken (not found, another status, no length, a part of the file only), in the words the
+    // user is told. allHeaders is the status line and every header, as HttpClient::GetHeader() gives them.
+    struct Answer
+    {
+        qint64 length = -1;
+        QString problem;
+    };
+    static Answer CheckAnswer(const QString& fileName, int status, const QString& reason, const QString& allHeaders,
+                              const QString& contentLength, const QString& contentRange);
+    // Why a finished master file cannot be used, or empty when it can. Only reads the file.
+    static QString MasterProblem(const QString& path);
+
     // Downloads one file and does what its kind calls for: a master replaces
     // "CountyHuntersMaster.mdb" (through "CountyHuntersMaster.x"); a program is saved and the
     // user told where. Every failure is told once; Cancel is told by whoever pressed it.
@@ -48,8 +61,6 @@ private:
     Result cancel(const QString& workPath);
     bool waitForAnswer();
     bool stoppedFromOutside() const;
-    // Why a finished master file cannot be used, or empty when it can.
-    static QString masterProblem(const QString& path);
     void followUp(Kind kind, const QString& target);
 
     Session& m_session;

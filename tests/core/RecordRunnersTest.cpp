@@ -158,12 +158,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {QStringLiteral("GA")}, 0, false, "SELECT [State] FROM common.[Counties] WHERE [County ID] = 1", QStringLiteral("GA")},
         RunnerCase{"MasterQueryCountsRows", Runner::Master, "SELECT * FROM [County Hunters]", {}, 4, true,
                    "SELECT COUNT(*) FROM [County Hunters]", 4},
-        RunnerCase{"MasterUpdate", Runner::Master, "update [County Hunters] set [Call] = ? where [Call ID] = 10", {QStringLiteral("W1AX")},
-                   -1, false, "SELECT [Call] FROM [County Hunters] WHERE [Call ID] = 10", QStringLiteral("W1AX")},
-        RunnerCase{"MasterInsert", Runner::Master, "INSERT INTO [County Hunters] VALUES (?, ?)", {14, QStringLiteral("KA1B")}, -1, false,
-                   "SELECT COUNT(*) FROM [County Hunters]", 5},
-        RunnerCase{"MasterDeleteAfterLeadingBlank", Runner::Master, "  Delete From [County Hunters] Where [Call ID] > ?", {11}, -1, false,
-                   "SELECT COUNT(*) FROM [County Hunters]", 2},
         RunnerCase{"SourceQueryCountsRows", Runner::Source, "SELECT [Call] FROM [County Hunters] WHERE [Call] LIKE ?",
                    {QStringLiteral("%a%")}, 3, true, "SELECT COUNT(*) FROM [County Hunters]", 4},
         RunnerCase{"SourceDelete", Runner::Source, "DELETE FROM [County Hunters]", {}, 0, false, "SELECT COUNT(*) FROM [County Hunters]",
@@ -255,6 +249,33 @@ TEST_F(MasterRunner, AMalformedStatementIsReportedAndTheMasterIsKept)
     EXPECT_EQ(OpenMasterRecordset(session(), rs, QStringLiteral("SELECT * FROM [County Hunters]")), 4);
 }
 
+// The master arrives over plain HTTP and is only read: a statement that would change it is
+// refused with the standard error box, and the file stays as it was.
+TEST_F(MasterRunner, AStatementThatWouldChangeTheMasterIsRefused)
+{
+    ts.createDatabase(MasterName, MasterScript);
+    const QByteArray before = fileBytes(masterPath());
+    const struct {
+        const char* sql;
+        QVariantList params;
+    } writes[] = {
+        {"update [County Hunters] set [Call] = ? where [Call ID] = 10", {QStringLiteral("W1AX")}},
+        {"INSERT INTO [County Hunters] VALUES (?, ?)", {14, QStringLiteral("KA1B")}},
+        {"  Delete From [County Hunters] Where [Call ID] > ?", {11}},
+        {"CREATE TABLE [Written] ([x] INTEGER)", {}},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.sql);
+        ts.prompt().expectTell(QStringLiteral("Has Occurred In Module: 'OpenMasterRecordset '"));
+        RecordSet rs;
+        EXPECT_EQ(OpenMasterRecordset(session(), rs, QString::fromUtf8(w.sql), w.params), -1);
+        ts.prompt().verify();
+    }
+    EXPECT_EQ(fileBytes(masterPath()), before);
+    RecordSet rs;
+    EXPECT_EQ(OpenMasterRecordset(session(), rs, QStringLiteral("SELECT * FROM [County Hunters]")), 4);
+}
+
 TEST_F(MasterRunner, AMissingMasterIsRestoredFromTheDownloadAndAnnouncedOnce)
 {
     ts.createDatabase(DownloadName, DownloadScript);
@@ -270,10 +291,9 @@ TEST_F(MasterRunner, AMissingMasterIsRestoredFromTheDownloadAndAnnouncedOnce)
     EXPECT_FALSE(QFileInfo(masterPath()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup));
 
     // The second statement runs on the restored file without a word.
-    EXPECT_EQ(OpenMasterRecordset(session(), rs, QStringLiteral("UPDATE [County Hunters] SET [Call] = ?"), {QStringLiteral("KD0XY")}),
-              -1);
+    EXPECT_EQ(OpenMasterRecordset(session(), rs, QStringLiteral("SELECT [Call] FROM [County Hunters] WHERE [Call] = ?"), {QStringLiteral("KD0XX")}),
+              1);
     EXPECT_EQ(ts.prompt().shown().size(), 1);
-    EXPECT_EQ(session().masterDb().scalar(QStringLiteral("SELECT [Call] FROM [County Hunters]")), QStringLiteral("KD0XY"));
 }
 
 TEST_F(MasterRunner, AMasterRemovedWhileOpenIsRestoredToo)

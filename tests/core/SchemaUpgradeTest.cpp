@@ -4,6 +4,7 @@
 #include "core/SchemaEdits.h"
 #include "core/SchemaNames.h"
 #include "core/SchemaUpgrade.h"
+#include "core/MasterRowLimits.h"
 #include "core/clsSettings.h"
 #include "core/Session.h"
 #include "platform/RecordSet.h"
@@ -202,9 +203,8 @@ TEST_F(SchemaUpgradeTest, TheFirstSignInOfATemplateLogMakesEveryTableItsCallAndA
     EXPECT_EQ(listRow(QStringLiteral("Star XX")).toInt(), 100);
     EXPECT_EQ(listRow(QStringLiteral("Double Diamond")).toInt(), 1);
     EXPECT_EQ(listRow(QStringLiteral("Master Gold")).toInt(), 10);
-    // The master learned the award names of the books made from it.
-    EXPECT_EQ(session().masterDb().scalar(QStringLiteral("SELECT [Award ID] FROM [Award Names] WHERE [Award Name] = 'Double Diamond'")).toInt(),
-              56);
+    // The shared award names hold the names of the books made.
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT [Award ID] FROM [Award Names] WHERE [Award Name] = 'Double Diamond'")).toInt(), 56);
     // The version of the program that last opened the log.
     EXPECT_FALSE(log().scalar(QStringLiteral("SELECT [Version] FROM [Versions - ZELOR Vurida] WHERE [Item] = 'ZELOR Vurida - W1A'")).isNull());
 }
@@ -344,10 +344,7 @@ TEST_F(SchemaUpgradeTest, AwardNamesBecomeTheMastersAndAMissingMasterKeepsTheOld
     const QStringList before = dump(log(), Common);
     session().closeDatabase(session().masterPath());
     ASSERT_TRUE(QFile::remove(session().masterPath()));
-    // The master runner says the master is missing (it would restore it from a download), then
-    // the award names give their own message.
-    ts.prompt().expectTell(QStringLiteral("was not found"));
-    ts.prompt().expectTell(QStringLiteral("do not exist"));
+    // Only the award names read the master; they say it is missing, once.
     ts.prompt().expectTell(SchemaUpgrade::awardNamesFailureText());
     upgrade();
     ts.prompt().verify();
@@ -359,12 +356,51 @@ TEST_F(SchemaUpgradeTest, AMasterAwardNameTooLongIsRefusedAndTheOldNamesStay)
 {
     signIn(QStringLiteral("W1A"));
     log().exec(QStringLiteral("INSERT INTO [Award Names] ([Award ID], [Award Name]) VALUES (999, 'Kept Award')"));
-    session().masterDb().exec(QStringLiteral("INSERT INTO [Award Names] ([Award ID], [Award Name]) VALUES (77, ?)"),
-                              {QStringLiteral("An award name of more than 25 characters")});
+    SqliteDatabase(session().masterPath())
+        .exec(QStringLiteral("INSERT INTO [Award Names] ([Award ID], [Award Name]) VALUES (77, ?)"),
+              {QStringLiteral("An award name of more than 25 characters")});
     ts.prompt().expectTell(SchemaUpgrade::awardNamesFailureText());
     upgrade();
     EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Award Names] WHERE [Award ID] = 999")).toInt(), 1);
     EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Award Names] WHERE [Award ID] = 77")).toInt(), 0);
+}
+
+// The master arrives over plain HTTP: the upgrade only reads it. The names the program gives the
+// books it makes go to the shared database, whether the master has them or not.
+TEST_F(SchemaUpgradeTest, TheMasterIsOnlyReadAndTheBooksOwnAwardNamesGoToTheSharedDatabase)
+{
+    SqliteDatabase(session().masterPath()).exec(QStringLiteral("DELETE FROM [Award Names] WHERE [Award ID] IN (56, 69)"));
+    const auto masterBytes = [this] {
+        QFile f(session().masterPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = masterBytes();
+    signIn(QStringLiteral("W1A"), 4242);
+    holdEverything(4242);
+    upgrade();
+    EXPECT_EQ(masterBytes(), before);
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT [Award ID] FROM [Award Names] WHERE [Award Name] = 'Double Diamond'")).toInt(), 56);
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT [Award ID] FROM [Award Names] WHERE [Award Name] = 'BINGO - Cinco'")).toInt(), 69);
+    EXPECT_THROW(session().masterDb().exec(QStringLiteral("CREATE TABLE [Written] ([x] INTEGER)")), std::exception);
+}
+
+// A master whose award names run far beyond what the program ships is not copied at sign-in.
+TEST_F(SchemaUpgradeTest, AMasterWithFarTooManyAwardNamesIsRefusedAndTheOldNamesStay)
+{
+    signIn(QStringLiteral("W1A"));
+    log().exec(QStringLiteral("INSERT INTO [Award Names] ([Award ID], [Award Name]) VALUES (999, 'Kept Award')"));
+    {
+        SqliteDatabase master(session().masterPath());
+        Transaction tx(master);
+        for (int i = 0; i < MasterRowLimits::limitOf(QStringLiteral("Award Names")); ++i)
+            master.exec(QStringLiteral("INSERT INTO [Award Names] ([Award ID], [Award Name]) VALUES (?, ?)"), {10000 + i, QStringLiteral("Award %1").arg(i)});
+        tx.commit();
+    }
+    ts.prompt().expectTell(MasterRowLimits::refusedText(QStringLiteral("Award Names")));
+    upgrade();
+    ts.prompt().verify();
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Award Names] WHERE [Award ID] = 999")).toInt(), 1);
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Award Names] WHERE [Award ID] >= 10000")).toInt(), 0);
 }
 
 TEST_F(SchemaUpgradeTest, StepsKeptForOldRevisionsRunOnlyForThem)

@@ -7,6 +7,7 @@
 #include "support/TestSession.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 // Cancels the run as soon as the panel shows the named table.
 class CancelAtTable : public NullProgressReporter
@@ -44,7 +45,13 @@ protected:
 
     Session& session() { return t.session(); }
     SqliteDatabase& common() { return session().commonDb(); }
-    SqliteDatabase& master() { return session().masterDb(); }
+    // The session only reads the master; the tests write its rows through a connection of their own.
+    SqliteDatabase& master()
+    {
+        if (!m_masterWriter)
+            m_masterWriter = std::make_unique<SqliteDatabase>(session().masterPath());
+        return *m_masterWriter;
+    }
     SqliteDatabase& userLog() { return session().logDb(QStringLiteral("K1ABC")); }
     SqliteDatabase& mateLog() { return session().logDb(QLatin1String(Mate)); }
 
@@ -88,5 +95,6 @@ protected:
     TestSession t;
     NullProgressReporter m_progress;
     QList<MasterTableEntry> m_entries;
+    std::unique_ptr<SqliteDatabase> m_masterWriter;
     qint64 m_qsoId = 0;
 };

@@ -419,6 +419,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadMasterCase{"NoWithdrawnList",
                                     [](SqliteDatabase& db, const QString&) { db.exec(QStringLiteral("DROP TABLE [Call IDs - To Be Deleted]")); },
                                     "Call IDs - To Be Deleted"},
+                      // A table far beyond what it can rightly hold is not taken at all.
+                      BadMasterCase{"StatesOverTheirLimit",
+                                    [](SqliteDatabase& db, const QString&) {
+                                        for (int i = 0; i <= 520; ++i)
+                                            db.exec(QStringLiteral("INSERT INTO [States] ([State ID], [State]) VALUES (?, ?)"),
+                                                    {QStringLiteral("Z%1").arg(i), QStringLiteral("State %1").arg(i)});
+                                    },
+                                    "'States' holds more than 520 rows"},
                       BadMasterCase{"DamagedPages",
                                     [](SqliteDatabase& db, const QString& path) {
                                         const int pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toInt();

@@ -429,23 +429,65 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"PageOneByteOver", true, SmallLimit, Response::page(QByteArray(SmallLimit + 1, 'a')), HttpError::BodyTooLarge},
         LimitCase{"EndlessPage", true, SmallLimit, Response::endlessBody(64 * 1024, 0), HttpError::BodyTooLarge},
         LimitCase{"EndlessPageUnderThePageDefault", true, 0, Response::endlessBody(64 * 1024, 0), HttpError::BodyTooLarge},
-        // A compressed page is held to the limit as it unpacks, and ends there at once.
-        LimitCase{"CompressedPageBomb", true, 0,
-                  Response::page(deflateBomb(64 * 1024 * 1024)).withHeader("Content-Encoding", "deflate"), HttpError::BodyTooLarge},
-        LimitCase{"CompressedPageBombWithoutLength", true, 0,
-                  [] { Response r = Response::page(deflateBomb(64 * 1024 * 1024)).withHeader("Content-Encoding", "deflate"); r.sendContentLength = false; return r; }(),
-                  HttpError::BodyTooLarge},
-        LimitCase{"CompressedPageModestRatio", true, 0,
-                  Response::page(deflateModest(64 * 1024 * 1024)).withHeader("Content-Encoding", "deflate"), HttpError::BodyTooLarge},
-        LimitCase{"CompressedPageAtTheLimit", true, SmallLimit,
-                  Response::page(deflateBomb(SmallLimit)).withHeader("Content-Encoding", "deflate"), HttpError::None},
-        LimitCase{"CompressedPageOverTheLimit", true, SmallLimit,
-                  Response::page(deflateBomb(SmallLimit + 1)).withHeader("Content-Encoding", "deflate"), HttpError::BodyTooLarge},
         LimitCase{"DownloadAtTheLimit", false, SmallLimit, Response::page(QByteArray(SmallLimit, 'a')), HttpError::None},
         LimitCase{"EndlessDownload", false, SmallLimit, Response::endlessBody(64 * 1024, 0), HttpError::BodyTooLarge},
         LimitCase{"DownloadDeclaringMore", false, SmallLimit,
                   Response::page(QByteArray(1000, 'a')).withHeader("Content-Length", QByteArray::number(SmallLimit + 1)),
                   HttpError::BodyTooLarge}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A packed page is held to the limit as it unpacks, and ends there at once: a "bomb" of a few
+// kilobytes that unpacks to 64 MB, one that packs only about 20 to 1, and one just over a small
+// limit; one that unpacks to the limit exactly is read whole.
+struct PackedCase
+{
+    const char* name;
+    qint64 limit;       // 0: the page default
+    qsizetype unpacked;
+    bool modest;        // packs about 20 to 1 rather than a thousand to 1
+    bool sendLength;
+    int expectedError;
+};
+
+class HttpClientPackedTest : public HttpClientTest, public ::testing::WithParamInterface<PackedCase>
+{
+};
+
+TEST_P(HttpClientPackedTest, PageIsHeldToTheLimitAsItUnpacks)
+{
+    const PackedCase& c = GetParam();
+    const qint64 limit = c.limit > 0 ? c.limit : HttpClient::PageSizeLimit;
+    Response response = Response::page(c.modest ? deflateModest(c.unpacked) : deflateBomb(c.unpacked)).withHeader("Content-Encoding", "deflate");
+    response.sendContentLength = c.sendLength;
+    server.setResponse(QStringLiteral("/packed"), response);
+    int error = HttpError::None;
+    QString description;
+    qsizetype kept = 0;
+    try {
+        kept = client.OpenURL(server.url(QStringLiteral("/packed")), limit).toUtf8().size();
+    } catch (const HttpError& e) {
+        error = e.number();
+        description = e.description();
+    }
+    EXPECT_EQ(error, c.expectedError) << description.toStdString();
+    EXPECT_LE(client.bytesReceived(), limit);
+    if (c.expectedError == HttpError::None) {
+        EXPECT_EQ(kept, c.unpacked);
+    } else {
+        EXPECT_EQ(kept, 0);
+        EXPECT_TRUE(description.contains(QString::number(limit))) << description.toStdString();
+        EXPECT_TRUE(description.contains(QStringLiteral("127.0.0.1"))) << description.toStdString();
+    }
+    EXPECT_FALSE(client.StillExecuting());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, HttpClientPackedTest,
+    ::testing::Values(PackedCase{"Bomb", 0, 64 * 1024 * 1024, false, true, HttpError::BodyTooLarge},
+                      PackedCase{"BombWithoutLength", 0, 64 * 1024 * 1024, false, false, HttpError::BodyTooLarge},
+                      PackedCase{"ModestRatio", 0, 6 * 1024 * 1024, true, true, HttpError::BodyTooLarge},
+                      PackedCase{"AtTheLimit", SmallLimit, SmallLimit, false, true, HttpError::None},
+                      PackedCase{"OverTheLimit", SmallLimit, SmallLimit + 1, false, true, HttpError::BodyTooLarge}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HttpClientTest, EndlessBodyIsStoppedWhileTheServerStillSends)
