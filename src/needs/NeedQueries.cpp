@@ -168,6 +168,33 @@ Texts textsOf(const NeedKinds::Kind& kind, const RecordSet& row, const QStringLi
     return texts;
 }
 
+Texts recheckTextsOf(const NeedKinds::Kind& kind, const RecordSet& row)
+{
+    Texts texts = textsOf(kind, row, {});
+    switch (kind.query) {
+    case NeedKinds::Query::FiveSlot:
+        // A BINGO - Cinco county without its first credit is named after the book.
+        if (kind.book->rule == BookCatalogue::Rule::BingoCinco && firstEmpty(row, kind.slotLabel, 5) == 1)
+            texts.misc = QStringLiteral(" (BINGO - Cinco)");
+        break;
+    case NeedKinds::Query::FiveMode: {
+        const int gap = firstEmpty(row, QStringLiteral("Slot"), 5);
+        if (gap > 0)
+            texts.misc = QStringLiteral(" (%1 Mode(s))").arg(6 - gap);
+        break;
+    }
+    case NeedKinds::Query::StarXX: {
+        const int gap = firstEmpty(row, QStringLiteral("Slot"), 20);
+        if (gap > 0)
+            texts.misc = QStringLiteral(" (%1 Star(s))").arg(21 - gap);
+        break;
+    }
+    default:
+        break;
+    }
+    return texts;
+}
+
 QString withoutBand(const QString& text, const QString& band)
 {
     QString t = text;

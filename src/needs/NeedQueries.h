@@ -25,6 +25,11 @@ struct Texts
 // fiveBands: the call's five 5 Band bands in slot order ("20", "40" or "20 Meters").
 Texts textsOf(const NeedKinds::Kind& kind, const RecordSet& row, const QStringList& fiveBands);
 
+// The texts as the recheck after a posting words them: " (2 Mode(s))" and " (18 Star(s))" for
+// 5 Mode and Star XX, " (BINGO - Cinco)" for a BINGO - Cinco county whose first slot is empty;
+// the rest as textsOf.
+Texts recheckTextsOf(const NeedKinds::Kind& kind, const RecordSet& row);
+
 // " (1 Star)", " (3 Stars)": a count of what is missing with its noun.
 QString missingText(int count, const QString& noun);
 

@@ -354,7 +354,7 @@ void NeedsEngine::recheck(const NeedKinds::Kind& kind, const QString& table, qin
             return;
         }
         rows.moveFirst();
-        const NeedQueries::Texts texts = NeedQueries::textsOf(kind, rows, {});
+        const NeedQueries::Texts texts = NeedQueries::recheckTextsOf(kind, rows);
         clsBookNeed* need = needs.find(key);
         need->MiscText = texts.misc;
         need->Modes5Mode = texts.modes;

@@ -54,6 +54,17 @@ bool NeedsGridHighlight::filterAccepts(const NeedsGrid& grid, const QString& boo
                                     mode.isNull() ? QStringLiteral("All") : filter->Mode(), band, mode);
 }
 
+bool NeedsGridHighlight::NthTimeFilterAccepts(const clsFilter& filter, const QString& band, const QString& mode)
+{
+    // An Nth-time book's filter: any band when its mode is "All"; its own mode when its band is
+    // "All"; or its own band, whatever the mode.
+    if (same(filter.Mode(), QStringLiteral("All")))
+        return true;
+    if (same(filter.Mode(), mode) && same(filter.Band(), QStringLiteral("All")))
+        return true;
+    return !band.trimmed().isEmpty() && NeedRules::bandKey(filter.Band().trimmed()) == NeedRules::bandKey(band.trimmed());
+}
+
 // --- Painting ---
 
 void NeedsGridHighlight::HighlightNeedRows(NeedsGrid& grid, int countyRow, int countyLineRow)
@@ -123,7 +134,9 @@ void NeedsGridHighlight::HighlightBand(NeedsGrid& grid, const QString& enteredBa
             continue;
         if (record->CountyRow > 0 && bandFits(record->Book, band))
             HighlightNeedRows(grid, record->CountyRow, 0);
-        if (record->CountyLineRow > 0 && bandFits(grid.text(record->CountyLineRow, NeedsGrid::ColBook), band))
+        // On the team mate's grid only a 5 Band need lights its county-line row by band.
+        if (record->CountyLineRow > 0 && (grid.isUsers() || holds(record->Book, "5 Band"))
+            && bandFits(grid.text(record->CountyLineRow, NeedsGrid::ColBook), band))
             HighlightNeedRows(grid, 0, record->CountyLineRow);
     }
 }
@@ -209,8 +222,12 @@ void NeedsGridHighlight::HighLightNthTime(NeedsGrid& grid, const QString& band, 
     const QDate start = (users ? books.currentSeriesBooks() : books.teamMateSeriesBooks()).usaCa.lastAwardDate;
     if (start.isValid() && start > *logDate)
         return;
+    const colFilters* filters = filtersOf(grid);
     for (const auto& record : grid.records()) {
-        if (same(record->NeedType, QStringLiteral("Date")) && filterAccepts(grid, record->Book, band, mode))
+        if (!same(record->NeedType, QStringLiteral("Date")))
+            continue;
+        const clsFilter* filter = filters ? filters->find(bookNameOf(record->Book)) : nullptr;
+        if (filter && NthTimeFilterAccepts(*filter, band, mode))
             HighlightNeedRows(grid, record->CountyRow, record->CountyLineRow);
     }
 }

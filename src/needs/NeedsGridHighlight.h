@@ -6,6 +6,7 @@
 class NeedsEngine;
 class NeedsGrid;
 class Session;
+class clsFilter;
 class colFilters;
 struct clsGridNeed;
 
@@ -46,9 +47,12 @@ public:
     void HighlightByOperation(NeedsGrid& grid, const QString& hisOperation, const std::optional<QString>& myOperation);
     // "QRP" rows while the QRP status is "Yes".
     void HighlightQRP(NeedsGrid& grid, const QString& qrpStatus);
-    // "Date" rows whose book filter takes the band and mode, once the log date reaches the start
+    // "Date" rows whose book filter takes the entry (below), once the log date reaches the start
     // of the grid's call's current Nth-time book; the team mate's grid only under team logging.
     void HighLightNthTime(NeedsGrid& grid, const QString& band, const QString& mode, const std::optional<QDate>& logDate);
+    // Whether an Nth-time book's filter takes the entry: its mode is "All"; or its mode is the
+    // entry's and its band "All"; or its band is the entry's.
+    static bool NthTimeFilterAccepts(const clsFilter& filter, const QString& band, const QString& mode);
     // "Call" rows that the stations of the calls field would fill, book by book; clear only takes
     // the highlight off. A failing look-up ends the pass with what is painted so far.
     void HighlightByCall(NeedsGrid& grid, bool clear, const CallHighlightInput& input);

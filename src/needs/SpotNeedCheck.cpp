@@ -16,6 +16,8 @@
 #include "platform/Clock.h"
 #include "platform/RecordSet.h"
 
+#include <optional>
+
 namespace {
 
 using BookCatalogue::Rule;
@@ -70,6 +72,18 @@ int slotsHeld(Session& session, const QString& book, int slotCount, qint64 callI
             ++held;
     }
     return held;
+}
+
+// The Call ID of the user, of his team mate or of any call of the directory; -1 when unknown.
+qint64 callIdOf(Session& session, const QString& call)
+{
+    const clsCountyHunter& own = CountyHunterDirectory::of(session).own();
+    if (same(call, own.CurrentCall()))
+        return own.CallID();
+    if (same(call, own.TeamMateCall()))
+        return own.TeamMateID();
+    const auto entry = CountyHunterDirectory::of(session).directory().find(call.trimmed());
+    return entry ? entry->CallID() : -1;
 }
 
 } // namespace
@@ -144,6 +158,10 @@ bool SpotNeedCheck::CheckSpotNeed(const QString& countyIdText, const QString& ba
         return false;
     AwardBookState& state = AwardBookState::of(m_session);
     const colFilters* filters = NeedCollections::isUsersCall(m_engine, call) ? &state.filters() : state.teamMateFilters();
+    // The books' own rules read the log of the call whose needs these are.
+    std::optional<ScopedCallSwitch> switched;
+    if (!same(m_session.currentCall(), call))
+        switched.emplace(m_session, call, callIdOf(m_session, call));
     for (const clsNeededBook& listed : books) {
         // A book without a filter takes no QSO, so it takes no spot either.
         const clsFilter* filter = filters ? filters->find(listed.BookName.trimmed()) : nullptr;

@@ -1,6 +1,7 @@
 #include "NeedsGridFixture.h"
 #include "directory/DirectoryLoad.h"
 #include "needs/NeedsGridHighlight.h"
+#include "books/colFilters.h"
 
 namespace {
 
@@ -9,14 +10,16 @@ class NeedsGridHighlightTest : public NeedsGridTest
 protected:
     NeedsGridHighlight highlight{session(), engine()};
 
-    bool lit(int row) const { return row > 0 && grid.look(row, NeedsGrid::ColBook) == NeedsCellLook::Highlighted; }
+    bool lit(int row) const { return lit(grid, row); }
+    static bool lit(const NeedsGrid& g, int row) { return row > 0 && g.look(row, NeedsGrid::ColBook) == NeedsCellLook::Highlighted; }
     // The books whose county row is highlighted, in grid order.
-    QStringList litBooks() const
+    QStringList litBooks() const { return litBooks(grid); }
+    static QStringList litBooks(const NeedsGrid& g)
     {
         QStringList books;
-        for (int r = 1; r < grid.rowCount(); ++r) {
-            if (lit(r))
-                books << grid.text(r, NeedsGrid::ColBook).trimmed() + (grid.text(r, NeedsGrid::ColCounty).endsWith(QLatin1String("Osceola")) ? QStringLiteral("@line") : QString());
+        for (int r = 1; r < g.rowCount(); ++r) {
+            if (lit(g, r))
+                books << g.text(r, NeedsGrid::ColBook).trimmed() + (g.text(r, NeedsGrid::ColCounty).endsWith(QLatin1String("Osceola")) ? QStringLiteral("@line") : QString());
         }
         return books;
     }
@@ -178,6 +181,72 @@ TEST_F(NeedsGridHighlightTest, NthTimeRowsLightFromTheCurrentBooksStartAndGoDark
     EXPECT_TRUE(lit(1));
     highlight.HighLightNthTime(grid, QStringLiteral("20"), QStringLiteral("CW"), std::nullopt);
     EXPECT_FALSE(lit(1));
+}
+
+struct NthTimeFilterCase
+{
+    const char* name;
+    const char* filterBand;
+    const char* filterMode;
+    const char* band;
+    const char* mode;
+    bool lit;
+
+    friend void PrintTo(const NthTimeFilterCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NthTimeFilterTest : public NeedsGridHighlightTest, public ::testing::WithParamInterface<NthTimeFilterCase>
+{
+};
+
+TEST_P(NthTimeFilterTest, TheBooksFilterTakesAnyBandForAllModesItsModeForAllBandsOrItsBand)
+{
+    const NthTimeFilterCase& c = GetParam();
+    books().currentSeriesBooks().usaCa = {QStringLiteral("Book - 2nd Time"), QStringLiteral("2nd Time"), QDate(2015, 6, 1)};
+    track({QStringLiteral("2nd Time")});
+    narrowFilter(QStringLiteral("2nd Time"), QLatin1String(c.filterBand), QLatin1String(c.filterMode));
+    build(Ids::IaOBrien);
+    ASSERT_EQ(grid.rowCount(), 2);
+    highlight.HighLightNthTime(grid, QLatin1String(c.band), QLatin1String(c.mode), QDate(2016, 1, 1));
+    EXPECT_EQ(lit(1), c.lit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Filters, NthTimeFilterTest,
+    ::testing::Values(NthTimeFilterCase{"AllModesAnyBand", "40", "All", "20", "CW", true},
+                      NthTimeFilterCase{"ItsModeOnAllBands", "All", "CW", "20", "CW", true},
+                      NthTimeFilterCase{"AnotherModeOnAllBands", "All", "CW", "20", "SSB", false},
+                      NthTimeFilterCase{"ItsBandWhateverTheMode", "40", "SSB", "40", "CW", true},
+                      NthTimeFilterCase{"ItsModeOnAnotherBand", "40", "CW", "20", "CW", false},
+                      NthTimeFilterCase{"NeitherBandNorMode", "40", "SSB", "20", "CW", false}),
+    [](const ::testing::TestParamInfo<NthTimeFilterCase>& info) { return std::string(info.param.name); });
+
+TEST_F(NeedsGridHighlightTest, OnTheTeamMatesGridOnlyAFiveBandNeedLightsItsCountyLineByBand)
+{
+    giveTeamMate();
+    for (int n = 1; n <= 5; ++n)
+        t.settings().setValue(QLatin1String(Session::AppName), QStringLiteral("Preferences - W2DEF"),
+                              QStringLiteral("Preference - Band %1").arg(n), QStringList{"20", "40", "80", "15", "10"}.at(n - 1));
+    session().userSettings().GetPreferences();
+    auto mateFilters = std::make_unique<colFilters>();
+    for (const QString& book : {Twenty, QStringLiteral("5 Band")})
+        mateFilters->Add(QStringLiteral("All"), QStringLiteral("All"), book.trimmed());
+    books().replaceTeamMateFilters(std::move(mateFilters));
+    trackOnly({{Twenty, 1}, {QStringLiteral("5 Band"), 2}}, &mateLog());
+    engine().LoadAllBooksNeeds(QLatin1String(Mate));
+    ASSERT_TRUE(engine().failedBooks().isEmpty());
+
+    NeedsGrid mates(QLatin1String(NeedsGrid::TeamMatesGridName));
+    NeedsGridBuilder builder(session(), engine());
+    builder.CreateGridHeaders(mates, QStringLiteral("IA"), QLatin1String(Mate));
+    builder.PopulateGrid(mates, QString::number(Ids::IaOBrien), QLatin1String(Mate), false);
+    NeedsGridBuilder::RemoveCountyLineRows(mates);
+    builder.PopulateGrid(mates, QString::number(Ids::IaOsceola), QLatin1String(Mate), true);
+    ASSERT_EQ(mates.rowCount(), 5);
+
+    highlight.HighlightBand(mates, QStringLiteral("20"));
+    EXPECT_EQ(litBooks(mates), (QStringList{QStringLiteral("20 Meters"), QStringLiteral("5 Band (20 40 80 15 10)"),
+                                            QStringLiteral("5 Band (20 40 80 15 10)@line")}));
 }
 
 // --- By call ---

@@ -124,13 +124,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RecheckCase{"FiveStarFourthFilled", "5 Star", {101, 102, 103}, {101, 102, 103, 104}, " (1 Star)", ""},
                       RecheckCase{"FiveStarComplete", "5 Star", {101, 102, 103, 104}, ids(5), "", ""},
                       RecheckCase{"CincoSecondFilled", "BINGO - Cinco", {101}, {101, 102}, " (3 Credits)", ""},
+                      RecheckCase{"CincoFirstStillEmpty", "BINGO - Cinco", {}, {0, 102}, " (BINGO - Cinco)", ""},
                       RecheckCase{"CincoComplete", "BINGO - Cinco", ids(4), ids(5), "", ""},
-                      RecheckCase{"StarXXFourthFilled", "Star XX", ids(3), ids(4), " (16 Stars)", "W2DEF, N3GHI, KD4XYZ, W2DEF"},
-                      RecheckCase{"StarXXLastButOne", "Star XX", ids(18), ids(19), " (1 Star)",
+                      RecheckCase{"StarXXFourthFilled", "Star XX", ids(3), ids(4), " (16 Star(s))", "W2DEF, N3GHI, KD4XYZ, W2DEF"},
+                      RecheckCase{"StarXXLastButOne", "Star XX", ids(18), ids(19), " (1 Star(s))",
                                   "W2DEF, N3GHI, KD4XYZ, W2DEF, N3GHI, KD4XYZ, W2DEF, N3GHI, KD4XYZ, W2DEF, N3GHI, KD4XYZ, W2DEF, N3GHI, "
                                   "KD4XYZ, W2DEF, N3GHI, KD4XYZ, W2DEF"},
                       RecheckCase{"StarXXComplete", "Star XX", ids(19), ids(20), "", ""},
-                      RecheckCase{"FiveModeThirdFilled", "5 Mode", {101, 102}, ids(3), " (2 Modes)", "CW, SSB, RTTY"},
+                      RecheckCase{"FiveModeThirdFilled", "5 Mode", {101, 102}, ids(3), " (2 Mode(s))", "CW, SSB, RTTY"},
                       RecheckCase{"FiveModeComplete", "5 Mode", ids(4), ids(5), "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -2,6 +2,7 @@
 #include "directory/DirectoryLoad.h"
 #include "qso/ModeLists.h"
 #include "needs/SpotNeedCheck.h"
+#include "books/colFilters.h"
 
 namespace {
 
@@ -106,6 +107,36 @@ TEST_F(SpotNeedCheckTest, NoNeededBooksAnswerFalseWithoutReadingTheLog)
     log().exec(QStringLiteral("DROP TABLE [QSO - Master]"));
     log().exec(QStringLiteral("DROP TABLE [Book List]"));
     EXPECT_FALSE(check("40", "CW", "N3GHI"));
+}
+
+TEST_F(SpotNeedCheckTest, TheTeamMatesUsaPaNeedIsCheckedAgainstHisOwnLog)
+{
+    giveTeamMate();
+    const QString book = QStringLiteral("USA-PA - W");
+    const QString table = SchemaNames::QuoteTableName(BookCatalogue::TableOf(book));
+    auto mateFilters = std::make_unique<colFilters>();
+    mateFilters->Add(QStringLiteral("All"), QStringLiteral("All"), book);
+    books().replaceTeamMateFilters(std::move(mateFilters));
+    trackOnly({{book, 1}}, &mateLog());
+    engine().LoadAllBooksNeeds(QLatin1String(Mate));
+    ASSERT_TRUE(engine().failedBooks().isEmpty());
+    // The user has O'Brien in his W book from a W station; the team mate has nothing there.
+    workedBy(201, Ids::BobCallId, QStringLiteral("W2DEF"), QStringLiteral("SSB"));
+    credit(book, {Ids::IaOBrien});
+    log().exec(QStringLiteral("UPDATE %1 SET [QSO ID] = 201").arg(table));
+
+    SpotNeedCheck spots(session(), engine());
+    const SpotStations w{QStringLiteral("W2DEF"), QStringLiteral("W2DEF"), {}, {}};
+    EXPECT_TRUE(spots.CheckSpotNeed(QString::number(Ids::IaOBrien), QStringLiteral("20"), QStringLiteral("SSB"), QLatin1String(Mate), w));
+    EXPECT_EQ(session().currentCall(), QLatin1String(Me));
+    EXPECT_EQ(session().currentCallId(), Ids::AliceCallId);
+
+    // Once his own W book holds the county from a W station, the spot is no need of his.
+    mateLog().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [Mode], [Band], [County ID]) VALUES (301, 'W2DEF', ?, 'SSB', '20', ?)"),
+                   {Ids::BobCallId, Ids::IaOBrien});
+    credit(book, {Ids::IaOBrien}, &mateLog());
+    mateLog().exec(QStringLiteral("UPDATE %1 SET [QSO ID] = 301").arg(table));
+    EXPECT_FALSE(spots.CheckSpotNeed(QString::number(Ids::IaOBrien), QStringLiteral("20"), QStringLiteral("SSB"), QLatin1String(Mate), w));
 }
 
 TEST_F(SpotNeedCheckTest, AvailabilityCountsTheStarsAndCreditsLeft)
