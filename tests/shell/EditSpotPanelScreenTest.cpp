@@ -148,6 +148,24 @@ protected:
     }
 };
 
+TEST_F(EditSpotPanelScreenTest, QuittingWithTheFocusInTheCallsBoxLeavesTheClosedScreenAlone)
+{
+    // Under the sanitizer build a focus handler that outlives the screen shows as a read of
+    // freed memory here.
+    needOnly(Forty, {Ids::VaFairfax});
+    track({Forty});
+    startRun();
+    clickRow(1);
+    ASSERT_TRUE(shown(panel().msgMyNeedsGrid));
+    screen->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen->window()));
+    panel().txtCalls->setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), panel().txtCalls);
+    main.reset();
+    settle();
+}
+
 TEST_F(EditSpotPanelScreenTest, TypedCallsBecomeCapitalsWithSlashes)
 {
     startRun();

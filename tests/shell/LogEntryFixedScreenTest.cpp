@@ -268,6 +268,35 @@ TEST_F(LogEntryFixedScreenTest, ReportsAreCheckedWhenLeft)
     t.prompt().verify();
 }
 
+TEST_F(LogEntryFixedScreenTest, ClosingWithTheFocusInTheMonthViewLeavesTheClosedScreenAlone)
+{
+    // Under the sanitizer build a focus handler that outlives the screen shows as a use of an
+    // object already destroyed.
+    open();
+    f<QCheckBox>("ckbRunningClock")->setChecked(false);
+    settle();
+    auto* monthView = f<QWidget>("mvMonthView");
+    ASSERT_TRUE(monthView->isVisible());
+    monthView->setFocus();
+    settle();
+    w.reset();
+    settle();
+}
+
+TEST_F(LogEntryFixedScreenTest, TwoRefusedReportsGiveOneBoxAndTheFocusStaysInTheFirst)
+{
+    open();
+    // My RST "x5" is copied into His RST, where it is refused too; leaving My RST for His RST
+    // brings only My RST's box.
+    t.prompt().expectTell(QStringLiteral("Invalid My RST: 'x5' for 'SSB'"));
+    typeInto("txtMyRST", QStringLiteral("x5"));
+    ASSERT_EQ(f<QLineEdit>("txtHisRST")->text(), QStringLiteral("x5"));
+    leaveTo("txtHisRST");
+    settle();
+    EXPECT_EQ(focused(), QStringLiteral("txtMyRST"));
+    t.prompt().verify();
+}
+
 TEST_F(LogEntryFixedScreenTest, SilentKeyIsAskedOncePerEntryAndNoClearsIt)
 {
     CountyHunterDirectory::of(session()).directory().find(QStringLiteral("N3GHI"))->setSilentKeyDateValue(QDate(2025, 3, 1));

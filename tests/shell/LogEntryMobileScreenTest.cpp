@@ -117,6 +117,17 @@ TEST_F(LogEntryMobileScreenTest, OpensInPostRunLoggingWithItsCaptions)
     EXPECT_EQ(f<QLineEdit>("txtStopDate")->text(), f<QLineEdit>("txtStartDate")->text());
 }
 
+TEST_F(LogEntryMobileScreenTest, EveryWidgetItMakesGoesWithIt)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const qsizetype before = QApplication::allWidgets().size();
+    open();
+    w.reset();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(QApplication::allWidgets().size(), before);
+}
+
 TEST_F(LogEntryMobileScreenTest, FunctionKeysSetBandAndFavouriteFrequencyOnlyOnAnEmptyGrid)
 {
     open();

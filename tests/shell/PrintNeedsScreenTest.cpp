@@ -105,6 +105,25 @@ TEST_F(PrintNeedsScreen, TransmittedCountiesComeLastAndTheRasListOnlyInTestMode)
     EXPECT_EQ(books().mid(books().size() - 2), (QStringList{QStringLiteral("Xmitted Counties"), QStringLiteral("Xmitted Counties - RAS")}));
 }
 
+TEST_F(PrintNeedsScreen, ABookTheNeedsReportDoesNotKnowIsMarkedAndCannotBePickedAndSpecialIsLeftOut)
+{
+    for (const QString& name : {QStringLiteral("Special"), QStringLiteral("SSB")}) {
+        db().exec(QStringLiteral("DELETE FROM [Book List] WHERE Trim([Book Name]) = ?"), {name});
+        db().exec(QStringLiteral("INSERT INTO [Book List] ([Book Name], [Tracking], [Sort Code]) VALUES (?, 'True', 99)"), {name});
+    }
+    open();
+    EXPECT_FALSE(books().contains(QStringLiteral("Special")));
+    EXPECT_FALSE(books().contains(QStringLiteral("Special>")));
+    EXPECT_TRUE(books().contains(QStringLiteral("SSB>"))) << books().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(books().contains(QStringLiteral(" 20 Meters")));
+    EXPECT_TRUE(books().contains(QStringLiteral("(Wkd 1 Star) - Polaris")));
+
+    pick(QStringLiteral("SSB>"));
+    EXPECT_TRUE(list()->selectedItems().isEmpty());
+    EXPECT_FALSE(visible("fraOptions"));
+    EXPECT_FALSE(visible("fraFunction"));
+}
+
 TEST_F(PrintNeedsScreen, PickingABookOpensItsOptions)
 {
     open();

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QTimer>
 
 namespace EntryScreenFields {
@@ -41,13 +42,26 @@ QString putCleanCalls(QLineEdit* box, const QString& text)
     return clean;
 }
 
+namespace {
+// The field a refused value is sending the focus back to, until it is there.
+QPointer<QWidget> refocusTarget;
+} // namespace
+
 void keepFocus(QWidget* field, bool selectAll)
 {
+    refocusTarget = field;
     QTimer::singleShot(0, field, [field, selectAll] {
         field->setFocus();
+        if (refocusTarget == field)
+            refocusTarget = nullptr;
         if (auto* edit = qobject_cast<QLineEdit*>(field); edit && selectAll)
             edit->selectAll();
     });
+}
+
+bool refocusPendingFrom(const QWidget* field)
+{
+    return refocusTarget && refocusTarget != field;
 }
 
 void placeBeside(QWidget* screen, QWidget* picker, QWidget* anchor)

@@ -88,13 +88,16 @@ QString putCleanCalls(QLineEdit* box, const QString& text);
 // Puts the focus back in a field whose value was refused, once the leaving is over; a box gets
 // its text selected when selectAll.
 void keepFocus(QWidget* field, bool selectAll = true);
+// Whether the focus is on its way back to another field whose value was refused: the field it
+// passed through on the way is not left, so its own value is not checked (one refusal, one box).
+bool refocusPendingFrom(const QWidget* field);
 
-// A field losing the focus: a message box taking it is no leaving; a value validate refuses
-// keeps the focus in the field; else left runs.
+// A field losing the focus: a message box taking it, or the focus going back to a refused field,
+// is no leaving; a value validate refuses keeps the focus in the field; else left runs.
 template <typename Validate, typename Left>
 void leaveField(QWidget* field, QEvent* focusOut, Validate validate, Left left)
 {
-    if (static_cast<QFocusEvent*>(focusOut)->reason() == Qt::PopupFocusReason)
+    if (static_cast<QFocusEvent*>(focusOut)->reason() == Qt::PopupFocusReason || refocusPendingFrom(field))
         return;
     if (!validate(field)) {
         keepFocus(field);

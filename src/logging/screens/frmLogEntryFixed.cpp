@@ -80,7 +80,12 @@ frmLogEntryFixed::frmLogEntryFixed(Session& session, Services services, QWidget*
     connect(tmrRunTime, &QTimer::timeout, this, &frmLogEntryFixed::tmrRunTime_Timer);
 }
 
-frmLogEntryFixed::~frmLogEntryFixed() = default;
+frmLogEntryFixed::~frmLogEntryFixed()
+{
+    // The application's focus signal would otherwise reach this screen while its fields are
+    // being destroyed, after its own members are gone.
+    disconnect(m_focusWatch);
+}
 
 QPushButton* frmLogEntryFixed::addButton(int index, const QString& caption)
 {
@@ -1151,7 +1156,7 @@ void frmLogEntryFixed::setUpEntryAids()
         if (!blnFilling && mvMonthView->isVisible())
             putMonthViewDate(mvMonthView->selectedDate(), false);
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         const auto inMonthView = [this](QWidget* w) { return w && (w == mvMonthView || mvMonthView->isAncestorOf(w)); };
         if (inMonthView(old) && !inMonthView(now))
             mvMonthView_Left();

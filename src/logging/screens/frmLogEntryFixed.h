@@ -258,4 +258,6 @@ private:
     bool blnWantCallInfo = false;
     bool blnCallResolved = false;
     bool blnIndependentCity = false;
+    // The application-wide focus watch, cut first when the screen is destroyed.
+    QMetaObject::Connection m_focusWatch;
 };

@@ -150,7 +150,8 @@ void frmLogEntryMobile::buildLayout()
     txtStopDate = named(new QLineEdit, "txtStopDate");
     txtStopDate->setProperty("Tag", QStringLiteral("Locked"));
     txtStopDate->setEnabled(false);
-    txtDate = named(new QLineEdit, "txtDate");
+    // Never shown and in no layout: the screen owns it.
+    txtDate = named(new QLineEdit(this), "txtDate");
     txtDate->hide();
     const int dateWidth = txtStartDate->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16;
     const int timeWidth = txtStartTime->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 16;

@@ -88,6 +88,12 @@ NeedsKind needsKindOf(const QString& bookName)
 
 } // namespace
 
+bool clsReport::NeedsReportKnows(const QString& bookName)
+{
+    const QString name = bookName.contains(QStringLiteral("1.25")) ? QStringLiteral("125 Meters") : bookName;
+    return needsKindOf(name) != NeedsKind::None;
+}
+
 void clsReport::PrintNeeds(ReportContext& context, const QString& bookName, const QString& outputMode)
 {
     m_context = &context;

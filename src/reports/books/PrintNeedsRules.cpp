@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
+#include "reports/books/clsReport.h"
 
 namespace PrintNeedsRules {
 
@@ -15,8 +16,9 @@ QStringList BookList(Session& session)
         books << BookListItem{all->Item(i).BookName, all->Item(i).isTracked()};
     QStringList names;
     for (const BookListEntry& entry : PickLists::BookListBox(QLatin1String(PickLists::PrintNeedsForm), books, true, false)) {
-        if (!entry.name.contains(XmittedCounties, Qt::CaseInsensitive))
-            names << entry.name;
+        if (entry.name.contains(XmittedCounties, Qt::CaseInsensitive) || entry.name.trimmed().compare(QLatin1String("Special"), Qt::CaseInsensitive) == 0)
+            continue;
+        names << (clsReport::NeedsReportKnows(entry.name.trimmed()) ? entry.name : entry.name + UnknownMark);
     }
     names << XmittedCounties;
     if (session.testMode())
@@ -32,6 +34,8 @@ QStringList StateList(Session& session)
         states << rs.text(QStringLiteral("State ID"));
     return states;
 }
+
+bool Unpickable(const QString& listed) { return listed.contains(UnknownMark); }
 
 bool RefusedInMultiselect(const QString& book)
 {

@@ -12,9 +12,15 @@ inline const QString XmittedRas = QStringLiteral("Xmitted Counties - RAS");
 inline constexpr int MaxSelections = 10;
 inline const QString TooManyMessage = QStringLiteral("You are limited to 10 selections!");
 
-// The tracked books by name, then "Xmitted Counties" whether tracked or not, and in Test Mode
+// After a book's name in the list: the needs report does not know the book, which cannot be picked.
+inline const QString UnknownMark = QStringLiteral(">");
+
+// The tracked books by name (not "Special"; a book the needs report does not know marked with
+// UnknownMark), then "Xmitted Counties" whether tracked or not, and in Test Mode
 // "Xmitted Counties - RAS" after it.
 QStringList BookList(Session& session);
+// A book marked as one the needs report does not know.
+bool Unpickable(const QString& listed);
 // "ALL", then every state ID of [States] by ID ("DX" and "XX" too).
 QStringList StateList(Session& session);
 // Books whose needs have no column of their own in the multi-book report.

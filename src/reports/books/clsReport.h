@@ -62,6 +62,8 @@ public:
     void WriteNeedsChatRows();
     bool Write5StarNeedsFile();
     void Write5StarNeedsRows();
+    // Whether the needs report knows the book (the book list marks the others with ">").
+    static bool NeedsReportKnows(const QString& bookName);
     // "<call> - Needs - <book>[ - suffix].txt": ":" becomes a blank, "/" a "-".
     static QString NeedsTextFileName(const QString& call, const QString& bookName, const QString& suffix);
 

@@ -197,7 +197,11 @@ void frmPrintNeeds::LoadNeedsBookList()
     m_progress->hide();
     m_filling = true;
     m_lstBookList->clear();
-    m_lstBookList->addItems(BookList(m_session));
+    for (const QString& book : BookList(m_session)) {
+        auto* item = new QListWidgetItem(book, m_lstBookList);
+        if (Unpickable(book))
+            item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
+    }
     m_cmbStates->clear();
     m_cmbStates->addItems(StateList(m_session));
     m_cmbStates->setCurrentIndex(0);
@@ -230,6 +234,8 @@ void frmPrintNeeds::lstBookList_Click()
     if (!current)
         return;
     const QString book = current->text();
+    if (Unpickable(book))
+        return;
     const bool xmitted = book.compare(XmittedCounties, Qt::CaseInsensitive) == 0;
     m_fraFilter->setVisible(xmitted);
     if (xmitted) {

@@ -132,7 +132,12 @@ frmViewEditSpots::frmViewEditSpots(Session& session, Services services, QWidget*
     key(Qt::Key_F11, [this] { hide(); });
 }
 
-frmViewEditSpots::~frmViewEditSpots() = default;
+frmViewEditSpots::~frmViewEditSpots()
+{
+    // The application's focus signal would otherwise reach this screen while its fields are
+    // being destroyed, after its own members are gone.
+    disconnect(m_focusWatch);
+}
 
 QPushButton* frmViewEditSpots::addButton(int index, const QString& caption)
 {

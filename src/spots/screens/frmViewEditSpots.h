@@ -229,4 +229,6 @@ private:
     // and a close asked for meanwhile waits until it has unwound.
     bool m_refreshing = false;
     bool m_closeRequested = false;
+    // The application-wide focus watch, cut first when the screen is destroyed.
+    QMetaObject::Connection m_focusWatch;
 };

@@ -124,7 +124,7 @@ void frmViewEditSpots::wireEditSpotPanel()
         if (!parsing() && countyShown())
             PositionNeedGrids(false);
     });
-    connect(qApp, &QApplication::focusChanged, this, &frmViewEditSpots::focusMoved);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &frmViewEditSpots::focusMoved);
 }
 
 void frmViewEditSpots::focusMoved(QWidget* old, QWidget* now)
