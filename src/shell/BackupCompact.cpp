@@ -3,6 +3,7 @@
 #include "core/clsErrorHandler.h"
 #include "directory/CountyHunterDirectory.h"
 #include "platform/SqliteDatabase.h"
+#include "shell/DatabaseHealth.h"
 #include "platform/SqliteError.h"
 
 #include <QDir>
@@ -203,6 +204,15 @@ bool BackupCompact::run()
             files.append({&m_session.database(mateLog), names.teamMate, QStringLiteral("Teammate"), true});
         }
 
+        // The full check of each working file first: indexes that lost rows are rebuilt (one
+        // notice), so the backup and the compacted file hold them whole; other damage stops the run.
+        for (const File& file : files) {
+            setCheckpoint(QStringLiteral("Checking %1 Database").arg(file.what));
+            QString problem;
+            if (DatabaseHealth::checkFully(m_session, *file.db, file.db->path(), &problem) == DatabaseHealth::Health::Damaged)
+                fail(SQLITE_CORRUPT, QStringLiteral("'%1' %2").arg(QDir::toNativeSeparators(file.db->path()), problem));
+            DatabaseHealth::recordFullCheck(m_session, file.db->path());
+        }
         // Every backup is made and checked before any working file is touched.
         for (const File& file : files) {
             setCheckpoint(QStringLiteral("Backing Up %1 Database: ").arg(file.what) + QDir::toNativeSeparators(file.backup));

@@ -34,4 +34,6 @@ struct StartupHooks
     // The web version check, asked by the sign-in screen.
     std::function<void()> getVersionNumbers;
     std::function<void()> unloadSignIn;
+    // Free bytes on the disk holding a folder. Empty: asked of the system (tests stand in).
+    std::function<qint64(const QString& folder)> freeBytes;
 };

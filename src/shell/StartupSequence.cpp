@@ -7,6 +7,7 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/Prompt.h"
 #include "shell/DataFolderLock.h"
+#include "shell/DatabaseHealth.h"
 #include "shell/LogFolder.h"
 #include "shell/StartupContext.h"
 #include "shell/StartupSteps.h"
@@ -141,8 +142,11 @@ bool checkDatabases(StartupContext& ctx)
     const QString log = logAsFound(folder, ctx.call);
     const QString common = session.commonPath();
     const bool hasCommon = QFileInfo::exists(common);
+    // A disk too full for the first saves stops sign-in with one message; so does damage that
+    // only the full check (due once a week) finds, while damaged indexes are rebuilt.
     return isSound(session, log, Kind::Log) && (!hasCommon || isSound(session, common, Kind::Shared))
-        && isWritable(session, log) && isWritable(session, common);
+        && isWritable(session, log) && isWritable(session, common) && DatabaseHealth::diskHasRoom(session, ctx.hooks.freeBytes)
+        && DatabaseHealth::checkWhenDue(session, log) && (!hasCommon || DatabaseHealth::checkWhenDue(session, common));
 }
 
 bool linkCommonTables(StartupContext& ctx)

@@ -1,6 +1,7 @@
 #include "core/Session.h"
 #include "platform/SqliteDatabase.h"
 #include "shell/BackupCompact.h"
+#include "ShellTestSupport.h"
 #include "support/FixtureBuilder.h"
 #include "support/TestSession.h"
 
@@ -171,6 +172,22 @@ TEST_F(BackupCompactTest, CompactedFilesAreSoundHoldTheSameRowsAndTheBackupsTheO
     EXPECT_EQ(copy.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toInt(), 100);
     EXPECT_EQ(copy.scalar(QStringLiteral("SELECT COUNT(*) FROM [Temp - Log]")).toInt(), 1);
     EXPECT_EQ(QFileInfo(copy.path()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+}
+
+TEST_F(BackupCompactTest, ADamagedIndexIsRebuiltWithOneNoticeBeforeTheBackup)
+{
+    session().closeAll();
+    damageAnIndex(session().logPath(kUser));
+    t.prompt().expectTell(QStringLiteral("The indexes of '") + QDir::toNativeSeparators(session().logPath(kUser)) + QStringLiteral("' were damaged"));
+    BackupCompact backup = withMate();
+    ASSERT_TRUE(backup.run());
+    t.prompt().verify();
+    EXPECT_EQ(t.prompt().shown().size(), 1);
+    const QString copy = session().logPath(kUser).chopped(4) + QStringLiteral(" - Backup - 0001.mdb");
+    ASSERT_TRUE(QFileInfo::exists(copy)) << copy.toStdString();
+    SqliteDatabase backupCopy(copy);
+    EXPECT_EQ(backupCopy.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(session().logDb().scalar(QStringLiteral("PRAGMA main.integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 TEST_F(BackupCompactTest, LockFileOfTheLogIsNamedWhenTheFrameOpens)

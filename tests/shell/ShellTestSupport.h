@@ -1,5 +1,6 @@
 #pragma once
 #include "core/clsSettings.h"
+#include "platform/SqliteDatabase.h"
 #include "support/TestSession.h"
 
 #include <QCoreApplication>
@@ -41,4 +42,19 @@ inline void clearProgramEnd()
 {
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     QCoreApplication::exec();
+}
+
+// Gives the database a table whose index holds other values than the table, as a file whose
+// index pages were not all written leaves it: the quick check passes it, the full check finds
+// "row N missing from index". No connection to the file may be open.
+inline void damageAnIndex(const QString& path)
+{
+    SqliteDatabase db(path);
+    db.execScript(QStringLiteral("CREATE TABLE [Index Check] ([A] TEXT, [B] TEXT);"
+                                 "CREATE INDEX [Index Check A] ON [Index Check] ([A]);"
+                                 "INSERT INTO [Index Check] VALUES ('one', 'two'), ('three', 'four');"
+                                 "PRAGMA writable_schema = ON;"
+                                 "UPDATE sqlite_schema SET sql = 'CREATE INDEX [Index Check A] ON [Index Check] ([B])' "
+                                 "WHERE name = 'Index Check A';"
+                                 "PRAGMA writable_schema = OFF;"));
 }

@@ -192,6 +192,56 @@ TEST_F(StartupSequenceTest, ALogNamedInAnotherCaseIsOpenedUnderItsOwnName)
     EXPECT_FALSE(QFileInfo::exists(ts.filePath(QStringLiteral("COUNTY HUNTER - W1A.MDB"))));
 }
 
+TEST_F(StartupSequenceTest, ADamagedIndexOfTheLogIsRebuiltWithOneNoticeAndSignInGoesOn)
+{
+    const QString log = ts.filePath(QStringLiteral("County Hunter - W1A.mdb"));
+    ts.session().closeAll();
+    damageAnIndex(log);
+    ts.prompt().expectTell(QStringLiteral("The indexes of '") + QDir::toNativeSeparators(log) + QStringLiteral("' were damaged"));
+
+    ASSERT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::Completed);
+    EXPECT_EQ(ts.prompt().shown().size(), 1);
+    EXPECT_TRUE(asked.contains(QStringLiteral("main menu")));
+    EXPECT_EQ(ts.session().logDb().scalar(QStringLiteral("PRAGMA main.integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+TEST_F(StartupSequenceTest, TheFullCheckRunsAgainOnceItsLastRunIsOverAWeekOld)
+{
+    const QString log = ts.filePath(QStringLiteral("County Hunter - W1A.mdb"));
+    const QDate today = ts.session().clock().nowUtc().date();
+    const auto lastCheck = [&](int daysAgo) {
+        for (const char* file : {"County Hunter - W1A.mdb", "County Hunters - Common.mdb"})
+            ts.session().settings().setValue(QLatin1String(Session::AppName), QStringLiteral("Database Checks"), QLatin1String(file),
+                                             today.addDays(-daysAgo).toString(Qt::ISODate));
+    };
+    ts.session().closeAll();
+    damageAnIndex(log);
+    lastCheck(7);
+    ASSERT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::Completed);
+    EXPECT_TRUE(ts.prompt().shown().isEmpty()) << "checked a week ago: not yet due";
+
+    ts.session().closeAll();
+    lastCheck(8);
+    ts.prompt().expectTell(QStringLiteral("were damaged: they have been rebuilt"));
+    ASSERT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::Completed);
+    EXPECT_EQ(ts.prompt().shown().size(), 1);
+}
+
+TEST_F(StartupSequenceTest, ADiskTooFullStopsSignInWithOneMessageNamingIt)
+{
+    const auto before = snapshot(ts.folder());
+    hooks.freeBytes = [](const QString&) { return qint64(20 * 1024); };
+    ts.prompt().expectTell(QStringLiteral("that holds the data folder '") + QDir::toNativeSeparators(ts.folder())
+                           + QStringLiteral("' is full: 20 KB are free"));
+
+    EXPECT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::EndProgram);
+    EXPECT_EQ(ts.prompt().shown().size(), 1);
+    EXPECT_EQ(sequence.timings().last().name, QStringLiteral("CheckDatabases"));
+    EXPECT_FALSE(asked.contains(QStringLiteral("main menu")));
+    ts.session().closeAll();
+    EXPECT_EQ(snapshot(ts.folder()), before);
+}
+
 struct DamagedFile
 {
     const char* file;
