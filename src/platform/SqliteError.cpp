@@ -1,7 +1,9 @@
 #include "platform/SqliteError.h"
 
 SqliteError::SqliteError(int code, const QString& message, const QString& sql)
-    : std::runtime_error((message + (sql.isEmpty() ? QString() : QStringLiteral(" [") + sql + QStringLiteral("]"))).toStdString())
+    // The statement is kept apart: what() is shown to the user, and a statement's text means
+    // nothing to him (the developer reads it through sql()).
+    : std::runtime_error(message.toStdString())
     , m_code(code)
     , m_message(message)
     , m_sql(sql)

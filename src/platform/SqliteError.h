@@ -2,7 +2,8 @@
 #include <QString>
 #include <stdexcept>
 
-// A failed database call: the SQLite result code, its message and the statement text.
+// A failed database call: the SQLite result code, its message and the statement text. what()
+// is the message alone, fit for an error box; the statement is only in sql().
 class SqliteError : public std::runtime_error
 {
 public:

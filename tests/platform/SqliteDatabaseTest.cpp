@@ -54,6 +54,21 @@ TEST_F(SqliteDatabaseTest, BoundValuesRoundTripAndRecordSetNavigates)
     EXPECT_THROW(rs.value(QStringLiteral("Call ID")), SqliteError);
 }
 
+TEST_F(SqliteDatabaseTest, AFailedStatementsTextStaysOutOfItsMessage)
+{
+    SqliteDatabase db(path(QStringLiteral("a.mdb")), SqliteDatabase::Mode::ReadWriteCreate);
+    try {
+        db.query(QStringLiteral("SELECT [Call] FROM [QSO - Master] WHERE [County ID] = ?"), {7});
+        FAIL() << "the statement ran";
+    } catch (const SqliteError& error) {
+        const QString shown = QString::fromUtf8(error.what());
+        EXPECT_TRUE(shown.contains(QLatin1String("no such table"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QLatin1String("SELECT"))) << shown.toStdString();
+        EXPECT_EQ(error.message(), shown);
+        EXPECT_TRUE(error.sql().contains(QLatin1String("WHERE [County ID] = ?")));
+    }
+}
+
 TEST_F(SqliteDatabaseTest, AddNewAppendsToTheSourceTable)
 {
     SqliteDatabase db(path(QStringLiteral("a.mdb")), SqliteDatabase::Mode::ReadWriteCreate);
