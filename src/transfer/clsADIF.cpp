@@ -81,6 +81,10 @@ void clsADIF::phase(int number, const QString& task, const QString& countCaption
     m_progress.setProgressMin(0);
     m_progress.setProgressValue(0);
     m_progress.setProgressMax(rows);
+    // A cancel asked for in the phase before is answered here, whether or not that phase had
+    // rows to poll between.
+    if (number > 1)
+        pollCancel();
 }
 
 clsADIF::Result clsADIF::Import(const QString& path)
@@ -166,6 +170,12 @@ clsADIF::Result clsADIF::Import(const QString& path)
         if (m_fixer)
             m_fixer();
 
+        // Asked before the log is written to (an open question must not hold the log locked),
+        // and only when the file gave records to post.
+        const bool postToBooks = result.stagedRows > 0
+                                 && m_session.prompt().ask(kTitle, QStringLiteral("Do you want to post to the books ??"), Prompt::Buttons::YesNo,
+                                                           Prompt::Icon::Question, Prompt::Yes)
+                                        != Prompt::No;
         Transaction tx(db);
         db.exec(QStringLiteral("DELETE FROM [QSO - Problems]"));
         if (m_newImport) {
@@ -176,9 +186,7 @@ clsADIF::Result clsADIF::Import(const QString& path)
         CreateQSOMasterFromADIF();
         ConvertQSLData();
         PostFlags();
-        const Prompt::Answer post = m_session.prompt().ask(kTitle, QStringLiteral("Do you want to post to the books ??"), Prompt::Buttons::YesNo,
-                                                           Prompt::Icon::Question, Prompt::Yes);
-        if (post != Prompt::No)
+        if (postToBooks)
             PostADIFQSOsToBooks();
         tx.commit();
         result.completed = true;

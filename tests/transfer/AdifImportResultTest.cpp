@@ -153,10 +153,10 @@ TEST_F(AdifImportResultTest, TheQsoIndexesAreAsBeforeAfterAnImportOrACancel)
         f.write(kFirst + kSecond);
         f.close();
         t.prompt().allowAnyTell();
+        // The books question comes before the log is written to.
+        t.prompt().expectAsk(QStringLiteral("post to the books"), Prompt::No);
         if (cancel)
             t.prompt().expectAsk(QStringLiteral("Do you really want to terminate this process??"), Prompt::Yes);
-        else
-            t.prompt().expectAsk(QStringLiteral("post to the books"), Prompt::No);
         const clsADIF::Result r = adif.Import(path);
         EXPECT_EQ(r.cancelled, cancel);
         EXPECT_EQ(table(sql), before) << cancel;

@@ -3,6 +3,7 @@
 #include "CancelAtPhase.h"
 #include "platform/NullProgressReporter.h"
 #include "platform/SqliteDatabase.h"
+#include "support/ScriptedPrompt.h"
 #include "support/SmallLogTest.h"
 #include "transfer/clsADIF.h"
 
@@ -154,8 +155,8 @@ TEST_F(AdifImportTest, OwnCountyThatCannotBeResolvedIsToldWithItsApostrophe)
     adif.settings().myState = QStringLiteral("VA");
     adif.settings().myCounty = QStringLiteral("Prince George's");
     adif.settings().myCountyId = Ids::NoCounty;
-    t.prompt().expectTell(QStringLiteral("ERROR! Could not find County ID for Prince George's, VA"));
     t.prompt().expectAsk(QStringLiteral("post to the books"), Prompt::No);
+    t.prompt().expectTell(QStringLiteral("ERROR! Could not find County ID for Prince George's, VA"));
     const clsADIF::Result r = adif.Import(writeFile(kTwo));
     ASSERT_TRUE(r.completed);
     EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT [Problem Type], [Problem Data] FROM [QSO - Problems] WHERE [Problem Type] = 'Bad My County'")),
@@ -177,6 +178,7 @@ TEST_F(AdifImportTest, FailureOrCancelRollsBackEverythingButTheStaging)
             if (phase == failAt)
                 throw std::runtime_error("disk full");
         });
+        t.prompt().expectAsk(QStringLiteral("post to the books"), Prompt::Yes);
         t.prompt().expectTell(QStringLiteral("disk full"));
         const clsADIF::Result r = adif.Import(writeFile(other));
         EXPECT_FALSE(r.completed);
@@ -190,6 +192,61 @@ TEST_F(AdifImportTest, FailureOrCancelRollsBackEverythingButTheStaging)
         t.prompt().expectTell(QStringLiteral("cancelled"));
     });
     EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(dump(), before);
+}
+
+// Keeps the phases' captions in order, with how many questions had been asked by then.
+class PhaseLog : public CancelAtPhase
+{
+public:
+    PhaseLog(int cancelAt, const ScriptedPrompt& prompt)
+        : CancelAtPhase(cancelAt), m_prompt(prompt)
+    {
+    }
+    void setTaskCaption(const QString& text) override
+    {
+        int asked = 0;
+        for (const auto& shown : m_prompt.shown())
+            asked += shown.kind == QLatin1String("ask") ? 1 : 0;
+        phases << QStringLiteral("%1 after %2 questions").arg(text).arg(asked);
+        CancelAtPhase::setTaskCaption(text);
+    }
+    QStringList phases;
+
+private:
+    const ScriptedPrompt& m_prompt;
+};
+
+TEST_F(AdifImportTest, TheBooksQuestionComesBeforeTheLogIsWrittenAndNotForAFileWithoutRecords)
+{
+    PhaseLog phases(0, t.prompt());
+    ASSERT_TRUE(import(kTwo, true, &phases).completed);
+    ASSERT_GE(phases.phases.size(), 2);
+    EXPECT_EQ(phases.phases.at(0), QStringLiteral("Phase 1 of 10: after 0 questions"));
+    // The first phase after the staging is in the import's transaction: asked before it.
+    EXPECT_TRUE(phases.phases.at(1).endsWith(QLatin1String(" after 1 questions"))) << phases.phases.at(1).toStdString();
+    EXPECT_FALSE(rows(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master]")).isEmpty());
+
+    // A file that gives no record has nothing to post: no question (the scripted prompt fails
+    // the test on any question it was not told of).
+    clsADIF adif(session(), progress);
+    setUpImport(adif);
+    t.prompt().allowAnyTell();
+    const clsADIF::Result r = adif.Import(writeFile("<ADIF_VER:5>3.1.0<EOH>\n"));
+    EXPECT_EQ(r.newQsos, 0);
+}
+
+TEST_F(AdifImportTest, ACancelInPhaseSevenStopsThereAndRollsBack)
+{
+    const QStringList before = dump();
+    PhaseLog phases(7, t.prompt());
+    const clsADIF::Result r = import(kTwo, true, &phases, false, [&] {
+        t.prompt().expectAsk(QStringLiteral("Do you really want to terminate this process??"), Prompt::Yes);
+        t.prompt().expectTell(QStringLiteral("cancelled"));
+    });
+    EXPECT_TRUE(r.cancelled);
+    ASSERT_FALSE(phases.phases.isEmpty());
+    EXPECT_TRUE(phases.phases.last().startsWith(QLatin1String("Phase 7 of 10:"))) << phases.phases.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(dump(), before);
 }
 
