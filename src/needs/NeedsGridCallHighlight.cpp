@@ -3,13 +3,16 @@
 #include "books/BookCatalogue.h"
 #include "core/RecordRunners.h"
 #include "core/Session.h"
+#include "core/clsErrorHandler.h"
 #include "directory/AwardTests.h"
 #include "directory/CountyHunterDirectory.h"
 #include "needs/NeedRules.h"
 #include "needs/NeedsGrid.h"
 #include "needs/NeedsGridHighlight.h"
 #include "needs/SpotNeedCheck.h"
+#include "platform/Prompt.h"
 #include "platform/RecordSet.h"
+#include "platform/SqliteError.h"
 
 #include <QDebug>
 #include <functional>
@@ -50,8 +53,18 @@ void NeedsGridHighlight::HighlightByCall(NeedsGrid& grid, bool clear, const Call
             callRules(grid, *record, input);
         }
     } catch (const std::exception& error) {
-        // A failing look-up ends the pass; what is painted stays painted.
+        // A failing look-up ends the pass; what is painted stays painted. In Test Mode the tester
+        // is shown the error and told what to send.
         qWarning("Highlight by call stopped: %s", error.what());
+        if (m_session.testMode()) {
+            const auto* sqlite = dynamic_cast<const SqliteError*>(&error);
+            const int number = sqlite ? sqlite->code() : clsErrorHandler::GenericErrorNumber;
+            const QString description = sqlite ? sqlite->message() : QString::fromUtf8(error.what());
+            Prompt& prompt = m_session.prompt();
+            prompt.tell(m_session.appTitle(), QStringLiteral("Error %1\r\n").arg(number) + description);
+            prompt.tell(m_session.appTitle(), QStringLiteral("Highlight error in 'HighlightbyCall'\r\nSend 'Test File - ") + m_session.currentCall()
+                                                  + QStringLiteral(" .txt' file to BRENVIK along with the populated 'Needs' grid screen shot"));
+        }
     }
 }
 

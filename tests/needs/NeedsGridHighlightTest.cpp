@@ -294,6 +294,34 @@ TEST_F(NeedsGridHighlightTest, CallRowsLightForTheStationsTheBooksWant)
     EXPECT_TRUE(litBooks().isEmpty());
 }
 
+TEST_F(NeedsGridHighlightTest, AFailingCallRuleIsShownInTwoBoxesOnlyInTestMode)
+{
+    CountyHunters::GetAll(session());
+    track({QStringLiteral("Master Platinum")});
+    build(Ids::IaOBrien);
+    ASSERT_EQ(grid.rowCount(), 2);
+    CallHighlightInput in;
+    in.formName = QStringLiteral("frmLogEntryFixed");
+    in.logDate = QDate(2026, 12, 12);
+    in.band = QStringLiteral("20");
+    in.mode = QStringLiteral("SSB");
+    in.hisOperation = QStringLiteral("M");
+    in.key1 = in.log1 = QStringLiteral("W2DEF");
+    // The award look-up of the rule now fails.
+    common().exec(QStringLiteral("DROP TABLE [Worked all Counties]"));
+
+    highlight.HighlightByCall(grid, false, in);
+    EXPECT_TRUE(t.prompt().shown().isEmpty());
+
+    session().setTestMode(true);
+    t.prompt().expectTell(QStringLiteral("Error 1\r\nno such table"));
+    t.prompt().expectTell(QStringLiteral("Highlight error in 'HighlightbyCall'\r\nSend 'Test File - K1ABC .txt' file to BRENVIK along with the "
+                                         "populated 'Needs' grid screen shot"));
+    highlight.HighlightByCall(grid, false, in);
+    t.prompt().verify();
+    EXPECT_FALSE(lit(1));
+}
+
 TEST_F(NeedsGridHighlightTest, AFilterThatRefusesTheBandKeepsACallRowDark)
 {
     CountyHunters::GetAll(session());
