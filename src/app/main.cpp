@@ -1,3 +1,4 @@
+#include "core/DatabaseCheckSchedule.h"
 #include "core/InstallationBuilder.h"
 #include "core/Session.h"
 #include "core/clsSettings.h"
@@ -45,5 +46,9 @@ int main(int argc, char** argv)
     frmMain mainWindow(session);
     prompt.setParent(&mainWindow);
     mainWindow.showMaximized();
-    return app.exec();
+    const int exitCode = app.exec();
+    // A clean end: the files signed into need no full check at the next sign-in of this version.
+    session.closeAll();
+    DatabaseCheckSchedule::closedCleanly(settings, session.dataFolder());
+    return exitCode;
 }

@@ -93,8 +93,8 @@ QList<Book> build()
             add(name, Kind::Series, series, Shape::County);
     }
 
-    add(QStringLiteral("Xmitted Counties"), Kind::TransmittedCounty, Rule::Xmitted, Shape::CountyNoIndexes);
-    add(QStringLiteral("Xmitted Counties - MG"), Kind::TransmittedCounty, Rule::XmittedMG, Shape::CountyNoIndexes);
+    add(QStringLiteral("Xmitted Counties"), Kind::TransmittedCounty, Rule::Xmitted, Shape::CountyRepeated);
+    add(QStringLiteral("Xmitted Counties - MG"), Kind::TransmittedCounty, Rule::XmittedMG, Shape::CountyRepeated);
     add(QStringLiteral("Xmitted Counties - MP"), Kind::TransmittedCounty, Rule::XmittedMP, Shape::County);
     add(QStringLiteral("Xmitted Counties - MD"), Kind::TransmittedCounty, Rule::XmittedMD, Shape::XmittedMD);
     add(QStringLiteral("Xmitted Counties - DD"), Kind::TransmittedCounty, Rule::XmittedDD, Shape::XmittedDD);

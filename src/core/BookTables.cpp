@@ -17,11 +17,11 @@ bool isReportTwin(const QString& table)
     return table.startsWith(ReportTwinPrefix, Qt::CaseInsensitive);
 }
 
-// The three tables of the transmitted-county books that carry no index at all.
-bool hasNoIndexes(const QString& table)
+// The tables of the transmitted-county books that hold a county on many rows.
+bool holdsCountiesRepeated(const QString& table)
 {
-    static const QStringList names{QStringLiteral("Book - Xmitted Counties - MD"), QStringLiteral("Book - Xmitted Counties - MG"),
-                                   QStringLiteral("Temp - Book - Xmitted Counties - MD")};
+    static const QStringList names{QStringLiteral("Book - Xmitted Counties"), QStringLiteral("Book - Xmitted Counties - MD"),
+                                   QStringLiteral("Book - Xmitted Counties - MG"), QStringLiteral("Temp - Book - Xmitted Counties - MD")};
     return names.contains(table, Qt::CaseInsensitive);
 }
 
@@ -61,7 +61,7 @@ bool CreateBookTable(SqliteDatabase& logDb, const QString& tableName)
         return false;
 
     Transaction tx(logDb);
-    createShape(logDb, tableName, hasNoIndexes(tableName) ? Schema::BookShape::CountyNoIndexes : Schema::BookShape::County);
+    createShape(logDb, tableName, holdsCountiesRepeated(tableName) ? Schema::BookShape::CountyRepeated : Schema::BookShape::County);
     if (tableName.startsWith(QLatin1String("Book"), Qt::CaseInsensitive)) {
         QString listName = BookListName(tableName);
         // Table names hold no period: "Book - 125 Meters" is the 1.25 m band book.

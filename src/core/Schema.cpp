@@ -296,11 +296,11 @@ Table bookTable(const QString& tableName, BookShape shape)
     const QString countyId = QStringLiteral("County ID");
     switch (shape) {
     case BookShape::County:
-    case BookShape::CountyNoIndexes:
+    case BookShape::CountyRepeated:
     case BookShape::CountyOneIndex:
         t.columns = {longField(key), longField(qsoId)};
-        if (shape != BookShape::CountyNoIndexes)
-            t.indexes << fieldIndex(key, true);
+        // The needs of a book look its rows up by county, repeated or not.
+        t.indexes << fieldIndex(key, shape != BookShape::CountyRepeated);
         if (shape == BookShape::County)
             t.indexes << fieldIndex(qsoId, false);
         break;
@@ -327,6 +327,7 @@ Table bookTable(const QString& tableName, BookShape shape)
         t.columns = {longField(countyId), longField(qsoId),
                      yesNoField(shape == BookShape::XmittedMD ? QStringLiteral("Master Platinum Holder")
                                                               : QStringLiteral("Mobile Diamond Holder"))};
+        t.indexes = {fieldIndex(countyId, false)};
         break;
     }
     return t;

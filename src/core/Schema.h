@@ -124,7 +124,7 @@ void createDatabase(SqliteDatabase& db, DatabaseKind kind);
 // "Book - 125 Meters".
 enum class BookShape {
     County,           // [County ID], [QSO ID]; [Country ID] in place of [County ID] when the name holds "DXCC"
-    CountyNoIndexes,  // the same without indexes (Xmitted Counties - MD / - MG)
+    CountyRepeated,   // the same, a county on many rows: [County ID] indexed, not uniquely (Xmitted Counties, - MD, - MG)
     CountyOneIndex,   // [County ID] index only (Native American / US Presidents Counties)
     Call,             // [Call ID], [QSO ID], both uniquely indexed
     FiveSlot,         // [County ID], [QSO ID - 1] .. [QSO ID - 5] (5 Star, 5 Band)
@@ -133,8 +133,8 @@ enum class BookShape {
     TwoSlot,          // [County ID], [QSO ID - 1], [QSO ID - 2] (YL/OM)
     FiveMode,         // [County ID], [QSO ID - Mode 1] .. [QSO ID - Mode 5]
     StarXX,           // [County ID], [QSO ID - Star 1] .. [QSO ID - Star 20]
-    XmittedMD,        // CountyNoIndexes + [Master Platinum Holder] Yes/No
-    XmittedDD,        // CountyNoIndexes + [Mobile Diamond Holder] Yes/No
+    XmittedMD,        // CountyRepeated + [Master Platinum Holder] Yes/No
+    XmittedDD,        // CountyRepeated + [Mobile Diamond Holder] Yes/No
 };
 Table bookTable(const QString& tableName, BookShape shape);
 

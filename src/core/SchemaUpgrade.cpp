@@ -190,6 +190,7 @@ private:
     void bandsAndTemplateVersion();
     void bigRigsInactive();
     void placeholderAndCountyFixes();
+    void xmittedCountyIndexes();
 
     Session& m_session;
     const SchemaUpgradeServices& m_services;
@@ -558,6 +559,9 @@ void Upgrade::bingoNatural() { CreateBookTable(m_db, QStringLiteral("Book - BING
 
 void Upgrade::band75()
 {
+    // Reads every QSO: run when the log is due its full check, not at every sign-in.
+    if (!m_services.dataFixesDue)
+        return;
     m_db.exec(QStringLiteral("UPDATE main.[QSO - Master] SET [Band] = '80' WHERE TRIM([Band]) = '75'"));
 }
 
@@ -739,6 +743,19 @@ void Upgrade::placeholderAndCountyFixes()
         m_db.exec(QStringLiteral("INSERT INTO [County Hunters] ([Call ID], [Current Call], [First Name]) VALUES (-1, 'NewCall', 'New Call')"));
 }
 
+// The transmitted-county books hold a county on many rows; their needs look rows up by county.
+void Upgrade::xmittedCountyIndexes()
+{
+    for (const char* name : {"Book - Xmitted Counties", "Book - Xmitted Counties - MG", "Book - Xmitted Counties - MD",
+                             "Temp - Book - Xmitted Counties - MD", "Book - Xmitted Counties - DD", "Temp - Book - Xmitted Counties - DD"}) {
+        const QString table = QLatin1String(name);
+        if (!logHas(table))
+            continue;
+        for (const QString& sql : Schema::bookTable(table, Schema::BookShape::CountyRepeated).createIndexSql(Main))
+            m_db.exec(sql);
+    }
+}
+
 void Upgrade::run()
 {
     step(&Upgrade::oldConstraints, Errors::Ignore, false);
@@ -799,6 +816,7 @@ void Upgrade::run()
     step(&Upgrade::bandsAndTemplateVersion);
     step(&Upgrade::bigRigsInactive, Errors::Pass, false);
     step(&Upgrade::placeholderAndCountyFixes);
+    step(&Upgrade::xmittedCountyIndexes);
 }
 
 bool hasSharedDatabase(Session& session)

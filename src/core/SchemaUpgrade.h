@@ -16,6 +16,9 @@ struct SchemaUpgradeServices
     std::function<qint64(const QString& call)> callIdOf;
     // Lets the event loop run between steps (the sign-in screen repaints); may be empty.
     std::function<void()> yieldToEvents;
+    // The data fixes that read every QSO run only when the log is due its full check (a new
+    // version of the program, or the log was not closed cleanly since).
+    bool dataFixesDue = true;
 };
 
 // Brings the current call's log and the shared database attached to it up to the program's

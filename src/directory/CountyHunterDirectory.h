@@ -3,6 +3,7 @@
 #include "directory/clsCountyHunter.h"
 #include "directory/colCountyHunters.h"
 
+#include <QHash>
 #include <memory>
 
 class Session;
@@ -18,6 +19,14 @@ public:
     // The directory. GetAll replaces it as a whole; records held elsewhere stay valid.
     colCountyHunters& directory() { return *m_directory; }
     void replaceDirectory(std::shared_ptr<colCountyHunters> directory) { m_directory = std::move(directory); }
+
+    // Every station the last GetAll read, filed or not, by Call ID: GetPrevious files the
+    // previous calls from these without reading the stations again.
+    std::shared_ptr<const QHash<qint64, colCountyHunters::Record>> stationsByCallId() const { return m_stationsByCallId; }
+    void setStationsByCallId(std::shared_ptr<const QHash<qint64, colCountyHunters::Record>> stations)
+    {
+        m_stationsByCallId = std::move(stations);
+    }
 
     // The record that look-ups, edits and the entry screens work on.
     clsCountyHunter& working() { return m_working; }
@@ -40,6 +49,7 @@ public:
 
 private:
     std::shared_ptr<colCountyHunters> m_directory = std::make_shared<colCountyHunters>();
+    std::shared_ptr<const QHash<qint64, colCountyHunters::Record>> m_stationsByCallId;
     clsCountyHunter m_working;
     clsCountyHunter m_own;
     clsCountyHunter m_needsRecord;

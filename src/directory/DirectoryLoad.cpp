@@ -1,150 +1,300 @@
 #include "directory/DirectoryLoad.h"
-#include "core/RecordRunners.h"
 #include "core/Session.h"
 #include "directory/CountyHunterDirectory.h"
-#include "directory/DirectoryQueries.h"
 #include "directory/DirectoryValues.h"
 #include "directory/colCountyHunters.h"
-#include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
 
-#include <stdexcept>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <sqlite3.h>
+#include <vector>
 
 namespace CountyHunters {
 
 namespace {
 
-using namespace DirectoryValues;
-
-// Column positions of one result, looked up once per load instead of per row and field.
-struct Columns
+// The directory's columns as DirectoryValues reads them, straight from the statement.
+QString textAt(const SqliteStatement& s, int i) { return s.text(i); }
+QString callAt(const SqliteStatement& s, int i) { return s.text(i).trimmed(); }
+QDate dateAt(const SqliteStatement& s, int i)
 {
-    explicit Columns(const RecordSet& rs)
-        : rs(rs)
+    const QString t = s.text(i);
+    return t.isNull() ? QDate() : QDate::fromString(t.trimmed().left(10), Qt::ISODate);
+}
+bool yesAt(const SqliteStatement& s, int i)
+{
+    switch (sqlite3_column_type(s.handle(), i)) {
+    case SQLITE_INTEGER: return sqlite3_column_int64(s.handle(), i) != 0;
+    case SQLITE_TEXT: return DirectoryValues::yes(s.text(i));
+    case SQLITE_NULL: return false;
+    default: return DirectoryValues::yes(s.value(i));
+    }
+}
+
+// The first row of a key counts.
+template <typename Hash, typename Key, typename Value>
+void keepFirst(Hash& hash, const Key& key, const Value& value)
+{
+    if (!hash.contains(key))
+        hash.insert(key, value);
+}
+
+// What a station's entry takes from the tables beside [County Hunters], each read once into
+// memory by Call ID (the first row of a station counts, as it did when they were joined).
+struct SideTables
+{
+    QHash<qint64, QDate> startingDates;   // [Calls - Reassigned]
+    QHash<qint64, bool> bigRigsInactive;  // [Big Rigs]
+    QSet<qint64> yls;
+    QHash<qint64, qint64> stars;          // the highest star award; a station with any award is listed
+    QHash<qint64, QDate> silentKeys;
+    QHash<QString, QString> districts;    // by lower-cased state
+    struct Team
     {
+        QString call1, call2;
+        qint64 member1 = 0, member2 = 0;
+        bool call1Empty = true, call2Empty = true; // Null or ''
+    };
+    QHash<qint64, Team> asMember1, asMember2;
+
+    explicit SideTables(SqliteDatabase& db)
+    {
+        forEach(db, QStringLiteral("SELECT [Call ID], [Starting Date] FROM [Calls - Reassigned]"), [&](const SqliteStatement& s) {
+            keepFirst(startingDates, s.integer(0), dateAt(s, 1));
+        });
+        forEach(db, QStringLiteral("SELECT [Call ID], [Inactive] FROM [Big Rigs]"), [&](const SqliteStatement& s) {
+            keepFirst(bigRigsInactive, s.integer(0), yesAt(s, 1));
+        });
+        forEach(db, QStringLiteral("SELECT [Call ID] FROM [YLs]"), [&](const SqliteStatement& s) { yls.insert(s.integer(0)); });
+        // The star level is the highest star award (1000 + n is the n-th star).
+        forEach(db, QStringLiteral("SELECT [Call ID], [Award ID] FROM [Worked all Counties]"), [&](const SqliteStatement& s) {
+            const qint64 award = s.integer(1);
+            const qint64 level = sqlite3_column_type(s.handle(), 1) != SQLITE_NULL && award > 1000 && award < 2000 ? award - 1000 : 0;
+            qint64& held = stars[s.integer(0)];
+            held = std::max(held, level);
+        });
+        forEach(db, QStringLiteral("SELECT [Call ID], [Silent Key Date] FROM [Silent Keys]"), [&](const SqliteStatement& s) {
+            keepFirst(silentKeys, s.integer(0), dateAt(s, 1));
+        });
+        forEach(db, QStringLiteral("SELECT [State ID], [District ID] FROM [District Directors - States]"), [&](const SqliteStatement& s) {
+            if (!s.text(0).isNull())
+                keepFirst(districts, s.text(0).toLower(), s.text(1));
+        });
+        forEach(db, QStringLiteral("SELECT [Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID] FROM [Teams]"),
+                [&](const SqliteStatement& s) {
+                    const Team team{s.text(0), s.text(1), s.integer(2), s.integer(3), s.text(0).isEmpty(), s.text(1).isEmpty()};
+                    if (sqlite3_column_type(s.handle(), 2) != SQLITE_NULL)
+                        keepFirst(asMember1, team.member1, team);
+                    if (sqlite3_column_type(s.handle(), 3) != SQLITE_NULL)
+                        keepFirst(asMember2, team.member2, team);
+                });
     }
 
-    int at(const char* name) const
+    template <typename Row>
+    static void forEach(SqliteDatabase& db, const QString& sql, Row row)
     {
-        const int i = rs.fieldIndex(QLatin1String(name));
-        if (i < 0)
-            throw std::logic_error(std::string("The directory query lacks the column ") + name);
-        return i;
+        SqliteStatement s = db.prepare(sql);
+        while (s.step())
+            row(s);
     }
-
-    const RecordSet& rs;
 };
 
-} // namespace
+const QString StationColumns = QStringLiteral(
+    "SELECT [Call ID], [Current Call], [First Name], [Middle Initial], [Last Name], [Address], [City], [State], [Zip], [Home County], "
+    "CASE WHEN [ZELOR Number] IS NULL THEN '' ELSE COALESCE([ZELOR Prefix], '') || '-' || [ZELOR Number] END, "
+    "[ZELOR Expiration Date], [E Mail Address], [Private Email], [Phone Number], [Address DX], [Date Of Last Update], "
+    "[Sounds Like Alias] FROM [County Hunters]");
 
-int LoadDirectoryRows(const RecordSet& rs, colCountyHunters& into, LoadMode mode)
+// One station's entry from its row of StationColumns and the side tables.
+std::shared_ptr<clsCountyHunter> stationEntry(const SqliteStatement& row, const SideTables& side)
 {
-    const Columns c(rs);
-    const int cStars = c.at("Stars");
-    const int cCallId = c.at("Call ID");
-    const int cStarting = c.at("Starting Date");
-    const int cCurrent = c.at("Current Call");
-    const int cBigRig = c.at("Big Rig");
-    const int cInactive = c.at("Inactive");
-    const int cYl = c.at("YL");
-    const int cFirst = c.at("First Name");
-    const int cMiddle = c.at("Middle Initial");
-    const int cLast = c.at("Last Name");
-    const int cAddress = c.at("Address");
-    const int cCity = c.at("City");
-    const int cState = c.at("State");
-    const int cZip = c.at("Zip");
-    const int cHomeCounty = c.at("Home County");
-    const int cNumber = c.at("ZELOR Number");
-    const int cExpiry = c.at("ZELOR Expiration Date");
-    const int cEmail = c.at("E Mail Address");
-    const int cPrivateEmail = c.at("Private Email");
-    const int cPhone = c.at("Phone Number");
-    const int cAddressDx = c.at("Address DX");
-    const int cUpdated = c.at("Date Of Last Update");
-    const int cAlias = c.at("Sounds Like Alias");
-    const int cDistrict = c.at("District");
-    const int cSilentKey = c.at("Silent Key Date");
-    const int cMateId = c.at("Team Member ID");
-    const int cMateCall = c.at("Team Member Call");
-    const int cOldCall = mode == LoadMode::PreviousCall ? c.at("Old Call") : -1;
-
-    into.reserve(into.Count() + rs.recordCount());
-    int added = 0;
-    for (int i = 0; i < rs.recordCount(); ++i) {
-        const QVector<QVariant>& row = rs.row(i);
-        const QString currentCall = call(row[cCurrent]);
-        const QString formatCall = mode == LoadMode::PreviousCall ? call(row[cOldCall]) : currentCall;
-        const QString key = mode == LoadMode::PreviousCall ? formatCall + QStringLiteral("_1") : currentCall;
-        // Rows of one station follow one another (one per team or reassignment); the first is
-        // filed. A key filed by an earlier station stays with it.
-        if (key.isEmpty() || into.contains(key))
-            continue;
-
-        auto r = std::make_shared<clsCountyHunter>();
-        r->setCallID(row[cCallId].toLongLong());
-        r->setCurrentCall(currentCall);
-        r->GetComboType(formatCall);
-        const QDate starting = date(row[cStarting]);
-        r->setStartingDate(starting.isValid() ? starting : clsCountyHunter::NeverReassigned());
-        r->setFirstName(text(row[cFirst]));
-        r->setMiddleInitial(text(row[cMiddle]));
-        r->setLastName(text(row[cLast]));
-        r->setAddress(text(row[cAddress]));
-        r->setCity(text(row[cCity]));
-
-        QString dx = text(row[cAddressDx]);
-        dx.replace(QLatin1String("United States"), QLatin1String("USA"), Qt::CaseInsensitive);
-        r->setAddressDX(dx);
-        if (!dx.isEmpty() && dx.compare(QLatin1String("USA"), Qt::CaseInsensitive) != 0) {
-            r->setState(QStringLiteral("DX"));
-            r->setHomeCounty(QStringLiteral("None"));
-        } else {
-            r->setState(text(row[cState]));
-            r->setHomeCounty(text(row[cHomeCounty]));
-        }
-        r->setDistrict(text(row[cDistrict]));
-        r->setZipCode(text(row[cZip]));
-        // The stored number, private or not; the private flag applies where it is shown.
-        r->setPhoneNumber(row[cPhone].isNull() ? QString() : QString::number(row[cPhone].toLongLong()));
-        r->setEmailAddress(yes(row[cPrivateEmail]) ? QStringLiteral("Private") : text(row[cEmail]));
-        r->setDateOfLastUpdate(date(row[cUpdated]));
-        r->setZELORNumber(text(row[cNumber]));
-        r->setZELORExpirationDate(date(row[cExpiry]));
-        r->setSoundsLikeAlias(text(row[cAlias]));
-        r->setSilentKeyDateValue(date(row[cSilentKey]));
-        r->setCallKey(key);
-        r->setStars(QString::number(row[cStars].toLongLong()));
-        r->setIsYl(yes(row[cYl]));
-        const bool bigRig = yes(row[cBigRig]);
-        r->setIsBigRig(bigRig);
-        r->setBigRigActive(bigRig && !yes(row[cInactive]));
-        r->setTeamMateCall(call(row[cMateCall]));
-        r->setTeamMateID(row[cMateId].isNull() ? 0 : row[cMateId].toLongLong());
-        into.Add(std::move(r), key);
-        ++added;
+    auto r = std::make_shared<clsCountyHunter>();
+    const qint64 callId = row.integer(0);
+    const QString currentCall = callAt(row, 1);
+    r->setCallID(callId);
+    r->setCurrentCall(currentCall);
+    r->GetComboType(currentCall);
+    const QDate starting = side.startingDates.value(callId);
+    r->setStartingDate(starting.isValid() ? starting : clsCountyHunter::NeverReassigned());
+    r->setFirstName(textAt(row, 2));
+    r->setMiddleInitial(textAt(row, 3));
+    r->setLastName(textAt(row, 4));
+    r->setAddress(textAt(row, 5));
+    r->setCity(textAt(row, 6));
+    const QString state = textAt(row, 7);
+    QString dx = textAt(row, 15);
+    dx.replace(QLatin1String("United States"), QLatin1String("USA"), Qt::CaseInsensitive);
+    r->setAddressDX(dx);
+    if (!dx.isEmpty() && dx.compare(QLatin1String("USA"), Qt::CaseInsensitive) != 0) {
+        r->setState(QStringLiteral("DX"));
+        r->setHomeCounty(QStringLiteral("None"));
+    } else {
+        r->setState(state);
+        r->setHomeCounty(textAt(row, 9));
     }
-    return added;
+    r->setDistrict(state.isNull() ? QString() : side.districts.value(state.toLower()));
+    r->setZipCode(textAt(row, 8));
+    // The stored number, private or not; the private flag applies where it is shown.
+    const QVariant phone = row.value(14);
+    r->setPhoneNumber(phone.isNull() ? QString() : QString::number(phone.toLongLong()));
+    r->setEmailAddress(yesAt(row, 13) ? QStringLiteral("Private") : textAt(row, 12));
+    r->setDateOfLastUpdate(dateAt(row, 16));
+    r->setZELORNumber(textAt(row, 10));
+    r->setZELORExpirationDate(dateAt(row, 11));
+    r->setSoundsLikeAlias(textAt(row, 17));
+    r->setSilentKeyDateValue(side.silentKeys.value(callId));
+    r->setStars(QString::number(side.stars.value(callId)));
+    r->setIsYl(side.yls.contains(callId));
+    const auto rig = side.bigRigsInactive.constFind(callId);
+    const bool bigRig = rig != side.bigRigsInactive.constEnd();
+    r->setIsBigRig(bigRig);
+    r->setBigRigActive(bigRig && !*rig);
+    // A station is found as member 1 or member 2 of a team; its mate is the other one.
+    const auto t1 = side.asMember1.constFind(callId);
+    const auto t2 = side.asMember2.constFind(callId);
+    const bool inT1 = t1 != side.asMember1.constEnd() && !t1->call1Empty;
+    if (inT1) {
+        r->setTeamMateID(t1->member2);
+        r->setTeamMateCall(t1->call2.trimmed());
+    } else {
+        const bool inT2 = t2 != side.asMember2.constEnd();
+        r->setTeamMateID(inT2 && !t2->call1Empty ? t2->member1 : 0);
+        r->setTeamMateCall(inT2 && !t2->call2Empty ? t2->call1.trimmed() : QString());
+    }
+    return r;
 }
+
+// The order the directory files its keys in: by trimmed call without regard to (ASCII) case,
+// then by Call ID, so of two stations sharing a call the one with the lower Call ID keeps it.
+struct SortKey
+{
+    QString call;
+    qint64 callId;
+    int index;
+};
+
+QString foldedAscii(const QString& text)
+{
+    QString folded = text;
+    for (QChar& c : folded) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    }
+    return folded;
+}
+
+void sortKeys(std::vector<SortKey>& keys)
+{
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        const int c = QStringView(a.call).compare(QStringView(b.call));
+        return c != 0 ? c < 0 : a.callId < b.callId;
+    });
+}
+
+// Every station of [County Hunters] with its entry, in row order, and the stations' first rows
+// by Call ID.
+struct Stations
+{
+    std::vector<std::shared_ptr<clsCountyHunter>> entries;
+    std::vector<bool> listed; // false: a master entry under a "MISC" call that carries awards
+    std::shared_ptr<QHash<qint64, colCountyHunters::Record>> byCallId = std::make_shared<QHash<qint64, colCountyHunters::Record>>();
+};
+
+Stations readStations(SqliteDatabase& db)
+{
+    const SideTables side(db);
+    Stations stations;
+    SqliteStatement row = db.prepare(StationColumns);
+    while (row.step()) {
+        auto entry = stationEntry(row, side);
+        const qint64 callId = entry->CallID();
+        const bool misc = callId < 100000 && entry->CurrentCall().toUpper().contains(QLatin1String("MISC")) && side.stars.contains(callId);
+        stations.entries.push_back(std::move(entry));
+        stations.listed.push_back(!misc);
+    }
+    // A station's first row in key order stands for it.
+    std::vector<SortKey> keys;
+    keys.reserve(stations.entries.size());
+    for (int i = 0; i < int(stations.entries.size()); ++i)
+        keys.push_back({foldedAscii(stations.entries[i]->CurrentCall()), stations.entries[i]->CallID(), i});
+    sortKeys(keys);
+    stations.byCallId->reserve(int(keys.size()));
+    for (const SortKey& k : keys)
+        keepFirst(*stations.byCallId, k.callId, stations.entries[k.index]);
+    return stations;
+}
+
+} // namespace
 
 int GetAll(Session& session)
 {
     CountyHunterDirectory& state = CountyHunterDirectory::of(session);
-    RecordSet rs;
-    if (OpenLogRecordset(session, rs, DirectoryQueries::allStations()) > 0) {
+    Stations stations = readStations(session.logDb());
+    if (!stations.entries.empty()) {
+        std::vector<SortKey> keys;
+        keys.reserve(stations.entries.size());
+        for (int i = 0; i < int(stations.entries.size()); ++i) {
+            if (stations.listed[i])
+                keys.push_back({foldedAscii(stations.entries[i]->CurrentCall()), stations.entries[i]->CallID(), i});
+        }
+        sortKeys(keys);
         // Built aside and swapped in whole: a failure part-way leaves the old directory.
         auto fresh = std::make_shared<colCountyHunters>();
-        LoadDirectoryRows(rs, *fresh, LoadMode::Directory);
+        fresh->reserve(int(keys.size()));
+        for (const SortKey& k : keys) {
+            const auto& entry = stations.entries[k.index];
+            const QString key = entry->CurrentCall();
+            // A key filed by an earlier station stays with it.
+            if (key.isEmpty() || fresh->contains(key))
+                continue;
+            entry->setCallKey(key);
+            fresh->Add(entry, key);
+        }
         state.replaceDirectory(std::move(fresh));
+        state.setStationsByCallId(std::move(stations.byCallId));
     }
     return state.directory().Count();
 }
 
 void GetPrevious(Session& session)
 {
-    RecordSet rs;
-    if (OpenLogRecordset(session, rs, DirectoryQueries::previousCalls()) == 0)
-        return;
-    LoadDirectoryRows(rs, CountyHunterDirectory::of(session).directory(), LoadMode::PreviousCall);
+    CountyHunterDirectory& state = CountyHunterDirectory::of(session);
+    SqliteDatabase& db = session.logDb();
+    std::shared_ptr<const QHash<qint64, colCountyHunters::Record>> stations = state.stationsByCallId();
+    if (!stations)
+        stations = readStations(db).byCallId;
+    struct Previous
+    {
+        QString oldCall;
+        qint64 callId;
+    };
+    std::vector<Previous> previous;
+    std::vector<SortKey> keys;
+    SqliteStatement row = db.prepare(QStringLiteral("SELECT [Call ID], [Old Call] FROM [Calls - Previous]"));
+    while (row.step()) {
+        const qint64 callId = row.integer(0);
+        if (!stations->contains(callId))
+            continue;
+        previous.push_back({callAt(row, 1), callId});
+        keys.push_back({foldedAscii(previous.back().oldCall), callId, int(previous.size()) - 1});
+    }
+    sortKeys(keys);
+    colCountyHunters& dir = state.directory();
+    dir.reserve(dir.Count() + int(keys.size()));
+    for (const SortKey& k : keys) {
+        const Previous& p = previous[k.index];
+        const QString key = p.oldCall + QStringLiteral("_1");
+        if (p.oldCall.isEmpty() || dir.contains(key))
+            continue;
+        // The present data of the station that held the call.
+        auto entry = std::make_shared<clsCountyHunter>(*stations->value(p.callId));
+        entry->GetComboType(p.oldCall);
+        entry->setCallKey(key);
+        dir.Add(std::move(entry), key);
+    }
 }
 
 clsCountyHunter& SetUpCountyHunterMe(Session& session)

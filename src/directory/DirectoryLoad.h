@@ -3,7 +3,6 @@
 
 #include <QString>
 
-class RecordSet;
 class Session;
 class colCountyHunters;
 
@@ -14,17 +13,14 @@ namespace CountyHunters {
 
 // Replaces the directory by every station of [County Hunters], filed under its trimmed
 // current call (an earlier holder's call keeps its "*"), and returns how many entries it holds.
-// When the table returns no row the directory keeps what it held. A failing statement throws.
+// Of two stations sharing a call the one with the lower Call ID is filed. When the table returns
+// no row the directory keeps what it held. A failing statement throws.
 int GetAll(Session& session);
 
 // Adds an entry for every previous call, filed under the old call followed by "_1", carrying the
-// present data of the station that held it. Must follow GetAll, which replaces the directory.
+// present data of the station that held it (as the last GetAll read it). Must follow GetAll,
+// which replaces the directory.
 void GetPrevious(Session& session);
-
-enum class LoadMode { Directory, PreviousCall };
-// Files the rows of allStations() or previousCalls() into the collection; a key already filed
-// keeps its entry (the first row of a station wins). Returns the number of entries added.
-int LoadDirectoryRows(const RecordSet& rs, colCountyHunters& into, LoadMode mode);
 
 // Makes the own record anew from the directory entry of the signed-in user's call. When the
 // directory does not hold the call, the own record is blank (Call ID -1) with the user's call.

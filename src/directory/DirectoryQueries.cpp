@@ -44,23 +44,6 @@ QString stationJoins(const QString& fromTable)
                " LEFT JOIN [Teams] t2 ON ch.[Call ID] = t2.[Team Member 2 ID] ");
 }
 
-QString allStations()
-{
-    return stationSelect() + stationJoins(QStringLiteral("[County Hunters] ch"))
-           // A master entry whose call holds "MISC" and that carries awards is no station to
-           // log and stays out; without awards it loads, and so does every added station.
-           + QStringLiteral("WHERE NOT (ch.[Call ID] < 100000 AND INSTR(UPPER(ch.[Current Call]), 'MISC') > 0 "
-                            "AND s.[Call ID] IS NOT NULL) "
-                            "ORDER BY TRIM(ch.[Current Call]) COLLATE NOCASE, ch.[Call ID]");
-}
-
-QString previousCalls()
-{
-    return stationSelect() + QStringLiteral(", p.[Old Call] AS [Old Call] ")
-           + stationJoins(QStringLiteral("[Calls - Previous] p INNER JOIN [County Hunters] ch ON p.[Call ID] = ch.[Call ID]"))
-           + QStringLiteral("ORDER BY TRIM(p.[Old Call]) COLLATE NOCASE, ch.[Call ID]");
-}
-
 QString stationById()
 {
     return stationSelect()

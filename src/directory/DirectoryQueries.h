@@ -1,8 +1,8 @@
 #pragma once
 #include <QString>
 
-// The statement text the directory loaders and the call look-up share. Every value reaches
-// these statements as a bound parameter.
+// The statement text of the call look-up. Every value reaches these statements as a bound
+// parameter.
 namespace DirectoryQueries {
 
 // One row per station (more when it has several teams or reassignments): the station's columns
@@ -14,10 +14,6 @@ QString stationSelect();
 // ("[County Hunters] ch" or the previous calls joined to it).
 QString stationJoins(const QString& fromTable);
 
-// Every station of the directory in call order.
-QString allStations();
-// Every previous call with the present data of the station that held it, in old-call order.
-QString previousCalls();
 // The full data of one station (bound: Call ID), with its cell phone.
 QString stationById();
 

@@ -60,7 +60,7 @@ bool hasPendingCompanion(const QString& path)
     return false;
 }
 
-QString checkFile(const QString& path);
+QString checkFile(const QString& path, DatabaseFileCheck::Depth depth = DatabaseFileCheck::Depth::Pages);
 
 bool startsWithZeroByte(const QString& path)
 {
@@ -107,7 +107,7 @@ QString checkRolledBackCopy(const QString& path)
     return checkFile(copy);
 }
 
-QString checkFile(const QString& path)
+QString checkFile(const QString& path, DatabaseFileCheck::Depth depth)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -127,6 +127,8 @@ QString checkFile(const QString& path)
     file.close();
     if (const QString problem = headerProblem(header, size); !problem.isEmpty())
         return problem;
+    if (depth == DatabaseFileCheck::Depth::Header)
+        return {};
 
     try {
         SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
@@ -154,7 +156,7 @@ bool DatabaseFileCheck::hasUnfinishedSave(const QString& path)
     return hasPendingCompanion(path);
 }
 
-QString DatabaseFileCheck::problemOf(const QString& path)
+QString DatabaseFileCheck::problemOf(const QString& path, Depth depth)
 {
-    return checkFile(path);
+    return checkFile(path, depth);
 }

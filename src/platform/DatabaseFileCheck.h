@@ -12,7 +12,10 @@ public:
     // A file with an unfinished save beside it (a "-journal" or "-wal" that is not empty) is
     // judged as SQLite will see it once the save is undone or finished: that is done to a copy
     // in a temporary folder.
-    static QString problemOf(const QString& path);
+    // With Depth::Header the pages are not read (the header and an unfinished save are still
+    // judged): for a file known to have been closed cleanly since its last full check.
+    enum class Depth { Pages, Header };
+    static QString problemOf(const QString& path, Depth depth = Depth::Pages);
 
     // True when a "-journal" or "-wal" that is not empty lies beside the file.
     static bool hasUnfinishedSave(const QString& path);

@@ -2,6 +2,8 @@
 #include "shell/StartupHooks.h"
 #include "directory/TeamMate.h"
 
+#include <QFileInfo>
+#include <QHash>
 #include <QString>
 
 class Session;
@@ -30,6 +32,11 @@ struct StartupContext
     // False once the user chose to go on without the shared database: the steps that work on
     // its tables are skipped.
     bool sharedTablesLinked = true;
+
+    // Whether each database file checked so far was due its full check (absolute paths); a
+    // log's one-off data fixes run when it was.
+    QHash<QString, bool> fullCheckDue;
+    bool wasFullCheckDue(const QString& path) const { return fullCheckDue.value(QFileInfo(path).absoluteFilePath(), true); }
 
     // Set by the load of the user's own directory record.
     TeamMate teamMate;

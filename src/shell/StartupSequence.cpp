@@ -1,4 +1,5 @@
 #include "shell/StartupSequence.h"
+#include "core/DatabaseCheckSchedule.h"
 #include "core/RecordRunners.h"
 #include "core/Session.h"
 #include "core/clsErrorHandler.h"
@@ -77,12 +78,21 @@ QString shown(const QString& path)
 // asks about it; an empty log holds nothing of a log and would only be filled with empty tables.
 enum class Kind { Log, Shared };
 
-bool isSound(Session& session, const QString& path, Kind kind)
+bool isSound(StartupContext& ctx, const QString& path, Kind kind)
 {
-    QString problem = DatabaseFileCheck::problemOf(path);
+    Session& session = ctx.session;
+    // A file closed cleanly by this version since its last full check has only its header read.
+    const bool due = DatabaseCheckSchedule::due(session.settings(), path);
+    QString problem = DatabaseFileCheck::problemOf(path, due ? DatabaseFileCheck::Depth::Pages : DatabaseFileCheck::Depth::Header);
     if (problem.isEmpty() && kind == Kind::Log && QFileInfo(path).size() == 0 && !DatabaseFileCheck::hasUnfinishedSave(path))
         problem = QStringLiteral("it is empty, not a log");
-    return problem.isEmpty() || refuse(session, shown(path) + QStringLiteral(" cannot be used: ") + problem + QLatin1Char('.'));
+    if (!problem.isEmpty())
+        return refuse(session, shown(path) + QStringLiteral(" cannot be used: ") + problem + QLatin1Char('.'));
+    ctx.fullCheckDue.insert(QFileInfo(path).absoluteFilePath(), due);
+    // From here the file is written to: until the program ends cleanly, it is due again.
+    if (QFileInfo::exists(path))
+        DatabaseCheckSchedule::inUse(session.settings(), path);
+    return true;
 }
 
 // The call's log as it lies in the folder: under the name the program opens, or under another
@@ -144,7 +154,7 @@ bool checkDatabases(StartupContext& ctx)
     const bool hasCommon = QFileInfo::exists(common);
     // A disk too full for the first saves stops sign-in with one message; so does damage that
     // only the full check (due once a week) finds, while damaged indexes are rebuilt.
-    return isSound(session, log, Kind::Log) && (!hasCommon || isSound(session, common, Kind::Shared))
+    return isSound(ctx, log, Kind::Log) && (!hasCommon || isSound(ctx, common, Kind::Shared))
         && isWritable(session, log) && isWritable(session, common) && DatabaseHealth::diskHasRoom(session, ctx.hooks.freeBytes)
         && DatabaseHealth::checkWhenDue(session, log) && (!hasCommon || DatabaseHealth::checkWhenDue(session, common));
 }
@@ -184,7 +194,7 @@ bool teamMateLog(StartupContext& ctx)
     // the team mate's log to; a team mate's log that is missing is asked about on its own.
     if (!ctx.sharedTablesLinked && QFileInfo::exists(log))
         return true;
-    if (QFileInfo::exists(log) && !(isSound(ctx.session, log, Kind::Log) && isWritable(ctx.session, log)))
+    if (QFileInfo::exists(log) && !(isSound(ctx, log, Kind::Log) && isWritable(ctx.session, log)))
         return false;
     if (!LinkCommonTables(ctx.session))
         return false;

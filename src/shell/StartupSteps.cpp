@@ -86,6 +86,7 @@ void UpgradeDatabases(StartupContext& ctx)
         return CountyHunters::GetCallInfo(session, record, call);
     };
     services.yieldToEvents = ctx.hooks.yieldToEvents;
+    services.dataFixesDue = ctx.wasFullCheckDue(session.logPath());
     ::UpgradeDatabases(session, services);
 }
 void CleanUpOrphanRows(StartupContext& ctx)

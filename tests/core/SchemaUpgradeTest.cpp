@@ -155,6 +155,8 @@ protected:
             SchemaEdits::dropTableIfExists(db, Main, QLatin1String(table));
         for (const char* combo : {"1x2", "1x3", "2x1", "2x2", "2x3"})
             SchemaEdits::dropTableIfExists(db, Main, QStringLiteral("Book - Call Combo - ") + QLatin1String(combo));
+        // The transmitted-county book had no index.
+        db.exec(QStringLiteral("DROP INDEX IF EXISTS main.[Book - Xmitted Counties.County ID]"));
         SchemaEdits::renameTable(db, Main, QStringLiteral("Book - USA - SSB"), QStringLiteral("Book - SSB"));
         db.exec(QStringLiteral("UPDATE [Book List] SET [Book Name] = 'SSB', [Sort Code] = 1 WHERE [Book Name] = 'USA - SSB'"));
 

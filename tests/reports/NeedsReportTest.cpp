@@ -291,6 +291,26 @@ TEST_F(NeedsReport, TransmittedCountiesHonourTheScreensFilter)
     EXPECT_EQ(heading(), QStringLiteral("Needs: Xmitted Counties - RAS (20, CW)"));
 }
 
+// Alabama's ID (AL) sorts after Alaska's (AK), its name before: the transmitted-county needs
+// list states by name, as every other needs list does.
+TEST_F(NeedsReport, TransmittedCountyNeedsListStatesByName)
+{
+    if (session().commonDb().scalar(QStringLiteral("SELECT 1 FROM [States] WHERE [State ID] = 'AL'")).isNull())
+        session().commonDb().exec(QStringLiteral("INSERT INTO [States] ([State ID], [State], [County Count]) VALUES ('AL', 'Alabama', 67)"));
+    addCounty(20, QStringLiteral("AL"), QStringLiteral("Autauga"));
+    context.filterBandText = QStringLiteral("All");
+    context.filterModeText = QStringLiteral("All");
+    for (const QString& book : {QStringLiteral("Xmitted Counties"), QStringLiteral(" 20 Meters")}) {
+        SCOPED_TRACE(book.toStdString());
+        needs(book);
+        QStringList states;
+        for (const NeedsRow& row : tempNeeds())
+            states << row.state;
+        EXPECT_EQ(states, (QStringList{QStringLiteral("Alabama"), QStringLiteral("Alaska"), QStringLiteral("Florida"), QStringLiteral("Iowa"),
+                                       QStringLiteral("Maryland"), QStringLiteral("South Dakota"), QStringLiteral("Virginia")}));
+    }
+}
+
 TEST_F(NeedsReport, AMissingBookTableGivesTheBookErrorAndNothingElse)
 {
     db().exec(QStringLiteral("DROP TABLE [Book - Big Rig]"));

@@ -241,13 +241,13 @@ TEST(ReportLayout, PageFootersNumberEveryPageOfTheCountAndPrintTheDate)
         rows << QVariantList{QStringLiteral("Iowa"), QStringLiteral("County %1").arg(i), 1};
     const Data data = rowsOf(rows);
     FixedMeasurer measurer;
-    // 2000 twips of paper: five rows on the first page (under the report header), eight on the
-    // next ones, the last four with the group and report footers.
+    // 2000 twips of paper: five rows on the first page (under the report header), seven on the
+    // next four (under the state's header again), the group and report footers on the sixth.
     const Layout layout(smallDesign(), data, measurer, context(), 2000);
-    ASSERT_EQ(layout.pageCount(), 5);
-    EXPECT_EQ(textsOf(layout, 1, QStringLiteral("lblPageFtrPgNo")), QStringList{QStringLiteral("Page 2 Of 5")});
+    ASSERT_EQ(layout.pageCount(), 6);
+    EXPECT_EQ(textsOf(layout, 1, QStringLiteral("lblPageFtrPgNo")), QStringList{QStringLiteral("Page 2 Of 6")});
     EXPECT_EQ(textsOf(layout, 1, QStringLiteral("lblPageFtrDate")), QStringList{QStringLiteral("03/07/26")});
-    EXPECT_EQ(textsOf(layout, 4, QStringLiteral("lblPageFtrPgNo")), QStringList{QStringLiteral("Page 5 Of 5")});
+    EXPECT_EQ(textsOf(layout, 5, QStringLiteral("lblPageFtrPgNo")), QStringList{QStringLiteral("Page 6 Of 6")});
     // The page header repeats; the report header prints once; every row prints once.
     int counties = 0;
     for (int p = 0; p < layout.pageCount(); ++p) {
@@ -258,6 +258,58 @@ TEST(ReportLayout, PageFootersNumberEveryPageOfTheCountAndPrintTheDate)
             EXPECT_LE(band.top + band.height, layout.printableHeight()) << p;
     }
     EXPECT_EQ(counties, 33);
+}
+
+// Where a page ends inside a state: the state's header never stands alone at the foot of a page,
+// and the page that carries on with its counties opens with it again, marked "(continued)".
+TEST(ReportLayout, AGroupHeaderKeepsItsFirstRowAndRepeatsOnTheNextPage)
+{
+    // 2000 twips of paper, 200 of footer: the first page's body holds the report header (400),
+    // the page header (200) and then six bands of 200.
+    struct Case
+    {
+        const char* what;
+        int firstStateRows;
+    } cases[] = {
+        {"the second state's header would be the last band of page 1", 3},
+        {"the second state's rows run over the page end", 2},
+        {"the first state's footer runs over the page end", 5},
+        {"the first state fills the page exactly", 4},
+    };
+    for (const Case& c : cases) {
+        QList<QVariantList> rows;
+        for (int i = 0; i < c.firstStateRows; ++i)
+            rows << QVariantList{QStringLiteral("Iowa"), QStringLiteral("Iowa %1").arg(i), 1};
+        for (int i = 0; i < 6; ++i)
+            rows << QVariantList{QStringLiteral("Michigan"), QStringLiteral("Michigan %1").arg(i), 1};
+        FixedMeasurer measurer;
+        const Data data = rowsOf(rows);
+        const Layout layout(smallDesign(), data, measurer, context(), 2000);
+        int counties = 0;
+        for (int p = 0; p < layout.pageCount(); ++p) {
+            const QList<Band>& bands = layout.bands(p);
+            const QStringList countiesHere = textsOf(layout, p, QStringLiteral("txtCounty"));
+            counties += int(countiesHere.size());
+            // No group header is followed by the page footer.
+            for (int b = 0; b + 1 < bands.size(); ++b) {
+                if (layout.design().sections.at(bands.at(b).section).kind == SectionKind::GroupHeader)
+                    EXPECT_NE(layout.design().sections.at(bands.at(b + 1).section).kind, SectionKind::PageFooter) << c.what << ", page " << p + 1;
+            }
+            // A page whose first county is not its state's first opens with the state's name.
+            if (p > 0 && !countiesHere.isEmpty() && !countiesHere.first().endsWith(QLatin1String(" 0"))) {
+                const QString state = countiesHere.first().section(QLatin1Char(' '), 0, 0);
+                EXPECT_EQ(textsOf(layout, p, QStringLiteral("Text11")).value(0), state + QStringLiteral(" (continued)")) << c.what << ", page " << p + 1;
+            }
+        }
+        EXPECT_EQ(counties, c.firstStateRows + 6) << c.what;
+        // Each state's own header prints once unmarked.
+        int plainHeaders = 0;
+        for (int p = 0; p < layout.pageCount(); ++p) {
+            for (const QString& t : textsOf(layout, p, QStringLiteral("Text11")))
+                plainHeaders += t.contains(QLatin1String("continued")) ? 0 : 1;
+        }
+        EXPECT_EQ(plainHeaders, 2) << c.what;
+    }
 }
 
 TEST(ReportLayout, HiddenControlsDoNotPrintAndDateBoxesShowTheShortDate)

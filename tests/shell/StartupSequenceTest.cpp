@@ -1,4 +1,5 @@
 #include "ShellTestSupport.h"
+#include "core/DatabaseCheckSchedule.h"
 #include "core/Session.h"
 #include "platform/SqliteDatabase.h"
 #include "shell/StartupContext.h"
@@ -240,6 +241,69 @@ TEST_F(StartupSequenceTest, ADiskTooFullStopsSignInWithOneMessageNamingIt)
     EXPECT_FALSE(asked.contains(QStringLiteral("main menu")));
     ts.session().closeAll();
     EXPECT_EQ(snapshot(ts.folder()), before);
+}
+
+// The log's page-by-page check and its data fix that reads every QSO ("75" filed as 80 m) run
+// once per program version: again only when the program did not end cleanly since, or the file
+// changed after it did.
+TEST_F(StartupSequenceTest, FullChecksAndDataFixesRunOncePerVersionOrAfterAnUncleanEnd)
+{
+    struct Case
+    {
+        const char* what;
+        bool cleanEnd;
+        bool otherVersion;
+        bool changedSince;
+        bool fixed;
+    } cases[] = {
+        {"ended cleanly, unchanged", true, false, false, false},
+        {"ended without closing the log", false, false, false, true},
+        {"ended cleanly under another version", true, true, false, true},
+        {"changed after the clean end", true, false, true, true},
+    };
+    const QString log = ts.filePath(QStringLiteral("County Hunter - W1A.mdb"));
+    const auto band = [&] {
+        SqliteDatabase db(log);
+        return db.scalar(QStringLiteral("SELECT [Band] FROM [QSO - Master] WHERE [QSO ID] = 1")).toString();
+    };
+    {
+        SqliteDatabase db(log);
+        db.exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [Mode], [Band]) VALUES (1, 'W2DEF', 1500, 'CW', '75')"));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::Completed);
+        ASSERT_EQ(band(), QStringLiteral("80"));
+        ts.session().closeAll();
+        if (c.cleanEnd)
+            DatabaseCheckSchedule::closedCleanly(ts.settings(), ts.folder());
+        if (c.otherVersion) {
+            const QString app = QStringLiteral("ZELOR Vurida"), section = QStringLiteral("Clean Closes"), key = QFileInfo(log).fileName();
+            QStringList record = ts.settings().value(app, section, key).split(QLatin1Char('|'));
+            ASSERT_EQ(record.size(), 4);
+            record[1] = QStringLiteral("0.0.1");
+            ts.settings().setValue(app, section, key, record.join(QLatin1Char('|')));
+        }
+        // The old band comes back with the file's size; its time too, unless it counts as a change.
+        const QDateTime modified = QFileInfo(log).lastModified();
+        {
+            SqliteDatabase db(log);
+            db.exec(QStringLiteral("UPDATE [QSO - Master] SET [Band] = '75' WHERE [QSO ID] = 1"));
+        }
+        if (!c.changedSince) {
+            QFile file(log);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        }
+        ASSERT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::Completed);
+        EXPECT_EQ(band(), c.fixed ? QStringLiteral("80") : QStringLiteral("75"));
+        // Each case starts from a log that is due.
+        ts.session().closeAll();
+        {
+            SqliteDatabase db(log);
+            db.exec(QStringLiteral("UPDATE [QSO - Master] SET [Band] = '75' WHERE [QSO ID] = 1"));
+        }
+    }
 }
 
 struct DamagedFile

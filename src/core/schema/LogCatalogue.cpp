@@ -275,8 +275,8 @@ const QList<TemplateBook>& templateBooks()
         list << TemplateBook{QStringLiteral("Book - 5 Band"), BookShape::FiveSlot, QStringLiteral("5 Band"), 1};
         list << TemplateBook{QStringLiteral("Book - BINGO - Cinco"), BookShape::FiveSlotCopy, QStringLiteral("BINGO - Cinco"), 1};
         list << TemplateBook{QStringLiteral("Book - 5 Mode"), BookShape::FiveMode, QStringLiteral("5 Mode"), 10};
-        list << TemplateBook{QStringLiteral("Book - Xmitted Counties"), BookShape::CountyNoIndexes, QStringLiteral("Xmitted Counties"), 1};
-        list << TemplateBook{QStringLiteral("Book - Xmitted Counties - MG"), BookShape::CountyNoIndexes, QStringLiteral("Xmitted Counties - MG"), 1};
+        list << TemplateBook{QStringLiteral("Book - Xmitted Counties"), BookShape::CountyRepeated, QStringLiteral("Xmitted Counties"), 1};
+        list << TemplateBook{QStringLiteral("Book - Xmitted Counties - MG"), BookShape::CountyRepeated, QStringLiteral("Xmitted Counties - MG"), 1};
         list << TemplateBook{QStringLiteral("Book - Master Platinum"), BookShape::County, QStringLiteral("Master Platinum"), 10};
         list << TemplateBook{QStringLiteral("Book - Native American Counties"), BookShape::CountyOneIndex,
                              QStringLiteral("Native American Counties"), 10};

@@ -232,7 +232,7 @@ bool clsReport::BuildXmittedCountiesNeedsSQL()
                                  "WHERE (lc.[State ID] <> 'XX') AND (lc.[State ID] <> 'DX') ") +
                   state->sql + QStringLiteral("AND NOT EXISTS (SELECT 1 FROM ") + book +
                   QStringLiteral(" AS x LEFT JOIN [QSO - Master] AS q ON x.[QSO ID] = q.[QSO ID] WHERE ") + filter.sql +
-                  QStringLiteral("(x.[County ID] = lc.[County ID])) ORDER BY lc.[State ID] COLLATE NOCASE, lc.[County] COLLATE NOCASE");
+                  QStringLiteral("(x.[County ID] = lc.[County ID])) ORDER BY s.[State] COLLATE NOCASE, lc.[County] COLLATE NOCASE");
     m_statementValues = state->values + filter.values;
     return true;
 }

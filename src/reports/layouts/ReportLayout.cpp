@@ -10,6 +10,16 @@ namespace {
 
 bool isPageSection(SectionKind kind) { return kind == SectionKind::PageHeader || kind == SectionKind::PageFooter; }
 
+// The control a repeated group header marks "(continued)": its first visible text box.
+const Control* firstTextBox(const Section& section)
+{
+    for (const Control& c : section.controls) {
+        if (c.visible && c.kind == ControlKind::TextBox)
+            return &c;
+    }
+    return nullptr;
+}
+
 QString numberText(double value)
 {
     if (std::abs(value - std::round(value)) < 1e-9)
@@ -155,21 +165,32 @@ void Layout::plan()
             page << Band{pageFooter, -1, -1, contentBottom, footerHeight};
         m_pages << page;
     };
-    auto add = [&](int section, int group, int row) {
-        if (section < 0)
-            return;
+    auto heightOf = [&](int section, int group, int row) {
         Band band{section, group, row, 0, 0};
         double h = 0;
         placeBand(m_design.sections.at(section), band, 0, &h);
-        band.height = int(std::ceil(h));
-        if (pageHasContent && y + band.height > contentBottom) {
+        return int(std::ceil(h));
+    };
+    auto place = [&](int section, int group, int row, int height, bool continued) {
+        page << Band{section, group, row, y, height, continued};
+        y += height;
+        pageHasContent = true;
+    };
+    // A band of a group that opens a page is preceded by the group's header, marked continued.
+    auto add = [&](int section, int group, int row, int keepWithNext = 0) {
+        if (section < 0)
+            return;
+        const int height = heightOf(section, group, row);
+        const bool header = section == groupHeader;
+        if (pageHasContent && y + height + (header ? keepWithNext : 0) > contentBottom) {
             closePage();
             openPage();
+            if (!header && group >= 0 && groupHeader >= 0 && m_data.grouped()) {
+                const int parent = m_data.groups().at(group).parentRow;
+                place(groupHeader, group, parent, heightOf(groupHeader, group, parent), true);
+            }
         }
-        band.top = y;
-        page << band;
-        y += band.height;
-        pageHasContent = true;
+        place(section, group, row, height, false);
     };
 
     // The report header opens the first page, above its page header.
@@ -189,8 +210,15 @@ void Layout::plan()
     const auto& groups = m_data.groups();
     for (int g = 0; g < groups.size(); ++g) {
         const Data::Group& group = groups.at(g);
-        if (m_data.grouped())
-            add(groupHeader, g, group.parentRow);
+        if (m_data.grouped() && groupHeader >= 0) {
+            // The header goes with the band that follows it: the first row, or the footer.
+            int next = 0;
+            if (!group.rows.isEmpty() && detail >= 0)
+                next = heightOf(detail, g, group.rows.first());
+            else if (groupFooter >= 0)
+                next = heightOf(groupFooter, g, group.parentRow);
+            add(groupHeader, g, group.parentRow, next);
+        }
         for (int row : group.rows)
             add(detail, g, row);
         if (m_data.grouped())
@@ -255,10 +283,14 @@ QString Layout::controlText(const Control& control, const Band& band, int page) 
         }
         return text;
     }
-    case ControlKind::TextBox:
+    case ControlKind::TextBox: {
         if (isPageSection(section.kind) || band.row < 0)
             return {};
-        return valueText(m_data.value(band.row, control.field), control.format, m_context.shortDateFormat);
+        QString text = valueText(m_data.value(band.row, control.field), control.format, m_context.shortDateFormat);
+        if (band.continued && &control == firstTextBox(section))
+            text += QStringLiteral(" (continued)");
+        return text;
+    }
     case ControlKind::Function:
         return aggregateText(control, band, section);
     case ControlKind::Line:

@@ -24,6 +24,8 @@ struct Band
     int row = -1;   // the detail's row, or the group's parent row
     int top = 0;    // from the top of the printable area
     int height = 0;
+    // A group header repeated at the top of a page that carries on with its group's rows.
+    bool continued = false;
 };
 
 // What a page prints, resolved: texts and rules at their places, in twips from the top left of
@@ -43,7 +45,9 @@ struct Item
 // Plans the pages of a design over its rows: report header, page header, group header,
 // details, group footer and report footer in their order, a page footer at the foot of every
 // page, a band that does not fit moved to the next page whole, and growing text boxes pushing
-// down what lies below them. Pages are planned once; their items are resolved one page at a
+// down what lies below them. A group header goes to the next page with its first row rather
+// than stand alone at a page's foot, and a page that goes on with a group's rows opens with
+// that group's header again, its first text box followed by " (continued)". Pages are planned once; their items are resolved one page at a
 // time when painted, so a long report never holds more than one page of text.
 class Layout
 {
