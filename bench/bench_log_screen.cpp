@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QTableView>
 #include <benchmark/benchmark.h>
@@ -51,23 +52,36 @@ Installation& installation()
     return inst;
 }
 
-// The whole log, as the query left it, into the model and shown in a view (the query itself
-// is measured by bench_qso).
+// The whole log as the user waits for it: the query into the QSO list, the list into the
+// grid's model, and the first paint of the view. Each phase's mean time is reported.
 void BM_FullLogShown(benchmark::State& state)
 {
     Installation& inst = installation();
-    const colQSO& list = inst.fullLog();
     colGridRows selection;
     LogGridModel model(selection);
     QTableView view;
     view.setModel(&model);
     view.resize(1000, 600);
     view.show();
+    QCoreApplication::processEvents();
+    double queryMs = 0, modelMs = 0, paintMs = 0;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const colQSO& list = inst.fullLog();
+        queryMs += timer.nsecsElapsed() / 1e6;
+        timer.restart();
         model.load(list, QStringLiteral("MM/DD/YY"));
+        modelMs += timer.nsecsElapsed() / 1e6;
+        timer.restart();
         view.repaint();
         QCoreApplication::processEvents();
+        paintMs += timer.nsecsElapsed() / 1e6;
     }
+    const double runs = double(state.iterations());
+    state.counters["1 query ms"] = queryMs / runs;
+    state.counters["2 model ms"] = modelMs / runs;
+    state.counters["3 paint ms"] = paintMs / runs;
     state.counters["QSOs"] = double(model.qsoCount());
 }
 BENCHMARK(BM_FullLogShown)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -2,7 +2,8 @@
 // 30,000 stations, every book of the catalogue listed and half filled) with a team mate whose
 // log is as big: one grid row of two calls at his county and county line, posted from my county
 // and my county line, for me and for the team mate, which is 16 QSOs stored, credited to every
-// book and listed for the saved-QSO dialog, as one transaction over both logs.
+// book and listed for the saved-QSO dialog, as one transaction over both logs; the needs of both
+// calls' 30 tracked books are loaded, as after sign-in, so the posting keeps them up to date.
 #include "BenchSupport.h"
 #include "support/TeamPostingInstallation.h"
 #include "books/AwardBookState.h"

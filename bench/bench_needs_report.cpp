@@ -65,6 +65,42 @@ void BM_NeedsToFile(benchmark::State& state)
 }
 BENCHMARK(BM_NeedsToFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The Xmitted Counties needs to PDF with the book holding a row for every QSO sent from one of
+// the counties of the first 40 states (about 100,000 rows), so that about a fifth of the counties
+// are needed. Argument 1 runs it as the log has it; 0 drops the book's [County ID] index first,
+// as logs were before it was added, to show what the index is worth.
+void BM_XmittedNeedsToPdf(benchmark::State& state)
+{
+    BandBookInstallation& inst = installation();
+    SqliteDatabase& db = inst.session().logDb();
+    static const bool filled = [&db] {
+        db.exec(QStringLiteral("DELETE FROM [Book - Xmitted Counties]"));
+        db.exec(QStringLiteral("INSERT INTO [Book - Xmitted Counties] ([County ID], [QSO ID]) SELECT q.[County ID - Mine], q.[QSO ID] "
+                               "FROM [QSO - Master] AS q WHERE q.[County ID - Mine] IN (SELECT [County ID] FROM [List of Counties] "
+                               "WHERE [State ID] IN (SELECT [State ID] FROM [States] ORDER BY [State ID] LIMIT 40))"));
+        return true;
+    }();
+    (void)filled;
+    const QString index = QStringLiteral("main.[Book - Xmitted Counties.County ID]");
+    if (state.range(0) == 0)
+        db.exec(QStringLiteral("DROP INDEX IF EXISTS ") + index);
+    else
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + index + QStringLiteral(" ON [Book - Xmitted Counties] ([County ID])"));
+    NullProgressReporter progress;
+    FixedReportContext context(progress);
+    ReportPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("xmitted-needs.pdf")));
+    for (auto _ : state) {
+        clsReport report(inst.session(), pdf);
+        report.PrintNeeds(context, QStringLiteral("Xmitted Counties"), QStringLiteral("Print"));
+        if (!pdf.written())
+            state.SkipWithError("the needs report was not written");
+    }
+    state.counters["book rows"] = double(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - Xmitted Counties]")).toLongLong());
+    state.counters["needs"] = double(db.scalar(QStringLiteral("SELECT sum([Count]) FROM [Temp - Needs]")).toLongLong());
+    state.counters["pages"] = pdf.pageCount();
+}
+BENCHMARK(BM_XmittedNeedsToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The log view over every QSO of the generated log, by date.
 void BM_WholeLogThroughLoggedData(benchmark::State& state)
 {

@@ -1,5 +1,6 @@
 // Posting to the books on a busy user's log (200,000 QSOs, a directory of 30,000 stations) with
-// every book of the catalogue in [Book List], each holding the even-numbered counties already:
+// every book of the catalogue in [Book List], each holding the even-numbered counties already,
+// and the needs of the 30 tracked books loaded, as after sign-in:
 // posting one stored QSO to all books (median and worst of 1,000, so a 16-QSO Post To Log can
 // be judged), and taking one QSO out of every book.
 #include "books/BookCatalogue.h"
@@ -12,6 +13,7 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
 #include "support/GeneratedInstallation.h"
+#include "support/TrackedBooks.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -30,6 +32,7 @@ struct Installation : GeneratedInstallation
         signIn();
         addEveryBook();
         fillBooks();
+        TrackedBooks::loadNeeds(session(), options.userCall);
         RecordSet rs = session().logDb().query(
             QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] WHERE [County ID] BETWEEN 1 AND 4000 ORDER BY ([QSO ID] * 7919) % 200003 LIMIT 2000"));
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())

@@ -1,17 +1,26 @@
 // Sign-in of a busy user's log (200,000 QSOs, a directory of 30,000 stations) up to the main
 // menu through the start-up sequence, without screens and without the 3-second reading pause:
 // the first sign-in of a log (the schema upgrade and the date stamps do their work) and a later
-// one (every step finds its work done). Each step's mean time is reported in milliseconds.
+// one (every step finds its work done), each in this process and in a fresh process of its own
+// as the program signs in after a start. Each step's mean time is reported in milliseconds. A
+// program that ended cleanly leaves its files marked so (as the program's own end does), so a
+// later sign-in skips the full checks that a first sign-in or one after a crash runs.
 #include "BenchSupport.h"
+#include "core/DatabaseCheckSchedule.h"
 #include "core/Session.h"
 #include "shell/StartupContext.h"
 #include "shell/StartupHooks.h"
 #include "shell/StartupSequence.h"
 #include "support/DataGenerator.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QProcess>
+#include <cstdio>
+#include <cstring>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -62,6 +71,13 @@ struct SignIn
         return sequence.run(ctx) == StartupSequence::Outcome::Completed && menuOpened;
     }
 
+    // As the program ends: connections closed, the files marked closed cleanly.
+    void endCleanly(const QString& folder)
+    {
+        quiet.session.closeAll();
+        DatabaseCheckSchedule::closedCleanly(quiet.settings, folder);
+    }
+
     BenchSupport::QuietSession quiet;
     StartupHooks hooks;
     StartupSequence sequence;
@@ -102,6 +118,7 @@ void measureSignIns(benchmark::State& state, const QString& folder, bool freshCo
             state.SkipWithError("the sign-in did not reach the main menu");
         state.PauseTiming();
         addStepTimes(totals, order, signIn->sequence);
+        signIn->endCleanly(folder);
         signIn.reset();
         state.ResumeTiming();
     }
@@ -122,12 +139,88 @@ void BM_SignIn(benchmark::State& state)
     const QString folder = BenchSupport::scratchFolder(QStringLiteral("signin-again"));
     copyFiles(folder);
     // The first sign-in of the copy has done the upgrade; the ones measured find it done.
-    SignIn(folder).run();
+    {
+        SignIn first(folder);
+        first.run();
+        first.endCleanly(folder);
+    }
     measureSignIns(state, folder, false);
     QDir(folder).removeRecursively();
 }
 BENCHMARK(BM_SignIn)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+const char* const ChildFlag = "--sign-in-child";
+
+// A later sign-in in a process of its own, started for it: the time from the first step to the
+// main menu as the child measured it (its heap grows from nothing, as the program's does), and
+// the whole process with its start and end.
+void BM_SignInFreshProcess(benchmark::State& state)
+{
+    const QString folder = BenchSupport::scratchFolder(QStringLiteral("signin-fresh"));
+    copyFiles(folder);
+    {
+        SignIn first(folder);
+        first.run();
+        first.endCleanly(folder);
+    }
+    QHash<QString, double> totals;
+    QStringList order;
+    double processMs = 0;
+    for (auto _ : state) {
+        QProcess child;
+        QElapsedTimer timer;
+        timer.start();
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(ChildFlag), folder, installation().options.userCall});
+        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+            state.SkipWithError("the child's sign-in did not reach the main menu");
+            break;
+        }
+        processMs += timer.nsecsElapsed() / 1e6;
+        double signInMs = 0;
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+            const int tab = line.indexOf('\t');
+            if (tab < 0)
+                continue;
+            const QString name = QString::fromUtf8(line.left(tab));
+            const double ms = line.mid(tab + 1).toDouble();
+            if (!totals.contains(name))
+                order << name;
+            totals[name] += ms;
+            signInMs += ms;
+        }
+        state.SetIterationTime(signInMs / 1000);
+    }
+    report(state, totals, order);
+    state.counters["process ms"] = processMs / double(state.iterations());
+    QDir(folder).removeRecursively();
+}
+BENCHMARK(BM_SignInFreshProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The child: one sign-in on the folder, its steps' times on standard output, a clean end.
+int signInChild(const QString& folder, const QString& call)
+{
+    SignIn signIn(folder);
+    StartupContext ctx(signIn.quiet.session, signIn.hooks);
+    ctx.call = call;
+    ctx.versionCaptionText = QStringLiteral("Version: ");
+    const bool reached = signIn.sequence.run(ctx) == StartupSequence::Outcome::Completed && signIn.menuOpened;
+    for (const auto& t : signIn.sequence.timings())
+        std::printf("%s\t%f\n", t.name.toUtf8().constData(), double(t.elapsedNs) / 1e6);
+    signIn.endCleanly(folder);
+    return reached ? 0 : 1;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], ChildFlag) == 0) {
+        QCoreApplication app(argc, argv);
+        return signInChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

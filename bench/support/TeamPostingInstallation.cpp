@@ -9,6 +9,7 @@
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "support/EveryBook.h"
+#include "support/TrackedBooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,7 @@ TeamPostingInstallation::TeamPostingInstallation(const QString& scratchName)
     BookLists::LoadSessionBookLists(s);
     AwardBookState::of(s).filter().LoadFilters(s);
     clsBook::of(s);
+    TrackedBooks::loadNeeds(s, options.userCall, mateCall);
 }
 
 TeamPostingInstallation::~TeamPostingInstallation()

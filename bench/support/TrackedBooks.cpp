@@ -3,6 +3,9 @@
 #include "books/BookCatalogue.h"
 #include "core/BookTables.h"
 #include "core/SchemaNames.h"
+#include "core/Session.h"
+#include "needs/NeedsEngine.h"
+#include "needs/NeedsState.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
 
@@ -45,6 +48,28 @@ void fill(SqliteDatabase& log, const QStringList& books)
         }
     }
     tx.commit();
+}
+
+void loadNeeds(Session& session, const QString& userCall, const QString& mateCall)
+{
+    const QStringList books = names();
+    for (const QString& call : {userCall, mateCall}) {
+        if (call.isEmpty())
+            continue;
+        SqliteDatabase& log = session.logDb(call);
+        Transaction tx(log);
+        log.exec(QStringLiteral("UPDATE [Book List] SET [Tracking] = 0"));
+        for (const QString& name : books)
+            log.exec(QStringLiteral("UPDATE [Book List] SET [Tracking] = 1 WHERE [Book Name] = ?"), {BookCatalogue::find(name)->name});
+        tx.commit();
+    }
+    NeedsEngine& engine = NeedsState::of(session).engine();
+    engine.setMyCall(userCall);
+    engine.LoadAllBooksNeeds(userCall);
+    if (!mateCall.isEmpty()) {
+        engine.setCallTM(mateCall);
+        engine.LoadAllBooksNeeds(mateCall);
+    }
 }
 
 } // namespace TrackedBooks

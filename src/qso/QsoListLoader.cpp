@@ -7,9 +7,11 @@
 #include "platform/SqliteStatement.h"
 
 #include <QHash>
-#include <algorithm>
-#include <vector>
 #include <QSet>
+#include <algorithm>
+#include <optional>
+#include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -27,42 +29,135 @@ struct Lookups
 {
     struct County
     {
-        QVariant id, state, name;
+        qint64 id = 0; // 0 for a county the list lacks
+        QString state, name;
     };
     QHash<qint64, County> counties;
-    QHash<qint64, QVariant> firstNames;
+    QHash<qint64, QString> firstNames;
     QSet<qint64> qrp, bigRigFlag, bigRigs, yls;
 
     explicit Lookups(SqliteDatabase& db)
     {
         SqliteStatement c = db.prepare(QStringLiteral("SELECT [County ID], [State ID], [County] FROM [List of Counties]"));
-        while (c.step())
-            counties.insert(c.value(0).toLongLong(), County{c.value(0), c.value(1), c.value(2)});
+        while (c.step()) {
+            if (sqlite3_column_type(c.handle(), 0) != SQLITE_NULL)
+                counties.insert(c.integer(0), County{c.integer(0), textOf(c, 1), textOf(c, 2)});
+        }
         SqliteStatement h = db.prepare(QStringLiteral("SELECT [Call ID], [First Name] FROM [County Hunters]"));
-        while (h.step())
-            firstNames.insert(h.value(0).toLongLong(), h.value(1));
+        while (h.step()) {
+            if (sqlite3_column_type(h.handle(), 0) != SQLITE_NULL)
+                firstNames.insert(h.integer(0), textOf(h, 1));
+        }
         fill(db, qrp, QStringLiteral("SELECT [QSO ID] FROM [QSO - QRP]"));
         fill(db, bigRigFlag, QStringLiteral("SELECT [QSO ID] FROM [QSO - Big Rig]"));
         fill(db, bigRigs, QStringLiteral("SELECT [Call ID] FROM [Big Rigs]"));
         fill(db, yls, QStringLiteral("SELECT [Call ID] FROM [YLs]"));
     }
 
+    // The column's value as its text, empty for Null.
+    static QString textOf(const SqliteStatement& s, int i)
+    {
+        const QVariant v = s.value(i);
+        return v.isNull() ? QString() : v.toString();
+    }
+
     static void fill(SqliteDatabase& db, QSet<qint64>& set, const QString& sql)
     {
         SqliteStatement s = db.prepare(sql);
         while (s.step()) {
-            if (!s.value(0).isNull())
-                set.insert(s.value(0).toLongLong());
+            if (sqlite3_column_type(s.handle(), 0) != SQLITE_NULL)
+                set.insert(s.integer(0));
         }
     }
 
-    const County& county(const QVariant& id) const
+    const County& county(const SqliteStatement& s, int i) const
     {
         static const County none;
-        if (id.isNull())
+        if (sqlite3_column_type(s.handle(), i) == SQLITE_NULL)
             return none;
-        const auto it = counties.constFind(id.toLongLong());
+        const auto it = counties.constFind(s.integer(i));
         return it == counties.constEnd() ? none : *it;
+    }
+};
+
+// One column's values in the record's form, worked out once per distinct stored value (a rule
+// over the value as the statement gives it) and shared by every row that holds it: the rows are
+// read straight from the statement, without a variant per value, and a large list holds each
+// text once.
+template <typename Value>
+class ColumnPool
+{
+public:
+    template <typename Rule>
+    const Value& get(const SqliteStatement& s, int i, Rule rule)
+    {
+        sqlite3_stmt* h = s.handle();
+        switch (sqlite3_column_type(h, i)) {
+        case SQLITE_NULL:
+            if (!m_null)
+                m_null = rule(QVariant());
+            return *m_null;
+        case SQLITE_INTEGER: {
+            const qint64 key = sqlite3_column_int64(h, i);
+            auto it = m_integers.constFind(key);
+            if (it == m_integers.constEnd())
+                it = m_integers.insert(key, rule(QVariant(key)));
+            return *it;
+        }
+        case SQLITE_FLOAT: {
+            const double key = sqlite3_column_double(h, i);
+            auto it = m_reals.constFind(key);
+            if (it == m_reals.constEnd())
+                it = m_reals.insert(key, rule(QVariant(key)));
+            return *it;
+        }
+        default: {
+            const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
+            const QByteArray key = QByteArray::fromRawData(bytes ? bytes : "", sqlite3_column_bytes(h, i));
+            auto it = m_texts.constFind(key);
+            if (it == m_texts.constEnd())
+                it = m_texts.insert(QByteArray(key.constData(), key.size()), rule(QVariant(QString::fromUtf8(key))));
+            return *it;
+        }
+        }
+    }
+
+private:
+    std::optional<Value> m_null;
+    QHash<qint64, Value> m_integers;
+    QHash<double, Value> m_reals;
+    QHash<QByteArray, Value> m_texts;
+};
+
+QString textOrEmpty(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+
+// The record's rules over the stored values, as its setters apply them.
+struct Rules
+{
+    clsQSO probe;
+
+    QString trimmed(const QVariant& v) { return textOrEmpty(v).trimmed(); }
+    QString asIs(const QVariant& v) { return textOrEmpty(v); }
+    QString time(const QVariant& v)
+    {
+        probe.setLogTime(v.typeId() == QMetaType::QString ? clsQSO::TimeText(v) : textOrEmpty(v));
+        return probe.LogTime();
+    }
+    QString mode(const QVariant& v)
+    {
+        probe.setMode(v);
+        return probe.Mode();
+    }
+    QString subMode(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+    QString band(const QVariant& v)
+    {
+        probe.setBand(textOrEmpty(v));
+        return probe.storedBand();
+    }
+    static QDate date(const QVariant& v)
+    {
+        // Stored as ISO text; a time part after the date is ignored.
+        return QDate::fromString(v.toString().left(10), Qt::ISODate);
     }
 };
 
@@ -87,52 +182,6 @@ QString whereClause(const QsoListLoader::Selection& selection)
 {
     return selection.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + selection.where;
 }
-
-// One shared copy of each text of a column with few distinct values (modes, bands, times,
-// reports), so a large list holds each of them once instead of once per QSO.
-class TextPool
-{
-public:
-    // The value as text (numbers written as the list shows them), shared with its equals.
-    QVariant operator()(const QVariant& value)
-    {
-        switch (value.typeId()) {
-        case QMetaType::QString:
-            return shared(m_texts, value.toString(), [&] { return value; });
-        case QMetaType::LongLong:
-            return shared(m_integers, value.toLongLong(), [&] { return QVariant(value.toString()); });
-        case QMetaType::Double:
-            return shared(m_reals, value.toDouble(), [&] { return QVariant(value.toString()); });
-        default:
-            return value;
-        }
-    }
-    // A stored time as "HH:MM", shared likewise.
-    QVariant time(const QVariant& value)
-    {
-        if (value.typeId() != QMetaType::QString)
-            return value;
-        return shared(m_times, value.toString(), [&] { return QVariant(clsQSO::TimeText(value)); });
-    }
-
-private:
-    template <typename Key, typename Make>
-    static QVariant shared(QHash<Key, QVariant>& pool, const Key& key, Make make)
-    {
-        const auto it = pool.constFind(key);
-        if (it != pool.constEnd())
-            return *it;
-        const QVariant made = make();
-        if (pool.size() < 20000)
-            pool.insert(key, made);
-        return made;
-    }
-
-    QHash<QString, QVariant> m_texts;
-    QHash<QString, QVariant> m_times;
-    QHash<qint64, QVariant> m_integers;
-    QHash<double, QVariant> m_reals;
-};
 
 // Progress of the list load is drawn at most this often, so the panel never slows the load.
 constexpr int ProgressEvery = 500;
@@ -208,44 +257,46 @@ bool QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
         sorted.reserve(size_t(expectedRows));
 
     const Lookups lookups(m_session.logDb());
-    const QVariant yes = QStringLiteral("Yes"), no = QStringLiteral("No"), notApplicable = QStringLiteral("N/A");
-    TextPool pool;
+    const QString yes = QStringLiteral("Yes"), no = QStringLiteral("No"), notApplicable = QStringLiteral("N/A");
+    Rules rules;
+    ColumnPool<QString> rstHis, rstMine, times, operationHis, operationMine, modes, subModes, frequencies, calls, bands;
+    ColumnPool<QDate> dates;
+    ColumnPool<int> timeSeconds;
+    const auto trimmed = [&](const QVariant& v) { return rules.trimmed(v); };
     qint64 position = 0;
-    QsoListFields f;
+    clsQSO::Listed f;
     while (stmt.step()) {
-        f.qsoId = stmt.value(0);
-        f.callId = stmt.value(1);
-        const Lookups::County& his = lookups.county(stmt.value(2));
-        const Lookups::County& mine = lookups.county(stmt.value(3));
+        f.qsoId = stmt.integer(0);
+        const bool noCallId = sqlite3_column_type(stmt.handle(), 1) == SQLITE_NULL;
+        f.callId = stmt.integer(1);
+        const Lookups::County& his = lookups.county(stmt, 2);
+        const Lookups::County& mine = lookups.county(stmt, 3);
         f.countyIdHis = his.id;
         f.countyIdMine = mine.id;
-        f.rstHis = pool(stmt.value(4));
-        f.rstMine = pool(stmt.value(5));
-        f.time = pool.time(stmt.value(6));
-        f.operationHis = pool(stmt.value(7));
-        f.operationMine = pool(stmt.value(8));
-        f.mode = pool(stmt.value(9));
-        f.subMode = pool(stmt.value(10));
-        f.frequency = pool(stmt.value(11));
-        f.date = stmt.value(12);
-        f.call = stmt.value(13);
-        f.band = pool(stmt.value(14));
-        f.countyHis = his.name;
-        f.stateHis = his.state;
+        f.rstHis = rstHis.get(stmt, 4, trimmed);
+        f.rstMine = rstMine.get(stmt, 5, [&](const QVariant& v) { return rules.asIs(v); });
+        f.logTime = times.get(stmt, 6, [&](const QVariant& v) { return rules.time(v); });
+        f.operationHis = operationHis.get(stmt, 7, trimmed);
+        f.operationMine = operationMine.get(stmt, 8, trimmed);
+        f.mode = modes.get(stmt, 9, [&](const QVariant& v) { return rules.mode(v); });
+        f.subMode = subModes.get(stmt, 10, [&](const QVariant& v) { return rules.subMode(v); });
+        f.frequency = frequencies.get(stmt, 11, trimmed);
+        f.logDate = dates.get(stmt, 12, &Rules::date);
+        f.logCall = calls.get(stmt, 13, trimmed);
+        f.band = bands.get(stmt, 14, [&](const QVariant& v) { return rules.band(v); });
+        f.county = his.name;
+        f.state = his.state;
         f.countyMine = mine.name;
         f.stateMine = mine.state;
-        const qint64 qsoId = f.qsoId.toLongLong();
-        const qint64 callId = f.callId.toLongLong();
-        f.firstName = f.callId.isNull() ? QVariant() : lookups.firstNames.value(callId);
-        f.qrp = lookups.qrp.contains(qsoId) ? yes : no;
-        f.bigRig = lookups.bigRigFlag.contains(qsoId) ? yes : (lookups.bigRigs.contains(callId) ? no : notApplicable);
-        f.yl = lookups.yls.contains(callId) ? yes : no;
-        if (newestFirst) {
-            auto record = colQSO::Make(f);
-            sorted.push_back(Sorted{record->LogDate().toJulianDay(), clsQSO::TimeSeconds(stmt.value(6)), qsoId, std::move(record)});
-        } else {
-            list.Add(f);
-        }
+        f.firstName = noCallId ? QString() : lookups.firstNames.value(f.callId);
+        f.qrp = lookups.qrp.contains(f.qsoId) ? yes : no;
+        f.bigRig = lookups.bigRigFlag.contains(f.qsoId) ? yes : (lookups.bigRigs.contains(f.callId) ? no : notApplicable);
+        f.yl = lookups.yls.contains(f.callId) ? yes : no;
+        auto record = clsQSO::fromListed(std::move(f));
+        if (newestFirst)
+            sorted.push_back(Sorted{record->LogDate().toJulianDay(), timeSeconds.get(stmt, 6, &clsQSO::TimeSeconds), f.qsoId, std::move(record)});
+        else
+            list.Add(std::move(record));
         ++position;
         if (progress && position % ProgressEvery == 0) {
             progress->setCount(QString::number(position));

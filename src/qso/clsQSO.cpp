@@ -103,6 +103,35 @@ struct clsQSO::StoredValues
     QVariantList values;
 };
 
+std::shared_ptr<clsQSO> clsQSO::fromListed(Listed&& v)
+{
+    auto q = std::make_shared<clsQSO>();
+    q->m_firstName = std::move(v.firstName);
+    q->m_yl = std::move(v.yl);
+    q->m_qrp = std::move(v.qrp);
+    q->m_bigRig = std::move(v.bigRig);
+    q->m_stateMine = std::move(v.stateMine);
+    q->m_countyMine = std::move(v.countyMine);
+    q->m_state = std::move(v.state);
+    q->m_county = std::move(v.county);
+    q->m_band = std::move(v.band);
+    q->m_logCall = std::move(v.logCall);
+    q->m_logDate = v.logDate;
+    q->m_frequency = std::move(v.frequency);
+    q->m_mode = std::move(v.mode);
+    q->m_subMode = std::move(v.subMode);
+    q->m_operationHis = std::move(v.operationHis);
+    q->m_operationMine = std::move(v.operationMine);
+    q->m_logTime = std::move(v.logTime);
+    q->m_rstMine = std::move(v.rstMine);
+    q->m_rstHis = std::move(v.rstHis);
+    q->m_countyIdMine = v.countyIdMine;
+    q->m_countyIdHis = v.countyIdHis;
+    q->m_callId = v.callId;
+    q->m_qsoId = v.qsoId;
+    return q;
+}
+
 QString clsQSO::Band() const
 {
     return m_band.contains(QLatin1String("70")) ? QStringLiteral("70 CM") : m_band;

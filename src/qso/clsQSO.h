@@ -93,6 +93,17 @@ public:
     std::shared_ptr<::colQSO> ownList();
     void setColQSO(std::shared_ptr<::colQSO> list) { m_ownList = std::move(list); }
 
+    // The values of a listed QSO that already follow the record's rules (band, mode, time and
+    // the trimmed texts), as the QSO list loader works them out once per distinct stored text.
+    struct Listed
+    {
+        QString firstName, yl, qrp, bigRig, stateMine, countyMine, state, county, band, logCall, frequency, mode, subMode,
+            operationHis, operationMine, logTime, rstMine, rstHis;
+        QDate logDate;
+        qint64 countyIdMine = 0, countyIdHis = 0, callId = 0, qsoId = 0;
+    };
+    static std::shared_ptr<clsQSO> fromListed(Listed&& values);
+
     // --- Store ---
     // Loads one stored QSO; an ID that is not in the log leaves CountyIDHis 0 and the rest as
     // it was. BigRig is "Yes" when the station is a listed big rig, else "N/A".
