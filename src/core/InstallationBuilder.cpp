@@ -177,6 +177,7 @@ const QList<QVariantList>& modeRows()
         {9, QStringLiteral("MFSK"), QStringLiteral("Data")},     {10, QStringLiteral("Phone"), QStringLiteral("Phone")},
         {11, QStringLiteral("PSK"), QStringLiteral("Data")},     {12, QStringLiteral("RTTY"), QStringLiteral("Data")},
         {13, QStringLiteral("SSB"), QStringLiteral("Phone")},    {14, QStringLiteral("SSTV"), QStringLiteral("Image")},
+        {15, QStringLiteral("FT8"), QStringLiteral("Data")},     {16, QStringLiteral("FT4"), QStringLiteral("Data")},
     };
     return rows;
 }

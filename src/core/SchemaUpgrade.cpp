@@ -1,4 +1,5 @@
 #include "core/SchemaUpgrade.h"
+#include "core/DataModes.h"
 #include "core/AwardIds.h"
 #include "core/BookTables.h"
 #include "core/CommonLookups.h"
@@ -191,6 +192,7 @@ private:
     void bigRigsInactive();
     void placeholderAndCountyFixes();
     void xmittedCountyIndexes();
+    void dataModes();
 
     Session& m_session;
     const SchemaUpgradeServices& m_services;
@@ -756,6 +758,16 @@ void Upgrade::xmittedCountyIndexes()
     }
 }
 
+void Upgrade::dataModes()
+{
+    // A list made anew waits, empty, for the master's; one of the old shape has no types.
+    const QString modes = QStringLiteral("Modes");
+    if (!commonHas(modes) || !SchemaEdits::hasColumn(m_db, Common, modes, QStringLiteral("Type"))
+        || m_db.scalar(QStringLiteral("SELECT 1 FROM common.[Modes] LIMIT 1")).isNull())
+        return;
+    DataModes::AddMissing(m_db, Common + QStringLiteral(".[Modes]"));
+}
+
 void Upgrade::run()
 {
     step(&Upgrade::oldConstraints, Errors::Ignore, false);
@@ -817,6 +829,7 @@ void Upgrade::run()
     step(&Upgrade::bigRigsInactive, Errors::Pass, false);
     step(&Upgrade::placeholderAndCountyFixes);
     step(&Upgrade::xmittedCountyIndexes);
+    step(&Upgrade::dataModes);
 }
 
 bool hasSharedDatabase(Session& session)

@@ -1,4 +1,5 @@
 #include "directory/UpdateFromMaster.h"
+#include "core/DataModes.h"
 #include "core/MasterFiles.h"
 #include "core/MasterTables.h"
 #include "core/Session.h"
@@ -70,7 +71,11 @@ const QList<QPair<QString, Rule>>& rules()
         {QStringLiteral("Silent Keys"), MergeSilentKeys},
         {QStringLiteral("States"), plain("States")},
         {QStringLiteral("Teams"), RefillTeams},
-        {QStringLiteral("Modes"), plain("Modes")},
+        {QStringLiteral("Modes"),
+         [](MasterUpdateContext& ctx) {
+             RefillMasterTable(ctx, QStringLiteral("Modes"));
+             DataModes::AddMissing(ctx.log(), MasterUpdateContext::shared(QStringLiteral("Modes")));
+         }},
         {QStringLiteral("Modes - Sub"), plain("Modes - Sub")},
         {QStringLiteral("Versions - ZELOR Vurida"), refillVersions},
         {QStringLiteral("Worked All Counties"), plain("Worked all Counties")},

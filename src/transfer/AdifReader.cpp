@@ -7,9 +7,16 @@
 
 namespace {
 
-const QByteArray kEor = QByteArrayLiteral("<eor>");
-const QByteArray kEoh = QByteArrayLiteral("<eoh>");
 const QString kCrLf = QStringLiteral("\r\n");
+constexpr qsizetype kBlock = 1 << 20;
+// A tag's text between "<" and ">" is short; a longer one is no tag.
+constexpr qsizetype kTagLimit = 256;
+// How far past a value the reader looks to see whether its length was right.
+constexpr qsizetype kLookAhead = 256;
+// A record is kept whole in the buffer up to this size; past it only its first bytes are kept
+// for an error text.
+constexpr qsizetype kRecordKept = 64 * 1024;
+constexpr qsizetype kTagTextLimit = 1024;
 
 QString decode(QByteArrayView bytes)
 {
@@ -23,9 +30,23 @@ QString decode(QByteArrayView bytes)
     return text;
 }
 
-qsizetype indexOfNoCase(const QByteArray& hay, const QByteArray& lowerNeedle, qsizetype from = 0)
+// A value as the record uses it: line breaks and "|" read as one blank each, blanks around it
+// dropped.
+QString valueText(QByteArrayView bytes)
 {
-    return hay.toLower().indexOf(lowerNeedle, from);
+    QString text = decode(bytes);
+    if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('|'))) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        text.replace(QLatin1Char('|'), QLatin1Char(' '));
+    }
+    return text.trimmed();
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 // A tag's name without the blanks around it, as Latin-1 text reads them (no-break space and
@@ -43,6 +64,80 @@ QByteArrayView tagName(QByteArrayView name)
     return name;
 }
 
+bool sameNoCase(QByteArrayView a, const char* b)
+{
+    return a.compare(QByteArrayView(b), Qt::CaseInsensitive) == 0;
+}
+
+// What stands between "<" and ">": a field's name and length (the type after a second ":" is
+// ignored, and an old ":b:" before the length passed over), or the marker "EOR" or "EOH".
+struct Tag {
+    enum Kind { Bad, Field, Eor, Eoh } kind = Bad;
+    QByteArrayView name;
+    int length = 0;
+};
+
+Tag readTag(QByteArrayView spec)
+{
+    Tag tag;
+    const qsizetype colon = spec.indexOf(':');
+    tag.name = tagName(colon < 0 ? spec : spec.first(colon));
+    if (colon < 0) {
+        if (sameNoCase(tag.name, "EOR"))
+            tag.kind = Tag::Eor;
+        else if (sameNoCase(tag.name, "EOH"))
+            tag.kind = Tag::Eoh;
+        return tag;
+    }
+    if (tag.name.isEmpty())
+        return tag;
+    QByteArrayView rest = spec.sliced(colon + 1);
+    for (;;) {
+        const qsizetype next = rest.indexOf(':');
+        const QByteArrayView part = (next < 0 ? rest : rest.first(next)).trimmed();
+        if (next >= 0 && sameNoCase(part, "b")) {
+            rest = rest.sliced(next + 1);
+            continue;
+        }
+        bool ok = false;
+        const int length = part.toInt(&ok);
+        if (ok && length >= 0 && length <= 32767 && !part.startsWith('+')) {
+            tag.kind = Tag::Field;
+            tag.length = length;
+        }
+        return tag;
+    }
+}
+
+// Whether a well-formed tag of a field or a marker begins at the "<" at the start of text:
+// a name of letters, digits, "_" and blanks, then its length.
+bool beginsTag(QByteArrayView text)
+{
+    const qsizetype limit = std::min(text.size(), kTagLimit);
+    qsizetype gt = -1;
+    for (qsizetype i = 1; i < limit; ++i) {
+        if (text[i] == '<')
+            return false;
+        if (text[i] == '>') {
+            gt = i;
+            break;
+        }
+    }
+    if (gt < 0)
+        return false;
+    const Tag tag = readTag(text.sliced(1, gt - 1));
+    if (tag.kind == Tag::Bad)
+        return false;
+    bool letter = false;
+    for (const char c : tag.name) {
+        const bool alpha = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!alpha && !(c >= '0' && c <= '9') && c != '_' && c != ' ')
+            return false;
+        letter = letter || alpha;
+    }
+    return letter;
+}
+
 bool readsAsNumber(const QString& value)
 {
     // A report is mostly a few digits; anything else is read as a number the long way.
@@ -52,6 +147,16 @@ bool readsAsNumber(const QString& value)
     bool ok = false;
     value.trimmed().toDouble(&ok);
     return ok;
+}
+
+bool isAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
 } // namespace
@@ -66,6 +171,7 @@ struct AdifReader::Record {
     QString ownState, ownCounty, ownOperation;
     bool ownStateGiven = false, ownCountyGiven = false; // by this record's own fields
     QString logBand; // the band as our own export kept it, beside the standard's band
+    QString adifSubMode; // the standard's SUBMODE
     QString lineCounty, lineState;
     QString comment;
 };
@@ -84,6 +190,8 @@ AdifReader::AdifReader(AdifImportSettings settings, RowSink rows, ErrorSink erro
 {
 }
 
+AdifReader::~AdifReader() = default;
+
 bool AdifReader::readBytes(const QByteArray& text)
 {
     QBuffer buffer;
@@ -94,139 +202,335 @@ bool AdifReader::readBytes(const QByteArray& text)
 
 bool AdifReader::read(QIODevice& in, const ProgressSink& progress)
 {
-    // Streams in blocks of up to a megabyte (a small file in one block of its own size, not a
-    // megabyte's buffer); a record that spans blocks is carried over.
-    QByteArray pending;
-    qint64 consumed = 0;
-    while (true) {
-        const QByteArray block = in.read(std::clamp<qint64>(in.bytesAvailable(), 4096, 1 << 20));
-        const bool atEnd = block.isEmpty();
-        pending += block;
-        QByteArray lower = pending.toLower();
-        qsizetype start = 0;
-        for (;;) {
-            const qsizetype eor = lower.indexOf(kEor, start);
-            if (eor < 0)
-                break;
-            m_recordOffset = consumed + start;
-            processRecord(pending.mid(start, eor - start));
-            start = eor + kEor.size();
-            if (progress && !progress(consumed + start))
-                return false;
+    m_buffer.clear();
+    m_base = 0;
+    m_pos = 0;
+    m_beforeFirstRecord = true;
+    m_headerText = false;
+    m_skipping = false;
+    bool started = false;
+    bool atEnd = false;
+    beginRecord();
+    for (;;) {
+        if (!started) {
+            // Text that does not begin with "<" (after blanks and a byte-order mark) is a header.
+            qsizetype i = m_pos;
+            if (m_buffer.sliced(i).startsWith("\xEF\xBB\xBF"))
+                i += 3;
+            while (i < m_buffer.size() && isBlank(m_buffer[i]))
+                ++i;
+            if (i < m_buffer.size() || atEnd) {
+                started = true;
+                m_headerText = i < m_buffer.size() && m_buffer[i] != '<';
+            }
         }
-        consumed += start;
-        pending.remove(0, start);
+        const Step step = !started ? Step::NeedMore : m_skipping ? skipToRecordEnd(atEnd) : scan(atEnd);
+        if (step == Step::Stop) {
+            if (progress && !progress(m_base + m_pos))
+                return false;
+            continue;
+        }
         if (atEnd)
-            return true; // text after the last "<EOR>" is not a record
+            return true; // fields after the last "<EOR>" are no record
+        compact();
+        const QByteArray block = in.read(std::clamp<qint64>(in.bytesAvailable(), 4096, kBlock));
+        if (block.isEmpty())
+            atEnd = true;
+        else
+            m_buffer.append(block);
+        if (progress && !progress(m_base + m_pos))
+            return false;
     }
 }
 
-bool AdifReader::processRecord(const QByteArray& raw)
+void AdifReader::compact()
 {
-    QByteArray text = raw;
-    // A header ends at the first "<EOH>" before the first record; later ones are stray tags.
-    if (!m_headerChecked) {
-        m_headerChecked = true;
-        const qsizetype eoh = indexOfNoCase(text, kEoh);
-        if (eoh >= 0)
-            text = text.mid(eoh + kEoh.size());
+    // A record in progress is kept whole while it is small, so an error text can show it.
+    qsizetype keepFrom = m_pos;
+    const qsizetype recordAt = qsizetype(m_recordStart - m_base);
+    if (recordAt >= 0 && recordAt < m_pos) {
+        if (m_pos - recordAt <= kRecordKept)
+            keepFrom = recordAt;
+        else
+            keepRecordHead();
     }
-    ++m_recordNumber;
-    text.replace("\r\n", " ");
-    text.replace('\r', ' ');
-    text.replace('\n', ' ');
-    text.replace('|', ' ');
-    if (text.contains(":b:") || text.contains(":B:")) {
-        for (qsizetype i = indexOfNoCase(text, ":b:"); i >= 0; i = indexOfNoCase(text, ":b:", i + 1))
-            text.replace(i, 3, ":");
+    if (keepFrom > 0) {
+        m_buffer.remove(0, keepFrom);
+        m_base += keepFrom;
+        m_pos -= keepFrom;
     }
-    text = text.trimmed();
+}
 
-    Record r;
+void AdifReader::keepRecordHead()
+{
+    const qsizetype recordAt = qsizetype(m_recordStart - m_base);
+    if (m_headKept || recordAt < 0)
+        return;
+    m_recordHead = m_buffer.mid(recordAt, std::min(ErrorTextLimit + 1, m_buffer.size() - recordAt));
+    m_headKept = true;
+}
+
+void AdifReader::beginRecord()
+{
+    m_recordStart = m_base + m_pos;
+    m_recordHead.clear();
+    m_headKept = false;
+    m_carriedAtStart = {m_settings.myState, m_settings.myCounty, m_settings.myOperation};
+    m_record = std::make_unique<Record>();
+    Record& r = *m_record;
     r.logDate = QStringLiteral("3000-01-01");
     r.hisOperation = QStringLiteral("U");
     r.ownState = m_settings.myState;
     r.ownCounty = m_settings.myCounty;
     r.ownOperation = m_settings.myOperation;
-    r.comment = QString();
-    const QString carriedState = m_settings.myState;
-    if (!parse(r, text))
-        return true;
+}
+
+AdifReader::Step AdifReader::scan(bool atEnd)
+{
+    for (;;) {
+        const qsizetype lt = m_buffer.indexOf('<', m_pos);
+        if (lt < 0) {
+            m_pos = m_buffer.size(); // text between fields is passed over
+            return Step::NeedMore;
+        }
+        m_pos = lt;
+        const qsizetype limit = std::min(m_buffer.size(), lt + kTagLimit);
+        qsizetype gt = -1;
+        bool bad = false;
+        for (qsizetype i = lt + 1; i < limit; ++i) {
+            if (m_buffer[i] == '>') {
+                gt = i;
+                break;
+            }
+            if (m_buffer[i] == '<') {
+                bad = true;
+                break;
+            }
+        }
+        if (gt < 0 && !bad && !atEnd && limit == m_buffer.size())
+            return Step::NeedMore;
+        Tag tag;
+        if (gt >= 0)
+            tag = readTag(QByteArrayView(m_buffer).sliced(lt + 1, gt - lt - 1));
+        if (tag.kind == Tag::Eoh && !m_beforeFirstRecord)
+            tag.kind = Tag::Bad; // a stray header end inside the records
+        if (tag.kind == Tag::Bad) {
+            if (m_headerText) {
+                m_pos = lt + 1; // a "<" in the header's own text
+                continue;
+            }
+            malformed(lt);
+            return Step::Stop;
+        }
+        if (tag.kind == Tag::Eor) {
+            m_pos = gt + 1;
+            finishRecord();
+            m_beforeFirstRecord = false;
+            m_headerText = false;
+            beginRecord();
+            return Step::Stop;
+        }
+        if (tag.kind == Tag::Eoh) {
+            // The header's fields are not a record's.
+            m_pos = gt + 1;
+            m_settings.myState = m_carriedAtStart.myState;
+            m_settings.myCounty = m_carriedAtStart.myCounty;
+            m_settings.myOperation = m_carriedAtStart.myOperation;
+            m_beforeFirstRecord = false;
+            m_headerText = false;
+            beginRecord();
+            continue;
+        }
+        const qsizetype valueAt = gt + 1;
+        if (!atEnd && m_buffer.size() < valueAt + tag.length + kLookAhead)
+            return Step::NeedMore;
+        qsizetype valueEnd = std::min(m_buffer.size(), valueAt + tag.length);
+        const QByteArrayView value = QByteArrayView(m_buffer).sliced(valueAt, valueEnd - valueAt);
+        if (value.contains('<')) {
+            // The length rules, whatever the value holds, when the next tag (or the end) follows
+            // where it says. A length that runs into the next tag is cut before that tag.
+            qsizetype after = valueEnd;
+            const qsizetype lookLimit = std::min(m_buffer.size(), valueEnd + kLookAhead);
+            while (after < lookLimit && isBlank(m_buffer[after]))
+                ++after;
+            const bool whole = valueAt + tag.length <= m_buffer.size();
+            const bool lengthFits = whole && (after == lookLimit || m_buffer[after] == '<');
+            if (!lengthFits) {
+                for (qsizetype i = value.indexOf('<'); i >= 0; i = value.indexOf('<', i + 1)) {
+                    if (beginsTag(QByteArrayView(m_buffer).sliced(valueAt + i))) {
+                        valueEnd = valueAt + i;
+                        break;
+                    }
+                }
+            }
+        }
+        m_pos = valueEnd;
+        applyTag(*m_record, tag.name, valueText(QByteArrayView(m_buffer).sliced(valueAt, valueEnd - valueAt)));
+    }
+}
+
+void AdifReader::malformed(qsizetype tagAt)
+{
+    ++m_malformed;
+    m_skipping = true;
+    m_badTagAt = m_base + tagAt;
+    m_badTagText = m_buffer.mid(tagAt, std::min(kTagTextLimit + 1, m_buffer.size() - tagAt));
+    // What the record's earlier fields carried over to later records does not count.
+    m_settings.myState = m_carriedAtStart.myState;
+    m_settings.myCounty = m_carriedAtStart.myCounty;
+    m_settings.myOperation = m_carriedAtStart.myOperation;
+    m_pos = tagAt + 1;
+}
+
+AdifReader::Step AdifReader::skipToRecordEnd(bool atEnd)
+{
+    qsizetype end = -1;
+    for (;;) {
+        const qsizetype lt = m_buffer.indexOf('<', m_pos);
+        if (lt < 0) {
+            m_pos = m_buffer.size();
+            break;
+        }
+        if (m_buffer.size() - lt < 5 && !atEnd) {
+            m_pos = lt;
+            return Step::NeedMore;
+        }
+        if (QByteArrayView(m_buffer).sliced(lt, std::min<qsizetype>(5, m_buffer.size() - lt)).compare("<eor>", Qt::CaseInsensitive) == 0) {
+            end = lt;
+            break;
+        }
+        m_pos = lt + 1;
+    }
+    if (end < 0 && !atEnd)
+        return Step::NeedMore;
+
+    // The error text: the record and the tag from where it went wrong, up to the record's end,
+    // each shown no longer than a few KB.
+    const qsizetype recordEnd = end < 0 ? m_buffer.size() : end;
+    auto shown = [](QByteArray bytes, qsizetype limit) {
+        const bool cut = bytes.size() > limit;
+        bytes.truncate(limit);
+        QString text = decode(bytes);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        text = text.trimmed();
+        if (cut)
+            text += QStringLiteral(" ...");
+        return text;
+    };
+    const qsizetype recordAt = qsizetype(m_recordStart - m_base);
+    QByteArray record = m_headKept || recordAt < 0 ? m_recordHead : m_buffer.mid(recordAt, std::min(ErrorTextLimit + 1, recordEnd - recordAt));
+    if (!m_headKept && recordAt >= 0 && recordEnd - recordAt <= ErrorTextLimit)
+        record = m_buffer.mid(recordAt, recordEnd - recordAt);
+    const qsizetype tagAt = qsizetype(m_badTagAt - m_base);
+    QByteArray tagText = m_badTagText;
+    if (tagAt >= 0 && recordEnd >= tagAt)
+        tagText = m_buffer.mid(tagAt, std::min(kTagTextLimit + 1, recordEnd - tagAt));
+    ++m_recordNumber;
+    m_errorSink(QStringLiteral("The following ADIF Record had a unrecoverble error") + kCrLf + kCrLf + shown(record, ErrorTextLimit) + kCrLf
+                + kCrLf + QStringLiteral("The following Tag or Tag Data caused the problem") + kCrLf + kCrLf + shown(tagText, kTagTextLimit)
+                + kCrLf + kCrLf + QStringLiteral("Record %1 at byte %2").arg(m_recordNumber).arg(m_badTagAt) + kCrLf
+                + QStringLiteral("Record not converted"));
+    m_skipping = false;
+    m_badTagText.clear();
+    if (end >= 0)
+        m_pos = end + 5;
+    m_beforeFirstRecord = false;
+    m_headerText = false;
+    beginRecord();
+    return end >= 0 ? Step::Stop : Step::NeedMore;
+}
+
+void AdifReader::finishRecord()
+{
+    ++m_recordNumber;
+    Record& r = *m_record;
+    const QString& carriedState = m_carriedAtStart.myState;
     // My county carries on only within my state: a record that moves me to another state without
     // naming a county has none (DX and XX have none of their own), rather than the last one's.
     if (r.ownStateGiven && !r.ownCountyGiven && r.ownState.trimmed().compare(carriedState.trimmed(), Qt::CaseInsensitive) != 0)
         r.ownCounty = m_settings.myCounty = QString();
     if (!r.logBand.isEmpty())
         r.band = r.logBand;
+    // The standard writes FT4 as a sub mode of MFSK; it is a mode of its own here. The sub modes
+    // of PSK and MFSK are taken where our own field gave none.
+    if (!r.adifSubMode.isEmpty()) {
+        const bool mfsk = r.mode.compare(QLatin1String("MFSK"), Qt::CaseInsensitive) == 0;
+        if (r.adifSubMode.compare(QLatin1String("FT4"), Qt::CaseInsensitive) == 0 && (mfsk || r.mode.isEmpty()))
+            r.mode = QStringLiteral("FT4");
+        else if (r.subMode.isEmpty() && (mfsk || r.mode.compare(QLatin1String("PSK"), Qt::CaseInsensitive) == 0) && r.adifSubMode.size() < 21)
+            r.subMode = r.adifSubMode;
+    }
     if (m_settings.useFavoriteFrequencies && (r.frequency.isEmpty() || r.frequency == QLatin1String("0")))
         setFavoriteFrequency(r);
     checkAndStage(r);
-    return true;
 }
 
-bool AdifReader::parse(Record& r, const QByteArray& text)
+bool AdifReader::looksLikeCall(QStringView t)
 {
-    // Tags, lengths and values are read in place; only a value becomes a string of its own.
-    const QByteArrayView all(text);
-    qsizetype pos = 0;
-    while (pos < all.size()) {
-        const qsizetype lt = all.indexOf('<', pos);
-        if (lt < 0)
-            break;
-        const qsizetype gt = all.indexOf('>', lt);
-        const QByteArrayView spec = gt < 0 ? QByteArrayView() : all.sliced(lt + 1, gt - lt - 1);
-        const qsizetype colon = spec.indexOf(':');
-        bool ok = gt >= 0 && colon > 0;
-        int length = 0;
-        if (ok) {
-            QByteArrayView lenText = spec.sliced(colon + 1);
-            const qsizetype typeColon = lenText.indexOf(':');
-            if (typeColon >= 0)
-                lenText = lenText.first(typeColon);
-            length = lenText.trimmed().toInt(&ok);
-            ok = ok && length >= 0 && length <= 32767;
-        }
-        if (!ok) {
-            ++m_malformed;
-            m_errorSink(QStringLiteral("The following ADIF Record had a unrecoverble error") + kCrLf + kCrLf + decode(text) + kCrLf + kCrLf
-                        + QStringLiteral("The following Tag or Tag Data caused the problem") + kCrLf + kCrLf + decode(text.mid(lt)) + kCrLf
-                        + kCrLf + QStringLiteral("Record %1 at byte %2").arg(m_recordNumber).arg(m_recordOffset + lt) + kCrLf
-                        + QStringLiteral("Record not converted"));
+    // Prefix of one to three characters with a letter, one digit, two to four letters.
+    qsizetype s = t.size();
+    while (s > 0 && isAsciiLetter(t[s - 1]))
+        --s;
+    const qsizetype suffix = t.size() - s;
+    if (suffix < 2 || suffix > 4 || s < 2 || !isAsciiDigit(t[s - 1]))
+        return false;
+    const QStringView prefix = t.first(s - 1);
+    if (prefix.size() > 3)
+        return false;
+    bool letter = false;
+    for (const QChar c : prefix) {
+        if (!isAsciiLetter(c) && !isAsciiDigit(c))
             return false;
-        }
-        QByteArrayView data = all.sliced(gt + 1, std::min<qsizetype>(length, all.size() - gt - 1));
-        const qsizetype next = data.indexOf('<');
-        if (next >= 0)
-            data.truncate(next);
-        pos = gt + 1 + data.size();
-        applyTag(r, tagName(spec.first(colon)), decode(data).trimmed());
+        letter = letter || isAsciiLetter(c);
     }
-    return true;
+    return letter;
+}
+
+QStringList AdifReader::teamCalls(const QString& call)
+{
+    const qsizetype slash = call.indexOf(QLatin1Char('/'));
+    if (slash < 0 || call.indexOf(QLatin1Char('/'), slash + 1) >= 0)
+        return {};
+    const QStringView left = QStringView(call).first(slash);
+    const QStringView right = QStringView(call).sliced(slash + 1);
+    if (!looksLikeCall(left) || !looksLikeCall(right))
+        return {};
+    return {left.toString(), right.toString()};
+}
+
+bool AdifReader::callReadsSafely(const QString& call)
+{
+    if (call.isEmpty())
+        return false;
+    for (const QChar c : call)
+        if (!isAsciiLetter(c) && !isAsciiDigit(c) && c != QLatin1Char('/'))
+            return false;
+    if (call.size() <= 9)
+        return true;
+    const QStringList parts = call.split(QLatin1Char('/'));
+    if (parts.size() != 2)
+        return false;
+    return (looksLikeCall(parts[0]) && parts[1].size() <= 4) || (looksLikeCall(parts[1]) && parts[0].size() <= 4)
+           || (looksLikeCall(parts[0]) && looksLikeCall(parts[1]));
 }
 
 QString AdifReader::cleanCall(const QString& value, QString& hisOperation)
 {
-    QString v = value;
-    const qsizetype firstSlash = value.indexOf(QLatin1Char('/'));
-    if (firstSlash >= 0) {
-        if (v.mid(firstSlash + 1).compare(QLatin1String("QRP"), Qt::CaseInsensitive) == 0)
-            v = v.left(firstSlash);
-        if (v.contains(QLatin1String("/M"), Qt::CaseInsensitive)) {
-            hisOperation = QStringLiteral("M");
-            v = v.left(v.indexOf(QLatin1Char('/')));
-        }
-        for (const char* op : {"P", "F", "U"}) {
-            const QString suffix = QLatin1Char('/') + QLatin1String(op);
-            if (v.contains(suffix, Qt::CaseInsensitive)) {
-                hisOperation = QLatin1String(op);
-                v.remove(suffix, Qt::CaseInsensitive);
-            }
-        }
-        if (v.size() == firstSlash + 2)
-            v.chop(2);
+    // Only whole trailing parts count: "/M" is mobile, "/M0ABC" is a call.
+    QStringList parts = value.trimmed().split(QLatin1Char('/'));
+    while (parts.size() > 1) {
+        const QString last = parts.last().trimmed().toUpper();
+        if (last == QLatin1String("M") || last == QLatin1String("P") || last == QLatin1String("F") || last == QLatin1String("U"))
+            hisOperation = last;
+        else if (last != QLatin1String("QRP") && !(last.size() == 1 && isAsciiDigit(last.at(0))))
+            break;
+        parts.removeLast();
     }
+    QString v = parts.join(QLatin1Char('/'));
     v.remove(QLatin1Char('-'));
-    return v.trimmed().left(9);
+    return v.trimmed();
 }
 
 void AdifReader::problem(const QString& prefix, const QString& value)
@@ -290,6 +594,8 @@ void AdifReader::applyTag(Record& r, QByteArrayView tag, const QString& data)
         } else {
             problem(QStringLiteral("Problem with 'Mode field: '"), data);
         }
+    } else if (is("SUBMODE")) {
+        r.adifSubMode = data;
     } else if (is("SUB MODE")) {
         if (data.size() < 21)
             r.subMode = data;
@@ -433,11 +739,10 @@ void AdifReader::checkAndStage(Record& r)
         return;
     }
     ++m_recordId;
-    QStringList calls{r.call};
-    const qsizetype first = r.call.indexOf(QLatin1Char('/'));
-    const qsizetype last = r.call.lastIndexOf(QLatin1Char('/'));
-    if (first > 3 && r.call.size() - last - 1 > 3)
-        calls = {r.call.left(first), r.call.mid(last + 1)};
+    // A team logged as one call gives a QSO with each; any other call is staged as written.
+    QStringList calls = teamCalls(r.call);
+    if (calls.isEmpty())
+        calls = {r.call};
     for (const QString& call : calls) {
         StagedQso q;
         q.recordId = m_recordId;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
+#include <QStringList>
 
 class QIODevice;
 
@@ -37,10 +39,13 @@ struct StagedQso {
     bool qrp = false;
 };
 
-// Reads an ADIF file record by record. Every "<EOR>" ends a record whatever the line ends are;
-// a header up to the first "<EOH>" is skipped. Lengths count bytes; values are UTF-8, or
-// Latin-1 where the bytes are not valid UTF-8. What cannot be taken becomes an error text
-// (one problem each, the caller writes them to the error file) and the reading goes on.
+// Reads an ADIF file field by field in one pass: each value is taken by its length, whatever it
+// holds ("<", line ends, even "<EOR>"), and an "<EOR>" tag ends a record. A header up to the
+// first "<EOH>" is skipped. Lengths count bytes; values are UTF-8, or Latin-1 where the bytes are
+// not valid UTF-8. What cannot be taken becomes an error text (one problem each, at most a few
+// KB, the caller writes them to the error file) and the reading goes on. The file is read in
+// blocks and never searched again from the start of a block, so memory stays flat whatever a
+// field or the text between fields holds.
 class AdifReader
 {
 public:
@@ -50,6 +55,7 @@ public:
     using ProgressSink = std::function<bool(qint64)>;
 
     AdifReader(AdifImportSettings settings, RowSink rows, ErrorSink errors);
+    ~AdifReader();
 
     // Returns false when progress asked to stop.
     bool read(QIODevice& in, const ProgressSink& progress = {});
@@ -59,13 +65,33 @@ public:
     qint64 rowsStaged() const { return m_rows; }
     int malformedRecords() const { return m_malformed; }
 
-    // The call as a "CALL" field gives it: operation suffixes taken off, "-" removed, 9 characters.
+    // The call as a "CALL" field gives it: the trailing operation parts "/M", "/P", "/F", "/U"
+    // (setting hisOperation), "/QRP" and a "/digit" taken off, "-" removed. Never cut.
     static QString cleanCall(const QString& value, QString& hisOperation);
+    // A call in the usual shape of a station's call (prefix, digit, at least two letters), such
+    // as K1ABC or 2E0ABC; not a prefix such as KH6 or VP2M.
+    static bool looksLikeCall(QStringView text);
+    // The two stations of a team logged as one call ("K1ABC/W2XYZ"); empty when it is not one.
+    static QStringList teamCalls(const QString& call);
+    // A staged call the import can take as it is: letters, digits and "/" only, and at most 9
+    // characters unless it is a prefix or suffix with a call ("VP2M/W1ABC"). A call that fails
+    // is still stored as written, with a problem row.
+    static bool callReadsSafely(const QString& call);
+    // The most of a record an error text shows, in bytes.
+    static constexpr qsizetype ErrorTextLimit = 2048;
 
 private:
     struct Record;
-    bool processRecord(const QByteArray& raw);
-    bool parse(Record& r, const QByteArray& text);
+    struct Carried { QString myState, myCounty, myOperation; };
+    enum class Step { Done, NeedMore, Stop };
+    Step scan(bool atEnd);
+    Step skipToRecordEnd(bool atEnd);
+    void beginRecord();
+    void finishRecord();
+    void malformed(qsizetype tagAt);
+    void keepRecordHead();
+    QString recordTextForError() const;
+    void compact();
     void applyTag(Record& r, QByteArrayView tag, const QString& data);
     bool parseCommentCounty(Record& r, const QString& comment);
     void setFavoriteFrequency(Record& r) const;
@@ -78,9 +104,26 @@ private:
     qint64 m_recordId = 0;
     qint64 m_rows = 0;
     qint64 m_recordNumber = 0;
-    qint64 m_recordOffset = 0;
     int m_malformed = 0;
-    bool m_headerChecked = false;
+
+    // The bytes read and not yet consumed; m_base is the file offset of m_buffer[0].
+    QByteArray m_buffer;
+    qint64 m_base = 0;
+    qsizetype m_pos = 0;
+    // The record being read: where it began in the file, and its first bytes once the buffer has
+    // moved past them (an error text shows no more than that).
+    qint64 m_recordStart = 0;
+    QByteArray m_recordHead;
+    bool m_headKept = false;
+    std::unique_ptr<Record> m_record;
+    Carried m_carriedAtStart;
+    // Before the first record: text that does not begin with "<" is a header up to "<EOH>".
+    bool m_beforeFirstRecord = true;
+    bool m_headerText = false;
+    // A malformed tag: the rest of its record is passed over up to "<EOR>".
+    bool m_skipping = false;
+    qint64 m_badTagAt = 0;
+    QByteArray m_badTagText;
 };
 
 // "yyyyMMdd" → ISO "yyyy-MM-dd" by position, as the file gives it (not checked here).

@@ -444,6 +444,9 @@ void clsADIF::CreateQSOMasterFromADIF()
         c.MyState = rows.text(MyState);
         c.MyCounty = rows.text(MyCounty);
         const qint64 callId = c.CheckCallID(rows.integer(CallId));
+        // A call the reader could not take apart safely is kept as written, for the user to see.
+        if (!AdifReader::callReadsSafely(c.LogCall))
+            c.AddImportProblem(QStringLiteral("Bad Call"), c.LogCall);
         const qint64 countyId = c.CheckHisCountyID(rows.integer(HisCountyId));
         const qint64 myCountyId = c.CheckMyCountyID(rows.integer(MyCountyId));
         const QString frequency = c.CheckFrequency(rows.text(Frequency));

@@ -1,4 +1,6 @@
 #include "core/InstallationBuilder.h"
+#include "core/DataModes.h"
+#include "platform/RecordSet.h"
 #include "core/Schema.h"
 #include "core/Session.h"
 #include "platform/RecordSet.h"
@@ -66,6 +68,39 @@ TEST_F(FullInstallation, HoldsEveryAwardCountyOnce)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [States] WHERE [State ID] NOT IN ('DX', 'XX') AND [County Count] <> "
                                    "(SELECT COUNT(*) FROM [List of Counties] c WHERE c.[State ID] = [States].[State ID])")),
               0);
+}
+
+TEST_F(FullInstallation, ShipsFt8AndFt4AsDataModes)
+{
+    for (const char* mode : {"FT8", "FT4"})
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Modes] WHERE [Mode] = ? AND [Type] = 'Data'"), {QLatin1String(mode)}), 1) << mode;
+}
+
+TEST(DataModes, AreAddedOnceWhereAListLacksThem)
+{
+    // A mode list as the club's master may give it: what it becomes.
+    struct Case { const char* name; QStringList rows; QStringList expected; };
+    for (const Case& c : {
+             Case{"without them", {"3|CW|CW", "9|MFSK|Data"}, {"3|CW|CW", "9|MFSK|Data", "10|FT8|Data", "11|FT4|Data"}},
+             Case{"one in another case", {"3|CW|CW", "20|ft8|Data"}, {"3|CW|CW", "20|ft8|Data", "21|FT4|Data"}},
+             Case{"empty", {}, {"1|FT8|Data", "2|FT4|Data"}},
+             Case{"with both", {"1|FT4|Data", "2|FT8|Data"}, {"1|FT4|Data", "2|FT8|Data"}},
+         }) {
+        QTemporaryDir dir;
+        SqliteDatabase db(dir.filePath(QStringLiteral("modes.db")), SqliteDatabase::Mode::ReadWriteCreate);
+        db.exec(QStringLiteral("CREATE TABLE [Modes] ([Mode ID] INTEGER, [Mode] TEXT, [Type] TEXT)"));
+        for (const QString& row : c.rows) {
+            const QStringList cells = row.split(QLatin1Char('|'));
+            db.exec(QStringLiteral("INSERT INTO [Modes] VALUES (?, ?, ?)"), {cells[0].toInt(), cells[1], cells[2]});
+        }
+        for (int run = 0; run < 2; ++run)
+            DataModes::AddMissing(db);
+        QStringList rows;
+        RecordSet rs = db.query(QStringLiteral("SELECT [Mode ID], [Mode], [Type] FROM [Modes] ORDER BY [Mode ID]"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            rows << QStringList{rs.value(0).toString(), rs.value(1).toString(), rs.value(2).toString()}.join(QLatin1Char('|'));
+        EXPECT_EQ(rows, c.expected) << c.name;
+    }
 }
 
 struct PinnedCounty

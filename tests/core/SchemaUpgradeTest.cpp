@@ -450,6 +450,18 @@ TEST_F(SchemaUpgradeTest, WithTheLinkFailedTheSharedTablesAreMadeButTheModesStay
     EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Modes]")).toInt(), 0);
 }
 
+TEST_F(SchemaUpgradeTest, AModeListWithoutFt8AndFt4GainsThemAsDataModes)
+{
+    signIn(QStringLiteral("W1A"));
+    log().exec(QStringLiteral("DELETE FROM [Modes] WHERE [Mode] IN ('FT8', 'FT4')"));
+    const int others = log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Modes]")).toInt();
+    ASSERT_GT(others, 0);
+    upgrade();
+    upgrade();
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Modes] WHERE [Mode] IN ('FT8', 'FT4') AND [Type] = 'Data'")).toInt(), 2);
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Modes]")).toInt(), others + 2);
+}
+
 TEST_F(SchemaUpgradeTest, WithoutASharedDatabaseNothingIsUpgraded)
 {
     signIn(QStringLiteral("W1A"));

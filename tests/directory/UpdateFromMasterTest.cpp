@@ -347,6 +347,19 @@ TEST_F(MasterUpdateTest, EmptyMasterTableNeverEmptiesTheSharedTable)
     EXPECT_TRUE(result.message.contains(QStringLiteral("\r\nStates")));
 }
 
+TEST_F(MasterUpdateTest, TheMastersModeListKeepsFt8AndFt4)
+{
+    master().exec(QStringLiteral("DELETE FROM [Modes]"));
+    master().exec(QStringLiteral("INSERT INTO [Modes] ([Mode ID], [Mode], [Type]) VALUES (3, 'CW', 'CW'), (40, 'SSB', 'Phone')"));
+
+    ASSERT_TRUE(update({QStringLiteral("Modes")}).completed());
+    QStringList modes;
+    RecordSet rs = common().query(QStringLiteral("SELECT [Mode ID], [Mode], [Type] FROM [Modes] ORDER BY [Mode ID]"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        modes << rs.value(0).toString() + QLatin1Char('|') + rs.value(1).toString() + QLatin1Char('|') + rs.value(2).toString();
+    EXPECT_EQ(modes, (QStringList{"3|CW|CW", "40|SSB|Phone", "41|FT8|Data", "42|FT4|Data"}));
+}
+
 TEST_F(MasterUpdateTest, EntriesWithoutARuleCopyNothingOrAreNamedNotImplemented)
 {
     master().exec(QStringLiteral("INSERT INTO [Boroughs] VALUES (1, 'Anchorage', 'AK')"));

@@ -8,6 +8,8 @@
 #include "transfer/clsADIF.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTime>
 #include <functional>
 #include <QStringList>
@@ -128,10 +130,13 @@ TEST_F(AdifImportTest, CardsDatesReportsAndLiteralValuesAreStored)
     // CW with a two-digit report and SSB with three digits: the report does not fit the mode.
     EXPECT_EQ(rows(QStringLiteral("SELECT [Call], [RST - His], [RST - Mine], [Date], [Time], [Band] FROM [QSO - Master] ORDER BY [QSO ID]")),
               (QStringList{"W2DEF|59|57|2019-03-01|12:00:00|20 ", "N3GHI|599|579|2019-03-02|13:00:00|40 ",
-                           "KD4XYZ|0|0|2019-03-03|14:00:00|20 ", "X'); DROP|0|0|2019-03-04|15:00:00|20 "}));
+                           "KD4XYZ|0|0|2019-03-03|14:00:00|20 ", "X'); DROP TABLE [QSO  M|0|0|2019-03-04|15:00:00|20 "}));
     const QStringList problems = rows(QStringLiteral("SELECT q.[Call], p.[Problem Type], p.[Problem Data], p.[Source] FROM [QSO - Problems] p "
                                                      "JOIN [QSO - Master] q ON q.[QSO ID] = p.[QSO ID] ORDER BY p.rowid"));
-    EXPECT_TRUE(problems.contains(QStringLiteral("X'); DROP|Bad His County|MD Nowhere'|test.adi"))) << problems.join('\n').toStdString();
+    // A call that cannot be read safely is stored as written, never cut, with a problem.
+    const QString odd = QStringLiteral("X'); DROP TABLE [QSO  M");
+    EXPECT_TRUE(problems.contains(odd + QStringLiteral("|Bad His County|MD Nowhere'|test.adi"))) << problems.join('\n').toStdString();
+    EXPECT_TRUE(problems.contains(odd + QStringLiteral("|Bad Call|") + odd + QStringLiteral("|test.adi")));
     EXPECT_TRUE(problems.contains(QStringLiteral("KD4XYZ|New Call|KD4XYZ|test.adi")));
     EXPECT_EQ(rows(QStringLiteral("SELECT [QSO ID] FROM [QSO - Big Rig]")), QStringList{"2"});
     EXPECT_EQ(rows(QStringLiteral("SELECT [My State], [My County] FROM [Temp - QSOs] WHERE [Record ID] = 1")), QStringList{"IA|O'Brien"});
@@ -317,6 +322,57 @@ TEST_F(AdifImportTest, EachCallGetsTheStationOfItsLookUpCallAndANewCallIsAddedOn
     EXPECT_EQ(rows(QStringLiteral("SELECT [Call], [Call ID] FROM [QSO - Master] WHERE [Call] NOT LIKE 'KN%X' ORDER BY [Time]")),
               (QStringList{"AB/CDEFG|" + cdefg, "cdefg|" + cdefg, "ab/cdefg|" + cdefg, "W2DEF|" + QString::number(Ids::BobCallId),
                            "K5/N3GHI|" + QString::number(Ids::CarolCallId)}));
+}
+
+// The most memory this process has held since the peak was last set back, in megabytes; -1
+// where the system cannot tell.
+double peakMegabytesSinceReset(bool reset)
+{
+    if (reset) {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+            return -1;
+        return 0;
+    }
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("VmHWM:\\s+(\\d+) kB")).match(QString::fromLatin1(status.readAll()));
+    return m.hasMatch() ? m.captured(1).toDouble() / 1024 : -1;
+}
+
+TEST_F(AdifImportTest, AFiftyMegabyteFieldIsReadInFlatMemoryAndItsErrorTextIsShort)
+{
+    // One field of 50 MB: declared as it is (over the longest length a field may have, so the
+    // record is refused), or declared short (the rest is text between fields, passed over).
+    const qint64 big = 50 << 20;
+    for (const qint64 declared : {big, qint64(20)}) {
+        const QString path = t.filePath(QStringLiteral("big.adi"));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(kTwo);
+            f.write("<CALL:5>W2DEF<QSO_DATE:8>20190303<TIME_ON:4>1200<COMMENT:" + QByteArray::number(declared) + ">");
+            const QByteArray chunk(1 << 20, 'x');
+            for (qint64 i = 0; i < big / chunk.size(); ++i)
+                f.write(chunk);
+            f.write("<EOR>\r\n<CALL:5>N3GHI<QSO_DATE:8>20190304<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB<FREQ:6>14.250<EOR>\r\n");
+        }
+        db().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+        ASSERT_GE(peakMegabytesSinceReset(true), 0) << "the peak cannot be set back here";
+        clsADIF adif(session(), progress);
+        setUpImport(adif);
+        t.prompt().allowAnyTell();
+        t.prompt().expectAsk(QStringLiteral("post to the books"), Prompt::No);
+        const clsADIF::Result r = adif.Import(path);
+        const double peak = peakMegabytesSinceReset(false);
+        ASSERT_TRUE(r.completed) << r.error.toStdString();
+        EXPECT_LT(peak, 200) << declared;
+        EXPECT_EQ(r.malformedRecords, declared == big ? 1 : 0);
+        EXPECT_EQ(r.newQsos, declared == big ? 3 : 4);
+        EXPECT_LT(QFileInfo(adif.errorFilePath()).size(), 8 * 1024) << declared;
+        QFile::remove(path);
+    }
 }
 
 } // namespace

@@ -55,9 +55,19 @@ INSTANTIATE_TEST_SUITE_P(Table, AdifReaderCalls,
         CallCase{"DigitSuffix", "<CALL:6>ABCD/4", {"ABCD"}, "U", "", 0},
         CallCase{"PortableSuffix", "<CALL:6>ABCD/P", {"ABCD"}, "P", "", 0},
         CallCase{"Dash", "<CALL:6>AB-CDE", {"ABCDE"}, "U", "", 0},
-        CallCase{"TwoStations", "<CALL:9>ABCD/EFGH", {"ABCD", "EFGH"}, "U", "", 0},
+        CallCase{"TwoStations", "<CALL:11>K1ABC/W2XYZ", {"K1ABC", "W2XYZ"}, "U", "", 0},
+        CallCase{"TwoStationsMobile", "<CALL:13>K1ABC/W2XYZ/M", {"K1ABC", "W2XYZ"}, "M", "", 0},
+        CallCase{"TwoStationsOtherCountries", "<CALL:13>2E0ABC/DL1XYZ", {"2E0ABC", "DL1XYZ"}, "U", "", 0},
         CallCase{"ShortLeftKept", "<CALL:7>AB/CDEF", {"AB/CDEF"}, "U", "", 0},
-        CallCase{"CutBeforeSplit", "<CALL:11>ABCDE/GHIJK", {"ABCDE/GHI"}, "U", "", 0},
+        CallCase{"SidesThatAreNoCallsKept", "<CALL:9>ABCD/EFGH", {"ABCD/EFGH"}, "U", "", 0},
+        CallCase{"NeverCut", "<CALL:11>ABCDE/GHIJK", {"ABCDE/GHIJK"}, "U", "", 0},
+        // Calls of other countries: a part that only begins with an operation letter is no
+        // operation, and a prefix with a call is one station.
+        CallCase{"PrefixBeforeCallWithM", "<CALL:9>KH6/M0ABC", {"KH6/M0ABC"}, "U", "", 0},
+        CallCase{"SuffixBeginningWithF", "<CALL:8>W1ABC/FS", {"W1ABC/FS"}, "U", "", 0},
+        CallCase{"LongPrefixBeforeCall", "<CALL:10>VP2M/W1ABC", {"VP2M/W1ABC"}, "U", "", 0},
+        CallCase{"PrefixAndPortable", "<CALL:12>VP2M/W1ABC/P", {"VP2M/W1ABC"}, "P", "", 0},
+        CallCase{"QrpAfterMobile", "<CALL:11>W1ABC/M/QRP", {"W1ABC"}, "M", "", 0},
         CallCase{"LengthRunsIntoNextField", "<CALL:10>ABCD<MODE:3>SSB", {"ABCD"}, "U", "SSB", 0},
         CallCase{"ShortLength", "<CALL:2>ABCD", {"AB"}, "U", "", 0},
         CallCase{"UsbIsSsb", "<CALL:4>ABCD<MODE:3>USB", {"ABCD"}, "U", "SSB", 0},
@@ -70,7 +80,21 @@ INSTANTIATE_TEST_SUITE_P(Table, AdifReaderCalls,
         CallCase{"BlanksAroundTag", "< call\t:6>ABCD/m<\xA0Mode\xA0:2>cw", {"ABCD"}, "M", "cw", 0},
         CallCase{"TypeMarker", "<CALL:b:4>ABCD<MODE:B:3>LSB", {"ABCD"}, "U", "SSB", 0},
         CallCase{"TagNotKnown", "<CALLS:4>ABCD<CALL:4>EFGH<XMODE:2>CW", {"EFGH"}, "U", "", 0},
-        CallCase{"ReportNotANumber", "<CALL:4>ABCD<RST_SENT:3>5x9<RST_RCVD:2>57", {"ABCD"}, "U", "", 1}),
+        CallCase{"ReportNotANumber", "<CALL:4>ABCD<RST_SENT:3>5x9<RST_RCVD:2>57", {"ABCD"}, "U", "", 1},
+        // A value is read by its length, whatever it holds; the next field is read after it.
+        CallCase{"LessThanInName", "<NAME:7>Bob <K><CALL:4>ABCD<MODE:2>CW", {"ABCD"}, "U", "CW", 0},
+        CallCase{"LessThanInComment", "<COMMENT:12>I <3 mobiles<CALL:4>ABCD<MODE:2>CW", {"ABCD"}, "U", "CW", 0},
+        CallCase{"TagTextInComment", "<COMMENT:20>see <MODE:3>SSB here <CALL:4>ABCD<MODE:2>CW", {"ABCD"}, "U", "CW", 0},
+        CallCase{"RecordEndInName", "<NAME:9>Bob <EOR><CALL:4>ABCD <MODE:2>CW", {"ABCD"}, "U", "CW", 0},
+        CallCase{"LineEndsInAddress", "<ADDRESS:15>1 Main St\r\nTown<CALL:4>ABCD<MODE:2>CW", {"ABCD"}, "U", "CW", 0},
+        CallCase{"LengthRunsIntoRecordEnd", "<MODE:2>CW<CALL:10>ABCD", {"ABCD"}, "U", "CW", 0},
+        // FT8 is a mode of its own; the standard writes FT4 as a sub mode of MFSK.
+        CallCase{"Ft8", "<CALL:4>ABCD<MODE:3>FT8", {"ABCD"}, "U", "FT8", 0},
+        CallCase{"Ft4AsSubMode", "<CALL:4>ABCD<MODE:4>MFSK<SUBMODE:3>FT4", {"ABCD"}, "U", "FT4", 0},
+        CallCase{"Ft4SubModeFirst", "<CALL:4>ABCD<submode:3>ft4<mode:4>mfsk", {"ABCD"}, "U", "FT4", 0},
+        CallCase{"Ft4AsMode", "<CALL:4>ABCD<MODE:3>FT4", {"ABCD"}, "U", "FT4", 0},
+        CallCase{"OtherSubModeKeepsMfsk", "<CALL:4>ABCD<MODE:4>MFSK<SUBMODE:4>JT65", {"ABCD"}, "U", "MFSK", 0},
+        CallCase{"SsbSubModeKeepsSsb", "<CALL:4>ABCD<MODE:3>SSB<SUBMODE:3>USB", {"ABCD"}, "U", "SSB", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdifReader, FieldsAreMappedAsTheFileGivesThem)
@@ -158,7 +182,7 @@ TEST(AdifReader, CommentCountyLineGivesRowsPerCountyAndMobile)
     s.useCommentField = true;
     s.myState = QStringLiteral("OH");
     s.myCounty = QStringLiteral("Adams");
-    const Read r = readText("<CALL:9>ABCD/EFGH<COMMENT:20>Harris/Montgomery,TX<EOR><CALL:4>WXYZ<COMMENT:8>no comma<EOR>", s);
+    const Read r = readText("<CALL:11>K1ABC/W2XYZ<COMMENT:20>Harris/Montgomery,TX<EOR><CALL:4>WXYZ<COMMENT:8>no comma<EOR>", s);
     ASSERT_EQ(r.rows.size(), 5);
     QStringList seen;
     for (int i = 0; i < 4; ++i) {
@@ -166,7 +190,7 @@ TEST(AdifReader, CommentCountyLineGivesRowsPerCountyAndMobile)
         EXPECT_EQ(r.rows[i].myOperation, QStringLiteral("M"));
         EXPECT_EQ(r.rows[i].recordId, 1);
     }
-    EXPECT_EQ(seen, (QStringList{"ABCD Harris TX", "ABCD Montgomery TX", "EFGH Harris TX", "EFGH Montgomery TX"}));
+    EXPECT_EQ(seen, (QStringList{"K1ABC Harris TX", "K1ABC Montgomery TX", "W2XYZ Harris TX", "W2XYZ Montgomery TX"}));
     // A comment it cannot read is reported and the screen's county stays.
     EXPECT_EQ(r.rows[4].myCounty, QStringLiteral("Adams"));
     ASSERT_EQ(r.errors.size(), 1);
@@ -202,7 +226,7 @@ TEST(AdifReader, LineEndsAndRecordsPerLineReadAlike)
 
 TEST(AdifReader, MalformedTagIsReportedAndTheNextRecordsStillRead)
 {
-    for (const QByteArray bad : {QByteArray("<CALL:x>ABCD"), QByteArray("<CALL>ABCD"), QByteArray("<CALL:4ABCD"),
+    for (const QByteArray& bad : {QByteArray("<CALL:x>ABCD"), QByteArray("<CALL>ABCD"), QByteArray("<CALL:4ABCD"),
                                  QByteArray("<CALL:-1>ABCD"), QByteArray("<CALL:4>ABCD<EOH>")}) {
         const Read r = readText("<CALL:4>ABCD<EOR>\n" + bad + "<EOR>\n<CALL:4>EFGH<EOR>\n");
         ASSERT_EQ(r.rows.size(), 2) << bad.constData();
@@ -214,6 +238,60 @@ TEST(AdifReader, MalformedTagIsReportedAndTheNextRecordsStillRead)
         EXPECT_TRUE(r.errors[0].contains(QStringLiteral("Record 2 at byte")));
         EXPECT_TRUE(r.errors[0].endsWith(QStringLiteral("Record not converted")));
     }
+}
+
+TEST(AdifReader, MalformedRecordNamesItsByteInTheFile)
+{
+    // The bad tag's offset in the file as read, whatever the line ends and the header before it.
+    struct Case { const char* name; QByteArray before; };
+    const QByteArray bad = "<CALL:x>BROKEN";
+    for (const Case& c : {Case{"first record", ""}, Case{"after a header", "Header\r\n<ADIF_VER:5>3.1.4\r\n<EOH>\r\n"},
+                          Case{"after CR LF records", "<CALL:4>ABCD\r\n<MODE:2>CW<EOR>\r\n<CALL:4>EFGH\r\n<EOR>\r\n"},
+                          Case{"after LF records", "<CALL:4>ABCD\n<MODE:2>CW<EOR>\n<CALL:4>EFGH|<EOR>\n"},
+                          Case{"after a value with line ends", "<ADDRESS:15>1 Main St\r\nTown<CALL:4>ABCD<EOR>\r\n"}}) {
+        const QByteArray text = c.before + "<MODE:2>CW " + bad + "<EOR>\r\n<CALL:4>WXYZ<EOR>";
+        const Read r = readText(text);
+        ASSERT_EQ(r.errors.size(), 1) << c.name;
+        EXPECT_TRUE(r.errors[0].contains(QStringLiteral(" at byte %1\r\n").arg(text.indexOf(bad)))) << c.name << "\n" << r.errors[0].toStdString();
+        ASSERT_FALSE(r.rows.isEmpty()) << c.name;
+        EXPECT_EQ(r.rows.last().call, QStringLiteral("WXYZ")) << c.name;
+    }
+}
+
+TEST(AdifReader, ErrorTextShowsAtMostAFewKilobytesOfTheRecord)
+{
+    for (const qsizetype size : {qsizetype(100), qsizetype(20000), qsizetype(3) << 20}) {
+        const QByteArray text = "<CALL:4>ABCD<COMMENT:" + QByteArray::number(size) + ">" + QByteArray(size, 'x') + "<EOR><CALL:4>EFGH<EOR>";
+        const Read r = readText(text);
+        const bool refused = size > 32767;
+        EXPECT_EQ(r.malformed, refused ? 1 : 0) << size;
+        ASSERT_EQ(r.rows.size(), refused ? 1 : 2) << size;
+        EXPECT_EQ(r.rows.last().call, QStringLiteral("EFGH"));
+        for (const QString& e : r.errors)
+            EXPECT_LT(e.size(), 4 * 1024) << size;
+    }
+}
+
+TEST(AdifReader, PskAndMfskSubModesAreRead)
+{
+    struct Case { const char* fields; const char* mode; const char* subMode; };
+    for (const Case& c : {Case{"<MODE:3>PSK<SUBMODE:5>PSK63", "PSK", "PSK63"}, Case{"<MODE:4>MFSK<SUBMODE:6>MFSK16", "MFSK", "MFSK16"},
+                          Case{"<MODE:3>PSK<SUBMODE:5>PSK63<APP_ZELOR_Logger_Sub_Mode:6>PSK125", "PSK", "PSK125"},
+                          Case{"<MODE:3>SSB<SUBMODE:3>LSB", "SSB", ""}}) {
+        const Read r = readText(QByteArray("<CALL:4>ABCD") + c.fields + "<EOR>");
+        ASSERT_EQ(r.rows.size(), 1) << c.fields;
+        EXPECT_EQ(r.rows[0].mode, QLatin1String(c.mode)) << c.fields;
+        EXPECT_EQ(r.rows[0].subMode, QLatin1String(c.subMode)) << c.fields;
+    }
+}
+
+TEST(AdifReader, CallsReadSafelyOrAreShownAsProblems)
+{
+    struct Case { const char* call; bool safe; };
+    for (const Case& c : {Case{"K1ABC", true}, Case{"AB/CDEFG", true}, Case{"VP2M/W1ABC", true}, Case{"W1ABCD/KH6", true},
+                          Case{"DL1ABC/VP2M", true}, Case{"ABCDE/GHIJK", false}, Case{"K1ABC/W2XYZ/K", false},
+                          Case{"X'); DROP", false}, Case{"K1ABCDEFGHIJ", false}, Case{"", false}})
+        EXPECT_EQ(AdifReader::callReadsSafely(QLatin1String(c.call)), c.safe) << c.call;
 }
 
 TEST(AdifReader, LengthsCountBytesAndValuesAreUtf8OrLatin1)
