@@ -1,6 +1,11 @@
-// A New Import of a 100,000-QSO ADIF file into a log with 30 tracked books, posting on: the
-// whole run and each phase. The file uses the generated directory's calls and the real county
-// list, four records to a line in places and a few records that cannot be read.
+// The ADIF import as a user meets it, posting on, each run timed whole and phase by phase:
+// - NewInstallation: a first New Import of a 200,000-QSO file into a new installation's log, with
+//   the books a new log has;
+// - KnownCalls: 100,000 records appended to a log of 200,000 QSOs with 30 tracked books, every
+//   call in the directory;
+// - TenPercentNewCalls: the same with one record in ten from a call the directory does not hold.
+// The files use the generated directory's calls and the real county list, four records to a line
+// in places and a few records that cannot be read.
 #include "BenchSupport.h"
 #include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
@@ -26,7 +31,6 @@
 
 namespace {
 
-constexpr int kQsos = 100000;
 constexpr int kBooks = 30;
 
 // The processor time this thread has used: on a busy machine it tells a phase's own work from
@@ -66,27 +70,38 @@ private:
     double m_cpuStart = 0;
 };
 
+struct Case
+{
+    const char* name;
+    int logQsos;     // QSOs of the generated log before the import
+    int records;     // records of the file
+    int newCallEvery; // one record in this many has a call new to the directory; 0: none
+    bool trackedBooks; // 30 tracked books made in the log; otherwise the new log's own
+    bool newImport;
+};
+
 struct Installation
 {
+    const Case& c;
     QString folder = BenchSupport::scratchFolder(QStringLiteral("adif-import"));
-    DataGeneratorOptions options = [] {
-        DataGeneratorOptions o;
-        o.qsoCount = 2000;
-        return o;
-    }();
-    GeneratedData data = DataGenerator(options).generate(folder);
-    std::unique_ptr<BenchSupport::QuietSession> quiet = std::make_unique<BenchSupport::QuietSession>(folder);
+    DataGeneratorOptions options;
+    GeneratedData data;
+    std::unique_ptr<BenchSupport::QuietSession> quiet;
     QString file = folder + QStringLiteral("/import.adi");
 
-    Installation()
+    explicit Installation(const Case& which)
+        : c(which)
     {
+        options.qsoCount = c.logQsos;
+        data = DataGenerator(options).generate(folder);
+        quiet = std::make_unique<BenchSupport::QuietSession>(folder);
         Session& s = quiet->session;
         s.setCurrentCall(options.userCall);
         s.setUserCall(options.userCall);
         s.setCurrentCallId(1);
         CountyHunters::GetAll(s);
         SqliteDatabase& log = s.logDb();
-        {
+        if (c.trackedBooks) {
             Transaction tx(log);
             int n = 0;
             for (const BookCatalogue::Book& b : BookCatalogue::all()) {
@@ -126,10 +141,14 @@ struct Installation
         f.open(QIODevice::WriteOnly);
         f.write("Generated for the benchmark\n<ADIF_VER:5>3.1.0 <EOH>\n");
         auto field = [](const char* tag, const QByteArray& v) { return "<" + QByteArray(tag) + ":" + QByteArray::number(v.size()) + ">" + v; };
-        for (int i = 0; i < kQsos; ++i) {
-            const QDate date = QDate(2010, 1, 1).addDays(i / 40);
+        // After the generated log's last day, so the records are new QSOs.
+        const QDate first = options.firstDate.addYears(options.years);
+        for (int i = 0; i < c.records; ++i) {
+            const QDate date = first.addDays(i / 40);
             const int b = i % 5;
-            QByteArray rec = field("CALL", calls[i % calls.size()].toUtf8()) + field("QSO_DATE", date.toString(QStringLiteral("yyyyMMdd")).toUtf8())
+            const QByteArray call = c.newCallEvery > 0 && i % c.newCallEvery == 0 ? "KN" + QByteArray::number(i) + "X"
+                                                                                  : calls[i % calls.size()].toUtf8();
+            QByteArray rec = field("CALL", call) + field("QSO_DATE", date.toString(QStringLiteral("yyyyMMdd")).toUtf8())
                              + field("TIME_ON", QTime(0, 0).addSecs((i % 1440) * 60).toString(QStringLiteral("HHmm")).toUtf8())
                              + field("BAND", bands[b]) + field("FREQ", freqs[b]) + field("MODE", i % 3 ? "SSB" : "CW")
                              + field("RST_SENT", i % 3 ? "59" : "599") + field("RST_RCVD", i % 3 ? "57" : "579")
@@ -141,10 +160,10 @@ struct Installation
     }
 };
 
-void BM_NewImport100k(benchmark::State& state)
+void BM_AdifImport(benchmark::State& state, const Case& c)
 {
     for (auto _ : state) {
-        Installation inst;
+        Installation inst(c); // not timed: the manual time below is the import's own
         PhaseClock clock;
         clsADIF adif(inst.quiet->session, clock);
         AdifImportSettings& s = adif.settings();
@@ -152,7 +171,7 @@ void BM_NewImport100k(benchmark::State& state)
         s.myState = QStringLiteral("IA");
         s.myCounty = QStringLiteral("Polk");
         s.myCountyId = 9999;
-        adif.setNewImport(true);
+        adif.setNewImport(c.newImport);
         QElapsedTimer timer;
         timer.start();
         const double cpuStart = threadSeconds();
@@ -172,7 +191,14 @@ void BM_NewImport100k(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_NewImport100k)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+
+const Case kNewInstallation{"NewInstallation", 0, 200000, 0, false, true};
+const Case kKnownCalls{"KnownCalls", 200000, 100000, 0, true, false};
+const Case kTenPercentNewCalls{"TenPercentNewCalls", 200000, 100000, 10, true, false};
+
+BENCHMARK_CAPTURE(BM_AdifImport, NewInstallation, kNewInstallation)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_AdifImport, KnownCalls, kKnownCalls)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_AdifImport, TenPercentNewCalls, kTenPercentNewCalls)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "core/BookFilterSource.h"
 #include "core/CallIds.h"
 #include "core/CommonValues.h"
+#include "core/CountyVariants.h"
 #include "core/RecordRunners.h"
 #include "core/Session.h"
 #include "platform/Clock.h"
@@ -103,6 +104,11 @@ qint64 ResolveCountyID(Session& session, const QString& stateText, const QString
         return *fixed;
     if (state.isEmpty() || !state.at(0).isLetter() || state.at(0).unicode() > 127)
         return NoCounty;
+
+    // The names people and sites write: "Harris County", "St Louis", "De Kalb", Alaska's
+    // boroughs, renamed counties. A name that fits two counties of the state is none of them.
+    if (const std::optional<qint64> id = CountyVariants::of(session).countyId(state, county))
+        return *id;
 
     county.remove(QLatin1Char('\''));
     county.replace(QStringLiteral("Saint"), QStringLiteral("St."), Qt::CaseInsensitive);

@@ -17,7 +17,8 @@ void GetCountyName(Session& session, qint64 countyId);
 void GetCountyLineName(Session& session, qint64 countyId);
 
 // The County ID of a state and county as an import writes them: 0 for DX, 9999 where no county
-// is found or none applies. Known misspellings and "Saint" for "St." are taken care of.
+// is found or none applies. Known misspellings, the county names as people and sites write them
+// (CountyVariants) and "Saint" for "St." are taken care of.
 qint64 ResolveCountyID(Session& session, const QString& state, const QString& county);
 
 // Adds the call to the directory under the next Call ID (at least 100000) with its sounds-like

@@ -14,6 +14,7 @@ class CountyHunterDirectory;
 class LoggingState;
 class NeedsState;
 class SpotsState;
+class CountyVariants;
 struct ModeLists;
 class clsSettings;
 class Prompt;
@@ -124,6 +125,8 @@ public:
     std::shared_ptr<NthTime::State>& nthTimeSlot() { return m_nthTime; }
     // The shared spot records and the chosen spotting site; made by SpotsState::of on first use.
     std::shared_ptr<SpotsState>& spotsSlot() { return m_spots; }
+    // The county names as people and sites write them; made by CountyVariants::of on first use.
+    std::shared_ptr<CountyVariants>& countyVariantsSlot() { return m_countyVariants; }
 
 private:
     SettingsStore& m_settings;
@@ -158,6 +161,7 @@ private:
     std::shared_ptr<NeedsState> m_needs;
     std::shared_ptr<NthTime::State> m_nthTime;
     std::shared_ptr<SpotsState> m_spots;
+    std::shared_ptr<CountyVariants> m_countyVariants;
 };
 
 // Switches the current call and Call ID (to the team mate's) for one scope; restores both on

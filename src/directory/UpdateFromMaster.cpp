@@ -1,4 +1,5 @@
 #include "directory/UpdateFromMaster.h"
+#include "core/CountyVariants.h"
 #include "core/DataModes.h"
 #include "core/MasterFiles.h"
 #include "core/MasterTables.h"
@@ -63,7 +64,11 @@ const QList<QPair<QString, Rule>>& rules()
         {QStringLiteral("District Directors - States"), plain("District Directors - States")},
         {QStringLiteral("Independent Cities"), plain("Independent Cities")},
         {QStringLiteral("Independent Cities - Counties"), plain("Independent Cities - Counties")},
-        {QStringLiteral("List Of Counties"), plain("List of Counties")},
+        {QStringLiteral("List Of Counties"),
+         [](MasterUpdateContext& ctx) {
+             RefillMasterTable(ctx, QStringLiteral("List of Counties"));
+             CountyVariants::forget(ctx.session()); // the names it was made from have changed
+         }},
         {QStringLiteral("List Of Counties - Native American"), plain("List of Counties - Native American")},
         {QStringLiteral("List Of Counties - US Presidents"), plain("List of Counties - US Presidents")},
         {QStringLiteral("County Misspellings"), plain("County Misspellings")},

@@ -17,6 +17,8 @@ constexpr qsizetype kLookAhead = 256;
 // for an error text.
 constexpr qsizetype kRecordKept = 64 * 1024;
 constexpr qsizetype kTagTextLimit = 1024;
+// The staging table's width of a county name: room for "Prince of Wales-Hyder Census Area".
+constexpr qsizetype kCountyWidth = 50;
 
 QString decode(QByteArrayView bytes)
 {
@@ -632,9 +634,18 @@ void AdifReader::applyTag(Record& r, QByteArrayView tag, const QString& data)
         r.hisState = data.size() <= 2 ? data : QString();
     } else if (is("CNTY")) {
         const qsizetype comma = data.indexOf(QLatin1Char(','));
-        if (comma == 2)
+        const qsizetype last = data.lastIndexOf(QLatin1Char(','));
+        const QString after = data.mid(last + 1).trimmed();
+        if (comma == 2) {
             r.hisState = data.left(2).toUpper();
-        r.hisCounty = (comma < 0 ? data : data.mid(comma + 1)).left(20);
+            r.hisCounty = data.mid(comma + 1).left(kCountyWidth);
+        } else if (last > 2 && after.size() == 2 && isAsciiLetter(after.at(0)) && isAsciiLetter(after.at(1))) {
+            // "Saint Louis, MO": the state written after the county, as people write it.
+            r.hisState = after.toUpper();
+            r.hisCounty = data.left(last).trimmed().left(kCountyWidth);
+        } else {
+            r.hisCounty = (comma < 0 ? data : data.mid(comma + 1)).left(kCountyWidth);
+        }
     } else if (is("QSL_SENT")) {
         r.cardNumber = data.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 ? 100 : 0;
     } else if (is("QSL_RCVD")) {
@@ -731,7 +742,9 @@ void AdifReader::checkAndStage(Record& r)
                     + kCrLf + QStringLiteral("Record not Converted"));
         return;
     }
-    if (r.ownCounty.size() > 20) {
+    // A county read from the comment is checked against the comment's own limit; one given by
+    // a county field may be as long as a borough's name with its kind.
+    if (r.ownCounty.size() > (r.comment.isEmpty() ? kCountyWidth : 20)) {
         m_errorSink(QStringLiteral("My County ") + kCrLf + QLatin1Char('\'') + r.comment + QLatin1Char('\'') + kCrLf
                     + QStringLiteral("exceeds 20 characters or Comment field is missing a comma") + kCrLf
                     + QStringLiteral("Comment field (your County) must be formatted") + kCrLf + QStringLiteral("County,ST") + kCrLf

@@ -538,11 +538,15 @@ void clsADIF::ConvertQSLData()
         ++card;
         const QDate logDate = QDate::fromString(rs.text(QStringLiteral("Log Date")), Qt::ISODate);
         const QString given = rs.text(QStringLiteral("QSL - Sent Date"));
-        const QString sent = !given.isEmpty() ? given : logDate.addDays(7).toString(Qt::ISODate);
+        QString sent = !given.isEmpty() ? given : logDate.addDays(7).toString(Qt::ISODate);
         QVariant returned;
         if (rs.number(QStringLiteral("Confirmed")) != 0) {
             const QString got = rs.text(QStringLiteral("QSL - Received Date"));
             returned = !got.isEmpty() ? got : logDate.addDays(14).toString(Qt::ISODate);
+            // A card comes back after it went out: a confirmation within the week (LoTW's are)
+            // was sent by that day at the latest.
+            if (sent > returned.toString())
+                sent = returned.toString();
         }
         data.execute({card, rs.number(QStringLiteral("QSO ID"))});
         status.execute({card, sent, returned});

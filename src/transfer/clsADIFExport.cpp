@@ -64,6 +64,46 @@ QString adifBand(const QString& band)
     return b.endsWith(QLatin1Char('M')) ? b : b + QLatin1Char('M');
 }
 
+// The band names the standard knows, as adifBand writes them.
+bool isAdifBand(const QString& band)
+{
+    static const QStringList bands{QStringLiteral("2190M"), QStringLiteral("630M"), QStringLiteral("560M"), QStringLiteral("160M"),
+                                   QStringLiteral("80M"),   QStringLiteral("60M"),  QStringLiteral("40M"),  QStringLiteral("30M"),
+                                   QStringLiteral("20M"),   QStringLiteral("17M"),  QStringLiteral("15M"),  QStringLiteral("12M"),
+                                   QStringLiteral("10M"),   QStringLiteral("8M"),   QStringLiteral("6M"),   QStringLiteral("5M"),
+                                   QStringLiteral("4M"),    QStringLiteral("2M"),   QStringLiteral("1.25M"), QStringLiteral("70CM"),
+                                   QStringLiteral("33CM"),  QStringLiteral("23CM"), QStringLiteral("13CM")};
+    return bands.contains(band);
+}
+
+// The frequency in MHz as the standard writes it: the log keeps some in kHz ("14336"), which
+// leave as "14.336"; empty for no frequency (empty, 0 or no number).
+QString adifFrequency(const QString& frequency)
+{
+    QString text = frequency.trimmed();
+    text.remove(QLatin1Char(','));
+    bool ok = false;
+    double value = text.toDouble(&ok);
+    if (!ok || value <= 0)
+        return {};
+    // No amateur band lies above 1,000 MHz in the log's bands: a larger number is kHz.
+    if (value >= 1000)
+        value /= 1000;
+    QString mhz = QString::number(value, 'f', 6);
+    while (mhz.endsWith(QLatin1Char('0')))
+        mhz.chop(1);
+    if (mhz.endsWith(QLatin1Char('.')))
+        mhz.chop(1);
+    return mhz;
+}
+
+// A report worth writing: not empty and not the 0 the log keeps for none.
+bool hasReport(const QString& report)
+{
+    const QString r = report.trimmed();
+    return !r.isEmpty() && r != QLatin1String("0");
+}
+
 // "HH:MM" (or "H:MM", "HHMM") as "HHMM00"; empty when the text is no time.
 QString adifTime(const QString& time)
 {
@@ -162,17 +202,33 @@ void FormatADIFField(AdifWriter& out, const clsRecord& r, AdifField field)
             out.field(QLatin1StringView("Time_On"), time);
         return;
     }
-    case AdifField::Band:
-        out.field(QLatin1StringView("Band"), adifBand(r.Band()));
+    case AdifField::Band: {
+        // A band the standard does not know (a bad band kept as 0) is left out, not written.
+        const QString band = adifBand(r.Band());
+        if (!isAdifBand(band))
+            return;
+        out.field(QLatin1StringView("Band"), band);
         // The log's own band travels beside it, so a restore keeps 75 m apart from 80 m.
         if (isBand75(r.Band()))
             out.field(QLatin1StringView("APP_ZELOR_Logger_Band"), QStringLiteral("75"));
         return;
+    }
     case AdifField::Mode: return out.field(QLatin1StringView("Mode"), r.Mode());
     case AdifField::SubMode: return out.field(QLatin1StringView("APP_ZELOR_Logger_Sub_Mode"), r.SubMode());
-    case AdifField::Frequency: return out.field(QLatin1StringView("Freq"), r.Frequency());
-    case AdifField::HisRST: return out.field(QLatin1StringView("RST_Sent"), r.HisRST());
-    case AdifField::MyRST: return out.field(QLatin1StringView("RST_RCVD"), r.MyRST());
+    case AdifField::Frequency: {
+        const QString mhz = adifFrequency(r.Frequency());
+        if (!mhz.isEmpty())
+            out.field(QLatin1StringView("Freq"), mhz);
+        return;
+    }
+    case AdifField::HisRST:
+        if (hasReport(r.HisRST()))
+            out.field(QLatin1StringView("RST_Sent"), r.HisRST());
+        return;
+    case AdifField::MyRST:
+        if (hasReport(r.MyRST()))
+            out.field(QLatin1StringView("RST_RCVD"), r.MyRST());
+        return;
     case AdifField::MyOperation: return out.field(QLatin1StringView("APP_ZELOR_Logger_Oper_Mine"), r.MyOperation());
     case AdifField::HisOperation: return out.field(QLatin1StringView("APP_ZELOR_Logger_Oper_His"), r.HisOperation());
     case AdifField::BigRig: return out.field(QLatin1StringView("APP_ZELOR_Logger_Big_Rig"), r.BigRig());
@@ -207,6 +263,9 @@ void writeStatesLine(AdifWriter& out, const clsRecord& r, bool fullLog)
     if (!isDxOrXx(r.HisState())) {
         FormatADIFField(out, r, AdifField::HisState);
         FormatADIFField(out, r, AdifField::HisCounty);
+    } else if (fullLog && r.HisState().compare(QLatin1String("DX"), Qt::CaseInsensitive) == 0) {
+        // The full log is read back by this program: a DX station stays one.
+        out.field(QLatin1StringView("State"), QStringLiteral("DX"));
     }
     if (fullLog || out.lineHasFields())
         out.endLine();

@@ -199,8 +199,8 @@ TEST_F(BookFilterConditionTest, TheCombosListWhatEachBookMayUse)
     EXPECT_EQ(band.currentText(), QStringLiteral("All"));
 
     const auto digital = BookFilterRules::ModeChoices(session(), QStringLiteral("USA - Digital"));
-    EXPECT_EQ(digital.items, (QStringList{QStringLiteral("All"), QStringLiteral("Data"), QStringLiteral("MFSK"), QStringLiteral("PSK"),
-                                          QStringLiteral("RTTY")}));
+    EXPECT_EQ(digital.items, (QStringList{QStringLiteral("All"), QStringLiteral("Data"), QStringLiteral("FT4"), QStringLiteral("FT8"),
+                                          QStringLiteral("MFSK"), QStringLiteral("PSK"), QStringLiteral("RTTY")}));
     EXPECT_EQ(digital.current, QStringLiteral("Data (All)"));
     EXPECT_FALSE(BookFilterRules::BandChoices(session(), QStringLiteral("USA - Digital")).items.contains(QStringLiteral("60")));
     EXPECT_EQ(BookFilterRules::ModeChoices(session(), QStringLiteral(" 60 Meters")).items, QStringList{QStringLiteral("SSB")});

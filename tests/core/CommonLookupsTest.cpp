@@ -2,6 +2,7 @@
 #include "core/BookFilterSource.h"
 #include "core/CallIds.h"
 #include "core/CommonLookups.h"
+#include "core/CountyVariants.h"
 #include "core/CommonValues.h"
 #include "core/PickLists.h"
 #include "core/Session.h"
@@ -70,6 +71,83 @@ TEST_F(CommonLookupsTest, ResolveCountyIdFollowsTheFixesThenTheListThenTheMisspe
         SCOPED_TRACE(std::string(c.state) + " / " + c.county);
         EXPECT_EQ(ResolveCountyID(session(), QString::fromUtf8(c.state), QString::fromUtf8(c.county)), c.expected);
     }
+}
+
+TEST_F(CommonLookupsTest, CountyNamesAsPeopleAndSitesWriteThemResolve)
+{
+    // Each text with the county (state and name as the county list writes it) it stands for;
+    // an empty name: none (9999).
+    struct Case {
+        const char* state;
+        const char* written;
+        const char* county;
+    };
+    const Case cases[] = {
+        {"MO", "St Louis", "St. Louis"},
+        {"MO", "Saint Louis County", "St. Louis"},
+        {"MO", "St. Louis City", "St. Louis City"},
+        {"MO", "Ste Genevieve", "Ste. Genevieve"},
+        {"MO", "Sainte Genevieve County", "Ste. Genevieve"},
+        {"IL", "De Kalb", "DeKalb"},
+        {"IL", "Du Page", "DuPage"},
+        {"IL", "LA SALLE COUNTY", "LaSalle"},
+        {"TX", "Harris County", "Harris"},
+        {"TX", "harris  county", "Harris"},
+        {"TX", "Ft Bend", "Fort Bend"},
+        {"LA", "Tangipahoa Parish", "Tangipahoa"},
+        {"LA", "St. John The Baptist Parish", "St. John the Baptist"},
+        {"MT", "Lewis & Clark", "Lewis and Clark"},
+        {"IA", "O Brien County", "O'Brien"},
+        {"MD", "Prince Georges County", "Prince George's"},
+        {"MD", "Queen Annes", "Queen Anne's"},
+        {"VA", "Charles City County", "Charles City"},
+        // Alaska's boroughs and census areas stand for their judicial districts.
+        {"AK", "Anchorage", "Third"},
+        {"AK", "Anchorage Municipality", "Third"},
+        {"AK", "Municipality of Anchorage", "Third"},
+        {"AK", "Matanuska-Susitna Borough", "Third"},
+        {"AK", "Matanuska Susitna", "Third"},
+        {"AK", "Fairbanks North Star Borough", "Fourth"},
+        {"AK", "Juneau City and Borough", "First"},
+        {"AK", "City and Borough of Sitka", "First"},
+        {"AK", "Prince of Wales-Hyder Census Area", "First"},
+        {"AK", "Nome Census Area", "Second"},
+        {"AK", "North Slope", "Second"},
+        {"AK", "Kusilvak Census Area", "Fourth"},
+        {"AK", "Wade Hampton", "Fourth"},
+        {"AK", "Valdez-Cordova", "Third"},
+        // Renamed counties by their old names.
+        {"SD", "Shannon", "Oglala Lakota"},
+        {"SD", "Oglala Lakota County", "Oglala Lakota"},
+        {"FL", "Dade County", "Miami-Dade"},
+        // Not counties: an independent city, a county of another state, a borough elsewhere.
+        {"VA", "Alexandria", ""},
+        {"IA", "Harris County", ""},
+        {"TX", "Anchorage", ""},
+        {"TX", "County", ""},
+        {"TX", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + " / " + c.written);
+        const QVariant listed = db().scalar(QStringLiteral("SELECT [County ID] FROM [List of Counties] WHERE [State ID] = ? AND [County] = ?"),
+                                            {QLatin1String(c.state), QString::fromUtf8(c.county)});
+        ASSERT_TRUE(*c.county == 0 || !listed.isNull()) << c.county << " is not in the list";
+        EXPECT_EQ(ResolveCountyID(session(), QLatin1String(c.state), QString::fromUtf8(c.written)), listed.isNull() ? 9999 : listed.toLongLong());
+    }
+}
+
+TEST_F(CommonLookupsTest, AWrittenNameThatFitsTwoCountiesOfAStateResolvesToNone)
+{
+    // A second Illinois county whose name differs from DeKalb only by a blank.
+    db().exec(QStringLiteral("INSERT INTO [List of Counties] ([County ID], [State ID], [County]) VALUES (3990, 'IL', 'De Kalb')"));
+    CountyVariants::forget(session());
+    const qint64 dekalb = db().scalar(QStringLiteral("SELECT [County ID] FROM [List of Counties] WHERE [State ID] = 'IL' AND [County] = 'DeKalb'")).toLongLong();
+    EXPECT_EQ(ResolveCountyID(session(), QStringLiteral("IL"), QStringLiteral("De Kalb County")), 9999);
+    EXPECT_EQ(ResolveCountyID(session(), QStringLiteral("IL"), QStringLiteral("de kalb")), 3990); // the list's own name
+    EXPECT_EQ(ResolveCountyID(session(), QStringLiteral("IL"), QStringLiteral("DeKalb")), dekalb);
+    // The spot parser's question: the list's name of the county a text stands for.
+    EXPECT_EQ(CountyVariants::of(session()).countyName(QStringLiteral("MO"), QStringLiteral("Saint Louis County")), QStringLiteral("St. Louis"));
+    EXPECT_EQ(CountyVariants::of(session()).countyName(QStringLiteral("IL"), QStringLiteral("De-Kalb")), std::nullopt);
 }
 
 TEST_F(CommonLookupsTest, CountyNamesGoToTheSharedTexts)

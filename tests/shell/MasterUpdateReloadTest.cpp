@@ -13,7 +13,7 @@ TEST_F(MasterUpdateTest, ReloadShowsTheNewRowsWithoutARestart)
     lists.modes.LoadModes(session());
     lists.subModes.LoadSubModes(session());
     const int modesBefore = lists.modes.colModes().Count();
-    master().exec(QStringLiteral("INSERT INTO [Modes] ([Mode ID], [Mode], [Type]) VALUES (40, 'FT8', 'Data')"));
+    master().exec(QStringLiteral("INSERT INTO [Modes] ([Mode ID], [Mode], [Type]) VALUES (40, 'JS8', 'Data')"));
     master().exec(QStringLiteral("INSERT INTO [Modes - Sub] ([Mode ID], [Sub Mode], [Sort Code]) VALUES (11, 'PSK31', 1), (11, 'PSK63', 2)"));
     station(master(), 2400, QStringLiteral("K4FRESH"));
     int reloads = 0;
@@ -30,7 +30,7 @@ TEST_F(MasterUpdateTest, ReloadShowsTheNewRowsWithoutARestart)
 
     EXPECT_EQ(reloads, 1);
     EXPECT_EQ(lists.modes.colModes().Count(), modesBefore + 1);
-    EXPECT_EQ(lists.modes.colModes().Item(QStringLiteral("FT8")).ModeID(), 40);
+    EXPECT_EQ(lists.modes.colModes().Item(QStringLiteral("JS8")).ModeID(), 40);
     EXPECT_EQ(lists.subModes.colSubModes().Count(), 2);
     EXPECT_EQ(CountyHunterDirectory::of(session()).directory().find(QStringLiteral("K4FRESH"))->CallID(), 2400);
     // The user's award (USA - CA) calls for the book of the next one.

@@ -106,7 +106,8 @@ TEST_F(SpotsScreenTest, FirstSiteFillsTheGridAndPutsTheNewestSpotOnTheStatusBar)
     ASSERT_EQ(grid->rowCount(), 3);
     EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("12/13/26"));
     EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("K1ABC"));
-    EXPECT_EQ(grid->item(1, 8)->text(), QStringLiteral("CW"));
+    // "(FT8)" at 14.074: FT8 is a shipped mode, so the spot is FT8, not CW by the band plan.
+    EXPECT_EQ(grid->item(1, 8)->text(), QStringLiteral("FT8"));
     EXPECT_EQ(grid->item(2, 11)->text(), QStringLiteral("3"));
     EXPECT_EQ(main->statusMessage(),
               QStringLiteral("12/13/26     09:05     K1ABC     Fairfax, VA,     7188.     SSB     W2DEF"));

@@ -40,7 +40,7 @@ protected:
     {
         SmallLogTest::SetUp();
         manager.setProxy(QNetworkProxy::NoProxy);
-        db().exec(QStringLiteral("INSERT INTO [Modes] ([Mode ID], [Mode], [Type]) VALUES (40, 'FT8', 'Data')"));
+        db().exec(QStringLiteral("UPDATE [Modes] SET [Mode ID] = 40 WHERE [Mode] = 'FT8'"));
         ModeLists::of(session()).modes.LoadModes(session());
         SpotSites::setAddress(t.settings(), SpotSites::TallowinKey, server.url(QStringLiteral("/tallowin/")));
         SpotSites::setAddress(t.settings(), SpotSites::OrsemayKey, server.url(QStringLiteral("/orsemay")));

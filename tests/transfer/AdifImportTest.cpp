@@ -324,6 +324,110 @@ TEST_F(AdifImportTest, EachCallGetsTheStationOfItsLookUpCallAndANewCallIsAddedOn
                            "K5/N3GHI|" + QString::number(Ids::CarolCallId)}));
 }
 
+TEST_F(AdifImportTest, ACardIsNeverSentAfterItCameBack)
+{
+    // A QSO of 2024-01-22 with card data as loggers and LoTW write it: the card's dates.
+    struct Case { const char* fields; const char* sent; const char* returned; };
+    for (const Case& c : {Case{"<QSL_RCVD:1>Y<QSLRDATE:8>20240123", "2024-01-23", "2024-01-23"},    // LoTW: back the next day
+                          Case{"<QSL_RCVD:1>Y<QSLRDATE:8>20240201", "2024-01-29", "2024-02-01"},    // back after a week
+                          Case{"<QSL_RCVD:1>Y", "2024-01-29", "2024-02-05"},
+                          Case{"<QSL_SENT:1>Y", "2024-01-29", ""},
+                          Case{"<QSL_SENT:1>Y<QSLSDATE:8>20240210<QSL_RCVD:1>Y<QSLRDATE:8>20240205", "2024-02-05", "2024-02-05"}}) {
+        db().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+        db().exec(QStringLiteral("DELETE FROM [MRC - Data]"));
+        db().exec(QStringLiteral("DELETE FROM [MRC - Status]"));
+        const clsADIF::Result r = import(QByteArray("<CALL:5>W2DEF<QSO_DATE:8>20240122<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB<FREQ:6>14.250"
+                                                    "<CNTY:13>MD,Montgomery") + c.fields + "<EOR>",
+                                         false);
+        ASSERT_TRUE(r.completed) << r.error.toStdString();
+        EXPECT_EQ(rows(QStringLiteral("SELECT [MRC Sent Date], COALESCE([MRC Returned Date], '') FROM [MRC - Status]")),
+                  QStringList{QLatin1String(c.sent) + QLatin1Char('|') + QLatin1String(c.returned)})
+            << c.fields;
+    }
+}
+
+// Files as other programs write them, each imported whole with the counts it should give.
+struct OutsideFile {
+    const char* name;
+    QByteArray text;
+    qint64 staged;
+    qint64 newQsos;
+    int unreadable;
+    const char* problems; // problem types and data found, in order, joined by "; "
+    const char* qsos;     // call, mode, band, County ID of each new QSO, by time
+};
+
+class OutsideFileTest : public AdifImportTest, public ::testing::WithParamInterface<OutsideFile>
+{
+};
+
+TEST_P(OutsideFileTest, ImportsWithTheCountsItShould)
+{
+    const OutsideFile& f = GetParam();
+    const clsADIF::Result r = import(f.text, false);
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    EXPECT_EQ(r.stagedRows, f.staged);
+    EXPECT_EQ(r.newQsos, f.newQsos);
+    EXPECT_EQ(r.malformedRecords, f.unreadable);
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Problem Type] || ' ' || [Problem Data] FROM [QSO - Problems] ORDER BY rowid")).join(QStringLiteral("; ")),
+              QString::fromUtf8(f.problems));
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Call] || ' ' || [Mode] || ' ' || trim([Band]) || ' ' || [County ID] FROM [QSO - Master] "
+                                  "ORDER BY [Date], [Time]"))
+                  .join(QStringLiteral("; ")),
+              QString::fromUtf8(f.qsos));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OutsideFileTest,
+    ::testing::Values(
+        // A QSL service's download: lower-case tags, a header of its own, comments and names
+        // holding "<", a value with a line break, the state after the county, LoTW's Alaska
+        // borough and the renamed SD county.
+        OutsideFile{"QslServiceDownload",
+                    "ARRL Logbook of the World Status Report\n"
+                    "Generated at 2024-02-01 10:00:00 for k1abc <k1abc@example.org>\n"
+                    "<programid:4>LoTW\n<app_lotw_lastqsl:19>2024-02-01 09:00:00\n<eoh>\n\n"
+                    "<call:5>W2DEF\n<band:3>20m\n<freq:8>14.25000\n<mode:3>SSB\n<qso_date:8>20240122\n<time_on:6>120000\n"
+                    "<qsl_rcvd:1>Y\n<qslrdate:8>20240123\n<state:2>SD\n<cnty:10>SD,SHANNON\n"
+                    "<comment:22>Thanks! I <3 mobiles..\n<name:7>Bob <K>\n<eor>\n\n"
+                    "<call:5>N3GHI\n<band:3>40m\n<freq:5>7.188\n<mode:3>SSB\n<qso_date:8>20240123\n<time_on:6>130000\n"
+                    "<qsl_rcvd:1>N\n<state:2>AK\n<cnty:9>AK,Juneau\n<address:19>1 Main St\r\nAnywhere\n<eor>\n\n"
+                    "<call:5>K1ABC\n<band:3>17m\n<freq:6>18.136\n<mode:3>SSB\n<qso_date:8>20240124\n<time_on:6>140000\n"
+                    "<cnty:25>Prince Georges County, MD\n<eor>\n",
+                    // No reports in the file: each QSO has the problems of a missing report.
+                    3, 3, 0, "Bad His RST  ; Bad My RST  ; Bad His RST  ; Bad My RST  ; Bad His RST  ; Bad My RST  ",
+                    "W2DEF SSB 20 2390; N3GHI SSB 40 1; K1ABC SSB 17 1181"},
+        // A contest logger's file: MODE MFSK with SUBMODE FT4, FT8, grid squares, contest
+        // fields, a call with a prefix, a two-call team and counties with their kind.
+        OutsideFile{"ContestLogger",
+                    "<ADIF_VER:5>3.1.4 <PROGRAMID:10>ContestLog <EOH>\r\n"
+                    "<CALL:5>W2DEF <QSO_DATE:8>20240301 <TIME_ON:4>0100 <BAND:3>20M <FREQ:9>14.080000 <MODE:4>MFSK <SUBMODE:3>FT4 "
+                    "<GRIDSQUARE:4>EN12 <MY_GRIDSQUARE:6>EN22ab <RST_SENT:3>-05 <RST_RCVD:3>+02 <CONTEST_ID:9>QSO-PARTY "
+                    "<STATE:2>MD <CNTY:17>Montgomery County <EOR>\r\n"
+                    "<CALL:5>N3GHI <QSO_DATE:8>20240301 <TIME_ON:4>0102 <BAND:3>40M <FREQ:8>7.074000 <MODE:3>FT8 "
+                    "<GRIDSQUARE:4>FM18 <CNTY:10>VA,Fairfax <STX:3>001 <SRX:3>010 <EOR>\r\n"
+                    "<CALL:10>VP2M/W2DEF <QSO_DATE:8>20240301 <TIME_ON:4>0104 <BAND:3>15M <FREQ:6>21.074 <MODE:3>FT8 "
+                    "<STATE:2>DX <EOR>\r\n"
+                    "<CALL:11>K1ABC/N3GHI <QSO_DATE:8>20240301 <TIME_ON:4>0106 <BAND:3>20M <FREQ:6>14.074 <MODE:3>FT8 "
+                    "<CNTY:17>IA,O Brien County <EOR>\r\n",
+                    5, 5, 0,
+                    // Reports in dB are no signal reports here; the FT8 QSOs have none.
+                    "Bad His RST -05; Bad My RST 0; Bad His RST  ; Bad My RST  ; Bad His RST  ; Bad My RST  ; Bad His RST  ; "
+                    "Bad My RST  ; Bad His RST  ; Bad My RST  ",
+                    "W2DEF FT4 20 1180; N3GHI FT8 40 2807; VP2M/W2DEF FT8 15 0; K1ABC FT8 20 595; N3GHI FT8 20 595"},
+        // A Latin-1 file from an older logger: accented names, CR line ends, one record it
+        // cannot read.
+        OutsideFile{"Latin1",
+                    "Exported by OldLog 2.0\r<EOH>\r"
+                    "<CALL:5>W2DEF<NAME:4>Jos\xE9<QSO_DATE:8>20240401<TIME_ON:4>0900<BAND:3>20M<FREQ:6>14.336<MODE:3>SSB"
+                    "<RST_SENT:2>59<RST_RCVD:2>57<QTH:9>Montr\xE9" "al<CNTY:13>MD,Montgomery<EOR>\r"
+                    "<CALL:5>N3GHI<NAME:8>Fran\xE7ois<QSO_DATE:8>20240401<TIME_ON:4>0910<BAND:3>40M<FREQ:5>7.188<MODE:2>CW"
+                    "<RST_SENT:3>599<RST_RCVD:3>579<CNTY:10>VA,Fairfax<EOR>\r"
+                    "<CALL:5>K1ABC<QSO_DATE:8>20240401<TIME_ON:x>0920<EOR>\r",
+                    2, 2, 1, "",
+                    "W2DEF SSB 20 1180; N3GHI CW 40 2807"}),
+    [](const ::testing::TestParamInfo<OutsideFile>& info) { return std::string(info.param.name); });
+
 // The most memory this process has held since the peak was last set back, in megabytes; -1
 // where the system cannot tell.
 double peakMegabytesSinceReset(bool reset)
