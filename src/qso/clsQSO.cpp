@@ -94,6 +94,9 @@ const QString SqlTime = QStringLiteral("time(CASE WHEN substr(q.[Time], 2, 1) = 
 const QString SelectMasterColumns = QStringLiteral(
     "[Call], [Call ID], [County ID], [County ID - Mine], [Date], [Frequency], [Mode], [Sub Mode], [Band], "
     "[RST - His], [RST - Mine], [Time], [Operation - His], [Operation - Mine]");
+// The columns above one by one, in the order of clsQSO::StoredField.
+const QStringList MasterColumns = SelectMasterColumns.split(QStringLiteral(", "));
+constexpr int MasterColumnCount = 14;
 
 } // namespace
 
@@ -203,24 +206,52 @@ std::shared_ptr<::colQSO> clsQSO::ownList()
     return m_ownList;
 }
 
+QVariant clsQSO::storedValue(StoredField field) const
+{
+    switch (field) {
+    case StoredField::Call: return m_logCall;
+    case StoredField::CallId: return m_callId;
+    case StoredField::CountyIdHis: return m_countyIdHis;
+    case StoredField::CountyIdMine: return m_countyIdMine;
+    case StoredField::Date:
+        if (!m_logDate.isValid())
+            refuse(QStringLiteral("The QSO with %1 has no valid date").arg(m_logCall));
+        return m_logDate.toString(Qt::ISODate);
+    case StoredField::Frequency: {
+        bool ok = false;
+        const double frequency = m_frequency.toDouble(&ok);
+        if (!ok)
+            refuse(QStringLiteral("The frequency '%1' of the QSO with %2 is not a number").arg(m_frequency, m_logCall));
+        // Four decimals: 14.0705 stays what was entered.
+        return std::round(frequency * 10000.0) / 10000.0;
+    }
+    case StoredField::Mode: return m_mode;
+    case StoredField::SubMode: return m_subMode;
+    case StoredField::Band: return m_band;
+    case StoredField::RstHis: return wholeNumber(m_rstHis, "His RST");
+    case StoredField::RstMine: return wholeNumber(m_rstMine, "My RST");
+    case StoredField::Time: {
+        const QTime time = parseTime(m_logTime);
+        if (!time.isValid())
+            refuse(QStringLiteral("The time '%1' of the QSO with %2 is not a time of day (HH:MM)").arg(m_logTime, m_logCall));
+        return time.toString(QStringLiteral("HH:mm:ss"));
+    }
+    case StoredField::OperationHis: return m_operationHis;
+    case StoredField::OperationMine: return m_operationMine;
+    case StoredField::Qrp:
+    case StoredField::BigRig: break;
+    }
+    return {};
+}
+
 clsQSO::StoredValues clsQSO::storedValues() const
 {
-    if (!m_logDate.isValid())
-        refuse(QStringLiteral("The QSO with %1 has no valid date").arg(m_logCall));
-    const QTime time = parseTime(m_logTime);
-    if (!time.isValid())
-        refuse(QStringLiteral("The time '%1' of the QSO with %2 is not a time of day (HH:MM)").arg(m_logTime, m_logCall));
-    bool ok = false;
-    const double frequency = m_frequency.toDouble(&ok);
-    if (!ok)
-        refuse(QStringLiteral("The frequency '%1' of the QSO with %2 is not a number").arg(m_frequency, m_logCall));
-    // Four decimals: 14.0705 stays what was entered.
-    const double rounded = std::round(frequency * 10000.0) / 10000.0;
-
+    // Checked in the order a user reads the record: date, time, frequency, then the reports.
+    for (StoredField checkedFirst : {StoredField::Date, StoredField::Time, StoredField::Frequency})
+        storedValue(checkedFirst);
     StoredValues v;
-    v.values << m_logCall << m_callId << m_countyIdHis << m_countyIdMine << m_logDate.toString(Qt::ISODate) << rounded << m_mode
-             << m_subMode << m_band << wholeNumber(m_rstHis, "His RST") << wholeNumber(m_rstMine, "My RST")
-             << time.toString(QStringLiteral("HH:mm:ss")) << m_operationHis << m_operationMine;
+    for (int f = 0; f < MasterColumnCount; ++f)
+        v.values << storedValue(StoredField(f));
     return v;
 }
 
@@ -278,24 +309,44 @@ void clsQSO::AddNew(Session& session)
 
 void clsQSO::Replace(Session& session, qint64 qsoId)
 {
+    // Checked whole first, so a bad value names the same field whatever the order of writing.
+    storedValues();
+    QList<StoredField> all;
+    for (int f = 0; f <= int(StoredField::BigRig); ++f)
+        all << StoredField(f);
+    Replace(session, qsoId, all);
+}
+
+void clsQSO::Replace(Session& session, qint64 qsoId, const QList<StoredField>& fields)
+{
     const LoggingState::StoreOperation running(LoggingState::of(session), QStringLiteral("the change of QSO %1").arg(qsoId));
-    const StoredValues v = storedValues();
+    QStringList assignments;
+    QVariantList values;
+    for (int column = 0; column < MasterColumnCount; ++column) {
+        if (!fields.contains(StoredField(column)))
+            continue;
+        values << storedValue(StoredField(column));
+        assignments << MasterColumns.at(column) + QStringLiteral(" = ?");
+    }
     SqliteDatabase& db = session.logDb();
     Transaction tx(db);
-    QString assignments = SelectMasterColumns;
-    assignments.replace(QStringLiteral("], "), QStringLiteral("] = ?, "));
-    assignments += QStringLiteral(" = ?");
-    const int changed = db.exec(QStringLiteral("UPDATE [QSO - Master] SET ") + assignments + QStringLiteral(" WHERE [QSO ID] = ?"),
-                                v.values + QVariantList{qsoId});
+    // With no column to write the statement still finds out whether the QSO is there.
+    const QString set = assignments.isEmpty() ? QStringLiteral("[QSO ID] = [QSO ID]") : assignments.join(QStringLiteral(", "));
+    const int changed = db.exec(QStringLiteral("UPDATE [QSO - Master] SET ") + set + QStringLiteral(" WHERE [QSO ID] = ?"),
+                                values + QVariantList{qsoId});
     // Flag rows of a QSO that is not there would be inherited by the next QSO given its ID.
     if (changed == 0)
         throw std::runtime_error(QStringLiteral("QSO %1 is not in the log; nothing was changed").arg(qsoId).toStdString());
-    db.exec(QStringLiteral("DELETE FROM [QSO - QRP] WHERE [QSO ID] = ?"), {qsoId});
-    if (isYes(m_qrp))
-        db.exec(QStringLiteral("INSERT INTO [QSO - QRP] ([QSO ID]) VALUES (?)"), {qsoId});
-    db.exec(QStringLiteral("DELETE FROM [QSO - Big Rig] WHERE [QSO ID] = ?"), {qsoId});
-    if (isYes(m_bigRig))
-        db.exec(QStringLiteral("INSERT INTO [QSO - Big Rig] ([QSO ID]) VALUES (?)"), {qsoId});
+    if (fields.contains(StoredField::Qrp)) {
+        db.exec(QStringLiteral("DELETE FROM [QSO - QRP] WHERE [QSO ID] = ?"), {qsoId});
+        if (isYes(m_qrp))
+            db.exec(QStringLiteral("INSERT INTO [QSO - QRP] ([QSO ID]) VALUES (?)"), {qsoId});
+    }
+    if (fields.contains(StoredField::BigRig)) {
+        db.exec(QStringLiteral("DELETE FROM [QSO - Big Rig] WHERE [QSO ID] = ?"), {qsoId});
+        if (isYes(m_bigRig))
+            db.exec(QStringLiteral("INSERT INTO [QSO - Big Rig] ([QSO ID]) VALUES (?)"), {qsoId});
+    }
     tx.commit();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -108,9 +109,18 @@ public:
     // Loads one stored QSO; an ID that is not in the log leaves CountyIDHis 0 and the rest as
     // it was. BigRig is "Yes" when the station is a listed big rig, else "N/A".
     void GetQSOInfo(Session& session, qint64 qsoId);
+    // What a change of a stored QSO writes: the columns of [QSO - Master] (in the table's
+    // column order) and the two flag tables.
+    enum class StoredField {
+        Call, CallId, CountyIdHis, CountyIdMine, Date, Frequency, Mode, SubMode, Band, RstHis, RstMine, Time, OperationHis,
+        OperationMine, Qrp, BigRig
+    };
     // Rewrites the QSO's row and flag rows from this record. Throws when the QSO is not in
     // the log (no flag row is written for it then).
     void Replace(Session& session, qint64 qsoId);
+    // Writes only the given fields of this record, each checked as Replace checks it; every
+    // other stored value stays exactly as it is (a time's seconds, an imported report).
+    void Replace(Session& session, qint64 qsoId, const QList<StoredField>& fields);
     // Stores this record as a new QSO with the next QSO ID, its flag rows, and reads both
     // counties back into State/County and StateMine/CountyMine.
     void AddNew(Session& session);
@@ -160,6 +170,8 @@ private:
     // field that cannot be stored.
     struct StoredValues;
     StoredValues storedValues() const;
+    // The value of one column of [QSO - Master] as stored; throws like storedValues.
+    QVariant storedValue(StoredField field) const;
 
     ProgressReporter* m_userControl = nullptr;
     QString m_firstName;

@@ -127,47 +127,76 @@ void LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId
         throw std::runtime_error(QStringLiteral("QSO %1 is not in the log").arg(qsoId).toStdString());
     const qint64 oldCounty = qso.CountyIDHis();
     const QDateTime oldWhen(qso.LogDate(), QTime::fromString(qso.LogTime(), QStringLiteral("HH:mm")));
-    // The flags as stored: the record is written back whole.
+    // The flags as stored, for the books' posting.
     qso.setQRP(yesNo(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - QRP] WHERE [QSO ID] = ?"), {qsoId}).toInt() > 0));
     qso.setBigRig(yesNo(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Big Rig] WHERE [QSO ID] = ?"), {qsoId}).toInt() > 0));
 
+    // Only what the edit gives is written: every other stored value stays as it is, a time's
+    // seconds and an imported report included.
+    using Field = clsQSO::StoredField;
+    QList<Field> written;
     if (edit.call) {
         qso.setLogCall(*edit.call);
         qso.setCallID(callId);
+        written << Field::Call << Field::CallId;
     }
-    if (edit.date)
+    if (edit.date) {
         qso.setLogDate(*edit.date);
-    if (edit.countyIdHis)
+        written << Field::Date;
+    }
+    if (edit.countyIdHis) {
         qso.setCountyIDHis(*edit.countyIdHis);
-    if (edit.countyIdMine)
+        written << Field::CountyIdHis;
+    }
+    if (edit.countyIdMine) {
         qso.setCountyIDMine(*edit.countyIdMine);
-    if (edit.time)
+        written << Field::CountyIdMine;
+    }
+    if (edit.time) {
         qso.setLogTime(*edit.time);
-    if (edit.rstHis)
+        written << Field::Time;
+    }
+    if (edit.rstHis) {
         qso.setRSTHis(*edit.rstHis);
-    if (edit.rstMine)
+        written << Field::RstHis;
+    }
+    if (edit.rstMine) {
         qso.setRSTMine(*edit.rstMine);
-    if (edit.frequency)
+        written << Field::RstMine;
+    }
+    if (edit.frequency) {
         qso.setFrequency(*edit.frequency);
-    if (edit.band)
+        written << Field::Frequency;
+    }
+    if (edit.band) {
         qso.setBand(*edit.band);
-    if (edit.mode)
+        written << Field::Band;
+    }
+    if (edit.mode) {
         qso.setMode(*edit.mode);
-    if (edit.subMode)
+        written << Field::Mode;
+    }
+    if (edit.subMode) {
         qso.setSubMode(*edit.subMode);
-    if (edit.operationHis)
-        qso.setOperationHis(*edit.operationHis);
-    if (edit.operationMine)
-        qso.setOperationMine(*edit.operationMine);
-    if (edit.qrp)
-        qso.setQRP(yesNo(*edit.qrp));
-    if (edit.bigRig)
-        qso.setBigRig(yesNo(*edit.bigRig));
+        written << Field::SubMode;
+    }
     // An operation left empty is stored as unknown.
-    if (qso.OperationHis().isEmpty())
-        qso.setOperationHis(QStringLiteral("U"));
-    if (qso.OperationMine().isEmpty())
-        qso.setOperationMine(QStringLiteral("U"));
+    if (edit.operationHis) {
+        qso.setOperationHis(edit.operationHis->trimmed().isEmpty() ? QStringLiteral("U") : *edit.operationHis);
+        written << Field::OperationHis;
+    }
+    if (edit.operationMine) {
+        qso.setOperationMine(edit.operationMine->trimmed().isEmpty() ? QStringLiteral("U") : *edit.operationMine);
+        written << Field::OperationMine;
+    }
+    if (edit.qrp) {
+        qso.setQRP(yesNo(*edit.qrp));
+        written << Field::Qrp;
+    }
+    if (edit.bigRig) {
+        qso.setBigRig(yesNo(*edit.bigRig));
+        written << Field::BigRig;
+    }
 
     // Only an entry the QSO gives up can pass to a later QSO of its old county; a QSO that held
     // none, or takes back all it held, leaves their credits as they are. Read before the row is
@@ -175,7 +204,7 @@ void LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId
     QsoBookPosting* books = state.bookPosting();
     const bool oldCountyReposted = books && oldCounty >= 1 && oldCounty <= 3999;
     const QSet<QString> held = oldCountyReposted ? entries().held(qsoId) : QSet<QString>();
-    qso.Replace(m_session, qsoId);
+    qso.Replace(m_session, qsoId, written);
     if (!books) {
         tx.commit();
         return;

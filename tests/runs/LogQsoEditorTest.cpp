@@ -11,6 +11,7 @@
 #include "platform/NullProgressReporter.h"
 #include "runs/LogQsoEditor.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -145,6 +146,51 @@ TEST_F(LogQsoEditorTest, MultipleEditWritesOnlyTheGivenFields)
     }
     // Both left 20 m; the county has no QSO to take the credit.
     EXPECT_EQ(twentyCredit(Ids::VaFairfax), 0);
+}
+
+// An edit writes the fields it gives and nothing else: the stored seconds of the time, a report
+// the log holds as Null and the band as stored all stay as they were.
+TEST_F(LogQsoEditorTest, AnEditChangesOnlyTheFieldsItGives)
+{
+    const struct {
+        const char* name;
+        std::function<void(LogQsoEdit&)> give;
+        const char* column;
+        QVariant after;
+    } cases[] = {
+        {"band", [](LogQsoEdit& e) { e.band = QStringLiteral("40"); }, "Band", QStringLiteral("40")},
+        {"frequency", [](LogQsoEdit& e) { e.frequency = QStringLiteral("14.2"); }, "Frequency", 14.2},
+        {"my report", [](LogQsoEdit& e) { e.rstMine = QStringLiteral("57"); }, "RST - Mine", 57},
+        {"mode", [](LogQsoEdit& e) { e.mode = QStringLiteral("CW"); }, "Mode", QStringLiteral("CW")},
+        {"time", [](LogQsoEdit& e) { e.time = QStringLiteral("10:15"); }, "Time", QStringLiteral("10:15:00")},
+        {"date", [](LogQsoEdit& e) { e.date = QDate(2024, 6, 14); }, "Date", QStringLiteral("2024-06-14")},
+        {"his operation", [](LogQsoEdit& e) { e.operationHis = QStringLiteral("F"); }, "Operation - His", QStringLiteral("F")},
+    };
+    const QStringList columns = {QStringLiteral("Call"), QStringLiteral("Call ID"), QStringLiteral("County ID"),
+                                 QStringLiteral("County ID - Mine"), QStringLiteral("Date"), QStringLiteral("Time"),
+                                 QStringLiteral("Frequency"), QStringLiteral("Band"), QStringLiteral("Mode"),
+                                 QStringLiteral("Sub Mode"), QStringLiteral("RST - His"), QStringLiteral("RST - Mine"),
+                                 QStringLiteral("Operation - His"), QStringLiteral("Operation - Mine")};
+    for (const auto& c : cases) {
+        const qint64 id = logged(Qso{});
+        db().exec(QStringLiteral("UPDATE [QSO - Master] SET [Time] = '09:29:31', [RST - His] = NULL, [Frequency] = 14.0565 "
+                                 "WHERE [QSO ID] = ?"),
+                  {id});
+        QVariantMap before;
+        for (const QString& column : columns)
+            before.insert(column, field(id, column));
+        LogQsoEdit edit;
+        c.give(edit);
+        const auto outcome = LogQsoEditor(session()).ChangeQSOs({id}, edit);
+        ASSERT_TRUE(outcome.ok()) << c.name << ": " << outcome.message.toStdString();
+        for (const QString& column : columns) {
+            const QVariant now = field(id, column);
+            if (column == QLatin1String(c.column))
+                EXPECT_EQ(now.toString(), c.after.toString()) << c.name;
+            else
+                EXPECT_EQ(now, before.value(column)) << c.name << ": " << column.toStdString();
+        }
+    }
 }
 
 // The credit a changed QSO gives up passes to the next QSO of its old county that earns it; the

@@ -432,6 +432,25 @@ TEST_F(LogScreen, AMultipleEditOffersTheCommonFieldsAndWritesOnlyThem)
     EXPECT_FALSE(shown(frame));
 }
 
+// Changing one field of a QSO writes that field alone: the seconds of its time and its
+// frequency stay as stored.
+TEST_F(LogScreen, ChangingOnlyTheBandKeepsTheStoredTimeWhole)
+{
+    const qint64 id = add({});
+    db().exec(QStringLiteral("UPDATE [QSO - Master] SET [Time] = '09:29:31', [Frequency] = 14.0565 WHERE [QSO ID] = ?"), {id});
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    screen->cmdButtons_Click(10);
+    screen->msgQSOGrid_Click(1);
+    screen->cmdButtons_Click(41);
+    LogQsoEditFrame* frame = screen->editFrame();
+    EXPECT_EQ(frame->findChild<QLineEdit*>(QStringLiteral("txtTime"))->text(), QStringLiteral("09:29"));
+    frame->cmbBand()->setCurrentIndex(frame->cmbBand()->findText(QStringLiteral("40")));
+    screen->cmdButtons_Click(43);
+    EXPECT_EQ(stored(db(), id, "Band").toString(), QStringLiteral("40"));
+    EXPECT_EQ(stored(db(), id, "Time").toString(), QStringLiteral("09:29:31"));
+    EXPECT_EQ(stored(db(), id, "Frequency").toDouble(), 14.0565);
+}
+
 TEST_F(LogScreen, TheBigRigBoxShowsOnlyWhenEveryQsoAgrees)
 {
     // W2DEF is a listed big rig; N3GHI is not.

@@ -454,36 +454,38 @@ LogEditFields::Values LogQsoEditFrame::values() const
 LogQsoEdit LogQsoEditFrame::edit(const LogEditFields::Values& snapshot) const
 {
     const LogEditFields::Values v = values();
+    // A field is written only when the user changed it: the rest keep each QSO's stored value.
+    const auto changed = [](const QString& now, const QString& before) { return QString::compare(now, before, Qt::CaseInsensitive) != 0; };
     LogQsoEdit e;
-    if (m_shown.call)
+    if (m_shown.call && changed(v.call, snapshot.call))
         e.call = v.call;
-    if (m_shown.date)
+    if (m_shown.date && changed(v.date, snapshot.date))
         e.date = LogEditFields::ParseDate(v.date, m_session.commonValues().shortDateFormat);
-    if (m_shown.hisCounty)
+    if (m_shown.hisCounty && (changed(v.stateHis, snapshot.stateHis) || changed(v.countyHis, snapshot.countyHis)))
         e.countyIdHis = m_cmbHisCounty->currentData().toLongLong();
-    if (m_shown.myCounty)
+    if (m_shown.myCounty && (changed(v.stateMine, snapshot.stateMine) || changed(v.countyMine, snapshot.countyMine)))
         e.countyIdMine = m_cmbMyCounty->currentData().toLongLong();
-    if (m_shown.time)
+    if (m_shown.time && changed(v.time, snapshot.time))
         e.time = v.time;
-    if (m_shown.rstHis)
+    if (m_shown.rstHis && changed(v.rstHis, snapshot.rstHis))
         e.rstHis = v.rstHis;
-    if (m_shown.rstMine)
+    if (m_shown.rstMine && changed(v.rstMine, snapshot.rstMine))
         e.rstMine = v.rstMine;
-    if (m_shown.frequencyAndBand) {
+    if (m_shown.frequencyAndBand && changed(v.frequency, snapshot.frequency))
         e.frequency = v.frequency;
+    if (m_shown.frequencyAndBand && changed(v.band, snapshot.band))
         e.band = v.band;
-    }
-    if (m_shown.mode)
+    if (m_shown.mode && changed(v.mode, snapshot.mode))
         e.mode = v.mode;
-    if (QString::compare(v.subMode, snapshot.subMode, Qt::CaseInsensitive) != 0)
+    if (changed(v.subMode, snapshot.subMode))
         e.subMode = v.subMode;
-    if (m_shown.operationHis)
+    if (m_shown.operationHis && changed(v.operationHis, snapshot.operationHis))
         e.operationHis = v.operationHis;
-    if (m_shown.operationMine)
+    if (m_shown.operationMine && changed(v.operationMine, snapshot.operationMine))
         e.operationMine = v.operationMine;
-    if (m_shown.qrp)
+    if (m_shown.qrp && changed(v.qrp, snapshot.qrp))
         e.qrp = m_ckbQRP->isChecked();
-    if (m_shown.bigRig && !m_ckbBigRig->isHidden())
+    if (m_shown.bigRig && !m_ckbBigRig->isHidden() && changed(v.bigRig, snapshot.bigRig))
         e.bigRig = m_ckbBigRig->isChecked();
     return e;
 }

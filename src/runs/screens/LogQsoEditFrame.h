@@ -27,7 +27,7 @@ public:
               bool oneQso, qint64 qsoId);
     LogEditFields::Values values() const;
     LogEditFields::Shown shown() const { return m_shown; }
-    // The shown fields as an edit; the sub mode only when it differs from the snapshot's.
+    // The shown fields the user changed (those that differ from the snapshot) as an edit.
     LogQsoEdit edit(const LogEditFields::Values& snapshot) const;
     void setFieldsEnabled(bool on);
 
