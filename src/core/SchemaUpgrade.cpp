@@ -171,7 +171,7 @@ private:
     void mobileDiamond();
     void usaNoStar();
     void bingoNatural();
-    void band75();
+    void storedBands();
     void etymologyCounties();
     void qslDates();
     void contestTable();
@@ -559,12 +559,17 @@ void Upgrade::usaNoStar()
 
 void Upgrade::bingoNatural() { CreateBookTable(m_db, QStringLiteral("Book - BINGO - Natural")); }
 
-void Upgrade::band75()
+// One stored form of a band, the one the entry screens store: the 75 m band is the 80 m band,
+// and a band is kept in capitals without the blanks earlier imports padded it with ("20 ",
+// "70cm"), so every comparison of bands finds it. One pass over the log, which finds nothing to
+// change once done.
+void Upgrade::storedBands()
 {
     // Reads every QSO: run when the log is due its full check, not at every sign-in.
     if (!m_services.dataFixesDue)
         return;
-    m_db.exec(QStringLiteral("UPDATE main.[QSO - Master] SET [Band] = '80' WHERE TRIM([Band]) = '75'"));
+    m_db.exec(QStringLiteral("UPDATE main.[QSO - Master] SET [Band] = CASE WHEN TRIM([Band]) = '75' THEN '80' ELSE UPPER(TRIM([Band])) END "
+                             "WHERE [Band] <> UPPER(TRIM([Band])) COLLATE BINARY OR TRIM([Band]) = '75'"));
 }
 
 void Upgrade::etymologyCounties()
@@ -808,7 +813,7 @@ void Upgrade::run()
     step(&Upgrade::mobileDiamond);
     step(&Upgrade::usaNoStar);
     step(&Upgrade::bingoNatural);
-    step(&Upgrade::band75);
+    step(&Upgrade::storedBands);
     step(&Upgrade::etymologyCounties);
     step(&Upgrade::qslDates);
     step(&Upgrade::contestTable);

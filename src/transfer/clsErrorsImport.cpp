@@ -138,8 +138,10 @@ QString clsErrorsImport::CheckBand(const QString& text)
         band.remove(QLatin1Char('M'), Qt::CaseInsensitive);
     bool number = false;
     band.toDouble(&number);
+    // Stored as the entry screens store it, in capitals without padding, so every comparison
+    // of bands finds it.
     if (is(band, "70CM") || number)
-        return band.size() < 3 ? band.leftJustified(3, QLatin1Char(' ')) : band;
+        return band.toUpper();
     AddImportProblem(QStringLiteral("Bad Band"), band);
     return QStringLiteral("0");
 }

@@ -258,6 +258,29 @@ TEST_F(SchemaUpgradeTest, AnOldLogEndsWithTheShapeOfAFreshOne)
     EXPECT_EQ(dump(log(), Main) + dump(log(), Common), once);
 }
 
+// Bands that earlier imports stored padded or in small letters take the one form the entry
+// screens store, so every comparison of bands finds them; a second run changes nothing.
+TEST_F(SchemaUpgradeTest, StoredBandsTakeTheFormTheEntryScreensStore)
+{
+    signIn(QStringLiteral("W1A"));
+    const struct {
+        const char* stored;
+        const char* after;
+    } cases[] = {{"20 ", "20"}, {"2  ", "2"}, {" 40", "40"}, {"160", "160"}, {"70cm", "70CM"}, {"1.25", "1.25"}, {"75 ", "80"}, {"20", "20"}};
+    int id = 0;
+    for (const auto& c : cases)
+        log().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [Mode], [Band]) VALUES (?, 'W2DEF', 1, 'CW', ?)"),
+                   {++id, QLatin1String(c.stored)});
+    upgrade();
+    id = 0;
+    for (const auto& c : cases)
+        EXPECT_EQ(log().scalar(QStringLiteral("SELECT [Band] FROM [QSO - Master] WHERE [QSO ID] = ?"), {++id}).toString(), QLatin1String(c.after))
+            << "'" << c.stored << "'";
+    const QStringList once = dump(log(), Main);
+    upgrade();
+    EXPECT_EQ(dump(log(), Main), once);
+}
+
 TEST_F(SchemaUpgradeTest, TheOldSsbBookBecomesAnEmptyUsaSsbBook)
 {
     signIn(QStringLiteral("W1A"));

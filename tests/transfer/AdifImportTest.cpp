@@ -3,6 +3,9 @@
 #include "CancelAtPhase.h"
 #include "platform/NullProgressReporter.h"
 #include "platform/SqliteDatabase.h"
+#include "qso/LoggingState.h"
+#include "qso/clsQSO.h"
+#include "qso/colQSO.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SmallLogTest.h"
 #include "transfer/clsADIF.h"
@@ -113,6 +116,21 @@ TEST_F(AdifImportTest, QsosDifferingOnlyInSubModeOrFrequencyAreDuplicates)
     EXPECT_EQ(rows(QStringLiteral("SELECT [Sub Mode], [Frequency] FROM [QSO - Master]")), QStringList{"USB|14.25"});
 }
 
+// An imported QSO stores its band as the entry screens do, so a view by band finds it.
+TEST_F(AdifImportTest, AViewByBandFindsTheImportedQsos)
+{
+    const clsADIF::Result r = import(kTwo, false);
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    const struct {
+        const char* call;
+        const char* band;
+    } cases[] = {{"W2DEF", "20"}, {"N3GHI", "40"}};
+    for (const auto& c : cases) {
+        clsQSO().GetByCall(session(), QLatin1String(c.call), QLatin1String(c.band), QStringLiteral("All"));
+        EXPECT_EQ(LoggingState::of(session()).qsoList().Count(), 1) << c.call;
+    }
+}
+
 TEST_F(AdifImportTest, CardsDatesReportsAndLiteralValuesAreStored)
 {
     // A DX station and an unresolved county carry card data but get no card.
@@ -129,8 +147,8 @@ TEST_F(AdifImportTest, CardsDatesReportsAndLiteralValuesAreStored)
               QStringList{"100001|W2DEF|2019-03-08|2019-03-15|QSL"});
     // CW with a two-digit report and SSB with three digits: the report does not fit the mode.
     EXPECT_EQ(rows(QStringLiteral("SELECT [Call], [RST - His], [RST - Mine], [Date], [Time], [Band] FROM [QSO - Master] ORDER BY [QSO ID]")),
-              (QStringList{"W2DEF|59|57|2019-03-01|12:00:00|20 ", "N3GHI|599|579|2019-03-02|13:00:00|40 ",
-                           "KD4XYZ|0|0|2019-03-03|14:00:00|20 ", "X'); DROP TABLE [QSO  M|0|0|2019-03-04|15:00:00|20 "}));
+              (QStringList{"W2DEF|59|57|2019-03-01|12:00:00|20", "N3GHI|599|579|2019-03-02|13:00:00|40",
+                           "KD4XYZ|0|0|2019-03-03|14:00:00|20", "X'); DROP TABLE [QSO  M|0|0|2019-03-04|15:00:00|20"}));
     const QStringList problems = rows(QStringLiteral("SELECT q.[Call], p.[Problem Type], p.[Problem Data], p.[Source] FROM [QSO - Problems] p "
                                                      "JOIN [QSO - Master] q ON q.[QSO ID] = p.[QSO ID] ORDER BY p.rowid"));
     // A call that cannot be read safely is stored as written, never cut, with a problem.
