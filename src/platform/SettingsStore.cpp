@@ -395,3 +395,12 @@ void SettingsStore::sync()
     m_changes.clear();
     rememberFileState();
 }
+
+void SettingsStore::reread()
+{
+    if (!changedOnDisk())
+        return;
+    load();
+    for (const Change& change : std::as_const(m_changes))
+        apply(change);
+}

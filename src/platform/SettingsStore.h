@@ -34,6 +34,10 @@ public:
     // Writes the changes made since the last write. Changes that another program made to the
     // file in the meantime are kept, unless they are to the same values.
     void sync();
+    // Takes in what another program (or the user's editor) wrote to the file since it was last
+    // read; changes of ours not yet written stay over it. Nothing is read when the file is as
+    // it was.
+    void reread();
 
 private:
     struct Entry {

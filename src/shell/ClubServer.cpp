@@ -5,8 +5,9 @@
 
 namespace ClubServer {
 
-QString address(const SettingsStore& settings)
+QString address(SettingsStore& settings)
 {
+    settings.reread();
     return TidyWebAddress(settings.value(QString::fromLatin1(Session::AppName), Section, Key));
 }
 

@@ -12,8 +12,9 @@ inline const QString Section = QStringLiteral("Web");
 inline const QString Key = QStringLiteral("Club Server");
 
 // The address as set, trimmed, with "http://" put before an address that names no scheme and
-// without a trailing "/"; empty when none is set.
-QString address(const SettingsStore& settings);
+// without a trailing "/"; empty when none is set. The settings file is read again first, so an
+// address the user has just put there counts at the next try.
+QString address(SettingsStore& settings);
 void setAddress(SettingsStore& settings, const QString& address);
 
 // The address of a file on the server: address + "/mdb/" + name, joined exactly so.

@@ -23,8 +23,9 @@ QString keyOf(int site)
     }
 }
 
-QString address(const SettingsStore& settings, const QString& key)
+QString address(SettingsStore& settings, const QString& key)
 {
+    settings.reread();
     return TidyWebAddress(settings.value(QString::fromLatin1(Session::AppName), Section, key));
 }
 
@@ -33,7 +34,7 @@ void setAddress(SettingsStore& settings, const QString& key, const QString& addr
     settings.setValue(QString::fromLatin1(Session::AppName), Section, key, address.trimmed());
 }
 
-QString spotsPageUrl(const SettingsStore& settings, int site)
+QString spotsPageUrl(SettingsStore& settings, int site)
 {
     const QString key = keyOf(site);
     const QString base = key.isEmpty() ? QString() : address(settings, key);
@@ -42,7 +43,7 @@ QString spotsPageUrl(const SettingsStore& settings, int site)
     return base + (site == 0 ? QStringLiteral("/showspots-main.php?t=1&n=30") : QStringLiteral("/results.php?nosearch=1&limit=30"));
 }
 
-QString dxClusterPageUrl(const SettingsStore& settings)
+QString dxClusterPageUrl(SettingsStore& settings)
 {
     const QString base = address(settings, DxClusterKey);
     return base.isEmpty() ? QString() : base + QStringLiteral("/dxcluster.php");

@@ -19,14 +19,15 @@ QString siteName(int site);
 QString keyOf(int site);
 
 // The address as set, trimmed, "http://" put before one that names no scheme, no trailing "/";
-// empty when none is set.
-QString address(const SettingsStore& settings, const QString& key);
+// empty when none is set. The settings file is read again first, so an address the user has
+// just put there counts at the next try.
+QString address(SettingsStore& settings, const QString& key);
 void setAddress(SettingsStore& settings, const QString& key, const QString& address);
 
 // The page of newest spots of the site (its address + "/" + the site's page and query); empty
 // when the site has no address.
-QString spotsPageUrl(const SettingsStore& settings, int site);
+QString spotsPageUrl(SettingsStore& settings, int site);
 // The DX-cluster page ("dxcluster.php" at its address); empty when no address is set.
-QString dxClusterPageUrl(const SettingsStore& settings);
+QString dxClusterPageUrl(SettingsStore& settings);
 
 } // namespace SpotSites

@@ -153,6 +153,30 @@ TEST_F(SettingsStoreTest, TwoStoresOnOneFileKeepEachOthersChanges)
     EXPECT_EQ(third.value(App, QStringLiteral("Misc - K1ABC"), QStringLiteral("My Operation")), QStringLiteral("Mobile"));
 }
 
+// A value the user types into the file while the program runs is seen once the store reads the
+// file again; the program's own changes not yet written stay over the file's.
+TEST_F(SettingsStoreTest, RereadingTakesInTheFileAsEditedAndKeepsUnwrittenChanges)
+{
+    SettingsStore store(path);
+    store.setValue(App, QStringLiteral("Web"), QStringLiteral("Club Server"), QString());
+    store.sync();
+    store.setValue(App, QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("1000"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Text));
+        f.write("[ZELOR Vurida/Web]\nClub Server=http://club.example\n[ZELOR Vurida/Settings]\nMainLeft=5\nMainTop=7\n");
+    }
+    EXPECT_EQ(store.value(App, QStringLiteral("Web"), QStringLiteral("Club Server")), QString()) << "read only when asked";
+    store.reread();
+    EXPECT_EQ(store.value(App, QStringLiteral("Web"), QStringLiteral("Club Server")), QStringLiteral("http://club.example"));
+    EXPECT_EQ(store.value(App, QStringLiteral("Settings"), QStringLiteral("MainTop")), QStringLiteral("7"));
+    EXPECT_EQ(store.value(App, QStringLiteral("Settings"), QStringLiteral("MainLeft")), QStringLiteral("1000"));
+    store.sync();
+    SettingsStore again(path);
+    EXPECT_EQ(again.value(App, QStringLiteral("Web"), QStringLiteral("Club Server")), QStringLiteral("http://club.example"));
+    EXPECT_EQ(again.value(App, QStringLiteral("Settings"), QStringLiteral("MainLeft")), QStringLiteral("1000"));
+}
+
 TEST_F(SettingsStoreTest, RemovingAnEmptyNameLeavesTheRestOfTheSection)
 {
     SettingsStore store(path);

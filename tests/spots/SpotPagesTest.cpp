@@ -5,6 +5,7 @@
 #include "qso/colModes.h"
 #include "platform/HttpClient.h"
 #include "spots/SpotPages.h"
+#include "platform/SettingsStore.h"
 #include "spots/SpotSites.h"
 #include "spots/SpotsState.h"
 #include "spots/clsSpot.h"
@@ -226,6 +227,24 @@ TEST_F(SpotPagesTest, SiteWithoutAddressIsNotAskedAndSaysWhy)
     t.prompt().expectTell(QStringLiteral("No address is set for the ORSEMAY spotting site"));
     EXPECT_FALSE(read(1));
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// The address the box asks for, put in the settings file while the program runs, is the one the
+// next try reads.
+TEST_F(SpotPagesTest, AnAddressPutInTheSettingsFileCountsAtTheNextTry)
+{
+    SpotSites::setAddress(t.settings(), SpotSites::OrsemayKey, QString());
+    t.settings().sync();
+    t.prompt().expectTell(QStringLiteral("No address is set for the ORSEMAY spotting site"));
+    EXPECT_FALSE(read(1));
+    t.prompt().verify();
+    {
+        SettingsStore editor(t.settings().path()); // the user's editor, as another program
+        SpotSites::setAddress(editor, SpotSites::OrsemayKey, server.url(QStringLiteral("/orsemay")));
+    }
+    server.setResponse(OrsemayPath, Response::page(orsemayPage(orsemayRows(threeSpots()))));
+    EXPECT_TRUE(read(1));
+    EXPECT_EQ(spots().Count(), 3);
 }
 
 TEST_F(SpotPagesTest, FirstSiteSkipsOneBadRowAndGoesOn)
