@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QSpinBox>
 #include <QComboBox>
+#include <QDir>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -238,10 +239,12 @@ TEST_F(LogScreen, TheExportsConfirmWithTheCountAndTheFileName)
     frmViewEditPrintLog* screen = open(LogRoles::ExportAdif);
     EXPECT_EQ(screen->findChild<QGroupBox*>(QStringLiteral("fraFunction"))->title(), QStringLiteral("Export By:"));
     screen->cmdButtons_Click(10);
-    t.prompt().expectTell(QStringLiteral("Exported \n3 Records\nto: K1ABC.adi"));
+    // The message names the file as written, folder and all.
+    const QString adif = t.filePath(QStringLiteral("ADIF File - K1ABC.adi"));
+    t.prompt().expectTell(QStringLiteral("Exported \n3 Records\nto: ") + QDir::toNativeSeparators(adif));
     screen->cmdButtons_Click(20);
     t.prompt().verify();
-    EXPECT_TRUE(QFile::exists(t.filePath(QStringLiteral("ADIF File - K1ABC.adi"))));
+    EXPECT_TRUE(QFile::exists(adif));
 
     screen = open(LogRoles::ExportAccess);
     t.prompt().expectTell(QStringLiteral("Exported \n3 Records\nTo Database: 'K1ABC.sqlite'\nTable: 'Log - K1ABC'"));

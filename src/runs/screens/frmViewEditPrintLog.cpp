@@ -37,6 +37,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -808,12 +809,13 @@ void frmViewEditPrintLog::printLog()
         m_services.viewLog();
 }
 
-void frmViewEditPrintLog::exportDone(int records, const QString& databaseFile)
+void frmViewEditPrintLog::exportDone(const ExportResult& result, const QString& databaseFile)
 {
     const QString call = m_session.currentCall();
-    QString text = QStringLiteral("Exported \n") + QString::number(records) + QStringLiteral(" Records\n");
+    QString text = QStringLiteral("Exported \n") + QString::number(result.records) + QStringLiteral(" Records\n");
+    // The ADIF file as written, so the user can find it.
     if (databaseFile.isEmpty())
-        text += QStringLiteral("to: ") + call + QStringLiteral(".adi");
+        text += QStringLiteral("to: ") + QDir::toNativeSeparators(result.path);
     else
         text += QStringLiteral("To Database: '") + QFileInfo(databaseFile).fileName() + QStringLiteral("'\nTable: 'Log - ") + call
             + QLatin1Char('\'');
@@ -855,7 +857,7 @@ void frmViewEditPrintLog::exportGrid()
     showFrames(true, true);
     // A failure or a Cancel was told by the export itself.
     if (result.completed)
-        exportDone(int(result.records), databaseFile);
+        exportDone(result, databaseFile);
 }
 
 void frmViewEditPrintLog::exportWholeLog()
@@ -908,7 +910,7 @@ void frmViewEditPrintLog::exportWholeLog()
     m_busy = false;
     showFrames(true, true);
     if (result.completed)
-        exportDone(int(result.records), databaseFile);
+        exportDone(result, databaseFile);
 }
 
 void frmViewEditPrintLog::unload(const QString& opens)

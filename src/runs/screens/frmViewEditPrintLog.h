@@ -8,6 +8,7 @@
 #include <memory>
 
 class ColorApplier;
+struct ExportResult;
 class LogGridModel;
 class LogQsoEditFrame;
 class QCalendarWidget;
@@ -104,7 +105,7 @@ private:
     void printLog();
     void exportGrid();
     void exportWholeLog();
-    void exportDone(int records, const QString& databaseFile);
+    void exportDone(const ExportResult& result, const QString& databaseFile);
     void unload(const QString& opens);
     qint64 qsoIdOfRow(int gridRow) const;
     void updateEditButtons();
