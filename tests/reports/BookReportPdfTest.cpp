@@ -188,7 +188,7 @@ TEST_F(BookReportPdf, PreviewOffersPrintPdfAndTextAndShowsTheFirstPage)
     bool inspected = false;
     preview.setInspector([&](QWidget& dialog) {
         inspected = true;
-        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Book"));
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Book: USA - CA (All Bands, All Modes)")) << "the report's heading";
         EXPECT_NE(dialog.findChild<QAction*>(QStringLiteral("actSavePdf")), nullptr);
         EXPECT_NE(dialog.findChild<QAction*>(QStringLiteral("actSaveText")), nullptr);
         dialog.resize(1024, 768);

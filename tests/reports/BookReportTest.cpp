@@ -35,6 +35,10 @@ TEST_P(BookReportDispatch, NameChoosesTheKindAndItsTable)
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.at(0).value(QStringLiteral("Call")).toString(), QStringLiteral("W2DEF"));
     EXPECT_EQ(presenter.rows.rowCount(), 1);
+    // The preview window is titled with the report's heading ("Book: ...").
+    const QString heading = presenter.shown->control(QStringLiteral("Header"), QStringLiteral("rptHeaderBook"))->caption;
+    EXPECT_TRUE(heading.startsWith(QStringLiteral("Book: "))) << heading.toStdString();
+    EXPECT_EQ(presenter.shown->title, heading);
 }
 
 INSTANTIATE_TEST_SUITE_P(BookReport, BookReportDispatch,

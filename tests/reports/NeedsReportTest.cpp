@@ -134,6 +134,8 @@ TEST_P(NeedsRouting, NameChoosesTheKindAndItsTable)
     EXPECT_EQ(entries.size(), 8);
     EXPECT_FALSE(entries.contains(QStringLiteral("Oglala Lakota")));
     EXPECT_TRUE(heading().startsWith(QLatin1String(c.heading))) << heading().toStdString();
+    // The preview window is titled with the report's heading.
+    EXPECT_EQ(presenter.shown->title, heading());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -64,6 +64,7 @@ void clsReport::ShowBookReport()
 
         SetReportHeaderCaptions(design);
         SetReportFooterCaptions(design);
+        TitleFromHeading(design);
 
         Report::Layout::Context context;
         context.printDate = m_session.clock().nowLocal().date();
@@ -135,6 +136,12 @@ void clsReport::SetReportHeaderCaptions(Report::Design& design)
         setVisibleIfAny(design, PageHeader, QStringLiteral("lblCity"), false);
         setCaptionIfAny(design, PageHeader, QStringLiteral("lblCity"), {});
     }
+}
+
+void clsReport::TitleFromHeading(Report::Design& design)
+{
+    if (const Report::Control* heading = design.control(Header, QStringLiteral("rptHeaderBook")); heading && !heading->caption.isEmpty())
+        design.title = heading->caption;
 }
 
 void clsReport::SetReportFooterCaptions(Report::Design& design)

@@ -362,6 +362,7 @@ void clsReport::ShowNeedsReport(const QString& designName)
         }
         const Report::Data data = Report::Data::load(m_session.logDb(), design.command);
         SetNeedsReportCaptions(design);
+        TitleFromHeading(design);
         Report::Layout::Context context;
         context.printDate = m_session.clock().nowLocal().date();
         context.shortDateFormat = m_session.commonValues().shortDateFormat;

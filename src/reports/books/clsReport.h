@@ -85,6 +85,8 @@ public:
     // Shows DRLog over [Temp - Log] with the book's captions.
     void ShowBookReport();
     void SetReportHeaderCaptions(Report::Design& design);
+    // The preview window takes the report's heading as its title ("Needs: 15 Meters").
+    static void TitleFromHeading(Report::Design& design);
     void SetReportFooterCaptions(Report::Design& design);
 
     // The book as a text file in the data folder (output mode "Export"): every kind's file
