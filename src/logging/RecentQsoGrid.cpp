@@ -81,9 +81,10 @@ void RecentQsoGrid::LoadRecentQSOs()
     newest.limit = LoadedRows;
     QsoListLoader(m_session).load(newest, list);
     const QString& format = m_session.commonValues().shortDateFormat;
-    // Listed largest QSO ID first; kept smallest first.
+    // Listed largest QSO ID first; kept smallest first. Four decimals, as a posted row shows
+    // them, so 7.0565 reads the same after a restart.
     for (const std::shared_ptr<clsQSO>& qso : list)
-        m_rows.prepend(RowOf(*qso, format, 3, false));
+        m_rows.prepend(RowOf(*qso, format, 4, false));
     retrack();
 }
 

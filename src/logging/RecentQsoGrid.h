@@ -65,7 +65,7 @@ public:
     // newest QSO first.
     QList<QStringList> shownRows() const;
 
-    // The cells of one QSO; frequencyDecimals 3 at load, 4 after a posting, -1 as stored.
+    // The cells of one QSO; frequencyDecimals 4 (at load and after a posting), -1 as stored.
     static QStringList RowOf(const clsQSO& qso, const QString& shortDateFormat, int frequencyDecimals, bool withSubMode);
 
 private:

@@ -30,17 +30,22 @@ QString dateText(const QString& spotDate, const QString& shortDateFormat)
     return date.isValid() ? ShortDateText(date, shortDateFormat) : spotDate;
 }
 
+QString frequencyText(const QString& frequency)
+{
+    return frequency.endsWith(QLatin1Char('.')) ? frequency.chopped(1) : frequency;
+}
+
 QStringList rowCells(const clsSpot& spot, const QString& shortDateFormat)
 {
     return {dateText(spot.SpotDate(), shortDateFormat), spot.SpotTime(), spot.Calls(), spot.CountyState(), {}, {}, {},
-            spot.Frequency(), spot.ModeParsed(), spot.Spotter(), {}, spot.SpotID()};
+            frequencyText(spot.Frequency()), spot.ModeParsed(), spot.Spotter(), {}, spot.SpotID()};
 }
 
 QString statusLine(const clsSpot& spot, const QString& shortDateFormat)
 {
     const QString five(5, QLatin1Char(' '));
     return dateText(spot.SpotDate(), shortDateFormat) + five + spot.SpotTime() + five + spot.Calls() + five
-        + spot.CountyState() + QStringLiteral(", ") + spot.State() + QString(4, QLatin1Char(' ')) + spot.Frequency() + five
+        + spot.CountyState() + QStringLiteral(", ") + spot.State() + QString(4, QLatin1Char(' ')) + frequencyText(spot.Frequency()) + five
         + spot.ModeParsed() + five + spot.Spotter();
 }
 

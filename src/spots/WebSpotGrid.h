@@ -24,6 +24,9 @@ QList<Column> columns(const QString& userCall, const QString& teamMateCall);
 QStringList rowCells(const clsSpot& spot, const QString& shortDateFormat);
 // Panel 1 of the main window's status bar for the newest spot.
 QString statusLine(const clsSpot& spot, const QString& shortDateFormat);
+// The spot's frequency as shown: the record keeps a "." after a whole number of kHz ("14336."),
+// which the screen leaves off ("14336").
+QString frequencyText(const QString& frequency);
 // The spot's date ("YYYY-MM-DD") in the short date format; any other text as it stands.
 QString dateText(const QString& spotDate, const QString& shortDateFormat);
 // The spot's UTC date and time; invalid when its date or time is not YYYY-MM-DD and HH:MM.

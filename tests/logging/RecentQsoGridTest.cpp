@@ -54,7 +54,7 @@ TEST_F(RecentQsoGridTest, LoadShowsTheFiveNewestAndTracksThemInQsoIdOrder)
     EXPECT_EQ(row[RecentQsoGrid::Call], QStringLiteral("W2DEF"));
     EXPECT_EQ(row[RecentQsoGrid::HisState], QStringLiteral("SD"));
     EXPECT_EQ(row[RecentQsoGrid::MyCounty], QStringLiteral("O'Brien"));
-    EXPECT_EQ(row[RecentQsoGrid::Frequency], QStringLiteral("14.336"));
+    EXPECT_EQ(row[RecentQsoGrid::Frequency], QStringLiteral("14.3360"));
     EXPECT_EQ(row[RecentQsoGrid::QsoId], QStringLiteral("     7"));
     EXPECT_EQ(row[20], QStringLiteral("yyyy"));
     EXPECT_EQ(row[21], QStringLiteral("xxx"));
@@ -139,4 +139,30 @@ TEST_F(RecentQsoGridTest, PostedRowsTakeTheirYlAndBigRigTextsAndGoLast)
     }
     // Four QSOs of the same minute: the newest is shown first.
     EXPECT_EQ(shownIds(), (QList<qint64>{4, 3, 2, 1}));
+}
+
+// A frequency shows the same after a restart as it did when posted: 7.0565 keeps its fourth decimal.
+TEST_F(RecentQsoGridTest, AFrequencyShowsAfterARestartAsItDidWhenPosted)
+{
+    const struct {
+        const char* entered;
+        const char* shown;
+    } cases[] = {{"7.0565", "7.0565"}, {"14.336", "14.3360"}, {"3.5", "3.5000"}, {"28.3005", "28.3005"}};
+    grid.LoadRecentQSOs();
+    QStringList posted;
+    for (const auto& c : cases) {
+        clsQSO qso;
+        fill(qso, QStringLiteral("W2DEF"), Ids::BobCallId, Ids::VaArlington, QDate(2024, 3, 1), QStringLiteral("1200"));
+        qso.setFrequency(QLatin1String(c.entered));
+        qso.AddNew(session());
+        grid.AddRecentRow(qso);
+        posted << grid.rowsByQsoId().last()[RecentQsoGrid::Frequency];
+        EXPECT_EQ(posted.last(), QLatin1String(c.shown)) << c.entered;
+    }
+    RecentQsoGrid restarted{session()};
+    restarted.LoadRecentQSOs();
+    QStringList loaded;
+    for (const QStringList& row : restarted.rowsByQsoId())
+        loaded << row[RecentQsoGrid::Frequency];
+    EXPECT_EQ(loaded, posted);
 }

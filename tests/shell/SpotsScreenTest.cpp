@@ -108,9 +108,10 @@ TEST_F(SpotsScreenTest, FirstSiteFillsTheGridAndPutsTheNewestSpotOnTheStatusBar)
     EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("K1ABC"));
     // "(FT8)" at 14.074: FT8 is a shipped mode, so the spot is FT8, not CW by the band plan.
     EXPECT_EQ(grid->item(1, 8)->text(), QStringLiteral("FT8"));
+    EXPECT_EQ(grid->item(0, 7)->text(), QStringLiteral("7188")) << "no trailing dot";
     EXPECT_EQ(grid->item(2, 11)->text(), QStringLiteral("3"));
     EXPECT_EQ(main->statusMessage(),
-              QStringLiteral("12/13/26     09:05     K1ABC     Fairfax, VA,     7188.     SSB     W2DEF"));
+              QStringLiteral("12/13/26     09:05     K1ABC     Fairfax, VA,     7188     SSB     W2DEF"));
     EXPECT_EQ(screen->newestSpotTime(), QDateTime(QDate(2026, 12, 13), QTime(9, 5), Qt::UTC));
 
     // Without a team mate the two need columns are not shown.
@@ -473,6 +474,14 @@ TEST_F(SpotsScreenTest, ANeededNewSpotIsHighlightedAndSoundedOnce)
     EXPECT_EQ(highlighted(2), QStringLiteral("---")); // K1ABC is no YL
     EXPECT_EQ(highlighted(3), QStringLiteral("---")); // 30 minutes old
     EXPECT_EQ(screen->msgSpotGrid()->item(0, 3)->foreground().color(), screen->palette().color(QPalette::HighlightedText));
+    // The "Indicates Need" legend shows the colours of a needed cell.
+    QLabel* legend = screen->findChild<QLabel*>(QStringLiteral("lbxIndicatesNeed"));
+    ASSERT_NE(legend, nullptr);
+    EXPECT_TRUE(legend->isVisible());
+    EXPECT_TRUE(legend->autoFillBackground());
+    EXPECT_EQ(legend->palette().color(legend->backgroundRole()), screen->msgSpotGrid()->item(0, 3)->background().color());
+    EXPECT_EQ(legend->palette().color(legend->foregroundRole()), screen->msgSpotGrid()->item(0, 3)->foreground().color());
+    EXPECT_NE(legend->palette().color(legend->backgroundRole()), screen->palette().color(QPalette::Window));
     EXPECT_EQ(sounds->played, QStringList{QStringLiteral("Vurida - Spots.wav")});
     EXPECT_TRUE(screen->msgSpotGrid()->isEnabled());
     EXPECT_FALSE(screen->cmdButtons(17)->isHidden());

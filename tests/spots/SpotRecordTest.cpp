@@ -1,4 +1,6 @@
+#include "spots/SpotRowParser.h"
 #include "spots/SpotsState.h"
+#include "spots/WebSpotGrid.h"
 #include "spots/clsSpot.h"
 #include "spots/colSpots.h"
 #include "support/TestParamName.h"
@@ -29,6 +31,27 @@ INSTANTIATE_TEST_SUITE_P(Table, SpotFrequency,
                       FrequencyCase{"WithDot", "14.2", "14.2"}, FrequencyCase{"KHz", "7188", "7188."},
                       FrequencyCase{"TrailingDot", "7188.", "7188."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The grid shows a spot's frequency without the record's trailing "."; the row parser reads the
+// shown text as it read the stored one.
+TEST(SpotFrequencyShown, LeavesOffTheTrailingDotAndParsesTheSame)
+{
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"14336.", "14336"}, {"7188.", "7188"}, {"14.336", "14.336"}, {"0000.", "0000"}, {"28.4", "28.4"}};
+    for (const auto& c : cases) {
+        clsSpot spot;
+        spot.setFrequency(QLatin1String(c.stored));
+        EXPECT_EQ(WebSpotGrid::frequencyText(spot.Frequency()), QLatin1String(c.shown)) << c.stored;
+        EXPECT_EQ(WebSpotGrid::rowCells(spot, QStringLiteral("MM/DD/YY")).at(7), QLatin1String(c.shown)) << c.stored;
+        const auto fromShown = SpotRowParser::ParseFrequency(QLatin1String(c.shown));
+        const auto fromStored = SpotRowParser::ParseFrequency(QLatin1String(c.stored));
+        EXPECT_EQ(fromShown.valid, fromStored.valid) << c.stored;
+        EXPECT_EQ(fromShown.megahertz.toDouble(), fromStored.megahertz.toDouble()) << c.stored;
+        EXPECT_EQ(fromShown.band, fromStored.band) << c.stored;
+    }
+}
 
 struct SpotIdCase {
     const char* written;

@@ -189,7 +189,17 @@ void frmViewEditSpots::buildLayout()
     for (QLabel* legend : {m_lbxIndicatesNeed, m_lbxCannotParseCounty}) {
         legend->setFrameShape(QFrame::Box);
         legend->setAlignment(Qt::AlignCenter);
+        legend->setAutoFillBackground(true);
     }
+    // Each legend wears the colours of the cells it explains: a needed spot's highlight, and the
+    // red of a county or frequency that could not be read.
+    QPalette need = m_lbxIndicatesNeed->palette();
+    need.setBrush(QPalette::Window, palette().brush(QPalette::Active, QPalette::Highlight));
+    need.setBrush(QPalette::WindowText, palette().brush(QPalette::Active, QPalette::HighlightedText));
+    m_lbxIndicatesNeed->setPalette(need);
+    QPalette invalid = m_lbxCannotParseCounty->palette();
+    invalid.setColor(QPalette::Window, Qt::red);
+    m_lbxCannotParseCounty->setPalette(invalid);
     auto* legends = new QVBoxLayout;
     legends->addWidget(m_lbxIndicatesNeed);
     legends->addWidget(m_lbxCannotParseCounty);
@@ -274,7 +284,7 @@ void frmViewEditSpots::buildLayout()
 void frmViewEditSpots::Form_Load()
 {
     ShowSourceButtons(true, false, false, false);
-    LoadToolTips(this);
+    LoadToolTips(this, m_session.commonValues().shortDateFormat);
     SpotsState& state = SpotsState::of(m_session);
     state.setRemoteSpotSession(false);
     SetupWebSpotGrid();
