@@ -96,7 +96,19 @@ QString ArrayName(const QString& objectName, int* index)
     return objectName;
 }
 
-std::optional<QString> ForControl(const QString& objectName, bool isTextBox, const QString& caption)
+namespace {
+
+// The date tips are written for the month-first format; they name the format in use.
+QString withDateFormat(QString tip, const QString& shortDateFormat)
+{
+    if (!shortDateFormat.isEmpty())
+        tip.replace(QStringLiteral("'mm/dd/yy'"), QLatin1Char('\'') + shortDateFormat.toLower() + QLatin1Char('\''));
+    return tip;
+}
+
+} // namespace
+
+std::optional<QString> ForControl(const QString& objectName, bool isTextBox, const QString& caption, const QString& shortDateFormat)
 {
     int index = -1;
     const QString name = ArrayName(objectName, &index).toLower();
@@ -109,11 +121,11 @@ std::optional<QString> ForControl(const QString& objectName, bool isTextBox, con
     if (isTextBox) {
         const auto boxIt = textBoxTexts().constFind(name);
         if (boxIt != textBoxTexts().constEnd())
-            return *boxIt;
+            return withDateFormat(*boxIt, shortDateFormat);
     }
     const auto it = textsByName().constFind(name);
     if (it != textsByName().constEnd())
-        return *it;
+        return withDateFormat(*it, shortDateFormat);
     return std::nullopt;
 }
 

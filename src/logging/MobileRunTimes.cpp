@@ -109,9 +109,9 @@ bool MobileRunTimes::StopTimeChanged(const QString& text)
     return m_runStop.isValid();
 }
 
-QString MobileRunTimes::StartDateRefusal(const QString& text)
+QString MobileRunTimes::StartDateRefusal(const QString& text, const QString& shortDateFormat)
 {
-    return QStringLiteral("Invalid Start Date: '") + text + QStringLiteral("'\nDate Format: mm/dd/yy");
+    return QStringLiteral("Invalid Start Date: '") + text + QStringLiteral("'\nDate Format: ") + shortDateFormat.toLower();
 }
 
 QString MobileRunTimes::StartTimeRefusal(const QString& text)
@@ -128,7 +128,7 @@ QString MobileRunTimes::ValidateStartDate(QString& text)
 {
     QString checked = text;
     if (checked.trimmed().isEmpty() || !ValidateDate(m_session, checked))
-        return StartDateRefusal(text);
+        return StartDateRefusal(text, m_session.commonValues().shortDateFormat);
     text = checked;
     m_startDate = text;
     if (!m_startTime.trimmed().isEmpty()) {

@@ -68,7 +68,8 @@ public:
     void ClearTimes();
 
     // Fixed texts of the refusals.
-    static QString StartDateRefusal(const QString& text);
+    // The date refusal names the short date format in use ("Date Format: dd/mm/yy").
+    static QString StartDateRefusal(const QString& text, const QString& shortDateFormat);
     static QString StartTimeRefusal(const QString& text);
     static QString StopTimeRefusal(const QString& text);
 

@@ -7,7 +7,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
-void LoadToolTips(QWidget* form)
+void LoadToolTips(QWidget* form, const QString& shortDateFormat)
 {
     if (!form)
         return;
@@ -19,7 +19,7 @@ void LoadToolTips(QWidget* form)
         QString caption;
         if (const auto* button = qobject_cast<QAbstractButton*>(control))
             caption = button->text().remove(QLatin1Char('&'));
-        if (const std::optional<QString> tip = ToolTipTexts::ForControl(control->objectName(), isTextBox, caption))
+        if (const std::optional<QString> tip = ToolTipTexts::ForControl(control->objectName(), isTextBox, caption, shortDateFormat))
             control->setToolTip(*tip);
     }
 }

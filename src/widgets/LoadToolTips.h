@@ -1,7 +1,8 @@
 #pragma once
 
+class QString;
 class QWidget;
 
 // Gives every control of the form its ordinary tool tip by the control's name; a control whose
-// name has no ordinary tip keeps its own.
-void LoadToolTips(QWidget* form);
+// name has no ordinary tip keeps its own. The date tips name the short date format in use.
+void LoadToolTips(QWidget* form, const QString& shortDateFormat);

@@ -364,6 +364,10 @@ TEST_F(MobileRunTimesTest, RefusalsKeepTheirTextAndChangeNothing)
         EXPECT_EQ(text, QLatin1String(c.text));
     }
     EXPECT_EQ(times.runStop(), stop);
+    // A day-first user is told the day-first format.
+    session().commonValues().shortDateFormat = QStringLiteral("DD/MM/YY");
+    QString dayFirst = QStringLiteral("45/13/26");
+    EXPECT_EQ(times.ValidateStartDate(dayFirst), QStringLiteral("Invalid Start Date: '45/13/26'\nDate Format: dd/mm/yy"));
 }
 
 TEST_F(MobileRunTimesTest, RealTimeModeFollowsTheClock)

@@ -182,6 +182,19 @@ TEST_F(LogScreen, TheDateRequestPresetsTodayInTheShortDateOrderAndRefusesAFuture
     EXPECT_EQ(screen->txtDateView()->text(), QStringLiteral("1/11/2019"));
 }
 
+// With the day first in the date format, the date fields' tips say so.
+TEST_F(LogScreen, TheDateTipsNameTheDateFormatInUse)
+{
+    session().commonValues().shortDateFormat = QStringLiteral("DD/MM/YY");
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    ASSERT_NE(screen, nullptr);
+    for (const char* name : {"txtFromDateView", "txtToDateView"}) {
+        auto* field = screen->findChild<QLineEdit*>(QLatin1String(name));
+        ASSERT_NE(field, nullptr) << name;
+        EXPECT_TRUE(field->toolTip().endsWith(QStringLiteral("'dd/mm/yy'"))) << name << ": " << field->toolTip().toStdString();
+    }
+}
+
 TEST_F(LogScreen, AToDateBeforeTheFromDateIsRefusedNamingBoth)
 {
     frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);

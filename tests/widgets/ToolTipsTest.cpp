@@ -56,6 +56,38 @@ TEST(ToolTipTexts, TextsByControlName)
               QStringLiteral("Press to return to the 'Log Entry - Mobile' screen"));
 }
 
+// The date tips name the date format in use, so a day-first user is told to type the day first.
+TEST(ToolTipTexts, DateTipsNameTheDateFormatInUse)
+{
+    const struct {
+        const char* name;
+        bool textBox;
+        const char* monthFirst;
+    } cases[] = {
+        {"txtDate", true, "Type Date of Contact - 'mm/dd/yy'"},
+        {"txtStartDate", true, "Type Start Date of Mobile Run - 'mm/dd/yy'"},
+        {"txtStopDate", true, "Type Stop Date of Mobile Run - 'mm/dd/yy'"},
+        {"txtFromDateView", true, "Type 'From' Date of Desired Lookup - 'mm/dd/yy'"},
+        {"txtToDateView", true, "Type 'To' Date of Desired Lookup - 'mm/dd/yy'"},
+        {"txtDateView", true, "Type 'Date' of Desired Lookup - 'mm/dd/yy'"},
+    };
+    for (const auto& c : cases) {
+        const QString monthFirst = QString::fromLatin1(c.monthFirst);
+        EXPECT_EQ(ToolTipTexts::ForControl(QLatin1String(c.name), c.textBox, {}, QStringLiteral("MM/DD/YY")), monthFirst) << c.name;
+        QString dayFirst = monthFirst;
+        dayFirst.replace(QStringLiteral("'mm/dd/yy'"), QStringLiteral("'dd/mm/yy'"));
+        EXPECT_EQ(ToolTipTexts::ForControl(QLatin1String(c.name), c.textBox, {}, QStringLiteral("DD/MM/YY")), dayFirst) << c.name;
+    }
+    // Tips without a date are the same in either format.
+    EXPECT_EQ(ToolTipTexts::ForControl(QStringLiteral("txtTime"), true, {}, QStringLiteral("DD/MM/YY")),
+              QStringLiteral("Type Time of Contact - 'hh:mm'"));
+
+    QWidget screen;
+    auto* start = make<QLineEdit>(&screen, "txtStartDate");
+    LoadToolTips(&screen, QStringLiteral("DD/MM/YY"));
+    EXPECT_EQ(start->toolTip(), QStringLiteral("Type Start Date of Mobile Run - 'dd/mm/yy'"));
+}
+
 TEST(ToolTips, EntryScreenControlsTakeTheirTipsByName)
 {
     QWidget screen;
@@ -71,7 +103,7 @@ TEST(ToolTips, EntryScreenControlsTakeTheirTipsByName)
     post->setText(QStringLiteral("Post"));
     auto* other = make<QLineEdit>(&screen, "txtNotes", QStringLiteral("Own tip"));
 
-    LoadToolTips(&screen);
+    LoadToolTips(&screen, QStringLiteral("MM/DD/YY"));
 
     EXPECT_EQ(calls->toolTip(), QStringLiteral("Type Call(s) of Contact - 'AMBREVO or AMBREVO/DELVORAN'"));
     EXPECT_EQ(state->toolTip(), QStringLiteral("Type or Select His State Name - If unknown, select 'XX'"));
@@ -91,7 +123,7 @@ TEST(ToolTips, DirectoryAndSpotsScreenControls)
     auto* number = make<QLineEdit>(&screen, "txtZELORNumber");
     auto* spots = make<QTableWidget>(&screen, "msgSpotGrid");
 
-    LoadToolTips(&screen);
+    LoadToolTips(&screen, QStringLiteral("MM/DD/YY"));
 
     EXPECT_EQ(first->toolTip(), QStringLiteral("Type or Parse First Name"));
     EXPECT_EQ(state->toolTip(), QStringLiteral("Select or Parse State"));

@@ -241,7 +241,7 @@ void frmViewEditBookSummary::SetupBookSummaryGrids()
     setUpGrid(m_msgWorked, {{"Award", 3000}, {"Worked", 1000}, {"Needed", 1000}});
     setUpGrid(m_msgTopList, {{"Band", 820}, {"CW", 820}, {"Phone", 820}, {"Digital", 820}, {"Mixed", 1000}, {"Combo", 1000}});
     setUpGrid(m_msgAward, {{"Band", 820}, {"Total", 1000}});
-    LoadToolTips(this);
+    LoadToolTips(this, m_session.commonValues().shortDateFormat);
 }
 
 void frmViewEditBookSummary::fitGridHeight(QTableWidget* grid)

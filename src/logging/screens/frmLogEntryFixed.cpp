@@ -461,7 +461,7 @@ void frmLogEntryFixed::Form_Load()
     m_bandMode.subModes()->setVisible(m_bandMode.subModes()->count() > 0);
     ctlLastFocus = m_his.state();
     PositionNeedGrids();
-    LoadToolTips(this);
+    LoadToolTips(this, m_session.commonValues().shortDateFormat);
     m_colours->WireFocusColors(this);
     setHelpMenuCaption(this, HelpCaption);
 

@@ -397,7 +397,7 @@ void frmLogEntryMobile::Form_Load()
 {
     setHelpMenuCaption(this, HelpCaption);
     intFlashBigRig = 0;
-    LoadToolTips(this);
+    LoadToolTips(this, m_session.commonValues().shortDateFormat);
     clsSettings& prefs = m_session.userSettings();
 
     blnFilling = true;

@@ -376,7 +376,7 @@ void frmViewEditPrintLog::Form_Load()
     m_fraMiddle->hide();
     setWindowTitle(m_shared->role);
     m_lblScreenName->setText(m_shared->role);
-    LoadToolTips(this);
+    LoadToolTips(this, m_session.commonValues().shortDateFormat);
     m_model->clear();
 }
 
