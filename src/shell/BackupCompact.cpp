@@ -183,7 +183,9 @@ void BackupCompact::setCheckpoint(const QString& text)
 bool BackupCompact::run()
 {
     m_checkpoint.clear();
+    m_madeBackups.clear();
     QStringList written;
+    QStringList made;
     try {
         setCheckpoint(QStringLiteral("Getting Next Common Backup Name"));
         const Names names = GetNextBackupNames();
@@ -218,6 +220,7 @@ bool BackupCompact::run()
             setCheckpoint(QStringLiteral("Backing Up %1 Database: ").arg(file.what) + QDir::toNativeSeparators(file.backup));
             backUp(*file.db, file.backup);
             written << file.backup;
+            made << file.backup;
             setCheckpoint(QStringLiteral("Backed Up %1 Database").arg(file.what));
         }
         // From here each working file changes only through its own atomic VACUUM.
@@ -244,5 +247,14 @@ bool BackupCompact::run()
         return false;
     }
     m_backupFlag = true;
+    m_madeBackups = made;
     return true;
+}
+
+QString BackupCompact::confirmation() const
+{
+    QString text = QStringLiteral("The databases were backed up and compacted.\r\n\r\nBackups:");
+    for (const QString& path : m_madeBackups)
+        text += QStringLiteral("\r\n") + QDir::toNativeSeparators(path);
+    return text;
 }

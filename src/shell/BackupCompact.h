@@ -57,6 +57,9 @@ public:
     // The backup (the frame's OK). True on success; on failure the message (checkpoint, error)
     // goes through the error reporter, the flag is cleared and the working files are unchanged.
     bool run();
+    // What the user is told after a backup that succeeded: that it is done and where each
+    // backup was written.
+    QString confirmation() const;
 
     // The Tools screen's backup flag: set by a backup, by Hide and by Cancel; cleared by a failure.
     bool backupFlag() const { return m_backupFlag; }
@@ -75,5 +78,6 @@ private:
     qint64 m_teamMateId = 0;
     bool m_backupFlag = false;
     QString m_checkpoint;
+    QStringList m_madeBackups; // the backups of the last run that succeeded
     std::function<void(const QString&)> m_hook;
 };

@@ -180,7 +180,7 @@ TEST_F(PrintBookScreen, NetControlTimeShowsItsDatesInPlaceOfTheBooks)
     // The file of this book is not written.
     t.prompt().expectTell(clsReport::NoTextFileMessage(QStringLiteral("Net Control Time")));
     click(12);
-    EXPECT_EQ(frames(), (std::vector<bool>{true, false, true, false, false, true, false}));
+    EXPECT_EQ(frames(), (std::vector<bool>{true, true, true, true, false, false, true})) << "as before the report";
 }
 
 TEST_F(PrintBookScreen, RasShowsItsStatesAndFiltersAndAnEmptyStateHidesTheReport)
@@ -261,8 +261,12 @@ TEST_F(PrintBookScreen, PlaqueAndEndorsementsTypedOnTheScreenReachTheFile)
     child<QLineEdit>("txtFirstName")->setText(QStringLiteral("Zed"));
 
     t.prompt().expectTell(QStringLiteral("'K1ABC - 40 Meters.txt'\nhas been created in your data folder"));
+    const std::vector<bool> chosen = frames();
+    EXPECT_EQ(chosen, (std::vector<bool>{true, true, true, true, true, true, false}));
     click(12);
-    EXPECT_EQ(frames(), (std::vector<bool>{true, false, true, false, false, true, false}));
+    t.prompt().verify();
+    // The screen is as before the report, its buttons with it.
+    EXPECT_EQ(frames(), chosen);
     EXPECT_FALSE(shown("UCReportProgress"));
     QFile file(t.filePath(QStringLiteral("K1ABC - 40 Meters.txt")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

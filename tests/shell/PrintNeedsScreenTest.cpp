@@ -184,7 +184,7 @@ TEST_F(PrintNeedsScreen, MultiselectRefusesStarBooksAndStopsAtTen)
     EXPECT_FALSE(visible("fraFunction"));
 }
 
-TEST_F(PrintNeedsScreen, ViewRunsTheNeedsAndReturnsToTheList)
+TEST_F(PrintNeedsScreen, ViewRunsTheNeedsAndKeepsTheChoiceAndTheButtons)
 {
     open();
     pick(QStringLiteral(" 20 Meters"));
@@ -192,9 +192,16 @@ TEST_F(PrintNeedsScreen, ViewRunsTheNeedsAndReturnsToTheList)
     child<QPushButton>("cmdButtons_10")->click();
     ASSERT_EQ(presenter.count, 1);
     EXPECT_EQ(presenter.rows.rowCount(), 1);
-    EXPECT_TRUE(list()->selectedItems().isEmpty());
-    EXPECT_FALSE(visible("fraFunction"));
-    EXPECT_EQ(child<QComboBox>("cmbStates")->currentText(), QStringLiteral("ALL"));
+    // The screen is as the user left it: the same report is one click away.
+    ASSERT_EQ(list()->selectedItems().size(), 1);
+    EXPECT_EQ(list()->selectedItems().first()->text(), QStringLiteral(" 20 Meters"));
+    EXPECT_EQ(list()->currentItem()->text(), QStringLiteral(" 20 Meters"));
+    EXPECT_TRUE(visible("fraFunction"));
+    EXPECT_TRUE(visible("fraOptions"));
+    EXPECT_EQ(child<QComboBox>("cmbStates")->currentText(), QStringLiteral("IA"));
+    child<QPushButton>("cmdButtons_10")->click();
+    EXPECT_EQ(presenter.count, 2);
+    EXPECT_TRUE(visible("fraFunction"));
 
     child<QPushButton>("cmdButtons_1")->click();
     EXPECT_EQ(shownScreens, QStringList{QStringLiteral("frmPrintMenu")});

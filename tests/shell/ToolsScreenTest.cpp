@@ -16,6 +16,7 @@
 #include "support/TestSession.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -185,7 +186,14 @@ TEST_F(ToolsScreen, ABackupListsItsFilesAndOpensTheOtherTools)
     ASSERT_NO_FATAL_FAILURE(start());
     button(QStringLiteral("cmdButtons_12"))->click();
     EXPECT_TRUE(button(QStringLiteral("cmdButtons_14"))->isEnabled());
+    // The user is told the backup is done and where each backup went.
+    ts.prompt().expectTell(QStringLiteral("The databases were backed up and compacted.\r\n\r\nBackups:\r\n")
+                           + QDir::toNativeSeparators(ts.filePath(QStringLiteral("County Hunters - Common - Backup - 0001.mdb")))
+                           + QStringLiteral("\r\n")
+                           + QDir::toNativeSeparators(ts.filePath(QStringLiteral("County Hunter - K1ABC - Backup - 0001.mdb"))));
     tools->cmdButtonsCompactDatabase_Click(0);
+    ts.prompt().verify();
+    EXPECT_EQ(ts.prompt().shown().last().icon, Prompt::Icon::Information);
     EXPECT_TRUE(tools->backupFlag());
     const auto names = [this](int list) {
         QStringList shown;
@@ -270,6 +278,35 @@ TEST_F(ToolsScreen, CancelOfADownloadSaysSoAndKeepsTheMaster)
     EXPECT_EQ(readFile(ts.session().masterPath()), old);
     EXPECT_TRUE(frame(QStringLiteral("fraFunction"))->isVisible());
     EXPECT_FALSE(tools->progress()->isVisible());
+}
+
+// Download Master from the menu, after whatever ran before on the screen, ends with the update
+// frame alone: no progress panel or frame of the earlier run is left on the screen.
+TEST_F(ToolsScreen, DownloadMasterFromTheMenuLeavesNoEarlierPanelOnTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    LocalHttpServer server;
+    ClubServer::setAddress(ts.settings(), server.url(QString()));
+    server.setResponse(QStringLiteral("/mdb/CountyHuntersMaster.x"), Response::page(masterFileBytes()));
+    main->resize(frmMain::DefaultSize);
+    main->show();
+    QAction* downloadMaster = main->findChild<QAction*>(QStringLiteral("mnuToolsDownloadMaster"));
+    const auto check = [&](const char* after) {
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(tools->progress()->isVisible()) << after;
+        EXPECT_TRUE(frame(QStringLiteral("fraUpdateFromMaster"))->isVisible()) << after;
+        for (const char* other : {"fraDownLoad", "fraCompactDatabase", "fraRecalculateBook"})
+            EXPECT_FALSE(frame(QLatin1String(other))->isVisible()) << after << ": " << other;
+    };
+    tools->cmdButtons_Click(13);
+    downloadMaster->trigger();
+    check("after Download Updates");
+    downloadMaster->trigger();
+    check("after a second Download Master");
+    EXPECT_TRUE(main->grab().save(ScreenshotPath(QStringLiteral("frmTools-download-master"))));
+    button(QStringLiteral("cmdButtons_12"))->click();
+    downloadMaster->trigger();
+    check("after opening the backup frame");
 }
 
 } // namespace

@@ -467,6 +467,13 @@ void frmPrintBook::runReport(const QString& outputMode, const QString& netContro
     if (!item || !m_presenter)
         return;
     const QString book = item->text();
+    // The screen comes back as the user left it, the report buttons with it, so the next
+    // report of the same book is one click away.
+    QList<std::pair<QWidget*, bool>> framesBefore;
+    for (QWidget* f : {static_cast<QWidget*>(m_fraReturn), static_cast<QWidget*>(m_fraFunction), static_cast<QWidget*>(m_fraMiddle),
+                       static_cast<QWidget*>(m_fraCallDataInfo), static_cast<QWidget*>(m_fraAwardInfo),
+                       static_cast<QWidget*>(m_fraSelectBook), static_cast<QWidget*>(m_fraSelectDate)})
+        framesBefore.append({f, !f->isHidden()});
     m_running = true;
     setFrames(FrameState::DuringRun);
     m_progress->show();
@@ -482,7 +489,9 @@ void frmPrintBook::runReport(const QString& outputMode, const QString& netContro
         }
     }
     m_progress->hide();
-    setFrames(FrameState::AfterRun);
+    for (const auto& [frame, shown] : std::as_const(framesBefore))
+        frame->setVisible(shown);
+    markDefault(m_buttons.value(m_fraFunction->isHidden() ? 0 : 11));
     m_running = false;
 }
 

@@ -308,6 +308,16 @@ void frmPrintNeeds::runNeeds(const QString& outputMode)
         return;
     const QString book = item->text();
     const int picked = int(m_lstBookList->selectedItems().size());
+    // The screen comes back as the user left it: the book (or books) still chosen, the state,
+    // the options and the report buttons, so the next report is one click away.
+    const int currentRow = m_lstBookList->currentRow();
+    QList<int> chosenRows;
+    for (QListWidgetItem* chosen : m_lstBookList->selectedItems())
+        chosenRows << m_lstBookList->row(chosen);
+    const int listSize = m_lstBookList->count();
+    const QString state = m_cmbStates->currentText();
+    const bool options = !m_fraOptions->isHidden();
+    const bool filter = !m_fraFilter->isHidden();
     m_running = true;
     ShowNeedsFrames(false, false, false, false);
     m_progress->show();
@@ -329,6 +339,19 @@ void frmPrintNeeds::runNeeds(const QString& outputMode)
     }
     m_running = false;
     LoadNeedsBookList();
+    if (m_lstBookList->count() != listSize)
+        return; // another list: nothing to choose again
+    {
+        const QSignalBlocker quiet(m_lstBookList);
+        m_filling = true;
+        m_lstBookList->setCurrentRow(currentRow, QItemSelectionModel::NoUpdate);
+        for (int row : std::as_const(chosenRows))
+            m_lstBookList->item(row)->setSelected(true);
+        m_cmbStates->setCurrentText(state);
+        m_filling = false;
+    }
+    m_fraFilter->setVisible(filter);
+    ShowNeedsFrames(true, options, true, true);
 }
 
 void frmPrintNeeds::unload()

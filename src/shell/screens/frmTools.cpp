@@ -579,6 +579,7 @@ void frmTools::cmdButtonsCompactDatabase_Click(int index)
                 ShowBackupButtons(false, true, true, false);
                 return;
             }
+            session().prompt().tell(session().appTitle(), m_backup->confirmation(), Prompt::Icon::Information);
         } else {
             ShowToolFrames(false, false, false, false);
             ShowFrames(true, true);
