@@ -1,4 +1,5 @@
 #include "widgets/ScreenSwitching.h"
+#include "widgets/AccessibleNames.h"
 #include "core/Session.h"
 #include "core/clsSettings.h"
 #include "core/screens/ColorApplier.h"
@@ -136,6 +137,7 @@ QWidget* ShowScreen(Session& session, QMdiArea* mdiArea, QWidget* form, bool und
     // Once per life of the form: a screen shown again keeps its arrangement.
     if (form->property(TagProperty).toString() != Centered) {
         LayOutScreen(form);
+        NameFieldsByTheirLabels(form);
         form->setProperty(TagProperty, Centered);
     }
 

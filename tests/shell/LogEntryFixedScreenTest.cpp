@@ -29,6 +29,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QAccessible>
+#include "widgets/AccessibleNames.h"
 
 
 // The fixed-station screen driven through its widgets on the small data set, signed in as
@@ -381,6 +383,45 @@ TEST_F(LogEntryFixedScreenTest, LogMenuOpensOneScreen)
     EXPECT_EQ(screens[0]->findChild<QComboBox*>(QStringLiteral("cmbMyCounty"))->currentText(), QStringLiteral("O'Brien"));
     ASSERT_TRUE(main.openScreen(QStringLiteral("frmLogEntryFixed")));
     EXPECT_EQ(main.findChildren<frmLogEntryFixed*>().size(), 1);
+}
+
+// A screen reader reads each field by its own label, not by the caption of its frame.
+TEST_F(LogEntryFixedScreenTest, FieldsAreReadOutByTheirOwnLabels)
+{
+    setLastUserFolder(t, QStringLiteral("None"));
+    frmMain main(session());
+    session().setCurrentCall(QStringLiteral("K1ABC"));
+    ASSERT_TRUE(main.openScreen(QStringLiteral("frmLogEntryFixed")));
+    settle();
+    QList<frmLogEntryFixed*> screens = main.findChildren<frmLogEntryFixed*>();
+    ASSERT_EQ(screens.size(), 1);
+    const struct {
+        const char* field;
+        const char* name;
+    } cases[] = {{"txtCalls", "Call(s)"},    {"txtMyRST", "My RST"},       {"txtHisRST", "His RST"},
+                 {"cmbHisState", "State"},   {"cmbHisOperation", "Operation"}, {"txtDate", "Date"},
+                 {"txtTime", "Time"},        {"txtFrequency", "Frequency"}, {"cmbBand", "Band"},
+                 {"cmbMyCounty", "County"},  {"cmbHisCounty", "County / County Line"}};
+    for (const auto& c : cases) {
+        auto* field = screens[0]->findChild<QWidget*>(QLatin1String(c.field));
+        ASSERT_NE(field, nullptr) << c.field;
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(field);
+        ASSERT_NE(spoken, nullptr) << c.field;
+        EXPECT_EQ(field->accessibleName(), QLatin1String(c.name)) << c.field;
+        if (!qobject_cast<QComboBox*>(field)) {
+            EXPECT_EQ(spoken->text(QAccessible::Name), QLatin1String(c.name)) << c.field;
+            continue;
+        }
+        // A combo box is read by its value here; its label is linked to it.
+        const auto labels = spoken->relations(QAccessible::Label);
+        if (QLatin1String(c.name) == QLatin1String("County / County Line"))
+            continue; // one label over a frame of two combos
+        QStringList linked;
+        for (const auto& relation : labels)
+            if (auto* label = qobject_cast<QLabel*>(relation.first->object()))
+                linked << AccessibleNameOf(label->text());
+        EXPECT_EQ(linked, QStringList{QLatin1String(c.name)}) << c.field;
+    }
 }
 
 TEST_F(LogEntryFixedScreenTest, PlusWalksTheEntryRing)

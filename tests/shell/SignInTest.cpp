@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QAccessible>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -58,8 +59,12 @@ TEST_F(SignIn, OffersOneButtonPerLogOfThreeToTenCharacters)
 
     EXPECT_EQ(shownCalls(), (QStringList{QStringLiteral("KD9XYZ"), QStringLiteral("Vurida"), QStringLiteral("W1A")}));
     EXPECT_TRUE(button(QStringLiteral("cmdLocateDatabase"))->isHidden());
-    EXPECT_EQ(splash()->findChild<QLabel*>(QStringLiteral("lblVersion"))->text(),
-              QStringLiteral("Version \r\n") + AppVersion::text());
+    auto* version = splash()->findChild<QLabel*>(QStringLiteral("lblVersion"));
+    EXPECT_EQ(version->text(), QStringLiteral("Version \n") + AppVersion::text());
+    // Read out as one line, without the line break.
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(version);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Version ") + AppVersion::text());
     EXPECT_EQ(main->versionCaption(), splash()->logic().versionCaptionText());
     EXPECT_TRUE(main->versionCaption().startsWith(QStringLiteral("Version: \r\n") + AppVersion::text() + QStringLiteral(" - Path: '")));
     EXPECT_EQ(main->windowTitle(), QStringLiteral("ZELOR Vurida"));

@@ -87,7 +87,10 @@ void frmSplash::Form_Load()
 {
     setKeyPreview(true);
     m_main.hideSignInMenus();
-    m_lblVersion->setText(SignInLogic::versionLabel());
+    // Shown on two lines, read out as one.
+    const QString version = SignInLogic::versionLabel();
+    m_lblVersion->setText(QString(version).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_lblVersion->setAccessibleName(version.simplified());
     const QStringList calls = m_logic.load();
     if (!calls.isEmpty()) {
         m_cmdLocateDatabase->hide();
