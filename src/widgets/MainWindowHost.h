@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <Qt>
 #include <functional>
@@ -23,8 +24,12 @@ public:
     virtual Session& session() const = 0;
     // The workspace that holds the child screens.
     virtual QMdiArea* mdiArea() const = 0;
-    // Shows a screen as a child of the main window.
+    // Takes a new screen into the main window's keeping: a child screen goes into the workspace
+    // (its window there is returned); a screen that is a window of its own stays beside the main
+    // window, not over it, and is deleted when it closes (nullptr is returned).
     virtual QMdiSubWindow* addChildScreen(QWidget* screen, Qt::WindowFlags flags = {}) = 0;
+    // Every loaded screen: those in the workspace and those that are windows of their own.
+    virtual QList<QWidget*> loadedScreens() const = 0;
 
     // Each screen's module registers how it is opened; role is the log screen's role text or the
     // Tools screen's mode. openScreen does nothing for a screen that has no opener yet;

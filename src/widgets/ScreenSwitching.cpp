@@ -15,7 +15,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -166,6 +168,12 @@ QWidget* ShowScreen(Session& session, QMdiArea* mdiArea, QWidget* form, bool und
         sub->showMaximized();
         form->setProperty(ActivationProperty, false);
         mdiArea->setActiveSubWindow(sub);
+        // Opened from a screen that is a window of its own, the child is shown in front of it.
+        QWidget* mainWindow = mdiArea->window();
+        if (mainWindow->isMinimized())
+            mainWindow->setWindowState(mainWindow->windowState() & ~Qt::WindowMinimized);
+        mainWindow->raise();
+        mainWindow->activateWindow();
         return form;
     }
 
@@ -186,6 +194,17 @@ QWidget* ShowScreen(Session& session, QMdiArea* mdiArea, QWidget* form, bool und
         form->showMaximized();
     form->raise();
     form->activateWindow();
+    if (!isDialogKind) {
+        // The menu that opened this window usually closes next, and the workspace hands its
+        // activation to the main window; this window comes in front again once that is done.
+        QPointer<QWidget> shown(form);
+        QTimer::singleShot(0, form, [shown] {
+            if (shown && shown->isVisible() && !QApplication::activeModalWidget()) {
+                shown->raise();
+                shown->activateWindow();
+            }
+        });
+    }
     return form;
 }
 

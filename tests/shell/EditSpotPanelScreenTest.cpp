@@ -115,8 +115,8 @@ protected:
     bool shown(QWidget* w) const { return !w->isHidden(); }
     frmLogEntryFixed* fixedScreen() const
     {
-        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
-            if (auto* fixed = qobject_cast<frmLogEntryFixed*>(sub->widget()))
+        for (QWidget* loaded : main->loadedScreens())
+            if (auto* fixed = qobject_cast<frmLogEntryFixed*>(loaded))
                 return fixed;
         return nullptr;
     }

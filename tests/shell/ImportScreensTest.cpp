@@ -88,8 +88,8 @@ protected:
     frmImportADIF* openImport()
     {
         EXPECT_TRUE(main->openScreen(QStringLiteral("frmImportADIF")));
-        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
-            if (auto* s = qobject_cast<frmImportADIF*>(sub->widget()))
+        for (QWidget* loaded : main->loadedScreens())
+            if (auto* s = qobject_cast<frmImportADIF*>(loaded))
                 return s;
         return nullptr;
     }

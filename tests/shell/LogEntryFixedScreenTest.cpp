@@ -377,12 +377,12 @@ TEST_F(LogEntryFixedScreenTest, LogMenuOpensOneScreen)
     ASSERT_NE(menu, nullptr);
     menu->button(1)->click();
     settle();
-    QList<frmLogEntryFixed*> screens = main.findChildren<frmLogEntryFixed*>();
+    QList<frmLogEntryFixed*> screens = loadedScreensOf<frmLogEntryFixed>(main);
     ASSERT_EQ(screens.size(), 1);
     EXPECT_EQ(screens[0]->windowTitle(), QStringLiteral("Log Entry - Fixed"));
     EXPECT_EQ(screens[0]->findChild<QComboBox*>(QStringLiteral("cmbMyCounty"))->currentText(), QStringLiteral("O'Brien"));
     ASSERT_TRUE(main.openScreen(QStringLiteral("frmLogEntryFixed")));
-    EXPECT_EQ(main.findChildren<frmLogEntryFixed*>().size(), 1);
+    EXPECT_EQ(loadedScreensOf<frmLogEntryFixed>(main).size(), 1);
 }
 
 // A screen reader reads each field by its own label, not by the caption of its frame.
@@ -532,7 +532,7 @@ TEST_F(LogEntryFixedScreenTest, IndependentCitiesFromTheRightClickMenu)
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     ASSERT_TRUE(main.openScreen(QStringLiteral("frmLogEntryFixed")));
-    auto* screen = main.findChild<frmLogEntryFixed*>(QLatin1String(frmLogEntryFixed::FormName));
+    auto* screen = loadedScreensOf<frmLogEntryFixed>(main).value(0);
     ASSERT_NE(screen, nullptr);
     settle();
     const auto find = [screen](const char* name) { return screen->findChild<QWidget*>(QLatin1String(name)); };

@@ -463,7 +463,7 @@ TEST_F(LogEntryMobileScreenTest, CountyNameOptionReachesTheLoadedScreen)
     main.resize(frmMain::DefaultSize);
     main.show();
     ASSERT_TRUE(main.openScreen(QLatin1String(frmLogEntryMobile::FormName)));
-    auto* screen = main.findChild<frmLogEntryMobile*>(QLatin1String(frmLogEntryMobile::FormName));
+    auto* screen = loadedScreensOf<frmLogEntryMobile>(main).value(0);
     ASSERT_NE(screen, nullptr);
     settle();
     ASSERT_FALSE(screen->blnCountyAbbreviationChanged);

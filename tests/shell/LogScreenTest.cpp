@@ -61,8 +61,8 @@ protected:
     {
         EXPECT_TRUE(main->openScreen(QLatin1String(frmViewEditPrintLog::FormName), role));
         flushDeferredDeletes();
-        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList()) {
-            auto* s = qobject_cast<frmViewEditPrintLog*>(sub->widget());
+        for (QWidget* loaded : main->loadedScreens()) {
+            auto* s = qobject_cast<frmViewEditPrintLog*>(loaded);
             if (s && !s->property("Unloaded").toBool())
                 return s;
         }
@@ -71,9 +71,8 @@ protected:
     QStringList loadedScreens() const
     {
         QStringList names;
-        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
-            if (sub->widget())
-                names << sub->widget()->objectName();
+        for (QWidget* loaded : main->loadedScreens())
+            names << loaded->objectName();
         return names;
     }
     static bool shown(QWidget* w) { return w->isVisibleTo(w->window()); }
@@ -380,8 +379,8 @@ namespace {
 int loadedCount(frmMain& main, const QString& formName)
 {
     int n = 0;
-    for (QWidget* w : main.findChildren<QWidget*>(formName))
-        n += w->property("Unloaded").toBool() ? 0 : 1;
+    for (QWidget* w : main.loadedScreens())
+        n += w->objectName() == formName && !w->property("Unloaded").toBool() ? 1 : 0;
     return n;
 }
 

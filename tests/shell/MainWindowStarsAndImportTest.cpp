@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
@@ -72,9 +73,12 @@ QWidget* fixedScreenWithStarLabels()
 TEST_F(MainWindowSignedIn, StarLabelsShowTheFlagsTheAwardTestSets)
 {
     QWidget* screen = fixedScreenWithStarLabels();
-    QMdiSubWindow* sub = main->addChildScreen(screen);
-    main->show(); // blinking reads whether the label is on show
-    main->mdiArea()->setActiveSubWindow(sub);
+    // The fixed-station screen is a window of its own; the clock animates it while it is active.
+    EXPECT_EQ(main->addChildScreen(screen), nullptr);
+    main->show();
+    screen->show(); // blinking reads whether the label is on show
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
     auto* label = screen->findChild<QLabel*>(QStringLiteral("lblPolarisGemini"));
     ProgramFlags& flags = CountyHunterDirectory::of(ts.session()).flags();
     main->timTimer_Timer(); // the first tick does nothing

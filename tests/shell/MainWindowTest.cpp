@@ -122,7 +122,7 @@ TEST_F(MainWindow, MenuItemsReachTheirScreensThroughOnePlace)
     main->setScreenOpener(QStringLiteral("frmViewEditPrintLog"), [&roles](const QString& role) { roles << role; });
     main->findChild<QAction*>(QStringLiteral("mnuFileExportADIF"))->trigger();
     main->findChild<QAction*>(QStringLiteral("mnuViewLog"))->trigger();
-    EXPECT_EQ(roles, (QStringList{QStringLiteral("Export ADIF"), QString()}));
+    EXPECT_EQ(roles, (QStringList{QStringLiteral("Export ADIF"), QStringLiteral("View/Edit/Print - Log")}));
     // An item whose screen is not there yet says so.
     ts.prompt().expectTell(QStringLiteral("This feature is not available yet!"));
     main->findChild<QAction*>(QStringLiteral("mnuViewZELOR"))->trigger();

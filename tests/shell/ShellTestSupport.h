@@ -2,9 +2,12 @@
 #include "core/clsSettings.h"
 #include "platform/SqliteDatabase.h"
 #include "support/TestSession.h"
+#include "widgets/MainWindowHost.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QList>
+#include <QWidget>
 #include <QStringList>
 #include <QTimer>
 
@@ -57,4 +60,16 @@ inline void damageAnIndex(const QString& path)
                                  "UPDATE sqlite_schema SET sql = 'CREATE INDEX [Index Check A] ON [Index Check] ([B])' "
                                  "WHERE name = 'Index Check A';"
                                  "PRAGMA writable_schema = OFF;"));
+}
+
+// The loaded screens of that kind, those in the main window's workspace and those that are
+// windows of their own.
+template <typename Screen>
+QList<Screen*> loadedScreensOf(const MainWindowHost& main, const QString& formName = {})
+{
+    QList<Screen*> screens;
+    for (QWidget* loaded : main.loadedScreens())
+        if (auto* screen = qobject_cast<Screen*>(loaded); screen && (formName.isEmpty() || screen->objectName() == formName))
+            screens << screen;
+    return screens;
 }

@@ -137,6 +137,45 @@ TEST_F(ScreenSwitchingTest, TopLevelScreenOpensAsAWindowOfItsOwn)
     EXPECT_TRUE(s.form->windowState() & Qt::WindowMaximized);
 }
 
+// Counts the times a window is raised (brought to the top of the windows on the desktop).
+class RaiseCounter : public QObject
+{
+public:
+    int raised = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ZOrderChange)
+            ++raised;
+        return false;
+    }
+};
+
+// "Main Menu" on a screen that is a window of its own opens the menu in the main window; the
+// main window comes to the top and takes the focus, also from minimised.
+TEST_F(ScreenSwitchingTest, ChildScreenBringsTheMainWindowInFrontOfAWindowOfItsOwn)
+{
+    RaiseCounter counter;
+    main.installEventFilter(&counter);
+    for (const bool minimised : {false, true}) {
+        Screen own("frmLogEntryFixed");
+        std::unique_ptr<QWidget> owner(own.form);
+        ShowScreen(session(), area, own.form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(own.form));
+        if (minimised)
+            main.showMinimized();
+        QApplication::processEvents();
+        counter.raised = 0;
+
+        Screen menu("frmMainMenu");
+        ShowScreen(session(), area, menu.form);
+        EXPECT_GT(counter.raised, 0) << "minimised " << minimised;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&main)) << "minimised " << minimised;
+        EXPECT_FALSE(main.isMinimized());
+        EXPECT_EQ(area->activeSubWindow()->widget(), menu.form);
+        delete area->activeSubWindow();
+    }
+}
+
 TEST_F(ScreenSwitchingTest, FixedStationScreenKeepsItsDisplayFrameHidden)
 {
     Screen s("frmLogEntryFixed");

@@ -2,6 +2,7 @@
 #include "logging/FixedEntryRules.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
@@ -80,6 +81,13 @@ void setHelpMenuCaption(QWidget* screen, const QString& caption)
 {
     for (QWidget* holder = screen->parentWidget(); holder; holder = holder->parentWidget()) {
         if (auto* item = holder->findChild<QAction*>(QStringLiteral("mnuHelpScreen"))) {
+            item->setText(caption);
+            return;
+        }
+    }
+    // A window without a parent: the main window is another window on the desktop.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* item = window->findChild<QAction*>(QStringLiteral("mnuHelpScreen"))) {
             item->setText(caption);
             return;
         }

@@ -110,8 +110,8 @@ void leaveField(QWidget* field, QEvent* focusOut, Validate validate, Left left)
 // anchor's left edge; kept inside the screen when the anchor sits near its left edge.
 void placeBeside(QWidget* screen, QWidget* picker, QWidget* anchor);
 
-// The screen is a window of its own; the help menu's "This Screen" item is the main window's
-// that holds it.
+// The screen is a window of its own; the help menu's "This Screen" item is the main window's:
+// the window that holds the screen, else the window on the desktop that has the item.
 void setHelpMenuCaption(QWidget* screen, const QString& caption);
 
 // Writes a calls box without its own change signal: the cursor at selectionStart and, when

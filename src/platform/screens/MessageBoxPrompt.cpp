@@ -1,5 +1,6 @@
 #include "platform/screens/MessageBoxPrompt.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QInputDialog>
@@ -92,22 +93,34 @@ MessageBoxPrompt::MessageBoxPrompt(QWidget* parent)
 {
 }
 
+QWidget* MessageBoxPrompt::owner() const
+{
+    // The window the user is working in asks; its box opens over it and, once answered, leaves
+    // that window in front rather than the main window behind it.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible() && active->windowType() != Qt::Popup && active->windowType() != Qt::ToolTip)
+        return active;
+    return m_parent;
+}
+
 Prompt::Answer MessageBoxPrompt::ask(const QString& title, const QString& text, Buttons buttons, Icon icon, Answer defaultAnswer)
 {
-    QMessageBox box(toIcon(icon), title, text, toButtons(buttons), m_parent);
+    QMessageBox box(toIcon(icon), title, text, toButtons(buttons), owner());
     box.setDefaultButton(toButton(defaultAnswer));
     return fromButton(box.exec());
 }
 
 void MessageBoxPrompt::tell(const QString& title, const QString& text, Icon icon)
 {
-    QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok, m_parent);
+    QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok, owner());
     box.exec();
 }
 
 std::optional<QString> MessageBoxPrompt::inputText(const QString& title, const QString& label, const QString& defaultText)
 {
-    QInputDialog dialog(m_parent);
+    QInputDialog dialog(owner());
     dialog.setWindowTitle(title);
     dialog.setLabelText(label);
     dialog.setTextValue(defaultText);
@@ -125,11 +138,11 @@ std::optional<QString> MessageBoxPrompt::inputText(const QString& title, const Q
 QString MessageBoxPrompt::chooseFile(const QString& title, const QString& folder, const QString& filter, bool mustExist)
 {
     if (mustExist)
-        return QFileDialog::getOpenFileName(m_parent, title, folder, filter);
-    return QFileDialog::getSaveFileName(m_parent, title, folder, filter);
+        return QFileDialog::getOpenFileName(owner(), title, folder, filter);
+    return QFileDialog::getSaveFileName(owner(), title, folder, filter);
 }
 
 QString MessageBoxPrompt::chooseFolder(const QString& title, const QString& folder)
 {
-    return QFileDialog::getExistingDirectory(m_parent, title, folder);
+    return QFileDialog::getExistingDirectory(owner(), title, folder);
 }

@@ -3,7 +3,8 @@
 
 class QWidget;
 
-// The prompt shown to a person: QMessageBox, QInputDialog and QFileDialog.
+// The prompt shown to a person: QMessageBox, QInputDialog and QFileDialog, each over the window
+// that is active when it is asked (a box already open, else the active window), else over parent.
 class MessageBoxPrompt : public Prompt
 {
 public:
@@ -19,6 +20,9 @@ public:
     // The room an input box keeps beside its title for the title bar's icon and buttons, in
     // lines of its font's height.
     static constexpr int TitleBarRoom = 8;
+
+    // The window a box opens over now.
+    QWidget* owner() const;
 
 private:
     QWidget* m_parent;

@@ -12,8 +12,8 @@ namespace {
 
 frmViewEditPrintLog* loadedLogScreen(MainWindowHost& main)
 {
-    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) {
-        auto* screen = qobject_cast<frmViewEditPrintLog*>(sub->widget());
+    for (QWidget* loaded : main.loadedScreens()) {
+        auto* screen = qobject_cast<frmViewEditPrintLog*>(loaded);
         if (screen && !screen->property("Unloaded").toBool())
             return screen;
     }

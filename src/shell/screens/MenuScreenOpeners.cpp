@@ -29,8 +29,8 @@ namespace {
 template <typename Screen>
 Screen* loadedScreen(frmMain& main, const QString& formName)
 {
-    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) {
-        auto* screen = qobject_cast<Screen*>(sub->widget());
+    for (QWidget* loaded : main.loadedScreens()) {
+        auto* screen = qobject_cast<Screen*>(loaded);
         if (screen && screen->objectName() == formName && !screen->property("Unloaded").toBool())
             return screen;
     }

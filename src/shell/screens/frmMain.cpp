@@ -5,6 +5,7 @@
 #include "core/CommonValues.h"
 #include "core/Session.h"
 #include "core/clsSettings.h"
+#include "core/FormHelpers.h"
 #include "core/screens/ColorApplier.h"
 #include "directory/CallResolution.h"
 #include "directory/CountyHunterDirectory.h"
@@ -13,6 +14,7 @@
 #include "platform/Prompt.h"
 #include "platform/SettingsStore.h"
 #include "shell/MainWindowGeometry.h"
+#include "shell/MenuActions.h"
 #include "shell/screens/MenuScreenOpeners.h"
 #include "shell/screens/frmMainMenu.h"
 #include "shell/screens/ToolsScreenOpener.h"
@@ -88,7 +90,11 @@ frmMain::frmMain(Session& session, QWidget* parent)
     MDIForm_Load();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    for (const QPointer<QWidget>& window : std::as_const(m_ownWindows))
+        delete window.data();
+}
 
 void frmMain::MDIForm_Load()
 {
@@ -131,6 +137,15 @@ QAction* frmMain::addScreenItem(QMenu* menu, const QString& objectName, const QS
     QAction* action = addItem(menu, objectName, caption);
     connect(action, &QAction::triggered, this, [this, formName, role] { openScreenOrNotice(formName, role); });
     return action;
+}
+
+QAction* frmMain::addButtonItem(QMenu* menu, const QString& objectName, const QString& caption,
+                                const QList<MenuActions::Button>& buttons, int index)
+{
+    const MenuActions::Button* button = MenuActions::Find(buttons, index);
+    if (button && button->kind == MenuActions::Kind::OpenScreen)
+        return addScreenItem(menu, objectName, caption, button->formName, button->role);
+    return addNoticeItem(menu, objectName, caption);
 }
 
 QAction* frmMain::addNoticeItem(QMenu* menu, const QString& objectName, const QString& caption)
@@ -214,33 +229,31 @@ void frmMain::buildMenus()
     // Print
     m_mnuPrint = bar->addMenu(QStringLiteral("Print"));
     m_mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
-    addScreenItem(m_mnuPrint, QStringLiteral("mnuPrintBook"), QStringLiteral("Book"), QStringLiteral("frmPrintBook"));
-    addNoticeItem(m_mnuPrint, QStringLiteral("mnuPrintContest"), QStringLiteral("Contest"));
-    addNoticeItem(m_mnuPrint, QStringLiteral("mnuPrintEnvelope"), QStringLiteral("Enevelope"));
+    // The items open what the print menu's buttons of the same caption open.
+    const QList<MenuActions::Button> printButtons = MenuActions::PrintMenuButtons();
+    addButtonItem(m_mnuPrint, QStringLiteral("mnuPrintBook"), QStringLiteral("Book"), printButtons, 1);
+    addButtonItem(m_mnuPrint, QStringLiteral("mnuPrintContest"), QStringLiteral("Contest"), printButtons, 2);
+    addButtonItem(m_mnuPrint, QStringLiteral("mnuPrintEnvelope"), QStringLiteral("Enevelope"), printButtons, 3);
     addNoticeItem(m_mnuPrint, QStringLiteral("mnuPrintZelorQSOParty"), QStringLiteral("ZELOR QSO Party"));
-    addScreenItem(m_mnuPrint, QStringLiteral("mnuPrintLog"), QStringLiteral("Log"), QStringLiteral("frmViewEditPrintLog"));
-    addScreenItem(m_mnuPrint, QStringLiteral("mnuPrintMRC"), QStringLiteral("MRC"), QStringLiteral("frmViewEditPrintMRCs"));
-    addScreenItem(m_mnuPrint, QStringLiteral("mnuPrintNeeds"), QStringLiteral("Needs"), QStringLiteral("frmPrintNeeds"));
+    addButtonItem(m_mnuPrint, QStringLiteral("mnuPrintLog"), QStringLiteral("Log"), printButtons, 4);
+    addButtonItem(m_mnuPrint, QStringLiteral("mnuPrintMRC"), QStringLiteral("MRC"), printButtons, 5);
+    addButtonItem(m_mnuPrint, QStringLiteral("mnuPrintNeeds"), QStringLiteral("Needs"), printButtons, 6);
 
     // View
     m_mnuView = bar->addMenu(QStringLiteral("&View"));
     m_mnuView->setObjectName(QStringLiteral("mnuView"));
-    const QList<QPair<QString, QString>> views = {
-        {QStringLiteral("Book"), QStringLiteral("frmViewEditBook")},
-        {QStringLiteral("Book Summary"), QStringLiteral("frmViewEditBookSummary")},
-        {QStringLiteral("County Hunters"), QStringLiteral("frmViewEditCountyHunters")},
-        {QStringLiteral("County Hunters Misc"), QStringLiteral("frmViewEditCountyHunterMisc")},
-        {QStringLiteral("Import Problems"), QStringLiteral("frmViewEditImportProblems")},
-        {QStringLiteral("Latest Numbers"), QStringLiteral("frmViewLastNumbers")},
-        {QStringLiteral("Log"), QStringLiteral("frmViewEditPrintLog")},
-        {QStringLiteral("MRC"), QStringLiteral("frmViewEditPrintMRCs")},
-        {QStringLiteral("ZELOR"), QStringLiteral("frmViewEditZelor")},
-        {QStringLiteral("Spots"), QStringLiteral("frmViewEditSpots")},
+    // The items open what the view/edit menu's buttons open (by the button's index).
+    const QList<MenuActions::Button> viewButtons = MenuActions::ViewEditMenuButtons();
+    const QList<QPair<QString, int>> views = {
+        {QStringLiteral("Book"), 1},   {QStringLiteral("Book Summary"), 2},   {QStringLiteral("County Hunters"), 3},
+        {QStringLiteral("County Hunters Misc"), 4}, {QStringLiteral("Import Problems"), 5},
+        {QStringLiteral("Latest Numbers"), 6}, {QStringLiteral("Log"), 7}, {QStringLiteral("MRC"), 9},
+        {QStringLiteral("ZELOR"), 8},  {QStringLiteral("Spots"), 11},
     };
-    for (const auto& [caption, form] : views) {
+    for (const auto& [caption, index] : views) {
         QString name = caption;
         name.remove(QLatin1Char(' '));
-        addScreenItem(m_mnuView, QStringLiteral("mnuView") + name, caption, form);
+        addButtonItem(m_mnuView, QStringLiteral("mnuView") + name, caption, viewButtons, index);
     }
 
     // Options
@@ -404,15 +417,52 @@ void frmMain::rebuildWindowMenu()
                 m_mdiArea->setActiveSubWindow(sub);
         });
     }
+    // The screens that are windows of their own follow, so one hidden behind another is found.
+    int number = int(windows.size());
+    for (const QPointer<QWidget>& window : std::as_const(m_ownWindows)) {
+        if (!window || !window->isVisible())
+            continue;
+        QAction* action = m_mnuWindow->addAction(QStringLiteral("&%1 %2").arg(++number).arg(window->windowTitle()));
+        connect(action, &QAction::triggered, this, [window] {
+            if (!window)
+                return;
+            if (window->isMinimized())
+                window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+            window->raise();
+            window->activateWindow();
+        });
+    }
 }
 
 // ---- Screens
 
 QMdiSubWindow* frmMain::addChildScreen(QWidget* screen, Qt::WindowFlags flags)
 {
+    if (FormHelpers::ScreenKindOf(screen->objectName()) == FormHelpers::ScreenKind::TopLevel) {
+        // Without a parent window: a window kept above the main window would hide the menus the
+        // screen's own buttons open there. Nothing of it is left in the workspace.
+        screen->setParent(nullptr);
+        screen->setWindowFlags(Qt::Window | flags);
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        m_ownWindows.removeAll(nullptr);
+        m_ownWindows.append(screen);
+        return nullptr;
+    }
     QMdiSubWindow* sub = m_mdiArea->addSubWindow(screen, flags);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     return sub;
+}
+
+QList<QWidget*> frmMain::loadedScreens() const
+{
+    QList<QWidget*> screens;
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
+        if (sub->widget())
+            screens << sub->widget();
+    for (const QPointer<QWidget>& window : m_ownWindows)
+        if (window)
+            screens << window.data();
+    return screens;
 }
 
 void frmMain::setScreenOpener(const QString& formName, ScreenOpener opener)
@@ -448,6 +498,7 @@ bool frmMain::activateScreen(const QString& formName)
     }
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->objectName() == formName && window->isVisible()) {
+            window->raise();
             window->activateWindow();
             return true;
         }
@@ -804,9 +855,8 @@ void frmMain::passMyOperationToFixedScreen(QChar letter)
 {
     // The fixed-station screen's cmbMyOperation takes the letter; its own handler locks or
     // unlocks my station.
-    for (QMdiSubWindow* sub : m_mdiArea->subWindowList()) {
-        QWidget* screen = sub->widget();
-        if (!screen || screen->objectName() != QLatin1String("frmLogEntryFixed"))
+    for (QWidget* screen : loadedScreens()) {
+        if (screen->objectName() != QLatin1String("frmLogEntryFixed"))
             continue;
         if (auto* combo = screen->findChild<QComboBox*>(QStringLiteral("cmbMyOperation"))) {
             const int index = combo->findText(QString(letter), Qt::MatchFixedString);

@@ -1,6 +1,7 @@
 #pragma once
 #include "shell/ContextHelp.h"
 #include "shell/EntryScreenIndicators.h"
+#include "shell/MenuActions.h"
 #include "spots/SpotMenuPreferences.h"
 #include "spots/SpotOptionMenus.h"
 #include "shell/StartupHousekeeping.h"
@@ -50,8 +51,8 @@ public:
     // The sign-in screen while it is loaded.
     frmSplash* signInScreen() const { return m_splash; }
 
-    // Shows a screen as a child of the main window.
     QMdiSubWindow* addChildScreen(QWidget* screen, Qt::WindowFlags flags = {}) override;
+    QList<QWidget*> loadedScreens() const override;
 
     // The one place where the menus reach other screens: each screen's module registers how it
     // is opened. role is the log screen's role text or the Tools screen's mode. openScreen does
@@ -125,6 +126,9 @@ private:
     QAction* addScreenItem(QMenu* menu, const QString& objectName, const QString& caption, const QString& formName,
                            const QString& role = {});
     QAction* addNoticeItem(QMenu* menu, const QString& objectName, const QString& caption);
+    // An item that does what the menu screen's button of that index does.
+    QAction* addButtonItem(QMenu* menu, const QString& objectName, const QString& caption,
+                           const QList<MenuActions::Button>& buttons, int index);
     QList<QAction*> addArray(QMenu* menu, const QString& baseName, const QStringList& captions, bool checkable);
     QMenu* addSubMenu(QMenu* menu, const QString& objectName, const QString& caption);
     QWidget* activeScreen() const;
@@ -180,6 +184,8 @@ private:
     SpotOptionMenus m_spotMenus;
     std::shared_ptr<SoundPlayer> m_soundPlayer;
     QHash<QString, ScreenOpener> m_screenOpeners;
+    // The screens that are windows of their own; the main window deletes those still open when it goes.
+    QList<QPointer<QWidget>> m_ownWindows;
 
     QMenu* m_mnuFile = nullptr;
     QMenu* m_mnuLog = nullptr;

@@ -10,8 +10,8 @@
 
 frmViewEditSpots* LoadedSpotsScreen(MainWindowHost& main)
 {
-    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
-        if (auto* screen = qobject_cast<frmViewEditSpots*>(sub->widget()))
+    for (QWidget* loaded : main.loadedScreens())
+        if (auto* screen = qobject_cast<frmViewEditSpots*>(loaded))
             return screen;
     return nullptr;
 }

@@ -11,8 +11,8 @@ void RegisterImportADIFOpener(MainWindowHost& main)
 {
     main.setScreenOpener(QStringLiteral("frmImportADIF"), [&main](const QString&) {
         frmImportADIF* screen = nullptr;
-        for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
-            if (auto* found = qobject_cast<frmImportADIF*>(sub->widget()))
+        for (QWidget* loaded : main.loadedScreens())
+            if (auto* found = qobject_cast<frmImportADIF*>(loaded))
                 screen = found;
         if (!screen) {
             screen = new frmImportADIF(main);
