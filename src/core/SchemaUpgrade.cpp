@@ -882,8 +882,10 @@ void SchemaUpgrade::CopyAwardNames(Session& session, const QList<QVariantList>& 
             return;
         }
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            bool whole = false;
-            const qint64 id = rs.value(QStringLiteral("Award ID")).toLongLong(&whole);
+            // Whole numbers only: an ID stored as a real (5.6e22) would come out as another number.
+            const QVariant idValue = rs.value(QStringLiteral("Award ID"));
+            bool whole = idValue.typeId() != QMetaType::Double;
+            const qint64 id = whole ? idValue.toLongLong(&whole) : 0;
             const QVariant name = rs.value(QStringLiteral("Award Name"));
             if (!whole || name.toString().size() > width)
                 throw SqliteError(SQLITE_MISMATCH, QStringLiteral("The master's award names do not fit"));

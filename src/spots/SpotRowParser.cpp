@@ -85,6 +85,16 @@ int indexOfText(const QList<CountyListItem>& items, const QString& text)
     return -1;
 }
 
+// A name of the state's independent cities ("Alexandria, VA"), which no misspelling row needs to name.
+bool isIndependentCity(Session& session, const QString& state, const QString& name)
+{
+    RecordSet rs;
+    return OpenLogRecordset(session, rs,
+                            QStringLiteral("SELECT [City ID] FROM [Independent Cities] WHERE [State ID] = ? COLLATE NOCASE AND [City] = ? COLLATE NOCASE"),
+                            {state, name})
+        == 1;
+}
+
 bool isNoCountyState(const QString& state)
 {
     return state.compare(QStringLiteral("DX"), Qt::CaseInsensitive) == 0 || state.compare(QStringLiteral("XX"), Qt::CaseInsensitive) == 0;
@@ -123,15 +133,23 @@ CountyResult ParseCountyText(Session& session, const QString& text)
 
     r.counties = PickLists::Counties(session, r.state, 0);
     r.countyIndex = indexOfText(r.counties, county);
+    if (r.countyIndex < 0 && county.contains(QLatin1Char('&'))) {
+        // "Lewis & Clark" as people write "Lewis and Clark".
+        const QString spelled = QString(county).replace(QLatin1Char('&'), QStringLiteral(" and ")).simplified();
+        r.countyIndex = indexOfText(r.counties, spelled);
+        if (r.countyIndex >= 0)
+            county = spelled;
+    }
     if (isNoCountyState(r.state) && !r.counties.isEmpty())
         r.countyIndex = 0;
 
     if (r.countyIndex < 0) {
-        const std::optional<QString> known = LookUpCountyMisspelling(session, r.state, county);
-        if (!known)
+        if (const std::optional<QString> known = LookUpCountyMisspelling(session, r.state, county)) {
+            county = *known;
+            r.countyIndex = indexOfText(r.counties, county);
+        } else if (!isIndependentCity(session, r.state, county)) {
             return r;
-        county = *known;
-        r.countyIndex = indexOfText(r.counties, county);
+        }
     }
 
     if (r.countyIndex < 0) {

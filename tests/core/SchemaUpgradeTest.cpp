@@ -410,6 +410,22 @@ TEST_F(SchemaUpgradeTest, TheMasterIsOnlyReadAndTheBooksOwnAwardNamesGoToTheShar
 }
 
 // A master whose award names run far beyond what the program ships is not copied at sign-in.
+// An Award ID too large for a whole number is stored by the master as a real; taken, it would
+// come out as another number.
+TEST_F(SchemaUpgradeTest, AMasterAwardIdThatIsNoWholeNumberIsRefusedAndTheOldNamesStay)
+{
+    signIn(QStringLiteral("W1A"));
+    log().exec(QStringLiteral("INSERT INTO [Award Names] ([Award ID], [Award Name]) VALUES (999, 'Kept Award')"));
+    SqliteDatabase(session().masterPath())
+        .exec(QStringLiteral("INSERT INTO [Award Names] ([Award ID], [Award Name]) VALUES (?, 'Real Number ID')"),
+              {QStringLiteral("56111111111111111111111")});
+    ts.prompt().expectTell(SchemaUpgrade::awardNamesFailureText());
+    upgrade();
+    ts.prompt().verify();
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Award Names] WHERE [Award ID] = 999")).toInt(), 1);
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Award Names] WHERE [Award Name] = 'Real Number ID'")).toInt(), 0);
+}
+
 TEST_F(SchemaUpgradeTest, AMasterWithFarTooManyAwardNamesIsRefusedAndTheOldNamesStay)
 {
     signIn(QStringLiteral("W1A"));

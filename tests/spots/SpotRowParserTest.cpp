@@ -20,6 +20,7 @@ protected:
     static constexpr int NeKimball = 3105;
     static constexpr int MtLewisAndClark = 3049;
     static constexpr int CityEmporia = 6001;
+    static constexpr int CityAlexandria = 6002;
 
     void SetUp() override
     {
@@ -43,8 +44,10 @@ protected:
         shared.exec(QStringLiteral("INSERT INTO [County Misspellings] ([County ID], [State], [County Name], [Possible Misspelling]) "
                                    "VALUES (?, 'CO', 'Weld', 'Weldd'), (?, 'NE', 'Kimball', 'Kimbal'), (0, 'VA', 'Emporia', 'Emporia'), (0, 'CO', 'Ghost Town', 'Ghostt')"),
                     {CoWeld, NeKimball});
-        shared.exec(QStringLiteral("INSERT INTO [Independent Cities] ([City ID], [City], [State ID]) VALUES (?, 'Emporia', 'VA')"),
-                    {CityEmporia});
+        shared.exec(QStringLiteral("INSERT INTO [Independent Cities] ([City ID], [City], [State ID]) VALUES (?, 'Emporia', 'VA'), (?, 'Alexandria', 'VA')"),
+                    {CityEmporia, CityAlexandria});
+        shared.exec(QStringLiteral("INSERT INTO [Independent Cities - Counties] ([City ID], [County ID]) VALUES (?, ?)"),
+                    {CityAlexandria, Ids::VaArlington});
         shared.exec(QStringLiteral("INSERT INTO [Independent Cities - Counties] ([City ID], [County ID]) VALUES (?, ?), (?, ?)"),
                     {CityEmporia, Ids::VaFairfax, CityEmporia, Ids::VaArlington});
     }
@@ -62,6 +65,10 @@ TEST_F(SpotRowParserTest, CountyTextsGiveCountyAndLine)
 {
     const CountyCase cases[] = {
         {"Lewis and Clark, MT", true, "Lewis and Clark", ""},
+        {"Lewis & Clark, MT", true, "Lewis and Clark", ""}, // as a page's "&amp;" reads once decoded
+        {"Lewis &Clark, MT", true, "Lewis and Clark", ""},
+        {"Alexandria, VA", true, "Arlington VA", ""}, // an independent city no misspelling row names
+        {"Nowhere, VA", false, "", ""},
         {"Weld/Adams, CO", true, "Weld", "Adams CO"},
         {"Weld, CO/Kimball, NE", true, "Weld", "Kimball NE"},
         {"Weld, CO/Kimbal", true, "Weld", ""}, // line state: the part split before it has none
