@@ -2,6 +2,10 @@
 // checks them (integrity, whole units, rows that agree, a clean next sign-in).
 #include "CrashOperations.h"
 #include "KillRun.h"
+#include "KilledFolderChecks.h"
+#include "platform/SqliteDatabase.h"
+
+#include <QDir>
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -10,11 +14,8 @@ namespace {
 
 using CrashOperations::Operation;
 
-class CrashSafetyTest : public ::testing::TestWithParam<Operation>
-{
-};
-
-TEST_P(CrashSafetyTest, KilledOperationLeavesWholeUnitsAndACleanSignIn)
+// Four kills of the operation, each placed inside its work, checked as the long run checks.
+void killAndCheck(Operation op, bool powerLoss)
 {
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
@@ -23,11 +24,15 @@ TEST_P(CrashSafetyTest, KilledOperationLeavesWholeUnitsAndACleanSignIn)
     options.workFolder = work.path();
     options.killsPerOperation = 4;
     options.seed = 20261213;
-    options.operations = {GetParam()};
+    options.operations = {op};
+    options.powerLoss = powerLoss;
     const QList<KillRun::Figures> figures = KillRun(options).run();
     ASSERT_EQ(figures.size(), 1);
     const KillRun::Figures& f = figures.first();
     EXPECT_EQ(f.kills, 4);
+    // Placed from the child's own marks, the kills come while it works (a child faster than
+    // the timed runs may still finish a last unit first).
+    EXPECT_GE(f.landedInside, 2);
     EXPECT_GE(f.boundaries, 2);
     EXPECT_EQ(f.integrityFailures, 0);
     EXPECT_EQ(f.disagreements, 0);
@@ -37,10 +42,49 @@ TEST_P(CrashSafetyTest, KilledOperationLeavesWholeUnitsAndACleanSignIn)
         ADD_FAILURE() << fault.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, CrashSafetyTest, ::testing::ValuesIn(CrashOperations::all()),
-                         [](const ::testing::TestParamInfo<Operation>& info) {
-                             QString name = CrashOperations::nameOf(info.param);
-                             return name.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
-                         });
+std::string testName(const ::testing::TestParamInfo<Operation>& info)
+{
+    QString name = CrashOperations::nameOf(info.param);
+    return name.replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
+}
+
+class CrashSafetyTest : public ::testing::TestWithParam<Operation>
+{
+};
+
+// The sign-in check counts every box a sign-in shows, the error reporter's (which carry no
+// warning icon) included.
+TEST(SignInCheck, EveryBoxTheSignInShowsIsAProblem)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    KillRun::Options options;
+    options.program = QStringLiteral(VURIDA_CRASH_HARNESS);
+    options.workFolder = work.path();
+    const QString folder = KillRun(options).templateFolder();
+    const QString call = CrashOperations::userCall();
+    ASSERT_EQ(KilledFolderChecks::signInProblem(folder, call), QString());
+    {
+        // A step of the sign-in now fails; the sequence reports it and goes on to the main menu.
+        SqliteDatabase log(QDir(folder).filePath(QStringLiteral("County Hunter - %1.mdb").arg(call)));
+        log.exec(QStringLiteral("DROP TABLE [Book List]"));
+    }
+    const QString problem = KilledFolderChecks::signInProblem(folder, call);
+    EXPECT_TRUE(problem.contains(QLatin1String("Has Occurred In Module"))) << problem.toStdString();
+}
+
+TEST_P(CrashSafetyTest, KilledOperationLeavesWholeUnitsAndACleanSignIn) { killAndCheck(GetParam(), false); }
+
+INSTANTIATE_TEST_SUITE_P(Operations, CrashSafetyTest, ::testing::ValuesIn(CrashOperations::all()), testName);
+
+// The same operations and checks with the power failing: every write the child had not synced
+// is lost with it.
+class PowerLossTest : public ::testing::TestWithParam<Operation>
+{
+};
+
+TEST_P(PowerLossTest, PowerLostMidOperationLeavesWholeUnitsAndACleanSignIn) { killAndCheck(GetParam(), true); }
+
+INSTANTIATE_TEST_SUITE_P(Operations, PowerLossTest, ::testing::ValuesIn(CrashOperations::all()), testName);
 
 } // namespace

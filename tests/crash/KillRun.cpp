@@ -58,6 +58,58 @@ public:
         }
     }
 
+    // Waits for the next line of the child's output ("mark" at a unit boundary, "done" at the
+    // end of the work); false when the child ended first.
+    bool nextLine(QByteArray& line)
+    {
+        while (!m_process.canReadLine()) {
+            if (m_process.state() != QProcess::Running || !m_process.waitForReadyRead(kChildTimeoutMs)) {
+                if (!m_process.canReadLine())
+                    return false;
+            }
+        }
+        line = m_process.readLine().trimmed();
+        if (line == "done")
+            m_done = true;
+        return true;
+    }
+    // Reads up to the nth mark (0: the start of the work, at once); false when the work ended first.
+    bool waitForMark(int n)
+    {
+        QByteArray line;
+        while (m_marks < n) {
+            if (!nextLine(line) || line == "done")
+                return false;
+            if (line == "mark")
+                ++m_marks;
+        }
+        return true;
+    }
+    // The times of the marks from the start of the work, the end of the work last.
+    QList<double> markTimes()
+    {
+        QList<double> times{0};
+        QElapsedTimer timer;
+        timer.start();
+        QByteArray line;
+        while (nextLine(line)) {
+            if (line == "mark" || line == "done")
+                times << double(timer.nsecsElapsed()) / 1e6;
+            if (line == "done")
+                break;
+        }
+        return times;
+    }
+    // Whether the child said its work was over (what it said before ending is read first).
+    bool saidDone()
+    {
+        QByteArray line;
+        while (!m_done && m_process.canReadLine())
+            nextLine(line);
+        m_done = m_done || m_process.readAllStandardOutput().contains("done");
+        return m_done;
+    }
+
     // Waits for the end of a run that is not killed; its error output when it failed.
     QString finish()
     {
@@ -86,6 +138,8 @@ public:
 
 private:
     QProcess m_process;
+    int m_marks = 0;
+    bool m_done = false;
 };
 
 QList<StateDigest> readBoundaries(const QString& path)
@@ -156,13 +210,14 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
     const QDir work(m_options.workFolder);
     Figures figures;
     figures.operation = op;
+    const QStringList childOptions = m_options.powerLoss ? QStringList{QStringLiteral("--power-loss")} : QStringList{};
 
     // The states at the unit boundaries, recorded by a child run to the end.
     const QString recorded = work.filePath(name + QStringLiteral("-recorded"));
     const QString boundaryFile = work.filePath(name + QStringLiteral("-boundaries.txt"));
     copyFolder(source, recorded);
     {
-        Child child(m_options.program, op, recorded, {QStringLiteral("--record"), boundaryFile});
+        Child child(m_options.program, op, recorded, QStringList{QStringLiteral("--record"), boundaryFile} + childOptions);
         if (const QString error = child.finish(); !error.isEmpty())
             fail(name + QStringLiteral(": the recording run failed: ") + error);
     }
@@ -175,14 +230,29 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
     // The operation alone, timed; it must end where the recording run ended.
     const QString timed = work.filePath(name + QStringLiteral("-timed"));
     copyFolder(source, timed);
-    {
-        Child child(m_options.program, op, timed);
-        QElapsedTimer timer;
-        timer.start();
+    // The start of each unit, from the child's marks; the end of the work last. Two timed runs,
+    // each unit taken at its shorter length: a first run slowed by cold caches would otherwise
+    // put kills past the end of the work.
+    QList<double> unitStarts;
+    for (int run = 0; run < 2; ++run) {
+        if (run > 0)
+            copyFolder(source, timed);
+        Child child(m_options.program, op, timed, childOptions);
+        const QList<double> marks = child.markTimes();
         if (const QString error = child.finish(); !error.isEmpty())
             fail(name + QStringLiteral(": the timed run failed: ") + error);
-        figures.operationMs = double(timer.nsecsElapsed()) / 1e6;
+        if (marks.size() < 2 || (run > 0 && marks.size() != unitStarts.size()))
+            fail(name + QStringLiteral(": the timed run did not mark its units and the end of its work"));
+        if (run == 0) {
+            unitStarts = marks;
+            continue;
+        }
+        QList<double> shorter{0};
+        for (qsizetype i = 1; i < marks.size(); ++i)
+            shorter << shorter.last() + std::min(marks.at(i) - marks.at(i - 1), unitStarts.at(i) - unitStarts.at(i - 1));
+        unitStarts = shorter;
     }
+    figures.operationMs = unitStarts.last();
     const StateDigest after = StateDigest::ofFolder(timed);
     if (after != boundaries.last())
         fail(name + QStringLiteral(": two runs of the operation end in different states: ") +
@@ -199,20 +269,26 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
     note(QStringLiteral("%1: %2 boundaries, %3 ms").arg(name).arg(figures.boundaries).arg(figures.operationMs, 0, 'f', 0));
 
     std::mt19937_64 random(seed);
-    // A little past the operation's own time, so that some kills come after its end.
-    std::uniform_int_distribution<qint64> delayUs(0, qint64(figures.operationMs * 1100));
+    // A unit, and a moment inside it: the kill waits for the mark that starts the unit, so a
+    // child slower than the timed one is still killed inside its work.
+    std::uniform_int_distribution<int> unitOf(0, int(unitStarts.size()) - 2);
+    std::uniform_real_distribution<double> shareOf(0.0, 0.9);
     const QString killed = work.filePath(name + QStringLiteral("-killed"));
     for (int i = 0; i < m_options.killsPerOperation; ++i) {
-        const qint64 delay = delayUs(random);
-        const QString where = QStringLiteral("%1 kill %2 (seed %3, %4 us)").arg(name).arg(i + 1).arg(seed).arg(delay);
+        const int unit = unitOf(random);
+        const qint64 delay = qint64(shareOf(random) * (unitStarts.at(unit + 1) - unitStarts.at(unit)) * 1000);
+        const QString where = QStringLiteral("%1 kill %2 (seed %3, unit %4, %5 us)").arg(name).arg(i + 1).arg(seed).arg(unit + 1).arg(delay);
         copyFolder(source, killed);
         bool ended = false;
         {
-            Child child(m_options.program, op, killed);
-            std::this_thread::sleep_for(std::chrono::microseconds(delay));
+            Child child(m_options.program, op, killed, childOptions);
+            if (child.waitForMark(unit))
+                std::this_thread::sleep_for(std::chrono::microseconds(delay));
             ended = !child.kill();
             if (ended)
                 ++figures.endedBeforeKill;
+            else if (!child.saidDone())
+                ++figures.landedInside;
         }
         ++figures.kills;
 
@@ -272,8 +348,8 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
         }
     }
     QDir(killed).removeRecursively();
-    note(QStringLiteral("%1: %2 kills, %3 ended first, %4 between units, %9 put right at sign-in; %5 integrity, %6 half-written, "
-                        "%7 disagreeing, %8 sign-in failures")
+    note(QStringLiteral("%1: %2 kills (%10 inside the work), %3 ended first, %4 between units, %9 put right at sign-in; %5 integrity, "
+                        "%6 half-written, %7 disagreeing, %8 sign-in failures")
              .arg(name)
              .arg(figures.kills)
              .arg(figures.endedBeforeKill)
@@ -282,7 +358,8 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
              .arg(figures.halfWritten)
              .arg(figures.disagreements)
              .arg(figures.signInFailures)
-             .arg(figures.putRight));
+             .arg(figures.putRight)
+             .arg(figures.landedInside));
     for (const QString& fault : std::as_const(figures.faults))
         note(QStringLiteral("  FAULT ") + fault);
     return figures;

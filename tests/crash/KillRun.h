@@ -8,9 +8,11 @@
 
 // The parent side of the crash runs. For each operation it first runs a child to the end twice
 // on copies of the template: once recording the states at the boundaries between units of
-// work, once timing the operation alone (and showing that the run is repeatable). Then, kill
-// after kill, it starts a child on a fresh copy, kills it with SIGKILL at a random moment of the
-// operation (seeded), opens every file and checks: PRAGMA integrity_check, that the folder holds
+// work, once timing the operation and each of its units (the child marks every boundary on its
+// output, and the end of the work). Then, kill after kill, it starts a child on a fresh copy,
+// picks a unit and a moment inside it (seeded), waits for the child's mark that starts the unit,
+// lets that share of the unit's timed length pass and kills it with SIGKILL, opens every file
+// and checks: PRAGMA integrity_check, that the folder holds
 // one of the recorded boundary states (every unit all there or not there at all), that the
 // QSO rows, book credits, flags, cards and problems agree, and that the next sign-in runs clean.
 class KillRun
@@ -25,6 +27,9 @@ public:
         int killsPerOperation = 3;
         quint64 seed = 1;
         QList<CrashOperations::Operation> operations = CrashOperations::all();
+        // The children write through the power-loss file layer: a kill also loses every write
+        // not yet synced.
+        bool powerLoss = false;
         // Progress lines; none when empty.
         std::function<void(const QString&)> note;
     };
@@ -35,7 +40,8 @@ public:
         int boundaries = 0;        // recorded unit boundaries, before and after included
         double operationMs = 0;    // the operation alone, in the timed run
         int kills = 0;
-        int endedBeforeKill = 0;   // the child had finished when the kill came
+        int landedInside = 0;      // kills that came while the child was still at the operation
+        int endedBeforeKill = 0;   // the child had finished (its process ended) when the kill came
         int landedMidway = 0;      // killed states between the first and the last boundary
         int putRight = 0;          // killed states the sign-in's recovery finished or took back
         int integrityFailures = 0;

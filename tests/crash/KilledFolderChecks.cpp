@@ -18,23 +18,19 @@ namespace KilledFolderChecks {
 
 namespace {
 
-// Answers every question with its default and keeps what was shown as an error or warning.
+// Answers every question with its default and keeps every box shown: a clean sign-in shows
+// none, whatever its icon (the error reporter's boxes have none, or the information icon).
 class RecordingPrompt : public Prompt
 {
 public:
     QStringList complaints;
 
-    Answer ask(const QString& title, const QString& text, Buttons, Icon icon, Answer defaultAnswer) override
+    Answer ask(const QString& title, const QString& text, Buttons, Icon, Answer defaultAnswer) override
     {
-        if (icon == Icon::Critical || icon == Icon::Exclamation)
-            complaints << title + QStringLiteral(": ") + text;
+        complaints << title + QStringLiteral(": ") + text;
         return defaultAnswer;
     }
-    void tell(const QString& title, const QString& text, Icon icon) override
-    {
-        if (icon == Icon::Critical || icon == Icon::Exclamation)
-            complaints << title + QStringLiteral(": ") + text;
-    }
+    void tell(const QString& title, const QString& text, Icon) override { complaints << title + QStringLiteral(": ") + text; }
     std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return std::nullopt; }
     QString chooseFile(const QString&, const QString&, const QString&, bool) override { return {}; }
     QString chooseFolder(const QString&, const QString&) override { return {}; }

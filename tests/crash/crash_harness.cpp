@@ -2,12 +2,16 @@
 // what they leave (see KillRun); "child" is the side that is killed: it signs in on a data
 // folder, says "ready" on its standard output and runs one operation.
 //
-//   crash_harness run [--kills N] [--seed S] [--work FOLDER] [--operations a,b,...]
-//   crash_harness child OPERATION FOLDER [--record FILE]
+//   crash_harness run [--kills N] [--seed S] [--work FOLDER] [--operations a,b,...] [--power-loss]
+//   crash_harness child OPERATION FOLDER [--record FILE] [--power-loss]
+//
+// With --power-loss the child's files go through a layer that keeps every write in memory until
+// its file is synced, so that the kill loses what a power failure would lose (PowerLossVfs).
 //   crash_harness sign-in FOLDER
 #include "CrashOperations.h"
 #include "KillRun.h"
 #include "KilledFolderChecks.h"
+#include "PowerLossVfs.h"
 #include "StateDigest.h"
 #include "core/Session.h"
 #include "platform/Prompt.h"
@@ -32,7 +36,18 @@ int child(const QStringList& args)
         return 2;
     }
     const QString folder = args.at(1);
-    const QString recordFile = args.size() >= 4 && args.at(2) == QLatin1String("--record") ? args.at(3) : QString();
+    QString recordFile;
+    for (int i = 2; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--record") && i + 1 < args.size()) {
+            recordFile = args.at(++i);
+        } else if (args.at(i) == QLatin1String("--power-loss")) {
+            // Before the first connection: every file of the run goes through the layer.
+            if (!PowerLossVfs::install()) {
+                std::fprintf(stderr, "child: the power-loss file layer could not be installed\n");
+                return 2;
+            }
+        }
+    }
 
     SettingsStore settings(QDir(folder).filePath(QStringLiteral("settings.ini")));
     SilentPrompt prompt;
@@ -51,6 +66,12 @@ int child(const QStringList& args)
                 boundaries << state;
         };
         atBoundary();
+    } else {
+        // The parent places its kill by these marks: one at each boundary between units.
+        atBoundary = [] {
+            std::fputs("mark\n", stdout);
+            std::fflush(stdout);
+        };
     }
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
@@ -60,7 +81,10 @@ int child(const QStringList& args)
         std::fprintf(stderr, "%s\n", error.toUtf8().constData());
         return 1;
     }
-    if (atBoundary) {
+    // The work is over; what follows is the program's own ending.
+    std::fputs("done\n", stdout);
+    std::fflush(stdout);
+    if (!recordFile.isEmpty()) {
         session.closeAll();
         atBoundary();
         QFile out(recordFile);
@@ -78,8 +102,17 @@ int runKills(const QStringList& args)
     options.program = QCoreApplication::applicationFilePath();
     options.workFolder = QDir::temp().filePath(QStringLiteral("vurida-crash-") + QUuid::createUuid().toString(QUuid::Id128));
     bool ownFolder = true;
-    for (int i = 0; i + 1 < args.size(); i += 2) {
+    for (int i = 0; i < args.size(); i += 2) {
         const QString& key = args.at(i);
+        if (key == QLatin1String("--power-loss")) {
+            options.powerLoss = true;
+            --i;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            std::fprintf(stderr, "option %s wants a value\n", key.toUtf8().constData());
+            return 2;
+        }
         const QString& value = args.at(i + 1);
         if (key == QLatin1String("--kills")) {
             options.killsPerOperation = value.toInt();
@@ -107,17 +140,17 @@ int runKills(const QStringList& args)
         std::printf("%s\n", line.toUtf8().constData());
         std::fflush(stdout);
     };
-    std::printf("crash runs: %d kills per operation, seed %llu, work folder %s\n", options.killsPerOperation,
-                static_cast<unsigned long long>(options.seed), options.workFolder.toUtf8().constData());
+    std::printf("crash runs%s: %d kills per operation, seed %llu, work folder %s\n", options.powerLoss ? " (power loss)" : "",
+                options.killsPerOperation, static_cast<unsigned long long>(options.seed), options.workFolder.toUtf8().constData());
     bool clean = true;
     try {
         KillRun run(options);
-        std::printf("%-20s %6s %6s %8s %6s %6s %9s %9s %6s %10s %8s\n", "operation", "units", "op ms", "kills", "ended", "midway",
-                    "put right", "integrity", "half", "disagree", "sign-in");
+        std::printf("%-20s %6s %6s %8s %6s %6s %6s %9s %9s %6s %10s %8s\n", "operation", "units", "op ms", "kills", "inside", "ended",
+                    "midway", "put right", "integrity", "half", "disagree", "sign-in");
         for (const KillRun::Figures& f : run.run()) {
-            std::printf("%-20s %6d %6.0f %8d %6d %6d %9d %9d %6d %10d %8d\n", CrashOperations::nameOf(f.operation).toUtf8().constData(),
-                        f.boundaries - 1, f.operationMs, f.kills, f.endedBeforeKill, f.landedMidway, f.putRight, f.integrityFailures,
-                        f.halfWritten, f.disagreements, f.signInFailures);
+            std::printf("%-20s %6d %6.0f %8d %6d %6d %6d %9d %9d %6d %10d %8d\n", CrashOperations::nameOf(f.operation).toUtf8().constData(),
+                        f.boundaries - 1, f.operationMs, f.kills, f.landedInside, f.endedBeforeKill, f.landedMidway, f.putRight,
+                        f.integrityFailures, f.halfWritten, f.disagreements, f.signInFailures);
             clean = clean && f.clean();
         }
     } catch (const std::exception& e) {
