@@ -393,7 +393,7 @@ TEST_F(LogEntryFixedScreenTest, FieldsAreReadOutByTheirOwnLabels)
     session().setCurrentCall(QStringLiteral("K1ABC"));
     ASSERT_TRUE(main.openScreen(QStringLiteral("frmLogEntryFixed")));
     settle();
-    QList<frmLogEntryFixed*> screens = main.findChildren<frmLogEntryFixed*>();
+    QList<frmLogEntryFixed*> screens = loadedScreensOf<frmLogEntryFixed>(main);
     ASSERT_EQ(screens.size(), 1);
     const struct {
         const char* field;
