@@ -26,7 +26,7 @@ QString stationSelect()
         "WHEN t2.[Call 2] <> '' THEN t2.[Call 1] ELSE '' END AS [Team Member Call] ");
 }
 
-QString stationJoins(const QString& fromTable)
+QString stationJoins(const QString& fromTable, const QString& starsOf)
 {
     return QStringLiteral("FROM ") + fromTable
            + QStringLiteral(
@@ -36,7 +36,10 @@ QString stationJoins(const QString& fromTable)
                // The star level is the highest star award (1000 + n is the n-th star); taken in
                // the join so a station with other awards only is kept with level 0.
                " LEFT JOIN (SELECT [Call ID], MAX(CASE WHEN [Award ID] > 1000 AND [Award ID] < 2000 "
-               "THEN [Award ID] - 1000 ELSE 0 END) AS [Stars] FROM [Worked all Counties] GROUP BY [Call ID]) s"
+               "THEN [Award ID] - 1000 ELSE 0 END) AS [Stars] FROM [Worked all Counties] ")
+           + (starsOf.isEmpty() ? QString() : QStringLiteral("WHERE [Call ID] = ") + starsOf + QLatin1Char(' '))
+           + QStringLiteral(
+               "GROUP BY [Call ID]) s"
                " ON ch.[Call ID] = s.[Call ID]"
                " LEFT JOIN [Silent Keys] sk ON ch.[Call ID] = sk.[Call ID]"
                " LEFT JOIN [District Directors - States] d ON ch.[State] = d.[State ID]"
@@ -46,11 +49,13 @@ QString stationJoins(const QString& fromTable)
 
 QString stationById()
 {
+    // One station's stars are summed from its own awards, by the index, rather than the whole
+    // table's summary: an import asks this once for every new call.
     return stationSelect()
            + QStringLiteral(", ch.[Current Call] AS [Call], c.[Phone Number] AS [Phone Number - Cell], c.[Phone Type] AS [Phone Type] ")
-           + stationJoins(QStringLiteral("[County Hunters] ch"))
+           + stationJoins(QStringLiteral("[County Hunters] ch"), QStringLiteral("?1"))
            + QStringLiteral("LEFT JOIN [Additional Phones] c ON ch.[Call ID] = c.[Call ID] AND c.[Phone Type] = 'Cell' "
-                            "WHERE ch.[Call ID] = ?");
+                            "WHERE ch.[Call ID] = ?1");
 }
 
 } // namespace DirectoryQueries

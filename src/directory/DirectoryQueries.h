@@ -11,8 +11,9 @@ namespace DirectoryQueries {
 // such awards is still found (with star level 0).
 QString stationSelect();
 // The joins of stationSelect(), starting with "FROM"; `fromTable` is what the joins hang on
-// ("[County Hunters] ch" or the previous calls joined to it).
-QString stationJoins(const QString& fromTable);
+// ("[County Hunters] ch" or the previous calls joined to it). With starsOf (a parameter such as
+// "?1"), the star level is summed for that Call ID only.
+QString stationJoins(const QString& fromTable, const QString& starsOf = QString());
 
 // The full data of one station (bound: Call ID), with its cell phone.
 QString stationById();
