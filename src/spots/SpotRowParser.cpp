@@ -1,5 +1,7 @@
 #include "spots/SpotRowParser.h"
 
+#include "core/CountyVariants.h"
+
 #include "core/FieldValidation.h"
 #include "core/RecordRunners.h"
 #include "directory/AwardTests.h"
@@ -144,10 +146,16 @@ CountyResult ParseCountyText(Session& session, const QString& text)
         r.countyIndex = 0;
 
     if (r.countyIndex < 0) {
-        if (const std::optional<QString> known = LookUpCountyMisspelling(session, r.state, county)) {
+        // The master's misspellings first, then the names as people write them ("Saint Louis
+        // County", "Mat-Su", a renamed county).
+        std::optional<QString> known = LookUpCountyMisspelling(session, r.state, county);
+        const bool city = !known && isIndependentCity(session, r.state, county);
+        if (!known && !city)
+            known = CountyVariants::of(session).countyName(r.state, county);
+        if (known) {
             county = *known;
             r.countyIndex = indexOfText(r.counties, county);
-        } else if (!isIndependentCity(session, r.state, county)) {
+        } else if (!city) {
             return r;
         }
     }
@@ -182,7 +190,9 @@ CountyResult ParseCountyText(Session& session, const QString& text)
     if (hasLine) {
         r.lineIndex = indexOfText(r.lines, lineCounty + QLatin1Char(' ') + lineState);
         if (r.lineIndex < 0) {
-            const std::optional<QString> known = LookUpCountyMisspelling(session, std::nullopt, lineCounty);
+            std::optional<QString> known = LookUpCountyMisspelling(session, std::nullopt, lineCounty);
+            if (!known)
+                known = CountyVariants::of(session).countyName(lineState, lineCounty);
             if (!known)
                 return r; // the county stays selected, the row is marked
             r.lineIndex = indexOfText(r.lines, *known + QLatin1Char(' ') + lineState);

@@ -78,6 +78,10 @@ TEST_F(SpotRowParserTest, CountyTextsGiveCountyAndLine)
         {"adams, co", true, "Adams", ""},
         {"Story, Iowa", false, "", ""},
         {"Weldd, CO", true, "Weld", ""},
+        // Names as people write them, known to no misspelling row.
+        {"Kimball County, NE", true, "Kimball", ""},
+        {"Weld, CO/Kimball County, NE", true, "Weld", "Kimball NE"},
+        {"Lewis & Clark County, MT", true, "Lewis and Clark", ""},
         {"Weld, CO/Nowhere", false, "Weld", ""},
         {"O'Brien, IA", true, "O'Brien", ""},
         {"Prince George's, MD", true, "Prince George's", ""},
