@@ -6,6 +6,7 @@
 #include "directory/DirectoryLoad.h"
 #include "qso/ModeLists.h"
 #include "logging/screens/frmLogEntryFixed.h"
+#include "support/Screenshots.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,6 +40,17 @@ protected:
         frmLogEntryFixed::Services services;
         services.showSavedQso = [this](frmSavedQSO& dialog) { savedLines = dialog.lines(); };
         openScreen(session(), std::move(services));
+    }
+    void post(const QString& state, const QString& county, const QString& calls)
+    {
+        choose("cmbHisState", state, "txtCalls");
+        choose("cmbHisCounty", county, "txtCalls");
+        auto* entry = f<QLineEdit>("txtCalls");
+        entry->setFocus();
+        settle();
+        QTest::keyClicks(entry, calls);
+        f<QWidget>("txtMyRST")->setFocus();
+        settle();
     }
     QStringList gridBooks()
     {
@@ -78,6 +90,37 @@ TEST_F(NeedsAfterPostingScreenTest, APostedContactTakesItsBooksRowOutOfTheGrid)
     choose("cmbHisCounty", QStringLiteral("Arlington"), "txtCalls");
     EXPECT_EQ(gridBooks(), QStringList{QStringLiteral(" 40 Meters")});
     EXPECT_EQ(f<QTableWidget>("msgMyNeedsGrid")->item(0, NeedsGrid::ColUsaNeeds)->text(), QStringLiteral("1"));
+}
+
+// With a full recent-contacts grid, a needs grid of several books and a sub mode shown, the screen still
+// fits the smallest and the maximised window with Post To Log and every other button in view.
+TEST_F(NeedsAfterPostingScreenTest, AFullScreenFitsTheSmallestAndTheMaximisedWindow)
+{
+    const QStringList books = {Twenty, Forty, QStringLiteral(" 80 Meters"), QStringLiteral("YL")};
+    for (const QString& book : books)
+        needOnly(book, {Ids::VaArlington, Ids::VaFairfax, Ids::IaOsceola});
+    track(books);
+    // PSK (Mode ID 11) with two sub modes.
+    for (const auto& [subMode, sort] : {std::pair{"PSK31", 1}, std::pair{"PSK63", 2}})
+        session().commonDb().exec(QStringLiteral("INSERT INTO [Modes - Sub] ([Mode ID], [Sub Mode], [Sort Code]) VALUES (11, ?, ?)"),
+                                  {QLatin1String(subMode), sort});
+    ModeLists::of(session()).subModes.LoadSubModes(session());
+    open();
+    for (const QString& calls : {"W2DEF", "N3GHI", "W2DEF", "N3GHI", "W2DEF", "N3GHI"}) {
+        post(QStringLiteral("SD"), QStringLiteral("Oglala Lakota"), calls);
+        ASSERT_TRUE(f<QPushButton>("cmdButtons_10")->isVisible());
+        f<QPushButton>("cmdButtons_10")->click();
+        settle();
+    }
+    ASSERT_GE(f<QTableWidget>("msgQSOGrid")->rowCount(), 5);
+    // A mode with sub modes shows the station row's every field.
+    choose("cmbMode", QStringLiteral("PSK"), "txtCalls");
+    choose("cmbSubModes", QStringLiteral("PSK63"), "txtCalls");
+    ASSERT_TRUE(f<QComboBox>("cmbSubModes")->isVisible());
+    post(QStringLiteral("VA"), QStringLiteral("Arlington"), QStringLiteral("W2DEF"));
+    ASSERT_EQ(gridBooks().size(), books.size());
+    ASSERT_TRUE(f<QPushButton>("cmdButtons_10")->isVisible());
+    ExpectFitsAtBothSizes(w.get(), QStringLiteral("frmLogEntryFixed-needs-and-recent"));
 }
 
 } // namespace

@@ -235,6 +235,7 @@ TEST_F(BookSummaryScreen, TheMenuOpensOneScreenThatCountsOnEveryActivation)
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->refreshCount(), 1);
     EXPECT_EQ(main.findChild<QAction*>(QStringLiteral("mnuHelpScreen"))->text(), QStringLiteral("This Screen - Book Summary"));
+    ExpectFitsAtBothSizes(&main, QStringLiteral("frmViewEditBookSummary"));
 
     ASSERT_TRUE(main.openScreen(QStringLiteral("frmViewEditMenu")));
     qso("40", "CW", Ids::VaFairfax);

@@ -135,6 +135,7 @@ TEST_F(ImportScreens, NewImportIsConfirmedTwice)
     EXPECT_LE(screen->minimumSizeHint().width(), frmMain::DefaultSize.width());
     EXPECT_LE(screen->minimumSizeHint().height(), frmMain::DefaultSize.height() - 60);
     screen->grab().save(ScreenshotPath(QStringLiteral("frmImportADIF")));
+    ExpectFitsAtBothSizes(screen, QStringLiteral("frmImportADIF"));
 
     t.prompt().expectAsk(QStringLiteral("Warning this Import Option will delete all your existing data"), Prompt::No);
     screen->optImportType(0)->click();

@@ -764,4 +764,5 @@ TEST_F(LogEntryFixedScreenTest, ScreenshotAtTheMainWindowsDefaultSize)
     ASSERT_EQ(w->size(), frmMain::DefaultSize);
     ExpectLaidOutWhole(w.get());
     EXPECT_TRUE(w->grab().save(ScreenshotPath(QStringLiteral("frmLogEntryFixed-default-size"))));
+    ExpectFitsAtBothSizes(w.get(), QStringLiteral("frmLogEntryFixed"));
 }

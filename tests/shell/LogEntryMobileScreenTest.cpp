@@ -534,4 +534,5 @@ TEST_F(LogEntryMobileScreenTest, ScreenshotAtTheMainWindowsDefaultSize)
     ASSERT_EQ(w->size(), frmMain::DefaultSize);
     ExpectLaidOutWhole(w.get());
     EXPECT_TRUE(w->grab().save(ScreenshotPath(QStringLiteral("frmLogEntryMobile"))));
+    ExpectFitsAtBothSizes(w.get(), QStringLiteral("frmLogEntryMobile"));
 }

@@ -286,9 +286,12 @@ TEST_F(LogScreen, ShowsWholeInTheMainWindow)
         EXPECT_TRUE(screen->rect().contains(QRect(w->mapTo(screen, QPoint(0, 0)), w->size()))) << w->objectName().toStdString();
     }
 
+    ExpectFitsAtBothSizes(screen, QStringLiteral("frmViewEditPrintLog"));
+
     screen->cmdButtons_Click(16);
     QCoreApplication::processEvents();
     EXPECT_TRUE(screen->grab().save(ScreenshotPath(QStringLiteral("frmViewEditPrintLog-request"))));
+    ExpectFitsAtBothSizes(screen, QStringLiteral("frmViewEditPrintLog-request"));
 }
 
 } // namespace
@@ -793,6 +796,7 @@ TEST_F(LogScreen, TheEditFrameShowsWhole)
     screen->resize(frmMain::DefaultSize);
     QCoreApplication::processEvents();
     EXPECT_TRUE(screen->grab().save(ScreenshotPath(QStringLiteral("frmViewEditPrintLog-edit"))));
+    ExpectFitsAtBothSizes(screen, QStringLiteral("frmViewEditPrintLog-edit"));
     for (QWidget* w : screen->editFrame()->findChildren<QWidget*>()) {
         if (!w->isVisible())
             continue;

@@ -8,6 +8,7 @@
 #include "shell/screens/frmMain.h"
 #include "support/FixtureBuilder.h"
 #include "support/LocalHttpServer.h"
+#include "support/Screenshots.h"
 #include "support/TestSession.h"
 #include "widgets/ScreenSwitching.h"
 
@@ -270,4 +271,37 @@ TEST_F(MainWindowScreens, WindowsOfTheirOwnLeaveNoPlaceholderAndTheChildInFrontF
     settle();
     ASSERT_EQ(loadedScreensOf<QWidget>(*main, QStringLiteral("frmMainMenu")).size(), 0);
     expectFrontFills("frmViewEditMenu");
+}
+
+// Every screen the menus open, and the menu screens themselves, fit the main window at its first
+// size and maximised on a 1400 x 900 desktop with every control whole: a screen of the workspace
+// in the main window, a window of its own by itself.
+TEST_F(MainWindowScreens, EveryScreenFitsTheSmallestAndTheMaximisedWindow)
+{
+    const auto fits = [this](const QString& shown, const QString& picture) {
+        QWidget* front = QApplication::activeWindow();
+        ASSERT_NE(front, nullptr) << shown.toStdString();
+        if (front == main.get()) {
+            QMdiSubWindow* sub = main->mdiArea()->activeSubWindow();
+            ASSERT_NE(sub, nullptr) << shown.toStdString();
+            EXPECT_EQ(sub->widget()->objectName(), shown);
+        } else {
+            EXPECT_EQ(front->objectName(), shown);
+        }
+        ExpectFitsAtBothSizes(front, picture);
+    };
+    for (const char* menu : {"frmMainMenu", "frmLogMenu", "frmViewEditMenu", "frmPrintMenu", "frmMapMenu"}) {
+        ASSERT_TRUE(main->openScreen(QLatin1String(menu))) << menu;
+        settle();
+        fits(QLatin1String(menu), QLatin1String(menu));
+        closeScreens();
+    }
+    for (const ItemCase& c : Items) {
+        if (QLatin1String(c.opens) == Notice)
+            continue;
+        main->findChild<QAction*>(QLatin1String(c.item))->trigger();
+        settle();
+        fits(QString::fromUtf8(c.opens).section(QLatin1Char(':'), 0, 0), QStringLiteral("fits-%1").arg(QLatin1String(c.item)));
+        closeScreens();
+    }
 }

@@ -343,6 +343,7 @@ TEST_F(PrintBookScreen, PrintMenuBookViewAndWriteToFile)
     main.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(main.grab().save(ScreenshotPath(QStringLiteral("frmPrintBook-main-window"))));
+    ExpectFitsAtBothSizes(&main, QStringLiteral("frmPrintBook"));
     QWidget* viewport = main.mdiArea()->viewport();
     for (QWidget* w : book->findChildren<QWidget*>()) {
         if (!w->isVisible() || !(qobject_cast<QPushButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QGroupBox*>(w)))

@@ -299,6 +299,7 @@ TEST_F(SpotsScreenTest, GridShowsItsRowsAtTheOpeningSizeAndMaximised)
         ExpectLaidOutWhole(screen->window());
     }
     EXPECT_TRUE(screen->window()->grab().save(ScreenshotPath(QStringLiteral("frmViewEditSpots-14-rows"))));
+    ExpectFitsAtBothSizes(screen->window(), QStringLiteral("frmViewEditSpots"));
 }
 
 // The remembered failure belongs to a run of one site: choosing a site again sounds the same

@@ -119,12 +119,14 @@ TEST_F(ToolsScreen, ShowsItsButtonsWholeAtTheMainWindowsSize)
     for (const char* hidden : {"fraUpdateFromMaster", "fraRecalculateBook", "fraCompactDatabase", "fraDownLoad", "ucRecalculateBooks"})
         EXPECT_FALSE(frame(QString::fromLatin1(hidden))->isVisible()) << hidden;
     EXPECT_TRUE(main->grab().save(ScreenshotPath(QStringLiteral("frmTools"))));
+    ExpectFitsAtBothSizes(main.get(), QStringLiteral("frmTools"));
 
     // The backup frame, opened by its button.
     button(QStringLiteral("cmdButtons_12"))->click();
     EXPECT_TRUE(frame(QStringLiteral("fraCompactDatabase"))->isVisible());
     EXPECT_FALSE(frame(QStringLiteral("fraFunction"))->isVisible());
     EXPECT_TRUE(main->grab().save(ScreenshotPath(QStringLiteral("frmTools-backup"))));
+    ExpectFitsAtBothSizes(main.get(), QStringLiteral("frmTools-backup"));
 }
 
 TEST_F(ToolsScreen, TheDownloadFrameShowsTheVersionGrid)
@@ -155,6 +157,7 @@ TEST_F(ToolsScreen, TheDownloadFrameShowsTheVersionGrid)
     EXPECT_EQ(tools->fileToBeDownloaded(), QStringLiteral("Map"));
     EXPECT_FALSE(tools->findChild<QRadioButton*>(QStringLiteral("optDownload_0"))->isChecked());
     EXPECT_TRUE(main->grab().save(ScreenshotPath(QStringLiteral("frmTools-download"))));
+    ExpectFitsAtBothSizes(main.get(), QStringLiteral("frmTools-download"));
 }
 
 // Rebuild, update and a master download from the frame wait for a backup.
@@ -249,6 +252,7 @@ TEST_F(ToolsScreen, AMasterDownloadOpensTheUpdateFrameWithTheNameFilteredTables)
                                    QStringLiteral("Versions - ZELOR Vurida")}));
     EXPECT_FALSE(list->isEnabled());
     EXPECT_TRUE(main->grab().save(ScreenshotPath(QStringLiteral("frmTools-update"))));
+    ExpectFitsAtBothSizes(main.get(), QStringLiteral("frmTools-update"));
     EXPECT_FALSE(frame(QStringLiteral("fraDownLoad"))->isVisible());
     EXPECT_FALSE(tools->progress()->isVisible());
     EXPECT_TRUE(frame(QStringLiteral("fraFunction"))->isVisible());

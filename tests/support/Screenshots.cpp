@@ -1,8 +1,13 @@
 #include "support/Screenshots.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QDir>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -14,14 +19,72 @@ QString ScreenshotPath(const QString& name)
     return folder + QLatin1Char('/') + name + QStringLiteral(".png");
 }
 
+namespace {
+
+// A screen of the main window's workspace behind the one in front is not seen.
+bool behindAnotherScreen(const QWidget* widget)
+{
+    for (const QWidget* holder = widget; holder; holder = holder->parentWidget()) {
+        auto* sub = qobject_cast<const QMdiSubWindow*>(holder);
+        if (!sub || !sub->mdiArea())
+            continue;
+        const QList<QMdiSubWindow*> stack = sub->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+        if (!stack.isEmpty() && stack.last() != sub)
+            return true;
+    }
+    return false;
+}
+
+bool shownNamed(const QWidget* widget)
+{
+    const QString name = widget->objectName();
+    return widget->isVisible() && !name.isEmpty() && !name.startsWith(QLatin1String("qt_")) && !behindAnotherScreen(widget);
+}
+
+// The frame that holds widget cuts it off: widget reaches outside it. The contents of a scrolled
+// area (other than the main window's workspace) are reached by scrolling, so only the area
+// itself is checked there.
+void expectWithinItsFrames(QWidget* widget, QWidget* window)
+{
+    QRect r(QPoint(0, 0), widget->size());
+    for (QWidget* inner = widget; inner != window && inner->parentWidget(); inner = inner->parentWidget()) {
+        QWidget* frame = inner->parentWidget();
+        r.translate(inner->pos());
+        auto* area = qobject_cast<QAbstractScrollArea*>(frame->parentWidget());
+        if (area && area->viewport() == frame && !qobject_cast<QMdiArea*>(area))
+            return;
+        if (!QRect(QPoint(0, 0), frame->size()).contains(r)) {
+            ADD_FAILURE() << widget->objectName().toStdString() << " is cut off by "
+                          << (frame->objectName().isEmpty() ? frame->metaObject()->className() : frame->objectName().toStdString());
+            return;
+        }
+    }
+}
+
+QRect inWindow(const QWidget* widget, const QWidget* window)
+{
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+void settleLayouts()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+    }
+}
+
+} // namespace
+
 void ExpectLaidOutWhole(QWidget* window)
 {
-    for (QWidget* widget : window->findChildren<QWidget*>()) {
-        const QString name = widget->objectName();
-        if (!widget->isVisible() || name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+    const QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        if (!shownNamed(widget))
             continue;
-        const QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
-        EXPECT_TRUE(window->rect().contains(r)) << name.toStdString() << " is cut off";
+        const QString name = widget->objectName();
+        EXPECT_TRUE(window->rect().contains(inWindow(widget, window))) << name.toStdString() << " is cut off";
+        expectWithinItsFrames(widget, window);
         if (auto* button = qobject_cast<QPushButton*>(widget)) {
             EXPECT_FALSE(button->text().isEmpty()) << name.toStdString();
             EXPECT_GE(button->width(), button->sizeHint().width()) << name.toStdString() << " caption cut";
@@ -29,4 +92,36 @@ void ExpectLaidOutWhole(QWidget* window)
         if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !edit->text().isEmpty())
             EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text())) << name.toStdString() << " text cut";
     }
+    // No control lies over a button: only the frames that hold it and what it holds share its place.
+    for (QWidget* widget : widgets) {
+        auto* button = qobject_cast<QAbstractButton*>(widget);
+        if (!button || !shownNamed(button))
+            continue;
+        const QRect place = inWindow(button, window);
+        for (QWidget* other : widgets) {
+            if (other == button || !shownNamed(other) || other->isAncestorOf(button) || button->isAncestorOf(other))
+                continue;
+            EXPECT_FALSE(inWindow(other, window).intersects(place))
+                << other->objectName().toStdString() << " lies over " << button->objectName().toStdString();
+        }
+    }
+}
+
+void ExpectFitsAtBothSizes(QWidget* window, const QString& name)
+{
+    const QSize former = window->size();
+    for (const QSize size : {SmallestWindowSize, MaximisedWindowSize}) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2x%3").arg(name).arg(size.width()).arg(size.height()).toStdString());
+        window->resize(size);
+        settleLayouts();
+        EXPECT_EQ(window->width(), size.width()) << "the window does not keep its width";
+        EXPECT_EQ(window->height(), size.height()) << "the window does not keep its height";
+        const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+        EXPECT_LE(least.width(), size.width()) << "the window asks for more width";
+        EXPECT_LE(least.height(), size.height()) << "the window asks for more height";
+        ExpectLaidOutWhole(window);
+        EXPECT_TRUE(window->grab().save(ScreenshotPath(QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height()))));
+    }
+    window->resize(former);
+    settleLayouts();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSize>
 #include <QString>
 
 // Where a test leaves a picture of a screen or report for a person to look at: the
@@ -7,6 +8,19 @@ QString ScreenshotPath(const QString& name);
 
 class QWidget;
 
-// Checks every named control shown on the window: inside the window, a push button with a
-// caption that fits, an edit box whose text fits. Failures are reported as test failures.
+// Checks every named control shown on the window: whole inside the window and inside every
+// frame that holds it (a frame or workspace too small for it cuts it off), a push button with a
+// caption that fits and no other control over it, an edit box whose text fits. Failures are
+// reported as test failures.
 void ExpectLaidOutWhole(QWidget* window);
+
+// The two window sizes every screen works at: the main window's first size, and a window
+// maximised on a 1400 x 900 desktop.
+inline constexpr QSize SmallestWindowSize{1024, 720};
+inline constexpr QSize MaximisedWindowSize{1400, 900};
+
+// Puts the window (the main window for a screen in its workspace, else the screen's own window)
+// at each of the two sizes in turn and checks that it keeps the size (nothing in it asks for
+// more) and is laid out whole there; leaves a picture of each as "<name>-1024x720" and
+// "<name>-1400x900". The window gets its former size back.
+void ExpectFitsAtBothSizes(QWidget* window, const QString& name);

@@ -11,13 +11,15 @@
 
 namespace EntryScreenFields {
 
-void addCaptionedFields(QGridLayout* grid, std::initializer_list<std::pair<QString, QWidget*>> fields)
+void addCaptionedFields(QGridLayout* grid, std::initializer_list<std::pair<QString, QWidget*>> fields, int perRow)
 {
-    int column = 0;
+    int n = 0;
     for (const auto& [caption, field] : fields) {
-        grid->addWidget(new QLabel(caption), 0, column);
-        grid->addWidget(field, 1, column);
-        ++column;
+        const int row = perRow > 0 ? 2 * (n / perRow) : 0;
+        const int column = perRow > 0 ? n % perRow : n;
+        grid->addWidget(new QLabel(caption), row, column);
+        grid->addWidget(field, row + 1, column);
+        ++n;
     }
 }
 

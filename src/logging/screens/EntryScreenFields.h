@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLineEdit>
@@ -65,17 +66,23 @@ QPushButton* indexedButton(Screen* screen, QHash<int, QPushButton*>& buttons, in
 // A titled frame of indexed buttons side by side, in the order given.
 template <typename Screen>
 QGroupBox* indexedButtonRow(Screen* screen, QHash<int, QPushButton*>& buttons, const char* name, const QString& title,
-                            std::initializer_list<std::pair<int, QString>> captions, void (Screen::*clicked)(int))
+                            std::initializer_list<std::pair<int, QString>> captions, void (Screen::*clicked)(int),
+                            int perRow = 0)
 {
     auto* frame = named(new QGroupBox(title), name);
-    auto* row = new QHBoxLayout(frame);
-    for (const auto& [index, caption] : captions)
-        row->addWidget(indexedButton(screen, buttons, index, caption, clicked));
+    auto* rows = new QGridLayout(frame);
+    int n = 0;
+    for (const auto& [index, caption] : captions) {
+        rows->addWidget(indexedButton(screen, buttons, index, caption, clicked), perRow > 0 ? n / perRow : 0,
+                        perRow > 0 ? n % perRow : n);
+        ++n;
+    }
     return frame;
 }
 
-// Each field in its own column of the grid's first two rows, its caption above it.
-void addCaptionedFields(QGridLayout* grid, std::initializer_list<std::pair<QString, QWidget*>> fields);
+// Each field in its own column of the grid, its caption above it: all in the first two rows, or
+// perRow fields to a pair of rows, the next ones in the two rows below.
+void addCaptionedFields(QGridLayout* grid, std::initializer_list<std::pair<QString, QWidget*>> fields, int perRow = 0);
 
 // The hot-key labels of an entry screen's header ("lblF2" ... "lblF8"), three to a column;
 // ssbCaption is the F7 label's text.

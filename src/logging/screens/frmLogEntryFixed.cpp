@@ -93,9 +93,10 @@ QPushButton* frmLogEntryFixed::addButton(int index, const QString& caption)
 }
 
 QGroupBox* frmLogEntryFixed::buttonRow(const char* name, const QString& title,
-                                       std::initializer_list<std::pair<int, QString>> captions)
+                                       std::initializer_list<std::pair<int, QString>> captions, int perRow)
 {
-    return EntryScreenFields::indexedButtonRow(this, cmdButtons, name, title, captions, &frmLogEntryFixed::cmdButtons_Click);
+    return EntryScreenFields::indexedButtonRow(this, cmdButtons, name, title, captions, &frmLogEntryFixed::cmdButtons_Click,
+                                               perRow);
 }
 
 void frmLogEntryFixed::buildLayout()
@@ -104,6 +105,7 @@ void frmLogEntryFixed::buildLayout()
 
     fraHeader = named(new QGroupBox, "fraHeader");
     auto* header = new QHBoxLayout(fraHeader);
+    header->setContentsMargins(6, 2, 6, 2);
     lblScreenName = named(new QLabel(QStringLiteral("Log Entry - Fixed")), "lblScreenName");
     QFont big = lblScreenName->font();
     big.setPointSize(big.pointSize() + 6);
@@ -113,6 +115,8 @@ void frmLogEntryFixed::buildLayout()
     lblCall->setFont(big);
     fraFKeys = named(new QGroupBox, "fraFKeys");
     auto* keys = new QGridLayout(fraFKeys);
+    keys->setContentsMargins(6, 2, 6, 2);
+    keys->setVerticalSpacing(0);
     // This screen's SSB key label has always ended in a blank.
     addFunctionKeyLabels(keys, QStringLiteral("F7 - > SSB "));
     txtTest = named(new QLabel, "txtTest");
@@ -133,24 +137,33 @@ void frmLogEntryFixed::buildLayout()
     display->setContentsMargins(0, 0, 0, 0);
     top->addWidget(fraDisplay, 1);
 
-    // My station.
+    // My station: where it is on the first pair of rows, band and mode on the second, the
+    // logging clock beside both, so the frame is no wider than the smallest window.
     fraMine = named(new QGroupBox(QStringLiteral("My Station(s)")), "fraMine");
     auto* mine = new QGridLayout(fraMine);
+    mine->setContentsMargins(9, 2, 9, 4);
+    mine->setVerticalSpacing(2);
     ckbRunningClock = named(new QCheckBox(QStringLiteral("Running Clock Mode")), "ckbRunningClock");
-    addCaptionedFields(mine, {{QStringLiteral("Operation:"), m_mine.operation()},
-                              {QStringLiteral("State:"), m_mine.state()},
-                              {QStringLiteral("County:"), m_mine.county()},
-                              {QStringLiteral("County Line:"), m_mine.countyLine()},
-                              {QStringLiteral("Band:"), m_bandMode.band()},
-                              {QStringLiteral("Mode:"), m_bandMode.mode()},
-                              {QStringLiteral("Sub Mode:"), m_bandMode.subModes()},
-                              {QStringLiteral("Frequency:"), m_bandMode.frequency()}});
+    addCaptionedFields(mine,
+                       {{QStringLiteral("Operation:"), m_mine.operation()},
+                        {QStringLiteral("State:"), m_mine.state()},
+                        {QStringLiteral("County:"), m_mine.county()},
+                        {QStringLiteral("County Line:"), m_mine.countyLine()},
+                        {QStringLiteral("Band:"), m_bandMode.band()},
+                        {QStringLiteral("Mode:"), m_bandMode.mode()},
+                        {QStringLiteral("Sub Mode:"), m_bandMode.subModes()},
+                        {QStringLiteral("Frequency:"), m_bandMode.frequency()}},
+                       4);
     m_mine.county()->setMinimumContentsLength(14);
     m_mine.countyLine()->setMinimumContentsLength(14);
-    mine->addWidget(ckbRunningClock, 0, 8);
+    mine->setColumnStretch(2, 1);
+    mine->setColumnStretch(3, 1);
+    mine->addWidget(ckbRunningClock, 0, 4);
     fraPostLogging = named(new QGroupBox(QStringLiteral("Post Fixed Logging")), "fraPostLogging");
-    // Date above time, the QRP box beside them: the station row stays within the window.
+    // Date above time, the QRP box beside them.
     auto* post = new QGridLayout(fraPostLogging);
+    post->setContentsMargins(6, 2, 6, 2);
+    post->setVerticalSpacing(2);
     m_txtDate = named(new QLineEdit, "txtDate");
     m_txtTime = named(new QLineEdit, "txtTime");
     // Room for a whole date and time however narrow the window.
@@ -158,13 +171,15 @@ void frmLogEntryFixed::buildLayout()
     m_txtTime->setMinimumWidth(m_txtTime->fontMetrics().horizontalAdvance(QStringLiteral("00:00")) + 16);
     fraQRP = named(new QGroupBox(QStringLiteral("QRP")), "fraQRP");
     lblQRPStatus = named(new QLabel(QStringLiteral("No")), "lblQRPStatus");
-    (new QHBoxLayout(fraQRP))->addWidget(lblQRPStatus);
+    auto* qrp = new QHBoxLayout(fraQRP);
+    qrp->setContentsMargins(6, 0, 6, 0);
+    qrp->addWidget(lblQRPStatus);
     post->addWidget(new QLabel(QStringLiteral("Date:")), 0, 0);
     post->addWidget(m_txtDate, 0, 1);
     post->addWidget(new QLabel(QStringLiteral("Time:")), 1, 0);
     post->addWidget(m_txtTime, 1, 1);
     post->addWidget(fraQRP, 0, 2, 2, 1);
-    mine->addWidget(fraPostLogging, 1, 8, 2, 1);
+    mine->addWidget(fraPostLogging, 1, 4, 3, 1);
     mvMonthView = named(new QCalendarWidget, "mvMonthView");
     mvMonthView->hide();
     display->addWidget(fraMine);
@@ -172,8 +187,10 @@ void frmLogEntryFixed::buildLayout()
     // The worked station.
     fraQSOEntry = named(new QGroupBox(QsoEntryCaption), "fraQSOEntry");
     auto* entry = new QGridLayout(fraQSOEntry);
+    entry->setContentsMargins(9, 2, 9, 4);
     fraHisCounty = named(new QGroupBox, "fraHisCounty");
     auto* hisCounty = new QHBoxLayout(fraHisCounty);
+    hisCounty->setContentsMargins(2, 2, 2, 2);
     m_his.county()->setMinimumContentsLength(16);
     m_his.countyLine()->setMinimumContentsLength(16);
     hisCounty->addWidget(m_his.county());
@@ -192,6 +209,7 @@ void frmLogEntryFixed::buildLayout()
     lblPolarisGeminiTM = named(new QLabel, "lblPolarisGeminiTM");
     fraTimer = named(new QGroupBox(QStringLiteral("Timer")), "fraTimer");
     auto* timer = new QHBoxLayout(fraTimer);
+    timer->setContentsMargins(6, 2, 6, 2);
     txtRemainingTime = named(new QLineEdit, "txtRemainingTime");
     txtRemainingTime->setReadOnly(true);
     txtRemainingTime->setMaximumWidth(70);
@@ -213,9 +231,10 @@ void frmLogEntryFixed::buildLayout()
     teamRow->addStretch();
     teamRow->addWidget(lblPolarisGemini);
     teamRow->addWidget(lblPolarisGeminiTM);
+    // The timer beside the team boxes and the names, not below them.
     entry->addLayout(teamRow, 2, 0, 1, 3);
-    entry->addWidget(fraTimer, 2, 3, 1, 3);
-    entry->addWidget(m_lblNames, 3, 0, 1, 6);
+    entry->addWidget(fraTimer, 2, 3, 2, 3);
+    entry->addWidget(m_lblNames, 3, 0, 1, 3);
     entry->addWidget(m_lblInfo, 4, 0, 1, 6);
     QFont namesFont = m_lblNames->font();
     namesFont.setPointSize(namesFont.pointSize() + 4);
@@ -226,12 +245,14 @@ void frmLogEntryFixed::buildLayout()
 
     // Buttons and the grids.
     auto* buttons = new QHBoxLayout;
-    // Button 13's caption takes two lines, as it was drawn, so the row fits the default window width.
+    // Button 13's caption takes two lines, as it was drawn, and the QSO buttons stand two by two,
+    // so the row fits the smallest window.
     fraFunction = buttonRow("fraFunction", QStringLiteral("QSO"),
                             {{10, QStringLiteral("&Post To Log")},
                              {11, QStringLiteral("Clear Fields")},
                              {12, QStringLiteral("Spot this Mobile")},
-                             {13, QStringLiteral("Show\n'Needs At A Glance'")}});
+                             {13, QStringLiteral("Show\n'Needs At A Glance'")}},
+                            2);
     fraMiddle = buttonRow("fraMiddle", QStringLiteral("Misc"),
                           {{20, QStringLiteral("View/Edit Today")},
                            {21, QStringLiteral("Similar Calls")},
@@ -240,9 +261,11 @@ void frmLogEntryFixed::buildLayout()
                           {{0, QStringLiteral("Main Menu")},
                            {1, QStringLiteral("Log Menu")},
                            {2, QStringLiteral("View/Edit - Spots")}});
-    buttons->addWidget(fraFunction);
-    buttons->addWidget(fraMiddle);
-    buttons->addWidget(fraReturn);
+    for (QGroupBox* frame : {fraFunction, fraMiddle, fraReturn}) {
+        frame->layout()->setContentsMargins(6, 2, 6, 4);
+        static_cast<QGridLayout*>(frame->layout())->setVerticalSpacing(2);
+        buttons->addWidget(frame);
+    }
 
     lblGridInfo = named(new QLabel(QStringLiteral(
                             "To see additional info on State Needs or Completed Stars/Modes, place mouse over the grid")),
@@ -1499,9 +1522,10 @@ void frmLogEntryFixed::showRecentQsos()
         }
     }
     // The shared sizer sets the columns' alignment; the screen's layout gives the grid its room,
-    // at least the title row and the five newest rows.
+    // at least the title row and the newest row, and the grid scrolls through the rest rather
+    // than growing the window.
     SizeGrid(msgQSOGrid, QWIDGETSIZE_MAX, GridRules::AlignCenterCenter);
-    const int shown = qMin(int(rows.size()), RecentQsoGrid::LoadedRows);
+    const int shown = qMin(int(rows.size()), 1);
     const int rowHeight = msgQSOGrid->verticalHeader()->defaultSectionSize();
     msgQSOGrid->setMinimumSize(0, msgQSOGrid->horizontalHeader()->height() + shown * rowHeight + 2 * msgQSOGrid->frameWidth());
     msgQSOGrid->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

@@ -124,7 +124,8 @@ protected:
 private:
     void buildLayout();
     QPushButton* addButton(int index, const QString& caption);
-    QGroupBox* buttonRow(const char* name, const QString& title, std::initializer_list<std::pair<int, QString>> captions);
+    QGroupBox* buttonRow(const char* name, const QString& title, std::initializer_list<std::pair<int, QString>> captions,
+                         int perRow = 0);
     void fillMyCounties(const QString& selectCounty);
     // The main window's County Name choice: 3, 4 or 5 letters of abbreviation, or 0.
     int countyNameLength() const;

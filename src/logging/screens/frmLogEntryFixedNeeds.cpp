@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,6 +43,7 @@ qint64 chosenCountyId(const QComboBox* c)
 }
 
 // Two lines, as the padded caption wraps on the button.
+constexpr int MaxNeedsGridHeight = 230;
 const QString ShowGlance = QStringLiteral("Show\n'Needs At A Glance'");
 const QString HideGlance = QStringLiteral("Hide\n'Needs At A Glance'");
 
@@ -55,8 +57,12 @@ void frmLogEntryFixed::wireNeedsGrids()
     m_needsHighlight = std::make_unique<NeedsGridHighlight>(m_session, engine);
     for (QTableWidget* table : {msgMyNeedsGrid, msgTeamMateNeedsGrid}) {
         NeedsGridView::prepare(*table);
-        table->setMinimumHeight(110);
-        table->setMaximumHeight(230);
+        // The title row and at least two books; the grid scrolls through more rather than
+        // growing the screen past its window.
+        table->setMinimumHeight(table->horizontalHeader()->minimumHeight() + 2 * table->verticalHeader()->defaultSectionSize()
+                                + 2 * table->frameWidth());
+        table->setMaximumHeight(MaxNeedsGridHeight);
+        table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         connect(table, &QTableWidget::cellClicked, this, [this, table](int row, int column) { needsGridClicked(table, row, column); });
     }
     for (QLabel* note : {txtNoNeedsNote, txtNoNeedsNoteTM}) {
@@ -71,6 +77,12 @@ void frmLogEntryFixed::wireNeedsGrids()
     m_glanceCountyLine = new NeedsAtAGlanceTable(QStringLiteral("CountyLine"));
     (new QVBoxLayout(fraNeedsAtAGlanceCounty))->addWidget(m_glanceCounty);
     (new QVBoxLayout(fraNeedsAtAGlanceCountyLine))->addWidget(m_glanceCountyLine);
+    // The tables float over the header, which is as tall as they are, so they cover nothing
+    // below it.
+    for (QGroupBox* frame : {fraNeedsAtAGlanceCounty, fraNeedsAtAGlanceCountyLine}) {
+        frame->layout()->setContentsMargins(4, 0, 4, 2);
+        fraHeader->setMinimumHeight(qMax(fraHeader->minimumHeight(), frame->sizeHint().height()));
+    }
     cmdButtons[13]->setText(ShowGlance);
     cmdButtons[13]->hide();
 
@@ -198,6 +210,12 @@ void frmLogEntryFixed::redrawNeedsGrids()
     const clsSettings& settings = m_session.userSettings();
     NeedsGridView::show(*msgMyNeedsGrid, *m_myNeeds, settings);
     NeedsGridView::show(*msgTeamMateNeedsGrid, *m_teamMateNeeds, settings);
+    // Each grid no taller than its rows (up to a limit): the recent contacts below get the rest.
+    for (QTableWidget* table : {msgMyNeedsGrid, msgTeamMateNeedsGrid}) {
+        const int title = qMax(table->horizontalHeader()->minimumHeight(), table->horizontalHeader()->sizeHint().height());
+        const int rows = table->rowCount() * table->verticalHeader()->defaultSectionSize();
+        table->setMaximumHeight(qBound(table->minimumHeight(), title + rows + 2 * table->frameWidth(), MaxNeedsGridHeight));
+    }
 }
 
 void frmLogEntryFixed::BuildCountyNeedsGrids()

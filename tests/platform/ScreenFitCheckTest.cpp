@@ -1,0 +1,103 @@
+#include "support/Screenshots.h"
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The failures a check reports, as their messages, without failing this test.
+template <typename Check>
+QStringList failuresOf(Check check)
+{
+    ::testing::TestPartResultArray results;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                                                             &results);
+        check();
+    }
+    QStringList messages;
+    for (int i = 0; i < results.size(); ++i)
+        messages << QString::fromUtf8(results.GetTestPartResult(i).message());
+    return messages;
+}
+
+bool anyContains(const QStringList& messages, const char* text)
+{
+    for (const QString& m : messages)
+        if (m.contains(QLatin1String(text)))
+            return true;
+    return false;
+}
+
+// A small screen: a frame holding a button, a second button below, laid out.
+struct SmallScreen
+{
+    QWidget window;
+    QGroupBox* frame = new QGroupBox(QStringLiteral("Frame"));
+    QPushButton* inFrame = new QPushButton(QStringLiteral("In Frame"));
+    QPushButton* below = new QPushButton(QStringLiteral("Below"));
+    SmallScreen()
+    {
+        window.setObjectName(QStringLiteral("frmSmall"));
+        frame->setObjectName(QStringLiteral("fraFunction"));
+        inFrame->setObjectName(QStringLiteral("cmdButtons_1"));
+        below->setObjectName(QStringLiteral("cmdButtons_2"));
+        (new QVBoxLayout(frame))->addWidget(inFrame);
+        auto* top = new QVBoxLayout(&window);
+        top->addWidget(frame);
+        top->addWidget(below);
+        top->addStretch();
+        window.show();
+    }
+};
+
+} // namespace
+
+TEST(ScreenFitCheck, AScreenThatFitsPassesAtBothSizesAndGetsItsSizeBack)
+{
+    SmallScreen screen;
+    screen.window.resize(500, 400);
+    EXPECT_TRUE(failuresOf([&] { ExpectFitsAtBothSizes(&screen.window, QStringLiteral("ScreenFitCheck-fits")); }).isEmpty());
+    EXPECT_EQ(screen.window.size(), QSize(500, 400));
+}
+
+TEST(ScreenFitCheck, AScreenAskingForMoreThanTheSmallestWindowIsReported)
+{
+    SmallScreen screen;
+    screen.below->setMinimumHeight(SmallestWindowSize.height() + 10);
+    const QStringList failures =
+        failuresOf([&] { ExpectFitsAtBothSizes(&screen.window, QStringLiteral("ScreenFitCheck-too-tall")); });
+    EXPECT_TRUE(anyContains(failures, "does not keep its height")) << failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(anyContains(failures, "asks for more height")) << failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(anyContains(failures, "width"));
+}
+
+TEST(ScreenFitCheck, AButtonCutOffByItsFrameOrCoveredByAnotherControlIsReported)
+{
+    SmallScreen screen;
+    screen.window.resize(400, 300);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(failuresOf([&] { ExpectLaidOutWhole(&screen.window); }).isEmpty());
+
+    // Out of its frame's layout and past the frame's edge, though inside the window.
+    screen.frame->layout()->removeWidget(screen.inFrame);
+    screen.inFrame->setGeometry(screen.frame->width() - 20, 10, 80, 24);
+    QStringList failures = failuresOf([&] { ExpectLaidOutWhole(&screen.window); });
+    EXPECT_TRUE(anyContains(failures, "cmdButtons_1 is cut off by fraFunction")) << failures.join(QLatin1Char('\n')).toStdString();
+
+    // A label put over the second button.
+    screen.inFrame->setGeometry(10, 20, 80, 24);
+    auto* cover = new QLabel(QStringLiteral("Cover"), &screen.window);
+    cover->setObjectName(QStringLiteral("lblCover"));
+    cover->setGeometry(screen.below->geometry().adjusted(10, 0, 0, 0));
+    cover->show();
+    failures = failuresOf([&] { ExpectLaidOutWhole(&screen.window); });
+    EXPECT_TRUE(anyContains(failures, "lblCover lies over cmdButtons_2")) << failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(anyContains(failures, "cut off"));
+}
