@@ -96,10 +96,13 @@ protected:
     }
 
     // [Temp - Log] in the order it was written, one map per row.
-    QList<QMap<QString, QVariant>> tempLog()
+    QList<QMap<QString, QVariant>> tempLog() { return tableRows(QStringLiteral("[Temp - Log]")); }
+
+    // A report table (quoted) in the order it was written, one map per row.
+    QList<QMap<QString, QVariant>> tableRows(const QString& table)
     {
         QList<QMap<QString, QVariant>> rows;
-        RecordSet rs = db().query(QStringLiteral("SELECT * FROM [Temp - Log] ORDER BY rowid"));
+        RecordSet rs = db().query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             QMap<QString, QVariant> row;
             for (const QString& f : rs.fieldNames())

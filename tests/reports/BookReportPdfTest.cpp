@@ -1,4 +1,5 @@
 #include "BookReportFixture.h"
+#include "PdfText.h"
 #include "books/clsFilter.h"
 #include "reports/layouts/BookLayouts.h"
 #include "reports/screens/QtTextMeasurer.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QToolBar>
 #include <QAction>
@@ -19,21 +19,10 @@
 
 namespace {
 
-QString runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pdfText(const QString& pdf) { return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}); }
-
 int pdfPages(const QString& pdf)
 {
     const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(runTool(QStringLiteral("pdfinfo"), {pdf}));
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(RunTool(QStringLiteral("pdfinfo"), {pdf}));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -61,7 +50,7 @@ protected:
         report.PrintBook(context, book, QStringLiteral("Print"));
         EXPECT_TRUE(pdf.written());
         EXPECT_EQ(pdfPages(pdf.path()), pdf.pageCount());
-        return pdfText(pdf.path());
+        return PdfText(pdf.path());
     }
 };
 
@@ -134,7 +123,7 @@ TEST(BookReportPages, APdfHasThePagesTheLayoutCountedEachNumbered)
     const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
     ASSERT_TRUE(ReportPainter(layout).writePdf(pdf));
     EXPECT_EQ(pdfPages(pdf), layout.pageCount());
-    const QString text = pdfText(pdf);
+    const QString text = PdfText(pdf);
     const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     for (int p = 0; p < layout.pageCount(); ++p) {
         ASSERT_LT(p, pages.size());
@@ -144,7 +133,7 @@ TEST(BookReportPages, APdfHasThePagesTheLayoutCountedEachNumbered)
     EXPECT_TRUE(text.contains(QStringLiteral("K299AA")));
     EXPECT_TRUE(pages.last().contains(QStringLiteral("Total Worked:")));
     // The designs' Arial and Times New Roman print in the Liberation faces, embedded.
-    const QString fonts = runTool(QStringLiteral("pdffonts"), {pdf});
+    const QString fonts = RunTool(QStringLiteral("pdffonts"), {pdf});
     EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSans-Bold")));
     EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSerif")));
 }

@@ -1,23 +1,14 @@
 #include "BookReportFixture.h"
+#include "PdfText.h"
 #include "books/clsFilter.h"
 #include "qso/LoggingState.h"
 #include "reports/layouts/LoggedDataView.h"
 #include "reports/screens/ReportPdfWriter.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString pdfText(const QString& pdf)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 class NeedsReportPdf : public BookReportTest
 {
@@ -41,7 +32,7 @@ TEST_F(NeedsReportPdf, NeedsPrintSevenToALineWithTheirCounts)
     clsReport report(session(), pdf);
     report.PrintNeeds(context, QStringLiteral(" 20 Meters"), QStringLiteral("Print"));
     ASSERT_TRUE(pdf.written());
-    const QString text = pdfText(pdf.path());
+    const QString text = PdfText(pdf.path());
     ASSERT_FALSE(text.isEmpty());
     const QStringList lines = text.split(QLatin1Char('\n'));
     // Nine Iowa needs: a line of seven, then a line of two.
@@ -82,7 +73,7 @@ TEST_F(NeedsReportPdf, YearToDateLogPrintsByDateNewestFirstWithTotals)
     EXPECT_TRUE(view.design.exportFormats.isEmpty());
     ReportPdfWriter pdf(t.filePath(QStringLiteral("log.pdf")));
     pdf.present(view.design, view.data, view.context);
-    const QString text = pdfText(pdf.path());
+    const QString text = PdfText(pdf.path());
     ASSERT_FALSE(text.isEmpty());
     EXPECT_TRUE(text.contains(QStringLiteral("K1ABC's Log")));
     EXPECT_TRUE(text.contains(QStringLiteral("Year To Date")));

@@ -115,6 +115,17 @@ TEST(ReportData, GroupsFollowTheFirstAppearanceOfTheirValuesAndKeepTheRowOrder)
     EXPECT_EQ(data.groups().at(1).parentRow, 1);
 }
 
+TEST(ReportData, AFieldIsFoundByItsNameInAnySpelling)
+{
+    const Data data = rowsOf({{QStringLiteral("Iowa"), QStringLiteral("Adair"), 1}});
+    for (const char* name : {"County", "county", "COUNTY"}) {
+        EXPECT_EQ(data.fieldIndex(QLatin1String(name)), 1) << name;
+        EXPECT_EQ(data.value(0, QLatin1String(name)).toString(), QStringLiteral("Adair")) << name;
+    }
+    EXPECT_EQ(data.fieldIndex(QStringLiteral("Counties")), -1);
+    EXPECT_TRUE(data.value(0, QStringLiteral("Counties")).isNull());
+}
+
 TEST(ReportLayout, GroupHeadersFootersAndSumsPrintPerGroupInFirstAppearanceOrder)
 {
     const Data data = rowsOf({{QStringLiteral("Iowa"), QStringLiteral("Adair"), 1},

@@ -43,25 +43,31 @@ const QString Footer = QStringLiteral("Footer");
 
 void clsReport::ShowBookReport()
 {
+    presentBookDesign(BookLayouts::DRLog(), {QStringLiteral("key_def_HTML"), QStringLiteral("key_def_UnicodeHTML_UTF8")},
+                      [this](Report::Design& design) {
+                          const bool usaCa = isBook(QStringLiteral("USA - CA"));
+                          design.setVisible(StateFooter, QStringLiteral("Function3"), usaCa);
+                          design.setVisible(StateFooter, QStringLiteral("Label4"), usaCa);
+                          design.setVisible(Footer, QStringLiteral("Function4"), usaCa);
+                          design.setVisible(Footer, QStringLiteral("Label5"), usaCa);
+
+                          const bool named = isBook(QStringLiteral("Native American Counties")) || isBook(QStringLiteral("US Presidents Counties"));
+                          design.setSectionHeight(Detail, named ? 500 : 195);
+                          design.setVisible(Detail, QStringLiteral("txtEtymology"), named);
+                          design.setTop(Detail, QStringLiteral("txtEtymology"), named ? 200 : 0);
+                      });
+}
+
+void clsReport::presentBookDesign(Report::Design design, const QStringList& removedFormats, const std::function<void(Report::Design&)>& prepare)
+{
     try {
-        Report::Design design = BookLayouts::DRLog();
         if (design.exportFormats.size() > 1) {
-            design.removeExportFormat(QStringLiteral("key_def_HTML"));
-            design.removeExportFormat(QStringLiteral("key_def_UnicodeHTML_UTF8"));
+            for (const QString& format : removedFormats)
+                design.removeExportFormat(format);
         }
         const Report::Data data = Report::Data::load(m_session.logDb(), design.command);
-
-        const bool usaCa = isBook(QStringLiteral("USA - CA"));
-        design.setVisible(StateFooter, QStringLiteral("Function3"), usaCa);
-        design.setVisible(StateFooter, QStringLiteral("Label4"), usaCa);
-        design.setVisible(Footer, QStringLiteral("Function4"), usaCa);
-        design.setVisible(Footer, QStringLiteral("Label5"), usaCa);
-
-        const bool named = isBook(QStringLiteral("Native American Counties")) || isBook(QStringLiteral("US Presidents Counties"));
-        design.setSectionHeight(Detail, named ? 500 : 195);
-        design.setVisible(Detail, QStringLiteral("txtEtymology"), named);
-        design.setTop(Detail, QStringLiteral("txtEtymology"), named ? 200 : 0);
-
+        if (prepare)
+            prepare(design);
         SetReportHeaderCaptions(design);
         SetReportFooterCaptions(design);
         TitleFromHeading(design);
@@ -117,8 +123,7 @@ void clsReport::SetReportHeaderCaptions(Report::Design& design)
     } else if (isBook(QStringLiteral("5 Mode")) || isBook(QStringLiteral("BINGO - Cinco"))) {
         design.setCaption(Header, QStringLiteral("rptHeaderBook"), bookOnly);
     } else if (isBook(QStringLiteral("Star XX"))) {
-        // The Star XX report adds its own extra title when it is built.
-        design.setCaption(Header, QStringLiteral("rptHeaderBook"), bookOnly);
+        design.setCaption(Header, QStringLiteral("rptHeaderBook"), bookOnly + m_extraTitle);
     } else if (isBook(QStringLiteral("County Challenge")) || isBook(QStringLiteral("USA-PA")) || isBook(QStringLiteral("Net Control Time")) ||
                isBook(QStringLiteral("Xmitted Counties - MD"))) {
         // Nothing more.

@@ -39,13 +39,19 @@ BookReportKind BookReportKindOf(const QString& bookName)
         return BookReportKind::NamedCounties;
     case Rule::YLOM:
         return BookReportKind::YLOM;
-    case Rule::UsaPa:
-    case Rule::CallBook:
     case Rule::FiveStar:
-    case Rule::StarXX:
+        return BookReportKind::FiveStar;
     case Rule::BingoCinco:
+        return BookReportKind::BingoCinco;
     case Rule::FiveBand:
+        return BookReportKind::FiveBand;
     case Rule::FiveMode:
+        return BookReportKind::FiveMode;
+    case Rule::StarXX:
+        return BookReportKind::StarXX;
+    case Rule::UsaPa:
+        return BookReportKind::UsaPa;
+    case Rule::CallBook:
     case Rule::RanAllUsa:
     case Rule::XmittedMG:
     case Rule::XmittedMD:

@@ -6,6 +6,12 @@ enum class BookReportKind {
     Plain,         // one QSO per county, [Temp - Log]
     NamedCounties, // the counties of a list of their own, with the origin of each name
     YLOM,          // two QSOs per county
+    FiveStar,      // five star slots per county, [Temp - 5 Star]
+    BingoCinco,    // five BINGO credits per county, [Temp - 5 Star]
+    FiveBand,      // a QSO on each of the five preference bands, [Temp - 5 Star]
+    FiveMode,      // five QSOs of different modes, [Temp - 5 Mode]
+    StarXX,        // twenty star slots per county, [Temp - Star XX]
+    UsaPa,         // a QSO of each prefix A, K, N and W, [Temp - 5 Star]
     NotBuilt,      // a kind with a report of its own, not built yet
     None,          // no book report serves the name
 };

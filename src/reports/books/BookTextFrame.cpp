@@ -20,14 +20,14 @@ namespace {
 constexpr int EtymologyWidth = 67;
 constexpr int ValueColumn = 35;
 
-// [Temp - Log] keeps ISO dates; the file shows them in the short date format.
-QString shortDate(const QString& stored, const QString& format)
-{
-    const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
-    return date.isValid() ? ShortDateText(date, format) : stored;
-}
-
 } // namespace
+
+QString clsReport::storedDateText(const QVariant& stored) const
+{
+    // The report tables keep ISO dates; the files show them in the short date format.
+    const QDate date = StoredDate(stored);
+    return date.isValid() ? ShortDateText(date, m_session.commonValues().shortDateFormat) : stored.toString();
+}
 
 QString clsReport::BookTextFileName(const QString& call, const QString& shownName)
 {
@@ -87,7 +87,6 @@ void clsReport::WriteBookHeading()
 void clsReport::WriteBookRows()
 {
     BookTextFile& f = m_text.file;
-    const QString format = m_session.commonValues().shortDateFormat;
     const bool usaCa = isBook(QStringLiteral("USA - CA"));
     const bool named = isBook(QStringLiteral("Native American Counties")) || isBook(QStringLiteral("US Presidents Counties"));
 
@@ -122,7 +121,7 @@ void clsReport::WriteBookRows()
             f.put(text(county));
             f.tab(18).put(text(call));
             f.tab(25).put(text(city));
-            f.tab(40).put(shortDate(text(date), format));
+            f.tab(40).put(storedDateText(row.at(date)));
             f.tab(49).put(text(band));
             f.tab(54).put(text(mode));
             f.tab(64).line(text(confirmed));
@@ -131,7 +130,7 @@ void clsReport::WriteBookRows()
         } else {
             f.put(text(county));
             f.tab(21).put(text(call));
-            f.tab(37).put(shortDate(text(date), format));
+            f.tab(37).put(storedDateText(row.at(date)));
             f.tab(48).put(text(band));
             f.tab(53).put(text(mode));
             if (named) {
@@ -246,12 +245,14 @@ bool clsReport::CloseBookTextFile()
     return true;
 }
 
-bool clsReport::ExportBook()
+bool clsReport::ExportBook() { return exportBookFile(&clsReport::WriteBookHeading, &clsReport::WriteBookRows); }
+
+bool clsReport::exportBookFile(void (clsReport::*heading)(), void (clsReport::*rows)())
 {
     try {
         OpenBookTextFile();
-        WriteBookHeading();
-        WriteBookRows();
+        (this->*heading)();
+        (this->*rows)();
     } catch (const SqliteError&) {
         tellBookError();
         return false;

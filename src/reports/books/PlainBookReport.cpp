@@ -41,13 +41,6 @@ const QString StationColumns = QStringLiteral(
     "lc.[State ID] AS [His State], lc.[County] AS [His County], lc.[County ID] AS [His County ID], lc1.[State ID] AS [My State], "
     "lc1.[County] AS [My County], s.[State] AS [State], ch.[City] AS [City], ch.[State] AS [Home State], ch.[Home County] AS [Home County]");
 
-QDate isoDate(const QVariant& value)
-{
-    if (value.isNull())
-        return {};
-    return QDate::fromString(value.toString().left(10), Qt::ISODate);
-}
-
 QString timeText(const QVariant& value)
 {
     QString text = value.toString().trimmed();
@@ -74,6 +67,22 @@ QString frequencyText(const QVariant& value)
 bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 } // namespace
+
+QDate clsReport::StoredDate(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    return QDate::fromString(value.toString().left(10), Qt::ISODate);
+}
+
+QString clsReport::ShownMode(const QString& mode)
+{
+    if (mode.contains(QStringLiteral("PSK"), Qt::CaseInsensitive))
+        return QStringLiteral("PSK");
+    if (mode.contains(QStringLiteral("MFSK"), Qt::CaseInsensitive))
+        return QStringLiteral("MFSK");
+    return mode;
+}
 
 bool clsReport::BuildPlainBookSQL()
 {
@@ -140,20 +149,15 @@ bool clsReport::BuildYLOMBookSQL()
     return true;
 }
 
-bool clsReport::CreateBookTempTable()
+bool clsReport::openFill(RecordSet& rs, const QString& countCaption)
 {
     if (!m_context)
         throw std::logic_error("a book report table is filled only within PrintBook");
     m_startDate = InitialStartDate();
     m_dateOfLastQso = InitialDateOfLastQSO();
     ProgressReporter& progress = m_context->progress();
-    Prompt& prompt = m_session.prompt();
-    SqliteDatabase& db = m_session.logDb();
-    const QString shortDate = m_session.commonValues().shortDateFormat;
-
-    RecordSet rs;
     try {
-        rs = db.query(m_statement);
+        rs = m_session.logDb().query(m_statement, m_statementValues);
     } catch (const SqliteError&) {
         tellBookError();
         return false;
@@ -161,101 +165,56 @@ bool clsReport::CreateBookTempTable()
     progress.yieldIfDue();
     if (rs.recordCount() == 0) {
         const QString name = m_bookName.contains(QStringLiteral("125")) ? QStringLiteral("1.25 Meters") : m_bookName;
-        prompt.tell(m_session.appTitle(), QStringLiteral("No completed counties for ") + name + QStringLiteral("!"));
+        m_session.prompt().tell(m_session.appTitle(), QStringLiteral("No completed counties for ") + name + QStringLiteral("!"));
         progress.StopTimer();
         return false;
     }
 
     progress.setTaskCaption(QStringLiteral("State:"));
     progress.setTask({});
-    progress.setCountCaption(QStringLiteral("Record Count:"));
+    progress.setCountCaption(countCaption);
     progress.setProgressMin(0);
     progress.setProgressMax(rs.recordCount());
     progress.setProgressValue(0);
     progress.setThinkingCaption(QStringLiteral("Writing Book: '") + m_bookName + m_titleSuffix + QStringLiteral("' to a Temporary Table"));
     progress.yieldIfDue();
     progress.StartTimer();
+    return true;
+}
 
-    const bool mobileToMobile = sameText(m_bookName.trimmed(), QStringLiteral("Mobile To Mobile"));
+void clsReport::takeDate(const QDate& date)
+{
+    if (!date.isValid())
+        return;
+    m_startDate = qMin(m_startDate, date);
+    m_dateOfLastQso = qMax(m_dateOfLastQso, date);
+}
+
+bool clsReport::writeFill(const QString& table, const QString& insertSql, int rowCount,
+                          const std::function<QString(int row, QVariantList& values)>& rowValues)
+{
+    ProgressReporter& progress = m_context->progress();
+    SqliteDatabase& db = m_session.logDb();
     try {
         // One unit of work: a cancel keeps the rows written so far, an error leaves the table
         // as it was.
         Transaction transaction(db);
-        db.exec(QStringLiteral("DELETE FROM [Temp - Log]"));
-        SqliteStatement insert = db.prepare(QStringLiteral(
-            "INSERT INTO [Temp - Log] ([Call], [State], [State ID], [County], [City], [Mode], [Date], [Time], [Band], [County Count], "
-            "[My RST], [His RST], [Frequency], [My State], [My County], [Operation - Mine], [Operation - His], [County Count X], "
-            "[Confirmed], [MRC Returned], [Etymology]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)"));
-        int written = 0;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            const QDate date = isoDate(rs.value(QStringLiteral("Date")));
-            if (date.isValid()) {
-                m_startDate = qMin(m_startDate, date);
-                m_dateOfLastQso = qMax(m_dateOfLastQso, date);
-            }
-
-            const QString city = rs.text(QStringLiteral("City"));
-            QString whereabouts = city.isEmpty() ? QStringLiteral("Unknown") : city + QStringLiteral(", ") + rs.text(QStringLiteral("Home State"));
-            const QString hisOperation = rs.text(QStringLiteral("Operation - His"));
-            if (hisOperation == QLatin1String("F")) {
-                if (!sameText(rs.text(QStringLiteral("Home County")), rs.text(QStringLiteral("His County"))))
-                    whereabouts.prepend(QLatin1Char('*'));
-            } else if (hisOperation == QLatin1String("P")) {
-                whereabouts = QStringLiteral("Portable");
-            } else if (hisOperation == QLatin1String("M")) {
-                whereabouts = QStringLiteral("Mobile");
-            } else {
-                whereabouts = QStringLiteral("N/A");
-            }
-
-            QString myState = QStringLiteral("Unknown");
-            QString myCounty = QStringLiteral("Unknown");
-            if (!rs.isNull(QStringLiteral("My County"))) {
-                myState = rs.text(QStringLiteral("My State"));
-                myCounty = rs.text(QStringLiteral("My County"));
-            }
-            if (mobileToMobile)
-                whereabouts = rs.isNull(QStringLiteral("My County")) ? QStringLiteral("Unknown") : myCounty + QStringLiteral(", ") + myState;
-
-            QString card;
-            int returned = 0;
-            if (!rs.isNull(QStringLiteral("MRC Number")) && rs.number(QStringLiteral("MRC Number")) > 0)
-                card = QString::number(rs.number(QStringLiteral("MRC Number")));
-            const QString returnedDate = ShortDateText(isoDate(rs.value(QStringLiteral("MRC Returned Date"))), shortDate);
-            const QString sentDate = ShortDateText(isoDate(rs.value(QStringLiteral("MRC Sent Date"))), shortDate);
-            if (!returnedDate.isEmpty()) {
-                card += QStringLiteral(" R ") + returnedDate;
-                returned = 1;
-            } else if (!sentDate.isEmpty()) {
-                card += QStringLiteral(" S ") + sentDate;
-            }
-
-            QString mode = rs.text(QStringLiteral("Mode"));
-            if (mode.contains(QStringLiteral("PSK"), Qt::CaseInsensitive))
-                mode = QStringLiteral("PSK");
-            if (mode.contains(QStringLiteral("MFSK"), Qt::CaseInsensitive))
-                mode = QStringLiteral("MFSK");
-
-            const QString state = rs.text(QStringLiteral("State"));
-            insert.execute({rs.value(QStringLiteral("Call")), rs.value(QStringLiteral("State")), rs.value(QStringLiteral("His State")),
-                            rs.value(QStringLiteral("His County")), whereabouts, mode,
-                            date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant(), timeText(rs.value(QStringLiteral("Time"))),
-                            rs.text(QStringLiteral("Band")).trimmed(), rs.number(QStringLiteral("County Count")),
-                            rs.value(QStringLiteral("RST - Mine")), rs.value(QStringLiteral("RST - His")),
-                            frequencyText(rs.value(QStringLiteral("Frequency"))), myState, myCounty,
-                            rs.value(QStringLiteral("Operation - Mine")), rs.value(QStringLiteral("Operation - His")), card, returned,
-                            rs.value(QStringLiteral("Etymology"))});
-            ++written;
-
+        db.exec(QStringLiteral("DELETE FROM ") + table);
+        SqliteStatement insert = db.prepare(insertSql);
+        QVariantList values;
+        for (int r = 0; r < rowCount; ++r) {
+            values.clear();
+            const QString state = rowValues(r, values);
+            insert.execute(values);
             if (state != QLatin1String("Unknown"))
                 progress.setTask(state);
-            progress.setProgressValue(written);
-            progress.setCount(QString::number(written));
+            progress.setProgressValue(r + 1);
+            progress.setCount(QString::number(r + 1));
             progress.yieldIfDue();
             if (progress.cancelRequested()) {
                 transaction.commit();
-                prompt.ask(m_session.appTitle(), QStringLiteral("User canceled report: '") + m_bookName + QStringLiteral("'"), Prompt::Buttons::OkCancel,
-                           Prompt::Icon::None, Prompt::Ok);
+                m_session.prompt().ask(m_session.appTitle(), QStringLiteral("User canceled report: '") + m_bookName + QStringLiteral("'"),
+                                       Prompt::Buttons::OkCancel, Prompt::Icon::None, Prompt::Ok);
                 progress.StopTimer();
                 return false;
             }
@@ -270,4 +229,70 @@ bool clsReport::CreateBookTempTable()
     progress.yieldIfDue();
     progress.StopTimer();
     return true;
+}
+
+bool clsReport::CreateBookTempTable()
+{
+    RecordSet rs;
+    if (!openFill(rs, QStringLiteral("Record Count:")))
+        return false;
+    const QString shortDate = m_session.commonValues().shortDateFormat;
+    const bool mobileToMobile = sameText(m_bookName.trimmed(), QStringLiteral("Mobile To Mobile"));
+    const QString insertSql = QStringLiteral(
+        "INSERT INTO [Temp - Log] ([Call], [State], [State ID], [County], [City], [Mode], [Date], [Time], [Band], [County Count], "
+        "[My RST], [His RST], [Frequency], [My State], [My County], [Operation - Mine], [Operation - His], [County Count X], "
+        "[Confirmed], [MRC Returned], [Etymology]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?)");
+    return writeFill(QStringLiteral("[Temp - Log]"), insertSql, rs.recordCount(), [&](int r, QVariantList& values) {
+        rs.move(r);
+        const QDate date = StoredDate(rs.value(QStringLiteral("Date")));
+        takeDate(date);
+
+        const QString city = rs.text(QStringLiteral("City"));
+        QString whereabouts = city.isEmpty() ? QStringLiteral("Unknown") : city + QStringLiteral(", ") + rs.text(QStringLiteral("Home State"));
+        const QString hisOperation = rs.text(QStringLiteral("Operation - His"));
+        if (hisOperation == QLatin1String("F")) {
+            if (!sameText(rs.text(QStringLiteral("Home County")), rs.text(QStringLiteral("His County"))))
+                whereabouts.prepend(QLatin1Char('*'));
+        } else if (hisOperation == QLatin1String("P")) {
+            whereabouts = QStringLiteral("Portable");
+        } else if (hisOperation == QLatin1String("M")) {
+            whereabouts = QStringLiteral("Mobile");
+        } else {
+            whereabouts = QStringLiteral("N/A");
+        }
+
+        QString myState = QStringLiteral("Unknown");
+        QString myCounty = QStringLiteral("Unknown");
+        if (!rs.isNull(QStringLiteral("My County"))) {
+            myState = rs.text(QStringLiteral("My State"));
+            myCounty = rs.text(QStringLiteral("My County"));
+        }
+        if (mobileToMobile)
+            whereabouts = rs.isNull(QStringLiteral("My County")) ? QStringLiteral("Unknown") : myCounty + QStringLiteral(", ") + myState;
+
+        QString card;
+        int returned = 0;
+        if (!rs.isNull(QStringLiteral("MRC Number")) && rs.number(QStringLiteral("MRC Number")) > 0)
+            card = QString::number(rs.number(QStringLiteral("MRC Number")));
+        const QString returnedDate = ShortDateText(StoredDate(rs.value(QStringLiteral("MRC Returned Date"))), shortDate);
+        const QString sentDate = ShortDateText(StoredDate(rs.value(QStringLiteral("MRC Sent Date"))), shortDate);
+        if (!returnedDate.isEmpty()) {
+            card += QStringLiteral(" R ") + returnedDate;
+            returned = 1;
+        } else if (!sentDate.isEmpty()) {
+            card += QStringLiteral(" S ") + sentDate;
+        }
+
+        const QString mode = ShownMode(rs.text(QStringLiteral("Mode")));
+
+        values << rs.value(QStringLiteral("Call")) << rs.value(QStringLiteral("State")) << rs.value(QStringLiteral("His State"))
+               << rs.value(QStringLiteral("His County")) << whereabouts << mode
+               << (date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant()) << timeText(rs.value(QStringLiteral("Time")))
+               << rs.text(QStringLiteral("Band")).trimmed() << rs.number(QStringLiteral("County Count"))
+               << rs.value(QStringLiteral("RST - Mine")) << rs.value(QStringLiteral("RST - His"))
+               << frequencyText(rs.value(QStringLiteral("Frequency"))) << myState << myCounty
+               << rs.value(QStringLiteral("Operation - Mine")) << rs.value(QStringLiteral("Operation - His")) << card << returned
+               << rs.value(QStringLiteral("Etymology"));
+        return rs.text(QStringLiteral("State"));
+    });
 }

@@ -68,6 +68,7 @@ SqlCondition clsReport::SQLBandModeFilter(const QString& band, const QString& mo
 void clsReport::RunBookReport()
 {
     m_titleSuffix.clear();
+    m_extraTitle.clear();
     // Net control hours are printed only; say so rather than write nothing.
     if (isBook(QStringLiteral("Net Control Time")) && sameText(m_outputMode, QStringLiteral("Export"))) {
         m_session.prompt().tell(m_session.appTitle(), NoTextFileMessage(m_bookName.trimmed()));
@@ -96,6 +97,24 @@ void clsReport::dispatchKind()
         break;
     case BookReportKind::YLOM:
         RunYLOMBookReport();
+        break;
+    case BookReportKind::FiveStar:
+        Run5StarBookReport();
+        break;
+    case BookReportKind::BingoCinco:
+        RunBingoCincoBookReport();
+        break;
+    case BookReportKind::FiveBand:
+        Run5BandBookReport();
+        break;
+    case BookReportKind::FiveMode:
+        Run5ModeBookReport();
+        break;
+    case BookReportKind::StarXX:
+        RunStarXXBookReport();
+        break;
+    case BookReportKind::UsaPa:
+        RunUSAPABookReport();
         break;
     case BookReportKind::NotBuilt:
     case BookReportKind::None:

@@ -7,8 +7,10 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
+class RecordSet;
 class ReportContext;
 class ReportPresenter;
 class Session;
@@ -73,6 +75,14 @@ public:
     void RunPlainBookReport();
     void RunNamedCountiesBookReport();
     void RunYLOMBookReport();
+    // The books of several QSO slots per county: each lists its completed counties with the
+    // call and date of every slot's QSO (a self credit names its QSO; an empty slot is blank).
+    void Run5StarBookReport();
+    void RunBingoCincoBookReport();
+    void Run5BandBookReport();
+    void Run5ModeBookReport();
+    void RunStarXXBookReport();
+    void RunUSAPABookReport();
 
     // Leave the statement of the kind's rows; false (after the error message) when the book has
     // no table of its own.
@@ -81,6 +91,47 @@ public:
     bool BuildYLOMBookSQL();
     // Fills [Temp - Log] from the statement; true when every row was written.
     bool CreateBookTempTable();
+
+    // The slot books' statements: a county is listed when its last slot names a QSO of the log
+    // (5 Band and USA-PA: when every slot does). False (after the error message) when the book
+    // has no table of its own.
+    bool Build5StarBookSQL();
+    bool BuildBingoCincoBookSQL();
+    bool Build5BandBookSQL();
+    bool Build5ModeBookSQL();
+    bool BuildStarXXBookSQL();
+    bool BuildUSAPABookSQL();
+    // Fill the kind's report table from the statement as CreateBookTempTable does; the start
+    // date and the date of last QSO span every date listed. True when every row was written.
+    bool Create5StarTempTable(); // 5 Star and BINGO - Cinco
+    bool Create5BandTempTable();
+    bool Create5ModeTempTable();
+    bool CreateStarXXTempTable();
+    bool CreateUSAPATempTable();
+    // The slot books' designs over their report tables (DRLog5Star serves 5 Star, BINGO - Cinco
+    // and 5 Band); the Star XX report is titled as completed.
+    void Show5StarReport();
+    void Show5ModeReport();
+    void ShowStarXXReport();
+    void ShowUSAPAReport();
+    // The slot books' text files on the frame of ExportBook; false (after a message) when the
+    // file could not be written. Export5StarBook serves 5 Star, BINGO - Cinco and 5 Band.
+    bool Export5StarBook();
+    bool Export5ModeBook();
+    bool ExportStarXXBook();
+    bool ExportUSAPABook();
+    void Write5StarHeading();
+    void WriteBingoCincoHeading();
+    void Write5BandHeading();
+    void Write5ModeHeading();
+    void WriteStarXXHeading();
+    void WriteUSAPAHeading();
+    void Write5StarRows();
+    void Write5ModeRows();
+    void WriteStarXXRows();
+    void WriteUSAPARows();
+    // A QSO's mode as the reports show it: every PSK variant "PSK", every MFSK variant "MFSK".
+    static QString ShownMode(const QString& mode);
 
     // Shows DRLog over [Temp - Log] with the book's captions.
     void ShowBookReport();
@@ -138,6 +189,8 @@ public:
     QString outputMode() const { return m_outputMode; }
     QString netControlDate() const { return m_netControlDate; }
     QString titleSuffix() const { return m_titleSuffix; }
+    // What the printed title adds after the book's name where a kind supplies it (Star XX).
+    QString extraTitle() const { return m_extraTitle; }
     void setTitleSuffix(const QString& suffix) { m_titleSuffix = suffix; }
     QDate startDate() const { return m_startDate; }
     QDate dateOfLastQSO() const { return m_dateOfLastQso; }
@@ -153,6 +206,42 @@ private:
     enum class PlainVariant { Plain, NamedCounties, YLOM };
     void dispatchKind();
     void runKind(PlainVariant variant);
+    // The slot books: which report table a kind fills and how its counties complete.
+    enum class SlotKind { FiveStar, FiveBand, FiveMode, StarXX, UsaPa };
+    struct SlotShape;
+    struct SlotFields;
+    static const SlotShape& slotShape(SlotKind kind);
+    void runSlotKind(SlotKind kind);
+    bool buildSlotBookSQL(SlotKind kind);
+    bool createSlotTempTable(SlotKind kind);
+    // The two halves every report table fill shares. openFill runs the statement and sets the
+    // progress panel; false (after the message) when it failed or found nothing. writeFill
+    // empties the table (quoted) and inserts rowCount rows, rowValues giving a row's values and
+    // its state, under the panel and as one unit of work; false (after the message) on an
+    // error or when the user pressed Cancel (the rows so far kept).
+    bool openFill(RecordSet& rs, const QString& countCaption);
+    bool writeFill(const QString& table, const QString& insertSql, int rowCount,
+                   const std::function<QString(int row, QVariantList& values)>& rowValues);
+    // Widens the start date and the date of last QSO to a listed QSO's date.
+    void takeDate(const QDate& date);
+    // Shows a book design over its command's rows with the run's captions, after removing the
+    // export formats given and letting prepare set what the kind changes.
+    void presentBookDesign(Report::Design design, const QStringList& removedFormats,
+                           const std::function<void(Report::Design&)>& prepare = {});
+    // Writes a whole book text file: title, heading, rows, totals and the closing message.
+    bool exportBookFile(void (clsReport::*heading)(), void (clsReport::*rows)());
+    // The rows of a slot kind's report table, state by state; writeCounty writes one county.
+    void writeSlotRows(SlotKind kind, const std::function<void(const QVector<QVariant>& row, const SlotFields& fields)>& writeCounty);
+    // A county's lines: its name and calls, its dates, (5 Mode) its modes, and an empty line.
+    void writeSlotCounty(const QVector<QVariant>& row, const SlotFields& fields, int slotCount, bool emptyLineAfter);
+    // One line of the heading: first at column 1, then items at the tab columns.
+    void writeHeadingLine(const QString& first, const QStringList& items);
+    // The values of one kind of column (calls, dates or modes) of slots from..to at the tab
+    // columns; an empty slot leaves its column blank.
+    void writeSlotValues(const QVector<QVariant>& row, const QList<int>& columns, int from, int to, bool dates);
+    // A date of a report table (ISO) in the short date format; other text as it stands.
+    QString storedDateText(const QVariant& stored) const;
+    static QDate StoredDate(const QVariant& value);
     // The book's table, quoted, after checking that the book is listed and its table exists;
     // empty (after the error message) otherwise.
     QString checkedBookTable();
@@ -183,6 +272,7 @@ private:
     QString m_outputMode;
     QString m_netControlDate;
     QString m_titleSuffix;
+    QString m_extraTitle;
     QDate m_startDate = InitialStartDate();
     QDate m_dateOfLastQso = InitialDateOfLastQSO();
     QString m_statement;

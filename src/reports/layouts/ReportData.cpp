@@ -8,8 +8,10 @@ Data::Data(QStringList fields, QVector<QVector<QVariant>> rows, const QStringLis
     : m_fields(std::move(fields))
     , m_rows(std::move(rows))
 {
-    for (int i = 0; i < m_fields.size(); ++i)
+    for (int i = 0; i < m_fields.size(); ++i) {
         m_index.insert(m_fields.at(i).toLower(), i);
+        m_exactIndex.insert(m_fields.at(i), i);
+    }
     group(groupBy);
 }
 
@@ -29,7 +31,15 @@ Data Data::load(SqliteDatabase& db, const Command& command)
     return Data(std::move(fields), std::move(rows), command.groupBy);
 }
 
-int Data::fieldIndex(const QString& field) const { return m_index.value(field.toLower(), -1); }
+int Data::fieldIndex(const QString& field) const
+{
+    // The designs mostly name a column as the table spells it; only another spelling pays for
+    // the lower-casing.
+    const auto exact = m_exactIndex.constFind(field);
+    if (exact != m_exactIndex.constEnd())
+        return *exact;
+    return m_index.value(field.toLower(), -1);
+}
 
 QVariant Data::value(int row, const QString& field) const
 {

@@ -42,7 +42,8 @@ private:
     void group(const QStringList& groupBy);
 
     QStringList m_fields;
-    QHash<QString, int> m_index;
+    QHash<QString, int> m_index;      // by the lower-cased name
+    QHash<QString, int> m_exactIndex; // by the name as the rows spell it
     QVector<QVector<QVariant>> m_rows;
     QList<Group> m_groups;
     bool m_grouped = false;

@@ -17,9 +17,16 @@ QFont QtTextMeasurer::qtFont(const Report::Font& font)
     return f;
 }
 
-double QtTextMeasurer::textWidth(const Report::Font& font, const QString& text) const
+const QFontMetricsF& QtTextMeasurer::metricsOf(const Report::Font& font) const
 {
-    return QFontMetricsF(qtFont(font)).horizontalAdvance(text);
+    for (const auto& [known, metrics] : m_metrics) {
+        if (known == font)
+            return metrics;
+    }
+    m_metrics.append({font, QFontMetricsF(qtFont(font))});
+    return m_metrics.last().second;
 }
 
-double QtTextMeasurer::lineHeight(const Report::Font& font) const { return QFontMetricsF(qtFont(font)).height(); }
+double QtTextMeasurer::textWidth(const Report::Font& font, const QString& text) const { return metricsOf(font).horizontalAdvance(text); }
+
+double QtTextMeasurer::lineHeight(const Report::Font& font) const { return metricsOf(font).height(); }

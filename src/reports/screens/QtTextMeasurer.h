@@ -2,7 +2,10 @@
 #include "reports/layouts/TextMeasurer.h"
 
 #include <QFont>
-#include <QHash>
+#include <QFontMetricsF>
+#include <QList>
+
+#include <utility>
 
 // Text metrics of the installed faces, in twips: the designs' Arial and Times New Roman print
 // in Liberation Sans and Liberation Serif, which keep their widths.
@@ -14,4 +17,9 @@ public:
 
     // The font to paint with, sized so that one pixel is one twip.
     static QFont qtFont(const Report::Font& font);
+
+private:
+    // A report uses a handful of fonts: each one's metrics are made once.
+    const QFontMetricsF& metricsOf(const Report::Font& font) const;
+    mutable QList<std::pair<Report::Font, QFontMetricsF>> m_metrics;
 };

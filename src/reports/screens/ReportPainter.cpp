@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <optional>
+
 ReportPainter::ReportPainter(const Report::Layout& layout)
     : m_layout(layout)
 {
@@ -19,6 +21,8 @@ void ReportPainter::paintPage(QPainter& painter, int page) const
     QPen pen(Qt::black);
     pen.setWidthF(15); // about a point
     painter.setPen(pen);
+    // Most items share their neighbour's font; a font is set only when it changes.
+    std::optional<Report::Font> current;
     for (const Report::Item& item : m_layout.pageItems(page)) {
         if (item.kind == Report::Item::Kind::Line) {
             if (item.rect.height() > 0)
@@ -29,7 +33,10 @@ void ReportPainter::paintPage(QPainter& painter, int page) const
         }
         if (item.text.isEmpty())
             continue;
-        painter.setFont(QtTextMeasurer::qtFont(item.font));
+        if (current != item.font) {
+            painter.setFont(QtTextMeasurer::qtFont(item.font));
+            current = item.font;
+        }
         int flags = item.align == Report::Align::Right ? Qt::AlignRight : item.align == Report::Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
         flags |= Qt::AlignTop;
         flags |= item.wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
