@@ -131,6 +131,7 @@ TEST_F(SignInLogs, FiveLogsCanEachBeOpened)
             main->show();
             QCoreApplication::processEvents();
             EXPECT_TRUE(main->grab().save(ScreenshotPath(QStringLiteral("frmSplash-five-logs"))));
+            ExpectFitsAtBothSizes(main.get(), QStringLiteral("frmSplash"));
         }
         splash->setPause([](int) {});
         QTest::mouseClick(splash->findChild<QPushButton*>(QStringLiteral("optCall_%1").arg(calls.indexOf(FiveCalls[i]))), Qt::LeftButton);
