@@ -31,12 +31,14 @@ public:
     // The book the last posting wrote to (or meant to).
     QString BookName() const { return m_bookName; }
 
+    // The quoted table of a single-entry book of the log, as cards read and post it; throws
+    // naming the book when the catalogue does not know it as one or the log lacks its table.
+    QString checkedTable(const QString& book);
+
 private:
     enum class CardState { Sent, Returned };
     QString selectedBook();
     void postCardState(qint64 countyId, qint64 qsoId, CardState state);
-    // The quoted table of a single-entry book of the log; throws naming the book otherwise.
-    QString checkedTable(const QString& book);
     void writeEntry(const QString& table, bool rowExists, qint64 countyId, qint64 qsoId);
 
     Session& m_session;

@@ -10,6 +10,7 @@ class Clock;
 class InstanceLock;
 class clsErrorHandler;
 class AwardBookState;
+class CardsState;
 class CountyHunterDirectory;
 class LoggingState;
 class NeedsState;
@@ -127,6 +128,8 @@ public:
     std::shared_ptr<SpotsState>& spotsSlot() { return m_spots; }
     // The county names as people and sites write them; made by CountyVariants::of on first use.
     std::shared_ptr<CountyVariants>& countyVariantsSlot() { return m_countyVariants; }
+    // The card screen's shared values and current card; made by CardsState::of on first use.
+    std::shared_ptr<CardsState>& cardsSlot() { return m_cards; }
 
 private:
     SettingsStore& m_settings;
@@ -162,6 +165,7 @@ private:
     std::shared_ptr<NthTime::State> m_nthTime;
     std::shared_ptr<SpotsState> m_spots;
     std::shared_ptr<CountyVariants> m_countyVariants;
+    std::shared_ptr<CardsState> m_cards;
 };
 
 // Switches the current call and Call ID (to the team mate's) for one scope; restores both on

@@ -2,6 +2,7 @@
 #include "core/Session.h"
 #include "core/clsErrorHandler.h"
 #include "qso/LoggingState.h"
+#include "qso/QsoCards.h"
 #include "qso/QsoBookPosting.h"
 #include "qso/QsoListLoader.h"
 #include "qso/colQSO.h"
@@ -426,13 +427,7 @@ void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, Progr
     db.exec(QStringLiteral("DELETE FROM [QSO - Master] WHERE [QSO ID] = ?"), {qsoId});
 
     // Every card the QSO was on goes when it has no QSO left.
-    RecordSet cards = db.query(QStringLiteral("SELECT DISTINCT [MRC ID] FROM [MRC - Data] WHERE [QSO ID] = ?"), {qsoId});
-    db.exec(QStringLiteral("DELETE FROM [MRC - Data] WHERE [QSO ID] = ?"), {qsoId});
-    for (cards.moveFirst(); !cards.eof(); cards.moveNext()) {
-        db.exec(QStringLiteral("DELETE FROM [MRC - Status] WHERE [MRC ID] = ? "
-                               "AND NOT EXISTS (SELECT 1 FROM [MRC - Data] WHERE [MRC ID] = ?)"),
-                {cards.value(0), cards.value(0)});
-    }
+    TakeQsoOffCards(db, qsoId);
 
     // Every row keyed by the QSO ID, so a QSO that is later given the same ID inherits none.
     // (Book tables are the book engine's; the DXCC tables number their QSOs apart.)

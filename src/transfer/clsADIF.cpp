@@ -19,6 +19,7 @@
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
+#include "reports/cards/CardNumbers.h"
 
 #include <QDate>
 #include <algorithm>
@@ -523,8 +524,8 @@ void clsADIF::CreateQSOMasterFromADIF()
 void clsADIF::ConvertQSLData()
 {
     SqliteDatabase& db = m_session.logDb();
-    const QVariant largest = db.scalar(QStringLiteral("SELECT MAX([MRC ID]) FROM [MRC - Status] WHERE [MRC ID] > 99999"));
-    qint64 card = largest.isNull() ? 100000 : largest.toLongLong();
+    // The cards are numbered on from the log's next QSL card.
+    qint64 card = GetNextMRCNumber(m_session, QStringLiteral("QSL")) - 1;
     RecordSet rs = db.query(QStringLiteral(
         "SELECT [QSO ID], [Confirmed], [Log Date], [QSL - Sent Date], [QSL - Received Date] FROM [Temp - QSOs] "
         "WHERE [His County ID] > 0 AND [His County ID] < 6000 AND [QSO ID] > 0 AND CAST([Card Number] AS INTEGER) > 0 "

@@ -364,6 +364,26 @@ TEST_F(AdifImportTest, ACardIsNeverSentAfterItCameBack)
     }
 }
 
+TEST_F(AdifImportTest, ImportedCardsAreNumberedOnFromTheLogsLastQslCard)
+{
+    // QSL card 100003 of the log, whole or as QSO rows only (its status row lost); MRC card 7.
+    for (const bool withStatus : {true, false}) {
+        db().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+        db().exec(QStringLiteral("DELETE FROM [MRC - Data]"));
+        db().exec(QStringLiteral("DELETE FROM [MRC - Status]"));
+        db().exec(QStringLiteral("INSERT INTO [MRC - Data] ([MRC ID], [QSO ID]) VALUES (100003, 900), (7, 901)"));
+        if (withStatus)
+            db().exec(QStringLiteral("INSERT INTO [MRC - Status] ([MRC ID], [Sent Via]) VALUES (100003, 'QSL'), (7, 'MRC')"));
+        const clsADIF::Result r = import("<CALL:5>W2DEF<QSO_DATE:8>20240122<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB<FREQ:6>14.250"
+                                         "<CNTY:13>MD,Montgomery<QSL_SENT:1>Y<EOR>",
+                                         false);
+        ASSERT_TRUE(r.completed) << r.error.toStdString();
+        EXPECT_EQ(rows(QStringLiteral("SELECT [MRC ID], [Sent Via] FROM [MRC - Status] WHERE [MRC ID] > 100003")),
+                  QStringList{"100004|QSL"})
+            << "with status row: " << withStatus;
+    }
+}
+
 // Files as other programs write them, each imported whole with the counts it should give.
 struct OutsideFile {
     const char* name;

@@ -1,0 +1,8 @@
+#pragma once
+#include <QtGlobal>
+
+class SqliteDatabase;
+
+// Takes the QSO off every card it is on ([MRC - Data]) and deletes the status row of each of
+// those cards that is left without a QSO. Runs in the caller's transaction.
+void TakeQsoOffCards(SqliteDatabase& db, qint64 qsoId);

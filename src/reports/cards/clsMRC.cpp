@@ -1,0 +1,551 @@
+#include "reports/cards/clsMRC.h"
+#include "books/AwardWindow.h"
+#include "books/AwardWindows.h"
+#include "books/BookCatalogue.h"
+#include "books/CardBooks.h"
+#include "books/clsBook.h"
+#include "core/Session.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/Transaction.h"
+#include "qso/LoggingState.h"
+#include "qso/QsoCards.h"
+#include "qso/clsQSO.h"
+#include "reports/cards/CardNumbers.h"
+#include "reports/cards/CardsState.h"
+#include "reports/cards/colMRCs.h"
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+// Which rows of a query become entries of its list.
+enum class Fill {
+    // The first row of each run of rows of one card number, filed under the number.
+    PerCard,
+    // A row on a card is left out when its call and county are those of the row before it and
+    // its card is that of the last earlier row on a card.
+    NoRepeats,
+    EveryRow,
+    // A row of the call and county of the row before it is left out.
+    ConsecutiveCallCounty,
+};
+
+// Every query gives these columns in this order.
+enum Column { QsoId, Call, Number, Sent, Returned, SentVia, LogDate, StateId, County, CountyId };
+
+// The columns of the card rows, and the card rows: each QSO row of a card with its card, its QSO
+// and the QSO's county, each optional.
+const QString CardColumns = QStringLiteral(
+    "SELECT d.[QSO ID], q.[Call], d.[MRC ID], s.[MRC Sent Date], s.[MRC Returned Date], s.[Sent Via], q.[Date], c.[State ID], "
+    "c.[County], q.[County ID] ");
+const QString CardRows = QStringLiteral(
+    "FROM [MRC - Data] AS d LEFT JOIN [MRC - Status] AS s ON s.[MRC ID] = d.[MRC ID] "
+    "LEFT JOIN [QSO - Master] AS q ON q.[QSO ID] = d.[QSO ID] LEFT JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID] ");
+// Within one sort key, rows follow their QSOs' order.
+const QString ByQso = QStringLiteral("q.[Date], q.[Time], d.[QSO ID]");
+// The state of the first parameter, or every state when it is empty.
+const QString StateOrAll = QStringLiteral("(?1 = '' OR c.[State ID] = ?1 COLLATE NOCASE)");
+// A county the cards are for: not a DX station, a DXCC entity or "no county".
+const QString CardCounty = QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 6000");
+
+QDate dateOf(const QString& text)
+{
+    if (text.isEmpty())
+        return clsMRC::NoDate();
+    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    return date.isValid() ? date : clsMRC::NoDate();
+}
+
+// The value a date of the record is stored as: Null for none.
+QVariant stored(const QDate& date)
+{
+    return !date.isValid() || date == clsMRC::NoDate() ? QVariant() : QVariant(date.toString(Qt::ISODate));
+}
+
+bool isCardCounty(qint64 countyId)
+{
+    return countyId > 0 && countyId < 6000;
+}
+
+std::runtime_error failed(qint64 number, const QString& what, const QString& why)
+{
+    return std::runtime_error(QStringLiteral("Card %1 was not %2: %3").arg(number).arg(what, why).toStdString());
+}
+
+} // namespace
+
+clsMRC::clsMRC(Session& session)
+    : m_session(&session)
+{
+}
+
+Session& clsMRC::session() const
+{
+    if (!m_session)
+        throw std::logic_error("A card record without a session cannot read or change the log");
+    return *m_session;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+namespace {
+
+struct Query
+{
+    QString sql;
+    QVariantList params;
+    Fill fill;
+};
+
+// The first and last day of the book's window, as stored dates.
+QVariantList windowOf(Session& session, const QString& book)
+{
+    const AwardWindow& window = GetAwardSeriesWindow(session, book);
+    return {window.startDate.toString(Qt::ISODate), window.endDate.toString(Qt::ISODate)};
+}
+
+colMRCs load(Session& session, const clsMRC& querying, const Query& query)
+{
+    colMRCs list;
+    SqliteStatement st = session.logDb().prepare(query.sql);
+    st.bindAll(query.params);
+    clsMRC entry(session);
+    entry.setBook(querying.Book());
+    bool first = true;
+    QString previousCall;
+    qint64 previousCounty = 0;
+    qint64 previousNumber = 0;
+    qint64 lastCard = 0; // the number of the last earlier row on a card
+    while (st.step()) {
+        const QString call = st.text(Call);
+        const qint64 county = st.integer(CountyId);
+        const qint64 number = st.integer(Number);
+        const bool sameCallCounty = !first && county == previousCounty && call.compare(previousCall, Qt::CaseInsensitive) == 0;
+        bool take = true;
+        QString key;
+        switch (query.fill) {
+        case Fill::PerCard:
+            take = first || number != previousNumber;
+            key = QString::number(number);
+            break;
+        case Fill::NoRepeats:
+            take = !(number != 0 && sameCallCounty && number == lastCard);
+            break;
+        case Fill::EveryRow:
+            break;
+        case Fill::ConsecutiveCallCounty:
+            take = !sameCallCounty;
+            break;
+        }
+        if (take) {
+            entry.setQSOID(st.integer(QsoId));
+            entry.setLogCall(call);
+            entry.setNumber(number);
+            entry.setDateSent(dateOf(st.text(Sent)));
+            entry.setDateReturned(dateOf(st.text(Returned)));
+            entry.setSentVia(st.text(SentVia));
+            entry.setLogDate(dateOf(st.text(LogDate)));
+            entry.setState(st.text(StateId));
+            entry.setCounty(st.text(County));
+            entry.setCountyID(county);
+            list.Add(entry, list.Contains(key) ? QString() : key);
+        }
+        first = false;
+        previousCall = call;
+        previousCounty = county;
+        previousNumber = number;
+        if (number != 0)
+            lastCard = number;
+    }
+    return list;
+}
+
+} // namespace
+
+colMRCs clsMRC::GetAllMRCs() const
+{
+    return load(session(), *this,
+                {CardColumns + CardRows + QStringLiteral("WHERE d.[MRC ID] > 0 ORDER BY d.[MRC ID], ") + ByQso, {}, Fill::NoRepeats});
+}
+
+colMRCs clsMRC::GetByMRCNumbers() const
+{
+    return load(session(), *this,
+                {CardColumns + CardRows + QStringLiteral("WHERE d.[MRC ID] > 0 ORDER BY d.[MRC ID], ") + ByQso, {}, Fill::EveryRow});
+}
+
+colMRCs clsMRC::GetOpenMRCs() const
+{
+    return load(session(), *this,
+                {CardColumns + CardRows
+                     + QStringLiteral("WHERE s.[MRC ID] BETWEEN 1 AND ? AND s.[MRC Returned Date] IS NULL ORDER BY s.[MRC ID], ") + ByQso,
+                 {CardNumbers::LastMRC},
+                 Fill::NoRepeats});
+}
+
+colMRCs clsMRC::GetOpenQSLs() const
+{
+    return load(session(), *this,
+                {CardColumns + CardRows
+                     + QStringLiteral("WHERE d.[MRC ID] > ? AND s.[MRC Returned Date] IS NULL ORDER BY d.[MRC ID], ") + ByQso,
+                 {CardNumbers::LastMRC},
+                 Fill::EveryRow});
+}
+
+namespace {
+
+// The card rows of the book's window and the state (every state when empty), open or returned.
+QString windowCards(bool returned, const QString& orderBy)
+{
+    return CardColumns + CardRows + QStringLiteral("WHERE d.[MRC ID] > 0 AND q.[Date] BETWEEN ?2 AND ?3 AND ") + StateOrAll
+        + (returned ? QStringLiteral(" AND s.[MRC Returned Date] IS NOT NULL") : QStringLiteral(" AND s.[MRC Returned Date] IS NULL"))
+        + QStringLiteral(" ORDER BY ") + orderBy + QStringLiteral(", ") + ByQso;
+}
+
+QVariantList stateAndWindow(Session& session, const QString& book, const QString& stateId)
+{
+    return QVariantList{stateId.trimmed()} + windowOf(session, book);
+}
+
+} // namespace
+
+colMRCs clsMRC::GetOpen(const QString& stateId) const
+{
+    return load(session(), *this,
+                {windowCards(false, QStringLiteral("d.[MRC ID]")), stateAndWindow(session(), m_book, stateId), Fill::EveryRow});
+}
+
+colMRCs clsMRC::GetReturned(const QString& stateId) const
+{
+    return load(session(), *this,
+                {windowCards(true, QStringLiteral("d.[MRC ID]")), stateAndWindow(session(), m_book, stateId), Fill::EveryRow});
+}
+
+colMRCs clsMRC::Sent(const QString& stateId) const
+{
+    return load(session(), *this,
+                {windowCards(false, QStringLiteral("d.[MRC ID]")), stateAndWindow(session(), m_book, stateId), Fill::PerCard});
+}
+
+colMRCs clsMRC::Returned(const QString& stateId) const
+{
+    return load(session(), *this,
+                {windowCards(true, QStringLiteral("d.[MRC ID]")), stateAndWindow(session(), m_book, stateId), Fill::PerCard});
+}
+
+colMRCs clsMRC::GetOpenCounties(const QString& stateId) const
+{
+    return load(session(), *this,
+                {windowCards(false, QStringLiteral("q.[County ID], q.[Call], d.[MRC ID]")), stateAndWindow(session(), m_book, stateId),
+                 Fill::NoRepeats});
+}
+
+namespace {
+
+// The first card-confirmation book's table, whatever book the record names.
+QString usaCaTable(Session& session)
+{
+    return CardBooks(session).checkedTable(QStringLiteral("USA - CA"));
+}
+
+} // namespace
+
+colMRCs clsMRC::GetConfirmedCounties(const QString& stateId) const
+{
+    const QString sql = QStringLiteral(
+        "SELECT d.[QSO ID], q.[Call], d.[MRC ID], s.[MRC Sent Date], s.[MRC Returned Date], s.[Sent Via], q.[Date], c.[State ID], "
+        "c.[County], b.[County ID] FROM [MRC - Data] AS d INNER JOIN [MRC - Status] AS s ON s.[MRC ID] = d.[MRC ID] "
+        "INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = d.[QSO ID] INNER JOIN %1 AS b ON b.[QSO ID] = q.[QSO ID] "
+        "INNER JOIN [List of Counties] AS c ON c.[County ID] = b.[County ID] WHERE %2 "
+        "AND s.[MRC Sent Date] IS NOT NULL AND s.[MRC Returned Date] IS NOT NULL ORDER BY c.[County], c.[State ID], %3")
+                            .arg(usaCaTable(session()), StateOrAll, ByQso);
+    return load(session(), *this, {sql, {stateId.trimmed()}, Fill::NoRepeats});
+}
+
+colMRCs clsMRC::GetByCountyID(qint64 countyId) const
+{
+    const QString sql = QStringLiteral(
+        "SELECT q.[QSO ID], q.[Call], d.[MRC ID], s.[MRC Sent Date], s.[MRC Returned Date], s.[Sent Via], q.[Date], c.[State ID], "
+        "c.[County], q.[County ID] FROM [QSO - Master] AS q LEFT JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID] "
+        "LEFT JOIN [MRC - Data] AS d ON d.[QSO ID] = q.[QSO ID] LEFT JOIN [MRC - Status] AS s ON s.[MRC ID] = d.[MRC ID] "
+        "WHERE q.[County ID] = ?1 AND q.[Date] BETWEEN ?2 AND ?3 ORDER BY q.[Date], q.[Call], q.[Time], q.[QSO ID]");
+    return load(session(), *this, {sql, QVariantList{countyId} + windowOf(session(), m_book), Fill::EveryRow});
+}
+
+namespace {
+
+// Every county with the book's entry, the entry's card and its QSO (each optional).
+QString bookCountyRows(Session& session, const QString& book, const QString& where, const QString& orderBy)
+{
+    return QStringLiteral(
+               "SELECT b.[QSO ID], q.[Call], d.[MRC ID], s.[MRC Sent Date], s.[MRC Returned Date], s.[Sent Via], q.[Date], "
+               "c.[State ID], c.[County], c.[County ID] FROM [List of Counties] AS c LEFT JOIN %1 AS b ON b.[County ID] = c.[County ID] "
+               "LEFT JOIN [MRC - Data] AS d ON d.[QSO ID] = b.[QSO ID] LEFT JOIN [MRC - Status] AS s ON s.[MRC ID] = d.[MRC ID] "
+               "LEFT JOIN [QSO - Master] AS q ON q.[QSO ID] = b.[QSO ID] WHERE %2 ORDER BY %3")
+        .arg(CardBooks(session).checkedTable(book), where, orderBy);
+}
+
+// The QSOs of the book's window in the counties, each with its card, and with the book's entry of
+// the county and that entry's card: those on no returned card, in counties whose entry is on no
+// returned card.
+QString bookCandidateRows(Session& session, const QString& book, bool oneCall)
+{
+    return QStringLiteral(
+               "SELECT q.[QSO ID], q.[Call], d.[MRC ID], s.[MRC Sent Date], s.[MRC Returned Date], s.[Sent Via], q.[Date], "
+               "c.[State ID], c.[County], q.[County ID] FROM [QSO - Master] AS q "
+               "INNER JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID] "
+               "LEFT JOIN [MRC - Data] AS d ON d.[QSO ID] = q.[QSO ID] LEFT JOIN [MRC - Status] AS s ON s.[MRC ID] = d.[MRC ID] "
+               "LEFT JOIN %1 AS b ON b.[County ID] = c.[County ID] LEFT JOIN [MRC - Data] AS d1 ON d1.[QSO ID] = b.[QSO ID] "
+               "LEFT JOIN [MRC - Status] AS s1 ON s1.[MRC ID] = d1.[MRC ID] "
+               "WHERE q.[Date] BETWEEN ?2 AND ?3 %2AND s.[MRC Returned Date] IS NULL AND s1.[MRC Returned Date] IS NULL AND %3 "
+               "ORDER BY q.[Call], q.[County ID], d.[MRC ID] DESC, %4")
+        .arg(CardBooks(session).checkedTable(book), oneCall ? QStringLiteral("AND q.[Call] = ?1 COLLATE NOCASE ") : QString(),
+             CardCounty, ByQso);
+}
+
+} // namespace
+
+colMRCs clsMRC::GetByState(const QString& stateId) const
+{
+    const QString sql = bookCountyRows(session(), m_book, QStringLiteral("c.[State ID] = ?1 COLLATE NOCASE"),
+                                       QStringLiteral("c.[County], s.[MRC Returned Date], s.[MRC Sent Date], c.[County ID]"));
+    return load(session(), *this, {sql, {stateId.trimmed()}, Fill::EveryRow});
+}
+
+colMRCs clsMRC::NoMRC(const QString& stateId) const
+{
+    const QString sql = bookCountyRows(session(), m_book, StateOrAll + QStringLiteral(" AND s.[MRC ID] IS NULL AND b.[QSO ID] IS NOT NULL"),
+                                       QStringLiteral("c.[County ID]"));
+    return load(session(), *this, {sql, {stateId.trimmed()}, Fill::EveryRow});
+}
+
+colMRCs clsMRC::GetByCall(const QString& call) const
+{
+    return load(session(), *this,
+                {bookCandidateRows(session(), m_book, true), QVariantList{call.trimmed()} + windowOf(session(), m_book), Fill::NoRepeats});
+}
+
+colMRCs clsMRC::GetByBook() const
+{
+    // ?1 is not in the text; it is bound all the same so the window stays ?2 and ?3.
+    return load(session(), *this,
+                {bookCandidateRows(session(), m_book, false), QVariantList{QString()} + windowOf(session(), m_book), Fill::NoRepeats});
+}
+
+colMRCs clsMRC::GetCallMRCs(const QString& call) const
+{
+    const QString sql = QStringLiteral(
+                            "SELECT d.[QSO ID], q.[Call], s.[MRC ID], s.[MRC Sent Date], s.[MRC Returned Date], s.[Sent Via], q.[Date], "
+                            "c.[State ID], c.[County], q.[County ID] ")
+        + CardRows + QStringLiteral("WHERE q.[Call] = ? COLLATE NOCASE AND s.[MRC Returned Date] IS NULL ORDER BY s.[MRC ID], ") + ByQso;
+    return load(session(), *this, {sql, {call.trimmed()}, Fill::PerCard});
+}
+
+colMRCs clsMRC::GetByMRCNumber(qint64 number) const
+{
+    return load(session(), *this,
+                {CardColumns + CardRows + QStringLiteral("WHERE d.[MRC ID] = ? ORDER BY ") + ByQso, {number}, Fill::ConsecutiveCallCounty});
+}
+
+int clsMRC::GetConfirmedStateCountyCount(const QString& stateId) const
+{
+    const QString sql = QStringLiteral("SELECT count(*) FROM %1 AS b INNER JOIN [MRC - Data] AS d ON d.[QSO ID] = b.[QSO ID] "
+                                       "INNER JOIN [MRC - Status] AS s ON s.[MRC ID] = d.[MRC ID] "
+                                       "INNER JOIN [List of Counties] AS c ON c.[County ID] = b.[County ID] "
+                                       "WHERE c.[State ID] = ? COLLATE NOCASE AND s.[MRC Returned Date] IS NOT NULL")
+                            .arg(usaCaTable(session()));
+    return session().logDb().scalar(sql, {stateId.trimmed()}).toInt();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Numbering and changes
+
+namespace {
+
+// Runs the work as one transaction; a failure rolls it back and is thrown again naming the card.
+void asOneCard(SqliteDatabase& db, qint64 number, const QString& what, const std::function<void()>& work)
+{
+    Transaction tx(db);
+    try {
+        work();
+        tx.commit();
+    } catch (const std::exception& e) {
+        tx.rollback();
+        throw failed(number, what, QString::fromUtf8(e.what()));
+    }
+}
+
+std::runtime_error refused(const QString& why)
+{
+    return std::runtime_error(why.toStdString());
+}
+
+void requireNumber(qint64 number)
+{
+    if (number <= 0)
+        throw refused(QStringLiteral("a card number is a whole number from 1"));
+}
+
+bool cardExists(SqliteDatabase& db, qint64 number)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM [MRC - Status] WHERE [MRC ID] = ?"), {number}).toLongLong() > 0;
+}
+
+void requireCard(SqliteDatabase& db, qint64 number)
+{
+    if (!cardExists(db, number))
+        throw refused(QStringLiteral("the log has no such card"));
+}
+
+void requireQso(SqliteDatabase& db, qint64 qsoId)
+{
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM [QSO - Master] WHERE [QSO ID] = ?"), {qsoId}).toLongLong() == 0)
+        throw refused(QStringLiteral("the log has no QSO %1").arg(qsoId));
+}
+
+} // namespace
+
+bool clsMRC::CheckOpenNumber(qint64 number) const
+{
+    return session()
+               .logDb()
+               .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM [MRC - Status] WHERE [MRC ID] = ?1) "
+                                      "OR EXISTS (SELECT 1 FROM [MRC - Data] WHERE [MRC ID] = ?1)"),
+                       {number})
+               .toInt()
+        == 0;
+}
+
+void clsMRC::PostAddNew()
+{
+    SqliteDatabase& db = session().logDb();
+    const qint64 number = m_number;
+    asOneCard(db, number, QStringLiteral("created"), [&] {
+        requireNumber(number);
+        if (!CheckOpenNumber(number))
+            throw refused(QStringLiteral("the number is taken"));
+        requireQso(db, m_qsoId);
+        db.exec(QStringLiteral("INSERT INTO [MRC - Status] ([MRC ID], [Sent Via]) VALUES (?, ?)"), {number, CardNumbers::KindOf(number)});
+        db.exec(QStringLiteral("INSERT INTO [MRC - Data] ([MRC ID], [QSO ID]) VALUES (?, ?)"), {number, m_qsoId});
+    });
+}
+
+void clsMRC::PostAddTo(const QString& book)
+{
+    Session& s = session();
+    SqliteDatabase& db = s.logDb();
+    const qint64 number = m_number;
+    asOneCard(db, number, QStringLiteral("given QSO %1").arg(m_qsoId), [&] {
+        requireCard(db, number);
+        requireQso(db, m_qsoId);
+        db.exec(QStringLiteral("INSERT INTO [MRC - Data] ([MRC ID], [QSO ID]) VALUES (?, ?)"), {number, m_qsoId});
+        LoggingState::of(s).currentQSO().GetQSOInfo(s, m_qsoId);
+        clsBook::of(s).PostBook(book, false);
+    });
+}
+
+void clsMRC::Change()
+{
+    SqliteDatabase& db = session().logDb();
+    const qint64 number = m_number;
+    asOneCard(db, number, QStringLiteral("changed"), [&] {
+        requireCard(db, number);
+        const QString via = m_sentVia.trimmed().toUpper();
+        if (via != QLatin1String("MRC") && via != QLatin1String("QSL"))
+            throw refused(QStringLiteral("'%1' is neither MRC nor QSL").arg(m_sentVia));
+        if (db.scalar(QStringLiteral("SELECT count(*) FROM [MRC - Data] WHERE [MRC ID] = ?"), {number}).toLongLong() == 0)
+            return; // a card without QSOs is left for the start-up clean-up
+        const QDate before = dateOf(db.scalar(QStringLiteral("SELECT [MRC Returned Date] FROM [MRC - Status] WHERE [MRC ID] = ?"), {number}).toString());
+        db.exec(QStringLiteral("UPDATE [MRC - Status] SET [MRC Sent Date] = ?, [MRC Returned Date] = ?, [Sent Via] = ? WHERE [MRC ID] = ?"),
+                {stored(m_dateSent), stored(m_dateReturned), via, number});
+        if (stored(m_dateReturned).isValid() && m_dateReturned != before)
+            postReturnedCard();
+    });
+}
+
+void clsMRC::Delete(qint64 number)
+{
+    SqliteDatabase& db = session().logDb();
+    asOneCard(db, number, QStringLiteral("deleted"), [&] {
+        db.exec(QStringLiteral("DELETE FROM [MRC - Status] WHERE [MRC ID] = ?"), {number});
+        db.exec(QStringLiteral("DELETE FROM [MRC - Data] WHERE [MRC ID] = ?"), {number});
+    });
+}
+
+void clsMRC::DeleteQSOID(qint64 qsoId)
+{
+    SqliteDatabase& db = session().logDb();
+    Transaction tx(db);
+    TakeQsoOffCards(db, qsoId);
+    tx.commit();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sent and returned posting
+
+void clsMRC::PostSentDate(const QString& sentDateText)
+{
+    Session& s = session();
+    SqliteDatabase& db = s.logDb();
+    CardsState& state = CardsState::of(s);
+    const qint64 number = m_number;
+    const QString text = sentDateText.trimmed();
+    try {
+        asOneCard(db, number, QStringLiteral("stored"), [&] {
+            requireNumber(number);
+            const QDate sent = text.isEmpty() ? NoDate() : QDate::fromString(text, Qt::ISODate);
+            if (!sent.isValid())
+                throw refused(QStringLiteral("'%1' is not a date (YYYY-MM-DD)").arg(text));
+            m_dateSent = sent;
+            if (!cardExists(db, number)) {
+                db.exec(QStringLiteral("INSERT INTO [MRC - Status] ([MRC ID], [MRC Sent Date], [Sent Via]) VALUES (?, ?, ?)"),
+                        {number, stored(sent), CardNumbers::KindOf(number)});
+                const int rows = db.exec(QStringLiteral("INSERT INTO [MRC - Data] ([MRC ID], [QSO ID]) SELECT DISTINCT [MRC ID], [QSO ID] "
+                                                        "FROM [Temp - MRC] WHERE [MRC ID] = ? AND [QSO ID] IS NOT NULL"),
+                                         {number});
+                if (rows == 0)
+                    throw refused(QStringLiteral("the printed card holds no QSO"));
+            }
+            CardBooks books(s);
+            for (const clsMRC& entry : GetByMRCNumber(number))
+                if (isCardCounty(entry.CountyID()))
+                    books.PostSent(entry.CountyID(), entry.QSOID());
+        });
+    } catch (...) {
+        state.setCardPreviewClosed(true);
+        throw;
+    }
+    state.setCardCreated(true);
+    state.setCardPreviewClosed(true);
+}
+
+void clsMRC::PostReturnedDate()
+{
+    SqliteDatabase& db = session().logDb();
+    const qint64 number = m_number;
+    asOneCard(db, number, QStringLiteral("marked returned"), [&] {
+        requireNumber(number);
+        if (!stored(m_dateReturned).isValid())
+            throw refused(QStringLiteral("it has no returned date"));
+        requireCard(db, number);
+        db.exec(QStringLiteral("UPDATE [MRC - Status] SET [MRC Returned Date] = ? WHERE [MRC ID] = ?"), {stored(m_dateReturned), number});
+        postReturnedCard();
+    });
+}
+
+void clsMRC::postReturnedCard()
+{
+    Session& s = session();
+    CardBooks books(s);
+    const colMRCs qsos = GetByMRCNumber(m_number);
+    for (const clsMRC& entry : qsos)
+        if (isCardCounty(entry.CountyID()))
+            books.PostReturned(entry.CountyID(), entry.QSOID());
+    // Whichever book the card was returned to, each QSO is confirmed in the USA - CA book in force
+    // on its date.
+    for (const clsMRC& entry : qsos)
+        if (isCardCounty(entry.CountyID()))
+            books.PostConfirmed(entry.CountyID(), entry.LogDate(), entry.QSOID());
+}
