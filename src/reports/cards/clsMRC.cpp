@@ -14,8 +14,12 @@
 #include "reports/cards/CardsState.h"
 #include "reports/cards/colMRCs.h"
 
+#include <QHash>
 #include <functional>
+#include <limits>
+#include <sqlite3.h>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -46,15 +50,30 @@ const QString CardRows = QStringLiteral(
 const QString ByQso = QStringLiteral("q.[Date], q.[Time], d.[QSO ID]");
 // The state of the first parameter, or every state when it is empty.
 const QString StateOrAll = QStringLiteral("(?1 = '' OR c.[State ID] = ?1 COLLATE NOCASE)");
-// A county the cards are for: not a DX station, a DXCC entity or "no county".
-const QString CardCounty = QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 6000");
 
-QDate dateOf(const QString& text)
+// A stored "YYYY-MM-DD" (a time after it is ignored); NoDate() for anything else. Read by hand:
+// a long list reads two or three dates a row.
+QDate dateOf(QByteArrayView text)
 {
-    if (text.isEmpty())
+    const auto digits = [&text](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char c = text.at(i);
+            if (c < '0' || c > '9')
+                return -1;
+            value = value * 10 + (c - '0');
+        }
+        return value;
+    };
+    if (text.size() < 10 || text.at(4) != '-' || text.at(7) != '-')
         return clsMRC::NoDate();
-    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
     return date.isValid() ? date : clsMRC::NoDate();
+}
+
+QDate dateOf(const QVariant& value)
+{
+    return dateOf(QByteArrayView(value.toString().toUtf8()));
 }
 
 // The value a date of the record is stored as: Null for none.
@@ -106,20 +125,68 @@ QVariantList windowOf(Session& session, const QString& book)
     return {window.startDate.toString(Qt::ISODate), window.endDate.toString(Qt::ISODate)};
 }
 
+QByteArrayView bytes(const SqliteStatement& st, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.handle(), column));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(st.handle(), column)) : QByteArrayView();
+}
+
+// The texts a long list repeats row after row, made once and shared by its entries.
+class SharedTexts
+{
+public:
+    // The call of the row: the previous row's text when the bytes are the same.
+    const QString& call(QByteArrayView utf8)
+    {
+        if (utf8 != QByteArrayView(m_callBytes)) {
+            m_callBytes = utf8.toByteArray();
+            m_call = QString::fromUtf8(utf8);
+        }
+        return m_call;
+    }
+    const QString& sentVia(QByteArrayView utf8)
+    {
+        static const QString Mrc = QStringLiteral("MRC");
+        static const QString Qsl = QStringLiteral("QSL");
+        if (utf8 == "MRC")
+            return Mrc;
+        if (utf8 == "QSL")
+            return Qsl;
+        m_other = QString::fromUtf8(utf8);
+        return m_other;
+    }
+    // The state and county of the row's County ID (a Null one apart from any number).
+    const std::pair<QString, QString>& county(const SqliteStatement& st)
+    {
+        const qint64 key = sqlite3_column_type(st.handle(), CountyId) == SQLITE_NULL ? std::numeric_limits<qint64>::min()
+                                                                                      : st.integer(CountyId);
+        auto found = m_counties.constFind(key);
+        if (found == m_counties.cend())
+            found = m_counties.insert(key, {QString::fromUtf8(bytes(st, StateId)), QString::fromUtf8(bytes(st, County))});
+        return *found;
+    }
+
+private:
+    QByteArray m_callBytes;
+    QString m_call;
+    QString m_other;
+    QHash<qint64, std::pair<QString, QString>> m_counties;
+};
+
 colMRCs load(Session& session, const clsMRC& querying, const Query& query)
 {
     colMRCs list;
     SqliteStatement st = session.logDb().prepare(query.sql);
     st.bindAll(query.params);
-    clsMRC entry(session);
-    entry.setBook(querying.Book());
+    SharedTexts texts;
+    const QString book = querying.Book();
     bool first = true;
     QString previousCall;
     qint64 previousCounty = 0;
     qint64 previousNumber = 0;
     qint64 lastCard = 0; // the number of the last earlier row on a card
     while (st.step()) {
-        const QString call = st.text(Call);
+        const QString& call = texts.call(bytes(st, Call));
         const qint64 county = st.integer(CountyId);
         const qint64 number = st.integer(Number);
         const bool sameCallCounty = !first && county == previousCounty && call.compare(previousCall, Qt::CaseInsensitive) == 0;
@@ -140,17 +207,20 @@ colMRCs load(Session& session, const clsMRC& querying, const Query& query)
             break;
         }
         if (take) {
+            clsMRC entry(session);
+            entry.setBook(book);
             entry.setQSOID(st.integer(QsoId));
             entry.setLogCall(call);
             entry.setNumber(number);
-            entry.setDateSent(dateOf(st.text(Sent)));
-            entry.setDateReturned(dateOf(st.text(Returned)));
-            entry.setSentVia(st.text(SentVia));
-            entry.setLogDate(dateOf(st.text(LogDate)));
-            entry.setState(st.text(StateId));
-            entry.setCounty(st.text(County));
+            entry.setDateSent(dateOf(bytes(st, Sent)));
+            entry.setDateReturned(dateOf(bytes(st, Returned)));
+            entry.setSentVia(texts.sentVia(bytes(st, SentVia)));
+            entry.setLogDate(dateOf(bytes(st, LogDate)));
+            const std::pair<QString, QString>& place = texts.county(st);
+            entry.setState(place.first);
+            entry.setCounty(place.second);
             entry.setCountyID(county);
-            list.Add(entry, list.Contains(key) ? QString() : key);
+            list.Add(std::move(entry), list.Contains(key) ? QString() : key);
         }
         first = false;
         previousCall = call;
@@ -204,42 +274,38 @@ QString windowCards(bool returned, const QString& orderBy)
         + QStringLiteral(" ORDER BY ") + orderBy + QStringLiteral(", ") + ByQso;
 }
 
-QVariantList stateAndWindow(Session& session, const QString& book, const QString& stateId)
+// The card rows of the book's window and the state, open or returned, with the fill rule.
+colMRCs windowed(Session& session, const clsMRC& querying, const QString& stateId, bool returned, const QString& orderBy, Fill fill)
 {
-    return QVariantList{stateId.trimmed()} + windowOf(session, book);
+    return load(session, querying,
+                {windowCards(returned, orderBy), QVariantList{stateId.trimmed()} + windowOf(session, querying.Book()), fill});
 }
 
 } // namespace
 
 colMRCs clsMRC::GetOpen(const QString& stateId) const
 {
-    return load(session(), *this,
-                {windowCards(false, QStringLiteral("d.[MRC ID]")), stateAndWindow(session(), m_book, stateId), Fill::EveryRow});
+    return windowed(session(), *this, stateId, false, QStringLiteral("d.[MRC ID]"), Fill::EveryRow);
 }
 
 colMRCs clsMRC::GetReturned(const QString& stateId) const
 {
-    return load(session(), *this,
-                {windowCards(true, QStringLiteral("d.[MRC ID]")), stateAndWindow(session(), m_book, stateId), Fill::EveryRow});
+    return windowed(session(), *this, stateId, true, QStringLiteral("d.[MRC ID]"), Fill::EveryRow);
 }
 
 colMRCs clsMRC::Sent(const QString& stateId) const
 {
-    return load(session(), *this,
-                {windowCards(false, QStringLiteral("d.[MRC ID]")), stateAndWindow(session(), m_book, stateId), Fill::PerCard});
+    return windowed(session(), *this, stateId, false, QStringLiteral("d.[MRC ID]"), Fill::PerCard);
 }
 
 colMRCs clsMRC::Returned(const QString& stateId) const
 {
-    return load(session(), *this,
-                {windowCards(true, QStringLiteral("d.[MRC ID]")), stateAndWindow(session(), m_book, stateId), Fill::PerCard});
+    return windowed(session(), *this, stateId, true, QStringLiteral("d.[MRC ID]"), Fill::PerCard);
 }
 
 colMRCs clsMRC::GetOpenCounties(const QString& stateId) const
 {
-    return load(session(), *this,
-                {windowCards(false, QStringLiteral("q.[County ID], q.[Call], d.[MRC ID]")), stateAndWindow(session(), m_book, stateId),
-                 Fill::NoRepeats});
+    return windowed(session(), *this, stateId, false, QStringLiteral("q.[County ID], q.[Call], d.[MRC ID]"), Fill::NoRepeats);
 }
 
 namespace {
@@ -287,9 +353,10 @@ QString bookCountyRows(Session& session, const QString& book, const QString& whe
         .arg(CardBooks(session).checkedTable(book), where, orderBy);
 }
 
-// The QSOs of the book's window in the counties, each with its card, and with the book's entry of
-// the county and that entry's card: those on no returned card, in counties whose entry is on no
-// returned card.
+// The QSOs of the book's window in the counties, each with its card: those on no returned card,
+// in counties whose book entry is on no returned card (worked out once, not row by row). Most of
+// the log passes, so it is read straight through and sorted once ("+" keeps SQLite from walking
+// an index of QSO - Master and looking up every row).
 QString bookCandidateRows(Session& session, const QString& book, bool oneCall)
 {
     return QStringLiteral(
@@ -297,12 +364,12 @@ QString bookCandidateRows(Session& session, const QString& book, bool oneCall)
                "c.[State ID], c.[County], q.[County ID] FROM [QSO - Master] AS q "
                "INNER JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID] "
                "LEFT JOIN [MRC - Data] AS d ON d.[QSO ID] = q.[QSO ID] LEFT JOIN [MRC - Status] AS s ON s.[MRC ID] = d.[MRC ID] "
-               "LEFT JOIN %1 AS b ON b.[County ID] = c.[County ID] LEFT JOIN [MRC - Data] AS d1 ON d1.[QSO ID] = b.[QSO ID] "
-               "LEFT JOIN [MRC - Status] AS s1 ON s1.[MRC ID] = d1.[MRC ID] "
-               "WHERE q.[Date] BETWEEN ?2 AND ?3 %2AND s.[MRC Returned Date] IS NULL AND s1.[MRC Returned Date] IS NULL AND %3 "
-               "ORDER BY q.[Call], q.[County ID], d.[MRC ID] DESC, %4")
+               "WHERE +q.[Date] BETWEEN ?2 AND ?3 %2AND s.[MRC Returned Date] IS NULL AND %3 "
+               "AND q.[County ID] NOT IN (SELECT b.[County ID] FROM %1 AS b INNER JOIN [MRC - Data] AS d1 ON d1.[QSO ID] = b.[QSO ID] "
+               "INNER JOIN [MRC - Status] AS s1 ON s1.[MRC ID] = d1.[MRC ID] WHERE s1.[MRC Returned Date] IS NOT NULL AND b.[County ID] IS NOT NULL) "
+               "ORDER BY +q.[Call], q.[County ID], d.[MRC ID] DESC, %4")
         .arg(CardBooks(session).checkedTable(book), oneCall ? QStringLiteral("AND q.[Call] = ?1 COLLATE NOCASE ") : QString(),
-             CardCounty, ByQso);
+             QStringLiteral("+q.[County ID] > 0 AND +q.[County ID] < 6000"), ByQso);
 }
 
 } // namespace
@@ -457,7 +524,7 @@ void clsMRC::Change()
             throw refused(QStringLiteral("'%1' is neither MRC nor QSL").arg(m_sentVia));
         if (db.scalar(QStringLiteral("SELECT count(*) FROM [MRC - Data] WHERE [MRC ID] = ?"), {number}).toLongLong() == 0)
             return; // a card without QSOs is left for the start-up clean-up
-        const QDate before = dateOf(db.scalar(QStringLiteral("SELECT [MRC Returned Date] FROM [MRC - Status] WHERE [MRC ID] = ?"), {number}).toString());
+        const QDate before = dateOf(db.scalar(QStringLiteral("SELECT [MRC Returned Date] FROM [MRC - Status] WHERE [MRC ID] = ?"), {number}));
         db.exec(QStringLiteral("UPDATE [MRC - Status] SET [MRC Sent Date] = ?, [MRC Returned Date] = ?, [Sent Via] = ? WHERE [MRC ID] = ?"),
                 {stored(m_dateSent), stored(m_dateReturned), via, number});
         if (stored(m_dateReturned).isValid() && m_dateReturned != before)

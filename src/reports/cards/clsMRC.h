@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <QtGlobal>
 
 class Session;
 class colMRCs;
@@ -132,3 +133,6 @@ private:
     QString m_sentVia;
     QString m_book;
 };
+
+// The list grows by moving its records' bytes.
+Q_DECLARE_TYPEINFO(clsMRC, Q_RELOCATABLE_TYPE);

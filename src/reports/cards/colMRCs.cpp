@@ -1,6 +1,7 @@
 #include "reports/cards/colMRCs.h"
 
 #include <stdexcept>
+#include <utility>
 
 clsMRC& colMRCs::Add(qint64 qsoId, const QString& call, qint64 number, const QDate& dateSent, const QDate& dateReturned,
                      const QString& sentVia, const QDate& logDate, const QString& state, const QString& county, qint64 countyId,
@@ -18,17 +19,17 @@ clsMRC& colMRCs::Add(qint64 qsoId, const QString& call, qint64 number, const QDa
     record.setCounty(county);
     record.setCountyID(countyId);
     record.setBook(book);
-    return Add(record, key);
+    return Add(std::move(record), key);
 }
 
-clsMRC& colMRCs::Add(const clsMRC& record, const QString& key)
+clsMRC& colMRCs::Add(clsMRC record, const QString& key)
 {
     if (!key.isEmpty()) {
         if (m_index.contains(key.toLower()))
             throw std::invalid_argument("The card list holds the key '" + key.toStdString() + "' already");
         m_index.insert(key.toLower(), int(m_items.size()));
     }
-    m_items.append(record);
+    m_items.append(std::move(record));
     m_keys.append(key);
     return m_items.last();
 }

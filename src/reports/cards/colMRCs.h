@@ -16,7 +16,7 @@ public:
     clsMRC& Add(qint64 qsoId, const QString& call, qint64 number, const QDate& dateSent, const QDate& dateReturned,
                 const QString& sentVia, const QDate& logDate, const QString& state, const QString& county, qint64 countyId,
                 const QString& book, const QString& key = {});
-    clsMRC& Add(const clsMRC& record, const QString& key = {});
+    clsMRC& Add(clsMRC record, const QString& key = {});
     // By position from 0, or by key; std::out_of_range when there is none.
     const clsMRC& Item(int index) const;
     const clsMRC& Item(const QString& key) const;
