@@ -1,38 +1,12 @@
 #include "transfer/ExistingQsoKeys.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
+#include "platform/SqliteText.h"
 
 #include <QVariant>
 #include <algorithm>
 
 namespace {
-
-// The log's text columns compare without regard to case the way SQLite does: ASCII letters only.
-// Dates, times and most modes come in upper case already: those are shared, not copied.
-QString asciiUpper(const QString& text)
-{
-    const auto lower = [](QChar c) { return c >= QLatin1Char('a') && c <= QLatin1Char('z'); };
-    if (std::none_of(text.cbegin(), text.cend(), lower))
-        return text;
-    QString upper = text;
-    for (QChar& c : upper) {
-        if (lower(c))
-            c = QChar(c.unicode() - 'a' + 'A');
-    }
-    return upper;
-}
-
-// SQL trim(): blanks only, not other white space.
-QString trimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
 
 // An integer as the log stores it; anything else equals no bound Call or County ID.
 bool integerOf(const QVariant& v, qint64& out)
@@ -62,7 +36,14 @@ size_t qHash(const ExistingQsoKeys::Key& k, size_t seed)
 ExistingQsoKeys::Key ExistingQsoKeys::key(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, QString band,
                                           const QString& mode, const QString& time)
 {
-    return Key{callId, countyId, myCountyId, asciiUpper(date), std::move(band), asciiUpper(mode), asciiUpper(time)};
+    // Compared as the log's text columns compare: ASCII letters without regard to case.
+    return Key{callId,
+               countyId,
+               myCountyId,
+               SqliteText::noCaseKey(date),
+               std::move(band),
+               SqliteText::noCaseKey(mode),
+               SqliteText::noCaseKey(time)};
 }
 
 void ExistingQsoKeys::load(SqliteDatabase& db)
@@ -89,5 +70,5 @@ bool ExistingQsoKeys::contains(qint64 callId, qint64 countyId, qint64 myCountyId
 void ExistingQsoKeys::insert(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band,
                              const QString& mode, const QString& time)
 {
-    m_keys.insert(key(callId, countyId, myCountyId, date, trimBlanks(band), mode, time));
+    m_keys.insert(key(callId, countyId, myCountyId, date, SqliteText::trim(band), mode, time));
 }

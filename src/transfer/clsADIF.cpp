@@ -1,5 +1,6 @@
 #include "transfer/clsADIF.h"
 #include "transfer/ExistingQsoKeys.h"
+#include "transfer/ImportCancel.h"
 
 #include "books/BookCatalogue.h"
 #include "books/clsBook.h"
@@ -61,14 +62,8 @@ QString clsADIF::LookupCall(const QString& call)
 
 void clsADIF::pollCancel()
 {
-    m_progress.yieldIfDue();
-    if (!m_progress.cancelRequested())
-        return;
-    const Prompt::Answer a = m_session.prompt().ask(kTitle, QStringLiteral("Do you really want to terminate this process??"),
-                                                    Prompt::Buttons::YesNo, Prompt::Icon::Question, Prompt::No);
-    if (a == Prompt::Yes)
+    if (UserStopsImport(m_session.prompt(), m_progress, kTitle))
         throw Cancelled{};
-    m_progress.StartTimer(); // clears the request; the run goes on
 }
 
 void clsADIF::phase(int number, const QString& task, const QString& countCaption, qint64 rows)

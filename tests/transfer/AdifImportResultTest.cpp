@@ -7,6 +7,7 @@
 #include "CancelAtPhase.h"
 #include "platform/NullProgressReporter.h"
 #include "platform/SqliteDatabase.h"
+#include "support/TableText.h"
 #include "support/SmallLogTest.h"
 #include "transfer/clsADIF.h"
 
@@ -74,18 +75,7 @@ protected:
         return r;
     }
 
-    QStringList table(const QString& sql)
-    {
-        QStringList out;
-        RecordSet rs = db().query(sql);
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                cells << (rs.value(i).isNull() ? QStringLiteral("<null>") : rs.value(i).toString());
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList table(const QString& sql) { return QueryRows(db(), sql, {}, QStringLiteral("<null>")); }
 
     QString m_errorFile;
 };

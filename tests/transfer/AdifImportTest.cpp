@@ -8,6 +8,7 @@
 #include "qso/colQSO.h"
 #include "support/ScriptedPrompt.h"
 #include "support/SmallLogTest.h"
+#include "support/TableText.h"
 #include "transfer/clsADIF.h"
 
 #include <QFile>
@@ -56,33 +57,12 @@ protected:
         return adif.Import(writeFile(text));
     }
 
-    QStringList rows(const QString& sql, const QVariantList& params = {})
-    {
-        QStringList out;
-        RecordSet rs = db().query(sql, params);
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            QStringList cells;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                cells << rs.value(i).toString();
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql, const QVariantList& params = {}) { return QueryRows(db(), sql, params); }
 
     // Every table of the log but the staging one, and the directory.
     QStringList dump()
     {
-        QStringList out;
-        for (const QString& table : db().tableNames()) {
-            if (table == QLatin1String("Temp - QSOs"))
-                continue;
-            out << QStringLiteral("## ") + table;
-            QStringList content = rows(QStringLiteral("SELECT * FROM ") + SqliteDatabase::quoteIdentifier(table));
-            content.sort();
-            out << content;
-        }
-        out << rows(QStringLiteral("SELECT * FROM [County Hunters] ORDER BY [Call ID]"));
-        return out;
+        return DumpTables(db(), QStringLiteral("Temp - QSOs")) << rows(QStringLiteral("SELECT * FROM [County Hunters] ORDER BY [Call ID]"));
     }
 };
 

@@ -1,0 +1,22 @@
+#pragma once
+#include "transfer/KwikLogRow.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+// A record of a KwikLog QSO file: 128 bytes of fixed-width fields, no header, bytes past the last
+// whole record ignored.
+namespace KwikLogQsoRecord {
+
+constexpr int Size = 128;
+
+// True when none of the call, his county, my county, date, mode and time fields, as read (padding
+// included), holds a bad character (HasBadCharacter). A record that fails is skipped.
+bool IsValidQSORecord(QByteArrayView record);
+
+// The staging row of a valid record (Record ID left 0): call in upper case or "Zero" when blank,
+// mode, reports and states in upper case, counties in proper case, the band from the band text
+// without its "M" or from the frequency, the date and time as the run year reads them.
+KwikLogRow row(QByteArrayView record, const QString& fileName, int runYear);
+
+} // namespace KwikLogQsoRecord

@@ -1,0 +1,295 @@
+#include "transfer/KwikLogStateRecord.h"
+#include "transfer/KwikLogFields.h"
+
+namespace KwikLogStateRecord {
+
+namespace {
+
+const QString kMidnight = QStringLiteral("00:00");
+
+// The fields of one record by offset and width; past the record's end a field reads as blank.
+class Fields
+{
+public:
+    Fields(QByteArrayView record, const Context& context) : m_record(record), m_context(context) {}
+
+    QString text(int offset, int width) const { return CleanKwikLogText(slice(offset, width)); }
+    // A slot's call, or an empty text when the slot is empty. In the newer layouts a call that
+    // begins with a zero byte marks an empty slot too.
+    QString call(int offset, bool zeroByteIsEmpty) const
+    {
+        const QByteArrayView raw = slice(offset, 6);
+        if (zeroByteIsEmpty && !raw.isEmpty() && raw.front() == '\0')
+            return QString();
+        return KwikLogUpper(CleanKwikLogText(raw));
+    }
+    QString date(int offset, int width, int form) const
+    {
+        return ConvertKwikLogDate(text(offset, width), form, m_context.yearFix, m_context.runYear);
+    }
+    bool yes(int offset) const { return text(offset, 1).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0; }
+
+private:
+    QByteArrayView slice(int offset, int width) const
+    {
+        if (offset >= m_record.size())
+            return {};
+        return m_record.sliced(offset, qMin<qsizetype>(width, m_record.size() - offset));
+    }
+
+    QByteArrayView m_record;
+    const Context& m_context;
+};
+
+KwikLogRow bookRow(const QString& award, const QString& call, const QString& date)
+{
+    KwikLogRow r;
+    r.award = award;
+    r.call = call;
+    r.logDate = date;
+    return r;
+}
+
+// ---- The newer layouts (40, 397, 479 and 584 bytes) ----
+
+enum class Shape { Short, Long, Prefix, Team };
+enum class Rule { Plain, BigRig, TransmittedCounty, MasterGold };
+
+struct Slot {
+    const char* award;
+    Shape shape;
+    Rule rule;
+    int at397, at479, at584; // offset in each layout; 0: the layout has no such slot
+};
+
+const Slot kSlots[] = {
+    {"Star 1", Shape::Short, Rule::Plain, 40, 40, 40},
+    {"Star 2", Shape::Short, Rule::Plain, 54, 54, 54},
+    {"Star 3", Shape::Short, Rule::Plain, 68, 68, 68},
+    {"Star 4", Shape::Short, Rule::Plain, 82, 82, 82},
+    {"Star 5", Shape::Short, Rule::Plain, 96, 96, 96},
+    {"BINGO", Shape::Long, Rule::Plain, 111, 111, 111},
+    {"10 Meters", Shape::Long, Rule::Plain, 131, 131, 131},
+    {"15 Meters", Shape::Long, Rule::Plain, 151, 157, 157},
+    {"20 Meters", Shape::Long, Rule::Plain, 171, 177, 177},
+    {"40 Meters", Shape::Long, Rule::Plain, 191, 197, 197},
+    {"80 Meters", Shape::Long, Rule::Plain, 211, 217, 217},
+    {"YL", Shape::Long, Rule::Plain, 231, 237, 237},
+    {"Special", Shape::Long, Rule::Plain, 251, 257, 257},
+    {"USA - CW", Shape::Long, Rule::Plain, 271, 277, 277},
+    {"SSB", Shape::Long, Rule::Plain, 291, 297, 297},
+    {"Big Rig", Shape::Long, Rule::BigRig, 311, 317, 317},
+    {"TC", Shape::Long, Rule::TransmittedCounty, 331, 337, 337},
+    {"Master Gold", Shape::Long, Rule::MasterGold, 351, 357, 357},
+    {"Team", Shape::Team, Rule::Plain, 371, 377, 377},
+    {"USA-PA - A", Shape::Prefix, Rule::Plain, 0, 403, 403},
+    {"USA-PA - K", Shape::Prefix, Rule::Plain, 0, 422, 422},
+    {"USA-PA - N", Shape::Prefix, Rule::Plain, 0, 441, 441},
+    {"USA-PA - W", Shape::Prefix, Rule::Plain, 0, 460, 460},
+    {"Master Platinum", Shape::Long, Rule::Plain, 0, 0, 479},
+};
+
+int offsetIn(const Slot& s, int layout)
+{
+    switch (layout) {
+    case 397: return s.at397;
+    case 479: return s.at479;
+    case 584: return s.at584;
+    default: return 0;
+    }
+}
+
+void newerRows(const Fields& f, int layout, const Context& c, const QString& county, QList<KwikLogRow>& out)
+{
+    auto his = [&](KwikLogRow& r) {
+        r.hisState = c.state;
+        r.hisCounty = county;
+    };
+    auto mobile = [&](KwikLogRow& r, bool yes) {
+        if (yes)
+            r.theyMobile = QStringLiteral("M");
+    };
+
+    // The main block: the county's USA - CA slot.
+    if (const QString call = f.call(15, true); !call.isEmpty()) {
+        KwikLogRow r = bookRow(QStringLiteral("USA - CA"), call, f.date(21, 8, 1));
+        his(r);
+        r.logTime = kMidnight;
+        r.band = f.text(29, 2);
+        r.mode = KwikLogUpper(f.text(31, 3));
+        mobile(r, f.yes(34));
+        const QString card = f.text(36, 4);
+        if (!card.isEmpty() && IsKwikLogNumber(card))
+            r.cardNumber = card;
+        r.confirmed = f.yes(35);
+        out.append(std::move(r));
+    }
+    if (layout == 40)
+        return;
+
+    for (const Slot& s : kSlots) {
+        const int at = offsetIn(s, layout);
+        if (at == 0)
+            continue;
+        const QString award = QLatin1String(s.award);
+        switch (s.shape) {
+        case Shape::Short:
+            if (const QString call = f.call(at, true); !call.isEmpty()) {
+                KwikLogRow r = bookRow(award, call, f.date(at + 6, 8, 1));
+                his(r);
+                r.mode = QString(QLatin1String(""));
+                out.append(std::move(r));
+            }
+            break;
+        case Shape::Prefix:
+            if (const QString call = f.call(at, true); !call.isEmpty()) {
+                KwikLogRow r = bookRow(award, call, f.date(at + 6, 8, 1));
+                his(r);
+                r.mode = KwikLogUpper(f.text(at + 14, 3));
+                r.band = f.text(at + 17, 2);
+                out.append(std::move(r));
+            }
+            break;
+        case Shape::Team: {
+            const QString date = f.date(at + 6, 8, 1);
+            const QString band = f.text(at + 20, 2);
+            const QString mode = KwikLogUpper(f.text(at + 22, 3));
+            const bool mobileYes = f.yes(at + 25);
+            const QString calls[] = {f.call(at, true), f.call(at + 14, true)};
+            for (int i = 0; i < 2; ++i) {
+                if (calls[i].isEmpty())
+                    continue;
+                KwikLogRow r = bookRow(QStringLiteral("Team %1").arg(i + 1), calls[i], date);
+                his(r);
+                r.band = band;
+                r.mode = mode;
+                mobile(r, mobileYes);
+                out.append(std::move(r));
+            }
+            break;
+        }
+        case Shape::Long:
+            if (const QString call = f.call(at, true); !call.isEmpty()) {
+                KwikLogRow r = bookRow(award, call, f.date(at + 6, 8, 1));
+                const bool mine = s.rule == Rule::TransmittedCounty
+                                  || (s.rule == Rule::MasterGold && call.compare(c.userCall, Qt::CaseInsensitive) == 0);
+                if (mine) {
+                    r.myState = c.state;
+                    r.myCounty = county;
+                    if (s.rule == Rule::MasterGold) {
+                        r.hisState = QStringLiteral("XX");
+                        r.hisCounty = QStringLiteral("Unknown");
+                    }
+                } else {
+                    his(r);
+                }
+                r.band = f.text(at + 14, 2);
+                r.mode = KwikLogUpper(f.text(at + 16, 3));
+                mobile(r, f.yes(at + 19));
+                if (s.rule == Rule::TransmittedCounty)
+                    r.youMobile = QStringLiteral("M");
+                if (s.rule == Rule::BigRig)
+                    r.bigRig = true;
+                out.append(std::move(r));
+            }
+            break;
+        }
+    }
+}
+
+// ---- The oldest layout (328 bytes) ----
+
+void oldestRows(const Fields& f, const Context& c, const QString& county, QList<KwikLogRow>& out)
+{
+    auto add = [&](const char* award, const QString& call, const QString& date) -> KwikLogRow& {
+        KwikLogRow r = bookRow(QLatin1String(award), call, date);
+        r.hisState = c.state;
+        r.hisCounty = county;
+        r.logTime = kMidnight;
+        out.append(std::move(r));
+        return out.last();
+    };
+    // Band slot: call, date (yymmdd), band code, mode code, mobile flag.
+    auto bandSlot = [&](const char* award, int at) {
+        if (const QString call = f.call(at, false); !call.isEmpty()) {
+            KwikLogRow& r = add(award, call, f.date(at + 6, 6, 2));
+            r.band = ConvertKwikLogBand(f.text(at + 12, 1));
+            r.mode = ConvertKwikLogMode(f.text(at + 13, 1));
+            r.theyMobile = ConvertKwikLogYesNo(f.text(at + 14, 1));
+        }
+    };
+    // Coded slot: date (yymmdd), call, band code, mode code.
+    auto codedSlot = [&](const char* award, int at) -> KwikLogRow* {
+        const QString call = f.call(at + 6, false);
+        if (call.isEmpty())
+            return nullptr;
+        KwikLogRow& r = add(award, call, f.date(at, 6, 2));
+        r.band = ConvertKwikLogBand(f.text(at + 12, 1));
+        r.mode = ConvertKwikLogMode(f.text(at + 13, 1));
+        return &r;
+    };
+
+    for (int at = 15; at <= 75; at += 15)
+        bandSlot("5 Band", at);
+    bandSlot("YL Mobile", 90);
+    bandSlot("BINGO", 105);
+    for (int at = 120; at <= 176; at += 14)
+        if (const QString call = f.call(at, false); !call.isEmpty())
+            add("5 Star", call, f.date(at + 6, 8, 3));
+    if (const QString call = f.call(199, false); !call.isEmpty()) {
+        KwikLogRow& r = add("USA - CA", call, f.date(191, 8, 3));
+        r.band = ConvertKwikLogBand(f.text(205, 2));
+        r.mode = ConvertKwikLogMode(f.text(207, 3));
+        r.theyMobile = ConvertKwikLogYesNo(f.text(210, 1));
+    }
+    if (const QString call = f.call(227, false); !call.isEmpty()) {
+        KwikLogRow& r = add("Special", call, f.date(219, 8, 3));
+        r.band = ConvertKwikLogBand(f.text(233, 2));
+        r.mode = ConvertKwikLogMode(f.text(235, 3));
+        r.special = QStringLiteral("Y");
+    }
+    // The mode codes of these two are not read: the award says the mode.
+    if (KwikLogRow* r = codedSlot("USA-CW", 238))
+        r->mode = QStringLiteral("CW");
+    if (KwikLogRow* r = codedSlot("USA-SSB", 252))
+        r->mode = QStringLiteral("SSB");
+    codedSlot("Big Rig", 266);
+    if (KwikLogRow* r = codedSlot("Xmitted Count", 280))
+        r->youMobile = QStringLiteral("Y");
+    // YL/OM Team: a second call counts only beside a first one.
+    if (const QString first = f.call(300, false); !first.isEmpty()) {
+        const QString date = f.date(294, 6, 2);
+        const QString band = ConvertKwikLogBand(f.text(312, 1));
+        const QString mode = ConvertKwikLogMode(f.text(313, 1));
+        for (const QString& call : {first, f.call(306, false)}) {
+            if (call.isEmpty())
+                continue;
+            KwikLogRow& r = add("YL/OM Team", call, date);
+            r.band = band;
+            r.mode = mode;
+            r.theyMobile = QStringLiteral("Y");
+        }
+    }
+    codedSlot("Millionaire", 314);
+}
+
+} // namespace
+
+bool IsLayout(qint64 size)
+{
+    return size == 40 || size == 328 || size == 397 || size == 479 || size == 584;
+}
+
+void rows(QByteArrayView record, int layout, const Context& context, QList<KwikLogRow>& out)
+{
+    if (!IsLayout(layout))
+        return;
+    const Fields f(record, context);
+    const QString county = KwikLogProperCase(f.text(0, 15));
+    if (layout == 328)
+        oldestRows(f, context, county, out);
+    else
+        newerRows(f, layout, context, county, out);
+}
+
+} // namespace KwikLogStateRecord

@@ -1,0 +1,28 @@
+#pragma once
+#include "transfer/KwikLogRow.h"
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+// A record of a KwikLog state (book) file: one county of the state, its name in the first 15
+// bytes and then the award slots of the file's layout. The layout is the record size: 40, 328,
+// 397, 479 or 584 bytes. Each filled slot gives one book row.
+namespace KwikLogStateRecord {
+
+// What the rows of a state file take from outside the record.
+struct Context {
+    QString state;    // the state code that names the file, upper case
+    QString userCall; // Master Gold rows of this call are the user's own county
+    bool yearFix = false; // dates of 2090 to 2099 go to the 1990s
+    int runYear = 0;  // the two-digit years' century is read against it
+};
+
+// True for the five record sizes that are layouts.
+bool IsLayout(qint64 size);
+
+// Appends the book rows of one record (Record IDs left 0), in the order of the layout's slots,
+// the USA - CA slot first. A record shorter than the layout reads as padded with blanks.
+void rows(QByteArrayView record, int layout, const Context& context, QList<KwikLogRow>& out);
+
+} // namespace KwikLogStateRecord
