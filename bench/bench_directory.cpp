@@ -1,11 +1,17 @@
 // The county hunter directory: loading 30,000 stations (with awards, teams, phones and previous
-// calls) into memory, and look-ups by call as the entry screens make them at each keystroke.
+// calls) into memory, look-ups by call as the entry screens make them at each keystroke, and the
+// lists the directory screens ask the tables for (a state, the similar calls of a call, the
+// calls added without a name).
 #include "BenchSupport.h"
 #include "core/Session.h"
 #include "directory/CallDisplay.h"
 #include "directory/CallResolution.h"
 #include "directory/CountyHunterDirectory.h"
+#include "directory/DirectoryLists.h"
 #include "directory/DirectoryLoad.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
+#include "platform/Transaction.h"
 #include "support/DataGenerator.h"
 
 #include <QDir>
@@ -48,6 +54,19 @@ struct Installation
         session = &quiet->session;
         session->setCurrentCall(options.userCall);
         session->setUserCall(options.userCall);
+        addNewCalls();
+    }
+    // Calls the user added while logging: half of them still without a name.
+    void addNewCalls()
+    {
+        SqliteDatabase& common = session->commonDb();
+        Transaction tx(common);
+        SqliteStatement add = common.prepare(QStringLiteral("INSERT INTO [County Hunters] ([Call ID], [Current Call], [First Name], [State]) "
+                                                            "VALUES (?, ?, ?, 'TX')"));
+        for (int i = 0; i < 500; ++i)
+            add.execute({100000 + i, QStringLiteral("KN%1X").arg(i, 3, 10, QLatin1Char('0')),
+                         i % 2 ? QVariant(QStringLiteral("Sam")) : QVariant()});
+        tx.commit();
     }
     ~Installation()
     {
@@ -138,6 +157,48 @@ void BM_CallDisplay(benchmark::State& state)
     state.counters["displays/s"] = benchmark::Counter(double(state.iterations()) * calls.size(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CallDisplay)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ListByState(benchmark::State& state)
+{
+    Session& session = *installation().session;
+    int count = 0;
+    for (auto _ : state)
+        count = CountyHunters::GetByState(session, QStringLiteral("TX"));
+    state.counters["entries"] = double(count);
+}
+BENCHMARK(BM_ListByState)->Unit(benchmark::kMillisecond);
+
+void BM_SimilarCalls(benchmark::State& state)
+{
+    Session& session = *installation().session;
+    CountyHunters::GetAll(session);
+    QString call;
+    for (const auto& entry : CountyHunterDirectory::of(session).directory()) {
+        if (entry->CallKey().size() == 6) {
+            call = entry->CallKey();
+            break;
+        }
+    }
+    if (call.isEmpty()) {
+        state.SkipWithError("no six-character call in the directory");
+        return;
+    }
+    int count = 0;
+    for (auto _ : state)
+        count = CountyHunters::GetSimiliarCalls(session, call);
+    state.counters["entries"] = double(count);
+}
+BENCHMARK(BM_SimilarCalls)->Unit(benchmark::kMillisecond);
+
+void BM_NewCalls(benchmark::State& state)
+{
+    Session& session = *installation().session;
+    int count = 0;
+    for (auto _ : state)
+        count = CountyHunters::GetNewCalls(session);
+    state.counters["entries"] = double(count);
+}
+BENCHMARK(BM_NewCalls)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

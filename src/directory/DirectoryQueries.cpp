@@ -58,4 +58,24 @@ QString stationById()
                             "WHERE ch.[Call ID] = ?1");
 }
 
+QString listColumns(const QString& currentCall)
+{
+    return QStringLiteral("SELECT ch.[Call ID], ") + currentCall
+           + QStringLiteral(
+               ", r.[Starting Date], ch.[First Name], ch.[Middle Initial], ch.[Last Name], ch.[Address], ch.[Address DX], "
+               "ch.[City], ch.[State], d.[District ID], ch.[Zip], ch.[Home County], ch.[Phone Number], ch.[E Mail Address], "
+               "ch.[Date Of Last Update], "
+               "CASE WHEN ch.[ZELOR Number] IS NULL THEN '' "
+               "ELSE COALESCE(ch.[ZELOR Prefix], '') || '-' || ch.[ZELOR Number] END, "
+               "ch.[ZELOR Expiration Date], ch.[Sounds Like Alias], sk.[Silent Key Date] ");
+}
+
+QString listJoins(const QString& fromTable)
+{
+    return QStringLiteral("FROM ") + fromTable
+           + QStringLiteral(" LEFT JOIN [Calls - Reassigned] r ON ch.[Call ID] = r.[Call ID]"
+                            " LEFT JOIN [Silent Keys] sk ON ch.[Call ID] = sk.[Call ID]"
+                            " LEFT JOIN [District Directors - States] d ON ch.[State] = d.[State ID] ");
+}
+
 } // namespace DirectoryQueries

@@ -18,4 +18,13 @@ QString stationJoins(const QString& fromTable, const QString& starsOf = QString(
 // The full data of one station (bound: Call ID), with its cell phone.
 QString stationById();
 
+// The columns of a directory list entry, in the order ListFiller reads them; `currentCall` is
+// what the entry shows as its call (a previous call's list shows the old call). The aliases are
+// those of listJoins(): ch [County Hunters], r [Calls - Reassigned], d the state's district,
+// sk [Silent Keys].
+QString listColumns(const QString& currentCall = QStringLiteral("ch.[Current Call]"));
+// The joins of listColumns(), starting with "FROM"; `fromTable` must name [County Hunters] ch
+// (alone or joined to what the list starts from).
+QString listJoins(const QString& fromTable = QStringLiteral("[County Hunters] ch"));
+
 } // namespace DirectoryQueries
