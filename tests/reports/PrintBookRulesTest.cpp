@@ -40,19 +40,6 @@ TEST(PrintBookRules, EndorsementsOfABook)
     }
 }
 
-TEST(PrintBookRules, OnlyOnePlainAddressIsMailed)
-{
-    const std::pair<const char*, bool> cases[] = {
-        {"awards@example.org", true}, {"a.b-c@mail.example.org", true}, {"x@y?attach=a", false}, {"x@y&cc=z@w", false},
-        {"x%40y@z", false},           {"x y@z", false},                {"x@y\nBcc: z", false},   {"x@y,z@w", false},
-        {"x@y;z@w", false},           {"x@y#frag", false},             {"@y", false},            {"x@", false},
-        {"x@y@z", false},             {"", false},                     {"xy", false},
-    };
-    for (const auto& [address, plain] : cases)
-        EXPECT_EQ(IsPlainAddress(QString::fromUtf8(address)), plain) << address;
-    EXPECT_EQ(MailUrl(QStringLiteral("awards@example.org")).toString(), QStringLiteral("mailto:awards@example.org"));
-}
-
 TEST(PrintBookRules, PhoneNumbersOfDigitsAreShownWithDashes)
 {
     EXPECT_EQ(PhoneText(QStringLiteral("7125550123")), QStringLiteral("712-555-0123"));
@@ -61,31 +48,7 @@ TEST(PrintBookRules, PhoneNumbersOfDigitsAreShownWithDashes)
     EXPECT_EQ(PhoneText(QString()), QString());
 }
 
-class PrintBookRulesLog : public SmallLogTest
-{
-protected:
-    void officer(const QString& call, const QString& position)
-    {
-        session().commonDb().exec(QStringLiteral("INSERT INTO [ZELOR Officers] ([Call], [Position]) VALUES (?, ?)"), {call, position});
-    }
-    void email(int callId, const QString& address)
-    {
-        session().commonDb().exec(QStringLiteral("UPDATE [County Hunters] SET [E Mail Address] = ? WHERE [Call ID] = ?"), {address, callId});
-    }
-};
-
-TEST_F(PrintBookRulesLog, TheAwardsSecretarysAddressWhenItIsPlain)
-{
-    EXPECT_EQ(AwardsSecretaryAddress(session()), std::nullopt); // no secretary
-    officer(QStringLiteral("K1ABC"), QStringLiteral("President"));
-    email(Ids::AliceCallId, QStringLiteral("president@example.org"));
-    officer(QStringLiteral("w2def"), QStringLiteral("Awards Secretary")); // calls compare without regard to case
-    EXPECT_EQ(AwardsSecretaryAddress(session()), std::nullopt); // listed, but without an address
-    email(Ids::BobCallId, QStringLiteral(" awards@example.org "));
-    EXPECT_EQ(AwardsSecretaryAddress(session()), QStringLiteral("awards@example.org"));
-    email(Ids::BobCallId, QStringLiteral("x@y?attach=/etc/passwd"));
-    EXPECT_EQ(AwardsSecretaryAddress(session()), std::nullopt);
-}
+using PrintBookRulesLog = SmallLogTest;
 
 TEST_F(PrintBookRulesLog, NetControlDatesNewestFirst)
 {

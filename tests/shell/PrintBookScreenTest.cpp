@@ -4,6 +4,7 @@
 #include "core/BookTables.h"
 #include "directory/CountyHunterDirectory.h"
 #include "directory/clsCountyHunter.h"
+#include "directory/clsEmail.h"
 #include "support/RecordingUrlOpener.h"
 #include "reports/books/PrintBookRules.h"
 #include "reports/screens/frmPrintBook.h"
@@ -232,12 +233,12 @@ TEST_F(PrintBookScreen, TestModeCaptionsViewPrint)
 TEST_F(PrintBookScreen, TheAwardsSecretaryIsMailedOnlyAtOnePlainAddress)
 {
     open();
-    t.prompt().expectTell(PrintBookRules::NoSecretaryMessage);
+    t.prompt().expectTell(clsEmail::NoSecretaryMessage);
     click(20);
     EXPECT_TRUE(urls->opened.isEmpty());
 
     awardsSecretary(QStringLiteral("x@y?attach=a"));
-    t.prompt().expectTell(PrintBookRules::NoSecretaryMessage);
+    t.prompt().expectTell(clsEmail::NoSecretaryMessage);
     click(20);
     EXPECT_TRUE(urls->opened.isEmpty());
 

@@ -96,38 +96,6 @@ QList<QDate> NetControlDates(Session& session)
     return dates;
 }
 
-std::optional<QString> AwardsSecretaryAddress(Session& session)
-{
-    const QVariant address = session.logDb().scalar(
-        QStringLiteral("SELECT [E Mail Address] FROM [ZELOR Officers] INNER JOIN [County Hunters] "
-                       "ON [ZELOR Officers].[Call] = [County Hunters].[Current Call] COLLATE NOCASE "
-                       "WHERE [Position] = 'Awards Secretary' LIMIT 1"));
-    const QString text = address.toString().trimmed();
-    if (!IsPlainAddress(text))
-        return std::nullopt;
-    return text;
-}
-
-bool IsPlainAddress(const QString& address)
-{
-    const qsizetype at = address.indexOf(QLatin1Char('@'));
-    if (at <= 0 || at == address.size() - 1 || address.indexOf(QLatin1Char('@'), at + 1) >= 0)
-        return false;
-    for (const QChar c : address) {
-        if (c.isSpace() || c.category() == QChar::Other_Control || QStringLiteral("?&%#,;").contains(c))
-            return false;
-    }
-    return true;
-}
-
-QUrl MailUrl(const QString& address)
-{
-    QUrl url;
-    url.setScheme(QStringLiteral("mailto"));
-    url.setPath(address);
-    return url;
-}
-
 QString PhoneText(const QString& stored)
 {
     bool digits = !stored.isEmpty();

@@ -3,19 +3,17 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QUrl>
 #include <optional>
 
 class Session;
 
 // What the Print Book screen shows and decides, without its widgets: the book list, the
-// endorsements of a book, the net control dates and the awards secretary's mail link.
+// endorsements of a book, and the net control dates.
 namespace PrintBookRules {
 
 inline const QString NetControlTime = QStringLiteral("Net Control Time");
 inline const QString XmittedRas = QStringLiteral("Xmitted Counties - RAS");
 inline const QString XmittedMg = QStringLiteral("Xmitted Counties - MG");
-inline const QString NoSecretaryMessage = QStringLiteral("No valid e-mail address is listed for the Awards Secretary.");
 
 // The books of the log as the screen lists them ("Xmitted Counties" as "Xmitted Counties - RAS",
 // no "DX Mobile").
@@ -42,15 +40,6 @@ void SetXmittedFilterMode(Session& session, const QString& mode);
 
 // The days of [Net Control - Times], newest first.
 QList<QDate> NetControlDates(Session& session);
-
-// The awards secretary's address when it is one plain address; nullopt otherwise or when no
-// secretary is listed.
-std::optional<QString> AwardsSecretaryAddress(Session& session);
-// One address: local part, "@", domain, and none of "?", "&", "%", "#", ",", ";", blanks or
-// control characters, which would add headers, attachments or recipients to the link.
-bool IsPlainAddress(const QString& address);
-// "mailto:" and the address, nothing else.
-QUrl MailUrl(const QString& address);
 
 // A stored phone number of digits as "000-000-0000"; any other text as it is.
 QString PhoneText(const QString& stored);

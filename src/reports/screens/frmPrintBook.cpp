@@ -7,6 +7,7 @@
 #include "books/screens/BookFilterCombos.h"
 #include "directory/CountyHunterDirectory.h"
 #include "directory/clsCountyHunter.h"
+#include "directory/clsEmail.h"
 #include "platform/Prompt.h"
 #include "platform/UrlOpener.h"
 #include "reports/books/PrintBookRules.h"
@@ -497,12 +498,14 @@ void frmPrintBook::runReport(const QString& outputMode, const QString& netContro
 
 void frmPrintBook::mailAwardsSecretary()
 {
-    const std::optional<QString> address = AwardsSecretaryAddress(m_session);
+    const std::optional<QString> address = clsEmail::AwardsSecretaryAddress(m_session);
     if (!address || !m_services.urlOpener) {
-        m_session.prompt().tell(m_session.appTitle(), NoSecretaryMessage, Prompt::Icon::Exclamation);
+        m_session.prompt().tell(m_session.appTitle(), clsEmail::NoSecretaryMessage, Prompt::Icon::Exclamation);
         return;
     }
-    m_services.urlOpener->openUrl(MailUrl(*address));
+    clsEmail email(m_session, *m_services.urlOpener);
+    email.setAddressTo(*address);
+    email.Send();
     m_fraDisplay->show();
 }
 
