@@ -1,5 +1,6 @@
 #pragma once
 #include "directory/ProgramFlags.h"
+#include "directory/colAwards.h"
 #include "directory/clsCountyHunter.h"
 #include "directory/colCountyHunters.h"
 
@@ -9,8 +10,8 @@
 class Session;
 
 // The session's county hunter state: the directory keyed by call, the shared records (working,
-// own, and the two kept for award tests and look-ups), the search and district lists, and the
-// program-wide call flags. One per Session, made on first use.
+// own, and the two kept for award tests and look-ups), the search and district lists, the
+// shared award list, and the program-wide call flags. One per Session, made on first use.
 class CountyHunterDirectory
 {
 public:
@@ -40,6 +41,10 @@ public:
     colCountyHunters& searchList() { return m_searchList; }
     colCountyHunters& districtList() { return m_districtList; }
 
+    // The shared award list: the last GetAwards or GetLatestNumbers replaced it.
+    colAwards& awards() { return *m_awards; }
+    void replaceAwards(std::shared_ptr<colAwards> awards) { m_awards = std::move(awards); }
+
     ProgramFlags& flags() { return m_flags; }
 
     // The reassigned call and contact date for which the user last confirmed the earlier holder;
@@ -56,6 +61,7 @@ private:
     clsCountyHunter m_postingRecord;
     colCountyHunters m_searchList;
     colCountyHunters m_districtList;
+    std::shared_ptr<colAwards> m_awards = std::make_shared<colAwards>();
     ProgramFlags m_flags;
     QString m_confirmedEarlierHolder;
 };

@@ -154,7 +154,7 @@ const ItemCase Items[] = {
     {"mnuViewCountyHunters", "notice"},
     {"mnuViewCountyHuntersMisc", "notice"},
     {"mnuViewImportProblems", "notice"},
-    {"mnuViewLatestNumbers", "notice"},
+    {"mnuViewLatestNumbers", "frmViewLastNumbers: View/Edit Latest Numbers"},
     {"mnuViewLog", "frmViewEditPrintLog: View/Edit/Print - Log"},
     {"mnuViewMRC", "notice"},
     {"mnuViewZELOR", "notice"},

@@ -1,6 +1,7 @@
 #include "shell/screens/MenuScreenOpeners.h"
 #include "books/screens/frmViewEditBookSummary.h"
 #include "core/Session.h"
+#include "directory/screens/frmViewLastNumbers.h"
 #include "logging/screens/frmLogEntryFixed.h"
 #include "logging/screens/frmLogEntryMobile.h"
 #include "platform/screens/DesktopUrlOpener.h"
@@ -67,6 +68,7 @@ void RegisterMenuScreenOpeners(frmMain& main)
     RegisterLogEntryFixedOpener(main);
     RegisterLogEntryMobileOpener(main);
     RegisterBookSummaryOpener(main);
+    RegisterLastNumbersOpener(main);
     RegisterLogScreenOpener(main);
 }
 
@@ -201,6 +203,25 @@ void RegisterPrintNeedsOpener(frmMain& main, std::function<std::unique_ptr<Repor
             main.addChildScreen(screen);
         }
         ShowScreen(main.session(), main.mdiArea(), screen);
+        screen->Form_Activate();
+    });
+}
+
+void RegisterLastNumbersOpener(frmMain& main)
+{
+    const QString formName = QLatin1String(frmViewLastNumbers::FormName);
+    main.setScreenOpener(formName, [&main, formName](const QString&) {
+        frmViewLastNumbers* screen = loadedScreen<frmViewLastNumbers>(main, formName);
+        if (!screen) {
+            frmViewLastNumbers::Services services{[&main](const QString& form) {
+                if (!main.isQuitting())
+                    main.openScreenOrNotice(form);
+            }};
+            screen = new frmViewLastNumbers(main.session(), std::move(services));
+            main.addChildScreen(screen);
+        }
+        ShowScreen(main.session(), main.mdiArea(), screen);
+        screen->Form_Load();
         screen->Form_Activate();
     });
 }

@@ -39,6 +39,9 @@ void MarkCountyNamesChangedOnFixedScreen(frmMain& main);
 // the active window.
 void RegisterBookSummaryOpener(frmMain& main);
 
+// Registers how the latest numbers are opened: one loaded screen, read afresh at each opening.
+void RegisterLastNumbersOpener(frmMain& main);
+
 // Registers how the mobile-run screen is opened: one loaded screen, activated again (its grid
 // keeps the run).
 void RegisterLogEntryMobileOpener(frmMain& main);
