@@ -2,6 +2,7 @@
 #include "core/Session.h"
 #include "directory/CountyHunterDirectory.h"
 #include "directory/DirectoryQueries.h"
+#include "directory/DirectoryValues.h"
 #include "directory/colCountyHunters.h"
 #include "platform/Clock.h"
 #include "platform/SqliteDatabase.h"
@@ -24,8 +25,7 @@ enum Column {
 
 QDate dateAt(const SqliteStatement& s, int i)
 {
-    const QString t = s.text(i);
-    return t.isNull() ? QDate() : QDate::fromString(t.trimmed().left(10), Qt::ISODate);
+    return DirectoryValues::date(s.value(i));
 }
 
 colCountyHunters::Record entryOf(const SqliteStatement& row)

@@ -1,6 +1,7 @@
 #include "directory/clsAward.h"
 #include "core/Session.h"
 #include "directory/CountyHunterDirectory.h"
+#include "directory/DirectoryValues.h"
 #include "directory/colAwards.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
@@ -9,8 +10,7 @@ namespace {
 
 QDate dateAt(const SqliteStatement& s, int i)
 {
-    const QString t = s.text(i);
-    return t.isNull() ? QDate() : QDate::fromString(t.trimmed().left(10), Qt::ISODate);
+    return DirectoryValues::date(s.value(i));
 }
 
 float numberAt(const SqliteStatement& s, int i)

@@ -3,7 +3,7 @@
 #include "books/BookLists.h"
 #include "core/PickLists.h"
 #include "core/Session.h"
-#include "directory/clsCountyHunter.h"
+#include "directory/DirectoryScreenHelpers.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 
@@ -98,10 +98,7 @@ QList<QDate> NetControlDates(Session& session)
 
 QString PhoneText(const QString& stored)
 {
-    bool digits = !stored.isEmpty();
-    for (const QChar c : stored)
-        digits = digits && c.isDigit();
-    return digits ? clsCountyHunter::FormatPhone(stored.toLongLong()) : stored;
+    return CountyHunters::PhoneText(stored);
 }
 
 } // namespace PrintBookRules
