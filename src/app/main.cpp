@@ -3,19 +3,52 @@
 #include "core/Session.h"
 #include "core/clsSettings.h"
 #include "platform/Clock.h"
+#include "platform/ProgramFolders.h"
 #include "platform/SettingsStore.h"
+#include "platform/SilentPrompt.h"
 #include "platform/screens/MessageBoxPrompt.h"
+#include "shell/ContextHelp.h"
 #include "shell/DataFolderLock.h"
 #include "shell/LogFolder.h"
 #include "shell/screens/frmMain.h"
 
 #include <QApplication>
 #include <QDir>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// "vurida --where": the folders this program takes its reference data and help pages from, and
+// the page F1 shows on the sign-in screen, without starting the program or touching any file.
+int printFolders(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    SilentPrompt prompt;
+    ContextHelp help(prompt);
+    help.SetHelpFile();
+    const auto line = [](const char* caption, const QString& value) {
+        std::printf("%s: %s\n", caption, qUtf8Printable(value.isEmpty() ? QStringLiteral("(none)") : QDir::toNativeSeparators(value)));
+    };
+    line("Program", ProgramFolders::programFolder());
+    line("Reference data", InstallationBuilder::defaultReferenceDataFolder());
+    line("Help pages", help.helpFolder());
+    line("Sign-in help page", help.PageFor(QStringLiteral("frmSplash"), QString()).value_or(QString()));
+    line("Data folder", clsSettings::DefaultDataFolder());
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--where") == 0)
+        return printFolders(argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(Session::AppName));
+    // The desktop matches the windows with the menu entry (and its icon) by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vurida.Vurida"));
 
     SettingsStore settings(SettingsStore::defaultPath());
     MessageBoxPrompt prompt;

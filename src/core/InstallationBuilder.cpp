@@ -2,11 +2,11 @@
 #include "core/CsvReader.h"
 #include "core/Schema.h"
 #include "core/Session.h"
+#include "platform/ProgramFolders.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
 #include "platform/Transaction.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -219,19 +219,7 @@ bool hasReferenceData(const QString& folder)
 
 QString InstallationBuilder::defaultReferenceDataFolder()
 {
-    if (QCoreApplication::instance()) {
-        const QDir programDir(QCoreApplication::applicationDirPath());
-        for (const char* relative : {"../share/vurida/data", "../data", "data"}) {
-            const QString candidate = QDir::cleanPath(programDir.filePath(QLatin1String(relative)));
-            if (hasReferenceData(candidate))
-                return candidate;
-        }
-    }
-#ifdef VURIDA_DATA_DIR
-    return QStringLiteral(VURIDA_DATA_DIR);
-#else
-    return QString();
-#endif
+    return ProgramFolders::referenceDataFolder();
 }
 
 InstallationBuilder::InstallationBuilder(const QString& referenceDataFolder)

@@ -19,8 +19,8 @@ public:
     // The version row of the master shipped with the program.
     static constexpr const char* ShippedMasterVersion = "2000-01-01";
 
-    // The shipped reference data: beside an installed program ("../share/vurida/data",
-    // "../data", "data" from the executable's folder), else the source tree's data folder.
+    // The shipped reference data: share/vurida/data of an installed program, else the checkout's
+    // data folder when the program runs from its build tree (see ProgramFolders).
     static QString defaultReferenceDataFolder();
 
     explicit InstallationBuilder(const QString& referenceDataFolder = defaultReferenceDataFolder());

@@ -1,7 +1,7 @@
 #include "shell/ContextHelp.h"
+#include "platform/ProgramFolders.h"
 #include "platform/Prompt.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -25,7 +25,7 @@ ContextHelp::ContextHelp(Prompt& prompt)
 
 void ContextHelp::SetHelpFile()
 {
-    m_folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+    m_folder = ProgramFolders::helpFolder();
 }
 
 QString ContextHelp::PagePath(const QString& formName) const

@@ -5,14 +5,15 @@
 class Prompt;
 
 // Where the help pages are: one HTML page per screen, named after the screen's form
-// ("frmMainMenu.html"), and a contents page ("index.html"), in the help folder beside the
-// program. Says which page to show; the help window shows it.
+// ("frmMainMenu.html"), and a contents page ("index.html"), in the program's help folder
+// (share/vurida/help of an installed program, help/ beside it in the build tree). Says which
+// page to show; the help window shows it.
 class ContextHelp
 {
 public:
     explicit ContextHelp(Prompt& prompt);
 
-    // The help folder beside the program (set whether it exists or not).
+    // The program's help folder (set whether it exists or not).
     void SetHelpFile();
     void setHelpFolder(const QString& folder) { m_folder = folder; }
     QString helpFolder() const { return m_folder; }

@@ -59,7 +59,7 @@ QString Downloads::FileNameOf(Kind kind)
     case Kind::Master:
         return QString::fromLatin1(Session::MasterDownloadFileName);
     case Kind::ProgramUpdate:
-        return QStringLiteral("Update ZELOR Vurida.exe");
+        return QStringLiteral("vurida.deb");
     case Kind::MapInstaller:
         return QStringLiteral("Vurida Map Setup.exe");
     }
@@ -304,10 +304,22 @@ void Downloads::followUp(Kind kind, const QString& target)
         CopyMasterXToMdb(m_session, false);
         return;
     }
-    m_session.prompt().tell(m_session.appTitle(),
-                            QStringLiteral("'%1' has been saved in:").arg(FileNameOf(kind)) + CrLf
-                                + QDir::toNativeSeparators(QFileInfo(target).absolutePath()) + CrLf + CrLf
-                                + QStringLiteral("Vurida does not run downloaded programs: on Linux, Vurida and its map are "
-                                                 "updated through their packages."),
-                            Prompt::Icon::Information);
+    QString text = QStringLiteral("'%1' has been saved in:").arg(FileNameOf(kind)) + CrLf
+                   + QDir::toNativeSeparators(QFileInfo(target).absolutePath()) + CrLf + CrLf;
+    if (kind == Kind::ProgramUpdate)
+        text += InstallAdvice(target);
+    else
+        text += QStringLiteral("Vurida does not run downloaded programs: on Linux, Vurida and its map are "
+                               "updated through their packages.");
+    m_session.prompt().tell(m_session.appTitle(), text, Prompt::Icon::Information);
+}
+
+QString Downloads::InstallAdvice(const QString& packagePath)
+{
+    // Quoted for the shell: the data folder's name holds a space, and may hold a quote.
+    QString quoted = packagePath;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QStringLiteral("Vurida does not run downloaded programs. To install the update, end Vurida and enter in a terminal:")
+           + CrLf + QStringLiteral("sudo apt install '") + quoted + QLatin1Char('\'') + CrLf
+           + QStringLiteral("Vurida starts with the new version the next time.");
 }

@@ -12,7 +12,8 @@ class Session;
 // whole file; as many bytes as Content-Length said) and, for a master, SQLite's integrity check
 // and the master's version row pass. Anything less leaves the old file as it was and no work
 // file behind. Downloaded programs are saved in the data folder's "Downloads" folder and never
-// run: the user is told where they are.
+// run: the user is told where they are, and for the program's own update (a Debian package)
+// how to install it.
 class Downloads
 {
 public:
@@ -52,6 +53,9 @@ public:
     // "CountyHuntersMaster.mdb" (through "CountyHuntersMaster.x"); a program is saved and the
     // user told where. Every failure is told once; Cancel is told by whoever pressed it.
     Result DownloadFile(const QString& kindText);
+
+    // How the user installs a downloaded update of the program saved at packagePath.
+    static QString InstallAdvice(const QString& packagePath);
 
     // The file the last successful download wrote.
     QString savedPath() const { return m_savedPath; }

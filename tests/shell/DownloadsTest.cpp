@@ -188,23 +188,45 @@ TEST_F(DownloadsTest, CancelHalfWayKeepsTheOldMasterAndLeavesNoWorkFile)
     expectOldMasterOnly();
 }
 
-TEST_F(DownloadsTest, AProgramIsSavedInTheDownloadsFolderAndNeverRun)
+TEST_F(DownloadsTest, AProgramUpdateIsAPackageSavedInTheDownloadsFolderAndNeverRun)
 {
     // A script that would leave a mark if anything ran it.
     const QString mark = ts.filePath(QStringLiteral("ran"));
     const QByteArray program = "#!/bin/sh\ntouch '" + mark.toUtf8() + "'\n";
-    server.setResponse(QStringLiteral("/mdb//ZELOR Vurida/Update ZELOR Vurida.exe"), Response::page(program));
-    ts.prompt().expectTell(QStringLiteral("'Update ZELOR Vurida.exe' has been saved in:\r\n") + QDir::toNativeSeparators(ts.filePath(QStringLiteral("Downloads"))));
+    server.setResponse(QStringLiteral("/mdb//ZELOR Vurida/vurida.deb"), Response::page(program));
+    const QString saved = ts.filePath(QStringLiteral("Downloads/vurida.deb"));
+    ts.prompt().expectTell(QStringLiteral("'vurida.deb' has been saved in:\r\n") + QDir::toNativeSeparators(ts.filePath(QStringLiteral("Downloads")))
+                           + QStringLiteral("\r\n\r\n") + Downloads::InstallAdvice(saved));
 
     Downloads downloads(ts.session(), client, progress);
     EXPECT_EQ(downloads.DownloadFile(QStringLiteral("ZELOR Vurida")), Downloads::Result::Succeeded);
-    const QString saved = ts.filePath(QStringLiteral("Downloads/Update ZELOR Vurida.exe"));
     EXPECT_EQ(downloads.savedPath(), saved);
     EXPECT_EQ(readFile(saved), program);
     EXPECT_FALSE(QFileInfo(saved).isExecutable());
     EXPECT_FALSE(QFileInfo::exists(mark));
-    EXPECT_EQ(filesIn(ts.filePath(QStringLiteral("Downloads"))), QStringList{QStringLiteral("Update ZELOR Vurida.exe")});
+    EXPECT_EQ(filesIn(ts.filePath(QStringLiteral("Downloads"))), QStringList{QStringLiteral("vurida.deb")});
     EXPECT_EQ(readFile(ts.session().masterPath()), oldMaster);
+}
+
+// The command the user is told to enter installs the saved package, whatever its folder is called.
+TEST(DownloadsInstallAdvice, NamesTheSavedPackageQuotedForTheShell)
+{
+    const struct {
+        QString path;
+        QString command;
+    } cases[] = {
+        {QStringLiteral("/home/k1abc/Vurida Data/Downloads/vurida.deb"),
+         QStringLiteral("sudo apt install '/home/k1abc/Vurida Data/Downloads/vurida.deb'")},
+        {QStringLiteral("/home/o'neil/Vurida Data/Downloads/vurida.deb"),
+         QStringLiteral("sudo apt install '/home/o'\\''neil/Vurida Data/Downloads/vurida.deb'")},
+        {QStringLiteral("/tmp/$(touch x)/vurida.deb"), QStringLiteral("sudo apt install '/tmp/$(touch x)/vurida.deb'")},
+    };
+    for (const auto& c : cases) {
+        const QStringList lines = Downloads::InstallAdvice(c.path).split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 3) << c.path.toStdString();
+        EXPECT_TRUE(lines[0].contains(QStringLiteral("does not run downloaded programs")));
+        EXPECT_EQ(lines[1], c.command);
+    }
 }
 
 TEST(DownloadsWithoutServer, SayWhyNothingIsDownloaded)

@@ -3,7 +3,6 @@
 #include "core/clsErrorHandler.h"
 #include "core/clsSettings.h"
 #include "core/screens/ColorApplier.h"
-#include "core/AppVersion.h"
 #include "core/CommonLookups.h"
 #include "directory/CountyHunterDirectory.h"
 #include "directory/MasterFileCheck.h"
@@ -13,6 +12,7 @@
 #include "platform/SqliteDatabase.h"
 #include "shell/BackupCompact.h"
 #include "shell/Downloads.h"
+#include "shell/InstalledVersion.h"
 #include "shell/MasterUpdateReload.h"
 #include "shell/NewUserInstallation.h"
 #include "shell/VersionCheck.h"
@@ -741,7 +741,7 @@ void frmTools::FillVersionGrid()
     const QString shown = date.isValid() ? ShortDateText(date, shortFormat) : version.toString();
     m_msgVersionNumbers->item(2, 1)->setText(shown);
     session().userSettings().GetLastUser();
-    m_msgVersionNumbers->item(1, 1)->setText(AppVersion::text());
+    m_msgVersionNumbers->item(1, 1)->setText(InstalledVersion::current());
     const QString map = session().userSettings().VersionNumberLoggerMap();
     m_msgVersionNumbers->item(3, 1)->setText(map.isEmpty() ? QStringLiteral("Unknown") : map);
     m_flashOn = false;
