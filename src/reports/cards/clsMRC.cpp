@@ -15,6 +15,9 @@
 #include "reports/cards/colMRCs.h"
 
 #include <QHash>
+#include <algorithm>
+#include <array>
+#include <vector>
 #include <functional>
 #include <limits>
 #include <sqlite3.h>
@@ -111,11 +114,21 @@ Session& clsMRC::session() const
 
 namespace {
 
+// How the rows reach the fill: in the statement's own order, or read whole and sorted here.
+enum class Order {
+    AsQueried,
+    // Call (letters of any case alike), County ID, card number highest first and none last, the
+    // QSO's date, time and QSO ID. The statement gives two more columns for it: the QSO's time
+    // and the card row's QSO ID. A long list sorts far faster here than in SQLite's sorter.
+    ByCallCountyLatestCard,
+};
+
 struct Query
 {
     QString sql;
     QVariantList params;
     Fill fill;
+    Order order = Order::AsQueried;
 };
 
 // The first and last day of the book's window, as stored dates.
@@ -125,11 +138,177 @@ QVariantList windowOf(Session& session, const QString& book)
     return {window.startDate.toString(Qt::ISODate), window.endDate.toString(Qt::ISODate)};
 }
 
-QByteArrayView bytes(const SqliteStatement& st, int column)
+// The rows of a query as the fill reads them: each column as an integer (a Null gives 0) or text.
+class Rows
 {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.handle(), column));
-    return text ? QByteArrayView(text, sqlite3_column_bytes(st.handle(), column)) : QByteArrayView();
+public:
+    virtual ~Rows() = default;
+    virtual bool next() = 0;
+    virtual bool isNull(int column) const = 0;
+    virtual qint64 integer(int column) const = 0;
+    virtual QByteArrayView text(int column) const = 0;
+};
+
+// The rows straight from the statement.
+class StatementRows : public Rows
+{
+public:
+    explicit StatementRows(SqliteStatement& st)
+        : m_st(st)
+    {
+    }
+    bool next() override { return m_st.step(); }
+    bool isNull(int column) const override { return sqlite3_column_type(m_st.handle(), column) == SQLITE_NULL; }
+    qint64 integer(int column) const override { return m_st.integer(column); }
+    QByteArrayView text(int column) const override
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_st.handle(), column));
+        return text ? QByteArrayView(text, sqlite3_column_bytes(m_st.handle(), column)) : QByteArrayView();
+    }
+
+private:
+    SqliteStatement& m_st;
+};
+
+// Texts compared as SQLite's NOCASE compares them: letters A to Z alike in either case, byte by
+// byte, a text before a longer one it begins.
+int compareNoCase(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : static_cast<unsigned char>(c); };
+        const unsigned char x = fold(a[i]);
+        const unsigned char y = fold(b[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
+
+// The extra columns of Order::ByCallCountyLatestCard, after the list's own, and where SortedRows
+// keeps each column: among a row's integers or among its texts.
+constexpr int SortedTime = CountyId + 1;
+constexpr int SortedCardQsoId = CountyId + 2;
+constexpr int SortedColumns = CountyId + 3;
+constexpr bool isIntegerColumn(int c)
+{
+    return c == QsoId || c == Number || c == CountyId || c == SortedCardQsoId;
+}
+constexpr std::array<int, SortedColumns> SortedColumnSlots = [] {
+    std::array<int, SortedColumns> where{};
+    int integers = 0;
+    int texts = 0;
+    for (int c = 0; c < SortedColumns; ++c)
+        where[c] = isIntegerColumn(c) ? integers++ : texts++;
+    return where;
+}();
+
+// Every row of the statement read into memory, then handed out in the order asked for. A row is
+// kept small (its texts side by side in one buffer): a long list is many rows.
+class SortedRows : public Rows
+{
+public:
+    static constexpr int Time = SortedTime;
+    static constexpr int CardQsoId = SortedCardQsoId;
+    static constexpr int Columns = SortedColumns;
+
+    SortedRows(SqliteStatement& st, Order order)
+    {
+        sqlite3_stmt* h = st.handle();
+        while (st.step()) {
+            Row row;
+            int integers = 0;
+            int texts = 0;
+            for (int c = 0; c < Columns; ++c) {
+                const bool null = sqlite3_column_type(h, c) == SQLITE_NULL;
+                if (null)
+                    row.nulls |= 1u << c;
+                if (isIntegerColumn(c)) {
+                    row.integers[integers++] = null ? 0 : sqlite3_column_int64(h, c);
+                } else {
+                    if (!null)
+                        m_texts.append(reinterpret_cast<const char*>(sqlite3_column_text(h, c)), sqlite3_column_bytes(h, c));
+                    row.textEnds[texts++] = quint32(m_texts.size());
+                }
+            }
+            m_rows.push_back(row);
+        }
+        m_order.resize(m_rows.size());
+        for (size_t i = 0; i < m_order.size(); ++i)
+            m_order[i] = quint32(i);
+        if (order == Order::ByCallCountyLatestCard)
+            std::sort(m_order.begin(), m_order.end(), [this](quint32 x, quint32 y) { return byCallCountyLatestCard(x, y); });
+    }
+
+    int count() const { return int(m_rows.size()); }
+    bool next() override { return ++m_at < m_order.size(); }
+    bool isNull(int column) const override { return nullAt(m_order[m_at], column); }
+    qint64 integer(int column) const override { return integerAt(m_order[m_at], column); }
+    QByteArrayView text(int column) const override { return textAt(m_order[m_at], column); }
+
+private:
+    static constexpr int IntegerColumns = 4;
+    struct Row
+    {
+        qint64 integers[IntegerColumns] = {};
+        quint32 textEnds[Columns - IntegerColumns] = {};
+        quint32 nulls = 0;
+    };
+
+    static int slotOf(int column) { return SortedColumnSlots[column]; }
+
+    bool nullAt(quint32 row, int column) const { return m_rows[row].nulls & (1u << column); }
+    qint64 integerAt(quint32 row, int column) const { return m_rows[row].integers[slotOf(column)]; }
+    QByteArrayView textAt(quint32 row, int column) const
+    {
+        if (nullAt(row, column))
+            return {};
+        const int slot = slotOf(column);
+        const quint32 end = m_rows[row].textEnds[slot];
+        const quint32 begin = slot > 0 ? m_rows[row].textEnds[slot - 1] : (row > 0 ? m_rows[row - 1].textEnds[Columns - IntegerColumns - 1] : 0);
+        return QByteArrayView(m_texts.constData() + begin, end - begin);
+    }
+    // Null before any value, as SQLite sorts.
+    int compareIntegers(quint32 x, quint32 y, int column) const
+    {
+        const bool xNull = nullAt(x, column);
+        const bool yNull = nullAt(y, column);
+        if (xNull || yNull)
+            return int(yNull) - int(xNull);
+        const qint64 a = integerAt(x, column);
+        const qint64 b = integerAt(y, column);
+        return a == b ? 0 : (a < b ? -1 : 1);
+    }
+    int compareTexts(quint32 x, quint32 y, int column) const
+    {
+        const bool xNull = nullAt(x, column);
+        const bool yNull = nullAt(y, column);
+        if (xNull || yNull)
+            return int(yNull) - int(xNull);
+        return compareNoCase(textAt(x, column), textAt(y, column));
+    }
+    bool byCallCountyLatestCard(quint32 x, quint32 y) const
+    {
+        if (const int c = compareTexts(x, y, Call))
+            return c < 0;
+        if (const int c = compareIntegers(x, y, CountyId))
+            return c < 0;
+        if (const int c = compareIntegers(x, y, Number))
+            return c > 0;
+        if (const int c = compareTexts(x, y, LogDate))
+            return c < 0;
+        if (const int c = compareTexts(x, y, Time))
+            return c < 0;
+        if (const int c = compareIntegers(x, y, CardQsoId))
+            return c < 0;
+        return integerAt(x, QsoId) < integerAt(y, QsoId);
+    }
+
+    QByteArray m_texts;
+    std::vector<Row> m_rows;
+    std::vector<quint32> m_order;
+    size_t m_at = size_t(-1);
+};
 
 // The texts a long list repeats row after row, made once and shared by its entries.
 class SharedTexts
@@ -156,13 +335,12 @@ public:
         return m_other;
     }
     // The state and county of the row's County ID (a Null one apart from any number).
-    const std::pair<QString, QString>& county(const SqliteStatement& st)
+    const std::pair<QString, QString>& county(const Rows& rows)
     {
-        const qint64 key = sqlite3_column_type(st.handle(), CountyId) == SQLITE_NULL ? std::numeric_limits<qint64>::min()
-                                                                                      : st.integer(CountyId);
+        const qint64 key = rows.isNull(CountyId) ? std::numeric_limits<qint64>::min() : rows.integer(CountyId);
         auto found = m_counties.constFind(key);
         if (found == m_counties.cend())
-            found = m_counties.insert(key, {QString::fromUtf8(bytes(st, StateId)), QString::fromUtf8(bytes(st, County))});
+            found = m_counties.insert(key, {QString::fromUtf8(rows.text(StateId)), QString::fromUtf8(rows.text(County))});
         return *found;
     }
 
@@ -173,11 +351,24 @@ private:
     QHash<qint64, std::pair<QString, QString>> m_counties;
 };
 
+colMRCs fill(Session& session, const clsMRC& querying, Rows& rows, Fill fill, colMRCs list);
+
 colMRCs load(Session& session, const clsMRC& querying, const Query& query)
 {
-    colMRCs list;
     SqliteStatement st = session.logDb().prepare(query.sql);
     st.bindAll(query.params);
+    if (query.order == Order::AsQueried) {
+        StatementRows rows(st);
+        return fill(session, querying, rows, query.fill, {});
+    }
+    SortedRows rows(st, query.order);
+    colMRCs list;
+    list.Reserve(rows.count());
+    return fill(session, querying, rows, query.fill, std::move(list));
+}
+
+colMRCs fill(Session& session, const clsMRC& querying, Rows& rows, Fill fill, colMRCs list)
+{
     SharedTexts texts;
     const QString book = querying.Book();
     bool first = true;
@@ -185,14 +376,14 @@ colMRCs load(Session& session, const clsMRC& querying, const Query& query)
     qint64 previousCounty = 0;
     qint64 previousNumber = 0;
     qint64 lastCard = 0; // the number of the last earlier row on a card
-    while (st.step()) {
-        const QString& call = texts.call(bytes(st, Call));
-        const qint64 county = st.integer(CountyId);
-        const qint64 number = st.integer(Number);
+    while (rows.next()) {
+        const QString& call = texts.call(rows.text(Call));
+        const qint64 county = rows.integer(CountyId);
+        const qint64 number = rows.integer(Number);
         const bool sameCallCounty = !first && county == previousCounty && call.compare(previousCall, Qt::CaseInsensitive) == 0;
         bool take = true;
         QString key;
-        switch (query.fill) {
+        switch (fill) {
         case Fill::PerCard:
             take = first || number != previousNumber;
             key = QString::number(number);
@@ -209,14 +400,14 @@ colMRCs load(Session& session, const clsMRC& querying, const Query& query)
         if (take) {
             clsMRC entry(session);
             entry.setBook(book);
-            entry.setQSOID(st.integer(QsoId));
+            entry.setQSOID(rows.integer(QsoId));
             entry.setLogCall(call);
             entry.setNumber(number);
-            entry.setDateSent(dateOf(bytes(st, Sent)));
-            entry.setDateReturned(dateOf(bytes(st, Returned)));
-            entry.setSentVia(texts.sentVia(bytes(st, SentVia)));
-            entry.setLogDate(dateOf(bytes(st, LogDate)));
-            const std::pair<QString, QString>& place = texts.county(st);
+            entry.setDateSent(dateOf(rows.text(Sent)));
+            entry.setDateReturned(dateOf(rows.text(Returned)));
+            entry.setSentVia(texts.sentVia(rows.text(SentVia)));
+            entry.setLogDate(dateOf(rows.text(LogDate)));
+            const std::pair<QString, QString>& place = texts.county(rows);
             entry.setState(place.first);
             entry.setCounty(place.second);
             entry.setCountyID(county);
@@ -355,21 +546,20 @@ QString bookCountyRows(Session& session, const QString& book, const QString& whe
 
 // The QSOs of the book's window in the counties, each with its card: those on no returned card,
 // in counties whose book entry is on no returned card (worked out once, not row by row). Most of
-// the log passes, so it is read straight through and sorted once ("+" keeps SQLite from walking
-// an index of QSO - Master and looking up every row).
+// the log passes, so it is read straight through ("+" keeps SQLite from walking an index of QSO -
+// Master and looking up every row) and sorted in memory (Order::ByCallCountyLatestCard).
 QString bookCandidateRows(Session& session, const QString& book, bool oneCall)
 {
     return QStringLiteral(
                "SELECT q.[QSO ID], q.[Call], d.[MRC ID], s.[MRC Sent Date], s.[MRC Returned Date], s.[Sent Via], q.[Date], "
-               "c.[State ID], c.[County], q.[County ID] FROM [QSO - Master] AS q "
+               "c.[State ID], c.[County], q.[County ID], q.[Time], d.[QSO ID] FROM [QSO - Master] AS q "
                "INNER JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID] "
                "LEFT JOIN [MRC - Data] AS d ON d.[QSO ID] = q.[QSO ID] LEFT JOIN [MRC - Status] AS s ON s.[MRC ID] = d.[MRC ID] "
                "WHERE +q.[Date] BETWEEN ?2 AND ?3 %2AND s.[MRC Returned Date] IS NULL AND %3 "
                "AND q.[County ID] NOT IN (SELECT b.[County ID] FROM %1 AS b INNER JOIN [MRC - Data] AS d1 ON d1.[QSO ID] = b.[QSO ID] "
-               "INNER JOIN [MRC - Status] AS s1 ON s1.[MRC ID] = d1.[MRC ID] WHERE s1.[MRC Returned Date] IS NOT NULL AND b.[County ID] IS NOT NULL) "
-               "ORDER BY +q.[Call], q.[County ID], d.[MRC ID] DESC, %4")
+               "INNER JOIN [MRC - Status] AS s1 ON s1.[MRC ID] = d1.[MRC ID] WHERE s1.[MRC Returned Date] IS NOT NULL AND b.[County ID] IS NOT NULL)")
         .arg(CardBooks(session).checkedTable(book), oneCall ? QStringLiteral("AND q.[Call] = ?1 COLLATE NOCASE ") : QString(),
-             QStringLiteral("+q.[County ID] > 0 AND +q.[County ID] < 6000"), ByQso);
+             QStringLiteral("+q.[County ID] > 0 AND +q.[County ID] < 6000"));
 }
 
 } // namespace
@@ -391,14 +581,16 @@ colMRCs clsMRC::NoMRC(const QString& stateId) const
 colMRCs clsMRC::GetByCall(const QString& call) const
 {
     return load(session(), *this,
-                {bookCandidateRows(session(), m_book, true), QVariantList{call.trimmed()} + windowOf(session(), m_book), Fill::NoRepeats});
+                {bookCandidateRows(session(), m_book, true), QVariantList{call.trimmed()} + windowOf(session(), m_book), Fill::NoRepeats,
+                 Order::ByCallCountyLatestCard});
 }
 
 colMRCs clsMRC::GetByBook() const
 {
     // ?1 is not in the text; it is bound all the same so the window stays ?2 and ?3.
     return load(session(), *this,
-                {bookCandidateRows(session(), m_book, false), QVariantList{QString()} + windowOf(session(), m_book), Fill::NoRepeats});
+                {bookCandidateRows(session(), m_book, false), QVariantList{QString()} + windowOf(session(), m_book), Fill::NoRepeats,
+                 Order::ByCallCountyLatestCard});
 }
 
 colMRCs clsMRC::GetCallMRCs(const QString& call) const

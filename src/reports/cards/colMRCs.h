@@ -21,6 +21,12 @@ public:
     const clsMRC& Item(int index) const;
     const clsMRC& Item(const QString& key) const;
     int Count() const { return int(m_items.size()); }
+    // Room for this many records, made once.
+    void Reserve(int count)
+    {
+        m_items.reserve(count);
+        m_keys.reserve(count);
+    }
     bool Contains(const QString& key) const { return m_index.contains(key.toLower()); }
     // std::out_of_range when there is no such record.
     void Remove(int index);
