@@ -1,0 +1,418 @@
+#include "runs/ImportProblemFixes.h"
+
+#include "core/CallIds.h"
+#include "core/FieldValidation.h"
+#include "core/Session.h"
+#include "directory/CallResolution.h"
+#include "directory/CountyHunterDirectory.h"
+#include "directory/DirectoryEdits.h"
+#include "directory/DirectoryLoad.h"
+#include "directory/clsCountyHunter.h"
+#include "directory/colCountyHunters.h"
+#include "needs/NeedsEngine.h"
+#include "needs/NeedsState.h"
+#include "platform/Prompt.h"
+#include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/Transaction.h"
+#include "qso/LoggingState.h"
+#include "qso/QsoBookPosting.h"
+#include "runs/ImportProblems.h"
+#include "runs/LogEditFields.h"
+#include "runs/LogQsoEditor.h"
+
+#include <QFileInfo>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+const QString NewCallType = QStringLiteral("New Call");
+
+// A change of one QSO failed: the whole fix is rolled back and the QSO named.
+class QsoFailure : public std::runtime_error
+{
+public:
+    QsoFailure(qint64 qsoId, const QString& why)
+        : std::runtime_error(why.toStdString()), qsoId(qsoId)
+    {
+    }
+    qint64 qsoId;
+};
+
+QList<qint64> idsOf(SqliteDatabase& db, const QString& sql, const QVariantList& params)
+{
+    const RecordSet rs = db.query(sql, params);
+    QList<qint64> ids;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        ids << rs.row(r).at(0).toLongLong();
+    return ids;
+}
+
+// The QSOs of the log that carry a problem row of the type and data.
+QList<qint64> groupQsos(SqliteDatabase& db, const QString& type, const QString& data)
+{
+    return idsOf(db,
+                 QStringLiteral("SELECT DISTINCT p.[QSO ID] FROM [QSO - Problems] AS p JOIN [QSO - Master] AS q ON q.[QSO ID] = p.[QSO ID] "
+                                "WHERE p.[Problem Type] = ? COLLATE NOCASE AND IFNULL(p.[Problem Data], '') = ? COLLATE NOCASE "
+                                "ORDER BY p.[QSO ID]"),
+                 {type, data});
+}
+
+bool inGroup(SqliteDatabase& db, qint64 qsoId, const QString& type, const QString& data)
+{
+    return qsoId > 0
+           && db.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Problems] WHERE [QSO ID] = ? AND [Problem Type] = ? COLLATE NOCASE "
+                                       "AND IFNULL([Problem Data], '') = ? COLLATE NOCASE"),
+                        {qsoId, type, data})
+                      .toInt()
+                  > 0;
+}
+
+void deleteGroupRows(SqliteDatabase& db, const QString& type, const QString& data)
+{
+    db.exec(QStringLiteral("DELETE FROM [QSO - Problems] WHERE [Problem Type] = ? COLLATE NOCASE AND IFNULL([Problem Data], '') = ? COLLATE NOCASE"),
+            {type, data});
+}
+
+void deleteQsoRow(SqliteDatabase& db, qint64 qsoId, const QString& type, const QString& data)
+{
+    db.exec(QStringLiteral("DELETE FROM [QSO - Problems] WHERE [QSO ID] = ? AND [Problem Type] = ? COLLATE NOCASE "
+                           "AND IFNULL([Problem Data], '') = ? COLLATE NOCASE"),
+            {qsoId, type, data});
+}
+
+// Writes the edit into the QSOs through the log's editor (row, books, county repost); a QSO
+// that fails throws, so the caller's transaction takes back every QSO of the fix.
+int applyEdit(Session& session, const QList<qint64>& ids, const LogQsoEdit& edit)
+{
+    if (ids.isEmpty())
+        return 0;
+    LogQsoEditor editor(session);
+    const LogQsoEditor::Outcome outcome = editor.ChangeQSOs(ids, edit);
+    if (!outcome.ok()) {
+        const qsizetype cut = outcome.message.indexOf(QLatin1Char('\n'));
+        throw QsoFailure(outcome.failedQsoId, cut < 0 ? outcome.message : outcome.message.mid(cut + 1));
+    }
+    return outcome.done;
+}
+
+// The QSOs of a call change in one log: every QSO of an added call's Call ID, else (a master
+// call, or one the directory lacks) those of the chosen group only.
+QList<qint64> callQsos(SqliteDatabase& db, qint64 oldCallId, const QString& oldCall)
+{
+    if (oldCallId >= CallIds::FirstUserCallId)
+        return idsOf(db, QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] WHERE [Call ID] = ? ORDER BY [QSO ID]"), {oldCallId});
+    return groupQsos(db, NewCallType, oldCall);
+}
+
+int usesOfCallId(SqliteDatabase& db, qint64 callId)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] WHERE [Call ID] = ?"), {callId}).toInt();
+}
+
+QString failureText(const QString& what, qint64 qsoId, const QString& why)
+{
+    QString text = what + QStringLiteral(" was not made; the log, its problems and the directory are as they were.");
+    if (qsoId > 0)
+        text += QStringLiteral("\nQSO %1: ").arg(qsoId) + why;
+    else
+        text += QLatin1Char('\n') + why;
+    return text;
+}
+
+} // namespace
+
+namespace {
+
+// One fix's transactions: the user's log (the directory is attached to it) and, when the fix
+// reaches him, the team mate's log. His commits first: his reads keep the shared database
+// locked until then, and the user's commit writes the directory there. A fix that fails rolls
+// both back, and the needs and the directory in memory follow the tables again.
+class FixScope
+{
+public:
+    explicit FixScope(Session& session)
+        : m_session(session), m_mine(session.logDb())
+    {
+    }
+
+    SqliteDatabase& mateLog(const QString& mate)
+    {
+        SqliteDatabase& db = m_session.logDb(mate);
+        if (!m_mates) {
+            m_mates.emplace(db);
+            m_mate = mate;
+        }
+        return db;
+    }
+    void directoryChanged() { m_directoryChanged = true; }
+
+    void commit()
+    {
+        if (m_mates)
+            m_mates->commit();
+        m_mine.commit();
+        m_committed = true;
+    }
+
+    ~FixScope()
+    {
+        if (m_committed)
+            return;
+        if (m_mates)
+            m_mates->rollback();
+        m_mine.rollback();
+        try {
+            if (QsoBookPosting* books = LoggingState::of(m_session).bookPosting())
+                books->RunRolledBack();
+            NeedsState& needs = NeedsState::of(m_session);
+            if (needs.reloadNeeds() && !m_session.userCall().isEmpty()) {
+                needs.engine().LoadAllBooksNeeds(m_session.userCall());
+                if (!m_mate.isEmpty())
+                    needs.engine().LoadAllBooksNeeds(m_mate);
+                needs.setReloadNeeds(false);
+            }
+            if (m_directoryChanged) {
+                CountyHunters::GetAll(m_session);
+                CountyHunters::GetPrevious(m_session);
+            }
+        } catch (...) {
+            // The tables are as they were; what memory holds is read again at the next sign-in.
+        }
+    }
+
+private:
+    Session& m_session;
+    Transaction m_mine;
+    std::optional<Transaction> m_mates;
+    QString m_mate;
+    bool m_directoryChanged = false;
+    bool m_committed = false;
+};
+
+} // namespace
+
+ImportProblemFixes::ImportProblemFixes(Session& session)
+    : m_session(session)
+{
+}
+
+ImportProblemFixes::Result ImportProblemFixes::ChangeField(const Selection& selection, const Value& value)
+{
+    Result result;
+    const int type = selection.type;
+    const QString typeText = QLatin1String(ImportProblems::info(type).typeText);
+    LogQsoEdit edit;
+    QString shownNew = value.text.trimmed();
+    switch (type) {
+    case ImportProblems::BadDate: {
+        const QDate date = LogEditFields::ParseDate(value.text.trimmed(), m_session.commonValues().shortDateFormat);
+        if (!date.isValid()) {
+            result.message = QStringLiteral("'%1' is not a date").arg(value.text);
+            return result;
+        }
+        edit.date = date;
+        break;
+    }
+    case ImportProblems::BadTime: {
+        QString time = value.text.trimmed();
+        if (!ValidateTime(time)) {
+            result.message = QStringLiteral("'%1' is not a time of day (HH:MM)").arg(value.text);
+            return result;
+        }
+        edit.time = time;
+        break;
+    }
+    case ImportProblems::BadMyCounty:
+    case ImportProblems::BadHisCounty:
+        if (value.countyId <= 0) {
+            result.message = QStringLiteral("Choose a state and a county");
+            return result;
+        }
+        (type == ImportProblems::BadMyCounty ? edit.countyIdMine : edit.countyIdHis) = value.countyId;
+        break;
+    case ImportProblems::BadMyRst:
+    case ImportProblems::BadHisRst:
+        if (!ImportProblems::IsValidRst(shownNew)) {
+            result.message = QStringLiteral("'%1' is not a signal report").arg(value.text);
+            return result;
+        }
+        (type == ImportProblems::BadMyRst ? edit.rstMine : edit.rstHis) = shownNew;
+        break;
+    case ImportProblems::BadFrequency:
+        if (!ImportProblems::IsValidFrequency(shownNew)) {
+            result.message = QStringLiteral("'%1' is not a frequency").arg(value.text);
+            return result;
+        }
+        edit.frequency = shownNew;
+        break;
+    case ImportProblems::BadBand:
+        if (shownNew.isEmpty()) {
+            result.message = QStringLiteral("Choose a band");
+            return result;
+        }
+        edit.band = shownNew; // the record writes it as the log keeps it ("70CM")
+        break;
+    case ImportProblems::BadMode:
+        // A group of modes is for filters; a QSO has one mode.
+        if (shownNew.isEmpty() || shownNew.endsWith(QLatin1String("(All)"), Qt::CaseInsensitive)) {
+            result.message = QStringLiteral("Choose a mode");
+            return result;
+        }
+        edit.mode = shownNew;
+        break;
+    default:
+        result.message = QStringLiteral("A call is changed with the call fix");
+        return result;
+    }
+
+    bool group = false;
+    if (type != ImportProblems::BadDate && type != ImportProblems::BadTime && selection.groupCount > 1)
+        group = m_session.prompt().ask(m_session.appTitle(), ImportProblems::GroupQuestion(selection.groupCount, selection.data, shownNew),
+                                       Prompt::Buttons::YesNo, Prompt::Icon::Question, Prompt::No)
+                == Prompt::Yes;
+
+    SqliteDatabase& db = m_session.logDb();
+    if (!group && !inGroup(db, selection.qsoId, typeText, selection.data)) {
+        result.message = QStringLiteral("Choose the QSO to change in the Log Problems grid");
+        return result;
+    }
+    try {
+        FixScope scope(m_session);
+        const QList<qint64> ids = group ? groupQsos(db, typeText, selection.data) : QList<qint64>{selection.qsoId};
+        result.changed = applyEdit(m_session, ids, edit);
+        if (group)
+            deleteGroupRows(db, typeText, selection.data);
+        else
+            deleteQsoRow(db, selection.qsoId, typeText, selection.data);
+        scope.commit();
+    } catch (const QsoFailure& failure) {
+        result = {0, failureText(QStringLiteral("The change"), failure.qsoId, QString::fromStdString(failure.what()))};
+    } catch (const std::exception& error) {
+        result = {0, failureText(QStringLiteral("The change"), 0, QString::fromStdString(error.what()))};
+    }
+    return result;
+}
+
+ImportProblemFixes::Result ImportProblemFixes::ChangeCall(const Selection& selection, const QString& oldCallText, const QString& newCallText)
+{
+    Result result;
+    const QString oldCall = oldCallText.trimmed();
+    const QString newCall = newCallText.trimmed();
+    clsCountyHunter record;
+    const qint64 newCallId = CountyHunters::GetIDByCallQuick(m_session, record, newCall);
+    if (newCallId == -1) {
+        result.message = LogQsoEditor::NewCallMessage(newCall);
+        return result;
+    }
+    const qint64 oldCallId = CountyHunters::GetIDByCallQuick(m_session, record, oldCall);
+    const bool same = oldCall.compare(newCall, Qt::CaseInsensitive) == 0;
+    bool yes = true;
+    if (selection.groupCount >= 2)
+        yes = m_session.prompt().ask(m_session.appTitle(), ImportProblems::GroupQuestion(selection.groupCount, oldCall, newCall),
+                                     Prompt::Buttons::YesNo, Prompt::Icon::Question, Prompt::Yes)
+              == Prompt::Yes;
+
+    const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
+    const QString mate = own.TeamMateCall().trimmed();
+    const bool mateHasLog = !mate.isEmpty() && mate.compare(m_session.currentCall(), Qt::CaseInsensitive) != 0
+                            && QFileInfo::exists(m_session.logPath(mate));
+    LogQsoEdit edit;
+    edit.call = newCall;
+    const QString alias = BuildSoundsLikeAlias(oldCall);
+    try {
+        FixScope scope(m_session);
+        SqliteDatabase& db = m_session.logDb();
+        if (!same) {
+            QList<qint64> ids;
+            if (yes)
+                ids = callQsos(db, oldCallId, oldCall);
+            else if (inGroup(db, selection.qsoId, NewCallType, oldCall))
+                ids = {selection.qsoId};
+            result.changed += applyEdit(m_session, ids, edit);
+        } else {
+            db.exec(QStringLiteral("UPDATE [County Hunters] SET [Sounds Like Alias] = ? WHERE [Current Call] = ? COLLATE NOCASE"), {alias, oldCall});
+        }
+        if (yes) {
+            deleteGroupRows(db, NewCallType, oldCall);
+            if (mateHasLog) {
+                SqliteDatabase& mateDb = scope.mateLog(mate);
+                const ScopedCallSwitch teamMate(m_session, mate, own.TeamMateID());
+                if (!same)
+                    result.changed += applyEdit(m_session, callQsos(mateDb, oldCallId, oldCall), edit);
+                deleteGroupRows(mateDb, NewCallType, oldCall);
+            }
+        } else {
+            deleteQsoRow(db, selection.qsoId, NewCallType, oldCall);
+        }
+        // An added call goes with its last QSO; a master call stays whatever its QSOs do.
+        if (!same && yes && oldCallId >= CallIds::FirstUserCallId && oldCallId != newCallId && usesOfCallId(db, oldCallId) == 0
+            && (!mateHasLog || usesOfCallId(m_session.logDb(mate), oldCallId) == 0)) {
+            scope.directoryChanged();
+            CountyHunters::DeleteCall(m_session, oldCallId);
+        }
+        scope.commit();
+    } catch (const QsoFailure& failure) {
+        return {0, failureText(QStringLiteral("The call change"), failure.qsoId, QString::fromStdString(failure.what()))};
+    } catch (const std::exception& error) {
+        return {0, failureText(QStringLiteral("The call change"), 0, QString::fromStdString(error.what()))};
+    }
+    if (same) {
+        if (const colCountyHunters::Record entry = CountyHunterDirectory::of(m_session).directory().find(oldCall))
+            entry->setSoundsLikeAlias(alias);
+    }
+    return result;
+}
+
+ImportProblemFixes::Result ImportProblemFixes::KeepCounty(const Selection& selection)
+{
+    if (!ImportProblems::isCountyType(selection.type))
+        return {0, QStringLiteral("Only a county is kept this way")};
+    const QString typeText = QLatin1String(ImportProblems::info(selection.type).typeText);
+    try {
+        FixScope scope(m_session);
+        deleteQsoRow(m_session.logDb(), selection.qsoId, typeText, selection.data);
+        scope.commit();
+    } catch (const std::exception& error) {
+        return {0, failureText(QStringLiteral("Keeping the county"), selection.qsoId, QString::fromStdString(error.what()))};
+    }
+    return {};
+}
+
+ImportProblemFixes::Result ImportProblemFixes::DeleteQso(const Selection& selection)
+{
+    SqliteDatabase& db = m_session.logDb();
+    const RecordSet rs = db.query(QStringLiteral("SELECT [Call ID] FROM [QSO - Master] WHERE [QSO ID] = ?"), {selection.qsoId});
+    if (selection.qsoId <= 0 || rs.recordCount() == 0)
+        return {0, QStringLiteral("Choose the QSO to delete in the Log Problems grid")};
+    const qint64 callId = rs.row(0).at(0).toLongLong();
+    const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
+    const QString mate = own.TeamMateCall().trimmed();
+    const bool mateHasLog = !mate.isEmpty() && mate.compare(m_session.currentCall(), Qt::CaseInsensitive) != 0
+                            && QFileInfo::exists(m_session.logPath(mate));
+    LogQsoEditor editor(m_session);
+    Result result;
+    try {
+        FixScope scope(m_session);
+        const LogQsoEditor::Outcome outcome = editor.DeleteQSOs({selection.qsoId});
+        if (!outcome.ok()) {
+            const qsizetype cut = outcome.message.indexOf(QLatin1Char('\n'));
+            throw QsoFailure(selection.qsoId, cut < 0 ? outcome.message : outcome.message.mid(cut + 1));
+        }
+        result.changed = outcome.done;
+        db.exec(QStringLiteral("DELETE FROM [QSO - Problems] WHERE [QSO ID] = ?"), {selection.qsoId});
+        if (callId >= CallIds::FirstUserCallId && usesOfCallId(db, callId) == 0
+            && (!mateHasLog || usesOfCallId(m_session.logDb(mate), callId) == 0)) {
+            scope.directoryChanged();
+            CountyHunters::DeleteCall(m_session, callId);
+        }
+        scope.commit();
+    } catch (const QsoFailure& failure) {
+        return {0, failureText(QStringLiteral("The delete"), failure.qsoId, QString::fromStdString(failure.what()))};
+    } catch (const std::exception& error) {
+        return {0, failureText(QStringLiteral("The delete"), selection.qsoId, QString::fromStdString(error.what()))};
+    }
+    editor.ReloadNeedsIfMarked();
+    return result;
+}
