@@ -1,0 +1,92 @@
+#include "needs/BookGridCells.h"
+
+#include "core/CommonLookups.h"
+#include "core/RecordRunners.h"
+#include "platform/SqliteStatement.h"
+#include "qso/clsQSO.h"
+
+#include <QDate>
+
+namespace BookGridCells {
+
+QString qsoSelect(const QString& q, const QString& countyText)
+{
+    QStringList cols;
+    for (const char* field : {"QSO ID", "Call", "Date", "Time", "Frequency", "Band", "Mode", "Sub Mode", "RST - Mine", "RST - His",
+                              "Operation - Mine", "Operation - His", "Call ID"})
+        cols << QStringLiteral("%1.[%2]").arg(q, QLatin1String(field));
+    return cols.join(QStringLiteral(", ")) + QStringLiteral(", ") + countyText;
+}
+
+namespace {
+QString textOf(const SqliteStatement& st, int i)
+{
+    const QVariant v = st.value(i);
+    return v.isNull() ? QString() : v.toString();
+}
+} // namespace
+
+Qso readQso(const SqliteStatement& st, int base, const QString& shortDateFormat)
+{
+    Qso q;
+    q.found = !st.value(base).isNull();
+    if (!q.found) {
+        q.sortKey = QStringLiteral("'");
+        return q;
+    }
+    const QVariant date = st.value(base + 2);
+    const QVariant time = st.value(base + 3);
+    q.call = textOf(st, base + 1);
+    q.isoDate = date.toString().left(10);
+    const QDate day = QDate::fromString(q.isoDate, Qt::ISODate);
+    q.date = day.isValid() ? ShortDateText(day, shortDateFormat) : QString();
+    q.time = time.isNull() ? QString() : clsQSO::TimeText(time);
+    q.frequency = textOf(st, base + 4);
+    q.band = textOf(st, base + 5).trimmed();
+    q.mode = textOf(st, base + 6);
+    q.subMode = textOf(st, base + 7);
+    q.rstMine = textOf(st, base + 8);
+    q.rstHis = textOf(st, base + 9);
+    q.operMine = textOf(st, base + 10);
+    q.operHis = textOf(st, base + 11);
+    q.callId = st.value(base + 12).toLongLong();
+    q.county = textOf(st, base + 13);
+    q.sortKey = FormatDateTimeForSQL(date, time);
+    return q;
+}
+
+QString foldMode(const QString& mode)
+{
+    if (mode.contains(QLatin1String("PSK"), Qt::CaseInsensitive))
+        return QStringLiteral("PSK");
+    if (mode.contains(QLatin1String("MFSK"), Qt::CaseInsensitive))
+        return QStringLiteral("MFSK");
+    return mode;
+}
+
+QString entryCall(const Qso& q, qint64 bookQsoId)
+{
+    if (!q.found)
+        return QStringLiteral("(not in log)");
+    return bookQsoId < 0 ? QLatin1Char('*') + q.call : q.call;
+}
+
+QStringList workedRow(qint64 bookQsoId, qint64 countyId, const QString& countyText, const QString& credit, const QString& call,
+                      const QString& myCounty, const Qso& q, const QString& mode)
+{
+    return {QString::number(bookQsoId), QString::number(countyId), countyText, credit, call, myCounty, q.date, q.time, q.frequency,
+            q.band, mode, q.subMode, q.rstMine, q.rstHis, q.operMine, q.operHis, q.sortKey};
+}
+
+QStringList neededRow(qint64 countyId, const QString& countyText, const QString& credit)
+{
+    return {QString(), QString::number(countyId), countyText, credit};
+}
+
+bool filled(const SqliteStatement& st, int column)
+{
+    const QVariant v = st.value(column);
+    return !v.isNull() && v.toLongLong() != 0;
+}
+
+} // namespace BookGridCells

@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class SqliteStatement;
+
+// The cells that every book-grid layout reads from a QSO: the select list of one QSO alias (and
+// the county text of one county alias) and the row of 17 cells made from it.
+namespace BookGridCells {
+
+// Number of columns qsoSelect adds.
+constexpr int QsoColumnCount = 14;
+
+// "q.[QSO ID], q.[Call], q.[Date], ... , <countyText>" for the alias q; countyText is an
+// expression (for example "m.[State ID] || ' ' || m.[County]") or "NULL".
+QString qsoSelect(const QString& q, const QString& countyText);
+
+struct Qso
+{
+    bool found = false; // the QSO is in the log
+    QString call, date, time, frequency, band, mode, subMode, rstMine, rstHis, operMine, operHis, sortKey, county;
+    QString isoDate;    // "YYYY-MM-DD"
+    qint64 callId = 0;
+};
+
+// Reads the columns that qsoSelect put at base.
+Qso readQso(const SqliteStatement& st, int base, const QString& shortDateFormat);
+
+// "PSK" for a mode holding "PSK", "MFSK" for one holding "MFSK", else the mode.
+QString foldMode(const QString& mode);
+// The call of a book entry: "(not in log)" when its QSO is gone, "*" before the call of self
+// credit (a negative QSO ID).
+QString entryCall(const Qso& q, qint64 bookQsoId);
+
+// The 17 cells of a worked row.
+QStringList workedRow(qint64 bookQsoId, qint64 countyId, const QString& countyText, const QString& credit, const QString& call,
+                      const QString& myCounty, const Qso& q, const QString& mode);
+// The cells of a needed row: empty QSO ID, County ID, county text and (for slot layouts) credit.
+QStringList neededRow(qint64 countyId, const QString& countyText, const QString& credit = {});
+
+// A slot holds an entry (neither Null nor 0).
+bool filled(const SqliteStatement& st, int column);
+
+} // namespace BookGridCells
