@@ -344,6 +344,8 @@ void FixedEntryPosting::postQSOs(const Entry& entry, qint64 myCountyId, bool use
 
 void FixedEntryPosting::recordProblem(Run& run)
 {
+    if (run.options && !run.options->recordProblems)
+        return;
     const clsQSO& qso = LoggingState::of(m_session).currentQSO();
     if (run.options && run.options->problemOncePerCall) {
         const QString call = qso.LogCall().trimmed().toUpper();

@@ -105,6 +105,8 @@ public:
         QString problemSource = QLatin1String(ProblemSource);
         // A new call gets its problem once, against its first QSO, rather than in every pass.
         bool problemOncePerCall = false;
+        // A new call gets no problem record at all.
+        bool recordProblems = true;
         // The closing words of a failure's report, given the failed entry (-1 for none).
         std::function<QString(int failedEntry)> keptText;
         // Told of each step with the entry's index and, for the county steps, the worked call.

@@ -5,6 +5,7 @@
 class Session;
 class clsSpot;
 class colSpots;
+class SpotLineSender;
 
 // What the spots keep for the session: the four shared spot records (each made fresh and empty
 // on first use after it was released), the web spot list, the chosen spotting site and whether
@@ -49,6 +50,9 @@ public:
     // The missing sound files have been told about; never again in this session.
     bool soundWarningShown() const { return m_soundWarningShown; }
     void setSoundWarningShown() { m_soundWarningShown = true; }
+    // The spot connection's line sender while a cluster session is logged on; none otherwise.
+    SpotLineSender* spotLineSender() const { return m_spotLineSender; }
+    void setSpotLineSender(SpotLineSender* sender) { m_spotLineSender = sender; }
 
 private:
     static clsSpot& made(std::unique_ptr<clsSpot>& slot);
@@ -62,5 +66,6 @@ private:
     QString m_spotSiteName;
     bool m_remoteSpotSession = false;
     bool m_soundWarningShown = false;
+    SpotLineSender* m_spotLineSender = nullptr;
     bool m_copyingToLog = false;
 };
