@@ -10,6 +10,8 @@
 #include "reports/screens/frmPrintNeeds.h"
 #include "runs/LogViews.h"
 #include "runs/screens/LogScreenOpener.h"
+#include "runs/screens/frmLogEntryNetControl.h"
+#include "platform/Prompt.h"
 #include "widgets/ScreenSwitching.h"
 #include "spots/SpotsState.h"
 #include "spots/clsSpot.h"
@@ -67,6 +69,7 @@ void RegisterMenuScreenOpeners(frmMain& main)
     RegisterPrintNeedsOpener(main);
     RegisterLogEntryFixedOpener(main);
     RegisterLogEntryMobileOpener(main);
+    RegisterLogEntryNetControlOpener(main);
     RegisterBookSummaryOpener(main);
     RegisterLastNumbersOpener(main);
     RegisterLogScreenOpener(main);
@@ -126,6 +129,34 @@ void RegisterLogEntryMobileOpener(frmMain& main)
                 main.openScreenOrNotice(QStringLiteral("frmViewEditSpots"));
             };
             screen = new frmLogEntryMobile(main.session(), std::move(services));
+            main.addChildScreen(screen);
+            screen->Form_Load();
+        }
+        ShowScreen(main.session(), main.mdiArea(), screen);
+        screen->Form_Activate();
+    });
+}
+
+void RegisterLogEntryNetControlOpener(frmMain& main)
+{
+    const QString formName = QLatin1String(frmLogEntryNetControl::FormName);
+    main.setScreenOpener(formName, [&main, formName](const QString&) {
+        frmLogEntryNetControl* screen = loadedScreen<frmLogEntryNetControl>(main, formName);
+        if (!screen) {
+            // Net control is kept in the net-control calls' logs; any other log has no tables for it.
+            if (!frmLogEntryNetControl::LogHoldsNetControl(main.session())) {
+                main.session().prompt().tell(QStringLiteral("Log Entry - Net Control"), frmLogEntryNetControl::NotANetControlLogText(),
+                                             Prompt::Icon::Information);
+                main.openScreenOrNotice(MenuActions::LogMenuForm);
+                return;
+            }
+            frmLogEntryNetControl::Services services;
+            services.showScreen = [&main](const QString& form) {
+                if (!main.isQuitting())
+                    main.openScreenOrNotice(form);
+            };
+            services.teamLogging = [&main] { return main.teamLoggingOn(); };
+            screen = new frmLogEntryNetControl(main.session(), std::move(services));
             main.addChildScreen(screen);
             screen->Form_Load();
         }

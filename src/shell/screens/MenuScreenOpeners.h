@@ -35,6 +35,10 @@ void PassIndependentCityToFixedScreen(frmMain& main, qint64 cityId);
 // The County Name option changed: the loaded fixed-station screen refills its county lists.
 void MarkCountyNamesChangedOnFixedScreen(frmMain& main);
 
+// Registers how the net-control screen is opened: one loaded screen, activated again; on a log
+// without the net-control tables the user is told so and the Log Menu stays.
+void RegisterLogEntryNetControlOpener(frmMain& main);
+
 // Registers how the book summary is opened: one loaded screen, counted again whenever it becomes
 // the active window.
 void RegisterBookSummaryOpener(frmMain& main);
