@@ -19,10 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         const QString call = LogFolder::callOfFileName(name);
         if (call.isEmpty())
             continue;
-        // A log's call is short, and the name the program gives its log is the name read.
+        // A log's call is short, and the name the program gives its log is the name read, blanks
+        // around it aside (sign-in renames such a spelling to the program's own).
         if (call.size() < LogFolder::MinCallLength || call.size() > LogFolder::MaxCallLength)
             std::abort();
-        if (LogFolder::canonicalFileName(call).compare(name, Qt::CaseInsensitive) != 0)
+        if (LogFolder::canonicalFileName(call).compare(name.trimmed(), Qt::CaseInsensitive) != 0)
             std::abort();
         LogFolder::newUserCallProblem(call);
     }
