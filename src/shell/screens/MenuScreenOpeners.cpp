@@ -21,6 +21,7 @@
 #include "shell/screens/frmMapMenu.h"
 #include "shell/screens/frmPrintMenu.h"
 #include "shell/screens/frmViewEditMenu.h"
+#include "shell/screens/frmViewEditSettings.h"
 
 #include <QMdiArea>
 #include <QMenu>
@@ -73,6 +74,7 @@ void RegisterMenuScreenOpeners(frmMain& main)
     RegisterBookSummaryOpener(main);
     RegisterLastNumbersOpener(main);
     RegisterLogScreenOpener(main);
+    RegisterSettingsOpener(main);
 }
 
 void RegisterLogEntryFixedOpener(frmMain& main)
@@ -280,5 +282,28 @@ void RegisterBookSummaryOpener(frmMain& main)
         ShowScreen(main.session(), main.mdiArea(), screen);
         if (screen->refreshCount() == refreshes)
             screen->Form_Activate();
+    });
+}
+
+void RegisterSettingsOpener(frmMain& main, std::function<std::optional<QColor>(const QColor& initial, QWidget* parent)> chooseColor)
+{
+    const QString formName = QLatin1String(frmViewEditSettings::FormName);
+    main.setScreenOpener(formName, [&main, formName, chooseColor](const QString&) {
+        frmViewEditSettings* screen = loadedScreen<frmViewEditSettings>(main, formName);
+        if (!screen) {
+            frmViewEditSettings::Services services;
+            services.showScreen = [&main](const QString& form) {
+                if (!main.isQuitting())
+                    main.openScreenOrNotice(form);
+            };
+            services.setHelpCaption = [&main](const QString& caption) { main.setHelpCaption(caption); };
+            services.cardPromptChanged = [&main](const QString& prompt) { main.setCardPrompt(prompt); };
+            services.chooseColor = chooseColor;
+            screen = new frmViewEditSettings(main.session(), std::move(services));
+            main.addChildScreen(screen);
+            screen->Form_Load();
+        }
+        ShowScreen(main.session(), main.mdiArea(), screen);
+        screen->Form_Activate();
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <QColor>
 #include <QWidget>
+#include <optional>
 #include <functional>
 #include <memory>
 
@@ -56,3 +58,8 @@ void TeamLoggingChangedOnMobileScreen(frmMain& main, bool on);
 // The County Name option changed: the loaded mobile-run screen refills its county lists when one
 // of them is entered next.
 void MarkCountyNamesChangedOnMobileScreen(frmMain& main);
+
+// Registers how the View/Edit Settings screen is opened: one loaded screen, activated again.
+// chooseColor stands in for the colour dialog (tests give their own).
+void RegisterSettingsOpener(frmMain& main,
+                            std::function<std::optional<QColor>(const QColor& initial, QWidget* parent)> chooseColor = {});

@@ -91,6 +91,8 @@ public:
     QString independentCityCaption() const { return m_independentCityCaption; }
 
     QString cardPrompt() const { return m_cardPrompt; }
+    // The settings screen's card size choice sets the prompt too.
+    void setCardPrompt(const QString& prompt) { m_cardPrompt = prompt; }
 
     // Where the help pages are looked for (beside the program unless set otherwise), and the
     // help window once a page has been asked for.
