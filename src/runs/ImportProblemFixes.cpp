@@ -198,86 +198,84 @@ ImportProblemFixes::ImportProblemFixes(Session& session)
 {
 }
 
-ImportProblemFixes::Result ImportProblemFixes::ChangeField(const Selection& selection, const Value& value)
+QString ImportProblemFixes::editOf(const Selection& selection, const Value& value, LogQsoEdit& edit) const
 {
-    Result result;
     const int type = selection.type;
-    const QString typeText = QLatin1String(ImportProblems::info(type).typeText);
-    LogQsoEdit edit;
-    QString shownNew = value.text.trimmed();
+    const QString text = value.text.trimmed();
     switch (type) {
     case ImportProblems::BadDate: {
-        const QDate date = LogEditFields::ParseDate(value.text.trimmed(), m_session.commonValues().shortDateFormat);
-        if (!date.isValid()) {
-            result.message = QStringLiteral("'%1' is not a date").arg(value.text);
-            return result;
-        }
+        const QDate date = LogEditFields::ParseDate(text, m_session.commonValues().shortDateFormat);
+        if (!date.isValid())
+            return QStringLiteral("'%1' is not a date").arg(value.text);
         edit.date = date;
-        break;
+        return {};
     }
     case ImportProblems::BadTime: {
-        QString time = value.text.trimmed();
-        if (!ValidateTime(time)) {
-            result.message = QStringLiteral("'%1' is not a time of day (HH:MM)").arg(value.text);
-            return result;
-        }
+        QString time = text;
+        if (!ValidateTime(time))
+            return QStringLiteral("'%1' is not a time of day (HH:MM)").arg(value.text);
         edit.time = time;
-        break;
+        return {};
     }
     case ImportProblems::BadMyCounty:
     case ImportProblems::BadHisCounty:
-        if (value.countyId <= 0) {
-            result.message = QStringLiteral("Choose a state and a county");
-            return result;
-        }
+        if (value.countyId <= 0)
+            return QStringLiteral("Choose a state and a county");
         (type == ImportProblems::BadMyCounty ? edit.countyIdMine : edit.countyIdHis) = value.countyId;
-        break;
+        return {};
     case ImportProblems::BadMyRst:
     case ImportProblems::BadHisRst:
-        if (!ImportProblems::IsValidRst(shownNew)) {
-            result.message = QStringLiteral("'%1' is not a signal report").arg(value.text);
-            return result;
-        }
-        (type == ImportProblems::BadMyRst ? edit.rstMine : edit.rstHis) = shownNew;
-        break;
+        if (!ImportProblems::IsValidRst(text))
+            return QStringLiteral("'%1' is not a signal report").arg(value.text);
+        (type == ImportProblems::BadMyRst ? edit.rstMine : edit.rstHis) = text;
+        return {};
     case ImportProblems::BadFrequency:
-        if (!ImportProblems::IsValidFrequency(shownNew)) {
-            result.message = QStringLiteral("'%1' is not a frequency").arg(value.text);
-            return result;
-        }
-        edit.frequency = shownNew;
-        break;
+        if (!ImportProblems::IsValidFrequency(text))
+            return QStringLiteral("'%1' is not a frequency").arg(value.text);
+        edit.frequency = text;
+        return {};
     case ImportProblems::BadBand:
-        if (shownNew.isEmpty()) {
-            result.message = QStringLiteral("Choose a band");
-            return result;
-        }
-        edit.band = shownNew; // the record writes it as the log keeps it ("70CM")
-        break;
+        if (text.isEmpty())
+            return QStringLiteral("Choose a band");
+        edit.band = text; // the record writes it as the log keeps it ("70CM")
+        return {};
     case ImportProblems::BadMode:
         // A group of modes is for filters; a QSO has one mode.
-        if (shownNew.isEmpty() || shownNew.endsWith(QLatin1String("(All)"), Qt::CaseInsensitive)) {
-            result.message = QStringLiteral("Choose a mode");
-            return result;
-        }
-        edit.mode = shownNew;
-        break;
+        if (text.isEmpty() || text.endsWith(QLatin1String("(All)"), Qt::CaseInsensitive))
+            return QStringLiteral("Choose a mode");
+        edit.mode = text;
+        return {};
     default:
-        result.message = QStringLiteral("A call is changed with the call fix");
-        return result;
+        return QStringLiteral("A call is changed with the call fix");
     }
+}
 
+ImportProblemFixes::Result ImportProblemFixes::ChangeField(const Selection& selection, const Value& value)
+{
+    LogQsoEdit edit;
+    if (const QString refused = editOf(selection, value, edit); !refused.isEmpty())
+        return {0, refused};
+    const int type = selection.type;
     bool group = false;
     if (type != ImportProblems::BadDate && type != ImportProblems::BadTime && selection.groupCount > 1)
-        group = m_session.prompt().ask(m_session.appTitle(), ImportProblems::GroupQuestion(selection.groupCount, selection.data, shownNew),
+        group = m_session.prompt().ask(m_session.appTitle(),
+                                       ImportProblems::GroupQuestion(selection.groupCount, selection.data, value.text.trimmed()),
                                        Prompt::Buttons::YesNo, Prompt::Icon::Question, Prompt::No)
                 == Prompt::Yes;
+    return ApplyField(selection, value, group ? Reach::Group : Reach::SelectedQso);
+}
 
+ImportProblemFixes::Result ImportProblemFixes::ApplyField(const Selection& selection, const Value& value, Reach reach)
+{
+    Result result;
+    LogQsoEdit edit;
+    if (const QString refused = editOf(selection, value, edit); !refused.isEmpty())
+        return {0, refused};
+    const QString typeText = QLatin1String(ImportProblems::info(selection.type).typeText);
+    const bool group = reach == Reach::Group;
     SqliteDatabase& db = m_session.logDb();
-    if (!group && !inGroup(db, selection.qsoId, typeText, selection.data)) {
-        result.message = QStringLiteral("Choose the QSO to change in the Log Problems grid");
-        return result;
-    }
+    if (!group && !inGroup(db, selection.qsoId, typeText, selection.data))
+        return {0, QStringLiteral("Choose the QSO to change in the Log Problems grid")};
     try {
         FixScope scope(m_session);
         const QList<qint64> ids = group ? groupQsos(db, typeText, selection.data) : QList<qint64>{selection.qsoId};

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 class Session;
+struct LogQsoEdit;
 
 // The corrections of the import problems screen: a value written into one QSO or into every QSO
 // of a problem group, a new call kept or replaced, a county kept, a QSO deleted. Each is one
@@ -44,6 +45,9 @@ public:
     // "HH:MM", a county, an RST, a frequency, a band or a mode. Asks whether to change the whole
     // group when it has more than one row (never for a date or a time).
     Result ChangeField(const Selection& selection, const Value& value);
+    // The same without the question: the selected QSO, or every QSO of the group.
+    enum class Reach { SelectedQso, Group };
+    Result ApplyField(const Selection& selection, const Value& value, Reach reach);
     // OK for New Call (old call to new call) and Keep (the same call twice).
     Result ChangeCall(const Selection& selection, const QString& oldCall, const QString& newCall);
     // Keep for the county types: the selected QSO's problem row goes, the QSO keeps its county.
@@ -53,5 +57,8 @@ public:
     Result DeleteQso(const Selection& selection);
 
 private:
+    // The edit that writes the value, or why the value cannot be written.
+    QString editOf(const Selection& selection, const Value& value, LogQsoEdit& edit) const;
+
     Session& m_session;
 };

@@ -153,7 +153,7 @@ const ItemCase Items[] = {
     {"mnuViewBookSummary", "frmViewEditBookSummary: View Book Worked Summary"},
     {"mnuViewCountyHunters", "notice"},
     {"mnuViewCountyHuntersMisc", "notice"},
-    {"mnuViewImportProblems", "notice"},
+    {"mnuViewImportProblems", "frmViewEditImportProblems: View/Edit Import Problems"},
     {"mnuViewLatestNumbers", "frmViewLastNumbers: View/Edit Latest Numbers"},
     {"mnuViewLog", "frmViewEditPrintLog: View/Edit/Print - Log"},
     {"mnuViewMRC", "notice"},

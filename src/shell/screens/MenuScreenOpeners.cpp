@@ -9,6 +9,7 @@
 #include "reports/screens/frmPrintBook.h"
 #include "reports/screens/frmPrintNeeds.h"
 #include "runs/LogViews.h"
+#include "runs/screens/ImportProblemsOpener.h"
 #include "runs/screens/LogScreenOpener.h"
 #include "runs/screens/frmLogEntryNetControl.h"
 #include "platform/Prompt.h"
@@ -75,6 +76,7 @@ void RegisterMenuScreenOpeners(frmMain& main)
     RegisterLastNumbersOpener(main);
     RegisterLogScreenOpener(main);
     RegisterSettingsOpener(main);
+    RegisterImportProblemsOpener(main);
 }
 
 void RegisterLogEntryFixedOpener(frmMain& main)

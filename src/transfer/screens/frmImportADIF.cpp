@@ -214,10 +214,7 @@ void frmImportADIF::buildLayout()
     m_cmdMainMenu = named(new QPushButton(QStringLiteral("Main Menu")), QStringLiteral("cmdButtons_0"));
     returnLayout->addWidget(m_cmdMainMenu);
     connect(m_cmdImport, &QPushButton::clicked, this, &frmImportADIF::StartADIFImport);
-    connect(m_cmdFixData, &QPushButton::clicked, this, [this] {
-        // The import-problems screen is not part of this program yet.
-        m_main.openScreenOrNotice(QStringLiteral("frmViewEditImportProblems"));
-    });
+    connect(m_cmdFixData, &QPushButton::clicked, this, [this] { m_main.openScreenOrNotice(QStringLiteral("frmViewEditImportProblems")); });
     connect(m_cmdMainMenu, &QPushButton::clicked, this, [this] { m_main.openScreenOrNotice(QStringLiteral("frmMainMenu")); });
 
     auto* buttons = new QHBoxLayout;
@@ -370,6 +367,11 @@ void frmImportADIF::StartADIFImport()
         prompt.tell(windowTitle(), QStringLiteral("File Name: \n") + name + QStringLiteral("\nExceeds 25 characters \nRename and try Again"));
         return;
     }
+
+    // The problems screen is loaded afresh after the import, with the import's problems counted.
+    for (QWidget* loaded : m_main.loadedScreens())
+        if (loaded->objectName() == QLatin1String("frmViewEditImportProblems"))
+            UnloadScreen(loaded);
 
     m_fraOptions->hide();
     m_fraADIF->hide();
