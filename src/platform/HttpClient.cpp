@@ -140,6 +140,21 @@ void HttpClient::setMaxDownloadSize(qint64 bytes)
 QString HttpClient::OpenURL(const QString& url, qint64 maxBytes)
 {
     refuseWhileBusy();
+    m_post = false;
+    m_postBody.clear();
+    return readPage(url, maxBytes);
+}
+
+QString HttpClient::PostPage(const QString& url, const QByteArray& body, qint64 maxBytes)
+{
+    refuseWhileBusy();
+    m_post = true;
+    m_postBody = body;
+    return readPage(url, maxBytes);
+}
+
+QString HttpClient::readPage(const QString& url, qint64 maxBytes)
+{
     start(url, {}, Mode::Page, qMax<qint64>(1, maxBytes));
     const quint64 serial = m_serial;
     if (!waitUntil([this, serial] { return !m_running || m_serial != serial; }, -1))
@@ -171,6 +186,8 @@ void HttpClient::Execute(const QString& url, const QString& operation, const QBy
     refuseWhileBusy();
     if (!op.isEmpty() && op != QStringLiteral("GET"))
         throw HttpError(HttpError::InvalidRequest, QStringLiteral("The operation \"%1\" is not supported.").arg(operation.trimmed()));
+    m_post = false;
+    m_postBody.clear();
     start(url.isEmpty() ? m_url : url, parseRequestHeaders(requestHeaders), Mode::Transfer, m_maxDownloadSize);
 }
 
@@ -304,7 +321,14 @@ void HttpClient::send(const QUrl& address)
     // Redirects are followed here, each checked first (onFinished), as a request of its own.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
-    QNetworkReply* reply = m_manager->get(request);
+    QNetworkReply* reply = nullptr;
+    if (m_post) {
+        if (!hasHeader(m_requestHeaders, "Content-Type"))
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+        reply = m_manager->post(request, m_postBody);
+    } else {
+        reply = m_manager->get(request);
+    }
     // The network side stops reading once this much waits unread, so a flood cannot pile up
     // between two of our reads.
     reply->setReadBufferSize(ReplyBufferBytes);
@@ -425,6 +449,12 @@ void HttpClient::onFinished(QNetworkReply* reply)
         releaseReply();
         if (problem.isEmpty()) {
             ++m_redirects;
+            // Only a 307 or 308 asks for the same method again; any other redirect is fetched.
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (status != 307 && status != 308) {
+                m_post = false;
+                m_postBody.clear();
+            }
             m_idleTimer->start(m_requestTimeout * 1000);
             send(target);
             return;

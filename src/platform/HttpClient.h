@@ -63,6 +63,10 @@ public:
     // be reached, the time-out or deadline passes, the page is longer than maxBytes, the answer
     // is an HTTP error status, the request is cancelled or another request is waiting (Busy).
     QString OpenURL(const QString& url, qint64 maxBytes = PageSizeLimit);
+    // The same read with an HTTP POST of body (form data, "application/x-www-form-urlencoded"),
+    // for pages that answer only a posted request. A redirect is followed as a GET, except a
+    // 307 or 308, which posts again.
+    QString PostPage(const QString& url, const QByteArray& body = {}, qint64 maxBytes = PageSizeLimit);
     // A page's text in the character set that the server names (contentType, the value of its
     // Content-Type header), else the one its BOM or meta tag names, else UTF-8.
     static QString DecodePage(const QByteArray& body, const QByteArray& contentType);
@@ -116,6 +120,7 @@ private:
 
     void refuseWhileBusy() const;
     void start(const QString& url, const QList<QPair<QByteArray, QByteArray>>& headers, Mode mode, qint64 maxBytes);
+    QString readPage(const QString& url, qint64 maxBytes);
     bool waitUntil(const std::function<bool()>& done, int maxMs);
     void resetOutcome();
     void readAnswerHead(QNetworkReply* reply);
@@ -148,6 +153,8 @@ private:
     Stop m_stop = Stop::None;
     int m_redirects = 0;              // followed so far by the request under way
     QList<QPair<QByteArray, QByteArray>> m_requestHeaders; // the request's own headers, sent again after a redirect
+    bool m_post = false;              // the request under way is a POST of m_postBody
+    QByteArray m_postBody;
 
     qint64 m_limit = 0;               // body limit of the request under way
     int m_activeDeadline = 0;         // and its deadline in seconds

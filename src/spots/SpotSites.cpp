@@ -49,4 +49,10 @@ QString dxClusterPageUrl(SettingsStore& settings)
     return base.isEmpty() ? QString() : base + QStringLiteral("/dxcluster.php");
 }
 
+QString dxSpotsPageUrl(SettingsStore& settings)
+{
+    const QString base = address(settings, DxSpotsKey);
+    return base.isEmpty() ? QString() : base + QStringLiteral("/dx_pages/dx_spots_bands.php?band=250");
+}
+
 } // namespace SpotSites

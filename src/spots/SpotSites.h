@@ -3,7 +3,7 @@
 
 class SettingsStore;
 
-// Where the two spotting pages and the DX-cluster page are: addresses (scheme, host and path)
+// Where the two spotting pages, the DX-cluster page and the DX spots page are: addresses (scheme, host and path)
 // kept in the settings ("ZELOR Vurida", section "Web"), empty until the user sets them. The
 // spots screen asks nothing of a site without an address.
 namespace SpotSites {
@@ -12,6 +12,8 @@ inline const QString Section = QStringLiteral("Web");
 inline const QString TallowinKey = QStringLiteral("TALLOWIN Spots Server");
 inline const QString OrsemayKey = QStringLiteral("ORSEMAY Spots Server");
 inline const QString DxClusterKey = QStringLiteral("DX Cluster Server");
+// The DX spots page that the DXCC screen reads.
+inline const QString DxSpotsKey = QStringLiteral("DX Spots Server");
 
 // The site's name in captions and messages: 0 "TALLOWIN", 1 "ORSEMAY", empty for any other.
 QString siteName(int site);
@@ -29,5 +31,8 @@ void setAddress(SettingsStore& settings, const QString& key, const QString& addr
 QString spotsPageUrl(SettingsStore& settings, int site);
 // The DX-cluster page ("dxcluster.php" at its address); empty when no address is set.
 QString dxClusterPageUrl(SettingsStore& settings);
+// The DX spots page by band ("/dx_pages/dx_spots_bands.php?band=250" at its address); empty
+// when no address is set.
+QString dxSpotsPageUrl(SettingsStore& settings);
 
 } // namespace SpotSites

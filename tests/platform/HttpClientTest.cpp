@@ -731,3 +731,49 @@ TEST_F(HttpClientTest, RedirectToHttpsOnTheSameHostIsFollowed)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HttpClientTest, PostPageSendsAPostWithItsBodyAndReadsThePage)
+{
+    server.setResponse(QStringLiteral("/spots.php"), Response::page("<pre>spots</pre>"));
+    EXPECT_EQ(client.PostPage(server.url(QStringLiteral("/spots.php?band=250")), "band=20"), QStringLiteral("<pre>spots</pre>"));
+    ASSERT_EQ(server.requests().size(), 1);
+    const LocalHttpServer::Request request = server.requests().first();
+    EXPECT_EQ(request.method, QByteArray("POST"));
+    EXPECT_EQ(request.path, QByteArray("/spots.php?band=250"));
+    EXPECT_EQ(request.header("Content-Length"), QByteArray("7"));
+    EXPECT_EQ(request.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+
+    // A page read after it is a GET again.
+    server.setResponse(QStringLiteral("/page"), Response::page("page"));
+    EXPECT_EQ(client.OpenURL(server.url(QStringLiteral("/page"))), QStringLiteral("page"));
+    EXPECT_EQ(server.requests().last().method, QByteArray("GET"));
+}
+
+TEST_F(HttpClientTest, PostPageFollowsASeeOtherAsAGetAndKeepsThePageLimits)
+{
+    server.setResponse(QStringLiteral("/form"), Response::page("moved", 303).withHeader("Location", "/result"));
+    server.setResponse(QStringLiteral("/result"), Response::page("result"));
+    EXPECT_EQ(client.PostPage(server.url(QStringLiteral("/form"))), QStringLiteral("result"));
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(server.requests().at(0).method, QByteArray("POST"));
+    EXPECT_EQ(server.requests().at(1).method, QByteArray("GET"));
+
+    server.setResponse(QStringLiteral("/big"), Response::page(QByteArray(200, 'x')));
+    try {
+        client.PostPage(server.url(QStringLiteral("/big")), {}, 100);
+        ADD_FAILURE() << "a page over its limit was read";
+    } catch (const HttpError& e) {
+        EXPECT_EQ(e.number(), HttpError::BodyTooLarge);
+    }
+    server.setResponse(QStringLiteral("/missing"), Response::page("Not Found", 404));
+    try {
+        client.PostPage(server.url(QStringLiteral("/missing")));
+        ADD_FAILURE() << "an error page was read as the page";
+    } catch (const HttpError& e) {
+        EXPECT_EQ(e.statusCode(), 404);
+    }
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "directory/screens/frmViewLastNumbers.h"
 #include "logging/screens/frmLogEntryFixed.h"
+#include "logging/screens/frmLogEntryDXCC.h"
 #include "logging/screens/frmLogEntryMobile.h"
 #include "platform/screens/DesktopUrlOpener.h"
 #include "reports/screens/ReportPreview.h"
@@ -15,6 +16,7 @@
 #include "platform/Prompt.h"
 #include "widgets/ScreenSwitching.h"
 #include "spots/SpotsState.h"
+#include "spots/clsCluster.h"
 #include "spots/clsSpot.h"
 #include "shell/screens/frmLogMenu.h"
 #include "shell/screens/frmMain.h"
@@ -72,6 +74,7 @@ void RegisterMenuScreenOpeners(frmMain& main)
     RegisterLogEntryFixedOpener(main);
     RegisterLogEntryMobileOpener(main);
     RegisterLogEntryNetControlOpener(main);
+    RegisterLogEntryDXCCOpener(main);
     RegisterBookSummaryOpener(main);
     RegisterLastNumbersOpener(main);
     RegisterLogScreenOpener(main);
@@ -161,6 +164,32 @@ void RegisterLogEntryNetControlOpener(frmMain& main)
             };
             services.teamLogging = [&main] { return main.teamLoggingOn(); };
             screen = new frmLogEntryNetControl(main.session(), std::move(services));
+            main.addChildScreen(screen);
+            screen->Form_Load();
+        }
+        ShowScreen(main.session(), main.mdiArea(), screen);
+        screen->Form_Activate();
+    });
+}
+
+void RegisterLogEntryDXCCOpener(frmMain& main)
+{
+    const QString formName = QLatin1String(frmLogEntryDXCC::FormName);
+    main.setScreenOpener(formName, [&main, formName](const QString&) {
+        frmLogEntryDXCC* screen = loadedScreen<frmLogEntryDXCC>(main, formName);
+        if (!screen) {
+            frmLogEntryDXCC::Services services;
+            services.showScreen = [&main](const QString& form) {
+                if (!main.isQuitting())
+                    main.openScreenOrNotice(form);
+            };
+            services.viewCluster = [&main](HttpClient& http) -> std::optional<QList<DxSpotRow>> {
+                clsCluster cluster(main.session(), http);
+                if (!cluster.Logon())
+                    return std::nullopt;
+                return cluster.rows();
+            };
+            screen = new frmLogEntryDXCC(main.session(), std::move(services));
             main.addChildScreen(screen);
             screen->Form_Load();
         }

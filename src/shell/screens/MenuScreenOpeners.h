@@ -52,6 +52,10 @@ void RegisterLastNumbersOpener(frmMain& main);
 // keeps the run).
 void RegisterLogEntryMobileOpener(frmMain& main);
 
+// Registers how the DXCC entry screen is opened: one loaded screen, activated again; its View
+// Cluster reads the DX spots page.
+void RegisterLogEntryDXCCOpener(frmMain& main);
+
 // The Team Logging option changed: the loaded mobile-run screen shows or hides its team-mate box.
 void TeamLoggingChangedOnMobileScreen(frmMain& main, bool on);
 
