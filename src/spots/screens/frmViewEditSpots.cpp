@@ -15,6 +15,8 @@
 #include "widgets/ScreenSwitching.h"
 #include "core/TestTrace.h"
 #include "spots/SpotNeedsGrids.h"
+#include "spots/RemoteSpotLink.h"
+#include "spots/RemoteSpotPoll.h"
 #include "spots/SpotPages.h"
 #include "spots/SpotSites.h"
 #include "spots/SpotsState.h"
@@ -117,6 +119,18 @@ frmViewEditSpots::frmViewEditSpots(Session& session, Services services, QWidget*
     m_tmrRefresh->setObjectName(QStringLiteral("tmrRefresh"));
     m_tmrRefresh->setInterval(1000);
     connect(m_tmrRefresh, &QTimer::timeout, this, &frmViewEditSpots::tmrRefresh_Timer);
+    m_remoteLink = new RemoteSpotLink(this);
+    m_remotePoll = std::make_unique<RemoteSpotPoll>();
+    m_tmrZELOR = new QTimer(this);
+    m_tmrZELOR->setObjectName(QStringLiteral("tmrZELOR"));
+    m_tmrZELOR->setSingleShot(true);
+    m_tmrZELOR->setInterval(15000);
+    connect(m_tmrZELOR, &QTimer::timeout, this, &frmViewEditSpots::tmrZELOR_Timer);
+    m_tmrMessage = new QTimer(this);
+    m_tmrMessage->setObjectName(QStringLiteral("tmrMessage"));
+    m_tmrMessage->setSingleShot(true);
+    connect(m_tmrMessage, &QTimer::timeout, this, &frmViewEditSpots::tmrMessage_Timer);
+    connect(m_remoteLink, &RemoteSpotLink::readFinished, this, &frmViewEditSpots::remoteReadFinished);
     buildLayout();
     wireEditSpotPanel();
     if (m_services.soundPlayer)
@@ -400,9 +414,10 @@ void frmViewEditSpots::cmdButtons_Click(int index)
         RefreshWebSpots();
         break;
     case 15:
+        StartRemoteSpotSession();
+        break;
     case 16:
-        // The remote spot database and spot posting are not offered yet.
-        ShowNotAvailableMessage(m_session);
+        OpenPostPanel();
         break;
     case 17:
         CancelSpotSession();
@@ -620,6 +635,7 @@ void frmViewEditSpots::CancelSpotSession()
     letEventsRun();
     state.setSpotSiteName({});
     m_tmrRefresh->stop();
+    m_tmrZELOR->stop();
     m_blnCancelled = true;
 
     m_msgSpotGrid->hide();
@@ -648,6 +664,8 @@ void frmViewEditSpots::CancelSpotSession()
 void frmViewEditSpots::StopRun()
 {
     m_tmrRefresh->stop();
+    m_tmrZELOR->stop();
+    m_remoteLink->waitAndDrop();
     m_pages->Cancel();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "spots/RemoteSpotDatabase.h"
 #include "spots/SpotRowParser.h"
 #include "spots/screens/EditSpotPanel.h"
 
@@ -15,6 +16,8 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 class QTimer;
+class RemoteSpotLink;
+class RemoteSpotPoll;
 class Session;
 class SpotNeedsGrids;
 struct CallHighlightInput;
@@ -146,6 +149,24 @@ public:
     QDateTime newestSpotTime() const { return m_newestSpotTime; }
     bool refreshInProgress() const { return m_blnRefreshInProgress; }
 
+    // ---- The remote spot database (Test Mode)
+    // Source button "ZELOR": a new remote session whose first read always refills the grid.
+    void StartRemoteSpotSession();
+    // One read on the worker thread; a read still running makes this tick do nothing. A newer
+    // spot refills the grid, none shows "No new spot !" for 2 s, a failure names the server in
+    // the message line; each read arms the next one 15 s on.
+    void ReadRemoteSpots();
+    void SetupRemoteSpotGrid();
+    void tmrZELOR_Timer() { ReadRemoteSpots(); }
+    void tmrMessage_Timer();
+    QTimer* tmrZELOR() const { return m_tmrZELOR; }
+    QTimer* tmrMessage() const { return m_tmrMessage; }
+    QLabel* lblMessage() const { return m_lblMessage; }
+    RemoteSpotLink& remoteLink() const { return *m_remoteLink; }
+    const RemoteSpotPoll& remotePoll() const { return *m_remotePoll; }
+    // "Add a Spot": the Post A Spot panel over the grid.
+    void OpenPostPanel();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -176,6 +197,9 @@ private:
     void showNeedList(bool users, int row, int column);
     void SetNeedsGridToolTip(QTableWidget* grid, bool users);
     void toggleUsersPanel();
+    void remoteReadFinished(const RemoteSpotDatabase::ReadResult& result);
+    void showMessage(const QString& text, bool forTwoSeconds);
+    void sizeRemoteGrid();
 
     Session& m_session;
     Services m_services;
@@ -229,6 +253,10 @@ private:
     // and a close asked for meanwhile waits until it has unwound.
     bool m_refreshing = false;
     bool m_closeRequested = false;
+    RemoteSpotLink* m_remoteLink = nullptr;
+    std::unique_ptr<RemoteSpotPoll> m_remotePoll;
+    QTimer* m_tmrZELOR = nullptr;
+    QTimer* m_tmrMessage = nullptr;
     // The application-wide focus watch, cut first when the screen is destroyed.
     QMetaObject::Connection m_focusWatch;
 };

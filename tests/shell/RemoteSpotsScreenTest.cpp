@@ -1,0 +1,157 @@
+#include "core/clsSettings.h"
+#include "directory/DirectoryLoad.h"
+#include "qso/ModeLists.h"
+#include "shell/screens/frmMain.h"
+#include "spots/RemoteSpotLink.h"
+#include "spots/RemoteSpotSettings.h"
+#include "spots/SpotsState.h"
+#include "spots/screens/ViewEditSpotsOpener.h"
+#include "spots/screens/frmViewEditSpots.h"
+#include "support/LocalMariaDb.h"
+#include "support/RecordingSoundPlayer.h"
+#include "support/Screenshots.h"
+#include "support/SmallLogTest.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RemoteSpotsScreenTest : public SmallLogTest
+{
+protected:
+    std::unique_ptr<frmMain> main;
+    std::shared_ptr<RecordingSoundPlayer> sounds = std::make_shared<RecordingSoundPlayer>();
+    frmViewEditSpots* screen = nullptr;
+    LocalMariaDb* server = nullptr;
+
+    void SetUp() override
+    {
+        SmallLogTest::SetUp();
+        CountyHunters::GetAll(session());
+        CountyHunters::SetUpCountyHunterMe(session());
+        ModeLists::of(session()).modes.LoadModes(session());
+        session().setTestMode(true);
+        main = std::make_unique<frmMain>(session());
+        main->setSoundPlayer(sounds);
+        session().setCurrentCall(QStringLiteral("K1ABC"));
+        RegisterViewEditSpotsOpener(*main, [this] { return &main->spotOptionMenus(); });
+        main->resize(frmMain::DefaultSize);
+        main->show();
+        ASSERT_TRUE(main->openScreen(QLatin1String(frmViewEditSpots::FormName)));
+        screen = LoadedSpotsScreen(*main);
+        ASSERT_NE(screen, nullptr);
+    }
+
+    // The private server's reading account in the settings; false (and the test skipped by the
+    // caller) when the server is not installed.
+    bool useServer()
+    {
+        QString whyNot;
+        server = LocalMariaDb::instance(&whyNot);
+        if (!server) {
+            if (!whyNot.contains(QLatin1String("not installed")))
+                ADD_FAILURE() << whyNot.toStdString();
+            return false;
+        }
+        const RemoteSpotSettings::ServerAccount a = server->reader();
+        using namespace RemoteSpotSettings;
+        setValue(t.settings(), ServerKey, a.server);
+        setValue(t.settings(), PortKey, QString::number(a.port));
+        setValue(t.settings(), DatabaseKey, a.database);
+        setValue(t.settings(), ReaderAccountKey, a.account);
+        setValue(t.settings(), ReaderPasswordKey, a.password);
+        server->clear();
+        for (int i = 1; i <= 30; ++i)
+            server->exec(QStringLiteral("INSERT INTO countyspots.LogData (Date, Time, MobilesCS1, MobilesCS2, County1, State1, County2, "
+                                        "State2, Frequency, Mode, SubMode, SpottersCS, UsersIP) VALUES ('12/13/2026', '09:%1:00', ?, '', "
+                                        "'O''Brien', 'IA', '', '', '7.188', 'SSB', '', 'W9ZZZ', '10.0.0.9 ')")
+                             .arg(i, 2, 10, QLatin1Char('0')),
+                         {QStringLiteral("KD4X%1").arg(i)});
+        return true;
+    }
+
+    void waitForRead()
+    {
+        QSignalSpy done(&screen->remoteLink(), &RemoteSpotLink::readFinished);
+        if (screen->remoteLink().busy())
+            ASSERT_TRUE(done.wait(60000));
+    }
+};
+
+TEST_F(RemoteSpotsScreenTest, WithoutSettingsTheScreenSaysWhatIsMissingAndReadsNothing)
+{
+    screen->cmdButtons_Click(15);
+    EXPECT_FALSE(screen->remoteLink().busy());
+    EXPECT_FALSE(screen->lblMessage()->isHidden());
+    EXPECT_TRUE(screen->lblMessage()->text().contains(QLatin1String("Server, Port, Database, Reader Account, Reader Password")))
+        << screen->lblMessage()->text().toStdString();
+    EXPECT_FALSE(screen->tmrZELOR()->isActive());
+}
+
+TEST_F(RemoteSpotsScreenTest, ZelorFillsTheGridPollsAndSaysWhenNothingIsNew)
+{
+    if (!useServer())
+        GTEST_SKIP() << "the MariaDB server is not installed";
+    screen->cmdButtons_Click(15);
+    EXPECT_TRUE(screen->remoteLink().busy()) << "the read runs on the worker thread";
+    waitForRead();
+
+    QTableWidget* grid = screen->msgSpotGrid();
+    ASSERT_EQ(grid->rowCount(), 25);
+    EXPECT_EQ(grid->item(0, 10)->text(), QStringLiteral("30"));
+    EXPECT_EQ(grid->item(24, 10)->text(), QStringLiteral("6"));
+    EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("O'Brien IA"));
+    EXPECT_EQ(grid->horizontalHeaderItem(4)->text(), QStringLiteral("K1ABC Need"));
+    EXPECT_TRUE(grid->isColumnHidden(5)) << "no team mate";
+    EXPECT_FALSE(grid->isColumnHidden(11)) << "the IP address shows in Test Mode";
+    EXPECT_TRUE(SpotsState::of(session()).blnRemoteSpotSession());
+    EXPECT_TRUE(screen->tmrZELOR()->isActive());
+    EXPECT_EQ(screen->tmrZELOR()->interval(), 15000);
+    EXPECT_FALSE(screen->cmdButtons(16)->isHidden());
+    EXPECT_FALSE(screen->cmdButtons(17)->isHidden());
+    ExpectFitsAtBothSizes(screen->window(), QStringLiteral("frmViewEditSpots-remote"));
+
+    // The next tick finds nothing new: the grid stays, the message shows for 2 s.
+    screen->tmrZELOR_Timer();
+    waitForRead();
+    EXPECT_EQ(grid->rowCount(), 25);
+    EXPECT_FALSE(screen->lblMessage()->isHidden());
+    EXPECT_EQ(screen->lblMessage()->text(), QStringLiteral("No new spot !"));
+    ASSERT_TRUE(screen->tmrMessage()->isActive());
+    EXPECT_EQ(screen->tmrMessage()->interval(), 2000);
+    screen->tmrMessage_Timer();
+    EXPECT_TRUE(screen->lblMessage()->isHidden());
+
+    // A tick during a read does nothing.
+    screen->tmrZELOR_Timer();
+    ASSERT_TRUE(screen->remoteLink().busy());
+    screen->tmrZELOR_Timer();
+    waitForRead();
+    EXPECT_FALSE(screen->remoteLink().busy());
+
+    // "Cancel Logon" ends the polling.
+    screen->cmdButtons_Click(17);
+    EXPECT_FALSE(screen->tmrZELOR()->isActive());
+    EXPECT_FALSE(SpotsState::of(session()).blnRemoteSpotSession());
+}
+
+TEST_F(RemoteSpotsScreenTest, AFailedReadNamesTheServerAndPollingGoesOn)
+{
+    if (!useServer())
+        GTEST_SKIP() << "the MariaDB server is not installed";
+    RemoteSpotSettings::setValue(t.settings(), RemoteSpotSettings::ReaderPasswordKey, QStringLiteral("wrong"));
+    screen->cmdButtons_Click(15);
+    waitForRead();
+    EXPECT_FALSE(screen->lblMessage()->isHidden());
+    EXPECT_TRUE(screen->lblMessage()->text().contains(QStringLiteral("127.0.0.1:%1").arg(server->port())))
+        << screen->lblMessage()->text().toStdString();
+    EXPECT_FALSE(screen->lblMessage()->text().contains(QLatin1String("wrong")));
+    EXPECT_TRUE(screen->tmrZELOR()->isActive());
+}
+
+} // namespace
