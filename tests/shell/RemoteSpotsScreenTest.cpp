@@ -7,6 +7,10 @@
 #include "spots/SpotsState.h"
 #include "spots/screens/ViewEditSpotsOpener.h"
 #include "spots/screens/frmViewEditSpots.h"
+#include "spots/screens/PostSpotPanel.h"
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
 #include "support/LocalMariaDb.h"
 #include "support/RecordingSoundPlayer.h"
 #include "support/Screenshots.h"
@@ -65,6 +69,8 @@ protected:
         setValue(t.settings(), DatabaseKey, a.database);
         setValue(t.settings(), ReaderAccountKey, a.account);
         setValue(t.settings(), ReaderPasswordKey, a.password);
+        setValue(t.settings(), PosterAccountKey, server->poster().account);
+        setValue(t.settings(), PosterPasswordKey, server->poster().password);
         server->clear();
         for (int i = 1; i <= 30; ++i)
             server->exec(QStringLiteral("INSERT INTO countyspots.LogData (Date, Time, MobilesCS1, MobilesCS2, County1, State1, County2, "
@@ -73,6 +79,13 @@ protected:
                              .arg(i, 2, 10, QLatin1Char('0')),
                          {QStringLiteral("KD4X%1").arg(i)});
         return true;
+    }
+
+    void waitForPost()
+    {
+        QSignalSpy done(&screen->remoteLink(), &RemoteSpotLink::postFinished);
+        if (screen->remoteLink().busy())
+            ASSERT_TRUE(done.wait(60000));
     }
 
     void waitForRead()
@@ -152,6 +165,61 @@ TEST_F(RemoteSpotsScreenTest, AFailedReadNamesTheServerAndPollingGoesOn)
         << screen->lblMessage()->text().toStdString();
     EXPECT_FALSE(screen->lblMessage()->text().contains(QLatin1String("wrong")));
     EXPECT_TRUE(screen->tmrZELOR()->isActive());
+}
+
+TEST_F(RemoteSpotsScreenTest, PostASpotWritesTheRowClosesThePanelAndShowsItOnTop)
+{
+    if (!useServer())
+        GTEST_SKIP() << "the MariaDB server is not installed";
+    t.clock().set(QDateTime(QDate(2026, 12, 13), QTime(21, 7, 9), Qt::UTC));
+    screen->cmdButtons_Click(15);
+    waitForRead();
+    ASSERT_TRUE(screen->tmrCheckPostData()->isActive());
+    screen->cmdButtons_Click(16);
+    const PostSpotPanel& p = screen->postPanel();
+    ASSERT_FALSE(screen->fraPostASpot()->isHidden());
+    EXPECT_FALSE(screen->msgSpotGrid()->isEnabled());
+
+    // Typed calls: capitals, "," as "/", a refused character told.
+    t.prompt().expectTell(QStringLiteral("Invalid character '-'"));
+    screen->txtPostCalls_Edited(QStringLiteral("k4xyz,w2def-"));
+    EXPECT_EQ(p.txtPostCalls->text(), QStringLiteral("K4XYZ/W2DEF"));
+    screen->txtPostCalls_Edited(QStringLiteral("K4XYZ/W2DEFGHIJ"));
+    t.prompt().expectTell(QStringLiteral("Call entry too long"));
+    EXPECT_FALSE(screen->txtPostCalls_Validate());
+    screen->txtPostCalls_Edited(QStringLiteral("k4xyz"));
+
+    p.cmbPostState->setCurrentText(QStringLiteral("IA"));
+    p.cmbPostCounty->setCurrentIndex(p.cmbPostCounty->findText(QStringLiteral("O'Brien")));
+    ASSERT_GE(p.cmbPostCounty->currentIndex(), 0);
+    p.txtPostFrequency->setText(QStringLiteral("14"));
+    screen->tmrCheckPostData_Timer();
+    EXPECT_TRUE(p.cmdPoatSpot->isHidden()) << "no mode yet";
+    p.cmbPostModes->setCurrentText(QStringLiteral("SSB"));
+    screen->tmrCheckPostData_Timer();
+    EXPECT_FALSE(p.cmdPoatSpot->isHidden());
+    ExpectFitsAtBothSizes(screen->window(), QStringLiteral("frmViewEditSpots-post"));
+
+    screen->PostSpotZELOR();
+    waitForPost();
+    waitForRead();
+    EXPECT_TRUE(screen->fraPostASpot()->isHidden());
+    EXPECT_TRUE(screen->msgSpotGrid()->isEnabled()) << "a post enables the grid again";
+    const QList<QVariantMap> rows = server->rows();
+    ASSERT_EQ(rows.size(), 31);
+    const QVariantMap& posted = rows.last();
+    EXPECT_EQ(posted.value(QStringLiteral("ID")).toInt(), 31);
+    EXPECT_EQ(posted.value(QStringLiteral("MobilesCS1")).toString(), QStringLiteral("K4XYZ"));
+    EXPECT_EQ(posted.value(QStringLiteral("County1")).toString(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(posted.value(QStringLiteral("State1")).toString(), QStringLiteral("IA"));
+    EXPECT_EQ(posted.value(QStringLiteral("Frequency")).toString(), QStringLiteral("14."));
+    EXPECT_EQ(posted.value(QStringLiteral("SpottersCS")).toString(), QStringLiteral("K1ABC"));
+    EXPECT_EQ(posted.value(QStringLiteral("Date")).toString(), QStringLiteral("12/13/2026"));
+    EXPECT_EQ(posted.value(QStringLiteral("Time")).toString(), QStringLiteral("21:07:09"));
+    EXPECT_TRUE(posted.value(QStringLiteral("UsersIP")).toString().endsWith(QLatin1Char(' ')));
+    EXPECT_FALSE(posted.value(QStringLiteral("UsersIP")).toString().endsWith(QLatin1String("  ")));
+    EXPECT_EQ(screen->msgSpotGrid()->item(0, 10)->text(), QStringLiteral("31"));
+    EXPECT_EQ(screen->msgSpotGrid()->item(0, 6)->text(), QStringLiteral("14."));
 }
 
 } // namespace

@@ -131,7 +131,13 @@ frmViewEditSpots::frmViewEditSpots(Session& session, Services services, QWidget*
     m_tmrMessage->setSingleShot(true);
     connect(m_tmrMessage, &QTimer::timeout, this, &frmViewEditSpots::tmrMessage_Timer);
     connect(m_remoteLink, &RemoteSpotLink::readFinished, this, &frmViewEditSpots::remoteReadFinished);
+    connect(m_remoteLink, &RemoteSpotLink::postFinished, this, &frmViewEditSpots::remotePostFinished);
+    m_tmrCheckPostData = new QTimer(this);
+    m_tmrCheckPostData->setObjectName(QStringLiteral("tmrCheckPostData"));
+    m_tmrCheckPostData->setInterval(1000);
+    connect(m_tmrCheckPostData, &QTimer::timeout, this, &frmViewEditSpots::tmrCheckPostData_Timer);
     buildLayout();
+    wirePostPanel();
     wireEditSpotPanel();
     if (m_services.soundPlayer)
         m_spotAlert = std::make_shared<SoundFileAlert>(m_session, m_services.soundPlayer, [this]() -> const SpotOptionMenus& { return spotMenus(); });
@@ -246,6 +252,7 @@ void frmViewEditSpots::buildLayout()
     m_fraQSO->hide();
     display->addWidget(m_fraQSO, 1);
     m_fraPostASpot = frame(QStringLiteral("fraPostASpot"), QStringLiteral("Post A Spot"));
+    m_post.build(m_fraPostASpot);
     m_fraPostASpot->hide();
     display->addWidget(m_fraPostASpot);
     m_Picture1 = new QWidget;
@@ -636,6 +643,7 @@ void frmViewEditSpots::CancelSpotSession()
     state.setSpotSiteName({});
     m_tmrRefresh->stop();
     m_tmrZELOR->stop();
+    m_tmrCheckPostData->stop();
     m_blnCancelled = true;
 
     m_msgSpotGrid->hide();

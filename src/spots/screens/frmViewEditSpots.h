@@ -2,6 +2,7 @@
 #include "spots/RemoteSpotDatabase.h"
 #include "spots/SpotRowParser.h"
 #include "spots/screens/EditSpotPanel.h"
+#include "spots/screens/PostSpotPanel.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -166,6 +167,20 @@ public:
     const RemoteSpotPoll& remotePoll() const { return *m_remotePoll; }
     // "Add a Spot": the Post A Spot panel over the grid.
     void OpenPostPanel();
+    void ResetPostPanel();
+    // The calls box after a typed text (refusals told), its length check on leaving it, and the
+    // frequency check on leaving its box; a refused text keeps the focus in its box.
+    void txtPostCalls_Edited(const QString& typed);
+    bool txtPostCalls_Validate();
+    bool txtPostFrequency_Validate();
+    // Shows "Post" only while the required fields hold text.
+    void tmrCheckPostData_Timer();
+    // Posts the panel's spot with the posting account, then closes the panel and reads again;
+    // a failure stays in the message line with the panel open.
+    void PostSpotZELOR();
+    const PostSpotPanel& postPanel() const { return m_post; }
+    QGroupBox* fraPostASpot() const { return m_fraPostASpot; }
+    QTimer* tmrCheckPostData() const { return m_tmrCheckPostData; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -200,6 +215,9 @@ private:
     void remoteReadFinished(const RemoteSpotDatabase::ReadResult& result);
     void showMessage(const QString& text, bool forTwoSeconds);
     void sizeRemoteGrid();
+    void wirePostPanel();
+    void remotePostFinished(const RemoteSpotDatabase::PostResult& result);
+    void sendPost(const RemoteSpotDatabase::PostRow& row);
 
     Session& m_session;
     Services m_services;
@@ -257,6 +275,11 @@ private:
     std::unique_ptr<RemoteSpotPoll> m_remotePoll;
     QTimer* m_tmrZELOR = nullptr;
     QTimer* m_tmrMessage = nullptr;
+    QTimer* m_tmrCheckPostData = nullptr;
+    PostSpotPanel m_post;
+    // A post asked for while a read ran goes once the read is done.
+    std::optional<RemoteSpotDatabase::PostRow> m_pendingPost;
+    bool m_validatingPost = false;
     // The application-wide focus watch, cut first when the screen is destroyed.
     QMetaObject::Connection m_focusWatch;
 };

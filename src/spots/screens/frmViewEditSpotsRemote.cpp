@@ -7,13 +7,25 @@
 #include "spots/RemoteSpotLink.h"
 #include "spots/RemoteSpotPoll.h"
 #include "spots/RemoteSpotSettings.h"
+#include "spots/SpotPostRules.h"
+#include "spots/SpotRowParser.h"
+#include "core/clsCheckValue.h"
+#include "core/screens/clsPopulateCombo.h"
+#include "platform/Prompt.h"
+#include "platform/Clock.h"
+#include "qso/ModeLists.h"
+#include "qso/colModes.h"
+#include "qso/colSubModes.h"
 #include "spots/SpotOptionMenus.h"
 #include "spots/SpotSound.h"
 #include "spots/SpotsState.h"
 #include "spots/clsSpot.h"
 #include "widgets/ScreenSwitching.h"
 
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -43,6 +55,7 @@ void frmViewEditSpots::StartRemoteSpotSession()
     m_lbxIndicatesNeed->hide();
     m_lblTimeToNextSpotRefresh->hide();
     m_lblHighlight->clear();
+    m_tmrCheckPostData->start(1000);
     ReadRemoteSpots();
 }
 
@@ -119,7 +132,8 @@ void frmViewEditSpots::remoteReadFinished(const RemoteSpotDatabase::ReadResult& 
                 spot.setBand(newest.band);
             }
             sizeRemoteGrid();
-            m_msgSpotGrid->setEnabled(true);
+            // The grid stays disabled under an open post panel.
+            m_msgSpotGrid->setEnabled(m_fraPostASpot->isHidden());
             m_msgSpotGrid->show();
             m_fraDisplay->setTitle(QStringLiteral("Click Any Row To Copy Spot To 'Log Entry - Fixed'"));
             if (outcome.playSound && m_services.soundPlayer)
@@ -131,6 +145,11 @@ void frmViewEditSpots::remoteReadFinished(const RemoteSpotDatabase::ReadResult& 
     m_fraReturn->show();
     ShowSourceButtons(false, false, true, true);
     m_tmrZELOR->start(15000);
+    if (m_pendingPost) {
+        const RemoteSpotDatabase::PostRow row = *m_pendingPost;
+        m_pendingPost.reset();
+        sendPost(row);
+    }
 }
 
 void frmViewEditSpots::SetupRemoteSpotGrid()
@@ -166,7 +185,6 @@ void frmViewEditSpots::SetupRemoteSpotGrid()
     m_msgSpotGrid->setMaximumHeight(QWIDGETSIZE_MAX);
     m_lbxCannotParseCounty->hide();
     m_lbxIndicatesNeed->hide();
-    m_fraPostASpot->hide();
 }
 
 void frmViewEditSpots::sizeRemoteGrid()
@@ -186,7 +204,195 @@ void frmViewEditSpots::sizeRemoteGrid()
     m_msgSpotGrid->setFixedWidth(width);
 }
 
+// ---- Post A Spot
+
+void frmViewEditSpots::wirePostPanel()
+{
+    connect(m_post.txtPostCalls, &QLineEdit::textEdited, this, &frmViewEditSpots::txtPostCalls_Edited);
+    connect(m_post.txtPostCalls, &QLineEdit::editingFinished, this, [this] { txtPostCalls_Validate(); });
+    connect(m_post.txtPostFrequency, &QLineEdit::editingFinished, this, [this] { txtPostFrequency_Validate(); });
+    connect(m_post.cmbPostState, &QComboBox::currentIndexChanged, this, [this] {
+        clsPopulateCombo fill(m_session);
+        m_post.cmbPostCounty->clear();
+        m_post.cmbPostCountyLine->clear();
+        const QString state = m_post.cmbPostState->currentText();
+        if (state.isEmpty())
+            return;
+        QString county;
+        fill.County(m_post.cmbPostCounty, state, county);
+        const bool outside = state == QLatin1String("DX") || state == QLatin1String("XX");
+        // A state's county is the user's choice; "DX" and "XX" have only the one.
+        if (!outside)
+            m_post.cmbPostCounty->setCurrentIndex(-1);
+        m_post.cmbPostCountyLine->setVisible(!outside);
+    });
+    connect(m_post.cmbPostCounty, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_post.cmbPostCountyLine->clear();
+        if (index < 0)
+            return;
+        clsPopulateCombo fill(m_session);
+        QString line;
+        fill.CountyLine(m_post.cmbPostCountyLine, m_post.cmbPostCounty->currentData().toLongLong(), line);
+        m_post.cmbPostCountyLine->setCurrentIndex(-1);
+    });
+    connect(m_post.cmbPostModes, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_post.cmbPostSubModes->clear();
+        m_post.cmbPostSubModes->hide();
+        m_post.lblPostSubModes->hide();
+        if (index < 0)
+            return;
+        clsPopulateCombo fill(m_session);
+        fill.LoadModesSub(this, m_post.cmbPostSubModes, m_post.cmbPostModes->currentData().toLongLong(), {},
+                          ModeLists::of(m_session).subModes.colSubModes().listItems());
+        // The sub mode is chosen, not taken from the list's first entry.
+        m_post.cmbPostSubModes->setCurrentIndex(-1);
+        m_post.lblPostSubModes->setVisible(m_post.cmbPostSubModes->count() > 0);
+        m_post.cmbPostSubModes->setVisible(m_post.cmbPostSubModes->count() > 0);
+    });
+    connect(m_post.cmdPostClear, &QPushButton::clicked, this, &frmViewEditSpots::ResetPostPanel);
+    connect(m_post.cmdCancelPost, &QPushButton::clicked, this, [this] {
+        m_fraPostASpot->hide();
+        m_msgSpotGrid->setEnabled(true);
+    });
+    connect(m_post.cmdPoatSpot, &QPushButton::clicked, this, &frmViewEditSpots::PostSpotZELOR);
+}
+
 void frmViewEditSpots::OpenPostPanel()
 {
-    ShowNotAvailableMessage(m_session);
+    ResetPostPanel();
+    m_msgSpotGrid->setEnabled(false);
+    m_fraPostASpot->show();
+    m_post.cmbPostState->setFocus();
+}
+
+void frmViewEditSpots::ResetPostPanel()
+{
+    clsPopulateCombo fill(m_session);
+    {
+        QSignalBlocker quiet(m_post.cmbPostState);
+        fill.State(m_post.cmbPostState, {}, false, false, false);
+        m_post.cmbPostState->setCurrentIndex(-1);
+    }
+    m_post.cmbPostCounty->clear();
+    m_post.cmbPostCountyLine->clear();
+    m_post.cmbPostCountyLine->show();
+    m_post.txtPostCalls->clear();
+    m_post.lblNamesx->clear();
+    m_post.txtPostFrequency->clear();
+    {
+        QSignalBlocker quiet(m_post.cmbPostModes);
+        fill.LoadModes(this, m_post.cmbPostModes, {}, ModeLists::of(m_session).modes.colModes().listItems());
+        m_post.cmbPostModes->setCurrentIndex(-1);
+    }
+    m_post.cmbPostSubModes->clear();
+    m_post.cmbPostSubModes->hide();
+    m_post.lblPostSubModes->hide();
+    m_post.cmdPoatSpot->hide();
+}
+
+void frmViewEditSpots::txtPostCalls_Edited(const QString& typed)
+{
+    QString refusal;
+    const QString calls = SpotPostRules::TypeCalls(typed, &refusal);
+    if (calls != m_post.txtPostCalls->text()) {
+        const int cursor = m_post.txtPostCalls->cursorPosition() - int(typed.size() - calls.size());
+        m_post.txtPostCalls->setText(calls);
+        m_post.txtPostCalls->setCursorPosition(std::max(0, cursor));
+    }
+    if (!refusal.isEmpty())
+        m_session.prompt().tell(m_session.appTitle(), refusal);
+    const auto names = SpotRowParser::ShowSpotNamesAndStars(m_session, calls, m_session.clock().nowUtc().toUTC().date());
+    if (names)
+        m_post.lblNamesx->setText(names->names);
+}
+
+bool frmViewEditSpots::txtPostCalls_Validate()
+{
+    if (m_validatingPost || m_fraPostASpot->isHidden())
+        return true;
+    const QString refusal = SpotPostRules::CallsLengthRefusal(m_post.txtPostCalls->text());
+    if (refusal.isEmpty())
+        return true;
+    m_validatingPost = true;
+    m_session.prompt().tell(m_session.appTitle(), refusal);
+    m_post.txtPostCalls->setFocus();
+    m_validatingPost = false;
+    return false;
+}
+
+bool frmViewEditSpots::txtPostFrequency_Validate()
+{
+    if (m_validatingPost || m_fraPostASpot->isHidden() || m_post.txtPostFrequency->text().trimmed().isEmpty())
+        return true;
+    // The box keeps the text as typed; the check works on a copy.
+    QString frequency = m_post.txtPostFrequency->text();
+    m_validatingPost = true;
+    const bool ok = clsCheckValue(m_session).Frequency(frequency, true);
+    if (!ok)
+        m_post.txtPostFrequency->setFocus();
+    m_validatingPost = false;
+    return ok;
+}
+
+namespace {
+
+SpotPostRules::Fields postFields(const PostSpotPanel& p)
+{
+    SpotPostRules::Fields f;
+    f.calls = p.txtPostCalls->text();
+    f.state = p.cmbPostState->currentText();
+    f.county = p.cmbPostCounty->currentText();
+    f.countyLine = p.cmbPostCountyLine->isHidden() ? QString() : p.cmbPostCountyLine->currentText();
+    f.frequency = p.txtPostFrequency->text();
+    f.mode = p.cmbPostModes->currentText();
+    f.subMode = p.cmbPostSubModes->isHidden() ? QString() : p.cmbPostSubModes->currentText();
+    f.subModeCount = p.cmbPostSubModes->isHidden() ? 0 : p.cmbPostSubModes->count();
+    return f;
+}
+
+} // namespace
+
+void frmViewEditSpots::tmrCheckPostData_Timer()
+{
+    const bool ready = SpotPostRules::PostReady(postFields(m_post));
+    m_post.cmdPoatSpot->setVisible(ready);
+    if (ready && !m_fraPostASpot->isHidden())
+        MarkDefaultButton(this, QStringLiteral("Post"), m_session.userSettings());
+}
+
+void frmViewEditSpots::PostSpotZELOR()
+{
+    const SpotPostRules::Fields fields = postFields(m_post);
+    if (!SpotPostRules::PostReady(fields) || !txtPostCalls_Validate() || !txtPostFrequency_Validate())
+        return;
+    const RemoteSpotDatabase::PostRow row = SpotPostRules::BuildPostRow(fields, m_session.currentCall(), SpotPostRules::LocalIpAddress(),
+                                                                        m_session.clock().nowUtc());
+    if (m_remoteLink->busy())
+        m_pendingPost = row;
+    else
+        sendPost(row);
+}
+
+void frmViewEditSpots::sendPost(const RemoteSpotDatabase::PostRow& row)
+{
+    const RemoteSpotSettings::ServerAccount account = RemoteSpotSettings::poster(m_session.settings());
+    if (!account.usable()) {
+        showMessage(RemoteSpotSettings::missingText(account), false);
+        return;
+    }
+    m_post.cmdPoatSpot->setEnabled(false);
+    m_remoteLink->post(account, row);
+}
+
+void frmViewEditSpots::remotePostFinished(const RemoteSpotDatabase::PostResult& result)
+{
+    m_post.cmdPoatSpot->setEnabled(true);
+    if (!result.ok) {
+        // The panel stays open for another try.
+        showMessage(result.error, false);
+        return;
+    }
+    m_fraPostASpot->hide();
+    m_msgSpotGrid->setEnabled(true);
+    ReadRemoteSpots();
 }
