@@ -11,7 +11,11 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include "support/LocalClusterServer.h"
 #include "support/LocalMariaDb.h"
+#include "qso/LoggingState.h"
+#include "spots/ClusterClient.h"
+#include <QTest>
 #include "support/RecordingSoundPlayer.h"
 #include "support/Screenshots.h"
 #include "support/SmallLogTest.h"
@@ -220,6 +224,54 @@ TEST_F(RemoteSpotsScreenTest, PostASpotWritesTheRowClosesThePanelAndShowsItOnTop
     EXPECT_FALSE(posted.value(QStringLiteral("UsersIP")).toString().endsWith(QLatin1String("  ")));
     EXPECT_EQ(screen->msgSpotGrid()->item(0, 10)->text(), QStringLiteral("31"));
     EXPECT_EQ(screen->msgSpotGrid()->item(0, 6)->text(), QStringLiteral("14."));
+}
+
+TEST_F(RemoteSpotsScreenTest, TheClusterAloneFillsTheGridAndTheEntryScreensMaySpotWhileLoggedOn)
+{
+    LocalClusterServer cluster;
+    RemoteSpotSettings::setValue(t.settings(), RemoteSpotSettings::ClusterHostKey, QStringLiteral("127.0.0.1"));
+    RemoteSpotSettings::setValue(t.settings(), RemoteSpotSettings::ClusterPortKey, QString::number(cluster.port()));
+    screen->cmdButtons_Click(15);
+    ASSERT_TRUE(cluster.waitForLines(4));
+    EXPECT_EQ(cluster.received().first(), QStringLiteral("K1ABC-50"));
+    EXPECT_TRUE(LoggingState::of(session()).spotHandOver().loggedOn) << "the entry screens may send spots";
+    EXPECT_FALSE(screen->remoteLink().busy()) << "no remote spot database set: nothing read";
+
+    QByteArray block;
+    for (int i = 19; i >= 0; --i)
+        block += QStringLiteral("%1  K4X%2        15-Jun-2024 14%3Z O'Brien IA [SSB]                  <W1AW>\r\n")
+                     .arg(7188.0 + i, 0, 'f', 1)
+                     .arg(QChar(QLatin1Char('A' + i)))
+                     .arg(i, 2, 10, QLatin1Char('0'))
+                     .toLatin1();
+    // The alert sounds' files are not in the test's data folder: that notice may come.
+    t.prompt().allowAnyTell();
+    cluster.send(block + "K1ABC de CCC 15-Jun-2024 1430Z >");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->clusterSpotCount() == 20; }, 30000));
+    QTableWidget* grid = screen->msgSpotGrid();
+    ASSERT_EQ(grid->rowCount(), 20);
+    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("K4XT"));
+    EXPECT_EQ(grid->item(0, 11)->text(), QStringLiteral("20")) << "numbered as they came, newest on top";
+    EXPECT_EQ(grid->item(19, 11)->text(), QStringLiteral("1"));
+    EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("O'Brien, IA")) << "read as the spot parser reads a place";
+    EXPECT_FALSE(screen->lbxCannotParseCounty()->isVisible()) << "every place parsed";
+    ExpectFitsAtBothSizes(screen->window(), QStringLiteral("frmViewEditSpots-cluster"));
+
+    ClusterSpotPost post;
+    post.calls = QStringLiteral("K4XYZ");
+    post.state = QStringLiteral("IA");
+    post.county = QStringLiteral("O'Brien");
+    post.frequency = QStringLiteral("7.188");
+    post.mode = QStringLiteral("SSB");
+    t.prompt().expectTell(QStringLiteral("Posting K4XYZ"));
+    ASSERT_TRUE(screen->SendClusterSpot(post));
+    ASSERT_TRUE(cluster.waitForLines(5));
+    EXPECT_EQ(cluster.received().last(), QStringLiteral("DX 7188.0 K4XYZ O'Brien, IA [SSB]"));
+
+    cluster.closeClient();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !LoggingState::of(session()).spotHandOver().loggedOn; }, 30000));
+    EXPECT_FALSE(screen->lblMessage()->isHidden());
+    EXPECT_TRUE(screen->lblMessage()->text().contains(QLatin1String("closed the session")));
 }
 
 } // namespace

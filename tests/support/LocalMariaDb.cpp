@@ -66,8 +66,11 @@ LocalMariaDb* LocalMariaDb::instance(QString* whyNot)
             server = std::move(made);
             // Stopped with the application, while Qt's SQL module is still there.
             qAddPostRoutine([] {
-                if (server)
+                if (server) {
                     server->stop();
+                    // Its files go with it, whatever happens to the process after this.
+                    server->m_dir.remove();
+                }
             });
         }
     }

@@ -15,6 +15,7 @@
 #include "widgets/ScreenSwitching.h"
 #include "core/TestTrace.h"
 #include "spots/SpotNeedsGrids.h"
+#include "spots/ClusterClient.h"
 #include "spots/RemoteSpotLink.h"
 #include "spots/RemoteSpotPoll.h"
 #include "spots/SpotPages.h"
@@ -138,6 +139,7 @@ frmViewEditSpots::frmViewEditSpots(Session& session, Services services, QWidget*
     connect(m_tmrCheckPostData, &QTimer::timeout, this, &frmViewEditSpots::tmrCheckPostData_Timer);
     buildLayout();
     wirePostPanel();
+    wireCluster();
     wireEditSpotPanel();
     if (m_services.soundPlayer)
         m_spotAlert = std::make_shared<SoundFileAlert>(m_session, m_services.soundPlayer, [this]() -> const SpotOptionMenus& { return spotMenus(); });
@@ -644,6 +646,7 @@ void frmViewEditSpots::CancelSpotSession()
     m_tmrRefresh->stop();
     m_tmrZELOR->stop();
     m_tmrCheckPostData->stop();
+    m_cluster->disconnectFromCluster();
     m_blnCancelled = true;
 
     m_msgSpotGrid->hide();
@@ -674,6 +677,7 @@ void frmViewEditSpots::StopRun()
     m_tmrRefresh->stop();
     m_tmrZELOR->stop();
     m_remoteLink->waitAndDrop();
+    m_cluster->disconnectFromCluster();
     m_pages->Cancel();
 }
 
@@ -693,8 +697,9 @@ void frmViewEditSpots::toggleEditSpotPanel()
 
 void frmViewEditSpots::toggleUsersPanel()
 {
-    // Only a remote spot session lists users.
-    m_Picture1->hide();
+    // Only a logged-on cluster lists users; its answer shows the panel.
+    if (!m_Picture1->isHidden() || !askClusterUsers())
+        m_Picture1->hide();
 }
 
 const SpotOptionMenus& frmViewEditSpots::spotMenus() const

@@ -1,4 +1,5 @@
 #pragma once
+#include "spots/ClusterLines.h"
 #include "spots/RemoteSpotDatabase.h"
 #include "spots/SpotRowParser.h"
 #include "spots/screens/EditSpotPanel.h"
@@ -17,6 +18,7 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 class QTimer;
+class ClusterClient;
 class RemoteSpotLink;
 class RemoteSpotPoll;
 class Session;
@@ -182,6 +184,15 @@ public:
     QGroupBox* fraPostASpot() const { return m_fraPostASpot; }
     QTimer* tmrCheckPostData() const { return m_tmrCheckPostData; }
 
+    // ---- The DX cluster, started with the remote session when its host and port are set
+    ClusterClient& cluster() const { return *m_cluster; }
+    // Sends the spot line while the cluster is logged on (telling the user what is posted);
+    // false when it is not.
+    bool SendClusterSpot(const ClusterSpotPost& post);
+    // The cluster's spots as they came, newest first (at most 20).
+    int clusterSpotCount() const { return int(m_clusterSpots.size()); }
+    QLabel* lblUsers() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -218,6 +229,11 @@ private:
     void wirePostPanel();
     void remotePostFinished(const RemoteSpotDatabase::PostResult& result);
     void sendPost(const RemoteSpotDatabase::PostRow& row);
+    void wireCluster();
+    void startCluster();
+    void clusterSpotsReceived(const QList<ClusterSpot>& spots, bool history);
+    void traceCluster(const QString& text);
+    bool askClusterUsers();
 
     Session& m_session;
     Services m_services;
@@ -280,6 +296,10 @@ private:
     // A post asked for while a read ran goes once the read is done.
     std::optional<RemoteSpotDatabase::PostRow> m_pendingPost;
     bool m_validatingPost = false;
+    ClusterClient* m_cluster = nullptr;
+    QList<ClusterSpot> m_clusterSpots;
+    // The remote spot database fills the grid; cluster spots then go to the status bar only.
+    bool m_remoteDatabaseInUse = false;
     // The application-wide focus watch, cut first when the screen is destroyed.
     QMetaObject::Connection m_focusWatch;
 };

@@ -4,7 +4,12 @@
 
 #include "core/Session.h"
 #include "platform/SoundPlayer.h"
+#include "spots/ClusterClient.h"
 #include "spots/RemoteSpotLink.h"
+#include "spots/WebSpotGrid.h"
+#include "spots/colSpots.h"
+#include "directory/CountyHunterDirectory.h"
+#include "qso/LoggingState.h"
 #include "spots/RemoteSpotPoll.h"
 #include "spots/RemoteSpotSettings.h"
 #include "spots/SpotPostRules.h"
@@ -23,6 +28,8 @@
 #include "widgets/ScreenSwitching.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -56,6 +63,14 @@ void frmViewEditSpots::StartRemoteSpotSession()
     m_lblTimeToNextSpotRefresh->hide();
     m_lblHighlight->clear();
     m_tmrCheckPostData->start(1000);
+    m_remoteDatabaseInUse = RemoteSpotSettings::reader(m_session.settings()).usable();
+    startCluster();
+    if (!m_remoteDatabaseInUse && RemoteSpotSettings::cluster(m_session.settings()).isSet()) {
+        // Only the cluster: its spots fill the grid.
+        ShowSourceButtons(false, false, false, true);
+        m_fraFunction->show();
+        return;
+    }
     ReadRemoteSpots();
 }
 
@@ -395,4 +410,99 @@ void frmViewEditSpots::remotePostFinished(const RemoteSpotDatabase::PostResult& 
     m_fraPostASpot->hide();
     m_msgSpotGrid->setEnabled(true);
     ReadRemoteSpots();
+}
+
+// ---- The DX cluster
+
+void frmViewEditSpots::wireCluster()
+{
+    m_cluster = new ClusterClient(this);
+    m_cluster->setObjectName(QStringLiteral("wsWinsock"));
+    m_cluster->setToday([this] { return m_session.clock().nowUtc().toUTC().date(); });
+    connect(m_cluster, &ClusterClient::loggedOnChanged, this, [this](bool on) {
+        // The entry screens may send spot lines while this is set.
+        LoggingState::of(m_session).spotHandOver().loggedOn = on;
+    });
+    connect(m_cluster, &ClusterClient::spotsReceived, this, &frmViewEditSpots::clusterSpotsReceived);
+    connect(m_cluster, &ClusterClient::usersListed, this, [this](const QStringList& calls) {
+        lblUsers()->setText(QStringLiteral("Users\n") + calls.join(QLatin1Char('\n')));
+        m_Picture1->show();
+    });
+    connect(m_cluster, &ClusterClient::spotConfirmed, this,
+            [this](const QString& message) { m_session.prompt().tell(m_session.appTitle(), message); });
+    connect(m_cluster, &ClusterClient::sessionEnded, this, [this](const QString& message) {
+        m_Picture1->hide();
+        if (!message.isEmpty())
+            showMessage(message, false);
+    });
+    connect(m_cluster, &ClusterClient::traced, this, &frmViewEditSpots::traceCluster);
+}
+
+QLabel* frmViewEditSpots::lblUsers() const
+{
+    return m_Picture1->findChild<QLabel*>(QStringLiteral("lblUsers"));
+}
+
+void frmViewEditSpots::startCluster()
+{
+    const RemoteSpotSettings::ClusterAddress address = RemoteSpotSettings::cluster(m_session.settings());
+    if (!address.isSet() || m_cluster->connected())
+        return;
+    m_clusterSpots.clear();
+    const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
+    const QString call = own.CurrentCall().isEmpty() ? m_session.currentCall() : own.CurrentCall();
+    m_cluster->connectTo(address.host, address.port, call, own.FirstName());
+}
+
+bool frmViewEditSpots::askClusterUsers()
+{
+    return m_cluster->askUsers();
+}
+
+void frmViewEditSpots::traceCluster(const QString& text)
+{
+    if (!m_session.testMode())
+        return;
+    QFile log(QDir(m_session.dataFolder()).filePath(QStringLiteral("Cluster Log - ") + m_session.currentCall() + QStringLiteral(".txt")));
+    if (log.open(QIODevice::Append | QIODevice::Text))
+        log.write((text + QLatin1Char('\n')).toUtf8());
+}
+
+void frmViewEditSpots::clusterSpotsReceived(const QList<ClusterSpot>& spots, bool history)
+{
+    if (history)
+        m_clusterSpots = spots;
+    else
+        m_clusterSpots = spots + m_clusterSpots;
+    while (m_clusterSpots.size() > ClusterClient::HistoryCount)
+        m_clusterSpots.removeLast();
+
+    // Numbered as they came: the oldest 1, the newest on top with the highest number.
+    auto list = std::make_shared<colSpots>();
+    const int count = int(m_clusterSpots.size());
+    for (int i = 0; i < count; ++i) {
+        const ClusterSpot& c = m_clusterSpots.at(i);
+        list->Add(c.calls, c.date, c.time, ClusterLines::PlaceText(c.countyState), c.frequency, c.mode, {}, c.mode, c.spotter, qint32(count - i));
+    }
+    if (m_remoteDatabaseInUse) {
+        // The grid shows the remote spot database; the newest cluster spot goes to the status bar.
+        if (list->Count() > 0 && m_services.setStatus)
+            m_services.setStatus(WebSpotGrid::statusLine(*list->Item(1), m_session.commonValues().shortDateFormat));
+        return;
+    }
+    SpotsState& state = SpotsState::of(m_session);
+    state.setColWebSpots(list);
+    FillWebSpotGrid();
+    HighlightWebSpotNeeds();
+    m_fraDisplay->setTitle(QStringLiteral("Click Any Row To Parse Spot"));
+}
+
+bool frmViewEditSpots::SendClusterSpot(const ClusterSpotPost& post)
+{
+    if (!m_cluster->loggedOn())
+        return false;
+    m_session.prompt().tell(m_session.appTitle(), QStringLiteral("Posting ") + post.calls.trimmed() + QStringLiteral("\r\nIn ")
+                                                      + ClusterLines::CountyPart(post) + QStringLiteral("\r\nOn ")
+                                                      + ClusterLines::FrequencyPart(post.frequency));
+    return m_cluster->sendSpot(post);
 }
