@@ -210,3 +210,14 @@ bool ClusterClient::askUsers()
     sendLine(QStringLiteral("show/users"));
     return true;
 }
+
+bool ClusterClient::SendSpotLine(const QByteArray& line)
+{
+    if (!m_loggedOn || !connected())
+        return false;
+    QByteArray bytes = line.left(ClusterLines::MaxLineBytes);
+    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+        bytes.chop(1);
+    sendLine(QString::fromLatin1(bytes));
+    return true;
+}

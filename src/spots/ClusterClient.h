@@ -1,5 +1,6 @@
 #pragma once
 #include "spots/ClusterLines.h"
+#include "spots/SpotLineSender.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,7 +17,7 @@ class QTimer;
 // and sends spot lines. Lines are read whole, up to 1,024 bytes; a prompt without a line end
 // ("Login: ", "K1ABC de CCC >") counts as a line. A history block is gathered over any number of
 // pieces until the prompt. The connection must be made within 10 s.
-class ClusterClient : public QObject
+class ClusterClient : public QObject, public SpotLineSender
 {
     Q_OBJECT
 
@@ -40,6 +41,8 @@ public:
     bool sendSpot(const ClusterSpotPost& post);
     // "show/users": the answer comes as usersListed.
     bool askUsers();
+    // A spot line made elsewhere (the net-control screen's), CR LF added when it has none.
+    bool SendSpotLine(const QByteArray& line) override;
     QString lastSpotLine() const { return m_lastSpotLine; }
     // Today's UTC date for live spots (the session's clock).
     void setToday(std::function<QDate()> today) { m_today = std::move(today); }

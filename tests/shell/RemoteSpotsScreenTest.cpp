@@ -4,6 +4,7 @@
 #include "shell/screens/frmMain.h"
 #include "spots/RemoteSpotLink.h"
 #include "spots/RemoteSpotSettings.h"
+#include "spots/SpotLineSender.h"
 #include "spots/SpotsState.h"
 #include "spots/screens/ViewEditSpotsOpener.h"
 #include "spots/screens/frmViewEditSpots.h"
@@ -267,11 +268,17 @@ TEST_F(RemoteSpotsScreenTest, TheClusterAloneFillsTheGridAndTheEntryScreensMaySp
     ASSERT_TRUE(screen->SendClusterSpot(post));
     ASSERT_TRUE(cluster.waitForLines(5));
     EXPECT_EQ(cluster.received().last(), QStringLiteral("DX 7188.0 K4XYZ O'Brien, IA [SSB]"));
+    // The net-control screen's spot line goes the same way.
+    ASSERT_NE(SpotsState::of(session()).spotLineSender(), nullptr);
+    ASSERT_TRUE(SpotsState::of(session()).spotLineSender()->SendSpotLine("DX 7188 K4XYZ O'Brien, IA (SSB)\r\n"));
+    ASSERT_TRUE(cluster.waitForLines(6));
+    EXPECT_EQ(cluster.received().last(), QStringLiteral("DX 7188 K4XYZ O'Brien, IA (SSB)"));
 
     cluster.closeClient();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !LoggingState::of(session()).spotHandOver().loggedOn; }, 30000));
     EXPECT_FALSE(screen->lblMessage()->isHidden());
     EXPECT_TRUE(screen->lblMessage()->text().contains(QLatin1String("closed the session")));
+    EXPECT_EQ(SpotsState::of(session()).spotLineSender(), nullptr);
 }
 
 } // namespace

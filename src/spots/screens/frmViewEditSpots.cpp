@@ -159,6 +159,9 @@ frmViewEditSpots::~frmViewEditSpots()
     // The application's focus signal would otherwise reach this screen while its fields are
     // being destroyed, after its own members are gone.
     disconnect(m_focusWatch);
+    SpotsState& state = SpotsState::of(m_session);
+    if (state.spotLineSender() == m_cluster)
+        state.setSpotLineSender(nullptr);
 }
 
 QPushButton* frmViewEditSpots::addButton(int index, const QString& caption)

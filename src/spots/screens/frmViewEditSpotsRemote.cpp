@@ -420,8 +420,14 @@ void frmViewEditSpots::wireCluster()
     m_cluster->setObjectName(QStringLiteral("wsWinsock"));
     m_cluster->setToday([this] { return m_session.clock().nowUtc().toUTC().date(); });
     connect(m_cluster, &ClusterClient::loggedOnChanged, this, [this](bool on) {
-        // The entry screens may send spot lines while this is set.
+        // The entry screens may send spot lines while this is set, the net-control screen through
+        // the sender.
         LoggingState::of(m_session).spotHandOver().loggedOn = on;
+        SpotsState& state = SpotsState::of(m_session);
+        if (on)
+            state.setSpotLineSender(m_cluster);
+        else if (state.spotLineSender() == m_cluster)
+            state.setSpotLineSender(nullptr);
     });
     connect(m_cluster, &ClusterClient::spotsReceived, this, &frmViewEditSpots::clusterSpotsReceived);
     connect(m_cluster, &ClusterClient::usersListed, this, [this](const QStringList& calls) {
