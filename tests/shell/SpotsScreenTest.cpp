@@ -198,10 +198,11 @@ TEST_F(SpotsScreenTest, TestModeButtons)
     screen->cmdButtons_Click(17); // back to the idle buttons, as Test Mode shows them
     EXPECT_TRUE(shown(15));
     EXPECT_TRUE(shown(18));
-    t.prompt().expectTell(QStringLiteral("This feature is not available yet!"));
+    // Without the remote spot database's settings the message line says what is missing.
     screen->cmdButtons_Click(15);
-    t.prompt().expectTell(QStringLiteral("This feature is not available yet!"));
+    EXPECT_TRUE(screen->lblMessage()->text().contains(QLatin1String("Reader Password")));
     screen->cmdButtons_Click(16);
+    EXPECT_FALSE(screen->fraPostASpot()->isHidden());
 
     screen->cmdButtons_Click(18);
     EXPECT_EQ(browser->opened, QStringList{QStringLiteral("http://cluster.example.org/dx/dxcluster.php")});

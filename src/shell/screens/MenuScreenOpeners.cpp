@@ -15,9 +15,12 @@
 #include "runs/screens/frmLogEntryNetControl.h"
 #include "platform/Prompt.h"
 #include "widgets/ScreenSwitching.h"
+#include "spots/ClusterLines.h"
 #include "spots/SpotsState.h"
 #include "spots/clsCluster.h"
 #include "spots/clsSpot.h"
+#include "spots/screens/ViewEditSpotsOpener.h"
+#include "spots/screens/frmViewEditSpots.h"
 #include "shell/screens/frmLogMenu.h"
 #include "shell/screens/frmMain.h"
 #include "shell/screens/frmMainMenu.h"
@@ -60,6 +63,14 @@ void registerMenu(frmMain& main, const QString& formName)
     });
 }
 
+// The spot line goes on the spots screen's cluster session, which the entry screens check is
+// logged on before they call this.
+void sendClusterSpot(frmMain& main, const ClusterSpotPost& post)
+{
+    if (frmViewEditSpots* spots = LoadedSpotsScreen(main))
+        spots->SendClusterSpot(post);
+}
+
 } // namespace
 
 void RegisterMenuScreenOpeners(frmMain& main)
@@ -100,6 +111,18 @@ void RegisterLogEntryFixedOpener(frmMain& main)
                 if (auto* countyName = main.findChild<QMenu*>(QStringLiteral("mnuOptionsCountyName")))
                     countyName->menuAction()->setEnabled(enabled);
             };
+            // "Spot this Mobile" sends the spot line on the spots screen's cluster session.
+            services.spotThisMobile = [&main](const FixedEntryRules::SpotFromEntry& spot) {
+                ClusterSpotPost post;
+                post.calls = spot.calls;
+                post.state = spot.state;
+                post.county = spot.county;
+                post.countyLine = spot.countyLine;
+                post.frequency = spot.frequency;
+                post.mode = spot.mode;
+                post.subMode = spot.subMode;
+                sendClusterSpot(main, post);
+            };
             // Posting the contact is wired in with the recent-QSOs grid.
             screen = new frmLogEntryFixed(main.session(), std::move(services));
             main.addChildScreen(screen);
@@ -122,18 +145,17 @@ void RegisterLogEntryMobileOpener(frmMain& main)
                     main.openScreenOrNotice(form);
             };
             services.teamLogging = [&main] { return main.teamLoggingOn(); };
+            // "Spot My Location" sends the spot line on the spots screen's cluster session.
             services.spotMyLocation = [&main](const SpotHandOver::Spot& spot) {
-                clsSpot& post = SpotsState::of(main.session()).objPostSpot();
-                post.setCalls(spot.Calls);
-                post.setState(spot.State);
-                post.setCounty(spot.County);
-                post.setCountyLine(spot.CountyLine);
-                post.setFrequency(spot.Frequency);
-                post.setMode(spot.Mode);
-                post.setSubMode(spot.SubMode);
-                post.setCountyID(int(spot.CountyID));
-                post.setCopySpots(true);
-                main.openScreenOrNotice(QStringLiteral("frmViewEditSpots"));
+                ClusterSpotPost post;
+                post.calls = spot.Calls;
+                post.state = spot.State;
+                post.county = spot.County;
+                post.countyLine = spot.CountyLine;
+                post.frequency = spot.Frequency;
+                post.mode = spot.Mode;
+                post.subMode = spot.SubMode;
+                sendClusterSpot(main, post);
             };
             screen = new frmLogEntryMobile(main.session(), std::move(services));
             main.addChildScreen(screen);

@@ -15,6 +15,9 @@
 #include "widgets/ScreenSwitching.h"
 #include "core/TestTrace.h"
 #include "spots/SpotNeedsGrids.h"
+#include "spots/ClusterClient.h"
+#include "spots/RemoteSpotLink.h"
+#include "spots/RemoteSpotPoll.h"
 #include "spots/SpotPages.h"
 #include "spots/SpotSites.h"
 #include "spots/SpotsState.h"
@@ -117,7 +120,26 @@ frmViewEditSpots::frmViewEditSpots(Session& session, Services services, QWidget*
     m_tmrRefresh->setObjectName(QStringLiteral("tmrRefresh"));
     m_tmrRefresh->setInterval(1000);
     connect(m_tmrRefresh, &QTimer::timeout, this, &frmViewEditSpots::tmrRefresh_Timer);
+    m_remoteLink = new RemoteSpotLink(this);
+    m_remotePoll = std::make_unique<RemoteSpotPoll>();
+    m_tmrZELOR = new QTimer(this);
+    m_tmrZELOR->setObjectName(QStringLiteral("tmrZELOR"));
+    m_tmrZELOR->setSingleShot(true);
+    m_tmrZELOR->setInterval(15000);
+    connect(m_tmrZELOR, &QTimer::timeout, this, &frmViewEditSpots::tmrZELOR_Timer);
+    m_tmrMessage = new QTimer(this);
+    m_tmrMessage->setObjectName(QStringLiteral("tmrMessage"));
+    m_tmrMessage->setSingleShot(true);
+    connect(m_tmrMessage, &QTimer::timeout, this, &frmViewEditSpots::tmrMessage_Timer);
+    connect(m_remoteLink, &RemoteSpotLink::readFinished, this, &frmViewEditSpots::remoteReadFinished);
+    connect(m_remoteLink, &RemoteSpotLink::postFinished, this, &frmViewEditSpots::remotePostFinished);
+    m_tmrCheckPostData = new QTimer(this);
+    m_tmrCheckPostData->setObjectName(QStringLiteral("tmrCheckPostData"));
+    m_tmrCheckPostData->setInterval(1000);
+    connect(m_tmrCheckPostData, &QTimer::timeout, this, &frmViewEditSpots::tmrCheckPostData_Timer);
     buildLayout();
+    wirePostPanel();
+    wireCluster();
     wireEditSpotPanel();
     if (m_services.soundPlayer)
         m_spotAlert = std::make_shared<SoundFileAlert>(m_session, m_services.soundPlayer, [this]() -> const SpotOptionMenus& { return spotMenus(); });
@@ -137,6 +159,9 @@ frmViewEditSpots::~frmViewEditSpots()
     // The application's focus signal would otherwise reach this screen while its fields are
     // being destroyed, after its own members are gone.
     disconnect(m_focusWatch);
+    SpotsState& state = SpotsState::of(m_session);
+    if (state.spotLineSender() == m_cluster)
+        state.setSpotLineSender(nullptr);
 }
 
 QPushButton* frmViewEditSpots::addButton(int index, const QString& caption)
@@ -232,6 +257,7 @@ void frmViewEditSpots::buildLayout()
     m_fraQSO->hide();
     display->addWidget(m_fraQSO, 1);
     m_fraPostASpot = frame(QStringLiteral("fraPostASpot"), QStringLiteral("Post A Spot"));
+    m_post.build(m_fraPostASpot);
     m_fraPostASpot->hide();
     display->addWidget(m_fraPostASpot);
     m_Picture1 = new QWidget;
@@ -400,9 +426,10 @@ void frmViewEditSpots::cmdButtons_Click(int index)
         RefreshWebSpots();
         break;
     case 15:
+        StartRemoteSpotSession();
+        break;
     case 16:
-        // The remote spot database and spot posting are not offered yet.
-        ShowNotAvailableMessage(m_session);
+        OpenPostPanel();
         break;
     case 17:
         CancelSpotSession();
@@ -620,6 +647,9 @@ void frmViewEditSpots::CancelSpotSession()
     letEventsRun();
     state.setSpotSiteName({});
     m_tmrRefresh->stop();
+    m_tmrZELOR->stop();
+    m_tmrCheckPostData->stop();
+    m_cluster->disconnectFromCluster();
     m_blnCancelled = true;
 
     m_msgSpotGrid->hide();
@@ -648,6 +678,9 @@ void frmViewEditSpots::CancelSpotSession()
 void frmViewEditSpots::StopRun()
 {
     m_tmrRefresh->stop();
+    m_tmrZELOR->stop();
+    m_remoteLink->waitAndDrop();
+    m_cluster->disconnectFromCluster();
     m_pages->Cancel();
 }
 
@@ -667,8 +700,9 @@ void frmViewEditSpots::toggleEditSpotPanel()
 
 void frmViewEditSpots::toggleUsersPanel()
 {
-    // Only a remote spot session lists users.
-    m_Picture1->hide();
+    // Only a logged-on cluster lists users; its answer shows the panel.
+    if (!m_Picture1->isHidden() || !askClusterUsers())
+        m_Picture1->hide();
 }
 
 const SpotOptionMenus& frmViewEditSpots::spotMenus() const

@@ -1,6 +1,9 @@
 #pragma once
+#include "spots/ClusterLines.h"
+#include "spots/RemoteSpotDatabase.h"
 #include "spots/SpotRowParser.h"
 #include "spots/screens/EditSpotPanel.h"
+#include "spots/screens/PostSpotPanel.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -15,6 +18,9 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 class QTimer;
+class ClusterClient;
+class RemoteSpotLink;
+class RemoteSpotPoll;
 class Session;
 class SpotNeedsGrids;
 struct CallHighlightInput;
@@ -146,6 +152,47 @@ public:
     QDateTime newestSpotTime() const { return m_newestSpotTime; }
     bool refreshInProgress() const { return m_blnRefreshInProgress; }
 
+    // ---- The remote spot database (Test Mode)
+    // Source button "ZELOR": a new remote session whose first read always refills the grid.
+    void StartRemoteSpotSession();
+    // One read on the worker thread; a read still running makes this tick do nothing. A newer
+    // spot refills the grid, none shows "No new spot !" for 2 s, a failure names the server in
+    // the message line; each read arms the next one 15 s on.
+    void ReadRemoteSpots();
+    void SetupRemoteSpotGrid();
+    void tmrZELOR_Timer() { ReadRemoteSpots(); }
+    void tmrMessage_Timer();
+    QTimer* tmrZELOR() const { return m_tmrZELOR; }
+    QTimer* tmrMessage() const { return m_tmrMessage; }
+    QLabel* lblMessage() const { return m_lblMessage; }
+    RemoteSpotLink& remoteLink() const { return *m_remoteLink; }
+    const RemoteSpotPoll& remotePoll() const { return *m_remotePoll; }
+    // "Add a Spot": the Post A Spot panel over the grid.
+    void OpenPostPanel();
+    void ResetPostPanel();
+    // The calls box after a typed text (refusals told), its length check on leaving it, and the
+    // frequency check on leaving its box; a refused text keeps the focus in its box.
+    void txtPostCalls_Edited(const QString& typed);
+    bool txtPostCalls_Validate();
+    bool txtPostFrequency_Validate();
+    // Shows "Post" only while the required fields hold text.
+    void tmrCheckPostData_Timer();
+    // Posts the panel's spot with the posting account, then closes the panel and reads again;
+    // a failure stays in the message line with the panel open.
+    void PostSpotZELOR();
+    const PostSpotPanel& postPanel() const { return m_post; }
+    QGroupBox* fraPostASpot() const { return m_fraPostASpot; }
+    QTimer* tmrCheckPostData() const { return m_tmrCheckPostData; }
+
+    // ---- The DX cluster, started with the remote session when its host and port are set
+    ClusterClient& cluster() const { return *m_cluster; }
+    // Sends the spot line while the cluster is logged on (telling the user what is posted);
+    // false when it is not.
+    bool SendClusterSpot(const ClusterSpotPost& post);
+    // The cluster's spots as they came, newest first (at most 20).
+    int clusterSpotCount() const { return int(m_clusterSpots.size()); }
+    QLabel* lblUsers() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -176,6 +223,17 @@ private:
     void showNeedList(bool users, int row, int column);
     void SetNeedsGridToolTip(QTableWidget* grid, bool users);
     void toggleUsersPanel();
+    void remoteReadFinished(const RemoteSpotDatabase::ReadResult& result);
+    void showMessage(const QString& text, bool forTwoSeconds);
+    void sizeRemoteGrid();
+    void wirePostPanel();
+    void remotePostFinished(const RemoteSpotDatabase::PostResult& result);
+    void sendPost(const RemoteSpotDatabase::PostRow& row);
+    void wireCluster();
+    void startCluster();
+    void clusterSpotsReceived(const QList<ClusterSpot>& spots, bool history);
+    void traceCluster(const QString& text);
+    bool askClusterUsers();
 
     Session& m_session;
     Services m_services;
@@ -229,6 +287,19 @@ private:
     // and a close asked for meanwhile waits until it has unwound.
     bool m_refreshing = false;
     bool m_closeRequested = false;
+    RemoteSpotLink* m_remoteLink = nullptr;
+    std::unique_ptr<RemoteSpotPoll> m_remotePoll;
+    QTimer* m_tmrZELOR = nullptr;
+    QTimer* m_tmrMessage = nullptr;
+    QTimer* m_tmrCheckPostData = nullptr;
+    PostSpotPanel m_post;
+    // A post asked for while a read ran goes once the read is done.
+    std::optional<RemoteSpotDatabase::PostRow> m_pendingPost;
+    bool m_validatingPost = false;
+    ClusterClient* m_cluster = nullptr;
+    QList<ClusterSpot> m_clusterSpots;
+    // The remote spot database fills the grid; cluster spots then go to the status bar only.
+    bool m_remoteDatabaseInUse = false;
     // The application-wide focus watch, cut first when the screen is destroyed.
     QMetaObject::Connection m_focusWatch;
 };

@@ -1,0 +1,223 @@
+#include "spots/ClusterClient.h"
+
+#include <QDateTime>
+#include <QTcpSocket>
+#include <QTimer>
+
+ClusterClient::ClusterClient(QObject* parent)
+    : QObject(parent)
+    , m_socket(new QTcpSocket(this))
+    , m_connectTimer(new QTimer(this))
+{
+    m_connectTimer->setSingleShot(true);
+    connect(m_connectTimer, &QTimer::timeout, this, [this] {
+        end(QStringLiteral("The DX cluster at %1 did not answer within 10 seconds.").arg(serverName()));
+    });
+    connect(m_socket, &QTcpSocket::connected, this, [this] { m_connectTimer->stop(); });
+    connect(m_socket, &QTcpSocket::readyRead, this, &ClusterClient::readLines);
+    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+        if (error == QAbstractSocket::RemoteHostClosedError)
+            end(QStringLiteral("The DX cluster at %1 closed the session.").arg(serverName()));
+        else
+            end(QStringLiteral("The DX cluster at %1 cannot be reached: %2").arg(serverName(), m_socket->errorString()));
+    });
+    connect(m_socket, &QTcpSocket::disconnected, this, [this] {
+        end(QStringLiteral("The DX cluster at %1 closed the session.").arg(serverName()));
+    });
+}
+
+ClusterClient::~ClusterClient()
+{
+    m_ending = true;
+    m_socket->abort();
+}
+
+bool ClusterClient::connected() const
+{
+    return m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void ClusterClient::connectTo(const QString& host, quint16 port, const QString& call, const QString& firstName)
+{
+    disconnectFromCluster();
+    m_host = host;
+    m_port = port;
+    m_call = call;
+    m_firstName = firstName;
+    m_buffer.clear();
+    m_gatheringHistory = false;
+    m_gatheringUsers = false;
+    m_history.clear();
+    m_userLines.clear();
+    m_ending = false;
+    m_connectTimer->start(ConnectMilliseconds);
+    m_socket->connectToHost(host, port);
+}
+
+void ClusterClient::disconnectFromCluster()
+{
+    m_ending = true;
+    m_connectTimer->stop();
+    m_socket->abort();
+    m_buffer.clear();
+    setLoggedOn(false);
+    m_ending = false;
+}
+
+void ClusterClient::end(const QString& message)
+{
+    if (m_ending)
+        return;
+    m_ending = true;
+    m_connectTimer->stop();
+    m_socket->abort();
+    m_buffer.clear();
+    const bool wasOn = m_loggedOn || !message.isEmpty();
+    setLoggedOn(false);
+    if (wasOn)
+        emit sessionEnded(message);
+}
+
+void ClusterClient::setLoggedOn(bool on)
+{
+    if (m_loggedOn == on)
+        return;
+    m_loggedOn = on;
+    emit loggedOnChanged(on);
+}
+
+void ClusterClient::sendLine(const QString& line)
+{
+    emit traced(QStringLiteral("Sent: ") + line);
+    m_socket->write(line.toLatin1() + "\r\n");
+}
+
+void ClusterClient::readLines()
+{
+    m_buffer += m_socket->readAll();
+    for (;;) {
+        const qsizetype end = m_buffer.indexOf('\n');
+        if (end < 0)
+            break;
+        if (end > ClusterLines::MaxLineBytes) {
+            this->end(QStringLiteral("The DX cluster at %1 sent a line longer than 1,024 bytes; the session was ended.").arg(serverName()));
+            return;
+        }
+        QByteArray line = m_buffer.left(end);
+        m_buffer.remove(0, end + 1);
+        while (line.endsWith('\r'))
+            line.chop(1);
+        takeLine(QString::fromLatin1(line));
+        if (m_ending)
+            return;
+    }
+    if (m_buffer.size() > ClusterLines::MaxLineBytes) {
+        end(QStringLiteral("The DX cluster at %1 sent a line longer than 1,024 bytes; the session was ended.").arg(serverName()));
+        return;
+    }
+    // A prompt waits for an answer without ending its line.
+    const QString partial = QString::fromLatin1(m_buffer);
+    const QString trimmed = partial.trimmed();
+    if (trimmed.endsWith(QLatin1String("login:"), Qt::CaseInsensitive) || ClusterLines::IsPrompt(trimmed)
+        || trimmed.endsWith(QLatin1String("(Y or N)"), Qt::CaseInsensitive)
+        || trimmed.endsWith(QLatin1String("Please enter your name"), Qt::CaseInsensitive)) {
+        m_buffer.clear();
+        takeLine(partial);
+    }
+}
+
+void ClusterClient::takeLine(const QString& line)
+{
+    emit traced(QStringLiteral("Cluster Data: ") + line);
+    const QString text = line.trimmed();
+    if (text.endsWith(QLatin1String("login:"), Qt::CaseInsensitive)) {
+        sendLine(m_call + QStringLiteral("-50"));
+        sendLine(QStringLiteral("set/name ") + m_firstName);
+        sendLine(QStringLiteral("set/width 110"));
+        sendLine(QStringLiteral("sh/dx/%1").arg(HistoryCount));
+        m_gatheringHistory = true;
+        m_history.clear();
+        setLoggedOn(true);
+        return;
+    }
+    if (text.contains(QLatin1String("Please enter your name"), Qt::CaseInsensitive)) {
+        sendLine(m_firstName);
+        return;
+    }
+    if (text.contains(QLatin1String("Is this correct? (Y or N)"), Qt::CaseInsensitive)) {
+        sendLine(QStringLiteral("Y"));
+        sendLine(QStringLiteral("set/width 110"));
+        sendLine(QStringLiteral("sh/dx/%1").arg(HistoryCount));
+        m_gatheringHistory = true;
+        m_history.clear();
+        return;
+    }
+    if (text.startsWith(QLatin1String("DX de "), Qt::CaseInsensitive)) {
+        if (ClusterLines::ConfirmsPostedSpot(text, m_call, m_postedCalls, m_postedCounty, m_postedFrequency)) {
+            emit spotConfirmed(QStringLiteral("Spot Posted: ") + m_postedCalls + QStringLiteral(" on ") + m_postedCounty
+                               + QStringLiteral(" by ") + m_call);
+            m_postedCalls.clear();
+        }
+        if (const auto spot = ClusterLines::ParseClusterSpotLine(text, m_today ? m_today() : QDateTime::currentDateTimeUtc().date()))
+            emit spotsReceived({*spot}, false);
+        return;
+    }
+    if (m_gatheringHistory) {
+        if (ClusterLines::IsPrompt(text)) {
+            m_gatheringHistory = false;
+            if (!m_history.isEmpty())
+                emit spotsReceived(m_history, true);
+            m_history.clear();
+            return;
+        }
+        if (const auto spot = ClusterLines::ParseHistoryLine(text)) {
+            if (m_history.size() < HistoryCount)
+                m_history << *spot;
+            return;
+        }
+    }
+    if (m_gatheringUsers) {
+        if (text.contains(QLatin1String("Callsigns"), Qt::CaseInsensitive))
+            m_userLines.clear();
+        m_userLines << text;
+        // The list ends with the prompt that follows it, not with one that came before it.
+        if (ClusterLines::IsPrompt(text) && m_userLines.first().contains(QLatin1String("Callsigns"), Qt::CaseInsensitive)) {
+            m_gatheringUsers = false;
+            emit usersListed(ClusterLines::ParseUsers(m_userLines));
+            m_userLines.clear();
+        }
+    }
+}
+
+bool ClusterClient::sendSpot(const ClusterSpotPost& post)
+{
+    if (!m_loggedOn || !connected())
+        return false;
+    m_lastSpotLine = ClusterLines::BuildClusterSpotLine(post);
+    m_postedCalls = post.calls.trimmed();
+    m_postedCounty = ClusterLines::CountyPart(post);
+    m_postedFrequency = ClusterLines::FrequencyPart(post.frequency);
+    sendLine(m_lastSpotLine);
+    return true;
+}
+
+bool ClusterClient::askUsers()
+{
+    if (!m_loggedOn || !connected())
+        return false;
+    m_gatheringUsers = true;
+    m_userLines.clear();
+    sendLine(QStringLiteral("show/users"));
+    return true;
+}
+
+bool ClusterClient::SendSpotLine(const QByteArray& line)
+{
+    if (!m_loggedOn || !connected())
+        return false;
+    QByteArray bytes = line.left(ClusterLines::MaxLineBytes);
+    while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+        bytes.chop(1);
+    sendLine(QString::fromLatin1(bytes));
+    return true;
+}
