@@ -1,10 +1,12 @@
 #include "shell/screens/MenuScreenOpeners.h"
 #include "books/screens/frmViewEditBookSummary.h"
 #include "core/Session.h"
+#include "directory/screens/frmNewCH.h"
 #include "directory/screens/frmViewLastNumbers.h"
 #include "logging/screens/frmLogEntryFixed.h"
 #include "logging/screens/frmLogEntryMobile.h"
 #include "platform/screens/DesktopUrlOpener.h"
+#include "qso/RecentCallsList.h"
 #include "reports/screens/ReportPreview.h"
 #include "reports/screens/frmPrintBook.h"
 #include "reports/screens/frmPrintNeeds.h"
@@ -15,6 +17,7 @@
 #include "widgets/ScreenSwitching.h"
 #include "spots/SpotsState.h"
 #include "spots/clsSpot.h"
+#include "shell/screens/HelpWindow.h"
 #include "shell/screens/frmLogMenu.h"
 #include "shell/screens/frmMain.h"
 #include "shell/screens/frmMainMenu.h"
@@ -22,6 +25,7 @@
 #include "shell/screens/frmPrintMenu.h"
 #include "shell/screens/frmViewEditMenu.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMdiSubWindow>
@@ -89,6 +93,9 @@ void RegisterLogEntryFixedOpener(frmMain& main)
             };
             services.teamLogging = [&main] { return main.teamLoggingOn(); };
             services.independentCitiesMenu = [&main] { return main.independentCitiesMenu(); };
+            services.similarCalls = [&main](const QString& callerForm, const QString& calls) {
+                return OpenNewCallsScreen(main, loadedScreen<QWidget>(main, callerForm), calls);
+            };
             services.enableCountyNameOption = [&main](bool enabled) {
                 if (auto* countyName = main.findChild<QMenu*>(QStringLiteral("mnuOptionsCountyName")))
                     countyName->menuAction()->setEnabled(enabled);
@@ -115,6 +122,9 @@ void RegisterLogEntryMobileOpener(frmMain& main)
                     main.openScreenOrNotice(form);
             };
             services.teamLogging = [&main] { return main.teamLoggingOn(); };
+            services.similarCalls = [&main](const QString& callerForm, const QString& calls) {
+                return OpenNewCallsScreen(main, loadedScreen<QWidget>(main, callerForm), calls);
+            };
             services.spotMyLocation = [&main](const SpotHandOver::Spot& spot) {
                 clsSpot& post = SpotsState::of(main.session()).objPostSpot();
                 post.setCalls(spot.Calls);
@@ -281,4 +291,23 @@ void RegisterBookSummaryOpener(frmMain& main)
         if (screen->refreshCount() == refreshes)
             screen->Form_Activate();
     });
+}
+
+std::optional<QString> OpenNewCallsScreen(frmMain& main, QWidget* over, const std::optional<QString>& call)
+{
+    Session& session = main.session();
+    frmNewCH::Services services;
+    services.recentCalls = [&session](int days) { return RecentCallsOfLog(session, days); };
+    // The help window of a modal screen belongs to it: one of the main window would wait behind it.
+    services.showHelp = [&main] {
+        const std::optional<QString> page = main.contextHelp().PageFor(QLatin1String(frmNewCH::FormName), main.windowTitle());
+        if (!page)
+            return;
+        auto* help = new HelpWindow(QApplication::activeModalWidget());
+        help->setWindowFlag(Qt::Window, true);
+        help->setAttribute(Qt::WA_DeleteOnClose);
+        help->setContentsPage(main.contextHelp().ContentsPath());
+        help->showPage(*page);
+    };
+    return ShowNewCallsScreen(session, std::move(services), over ? over : &main, call);
 }

@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ReportPresenter;
 class UrlOpener;
@@ -56,3 +57,7 @@ void TeamLoggingChangedOnMobileScreen(frmMain& main, bool on);
 // The County Name option changed: the loaded mobile-run screen refills its county lists when one
 // of them is entered next.
 void MarkCountyNamesChangedOnMobileScreen(frmMain& main);
+
+// The new-call screen, modal over the screen "over" (the main window without one): "Similar
+// Calls" for the call given, "New Calls" without. Returns the call on show when it closed.
+std::optional<QString> OpenNewCallsScreen(frmMain& main, QWidget* over, const std::optional<QString>& call);
