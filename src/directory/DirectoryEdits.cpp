@@ -295,7 +295,8 @@ void Change(Session& session, clsCountyHunter& record, bool yl, bool bigRig, Con
             sql += QStringLiteral("[Phone Number] = ?, ");
             params << phone;
         }
-        if (writeContact) {
+        // A private address shows as "Private": that word is no address to store.
+        if (writeContact && !isPrivate(record.EmailAddress())) {
             sql += QStringLiteral("[E Mail Address] = ?, ");
             params << record.EmailAddress();
         }

@@ -24,7 +24,7 @@ qint64 AddNew(Session& session, clsCountyHunter& record, qint64& callId, bool yl
 enum class ContactFields { Write, Keep };
 
 // Writes the record's names, address, phones and e-mail to the row of its CallID (a "Private"
-// phone is left as stored, a blank cell or work phone leaves its row), sets the YL and big-rig
+// phone or e-mail is left as stored, a blank cell or work phone leaves its row), sets the YL and big-rig
 // rows, reads the station's current call back into the record and updates its directory entry.
 // With ContactFields::Keep the stored phones and e-mail stay, in the table and in the entry.
 // A text longer than its field throws std::invalid_argument before anything is written.
