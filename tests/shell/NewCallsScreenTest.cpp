@@ -34,6 +34,8 @@ protected:
     void SetUp() override
     {
         SmallLogTest::SetUp();
+        // A screen waits modally only while the program is not ending.
+        clearProgramEnd();
         session().setUserCall(QStringLiteral("K1ABC"));
         session().userSettings().GetPreferences();
         ModeLists::of(session()).modes.LoadModes(session());
@@ -89,25 +91,31 @@ protected:
     static int rowOf(frmNewCH& s, const QString& call) { return int(column(s, 0).indexOf(call)); }
     static bool shown(frmNewCH& s, const char* name) { return f<QWidget>(s, name)->isVisible(); }
 
-    // Runs act on the new-call screen once it is up (it waits modally); one that is still open
-    // afterwards is closed, so a failing test does not hang.
-    static void whenOpen(std::function<void(frmNewCH&)> act)
+    // Clicks the button and runs act on the new-call screen it opens (it waits modally); one
+    // still open afterwards is closed, and a screen that never opened is a failure.
+    static void clickAndAct(QPushButton* button, std::function<void(frmNewCH&)> act)
     {
-        QTimer::singleShot(0, [act] {
+        bool ran = false;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            ran = true;
             frmNewCH* shownScreen = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* s = qobject_cast<frmNewCH*>(w); s && s->isVisible())
                     shownScreen = s;
-            if (!shownScreen) {
-                ADD_FAILURE() << "the new-call screen did not open";
+            if (!shownScreen)
                 return;
-            }
             act(*shownScreen);
             if (shownScreen->isVisible()) {
                 ADD_FAILURE() << "the new-call screen stayed open";
                 shownScreen->reject();
             }
         });
+        timer.start(0);
+        button->click();
+        timer.stop();
+        EXPECT_TRUE(ran) << "the new-call screen did not open";
     }
 
     // The entry screen of that form, opened through the main window.
@@ -149,7 +157,7 @@ TEST_F(NewCallsScreenTest, SimilarCallsHandsThePickedCallToTheEntryScreen)
         auto* calls = f<QLineEdit>(*entry, "txtCalls");
         calls->setText(QStringLiteral("K1ABD"));
         QStringList listed;
-        whenOpen([&](frmNewCH& newCh) {
+        clickAndAct(f<QPushButton>(*entry, s.button), [&](frmNewCH& newCh) {
             EXPECT_EQ(f<QLabel>(newCh, "lblHeading")->text(), QStringLiteral("Similar Calls"));
             EXPECT_EQ(newCh.windowTitle(), QStringLiteral("New County Hunter?"));
             listed = column(newCh, 0);
@@ -157,7 +165,6 @@ TEST_F(NewCallsScreenTest, SimilarCallsHandsThePickedCallToTheEntryScreen)
             t.prompt().expectAsk(QStringLiteral("Do you want to use: K1ABC as your Log Call??"), Prompt::Yes);
             newCh.msgCalls_RowPicked(rowOf(newCh, QStringLiteral("K1ABC")));
         });
-        f<QPushButton>(*entry, s.button)->click();
         t.prompt().verify();
         EXPECT_EQ(listed, QStringList{QStringLiteral("K1ABC")}) << "one character off; nothing sounds like a call not in the directory";
         EXPECT_EQ(calls->text(), QStringLiteral("K1ABC"));
@@ -171,7 +178,7 @@ TEST_F(NewCallsScreenTest, SaveDataAddsAnUnknownCallAndHandsItBack)
     ASSERT_NE(entry, nullptr);
     auto* calls = f<QLineEdit>(*entry, "txtCalls");
     calls->setText(QStringLiteral("K5ADD"));
-    whenOpen([&](frmNewCH& newCh) {
+    clickAndAct(f<QPushButton>(*entry, "cmdButtons_21"), [&](frmNewCH& newCh) {
         EXPECT_TRUE(f<QLabel>(newCh, "lblCallID")->text().isEmpty());
         EXPECT_FALSE(shown(newCh, "cmdButtons_1"));
         f<QLineEdit>(newCh, "txtFirstName")->setText(QStringLiteral("Ann"));
@@ -179,7 +186,6 @@ TEST_F(NewCallsScreenTest, SaveDataAddsAnUnknownCallAndHandsItBack)
         EXPECT_TRUE(f<QPushButton>(newCh, "cmdButtons_1")->isDefault());
         f<QPushButton>(newCh, "cmdButtons_1")->click();
     });
-    f<QPushButton>(*entry, "cmdButtons_21")->click();
     EXPECT_EQ(calls->text(), QStringLiteral("K5ADD"));
     const auto added = CountyHunterDirectory::of(session()).directory().find(QStringLiteral("K5ADD"));
     ASSERT_TRUE(added);
