@@ -120,23 +120,12 @@ void removeEntries(colCountyHunters& dir, qint64 callId)
     }
 }
 
-// The other logs of the data folder ("County Hunter - <call>.mdb"), without backups and the
-// installation template.
+// The other logs of the data folder than currentLog.
 QStringList otherLogs(Session& session, const QString& currentLog)
 {
-    QStringList logs;
-    const QDir folder(session.dataFolder());
+    QStringList logs = LogsOfDataFolder(session);
     const QString current = QFileInfo(currentLog).absoluteFilePath();
-    const QString prefix = QStringLiteral("County Hunter - ");
-    const auto files = folder.entryInfoList({prefix + QStringLiteral("*.mdb")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& f : files) {
-        const QString call = f.completeBaseName().mid(prefix.size());
-        if (call.contains(QLatin1String(" - ")) || call.compare(QLatin1String(Session::TemplateCall), Qt::CaseInsensitive) == 0)
-            continue;
-        if (f.absoluteFilePath() == current)
-            continue;
-        logs << f.absoluteFilePath();
-    }
+    logs.removeIf([&](const QString& log) { return log == current; });
     return logs;
 }
 
@@ -171,6 +160,47 @@ std::optional<QString> attachUsableLog(SqliteDatabase& db, const QString& path, 
 }
 
 } // namespace
+
+QStringList LogsOfDataFolder(Session& session)
+{
+    QStringList logs;
+    const QDir folder(session.dataFolder());
+    const QString current = QFileInfo(session.logPath()).absoluteFilePath();
+    const QString prefix = QStringLiteral("County Hunter - ");
+    const auto files = folder.entryInfoList({prefix + QStringLiteral("*.mdb")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& f : files) {
+        const QString call = f.completeBaseName().mid(prefix.size());
+        if (call.contains(QLatin1String(" - ")) || call.compare(QLatin1String(Session::TemplateCall), Qt::CaseInsensitive) == 0)
+            continue;
+        if (f.absoluteFilePath() == current)
+            logs.prepend(current);
+        else
+            logs << f.absoluteFilePath();
+    }
+    return logs;
+}
+
+QsoCountOfCallId CountQsosInEveryLog(Session& session, qint64 callId)
+{
+    QsoCountOfCallId count;
+    const QString current = QFileInfo(session.logPath()).absoluteFilePath();
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] WHERE [Call ID] = ?");
+    for (const QString& log : LogsOfDataFolder(session)) {
+        try {
+            if (log == current) {
+                count.total += session.logDb().scalar(sql, {callId}).toInt();
+                continue;
+            }
+            // Read on a connection of its own that ends here: counting opens nothing for writing.
+            SqliteDatabase other(log, SqliteDatabase::Mode::ReadOnly);
+            if (other.tableExists(QStringLiteral("QSO - Master")))
+                count.total += other.scalar(sql, {callId}).toInt();
+        } catch (const SqliteError& e) {
+            count.unreadable << QStringLiteral("%1: %2").arg(QFileInfo(log).fileName(), e.message());
+        }
+    }
+    return count;
+}
 
 qint64 GetNextCallID(Session& session)
 {
@@ -239,15 +269,16 @@ qint64 AddNew(Session& session, clsCountyHunter& record, qint64& callId, bool yl
     return id;
 }
 
-void Change(Session& session, clsCountyHunter& record, bool yl, bool bigRig)
+void Change(Session& session, clsCountyHunter& record, bool yl, bool bigRig, ContactFields contact)
 {
     const qint64 id = record.CallID();
+    const bool writeContact = contact == ContactFields::Write;
     checkRecordWidths(record);
-    const bool keepPhone = isPrivate(record.PhoneNumber());
+    const bool keepPhone = !writeContact || isPrivate(record.PhoneNumber());
     const qint64 phone = keepPhone ? 0 : phoneToStore(record.PhoneNumber(), "phone number");
     // A blank (0) or private cell or work number leaves its stored row as it is.
-    const bool setCell = !record.PhoneNumberCell().isEmpty() && !isPrivate(record.PhoneNumberCell());
-    const bool setWork = !record.PhoneNumberWork().isEmpty() && !isPrivate(record.PhoneNumberWork());
+    const bool setCell = writeContact && !record.PhoneNumberCell().isEmpty() && !isPrivate(record.PhoneNumberCell());
+    const bool setWork = writeContact && !record.PhoneNumberWork().isEmpty() && !isPrivate(record.PhoneNumberWork());
     const qint64 cell = setCell ? phoneToStore(record.PhoneNumberCell(), "cell phone number") : 0;
     const qint64 work = setWork ? phoneToStore(record.PhoneNumberWork(), "work phone number") : 0;
     const QDate updated = today(session);
@@ -264,8 +295,13 @@ void Change(Session& session, clsCountyHunter& record, bool yl, bool bigRig)
             sql += QStringLiteral("[Phone Number] = ?, ");
             params << phone;
         }
-        sql += QStringLiteral("[E Mail Address] = ?, [Date Of Last Update] = ? WHERE [Call ID] = ?");
-        params << record.EmailAddress() << updated.toString(Qt::ISODate) << id;
+        // A private address shows as "Private": that word is no address to store.
+        if (writeContact && !isPrivate(record.EmailAddress())) {
+            sql += QStringLiteral("[E Mail Address] = ?, ");
+            params << record.EmailAddress();
+        }
+        sql += QStringLiteral("[Date Of Last Update] = ? WHERE [Call ID] = ?");
+        params << updated.toString(Qt::ISODate) << id;
         OpenLogRecordset(session, rs, sql, params);
 
         if (OpenLogRecordset(session, rs, QStringLiteral("SELECT [Current Call] FROM [County Hunters] WHERE [Call ID] = ?"), {id}) == 0)
@@ -284,8 +320,13 @@ void Change(Session& session, clsCountyHunter& record, bool yl, bool bigRig)
     record.setCurrentCall(currentCall);
     if (record.PhoneNumber().isEmpty())
         record.setPhoneNumber(QStringLiteral("0"));
+    const auto entry = CountyHunterDirectory::of(session).directory().find(currentCall);
+    if (!writeContact && entry) {
+        record.setPhoneNumber(entry->PhoneNumber());
+        record.setEmailAddress(entry->EmailAddress());
+    }
     // Only this station's own entry: a call the directory lacks must not change the placeholder.
-    if (const auto entry = CountyHunterDirectory::of(session).directory().find(currentCall)) {
+    if (entry) {
         entry->setFirstName(record.FirstName());
         entry->setMiddleInitial(record.MiddleInitial());
         entry->setLastName(record.LastName());

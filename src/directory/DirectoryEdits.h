@@ -19,11 +19,16 @@ qint64 GetNextCallID(Session& session);
 // number, and on a failed statement (nothing is then written).
 qint64 AddNew(Session& session, clsCountyHunter& record, qint64& callId, bool yl, bool bigRig);
 
+// What Change does with the phones and e-mail address: writes them from the record, or leaves
+// the stored ones (a screen that does not show them).
+enum class ContactFields { Write, Keep };
+
 // Writes the record's names, address, phones and e-mail to the row of its CallID (a "Private"
-// phone is left as stored, a blank cell or work phone leaves its row), sets the YL and big-rig
+// phone or e-mail is left as stored, a blank cell or work phone leaves its row), sets the YL and big-rig
 // rows, reads the station's current call back into the record and updates its directory entry.
+// With ContactFields::Keep the stored phones and e-mail stay, in the table and in the entry.
 // A text longer than its field throws std::invalid_argument before anything is written.
-void Change(Session& session, clsCountyHunter& record, bool yl, bool bigRig);
+void Change(Session& session, clsCountyHunter& record, bool yl, bool bigRig, ContactFields contact = ContactFields::Write);
 
 // Removes the station with its YL and big-rig rows, and every directory entry of that Call ID.
 // The screens allow it only for added calls without QSOs; the placeholder cannot be removed.
@@ -37,6 +42,19 @@ void DeleteCall(Session& session, qint64 callId);
 // left out: the others still change, the user is told which were left out and why (one
 // message), and their "file: cause" lines are returned.
 QStringList ReplaceNewCall(Session& session, const QString& newCall, const QString& oldCall, qint64 newCallId, qint64 oldCallId);
+// The logs of the data folder ("County Hunter - <call>.mdb"), the current one first, without
+// backups and the installation template.
+QStringList LogsOfDataFolder(Session& session);
+
+// How many QSOs every log of the data folder holds with a Call ID, and the logs that could not
+// be read ("file: cause"), whose QSOs are then not known.
+struct QsoCountOfCallId
+{
+    int total = 0;
+    QStringList unreadable;
+};
+QsoCountOfCallId CountQsosInEveryLog(Session& session, qint64 callId);
+
 // The message naming the logs that ReplaceNewCall left out.
 QString SkippedLogsText(const QString& newCall, const QString& oldCall, const QStringList& skipped);
 

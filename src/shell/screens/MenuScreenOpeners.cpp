@@ -1,11 +1,13 @@
 #include "shell/screens/MenuScreenOpeners.h"
 #include "books/screens/frmViewEditBookSummary.h"
 #include "core/Session.h"
+#include "directory/screens/frmNewCH.h"
 #include "directory/screens/frmViewLastNumbers.h"
 #include "logging/screens/frmLogEntryFixed.h"
 #include "logging/screens/frmLogEntryDXCC.h"
 #include "logging/screens/frmLogEntryMobile.h"
 #include "platform/screens/DesktopUrlOpener.h"
+#include "qso/RecentCallsList.h"
 #include "reports/screens/ReportPreview.h"
 #include "reports/screens/frmPrintBook.h"
 #include "reports/screens/frmPrintNeeds.h"
@@ -21,6 +23,7 @@
 #include "spots/clsSpot.h"
 #include "spots/screens/ViewEditSpotsOpener.h"
 #include "spots/screens/frmViewEditSpots.h"
+#include "shell/screens/HelpWindow.h"
 #include "shell/screens/frmLogMenu.h"
 #include "shell/screens/frmMain.h"
 #include "shell/screens/frmMainMenu.h"
@@ -29,6 +32,7 @@
 #include "shell/screens/frmViewEditMenu.h"
 #include "shell/screens/frmViewEditSettings.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMdiSubWindow>
@@ -107,6 +111,9 @@ void RegisterLogEntryFixedOpener(frmMain& main)
             };
             services.teamLogging = [&main] { return main.teamLoggingOn(); };
             services.independentCitiesMenu = [&main] { return main.independentCitiesMenu(); };
+            services.similarCalls = [&main](const QString& callerForm, const QString& calls) {
+                return OpenNewCallsScreen(main, loadedScreen<QWidget>(main, callerForm), calls);
+            };
             services.enableCountyNameOption = [&main](bool enabled) {
                 if (auto* countyName = main.findChild<QMenu*>(QStringLiteral("mnuOptionsCountyName")))
                     countyName->menuAction()->setEnabled(enabled);
@@ -145,6 +152,9 @@ void RegisterLogEntryMobileOpener(frmMain& main)
                     main.openScreenOrNotice(form);
             };
             services.teamLogging = [&main] { return main.teamLoggingOn(); };
+            services.similarCalls = [&main](const QString& callerForm, const QString& calls) {
+                return OpenNewCallsScreen(main, loadedScreen<QWidget>(main, callerForm), calls);
+            };
             // "Spot My Location" sends the spot line on the spots screen's cluster session.
             services.spotMyLocation = [&main](const SpotHandOver::Spot& spot) {
                 ClusterSpotPost post;
@@ -359,4 +369,23 @@ void RegisterSettingsOpener(frmMain& main, std::function<std::optional<QColor>(c
         ShowScreen(main.session(), main.mdiArea(), screen);
         screen->Form_Activate();
     });
+}
+
+std::optional<QString> OpenNewCallsScreen(frmMain& main, QWidget* over, const std::optional<QString>& call)
+{
+    Session& session = main.session();
+    frmNewCH::Services services;
+    services.recentCalls = [&session](int days) { return RecentCallsOfLog(session, days); };
+    // The help window of a modal screen belongs to it: one of the main window would wait behind it.
+    services.showHelp = [&main] {
+        const std::optional<QString> page = main.contextHelp().PageFor(QLatin1String(frmNewCH::FormName), main.windowTitle());
+        if (!page)
+            return;
+        auto* help = new HelpWindow(QApplication::activeModalWidget());
+        help->setWindowFlag(Qt::Window, true);
+        help->setAttribute(Qt::WA_DeleteOnClose);
+        help->setContentsPage(main.contextHelp().ContentsPath());
+        help->showPage(*page);
+    };
+    return ShowNewCallsScreen(session, std::move(services), over ? over : &main, call);
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include <QColor>
 #include <QWidget>
-#include <optional>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ReportPresenter;
 class UrlOpener;
@@ -67,3 +67,7 @@ void MarkCountyNamesChangedOnMobileScreen(frmMain& main);
 // chooseColor stands in for the colour dialog (tests give their own).
 void RegisterSettingsOpener(frmMain& main,
                             std::function<std::optional<QColor>(const QColor& initial, QWidget* parent)> chooseColor = {});
+
+// The new-call screen, modal over the screen "over" (the main window without one): "Similar
+// Calls" for the call given, "New Calls" without. Returns the call on show when it closed.
+std::optional<QString> OpenNewCallsScreen(frmMain& main, QWidget* over, const std::optional<QString>& call);

@@ -1,0 +1,161 @@
+#include "DirectoryFixture.h"
+#include "directory/CountyHunterEditor.h"
+#include "directory/DirectoryLists.h"
+#include "directory/DirectoryLoad.h"
+#include "support/ScriptedPrompt.h"
+
+using Fields = CountyHunterEditor::Fields;
+
+namespace {
+
+// The small set with W4REAL (4400), once K1OLD, and Bob (W2DEF) keeping his e-mail private.
+class CountyHunterEditorTest : public DirectoryTest
+{
+protected:
+    void SetUp() override
+    {
+        DirectoryTest::SetUp();
+        addStation(4400, QStringLiteral("W4REAL"), QStringLiteral("Real"));
+        exec(QStringLiteral("INSERT INTO [Calls - Previous] ([Call ID], [Old Call]) VALUES (4400, 'K1OLD')"));
+        exec(QStringLiteral("UPDATE [County Hunters] SET [E Mail Address] = 'bob@example.org', [Private Email] = 1, "
+                            "[Phone Number] = 6055550100 WHERE [Call ID] = 1500"));
+        exec(QStringLiteral("INSERT INTO [Silent Keys] ([Call ID], [Silent Key Date]) VALUES (3000, '2019-12-31')"));
+        load();
+    }
+    void load()
+    {
+        CountyHunters::GetAll(session());
+        CountyHunters::GetPrevious(session());
+    }
+    QVariant stored(const QString& column, qint64 callId)
+    {
+        return common().scalar(QStringLiteral("SELECT [%1] FROM [County Hunters] WHERE [Call ID] = ?").arg(column), {callId});
+    }
+    // The fields as the Call Edit frame shows the station of the call.
+    Fields shown(const QString& call)
+    {
+        const clsCountyHunter& e = directory().Item(call);
+        Fields f;
+        f.call = call;
+        f.firstName = e.FirstName();
+        f.lastName = e.LastName();
+        f.city = e.City();
+        f.state = e.State();
+        f.homeCounty = e.HomeCounty();
+        f.email = e.EmailAddress();
+        f.bigRig = e.IsBigRig();
+        f.yl = e.IsYl();
+        return f;
+    }
+
+    CountyHunterEditor editor{session()};
+};
+
+} // namespace
+
+TEST_F(CountyHunterEditorTest, ACallInTheDirectoryOrAnEarlierCallCannotBeAdded)
+{
+    EXPECT_EQ(editor.NewCallRefusal(QStringLiteral("K1ABC")), QStringLiteral("Call: K1ABC Already exists!"));
+    EXPECT_EQ(editor.NewCallRefusal(QStringLiteral("k1old")),
+              QStringLiteral("Call: K1OLD Already exists as a Previous Call for\r\nW4REAL ! "));
+    EXPECT_EQ(editor.NewCallRefusal(QStringLiteral("K9NEW")), std::nullopt);
+
+    // The set's KD4XYZ holds 100000: the next added station gets 100001.
+    const qint64 next = editor.NextCallId();
+    EXPECT_EQ(next, 100001);
+    Fields f;
+    f.call = QStringLiteral("k9new");
+    f.firstName = QStringLiteral("Ned");
+    f.phone = QStringLiteral("555 123-4567");
+    t.prompt().expectTell(QStringLiteral("Call: K9NEW has been added!"));
+    EXPECT_TRUE(editor.Save(true, next, f));
+    EXPECT_EQ(directory().Item(QStringLiteral("K9NEW")).CallID(), 100001);
+    EXPECT_EQ(stored(QStringLiteral("Phone Number"), 100001).toLongLong(), 5551234567);
+}
+
+TEST_F(CountyHunterEditorTest, AChangeStoresThePhoneAsDigitsAndLeavesAPrivateEmail)
+{
+    Fields f = shown(QStringLiteral("W2DEF"));
+    ASSERT_EQ(f.email, QStringLiteral("Private"));
+    f.firstName = QStringLiteral("Robert");
+    f.phone = QStringLiteral("555-123.4567");
+    f.phoneCell = QStringLiteral("555 999 0000");
+    f.country = QStringLiteral("usa");
+    f.middleInitial = QStringLiteral("q");
+    t.prompt().expectTell(QStringLiteral("County Hunter: W2DEF has been updated."));
+    EXPECT_TRUE(editor.Save(false, 1500, f));
+    EXPECT_EQ(stored(QStringLiteral("First Name"), 1500).toString(), QStringLiteral("Robert"));
+    EXPECT_EQ(stored(QStringLiteral("Middle Initial"), 1500).toString(), QStringLiteral("Q"));
+    EXPECT_EQ(stored(QStringLiteral("Phone Number"), 1500).toLongLong(), 5551234567);
+    EXPECT_EQ(stored(QStringLiteral("E Mail Address"), 1500).toString(), QStringLiteral("bob@example.org"));
+    EXPECT_EQ(stored(QStringLiteral("Address DX"), 1500).toString(), QString());
+    EXPECT_EQ(common().scalar(QStringLiteral("SELECT [Phone Number] FROM [Additional Phones] WHERE [Call ID] = 1500 AND [Phone Type] = 'Cell'"))
+                  .toLongLong(),
+              5559990000);
+}
+
+TEST_F(CountyHunterEditorTest, APhoneThatIsNoNumberStopsTheSave)
+{
+    const struct {
+        const char* phone;
+        const char* cell;
+        const char* work;
+        const char* refusal;
+    } cases[] = {
+        {"555-CALL", "", "", "Invalid Phone Number: 555-CALL"},
+        {"Private", "Private", "", "Invalid Phone Number: Private"},
+        {"", "", "555-12x4", "Invalid Phone Number: 555-12x4"},
+        {"Private", "555.1234", " ", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phone);
+        Fields f;
+        f.phone = QLatin1String(c.phone);
+        f.phoneCell = QLatin1String(c.cell);
+        f.phoneWork = QLatin1String(c.work);
+        const std::optional<QString> refusal = CountyHunterEditor::PhoneRefusal(f);
+        EXPECT_EQ(refusal, c.refusal ? std::optional<QString>(QLatin1String(c.refusal)) : std::nullopt);
+    }
+
+    Fields f = shown(QStringLiteral("W2DEF"));
+    f.firstName = QStringLiteral("Robert");
+    f.phone = QStringLiteral("555-CALL");
+    t.prompt().expectTell(QStringLiteral("Invalid Phone Number: 555-CALL"));
+    EXPECT_FALSE(editor.Save(false, 1500, f));
+    EXPECT_EQ(stored(QStringLiteral("First Name"), 1500).toString(), QStringLiteral("Bob"));
+    EXPECT_EQ(stored(QStringLiteral("Phone Number"), 1500).toLongLong(), 6055550100);
+}
+
+TEST_F(CountyHunterEditorTest, GridRowsShowOldCallsAndPrivateDataAndSortableSilentKeyDates)
+{
+    const QList<QStringList> rows = editor.AllCallsRows();
+    EXPECT_EQ(rows.size(), directory().Count() - 1) << "every entry but the placeholder";
+    const auto rowOfKey = [&](const QString& key) {
+        for (const QStringList& r : rows)
+            if (r[CountyHunterEditor::ColCallKey] == key)
+                return r;
+        return QStringList();
+    };
+    const QStringList old = rowOfKey(QStringLiteral("K1OLD_1"));
+    ASSERT_EQ(old.size(), CountyHunterEditor::ColumnCount);
+    EXPECT_EQ(old[CountyHunterEditor::ColCall], QStringLiteral("K1OLD"));
+    EXPECT_EQ(old[CountyHunterEditor::ColCallId], QStringLiteral("004400"));
+    const QStringList bob = rowOfKey(QStringLiteral("W2DEF"));
+    ASSERT_EQ(bob.size(), CountyHunterEditor::ColumnCount);
+    EXPECT_EQ(bob[CountyHunterEditor::ColEmail], QStringLiteral("Private"));
+    EXPECT_EQ(bob[CountyHunterEditor::ColPhone], QStringLiteral("605-555-0100"));
+    const QStringList carol = rowOfKey(QStringLiteral("N3GHI"));
+    ASSERT_EQ(carol.size(), CountyHunterEditor::ColumnCount);
+    EXPECT_EQ(carol[CountyHunterEditor::ColSkDateSorted], QStringLiteral("2019/12/31"));
+
+    // A list of the search keeps the stored values in its entries; the rows still say "Private".
+    CountyHunters::GetByState(session(), QStringLiteral("SD"));
+    bool seen = false;
+    for (const QStringList& r : editor.SearchListRows()) {
+        if (r[CountyHunterEditor::ColCall] == QLatin1String("W2DEF")) {
+            seen = true;
+            EXPECT_EQ(r[CountyHunterEditor::ColEmail], QStringLiteral("Private"));
+        }
+    }
+    EXPECT_TRUE(seen);
+}
