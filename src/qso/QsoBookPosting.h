@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -18,6 +19,13 @@ public:
     virtual void DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progress) = 0;
     // Credits the session's current QSO (already loaded with that QSO) to the books.
     virtual void PostAll(qint64 qsoId) = 0;
+    // Takes out every row of the counties (his or mine) and, in the station-keyed books, of the
+    // stations, so that posting again every QSO that touches them, in date order, makes those
+    // rows as posting the log as it now stands gives them.
+    virtual void ClearCounties(const QList<qint64>& /*counties*/, const QList<qint64>& /*callIds*/) {}
+    // The counties where the QSO holds a book entry (either sign), and whether it holds one in a
+    // station-keyed book.
+    virtual void EntriesOf(qint64 /*qsoId*/, QList<qint64>& /*counties*/, bool& /*station*/) {}
 
     // A run of postings inside the caller's own transaction (one Post To Log over both logs):
     // StartRun empties the saved-QSO lines; PostAllInRun credits the current QSO and writes its
