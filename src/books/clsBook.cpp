@@ -1338,6 +1338,85 @@ void clsBook::EntriesOf(qint64 qsoId, QList<qint64>& counties, bool& station)
     }
 }
 
+namespace {
+
+// The column that keys a book's rows: the station in the station-keyed books, else the county.
+QString keyColumnOf(const BookCatalogue::Book& b)
+{
+    return b.kind == Kind::CallKeyed ? QStringLiteral("[Call ID]") : QStringLiteral("[County ID]");
+}
+
+QString placeholders(qsizetype n)
+{
+    QStringList m;
+    for (qsizetype i = 0; i < n; ++i)
+        m << QStringLiteral("?");
+    return m.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QList<QsoBookPosting::SavedRow> clsBook::RowsOf(const QList<qint64>& counties, const QList<qint64>& callIds)
+{
+    QList<SavedRow> saved;
+    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+        const QList<qint64>& keys = b.kind == Kind::CallKeyed ? callIds : counties;
+        if (keys.isEmpty() || !LogTableCache::exists(db(), b.table))
+            continue;
+        const QStringList columns = db().columnNames(b.table);
+        QStringList quoted;
+        for (const QString& c : columns)
+            quoted << SchemaNames::QuoteColumnName(c);
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
+                                              .arg(quoted.join(QStringLiteral(", ")), SchemaNames::QuoteTableName(b.table), keyColumnOf(b),
+                                                   placeholders(keys.size())));
+        QVariantList values;
+        for (qint64 k : keys)
+            values << k;
+        st.bindAll(values);
+        while (st.step()) {
+            SavedRow row{b.table, columns, {}};
+            for (int i = 0; i < columns.size(); ++i)
+                row.values << st.value(i);
+            saved << row;
+        }
+    }
+    return saved;
+}
+
+void clsBook::PutBackRows(const QList<qint64>& counties, const QList<qint64>& callIds, const QList<SavedRow>& rows)
+{
+    BusyScope busy(m_posting);
+    Transaction tx(db());
+    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+        const QList<qint64>& keys = b.kind == Kind::CallKeyed ? callIds : counties;
+        if (keys.isEmpty() || !LogTableCache::exists(db(), b.table))
+            continue;
+        QVariantList values;
+        for (qint64 k : keys)
+            values << k;
+        db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(SchemaNames::QuoteTableName(b.table), keyColumnOf(b), placeholders(keys.size())),
+                  values);
+        forgetRunCounties(b.table);
+    }
+    for (const SavedRow& row : rows) {
+        if (!BookCatalogue::find(row.table) || !LogTableCache::exists(db(), row.table) || row.columns.size() != row.values.size())
+            throw std::runtime_error(QStringLiteral("A saved row of '%1' cannot be put back").arg(row.table).toStdString());
+        QStringList quoted;
+        for (const QString& c : row.columns)
+            quoted << SchemaNames::QuoteColumnName(c);
+        db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(SchemaNames::QuoteTableName(row.table), quoted.join(QStringLiteral(", ")), placeholders(row.columns.size())),
+                  row.values);
+    }
+    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+        if (b.rule == Rule::CallBook && !callIds.isEmpty())
+            UpdatePolarisGeminiOpen(b.name);
+    }
+    tx.commit();
+    needsChanged();
+}
+
 void clsBook::needsChanged()
 {
     if (m_needs)

@@ -404,7 +404,7 @@ void clsQSO::GetQSOInfo(Session& session, qint64 qsoId)
     m_bigRig = rs.number(QStringLiteral("Is Big Rig")) != 0 ? QStringLiteral("Yes") : QStringLiteral("N/A");
 }
 
-void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, ProgressReporter* progress)
+void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, ProgressReporter* progress, BookRows rows)
 {
     LoggingState& state = LoggingState::of(session);
     const LoggingState::StoreOperation running(state, QStringLiteral("the delete of QSO ") + key.trimmed());
@@ -420,8 +420,11 @@ void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, Progr
     if (rs.recordCount() == 0)
         return;
     rs.moveFirst();
-    BookFootprint footprint = FootprintOf(session, qsoId);
-    footprint.counties << countyId;
+    BookFootprint footprint;
+    if (rows == BookRows::MadeAgain) {
+        footprint = FootprintOf(session, qsoId);
+        footprint.counties << countyId;
+    }
     const QDate date = dateOf(rs.value(QStringLiteral("Date")));
     if (date.isValid())
         m_lastDeleted = QDateTime(date, parseTime(rs.text(QStringLiteral("Time"))));
@@ -442,7 +445,8 @@ void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, Progr
 
     if (QsoBookPosting* books = state.bookPosting())
         books->DeleteEntry(qsoId, countyId, progress);
-    RepostFootprint(session, footprint, 0, progress);
+    if (rows == BookRows::MadeAgain)
+        RepostFootprint(session, footprint, 0, progress);
     tx.commit();
 }
 

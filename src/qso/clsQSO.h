@@ -128,9 +128,11 @@ public:
     // Stores this record as a new row of [QSO - Master - DXCC].
     void AddNewDXCC(Session& session);
     // Removes the QSO (key: its ID as text) with every row keyed by its ID, takes it out of the
-    // books and makes the rows of its counties and station again (RepostCounties). A key that
-    // is not in the log changes nothing.
-    void Delete(Session& session, const QString& key, qint64 countyId, ProgressReporter* progress);
+    // books and makes the rows of its counties and station again (RepostCounties), or, with
+    // LeftToCaller, leaves those rows to the caller (who puts saved rows back). A key that is not
+    // in the log changes nothing.
+    enum class BookRows { MadeAgain, LeftToCaller };
+    void Delete(Session& session, const QString& key, qint64 countyId, ProgressReporter* progress, BookRows rows = BookRows::MadeAgain);
     // Posts the county's QSOs from the date and time on again, oldest first, so a credit given
     // up by a removed or changed QSO passes to the next that earns it. Runs in the caller's
     // transaction; a posting failure is thrown back.
