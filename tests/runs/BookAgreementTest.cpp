@@ -111,15 +111,11 @@ const QSet<QString>& stillDiffer()
         QStringLiteral("team mate|Recalculate|USA-PA - W"),
         QStringLiteral("team mate|Recalculate|Xmitted Counties - DD"),
         QStringLiteral("team mate|Recalculate|Xmitted Counties - MD"),
-        QStringLiteral("team mate|edits|Xmitted Counties - MD"),
         QStringLiteral("user|Recalculate|5 Star"),
         QStringLiteral("user|Recalculate|BINGO - Cinco"),
         QStringLiteral("user|Recalculate|Star XX"),
         QStringLiteral("user|Recalculate|USA-PA"),
         QStringLiteral("user|Recalculate|USA-PA - K"),
-        QStringLiteral("user|Recalculate|Xmitted Counties - DD"),
-        QStringLiteral("user|Recalculate|Xmitted Counties - MD"),
-        QStringLiteral("user|edits|Xmitted Counties - MD"),
     };
     return known;
 }
