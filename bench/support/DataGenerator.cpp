@@ -146,12 +146,6 @@ const QStringList Cities{
 const QStringList DxCountries{QStringLiteral("Canada"), QStringLiteral("Germany"), QStringLiteral("Japan"), QStringLiteral("England"),
                               QStringLiteral("Australia"), QStringLiteral("Mexico")};
 
-QString roman(int n)
-{
-    static const char* numerals[] = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X"};
-    return n <= 10 ? QLatin1String(numerals[n]) : QString::number(n);
-}
-
 // A call that is not yet taken, in the formats county hunters hold, most often 2x3.
 QString newCall(Random& random, QSet<QString>& taken)
 {
@@ -329,7 +323,9 @@ qint64 DataGenerator::generateDirectory(SqliteDatabase& common)
             if (random.chance(0.05))
                 award(s, 301, someDate());
             if (random.chance(0.02))
-                series(s, 2002, int(random.between(1, 4)));
+                award(s, 302, someDate());
+            if (random.chance(0.02))
+                series(s, 2001, int(random.between(1, 2)));
             if (random.chance(0.02))
                 series(s, 401, int(random.between(1, 3)));
             if (random.chance(0.03))
@@ -345,35 +341,10 @@ qint64 DataGenerator::generateDirectory(SqliteDatabase& common)
         tx.commit();
     }
 
-    {
-        // Names for the awards above; the master brings the real list, so rows already there stay.
-        QList<QPair<int, QString>> names{{42, QStringLiteral("5 Star")}, {50, QStringLiteral("Master Gold")},
-                                         {53, QStringLiteral("Master Platinum")}, {54, QStringLiteral("Mobile Diamond")},
-                                         {301, QStringLiteral("USA - No Star")}};
-        for (int n = 1; n <= 9; ++n) {
-            names << qMakePair(60 + n, QStringLiteral("USA - CW %1").arg(roman(n)));
-            names << qMakePair(70 + n, n == 1 ? QStringLiteral("BINGO") : QStringLiteral("BINGO %1").arg(roman(n)));
-            names << qMakePair(400 + n, QStringLiteral("Ran All USA %1").arg(roman(n)));
-            if (n > 1)
-                names << qMakePair(2000 + n, QStringLiteral("USA - No Star %1").arg(roman(n)));
-        }
-        for (int n = 1; n <= 99; ++n)
-            names << qMakePair(1000 + n, n == 1 ? QStringLiteral("USA - CA") : QStringLiteral("USA - CA %1").arg(n));
-
-        Transaction tx(common);
-        SqliteStatement known = common.prepare(QStringLiteral("SELECT COUNT(*) FROM [Award Names] WHERE [Award ID] = ?"));
-        TableWriter writer(common, QStringLiteral("Award Names"), {QStringLiteral("Award ID"), QStringLiteral("Award Name")});
-        for (const auto& [id, name] : names) {
-            known.reset();
-            known.bindAll({id});
-            const bool present = known.step() && known.value(0).toLongLong() > 0;
-            known.reset();
-            if (!present)
-                writer.write({id, name});
-        }
-        rows += writer.count();
-        tx.commit();
-    }
+    // The award names are the shipped list, as sign-in copies it from the master: the series
+    // books are named after them.
+    InstallationBuilder().fillMasterAwardNames(common);
+    rows += common.scalar(QStringLiteral("SELECT COUNT(*) FROM [Award Names]")).toLongLong();
 
     auto oneColumnTable = [&](const QString& table, const QStringList& columns, double share, auto&& valuesOf) {
         Transaction tx(common);

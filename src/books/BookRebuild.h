@@ -168,8 +168,17 @@ private:
     void recreateDiamond(int awardId, const QDate& firstDay, const Window& window);
     // Repeat-award series, star and BINGO rules.
     void RecreateSeriesBook();
-    // One pass; the self-credit pass takes its rows from those the normal pass selected.
-    void RecreateNthTimeBooks(bool selfCredit, colGenericBook& book, QList<LoggedQso>& rows);
+    // A QSO that earns a county of a series book: his county, or mine as self credit.
+    struct SeriesCredit
+    {
+        qint64 county = 0;
+        qint64 stored = 0; // the QSO ID, negated for self credit
+        QDateTime moment;
+        int card = 2; // USA - CA: 0 a returned card, 1 a sent one, 2 none
+        bool self = false;
+    };
+    // The credits of one pass (his counties, or my own as self credit), as posting gives them.
+    void RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& credits);
     void Recreate5Star();
     void RecreateStarXX();
     void RecreateBingoCinco();

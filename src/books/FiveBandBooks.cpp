@@ -240,7 +240,9 @@ void BookRebuild::Recreate5Band()
 void BookRebuild::Recreate5Mode()
 {
     GenericBookClearAll();
-    // Every QSO that either pass may read, once, in county and date order.
+    // The posting's rule, QSO by QSO in date order: his county, and my county when either side
+    // was mobile, each takes the QSO's mode in its next free slot unless a filled slot's mode
+    // already holds it.
     struct Row
     {
         qint64 qsoId;
@@ -253,22 +255,17 @@ void BookRebuild::Recreate5Mode()
     SqliteStatement st = db().prepare(QStringLiteral(
         "SELECT q.[QSO ID], q.[County ID], q.[County ID - Mine], q.[Mode], "
         "(upper(trim(q.[Operation - His])) = 'M' OR upper(trim(q.[Operation - Mine])) = 'M') FROM [QSO - Master] AS q "
-        "WHERE q.[County ID] BETWEEN 1 AND 3999 OR q.[County ID - Mine] BETWEEN 1 AND 3999 ORDER BY q.[Date], q.[Time], q.[QSO ID]"));
-    // Modes upper-cased once: the passes below compare them many times.
+        "WHERE q.[County ID] BETWEEN 1 AND 4000 OR q.[County ID - Mine] BETWEEN 1 AND 4000 "
+        "ORDER BY q.[Date], time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), q.[QSO ID]"));
     while (st.step())
-        rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toLongLong(), st.value(3).toString().trimmed().toUpper(),
+        rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toLongLong(), st.value(3).toString().trimmed(),
                      st.value(4).toLongLong() != 0});
     int hisCount = 0;
     for (const Row& r : rows)
-        hisCount += (r.his >= 1 && r.his <= 3999) ? 1 : 0;
+        hisCount += (r.his >= 1 && r.his <= 4000) ? 1 : 0;
     m_log->addLine(QStringLiteral("Total Records: ") + QString::number(hisCount));
-
-    QStringList modes;
-    RecordSet modeRows = db().query(QStringLiteral("SELECT [Mode] FROM [Modes] ORDER BY [Mode] DESC"));
-    for (modeRows.moveFirst(); !modeRows.eof(); modeRows.moveNext())
-        modes << modeRows.text(QStringLiteral("Mode")).trimmed().toUpper();
-    m_progress->setProgressMax(int(modes.size()));
-    m_progress->setTaskCaption(QStringLiteral("Processing Mode:"));
+    m_progress->setProgressMax(int(rows.size()));
+    m_progress->setTaskCaption(QStringLiteral("Processing Record: "));
 
     // The book in memory: per county the QSO and mode of each filled slot.
     struct Slot
@@ -276,56 +273,30 @@ void BookRebuild::Recreate5Mode()
         qint64 qsoId;
         QString mode;
     };
-    QMap<qint64, QList<Slot>> book;
-    auto post = [&](qint64 county, const Row& r, const QString& mode) {
+    QHash<qint64, QList<Slot>> book;
+    int count = 0;
+    auto post = [&](qint64 county, const Row& r) {
+        if (county < 1 || county > 4000)
+            return;
         QList<Slot>& cells = book[county];
         QList<std::optional<QString>> modesOf;
         for (int n = 0; n < 5; ++n)
             modesOf << (n < cells.size() ? std::optional<QString>(cells[n].mode) : std::nullopt);
-        if (FiveBandBooks::FreeModeSlot(modesOf, mode) == 0)
-            return false;
+        if (FiveBandBooks::FreeModeSlot(modesOf, r.mode) == 0)
+            return;
         cells.append({r.qsoId, r.mode});
-        return true;
+        ++count;
     };
-
-    // Per logged mode text, each county's first QSO (the rows are in date order): his counties,
-    // and my counties when either side was mobile.
-    QHash<QString, QMap<qint64, int>> firstHis;
-    QHash<QString, QMap<qint64, int>> firstMine;
-    for (int i = 0; i < rows.size(); ++i) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
-        if (r.his >= 1 && r.his <= 3999 && !firstHis[r.mode].contains(r.his))
-            firstHis[r.mode].insert(r.his, i);
-        if (r.eitherMobile && r.mine >= 1 && r.mine <= 3999 && !firstMine[r.mode].contains(r.mine))
-            firstMine[r.mode].insert(r.mine, i);
-    }
-
-    for (int position = 0; position < modes.size(); ++position) {
-        const QString& m = modes[position];
-        if (m.isEmpty())
-            continue;
-        int count = 0;
-        // His county: the first QSO whose mode holds the mode's text.
-        QMap<qint64, int> first;
-        for (auto it = firstHis.cbegin(); it != firstHis.cend(); ++it) {
-            if (!it.key().contains(m))
-                continue;
-            for (auto c = it->cbegin(); c != it->cend(); ++c) {
-                auto at = first.find(c.key());
-                if (at == first.end() || c.value() < *at)
-                    first.insert(c.key(), c.value());
-            }
+        post(r.his, r);
+        if (r.eitherMobile)
+            post(r.mine, r);
+        if ((i + 1) % 1000 == 0 || i + 1 == rows.size()) {
+            m_progress->setProgressValue(int(i + 1));
+            m_progress->setCount(QString::number(count));
+            m_progress->yieldIfDue();
         }
-        for (auto c = first.cbegin(); c != first.cend(); ++c)
-            count += post(c.key(), rows[c.value()], m) ? 1 : 0;
-        // My county: the first QSO in the mode itself.
-        const QMap<qint64, int> mine = firstMine.value(m);
-        for (auto c = mine.cbegin(); c != mine.cend() && count < 3077; ++c)
-            count += post(c.key(), rows[c.value()], m) ? 1 : 0;
-        m_progress->setTask(m);
-        m_progress->setProgressValue(position + 1);
-        m_progress->setCount(QString::number(count));
-        m_progress->yieldIfDue();
     }
 
     SqliteStatement insert = db().prepare(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID - Mode 1], [QSO ID - Mode 2], [QSO ID - Mode 3], "

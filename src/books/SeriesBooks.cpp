@@ -30,7 +30,6 @@ namespace {
 
 using BookCatalogue::Rule;
 
-const QDate LastDayWithoutSelfCredit(2017, 2, 15);
 
 bool same(const QString& a, const QString& b)
 {
@@ -182,14 +181,31 @@ QHash<qint64, QString> countyNames(SqliteDatabase& db)
 void BookRebuild::RecreateSeriesBook()
 {
     GenericBookClearAll();
+    QList<SeriesCredit> credits;
+    RecreateNthTimeBooks(false, credits);
+    RecreateNthTimeBooks(true, credits);
+    // Posting gives a county to the first QSO, in date and time order, that earns it, whether
+    // for his county or as self credit for mine; within one QSO his county comes first.
+    std::stable_sort(credits.begin(), credits.end(), [](const SeriesCredit& a, const SeriesCredit& b) {
+        if (a.county != b.county)
+            return a.county < b.county;
+        if (a.card != b.card)
+            return a.card < b.card;
+        if (a.moment != b.moment)
+            return a.moment < b.moment;
+        if (qAbs(a.stored) != qAbs(b.stored))
+            return qAbs(a.stored) < qAbs(b.stored);
+        return !a.self && b.self;
+    });
     colGenericBook book;
-    QList<LoggedQso> rows;
-    RecreateNthTimeBooks(false, book, rows);
-    RecreateNthTimeBooks(true, book, rows);
+    for (const SeriesCredit& c : credits) {
+        if (book.Add(c.county, c.stored))
+            m_progress->setCount(QString::number(++m_created));
+    }
     store(book);
 }
 
-void BookRebuild::RecreateNthTimeBooks(bool selfCredit, colGenericBook& book, QList<LoggedQso>& rows)
+void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& credits)
 {
     const Rule rule = m_book->rule;
     const bool usaCa = same(m_bookName, QStringLiteral("USA - CA"));
@@ -224,37 +240,45 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, colGenericBook& book, QL
     selection.conditions << QStringLiteral("substr(q.[Date], 1, 10) BETWEEN ? AND ?");
     selection.values << start.date().toString(Qt::ISODate) << endMoment.date().toString(Qt::ISODate);
     const QString hisCounty = QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 4000");
-    const QString selfDay = QStringLiteral("substr(q.[Date], 1, 10) > '2017-02-15'");
-    QDate bingoDate;
+    // Self credit, as posting gives it: my own county, QSOs after 15 February 2017.
+    if (selfCredit)
+        selection.conditions << QStringLiteral("q.[County ID - Mine] BETWEEN 1 AND 4000") << QStringLiteral("substr(q.[Date], 1, 10) > '2017-02-15'");
     switch (rule) {
     case Rule::UsaCa:
-        selection.conditions << QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 10000");
-        if (selfCredit)
-            selection.conditions << selfDay;
+        if (!selfCredit)
+            selection.conditions << QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 10000");
         break;
     case Rule::UsaCw:
     case Rule::UsaSsb:
-        selection.conditions << (rule == Rule::UsaCw ? QStringLiteral("q.[Mode] = 'CW'") : QStringLiteral("q.[Mode] = 'SSB'"))
-                             << QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 10000");
-        if (selfCredit)
-            selection.conditions << selfDay;
+        selection.conditions << (rule == Rule::UsaCw ? QStringLiteral("upper(trim(q.[Mode])) = 'CW'") : QStringLiteral("upper(trim(q.[Mode])) = 'SSB'"));
+        if (!selfCredit)
+            selection.conditions << QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 10000");
+        if (rule == Rule::UsaSsb)
+            selection.conditions << QStringLiteral("substr(q.[Date], 1, 10) > '2015-02-05'");
         break;
     case Rule::UsaNoStar:
+        if (selfCredit)
+            return;
         selection.conditions << hisCounty << QStringLiteral("substr(q.[Date], 1, 10) >= '2010-01-01'")
                              << QStringLiteral("upper(trim(q.[Operation - His])) IN ('M', 'P')");
         break;
     case Rule::RanAllUsa:
+        if (selfCredit)
+            return;
         selection.conditions << QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'")
-                             << QStringLiteral("q.[County ID - Mine] > 0 AND q.[County ID - Mine] < 4000");
+                             << QStringLiteral("q.[County ID - Mine] > 0 AND q.[County ID - Mine] <= 4000");
         break;
     case Rule::Bingo:
-        selection.conditions << hisCounty;
-        if (selfCredit) {
-            const QVariant held = db().scalar(QStringLiteral("SELECT date([Award Date]) FROM [Worked all Counties] WHERE [Award ID] = ? AND [Call ID] = ?"),
+        if (!selfCredit) {
+            selection.conditions << hisCounty;
+        } else {
+            // A mobile user's own county, from the day he holds BINGO.
+            const QVariant held = db().scalar(QStringLiteral("SELECT min(date([Award Date])) FROM [Worked all Counties] WHERE [Award ID] = ? AND [Call ID] = ?"),
                                               {AwardIds::Bingo, ownCallId()});
-            bingoDate = held.isNull() ? start.date() : QDate::fromString(held.toString(), Qt::ISODate);
-            selection.conditions << selfDay << QStringLiteral("substr(q.[Date], 1, 10) >= ?");
-            selection.values << bingoDate.toString(Qt::ISODate);
+            if (held.isNull())
+                return;
+            selection.conditions << QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'") << QStringLiteral("substr(q.[Date], 1, 10) >= ?");
+            selection.values << held.toString();
         }
         break;
     default:
@@ -262,20 +286,10 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, colGenericBook& book, QL
     }
     if (selfCredit)
         m_progress->setThinkingCaption(QStringLiteral("Creating ") + m_bookName + QStringLiteral(" Book - Self Credit"));
-
-    // The self-credit pass narrows the normal pass's rows (its conditions only add days), in the
-    // order they were selected; No Star and Ran All USA select the same rows twice.
-    if (!selfCredit || rows.isEmpty()) {
-        rows = select(selection);
-    } else {
+    const QList<LoggedQso> rows = select(selection);
+    if (selfCredit)
         m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
-        std::stable_sort(rows.begin(), rows.end(), [](const LoggedQso& a, const LoggedQso& b) {
-            return a.date != b.date ? a.date < b.date : (a.moment != b.moment ? a.moment < b.moment : a.qsoId < b.qsoId);
-        });
-        const bool daysOnly = rule == Rule::UsaCa || rule == Rule::UsaCw || rule == Rule::UsaSsb || rule == Rule::Bingo;
-        if (daysOnly)
-            rows.removeIf([&](const LoggedQso& r) { return r.date <= LastDayWithoutSelfCredit || (bingoDate.isValid() && r.date < bingoDate); });
-    }
+
     // Counties in order; in USA - CA a confirmed card wins over an earlier QSO.
     QHash<qint64, int> cardRank;
     if (rule == Rule::UsaCa && !rows.isEmpty()) {
@@ -286,13 +300,6 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, colGenericBook& book, QL
             cardRank.insert(st.value(0).toLongLong(), st.value(1).toInt());
     }
     const bool byMine = rule == Rule::RanAllUsa;
-    std::stable_sort(rows.begin(), rows.end(), [&](const LoggedQso& a, const LoggedQso& b) {
-        const qint64 ca = byMine ? a.mine : a.his;
-        const qint64 cb = byMine ? b.mine : b.his;
-        if (ca != cb)
-            return ca < cb;
-        return cardRank.value(a.qsoId, 2) < cardRank.value(b.qsoId, 2);
-    });
 
     std::optional<StationAwards> stars;
     if (rule == Rule::UsaNoStar || (rule == Rule::Bingo && !selfCredit))
@@ -309,40 +316,29 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, colGenericBook& book, QL
                && db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [QSO ID] = ?").arg(SchemaNames::QuoteTableName(table)), {stored}).toLongLong() > 0;
     };
 
-    qint64 lastCounty = -1;
-    bool done = false;
     for (int i = 0; i < rows.size(); ++i) {
         const LoggedQso& r = rows[i];
-        const qint64 key = byMine ? r.mine : r.his;
-        if (key != lastCounty)
-            done = false;
-        lastCounty = key;
         step(i + 1, int(rows.size()));
-        if (done || r.moment < start || r.moment > endMoment)
+        if (r.moment < start || r.moment > endMoment)
             continue;
         // The rule of the book.
-        bool self = selfCredit;
         if (rule == Rule::UsaNoStar) {
-            self = false;
             if (stars->countBy(r.callId, r.date, 1999) > 0)
                 continue;
         } else if (rule == Rule::Bingo && !selfCredit) {
             if (!CountyHunters::BingoLettersFit(r.call, names.value(r.his)) && stars->countBy(r.callId, r.date, 1999) == 0)
                 continue;
         }
-        const qint64 county = self || byMine ? r.mine : r.his;
-        if (county < 1 || county > 4000 || book.contains(county))
+        const qint64 county = selfCredit || byMine ? r.mine : r.his;
+        if (county < 1 || county > 4000)
             continue;
-        const qint64 stored = self ? -r.qsoId : r.qsoId;
+        const qint64 stored = selfCredit ? -r.qsoId : r.qsoId;
         // The award window of the book decides, as posting does; the award's own day counts
         // unless the QSO already stands in the next book.
         const NthTime::Place place = NthTime::PlaceInWindow(*window, r.date);
         if (place == NthTime::Place::Outside || (place == NthTime::Place::StartDay && standsIn(previousTable, stored))
             || (place == NthTime::Place::EndDay && standsIn(nextTable, stored)))
             continue;
-        book.Add(county, stored);
-        done = true;
-        if (rule != Rule::UsaNoStar)
-            m_progress->setCount(QString::number(++m_created));
+        credits << SeriesCredit{county, stored, r.moment, cardRank.value(r.qsoId, 2), selfCredit};
     }
 }

@@ -333,9 +333,8 @@ void BookRebuild::RecreateStarXX()
         return a.callId < b.callId;
     });
 
+    // A county without a credit has no row, as posting leaves it.
     QMap<qint64, QList<Held>> book;
-    for (qint64 county = 1; county <= 3077; ++county)
-        book.insert(county, {});
     for (int i = 0; i < rows.size(); ++i) {
         const LoggedQso& r = rows[i];
         QList<Held>& cells = book[r.his];
@@ -343,6 +342,8 @@ void BookRebuild::RecreateStarXX()
         int available = stars.countBy(r.callId, r.date, 1998) - heldBy(cells, r.callId);
         while (available-- > 0 && cells.size() < 20)
             cells << Held{r.qsoId, r.callId};
+        if (cells.isEmpty())
+            book.remove(r.his);
         step(i + 1, int(rows.size()));
     }
 
@@ -366,6 +367,8 @@ void BookRebuild::RecreateStarXX()
             int n = stars.countBy(own, r.date, 1999) - heldBy(cells, r.callId);
             while (n-- > 0 && cells.size() < 20)
                 cells << Held{-r.qsoId, r.callId};
+            if (cells.isEmpty())
+                book.remove(r.mine);
             m_progress->setCount(QString::number(++counted));
         }
         step(i + 1, int(ownRows.size()));

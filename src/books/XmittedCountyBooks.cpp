@@ -27,6 +27,7 @@
 #include <QHash>
 #include <QSet>
 #include <QTextStream>
+#include <algorithm>
 
 namespace {
 
@@ -137,8 +138,8 @@ bool clsBook::PostXmittedCountiesMP()
 
 namespace {
 
-// Up to three stations per county and band; a holder replaces the non-holder with the highest
-// QSO ID once three are entered. Returns whether an entry was written; lines as the book asks.
+// Up to three stations per county and band, each once; a holder not yet entered replaces the
+// non-holder with the highest QSO ID once three are entered. Returns whether an entry was written; lines as the book asks.
 template <typename HoldsTest, typename Line>
 bool postHolder(SqliteDatabase& log, clsQSO& q, const HolderBook& book, HoldsTest holds, Line line, bool show, QString& buffer, bool& credited)
 {
@@ -150,6 +151,11 @@ bool postHolder(SqliteDatabase& log, clsQSO& q, const HolderBook& book, HoldsTes
                                             "WHERE b.[County ID] = ? AND q.[Band] = ? COLLATE NOCASE ORDER BY coalesce(b.%1, 0) DESC, b.[QSO ID]")
                                  .arg(flag, table),
                              {q.CountyIDMine(), q.storedBand()});
+    // A station counts once a county and band.
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (rs.text(QStringLiteral("Call")).trimmed().compare(q.LogCall().trimmed(), Qt::CaseInsensitive) == 0)
+            return false;
+    }
     if (rs.recordCount() >= HolderEntriesPerBand) {
         rs.moveLast();
         if (rs.number(QStringLiteral("Holder")) == 0 && holds()) {
@@ -158,10 +164,6 @@ bool postHolder(SqliteDatabase& log, clsQSO& q, const HolderBook& book, HoldsTes
             return true;
         }
         return false;
-    }
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        if (rs.text(QStringLiteral("Call")).trimmed().compare(q.LogCall().trimmed(), Qt::CaseInsensitive) == 0)
-            return false;
     }
     const qint64 mine = q.CountyIDMine();
     if (mine == 0 || mine >= 4001)
@@ -317,37 +319,62 @@ void BookRebuild::recreateXmittedHolders(bool diamond)
         m_log->addLine(QStringLiteral("Total Records: 0"));
         return;
     }
-    const QString from = QStringLiteral("FROM [QSO - Master] AS q WHERE substr(q.[Date], 1, 10) >= ? AND upper(trim(q.[Operation - Mine])) = 'M' "
-                                        "AND q.[County ID] <> 9999 AND q.[County ID - Mine] BETWEEN 1 AND 4000");
-    const QVariantList values{day(std::max(earned, book.firstDay))};
-    m_log->addLine(QStringLiteral("Total Records: ") + log.scalar(QStringLiteral("SELECT COUNT(*) ") + from, values).toString());
-
-    // First pass: each station's first QSO per county and band, with whether it held the award
-    // then.
-    m_progress->setThinkingCaption(QStringLiteral("Creating '") + book.workTable + QLatin1Char('\''));
-    m_progress->setTaskCaption(QStringLiteral("Processing Record: "));
-    QVariantList firstValues{book.awardId};
-    firstValues << values;
-    log.exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID], %2) SELECT c, qso, holder FROM ("
-                            "SELECT q.[County ID - Mine] AS c, q.[QSO ID] AS qso, "
-                            "EXISTS (SELECT 1 FROM [Worked all Counties] AS w WHERE w.[Call ID] = q.[Call ID] AND w.[Award ID] = ? "
-                            "AND date(w.[Award Date]) <= date(q.[Date])) AS holder, "
-                            "ROW_NUMBER() OVER (PARTITION BY q.[County ID - Mine], q.[Band], upper(trim(q.[Call])) "
-                            "ORDER BY q.[Mode], q.[Date], q.[Time], q.[QSO ID]) AS n ")
-                     .arg(work, flag)
-                 + from + QStringLiteral(") WHERE n = 1"),
-             firstValues);
-    m_created = log.changes();
-
-    // Second pass: per county and band the first three, holders first.
+    // The posting's rule, QSO by QSO in date order: per county I was mobile in and band, up to
+    // three stations, each once; with three entered, a holder of the award not yet entered takes
+    // the place of the non-holder entered last.
+    SqliteStatement st = log.prepare(QStringLiteral(
+        "SELECT q.[QSO ID], q.[Call ID], upper(trim(q.[Call])), q.[County ID - Mine], upper(q.[Band]), substr(q.[Date], 1, 10) "
+        "FROM [QSO - Master] AS q WHERE substr(q.[Date], 1, 10) >= ? AND upper(trim(q.[Operation - Mine])) = 'M' "
+        "AND q.[County ID - Mine] BETWEEN 1 AND 4000 "
+        "ORDER BY q.[Date], time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), q.[QSO ID]"));
+    st.bindAll({day(std::max(earned, book.firstDay))});
+    struct Entry
+    {
+        qint64 qsoId;
+        QString call;
+        bool holder;
+    };
+    QHash<QPair<qint64, QString>, QList<Entry>> entries;
+    int records = 0;
     m_progress->setThinkingCaption(QStringLiteral("Creating '") + book.table + QLatin1Char('\''));
-    log.exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID], %2) SELECT c, qso, holder FROM ("
-                            "SELECT t.[County ID] AS c, t.[QSO ID] AS qso, t.%2 AS holder, ROW_NUMBER() OVER (PARTITION BY t.[County ID], q.[Band] "
-                            "ORDER BY coalesce(t.%2, 0) DESC, upper(q.[Call]), t.[QSO ID]) AS n "
-                            "FROM %3 AS t INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = t.[QSO ID]) WHERE n <= ?")
-                     .arg(SchemaNames::QuoteTableName(book.table), flag, work),
-             {HolderEntriesPerBand});
-    m_progress->setCount(QString::number(m_created + log.changes()));
+    m_progress->setTaskCaption(QStringLiteral("Processing Record: "));
+    while (st.step()) {
+        ++records;
+        const qint64 qsoId = st.value(0).toLongLong();
+        const qint64 callId = st.value(1).toLongLong();
+        const QString call = st.value(2).toString();
+        const QDate date = QDate::fromString(st.value(5).toString(), Qt::ISODate);
+        QList<Entry>& cells = entries[qMakePair(st.value(3).toLongLong(), st.value(4).toString())];
+        const auto holds = [&] { return callId > 0 && awards().holds(callId, book.awardId, date); };
+        // A station counts once a county and band.
+        if (std::any_of(cells.cbegin(), cells.cend(), [&](const Entry& c) { return c.call == call; }))
+            continue;
+        if (cells.size() >= HolderEntriesPerBand) {
+            // The entry a holder replaces: the last of the cells in holders-first, QSO ID order.
+            qsizetype last = 0;
+            for (qsizetype k = 1; k < cells.size(); ++k) {
+                const Entry& c = cells[k];
+                const Entry& l = cells[last];
+                if (c.holder < l.holder || (c.holder == l.holder && c.qsoId > l.qsoId))
+                    last = k;
+            }
+            if (!cells[last].holder && holds())
+                cells[last] = Entry{qsoId, call, true};
+            continue;
+        }
+        cells << Entry{qsoId, call, holds()};
+    }
+    m_log->addLine(QStringLiteral("Total Records: ") + QString::number(records));
+
+    SqliteStatement insert = log.prepare(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID], %2) VALUES (?, ?, ?)").arg(SchemaNames::QuoteTableName(book.table), flag));
+    m_created = 0;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        for (const Entry& e : *it) {
+            insert.execute({it.key().first, e.qsoId, e.holder ? 1 : 0});
+            ++m_created;
+        }
+    }
+    m_progress->setCount(QString::number(m_created));
 }
 
 // --- The DD count ---

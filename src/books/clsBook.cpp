@@ -796,7 +796,10 @@ void clsBook::dispatch(const Book& book, bool showDialog)
     }
     case Rule::BigRig:
         lookUp();
-        if (same(q.BigRig(), QStringLiteral("Yes")))
+        // The QSO's mark counts while its station is a big rig of the directory, as the
+        // rebuild, which drops the other marks, counts it.
+        if (same(q.BigRig(), QStringLiteral("Yes"))
+            && db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Big Rigs] WHERE [Call ID] = ?"), {q.CallID()}).toLongLong() > 0)
             PostCountyEntry(false);
         break;
     case Rule::BingoCinco:
@@ -842,6 +845,9 @@ void clsBook::dispatch(const Book& book, bool showDialog)
         if (q.CountyIDMine() == q.CountyIDHis() || date < (diamond ? QDate(2010, 9, 15) : QDate(2015, 9, 15)))
             break;
         if (!holds(m_session.currentCallId()) || !holds(lookUp()))
+            break;
+        // Mobile Diamond closes with the day it is earned, as its rebuild's window does.
+        if (diamond && holdsAward(AwardIds::MobileDiamond, m_session.currentCallId(), date.addDays(-1)))
             break;
         m_countyId = q.CountyIDMine();
         PostCountyEntry(false);
@@ -1244,6 +1250,171 @@ void clsBook::removeEverywhere(qint64 qsoId, qint64 countyId, ProgressReporter* 
     }
     db().exec(QStringLiteral("DELETE FROM [QSO - Problems] WHERE [QSO ID] = ?"), {qsoId});
     tx.commit();
+}
+
+void clsBook::ClearCounties(const QList<qint64>& countiesGiven, const QList<qint64>& callIdsGiven)
+{
+    QList<qint64> counties;
+    for (qint64 c : countiesGiven) {
+        if (inCounties(c) && !counties.contains(c))
+            counties << c;
+    }
+    QList<qint64> callIds;
+    for (qint64 c : callIdsGiven) {
+        if (c != 0 && !callIds.contains(c))
+            callIds << c;
+    }
+    if (counties.isEmpty() && callIds.isEmpty())
+        return;
+    auto marks = [](const QList<qint64>& ids) {
+        QStringList m;
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            m << QStringLiteral("?");
+        return m.isEmpty() ? QStringLiteral("NULL") : m.join(QStringLiteral(", "));
+    };
+    auto values = [](const QList<qint64>& ids) {
+        QVariantList v;
+        for (qint64 id : ids)
+            v << id;
+        return v;
+    };
+
+    BusyScope busy(m_posting);
+    Transaction tx(db());
+    RecordSet books = db().query(QStringLiteral("SELECT [Book Name] FROM [Book List] WHERE [Book Name] <> ? COLLATE NOCASE AND [Book Name] <> ? COLLATE NOCASE"),
+                                 {BookCatalogue::Special, BookCatalogue::NetControlTime});
+    for (books.moveFirst(); !books.eof(); books.moveNext()) {
+        const Book* b = BookCatalogue::find(books.text(QStringLiteral("Book Name")));
+        if (!b || !LogTableCache::exists(db(), b->table))
+            continue;
+        const bool byStation = b->kind == Kind::CallKeyed;
+        const QList<qint64>& keys = byStation ? callIds : counties;
+        if (keys.isEmpty())
+            continue;
+        db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
+                      .arg(SchemaNames::QuoteTableName(b->table), byStation ? QStringLiteral("[Call ID]") : QStringLiteral("[County ID]"), marks(keys)),
+                  values(keys));
+        forgetRunCounties(b->table);
+        if (b->rule == Rule::CallBook)
+            UpdatePolarisGeminiOpen(b->name);
+    }
+
+    tx.commit();
+    needsChanged();
+}
+
+void clsBook::EntriesOf(qint64 qsoId, QList<qint64>& counties, bool& station)
+{
+    RecordSet books = db().query(QStringLiteral("SELECT [Book Name] FROM [Book List] WHERE [Book Name] <> ? COLLATE NOCASE AND [Book Name] <> ? COLLATE NOCASE"),
+                                 {BookCatalogue::Special, BookCatalogue::NetControlTime});
+    for (books.moveFirst(); !books.eof(); books.moveNext()) {
+        const Book* b = BookCatalogue::find(books.text(QStringLiteral("Book Name")));
+        if (!b || !LogTableCache::exists(db(), b->table))
+            continue;
+        const QString table = SchemaNames::QuoteTableName(b->table);
+        if (b->kind == Kind::CallKeyed) {
+            if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [QSO ID] IN (?, ?)").arg(table), {qsoId, -qsoId}).toLongLong() > 0)
+                station = true;
+            continue;
+        }
+        QStringList matches;
+        QVariantList values;
+        if (b->kind == Kind::MultiSlot) {
+            for (int k = 1; k <= b->slotCount; ++k) {
+                matches << SchemaNames::QuoteColumnName(b->slotColumn(k)) + QStringLiteral(" IN (?, ?)");
+                values << qsoId << -qsoId;
+            }
+        } else {
+            matches << QStringLiteral("[QSO ID] IN (?, ?)");
+            values << qsoId << -qsoId;
+        }
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT DISTINCT [County ID] FROM %1 WHERE %2").arg(table, matches.join(QStringLiteral(" OR "))));
+        st.bindAll(values);
+        while (st.step()) {
+            const qint64 county = st.value(0).toLongLong();
+            if (!counties.contains(county))
+                counties << county;
+        }
+    }
+}
+
+namespace {
+
+// The column that keys a book's rows: the station in the station-keyed books, else the county.
+QString keyColumnOf(const BookCatalogue::Book& b)
+{
+    return b.kind == Kind::CallKeyed ? QStringLiteral("[Call ID]") : QStringLiteral("[County ID]");
+}
+
+QString placeholders(qsizetype n)
+{
+    QStringList m;
+    for (qsizetype i = 0; i < n; ++i)
+        m << QStringLiteral("?");
+    return m.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QList<QsoBookPosting::SavedRow> clsBook::RowsOf(const QList<qint64>& counties, const QList<qint64>& callIds)
+{
+    QList<SavedRow> saved;
+    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+        const QList<qint64>& keys = b.kind == Kind::CallKeyed ? callIds : counties;
+        if (keys.isEmpty() || !LogTableCache::exists(db(), b.table))
+            continue;
+        const QStringList columns = db().columnNames(b.table);
+        QStringList quoted;
+        for (const QString& c : columns)
+            quoted << SchemaNames::QuoteColumnName(c);
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
+                                              .arg(quoted.join(QStringLiteral(", ")), SchemaNames::QuoteTableName(b.table), keyColumnOf(b),
+                                                   placeholders(keys.size())));
+        QVariantList values;
+        for (qint64 k : keys)
+            values << k;
+        st.bindAll(values);
+        while (st.step()) {
+            SavedRow row{b.table, columns, {}};
+            for (int i = 0; i < columns.size(); ++i)
+                row.values << st.value(i);
+            saved << row;
+        }
+    }
+    return saved;
+}
+
+void clsBook::PutBackRows(const QList<qint64>& counties, const QList<qint64>& callIds, const QList<SavedRow>& rows)
+{
+    BusyScope busy(m_posting);
+    Transaction tx(db());
+    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+        const QList<qint64>& keys = b.kind == Kind::CallKeyed ? callIds : counties;
+        if (keys.isEmpty() || !LogTableCache::exists(db(), b.table))
+            continue;
+        QVariantList values;
+        for (qint64 k : keys)
+            values << k;
+        db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)").arg(SchemaNames::QuoteTableName(b.table), keyColumnOf(b), placeholders(keys.size())),
+                  values);
+        forgetRunCounties(b.table);
+    }
+    for (const SavedRow& row : rows) {
+        if (!BookCatalogue::find(row.table) || !LogTableCache::exists(db(), row.table) || row.columns.size() != row.values.size())
+            throw std::runtime_error(QStringLiteral("A saved row of '%1' cannot be put back").arg(row.table).toStdString());
+        QStringList quoted;
+        for (const QString& c : row.columns)
+            quoted << SchemaNames::QuoteColumnName(c);
+        db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(SchemaNames::QuoteTableName(row.table), quoted.join(QStringLiteral(", ")), placeholders(row.columns.size())),
+                  row.values);
+    }
+    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+        if (b.rule == Rule::CallBook && !callIds.isEmpty())
+            UpdatePolarisGeminiOpen(b.name);
+    }
+    tx.commit();
+    needsChanged();
 }
 
 void clsBook::needsChanged()

@@ -105,6 +105,10 @@ public:
     // Takes the QSO out of every book of the current log but Special and Net Control Time,
     // either sign, removes its [QSO - Problems] rows and marks the needs stale; one transaction.
     void DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progress) override;
+    void ClearCounties(const QList<qint64>& counties, const QList<qint64>& callIds) override;
+    void EntriesOf(qint64 qsoId, QList<qint64>& counties, bool& station) override;
+    QList<SavedRow> RowsOf(const QList<qint64>& counties, const QList<qint64>& callIds) override;
+    void PutBackRows(const QList<qint64>& counties, const QList<qint64>& callIds, const QList<SavedRow>& rows) override;
     void RemoveFromBook(const QString& book);
     // Moves the filled slots of the county's row to the front, in their order.
     void CompactBookQSOIDs(const QString& table, qint64 countyId, int slotCount);

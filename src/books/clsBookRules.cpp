@@ -63,6 +63,9 @@ bool clsBook::PostMasterGold()
     const QDate date = q.LogDate();
     if (date < AwardChain::FirstMasterGoldDay || !holdsAward(AwardIds::Bingo, m_session.currentCallId(), date))
         return false;
+    // The book closes with the day Master Gold is earned, as its rebuild's window does.
+    if (holdsAward(AwardIds::MasterGold, m_session.currentCallId(), date.addDays(-1)))
+        return false;
     return creditBothEnds(q, true, QStringLiteral("Master Gold"), {m_countyId, m_credited, m_selfCreditBuffer}, [this] { PostCountyEntry(false); });
 }
 

@@ -697,7 +697,11 @@ void Upgrade::qsoBigRig()
 }
 
 void Upgrade::qsoQrp() { createLogTable(QStringLiteral("QSO - QRP")); }
-void Upgrade::teamPostings() { createLogTable(QStringLiteral("Team Posting - Pending")); }
+void Upgrade::teamPostings()
+{
+    createLogTable(QStringLiteral("Team Posting - Pending"));
+    createLogTable(QStringLiteral("Team Posting - Book Rows"));
+}
 
 void Upgrade::bandsAndTemplateVersion()
 {

@@ -154,6 +154,27 @@ FixedEntryPosting::Result FixedEntryPosting::PostEntries(const QList<Entry>& ent
         for (run.entryIndex = 0; run.entryIndex < entries.size(); ++run.entryIndex)
             addUnknownCalls(entries.at(run.entryIndex), run);
 
+        // The team mate's book rows his QSOs can change, as they are before them: should a crash
+        // leave his side alone committed, the next sign-in puts exactly these back.
+        if (forTeamMate && books) {
+            for (qsizetype i = 0; i < entries.size(); ++i) {
+                const Entry& entry = entries.at(i);
+                if (!entry.forTeamMate)
+                    continue;
+                for (const std::optional<qint64>& county : {entry.hisCounty, entry.hisCountyLine, entry.myCounty, entry.myCountyLine}) {
+                    if (county && !run.record.bookCounties.contains(*county))
+                        run.record.bookCounties << *county;
+                }
+                for (qint64 callId : {run.callIds.at(i).first, run.callIds.at(i).second}) {
+                    if (callId > 0 && !run.record.bookStations.contains(callId))
+                        run.record.bookStations << callId;
+                }
+            }
+            const ScopedCallSwitch teamMate(m_session, mateCall, CountyHunterDirectory::of(m_session).own().TeamMateID());
+            run.record.bookRows = books->RowsOf(run.record.bookCounties, run.record.bookStations);
+            run.record.booksSaved = true;
+        }
+
         // A record of our own: a walk over a QSO list may have left a listed record current.
         state.setCurrentQSO(std::make_shared<clsQSO>());
         for (run.entryIndex = 0; run.entryIndex < entries.size(); ++run.entryIndex) {
@@ -188,7 +209,10 @@ FixedEntryPosting::Result FixedEntryPosting::PostEntries(const QList<Entry>& ent
         if (mates && !run.mateQsos.isEmpty()) {
             // His QSOs are listed in his log, and my side marked in mine, so that a crash
             // between the two commits is put right at the next sign-in either way.
-            run.record = {TeamPostingRecovery::NewToken(), m_session.currentCall(), mateCall, run.mateQsos};
+            run.record.token = TeamPostingRecovery::NewToken();
+            run.record.postedBy = m_session.currentCall();
+            run.record.postedFor = mateCall;
+            run.record.qsos = run.mateQsos;
             TeamPostingRecovery::WritePending(m_session.logDb(mateCall), run.record);
             TeamPostingRecovery::WriteMark(m_session.logDb(), run.record);
         }

@@ -1,5 +1,8 @@
 #pragma once
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QtGlobal>
 
 #include <functional>
@@ -18,6 +21,26 @@ public:
     virtual void DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progress) = 0;
     // Credits the session's current QSO (already loaded with that QSO) to the books.
     virtual void PostAll(qint64 qsoId) = 0;
+    // Takes out every row of the counties (his or mine) and, in the station-keyed books, of the
+    // stations, so that posting again every QSO that touches them, in date order, makes those
+    // rows as posting the log as it now stands gives them.
+    virtual void ClearCounties(const QList<qint64>& /*counties*/, const QList<qint64>& /*callIds*/) {}
+    // The counties where the QSO holds a book entry (either sign), and whether it holds one in a
+    // station-keyed book.
+    virtual void EntriesOf(qint64 /*qsoId*/, QList<qint64>& /*counties*/, bool& /*station*/) {}
+
+    // One book row as stored: its table, its columns and their values.
+    struct SavedRow
+    {
+        QString table;
+        QStringList columns;
+        QVariantList values;
+    };
+    // Every row of every book kept by the counties (his or mine) or, in the station-keyed books,
+    // by the stations: all a posting of QSOs of those counties and stations can change.
+    virtual QList<SavedRow> RowsOf(const QList<qint64>& /*counties*/, const QList<qint64>& /*callIds*/) { return {}; }
+    // Puts the rows RowsOf gave back in place of whatever the same counties and stations hold now.
+    virtual void PutBackRows(const QList<qint64>& /*counties*/, const QList<qint64>& /*callIds*/, const QList<SavedRow>& /*rows*/) {}
 
     // A run of postings inside the caller's own transaction (one Post To Log over both logs):
     // StartRun empties the saved-QSO lines; PostAllInRun credits the current QSO and writes its

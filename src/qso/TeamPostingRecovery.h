@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "qso/QsoBookPosting.h"
+
 class Session;
 class SqliteDatabase;
 
@@ -17,6 +19,7 @@ class TeamPostingRecovery
 {
 public:
     static constexpr const char* TableName = "Team Posting - Pending";
+    static constexpr const char* BookRowsTableName = "Team Posting - Book Rows";
 
     // One posting for the team mate: its token, the poster's and the team mate's call, and the
     // QSOs stored in the team mate's log (QSO ID, his County ID) in the order they were stored.
@@ -26,6 +29,13 @@ public:
         QString postedBy;
         QString postedFor;
         QList<QPair<qint64, qint64>> qsos;
+        // The team mate's book rows kept by the posting's counties and stations, as they were
+        // before it: a take-back puts exactly these back. Without them (booksSaved false) a
+        // take-back makes the rows of the QSOs' counties again from the log.
+        QList<qint64> bookCounties;
+        QList<qint64> bookStations;
+        QList<QsoBookPosting::SavedRow> bookRows;
+        bool booksSaved = false;
     };
 
     // What one Recover found and did.
@@ -42,8 +52,9 @@ public:
 
     static QString NewToken();
 
-    // Inside the team mate's transaction, before his commit: one row per QSO of the posting.
-    // The table is made when his log lacks it (his log may not have been upgraded yet).
+    // Inside the team mate's transaction, before his commit: one row per QSO of the posting, and
+    // the book rows saved before it. The tables are made when his log lacks them (his log may not
+    // have been upgraded yet).
     static void WritePending(SqliteDatabase& mateLog, const Posting& posting);
     // Inside the poster's transaction: the row saying his side of the posting is committed.
     static void WriteMark(SqliteDatabase& posterLog, const Posting& posting);
@@ -51,8 +62,9 @@ public:
     static void Clear(SqliteDatabase& log, const QString& token);
 
     // Takes a posting back from the current call's log: its QSOs with their flags, problems,
-    // cards and book credits (the county's later QSOs reposted), and its pending rows, in one
-    // transaction.
+    // cards and book credits, and its pending rows, in one transaction. The book rows saved
+    // before the posting are put back as they were; a posting without them has the rows of its
+    // counties made again from the log.
     void Undo(const QString& token, const QList<QPair<qint64, qint64>>& qsos);
 
     // At sign-in, with the directory, the book lists and the book engine ready: the postings

@@ -404,7 +404,7 @@ void clsQSO::GetQSOInfo(Session& session, qint64 qsoId)
     m_bigRig = rs.number(QStringLiteral("Is Big Rig")) != 0 ? QStringLiteral("Yes") : QStringLiteral("N/A");
 }
 
-void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, ProgressReporter* progress)
+void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, ProgressReporter* progress, BookRows rows)
 {
     LoggingState& state = LoggingState::of(session);
     const LoggingState::StoreOperation running(state, QStringLiteral("the delete of QSO ") + key.trimmed());
@@ -420,6 +420,11 @@ void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, Progr
     if (rs.recordCount() == 0)
         return;
     rs.moveFirst();
+    BookFootprint footprint;
+    if (rows == BookRows::MadeAgain) {
+        footprint = FootprintOf(session, qsoId);
+        footprint.counties << countyId;
+    }
     const QDate date = dateOf(rs.value(QStringLiteral("Date")));
     if (date.isValid())
         m_lastDeleted = QDateTime(date, parseTime(rs.text(QStringLiteral("Time"))));
@@ -440,8 +445,8 @@ void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, Progr
 
     if (QsoBookPosting* books = state.bookPosting())
         books->DeleteEntry(qsoId, countyId, progress);
-    if (countyId >= 1 && countyId <= 3999)
-        RepostCountyQSOs(session, countyId, LastDeletedDateTime(), progress);
+    if (rows == BookRows::MadeAgain)
+        RepostFootprint(session, footprint, 0, progress);
     tx.commit();
 }
 
@@ -454,15 +459,101 @@ void clsQSO::RepostCountyQSOs(Session& session, qint64 countyId, const QDateTime
     // Oldest first: the first QSO of the county after the removed one takes its book entries.
     const QString fromDate = from.date().toString(Qt::ISODate);
     const QString fromTime = from.time().toString(QStringLiteral("HH:mm:ss"));
+    repostWhere(session, QStringLiteral("q.[County ID] = ? AND (q.[Date] > ? OR (q.[Date] = ? AND ") + SqlTime + QStringLiteral(" >= ?))"),
+                {countyId, fromDate, fromDate, fromTime}, progress);
+}
+
+void clsQSO::RepostCounties(Session& session, const QList<qint64>& counties, const QList<qint64>& callIds, ProgressReporter* progress)
+{
+    LoggingState& state = LoggingState::of(session);
+    QsoBookPosting* books = state.bookPosting();
+    QList<qint64> inCounties;
+    for (qint64 c : counties) {
+        if (c >= 1 && c <= 4000 && !inCounties.contains(c))
+            inCounties << c;
+    }
+    QList<qint64> stations;
+    for (qint64 c : callIds) {
+        if (c != 0 && !stations.contains(c))
+            stations << c;
+    }
+    if (!books || (inCounties.isEmpty() && stations.isEmpty()))
+        return;
+    if (progress)
+        progress->setThinkingCaption(QStringLiteral("Replacing QSO ") + QString::number(state.progressCounter));
+    books->ClearCounties(inCounties, stations);
+
+    auto marks = [](qsizetype n) {
+        QStringList m;
+        for (qsizetype i = 0; i < n; ++i)
+            m << QStringLiteral("?");
+        return m.isEmpty() ? QStringLiteral("NULL") : m.join(QStringLiteral(", "));
+    };
+    QVariantList values;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (qint64 c : inCounties)
+            values << c;
+    }
+    for (qint64 c : stations)
+        values << c;
+    repostWhere(session,
+                QStringLiteral("q.[County ID] IN (%1) OR q.[County ID - Mine] IN (%1) OR q.[Call ID] IN (%2)").arg(marks(inCounties.size()), marks(stations.size())),
+                values, progress);
+}
+
+clsQSO::BookFootprint clsQSO::FootprintOf(Session& session, qint64 qsoId)
+{
+    BookFootprint footprint;
+    RecordSet rs = session.logDb().query(QStringLiteral("SELECT [County ID], [County ID - Mine], [Call ID], upper(trim([Operation - Mine])) AS [Mine] "
+                                                        "FROM [QSO - Master] WHERE [QSO ID] = ?"),
+                                         {qsoId});
+    if (rs.recordCount() == 0)
+        return footprint;
+    rs.moveFirst();
+    footprint.counties << rs.number(QStringLiteral("County ID"));
+    const QString mine = rs.text(QStringLiteral("Mine"));
+    if (mine == QLatin1String("M") || mine == QLatin1String("P"))
+        footprint.counties << rs.number(QStringLiteral("County ID - Mine"));
+    bool station = false;
+    if (QsoBookPosting* books = LoggingState::of(session).bookPosting())
+        books->EntriesOf(qsoId, footprint.counties, station);
+    if (station)
+        footprint.callIds << rs.number(QStringLiteral("Call ID"));
+    return footprint;
+}
+
+void clsQSO::RepostFootprint(Session& session, const BookFootprint& footprint, qint64 changedQsoId, ProgressReporter* progress)
+{
+    RepostCounties(session, footprint.counties, footprint.callIds, progress);
+    if (changedQsoId == 0)
+        return;
+    // The changed QSO may now hold an entry of a county or station it had none in, and the QSOs
+    // posted after it there may have earned it first.
+    const BookFootprint now = FootprintOf(session, changedQsoId);
+    BookFootprint extra;
+    for (qint64 c : now.counties) {
+        if (!footprint.counties.contains(c))
+            extra.counties << c;
+    }
+    for (qint64 c : now.callIds) {
+        if (!footprint.callIds.contains(c))
+            extra.callIds << c;
+    }
+    RepostCounties(session, extra.counties, extra.callIds, progress);
+}
+
+void clsQSO::repostWhere(Session& session, const QString& where, const QVariantList& values, ProgressReporter* progress)
+{
+    LoggingState& state = LoggingState::of(session);
     RecordSet rs = session.logDb().query(
-        QStringLiteral("SELECT q.[QSO ID], q.[County ID - Mine], q.[Call], q.[Call ID], q.[Date], q.[Time], q.[Frequency], q.[Mode], "
+        QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[County ID - Mine], q.[Call], q.[Call ID], q.[Date], q.[Time], q.[Frequency], q.[Mode], "
                        "q.[Sub Mode], q.[Band], q.[RST - His], q.[RST - Mine], q.[Operation - His], q.[Operation - Mine], c.[County], "
                        "CASE WHEN q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - QRP]) THEN 'Yes' ELSE 'No' END AS [QRP], "
                        "CASE WHEN q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Big Rig]) THEN 'Yes' ELSE 'No' END AS [Big Rig] "
                        "FROM [QSO - Master] AS q LEFT JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID] "
-                       "WHERE q.[County ID] = ? AND (q.[Date] > ? OR (q.[Date] = ? AND ")
-            + SqlTime + QStringLiteral(" >= ?)) ORDER BY q.[Date], ") + SqlTime + QStringLiteral(", q.[QSO ID]"),
-        {countyId, fromDate, fromDate, fromTime});
+                       "WHERE ")
+            + where + QStringLiteral(" ORDER BY q.[Date], ") + SqlTime + QStringLiteral(", q.[QSO ID]"),
+        values);
     if (rs.recordCount() == 0)
         return;
     if (progress)
@@ -472,7 +563,7 @@ void clsQSO::RepostCountyQSOs(Session& session, qint64 countyId, const QDateTime
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         clsQSO& qso = state.currentQSO();
         qso.setQSOID(rs.number(QStringLiteral("QSO ID")));
-        qso.setCountyIDHis(countyId);
+        qso.setCountyIDHis(rs.number(QStringLiteral("County ID")));
         qso.setCountyIDMine(rs.number(QStringLiteral("County ID - Mine")));
         qso.setLogCall(rs.text(QStringLiteral("Call")));
         qso.setCallID(rs.number(QStringLiteral("Call ID")));

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QList>
 #include <QVariant>
 #include <memory>
 
@@ -127,13 +128,34 @@ public:
     // Stores this record as a new row of [QSO - Master - DXCC].
     void AddNewDXCC(Session& session);
     // Removes the QSO (key: its ID as text) with every row keyed by its ID, takes it out of the
-    // books and, for a county from 1 to 3999, posts that county's later QSOs again. A key that
-    // is not in the log changes nothing.
-    void Delete(Session& session, const QString& key, qint64 countyId, ProgressReporter* progress);
+    // books and makes the rows of its counties and station again (RepostCounties), or, with
+    // LeftToCaller, leaves those rows to the caller (who puts saved rows back). A key that is not
+    // in the log changes nothing.
+    enum class BookRows { MadeAgain, LeftToCaller };
+    void Delete(Session& session, const QString& key, qint64 countyId, ProgressReporter* progress, BookRows rows = BookRows::MadeAgain);
     // Posts the county's QSOs from the date and time on again, oldest first, so a credit given
     // up by a removed or changed QSO passes to the next that earns it. Runs in the caller's
     // transaction; a posting failure is thrown back.
     void RepostCountyQSOs(Session& session, qint64 countyId, const QDateTime& from, ProgressReporter* progress);
+    // Takes every book row of the counties (his or mine, 1 to 4000) and, in the station-keyed
+    // books, of the stations out, and posts again, oldest first, every QSO that touches them: the
+    // books then hold what posting the log as it stands gives. Runs in the caller's transaction;
+    // a posting failure is thrown back.
+    void RepostCounties(Session& session, const QList<qint64>& counties, const QList<qint64>& callIds, ProgressReporter* progress);
+    // The book rows a QSO's change or delete may alter: its his county, its own county while it
+    // was mobile or portable (a fixed station's own county is every QSO's), every county where
+    // it holds an entry, and its station when it holds a station-keyed entry. Read before it
+    // leaves the books.
+    struct BookFootprint
+    {
+        QList<qint64> counties;
+        QList<qint64> callIds;
+    };
+    static BookFootprint FootprintOf(Session& session, qint64 qsoId);
+    // After the QSO left the books (deleted, or changed and still in the log as changedQsoId):
+    // the footprint's rows made again, then those of any county or station the changed QSO
+    // holds an entry in now.
+    void RepostFootprint(Session& session, const BookFootprint& footprint, qint64 changedQsoId, ProgressReporter* progress);
 
     // --- Queries into the session's QSO list (newest first unless said) ---
     // A band of "All" or empty adds no band condition; the mode is read whenever a band is.
@@ -166,6 +188,8 @@ public:
     static constexpr int DateRangeLimit = 14000;
 
 private:
+    // Posts again, oldest first, the QSOs the condition on [QSO - Master] AS q selects.
+    void repostWhere(Session& session, const QString& where, const QVariantList& values, ProgressReporter* progress);
     // Values checked and converted for [QSO - Master]; throws std::invalid_argument naming the
     // field that cannot be stored.
     struct StoredValues;

@@ -114,6 +114,16 @@ LogQsoEditor::Outcome LogQsoEditor::ChangeQSOs(const QList<qint64>& qsoIds, cons
     return outcome;
 }
 
+namespace {
+
+bool isMobileOrPortable(const QString& operation)
+{
+    const QString o = operation.trimmed().toUpper();
+    return o == QLatin1String("M") || o == QLatin1String("P");
+}
+
+} // namespace
+
 void LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId)
 {
     LoggingState& state = LoggingState::of(m_session);
@@ -126,7 +136,6 @@ void LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId
     if (qso.QSOID() != qsoId)
         throw std::runtime_error(QStringLiteral("QSO %1 is not in the log").arg(qsoId).toStdString());
     const qint64 oldCounty = qso.CountyIDHis();
-    const QDateTime oldWhen(qso.LogDate(), QTime::fromString(qso.LogTime(), QStringLiteral("HH:mm")));
     // The flags as stored, for the books' posting.
     qso.setQRP(yesNo(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - QRP] WHERE [QSO ID] = ?"), {qsoId}).toInt() > 0));
     qso.setBigRig(yesNo(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Big Rig] WHERE [QSO ID] = ?"), {qsoId}).toInt() > 0));
@@ -198,21 +207,21 @@ void LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId
         written << Field::BigRig;
     }
 
-    // Only an entry the QSO gives up can pass to a later QSO of its old county; a QSO that held
-    // none, or takes back all it held, leaves their credits as they are. Read before the row is
-    // written: an entry may stand for the QSO's mode or station as they were.
+    // The QSO leaves its books; then the rows of its counties and station, as they were and as
+    // they are, are made again from every QSO that touches them, in date order, this one among
+    // them: an entry it gives up passes to whichever QSO posting the log as it now stands gives it.
     QsoBookPosting* books = state.bookPosting();
-    const bool oldCountyReposted = books && oldCounty >= 1 && oldCounty <= 3999;
-    const QSet<QString> held = oldCountyReposted ? entries().held(qsoId) : QSet<QString>();
+    clsQSO::BookFootprint footprint = clsQSO::FootprintOf(m_session, qsoId);
     qso.Replace(m_session, qsoId, written);
     if (!books) {
         tx.commit();
         return;
     }
+    footprint.counties << qso.CountyIDHis();
+    if (isMobileOrPortable(qso.OperationMine()))
+        footprint.counties << qso.CountyIDMine();
     books->DeleteEntry(qsoId, oldCounty, m_progress);
-    books->PostAll(qsoId);
-    if (!held.isEmpty() && QsoBookEntries::givesUp(held, entries().held(qsoId)))
-        qso.RepostCountyQSOs(m_session, oldCounty, oldWhen, m_progress);
+    qso.RepostFootprint(m_session, footprint, qsoId, m_progress);
     tx.commit();
 }
 

@@ -59,9 +59,9 @@ public:
     // Called after each QSO is done, with its QSO ID.
     void setDoneListener(std::function<void(qint64)> listener) { m_done = std::move(listener); }
 
-    // Writes the edit into each QSO in the order given, takes it out of its books and posts it
-    // again; when it gave up a book entry it held, the later QSOs of its old county are posted
-    // again so that entry passes on. A call given must be in the directory; else nothing is
+    // Writes the edit into each QSO in the order given, takes it out of its books and makes the
+    // rows of its counties and station, as they were and as they are, again from every QSO that
+    // touches them, in date order. A call given must be in the directory; else nothing is
     // written. After a failure the needs are loaded again, as the rolled-back posting may have
     // taken some out.
     Outcome ChangeQSOs(const QList<qint64>& qsoIds, const LogQsoEdit& edit);

@@ -93,13 +93,10 @@ TEST_F(FiveBandModeTest, ModeRebuildGivesThePostedBook)
         q.time = time.constData();
         post(q);
     }
+    // Slot for slot: the modes fill the slots in the order they were first worked.
     const QList<qint64> posted = modeRow(Ids::VaFairfax);
     ASSERT_TRUE(rebuild.RecreateBook(QStringLiteral("5 Mode")));
-    QList<qint64> rebuilt = modeRow(Ids::VaFairfax);
-    std::sort(rebuilt.begin(), rebuilt.end());
-    QList<qint64> expected = posted;
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(rebuilt, expected);
+    EXPECT_EQ(modeRow(Ids::VaFairfax), posted);
 }
 
 TEST(PreferenceSlot, BandsAreComparedTrimmedAndSeventyFiveFoldsOnlyWhenAsked)

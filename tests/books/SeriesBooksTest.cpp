@@ -159,14 +159,17 @@ TEST_F(SeriesBooksTest, AClosedBookIsRebuiltFromTheDayAfterThePreviousAwardToIts
     EXPECT_EQ(entries(Second), expected);
 }
 
-TEST_F(SeriesBooksTest, TheFirstSsbBookIsRebuiltFromItsSeriesStartDayItself)
+// The series starts on 5 February 2015 and posting takes SSB QSOs dated after it: the rebuild
+// keeps the same gate, so a QSO of that day counts in neither.
+TEST_F(SeriesBooksTest, TheFirstSsbBookCountsFromTheDayAfterItsSeriesStart)
 {
     useBooks({QStringLiteral("USA - SSB")});
     common().exec(QStringLiteral("INSERT OR IGNORE INTO [Award Names] ([Award ID], [Award Name]) VALUES (401, 'USA - SSB')"));
     signInAs(Ids::DaveCallId);
     LoadNthTimeWindows(session());
     store({.his = Ids::AkFirst, .date = QDate(2015, 2, 4), .mode = "SSB"});
-    const qint64 first = store({.his = Ids::VaFairfax, .date = QDate(2015, 2, 5), .mode = "SSB"});
+    store({.his = Ids::VaFairfax, .date = QDate(2015, 2, 5), .mode = "SSB"});
+    const qint64 first = store({.his = Ids::VaFairfax, .date = QDate(2015, 2, 6), .mode = "SSB"});
     store({.his = Ids::VaArlington, .date = QDate(2015, 2, 6), .mode = "CW"});
     // After the clock's now (2024-06-15 14:30 UTC) nothing counts yet.
     store({.his = Ids::MdMontgomery, .date = QDate(2024, 6, 15), .time = "15:00", .mode = "SSB"});

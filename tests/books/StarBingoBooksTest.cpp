@@ -100,7 +100,8 @@ TEST_F(StarBingoBooksTest, StarXXFillsAtMostTwentySlotsAndNeedsMyFiveStarsAward)
 
     ASSERT_TRUE(rebuild.RecreateBook(StarXX));
     EXPECT_EQ(slotsOf(StarXX, Ids::VaFairfax), twenty);
-    EXPECT_EQ(rowCount(StarXX), 3077);
+    // As posting leaves it: a row only for a credited county.
+    EXPECT_EQ(rowCount(StarXX), 1);
     (void)a;
 }
 

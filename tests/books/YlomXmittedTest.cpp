@@ -157,11 +157,42 @@ TEST_F(XmittedTest, MasterPlatinumHolderReplacesTheLastNonHolderOfThreeOnABand)
     Entries got = entries(QStringLiteral("Xmitted Counties - MD"));
     Entries expected{{Ids::IaOsceola, ids[0]}, {Ids::IaOsceola, ids[1]}, {Ids::IaOsceola, holder}};
     EXPECT_EQ(got, expected);
-    // The rebuild prefers the holder as well.
+    // The rebuild gives the same entries.
     ASSERT_TRUE(rebuild.RecreateBook(QStringLiteral("Xmitted Counties - MD")));
-    got = entries(QStringLiteral("Xmitted Counties - MD"));
-    ASSERT_EQ(got.size(), 3);
-    EXPECT_TRUE(got.contains(qMakePair(qint64(Ids::IaOsceola), holder)));
+    EXPECT_EQ(entries(QStringLiteral("Xmitted Counties - MD")), expected);
+}
+
+// A station counts once a county and band: one entered before it held the award does not come
+// in again, in another's place, once it holds it; posting and the rebuild agree.
+TEST_F(XmittedTest, AStationEnteredBeforeItHeldTheAwardIsNotEnteredAgain)
+{
+    useBooks({QStringLiteral("Xmitted Counties - MD")});
+    award(Ids::AliceCallId, AwardIds::MasterPlatinum, QDate(2015, 1, 1));
+    const qint64 stations[] = {Ids::AliceCallId + 11, Ids::AliceCallId + 12, Ids::AliceCallId + 13};
+    QList<qint64> ids;
+    int n = 0;
+    auto postStation = [&](qint64 station, const QString& call) {
+        Qso q;
+        const QByteArray c = call.toLatin1();
+        q.call = c.constData();
+        q.callId = station;
+        q.band = "20";
+        q.mine = Ids::IaOsceola;
+        q.operationMine = "M";
+        return post(q);
+    };
+    for (qint64 station : stations) {
+        const QString call = QStringLiteral("W%1ZZ").arg(++n);
+        addStation(int(station), call);
+        ids << postStation(station, call);
+    }
+    const Entries expected{{Ids::IaOsceola, ids[0]}, {Ids::IaOsceola, ids[1]}, {Ids::IaOsceola, ids[2]}};
+    ASSERT_EQ(entries(QStringLiteral("Xmitted Counties - MD")), expected);
+    award(stations[0], AwardIds::MasterPlatinum, QDate(2016, 1, 1));
+    postStation(stations[0], QStringLiteral("W1ZZ"));
+    EXPECT_EQ(entries(QStringLiteral("Xmitted Counties - MD")), expected);
+    ASSERT_TRUE(rebuild.RecreateBook(QStringLiteral("Xmitted Counties - MD")));
+    EXPECT_EQ(entries(QStringLiteral("Xmitted Counties - MD")), expected);
 }
 
 TEST(XmittedCountyDD, ARunOfThreeOnOneBandSixContactsAndAHolderCompleteACounty)

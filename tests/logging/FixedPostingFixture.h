@@ -36,6 +36,13 @@ public:
         m_books.DeleteEntry(qsoId, countyId, progress);
     }
     void PostAll(qint64 qsoId) override { m_books.PostAll(qsoId); }
+    void ClearCounties(const QList<qint64>& counties, const QList<qint64>& callIds) override { m_books.ClearCounties(counties, callIds); }
+    void EntriesOf(qint64 qsoId, QList<qint64>& counties, bool& station) override { m_books.EntriesOf(qsoId, counties, station); }
+    QList<SavedRow> RowsOf(const QList<qint64>& counties, const QList<qint64>& callIds) override { return m_books.RowsOf(counties, callIds); }
+    void PutBackRows(const QList<qint64>& counties, const QList<qint64>& callIds, const QList<SavedRow>& rows) override
+    {
+        m_books.PutBackRows(counties, callIds, rows);
+    }
     void StartRun() override { m_books.StartRun(); }
     void setCreditTrace(CreditTrace trace) override { m_books.setCreditTrace(std::move(trace)); }
     void RunRolledBack() override

@@ -302,7 +302,7 @@ TEST_F(QsoStoreTest, AChangeStartedWhileADeleteRepostsIsRefusedAndWritesNothing)
     state().setBookPosting(nullptr);
 }
 
-// --- County repost after a delete ---
+// --- County repost after a delete: every QSO of the county, oldest first, makes its rows again ---
 
 struct RepostCase {
     qint64 countyId;
@@ -313,10 +313,10 @@ class QsoRepostTest : public QsoFixture, public ::testing::WithParamInterface<Re
 {
 };
 
-TEST_P(QsoRepostTest, OnlyCountiesBelow4000AreRepostedOldestFirst)
+TEST_P(QsoRepostTest, OnlyCountiesUpTo4000AreRepostedOldestFirst)
 {
     const qint64 county = GetParam().countyId;
-    add(QStringLiteral("K1ABC"), Ids::AliceCallId, county, QDate(2024, 1, 1));             // before: stays
+    const qint64 before = add(QStringLiteral("K1ABC"), Ids::AliceCallId, county, QDate(2024, 1, 1));
     const qint64 removed = add(QStringLiteral("W2DEF"), Ids::BobCallId, county, QDate(2024, 2, 1), QStringLiteral("1000"));
     const qint64 sameDayLater = add(QStringLiteral("N3GHI"), Ids::CarolCallId, county, QDate(2024, 2, 1), QStringLiteral("1100"));
     const qint64 latest = add(QStringLiteral("KD4XYZ"), Ids::DaveCallId, county, QDate(2024, 5, 1));
@@ -338,10 +338,10 @@ TEST_P(QsoRepostTest, OnlyCountiesBelow4000AreRepostedOldestFirst)
         EXPECT_TRUE(posted.isEmpty());
         return;
     }
-    EXPECT_EQ(posted, (QList<qint64>{sameDayLater, latest}));
+    EXPECT_EQ(posted, (QList<qint64>{before, sameDayLater, latest}));
     const QString countyName = db().scalar(QStringLiteral("SELECT [County] FROM [List of Counties] WHERE [County ID] = ?"), {county}).toString();
     EXPECT_EQ(books.posted.first().county, countyName);
-    EXPECT_EQ(progress.progressValue(), 2);
+    EXPECT_EQ(progress.progressValue(), 3);
     EXPECT_EQ(progress.taskCaption(), QStringLiteral("Reposting: "));
 }
 

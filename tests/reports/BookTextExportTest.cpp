@@ -79,8 +79,9 @@ protected:
 
     static QString golden(const QString& name)
     {
-        QFile file(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("golden/") + name));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<missing golden file>");
+        // From the checkout, wherever the test runs.
+        QFile file(QStringLiteral(VURIDA_SOURCE_DIR "/tests/reports/golden/") + name);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<missing golden file ") + file.fileName() + QLatin1Char('>');
     }
 };
 

@@ -6,9 +6,6 @@
 #include "core/SchemaNames.h"
 #include "core/clsSettings.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 // The slot books on the small log: Star XX's tables made as for a 5 Stars holder, and helpers
 // that write a county's slots and read the report tables back.
 class SlotBookTest : public BookReportTest
@@ -99,11 +96,5 @@ protected:
             fillSlots(book, county, slotsFrom(first, count));
             first += count;
         }
-    }
-
-    static QString golden(const QString& name)
-    {
-        QFile file(QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(QStringLiteral("golden/") + name));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<missing golden file>");
     }
 };

@@ -8,6 +8,7 @@
 #include "support/TestParamName.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -45,6 +46,13 @@ protected:
         QStringList lines = text.split(QStringLiteral("\r\n"));
         lines.removeLast();
         return lines;
+    }
+
+    static QString golden(const QString& name)
+    {
+        // From the checkout, wherever the test runs.
+        QFile file(QStringLiteral(VURIDA_SOURCE_DIR "/tests/reports/golden/") + name);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QStringLiteral("<missing golden file ") + file.fileName() + QLatin1Char('>');
     }
 
     static int columnOf(const QString& line, const QString& text) { return int(line.indexOf(text)) + 1; }

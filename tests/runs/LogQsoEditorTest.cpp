@@ -31,6 +31,7 @@ public:
             throw std::runtime_error("injected posting failure");
         m_real.PostAll(qsoId);
     }
+    void ClearCounties(const QList<qint64>& counties, const QList<qint64>& callIds) override { m_real.ClearCounties(counties, callIds); }
     void StartRun() override { m_real.StartRun(); }
     void PostAllInRun(qint64 qsoId) override { m_real.PostAllInRun(qsoId); }
     void RunRolledBack() override { m_real.RunRolledBack(); }
@@ -217,9 +218,9 @@ TEST_F(LogQsoEditorTest, CountyChangeMovesTheCreditAndTheLaterQsoTakesTheOldOne)
     EXPECT_EQ(field(idFirst, QStringLiteral("Frequency")).toString(), QStringLiteral("14.0705"));
 }
 
-// The later QSOs of the old county are posted again only when the change gives up an entry the
-// QSO held; whatever the change, the credits end as a full repost would leave them.
-TEST_F(LogQsoEditorTest, OnlyAGivenUpEntryIsPassedOnInTheOldCounty)
+// Whatever the change, the credits end as posting the changed log would leave them: an entry the
+// QSO gives up passes to the next QSO that earns it, and one it keeps stays.
+TEST_F(LogQsoEditorTest, AGivenUpEntryPassesToTheNextQsoOfTheCounty)
 {
     enum Changed { Holder, NonHolder };
     const struct
@@ -228,7 +229,7 @@ TEST_F(LogQsoEditorTest, OnlyAGivenUpEntryIsPassedOnInTheOldCounty)
         qint64 county;
         Changed changed;
         const char* band; // nullptr: the band is kept
-        bool reposted; // and the next 20 m QSO takes the credit
+        bool passed; // the next 20 m QSO takes the credit
     } cases[] = {
         {"the holder keeps its entry", Ids::VaFairfax, Holder, nullptr, false},
         {"a QSO holding no entry", Ids::VaArlington, NonHolder, nullptr, false},
@@ -256,13 +257,10 @@ TEST_F(LogQsoEditorTest, OnlyAGivenUpEntryIsPassedOnInTheOldCounty)
         edit.rstHis = QStringLiteral("57");
         if (c.band)
             edit.band = QLatin1String(c.band);
-        RecordingProgress progress;
         LogQsoEditor editor(session());
-        editor.setProgress(&progress);
         ASSERT_TRUE(editor.ChangeQSOs({c.changed == Holder ? idHolder : idOther}, edit).ok());
 
-        EXPECT_EQ(progress.taskCaptions.contains(QStringLiteral("Reposting: ")), c.reposted);
-        EXPECT_EQ(twentyCredit(c.county), c.reposted ? idOther : idHolder);
+        EXPECT_EQ(twentyCredit(c.county), c.passed ? idOther : idHolder);
         EXPECT_NE(twentyCredit(c.county), idLater);
     }
 }

@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -283,26 +284,18 @@ TEST_F(PrintBookScreen, PlaqueAndEndorsementsTypedOnTheScreenReachTheFile)
     EXPECT_EQ(text("txtPlaqueWanted"), QStringLiteral("No"));
 }
 
-TEST_F(PrintBookScreen, AReadOnlyDataFolderGivesTheFailureMessage)
+// A folder stands where the book's file would go: no process can write it there, root included.
+TEST_F(PrintBookScreen, AFileThatCannotBeWrittenGivesTheFailureMessage)
 {
     addQso(Qso{1});
     credit(QStringLiteral("Book -  40 Meters"), Ids::SdOglalaLakota, 1);
-    // The report table is written in the log file itself, with no journal beside it.
-    db().exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
-    const QFileDevice::Permissions before = QFile(t.folder()).permissions();
-    QFile::setPermissions(t.folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    QFile probe(QDir(t.folder()).filePath(QStringLiteral("probe")));
-    if (probe.open(QIODevice::WriteOnly)) {
-        probe.remove();
-        QFile::setPermissions(t.folder(), before);
-        GTEST_SKIP() << "this process writes into read-only folders";
-    }
+    const QString target = t.filePath(QStringLiteral("K1ABC - 40 Meters.txt"));
+    ASSERT_TRUE(QDir().mkpath(target));
     open();
     choose(QStringLiteral(" 40 Meters"));
     t.prompt().expectTell(QStringLiteral("'K1ABC - 40 Meters.txt'\ncould not be written"));
     click(12);
-    QFile::setPermissions(t.folder(), before);
-    EXPECT_FALSE(QFile::exists(t.filePath(QStringLiteral("K1ABC - 40 Meters.txt"))));
+    EXPECT_TRUE(QFileInfo(target).isDir());
 }
 
 TEST_F(PrintBookScreen, ReturnButtonsShowTheirMenus)

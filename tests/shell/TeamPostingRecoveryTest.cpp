@@ -205,6 +205,25 @@ TEST_P(CutShortPostingTest, IsTakenBackAtTheNextSignInOfEitherCall)
     EXPECT_EQ(differing(contents(matePath()), hisBefore), QStringList());
 }
 
+// His books need not be what posting his log afresh would make (a book kept by hand, or made by
+// an earlier version): taking the posting back gives back the rows as they were, not as posting
+// the rest of his log would make them.
+TEST_P(CutShortPostingTest, TakingItBackGivesHisBookRowsBackAsTheyWere)
+{
+    ASSERT_NO_FATAL_FAILURE(giveLaterHistory());
+    // His later W2DEF QSO at Arlington earns the 20 m row; here the row is not there.
+    mateLog().exec(QStringLiteral("DELETE FROM [Book -  20 Meters]"));
+    const auto hisBefore = contents(matePath());
+
+    ASSERT_NO_FATAL_FAILURE(postCutShort());
+    ASSERT_GT(count(mateLog(), QStringLiteral("Book -  20 Meters")), 0);
+
+    GetParam().mateSignsIn ? signInNextAsMate() : signInNextAsMe();
+    EXPECT_EQ(differing(contents(matePath()), hisBefore), QStringList());
+    EXPECT_EQ(count(mateLog(), QStringLiteral("Book -  20 Meters")), 0);
+    EXPECT_EQ(count(mateLog(), QLatin1String(TeamPostingRecovery::BookRowsTableName)), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(NextSignIn, CutShortPostingTest,
                          ::testing::Values(CutShortCase{"the poster signs in", false}, CutShortCase{"the team mate signs in", true}),
                          [](const ::testing::TestParamInfo<CutShortCase>& info) { return TestParamName(QLatin1String(info.param.name)); });

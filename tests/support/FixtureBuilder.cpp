@@ -122,7 +122,16 @@ void FixtureBuilder::copyInstallation(const QString& from, const QString& to)
 
 void FixtureBuilder::installFull()
 {
-    copyInstallation(buildOnce(QStringLiteral("full"), InstallationBuilder::defaultReferenceDataFolder()), m_session.folder());
+    static bool namesCopied = false;
+    const QString folder = buildOnce(QStringLiteral("full"), InstallationBuilder::defaultReferenceDataFolder());
+    if (!namesCopied) {
+        // The shared database as the first sign-in leaves it: with the master's award names,
+        // which name the series books.
+        namesCopied = true;
+        SqliteDatabase common(QDir(folder).filePath(QLatin1String(Session::CommonFileName)));
+        InstallationBuilder().fillMasterAwardNames(common);
+    }
+    copyInstallation(folder, m_session.folder());
 }
 
 void FixtureBuilder::installSmall()

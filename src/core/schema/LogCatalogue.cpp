@@ -237,6 +237,16 @@ Table teamPostingPending()
                  {fieldIndex(QStringLiteral("Token"), false, false)}};
 }
 
+// With a posting for the team mate, his book rows that its QSOs can change, as they were before
+// it, under the posting's token: a take-back puts them back. The row with no book table lists the
+// counties and stations the saved rows are kept by. Cleared with the pending rows.
+Table teamPostingBookRows()
+{
+    return Table{QStringLiteral("Team Posting - Book Rows"),
+                 {textField(QStringLiteral("Token"), 38), textField(QStringLiteral("Book Table"), 60), memoField(QStringLiteral("Row"))},
+                 {fieldIndex(QStringLiteral("Token"), false, false)}};
+}
+
 Table bookList()
 {
     return Table{QStringLiteral("Book List"),
@@ -313,7 +323,8 @@ QList<Table> templateLogTables()
             lastCounty(),
             bookList(),
             versionTemplate(),
-            teamPostingPending()};
+            teamPostingPending(),
+            teamPostingBookRows()};
 }
 
 QList<Table> laterLogTables()
