@@ -70,6 +70,8 @@ LocalMariaDb* LocalMariaDb::instance(QString* whyNot)
                     server->stop();
                     // Its files go with it, whatever happens to the process after this.
                     server->m_dir.remove();
+                    // Gone before Qt's SQL module is: nothing is left for the program's end.
+                    server.reset();
                 }
             });
         }
@@ -81,7 +83,9 @@ LocalMariaDb* LocalMariaDb::instance(QString* whyNot)
 
 LocalMariaDb::~LocalMariaDb()
 {
-    stop();
+    // Run at the program's end, Qt's SQL module may be gone already: only the server process is
+    // stopped here (the connection is closed by stop() while the application is there).
+    stopServerProcess();
 }
 
 bool LocalMariaDb::setUp(QString* whyNot)
@@ -100,10 +104,14 @@ bool LocalMariaDb::setUp(QString* whyNot)
         *whyNot = QStringLiteral("no temporary folder");
         return false;
     }
+    // Temporary tables in a folder of this server's own: servers of test programs running side by
+    // side name theirs alike in a shared one.
+    QDir(m_dir.path()).mkdir(QStringLiteral("tmp"));
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(installer, QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + m_dir.filePath(QStringLiteral("data")),
-                                         QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db")}
+                                         QStringLiteral("--auth-root-authentication-method=normal"), QStringLiteral("--skip-test-db"),
+                                         QStringLiteral("--tmpdir=") + m_dir.filePath(QStringLiteral("tmp"))}
                                  + userOption());
     if (!install.waitForFinished(180000) || install.exitCode() != 0) {
         *whyNot = QStringLiteral("mariadb-install-db failed: ") + QString::fromLocal8Bit(install.readAll()).right(2000);
@@ -146,6 +154,7 @@ bool LocalMariaDb::start()
     m_server->start(m_serverBinary,
                     QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + m_dir.filePath(QStringLiteral("data")),
                                 QStringLiteral("--socket=") + m_dir.filePath(QStringLiteral("server.sock")),
+                                QStringLiteral("--tmpdir=") + m_dir.filePath(QStringLiteral("tmp")),
                                 QStringLiteral("--port=%1").arg(m_port), QStringLiteral("--bind-address=127.0.0.1"),
                                 QStringLiteral("--pid-file=") + m_dir.filePath(QStringLiteral("server.pid")), QStringLiteral("--skip-log-bin"),
                                 QStringLiteral("--innodb-buffer-pool-size=16M"), QStringLiteral("--skip-name-resolve")}
@@ -178,6 +187,11 @@ void LocalMariaDb::stop()
     if (QSqlDatabase::contains(AdminConnection)) {
         QSqlDatabase::database(AdminConnection, false).close();
     }
+    stopServerProcess();
+}
+
+void LocalMariaDb::stopServerProcess()
+{
     if (!m_server)
         return;
     m_server->terminate();

@@ -38,6 +38,8 @@ private:
     LocalMariaDb() = default;
     bool setUp(QString* whyNot);
     QString admin();
+    // Ends the server process (no SQL: safe at the program's end).
+    void stopServerProcess();
 
     // The installer script takes no blanks in paths, and a socket path is short: a folder of its
     // own under /tmp when the temporary folder's path has blanks or is long.
