@@ -390,7 +390,9 @@ void SettingsStore::sync()
             apply(change);
     }
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(serialise()) < 0 || !file.commit())
+    // The file holds the remote spot database's passwords: only its owner may read it.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(serialise()) < 0 || !file.commit())
         return; // kept for the next try
     m_changes.clear();
     rememberFileState();

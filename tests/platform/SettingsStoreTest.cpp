@@ -46,6 +46,22 @@ TEST_F(SettingsStoreTest, NamesAreWrittenAsGivenAndFoundWithoutRegardToCase)
               QStringLiteral("All Modes"));
 }
 
+TEST_F(SettingsStoreTest, OnlyTheOwnerMayReadTheFileAlsoWhenItWasOpenBefore)
+{
+    {
+        QFile before(path);
+        ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+        before.write("[ZELOR Vurida/Remote Spots]\nServer=spots.example\n");
+        before.close();
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    SettingsStore store(path);
+    store.setValue(App, QStringLiteral("Remote Spots"), QStringLiteral("Reader Password"), QStringLiteral("s3cret"));
+    store.sync();
+    EXPECT_TRUE(fileText().contains(QStringLiteral("Reader Password=s3cret")));
+    EXPECT_EQ(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), QFile::Permissions());
+}
+
 TEST_F(SettingsStoreTest, OneValuePerNameSpeltAsLastWritten)
 {
     SettingsStore store(path);
