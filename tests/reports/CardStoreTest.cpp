@@ -264,6 +264,50 @@ TEST_F(CardQueriesTest, ByCallAndByBookListUncardedQsosAndOnlyCounties)
     EXPECT_EQ(listed(r.GetByCall(QStringLiteral("W2DEF"))), (QStringList{"100001:11", "1:4", "1:5", "1:1", "1:2"}));
 }
 
+TEST_F(CardQueriesTest, ABooksListTakesEachOpenCardOfAQsoAndCallsOfAnyCase)
+{
+    // W2DEF written in small letters, on a card without dates, in a county of card 1.
+    qso(40, QStringLiteral("w2def"), Ids::VaFairfax, QStringLiteral("2019-02-01"));
+    card(4, {40});
+    // On returned card 2 and on open card 5: the open card is listed.
+    qso(41, QStringLiteral("N3GHI"), Ids::IaOBrien, QStringLiteral("2019-03-01"));
+    db().exec(QStringLiteral("INSERT INTO [MRC - Data] ([MRC ID], [QSO ID]) VALUES (2, 41)"));
+    card(5, {41}, QStringLiteral("2019-03-10"));
+    // On card 6, whose status row is gone.
+    qso(42, QStringLiteral("KD4XYZ"), Ids::AkFirst, QStringLiteral("2019-04-01"));
+    db().exec(QStringLiteral("INSERT INTO [MRC - Data] ([MRC ID], [QSO ID]) VALUES (6, 42)"));
+
+    const clsMRC r = record();
+    const QStringList w2def{"100001:11", "1:4", "1:5", "1:1", "1:2", "4:40", "1:3", "0:20"};
+    EXPECT_EQ(listed(r.GetByCall(QStringLiteral("W2DEF"))), w2def);
+    const colMRCs all = r.GetByBook();
+    EXPECT_EQ(listed(all), (QStringList{"6:42", "3:10", "3:8", "5:41"}) + w2def);
+
+    // The grids' plain entries are the records' entries, field by field.
+    const auto same = [](const QList<CardListRow>& rows, const colMRCs& records) {
+        QStringList a;
+        QStringList b;
+        for (const CardListRow& e : rows)
+            a << QStringList{QString::number(e.qsoId), QString::number(e.number), QString::number(e.countyId), e.call, e.state, e.county,
+                             e.sentVia, e.logDate.toString(Qt::ISODate), e.dateSent.toString(Qt::ISODate),
+                             e.dateReturned.toString(Qt::ISODate)}
+                     .join(QLatin1Char('|'));
+        for (const clsMRC& e : records)
+            b << QStringList{QString::number(e.QSOID()), QString::number(e.Number()), QString::number(e.CountyID()), e.LogCall(), e.State(),
+                             e.County(), e.SentVia(), e.LogDate().toString(Qt::ISODate), e.DateSent().toString(Qt::ISODate),
+                             e.DateReturned().toString(Qt::ISODate)}
+                     .join(QLatin1Char('|'));
+        EXPECT_EQ(a, b);
+        return a;
+    };
+    const QStringList book = same(r.GetByBookRows(), all);
+    EXPECT_TRUE(book.contains(QStringLiteral("40|4|%1|w2def|VA|Fairfax|MRC|2019-02-01|1900-01-01|1900-01-01").arg(Ids::VaFairfax))) << book.join('\n').toStdString();
+    EXPECT_TRUE(book.contains(QStringLiteral("41|5|%1|N3GHI|IA|O'Brien|MRC|2019-03-01|2019-03-10|1900-01-01").arg(Ids::IaOBrien))) << book.join('\n').toStdString();
+    same(r.GetByCallRows(QStringLiteral("w2def")), r.GetByCall(QStringLiteral("w2def")));
+    same(r.GetByStateRows(QStringLiteral("VA")), r.GetByState(QStringLiteral("VA")));
+    same(r.GetByMRCNumbersRows(), r.GetByMRCNumbers());
+}
+
 TEST_F(CardQueriesTest, TheWindowHoldsItsFirstAndLastDay)
 {
     // K1ABC holds USA - CA from 2010-06-01: that book runs up to that day, " 2nd Time" from it.

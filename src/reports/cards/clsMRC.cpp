@@ -15,13 +15,17 @@
 #include "reports/cards/colMRCs.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
-#include <array>
 #include <vector>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -114,21 +118,11 @@ Session& clsMRC::session() const
 
 namespace {
 
-// How the rows reach the fill: in the statement's own order, or read whole and sorted here.
-enum class Order {
-    AsQueried,
-    // Call (letters of any case alike), County ID, card number highest first and none last, the
-    // QSO's date, time and QSO ID. The statement gives two more columns for it: the QSO's time
-    // and the card row's QSO ID. A long list sorts far faster here than in SQLite's sorter.
-    ByCallCountyLatestCard,
-};
-
 struct Query
 {
     QString sql;
     QVariantList params;
     Fill fill;
-    Order order = Order::AsQueried;
 };
 
 // The first and last day of the book's window, as stored dates.
@@ -138,44 +132,19 @@ QVariantList windowOf(Session& session, const QString& book)
     return {window.startDate.toString(Qt::ISODate), window.endDate.toString(Qt::ISODate)};
 }
 
-// The rows of a query as the fill reads them: each column as an integer (a Null gives 0) or text.
-class Rows
+// The column's text as SQLite holds it; empty for Null.
+QByteArrayView textOf(sqlite3_stmt* st, int column)
 {
-public:
-    virtual ~Rows() = default;
-    virtual bool next() = 0;
-    virtual bool isNull(int column) const = 0;
-    virtual qint64 integer(int column) const = 0;
-    virtual QByteArrayView text(int column) const = 0;
-};
-
-// The rows straight from the statement.
-class StatementRows : public Rows
-{
-public:
-    explicit StatementRows(SqliteStatement& st)
-        : m_st(st)
-    {
-    }
-    bool next() override { return m_st.step(); }
-    bool isNull(int column) const override { return sqlite3_column_type(m_st.handle(), column) == SQLITE_NULL; }
-    qint64 integer(int column) const override { return m_st.integer(column); }
-    QByteArrayView text(int column) const override
-    {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_st.handle(), column));
-        return text ? QByteArrayView(text, sqlite3_column_bytes(m_st.handle(), column)) : QByteArrayView();
-    }
-
-private:
-    SqliteStatement& m_st;
-};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(st, column)) : QByteArrayView();
+}
 
 // Texts compared as SQLite's NOCASE compares them: letters A to Z alike in either case, byte by
 // byte, a text before a longer one it begins.
-int compareNoCase(QByteArrayView a, QByteArrayView b)
+int compareNoCase(std::string_view a, std::string_view b)
 {
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
         auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : static_cast<unsigned char>(c); };
         const unsigned char x = fold(a[i]);
         const unsigned char y = fold(b[i]);
@@ -184,131 +153,6 @@ int compareNoCase(QByteArrayView a, QByteArrayView b)
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
-
-// The extra columns of Order::ByCallCountyLatestCard, after the list's own, and where SortedRows
-// keeps each column: among a row's integers or among its texts.
-constexpr int SortedTime = CountyId + 1;
-constexpr int SortedCardQsoId = CountyId + 2;
-constexpr int SortedColumns = CountyId + 3;
-constexpr bool isIntegerColumn(int c)
-{
-    return c == QsoId || c == Number || c == CountyId || c == SortedCardQsoId;
-}
-constexpr std::array<int, SortedColumns> SortedColumnSlots = [] {
-    std::array<int, SortedColumns> where{};
-    int integers = 0;
-    int texts = 0;
-    for (int c = 0; c < SortedColumns; ++c)
-        where[c] = isIntegerColumn(c) ? integers++ : texts++;
-    return where;
-}();
-
-// Every row of the statement read into memory, then handed out in the order asked for. A row is
-// kept small (its texts side by side in one buffer): a long list is many rows.
-class SortedRows : public Rows
-{
-public:
-    static constexpr int Time = SortedTime;
-    static constexpr int CardQsoId = SortedCardQsoId;
-    static constexpr int Columns = SortedColumns;
-
-    SortedRows(SqliteStatement& st, Order order)
-    {
-        sqlite3_stmt* h = st.handle();
-        while (st.step()) {
-            Row row;
-            int integers = 0;
-            int texts = 0;
-            for (int c = 0; c < Columns; ++c) {
-                const bool null = sqlite3_column_type(h, c) == SQLITE_NULL;
-                if (null)
-                    row.nulls |= 1u << c;
-                if (isIntegerColumn(c)) {
-                    row.integers[integers++] = null ? 0 : sqlite3_column_int64(h, c);
-                } else {
-                    if (!null)
-                        m_texts.append(reinterpret_cast<const char*>(sqlite3_column_text(h, c)), sqlite3_column_bytes(h, c));
-                    row.textEnds[texts++] = quint32(m_texts.size());
-                }
-            }
-            m_rows.push_back(row);
-        }
-        m_order.resize(m_rows.size());
-        for (size_t i = 0; i < m_order.size(); ++i)
-            m_order[i] = quint32(i);
-        if (order == Order::ByCallCountyLatestCard)
-            std::sort(m_order.begin(), m_order.end(), [this](quint32 x, quint32 y) { return byCallCountyLatestCard(x, y); });
-    }
-
-    int count() const { return int(m_rows.size()); }
-    bool next() override { return ++m_at < m_order.size(); }
-    bool isNull(int column) const override { return nullAt(m_order[m_at], column); }
-    qint64 integer(int column) const override { return integerAt(m_order[m_at], column); }
-    QByteArrayView text(int column) const override { return textAt(m_order[m_at], column); }
-
-private:
-    static constexpr int IntegerColumns = 4;
-    struct Row
-    {
-        qint64 integers[IntegerColumns] = {};
-        quint32 textEnds[Columns - IntegerColumns] = {};
-        quint32 nulls = 0;
-    };
-
-    static int slotOf(int column) { return SortedColumnSlots[column]; }
-
-    bool nullAt(quint32 row, int column) const { return m_rows[row].nulls & (1u << column); }
-    qint64 integerAt(quint32 row, int column) const { return m_rows[row].integers[slotOf(column)]; }
-    QByteArrayView textAt(quint32 row, int column) const
-    {
-        if (nullAt(row, column))
-            return {};
-        const int slot = slotOf(column);
-        const quint32 end = m_rows[row].textEnds[slot];
-        const quint32 begin = slot > 0 ? m_rows[row].textEnds[slot - 1] : (row > 0 ? m_rows[row - 1].textEnds[Columns - IntegerColumns - 1] : 0);
-        return QByteArrayView(m_texts.constData() + begin, end - begin);
-    }
-    // Null before any value, as SQLite sorts.
-    int compareIntegers(quint32 x, quint32 y, int column) const
-    {
-        const bool xNull = nullAt(x, column);
-        const bool yNull = nullAt(y, column);
-        if (xNull || yNull)
-            return int(yNull) - int(xNull);
-        const qint64 a = integerAt(x, column);
-        const qint64 b = integerAt(y, column);
-        return a == b ? 0 : (a < b ? -1 : 1);
-    }
-    int compareTexts(quint32 x, quint32 y, int column) const
-    {
-        const bool xNull = nullAt(x, column);
-        const bool yNull = nullAt(y, column);
-        if (xNull || yNull)
-            return int(yNull) - int(xNull);
-        return compareNoCase(textAt(x, column), textAt(y, column));
-    }
-    bool byCallCountyLatestCard(quint32 x, quint32 y) const
-    {
-        if (const int c = compareTexts(x, y, Call))
-            return c < 0;
-        if (const int c = compareIntegers(x, y, CountyId))
-            return c < 0;
-        if (const int c = compareIntegers(x, y, Number))
-            return c > 0;
-        if (const int c = compareTexts(x, y, LogDate))
-            return c < 0;
-        if (const int c = compareTexts(x, y, Time))
-            return c < 0;
-        if (const int c = compareIntegers(x, y, CardQsoId))
-            return c < 0;
-        return integerAt(x, QsoId) < integerAt(y, QsoId);
-    }
-
-    QByteArray m_texts;
-    std::vector<Row> m_rows;
-    std::vector<quint32> m_order;
-    size_t m_at = size_t(-1);
-};
 
 // The texts a long list repeats row after row, made once and shared by its entries.
 class SharedTexts
@@ -323,7 +167,7 @@ public:
         }
         return m_call;
     }
-    const QString& sentVia(QByteArrayView utf8)
+    QString sentVia(QByteArrayView utf8) const
     {
         static const QString Mrc = QStringLiteral("MRC");
         static const QString Qsl = QStringLiteral("QSL");
@@ -331,65 +175,44 @@ public:
             return Mrc;
         if (utf8 == "QSL")
             return Qsl;
-        m_other = QString::fromUtf8(utf8);
-        return m_other;
+        return QString::fromUtf8(utf8);
     }
-    // The state and county of the row's County ID (a Null one apart from any number).
-    const std::pair<QString, QString>& county(const Rows& rows)
+    // The state and county of the County ID (a Null one, none, apart from any number).
+    const std::pair<QString, QString>& county(std::optional<qint64> countyId, QByteArrayView state, QByteArrayView county)
     {
-        const qint64 key = rows.isNull(CountyId) ? std::numeric_limits<qint64>::min() : rows.integer(CountyId);
+        const qint64 key = countyId.value_or(std::numeric_limits<qint64>::min());
         auto found = m_counties.constFind(key);
         if (found == m_counties.cend())
-            found = m_counties.insert(key, {QString::fromUtf8(rows.text(StateId)), QString::fromUtf8(rows.text(County))});
+            found = m_counties.insert(key, {QString::fromUtf8(state), QString::fromUtf8(county)});
         return *found;
     }
 
 private:
     QByteArray m_callBytes;
     QString m_call;
-    QString m_other;
     QHash<qint64, std::pair<QString, QString>> m_counties;
 };
 
-colMRCs fill(Session& session, const clsMRC& querying, Rows& rows, Fill fill, colMRCs list);
-
-colMRCs load(Session& session, const clsMRC& querying, const Query& query)
+// Decides, row after row in the list's order, which rows become entries.
+class FillRule
 {
-    SqliteStatement st = session.logDb().prepare(query.sql);
-    st.bindAll(query.params);
-    if (query.order == Order::AsQueried) {
-        StatementRows rows(st);
-        return fill(session, querying, rows, query.fill, {});
+public:
+    explicit FillRule(Fill fill)
+        : m_fill(fill)
+    {
     }
-    SortedRows rows(st, query.order);
-    colMRCs list;
-    list.Reserve(rows.count());
-    return fill(session, querying, rows, query.fill, std::move(list));
-}
 
-colMRCs fill(Session& session, const clsMRC& querying, Rows& rows, Fill fill, colMRCs list)
-{
-    SharedTexts texts;
-    const QString book = querying.Book();
-    bool first = true;
-    QString previousCall;
-    qint64 previousCounty = 0;
-    qint64 previousNumber = 0;
-    qint64 lastCard = 0; // the number of the last earlier row on a card
-    while (rows.next()) {
-        const QString& call = texts.call(rows.text(Call));
-        const qint64 county = rows.integer(CountyId);
-        const qint64 number = rows.integer(Number);
-        const bool sameCallCounty = !first && county == previousCounty && call.compare(previousCall, Qt::CaseInsensitive) == 0;
+    // Whether the next row, of this call, County ID and card (0: none), is listed.
+    bool takes(const QString& call, qint64 county, qint64 number)
+    {
+        const bool sameCallCounty = !m_first && county == m_county && call.compare(m_call, Qt::CaseInsensitive) == 0;
         bool take = true;
-        QString key;
-        switch (fill) {
+        switch (m_fill) {
         case Fill::PerCard:
-            take = first || number != previousNumber;
-            key = QString::number(number);
+            take = m_first || number != m_number;
             break;
         case Fill::NoRepeats:
-            take = !(number != 0 && sameCallCounty && number == lastCard);
+            take = !(number != 0 && sameCallCounty && number == m_lastCard);
             break;
         case Fill::EveryRow:
             break;
@@ -397,30 +220,86 @@ colMRCs fill(Session& session, const clsMRC& querying, Rows& rows, Fill fill, co
             take = !sameCallCounty;
             break;
         }
-        if (take) {
-            clsMRC entry(session);
-            entry.setBook(book);
-            entry.setQSOID(rows.integer(QsoId));
-            entry.setLogCall(call);
-            entry.setNumber(number);
-            entry.setDateSent(dateOf(rows.text(Sent)));
-            entry.setDateReturned(dateOf(rows.text(Returned)));
-            entry.setSentVia(texts.sentVia(rows.text(SentVia)));
-            entry.setLogDate(dateOf(rows.text(LogDate)));
-            const std::pair<QString, QString>& place = texts.county(rows);
-            entry.setState(place.first);
-            entry.setCounty(place.second);
-            entry.setCountyID(county);
-            list.Add(std::move(entry), list.Contains(key) ? QString() : key);
-        }
-        first = false;
-        previousCall = call;
-        previousCounty = county;
-        previousNumber = number;
+        m_first = false;
+        m_call = call;
+        m_county = county;
+        m_number = number;
         if (number != 0)
-            lastCard = number;
+            m_lastCard = number;
+        return take;
+    }
+
+private:
+    Fill m_fill;
+    bool m_first = true;
+    QString m_call;
+    qint64 m_county = 0;
+    qint64 m_number = 0;
+    qint64 m_lastCard = 0; // the number of the last earlier row on a card
+};
+
+// The entries of a query whose rows come in the list's order.
+QList<CardListRow> entriesOf(Session& session, const Query& query)
+{
+    SqliteStatement st = session.logDb().prepare(query.sql);
+    st.bindAll(query.params);
+    sqlite3_stmt* h = st.handle();
+    SharedTexts texts;
+    FillRule rule(query.fill);
+    QList<CardListRow> list;
+    while (st.step()) {
+        const QString& call = texts.call(textOf(h, Call));
+        const qint64 county = st.integer(CountyId);
+        const qint64 number = st.integer(Number);
+        if (!rule.takes(call, county, number))
+            continue;
+        CardListRow& e = list.emplace_back();
+        e.qsoId = st.integer(QsoId);
+        e.number = number;
+        e.countyId = county;
+        e.call = call;
+        const std::pair<QString, QString>& place =
+            texts.county(sqlite3_column_type(h, CountyId) == SQLITE_NULL ? std::nullopt : std::optional<qint64>(county), textOf(h, StateId),
+                         textOf(h, County));
+        e.state = place.first;
+        e.county = place.second;
+        e.sentVia = texts.sentVia(textOf(h, SentVia));
+        e.logDate = dateOf(textOf(h, LogDate));
+        e.dateSent = dateOf(textOf(h, Sent));
+        e.dateReturned = dateOf(textOf(h, Returned));
     }
     return list;
+}
+
+// The entries as card records of the querying record's book; a per-card list files each under
+// its number.
+colMRCs recordsOf(Session& session, const clsMRC& querying, const QList<CardListRow>& entries, Fill fill)
+{
+    colMRCs list;
+    list.Reserve(int(entries.size()));
+    const QString book = querying.Book();
+    for (const CardListRow& e : entries) {
+        clsMRC record(session);
+        record.setBook(book);
+        record.setQSOID(e.qsoId);
+        record.setLogCall(e.call);
+        record.setNumber(e.number);
+        record.setDateSent(e.dateSent);
+        record.setDateReturned(e.dateReturned);
+        record.setSentVia(e.sentVia);
+        record.setLogDate(e.logDate);
+        record.setState(e.state);
+        record.setCounty(e.county);
+        record.setCountyID(e.countyId);
+        const QString key = fill == Fill::PerCard ? QString::number(e.number) : QString();
+        list.Add(std::move(record), list.Contains(key) ? QString() : key);
+    }
+    return list;
+}
+
+colMRCs load(Session& session, const clsMRC& querying, const Query& query)
+{
+    return recordsOf(session, querying, entriesOf(session, query), query.fill);
 }
 
 } // namespace
@@ -433,8 +312,12 @@ colMRCs clsMRC::GetAllMRCs() const
 
 colMRCs clsMRC::GetByMRCNumbers() const
 {
-    return load(session(), *this,
-                {CardColumns + CardRows + QStringLiteral("WHERE d.[MRC ID] > 0 ORDER BY d.[MRC ID], ") + ByQso, {}, Fill::EveryRow});
+    return recordsOf(session(), *this, GetByMRCNumbersRows(), Fill::EveryRow);
+}
+
+QList<CardListRow> clsMRC::GetByMRCNumbersRows() const
+{
+    return entriesOf(session(), {CardColumns + CardRows + QStringLiteral("WHERE d.[MRC ID] > 0 ORDER BY d.[MRC ID], ") + ByQso, {}, Fill::EveryRow});
 }
 
 colMRCs clsMRC::GetOpenMRCs() const
@@ -544,31 +427,235 @@ QString bookCountyRows(Session& session, const QString& book, const QString& whe
         .arg(CardBooks(session).checkedTable(book), where, orderBy);
 }
 
-// The QSOs of the book's window in the counties, each with its card: those on no returned card,
-// in counties whose book entry is on no returned card (worked out once, not row by row). Most of
-// the log passes, so it is read straight through ("+" keeps SQLite from walking an index of QSO -
-// Master and looking up every row) and sorted in memory (Order::ByCallCountyLatestCard).
-QString bookCandidateRows(Session& session, const QString& book, bool oneCall)
+// Distinct texts of one column of a long list, each kept once, with its place in NOCASE order.
+class TextRanks
 {
-    return QStringLiteral(
-               "SELECT q.[QSO ID], q.[Call], d.[MRC ID], s.[MRC Sent Date], s.[MRC Returned Date], s.[Sent Via], q.[Date], "
-               "c.[State ID], c.[County], q.[County ID], q.[Time], d.[QSO ID] FROM [QSO - Master] AS q "
-               "INNER JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID] "
-               "LEFT JOIN [MRC - Data] AS d ON d.[QSO ID] = q.[QSO ID] LEFT JOIN [MRC - Status] AS s ON s.[MRC ID] = d.[MRC ID] "
-               "WHERE +q.[Date] BETWEEN ?2 AND ?3 %2AND s.[MRC Returned Date] IS NULL AND %3 "
-               "AND q.[County ID] NOT IN (SELECT b.[County ID] FROM %1 AS b INNER JOIN [MRC - Data] AS d1 ON d1.[QSO ID] = b.[QSO ID] "
-               "INNER JOIN [MRC - Status] AS s1 ON s1.[MRC ID] = d1.[MRC ID] WHERE s1.[MRC Returned Date] IS NOT NULL AND b.[County ID] IS NOT NULL)")
-        .arg(CardBooks(session).checkedTable(book), oneCall ? QStringLiteral("AND q.[Call] = ?1 COLLATE NOCASE ") : QString(),
-             QStringLiteral("+q.[County ID] > 0 AND +q.[County ID] < 6000"));
+public:
+    // The index of the column's text in this row; -1 for Null.
+    int indexOf(sqlite3_stmt* st, int column)
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+        if (!text)
+            return -1;
+        const std::string_view value(text, size_t(sqlite3_column_bytes(st, column)));
+        if (const auto found = m_index.find(value); found != m_index.end())
+            return found->second;
+        const int index = int(m_texts.size());
+        m_texts.push_back(&m_index.emplace(std::string(value), index).first->first);
+        return index;
+    }
+    // Gives each text its rank: texts alike without regard to case share one.
+    void rank()
+    {
+        std::vector<int> order(m_texts.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        std::sort(order.begin(), order.end(), [this](int x, int y) { return compareNoCase(*m_texts[x], *m_texts[y]) < 0; });
+        m_ranks.assign(m_texts.size(), 0);
+        int rank = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && compareNoCase(*m_texts[order[i - 1]], *m_texts[order[i]]) != 0)
+                ++rank;
+            m_ranks[order[i]] = rank;
+        }
+    }
+    // Null before every text, as SQLite sorts.
+    int rankOf(int index) const { return index < 0 ? -1 : m_ranks[index]; }
+    QByteArrayView textOf(int index) const
+    {
+        return index < 0 ? QByteArrayView() : QByteArrayView(m_texts[index]->data(), qsizetype(m_texts[index]->size()));
+    }
+    int count() const { return int(m_texts.size()); }
+
+private:
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+    };
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> m_index;
+    std::vector<const std::string*> m_texts;
+    std::vector<int> m_ranks;
+};
+
+// The QSOs of the book's window in the counties (of the call, or of every call), each with its
+// card: those on no returned card, in counties whose book entry is on no returned card; by call
+// (letters of any case alike), County ID, card number highest first and none last, the QSO's
+// date, time and QSO ID. Most of the log passes, so the cards, the counties and the counties
+// confirmed in the book are read once into memory, the QSOs straight through on their own, and
+// the rows sorted here on whole-number keys: far faster than joining and sorting in SQLite.
+QList<CardListRow> bookCandidates(Session& session, const QString& book, const std::optional<QString>& call)
+{
+    SqliteDatabase& db = session.logDb();
+    const QString table = CardBooks(session).checkedTable(book);
+    const QVariantList window = windowOf(session, book);
+    SharedTexts shared;
+
+    QSet<qint64> confirmed;
+    {
+        SqliteStatement st = db.prepare(QStringLiteral(
+            "SELECT DISTINCT b.[County ID] FROM %1 AS b INNER JOIN [MRC - Data] AS d ON d.[QSO ID] = b.[QSO ID] "
+            "INNER JOIN [MRC - Status] AS s ON s.[MRC ID] = d.[MRC ID] WHERE s.[MRC Returned Date] IS NOT NULL AND b.[County ID] IS NOT NULL")
+                                            .arg(table));
+        while (st.step())
+            confirmed.insert(st.integer(0));
+    }
+    QHash<qint64, std::pair<QString, QString>> counties;
+    {
+        SqliteStatement st = db.prepare(
+            QStringLiteral("SELECT [County ID], [State ID], [County] FROM [List of Counties] WHERE [County ID] > 0 AND [County ID] < 6000"));
+        while (st.step())
+            if (!confirmed.contains(st.integer(0)))
+                counties.insert(st.integer(0), {st.text(1), st.text(2)});
+    }
+
+    // Every card row of a QSO, the rows of one QSO side by side; only open cards are kept, but a
+    // QSO with a card row of any kind is a carded QSO.
+    struct CardOfQso
+    {
+        qint64 number; // 0 for a card row without a number
+        bool numbered;
+        QDate sent;
+        QString sentVia;
+    };
+    std::vector<CardOfQso> cards;
+    QHash<qint64, std::pair<int, int>> cardsOf; // QSO ID -> first and end of its open cards
+    {
+        SqliteStatement st = db.prepare(QStringLiteral(
+            "SELECT d.[QSO ID], d.[MRC ID], s.[MRC Sent Date], s.[Sent Via], s.[MRC Returned Date] IS NULL FROM [MRC - Data] AS d "
+            "LEFT JOIN [MRC - Status] AS s ON s.[MRC ID] = d.[MRC ID] WHERE d.[QSO ID] IS NOT NULL ORDER BY d.[QSO ID]"));
+        sqlite3_stmt* h = st.handle();
+        std::pair<int, int>* range = nullptr;
+        qint64 previous = 0;
+        while (st.step()) {
+            const qint64 qso = st.integer(0);
+            if (!range || qso != previous) {
+                range = &cardsOf.insert(qso, {int(cards.size()), int(cards.size())}).value();
+                previous = qso;
+            }
+            if (st.integer(4) == 0)
+                continue; // returned
+            cards.push_back({st.integer(1), sqlite3_column_type(h, 1) != SQLITE_NULL, dateOf(textOf(h, 2)), shared.sentVia(textOf(h, 3))});
+            range->second = int(cards.size());
+        }
+    }
+
+    struct Candidate
+    {
+        qint64 qsoId;
+        qint64 countyId;
+        qint64 numberKey; // the card's number; lowest for none
+        int call;
+        int callRank;
+        int date;
+        int dateRank;
+        int timeRank; // the time's index until the times are ranked
+        int card; // into cards; -1 for none
+    };
+    std::vector<Candidate> rows;
+    TextRanks calls;
+    TextRanks dates;
+    TextRanks times;
+    {
+        QString sql = QStringLiteral("SELECT [QSO ID], [Call], [Date], [Time], [County ID] FROM [QSO - Master] "
+                                     "WHERE +[Date] BETWEEN ?1 AND ?2 AND +[County ID] > 0 AND +[County ID] < 6000");
+        QVariantList params = window;
+        if (call) {
+            sql += QStringLiteral(" AND [Call] = ?3 COLLATE NOCASE");
+            params << *call;
+        }
+        SqliteStatement st = db.prepare(sql);
+        st.bindAll(params);
+        sqlite3_stmt* h = st.handle();
+        rows.reserve(call ? 64 : size_t(db.scalar(QStringLiteral("SELECT max(rowid) FROM [QSO - Master]")).toLongLong()));
+        while (st.step()) {
+            const qint64 county = st.integer(4);
+            if (!counties.contains(county))
+                continue;
+            const qint64 qso = st.integer(0);
+            Candidate row{qso, county, std::numeric_limits<qint64>::min(), calls.indexOf(h, 1), 0, dates.indexOf(h, 2), 0, times.indexOf(h, 3), -1};
+            const auto carded = cardsOf.constFind(qso);
+            if (carded == cardsOf.cend()) {
+                rows.push_back(row);
+                continue;
+            }
+            for (int card = carded->first; card < carded->second; ++card) {
+                row.card = card;
+                row.numberKey = cards[card].numbered ? cards[card].number : std::numeric_limits<qint64>::min();
+                rows.push_back(row);
+            }
+        }
+    }
+    calls.rank();
+    dates.rank();
+    times.rank();
+    for (Candidate& row : rows) {
+        row.callRank = calls.rankOf(row.call);
+        row.dateRank = dates.rankOf(row.date);
+        row.timeRank = times.rankOf(row.timeRank);
+    }
+    std::sort(rows.begin(), rows.end(), [](const Candidate& x, const Candidate& y) {
+        if (x.callRank != y.callRank)
+            return x.callRank < y.callRank;
+        if (x.countyId != y.countyId)
+            return x.countyId < y.countyId;
+        if (x.numberKey != y.numberKey)
+            return x.numberKey > y.numberKey;
+        if (x.dateRank != y.dateRank)
+            return x.dateRank < y.dateRank;
+        if (x.timeRank != y.timeRank)
+            return x.timeRank < y.timeRank;
+        if ((x.card < 0) != (y.card < 0))
+            return x.card < 0; // a row on no card first, as Null sorts
+        return x.qsoId < y.qsoId;
+    });
+
+    // Each distinct call and date made once.
+    std::vector<QString> callTexts(size_t(calls.count()));
+    for (int i = 0; i < calls.count(); ++i)
+        callTexts[size_t(i)] = QString::fromUtf8(calls.textOf(i));
+    std::vector<QDate> dayOf(size_t(dates.count()));
+    for (int i = 0; i < dates.count(); ++i)
+        dayOf[size_t(i)] = dateOf(dates.textOf(i));
+    const QString none;
+    FillRule rule(Fill::NoRepeats);
+    QList<CardListRow> list;
+    list.reserve(qsizetype(rows.size()));
+    for (const Candidate& row : rows) {
+        const QString& callText = row.call < 0 ? none : callTexts[size_t(row.call)];
+        const CardOfQso* card = row.card < 0 ? nullptr : &cards[size_t(row.card)];
+        const qint64 number = card ? card->number : 0;
+        if (!rule.takes(callText, row.countyId, number))
+            continue;
+        CardListRow& e = list.emplace_back();
+        e.qsoId = row.qsoId;
+        e.number = number;
+        e.countyId = row.countyId;
+        e.call = callText;
+        const std::pair<QString, QString>& place = *counties.constFind(row.countyId);
+        e.state = place.first;
+        e.county = place.second;
+        e.logDate = row.date < 0 ? clsMRC::NoDate() : dayOf[size_t(row.date)];
+        e.dateSent = card ? card->sent : clsMRC::NoDate();
+        e.dateReturned = clsMRC::NoDate();
+        if (card)
+            e.sentVia = card->sentVia;
+    }
+    return list;
 }
 
 } // namespace
 
 colMRCs clsMRC::GetByState(const QString& stateId) const
 {
+    return recordsOf(session(), *this, GetByStateRows(stateId), Fill::EveryRow);
+}
+
+QList<CardListRow> clsMRC::GetByStateRows(const QString& stateId) const
+{
     const QString sql = bookCountyRows(session(), m_book, QStringLiteral("c.[State ID] = ?1 COLLATE NOCASE"),
                                        QStringLiteral("c.[County], s.[MRC Returned Date], s.[MRC Sent Date], c.[County ID]"));
-    return load(session(), *this, {sql, {stateId.trimmed()}, Fill::EveryRow});
+    return entriesOf(session(), {sql, {stateId.trimmed()}, Fill::EveryRow});
 }
 
 colMRCs clsMRC::NoMRC(const QString& stateId) const
@@ -580,17 +667,22 @@ colMRCs clsMRC::NoMRC(const QString& stateId) const
 
 colMRCs clsMRC::GetByCall(const QString& call) const
 {
-    return load(session(), *this,
-                {bookCandidateRows(session(), m_book, true), QVariantList{call.trimmed()} + windowOf(session(), m_book), Fill::NoRepeats,
-                 Order::ByCallCountyLatestCard});
+    return recordsOf(session(), *this, GetByCallRows(call), Fill::NoRepeats);
+}
+
+QList<CardListRow> clsMRC::GetByCallRows(const QString& call) const
+{
+    return bookCandidates(session(), m_book, call.trimmed());
 }
 
 colMRCs clsMRC::GetByBook() const
 {
-    // ?1 is not in the text; it is bound all the same so the window stays ?2 and ?3.
-    return load(session(), *this,
-                {bookCandidateRows(session(), m_book, false), QVariantList{QString()} + windowOf(session(), m_book), Fill::NoRepeats,
-                 Order::ByCallCountyLatestCard});
+    return recordsOf(session(), *this, GetByBookRows(), Fill::NoRepeats);
+}
+
+QList<CardListRow> clsMRC::GetByBookRows() const
+{
+    return bookCandidates(session(), m_book, std::nullopt);
 }
 
 colMRCs clsMRC::GetCallMRCs(const QString& call) const

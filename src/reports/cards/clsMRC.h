@@ -1,10 +1,31 @@
 #pragma once
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
 class Session;
 class colMRCs;
+
+// One entry of a card list as the card screen's grids show it, read straight from the query with
+// no card record made: a book's list is most of the log. Entries of one call, county or kind of
+// card share their texts.
+struct CardListRow
+{
+    qint64 qsoId = 0;
+    // 0 for a QSO on no card.
+    qint64 number = 0;
+    qint64 countyId = 0;
+    QString call;
+    QString state;
+    QString county;
+    // "MRC", "QSL" or empty.
+    QString sentVia;
+    QDate logDate;
+    // clsMRC::NoDate() when the card has none (or there is no card).
+    QDate dateSent;
+    QDate dateReturned;
+};
 
 // A confirmation card of the log and one QSO on it, as the card screen works with it: an MRC card
 // (numbers 1 to 100000, up to 15 QSOs with one station) or a QSL card (from 100001, one QSO).
@@ -82,6 +103,12 @@ public:
     // the counties are left out. A QSO on no card has number 0 and no dates.
     colMRCs GetByCall(const QString& call) const;
     colMRCs GetByBook() const;
+    // The long lists of the card screen's grids as plain entries (the same entries, in the same
+    // order, as the record lists above).
+    QList<CardListRow> GetByCallRows(const QString& call) const;
+    QList<CardListRow> GetByBookRows() const;
+    QList<CardListRow> GetByStateRows(const QString& stateId) const;
+    QList<CardListRow> GetByMRCNumbersRows() const;
     // The call's cards not returned, one entry per card.
     colMRCs GetCallMRCs(const QString& call) const;
     // The QSOs of one card by date, two in a row of one call and county listed once.
