@@ -1,5 +1,5 @@
 // View/Edit Book's repairs on a busy user's log (200,000 QSOs, every book rebuilt from it): the
-// contacts offered for a " 20 Meters" county of about 100 QSOs, and the last counties of
+// contacts offered for a " 20 Meters" county of 100 QSOs on 20 m, and the last counties of
 // USA - CA for all states rebuilt and read into the grid, as the screen waits on them.
 #include "books/BookRebuild.h"
 #include "core/Session.h"
@@ -38,6 +38,16 @@ struct Installation : GeneratedInstallation
             request.stateId = request.countyText.left(2);
             request.rowHasEntry = true;
             countyQsos = st.integer(3);
+        }
+        // Copies of one of its 20 m contacts on later days bring the county to 100 of them.
+        for (qint64 day = 1; countyQsos < 100; ++day, ++countyQsos) {
+            db.exec(QStringLiteral(
+                        "INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Date], [Time], "
+                        "[Frequency], [Mode], [Sub Mode], [Band], [RST - His], [RST - Mine], [Operation - His], [Operation - Mine]) "
+                        "SELECT (SELECT max([QSO ID]) FROM [QSO - Master]) + 1, [Call], [Call ID], [County ID], [County ID - Mine], "
+                        "date([Date], '+' || ? || ' days'), [Time], [Frequency], [Mode], [Sub Mode], [Band], [RST - His], [RST - Mine], "
+                        "[Operation - His], [Operation - Mine] FROM [QSO - Master] WHERE [County ID] = ? AND [Band] = '20' LIMIT 1"),
+                    {day, request.countyId});
         }
     }
     ReplacementRequest request;

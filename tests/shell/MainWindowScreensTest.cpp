@@ -149,7 +149,7 @@ const ItemCase Items[] = {
     {"mnuPrintLog", "frmViewEditPrintLog: Print - Log"},
     {"mnuPrintMRC", "notice"},
     {"mnuPrintNeeds", "frmPrintNeeds: Needs List"},
-    {"mnuViewBook", "notice"},
+    {"mnuViewBook", "frmViewEditBook: View Edit Book"},
     {"mnuViewBookSummary", "frmViewEditBookSummary: View Book Worked Summary"},
     {"mnuViewCountyHunters", "notice"},
     {"mnuViewCountyHuntersMisc", "notice"},

@@ -6,6 +6,7 @@
 #include "logging/screens/frmLogEntryFixed.h"
 #include "logging/screens/frmLogEntryDXCC.h"
 #include "logging/screens/frmLogEntryMobile.h"
+#include "needs/screens/ViewEditBookOpener.h"
 #include "platform/screens/DesktopUrlOpener.h"
 #include "qso/RecentCallsList.h"
 #include "reports/screens/ReportPreview.h"
@@ -91,6 +92,7 @@ void RegisterMenuScreenOpeners(frmMain& main)
     RegisterLogEntryNetControlOpener(main);
     RegisterLogEntryDXCCOpener(main);
     RegisterBookSummaryOpener(main);
+    RegisterViewEditBookOpener(main);
     RegisterLastNumbersOpener(main);
     RegisterLogScreenOpener(main);
     RegisterSettingsOpener(main);

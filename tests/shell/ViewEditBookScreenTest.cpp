@@ -1,0 +1,243 @@
+// View/Edit Book, driven offscreen with a scripted prompt: choosing books and states, the entry
+// row with its candidates, the keys, coming back to the screen, and the screen at both sizes.
+#include "needs/BookGridFixture.h"
+
+#include "books/AwardBookState.h"
+#include "core/BookTables.h"
+#include "needs/screens/frmViewEditBook.h"
+#include "shell/screens/frmMain.h"
+#include "support/Screenshots.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+class ViewEditBookScreen : public BookGridTest
+{
+protected:
+    void SetUp() override
+    {
+        BookGridTest::SetUp();
+        log().exec(QStringLiteral("DELETE FROM [Book List]"));
+        for (const char* name : {" 20 Meters", "5 Star", "Xmitted Counties", "(Wkd 1 Star) - Polaris", "USA - CA"})
+            track(QLatin1String(name));
+        AwardBookState::of(session()).filter().LoadFilters(session());
+        qso({.id = 1, .call = "W2DEF", .hisCounty = DeKent, .date = "2020-05-01", .band = "20"});
+        qso({.id = 2, .call = "K9ZZZ", .hisCounty = DeKent, .date = "2021-06-01", .band = "20"});
+        qso({.id = 3, .call = "N4AAA", .hisCounty = DeSussex, .date = "2021-07-01", .band = "20"});
+        entry(QStringLiteral(" 20 Meters"), DeKent, 1);
+        entry(QStringLiteral(" 20 Meters"), DeSussex, 3);
+    }
+    void track(const QString& name)
+    {
+        AddBookListRow(log(), name, 1);
+        log().exec(QStringLiteral("UPDATE [Book List] SET [Tracking] = 1 WHERE [Book Name] = ?"), {name});
+    }
+
+    frmViewEditBook& open(QWidget* parent = nullptr)
+    {
+        frmViewEditBook::Services services{[this](const QString& form) { shownScreens << form; }, [this] { ++helpShown; }};
+        screen = std::make_unique<frmViewEditBook>(session(), std::move(services), parent);
+        screen->resize(frmMain::DefaultSize);
+        screen->show();
+        screen->Form_Load();
+        screen->Form_Activate();
+        return *screen;
+    }
+    template <typename T = QWidget>
+    T* child(const char* name)
+    {
+        T* w = screen->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void chooseBook(const QString& name)
+    {
+        auto* list = child<QListWidget>("lstBookList");
+        const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        list->setCurrentItem(found.first());
+    }
+    void chooseState(const QString& state)
+    {
+        auto* combo = child<QComboBox>("cmbStates");
+        const int index = combo->findText(state);
+        ASSERT_GE(index, 0);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    bool shown(const char* name) { return child(name)->isVisibleTo(screen.get()); }
+    QTableWidget* book() { return child<QTableWidget>("msgBook"); }
+    // The table row of a county in the book grid.
+    int rowOf(const QString& county)
+    {
+        for (int r = 0; r < book()->rowCount(); ++r) {
+            if (book()->item(r, BookGrid::ColCounty)->text() == county)
+                return r;
+        }
+        return -1;
+    }
+
+    QStringList shownScreens;
+    int helpShown = 0;
+    std::unique_ptr<frmViewEditBook> screen;
+};
+
+TEST_F(ViewEditBookScreen, ABookWaitsForItsStateAndRefusedChoicesChangeNothing)
+{
+    open();
+    EXPECT_TRUE(shown("fraSelectBook"));
+    EXPECT_FALSE(shown("fraState"));
+    chooseBook(QStringLiteral(" 20 Meters"));
+    EXPECT_TRUE(shown("fraState"));
+    EXPECT_TRUE(child<QComboBox>("cmbStates")->currentText().isEmpty());
+    EXPECT_FALSE(shown("fraBook"));
+
+    chooseState(QStringLiteral("DE"));
+    EXPECT_TRUE(shown("fraBook"));
+    EXPECT_EQ(book()->rowCount(), 3);
+    EXPECT_TRUE(shown("ckbLastCounty"));
+
+    // "All" is no state of the ran-all-states view.
+    chooseBook(QStringLiteral("Xmitted Counties - RAS"));
+    t.prompt().expectTell(QStringLiteral("You cannot select 'All' for 'Xmitted Counties - RAS'"));
+    chooseState(QStringLiteral("All"));
+    EXPECT_FALSE(shown("fraBook"));
+
+    // The Polaris book is printed, not shown here.
+    chooseBook(QStringLiteral(" 20 Meters"));
+    t.prompt().expectTell(QStringLiteral("'(Wkd 1 Star) - Polaris'\n\nis not available on this screen\nUse \n\n'Print/Book (Wkd 1 Star) - Polaris'"));
+    chooseBook(QStringLiteral("(Wkd 1 Star) - Polaris"));
+    EXPECT_TRUE(shown("fraState"));
+}
+
+TEST_F(ViewEditBookScreen, AnEntryRowListsItsCandidatesAndTheKeysWork)
+{
+    open();
+    chooseBook(QStringLiteral(" 20 Meters"));
+    chooseState(QStringLiteral("DE"));
+    // Delete does nothing before an entry row is chosen.
+    QTest::keyClick(screen.get(), Qt::Key_Delete);
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT count(*) FROM [Book -  20 Meters]")).toInt(), 2);
+
+    const int kent = rowOf(QStringLiteral("DE Kent"));
+    ASSERT_GE(kent, 0);
+    screen->msgBook_Click(kent + 1, BookGrid::ColCall);
+    EXPECT_TRUE(shown("fraQSO"));
+    auto* qsos = child<QTableWidget>("msgQSO");
+    ASSERT_EQ(qsos->rowCount(), 1);
+    EXPECT_EQ(qsos->item(0, 1)->text(), QStringLiteral("K9ZZZ"));
+    EXPECT_EQ(child<QGroupBox>("fraQSO")->title(), QStringLiteral("State: DE, County: DE Kent"));
+    EXPECT_TRUE(shown("cmdButtons_12"));
+    EXPECT_FALSE(shown("cmdButtons_13"));
+    EXPECT_EQ(child<QPushButton>("cmdButtons_12")->toolTip(),
+              QStringLiteral("Click here to Delete this entry in DE Kent in the 'Book -  20 Meters' for the State of DE"));
+
+    // The candidate replaces the entry.
+    screen->msgQSO_Click(1);
+    EXPECT_TRUE(shown("cmdButtons_13"));
+    t.prompt().expectAsk(QStringLiteral("Are you sure you want to replace this entry"), Prompt::Yes);
+    screen->cmdButtons_Click(13);
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT [QSO ID] FROM [Book -  20 Meters] WHERE [County ID] = ?"), {DeKent}).toInt(), 2);
+    EXPECT_TRUE(shown("fraBook"));
+
+    // F5 shows the key columns and hides them again.
+    EXPECT_TRUE(book()->isColumnHidden(BookGrid::ColQsoId));
+    QTest::keyClick(screen.get(), Qt::Key_F5);
+    EXPECT_FALSE(book()->isColumnHidden(BookGrid::ColQsoId));
+    EXPECT_FALSE(book()->isColumnHidden(BookGrid::ColCountyId));
+    QTest::keyClick(screen.get(), Qt::Key_F5);
+    EXPECT_TRUE(book()->isColumnHidden(BookGrid::ColQsoId));
+    EXPECT_TRUE(book()->isColumnHidden(BookGrid::ColCountyId));
+
+    // With an entry row chosen, Delete takes it out.
+    const int sussex = rowOf(QStringLiteral("DE Sussex"));
+    t.prompt().expectTell(QStringLiteral("Eligible QSO's for: 'Sussex'"));
+    screen->msgBook_Click(sussex + 1, BookGrid::ColCall);
+    t.prompt().expectAsk(QStringLiteral("Are you sure you want to delete this entry"), Prompt::Yes);
+    QTest::keyClick(screen.get(), Qt::Key_Delete);
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT count(*) FROM [Book -  20 Meters] WHERE [County ID] = ?"), {DeSussex}).toInt(), 0);
+}
+
+TEST_F(ViewEditBookScreen, ComingBackShowsTheSameBookAndState)
+{
+    open();
+    chooseBook(QStringLiteral(" 20 Meters"));
+    chooseState(QStringLiteral("DE"));
+    qso({.id = 4, .call = "W5NEW", .hisCounty = DeNewCastle, .band = "20"});
+    entry(QStringLiteral(" 20 Meters"), DeNewCastle, 4);
+    screen->Form_Activate();
+    EXPECT_EQ(child<QListWidget>("lstBookList")->currentItem()->text(), QStringLiteral(" 20 Meters"));
+    EXPECT_EQ(child<QComboBox>("cmbStates")->currentText(), QStringLiteral("DE"));
+    EXPECT_TRUE(shown("fraBook"));
+    EXPECT_GE(rowOf(QStringLiteral("DE New Castle")), 0);
+    EXPECT_EQ(book()->item(rowOf(QStringLiteral("DE New Castle")), BookGrid::ColCall)->text(), QStringLiteral("W5NEW"));
+
+    screen->cmdButtons_Click(1);
+    screen->cmdButtons_Click(15);
+    EXPECT_EQ(shownScreens, QStringList{"frmViewEditMenu"});
+    EXPECT_EQ(helpShown, 1);
+}
+
+TEST_F(ViewEditBookScreen, TheLastCountyViewDatesACompletedState)
+{
+    entry(QStringLiteral("USA - CA"), DeKent, 1);
+    entry(QStringLiteral("USA - CA"), DeSussex, 3);
+    entry(QStringLiteral("USA - CA"), DeNewCastle, 2);
+    open();
+    chooseBook(QStringLiteral("USA - CA"));
+    chooseState(QStringLiteral("DE"));
+    child<QCheckBox>("ckbLastCounty")->setChecked(true);
+    ASSERT_EQ(book()->rowCount(), 1);
+    EXPECT_EQ(book()->item(0, 4)->text(), QStringLiteral("N4AAA"));
+    screen->msgBook_Click(1, 2);
+    EXPECT_TRUE(shown("fraLastCountySentDate"));
+    EXPECT_FALSE(shown("fraReturn"));
+    child<QLineEdit>("txtSentDate")->setText(QStringLiteral("01/02/21"));
+    screen->cmdSentDate_Click(0);
+    EXPECT_EQ(book()->item(0, 3)->text(), QStringLiteral("01/02/21"));
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT [Last County Sent Date] FROM [Last County]")).toString(), QStringLiteral("2021-01-02"));
+    EXPECT_FALSE(shown("fraLastCountySentDate"));
+}
+
+// Through the main window's View menu, with a book, an entry and its candidates shown.
+TEST_F(ViewEditBookScreen, TheMenuOpensItAndItFitsAtBothSizes)
+{
+    frmMain main(session());
+    session().setCurrentCall(QStringLiteral("K1ABC"));
+    session().setCurrentCallId(Me);
+    own().setCallID(Me);
+    main.resize(frmMain::DefaultSize);
+    main.show();
+    main.findChild<QAction*>(QStringLiteral("mnuViewBook"))->trigger();
+    auto* opened = main.findChild<frmViewEditBook*>(QLatin1String(frmViewEditBook::FormName));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(main.findChild<QAction*>(QStringLiteral("mnuHelpScreen"))->text(), QStringLiteral("This Screen - View/Edit Book"));
+
+    auto* list = opened->findChild<QListWidget*>(QStringLiteral("lstBookList"));
+    list->setCurrentItem(list->findItems(QStringLiteral(" 20 Meters"), Qt::MatchExactly).value(0));
+    auto* combo = opened->findChild<QComboBox*>(QStringLiteral("cmbStates"));
+    combo->setCurrentIndex(combo->findText(QStringLiteral("DE")));
+    emit combo->activated(combo->currentIndex());
+    auto* grid = opened->findChild<QTableWidget*>(QStringLiteral("msgBook"));
+    int kent = -1;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, BookGrid::ColCounty)->text() == QLatin1String("DE Kent"))
+            kent = r;
+    ASSERT_GE(kent, 0);
+    opened->msgBook_Click(kent + 1, BookGrid::ColCall);
+    opened->msgQSO_Click(1);
+    EXPECT_TRUE(opened->findChild<QGroupBox*>(QStringLiteral("fraQSO"))->isVisible());
+    ExpectFitsAtBothSizes(&main, QStringLiteral("frmViewEditBook"));
+}
+
+} // namespace
