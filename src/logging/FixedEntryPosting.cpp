@@ -398,6 +398,8 @@ void FixedEntryPosting::storeQSO(Run& run, bool userPass)
         ++run.storedTeamMate;
         run.mateQsos << qMakePair(qso.QSOID(), qso.CountyIDHis());
     }
+    if (run.options && run.options->stored)
+        run.options->stored(qso, userPass);
     if (QsoBookPosting* books = state.bookPosting())
         books->PostAllInRun(qso.QSOID());
 }

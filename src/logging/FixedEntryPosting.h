@@ -111,6 +111,10 @@ public:
         std::function<QString(int failedEntry)> keptText;
         // Told of each step with the entry's index and, for the county steps, the worked call.
         std::function<void(Step step, int entryIndex, const QString& call)> trace;
+        // A further write for each QSO just stored (in the log of the call it was stored for,
+        // inside the posting's transaction), before it goes to the books; userPass is false for
+        // the team mate's QSOs. A throw fails the whole posting.
+        std::function<void(const clsQSO& qso, bool userPass)> stored;
     };
 
     static constexpr const char* ProblemSource = "Fixed Log";

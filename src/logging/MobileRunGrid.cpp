@@ -61,29 +61,36 @@ void MobileRunGrid::StampRow(int index, const QDateTime& utc)
     m_rows[index].time = QTime(at.time().hour(), at.time().minute());
 }
 
-void MobileRunGrid::SpreadRunTimes(const QDateTime& runStart, const QDateTime& runStop)
+QList<QDateTime> MobileRunGrid::SpreadInstants(const QDateTime& runStart, const QDateTime& runStop, int count)
 {
-    const qsizetype n = m_rows.size();
-    if (n == 0 || !runStart.isValid() || !runStop.isValid())
-        return;
+    QList<QDateTime> instants;
+    if (count <= 0 || !runStart.isValid() || !runStop.isValid())
+        return instants;
     const QDateTime start = runStart.toUTC();
     const QDateTime stop = runStop.toUTC();
     // A running sum of equal steps, as fractions of a day would add up; each value is rounded
-    // to the second and then shown to the minute.
-    const double step = n > 1 ? double(start.msecsTo(stop)) / double(n - 1) : 0.0;
+    // to the second (and shown to the minute by the callers).
+    const double step = count > 1 ? double(start.msecsTo(stop)) / double(count - 1) : 0.0;
     double offset = 0.0;
-    for (qsizetype i = 0; i < n; ++i) {
-        QDateTime at;
+    for (int i = 0; i < count; ++i) {
         if (i == 0) {
-            at = start;
-        } else if (i == n - 1) {
-            at = stop;
+            instants << start;
+        } else if (i == count - 1) {
+            instants << stop;
         } else {
             offset += step;
-            at = start.addSecs(qint64(std::llround(offset / 1000.0)));
+            instants << start.addSecs(qint64(std::llround(offset / 1000.0)));
         }
-        m_rows[i].date = at.date();
-        m_rows[i].time = QTime(at.time().hour(), at.time().minute());
+    }
+    return instants;
+}
+
+void MobileRunGrid::SpreadRunTimes(const QDateTime& runStart, const QDateTime& runStop)
+{
+    const QList<QDateTime> instants = SpreadInstants(runStart, runStop, int(m_rows.size()));
+    for (qsizetype i = 0; i < instants.size(); ++i) {
+        m_rows[i].date = instants.at(i).date();
+        m_rows[i].time = QTime(instants.at(i).time().hour(), instants.at(i).time().minute());
     }
 }
 

@@ -61,6 +61,8 @@ public:
     // even steps (a running sum, rounded to the second, shown to the minute: seconds are
     // dropped, not rounded). Nothing happens without rows or without both times.
     void SpreadRunTimes(const QDateTime& runStart, const QDateTime& runStop);
+    // The instants of that spreading for count rows (UTC); none without both times.
+    static QList<QDateTime> SpreadInstants(const QDateTime& runStart, const QDateTime& runStop, int count);
     // The same from the run fields; nothing in Real Time Mode, where rows keep their stamps.
     void SpreadRunTimes(const MobileRunTimes& times);
 

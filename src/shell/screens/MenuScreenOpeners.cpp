@@ -16,6 +16,7 @@
 #include "runs/screens/ImportProblemsOpener.h"
 #include "runs/screens/LogScreenOpener.h"
 #include "runs/screens/frmLogEntryNetControl.h"
+#include "runs/screens/frmLogEntryZelorContest.h"
 #include "platform/Prompt.h"
 #include "widgets/ScreenSwitching.h"
 #include "spots/ClusterLines.h"
@@ -90,6 +91,7 @@ void RegisterMenuScreenOpeners(frmMain& main)
     RegisterLogEntryFixedOpener(main);
     RegisterLogEntryMobileOpener(main);
     RegisterLogEntryNetControlOpener(main);
+    RegisterLogEntryZelorContestOpener(main);
     RegisterLogEntryDXCCOpener(main);
     RegisterBookSummaryOpener(main);
     RegisterViewEditBookOpener(main);
@@ -198,6 +200,30 @@ void RegisterLogEntryNetControlOpener(frmMain& main)
             };
             services.teamLogging = [&main] { return main.teamLoggingOn(); };
             screen = new frmLogEntryNetControl(main.session(), std::move(services));
+            main.addChildScreen(screen);
+            screen->Form_Load();
+        }
+        ShowScreen(main.session(), main.mdiArea(), screen);
+        screen->Form_Activate();
+    });
+}
+
+void RegisterLogEntryZelorContestOpener(frmMain& main)
+{
+    const QString formName = QLatin1String(frmLogEntryZelorContest::FormName);
+    main.setScreenOpener(formName, [&main, formName](const QString&) {
+        frmLogEntryZelorContest* screen = loadedScreen<frmLogEntryZelorContest>(main, formName);
+        if (!screen) {
+            frmLogEntryZelorContest::Services services;
+            services.showScreen = [&main](const QString& form) {
+                if (!main.isQuitting())
+                    main.openScreenOrNotice(form);
+            };
+            services.teamLogging = [&main] { return main.teamLoggingOn(); };
+            services.similarCalls = [&main](const QString& callerForm, const QString& calls) {
+                return OpenNewCallsScreen(main, loadedScreen<QWidget>(main, callerForm), calls);
+            };
+            screen = new frmLogEntryZelorContest(main.session(), std::move(services));
             main.addChildScreen(screen);
             screen->Form_Load();
         }

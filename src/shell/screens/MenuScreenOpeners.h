@@ -40,6 +40,7 @@ void MarkCountyNamesChangedOnFixedScreen(frmMain& main);
 // Registers how the net-control screen is opened: one loaded screen, activated again; on a log
 // without the net-control tables the user is told so and the Log Menu stays.
 void RegisterLogEntryNetControlOpener(frmMain& main);
+void RegisterLogEntryZelorContestOpener(frmMain& main);
 
 // Registers how the book summary is opened: one loaded screen, counted again whenever it becomes
 // the active window.

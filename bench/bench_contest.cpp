@@ -1,0 +1,134 @@
+// The club contest screen on a busy user's log (200,000 QSOs, a directory of 30,000 stations,
+// every book of the catalogue listed and half filled, the needs of the tracked books loaded) with
+// a team mate whose log is as big: 2,000 of the user's QSOs are this year's contest QSOs.
+// - To Log of two calls on a county line from my county line, for me and the team mate: 16 QSOs
+//   stored, marked and credited in one transaction, the user's 8 put into the grid and counted.
+// - Opening the screen: the county lists, the year's contest QSOs read, counted and shown in the
+//   grid, and the first paint.
+#include "BenchSupport.h"
+#include "support/TeamPostingInstallation.h"
+#include "books/clsBook.h"
+#include "core/Session.h"
+#include "platform/Clock.h"
+#include "platform/SqliteDatabase.h"
+#include "qso/ModeLists.h"
+#include "runs/ContestPosting.h"
+#include "runs/clsContestCounty.h"
+#include "runs/clsLogGrid.h"
+#include "runs/screens/frmLogEntryZelorContest.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <benchmark/benchmark.h>
+#include <vector>
+
+namespace {
+
+constexpr int ContestQsos = 2000;
+
+struct Installation : TeamPostingInstallation
+{
+    ContestPosting::Entry entry;
+    int year = 0;
+
+    Installation()
+        : TeamPostingInstallation(QStringLiteral("contest"))
+    {
+        Session& s = session();
+        ModeLists::of(s).modes.LoadModes(s);
+        ModeLists::of(s).subModes.LoadSubModes(s);
+        // 2,000 QSOs of the log's last year, spread over it, become this year's contest QSOs.
+        year = s.clock().todayLocal().year();
+        SqliteDatabase& log = s.logDb();
+        log.exec(QStringLiteral("CREATE TEMP TABLE [Contest Pick] AS SELECT [QSO ID] FROM [QSO - Master] "
+                                "WHERE substr([Date], 1, 4) = ? AND substr([Date], 6, 5) <> '02-29' ORDER BY [QSO ID] LIMIT ?"),
+                 {QString::number(options.firstDate.year() + options.years - 1), ContestQsos});
+        log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Date] = ? || substr([Date], 5) WHERE [QSO ID] IN (SELECT [QSO ID] FROM [Contest Pick])"),
+                 {QString::number(year)});
+        log.exec(QStringLiteral("INSERT INTO [QSO - Contest] ([QSO ID]) SELECT [QSO ID] FROM [Contest Pick]"));
+        log.exec(QStringLiteral("DROP TABLE [Contest Pick]"));
+
+        entry.calls = firstCall + QLatin1Char('/') + secondCall;
+        entry.runningClock = true;
+        entry.frequency = QStringLiteral("14.036");
+        entry.mode = QStringLiteral("CW");
+        entry.band = QStringLiteral("20");
+        entry.rstHis = entry.rstMine = QStringLiteral("599");
+        entry.operationHis = QStringLiteral("M");
+        entry.myCounty = 595;
+        entry.myCountyLine = 596;
+        entry.hisCounty = 1204;
+        entry.hisCountyLine = 1205;
+        entry.forTeamMate = true;
+        entry.teamMateCall = mateCall;
+    }
+};
+
+Installation& installation()
+{
+    static Installation inst;
+    return inst;
+}
+
+void BM_ToLogSixteenQsos(benchmark::State& state)
+{
+    Installation& inst = installation();
+    clsLogGrid grid;
+    clsContestCounty contest;
+    contest.setLogGrid(&grid);
+    contest.LoadCounties(inst.session());
+    contest.LoadContacts(inst.session(), inst.year);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const ContestPosting::Result result = ContestPosting(inst.session(), contest, &grid, inst.year).PostToLog(inst.entry);
+        const double took = double(timer.nsecsElapsed()) / 1e6;
+        if (result.outcome != ContestPosting::Outcome::Posted || result.storedMine != 8 || result.storedTeamMate != 8) {
+            state.SkipWithError("To Log did not store 16 QSOs");
+            break;
+        }
+        state.SetIterationTime(took / 1000.0);
+        ms.push_back(took);
+        clsBook::of(inst.session()).savedQso().clearLines();
+    }
+    state.counters["grid rows"] = double(grid.rowCount());
+    BenchSupport::reportMedianAndWorst(state, ms);
+}
+BENCHMARK(BM_ToLogSixteenQsos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+void BM_OpenScreen(benchmark::State& state)
+{
+    Installation& inst = installation();
+    std::vector<double> ms;
+    int rows = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        frmLogEntryZelorContest screen(inst.session(), frmLogEntryZelorContest::Services{});
+        screen.resize(1024, 720);
+        screen.Form_Load();
+        screen.show();
+        screen.Form_Activate();
+        screen.repaint();
+        QCoreApplication::processEvents();
+        const double took = double(timer.nsecsElapsed()) / 1e6;
+        rows = screen.grid().rowCount();
+        if (screen.contest().Contacts() < ContestQsos) {
+            state.SkipWithError("the contest QSOs were not counted");
+            break;
+        }
+        state.SetIterationTime(took / 1000.0);
+        ms.push_back(took);
+    }
+    state.counters["grid rows"] = double(rows);
+    BenchSupport::reportMedianAndWorst(state, ms);
+}
+BENCHMARK(BM_OpenScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return BenchSupport::runWithApplication(argc, argv);
+}

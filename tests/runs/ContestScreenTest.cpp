@@ -1,0 +1,259 @@
+#include "logging/FixedPostingFixture.h"
+#include "books/screens/frmSavedQSO.h"
+#include "core/CommonLookups.h"
+#include "qso/clsQSO.h"
+#include "runs/screens/frmLogEntryZelorContest.h"
+#include "support/EntryScreenDriver.h"
+#include "support/Screenshots.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+// The contest screen on K1ABC's log (IA O'Brien); the fake clock stands at 15:00 UTC on
+// 12 December 2026.
+class ContestScreenTest : public FixedPostingFixture, protected EntryScreenDriver<frmLogEntryZelorContest>
+{
+protected:
+    void SetUp() override
+    {
+        FixedPostingFixture::SetUp();
+        LoadForScreen(session());
+    }
+
+    void open(QSize size = SmallestWindowSize)
+    {
+        frmLogEntryZelorContest::Services services;
+        services.showSavedQso = [](frmSavedQSO&) {};
+        openScreen(session(), std::move(services), size);
+    }
+    bool shown(const char* name) { return !f<QWidget>(name)->isHidden(); }
+    void click(const char* name)
+    {
+        ASSERT_TRUE(shown(name)) << name << " is not offered";
+        f<QAbstractButton>(name)->click();
+        settle();
+    }
+    void typeInto(const char* field, const QString& text, const char* next = nullptr)
+    {
+        auto* edit = f<QLineEdit>(field);
+        edit->setFocus();
+        settle();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        settle();
+        if (next)
+            leaveTo(next);
+    }
+    void typeOperation(const QString& op)
+    {
+        auto* combo = f<QComboBox>("cmbHisOperation");
+        combo->setFocus();
+        settle();
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), op);
+        settle();
+    }
+    void chooseOperation(const QString& op)
+    {
+        auto* combo = f<QComboBox>("cmbHisOperation");
+        const int i = combo->findText(op);
+        combo->setCurrentIndex(i);
+        emit combo->activated(i);
+        settle();
+    }
+    // W2DEF mobile in VA Arlington.
+    void enterContact(const QString& calls = QStringLiteral("W2DEF"))
+    {
+        typeInto("txtCalls", calls);
+        chooseOperation(QStringLiteral("M"));
+        choose("cmbHisState", QStringLiteral("VA"), "cmbHisCounty");
+        choose("cmbHisCounty", QStringLiteral("Arlington"), "txtHisRST");
+    }
+    QString cell(int row, int column) { return f<QTableWidget>("msgQSOGrid")->item(row, column)->text(); }
+};
+
+TEST_F(ContestScreenTest, OpensInRunningClockModeWithTheStationAndAnEmptyStatus)
+{
+    open();
+    EXPECT_TRUE(f<QCheckBox>("ckbRunningClock")->isChecked());
+    EXPECT_EQ(f<QLineEdit>("txtStartTime")->text(), QStringLiteral("15:00:00"));
+    EXPECT_EQ(f<QLabel>("lblDate")->text(), QStringLiteral("Date:"));
+    EXPECT_EQ(f<QGroupBox>("fraPostLogging")->title(), QStringLiteral("Real Time Mobile Logging"));
+    EXPECT_EQ(f<QGroupBox>("fraMine")->title(), QStringLiteral(" Station: K1ABC"));
+    EXPECT_EQ(f<QLabel>("lblScreenName")->text(), QStringLiteral("Log Entry - ZELOR CW Contest"));
+    EXPECT_EQ(f<QComboBox>("cmbMode")->count(), 2);
+    EXPECT_EQ(f<QLineEdit>("txtHisRST")->text(), QStringLiteral("599"));
+    EXPECT_EQ(f<QComboBox>("cmbHisOperation")->currentText(), QStringLiteral("U"));
+    EXPECT_TRUE(shown("fraQSOEntry")) << "my station is complete";
+    EXPECT_FALSE(shown("cmbHisState"));
+    for (const char* hidden : {"cmdButtons_10", "cmdButtons_11", "fraMiddle", "txtStopTime", "ckbTeamMate"})
+        EXPECT_FALSE(shown(hidden)) << hidden;
+    EXPECT_EQ(f<QLabel>("lblContestContacts")->text(), QStringLiteral("0"));
+    EXPECT_EQ(f<QTableWidget>("msgQSOGrid")->rowCount(), 0);
+}
+
+TEST_F(ContestScreenTest, TypedAndChosenOperationsShowHisFields)
+{
+    open();
+    typeOperation(QStringLiteral("M"));
+    EXPECT_TRUE(shown("cmbHisState"));
+    EXPECT_TRUE(shown("cmbHisCountyLine")) << "M typed";
+    chooseOperation(QStringLiteral("P"));
+    EXPECT_TRUE(shown("cmbHisCounty"));
+    EXPECT_FALSE(shown("cmbHisCountyLine")) << "P chosen from the list";
+    typeOperation(QStringLiteral("P"));
+    EXPECT_TRUE(shown("cmbHisCountyLine")) << "P typed";
+    typeOperation(QStringLiteral("U"));
+    EXPECT_FALSE(shown("cmbHisState"));
+    EXPECT_FALSE(shown("cmbHisCounty"));
+}
+
+TEST_F(ContestScreenTest, PostRunStartTimeSetsTheStopTenMinutesOnPastMidnight)
+{
+    open();
+    click("ckbRunningClock");
+    auto* clock = f<QCheckBox>("ckbRunningClock");
+    ASSERT_FALSE(clock->isChecked());
+    EXPECT_EQ(f<QLabel>("lblDate")->text(), QStringLiteral("Start Date:"));
+    EXPECT_TRUE(f<QLineEdit>("txtStartTime")->text().isEmpty());
+    EXPECT_FALSE(f<QLineEdit>("txtStartTime")->isReadOnly());
+    EXPECT_EQ(f<QGroupBox>("fraPostLogging")->title(), QStringLiteral("Post Mobile Logging"));
+    EXPECT_FALSE(shown("fraQSOEntry")) << "no start time yet";
+    typeInto("txtStartDate", QStringLiteral("12/11/26"), "txtStartTime");
+    typeInto("txtStartTime", QStringLiteral("23:55"), "txtFrequency");
+    EXPECT_EQ(f<QLineEdit>("txtStopTime")->text(), QStringLiteral("00:05"));
+    EXPECT_EQ(f<QLineEdit>("txtStopDate")->text(), QStringLiteral("12/12/26"));
+    EXPECT_FALSE(shown("txtStopTime")) << "the stop stays hidden";
+    EXPECT_TRUE(shown("fraQSOEntry"));
+
+    // Every activation returns to running-clock mode.
+    w->Form_Activate();
+    settle();
+    EXPECT_TRUE(clock->isChecked());
+    EXPECT_TRUE(f<QLineEdit>("txtStartTime")->isReadOnly());
+    EXPECT_EQ(f<QLineEdit>("txtStartTime")->text(), QStringLiteral("15:00:00"));
+}
+
+TEST_F(ContestScreenTest, ToLogStoresTheContactShowsItAndCountsIt)
+{
+    open();
+    enterContact();
+    f<QComboBox>("cmbMode")->setCurrentText(QStringLiteral("SSB"));
+    settle();
+    typeInto("txtHisRST", QStringLiteral("57"));
+    ASSERT_TRUE(shown("cmdButtons_10"));
+    QTest::keyClick(f<QLineEdit>("txtHisRST"), Qt::Key_Return, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(stored(db()), (QList<StoredQso>{{"W2DEF", FixtureBuilder::Ids::BobCallId, FixtureBuilder::Ids::VaArlington,
+                                               FixtureBuilder::Ids::IaOBrien}}));
+    EXPECT_EQ(count(db(), QStringLiteral("QSO - Contest")), 1);
+    ASSERT_EQ(f<QTableWidget>("msgQSOGrid")->rowCount(), 1);
+    EXPECT_EQ(cell(0, clsLogGrid::ColCall), QStringLiteral("W2DEF"));
+    EXPECT_EQ(cell(0, clsLogGrid::ColTime), QStringLiteral("15:00"));
+    EXPECT_EQ(cell(0, clsLogGrid::ColHisRst), QStringLiteral("57"));
+    EXPECT_EQ(f<QLabel>("lblContestContacts")->text(), QStringLiteral("1"));
+    EXPECT_EQ(f<QLabel>("lblContestCounties")->text(), QStringLiteral("1"));
+    EXPECT_EQ(f<QLabel>("lblContestTotalPoints")->text(), QStringLiteral("1"));
+    auto* list = f<QListWidget>("lstCounties");
+    ASSERT_GT(list->count(), 0);
+    QStringList worked;
+    for (QListWidgetItem* item : list->selectedItems())
+        worked << item->text();
+    EXPECT_EQ(worked, QStringList{QStringLiteral("Arlington")});
+    EXPECT_TRUE(f<QLineEdit>("txtCalls")->text().isEmpty()) << "the entry is cleared";
+    // A click on the list changes nothing.
+    list->item(0)->setSelected(!list->item(0)->isSelected());
+    settle();
+    EXPECT_EQ(list->selectedItems().size(), 1);
+}
+
+TEST_F(ContestScreenTest, GridRowsComeAndGoWithoutTouchingTheLog)
+{
+    open();
+    typeInto("txtCalls", QStringLiteral("W9NEW"));
+    ASSERT_TRUE(shown("cmdButtons_11")) << "To Grid";
+    click("cmdButtons_11");
+    auto* grid = f<QTableWidget>("msgQSOGrid");
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, clsLogGrid::ColCall)->background().color(), QColor(0xFF, 0xFF, 0x00)) << "unknown call: yellow";
+    EXPECT_EQ(grid->item(0, clsLogGrid::ColBand)->background().color(), QColor(0x00, 0xFF, 0x00)) << "entry row: green";
+    EXPECT_FALSE(f<QCheckBox>("ckbRunningClock")->isEnabled());
+
+    // Edit, then Change: a new top row, the edited one kept.
+    w->msgQSOGrid_Click(0);
+    settle();
+    EXPECT_TRUE(shown("fraMiddle"));
+    EXPECT_EQ(f<QPushButton>("cmdButtons_22")->text(), QStringLiteral("Edit"));
+    click("cmdButtons_22");
+    EXPECT_EQ(f<QLineEdit>("txtCalls")->text(), QStringLiteral("W9NEW"));
+    EXPECT_FALSE(f<QComboBox>("cmbMyCounty")->isEnabled()) << "my station is locked while a row is edited";
+    typeInto("txtHisRST", QStringLiteral("579"));
+    click("cmdButtons_22");
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->item(0, clsLogGrid::ColHisRst)->text(), QStringLiteral("579"));
+    EXPECT_EQ(grid->item(1, clsLogGrid::ColHisRst)->text(), QStringLiteral("599"));
+
+    // F3 shows the ID columns, and hides them again.
+    EXPECT_TRUE(grid->isColumnHidden(clsLogGrid::ColCallId));
+    QTest::keyClick(f<QLineEdit>("txtCalls"), Qt::Key_F3);
+    EXPECT_FALSE(grid->isColumnHidden(clsLogGrid::ColCallId));
+    EXPECT_EQ(grid->item(0, clsLogGrid::ColCallId)->text(), QStringLiteral("-1"));
+    QTest::keyClick(f<QLineEdit>("txtCalls"), Qt::Key_F3);
+    EXPECT_TRUE(grid->isColumnHidden(clsLogGrid::ColCallId));
+
+    // Delete: one row left, then none, which turns Running Clock Mode off.
+    w->msgQSOGrid_Click(0);
+    settle();
+    click("cmdButtons_21");
+    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_TRUE(f<QCheckBox>("ckbRunningClock")->isChecked());
+    w->msgQSOGrid_Click(0);
+    settle();
+    click("cmdButtons_21");
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_FALSE(f<QCheckBox>("ckbRunningClock")->isChecked());
+    EXPECT_TRUE(f<QCheckBox>("ckbRunningClock")->isEnabled());
+    EXPECT_TRUE(stored(db()).isEmpty());
+}
+
+TEST_F(ContestScreenTest, FitsAtBothSizesWithTheListAndRows)
+{
+    giveTeamMate();
+    for (int i = 0; i < 6; ++i) {
+        clsQSO qso;
+        qso.setLogCall(i % 2 ? QStringLiteral("W2DEF") : QStringLiteral("N3GHI"));
+        qso.setCallID(i % 2 ? FixtureBuilder::Ids::BobCallId : FixtureBuilder::Ids::CarolCallId);
+        qso.setCountyIDHis(i % 3 ? FixtureBuilder::Ids::VaArlington : FixtureBuilder::Ids::VaFairfax);
+        qso.setCountyIDMine(FixtureBuilder::Ids::IaOBrien);
+        qso.setLogDate(QDate(2026, 12, 1 + i));
+        qso.setLogTime(QStringLiteral("1200"));
+        qso.setFrequency(QStringLiteral("14.336"));
+        qso.setMode(QStringLiteral("SSB"));
+        qso.setBand(QStringLiteral("20"));
+        qso.setRSTHis(QStringLiteral("59"));
+        qso.setRSTMine(QStringLiteral("59"));
+        qso.setOperationHis(QStringLiteral("M"));
+        qso.setOperationMine(QStringLiteral("F"));
+        qso.setQRP(QStringLiteral("No"));
+        qso.setBigRig(QStringLiteral("No"));
+        qso.AddNew(session());
+        db().exec(QStringLiteral("INSERT INTO [QSO - Contest] ([QSO ID]) VALUES (?)"), {qso.QSOID()});
+    }
+    open();
+    EXPECT_EQ(f<QLabel>("lblContestContacts")->text(), QStringLiteral("6"));
+    EXPECT_EQ(f<QLabel>("lblContestTotalPoints")->text(), QStringLiteral("12"));
+    EXPECT_EQ(f<QGroupBox>("fraMine")->title(), QStringLiteral(" Stations: K1ABC / KD4XYZ"));
+    enterContact();
+    EXPECT_GT(f<QListWidget>("lstCounties")->height(), 0);
+    ASSERT_TRUE(shown("cmdButtons_10"));
+    ExpectLaidOutWhole(w.get());
+    ExpectFitsAtBothSizes(w.get(), QStringLiteral("frmLogEntryZelorContest"));
+}
