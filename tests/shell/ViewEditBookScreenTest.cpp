@@ -209,6 +209,46 @@ TEST_F(ViewEditBookScreen, TheLastCountyViewDatesACompletedState)
     EXPECT_FALSE(shown("fraLastCountySentDate"));
 }
 
+// The county column of a slot book shows a county once per run of its rows, also once a sort has
+// put other rows between them, and a click on a blank cell still names the county.
+TEST_F(ViewEditBookScreen, MergedCellsShowOncePerRunAlsoAfterASort)
+{
+    qso({.id = 11, .call = "K1STA", .hisCounty = DeKent, .date = "2019-01-01", .band = "20"});
+    qso({.id = 12, .call = "K1STB", .hisCounty = DeSussex, .date = "2019-02-01", .band = "20"});
+    qso({.id = 13, .call = "K1STC", .hisCounty = DeKent, .date = "2019-03-01", .band = "20"});
+    fillSlots(QStringLiteral("5 Star"), DeKent, {11, 13});
+    fillSlots(QStringLiteral("5 Star"), DeSussex, {12});
+    open();
+    chooseBook(QStringLiteral("5 Star"));
+    chooseState(QStringLiteral("DE"));
+    const auto check = [this] {
+        QString previous;
+        int shownCounties = 0;
+        for (int r = 0; r < book()->rowCount(); ++r) {
+            const QTableWidgetItem* county = book()->item(r, BookGrid::ColCounty);
+            const QString full = county->data(Qt::UserRole + 1).toString();
+            EXPECT_EQ(county->text(), r > 0 && full == previous ? QString() : full) << r;
+            shownCounties += county->text().isEmpty() ? 0 : 1;
+            previous = full;
+        }
+        return shownCounties;
+    };
+    ASSERT_EQ(book()->rowCount(), 15);
+    EXPECT_EQ(check(), 3);
+    // Sorted by date the worked slots come apart from their counties' empty slots.
+    screen->msgBook_Click(0, BookGrid::ColDate);
+    EXPECT_GT(check(), 3);
+    int blank = -1;
+    for (int r = 0; r < book()->rowCount() && blank < 0; ++r)
+        if (book()->item(r, BookGrid::ColCounty)->text().isEmpty())
+            blank = r;
+    ASSERT_GE(blank, 0);
+    const QString county = book()->item(blank, BookGrid::ColCounty)->data(Qt::UserRole + 1).toString();
+    t.prompt().allowAnyTell();
+    screen->msgBook_Click(blank + 1, BookGrid::ColCall);
+    EXPECT_TRUE(child<QGroupBox>("fraQSO")->title().endsWith(QStringLiteral("County: ") + county));
+}
+
 // Through the main window's View menu, with a book, an entry and its candidates shown.
 TEST_F(ViewEditBookScreen, TheMenuOpensItAndItFitsAtBothSizes)
 {
