@@ -178,3 +178,18 @@ QList<QStringList> CountyHunterEditor::SearchListRows() const
     }
     return rows;
 }
+
+std::optional<QStringList> CountyHunterEditor::PreviousCalls(qint64 callId) const
+{
+    const RecordSet rs =
+        m_session.logDb().query(QStringLiteral("SELECT [Old Call] FROM [Calls - Previous] WHERE [Call ID] = ? ORDER BY [Old Call]"), {callId});
+    if (rs.recordCount() == 0)
+        return std::nullopt;
+    QStringList calls;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const QString call = rs.row(r).at(0).toString().trimmed();
+        if (!call.contains(QLatin1String("MISC"), Qt::CaseInsensitive))
+            calls << call;
+    }
+    return calls;
+}

@@ -66,6 +66,10 @@ public:
     QList<QStringList> AllCallsRows() const;
     QList<QStringList> SearchListRows() const;
 
+    // The earlier calls of the station to list, those holding "MISC" left out; nullopt when the
+    // station has none at all.
+    std::optional<QStringList> PreviousCalls(qint64 callId) const;
+
 private:
     QStringList rowOf(const clsCountyHunter& entry, const QString& key, bool privatePhone, bool privateEmail) const;
     // The stations that keep their phone or e-mail private: Call ID -> (phone, e-mail).

@@ -151,7 +151,7 @@ const ItemCase Items[] = {
     {"mnuPrintNeeds", "frmPrintNeeds: Needs List"},
     {"mnuViewBook", "frmViewEditBook: View Edit Book"},
     {"mnuViewBookSummary", "frmViewEditBookSummary: View Book Worked Summary"},
-    {"mnuViewCountyHunters", "notice"},
+    {"mnuViewCountyHunters", "frmViewEditCountyHunters: View/Edit County Hunters"},
     {"mnuViewCountyHuntersMisc", "notice"},
     {"mnuViewImportProblems", "frmViewEditImportProblems: View/Edit Import Problems"},
     {"mnuViewLatestNumbers", "frmViewLastNumbers: View/Edit Latest Numbers"},

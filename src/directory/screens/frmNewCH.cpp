@@ -4,6 +4,7 @@
 #include "core/clsSettings.h"
 #include "core/screens/ColorApplier.h"
 #include "directory/DirectoryScreenHelpers.h"
+#include "directory/screens/CountyHunterFields.h"
 #include "platform/HttpClient.h"
 #include "platform/Prompt.h"
 #include "platform/screens/WaitCursor.h"
@@ -315,85 +316,45 @@ void frmNewCH::buildScreen()
 
 // ---- The directory routines' view
 
-QWidget* frmNewCH::control(Field field) const
-{
-    return findChild<QWidget*>(nameOf(field));
-}
-
 QString frmNewCH::text(Field field) const
 {
-    QWidget* w = control(field);
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        return edit->text();
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return label->text();
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
-        return plain->toPlainText();
-    if (auto* box = qobject_cast<QCheckBox*>(w))
-        return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    return {};
+    return CountyHunterFields::text(this, field);
 }
 
 void frmNewCH::setText(Field field, const QString& text)
 {
-    QWidget* w = control(field);
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        edit->setText(text);
-    else if (auto* label = qobject_cast<QLabel*>(w))
-        label->setText(text);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
-        plain->setPlainText(text);
+    CountyHunterFields::setText(this, field, text);
 }
 
 void frmNewCH::setVisible(Field field, bool visible)
 {
-    if (QWidget* w = control(field))
-        w->setVisible(visible);
+    CountyHunterFields::setVisible(this, field, visible);
 }
 
 void frmNewCH::setChecked(Field field, bool checked)
 {
-    if (auto* box = qobject_cast<QCheckBox*>(control(field)))
-        box->setChecked(checked);
+    CountyHunterFields::setChecked(this, field, checked);
 }
 
 void frmNewCH::setBackColour(Field field, quint32 colour)
 {
-    if (QWidget* w = control(field)) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Base, ColorApplier::ToQColor(colour));
-        w->setPalette(p);
-    }
+    CountyHunterFields::setBackColour(this, field, colour);
 }
 
 void frmNewCH::setTag(Field field, const QString& tag)
 {
-    if (QWidget* w = control(field))
-        w->setProperty("Tag", tag);
+    CountyHunterFields::setTag(this, field, tag);
 }
 
 void frmNewCH::fillStates(const QString& selected)
 {
-    const QSignalBlocker quiet(m_cmbState);
-    m_cmbState->clear();
-    // No mobile "XX" and no "ALL"; "DX" is a state a station can live in.
-    m_cmbState->addItems(PickLists::States(m_session, true, false, false));
-    m_cmbState->setCurrentIndex(PickLists::IndexOf(PickLists::States(m_session, true, false, false), selected.trimmed()));
+    CountyHunterFields::fillStates(m_session, m_cmbState, selected);
     CheckFields();
 }
 
 void frmNewCH::fillCounties(const QString& state, const QString& selected)
 {
-    {
-        const QSignalBlocker quiet(m_cmbHomeCounty);
-        m_cmbHomeCounty->clear();
-        QStringList names;
-        // The plain county names: the directory keeps a home county by its name.
-        for (const CountyListItem& item : PickLists::Counties(m_session, state.trimmed(), 0))
-            names << item.county;
-        m_cmbHomeCounty->addItems(names);
-        m_cmbHomeCounty->setCurrentIndex(PickLists::IndexOf(names, selected.trimmed()));
-    }
+    CountyHunterFields::fillCounties(m_session, m_cmbHomeCounty, state, selected);
     CheckFields();
 }
 

@@ -92,7 +92,6 @@ protected:
 
 private:
     void buildScreen();
-    QWidget* control(Field field) const;
 
     NewCallResolver::CallFields shownFields() const;
     void showFields(const NewCallResolver::CallFields& fields, qint64 callId);

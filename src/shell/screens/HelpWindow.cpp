@@ -56,9 +56,12 @@ HelpWindow::HelpWindow(QWidget* parent)
     updateButtons();
 }
 
-void HelpWindow::showPage(const QString& path)
+void HelpWindow::showPage(const QString& path, const QString& anchor)
 {
-    m_page->setSource(QUrl::fromLocalFile(path));
+    QUrl url = QUrl::fromLocalFile(path);
+    if (!anchor.isEmpty())
+        url.setFragment(anchor);
+    m_page->setSource(url);
     show();
     raise();
     activateWindow();

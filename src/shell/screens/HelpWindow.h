@@ -13,8 +13,9 @@ class HelpWindow : public QWidget
 public:
     explicit HelpWindow(QWidget* parent = nullptr);
 
-    // Shows the page (a file of the help folder) and brings the window up.
-    void showPage(const QString& path);
+    // Shows the page (a file of the help folder), at the anchor when one is given, and brings the
+    // window up.
+    void showPage(const QString& path, const QString& anchor = {});
     // The file of the page on show.
     QString currentPage() const;
     void setContentsPage(const QString& path) { m_contents = path; }

@@ -2,6 +2,7 @@
 #include "books/screens/frmViewEditBookSummary.h"
 #include "core/Session.h"
 #include "directory/screens/frmNewCH.h"
+#include "directory/screens/frmViewEditCountyHunters.h"
 #include "directory/screens/frmViewLastNumbers.h"
 #include "logging/screens/frmLogEntryFixed.h"
 #include "logging/screens/frmLogEntryDXCC.h"
@@ -96,6 +97,7 @@ void RegisterMenuScreenOpeners(frmMain& main)
     RegisterBookSummaryOpener(main);
     RegisterViewEditBookOpener(main);
     RegisterLastNumbersOpener(main);
+    RegisterCountyHuntersOpener(main);
     RegisterLogScreenOpener(main);
     RegisterSettingsOpener(main);
     RegisterImportProblemsOpener(main);
@@ -346,6 +348,32 @@ void RegisterLastNumbersOpener(frmMain& main)
         }
         ShowScreen(main.session(), main.mdiArea(), screen);
         screen->Form_Load();
+        screen->Form_Activate();
+    });
+}
+
+void RegisterCountyHuntersOpener(frmMain& main, std::shared_ptr<UrlOpener> urlOpener)
+{
+    if (!urlOpener)
+        urlOpener = std::make_shared<DesktopUrlOpener>();
+    const QString formName = QLatin1String(frmViewEditCountyHunters::FormName);
+    main.setScreenOpener(formName, [&main, formName, urlOpener](const QString&) {
+        frmViewEditCountyHunters* screen = loadedScreen<frmViewEditCountyHunters>(main, formName);
+        if (!screen) {
+            frmViewEditCountyHunters::Services services;
+            services.showScreen = [&main](const QString& form) {
+                if (!main.isQuitting())
+                    main.openScreenOrNotice(form);
+            };
+            // The page's parts are named after the help contexts ("h700" for the Call search).
+            services.showHelp = [&main, formName](int context) { main.showScreenHelpAt(formName, QStringLiteral("h%1").arg(context)); };
+            services.urlOpener = urlOpener;
+            services.showNewCalls = [&main, formName] { OpenNewCallsScreen(main, loadedScreen<QWidget>(main, formName), std::nullopt); };
+            screen = new frmViewEditCountyHunters(main.session(), std::move(services));
+            main.addChildScreen(screen);
+            screen->Form_Load();
+        }
+        ShowScreen(main.session(), main.mdiArea(), screen);
         screen->Form_Activate();
     });
 }

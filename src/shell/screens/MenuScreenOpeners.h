@@ -46,6 +46,10 @@ void RegisterLogEntryZelorContestOpener(frmMain& main);
 // the active window.
 void RegisterBookSummaryOpener(frmMain& main);
 
+// Registers how the View/Edit County Hunters screen is opened: one loaded screen, shown again in
+// its start state. urlOpener opens its mail links (the desktop's mail program without one).
+void RegisterCountyHuntersOpener(frmMain& main, std::shared_ptr<UrlOpener> urlOpener = {});
+
 // Registers how the latest numbers are opened: one loaded screen, read afresh at each opening.
 void RegisterLastNumbersOpener(frmMain& main);
 

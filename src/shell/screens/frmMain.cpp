@@ -816,12 +816,18 @@ void frmMain::mnuHelpContents_Click()
         showHelpPage(*page);
 }
 
-void frmMain::showHelpPage(const QString& path)
+void frmMain::showScreenHelpAt(const QString& formName, const QString& anchor)
+{
+    if (const std::optional<QString> page = m_help.PageFor(formName, windowTitle()))
+        showHelpPage(*page, anchor);
+}
+
+void frmMain::showHelpPage(const QString& path, const QString& anchor)
 {
     if (!m_helpWindow)
         m_helpWindow = new HelpWindow(this);
     m_helpWindow->setContentsPage(m_help.ContentsPath());
-    m_helpWindow->showPage(path);
+    m_helpWindow->showPage(path, anchor);
 }
 
 // ---- Settings and neighbouring screens not yet built

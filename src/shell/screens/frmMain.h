@@ -101,6 +101,8 @@ public:
     // Help > "This Screen": its caption, and the page of the screen in front.
     void setHelpCaption(const QString& caption) override;
     void showScreenHelp() override { mnuHelpScreen_Click(); }
+    // The help page of a screen at one of its parts (an anchor of the page).
+    void showScreenHelpAt(const QString& formName, const QString& anchor);
 
     // The web version check: reads the versions page and puts the latest master's date on the
     // "Download" > "Master" item; the date is kept for the Tools screen's version grid.
@@ -156,7 +158,7 @@ private:
     void mnuIndependentCity_Click(qint64 cityId, const QString& caption);
     void mnuHelpScreen_Click();
     void mnuHelpContents_Click();
-    void showHelpPage(const QString& path);
+    void showHelpPage(const QString& path, const QString& anchor = {});
 
     // The preferences behind the menus.
     void writeSpotMenuSettings(SpotMenuPreferences::Group group);
