@@ -192,7 +192,7 @@ TEST_F(MenuLayout, DefaultMarkerFollowsThePressedButton)
     } cases[] = {
         {"frmLogMenu", "cmdButtons_4"},     {"frmLogMenu", "cmdButtons_2"},
         {"frmPrintMenu", "cmdButtons_3"},    {"frmPrintMenu", "cmdButtons_2"},   {"frmViewEditMenu", "cmdButtons_8"},
-        {"frmViewEditMenu", "cmdButtons_3"}, {"frmMapMenu", "cmdState_43"},
+        {"frmViewEditMenu", "cmdButtons_9"}, {"frmMapMenu", "cmdState_43"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.form) + " " + c.button);
