@@ -5,25 +5,38 @@
 
 #include <QVariant>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace {
 
-// An integer as the log stores it; anything else equals no bound Call or County ID.
-bool integerOf(const QVariant& v, qint64& out)
+// The UTF-8 text with ASCII letters in upper case, as the log's text columns compare: the bytes
+// themselves, not a copy, when it has no small letter (most texts).
+QByteArray upper(QByteArrayView utf8)
 {
-    const int type = v.typeId();
-    if (type != QMetaType::LongLong && type != QMetaType::Int && type != QMetaType::ULongLong && type != QMetaType::UInt)
-        return false;
-    out = v.toLongLong();
-    return true;
+    const auto small = [](char c) { return c >= 'a' && c <= 'z'; };
+    if (std::none_of(utf8.begin(), utf8.end(), small))
+        return QByteArray::fromRawData(utf8.data(), utf8.size());
+    QByteArray copy = utf8.toByteArray();
+    for (char& c : copy)
+        if (small(c))
+            c = char(c - 'a' + 'A');
+    return copy;
 }
 
-bool textOf(const QVariant& v, QString& out)
+// The column as text, as the import's texts read it (valid until the next row); Null is none.
+bool textOf(sqlite3_stmt* st, int column, const SqliteStatement& rows, QByteArray& out)
 {
-    if (v.isNull() || !v.isValid())
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_NULL:
         return false;
-    out = v.toString();
-    return true;
+    case SQLITE_FLOAT:
+        // A number as the program's own texts write it, not as SQLite would.
+        out = rows.value(column).toString().toUtf8();
+        return true;
+    default:
+        out = QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(st, column)), sqlite3_column_bytes(st, column));
+        return true;
+    }
 }
 
 } // namespace
@@ -33,17 +46,26 @@ size_t qHash(const ExistingQsoKeys::Key& k, size_t seed)
     return qHashMulti(seed, k.callId, k.countyId, k.myCountyId, k.date, k.band, k.mode, k.time);
 }
 
-ExistingQsoKeys::Key ExistingQsoKeys::key(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, QString band,
-                                          const QString& mode, const QString& time)
+QByteArray ExistingQsoKeys::Texts::keyOf(QByteArrayView utf8) const
 {
-    // Compared as the log's text columns compare: ASCII letters without regard to case.
-    return Key{callId,
-               countyId,
-               myCountyId,
-               SqliteText::noCaseKey(date),
-               std::move(band),
-               SqliteText::noCaseKey(mode),
-               SqliteText::noCaseKey(time)};
+    return m_anyCase ? upper(utf8) : QByteArray::fromRawData(utf8.data(), utf8.size());
+}
+
+int ExistingQsoKeys::Texts::add(QByteArrayView utf8)
+{
+    const QByteArray key = keyOf(utf8);
+    const auto found = m_numbers.constFind(key);
+    if (found != m_numbers.cend())
+        return *found;
+    const int number = int(m_numbers.size());
+    // Kept: the key may be the caller's bytes.
+    m_numbers.insert(QByteArray(key.constData(), key.size()), number);
+    return number;
+}
+
+int ExistingQsoKeys::Texts::find(QByteArrayView utf8) const
+{
+    return m_numbers.value(keyOf(utf8), -1);
 }
 
 void ExistingQsoKeys::load(SqliteDatabase& db)
@@ -51,24 +73,31 @@ void ExistingQsoKeys::load(SqliteDatabase& db)
     m_keys.clear();
     SqliteStatement rows = db.prepare(QStringLiteral(
         "SELECT [Call ID], [County ID], [County ID - Mine], [Date], trim([Band]), [Mode], [Time] FROM [QSO - Master]"));
+    sqlite3_stmt* st = rows.handle();
+    QByteArray date, band, mode, time;
     while (rows.step()) {
-        qint64 callId = 0, countyId = 0, myCountyId = 0;
-        QString date, band, mode, time;
         // A Null (or a text in a number column) matches no value an import compares it with.
-        if (integerOf(rows.value(0), callId) && integerOf(rows.value(1), countyId) && integerOf(rows.value(2), myCountyId)
-            && textOf(rows.value(3), date) && textOf(rows.value(4), band) && textOf(rows.value(5), mode) && textOf(rows.value(6), time))
-            m_keys.insert(key(callId, countyId, myCountyId, date, band, mode, time));
+        bool integers = true;
+        for (int c = 0; c < 3; ++c)
+            integers = integers && sqlite3_column_type(st, c) == SQLITE_INTEGER;
+        if (integers && textOf(st, 3, rows, date) && textOf(st, 4, rows, band) && textOf(st, 5, rows, mode) && textOf(st, 6, rows, time))
+            m_keys.insert(Key{rows.integer(0), rows.integer(1), rows.integer(2), m_dates.add(date), m_bands.add(band), m_modes.add(mode),
+                              m_times.add(time)});
     }
 }
 
 bool ExistingQsoKeys::contains(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band,
                                const QString& mode, const QString& time) const
 {
-    return m_keys.contains(key(callId, countyId, myCountyId, date, band.trimmed(), mode, time));
+    const Key key{callId, countyId, myCountyId, m_dates.find(date.toUtf8()), m_bands.find(band.trimmed().toUtf8()), m_modes.find(mode.toUtf8()),
+                  m_times.find(time.toUtf8())};
+    // A text no QSO holds matches none.
+    return key.date >= 0 && key.band >= 0 && key.mode >= 0 && key.time >= 0 && m_keys.contains(key);
 }
 
 void ExistingQsoKeys::insert(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band,
                              const QString& mode, const QString& time)
 {
-    m_keys.insert(key(callId, countyId, myCountyId, date, SqliteText::trim(band), mode, time));
+    m_keys.insert(Key{callId, countyId, myCountyId, m_dates.add(date.toUtf8()), m_bands.add(SqliteText::trim(band).toUtf8()),
+                      m_modes.add(mode.toUtf8()), m_times.add(time.toUtf8())});
 }

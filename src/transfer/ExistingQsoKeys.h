@@ -1,4 +1,7 @@
 #pragma once
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -19,16 +22,38 @@ public:
     void insert(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band, const QString& mode,
                 const QString& time);
 
-    // The fields as compared: texts in upper case, the band trimmed by the caller's rule.
+    // The fields as compared, each text by its number: a log holds few distinct dates, bands,
+    // modes and times, and a key of numbers is made, hashed and compared without a text.
     struct Key {
         qint64 callId, countyId, myCountyId;
-        QString date, band, mode, time;
+        int date, band, mode, time;
         bool operator==(const Key& o) const = default;
     };
 
 private:
-    static Key key(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, QString band, const QString& mode,
-                   const QString& time);
+    // The texts of one field, each numbered once: by its upper-case form when the field compares
+    // without regard to case.
+    class Texts
+    {
+    public:
+        explicit Texts(bool anyCase)
+            : m_anyCase(anyCase)
+        {
+        }
+        // The number of the text (UTF-8), numbered now when it is new.
+        int add(QByteArrayView utf8);
+        // The text's number; -1 when no key holds it.
+        int find(QByteArrayView utf8) const;
+
+    private:
+        QByteArray keyOf(QByteArrayView utf8) const;
+
+        bool m_anyCase;
+        QHash<QByteArray, int> m_numbers;
+    };
+
+    // The band compares exactly, as its column does.
+    Texts m_dates{true}, m_bands{false}, m_modes{true}, m_times{true};
     QSet<Key> m_keys;
 };
 

@@ -28,6 +28,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -564,16 +566,104 @@ void clsADIF::PostFlags()
     m_progress.setCount(db.scalar(QStringLiteral("SELECT count(*) FROM [QSO - QRP]")).toString());
 }
 
+namespace {
+
+// The new QSOs in posting order, read whole before the posting writes to the log. A log repeats
+// its texts (bands, modes, reports, dates, times) row after row: each distinct one is made once
+// and shared, and every value reads as the generic row reading gave it.
+class NewQsos
+{
+public:
+    struct Row
+    {
+        qint64 id, callId, his, mine;
+        QString call, time, frequency, band, rstHis, rstMine, operationHis, operationMine;
+        QDate date;
+        QVariant mode, subMode;
+    };
+
+    NewQsos(SqliteDatabase& db, qint64 firstId)
+    {
+        SqliteStatement st = db.prepare(QStringLiteral(
+            "SELECT [QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Date], [Time], [Frequency], [Mode], "
+            "[Sub Mode], [Band], [RST - His], [RST - Mine], [Operation - His], [Operation - Mine] "
+            "FROM [QSO - Master] WHERE [QSO ID] >= ? ORDER BY [Date], [Time]"));
+        st.bindInteger(1, firstId);
+        while (st.step()) {
+            Row& r = m_rows.emplace_back();
+            r.id = number(st, 0);
+            r.call = text(st, 1);
+            r.callId = number(st, 2);
+            r.his = number(st, 3);
+            r.mine = number(st, 4);
+            r.date = dateOf(text(st, 5));
+            r.time = text(st, 6);
+            r.frequency = text(st, 7);
+            r.mode = variant(st, 8);
+            r.subMode = variant(st, 9);
+            r.band = text(st, 10);
+            r.rstHis = text(st, 11);
+            r.rstMine = text(st, 12);
+            r.operationHis = text(st, 13);
+            r.operationMine = text(st, 14);
+        }
+    }
+
+    qint64 count() const { return qint64(m_rows.size()); }
+    const Row& at(qint64 i) const { return m_rows[size_t(i)]; }
+
+private:
+    static qint64 number(const SqliteStatement& st, int column)
+    {
+        return sqlite3_column_type(st.handle(), column) == SQLITE_INTEGER || sqlite3_column_type(st.handle(), column) == SQLITE_NULL
+                   ? st.integer(column)
+                   : st.value(column).toLongLong();
+    }
+    // A text column as the generic reading converts it (Null: a null text; a real number as Qt
+    // writes it), shared with every row that holds the same.
+    QString text(const SqliteStatement& st, int column)
+    {
+        sqlite3_stmt* h = st.handle();
+        switch (sqlite3_column_type(h, column)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_FLOAT:
+        case SQLITE_BLOB:
+            return st.value(column).toString();
+        default:
+            break;
+        }
+        const QByteArray bytes =
+            QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(h, column)), sqlite3_column_bytes(h, column));
+        QHash<QByteArray, QString>& texts = m_texts[column];
+        auto found = texts.constFind(bytes);
+        if (found == texts.cend())
+            found = texts.insert(QByteArray(bytes.constData(), bytes.size()), QString::fromUtf8(bytes));
+        return *found;
+    }
+    QVariant variant(const SqliteStatement& st, int column)
+    {
+        return sqlite3_column_type(st.handle(), column) == SQLITE_TEXT ? QVariant(text(st, column)) : st.value(column);
+    }
+    QDate dateOf(const QString& text)
+    {
+        auto found = m_dates.constFind(text);
+        if (found == m_dates.cend())
+            found = m_dates.insert(text, QDate::fromString(text, Qt::ISODate));
+        return *found;
+    }
+
+    std::vector<Row> m_rows;
+    QHash<QByteArray, QString> m_texts[15];
+    QHash<QString, QDate> m_dates;
+};
+
+} // namespace
+
 void clsADIF::PostADIFQSOsToBooks()
 {
-    SqliteDatabase& db = m_session.logDb();
-    // The columns the posting reads, by position in this order.
-    enum Column { Id, Call, CallId, His, Mine, Day, Time, Frequency, Mode, SubMode, Band, RstHis, RstMine, OperationHis, OperationMine };
-    RecordSet rs = db.query(QStringLiteral("SELECT [QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Date], [Time], [Frequency], [Mode], "
-                                           "[Sub Mode], [Band], [RST - His], [RST - Mine], [Operation - His], [Operation - Mine] "
-                                           "FROM [QSO - Master] WHERE [QSO ID] >= ? ORDER BY [Date], [Time]"),
-                            {m_firstNewQsoId});
-    const qint64 total = rs.recordCount();
+    const NewQsos rows(m_session.logDb(), m_firstNewQsoId);
+    const qint64 total = rows.count();
     phase(10, QStringLiteral("Posting QSO # 1"), QStringLiteral("    QSO Count:"), total);
     if (total == 0) {
         m_session.prompt().tell(kTitle, QStringLiteral("No appended records"), Prompt::Icon::Exclamation);
@@ -583,27 +673,24 @@ void clsADIF::PostADIFQSOsToBooks()
     clsBook& books = clsBook::of(m_session);
     const clsBook::ADIFRun run(books);
     const QString ofTotal = QStringLiteral(" of ") + QString::number(total);
-    auto text = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
-    auto number = [](const QVariant& v) { return v.isNull() ? qint64(0) : v.toLongLong(); };
-    for (int position = 1; position <= total; ++position) {
-        const QList<QVariant>& row = rs.row(position - 1);
-        const qint64 id = number(row[Id]);
-        q.setQSOID(id);
-        q.setLogCall(text(row[Call]));
-        q.setCallID(number(row[CallId]));
-        q.setCountyIDHis(number(row[His]));
-        q.setCountyIDMine(number(row[Mine]));
-        q.setLogDate(QDate::fromString(text(row[Day]), Qt::ISODate));
-        q.setLogTime(text(row[Time]).left(5));
-        q.setFrequency(text(row[Frequency]));
-        q.setMode(row[Mode]);
-        q.setSubMode(row[SubMode]);
-        q.setBand(text(row[Band]));
-        q.setRSTHis(text(row[RstHis]));
-        q.setRSTMine(text(row[RstMine]));
-        q.setOperationHis(text(row[OperationHis]));
-        q.setOperationMine(text(row[OperationMine]));
-        books.PostADIF(id);
+    for (qint64 position = 1; position <= total; ++position) {
+        const NewQsos::Row& row = rows.at(position - 1);
+        q.setQSOID(row.id);
+        q.setLogCall(row.call);
+        q.setCallID(row.callId);
+        q.setCountyIDHis(row.his);
+        q.setCountyIDMine(row.mine);
+        q.setLogDate(row.date);
+        q.setLogTime(row.time.left(5));
+        q.setFrequency(row.frequency);
+        q.setMode(row.mode);
+        q.setSubMode(row.subMode);
+        q.setBand(row.band);
+        q.setRSTHis(row.rstHis);
+        q.setRSTMine(row.rstMine);
+        q.setOperationHis(row.operationHis);
+        q.setOperationMine(row.operationMine);
+        books.PostADIF(row.id);
         m_progress.setProgressValue(position);
         m_progress.setCount(QString::number(position));
         m_progress.setTask(QStringLiteral("Posting QSO ") + QString::number(position) + ofTotal);
