@@ -1,4 +1,5 @@
 #pragma once
+#include "books/SlotCreditRules.h"
 #include "books/BookCatalogue.h"
 #include "books/BookRebuildLogList.h"
 #include "platform/NullProgressReporter.h"
@@ -185,6 +186,9 @@ private:
     void RecreateBingoNatural();
     // Writes the rows of a multi-slot book: County ID and its slots, Null when 0.
     void storeSlots(const QMap<qint64, QList<qint64>>& rows);
+    // A slot book rebuilt as posting makes it: every QSO the filter passes, in date order, given
+    // to the book's slot rule; then stored.
+    void replaySlots(const std::function<void(const LoggedQso&, QMap<qint64, SlotCreditRules::Row>&)>& credit);
     // The book's band and mode filter as a condition on [QSO - Master] AS q.
     SqlCondition bookFilter();
     // 5 Band, 5 Mode, USA-PA, YL/OM, county-list and transmitted-county rules.
@@ -201,6 +205,8 @@ private:
         QString call;
         QString first;
         int aRank = 5;
+        qint64 day = 0; // date and time as the rebuilds order QSOs
+        int at = 0;
     };
     // The QSOs of counties 1 to 3999 by county, date, time and QSO ID; read once per run.
     const QList<PrefixQso>& prefixQsos();

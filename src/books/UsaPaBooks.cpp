@@ -2,6 +2,7 @@
 // slots, and the rebuilds of the prefix books and the combined book.
 #include "books/UsaPaBooks.h"
 #include "books/BookRebuild.h"
+#include "books/BookRebuildQsos.h"
 #include "books/BookFilterRules.h"
 #include "books/LogTableCache.h"
 #include "books/clsBook.h"
@@ -15,8 +16,10 @@
 #include "platform/SqliteDatabase.h"
 
 #include <QHash>
-#include <algorithm>
+#include <QMap>
 #include <QSet>
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -27,6 +30,9 @@ const QString FirstOfCall = QStringLiteral("upper(substr(trim(q.[Call]), 1, 1))"
 const QString PrefixRank = QStringLiteral("CASE WHEN %1 = 'A' THEN 1 WHEN %1 NOT IN ('K', 'N', 'W') THEN 2 WHEN instr(upper(q.[Call]), 'X') > 0 THEN 3 ELSE 5 END")
                                .arg(FirstOfCall);
 const QString Letters = QStringLiteral("AKNW");
+// The QSO's day and time of day as numbers, in the order the rebuilds walk the log.
+const QString DayAndTime = QStringLiteral("CAST(julianday(substr(q.[Date], 1, 10)) + 0.5 AS INTEGER), CAST(strftime('%s', ") + BookRebuildQsos::timeOfDay()
+                           + QStringLiteral(") AS INTEGER) % 86400");
 
 bool isStandard(const QString& prefix)
 {
@@ -218,6 +224,28 @@ bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, con
     return true;
 }
 
+bool OwnCallCounts(const QString& letter, const QString& ownCall)
+{
+    const QString l = PrefixLetter(letter);
+    const QString own = ownCall.trimmed();
+    if (l.isEmpty() || own.isEmpty())
+        return false;
+    if (l == QLatin1String("A"))
+        return CountyHunters::CheckForUSAPA(l, own);
+    return firstLetter(own) == l && !own.contains(QLatin1Char('X'), Qt::CaseInsensitive);
+}
+
+bool SelfCreditQso(const QString& operationMine, const QDate& date)
+{
+    const QString op = operationMine.trimmed().toUpper();
+    return (op == QLatin1String("M") || op == QLatin1String("P")) && date > QDate(2017, 2, 15);
+}
+
+QString SelfCreditCondition()
+{
+    return QStringLiteral("q.[County ID - Mine] BETWEEN 1 AND 4000 AND upper(trim(q.[Operation - Mine])) IN ('M', 'P') AND substr(q.[Date], 1, 10) > '2017-02-15'");
+}
+
 void RefreshSlot(SqliteDatabase& log, const QString& letter)
 {
     if (SlotOf(letter) == 0 || !LogTableCache::exists(log, Combined) || !LogTableCache::exists(log, PrefixTable(letter)))
@@ -264,9 +292,9 @@ bool clsBook::UsedInA(const QString& call, const QString& prefix)
 void clsBook::PostUSAPASlot(const QString& letter, bool selfCredit, qint64 qsoId)
 {
     clsQSO& q = qso();
-    if (q.CountyIDHis() < 1 || q.CountyIDHis() > 4000)
-        return;
     const qint64 county = selfCredit ? q.CountyIDMine() : q.CountyIDHis();
+    if (county < 1 || county > 4000)
+        return;
     qint64 value = qsoId != 0 ? qsoId : q.QSOID();
     if (selfCredit)
         value = -value;
@@ -298,12 +326,8 @@ bool clsBook::PostUSAPAPrefix(const QString& letter)
 void clsBook::PostOwnUSAPAPrefix(const QString& letter)
 {
     // My own call decides which prefix book my county counts in; an entry already there stays.
-    const QString own = m_session.currentCall().trimmed();
-    if (!CountyHunters::CheckForUSAPA(letter, own))
-        return;
-    const QString first = firstLetter(own);
-    const bool aBook = letter.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0;
-    if (!aBook && (own.contains(QLatin1Char('X'), Qt::CaseInsensitive) || !isStandard(first)))
+    clsQSO& q = qso();
+    if (!UsaPaBooks::OwnCallCounts(letter, m_session.currentCall()) || !UsaPaBooks::SelfCreditQso(q.OperationMine(), q.LogDate()))
         return;
     PostCountyEntry(true);
     if (m_selfCredited)
@@ -331,6 +355,8 @@ void BookRebuild::RecreateUSAPAPrefix(const QString& letter)
         qint64 qsoId;
         qint64 county;
         QString call;
+        qint64 day;
+        int at;
     };
     QList<Row> rows;
     if (m_running && filter.sql.isEmpty()) {
@@ -344,23 +370,23 @@ void BookRebuild::RecreateUSAPAPrefix(const QString& letter)
         if (l == QLatin1String("A"))
             std::stable_sort(taken.begin(), taken.end(), [](const PrefixQso& a, const PrefixQso& b) { return a.county != b.county ? a.county < b.county : a.aRank < b.aRank; });
         for (const PrefixQso& q : taken)
-            rows.append({q.qsoId, q.county, q.call});
+            rows.append({q.qsoId, q.county, q.call, q.day, q.at});
     } else {
         const QString first = FirstOfCall;
-        QString sql = QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[Call] FROM [QSO - Master] AS q WHERE ") + filter.sql
-                      + QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 4000 AND ");
+        QString sql = QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[Call], ") + DayAndTime + QStringLiteral(" FROM [QSO - Master] AS q WHERE ")
+                      + filter.sql + QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 4000 AND ");
         QVariantList values = filter.values;
         if (l == QLatin1String("A")) {
             // Within a county: A calls, then calls of another first letter, then K, N or W calls with an X.
-            sql += PrefixRank + QStringLiteral(" < 5 ORDER BY q.[County ID], ") + PrefixRank + QStringLiteral(", q.[Date], q.[Time], q.[QSO ID]");
+            sql += PrefixRank + QStringLiteral(" < 5 ORDER BY q.[County ID], ") + PrefixRank + QStringLiteral(", 4, 5, q.[QSO ID]");
         } else {
-            sql += first + QStringLiteral(" = ? ORDER BY q.[County ID], q.[Date], q.[Time], q.[QSO ID]");
+            sql += first + QStringLiteral(" = ? ORDER BY q.[County ID], 4, 5, q.[QSO ID]");
             values << l;
         }
         SqliteStatement st = log.prepare(sql);
         st.bindAll(values);
         while (st.step())
-            rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString().trimmed()});
+            rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString().trimmed(), st.value(3).toLongLong(), st.value(4).toInt()});
     }
     m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
     m_progress->setProgressMin(0);
@@ -398,10 +424,61 @@ void BookRebuild::RecreateUSAPAPrefix(const QString& letter)
         return letterOf == QLatin1String("A") ? aBook.contains(county) : others.value(letterOf).contains(county);
     };
 
+    // Self credit, as posting gives it: my first QSO from each county, when my own call counts in
+    // this book; it holds the county unless a worked call took it earlier.
+    struct Key
+    {
+        qint64 day = 0;
+        int at = 0;
+        qint64 qsoId = 0;
+        bool operator<(const Key& o) const { return std::tie(day, at, qsoId) < std::tie(o.day, o.at, o.qsoId); }
+    };
+    QMap<qint64, Key> selfCredits;
+    if (UsaPaBooks::OwnCallCounts(l, m_session.currentCall())) {
+        SqliteStatement mine = log.prepare(QStringLiteral("SELECT q.[County ID - Mine], q.[QSO ID], ") + DayAndTime + QStringLiteral(" FROM [QSO - Master] AS q WHERE ")
+                                           + filter.sql + UsaPaBooks::SelfCreditCondition() + QStringLiteral(" ORDER BY 3, 4, q.[QSO ID]"));
+        mine.bindAll(filter.values);
+        while (mine.step()) {
+            const qint64 county = mine.value(0).toLongLong();
+            if (!selfCredits.contains(county))
+                selfCredits.insert(county, {mine.value(2).toLongLong(), mine.value(3).toInt(), mine.value(1).toLongLong()});
+        }
+    }
+    // The A book meets a county's QSOs by rank: my credit comes first when it is earlier than all.
+    QHash<qint64, Key> firstOf;
+    if (l == QLatin1String("A")) {
+        for (const Row& r : rows) {
+            const Key k{r.day, r.at, r.qsoId};
+            auto it = firstOf.find(r.county);
+            if (it == firstOf.end())
+                firstOf.insert(r.county, k);
+            else if (k < *it)
+                *it = k;
+        }
+    }
+    auto giveSelfCredit = [&](qint64 county) {
+        const auto own = selfCredits.find(county);
+        if (own == selfCredits.end())
+            return;
+        if (!holds(l, county)) {
+            if (l == QLatin1String("A"))
+                aBook.insert(county, {-own->qsoId, std::nullopt});
+            else
+                others[l].insert(county, -own->qsoId);
+            m_progress->setCount(QString::number(++m_created));
+        }
+        selfCredits.erase(own);
+    };
+
     QString lastCall;
     qint64 lastCounty = -1;
     for (int i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
+        const auto own = selfCredits.constFind(r.county);
+        if (own != selfCredits.constEnd() && *own < (l == QLatin1String("A") ? firstOf.value(r.county) : Key{r.day, r.at, r.qsoId}))
+            giveSelfCredit(r.county);
+        else if (own != selfCredits.constEnd() && l == QLatin1String("A"))
+            selfCredits.remove(r.county); // a worked call takes the A book's county first
         if (r.county != lastCounty || r.call.compare(lastCall, Qt::CaseInsensitive) != 0) {
             lastCounty = r.county;
             lastCall = r.call;
@@ -440,6 +517,9 @@ void BookRebuild::RecreateUSAPAPrefix(const QString& letter)
         }
         step(i + 1, int(rows.size()));
     }
+    // My counties no worked call came before.
+    for (const qint64 county : selfCredits.keys())
+        giveSelfCredit(county);
 
     // The four books as the walk left them.
     for (const QString& letterOf : letters) {
@@ -456,27 +536,6 @@ void BookRebuild::RecreateUSAPAPrefix(const QString& letter)
                 insert.execute({it.key(), it.value()});
         }
     }
-    if (rows.isEmpty())
-        return;
-
-    // My counties the book still lacks, from my mobile or portable QSOs after the self-credit
-    // cut-over, when my own call counts in this book.
-    m_progress->setCountCaption(QStringLiteral(" My Counties:"));
-    m_progress->setThinkingCaption(QStringLiteral("Creating ") + m_bookName + QStringLiteral(" Book - Self Credit"));
-    const QString own = m_session.currentCall().trimmed();
-    const QString ownFirst = firstLetter(own);
-    const bool ownCounts = l == QLatin1String("A") ? CountyHunters::CheckForUSAPA(l, own)
-                                                   : (ownFirst == l && !own.contains(QLatin1Char('X'), Qt::CaseInsensitive));
-    if (ownCounts) {
-        log.exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID]) SELECT c, -qso FROM ("
-                                "SELECT q.[County ID - Mine] AS c, q.[QSO ID] AS qso, ROW_NUMBER() OVER (PARTITION BY q.[County ID - Mine] "
-                                "ORDER BY q.[Date], q.[Time], q.[QSO ID]) AS n FROM [QSO - Master] AS q "
-                                "WHERE q.[County ID - Mine] BETWEEN 1 AND 4000 AND upper(trim(q.[Operation - Mine])) IN ('M', 'P') "
-                                "AND substr(q.[Date], 1, 10) > '2017-02-15' AND q.[County ID - Mine] NOT IN (SELECT [County ID] FROM %1)) WHERE n = 1")
-                     .arg(quoted(l)));
-        m_created += log.changes();
-        m_progress->setCount(QString::number(m_created));
-    }
     // The combined book follows every prefix book (the A arbitration may have moved entries).
     for (const QString& letterOf : {QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")})
         RefreshUSAPASlot(letterOf);
@@ -487,10 +546,12 @@ const QList<BookRebuild::PrefixQso>& BookRebuild::prefixQsos()
     if (!m_prefixQsos) {
         QList<PrefixQso> rows;
         SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[Call], ") + FirstOfCall + QStringLiteral(", ") + PrefixRank
+                                          + QStringLiteral(", ") + DayAndTime
                                           + QStringLiteral(" FROM [QSO - Master] AS q WHERE q.[County ID] > 0 AND q.[County ID] < 4000 "
-                                                           "ORDER BY q.[County ID], q.[Date], q.[Time], q.[QSO ID]"));
+                                                           "ORDER BY q.[County ID], 6, 7, q.[QSO ID]"));
         while (st.step())
-            rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString().trimmed(), st.value(3).toString(), st.value(4).toInt()});
+            rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString().trimmed(), st.value(3).toString(), st.value(4).toInt(),
+                         st.value(5).toLongLong(), st.value(6).toInt()});
         m_prefixQsos = std::move(rows);
     }
     return *m_prefixQsos;
