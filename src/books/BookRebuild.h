@@ -195,20 +195,19 @@ private:
     void Recreate5Band();
     void Recreate5Mode();
     void RecreateUSAPAPrefix(const QString& letter);
-    // A QSO a prefix book may take: its call's first letter and its place in the A book's
-    // order within the county (1 an A call, 2 another first letter, 3 a K, N or W call with an
-    // X, 5 any other).
+    // A QSO as the prefix books see it.
     struct PrefixQso
     {
         qint64 qsoId = 0;
-        qint64 county = 0;
-        QString call;
-        QString first;
-        int aRank = 5;
-        qint64 day = 0; // date and time as the rebuilds order QSOs
-        int at = 0;
+        qint64 his = 0;
+        qint64 mine = 0;
+        QString call; // trimmed
+        QString band; // as stored
+        QString mode;
+        QString operationMine;
+        QDate date;
     };
-    // The QSOs of counties 1 to 3999 by county, date, time and QSO ID; read once per run.
+    // Every QSO in date, time and QSO ID order; read once per run.
     const QList<PrefixQso>& prefixQsos();
     void RefreshUSAPASlot(const QString& letter);
     void RecreateUSAPA();

@@ -58,8 +58,6 @@ qint64 HighestQsoId(SqliteDatabase& log);
 // 15 February 2017.
 bool OwnCallCounts(const QString& letter, const QString& ownCall);
 bool SelfCreditQso(const QString& operationMine, const QDate& date);
-// The same as a condition on [QSO - Master] AS q.
-QString SelfCreditCondition();
 
 // Makes the combined book's slot of the letter equal to its prefix book, rows left with four
 // empty slots deleted.

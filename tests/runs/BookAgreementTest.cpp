@@ -42,19 +42,6 @@ namespace {
 
 const QString UserCall = QStringLiteral("K0BEN");
 
-// Books whose ways of making still differ, as "side|way|book" (side: user or team mate; way:
-// Recalculate, or edits). Every other book of the catalogue must agree.
-const QSet<QString>& stillDiffer()
-{
-    static const QSet<QString> known{
-        QStringLiteral("team mate|Recalculate|USA-PA"),
-        QStringLiteral("team mate|Recalculate|USA-PA - K"),
-        QStringLiteral("user|Recalculate|USA-PA"),
-        QStringLiteral("user|Recalculate|USA-PA - K"),
-    };
-    return known;
-}
-
 // A table's rows, each as its cells joined by "|", sorted.
 using Rows = QStringList;
 using Books = QMap<QString, Rows>; // by book name
@@ -364,16 +351,13 @@ protected:
         return text;
     }
 
-    // Every book agrees in the two snapshots but those known to differ.
+    // Every book agrees in the two snapshots.
     void expectAgreement(const Books& a, const Books& b, const QString& way, const char* aName, const char* bName, const QString& side)
     {
         for (auto it = a.cbegin(); it != a.cend(); ++it) {
             const Rows& other = b.value(it.key());
             const bool same = it.value() == other;
-            const QString key = side + QLatin1Char('|') + way + QLatin1Char('|') + it.key();
-            if (stillDiffer().contains(key))
-                continue;
-            EXPECT_TRUE(same) << side.toStdString() << ", book \"" << it.key().toStdString() << "\": " << it.value().size() << " rows "
+            EXPECT_TRUE(same) << side.toStdString() << ", " << way.toStdString() << ", book \"" << it.key().toStdString() << "\": " << it.value().size() << " rows "
                               << aName << ", " << other.size() << " " << bName
                               << difference(it.value(), other, aName, bName).toStdString();
         }
