@@ -429,14 +429,21 @@ void BookRebuild::RecreateUSAPAPrefix(const QString& letter)
     };
 
     const QString own = m_session.currentCall();
+    QHash<QString, QHash<QString, bool>> accepted;
     for (int i = 0; i < rows.size(); ++i) {
         const PrefixQso& r = rows[i];
         callOf.insert(r.qsoId, r.call);
         for (const QString& x : letters) {
             if (!present.contains(x))
                 continue;
-            const clsFilter& filter = filters[x];
-            if (!BookFilterRules::Accepts(filter.Band().trimmed(), filter.Mode(), r.band, r.mode))
+            // A log has few bands and modes: each pair is put to the book's filter once.
+            const QString pair = r.band + QLatin1Char('|') + r.mode;
+            auto known = accepted[x].constFind(pair);
+            if (known == accepted[x].constEnd()) {
+                const clsFilter& filter = filters[x];
+                known = accepted[x].insert(pair, BookFilterRules::Accepts(filter.Band().trimmed(), filter.Mode(), r.band, r.mode));
+            }
+            if (!*known)
                 continue;
             if (CountyHunters::CheckForUSAPA(x, r.call))
                 postPrefix(r, x);
