@@ -103,7 +103,7 @@ QString withoutBookPrefix(const QString& table)
 
 qint64 ownCallId(Session& session)
 {
-    return CountyHunterDirectory::of(session).own().CallID();
+    return CountyHunterDirectory::of(session).logOwnerCallId(session.currentCall());
 }
 
 QDate dayOf(const RecordSet& rs, const QString& field)

@@ -590,5 +590,5 @@ bool BookRebuild::mobileLate(const LoggedQso& row) const
 
 qint64 BookRebuild::ownCallId()
 {
-    return CountyHunterDirectory::of(m_session).own().CallID();
+    return CountyHunterDirectory::of(m_session).logOwnerCallId(m_session.currentCall());
 }

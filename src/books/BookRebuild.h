@@ -1,4 +1,5 @@
 #pragma once
+#include "books/SlotCreditRules.h"
 #include "books/BookCatalogue.h"
 #include "books/BookRebuildLogList.h"
 #include "platform/NullProgressReporter.h"
@@ -185,24 +186,28 @@ private:
     void RecreateBingoNatural();
     // Writes the rows of a multi-slot book: County ID and its slots, Null when 0.
     void storeSlots(const QMap<qint64, QList<qint64>>& rows);
+    // A slot book rebuilt as posting makes it: every QSO the filter passes, in date order, given
+    // to the book's slot rule; then stored.
+    void replaySlots(const std::function<void(const LoggedQso&, QMap<qint64, SlotCreditRules::Row>&)>& credit);
     // The book's band and mode filter as a condition on [QSO - Master] AS q.
     SqlCondition bookFilter();
     // 5 Band, 5 Mode, USA-PA, YL/OM, county-list and transmitted-county rules.
     void Recreate5Band();
     void Recreate5Mode();
     void RecreateUSAPAPrefix(const QString& letter);
-    // A QSO a prefix book may take: its call's first letter and its place in the A book's
-    // order within the county (1 an A call, 2 another first letter, 3 a K, N or W call with an
-    // X, 5 any other).
+    // A QSO as the prefix books see it.
     struct PrefixQso
     {
         qint64 qsoId = 0;
-        qint64 county = 0;
-        QString call;
-        QString first;
-        int aRank = 5;
+        qint64 his = 0;
+        qint64 mine = 0;
+        QString call; // trimmed
+        QString band; // as stored
+        QString mode;
+        QString operationMine;
+        QDate date;
     };
-    // The QSOs of counties 1 to 3999 by county, date, time and QSO ID; read once per run.
+    // Every QSO in date, time and QSO ID order; read once per run.
     const QList<PrefixQso>& prefixQsos();
     void RefreshUSAPASlot(const QString& letter);
     void RecreateUSAPA();

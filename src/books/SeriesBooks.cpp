@@ -215,7 +215,9 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
     // The book's own window; a book of a later award than the open one takes nothing.
     const qint64 awardId = ownAwardId(db(), m_bookName);
     const int series = NthTime::SeriesOfAward(awardId);
-    const colNthTime* windows = series ? windowsOf(m_session, series, false) : nullptr;
+    // The windows of the log's own station: the team mate's in his log, as posting takes them.
+    const bool mate = ownCallId() != CountyHunterDirectory::of(m_session).own().CallID();
+    const colNthTime* windows = series ? windowsOf(m_session, series, mate) : nullptr;
     const clsNthTime* window = windows ? windows->Item(awardId) : nullptr;
     if (!window) {
         if (!selfCredit)

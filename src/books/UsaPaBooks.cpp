@@ -1,10 +1,13 @@
 // The USA-PA books: the prefix test and posting with the A arbitration, the combined book's
 // slots, and the rebuilds of the prefix books and the combined book.
 #include "books/UsaPaBooks.h"
-#include "books/BookRebuild.h"
+#include "books/AwardBookState.h"
 #include "books/BookFilterRules.h"
+#include "books/BookRebuild.h"
+#include "books/BookRebuildQsos.h"
 #include "books/LogTableCache.h"
 #include "books/clsBook.h"
+#include "books/clsFilter.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
 #include "directory/AwardTests.h"
@@ -15,18 +18,16 @@
 #include "platform/SqliteDatabase.h"
 
 #include <QHash>
-#include <algorithm>
 #include <QSet>
+#include <algorithm>
 
 namespace {
 
 const QString Combined = QStringLiteral("Book - USA-PA");
-const QString FirstOfCall = QStringLiteral("upper(substr(trim(q.[Call]), 1, 1))");
-// The A book's order within a county: A calls, then calls of another first letter, then K, N or
-// W calls with an X; 5 for the calls it never takes.
-const QString PrefixRank = QStringLiteral("CASE WHEN %1 = 'A' THEN 1 WHEN %1 NOT IN ('K', 'N', 'W') THEN 2 WHEN instr(upper(q.[Call]), 'X') > 0 THEN 3 ELSE 5 END")
-                               .arg(FirstOfCall);
 const QString Letters = QStringLiteral("AKNW");
+// The QSO's day and time of day as numbers, in the order the rebuilds walk the log.
+const QString DayAndTime = QStringLiteral("CAST(julianday(substr(q.[Date], 1, 10)) + 0.5 AS INTEGER), CAST(strftime('%s', ") + BookRebuildQsos::timeOfDay()
+                           + QStringLiteral(") AS INTEGER) % 86400");
 
 bool isStandard(const QString& prefix)
 {
@@ -218,6 +219,23 @@ bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, con
     return true;
 }
 
+bool OwnCallCounts(const QString& letter, const QString& ownCall)
+{
+    const QString l = PrefixLetter(letter);
+    const QString own = ownCall.trimmed();
+    if (l.isEmpty() || own.isEmpty())
+        return false;
+    if (l == QLatin1String("A"))
+        return CountyHunters::CheckForUSAPA(l, own);
+    return firstLetter(own) == l && !own.contains(QLatin1Char('X'), Qt::CaseInsensitive);
+}
+
+bool SelfCreditQso(const QString& operationMine, const QDate& date)
+{
+    const QString op = operationMine.trimmed().toUpper();
+    return (op == QLatin1String("M") || op == QLatin1String("P")) && date > QDate(2017, 2, 15);
+}
+
 void RefreshSlot(SqliteDatabase& log, const QString& letter)
 {
     if (SlotOf(letter) == 0 || !LogTableCache::exists(log, Combined) || !LogTableCache::exists(log, PrefixTable(letter)))
@@ -264,9 +282,9 @@ bool clsBook::UsedInA(const QString& call, const QString& prefix)
 void clsBook::PostUSAPASlot(const QString& letter, bool selfCredit, qint64 qsoId)
 {
     clsQSO& q = qso();
-    if (q.CountyIDHis() < 1 || q.CountyIDHis() > 4000)
-        return;
     const qint64 county = selfCredit ? q.CountyIDMine() : q.CountyIDHis();
+    if (county < 1 || county > 4000)
+        return;
     qint64 value = qsoId != 0 ? qsoId : q.QSOID();
     if (selfCredit)
         value = -value;
@@ -298,12 +316,8 @@ bool clsBook::PostUSAPAPrefix(const QString& letter)
 void clsBook::PostOwnUSAPAPrefix(const QString& letter)
 {
     // My own call decides which prefix book my county counts in; an entry already there stays.
-    const QString own = m_session.currentCall().trimmed();
-    if (!CountyHunters::CheckForUSAPA(letter, own))
-        return;
-    const QString first = firstLetter(own);
-    const bool aBook = letter.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0;
-    if (!aBook && (own.contains(QLatin1Char('X'), Qt::CaseInsensitive) || !isStandard(first)))
+    clsQSO& q = qso();
+    if (!UsaPaBooks::OwnCallCounts(letter, m_session.currentCall()) || !UsaPaBooks::SelfCreditQso(q.OperationMine(), q.LogDate()))
         return;
     PostCountyEntry(true);
     if (m_selfCredited)
@@ -319,178 +333,157 @@ void BookRebuild::RecreateUSAPAPrefix(const QString& letter)
         return;
     GenericBookClearAll();
     SqliteDatabase& log = db();
-    const bool combined = LogTableCache::exists(log, QStringLiteral("Book - USA-PA"));
-    if (combined) {
-        log.exec(QStringLiteral("UPDATE [Book - USA-PA] SET [QSO ID - %1] = NULL").arg(UsaPaBooks::SlotOf(l)));
-        deleteEmptyRows(log);
-    }
 
-    const SqlCondition filter = bookFilter();
-    struct Row
-    {
-        qint64 qsoId;
-        qint64 county;
-        QString call;
-    };
-    QList<Row> rows;
-    if (m_running && filter.sql.isEmpty()) {
-        // A run reads the QSOs once for the four books; the A book takes its order within each
-        // county from the rank, the others keep date order.
-        QList<PrefixQso> taken;
-        for (const PrefixQso& q : prefixQsos()) {
-            if (l == QLatin1String("A") ? q.aRank < 5 : q.first == l)
-                taken << q;
-        }
-        if (l == QLatin1String("A"))
-            std::stable_sort(taken.begin(), taken.end(), [](const PrefixQso& a, const PrefixQso& b) { return a.county != b.county ? a.county < b.county : a.aRank < b.aRank; });
-        for (const PrefixQso& q : taken)
-            rows.append({q.qsoId, q.county, q.call});
-    } else {
-        const QString first = FirstOfCall;
-        QString sql = QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[Call] FROM [QSO - Master] AS q WHERE ") + filter.sql
-                      + QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 4000 AND ");
-        QVariantList values = filter.values;
-        if (l == QLatin1String("A")) {
-            // Within a county: A calls, then calls of another first letter, then K, N or W calls with an X.
-            sql += PrefixRank + QStringLiteral(" < 5 ORDER BY q.[County ID], ") + PrefixRank + QStringLiteral(", q.[Date], q.[Time], q.[QSO ID]");
+    // The four prefix books take part in one another's A arbitration: they are walked together,
+    // every QSO offered in date order to each book as posting offers it; the book asked for is
+    // written as the walk leaves it.
+    const QStringList letters{QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")};
+    QSet<QString> present;
+    QHash<QString, QHash<qint64, qint64>> books; // letter -> county -> QSO ID (negated for self credit)
+    QHash<QString, clsFilter> filters;
+    for (const QString& x : letters) {
+        if (!LogTableCache::exists(log, UsaPaBooks::PrefixTable(x)))
+            continue;
+        present.insert(x);
+        const QString name = QStringLiteral("USA-PA - ") + x;
+        clsFilter filter;
+        if (const clsFilter* kept = AwardBookState::of(m_session).filters().find(name)) {
+            filter = *kept;
         } else {
-            sql += first + QStringLiteral(" = ? ORDER BY q.[County ID], q.[Date], q.[Time], q.[QSO ID]");
-            values << l;
+            filter.setBook(name);
+            filter.GetFilterSettings(m_session);
         }
-        SqliteStatement st = log.prepare(sql);
-        st.bindAll(values);
-        while (st.step())
-            rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString().trimmed()});
+        filters.insert(x, filter);
     }
+    auto holds = [&](const QString& x, qint64 county) { return present.contains(x) && books.value(x).contains(county); };
+    auto enter = [&](const QString& x, qint64 county, qint64 value) {
+        if (holds(x, county))
+            return false;
+        books[x].insert(county, value);
+        if (x == l)
+            m_progress->setCount(QString::number(++m_created));
+        return true;
+    };
+
+    const QList<PrefixQso>& rows = prefixQsos();
     m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
     m_progress->setProgressMin(0);
     m_progress->setProgressMax(int(rows.size()));
+    QHash<qint64, QString> callOf;
 
-    // The four prefix books in memory: the A arbitration may move entries between them.
-    struct AEntry
-    {
-        qint64 qsoId;
-        std::optional<QString> call; // none for a self-credit entry, which stays
-    };
-    const QStringList letters{QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")};
-    QSet<QString> present;
-    QHash<qint64, AEntry> aBook;
-    QHash<QString, QHash<qint64, qint64>> others;
-    for (const QString& letterOf : letters) {
-        if (!LogTableCache::exists(log, UsaPaBooks::PrefixTable(letterOf)))
-            continue;
-        present.insert(letterOf);
-        RecordSet rs = log.query(QStringLiteral("SELECT p.[County ID], p.[QSO ID], q.[Call] FROM %1 AS p LEFT JOIN [QSO - Master] AS q ON q.[QSO ID] = p.[QSO ID] "
-                                                "ORDER BY p.rowid")
-                                     .arg(quoted(letterOf)));
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            const qint64 county = rs.number(QStringLiteral("County ID"));
-            const qint64 id = rs.number(QStringLiteral("QSO ID"));
-            if (letterOf == QLatin1String("A")) {
-                if (!aBook.contains(county))
-                    aBook.insert(county, {id, id > 0 && !rs.value(2).isNull() ? std::optional<QString>(rs.text(QStringLiteral("Call")).trimmed()) : std::nullopt});
-            } else if (!others[letterOf].contains(county)) {
-                others[letterOf].insert(county, id);
-            }
+    // The A arbitration of UsaPaBooks::UsedInA on the books in memory.
+    auto usedInA = [&](const PrefixQso& r, const QString& prefix) {
+        if (!present.contains(QStringLiteral("A")))
+            return false;
+        QHash<qint64, qint64>& a = books[QStringLiteral("A")];
+        const auto entry = a.constFind(r.his);
+        std::optional<QString> aCall;
+        qint64 aQso = 0;
+        if (entry != a.constEnd()) {
+            aQso = *entry;
+            // A self-credit entry has no worked call to move: it stays.
+            if (aQso <= 0 || !callOf.contains(aQso))
+                return false;
+            aCall = callOf.value(aQso);
         }
-    }
-    auto holds = [&](const QString& letterOf, qint64 county) {
-        return letterOf == QLatin1String("A") ? aBook.contains(county) : others.value(letterOf).contains(county);
+        switch (UsaPaBooks::Decide(aCall, r.call, prefix, [&](const QString& x) { return holds(x, r.his); })) {
+        case UsaPaBooks::Outcome::NotUsed:
+            return false;
+        case UsaPaBooks::Outcome::Used:
+            return true;
+        case UsaPaBooks::Outcome::TakeA:
+            a.insert(r.his, r.qsoId);
+            if (l == QLatin1String("A"))
+                m_progress->setCount(QString::number(++m_created));
+            for (const QString& x : {QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")}) {
+                auto it = books.find(x);
+                if (it != books.end() && it->value(r.his) == r.qsoId)
+                    it->remove(r.his);
+            }
+            return true;
+        case UsaPaBooks::Outcome::MoveAndReplace: {
+            const QString aP = firstLetter(*aCall);
+            if (present.contains(aP))
+                enter(aP, r.his, aQso);
+            a.insert(r.his, r.qsoId);
+            return true;
+        }
+        case UsaPaBooks::Outcome::ReplaceA:
+            a.insert(r.his, r.qsoId);
+            return true;
+        }
+        return false;
+    };
+    // clsBook::PostUSAPAPrefix on the books in memory.
+    auto postPrefix = [&](const PrefixQso& r, const QString& x) {
+        if (r.his < 1 || r.his > 4000)
+            return;
+        const QString p = firstLetter(r.call);
+        const bool standard = isStandard(p);
+        if (r.call.contains(QLatin1Char('X'), Qt::CaseInsensitive) || x == QLatin1String("A") || p == QLatin1String("A") || !standard) {
+            if (usedInA(r, p))
+                return;
+        }
+        if (standard)
+            enter(x, r.his, r.qsoId);
     };
 
-    QString lastCall;
-    qint64 lastCounty = -1;
+    const QString own = m_session.currentCall();
+    QHash<QString, QHash<QString, bool>> accepted;
     for (int i = 0; i < rows.size(); ++i) {
-        const Row& r = rows[i];
-        if (r.county != lastCounty || r.call.compare(lastCall, Qt::CaseInsensitive) != 0) {
-            lastCounty = r.county;
-            lastCall = r.call;
-            const QString p = firstLetter(r.call);
-            bool used = false;
-            if (r.call.contains(QLatin1Char('X'), Qt::CaseInsensitive) || l == QLatin1String("A") || !isStandard(p)) {
-                const auto a = aBook.constFind(r.county);
-                const bool fixed = a != aBook.constEnd() && !a->call;
-                const UsaPaBooks::Outcome outcome =
-                    fixed ? UsaPaBooks::Outcome::NotUsed
-                          : UsaPaBooks::Decide(a != aBook.constEnd() ? a->call : std::nullopt, r.call, p, [&](const QString& x) { return holds(x, r.county); });
-                used = outcome != UsaPaBooks::Outcome::NotUsed;
-                if (outcome == UsaPaBooks::Outcome::TakeA) {
-                    for (const QString& x : {QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")}) {
-                        if (others.value(x).value(r.county) == r.qsoId)
-                            others[x].remove(r.county);
-                    }
-                } else if (outcome == UsaPaBooks::Outcome::MoveAndReplace) {
-                    const QString aP = firstLetter(*a->call);
-                    if (present.contains(aP) && !holds(aP, r.county))
-                        others[aP].insert(r.county, a->qsoId);
-                }
-                if (outcome == UsaPaBooks::Outcome::TakeA || outcome == UsaPaBooks::Outcome::ReplaceA || outcome == UsaPaBooks::Outcome::MoveAndReplace) {
-                    aBook.insert(r.county, {r.qsoId, r.call});
-                    if (l == QLatin1String("A"))
-                        m_progress->setCount(QString::number(++m_created));
-                }
+        const PrefixQso& r = rows[i];
+        callOf.insert(r.qsoId, r.call);
+        for (const QString& x : letters) {
+            if (!present.contains(x))
+                continue;
+            // A log has few bands and modes: each pair is put to the book's filter once.
+            const QString pair = r.band + QLatin1Char('|') + r.mode;
+            auto known = accepted[x].constFind(pair);
+            if (known == accepted[x].constEnd()) {
+                const clsFilter& filter = filters[x];
+                known = accepted[x].insert(pair, BookFilterRules::Accepts(filter.Band().trimmed(), filter.Mode(), r.band, r.mode));
             }
-            if (!used && isStandard(p) && !holds(l, r.county)) {
-                if (l == QLatin1String("A"))
-                    aBook.insert(r.county, {r.qsoId, r.call});
-                else
-                    others[l].insert(r.county, r.qsoId);
-                m_progress->setCount(QString::number(++m_created));
-            }
+            if (!*known)
+                continue;
+            if (CountyHunters::CheckForUSAPA(x, r.call))
+                postPrefix(r, x);
+            // Self credit: my county in the book of my own call's prefix.
+            if (UsaPaBooks::OwnCallCounts(x, own) && UsaPaBooks::SelfCreditQso(r.operationMine, r.date) && r.mine >= 1 && r.mine <= 4000)
+                enter(x, r.mine, -r.qsoId);
         }
         step(i + 1, int(rows.size()));
     }
 
-    // The four books as the walk left them.
-    for (const QString& letterOf : letters) {
-        if (!present.contains(letterOf))
-            continue;
-        log.exec(QStringLiteral("DELETE FROM %1").arg(quoted(letterOf)));
-        SqliteStatement insert = log.prepare(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID]) VALUES (?, ?)").arg(quoted(letterOf)));
-        if (letterOf == QLatin1String("A")) {
-            for (auto it = aBook.cbegin(); it != aBook.cend(); ++it)
-                insert.execute({it.key(), it->qsoId});
-        } else {
-            const QHash<qint64, qint64> book = others.value(letterOf);
-            for (auto it = book.cbegin(); it != book.cend(); ++it)
-                insert.execute({it.key(), it.value()});
-        }
-    }
-    if (rows.isEmpty())
-        return;
-
-    // My counties the book still lacks, from my mobile or portable QSOs after the self-credit
-    // cut-over, when my own call counts in this book.
-    m_progress->setCountCaption(QStringLiteral(" My Counties:"));
-    m_progress->setThinkingCaption(QStringLiteral("Creating ") + m_bookName + QStringLiteral(" Book - Self Credit"));
-    const QString own = m_session.currentCall().trimmed();
-    const QString ownFirst = firstLetter(own);
-    const bool ownCounts = l == QLatin1String("A") ? CountyHunters::CheckForUSAPA(l, own)
-                                                   : (ownFirst == l && !own.contains(QLatin1Char('X'), Qt::CaseInsensitive));
-    if (ownCounts) {
-        log.exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID]) SELECT c, -qso FROM ("
-                                "SELECT q.[County ID - Mine] AS c, q.[QSO ID] AS qso, ROW_NUMBER() OVER (PARTITION BY q.[County ID - Mine] "
-                                "ORDER BY q.[Date], q.[Time], q.[QSO ID]) AS n FROM [QSO - Master] AS q "
-                                "WHERE q.[County ID - Mine] BETWEEN 1 AND 4000 AND upper(trim(q.[Operation - Mine])) IN ('M', 'P') "
-                                "AND substr(q.[Date], 1, 10) > '2017-02-15' AND q.[County ID - Mine] NOT IN (SELECT [County ID] FROM %1)) WHERE n = 1")
-                     .arg(quoted(l)));
-        m_created += log.changes();
-        m_progress->setCount(QString::number(m_created));
-    }
-    // The combined book follows every prefix book (the A arbitration may have moved entries).
-    for (const QString& letterOf : {QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")})
-        RefreshUSAPASlot(letterOf);
+    SqliteStatement insert = log.prepare(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID]) VALUES (?, ?)").arg(quoted(l)));
+    const QHash<qint64, qint64> book = books.value(l);
+    QList<qint64> counties = book.keys();
+    std::sort(counties.begin(), counties.end());
+    for (const qint64 county : counties)
+        insert.execute({county, book.value(county)});
+    // The combined book follows every prefix book.
+    for (const QString& x : letters)
+        RefreshUSAPASlot(x);
 }
 
 const QList<BookRebuild::PrefixQso>& BookRebuild::prefixQsos()
 {
-    if (!m_prefixQsos) {
+    if (!m_prefixQsos || !m_running) {
         QList<PrefixQso> rows;
-        SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[Call], ") + FirstOfCall + QStringLiteral(", ") + PrefixRank
-                                          + QStringLiteral(" FROM [QSO - Master] AS q WHERE q.[County ID] > 0 AND q.[County ID] < 4000 "
-                                                           "ORDER BY q.[County ID], q.[Date], q.[Time], q.[QSO ID]"));
-        while (st.step())
-            rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString().trimmed(), st.value(3).toString(), st.value(4).toInt()});
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[County ID - Mine], trim(q.[Call]), q.[Band], q.[Mode], "
+                                                         "q.[Operation - Mine], substr(q.[Date], 1, 10), ")
+                                          + DayAndTime + QStringLiteral(" FROM [QSO - Master] AS q ORDER BY 9, 10, q.[QSO ID]"));
+        while (st.step()) {
+            PrefixQso r;
+            r.qsoId = st.value(0).toLongLong();
+            r.his = st.value(1).toLongLong();
+            r.mine = st.value(2).toLongLong();
+            r.call = st.value(3).toString();
+            r.band = st.value(4).toString();
+            r.mode = st.value(5).toString();
+            r.operationMine = st.value(6).toString();
+            r.date = QDate::fromString(st.value(7).toString(), Qt::ISODate);
+            rows.append(r);
+        }
         m_prefixQsos = std::move(rows);
     }
     return *m_prefixQsos;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -51,6 +52,12 @@ bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, con
 // The highest QSO ID any USA-PA book holds (the prefix books and every slot of the combined
 // book); 0 when none.
 qint64 HighestQsoId(SqliteDatabase& log);
+
+// Self credit: my own county counts in the prefix book of my own call (the A book takes a call
+// with an X or of another first letter than K, N and W), from a mobile or portable QSO after
+// 15 February 2017.
+bool OwnCallCounts(const QString& letter, const QString& ownCall);
+bool SelfCreditQso(const QString& operationMine, const QDate& date);
 
 // Makes the combined book's slot of the letter equal to its prefix book, rows left with four
 // empty slots deleted.

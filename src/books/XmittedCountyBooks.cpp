@@ -97,7 +97,7 @@ bool clsBook::PostXmittedCounties(bool show)
 bool clsBook::PostXmittedCountiesMG()
 {
     clsQSO& q = qso();
-    if (holdsAward(AwardIds::MasterGold, m_session.currentCallId(), m_session.clock().todayLocal()))
+    if (holdsAward(AwardIds::MasterGold, ownerCallId(), m_session.clock().todayLocal()))
         return false;
     const qint64 mine = q.CountyIDMine();
     m_countyId = mine;
@@ -228,7 +228,7 @@ void BookRebuild::RecreateXmittedCountiesMG()
     m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
     m_progress->setProgressMax(int(rows.size()));
     // Nothing is posted once I hold Master Gold.
-    if (awards().holds(m_session.currentCallId(), AwardIds::MasterGold, m_session.clock().todayLocal()))
+    if (awards().holds(ownCallId(), AwardIds::MasterGold, m_session.clock().todayLocal()))
         return;
 
     const QString lastEarly = day(LastEarlyMasterGoldDay);
@@ -255,7 +255,7 @@ void BookRebuild::RecreateXmittedCountiesMG()
 void BookRebuild::RecreateXmittedCountiesMP()
 {
     GenericBookClearAll();
-    const qint64 current = m_session.currentCallId();
+    const qint64 current = ownCallId();
     const QDate earned = awards().awardDate(current, AwardIds::MasterGold);
     if (!earned.isValid()) {
         m_log->addLine(QStringLiteral("Total Records: 0"));

@@ -115,7 +115,7 @@ struct clsBook::RunMemory
     // until the run writes the row.
     QHash<qint64, QList<std::optional<QString>>> fiveModeRows;
     // The same of the star books, by table and county.
-    QHash<QString, QHash<qint64, QList<SlotCell>>> starRows;
+    QHash<QString, QHash<qint64, SlotCreditRules::Row>> starRows;
     // Counties seen in a single-slot book's table (by table name). Posting only adds county
     // rows; the one removal, the USA-PA A book taking a QSO from the other prefix books,
     // forgets those books' counties.
@@ -162,7 +162,7 @@ QHash<qint64, QList<std::optional<QString>>>* clsBook::runFiveModeRows()
     return m_run ? &m_run->fiveModeRows : nullptr;
 }
 
-QHash<qint64, QList<clsBook::SlotCell>>* clsBook::runStarRows()
+QHash<qint64, SlotCreditRules::Row>* clsBook::runStarRows()
 {
     return m_run && m_book ? &m_run->starRows[m_book->table] : nullptr;
 }
@@ -210,6 +210,11 @@ bool clsBook::teamMateSide()
 {
     const QString mate = CountyHunterDirectory::of(m_session).own().TeamMateCall().trimmed();
     return !mate.isEmpty() && same(m_session.currentCall(), mate);
+}
+
+qint64 clsBook::ownerCallId()
+{
+    return CountyHunterDirectory::of(m_session).logOwnerCallId(m_session.currentCall());
 }
 
 bool clsBook::mobileLate()
@@ -772,13 +777,8 @@ void clsBook::dispatch(const Book& book, bool showDialog)
             PostSelfCredit(book.name);
         const qint64 worked = lookUp();
         if (date >= QDate(2011, 7, 9)) {
-            const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
-            const bool user = userSide();
-            const qint64 holder = user ? own.CallID() : own.TeamMateID();
-            if (holdsAward(AwardIds::FiveStar, holder, date) && holdsStar(worked) && PostStarXX(false))
+            if (holdsAward(AwardIds::FiveStar, ownerCallId(), date) && holdsStar(worked) && PostStarXX(false))
                 removeNeed(q.CountyIDHis());
-            if (user && mobileLate())
-                PostSelfCredit(book.name);
         }
         break;
     }
@@ -844,10 +844,10 @@ void clsBook::dispatch(const Book& book, bool showDialog)
         };
         if (q.CountyIDMine() == q.CountyIDHis() || date < (diamond ? QDate(2010, 9, 15) : QDate(2015, 9, 15)))
             break;
-        if (!holds(m_session.currentCallId()) || !holds(lookUp()))
+        if (!holds(ownerCallId()) || !holds(lookUp()))
             break;
         // Mobile Diamond closes with the day it is earned, as its rebuild's window does.
-        if (diamond && holdsAward(AwardIds::MobileDiamond, m_session.currentCallId(), date.addDays(-1)))
+        if (diamond && holdsAward(AwardIds::MobileDiamond, ownerCallId(), date.addDays(-1)))
             break;
         m_countyId = q.CountyIDMine();
         PostCountyEntry(false);
@@ -860,14 +860,9 @@ void clsBook::dispatch(const Book& book, bool showDialog)
     }
     case Rule::MasterPlatinum: {
         const qint64 worked = lookUp();
-        const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
-        auto qualifies = [&](qint64 callId) {
-            return holdsAward(AwardIds::MasterGold, worked, date) && !holdsAward(AwardIds::MasterPlatinum, callId, date);
-        };
-        if (qualifies(own.CallID()))
-            PostMasterPlatinum(own.CallID());
-        if (!userSide() && qualifies(own.TeamMateID()))
-            PostMasterPlatinum(own.TeamMateID());
+        const qint64 owner = ownerCallId();
+        if (holdsAward(AwardIds::MasterGold, worked, date) && !holdsAward(AwardIds::MasterPlatinum, owner, date))
+            PostMasterPlatinum(owner);
         break;
     }
     case Rule::MobileToMobile:
@@ -889,16 +884,16 @@ void clsBook::dispatch(const Book& book, bool showDialog)
             PostXmittedCounties(false);
         break;
     case Rule::XmittedMG:
-        if (isMyOperationMobileInCounty() && !holdsAward(AwardIds::MasterGold, m_session.currentCallId(), m_session.clock().todayLocal()))
+        if (isMyOperationMobileInCounty() && !holdsAward(AwardIds::MasterGold, ownerCallId(), m_session.clock().todayLocal()))
             PostXmittedCountiesMG();
         break;
     case Rule::XmittedMP:
-        if (holdsAward(AwardIds::MasterGold, m_session.currentCallId(), date) && isMyOperationMobileInCounty())
+        if (holdsAward(AwardIds::MasterGold, ownerCallId(), date) && isMyOperationMobileInCounty())
             PostXmittedCountiesMP();
         break;
     case Rule::XmittedMD:
     case Rule::XmittedDD: {
-        const qint64 own = CountyHunterDirectory::of(m_session).own().CallID();
+        const qint64 own = ownerCallId();
         if (!isMyOperationMobileInCounty())
             break;
         if (book.rule == Rule::XmittedMD && holdsAward(AwardIds::MasterPlatinum, own, date))
@@ -938,11 +933,10 @@ void clsBook::dispatch(const Book& book, bool showDialog)
         break;
     case Rule::UsaPaPrefix:
         lookUp();
-        if (HasUSAPAPrefix(book.detail)) {
+        if (HasUSAPAPrefix(book.detail))
             PostUSAPAPrefix(book.detail);
-            if (book.detail == QLatin1String("W") && mobileLate())
-                PostSelfCredit(book.name);
-        }
+        // My county counts in the book of my own call's prefix, whatever call I worked.
+        PostSelfCredit(book.name);
         break;
     case Rule::CallBook:
         if (IsAfterAwardDate(book.detail.toInt()))
@@ -1063,18 +1057,18 @@ void clsBook::PostSelfCredit(const QString&)
             Post5Star(true);
         break;
     case Rule::StarXX:
-        if (holdsAward(AwardIds::FiveStar, lookUp(), date) && holdsAward(AwardIds::FiveStar, own.CallID(), date))
+        if (holdsAward(AwardIds::FiveStar, lookUp(), date) && holdsAward(AwardIds::FiveStar, ownerCallId(), date))
             PostStarXX(true);
         break;
     case Rule::BingoCinco:
         if (date >= QDate(2015, 9, 15)) {
             lookUp();
-            if (date > LastDayWithoutSelfCredit && holdsAward(AwardIds::Bingo, own.CallID(), date))
+            if (date > LastDayWithoutSelfCredit && holdsAward(AwardIds::Bingo, ownerCallId(), date))
                 PostBingoCinco(true);
         }
         break;
     case Rule::Bingo:
-        if (holdsAward(AwardIds::Bingo, own.CallID(), date))
+        if (holdsAward(AwardIds::Bingo, ownerCallId(), date))
             PostNthTime(true);
         break;
     case Rule::CallCombo: {
@@ -1102,9 +1096,7 @@ void clsBook::PostSelfCredit(const QString&)
             PostCountyEntry(true);
         break;
     case Rule::UsaPaPrefix:
-        lookUp();
-        if (HasUSAPAPrefix(book.detail))
-            PostOwnUSAPAPrefix(book.detail);
+        PostOwnUSAPAPrefix(book.detail);
         break;
     case Rule::YL:
         lookUp();

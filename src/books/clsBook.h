@@ -1,4 +1,5 @@
 #pragma once
+#include "books/SlotCreditRules.h"
 #include "books/BookCatalogue.h"
 #include "books/SavedQsoList.h"
 #include "qso/QsoBookPosting.h"
@@ -124,14 +125,6 @@ public:
     // "Posted:" + table lines of the QSO being posted.
     QString PostedContext() const { return m_postedContext; }
 
-    // One slot of a star book's county row: its QSO ID (Null when empty) and the station of that
-    // QSO (0 when none is found).
-    struct SlotCell
-    {
-        QVariant qsoId;
-        qint64 callId = 0;
-    };
-
     // The A arbitration of the USA-PA prefix books for the current QSO under the call and its
     // first letter: true when the A book took (or keeps back) the QSO, so nothing more is posted.
     bool UsedInA(const QString& call, const QString& prefix);
@@ -141,6 +134,8 @@ private:
     SqliteDatabase& db();
     bool userSide();
     bool teamMateSide();
+    // The Call ID of the station whose log this is: his own awards decide his self credit.
+    qint64 ownerCallId();
     bool mobileLate();
     // The worked station's Call ID, looked up once per QSO into the posting record.
     qint64 lookUp();
@@ -301,13 +296,14 @@ private:
     // Within a run, a QSO above every QSO ID the USA-PA books held when the run first looked can
     // only be in their rows of its own county: the run's postings write a QSO nowhere else.
     bool runQsoInOwnCountyOnly(qint64 qsoId);
-    // The county's row of the star book being posted, the station of each slot's QSO found by
-    // the slot's absolute value or by positive slots only; empty without a row. An open run keeps
-    // the row until starRowWritten().
-    QList<SlotCell> starRow(qint64 county, bool byAbsoluteSlot);
-    void starRowWritten(qint64 county);
-    // The open run's star rows of the book being posted; none outside a run.
-    QHash<qint64, QList<SlotCell>>* runStarRows();
+    // The county's row of the slot book being posted, with the station of each slot's QSO;
+    // empty without a row. An open run keeps the rows it has read or written.
+    SlotCreditRules::Row slotRow(qint64 county);
+    // Applies the book's slot rule to the county's row and writes the slots it filled; the
+    // number written.
+    int postSlots(qint64 county, const std::function<int(SlotCreditRules::Row&)>& rule, SlotCreditRules::Row* after = nullptr);
+    // The open run's slot rows of the book being posted; none outside a run.
+    QHash<qint64, SlotCreditRules::Row>* runStarRows();
     // The open run's copy of the 5 Mode book's rows by county; none outside a run.
     QHash<qint64, QList<std::optional<QString>>>* runFiveModeRows();
     const KnownBook& knownBook(const QString& name);

@@ -61,10 +61,10 @@ bool clsBook::PostMasterGold()
 {
     clsQSO& q = qso();
     const QDate date = q.LogDate();
-    if (date < AwardChain::FirstMasterGoldDay || !holdsAward(AwardIds::Bingo, m_session.currentCallId(), date))
+    if (date < AwardChain::FirstMasterGoldDay || !holdsAward(AwardIds::Bingo, ownerCallId(), date))
         return false;
     // The book closes with the day Master Gold is earned, as its rebuild's window does.
-    if (holdsAward(AwardIds::MasterGold, m_session.currentCallId(), date.addDays(-1)))
+    if (holdsAward(AwardIds::MasterGold, ownerCallId(), date.addDays(-1)))
         return false;
     return creditBothEnds(q, true, QStringLiteral("Master Gold"), {m_countyId, m_credited, m_selfCreditBuffer}, [this] { PostCountyEntry(false); });
 }
@@ -77,7 +77,7 @@ bool clsBook::PostMasterPlatinum(qint64 callId)
         return false;
     if (holdsAward(AwardIds::MasterGold, callId, date) && q.CountyIDHis() == q.CountyIDMine())
         return false;
-    const bool myCountyCounts = holdsAward(AwardIds::MasterGold, m_session.currentCallId(), date);
+    const bool myCountyCounts = holdsAward(AwardIds::MasterGold, ownerCallId(), date);
     return creditBothEnds(q, myCountyCounts, QStringLiteral("Master Platinum"), {m_countyId, m_credited, m_selfCreditBuffer},
                           [this] { PostCountyEntry(false); });
 }

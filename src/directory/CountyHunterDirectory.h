@@ -33,6 +33,9 @@ public:
     clsCountyHunter& working() { return m_working; }
     // The signed-in user's own station, made by SetUpCountyHunterMe.
     clsCountyHunter& own() { return m_own; }
+    // The Call ID of the station whose log is the current call's: the team mate's while his log
+    // is current (his books count his own awards), else the user's own.
+    qint64 logOwnerCallId(const QString& currentCall) const;
     // For the needs highlighting and spot need check, and for book posting and the call checks
     // of the net-control and contest screens.
     clsCountyHunter& needsRecord() { return m_needsRecord; }

@@ -308,14 +308,15 @@ TEST_F(BookPostingTest, AFailedPostingShowsNoLinesAndTheNextOneItsHeaders)
     const QStringList shown = lines();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.first(), QStringLiteral("'*' Indicates 'Self Credit - Your County'"));
-    // 40 m and the 1x3 book each credit his county and give self credit: the headers alternate.
-    EXPECT_EQ(countLines(QStringLiteral("His County: Fairfax VA")), 2) << shown.join(QLatin1Char('|')).toStdString();
-    // A third heads my county's lines of the mobile books (5 Mode, Xmitted Counties) at the end.
-    EXPECT_EQ(countLines(QStringLiteral("My County: O'Brien IA")), 3) << shown.join(QLatin1Char('|')).toStdString();
+    // 40 m and the 1x3 book each credit his county and give self credit, and USA-PA - K (the
+    // book of my own call's prefix) my county before W2DEF's W book his: the headers alternate.
+    EXPECT_EQ(countLines(QStringLiteral("His County: Fairfax VA")), 3) << shown.join(QLatin1Char('|')).toStdString();
+    // A fourth heads my county's lines of the mobile books (5 Mode, Xmitted Counties) at the end.
+    EXPECT_EQ(countLines(QStringLiteral("My County: O'Brien IA")), 4) << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(shown.last(), QStringLiteral("     Xmitted Counties"));
     // With the three BINGO books that take W2DEF in Fairfax, USA-PA - W and Xmitted Counties - MG.
     EXPECT_EQ(countLines(QStringLiteral("     Posted: W2DEF to Book - ")), 9);
-    EXPECT_EQ(countLines(QStringLiteral("    * Posted: W2DEF to Book - ")), 2);
+    EXPECT_EQ(countLines(QStringLiteral("    * Posted: W2DEF to Book - ")), 3);
 }
 
 TEST_F(BookPostingTest, RunsWithoutTheDialogLeaveNoLinesBehind)

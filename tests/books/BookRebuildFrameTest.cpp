@@ -69,7 +69,7 @@ protected:
     {
         RebuildTest::SetUp();
         useBooks({QStringLiteral(" 20 Meters"), QStringLiteral("USA - QRP"), QStringLiteral("Mobile To Mobile"), QStringLiteral("USA-PA - K"),
-                  QStringLiteral("USA-PA"), QStringLiteral("5 Star")});
+                  QStringLiteral("USA-PA"), QStringLiteral("SSB")});
         qrpId = store({.his = Ids::VaFairfax, .band = "20", .operationHis = "M", .operationMine = "M", .qrp = true});
         store({.his = Ids::MdMontgomery, .band = "20", .mode = "SSB"});
     }
@@ -105,7 +105,9 @@ TEST_F(BookRebuildFrameTest, SelectedBooksAreRebuiltInListOrderThenTheCombinedBo
     fillWithStaleRows();
     CancellingPanel panel(QStringLiteral("no such book"));
     rebuild.setUserControl(&panel);
-    // The prefix books come out empty: the combined book asks for them first.
+    // The prefix books come out empty (no K, N, W or A call worked, and no QSO made mobile gives
+    // my county to the K book of my own call): the combined book asks for them first.
+    log().exec(QStringLiteral("UPDATE [QSO - Master] SET [Operation - Mine] = 'F'"));
     t.prompt().expectTell(QStringLiteral("Recalculate these first."));
 
     const auto outcome = rebuild.RecreateBookAll({row(QStringLiteral(" 20 Meters"), false), row(QStringLiteral("USA-PA - K")),
@@ -186,10 +188,11 @@ TEST_F(BookRebuildFrameTest, CancelFromThePanelOrTheWindowKeepsTheBookAtHandAndS
 
 TEST_F(BookRebuildFrameTest, ABookWithoutARuleIsListedAndNotEmptied)
 {
-    log().exec(QStringLiteral("INSERT INTO [Book - 5 Star] ([County ID], [QSO ID - 1]) VALUES (?, 5)"), {Ids::VaFairfax});
-    EXPECT_TRUE(rebuild.RecreateBook(QStringLiteral("Book - 5 Star")));
-    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - 5 Star]")).toInt(), 1);
-    EXPECT_TRUE(LOGLINES.contains(QStringLiteral("Book - 5 Star")));
+    // No rule writes "SSB": its rows stay as they are.
+    log().exec(QStringLiteral("INSERT INTO [Book - SSB] ([County ID], [QSO ID]) VALUES (?, 5)"), {Ids::VaFairfax});
+    EXPECT_TRUE(rebuild.RecreateBook(QStringLiteral("Book - SSB")));
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - SSB]")).toInt(), 1);
+    EXPECT_TRUE(LOGLINES.contains(QStringLiteral("Book - SSB")));
 }
 
 TEST_F(BookRebuildFrameTest, WindowBoundsBecomeMoments)

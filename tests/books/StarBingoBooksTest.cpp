@@ -173,4 +173,49 @@ TEST_F(StarBingoBooksTest, AFullCincoCountyTakesNothingAndIsNotPosted)
     EXPECT_EQ(slotsOf(Cinco, Ids::VaFairfax), QList<qint64>(5, a));
 }
 
+TEST_F(StarBingoBooksTest, MySelfCreditNeedsTheWorkedStationsAwardAndTheRebuildAgrees)
+{
+    // Me (K1ABC) one star, 5 Stars and BINGO from 2016; W2DEF two stars, 5 Stars (2014) and BINGO
+    // (2012). KD4XYZ holds nothing: a QSO with him from my county gives it no self credit, the
+    // next with W2DEF does, with my level.
+    award(Ids::AliceCallId, 42, QDate(2016, 1, 1));
+    award(Ids::AliceCallId, 71, QDate(2016, 1, 1));
+    stars(Ids::BobCallId, 1001, 1002, QDate(2015, 1, 1));
+    log().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+    post({.call = "KD4XYZ", .callId = Ids::DaveCallId, .his = Ids::VaArlington, .mine = Ids::IaOsceola, .date = QDate(2020, 3, 1), .operationMine = "M"});
+    const qint64 b = post({.his = Ids::VaFairfax, .mine = Ids::IaOsceola, .date = QDate(2020, 3, 2), .operationMine = "M"});
+    const struct
+    {
+        QString book;
+        QList<qint64> mine;
+        QList<qint64> his;
+    } cases[] = {
+        {FiveStar, row({-b}, 5), row({b, b}, 5)},
+        {StarXX, row({-b}, 20), row({b, b}, 20)},
+        {Cinco, row({-b}, 5), row({b}, 5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.book.toStdString());
+        EXPECT_EQ(slotsOf(c.book, Ids::IaOsceola), c.mine);
+        EXPECT_EQ(slotsOf(c.book, Ids::VaFairfax), c.his);
+        EXPECT_TRUE(slotsOf(c.book, Ids::VaArlington).isEmpty());
+        ASSERT_TRUE(rebuild.RecreateBook(c.book));
+        EXPECT_EQ(slotsOf(c.book, Ids::IaOsceola), c.mine);
+        EXPECT_EQ(slotsOf(c.book, Ids::VaFairfax), c.his);
+    }
+}
+
+TEST_F(StarBingoBooksTest, TheTeamMatesSelfCreditCountsHisOwnStars)
+{
+    // In N3GHI's log his two stars fill his county's slots, not my one.
+    stars(Ids::BobCallId, 1001, 1002, QDate(2015, 1, 1));
+    giveTeamMate(QStringLiteral("N3GHI"), Ids::CarolCallId);
+    const ScopedCallSwitch switched(session(), QStringLiteral("N3GHI"), Ids::CarolCallId);
+    useBooks({FiveStar});
+    const qint64 a = post({.his = Ids::VaFairfax, .mine = Ids::IaOsceola, .date = QDate(2020, 3, 2), .operationMine = "M"});
+    EXPECT_EQ(slotsOf(FiveStar, Ids::IaOsceola), row({-a, -a}, 5));
+    ASSERT_TRUE(rebuild.RecreateBook(FiveStar));
+    EXPECT_EQ(slotsOf(FiveStar, Ids::IaOsceola), row({-a, -a}, 5));
+}
+
 } // namespace

@@ -143,6 +143,47 @@ TEST_F(UsaPaBooksTest, ARebuildTakesAnACallThenAnotherLetterThenAnXCall)
     (void)ve;
 }
 
+TEST_F(UsaPaBooksTest, AnXCallTheABookLetGoLeavesTheKBookToTheFirstPlainKCall)
+{
+    // KX5AB takes A first; K6ABC is the K book's; AA1AA then replaces KX5AB in A, and KX5AB
+    // does not come back to K, which holds the county already. Recalculate gives the same.
+    const qint64 x = post({.call = "KX5AB", .time = "09:00"});
+    const qint64 k = post({.call = "K6ABC", .time = "10:00"});
+    const qint64 a = post({.call = "AA1AA", .time = "11:00"});
+    (void)x;
+    EXPECT_EQ(entry("A"), a);
+    EXPECT_EQ(entry("K"), k);
+    EXPECT_EQ(combined(Ids::VaFairfax), (QList<qint64>{a, k, 0, 0}));
+    for (const char* book : {"USA-PA - A", "USA-PA - K", "USA-PA"}) {
+        SCOPED_TRACE(book);
+        ASSERT_TRUE(rebuild.RecreateBook(QLatin1String(book)));
+        EXPECT_EQ(entry("A"), a);
+        EXPECT_EQ(entry("K"), k);
+        EXPECT_EQ(combined(Ids::VaFairfax), (QList<qint64>{a, k, 0, 0}));
+    }
+}
+
+TEST_F(UsaPaBooksTest, MyCountyCountsInTheBookOfMyOwnCallUnlessAWorkedCallCameFirst)
+{
+    // K1ABC: my counties go to the K book, whatever call I worked, mobile or portable after
+    // 15 February 2017; the first QSO that earns a county keeps it.
+    const qint64 early = post({.call = "K7ABC", .his = Ids::IaOBrien, .mine = Ids::IaOBrien, .date = QDate(2016, 1, 1), .operationMine = "M"});
+    const qint64 mine = post({.his = Ids::VaFairfax, .mine = Ids::IaOsceola, .date = QDate(2020, 3, 1), .operationMine = "P"});
+    post({.call = "K6ABC", .his = Ids::IaOsceola, .mine = Ids::IaOsceola, .date = QDate(2020, 3, 2), .operationMine = "M"});
+    post({.his = Ids::VaFairfax, .mine = Ids::IaOBrien, .date = QDate(2020, 3, 3), .operationMine = "M"});
+    auto check = [&] {
+        EXPECT_EQ(entry("K", Ids::IaOsceola), -mine);
+        EXPECT_EQ(entry("K", Ids::IaOBrien), early);
+        EXPECT_EQ(entry("W"), mine);
+        EXPECT_EQ(combined(Ids::IaOsceola), (QList<qint64>{0, -mine, 0, 0}));
+        for (const char* l : {"A", "N", "W"})
+            EXPECT_EQ(entry(l, Ids::IaOsceola), 0) << l;
+    };
+    check();
+    ASSERT_TRUE(rebuild.RecreateBook(QStringLiteral("USA-PA - K")));
+    check();
+}
+
 TEST_F(UsaPaBooksTest, FourEmptyPrefixBooksKeepTheCombinedBook)
 {
     log().exec(QStringLiteral("INSERT INTO [Book - USA-PA] ([County ID], [QSO ID - 1]) VALUES (?, ?)"), {Ids::VaFairfax, 77});

@@ -42,84 +42,6 @@ namespace {
 
 const QString UserCall = QStringLiteral("K0BEN");
 
-// Books whose ways of making still differ, as "side|way|book" (side: user or team mate; way:
-// Recalculate, or edits). Every other book of the catalogue must agree.
-const QSet<QString>& stillDiffer()
-{
-    static const QSet<QString> known{
-        QStringLiteral("team mate|Recalculate| 2nd Time"),
-        QStringLiteral("team mate|Recalculate| 3rd Time"),
-        QStringLiteral("team mate|Recalculate| 4th Time"),
-        QStringLiteral("team mate|Recalculate| 5th Time"),
-        QStringLiteral("team mate|Recalculate| 6th Time"),
-        QStringLiteral("team mate|Recalculate| 7th Time"),
-        QStringLiteral("team mate|Recalculate| 8th Time"),
-        QStringLiteral("team mate|Recalculate| 9th Time"),
-        QStringLiteral("team mate|Recalculate|10th Time"),
-        QStringLiteral("team mate|Recalculate|11th Time"),
-        QStringLiteral("team mate|Recalculate|12th Time"),
-        QStringLiteral("team mate|Recalculate|13th Time"),
-        QStringLiteral("team mate|Recalculate|14th Time"),
-        QStringLiteral("team mate|Recalculate|15th Time"),
-        QStringLiteral("team mate|Recalculate|16th Time"),
-        QStringLiteral("team mate|Recalculate|17th Time"),
-        QStringLiteral("team mate|Recalculate|18th Time"),
-        QStringLiteral("team mate|Recalculate|19th Time"),
-        QStringLiteral("team mate|Recalculate|20th Time"),
-        QStringLiteral("team mate|Recalculate|5 Star"),
-        QStringLiteral("team mate|Recalculate|BINGO"),
-        QStringLiteral("team mate|Recalculate|BINGO - Cinco"),
-        QStringLiteral("team mate|Recalculate|BINGO II"),
-        QStringLiteral("team mate|Recalculate|BINGO III"),
-        QStringLiteral("team mate|Recalculate|BINGO IV"),
-        QStringLiteral("team mate|Recalculate|BINGO IX"),
-        QStringLiteral("team mate|Recalculate|BINGO V"),
-        QStringLiteral("team mate|Recalculate|BINGO VI"),
-        QStringLiteral("team mate|Recalculate|BINGO VII"),
-        QStringLiteral("team mate|Recalculate|BINGO VIII"),
-        QStringLiteral("team mate|Recalculate|Double Diamond"),
-        QStringLiteral("team mate|Recalculate|Master Gold"),
-        QStringLiteral("team mate|Recalculate|Master Platinum"),
-        QStringLiteral("team mate|Recalculate|Mobile Diamond"),
-        QStringLiteral("team mate|Recalculate|Ran All USA I"),
-        QStringLiteral("team mate|Recalculate|Ran All USA II"),
-        QStringLiteral("team mate|Recalculate|Star XX"),
-        QStringLiteral("team mate|Recalculate|USA - CA"),
-        QStringLiteral("team mate|Recalculate|USA - CW"),
-        QStringLiteral("team mate|Recalculate|USA - CW II"),
-        QStringLiteral("team mate|Recalculate|USA - CW III"),
-        QStringLiteral("team mate|Recalculate|USA - CW IV"),
-        QStringLiteral("team mate|Recalculate|USA - CW V"),
-        QStringLiteral("team mate|Recalculate|USA - CW VI"),
-        QStringLiteral("team mate|Recalculate|USA - CW VII"),
-        QStringLiteral("team mate|Recalculate|USA - CW VIII"),
-        QStringLiteral("team mate|Recalculate|USA - No Star"),
-        QStringLiteral("team mate|Recalculate|USA - No Star II"),
-        QStringLiteral("team mate|Recalculate|USA - SSB"),
-        QStringLiteral("team mate|Recalculate|USA - SSB II"),
-        QStringLiteral("team mate|Recalculate|USA - SSB III"),
-        QStringLiteral("team mate|Recalculate|USA - SSB IV"),
-        QStringLiteral("team mate|Recalculate|USA - SSB IX"),
-        QStringLiteral("team mate|Recalculate|USA - SSB V"),
-        QStringLiteral("team mate|Recalculate|USA - SSB VI"),
-        QStringLiteral("team mate|Recalculate|USA - SSB VII"),
-        QStringLiteral("team mate|Recalculate|USA - SSB VIII"),
-        QStringLiteral("team mate|Recalculate|USA - SSB X"),
-        QStringLiteral("team mate|Recalculate|USA-PA"),
-        QStringLiteral("team mate|Recalculate|USA-PA - K"),
-        QStringLiteral("team mate|Recalculate|USA-PA - N"),
-        QStringLiteral("team mate|Recalculate|USA-PA - W"),
-        QStringLiteral("team mate|Recalculate|Xmitted Counties - DD"),
-        QStringLiteral("team mate|Recalculate|Xmitted Counties - MD"),
-        QStringLiteral("user|Recalculate|5 Star"),
-        QStringLiteral("user|Recalculate|BINGO - Cinco"),
-        QStringLiteral("user|Recalculate|Star XX"),
-        QStringLiteral("user|Recalculate|USA-PA"),
-        QStringLiteral("user|Recalculate|USA-PA - K"),
-    };
-    return known;
-}
-
 // A table's rows, each as its cells joined by "|", sorted.
 using Rows = QStringList;
 using Books = QMap<QString, Rows>; // by book name
@@ -429,16 +351,13 @@ protected:
         return text;
     }
 
-    // Every book agrees in the two snapshots but those known to differ.
+    // Every book agrees in the two snapshots.
     void expectAgreement(const Books& a, const Books& b, const QString& way, const char* aName, const char* bName, const QString& side)
     {
         for (auto it = a.cbegin(); it != a.cend(); ++it) {
             const Rows& other = b.value(it.key());
             const bool same = it.value() == other;
-            const QString key = side + QLatin1Char('|') + way + QLatin1Char('|') + it.key();
-            if (stillDiffer().contains(key))
-                continue;
-            EXPECT_TRUE(same) << side.toStdString() << ", book \"" << it.key().toStdString() << "\": " << it.value().size() << " rows "
+            EXPECT_TRUE(same) << side.toStdString() << ", " << way.toStdString() << ", book \"" << it.key().toStdString() << "\": " << it.value().size() << " rows "
                               << aName << ", " << other.size() << " " << bName
                               << difference(it.value(), other, aName, bName).toStdString();
         }
