@@ -25,6 +25,7 @@
 #include "spots/clsSpot.h"
 #include "spots/screens/ViewEditSpotsOpener.h"
 #include "spots/screens/frmViewEditSpots.h"
+#include "shell/screens/DirectoryScreenOpeners.h"
 #include "shell/screens/HelpWindow.h"
 #include "shell/screens/frmLogMenu.h"
 #include "shell/screens/frmMain.h"
@@ -96,6 +97,8 @@ void RegisterMenuScreenOpeners(frmMain& main)
     RegisterBookSummaryOpener(main);
     RegisterViewEditBookOpener(main);
     RegisterLastNumbersOpener(main);
+    RegisterCountyHunterMiscOpener(main);
+    RegisterClubScreenOpener(main);
     RegisterLogScreenOpener(main);
     RegisterSettingsOpener(main);
     RegisterImportProblemsOpener(main);
