@@ -183,6 +183,14 @@ QString MiscDirectoryLists::DeletedText(const QString& call)
     return QStringLiteral("Call: ") + call + QStringLiteral(" Has Been Deleted!");
 }
 
+bool MiscDirectoryLists::knownCall(const QString& call, qint64& callId) const
+{
+    callId = CallIdOf(call);
+    if (callId == -1)
+        tell(NotFoundText(call));
+    return callId != -1;
+}
+
 void MiscDirectoryLists::tell(const QString& text, bool exclamation) const
 {
     m_session.prompt().tell(m_session.appTitle(), text, exclamation ? Prompt::Icon::Exclamation : Prompt::Icon::None);
@@ -205,11 +213,9 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::AddAward(qint64 awardId, const Q
                                                          int* assignedNumber)
 {
     const QString toCall = call.trimmed().toUpper();
-    const qint64 callId = CallIdOf(toCall);
-    if (callId == -1) {
-        tell(NotFoundText(toCall));
+    qint64 callId = -1;
+    if (!knownCall(toCall, callId))
         return Outcome::NotFound;
-    }
     QString date = dateText;
     const std::optional<QDate> awardDate = ValidatedDate(m_session, date);
     if (!awardDate) {
@@ -302,11 +308,9 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::ChangeAward(qint64 awardId, cons
 MiscDirectoryLists::Outcome MiscDirectoryLists::DeleteAward(qint64 awardId, int number, const QString& call)
 {
     const QString toCall = call.trimmed().toUpper();
-    const qint64 callId = CallIdOf(toCall);
-    if (callId == -1) {
-        tell(NotFoundText(toCall));
+    qint64 callId = -1;
+    if (!knownCall(toCall, callId))
         return Outcome::NotFound;
-    }
     {
         Transaction tx(m_session.logDb());
         RecordSet rs;
@@ -334,11 +338,9 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::addFlagRow(const QString& table,
                                                            const std::function<void(clsCountyHunter&)>& change)
 {
     const QString shown = call.trimmed().toUpper();
-    const qint64 callId = CallIdOf(shown);
-    if (callId == -1) {
-        tell(NotFoundText(shown));
+    qint64 callId = -1;
+    if (!knownCall(shown, callId))
         return Outcome::NotFound;
-    }
     {
         Transaction tx(m_session.logDb());
         RecordSet rs;
@@ -359,11 +361,9 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::deleteFlagRow(const QString& tab
                                                               const std::function<void(clsCountyHunter&)>& change)
 {
     const QString shown = call.trimmed().toUpper();
-    const qint64 callId = CallIdOf(shown);
-    if (callId == -1) {
-        tell(NotFoundText(shown));
+    qint64 callId = -1;
+    if (!knownCall(shown, callId))
         return Outcome::NotFound;
-    }
     {
         Transaction tx(m_session.logDb());
         RecordSet rs;
@@ -423,11 +423,9 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::DeleteYL(const QString& call)
 MiscDirectoryLists::Outcome MiscDirectoryLists::AddSilentKey(const QString& call, const QString& dateText)
 {
     const QString shown = call.trimmed().toUpper();
-    const qint64 callId = CallIdOf(shown);
-    if (callId == -1) {
-        tell(NotFoundText(shown));
+    qint64 callId = -1;
+    if (!knownCall(shown, callId))
         return Outcome::NotFound;
-    }
     QString date = dateText;
     const std::optional<QDate> keyDate = ValidatedDate(m_session, date);
     if (!keyDate) {
@@ -460,11 +458,9 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::ChangeSilentKey(const QString& c
         tell(InvalidDateText(dateText));
         return Outcome::InvalidDate;
     }
-    const qint64 callId = CallIdOf(shown);
-    if (callId == -1) {
-        tell(NotFoundText(shown));
+    qint64 callId = -1;
+    if (!knownCall(shown, callId))
         return Outcome::NotFound;
-    }
     {
         Transaction tx(m_session.logDb());
         RecordSet rs;

@@ -93,6 +93,8 @@ public:
 
 private:
     void tell(const QString& text, bool exclamation = true) const;
+    // The Call ID of a call the directory holds; false, after telling so, for one it lacks.
+    bool knownCall(const QString& call, qint64& callId) const;
     QString masterDateText() const;
     // Runs change on every directory entry of the station (its own call, previous calls) and
     // on the user's own record when it is the user's station.

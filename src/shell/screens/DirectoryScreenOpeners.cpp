@@ -11,20 +11,10 @@
 #include "qso/colModes.h"
 #include "qso/colSubModes.h"
 #include "shell/screens/frmMain.h"
+#include "shell/screens/LoadedScreen.h"
 #include "widgets/ScreenSwitching.h"
 
 namespace {
-
-template <typename Screen>
-Screen* loadedScreen(frmMain& main, const QString& formName)
-{
-    for (QWidget* loaded : main.loadedScreens()) {
-        auto* screen = qobject_cast<Screen*>(loaded);
-        if (screen && screen->objectName() == formName && !screen->property("Unloaded").toBool())
-            return screen;
-    }
-    return nullptr;
-}
 
 std::function<void(const QString&)> opensScreens(frmMain& main)
 {

@@ -27,6 +27,7 @@
 #include "spots/screens/frmViewEditSpots.h"
 #include "shell/screens/DirectoryScreenOpeners.h"
 #include "shell/screens/HelpWindow.h"
+#include "shell/screens/LoadedScreen.h"
 #include "shell/screens/frmLogMenu.h"
 #include "shell/screens/frmMain.h"
 #include "shell/screens/frmMainMenu.h"
@@ -41,18 +42,6 @@
 #include <QMdiSubWindow>
 
 namespace {
-
-// The loaded screen of that form, if any; one closing down does not count.
-template <typename Screen>
-Screen* loadedScreen(frmMain& main, const QString& formName)
-{
-    for (QWidget* loaded : main.loadedScreens()) {
-        auto* screen = qobject_cast<Screen*>(loaded);
-        if (screen && screen->objectName() == formName && !screen->property("Unloaded").toBool())
-            return screen;
-    }
-    return nullptr;
-}
 
 template <typename Screen>
 void registerMenu(frmMain& main, const QString& formName)
