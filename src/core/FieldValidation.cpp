@@ -239,16 +239,16 @@ bool ValidateTime(QString& time)
     return true;
 }
 
-bool ValidateDate(QString& date, const QDate& utcToday, const QString& shortDateFormat)
+std::optional<QDate> ValidatedDate(QString& date, const QDate& utcToday, const QString& shortDateFormat)
 {
     const int first = int(date.indexOf(QLatin1Char('/')));
     const int last = int(date.lastIndexOf(QLatin1Char('/')));
     if (first < 0)
-        return false;
+        return std::nullopt;
     if (first == last && last == date.size() - 1)
-        return false;
+        return std::nullopt;
     if (last == first + 1)
-        return false;
+        return std::nullopt;
 
     QString text = date.trimmed();
     const int slashes = int(text.count(QLatin1Char('/')));
@@ -259,28 +259,38 @@ bool ValidateDate(QString& date, const QDate& utcToday, const QString& shortDate
 
     const QStringList parts = text.split(QLatin1Char('/'));
     if (parts.size() != 3)
-        return false;
+        return std::nullopt;
     for (const QString& part : parts) {
         if (!allDigits(part.trimmed()))
-            return false;
+            return std::nullopt;
     }
     const QString yearText = parts.at(2).trimmed();
     if (yearText.size() != 2 && yearText.size() != 4 && yearText.size() != 1)
-        return false;
+        return std::nullopt;
     const bool dayFirst = shortDateFormat.startsWith(QLatin1Char('D'), Qt::CaseInsensitive);
     const int month = parts.at(dayFirst ? 1 : 0).trimmed().toInt();
     const int day = parts.at(dayFirst ? 0 : 1).trimmed().toInt();
     const QDate parsed(fullYear(yearText), month, day);
     if (!parsed.isValid() || parsed > utcToday)
-        return false;
+        return std::nullopt;
 
     date = ShortDateText(parsed, shortDateFormat);
-    return true;
+    return parsed;
+}
+
+bool ValidateDate(QString& date, const QDate& utcToday, const QString& shortDateFormat)
+{
+    return ValidatedDate(date, utcToday, shortDateFormat).has_value();
 }
 
 bool ValidateDate(Session& session, QString& date)
 {
-    return ValidateDate(date, session.clock().nowUtc().toUTC().date(), session.commonValues().shortDateFormat);
+    return ValidatedDate(session, date).has_value();
+}
+
+std::optional<QDate> ValidatedDate(Session& session, QString& date)
+{
+    return ValidatedDate(date, session.clock().nowUtc().toUTC().date(), session.commonValues().shortDateFormat);
 }
 
 QString FindModeInText(const QString& text, const QList<ModeListItem>& modes)

@@ -52,6 +52,9 @@ bool ValidateTime(QString& time);
 bool ValidateDate(QString& date, const QDate& utcToday, const QString& shortDateFormat);
 // The same with the session's UTC date and short date format.
 bool ValidateDate(Session& session, QString& date);
+// The same, giving the date itself when valid.
+std::optional<QDate> ValidatedDate(QString& date, const QDate& utcToday, const QString& shortDateFormat);
+std::optional<QDate> ValidatedDate(Session& session, QString& date);
 
 // The first known mode that the text names: "Amtor", then "Contestia", then the first mode of
 // the list (in list order) whose name it contains; empty text when none.

@@ -304,11 +304,15 @@ void FixKnownTempCallID(Session& session)
 
 namespace MasterVersion {
 
+QDate SharedMasterVersion(Session& session)
+{
+    return MasterVersionDate::parse(session.logDb().scalar(VersionQuery.arg(QStringLiteral("common."))));
+}
+
 QDate GetMasterVersion(Session& session)
 {
     QDate result;
-    const QVariant mine = session.logDb().scalar(VersionQuery.arg(QStringLiteral("common.")));
-    const QDate shared = MasterVersionDate::parse(mine);
+    const QDate shared = SharedMasterVersion(session);
     if (shared.isValid()) {
         result = shared;
         session.setLastMasterUpdate(shared);

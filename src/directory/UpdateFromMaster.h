@@ -75,6 +75,9 @@ namespace MasterVersion {
 // update and the downloaded master version on the session ("Master Not Found" when the
 // master has no row).
 QDate GetMasterVersion(Session& session);
+// The shared database's master version alone (the date of the last master update; null when
+// none), with nothing else read or set.
+QDate SharedMasterVersion(Session& session);
 // Copies the master's version into the shared database's version row, making it when missing.
 void CopyMasterVersion(Session& session);
 } // namespace MasterVersion

@@ -191,8 +191,8 @@ TEST_F(MenuLayout, DefaultMarkerFollowsThePressedButton)
         const char* button;
     } cases[] = {
         {"frmLogMenu", "cmdButtons_4"},     {"frmLogMenu", "cmdButtons_2"},
-        {"frmPrintMenu", "cmdButtons_3"},    {"frmPrintMenu", "cmdButtons_2"},   {"frmViewEditMenu", "cmdButtons_8"},
-        {"frmViewEditMenu", "cmdButtons_9"}, {"frmMapMenu", "cmdState_43"},
+        {"frmPrintMenu", "cmdButtons_3"},    {"frmPrintMenu", "cmdButtons_2"},   {"frmViewEditMenu", "cmdButtons_9"},
+        {"frmMapMenu", "cmdState_43"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.form) + " " + c.button);

@@ -317,7 +317,7 @@ TEST_F(MenuScreens, LogScreenRolesAndWhichMenusStay)
 
     auto* viewEdit = open<frmViewEditMenu>(QStringLiteral("frmViewEditMenu"));
     ts.prompt().expectTell(QStringLiteral("This feature is not available yet!"));
-    viewEdit->button(8)->click(); // ZELOR: not there yet, the menu stays
+    viewEdit->button(9)->click(); // MRC: not there yet, the menu stays
     EXPECT_EQ(screen(QStringLiteral("frmViewEditMenu")), viewEdit);
     viewEdit->button(7)->click();
     EXPECT_EQ(screen(QStringLiteral("frmViewEditMenu")), nullptr);

@@ -26,7 +26,9 @@
 #include "spots/clsSpot.h"
 #include "spots/screens/ViewEditSpotsOpener.h"
 #include "spots/screens/frmViewEditSpots.h"
+#include "shell/screens/DirectoryScreenOpeners.h"
 #include "shell/screens/HelpWindow.h"
+#include "shell/screens/LoadedScreen.h"
 #include "shell/screens/frmLogMenu.h"
 #include "shell/screens/frmMain.h"
 #include "shell/screens/frmMainMenu.h"
@@ -41,18 +43,6 @@
 #include <QMdiSubWindow>
 
 namespace {
-
-// The loaded screen of that form, if any; one closing down does not count.
-template <typename Screen>
-Screen* loadedScreen(frmMain& main, const QString& formName)
-{
-    for (QWidget* loaded : main.loadedScreens()) {
-        auto* screen = qobject_cast<Screen*>(loaded);
-        if (screen && screen->objectName() == formName && !screen->property("Unloaded").toBool())
-            return screen;
-    }
-    return nullptr;
-}
 
 template <typename Screen>
 void registerMenu(frmMain& main, const QString& formName)
@@ -98,6 +88,8 @@ void RegisterMenuScreenOpeners(frmMain& main)
     RegisterViewEditBookOpener(main);
     RegisterLastNumbersOpener(main);
     RegisterCountyHuntersOpener(main);
+    RegisterCountyHunterMiscOpener(main);
+    RegisterClubScreenOpener(main);
     RegisterLogScreenOpener(main);
     RegisterSettingsOpener(main);
     RegisterImportProblemsOpener(main);
