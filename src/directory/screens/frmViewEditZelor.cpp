@@ -1,4 +1,5 @@
 #include "directory/screens/frmViewEditZelor.h"
+#include "directory/screens/CountyHunterFields.h"
 #include "core/CommonLookups.h"
 #include "core/FieldValidation.h"
 #include "core/ScopedEventSuppression.h"
@@ -703,20 +704,10 @@ void frmViewEditZelor::setTag(Field field, const QString& tag)
 
 void frmViewEditZelor::fillStates(const QString& selected)
 {
-    const QSignalBlocker quiet(m_cmbState);
-    m_cmbState->clear();
-    const QStringList states = PickLists::States(m_session, true, false, false);
-    m_cmbState->addItems(states);
-    m_cmbState->setCurrentIndex(PickLists::IndexOf(states, selected.trimmed()));
+    CountyHunterFields::fillStates(m_session, m_cmbState, selected);
 }
 
 void frmViewEditZelor::fillCounties(const QString& state, const QString& selected)
 {
-    const QSignalBlocker quiet(m_cmbHomeCounty);
-    m_cmbHomeCounty->clear();
-    QStringList names;
-    for (const CountyListItem& item : PickLists::Counties(m_session, state.trimmed(), 0))
-        names << item.county;
-    m_cmbHomeCounty->addItems(names);
-    m_cmbHomeCounty->setCurrentIndex(PickLists::IndexOf(names, selected.trimmed()));
+    CountyHunterFields::fillCounties(m_session, m_cmbHomeCounty, state, selected);
 }
