@@ -859,51 +859,51 @@ void frmViewEditCountyHunters::SetRequestMode(int mode)
     }
     m_cmdButtons[32]->setToolTip(QStringLiteral("Cancels Current Lookup and returns to the 'View By' Buttons"));
 
-    struct ModeSpec
+    struct RequestTexts
     {
         const char* caption;
         const char* okTip;
         const char* helpTip;
         int help;
     };
-    ModeSpec spec{};
+    RequestTexts texts{};
     switch (mode) {
     case ModeCall:
         m_lblLabels[0]->show();
         m_txtCallSQL->show();
-        spec = {"Enter Call", "Good Call - click for Information", "Brings up Help on entering a County Hunter Call", 700};
+        texts = {"Enter Call", "Good Call - click for Information", "Brings up Help on entering a County Hunter Call", 700};
         break;
     case ModeState:
         m_lblLabels[1]->show();
         m_cmbStateSQL->show();
-        spec = {"Enter State", "Press to view all County Hunters in the State", "Brings up Help on entering a State", 720};
+        texts = {"Enter State", "Press to view all County Hunters in the State", "Brings up Help on entering a State", 720};
         break;
     case ModeHomeCounty:
         m_lblLabels[3]->show();
         m_lblLabels[1]->show();
         m_cmbStateSQL->show();
-        spec = {"Enter State And Home County", "Press to view all County Hunters in a County", "Brings up Help on entering a County", 730};
+        texts = {"Enter State And Home County", "Press to view all County Hunters in a County", "Brings up Help on entering a County", 730};
         break;
     case ModeCity:
         m_lblLabels[2]->show();
         m_lblLabels[1]->show();
         m_cmbStateSQL->show();
-        spec = {"Enter State And City", "Press to view all County Hunters in a City", "Brings up Help on entering a City", 740};
+        texts = {"Enter State And City", "Press to view all County Hunters in a City", "Brings up Help on entering a City", 740};
         break;
     case ModeAddNewCall:
         m_lblLabels[0]->show();
         m_txtCallSQL->show();
-        spec = {"Enter New Call", "Opens Call Edit", "Brings up Help on entering a Call", 750};
+        texts = {"Enter New Call", "Opens Call Edit", "Brings up Help on entering a Call", 750};
         break;
     default: return;
     }
     // The labels of the county and city rows stay until their box is shown.
     m_lblLabels[3]->setVisible(false);
     m_lblLabels[2]->setVisible(false);
-    m_fraEnterSQLRequest->setTitle(QLatin1String(spec.caption));
-    m_cmdButtons[30]->setToolTip(QLatin1String(spec.okTip));
-    m_cmdButtons[31]->setToolTip(QLatin1String(spec.helpTip));
-    m_helpContext = spec.help;
+    m_fraEnterSQLRequest->setTitle(QLatin1String(texts.caption));
+    m_cmdButtons[30]->setToolTip(QLatin1String(texts.okTip));
+    m_cmdButtons[31]->setToolTip(QLatin1String(texts.helpTip));
+    m_helpContext = texts.help;
     m_cmdButtons[30]->setText(QStringLiteral("OK"));
     m_txtCallSQL->setProperty("HelpContextID", mode == ModeAddNewCall ? 750 : 700);
     SetRequestButtons(false, true, true);
