@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(BookReport, BookReportDispatch,
                          ::testing::Values(DispatchCase{"1.25 Meters", "Book - 125 Meters"}, DispatchCase{"20 meters", "Book -  20 Meters"},
                                            DispatchCase{" 20 Meters", "Book -  20 Meters"}, DispatchCase{"USA-PA - A", "Book - USA-PA - A"},
                                            DispatchCase{"usa - ca", "Book - USA - CA"}, DispatchCase{"Nonsense Book", nullptr},
-                                           DispatchCase{"Net Control Time", nullptr}),
+                                           DispatchCase{"Ran All USA I", nullptr}),
                          [](const ::testing::TestParamInfo<DispatchCase>& info) {
                              return TestParamName(QLatin1String(info.param.asChosen)) + (info.param.table ? "" : "_notice");
                          });

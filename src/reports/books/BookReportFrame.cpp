@@ -149,7 +149,7 @@ void clsReport::TitleFromHeading(Report::Design& design)
         design.title = heading->caption;
 }
 
-void clsReport::SetReportFooterCaptions(Report::Design& design)
+void clsReport::setApplicantAddress(Report::Design& design)
 {
     const clsCountyHunter& me = CountyHunterDirectory::of(m_session).own();
     design.setCaption(Footer, QStringLiteral("rptFooterName"), me.FirstName() + QStringLiteral(" ") + me.LastName());
@@ -159,6 +159,16 @@ void clsReport::SetReportFooterCaptions(Report::Design& design)
     design.setCaption(Footer, QStringLiteral("rptFooterZipCode"), me.ZipCode());
     design.setCaption(Footer, QStringLiteral("rptFooterPhoneNumber"), me.PhoneNumber());
     design.setCaption(Footer, QStringLiteral("rptFooterEmailAddress"), me.EmailAddress());
+}
+
+void clsReport::SetReportFooterCaptions(Report::Design& design)
+{
+    // Net control prints net days, not QSO dates, and no award's plaque or endorsements.
+    if (isBook(QStringLiteral("Net Control Time"))) {
+        SetNetControlReportFooterCaptions(design);
+        return;
+    }
+    setApplicantAddress(design);
     if (m_context) {
         design.setCaption(Footer, QStringLiteral("rptFooterPlaque"), m_context->plaqueWanted());
         design.setCaption(Footer, QStringLiteral("rptFooterEndorsement1"), m_context->endorsement1());

@@ -7,10 +7,12 @@ BookReportKind BookReportKindOf(const QString& bookName)
 {
     const QString name = bookName.trimmed();
     // Books of the report screen that are not award books of the catalogue.
-    if (name.compare(BookCatalogue::CountyChallenge, Qt::CaseInsensitive) == 0 ||
-        name.compare(BookCatalogue::NetControlTime, Qt::CaseInsensitive) == 0 ||
-        name.compare(QStringLiteral("Xmitted Counties - RAS"), Qt::CaseInsensitive) == 0)
-        return BookReportKind::NotBuilt;
+    if (name.compare(BookCatalogue::CountyChallenge, Qt::CaseInsensitive) == 0)
+        return BookReportKind::CountyChallenge;
+    if (name.compare(BookCatalogue::NetControlTime, Qt::CaseInsensitive) == 0)
+        return BookReportKind::NetControlTime;
+    if (name.compare(QStringLiteral("Xmitted Counties - RAS"), Qt::CaseInsensitive) == 0)
+        return BookReportKind::XmittedRAS;
     const BookCatalogue::Book* book = BookCatalogue::find(name);
     if (!book)
         return BookReportKind::None;
@@ -52,10 +54,14 @@ BookReportKind BookReportKindOf(const QString& bookName)
     case Rule::UsaPa:
         return BookReportKind::UsaPa;
     case Rule::CallBook:
-    case Rule::RanAllUsa:
+        return BookReportKind::PolarisGemini;
     case Rule::XmittedMG:
+        return BookReportKind::XmittedMG;
     case Rule::XmittedMD:
+        return BookReportKind::XmittedMD;
     case Rule::XmittedDD:
+        return BookReportKind::XmittedDD;
+    case Rule::RanAllUsa:
         return BookReportKind::NotBuilt;
     case Rule::Xmitted:
     case Rule::Ssb:

@@ -12,6 +12,13 @@ enum class BookReportKind {
     FiveMode,      // five QSOs of different modes, [Temp - 5 Mode]
     StarXX,        // twenty star slots per county, [Temp - Star XX]
     UsaPa,         // a QSO of each prefix A, K, N and W, [Temp - 5 Star]
+    CountyChallenge, // the bands of every county of the log, [Temp - County Challenge]
+    XmittedMG,     // the QSOs from each of the user's counties, up to 50, [Temp - Log]
+    XmittedRAS,    // the first QSO from each county since the last award, [Temp - Log]
+    XmittedMD,     // QSOs from the user's counties in rows of three, [Temp - Mobile Diamond]
+    XmittedDD,
+    PolarisGemini, // a worked holder per certificate, [Temp - Log]
+    NetControlTime, // the net days and their runs, [Temp - Net Control]
     NotBuilt,      // a kind with a report of its own, not built yet
     None,          // no book report serves the name
 };

@@ -213,10 +213,7 @@ bool clsReport::BuildCountyListNeedsSQL()
 
 bool clsReport::BuildXmittedCountiesNeedsSQL()
 {
-    const QString savedBook = m_bookName;
-    m_bookName = XmittedCounties; // the RAS list reads the same book
-    const QString book = checkedBookTable();
-    m_bookName = savedBook;
+    const QString book = checkedBookTable(XmittedCounties); // the RAS list reads the same book
     if (book.isEmpty())
         return false;
     const std::optional<SqlCondition> state = needsStateCondition(QStringLiteral("lc.[State ID]"));

@@ -1,5 +1,6 @@
 // The plain, named-counties and YL/OM kinds: their queries and the fill of [Temp - Log].
 #include "core/CommonLookups.h"
+#include "core/SchemaNames.h"
 #include "core/Session.h"
 #include "platform/ProgressReporter.h"
 #include "platform/Prompt.h"
@@ -41,7 +42,11 @@ const QString StationColumns = QStringLiteral(
     "lc.[State ID] AS [His State], lc.[County] AS [His County], lc.[County ID] AS [His County ID], lc1.[State ID] AS [My State], "
     "lc1.[County] AS [My County], s.[State] AS [State], ch.[City] AS [City], ch.[State] AS [Home State], ch.[Home County] AS [Home County]");
 
-QString timeText(const QVariant& value)
+bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
+QString clsReport::TimeText(const QVariant& value)
 {
     QString text = value.toString().trimmed();
     const int space = int(text.lastIndexOf(QLatin1Char(' ')));
@@ -55,7 +60,7 @@ QString timeText(const QVariant& value)
     return text.left(5);
 }
 
-QString frequencyText(const QVariant& value)
+QString clsReport::FrequencyText(const QVariant& value)
 {
     if (value.isNull() || value.toString().trimmed().isEmpty())
         return {};
@@ -63,10 +68,6 @@ QString frequencyText(const QVariant& value)
     const double f = value.toDouble(&ok);
     return ok ? QString::number(f, 'f', 3) : value.toString();
 }
-
-bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-} // namespace
 
 QDate clsReport::StoredDate(const QVariant& value)
 {
@@ -149,7 +150,7 @@ bool clsReport::BuildYLOMBookSQL()
     return true;
 }
 
-bool clsReport::openFill(RecordSet& rs, const QString& countCaption)
+bool clsReport::openFill(RecordSet& rs, const QString& countCaption, const QString& emptyMessage)
 {
     if (!m_context)
         throw std::logic_error("a book report table is filled only within PrintBook");
@@ -165,7 +166,8 @@ bool clsReport::openFill(RecordSet& rs, const QString& countCaption)
     progress.yieldIfDue();
     if (rs.recordCount() == 0) {
         const QString name = m_bookName.contains(QStringLiteral("125")) ? QStringLiteral("1.25 Meters") : m_bookName;
-        m_session.prompt().tell(m_session.appTitle(), QStringLiteral("No completed counties for ") + name + QStringLiteral("!"));
+        m_session.prompt().tell(m_session.appTitle(),
+                                emptyMessage.isEmpty() ? QStringLiteral("No completed counties for ") + name + QStringLiteral("!") : emptyMessage);
         progress.StopTimer();
         return false;
     }
@@ -213,9 +215,7 @@ bool clsReport::writeFill(const QString& table, const QString& insertSql, int ro
             progress.yieldIfDue();
             if (progress.cancelRequested()) {
                 transaction.commit();
-                m_session.prompt().ask(m_session.appTitle(), QStringLiteral("User canceled report: '") + m_bookName + QStringLiteral("'"),
-                                       Prompt::Buttons::OkCancel, Prompt::Icon::None, Prompt::Ok);
-                progress.StopTimer();
+                cancelled();
                 return false;
             }
         }
@@ -229,6 +229,35 @@ bool clsReport::writeFill(const QString& table, const QString& insertSql, int ro
     progress.yieldIfDue();
     progress.StopTimer();
     return true;
+}
+
+bool clsReport::cancelled()
+{
+    ProgressReporter& progress = m_context->progress();
+    if (!progress.cancelRequested())
+        return false;
+    m_session.prompt().ask(m_session.appTitle(), QStringLiteral("User canceled report: '") + m_bookName + QStringLiteral("'"),
+                           Prompt::Buttons::OkCancel, Prompt::Icon::None, Prompt::Ok);
+    progress.StopTimer();
+    return true;
+}
+
+QString clsReport::InsertStatement(const QString& table, const QStringList& columns)
+{
+    QStringList quoted;
+    for (const QString& c : columns)
+        quoted << SchemaNames::QuoteColumnName(c);
+    return QStringLiteral("INSERT INTO ") + SchemaNames::QuoteTableName(table) + QStringLiteral(" (") + quoted.join(QStringLiteral(", ")) +
+           QStringLiteral(") VALUES (") + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+bool clsReport::writeRows(const QString& table, const QStringList& columns, const QList<FillRow>& rows)
+{
+    m_context->progress().setProgressMax(rows.size());
+    return writeFill(SchemaNames::QuoteTableName(table), InsertStatement(table, columns), int(rows.size()), [&rows](int r, QVariantList& values) {
+        values = rows.at(r).values;
+        return rows.at(r).task;
+    });
 }
 
 bool clsReport::CreateBookTempTable()
@@ -287,10 +316,10 @@ bool clsReport::CreateBookTempTable()
 
         values << rs.value(QStringLiteral("Call")) << rs.value(QStringLiteral("State")) << rs.value(QStringLiteral("His State"))
                << rs.value(QStringLiteral("His County")) << whereabouts << mode
-               << (date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant()) << timeText(rs.value(QStringLiteral("Time")))
+               << (date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant()) << TimeText(rs.value(QStringLiteral("Time")))
                << rs.text(QStringLiteral("Band")).trimmed() << rs.number(QStringLiteral("County Count"))
                << rs.value(QStringLiteral("RST - Mine")) << rs.value(QStringLiteral("RST - His"))
-               << frequencyText(rs.value(QStringLiteral("Frequency"))) << myState << myCounty
+               << FrequencyText(rs.value(QStringLiteral("Frequency"))) << myState << myCounty
                << rs.value(QStringLiteral("Operation - Mine")) << rs.value(QStringLiteral("Operation - His")) << card << returned
                << rs.value(QStringLiteral("Etymology"));
         return rs.text(QStringLiteral("State"));

@@ -160,12 +160,7 @@ bool clsReport::createSlotTempTable(SlotKind kind)
         }
     }
     columns << shape.markColumn;
-    QStringList quoted;
-    for (const QString& c : columns)
-        quoted << SchemaNames::QuoteColumnName(c);
-    const QString insertSql = QStringLiteral("INSERT INTO ") + SchemaNames::QuoteTableName(shape.table) + QStringLiteral(" (") +
-                              quoted.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                              QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(")");
+    const QString insertSql = InsertStatement(shape.table, columns);
 
     return writeFill(SchemaNames::QuoteTableName(shape.table), insertSql, rs.recordCount(), [&](int r, QVariantList& values) {
         const QVector<QVariant>& row = rs.row(r);
@@ -190,20 +185,20 @@ bool clsReport::createSlotTempTable(SlotKind kind)
     });
 }
 
-namespace {
+const QStringList& clsReport::HtmlAndUnicodeFormats()
+{
+    static const QStringList formats = {QStringLiteral("key_def_HTML"), QStringLiteral("key_def_UnicodeHTML_UTF8"), QStringLiteral("key_def_UnicodeText")};
+    return formats;
+}
 
-const QStringList PlainTextOnly = {QStringLiteral("key_def_HTML"), QStringLiteral("key_def_UnicodeHTML_UTF8"), QStringLiteral("key_def_UnicodeText")};
+void clsReport::Show5StarReport() { presentBookDesign(BookLayouts::DRLog5Star(), HtmlAndUnicodeFormats()); }
 
-} // namespace
-
-void clsReport::Show5StarReport() { presentBookDesign(BookLayouts::DRLog5Star(), PlainTextOnly); }
-
-void clsReport::Show5ModeReport() { presentBookDesign(BookLayouts::DRLog5Mode(), PlainTextOnly); }
+void clsReport::Show5ModeReport() { presentBookDesign(BookLayouts::DRLog5Mode(), HtmlAndUnicodeFormats()); }
 
 void clsReport::ShowStarXXReport()
 {
     m_extraTitle = QStringLiteral(" - Completed");
-    presentBookDesign(BookLayouts::DRLogStarXX(), PlainTextOnly);
+    presentBookDesign(BookLayouts::DRLogStarXX(), HtmlAndUnicodeFormats());
 }
 
-void clsReport::ShowUSAPAReport() { presentBookDesign(BookLayouts::DRLogUSAPA(), PlainTextOnly); }
+void clsReport::ShowUSAPAReport() { presentBookDesign(BookLayouts::DRLogUSAPA(), HtmlAndUnicodeFormats()); }

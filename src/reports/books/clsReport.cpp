@@ -116,13 +116,44 @@ void clsReport::dispatchKind()
     case BookReportKind::UsaPa:
         RunUSAPABookReport();
         break;
+    case BookReportKind::CountyChallenge:
+        RunCountyChallengeBookReport();
+        break;
+    case BookReportKind::XmittedMG:
+        RunXmittedCountiesMGBookReport();
+        break;
+    case BookReportKind::XmittedRAS:
+        RunXmittedCountiesRASBookReport();
+        break;
+    case BookReportKind::XmittedMD:
+        RunXmittedCountiesMDBookReport();
+        break;
+    case BookReportKind::XmittedDD:
+        RunXmittedCountiesDDBookReport();
+        break;
+    case BookReportKind::PolarisGemini:
+        RunPolarisGeminiBookReport();
+        break;
+    case BookReportKind::NetControlTime:
+        RunNetControlTimeBookReport();
+        break;
     case BookReportKind::NotBuilt:
     case BookReportKind::None:
-        // Kinds with reports of their own come later; a name no kind serves says so too,
-        // rather than do nothing at all.
+        // Ran All USA I and II have no report; a name no kind serves says so too, rather than
+        // do nothing at all.
         tellNotAvailable();
         break;
     }
+}
+
+void clsReport::runOwnKind(bool (clsReport::*build)(), bool (clsReport::*fill)(), void (clsReport::*show)(), bool (clsReport::*write)())
+{
+    if (!(this->*build)() || !(this->*fill)())
+        return;
+    if (sameText(m_outputMode, QStringLiteral("Print")))
+        (this->*show)();
+    else if (write && sameText(m_outputMode, QStringLiteral("Export")))
+        (this->*write)();
 }
 
 void clsReport::RunPlainBookReport() { runKind(PlainVariant::Plain); }
@@ -151,13 +182,15 @@ void clsReport::runKind(PlainVariant variant)
         ExportBook();
 }
 
-QString clsReport::checkedBookTable()
+QString clsReport::checkedBookTable() { return checkedBookTable(m_bookName); }
+
+QString clsReport::checkedBookTable(const QString& bookName)
 {
-    const QString table = BookTableNameOf(m_bookName);
+    const QString table = BookTableNameOf(bookName);
     SqliteDatabase& db = m_session.logDb();
     // The book must be one of the log's listed books and its table one of the log's own; only
     // then does its name become an identifier.
-    const QString listed = BookListNameOf(m_bookName);
+    const QString listed = BookListNameOf(bookName);
     const bool inList =
         !db.scalar(QStringLiteral("SELECT 1 FROM [Book List] WHERE Trim([Book Name]) = Trim(?) COLLATE NOCASE"), {listed}).isNull();
     const bool exists = SchemaNames::isValidName(table) &&

@@ -83,6 +83,16 @@ public:
     void Run5ModeBookReport();
     void RunStarXXBookReport();
     void RunUSAPABookReport();
+    // The books of their own: County Challenge counts the bands of every county straight from
+    // the log; the transmitted-county books list the user's own counties; Polaris and Gemini a
+    // worked holder per certificate; Net Control Time the net days with their runs.
+    void RunCountyChallengeBookReport();
+    void RunXmittedCountiesMGBookReport();
+    void RunXmittedCountiesRASBookReport();
+    void RunXmittedCountiesMDBookReport();
+    void RunXmittedCountiesDDBookReport();
+    void RunPolarisGeminiBookReport();
+    void RunNetControlTimeBookReport();
 
     // Leave the statement of the kind's rows; false (after the error message) when the book has
     // no table of its own.
@@ -108,6 +118,45 @@ public:
     bool Create5ModeTempTable();
     bool CreateStarXXTempTable();
     bool CreateUSAPATempTable();
+
+    // The statements of the books of their own; false (after the message) when the book has no
+    // table or, for the transmitted counties of a state, the state is none of [States].
+    bool BuildCountyChallengeSQL();
+    bool BuildXmittedCountiesMGBookSQL();
+    bool BuildXmittedCountiesRASBookSQL();
+    bool BuildXmittedCountiesMDBookSQL();
+    bool BuildXmittedCountiesDDBookSQL();
+    bool BuildPolarisGeminiBookSQL();
+    bool BuildNetControlTimeSQL();
+    // Each reads its statement once, keeps its counts in memory and writes one row per county,
+    // certificate or run under the progress panel. True when the table holds the report's rows.
+    bool CreateCountyChallengeTempTable();
+    bool CreateBookTempTableXmittedCountiesMG();
+    bool CreateBookTempTableXmittedCountiesRanAllState();
+    // MD and DD: a county's QSOs band by band in rows of three, a separator row before every
+    // county but the first, "Complete" on the row at which two full rows hold a holder.
+    bool CreateXmittedCountiesMDTempTable();
+    bool CreatePolarisGeminiTempTable();
+    bool CreateNetControlTempTable();
+    void ShowCountyChallengeReport();
+    void ShowXmittedCountiesMDReport(); // MD and DD
+    void ShowPolarisGeminiReport();
+    void ShowNetControlTimeReport();
+    void SetNetControlReportFooterCaptions(Report::Design& design);
+    bool ExportCountyChallengeBook();
+    bool ExportXmittedCountiesMDBook(); // MD and DD
+    bool ExportPolarisGeminiBook();
+    void WriteCountyChallengeHeading();
+    void WriteCountyChallengeRows();
+    void WriteXmittedCountiesHeading();
+    void WriteXmittedCountiesRows();
+    void WritePolarisGeminiHeading();
+    void WritePolarisGeminiRows();
+    // A time of day as "HH:MM"; a frequency with three decimals.
+    static QString TimeText(const QVariant& value);
+    static QString FrequencyText(const QVariant& value);
+    // A net time "HH:MM:SS" in hours.
+    static double NetHours(const QString& netTime);
     // The slot books' designs over their report tables (DRLog5Star serves 5 Star, BINGO - Cinco
     // and 5 Band); the Star XX report is titled as completed.
     void Show5StarReport();
@@ -204,6 +253,9 @@ public:
 
 private:
     enum class PlainVariant { Plain, NamedCounties, YLOM };
+    // Runs a kind: its statement, its fill, then its design ("Print") or its file ("Export";
+    // none for a kind without a file).
+    void runOwnKind(bool (clsReport::*build)(), bool (clsReport::*fill)(), void (clsReport::*show)(), bool (clsReport::*write)());
     void dispatchKind();
     void runKind(PlainVariant variant);
     // The slot books: which report table a kind fills and how its counties complete.
@@ -219,15 +271,28 @@ private:
     // empties the table (quoted) and inserts rowCount rows, rowValues giving a row's values and
     // its state, under the panel and as one unit of work; false (after the message) on an
     // error or when the user pressed Cancel (the rows so far kept).
-    bool openFill(RecordSet& rs, const QString& countCaption);
+    bool openFill(RecordSet& rs, const QString& countCaption, const QString& emptyMessage = {});
     bool writeFill(const QString& table, const QString& insertSql, int rowCount,
                    const std::function<QString(int row, QVariantList& values)>& rowValues);
+    // One row a fill writes: its values in the order of the columns, and the progress task.
+    struct FillRow
+    {
+        QVariantList values;
+        QString task;
+    };
+    // Empties table and writes rows into columns under the panel, as writeFill does.
+    bool writeRows(const QString& table, const QStringList& columns, const QList<FillRow>& rows);
+    static QString InsertStatement(const QString& table, const QStringList& columns);
+    // True (after the message, the timer stopped) when the user pressed Cancel.
+    bool cancelled();
     // Widens the start date and the date of last QSO to a listed QSO's date.
     void takeDate(const QDate& date);
     // Shows a book design over its command's rows with the run's captions, after removing the
     // export formats given and letting prepare set what the kind changes.
     void presentBookDesign(Report::Design design, const QStringList& removedFormats,
                            const std::function<void(Report::Design&)>& prepare = {});
+    // The export formats most designs give up before a preview: only plain text is left.
+    static const QStringList& HtmlAndUnicodeFormats();
     // Writes a whole book text file: title, heading, rows, totals and the closing message.
     bool exportBookFile(void (clsReport::*heading)(), void (clsReport::*rows)());
     // The rows of a slot kind's report table, state by state; writeCounty writes one county.
@@ -245,7 +310,12 @@ private:
     // The book's table, quoted, after checking that the book is listed and its table exists;
     // empty (after the error message) otherwise.
     QString checkedBookTable();
+    QString checkedBookTable(const QString& bookName);
+    // The award date after which a transmitted-county state (or "All") counts again.
+    QDate lastRanAllStateAwardDate(const QString& state);
     void tellBookError();
+    // The applicant's name, address and contacts in a report footer.
+    void setApplicantAddress(Report::Design& design);
     void tellNotAvailable();
     void tellNoNeeds();
     // The state chosen as a condition: empty for "All"; nullopt when it is no state of [States].

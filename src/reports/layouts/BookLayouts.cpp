@@ -425,6 +425,76 @@ Design DRLogXmittedCountiesMD()
     return d;
 }
 
+Design DRNetControlTime()
+{
+    const int width = 10155;
+    Design d = designOf(QStringLiteral("DRNetControlTime"), QStringLiteral("Book - Net Control Time"), QStringLiteral("NetControlTime_Grouping"),
+                        width, 360, 360);
+    d.sections << reportHeader(945, 1440, 7200, 1728);
+    const Font bold = arialBold();
+    d.sections << Section{QStringLiteral("PageHeader"),
+                          SectionKind::PageHeader,
+                          450,
+                          true,
+                          {label(QStringLiteral("Label1"), QStringLiteral("Mobile Start Time"), 0, 0, 1005, bold, Align::Center, 420),
+                           label(QStringLiteral("Label16"), QStringLiteral("Mobile Stop Time"), 1008, 0, 1152, bold, Align::Center, 420),
+                           label(QStringLiteral("lblPageHdrCounty"), QStringLiteral("Call(s)"), 3024, 144, 1005, tnrBold()),
+                           label(QStringLiteral("lblCity"), QStringLiteral("Counties"), 4176, 144, 1020, bold),
+                           rule(QStringLiteral("Line4"), 0, 432, width)}};
+    d.sections << Section{QStringLiteral("Section6"),
+                          SectionKind::GroupHeader,
+                          288,
+                          true,
+                          {label(QStringLiteral("Label2"), QStringLiteral("Date:"), 2880, 0, 855, bold, Align::Right),
+                           dateBox(QStringLiteral("Text3"), QStringLiteral("Net Control - Date"), 3888, 0, 1590, bold),
+                           label(QStringLiteral("Label3"), QStringLiteral("Time:"), 5472, 0, 861, bold, Align::Right),
+                           box(QStringLiteral("Text5"), QStringLiteral("Net Control - Time"), 6480, 0, 855, bold),
+                           rule(QStringLiteral("Line1"), 0, 288, width)}};
+    const Font text = arial();
+    d.sections << Section{QStringLiteral("Section1"),
+                          SectionKind::Detail,
+                          207,
+                          true,
+                          {box(QStringLiteral("Text4"), QStringLiteral("Mobile Start Time"), 0, 0, 1005, text, Align::Center),
+                           box(QStringLiteral("Text7"), QStringLiteral("Mobile Stop Time"), 1152, 0, 870, text, Align::Center),
+                           box(QStringLiteral("Text1"), QStringLiteral("Log Calls"), 2448, 0, 1575, tnr(), Align::Center),
+                           box(QStringLiteral("Text2"), QStringLiteral("Counties"), 4176, 0, 2445, text),
+                           box(QStringLiteral("Text6"), QStringLiteral("Net Control - Hours"), 6624, 0, 1440, text)}};
+    d.sections << Section{QStringLiteral("Section7"),
+                          SectionKind::GroupFooter,
+                          330,
+                          true,
+                          {label(QStringLiteral("Label5"), QStringLiteral("Mobile Run Count:"), 1008, 0, 1728, bold, Align::Right),
+                           function(QStringLiteral("Function2"), Aggregate::ValueCount, QStringLiteral("Log Calls"), 3024, 0, 870, bold),
+                           rule(QStringLiteral("Line2"), 0, 0, width), rule(QStringLiteral("Line3"), 0, 288, width)}};
+    d.sections << pageFooter(207);
+    Control hours = function(QStringLiteral("Function1"), Aggregate::Sum, QStringLiteral("Net Control - Hours"), 1440, 0, 1008, bold, Align::Right);
+    hours.format = QStringLiteral("0.00");
+    Section footer{QStringLiteral("Footer"),
+                   SectionKind::ReportFooter,
+                   5775,
+                   true,
+                   {label(QStringLiteral("Label7"), QStringLiteral("Total Time:"), 0, 0, 1290, arialBold(9), Align::Right), hours,
+                    label(QStringLiteral("Label4"), QStringLiteral("Hours"), 2736, 0, 864, bold),
+                    label(QStringLiteral("Label6"), QStringLiteral("Total Net Control Runs:"), 3888, 0, 2880, bold, Align::Right),
+                    function(QStringLiteral("Function3"), Aggregate::ValueCount, QStringLiteral("Log Calls"), 6912, 0, 1152, bold),
+                    rule(QStringLiteral("Line9"), 0, 0, width)}};
+    // The applicant block ends with the first and last net days instead of the QSO dates.
+    const Font blockFont = arialBold(12);
+    for (const Control& c : applicantBlock(0)) {
+        if (c.name == QLatin1String("Label26") || c.name == QLatin1String("Label28") || c.name == QLatin1String("rptFooterStartDate") ||
+            c.name == QLatin1String("rptFooterDateOfLastQSO"))
+            continue;
+        footer.controls << c;
+    }
+    footer.controls << label(QStringLiteral("lblFirstNetTime"), QStringLiteral("Date of First Net Time:"), 1872, 4608, 3303, blockFont, Align::Right)
+                    << label(QStringLiteral("rptFooterDateOfFirstNetTime"), {}, 5328, 4608, 2595, blockFont)
+                    << label(QStringLiteral("lblLastNetTime"), QStringLiteral("Date of Last Net Time:"), 1872, 4896, 3303, blockFont, Align::Right)
+                    << label(QStringLiteral("rptFooterDateOfLastNetTime"), {}, 5328, 4896, 2595, blockFont);
+    d.sections << footer;
+    return d;
+}
+
 Design design(const QString& name)
 {
     using Maker = Design (*)();
@@ -437,6 +507,7 @@ Design design(const QString& name)
         {QStringLiteral("DRLogUSAPA"), &DRLogUSAPA},
         {QStringLiteral("DRLogPolarisOrGemini"), &DRLogPolarisOrGemini},
         {QStringLiteral("DRLogXmittedCountiesMD"), &DRLogXmittedCountiesMD},
+        {QStringLiteral("DRNetControlTime"), &DRNetControlTime},
     };
     for (const auto& m : makers) {
         if (m.first.compare(name, Qt::CaseInsensitive) == 0)
@@ -449,7 +520,7 @@ QStringList designNames()
 {
     return {QStringLiteral("DRLog"),        QStringLiteral("DRLog5Star"),        QStringLiteral("DRLog5Mode"),
             QStringLiteral("DRLogStarXX"),  QStringLiteral("DRCountyChallenge"), QStringLiteral("DRLogUSAPA"),
-            QStringLiteral("DRLogPolarisOrGemini"), QStringLiteral("DRLogXmittedCountiesMD")};
+            QStringLiteral("DRLogPolarisOrGemini"), QStringLiteral("DRLogXmittedCountiesMD"), QStringLiteral("DRNetControlTime")};
 }
 
 } // namespace BookLayouts

@@ -4,9 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// The eight designs that print award books, each bound to its command of the data environment:
+// The designs that print award books, each bound to its command of the data environment:
 // DRLog (the plain books), DRLog5Star, DRLog5Mode, DRLogStarXX, DRCountyChallenge, DRLogUSAPA,
-// DRLogPolarisOrGemini and DRLogXmittedCountiesMD. Captions, positions and fonts are the
+// DRLogPolarisOrGemini, DRLogXmittedCountiesMD and DRNetControlTime. Captions, positions and fonts are the
 // designs' own, spelling included; a fresh copy is made for every run.
 namespace BookLayouts {
 
@@ -18,6 +18,7 @@ Report::Design DRCountyChallenge();
 Report::Design DRLogUSAPA();
 Report::Design DRLogPolarisOrGemini();
 Report::Design DRLogXmittedCountiesMD();
+Report::Design DRNetControlTime();
 
 // The design of the name; throws std::out_of_range for another name.
 Report::Design design(const QString& name);

@@ -26,10 +26,16 @@ const QList<Report::Command>& commands()
          {QStringLiteral("State"), QStringLiteral("State ID"), QStringLiteral("County Count")}, QStringLiteral("CountyChallenge")},
         {QStringLiteral("LogUSAPA_Grouping"), QStringLiteral("SELECT * FROM [Temp - 5 Star] ORDER BY [State], [County], rowid"), StateGroups,
          QStringLiteral("LogUSAPA")},
-        {QStringLiteral("LogPolarisOrGemini"), QStringLiteral("SELECT * FROM [Temp - Log] ORDER BY [Certificate Number], rowid"), {}, {}},
+        // Certificates in numeric order, whatever their width.
+        {QStringLiteral("LogPolarisOrGemini"),
+         QStringLiteral("SELECT * FROM [Temp - Log] ORDER BY CAST(Trim([Certificate Number]) AS INTEGER), rowid"), {}, {}},
         // No order of its own: the rows and their states print as they were written.
         {QStringLiteral("LogXmittedCountiesMD_Grouping"), QStringLiteral("SELECT * FROM [Temp - Mobile Diamond] ORDER BY rowid"), StateGroups,
          QStringLiteral("LogXmittedCountiesMD")},
+        // One group per net day, its runs by start time.
+        {QStringLiteral("NetControlTime_Grouping"),
+         QStringLiteral("SELECT * FROM [Temp - Net Control] ORDER BY [Net Control - Date], [Mobile Start Time], rowid"),
+         {QStringLiteral("Net Control - Date"), QStringLiteral("Net Control - Time")}, QStringLiteral("Log")},
         // The needs tables are written in the order they print.
         {QStringLiteral("Needs_Grouping"), QStringLiteral("SELECT * FROM [Temp - Needs] ORDER BY rowid"), StateGroups, QStringLiteral("Needs")},
         {QStringLiteral("Needs5Star_Grouping"), QStringLiteral("SELECT * FROM [Temp - 5 Star] ORDER BY rowid"), StateGroups,

@@ -262,7 +262,12 @@ QString Layout::aggregateText(const Control& control, const Band& band, const Se
         for (int row = 0; row < m_data.rowCount(); ++row)
             take(row);
     }
-    const QString text = control.aggregate == Aggregate::Sum ? numberText(sum) : QString::number(count);
+    QString text = control.aggregate == Aggregate::Sum ? numberText(sum) : QString::number(count);
+    // A number format such as "0.00" fixes the decimals of a sum.
+    if (control.aggregate == Aggregate::Sum && control.format.startsWith(QLatin1Char('0'))) {
+        const qsizetype point = control.format.indexOf(QLatin1Char('.'));
+        text = QString::number(sum, 'f', point < 0 ? 0 : int(control.format.size() - point - 1));
+    }
     if (!overGroup)
         m_reportAggregates.insert(cacheKey, text);
     return text;
