@@ -1,8 +1,8 @@
 #include "transfer/clsADIF.h"
 #include "transfer/ExistingQsoKeys.h"
 #include "transfer/ImportCancel.h"
+#include "transfer/ImportedLog.h"
 
-#include "books/BookCatalogue.h"
 #include "books/clsBook.h"
 #include "core/CommonLookups.h"
 #include "core/SchemaEdits.h"
@@ -10,12 +10,9 @@
 #include "core/Session.h"
 #include "directory/BatchCallResolution.h"
 #include "directory/CallResolution.h"
-#include "directory/DirectoryLoad.h"
 #include "directory/clsCountyHunter.h"
 #include "qso/LoggingState.h"
 #include "qso/clsQSO.h"
-#include "needs/NeedsEngine.h"
-#include "needs/NeedsState.h"
 #include "platform/ProgressReporter.h"
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
@@ -210,22 +207,7 @@ clsADIF::Result clsADIF::Import(const QString& path)
 void clsADIF::DeleteRecords()
 {
     SqliteDatabase& db = m_session.logDb();
-    // Every table keyed by QSO ID goes with the QSOs, so no row is left to match a reused ID.
-    QSet<QString> emptied;
-    for (const QString& table : db.tableNames()) {
-        if (table.compare(QLatin1String("Temp - QSOs"), Qt::CaseInsensitive) == 0)
-            continue;
-        if (db.columnNames(table).contains(QStringLiteral("QSO ID"), Qt::CaseInsensitive)) {
-            db.exec(QStringLiteral("DELETE FROM ") + SchemaNames::QuoteTableName(table));
-            emptied.insert(table.toLower());
-        }
-    }
-    for (const QString& table : {QStringLiteral("MRC - Status")})
-        if (db.tableExists(table))
-            db.exec(QStringLiteral("DELETE FROM ") + SchemaNames::QuoteTableName(table));
-    for (const BookCatalogue::Book& book : BookCatalogue::all())
-        if (!emptied.contains(book.table.toLower()) && db.tableExists(book.table))
-            db.exec(QStringLiteral("DELETE FROM ") + SchemaNames::QuoteTableName(book.table));
+    ImportedLog::EmptyQsoTables(db);
 
     // Calls the user added go, unless the team mate's log still uses them.
     QSet<qint64> mateUses;
@@ -701,16 +683,5 @@ void clsADIF::PostADIFQSOsToBooks()
 void clsADIF::reloadMemory()
 {
     // The directory and needs in memory follow what the log now holds, committed or not.
-    try {
-        CountyHunters::GetAll(m_session);
-        CountyHunters::GetPrevious(m_session);
-        NeedsEngine& needs = NeedsState::of(m_session).engine();
-        needs.LoadAllBooksNeeds(m_session.currentCall());
-        const QString mate = m_session.teamMateCall();
-        if (!mate.isEmpty() && QFileInfo::exists(m_session.logPath(mate)))
-            needs.LoadAllBooksNeeds(mate);
-    } catch (const std::exception& e) {
-        m_session.prompt().tell(kTitle, QStringLiteral("The directory and needs could not be reloaded:\n") + QString::fromUtf8(e.what()),
-                                Prompt::Icon::Critical);
-    }
+    ImportedLog::ReloadDirectoryAndNeeds(m_session, kTitle);
 }

@@ -1,0 +1,136 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class ProgressReporter;
+class Session;
+
+// The end of a KwikLog conversion, after the files are staged in [Temp - QSOs]: calls and
+// counties given their IDs (ConvertCallsAndCounties), book rows tied to the contacts that earned
+// them and every QSO numbered (FindDuplicateStateRecords, with the chosen auto fixes), the log
+// replaced by the staged QSOs with their problems (CreateQSOMaster), the cards (CreateMRCTables)
+// and the Big Rig rows (PostBigRigQSOs). Run() does all of that in one transaction over the log
+// and the shared database, writes the error files and rebuilds every book. Values are bound and
+// stored as read; dates are ISO text.
+class KwikLogImport
+{
+public:
+    enum Outcome { Done = 1, Stopped = 2, Failed = 3 };
+
+    // The auto-fix choices of the wizard's first page.
+    struct AutoFix {
+        bool repairBookDates = true; // book rows with a bad date join the call's one contact there
+        bool homeCounty = false;     // my unknown county of a fixed contact is the home county
+        bool reports = true;         // reports in error or missing: 59 for phone, 599 for CW
+        bool netFrequencies = true;  // a frequency that is not a number: the band's net frequency
+        bool yearFix = true;         // book dates of 2090 to 2099 are of the 1990s
+    };
+
+    // The user's home county as the directory gives it; countyId 0 when it is not found.
+    struct HomeCounty {
+        qint64 countyId = 0;
+        QString county, state;
+    };
+    static HomeCounty FindHomeCounty(Session& session);
+
+    // The wizard's "Problem Data" boxes.
+    struct Counters {
+        enum Box { NewCalls, HisCounties, MyCounties, Dates, Times, HisRst, MyRst, Frequencies, Bands, BookQsos, Count };
+        std::array<int, Count> values{};
+        int& operator[](Box b) { return values[b]; }
+        int operator[](Box b) const { return values[b]; }
+    };
+
+    struct Result {
+        int outcome = Done;
+        QString error;         // Stopped or Failed: what the user was told
+        qint64 qsos = 0;       // QSOs of the new log
+        QStringList booksLeft; // books a Cancel during the rebuild left for Tools' Recalculate
+    };
+
+    KwikLogImport(Session& session, ProgressReporter& progress);
+    ~KwikLogImport();
+
+    void setAutoFix(const AutoFix& fix) { m_fix = fix; }
+    void setHomeCountyID(qint64 id) { m_homeCountyId = id; }
+    // Step 07 first deletes the calls the user added to the directory earlier.
+    void setDeleteNewCalls(bool on) { m_deleteNewCalls = on; }
+    // Told the base name of each step's description ("Step 07 - Convert Calls").
+    void setStepShown(std::function<void(const QString&)> f) { m_stepShown = std::move(f); }
+    // Told whenever a problem counter changes.
+    void setCountersChanged(std::function<void(const Counters&)> f) { m_countersChanged = std::move(f); }
+    // Runs before each QSO that Step 12 writes, with its position from 1 (tests inject failures).
+    void setBeforeQso(std::function<void(qint64)> f) { m_beforeQso = std::move(f); }
+    const Counters& counters() const { return m_counters; }
+
+    // Steps 07 to 13 and the Big Rig rows as one transaction; on success the error files, then
+    // every book rebuilt (one transaction each) and the directory and needs loaded again. A
+    // confirmed Cancel or a failure rolls everything back and is told.
+    Result Run();
+    // The whole conversion of a KwikLog folder: its QSO files and repeats (Steps 04, 05) and
+    // its state files (Step 06) staged, then Run(). The error file is begun first, so a run
+    // that stops before Step 07 leaves it with its first line only.
+    Result RunFolder(const QString& folder);
+
+    // The steps, each in the caller's transaction; 1 when done, 2 when the user stopped it.
+    int ConvertCallsAndCounties();
+    int FindDuplicateStateRecords();
+    int CreateQSOMaster();
+    int CreateMRCTables();
+    void PostBigRigQSOs();
+    // The files of a committed run, in the data folder, replaced when they exist.
+    void WriteErrorFile(const QString& closingLine = {});
+    void WriteBookQsoReport();
+    void WriteSortedErrorFile();
+
+    QString errorFilePath() const;
+    QString bookQsoReportPath() const;
+    QString sortedErrorFilePath() const;
+
+    // The frequency to store of a staged frequency in megahertz: signs dropped, kilohertz
+    // without a point divided by 1000, a decimal comma read as a point; nothing when it is not
+    // a number.
+    static std::optional<double> KwikLogFrequency(const QString& text);
+    // The net frequency of a band and mode, or an empty text for a pair that has none.
+    static QString NetFrequency(const QString& band, const QString& mode);
+
+    // A staging row as the steps see it (KwikLogImportRow.h).
+    struct Staged;
+
+private:
+    struct Cancelled {};
+    void load();
+    void flush();
+    void poll();
+    void show(const QString& step);
+    void raise(Counters::Box box, int by = 1);
+    void setCounter(Counters::Box box, int value);
+    void progressRow(qint64 position, qint64 total, qint64 count);
+    bool isMasterGoldStation(const QString& date, qint64 callId);
+    void applyAutoFixes();
+    QString userCall() const;
+    QVariant CheckTempQSORecord(const Staged& row, const QString& field);
+    void AddQSOProblem(const Staged& row, const QString& type, const QString& data);
+
+    Session& m_session;
+    ProgressReporter& m_progress;
+    AutoFix m_fix;
+    qint64 m_homeCountyId = 0;
+    bool m_deleteNewCalls = false;
+    std::function<void(const QString&)> m_stepShown;
+    std::function<void(const Counters&)> m_countersChanged;
+    std::function<void(qint64)> m_beforeQso;
+    Counters m_counters;
+
+    std::vector<Staged> m_rows;
+    QStringList m_errorLines;     // Step 12's lines of the error file
+    QStringList m_bookQsoLines;   // the book-created QSOs' report, empty when none
+    QHash<qint64, QString> m_qsoDates; // the new QSOs' dates
+    QHash<QString, bool> m_masterGold;
+};

@@ -1,0 +1,467 @@
+#include "transfer/KwikLogImport.h"
+#include "transfer/ImportedLog.h"
+#include "transfer/KwikLogFields.h"
+#include "transfer/KwikLogImportRow.h"
+
+#include "core/FieldValidation.h"
+#include "core/Session.h"
+#include "platform/Clock.h"
+#include "platform/ProgressReporter.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
+
+#include <QDate>
+#include <QMap>
+#include <QSaveFile>
+#include <QSet>
+#include <QTime>
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kBadDate = QStringLiteral("3000-01-01");
+
+bool is(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+
+// A fixed-width field: padded with blanks or cut to the width.
+QString field(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
+
+void save(const QString& path, const QStringList& lines)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()).toStdString());
+    for (const QString& line : lines)
+        file.write((line + kCrLf).toUtf8());
+    if (!file.commit())
+        throw std::runtime_error(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()).toStdString());
+}
+
+const char* const kModes[] = {"CW", "AM", "FM", "SSB", "PSK31", "PSK63", "Packet", "RTTY"};
+
+} // namespace
+
+std::optional<double> KwikLogImport::KwikLogFrequency(const QString& text)
+{
+    QString f = text.trimmed();
+    // A number as the KwikLog files write one: digits with a point, or thousands with commas.
+    QString plain = f;
+    plain.remove(QLatin1Char(','));
+    if (f.isEmpty() || !IsKwikLogNumber(plain))
+        return std::nullopt;
+    f.remove(QLatin1Char('-'));
+    f.remove(QLatin1Char('+'));
+    bool ok = false;
+    double value = 0;
+    if (f.contains(QLatin1Char('.'))) {
+        f.remove(QLatin1Char(','));
+        value = f.toDouble(&ok);
+    } else {
+        // Kilohertz, or megahertz with a decimal comma: "3,885" is 3885 kHz.
+        f.remove(QLatin1Char(','));
+        value = f.toDouble(&ok) / 1000.0;
+    }
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+void KwikLogImport::AddQSOProblem(const Staged& row, const QString& type, const QString& data)
+{
+    if (m_errorLines.isEmpty())
+        m_errorLines << QStringLiteral("Problem Type      Problem           Source            His County             Date             ");
+    const QString source = !row.award.toString().isEmpty() ? row.award.toString() : row.qsoFile.toString();
+    QString line = field(type, 15) + QStringLiteral("' '") + field(data, 30) + QStringLiteral("' '") + field(source, 15) + QStringLiteral("' '")
+                   + field(row.hisState.toString() + QLatin1Char(' ') + row.hisCounty.toString(), 30);
+    if (row.award.toString().isEmpty())
+        line += QStringLiteral("' '") + field(row.logDate.toString(), 11) + QLatin1Char('\'');
+    m_errorLines << line;
+    m_session.logDb().exec(
+        QStringLiteral("INSERT INTO [QSO - Problems] ([QSO ID], [Problem Type], [Problem Data], [Source]) VALUES (?, ?, ?, ?)"),
+        {row.qsoId, type, data, source});
+}
+
+QVariant KwikLogImport::CheckTempQSORecord(const Staged& r, const QString& name)
+{
+    auto problem = [&](const char* type, const QString& data, std::optional<Counters::Box> box = std::nullopt) {
+        AddQSOProblem(r, QLatin1String(type), data);
+        if (box)
+            raise(*box);
+    };
+    if (is(name, "Award")) {
+        if (r.award.toString().isEmpty())
+            return QString();
+        problem("Book QSO", QStringLiteral("No QSO Record"), Counters::BookQsos);
+        return r.award;
+    }
+    if (is(name, "His County ID")) {
+        if (!is(r.hisState.toString(), "TC") && r.hisId == 9999)
+            problem("Bad His County", (r.hisState.toString() + QLatin1Char(' ') + r.hisCounty.toString()).trimmed(), Counters::HisCounties);
+        return r.hisId;
+    }
+    if (is(name, "My County ID")) {
+        if (r.myId == 9999)
+            problem("Bad My County", r.myState.isNull() ? QString() : (r.myState.toString() + QLatin1Char(' ') + r.myCounty.toString()).trimmed(),
+                    Counters::MyCounties);
+        return r.myId;
+    }
+    if (is(name, "Call ID")) {
+        if (r.callId >= 99999)
+            problem("New Call", r.call.toString());
+        return r.callId;
+    }
+    if (is(name, "Call")) {
+        if (r.call.toString().trimmed().isEmpty()) {
+            problem("New Call", QString());
+            return QStringLiteral(" ");
+        }
+        return r.call;
+    }
+    if (is(name, "Time")) {
+        QString time = r.logTime.toString().trimmed();
+        const QTime t = QTime::fromString(time, QStringLiteral("HH:mm"));
+        if (t.isValid())
+            return t.toString(QStringLiteral("HH:mm:00"));
+        problem("Bad Time", r.logTime.toString(), Counters::Times);
+        return QStringLiteral("00:00:00");
+    }
+    if (is(name, "Date")) {
+        const QDate date = QDate::fromString(r.logDate.toString().trimmed(), Qt::ISODate);
+        if (date.isValid() && date >= QDate(1940, 1, 1) && date <= m_session.clock().nowUtc().date())
+            return date.toString(Qt::ISODate);
+        problem("Bad Date", r.logDate.toString());
+        return kBadDate;
+    }
+    if (is(name, "Mode")) {
+        const QString mode = r.mode.toString();
+        if (mode.isEmpty()) {
+            problem("Bad Mode", QString());
+            return QString();
+        }
+        if (std::none_of(std::begin(kModes), std::end(kModes), [&](const char* m) { return is(mode, m); }))
+            problem("Bad Mode", mode);
+        return mode;
+    }
+    if (is(name, "Sub Mode"))
+        return QVariant();
+    if (is(name, "Frequency")) {
+        const std::optional<double> f = r.frequency.isNull() ? std::nullopt : KwikLogFrequency(r.frequency.toString());
+        if (!f) {
+            problem("Bad Frequency", r.frequency.toString(), Counters::Frequencies);
+            return 0.0;
+        }
+        return *f;
+    }
+    if (is(name, "My RST") || is(name, "His RST")) {
+        const bool his = is(name, "His RST");
+        const char* type = his ? "Bad His RST" : "Bad My RST";
+        const QString text = (his ? r.hisRst : r.myRst).toString();
+        if (text.trimmed().isEmpty() || text.contains(QLatin1Char('-')) || !IsKwikLogNumber(text.trimmed())) {
+            problem(type, text, his ? Counters::HisRst : Counters::MyRst);
+            return 0;
+        }
+        QString report = text;
+        QString mode;
+        const long rst = ValidateRST(report, mode);
+        if (rst == 0) {
+            problem(type, QStringLiteral("0"));
+            return 0;
+        }
+        return qint64(rst);
+    }
+    if (is(name, "Operation - Mine"))
+        return is(r.youMobile.toString().trimmed(), "Y") ? QStringLiteral("M") : QStringLiteral("F");
+    if (is(name, "Operation - His")) {
+        const QString op = r.theyMobile.toString().trimmed();
+        return is(op, "Y") || is(op, "M") ? QStringLiteral("M") : QStringLiteral("F");
+    }
+    if (is(name, "Band")) {
+        QString band = r.band.toString();
+        band.remove(QLatin1Char('M'), Qt::CaseInsensitive);
+        band = band.trimmed();
+        if (r.band.isNull() || band.contains(QLatin1Char('-')) || !IsKwikLogNumber(band)) {
+            problem("Bad Band", band, Counters::Bands);
+            return QStringLiteral("0");
+        }
+        return QString::number(band.toDouble());
+    }
+    return {};
+}
+
+int KwikLogImport::CreateQSOMaster()
+{
+    SqliteDatabase& db = m_session.logDb();
+    show(QStringLiteral("Step 12 - Create QSO Master"));
+    for (Counters::Box box : {Counters::HisCounties, Counters::MyCounties, Counters::Times, Counters::HisRst, Counters::MyRst,
+                              Counters::Frequencies, Counters::Bands, Counters::BookQsos})
+        setCounter(box, 0);
+    m_progress.setThinkingCaption(QStringLiteral("Building QSO Master"));
+    m_progress.setTaskCaption(QStringLiteral("Deleting Old Records:"));
+    m_progress.setCountCaption(QStringLiteral("QSO Records:"));
+    m_progress.setTask(QString());
+    m_progress.yieldIfDue();
+    // The new log replaces everything keyed by the old QSO IDs.
+    ImportedLog::EmptyQsoTables(db);
+    m_errorLines.clear();
+    m_qsoDates.clear();
+
+    load();
+    std::vector<const Staged*> rows;
+    for (const Staged& r : m_rows)
+        if (!r.dup && r.qsoId > 0)
+            rows.push_back(&r);
+    // A QSO is made from its contact row when it has one, a mobile one first.
+    std::stable_sort(rows.begin(), rows.end(), [](const Staged* a, const Staged* b) {
+        if (a->qsoId != b->qsoId)
+            return a->qsoId < b->qsoId;
+        if (a->qso != b->qso)
+            return a->qso;
+        const QString ma = a->theyMobile.toString(), mb = b->theyMobile.toString();
+        if (ma != mb)
+            return ma > mb;
+        return a->recordId < b->recordId;
+    });
+    m_progress.setTaskCaption(QStringLiteral("Processing Record:"));
+    m_progress.setProgressMin(0);
+    m_progress.setProgressMax(qint64(rows.size()));
+    SqliteStatement insert = db.prepare(QStringLiteral(
+        "INSERT INTO [QSO - Master] ([QSO ID], [County ID], [County ID - Mine], [Call ID], [Call], [Time], [Date], [Mode], [Sub Mode], "
+        "[Frequency], [RST - Mine], [RST - His], [Operation - Mine], [Operation - His], [Band]) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    qint64 previous = -1;
+    qint64 position = 0;
+    qint64 made = 0;
+    const QString ofTotal = QStringLiteral(" of ") + QString::number(rows.size());
+    try {
+        for (const Staged* r : rows) {
+            ++position;
+            if (r->qsoId != previous) {
+                previous = r->qsoId;
+                if (m_beforeQso)
+                    m_beforeQso(++made);
+                CheckTempQSORecord(*r, QStringLiteral("Award"));
+                int i = 0;
+                insert.bindInteger(++i, r->qsoId);
+                for (const char* name : {"His County ID", "My County ID", "Call ID", "Call", "Time", "Date", "Mode", "Sub Mode", "Frequency",
+                                         "My RST", "His RST", "Operation - Mine", "Operation - His", "Band"}) {
+                    const QVariant value = CheckTempQSORecord(*r, QLatin1String(name));
+                    insert.bind(++i, value);
+                    if (is(QLatin1String(name), "Date"))
+                        m_qsoDates.insert(r->qsoId, value.toString());
+                }
+                insert.run();
+            }
+            m_progress.setTask(QString::number(position) + ofTotal);
+            m_progress.setCount(QString::number(r->qsoId));
+            m_progress.setProgressValue(position);
+            poll();
+        }
+    } catch (const Cancelled&) {
+        return Stopped;
+    }
+    return Done;
+}
+
+int KwikLogImport::CreateMRCTables()
+{
+    SqliteDatabase& db = m_session.logDb();
+    show(QStringLiteral("Step 13 - Create MRC Tables"));
+    load();
+    // A book row that found no QSO may still match one by call, day and county.
+    for (Staged& r : m_rows) {
+        const qint64 card = r.cardNumber.toString().trimmed().toLongLong();
+        if (r.qsoId != -1 || (card <= 0 && !r.confirmed))
+            continue;
+        const QVariant id = db.scalar(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] WHERE [Call ID] = ? AND [Date] = ? AND [County ID] = ? "
+                                                     "ORDER BY [QSO ID] LIMIT 1"),
+                                      {r.callId, r.logDate, r.hisId});
+        if (!id.isNull()) {
+            r.qsoId = id.toLongLong();
+            r.dirty = true;
+        }
+    }
+    flush();
+
+    m_progress.setThinkingCaption(QStringLiteral("Converting MRC Data"));
+    m_progress.setTaskCaption(QStringLiteral("QSO Record:"));
+    m_progress.setCountCaption(QStringLiteral("MRC Count:"));
+    m_progress.setTask(QString());
+    db.exec(QStringLiteral("DELETE FROM [MRC - Data]"));
+    db.exec(QStringLiteral("DELETE FROM [MRC - Status]"));
+
+    struct Card {
+        qint64 number, qsoId;
+        QString date;
+        bool confirmed;
+        qint64 recordId;
+    };
+    std::vector<Card> cards;
+    for (const Staged& r : m_rows) {
+        const qint64 number = r.cardNumber.toString().trimmed().toLongLong();
+        if (number <= 0 && !r.confirmed)
+            continue;
+        // A card stands for a QSO of the new log; a book row that made none has no card.
+        const auto date = m_qsoDates.constFind(r.qsoId);
+        if (date == m_qsoDates.constEnd())
+            continue;
+        cards.push_back({qMax<qint64>(number, 0), r.qsoId, date.value(), r.confirmed, r.recordId});
+    }
+    std::stable_sort(cards.begin(), cards.end(), [](const Card& a, const Card& b) {
+        if (a.number != b.number)
+            return a.number < b.number;
+        if (a.date != b.date)
+            return a.date < b.date;
+        return a.recordId < b.recordId;
+    });
+    m_progress.setProgressMin(0);
+    m_progress.setProgressMax(qint64(cards.size()));
+    SqliteStatement data = db.prepare(QStringLiteral("INSERT INTO [MRC - Data] ([MRC ID], [QSO ID]) VALUES (?, ?)"));
+    SqliteStatement status = db.prepare(
+        QStringLiteral("INSERT INTO [MRC - Status] ([MRC ID], [MRC Sent Date], [MRC Returned Date], [Sent Via]) VALUES (?, ?, ?, ?)"));
+    auto addStatus = [&](qint64 number, const Card& c, const char* via) {
+        const QDate date = QDate::fromString(c.date, Qt::ISODate);
+        status.execute({number, date.addDays(7).toString(Qt::ISODate), c.confirmed ? QVariant(date.addDays(14).toString(Qt::ISODate)) : QVariant(),
+                        QLatin1String(via)});
+    };
+    // The same card of the same QSO (a contact and its book row) is one card.
+    QSet<std::pair<qint64, qint64>> written;
+    qint64 qsl = 100000;
+    qint64 previousCard = 0;
+    qint64 count = 0;
+    qint64 position = 0;
+    const QString ofTotal = QStringLiteral(" of ") + QString::number(cards.size());
+    try {
+        for (const Card& c : cards) {
+            ++position;
+            m_progress.setTask(QString::number(position) + ofTotal);
+            if (c.number == 0) {
+                if (!written.contains({0, c.qsoId})) {
+                    written.insert({0, c.qsoId});
+                    ++qsl;
+                    data.execute({qsl, c.qsoId});
+                    addStatus(qsl, c, "QSL");
+                    ++count;
+                }
+            } else {
+                if (!written.contains({c.number, c.qsoId})) {
+                    written.insert({c.number, c.qsoId});
+                    data.execute({c.number, c.qsoId});
+                }
+                if (c.number != previousCard) {
+                    addStatus(c.number, c, "MRC");
+                    ++count;
+                }
+                previousCard = c.number;
+            }
+            m_progress.setCount(QString::number(count));
+            m_progress.setProgressValue(position);
+            poll();
+        }
+    } catch (const Cancelled&) {
+        return Stopped;
+    }
+    return Done;
+}
+
+void KwikLogImport::PostBigRigQSOs()
+{
+    m_session.logDb().exec(QStringLiteral(
+        "INSERT INTO [QSO - Big Rig] ([QSO ID]) SELECT DISTINCT t.[QSO ID] FROM [Temp - QSOs] t "
+        "WHERE t.[QSO ID] > 0 AND t.[Big Rig] <> 0 AND t.[Duplicate Record] = 0 "
+        "AND NOT EXISTS (SELECT 1 FROM [QSO - Big Rig] b WHERE b.[QSO ID] = t.[QSO ID])"));
+}
+
+// ---- Files
+
+void KwikLogImport::WriteErrorFile(const QString& closingLine)
+{
+    QStringList lines{QStringLiteral("QSO File Errors")};
+    lines << m_errorLines;
+    if (!closingLine.isEmpty())
+        lines << QString() << closingLine.split(QLatin1Char('\n'));
+    save(errorFilePath(), lines);
+}
+
+void KwikLogImport::WriteBookQsoReport()
+{
+    if (!m_bookQsoLines.isEmpty())
+        save(bookQsoReportPath(), m_bookQsoLines);
+}
+
+void KwikLogImport::WriteSortedErrorFile()
+{
+    SqliteDatabase& db = m_session.logDb();
+    const QString heading = QStringLiteral("QSO ID ") + QStringLiteral("Problem        ") + QStringLiteral("Error                         ")
+                            + QStringLiteral("Call    ") + QStringLiteral("Date       ") + QStringLiteral("County                        ")
+                            + QStringLiteral("Source     ");
+    struct Problem {
+        qint64 qsoId;
+        QString type, data, source, call, date, county;
+    };
+    QList<Problem> problems;
+    RecordSet rs = db.query(QStringLiteral(
+        "SELECT p.[QSO ID], p.[Problem Type], p.[Problem Data], p.[Source], m.[Call], m.[Date], c.[State ID], c.[County] "
+        "FROM [QSO - Problems] p LEFT JOIN [QSO - Master] m ON p.[QSO ID] = m.[QSO ID] "
+        "LEFT JOIN [List of Counties] c ON m.[County ID] = c.[County ID] ORDER BY p.[QSO ID], p.rowid"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        problems.append({rs.number(QStringLiteral("QSO ID")), rs.text(QStringLiteral("Problem Type")), rs.text(QStringLiteral("Problem Data")),
+                         rs.text(QStringLiteral("Source")), rs.text(QStringLiteral("Call")), rs.text(QStringLiteral("Date")),
+                         rs.text(QStringLiteral("County")) + QLatin1Char(' ') + rs.text(QStringLiteral("State ID"))});
+    // A problem of a contact names its QSO file; one of a book QSO names its book.
+    auto fromQsoFile = [](const Problem& p) {
+        return p.source.endsWith(QLatin1String(".qso"), Qt::CaseInsensitive) || p.source.endsWith(QLatin1String(".log"), Qt::CaseInsensitive);
+    };
+    auto line = [&](const Problem& p, const QString& problemText) {
+        return field(QString::number(p.qsoId), 7) + (problemText.size() > 15 ? problemText : field(problemText, 15)) + field(p.data, 30)
+               + field(p.call, 8) + field(p.date, 11) + field(p.county, 30) + field(p.source, 15);
+    };
+    auto byTypeAndData = [](const Problem& a, const Problem& b) {
+        const int t = a.type.compare(b.type, Qt::CaseInsensitive);
+        return t != 0 ? t < 0 : a.data.compare(b.data, Qt::CaseInsensitive) < 0;
+    };
+    QStringList lines{QStringLiteral("QSO File Errors - Sorted By QSO Errors Only"), QStringLiteral("These should be fixed in Vurida"), QString()};
+    QList<Problem> section;
+    for (const Problem& p : problems)
+        if (fromQsoFile(p) && !is(p.type, "New Call"))
+            section << p;
+    std::stable_sort(section.begin(), section.end(), byTypeAndData);
+    if (!section.isEmpty())
+        lines << heading;
+    for (const Problem& p : section)
+        lines << line(p, p.type);
+
+    lines << QString() << QString() << QStringLiteral("QSO File Errors - Sorted By New Calls Only")
+          << QStringLiteral("These should be fixed using Vurida") << QString();
+    section.clear();
+    for (const Problem& p : problems)
+        if (fromQsoFile(p) && is(p.type, "New Call"))
+            section << p;
+    std::stable_sort(section.begin(), section.end(), byTypeAndData);
+    if (!section.isEmpty())
+        lines << heading;
+    for (const Problem& p : section)
+        lines << line(p, p.type);
+
+    lines << QString() << QString() << QStringLiteral("QSO File Errors - Sorted By New Book Records")
+          << QStringLiteral("These should be fixed in Kwiklog") << QStringLiteral("All Records listed below do not have a matching QSO Entry ")
+          << QStringLiteral("This is usually caused by not matching Date") << QString();
+    section.clear();
+    for (const Problem& p : problems)
+        if (!fromQsoFile(p))
+            section << p;
+    std::stable_sort(section.begin(), section.end(), [](const Problem& a, const Problem& b) {
+        return a.qsoId != b.qsoId ? a.qsoId < b.qsoId : a.type.compare(b.type, Qt::CaseInsensitive) < 0;
+    });
+    if (!section.isEmpty())
+        lines << heading;
+    qint64 previous = -1;
+    for (const Problem& p : section) {
+        if (p.qsoId == previous)
+            continue;
+        previous = p.qsoId;
+        lines << line(p, p.data.trimmed().isEmpty() ? QStringLiteral("No Matching QSO Record") : p.type);
+    }
+    save(sortedErrorFilePath(), lines);
+}
