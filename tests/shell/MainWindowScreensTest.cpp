@@ -130,7 +130,7 @@ struct ItemCase {
 // the Window items are the open screens, Exit ends the program).
 const ItemCase Items[] = {
     {"mnuFileImportADIF", "frmImportADIF: ADIF File Processing"},
-    {"mnuFileImportKwikLog", "notice"},
+    {"mnuFileImportKwikLog", "frmImportKwikLog: Import: K1ABC"},
     {"mnuFileExportADIF", "frmViewEditPrintLog: Export ADIF"},
     {"mnuFileExportAccess", "frmViewEditPrintLog: Export To Microsoft Access"},
     {"mnuLogContest", "notice"},

@@ -19,6 +19,7 @@
 #include "shell/screens/frmMainMenu.h"
 #include "shell/screens/ToolsScreenOpener.h"
 #include "transfer/screens/ImportADIFOpener.h"
+#include "transfer/screens/ImportKwikLogOpener.h"
 #include "spots/screens/ViewEditSpotsOpener.h"
 #include "spots/screens/frmViewEditSpots.h"
 #include "widgets/ScreenSwitching.h"
@@ -85,6 +86,7 @@ frmMain::frmMain(Session& session, QWidget* parent)
     RegisterMenuScreenOpeners(*this);
     RegisterToolsScreenOpener(*this);
     RegisterImportADIFOpener(*this);
+    RegisterImportKwikLogOpener(*this);
     RegisterViewEditSpotsOpener(*this, [this] { return &m_spotMenus; });
 
     MDIForm_Load();

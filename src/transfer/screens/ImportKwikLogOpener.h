@@ -1,0 +1,6 @@
+#pragma once
+
+class MainWindowHost;
+
+// Registers how the KwikLog import wizard is opened: one wizard, a window of its own.
+void RegisterImportKwikLogOpener(MainWindowHost& main);
