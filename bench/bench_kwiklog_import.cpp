@@ -9,6 +9,7 @@
 #include "platform/SqliteDatabase.h"
 #include "support/DataGenerator.h"
 #include "transfer/KwikLogConversion.h"
+#include "transfer/KwikLogImport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -183,6 +184,49 @@ void BM_KwikLogFirstSteps(benchmark::State& state)
 }
 
 BENCHMARK(BM_KwikLogFirstSteps)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+
+// The rest of the run on the staged files: calls, counties and book records, the new log with
+// its problems and cards in one transaction, then every book rebuilt.
+void BM_KwikLogConversionRun(benchmark::State& state)
+{
+    // Notes when the books begin, so the two halves of the run are timed apart.
+    class Watch : public NullProgressReporter
+    {
+    public:
+        QElapsedTimer* clock = nullptr;
+        qint64 booksAt = -1;
+        void setThinkingCaption(const QString& text) override
+        {
+            NullProgressReporter::setThinkingCaption(text);
+            if (booksAt < 0 && text == QLatin1String("Building books"))
+                booksAt = clock->nsecsElapsed();
+        }
+    };
+    for (auto _ : state) {
+        Installation inst; // not timed
+        NullProgressReporter quiet;
+        KwikLogConversion files(inst.quiet->session, quiet, inst.kwikLog);
+        files.ConvertQSOFiles();
+        files.FindDuplicateQSORecords();
+        files.ConvertStateFiles(inst.states);
+        Watch progress;
+        QElapsedTimer total;
+        progress.clock = &total;
+        KwikLogImport run(inst.quiet->session, progress);
+        total.start();
+        const KwikLogImport::Result result = run.Run();
+        const double took = double(total.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(took);
+        state.counters["total_s"] = took;
+        state.counters["steps_07_to_13_s"] = double(progress.booksAt) / 1e9;
+        state.counters["books_s"] = took - double(progress.booksAt) / 1e9;
+        state.counters["qsos"] = double(result.qsos);
+        if (result.outcome != KwikLogImport::Done)
+            state.SkipWithError("the run did not finish");
+    }
+}
+
+BENCHMARK(BM_KwikLogConversionRun)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 } // namespace
 

@@ -157,15 +157,19 @@ int KwikLogImport::ConvertCallsAndCounties()
         show(QStringLiteral("Step 07 - Convert Calls"));
         if (m_deleteNewCalls)
             db.exec(QStringLiteral("DELETE FROM [County Hunters] WHERE [Call ID] > 99999"));
-        std::vector<Staged*> order;
-        order.reserve(m_rows.size());
+        // By call (case aside, a Null one first), then as staged.
+        std::vector<std::pair<QVariant, Staged*>> keyed;
+        keyed.reserve(m_rows.size());
         for (Staged& r : m_rows)
-            order.push_back(&r);
-        std::stable_sort(order.begin(), order.end(), [](const Staged* a, const Staged* b) {
-            const int c = compareText(a->call.isNull() ? a->call : QVariant(a->call.toString().toUpper()),
-                                      b->call.isNull() ? b->call : QVariant(b->call.toString().toUpper()));
-            return c != 0 ? c < 0 : a->recordId < b->recordId;
+            keyed.emplace_back(r.call.isNull() ? r.call : QVariant(r.call.toString().toUpper()), &r);
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+            const int c = compareText(a.first, b.first);
+            return c != 0 ? c < 0 : a.second->recordId < b.second->recordId;
         });
+        std::vector<Staged*> order;
+        order.reserve(keyed.size());
+        for (const auto& k : keyed)
+            order.push_back(k.second);
         QList<CountyHunters::CallLookup> lookups;
         QList<QList<Staged*>> byCall;
         for (Staged* r : order) {
