@@ -1,4 +1,5 @@
 #pragma once
+#include "reports/cards/CardReports.h"
 #include "reports/cards/clsMRC.h"
 
 #include <QString>
@@ -17,6 +18,8 @@ public:
 
     // The current card.
     clsMRC& currentCard() { return m_card; }
+    // The card designs as the last card run left them.
+    CardReports& reports() { return m_reports; }
 
     // QSO lines on a card: 10 on a 3x5 card, 15 on a 4x6 card, 1 on a QSL card.
     int CardLinesPerCard() const { return m_linesPerCard; }
@@ -34,6 +37,7 @@ public:
 
 private:
     clsMRC m_card;
+    CardReports m_reports;
     int m_linesPerCard = 15;
     QString m_sentDateText;
     QString m_returnedDateText;

@@ -4,7 +4,13 @@
 #include "books/BookCatalogue.h"
 #include "books/CardBooks.h"
 #include "books/clsBook.h"
+#include "core/CommonLookups.h"
+#include "core/CommonValues.h"
+#include "core/clsSettings.h"
+#include "directory/CountyHunterDirectory.h"
 #include "core/Session.h"
+#include "platform/Clock.h"
+#include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
 #include "qso/LoggingState.h"
@@ -17,6 +23,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 #include <functional>
 #include <limits>
@@ -40,6 +47,10 @@ enum class Fill {
     EveryRow,
     // A row of the call and county of the row before it is left out.
     ConsecutiveCallCounty,
+    // A row of a call and county already listed is left out.
+    DistinctCallCounty,
+    // The same, and a row on a card is left out: the earliest QSO on no card per call and county.
+    CardCandidates,
 };
 
 // Every query gives these columns in this order.
@@ -219,6 +230,13 @@ public:
         case Fill::ConsecutiveCallCounty:
             take = !sameCallCounty;
             break;
+        case Fill::CardCandidates:
+        case Fill::DistinctCallCounty:
+            take = !(m_fill == Fill::CardCandidates && number != 0)
+                && !m_listed.contains(QStringLiteral("%1|%2").arg(county).arg(call.toLower()));
+            if (take)
+                m_listed.insert(QStringLiteral("%1|%2").arg(county).arg(call.toLower()));
+            break;
         }
         m_first = false;
         m_call = call;
@@ -236,6 +254,7 @@ private:
     qint64 m_county = 0;
     qint64 m_number = 0;
     qint64 m_lastCard = 0; // the number of the last earlier row on a card
+    QSet<QString> m_listed; // "County ID|call" of the entries, for the distinct fills
 };
 
 // The entries of a query whose rows come in the list's order.
@@ -899,4 +918,245 @@ void clsMRC::postReturnedCard()
     for (const clsMRC& entry : qsos)
         if (isCardCounty(entry.CountyID()))
             books.PostConfirmed(entry.CountyID(), entry.LogDate(), entry.QSOID());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Card printing
+
+namespace {
+
+const QString Mrc3x5 = QStringLiteral("DRMrc3x5");
+const QString Mrc4x6 = QStringLiteral("DRMrc4x6");
+const QString Qsl3x5 = QStringLiteral("DRQsl3x5");
+const QString Qsl4x6 = QStringLiteral("DRQsl4x6");
+const QString CardHeader = QStringLiteral("GroupZelorNumber");
+// The columns of the queries that start from the QSOs, carded or not.
+const QString QsoColumns = QString(CardColumns).replace(QStringLiteral("d.[QSO ID]"), QStringLiteral("q.[QSO ID]"));
+
+bool prefers3x5(Session& session)
+{
+    return session.userSettings().PreferenceMRCSize().trimmed().compare(QLatin1String("MRC3x5"), Qt::CaseInsensitive) == 0;
+}
+
+bool prefers4x6(Session& session)
+{
+    return session.userSettings().PreferenceMRCSize().trimmed().compare(QLatin1String("MRC4x6"), Qt::CaseInsensitive) == 0;
+}
+
+// The club membership of the call as a card prints it: prefix, "-" and the number in five
+// digits; "0" for a call the directory does not hold.
+QString membershipOf(SqliteDatabase& db, const QString& call)
+{
+    SqliteStatement st = db.prepare(QStringLiteral(
+        "SELECT [ZELOR Prefix], [ZELOR Number] FROM [County Hunters] WHERE [Current Call] = ? COLLATE NOCASE ORDER BY [Call ID] LIMIT 1"));
+    st.bindAll({call.trimmed()});
+    if (!st.step())
+        return QStringLiteral("0");
+    return st.text(0).trimmed() + QLatin1Char('-') + QStringLiteral("%1").arg(st.integer(1), 5, 10, QLatin1Char('0'));
+}
+
+// A date typed for a card, in the short date form when it is a date.
+QString cardDateText(Session& session, const QString& iso)
+{
+    const QDate date = QDate::fromString(iso.trimmed(), Qt::ISODate);
+    return date.isValid() ? ShortDateText(date, session.commonValues().shortDateFormat) : iso.trimmed();
+}
+
+} // namespace
+
+int clsMRC::WriteMRCCardRows(qint64& number, const QString& call, const QList<CardListRow>& lines, CardLines how)
+{
+    Session& s = session();
+    SqliteDatabase& db = s.logDb();
+    CardsState& state = CardsState::of(s);
+    requireNumber(number);
+    const QString membership = membershipOf(db, call);
+    state.reports().setMrcCaption(CardHeader, QStringLiteral("lblZELORNumber"), QStringLiteral("ZELOR Number: ") + membership);
+
+    const int perCard = qMax(1, state.CardLinesPerCard());
+    Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM [Temp - MRC]"));
+    SqliteStatement insert = db.prepare(QStringLiteral(
+        "INSERT INTO [Temp - MRC] ([Contact Count], [MRC ID], [State ID], [County], [From Call], [My Call], [ZELOR Number], [Date], [QSO ID]) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    int line = 1;
+    for (const CardListRow& e : lines) {
+        if (how == CardLines::NewCards && line > perCard) {
+            ++number;
+            line = 1;
+        }
+        // A line whose QSO has gone stays on the card of the call it was printed for.
+        insert.execute({line, number, e.state, e.county, e.call.isEmpty() ? call.trimmed() : e.call, s.currentCall(), membership, stored(e.logDate),
+                         how == CardLines::TestCard ? QVariant() : QVariant(e.qsoId)});
+        ++line;
+    }
+    // Each line's QSO in one join; a line whose QSO has gone keeps these cells empty.
+    if (how == CardLines::TestCard)
+        db.exec(QStringLiteral("UPDATE [Temp - MRC] SET [Mode] = 'SSB', [Time] = '01:00', [RST] = '59', [Frequency] = '14.336'"));
+    else
+        db.exec(QStringLiteral("UPDATE [Temp - MRC] SET [Mode] = q.[Mode], [Time] = substr(q.[Time], 1, 5), [RST] = q.[RST - Mine], "
+                               "[Frequency] = q.[Frequency] FROM [QSO - Master] AS q WHERE q.[QSO ID] = [Temp - MRC].[QSO ID]"));
+    tx.commit();
+    return int(lines.size());
+}
+
+void clsMRC::SetCardMargins()
+{
+    const clsSettings& p = session().userSettings();
+    CardReports& reports = CardsState::of(session()).reports();
+    const auto twips = [](float inches) { return int(std::lround(double(inches) * 1440)); };
+    for (const QString& name : {Mrc3x5, Qsl3x5}) {
+        Report::Design& d = reports.design(name);
+        d.topMargin = twips(p.PreferenceMRCTopMargin3x5());
+        d.leftMargin = twips(p.PreferenceMRCLeftMargin3x5());
+        d.bottomMargin = twips(p.PreferenceMRCBottomMargin3x5());
+        d.rightMargin = 10;
+    }
+    // The 3x5 QSL card always leaves the rest of a letter page below it.
+    reports.design(Qsl3x5).bottomMargin = 12240;
+    for (const QString& name : {Mrc4x6, Qsl4x6}) {
+        Report::Design& d = reports.design(name);
+        d.topMargin = twips(p.PreferenceMRCTopMargin4x6());
+        d.leftMargin = twips(p.PreferenceMRCLeftMargin4x6());
+        d.bottomMargin = twips(p.PreferenceMRCBottomMargin4x6());
+        d.rightMargin = 10;
+    }
+}
+
+int clsMRC::PrintMRC(qint64& number, const QString& call)
+{
+    Session& s = session();
+    CardsState& state = CardsState::of(s);
+    const QString sql =
+        QsoColumns
+        + QStringLiteral(
+              "FROM [QSO - Master] AS q INNER JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID] "
+              "LEFT JOIN [MRC - Data] AS d ON d.[QSO ID] = q.[QSO ID] LEFT JOIN [MRC - Status] AS s ON s.[MRC ID] = d.[MRC ID] "
+              "WHERE q.[Call] = ?1 COLLATE NOCASE AND q.[Date] BETWEEN ?2 AND ?3 AND q.[County ID] > 0 AND q.[County ID] < 6000 "
+              "AND s.[MRC Returned Date] IS NULL AND NOT EXISTS (SELECT 1 FROM %1 AS b INNER JOIN [MRC - Data] AS d1 ON d1.[QSO ID] = b.[QSO ID] "
+              "INNER JOIN [MRC - Status] AS s1 ON s1.[MRC ID] = d1.[MRC ID] WHERE b.[County ID] = q.[County ID] "
+              "AND s1.[MRC Returned Date] IS NOT NULL) ORDER BY q.[Date], q.[Time], d.[MRC ID] DESC, q.[QSO ID]")
+              .arg(CardBooks(s).checkedTable(m_book));
+    const QList<CardListRow> lines = entriesOf(s, {sql, QVariantList{call.trimmed()} + windowOf(s, m_book), Fill::CardCandidates});
+    const int perCard = qMax(1, state.CardLinesPerCard());
+    const qint64 cards = (qint64(lines.size()) + perCard - 1) / perCard;
+    if (cards > 0 && number + cards - 1 > CardNumbers::LastMRC)
+        throw refused(QStringLiteral("The cards would need numbers %1 to %2, and MRC cards are numbered up to %3.")
+                          .arg(number)
+                          .arg(number + cards - 1)
+                          .arg(CardNumbers::LastMRC));
+    const int written = WriteMRCCardRows(number, call, lines, CardLines::NewCards);
+    state.reports().setMrcCaption(CardHeader, QStringLiteral("lblUSACANumber"), {});
+    SetCardMargins();
+    state.reports().setLastRun(CardReports::Run::NewCards);
+    return written;
+}
+
+int clsMRC::PrintMRCReprint(qint64 number, const QString& call)
+{
+    Session& s = session();
+    CardsState& state = CardsState::of(s);
+    const QList<CardListRow> lines =
+        entriesOf(s, {CardColumns + CardRows + QStringLiteral("WHERE d.[MRC ID] = ? ORDER BY ") + ByQso, {number}, Fill::DistinctCallCounty});
+    const int written = WriteMRCCardRows(number, call, lines, CardLines::OneCard);
+    if (prefers3x5(s)) {
+        state.reports().design(Mrc3x5).setCaption(CardHeader, QStringLiteral("lblUSACANumber"), {});
+        state.setCardLinesPerCard(10);
+    } else if (prefers4x6(s)) {
+        state.reports().design(Mrc4x6).setCaption(CardHeader, QStringLiteral("lblUSACANumber"), {});
+        state.setCardLinesPerCard(15);
+    }
+    SetCardMargins();
+    state.reports().setLastRun(CardReports::Run::Reprint);
+    return written;
+}
+
+int clsMRC::PrintMRCTest()
+{
+    Session& s = session();
+    CardsState& state = CardsState::of(s);
+    const bool small = prefers3x5(s);
+    const QString sql = QStringLiteral(
+        "SELECT NULL, 'CORVATH', 9999, NULL, NULL, 'MRC', ?2, [State ID], [County], [County ID] FROM [List of Counties] "
+        "WHERE [County ID] < ?1 AND [State ID] = 'FL' ORDER BY [County ID]");
+    const QString date = s.clock().nowLocal().date().addDays(-30).toString(Qt::ISODate);
+    const QList<CardListRow> lines = entriesOf(s, {sql, {small ? 304 : 309, date}, Fill::DistinctCallCounty});
+    state.setCardLinesPerCard(small ? 10 : 15);
+    qint64 number = 9999;
+    const int written = WriteMRCCardRows(number, QStringLiteral("CORVATH"), lines, CardLines::TestCard);
+    state.reports().setMrcCaption(CardHeader, QStringLiteral("lblUSACANumber"), {});
+    SetCardMargins();
+    state.reports().setLastRun(CardReports::Run::TestCard);
+    return written;
+}
+
+int clsMRC::PrintQSL(qint64 number, qint64 qsoId)
+{
+    Session& s = session();
+    CardsState& state = CardsState::of(s);
+    const QString sql = QsoColumns
+        + QStringLiteral("FROM [QSO - Master] AS q INNER JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID] "
+                         "LEFT JOIN [MRC - Data] AS d ON d.[QSO ID] = q.[QSO ID] LEFT JOIN [MRC - Status] AS s ON s.[MRC ID] = d.[MRC ID] "
+                         "WHERE q.[QSO ID] = ?");
+    // The card rows name the card, not the card the QSO may be on already.
+    QList<CardListRow> lines = entriesOf(s, {sql, {qsoId}, Fill::DistinctCallCounty});
+    state.setCardLinesPerCard(1);
+    const int written = WriteMRCCardRows(number, lines.isEmpty() ? QString() : lines.first().call, lines, CardLines::OneCard);
+
+    CardReports& reports = state.reports();
+    const QString header = QStringLiteral("Header");
+    reports.design(Qsl3x5).setCaption(header, QStringLiteral("lblMRCNumber"), QStringLiteral("QSL # %1").arg(number));
+    reports.design(Qsl4x6).setCaption(header, QStringLiteral("lblMRCNumber"), QStringLiteral("QSL #: %1").arg(number));
+    const clsCountyHunter& me = CountyHunterDirectory::of(s).own();
+    reports.setQslCaption(header, QStringLiteral("lblFromARS"), s.currentCall());
+    reports.setQslCaption(header, QStringLiteral("lblName"), me.FirstName().trimmed() + QLatin1Char(' ') + me.LastName().trimmed());
+    reports.setQslCaption(header, QStringLiteral("lblMisc"), QStringLiteral("Print a copy for your paper records"));
+    const QString sent = state.CardSentDateText().trimmed();
+    reports.setQslCaption(header, QStringLiteral("lblDateSent"),
+                          sent.isEmpty() ? QStringLiteral("No QSL Sent Date: ") : QStringLiteral("QSL Sent on: ") + cardDateText(s, sent));
+    const QString returned = state.CardReturnedDateText().trimmed();
+    reports.setQslCaption(header, QStringLiteral("lblDateReturned"),
+                          returned.isEmpty() ? QStringLiteral("No QSL Returned Date")
+                                             : QStringLiteral("QSL Returned on: ") + cardDateText(s, returned));
+    SetCardMargins();
+    reports.setLastRun(CardReports::Run::Qsl);
+    return written;
+}
+
+void clsMRC::PostPrintedMRCs()
+{
+    Session& s = session();
+    SqliteDatabase& db = s.logDb();
+    CardsState& state = CardsState::of(s);
+    const CardReports::Run run = state.reports().lastRun();
+    // The cards of a print are offered once.
+    state.reports().setLastRun(CardReports::Run::None);
+    if (run != CardReports::Run::NewCards && run != CardReports::Run::Qsl)
+        return;
+    QList<qint64> numbers;
+    {
+        SqliteStatement st = db.prepare(QStringLiteral("SELECT DISTINCT [MRC ID] FROM [Temp - MRC] WHERE [MRC ID] IS NOT NULL ORDER BY [MRC ID]"));
+        while (st.step())
+            numbers << st.integer(0);
+    }
+    for (const qint64 number : numbers) {
+        const QString kind = CardNumbers::KindOf(number);
+        const QString text = QStringLiteral("Press 'OK' to create a ZELOR Vurida %1 record\n\nPress 'Cancel' to cancel %1 Creation").arg(kind);
+        if (s.prompt().ask(s.appTitle(), text, Prompt::Buttons::OkCancel, Prompt::Icon::None, Prompt::Ok) != Prompt::Ok)
+            return;
+        const QString returned = state.CardReturnedDateText().trimmed();
+        const QDate returnedDate = returned.isEmpty() ? NoDate() : QDate::fromString(returned, Qt::ISODate);
+        if (!returnedDate.isValid())
+            throw failed(number, QStringLiteral("created"), QStringLiteral("'%1' is not a date (YYYY-MM-DD)").arg(returned));
+        // The card with its sent and returned dates, or nothing of it.
+        Transaction tx(db);
+        m_number = number;
+        PostSentDate(state.CardSentDateText());
+        if (returnedDate != NoDate()) {
+            m_number = number;
+            m_dateReturned = returnedDate;
+            PostReturnedDate();
+        }
+        tx.commit();
+    }
 }

@@ -142,7 +142,38 @@ public:
     // and confirms each into the USA - CA book in force on the QSO's date.
     void PostReturnedDate();
 
+    // --- Card printing ---
+    // Each run empties [Temp - MRC] and writes the lines of its cards there (line number, card,
+    // state, county, the worked call, the user's call, the call's membership number, the QSO's
+    // mode, date, time, own RST and frequency, QSO ID), sets the run-time captions and the
+    // margins of the card designs, and returns the number of lines written.
+    //
+    // New MRC cards of the call: in each county of the book's window the earliest QSO with the
+    // call that is on no card (counties whose book entry is on a returned card left out; DX and
+    // places outside the counties too), CardLinesPerCard to a card, the cards numbered on from
+    // number; number ends as the last card's.
+    int PrintMRC(qint64& number, const QString& call);
+    // Every QSO of the card again, all under its own number (a card longer than its size runs on
+    // to a second page); CardLinesPerCard becomes that of the preferred size.
+    int PrintMRCReprint(qint64 number, const QString& call);
+    // A made-up card that shows the layout: the first Florida counties, a card full (10 on 3x5,
+    // 15 on 4x6), every line SSB at 01:00, 59, 14.336; never offered for creation.
+    int PrintMRCTest();
+    // One QSL card of the QSO (none when the QSO or its county is not in the log), headed with
+    // the user's call and name, the card's number and the sent and returned dates typed for it.
+    int PrintQSL(qint64 number, qint64 qsoId);
+    // After the preview of new MRC cards or of a QSL card: asks card by card whether to create it
+    // (OK/Cancel); OK creates it with CardSentDateText as its sent date and, when
+    // CardReturnedDateText is given, marks it returned, as one transaction; Cancel stops there and
+    // the cards before it stay. The cards of a print are offered once; a reprint or the test card
+    // offers nothing.
+    void PostPrintedMRCs();
+
 private:
+    enum class CardLines { NewCards, OneCard, TestCard };
+    int WriteMRCCardRows(qint64& number, const QString& call, const QList<CardListRow>& lines, CardLines how);
+    void SetCardMargins();
+
     Session& session() const;
     // The cards' QSOs as returned and confirmed; inside the caller's transaction.
     void postReturnedCard();

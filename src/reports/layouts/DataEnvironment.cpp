@@ -52,6 +52,9 @@ const QList<Report::Command>& commands()
         {QStringLiteral("LoggedData_Grouping"), QStringLiteral("SELECT * FROM [Temp - Log] ORDER BY [Date] DESC, [Time] DESC, rowid"),
          {QStringLiteral("Date")}, QStringLiteral("LoggedData")},
         {QStringLiteral("LoggedDataSelect"), QStringLiteral("SELECT * FROM [Temp - Log] ORDER BY rowid"), {}, {}},
+        // The lines of the printed cards, one group per card, in the order they were written.
+        {QStringLiteral("MRCPrint_Grouping"), QStringLiteral("SELECT * FROM [Temp - MRC] ORDER BY rowid"),
+         {QStringLiteral("MRC ID"), QStringLiteral("From Call"), QStringLiteral("My Call")}, QStringLiteral("MRCPrint")},
     };
     return list;
 }

@@ -13,8 +13,8 @@ using namespace Report;
 inline const QString Arial = QStringLiteral("Arial");
 inline const QString Tnr = QStringLiteral("Times New Roman");
 
-inline Font arial(double size = 8.25, bool bold = false, bool italic = false) { return Font{Arial, size, bold, italic}; }
-inline Font tnr(double size = 8.25, bool bold = false, bool italic = false) { return Font{Tnr, size, bold, italic}; }
+inline Font arial(double size = 8.25, bool bold = false, bool italic = false) { return Font{Arial, size, bold, italic, false}; }
+inline Font tnr(double size = 8.25, bool bold = false, bool italic = false) { return Font{Tnr, size, bold, italic, false}; }
 inline Font arialBold(double size = 8.25) { return arial(size, true); }
 inline Font tnrBold(double size = 8.25) { return tnr(size, true); }
 

@@ -19,6 +19,7 @@ struct Font
     double size = 8.25;
     bool bold = false;
     bool italic = false;
+    bool underline = false;
 
     bool operator==(const Font&) const = default;
 };
@@ -49,6 +50,8 @@ struct Section
     int height = 0;
     bool visible = true;
     QList<Control> controls;
+    // A group header that starts every group on a page of its own (one card to a page).
+    bool newPage = false;
 
     Control* control(const QString& controlName);
     const Control* control(const QString& controlName) const;

@@ -211,6 +211,10 @@ void Layout::plan()
     for (int g = 0; g < groups.size(); ++g) {
         const Data::Group& group = groups.at(g);
         if (m_data.grouped() && groupHeader >= 0) {
+            if (m_design.sections.at(groupHeader).newPage && pageHasContent) {
+                closePage();
+                openPage();
+            }
             // The header goes with the band that follows it: the first row, or the footer.
             int next = 0;
             if (!group.rows.isEmpty() && detail >= 0)

@@ -12,6 +12,7 @@ QFont QtTextMeasurer::qtFont(const Report::Font& font)
     f.setPixelSize(qMax(1, qRound(font.size * 20)));
     f.setBold(font.bold);
     f.setItalic(font.italic);
+    f.setUnderline(font.underline);
     f.setKerning(false);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;

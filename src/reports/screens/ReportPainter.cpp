@@ -44,6 +44,9 @@ void ReportPainter::paintPage(QPainter& painter, int page) const
         QRectF rect = item.rect;
         if (!item.wrap && item.align == Report::Align::Left)
             rect.setWidth(qMax(rect.width(), painter.fontMetrics().horizontalAdvance(item.text) + 1.0));
+        // A line of text keeps its descenders in a box drawn lower than its font.
+        if (!item.wrap)
+            rect.setHeight(qMax(rect.height(), qreal(painter.fontMetrics().height())));
         painter.drawText(rect, flags, item.text);
     }
     painter.restore();
