@@ -195,9 +195,12 @@ void BM_KwikLogConversionRun(benchmark::State& state)
     public:
         QElapsedTimer* clock = nullptr;
         qint64 booksAt = -1;
+        QList<std::pair<QString, qint64>> captions;
         void setThinkingCaption(const QString& text) override
         {
             NullProgressReporter::setThinkingCaption(text);
+            if (clock->isValid())
+                captions.append({text, clock->nsecsElapsed()});
             if (booksAt < 0 && text == QLatin1String("Building books"))
                 booksAt = clock->nsecsElapsed();
         }
@@ -221,6 +224,10 @@ void BM_KwikLogConversionRun(benchmark::State& state)
         state.counters["steps_07_to_13_s"] = double(progress.booksAt) / 1e9;
         state.counters["books_s"] = took - double(progress.booksAt) / 1e9;
         state.counters["qsos"] = double(result.qsos);
+        // How long each part of Steps 07 to 13 took, by the caption that began it.
+        for (qsizetype i = 0; i + 1 < progress.captions.size() && progress.captions[i].first != QLatin1String("Building books"); ++i)
+            qInfo("%-50s %6.2f s", qPrintable(progress.captions[i].first),
+                  double(progress.captions[i + 1].second - progress.captions[i].second) / 1e9);
         if (result.outcome != KwikLogImport::Done)
             state.SkipWithError("the run did not finish");
     }

@@ -116,6 +116,7 @@ private:
     void applyAutoFixes();
     QString userCall() const;
     QVariant CheckTempQSORecord(const Staged& row, const QString& field);
+    QVariant checkField(const Staged& row, int field);
     void AddQSOProblem(const Staged& row, const QString& type, const QString& data);
 
     Session& m_session;

@@ -83,43 +83,71 @@ void KwikLogImport::AddQSOProblem(const Staged& row, const QString& type, const 
         {row.qsoId, type, data, source});
 }
 
+namespace {
+
+enum class Field { Award, HisCountyId, MyCountyId, CallId, Call, Time, Date, Mode, SubMode, Frequency, MyRst, HisRst, OperationMine,
+                   OperationHis, Band, None };
+const std::pair<const char*, Field> kFields[] = {
+    {"Award", Field::Award},         {"His County ID", Field::HisCountyId}, {"My County ID", Field::MyCountyId},
+    {"Call ID", Field::CallId},      {"Call", Field::Call},                 {"Time", Field::Time},
+    {"Date", Field::Date},           {"Mode", Field::Mode},                 {"Sub Mode", Field::SubMode},
+    {"Frequency", Field::Frequency}, {"My RST", Field::MyRst},              {"His RST", Field::HisRst},
+    {"Operation - Mine", Field::OperationMine}, {"Operation - His", Field::OperationHis}, {"Band", Field::Band},
+};
+
+Field fieldOf(const QString& name)
+{
+    for (const auto& [text, field] : kFields)
+        if (is(name, text))
+            return field;
+    return Field::None;
+}
+
+} // namespace
+
 QVariant KwikLogImport::CheckTempQSORecord(const Staged& r, const QString& name)
 {
+    return checkField(r, int(fieldOf(name)));
+}
+
+QVariant KwikLogImport::checkField(const Staged& r, int which)
+{
+    const Field field = Field(which);
     auto problem = [&](const char* type, const QString& data, std::optional<Counters::Box> box = std::nullopt) {
         AddQSOProblem(r, QLatin1String(type), data);
         if (box)
             raise(*box);
     };
-    if (is(name, "Award")) {
+    if (field == Field::Award) {
         if (r.award.toString().isEmpty())
             return QString();
         problem("Book QSO", QStringLiteral("No QSO Record"), Counters::BookQsos);
         return r.award;
     }
-    if (is(name, "His County ID")) {
+    if (field == Field::HisCountyId) {
         if (!is(r.hisState.toString(), "TC") && r.hisId == 9999)
             problem("Bad His County", (r.hisState.toString() + QLatin1Char(' ') + r.hisCounty.toString()).trimmed(), Counters::HisCounties);
         return r.hisId;
     }
-    if (is(name, "My County ID")) {
+    if (field == Field::MyCountyId) {
         if (r.myId == 9999)
             problem("Bad My County", r.myState.isNull() ? QString() : (r.myState.toString() + QLatin1Char(' ') + r.myCounty.toString()).trimmed(),
                     Counters::MyCounties);
         return r.myId;
     }
-    if (is(name, "Call ID")) {
+    if (field == Field::CallId) {
         if (r.callId >= 99999)
             problem("New Call", r.call.toString());
         return r.callId;
     }
-    if (is(name, "Call")) {
+    if (field == Field::Call) {
         if (r.call.toString().trimmed().isEmpty()) {
             problem("New Call", QString());
             return QStringLiteral(" ");
         }
         return r.call;
     }
-    if (is(name, "Time")) {
+    if (field == Field::Time) {
         QString time = r.logTime.toString().trimmed();
         const QTime t = QTime::fromString(time, QStringLiteral("HH:mm"));
         if (t.isValid())
@@ -127,14 +155,14 @@ QVariant KwikLogImport::CheckTempQSORecord(const Staged& r, const QString& name)
         problem("Bad Time", r.logTime.toString(), Counters::Times);
         return QStringLiteral("00:00:00");
     }
-    if (is(name, "Date")) {
+    if (field == Field::Date) {
         const QDate date = QDate::fromString(r.logDate.toString().trimmed(), Qt::ISODate);
         if (date.isValid() && date >= QDate(1940, 1, 1) && date <= m_session.clock().nowUtc().date())
             return date.toString(Qt::ISODate);
         problem("Bad Date", r.logDate.toString());
         return kBadDate;
     }
-    if (is(name, "Mode")) {
+    if (field == Field::Mode) {
         const QString mode = r.mode.toString();
         if (mode.isEmpty()) {
             problem("Bad Mode", QString());
@@ -144,9 +172,9 @@ QVariant KwikLogImport::CheckTempQSORecord(const Staged& r, const QString& name)
             problem("Bad Mode", mode);
         return mode;
     }
-    if (is(name, "Sub Mode"))
+    if (field == Field::SubMode)
         return QVariant();
-    if (is(name, "Frequency")) {
+    if (field == Field::Frequency) {
         const std::optional<double> f = r.frequency.isNull() ? std::nullopt : KwikLogFrequency(r.frequency.toString());
         if (!f) {
             problem("Bad Frequency", r.frequency.toString(), Counters::Frequencies);
@@ -154,8 +182,8 @@ QVariant KwikLogImport::CheckTempQSORecord(const Staged& r, const QString& name)
         }
         return *f;
     }
-    if (is(name, "My RST") || is(name, "His RST")) {
-        const bool his = is(name, "His RST");
+    if (field == Field::MyRst || field == Field::HisRst) {
+        const bool his = field == Field::HisRst;
         const char* type = his ? "Bad His RST" : "Bad My RST";
         const QString text = (his ? r.hisRst : r.myRst).toString();
         if (text.trimmed().isEmpty() || text.contains(QLatin1Char('-')) || !IsKwikLogNumber(text.trimmed())) {
@@ -171,13 +199,13 @@ QVariant KwikLogImport::CheckTempQSORecord(const Staged& r, const QString& name)
         }
         return qint64(rst);
     }
-    if (is(name, "Operation - Mine"))
+    if (field == Field::OperationMine)
         return is(r.youMobile.toString().trimmed(), "Y") ? QStringLiteral("M") : QStringLiteral("F");
-    if (is(name, "Operation - His")) {
+    if (field == Field::OperationHis) {
         const QString op = r.theyMobile.toString().trimmed();
         return is(op, "Y") || is(op, "M") ? QStringLiteral("M") : QStringLiteral("F");
     }
-    if (is(name, "Band")) {
+    if (field == Field::Band) {
         QString band = r.band.toString();
         band.remove(QLatin1Char('M'), Qt::CaseInsensitive);
         band = band.trimmed();
@@ -241,14 +269,15 @@ int KwikLogImport::CreateQSOMaster()
                 previous = r->qsoId;
                 if (m_beforeQso)
                     m_beforeQso(++made);
-                CheckTempQSORecord(*r, QStringLiteral("Award"));
+                checkField(*r, int(Field::Award));
                 int i = 0;
                 insert.bindInteger(++i, r->qsoId);
-                for (const char* name : {"His County ID", "My County ID", "Call ID", "Call", "Time", "Date", "Mode", "Sub Mode", "Frequency",
-                                         "My RST", "His RST", "Operation - Mine", "Operation - His", "Band"}) {
-                    const QVariant value = CheckTempQSORecord(*r, QLatin1String(name));
+                for (const Field field : {Field::HisCountyId, Field::MyCountyId, Field::CallId, Field::Call, Field::Time, Field::Date, Field::Mode,
+                                          Field::SubMode, Field::Frequency, Field::MyRst, Field::HisRst, Field::OperationMine,
+                                          Field::OperationHis, Field::Band}) {
+                    const QVariant value = checkField(*r, int(field));
                     insert.bind(++i, value);
-                    if (is(QLatin1String(name), "Date"))
+                    if (field == Field::Date)
                         m_qsoDates.insert(r->qsoId, value.toString());
                 }
                 insert.run();
