@@ -89,3 +89,23 @@ TEST_F(NeedsReportPdf, YearToDateLogPrintsByDateNewestFirstWithTotals)
     state.reportSwitch = false;
     EXPECT_EQ(LoggedDataView::prepare(session()).design.name, QStringLiteral("DRLoggedDataSelect"));
 }
+
+TEST_F(NeedsReportPdf, MultiBookReportHeadsOnlyThePickedColumns)
+{
+    const QStringList books{QStringLiteral(" 20 Meters"), QStringLiteral("Big Rig"), QStringLiteral("YL"), QStringLiteral("USA-PA - K")};
+    ReportPdfWriter pdf(t.filePath(QStringLiteral("multi.pdf")));
+    clsReport multi(session(), pdf);
+    context.states = QStringLiteral("IA");
+    ASSERT_TRUE(multi.CreateNeedsCrossReferenceTempTable(context, QStringLiteral("IA"), books));
+    multi.ShowNeedsMultiBookReport(QStringLiteral("Show"), books);
+    ASSERT_TRUE(pdf.written());
+    const QString text = PdfText(pdf.path());
+    EXPECT_TRUE(text.contains(QStringLiteral("Needs: Multi-Book"))) << text.toStdString();
+    for (const QString& book : books)
+        EXPECT_TRUE(text.contains(book.trimmed())) << book.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Book 5")));
+    // Two Iowa counties, each needed in all four books: four counts of 2 per state and in total,
+    // none under the six unused columns.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Needs:\\s+2\\s+2\\s+2\\s+2\\s*\\n")).match(text).hasMatch()) << text.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Total Needed:\\s+2\\s+2\\s+2\\s+2\\s*\\n")).match(text).hasMatch()) << text.toStdString();
+}

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{" 20 Meters", "Print", "Book -  20 Meters", "Needs:  20 Meters"},
                       RouteCase{"USA-PA - K", "Print", "Book - USA-PA - K", "Needs: USA-PA - K"},
                       RouteCase{"YL/OM", "Print", "Book - YL/OM", "Needs: YL/OM"},
-                      RouteCase{"5 Band", "Write To File", nullptr, nullptr}, RouteCase{"USA-PA", "Print", nullptr, nullptr},
+                      RouteCase{"5 Band", "Write To File", nullptr, nullptr}, RouteCase{"USA-PA", "Write To File", nullptr, nullptr},
                       RouteCase{"5 Star", "Write To File MIRC Format", nullptr, nullptr}),
     [](const ::testing::TestParamInfo<RouteCase>& info) {
         return TestParamName(QLatin1String(info.param.asChosen)) + "_" + TestParamName(QLatin1String(info.param.mode));

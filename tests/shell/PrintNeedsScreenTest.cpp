@@ -206,3 +206,28 @@ TEST_F(PrintNeedsScreen, ViewRunsTheNeedsAndKeepsTheChoiceAndTheButtons)
     child<QPushButton>("cmdButtons_1")->click();
     EXPECT_EQ(shownScreens, QStringList{QStringLiteral("frmPrintMenu")});
 }
+
+TEST_F(PrintNeedsScreen, ViewOfSeveralBooksShowsTheirCrossReference)
+{
+    open();
+    // Picked out of list order: the columns follow the list.
+    pick(QStringLiteral("USA-PA"));
+    pick(QStringLiteral(" 20 Meters"), true);
+    pick(QStringLiteral("5 Band"), true);
+    child<QComboBox>("cmbStates")->setCurrentText(QStringLiteral("IA"));
+    child<QPushButton>("cmdButtons_10")->click();
+    ASSERT_EQ(presenter.count, 1);
+    EXPECT_EQ(presenter.shown->name, QStringLiteral("DRNeedsMulti"));
+    EXPECT_EQ(presenter.rows.rowCount(), 2); // O'Brien and Osceola
+    QStringList headings;
+    for (int n = 1; n <= 4; ++n)
+        headings << presenter.shown->control(QStringLiteral("PageHeader"), QStringLiteral("lblPageHdrBook%1").arg(n))->caption;
+    QStringList listed;
+    for (int row = 0; row < list()->count(); ++row) {
+        const QString text = list()->item(row)->text();
+        if (text == QLatin1String("USA-PA") || text == QLatin1String(" 20 Meters") || text == QLatin1String("5 Band"))
+            listed << text;
+    }
+    EXPECT_EQ(headings, listed + QStringList{QString()});
+    EXPECT_EQ(list()->selectedItems().size(), 3);
+}

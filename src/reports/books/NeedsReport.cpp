@@ -31,7 +31,7 @@ const QString PrintMode = QStringLiteral("Print");
 const QString FileMode = QStringLiteral("Write To File");
 const QString ChatMode = QStringLiteral("Write To File MIRC Format");
 
-enum class NeedsKind { Plain, CountyList, Xmitted, XmittedRas, NotBuilt, None };
+enum class NeedsKind { Plain, CountyList, Xmitted, XmittedRas, UsaPa, FiveBand, Star, FiveMode, StarXX, Holders, None };
 
 NeedsKind needsKindOf(const QString& bookName)
 {
@@ -67,15 +67,19 @@ NeedsKind needsKindOf(const QString& bookName)
         return NeedsKind::CountyList;
     case Rule::Xmitted:
         return NeedsKind::Xmitted;
-    // Slot, star, mode and award-holder needs have reports of their own, not built yet.
     case Rule::UsaPa:
+        return NeedsKind::UsaPa;
     case Rule::FiveBand:
+        return NeedsKind::FiveBand;
     case Rule::FiveStar:
     case Rule::BingoCinco:
+        return NeedsKind::Star;
     case Rule::FiveMode:
+        return NeedsKind::FiveMode;
     case Rule::StarXX:
+        return NeedsKind::StarXX;
     case Rule::CallBook:
-        return NeedsKind::NotBuilt;
+        return NeedsKind::Holders;
     case Rule::XmittedMG:
     case Rule::XmittedMP:
     case Rule::XmittedMD:
@@ -141,8 +145,50 @@ void clsReport::RouteNeedsReport()
         if (print ? CreateXmittedCountiesNeedsTempTable() : CreateNeedsTempTable(n))
             output();
         break;
-    case NeedsKind::NotBuilt:
-        tellNotAvailable();
+    // The slot, star and mode needs print only (5 Star and BINGO - Cinco also have a file).
+    case NeedsKind::UsaPa:
+        if (!print)
+            tellNotAvailable();
+        else if (BuildUSAPANeedsSQL() && CreateUSAPANeedsTempTable(4))
+            ShowNeedsReport();
+        break;
+    case NeedsKind::FiveBand:
+        if (!print)
+            tellNotAvailable();
+        else if (Build5BandNeedsSQL() && Create5BandNeedsTempTable(4))
+            ShowNeedsReport(QStringLiteral("DRNeeds5Band"));
+        break;
+    case NeedsKind::Star: {
+        const bool cinco = BookCatalogue::find(m_bookName)->rule == BookCatalogue::Rule::BingoCinco;
+        if (chat)
+            tellNotAvailable();
+        else if ((cinco ? BuildBingoCincoNeedsSQL() : Build5StarNeedsSQL()) && Create5StarNeedsTempTable()) {
+            if (print)
+                ShowNeedsReport(QStringLiteral("DRNeeds5Star"));
+            else if (file)
+                Write5StarNeedsFile();
+        }
+        break;
+    }
+    case NeedsKind::FiveMode:
+        if (!print)
+            tellNotAvailable();
+        else if (Build5ModeNeedsSQL() && Create5ModeNeedsTempTable())
+            ShowNeedsReport(QStringLiteral("DRNeeds5Mode"));
+        break;
+    case NeedsKind::StarXX:
+        if (!print)
+            tellNotAvailable();
+        else if (BuildStarXXNeedsSQL() && CreateStarXXNeedsTempTable())
+            ShowNeedsReport(QStringLiteral("DRNeedsStarXX"));
+        break;
+    case NeedsKind::Holders:
+        if (BuildPolarisOrGeminiNeedsSQL() && CreatePolarisOrGeminiNeedsTempTable(n)) {
+            if (print)
+                ShowNeedsReport(QStringLiteral("DRNeedsPolarisOrGemini"));
+            else
+                output();
+        }
         break;
     case NeedsKind::None:
         break;
@@ -259,17 +305,20 @@ void clsReport::InsertNeedsRow(SqliteStatement& insert, NeedsRow& row)
     row.entries.clear();
 }
 
-bool clsReport::CreateNeedsTempTable(int n)
+clsReport::FillTexts clsReport::BookFillTexts() { return FillTexts{}; }
+
+clsReport::FillTexts clsReport::NeedsFillTexts()
+{
+    return FillTexts{QStringLiteral("User canceled needs report: '"), QStringLiteral("Creating Needs Report - Please Wait")};
+}
+
+bool clsReport::openNeedsFill(RecordSet& rs, const QString& countCaption)
 {
     if (!m_context)
         throw std::logic_error("a needs table is filled only within PrintNeeds");
     ProgressReporter& progress = m_context->progress();
-    Prompt& prompt = m_session.prompt();
-    SqliteDatabase& db = m_session.logDb();
-
-    RecordSet rs;
     try {
-        rs = db.query(m_statement, m_statementValues);
+        rs = m_session.logDb().query(m_statement, m_statementValues);
     } catch (const SqliteError&) {
         tellBookError();
         return false;
@@ -282,7 +331,7 @@ bool clsReport::CreateNeedsTempTable(int n)
     }
     progress.setTaskCaption(QStringLiteral("State:"));
     progress.setTask({});
-    progress.setCountCaption(QStringLiteral("Record Count:"));
+    progress.setCountCaption(countCaption);
     progress.setProgressMin(0);
     progress.setProgressMax(rs.recordCount());
     progress.setProgressValue(0);
@@ -290,11 +339,40 @@ bool clsReport::CreateNeedsTempTable(int n)
     progress.setThinkingCaption(QStringLiteral("Writing Needs: '") + m_bookName + QStringLiteral("' to a Temporary Table"));
     progress.yieldIfDue();
     progress.StartTimer();
+    return true;
+}
 
-    const int stateId = rs.fieldIndex(QStringLiteral("State ID"));
-    const int stateName = rs.fieldIndex(QStringLiteral("State"));
-    const int county = rs.fieldIndex(QStringLiteral("County"));
-    const int countyCount = rs.fieldIndex(QStringLiteral("County Count"));
+bool clsReport::CreateNeedsTempTable(int n)
+{
+    RecordSet rs;
+    if (!openNeedsFill(rs, QStringLiteral("Record Count:")))
+        return false;
+    const CountyColumns columns = CountyColumnsOf(rs);
+    return packNeeds(n, rs, [&](const QVector<QVariant>& record) {
+        const QString id = record.at(columns.stateId).toString();
+        const QString name = record.at(columns.county).toString();
+        // Chat-format rows name the state after the county: "County, ST".
+        return CountyNeedsEntry(record, columns, n == 1 ? name + QStringLiteral(", ") + id : name);
+    });
+}
+
+clsReport::CountyColumns clsReport::CountyColumnsOf(const RecordSet& rs)
+{
+    return CountyColumns{rs.fieldIndex(QStringLiteral("State ID")), rs.fieldIndex(QStringLiteral("State")), rs.fieldIndex(QStringLiteral("County")),
+                         rs.fieldIndex(QStringLiteral("County Count"))};
+}
+
+clsReport::NeedsEntry clsReport::CountyNeedsEntry(const QVector<QVariant>& record, const CountyColumns& columns, const QString& entry)
+{
+    const QString state = record.at(columns.state).toString();
+    return NeedsEntry{record.at(columns.stateId).toString(), state, entry, record.at(columns.countyCount).toLongLong(), state};
+}
+
+bool clsReport::packNeeds(int n, const RecordSet& rs, const std::function<NeedsEntry(const QVector<QVariant>& record)>& entryOf)
+{
+    ProgressReporter& progress = m_context->progress();
+    SqliteDatabase& db = m_session.logDb();
+    const FillTexts texts = NeedsFillTexts();
     try {
         // One unit of work: a cancel keeps the rows written so far, an error leaves the table
         // as it was.
@@ -305,22 +383,19 @@ bool clsReport::CreateNeedsTempTable(int n)
             "[County 7], [Count], [County Count]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         NeedsRow row;
         for (int r = 0; r < rs.recordCount(); ++r) {
-            const QVector<QVariant>& record = rs.row(r);
-            const QString id = record.at(stateId).toString();
-            const QString state = record.at(stateName).toString();
-            const QString name = record.at(county).toString();
-            progress.setTask(state);
+            const NeedsEntry e = entryOf(rs.row(r));
+            progress.setTask(e.task);
             if (n == 1) {
-                // Chat-format rows: one county each, as "County, ST".
-                row = NeedsRow{id, QStringLiteral(" "), {name + QStringLiteral(", ") + id}, record.at(countyCount).toLongLong()};
+                // Chat-format rows: one entry each.
+                row = NeedsRow{e.stateId, QStringLiteral(" "), {e.entry}, e.countyCount};
                 InsertNeedsRow(insert, row);
             } else {
-                // Rows never mix two states; a state's last row holds the remainder.
-                if (!row.entries.isEmpty() && id.compare(row.stateId, Qt::CaseInsensitive) != 0)
+                // Rows never mix two groups; a group's last row holds the remainder.
+                if (!row.entries.isEmpty() && e.stateId.compare(row.stateId, Qt::CaseInsensitive) != 0)
                     InsertNeedsRow(insert, row);
                 if (row.entries.isEmpty())
-                    row = NeedsRow{id, state, {}, record.at(countyCount).toLongLong()};
-                row.entries << name;
+                    row = NeedsRow{e.stateId, e.state, {}, e.countyCount};
+                row.entries << e.entry;
                 if (row.entries.size() == n)
                     InsertNeedsRow(insert, row);
             }
@@ -329,9 +404,7 @@ bool clsReport::CreateNeedsTempTable(int n)
             progress.yieldIfDue();
             if (progress.cancelRequested()) {
                 transaction.commit();
-                prompt.ask(m_session.appTitle(), QStringLiteral("User canceled needs report: '") + m_bookName + QStringLiteral("'"),
-                           Prompt::Buttons::OkCancel, Prompt::Icon::None, Prompt::Ok);
-                progress.StopTimer();
+                cancelled(texts);
                 return false;
             }
         }
@@ -342,7 +415,7 @@ bool clsReport::CreateNeedsTempTable(int n)
         tellBookError();
         return false;
     }
-    progress.setThinkingCaption(QStringLiteral("Creating Needs Report - Please Wait"));
+    progress.setThinkingCaption(texts.finishing);
     progress.yieldIfDue();
     progress.StopTimer();
     return true;
@@ -350,16 +423,24 @@ bool clsReport::CreateNeedsTempTable(int n)
 
 void clsReport::ShowNeedsReport(const QString& designName)
 {
-    try {
+    presentNeedsDesign([&] {
         Report::Design design = NeedsLayouts::design(designName);
         if (design.exportFormats.size() > 1) {
             design.removeExportFormat(QStringLiteral("key_def_HTML"));
             design.removeExportFormat(QStringLiteral("key_def_UnicodeHTML_UTF8"));
             design.removeExportFormat(QStringLiteral("key_def_UnicodeText"));
         }
-        const Report::Data data = Report::Data::load(m_session.logDb(), design.command);
         SetNeedsReportCaptions(design);
+        return design;
+    });
+}
+
+void clsReport::presentNeedsDesign(const std::function<Report::Design()>& prepare)
+{
+    try {
+        Report::Design design = prepare();
         TitleFromHeading(design);
+        const Report::Data data = Report::Data::load(m_session.logDb(), design.command);
         Report::Layout::Context context;
         context.printDate = m_session.clock().nowLocal().date();
         context.shortDateFormat = m_session.commonValues().shortDateFormat;

@@ -193,7 +193,7 @@ void clsReport::takeDate(const QDate& date)
 }
 
 bool clsReport::writeFill(const QString& table, const QString& insertSql, int rowCount,
-                          const std::function<QString(int row, QVariantList& values)>& rowValues)
+                          const std::function<QString(int row, QVariantList& values)>& rowValues, const FillTexts& texts)
 {
     ProgressReporter& progress = m_context->progress();
     SqliteDatabase& db = m_session.logDb();
@@ -215,7 +215,7 @@ bool clsReport::writeFill(const QString& table, const QString& insertSql, int ro
             progress.yieldIfDue();
             if (progress.cancelRequested()) {
                 transaction.commit();
-                cancelled();
+                cancelled(texts);
                 return false;
             }
         }
@@ -225,18 +225,18 @@ bool clsReport::writeFill(const QString& table, const QString& insertSql, int ro
         tellBookError();
         return false;
     }
-    progress.setThinkingCaption(QStringLiteral("Creating Report - Please Wait"));
+    progress.setThinkingCaption(texts.finishing);
     progress.yieldIfDue();
     progress.StopTimer();
     return true;
 }
 
-bool clsReport::cancelled()
+bool clsReport::cancelled(const FillTexts& texts)
 {
     ProgressReporter& progress = m_context->progress();
     if (!progress.cancelRequested())
         return false;
-    m_session.prompt().ask(m_session.appTitle(), QStringLiteral("User canceled report: '") + m_bookName + QStringLiteral("'"),
+    m_session.prompt().ask(m_session.appTitle(), texts.cancelled + m_bookName + QStringLiteral("'"),
                            Prompt::Buttons::OkCancel, Prompt::Icon::None, Prompt::Ok);
     progress.StopTimer();
     return true;

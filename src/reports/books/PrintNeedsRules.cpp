@@ -1,4 +1,5 @@
 #include "reports/books/PrintNeedsRules.h"
+#include "books/BookCatalogue.h"
 #include "books/BookLists.h"
 #include "core/PickLists.h"
 #include "core/Session.h"
@@ -43,7 +44,14 @@ bool RefusedInMultiselect(const QString& book)
         if (book.contains(QLatin1String(part), Qt::CaseInsensitive))
             return true;
     }
-    return false;
+    return !KeptByCounty(book);
+}
+
+bool KeptByCounty(const QString& book)
+{
+    const BookCatalogue::Book* entry = BookCatalogue::find(book.trimmed());
+    return entry && entry->kind != BookCatalogue::Kind::CallKeyed && entry->rule != BookCatalogue::Rule::XmittedMD &&
+           entry->rule != BookCatalogue::Rule::XmittedDD;
 }
 
 QString MultiselectMessage(const QString& book) { return QStringLiteral("You cannot multiselect: ") + book; }

@@ -23,8 +23,12 @@ QStringList BookList(Session& session);
 bool Unpickable(const QString& listed);
 // "ALL", then every state ID of [States] by ID ("DX" and "XX" too).
 QStringList StateList(Session& session);
-// Books whose needs have no column of their own in the multi-book report.
+// Books whose needs have no column of their own in the multi-book report, and books not kept
+// county by county.
 bool RefusedInMultiselect(const QString& book);
+// The book's table holds its credits county by county ([County ID]): what the multi-book report
+// reads. Not so for the transmitted-county books of QSOs, the award-holder books and RAS.
+bool KeptByCounty(const QString& book);
 QString MultiselectMessage(const QString& book);
 // A book whose needs are award holders: no state or filter options.
 bool HidesOptions(const QString& book);

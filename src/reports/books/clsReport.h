@@ -1,9 +1,12 @@
 #pragma once
+#include "books/BookCatalogue.h"
 #include "books/BookFilterRules.h"
 #include "reports/books/BookTextFile.h"
 #include "reports/layouts/ReportDesign.h"
 
 #include <QDate>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariantList>
 
@@ -51,6 +54,38 @@ public:
     bool CreateNeedsTempTable(int n);
     // The transmitted counties seven per row, with the screen's band and mode as title suffix.
     bool CreateXmittedCountiesNeedsTempTable();
+
+    // USA-PA and 5 Band: every county with an empty slot, its entry the county's name and the
+    // labels of its empty slots ("Adams (A N W)"), packed n to a row of [Temp - Needs].
+    bool BuildUSAPANeedsSQL();
+    bool Build5BandNeedsSQL();
+    bool CreateUSAPANeedsTempTable(int n);
+    bool Create5BandNeedsTempTable(int n);
+    // The star and mode books: one row per needed county with the call and date (5 Mode: the
+    // mode too) of every slot filled before the first empty one; a slot whose QSO is gone shows
+    // blank. 5 Star and BINGO - Cinco fill [Temp - 5 Star] with the stars still needed.
+    bool Build5StarNeedsSQL();
+    bool BuildBingoCincoNeedsSQL();
+    bool Build5ModeNeedsSQL();
+    bool BuildStarXXNeedsSQL();
+    bool Create5StarNeedsTempTable();
+    bool Create5ModeNeedsTempTable();
+    bool CreateStarXXNeedsTempTable();
+    // Polaris and Gemini: the holders of the book's award not worked yet, grouped by the first
+    // character of the call, n (7, 4 or 1) entries to a row of [Temp - Needs].
+    bool BuildPolarisOrGeminiNeedsSQL();
+    bool CreatePolarisOrGeminiNeedsTempTable(int n);
+
+    // The multi-book cross-reference: every county of the state ("All" for every state) that one
+    // of the picked books (2 to 10, in list order) still needs, one row of
+    // [Temp - Needs - Cross Reference] with what each book needs. Each book is read once. False
+    // when a book cannot be read (after the message) or the user cancelled (the rows so far kept).
+    bool CreateNeedsCrossReferenceTempTable(ReportContext& context, const QString& state, const QStringList& books);
+    // What picked book n (from 1) still needs in the county in hand; sets the needed mark when
+    // it needs anything.
+    QString GetCrossReferenceNeed(int bookNumber);
+    // Shows DRNeedsMulti over the table, its columns headed with the picked books' names.
+    void ShowNeedsMultiBookReport(const QString& mode, const QStringList& books);
 
     // Shows a needs design over its report table with the needs heading.
     void ShowNeedsReport(const QString& designName = QStringLiteral("DRNeeds"));
@@ -272,8 +307,49 @@ private:
     // its state, under the panel and as one unit of work; false (after the message) on an
     // error or when the user pressed Cancel (the rows so far kept).
     bool openFill(RecordSet& rs, const QString& countCaption, const QString& emptyMessage = {});
+    // What a fill says when it is cancelled and when it is done: the book reports' words, or the
+    // needs reports' ("User canceled needs report: '", "Creating Needs Report - Please Wait").
+    struct FillTexts
+    {
+        QString cancelled = QStringLiteral("User canceled report: '");
+        QString finishing = QStringLiteral("Creating Report - Please Wait");
+    };
+    static FillTexts BookFillTexts();
+    static FillTexts NeedsFillTexts();
     bool writeFill(const QString& table, const QString& insertSql, int rowCount,
-                   const std::function<QString(int row, QVariantList& values)>& rowValues);
+                   const std::function<QString(int row, QVariantList& values)>& rowValues, const FillTexts& texts = BookFillTexts());
+    // The start of a needs fill: the statement run, the no-needs message when it found nothing,
+    // the progress panel set. False when there is nothing to write.
+    bool openNeedsFill(RecordSet& rs, const QString& countCaption);
+    // One entry of [Temp - Needs] with its group: a state (a holder's first letter) and its
+    // county count, and what the progress panel shows while it is written.
+    struct NeedsEntry
+    {
+        QString stateId;
+        QString state;
+        QString entry;
+        qint64 countyCount = 0;
+        QString task;
+    };
+    // Packs the records' entries n to a row, a new group a new row; n = 1 writes each entry as a
+    // chat-format row. Empties [Temp - Needs] first; true when every record was written.
+    bool packNeeds(int n, const RecordSet& rs, const std::function<NeedsEntry(const QVector<QVariant>& record)>& entryOf);
+    // The needed counties of the book's slots (5 Band, USA-PA, the star and mode books) with
+    // every slot as [Slot n] and, with qsos, its QSO's [Call n], [Date n] and [Mode n].
+    bool buildSlotNeedsSQL(bool qsos);
+    bool createSlotLabelNeedsTempTable(int n, const QStringList& labels);
+    bool createSlotNeedsTempTable(SlotKind kind);
+    // Where a needs statement's county columns are: [State ID], [State], [County], [County Count].
+    struct CountyColumns
+    {
+        int stateId = -1;
+        int state = -1;
+        int county = -1;
+        int countyCount = -1;
+    };
+    static CountyColumns CountyColumnsOf(const RecordSet& rs);
+    // The county's entry of [Temp - Needs] under its state.
+    static NeedsEntry CountyNeedsEntry(const QVector<QVariant>& record, const CountyColumns& columns, const QString& entry);
     // One row a fill writes: its values in the order of the columns, and the progress task.
     struct FillRow
     {
@@ -284,7 +360,7 @@ private:
     bool writeRows(const QString& table, const QStringList& columns, const QList<FillRow>& rows);
     static QString InsertStatement(const QString& table, const QStringList& columns);
     // True (after the message, the timer stopped) when the user pressed Cancel.
-    bool cancelled();
+    bool cancelled(const FillTexts& texts = BookFillTexts());
     // Widens the start date and the date of last QSO to a listed QSO's date.
     void takeDate(const QDate& date);
     // Shows a book design over its command's rows with the run's captions, after removing the
@@ -332,6 +408,20 @@ private:
     };
     void InsertNeedsRow(SqliteStatement& insert, NeedsRow& row);
     bool isBook(const QString& name) const;
+    // Hands the design that prepare makes, titled by its heading, with its command's rows to the
+    // presenter; a failure is told, not thrown.
+    void presentNeedsDesign(const std::function<Report::Design()>& prepare);
+
+    // A picked book of the cross-reference, read once: its rule and each county's slots.
+    struct CrossReferenceBook
+    {
+        const BookCatalogue::Book* book = nullptr;
+        QHash<qint64, QList<bool>> counties;
+        QStringList labels;
+    };
+    QList<CrossReferenceBook> m_crossBooks;
+    qint64 m_countyInHand = 0;
+    bool m_needed = false;
 
     Session& m_session;
     ReportPresenter& m_presenter;

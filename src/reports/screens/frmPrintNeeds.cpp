@@ -325,13 +325,19 @@ void frmPrintNeeds::runNeeds(const QString& outputMode)
         WaitCursor hourglass;
         QCoreApplication::processEvents();
         try {
+            ScreenReportContext context(*this, *m_progress);
+            clsReport report(m_session, *m_presenter);
             if (picked < 2) {
-                ScreenReportContext context(*this, *m_progress);
-                clsReport report(m_session, *m_presenter);
                 report.PrintNeeds(context, book, outputMode);
             } else {
-                // The cross-reference of several books comes later.
-                m_session.prompt().tell(m_session.appTitle(), QStringLiteral("This feature is not available yet!\n"));
+                // The picked books in the order the list shows them.
+                QStringList books;
+                for (int row = 0; row < m_lstBookList->count(); ++row) {
+                    if (m_lstBookList->item(row)->isSelected())
+                        books << m_lstBookList->item(row)->text();
+                }
+                if (report.CreateNeedsCrossReferenceTempTable(context, state, books))
+                    report.ShowNeedsMultiBookReport(QStringLiteral("Show"), books);
             }
         } catch (const std::exception& error) {
             m_session.prompt().tell(m_session.appTitle(), QString::fromUtf8(error.what()), Prompt::Icon::Critical);
