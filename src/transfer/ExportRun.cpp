@@ -4,6 +4,8 @@
 #include "platform/ProgressReporter.h"
 #include "platform/Prompt.h"
 
+#include <QSaveFile>
+
 #include <stdexcept>
 
 namespace {
@@ -67,4 +69,65 @@ void CheckExportFileCall(const QString& call, const QString& fileKind)
     const QString c = call.trimmed();
     if (c.isEmpty() || c.contains(QLatin1Char('/')) || c.contains(QLatin1Char('\\')) || c.startsWith(QLatin1Char('.')))
         throw std::invalid_argument(QStringLiteral("The call '%1' cannot name the %2").arg(call, fileKind).toStdString());
+}
+
+ExportResult WriteExportFile(ExportRun& run, const QString& fileKind, const std::function<QString()>& pathOf,
+                             const std::function<void(QSaveFile&)>& body)
+{
+    ExportResult result;
+    try {
+        result.path = pathOf();
+    } catch (const std::exception& e) {
+        result.error = QStringLiteral("The %1 could not be written: ").arg(fileKind) + QString::fromUtf8(e.what());
+        run.finish(result);
+        return result;
+    }
+    const QString& path = result.path;
+    QSaveFile file(path);
+    try {
+        if (!file.open(QIODevice::WriteOnly))
+            throw std::runtime_error(file.errorString().toStdString());
+        body(file);
+        if (!file.commit())
+            throw std::runtime_error(file.errorString().toStdString());
+        result.completed = true;
+    } catch (const ExportRun::Cancelled&) {
+        file.cancelWriting();
+        result.cancelled = true;
+        result.error = QStringLiteral("The export was cancelled; %1 is as it was before it.").arg(path);
+    } catch (const std::exception& e) {
+        file.cancelWriting();
+        result.error = QStringLiteral("The %1 %2 could not be written: %3").arg(fileKind, path, QString::fromUtf8(e.what()));
+    }
+    run.finish(result);
+    return result;
+}
+
+ExportResult ExportGridFile(Session& session, ProgressReporter& progress, bool& running, const QString& title,
+                            const QString& fileKind, const std::function<int()>& createCollection, const GridExportCaptions& captions,
+                            const std::function<QString()>& pathOf, const std::function<void(QSaveFile&, ExportRun&)>& body)
+{
+    const ExportBusy busy(running);
+    if (!busy.acquired())
+        return ExportRun::refusedWhileRunning(session, title);
+    ExportRun run(session, progress, title);
+    ExportResult result;
+    qint64 count = 0;
+    try {
+        count = createCollection();
+    } catch (const std::exception& e) {
+        result.error = QStringLiteral("The grid could not be read for the export: ") + QString::fromUtf8(e.what());
+        run.finish(result);
+        return result;
+    }
+    progress.setThinkingCaption(captions.thinking);
+    progress.setTaskCaption(captions.task);
+    progress.setTask(QString::number(count) + captions.recordsText);
+    progress.setCountCaption(QStringLiteral("Processing Record:"));
+    run.begin(count);
+    progress.StartTimer();
+    progress.yieldIfDue();
+    result = WriteExportFile(run, fileKind, pathOf, [&](QSaveFile& file) { body(file, run); });
+    result.records = result.completed ? count : 0;
+    return result;
 }

@@ -1,6 +1,10 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
+class QSaveFile;
+
 class ProgressReporter;
 class Session;
 
@@ -69,3 +73,28 @@ private:
 // A call names an export file: throws std::invalid_argument, naming the file kind, for a call that
 // is empty or could reach another folder.
 void CheckExportFileCall(const QString& call, const QString& fileKind);
+
+// How the progress panel names a grid export: its title, its task caption, and what follows the
+// number of records in the task ("N" + recordsText).
+struct GridExportCaptions
+{
+    QString thinking;
+    QString task;
+    QString recordsText;
+};
+
+// The frame of the exports of the log screen's grid: a second export while one runs (running is
+// the exporter's own flag) is refused; createCollection fills the exporter's records from the
+// grid and gives their count (a grid that cannot be read is told and returned); the panel shows
+// the captions and counts the records; then the file is written as WriteExportFile writes it,
+// body writing the records and stepping run. records is the count written when completed.
+ExportResult ExportGridFile(Session& session, ProgressReporter& progress, bool& running, const QString& title,
+                            const QString& fileKind, const std::function<int()>& createCollection, const GridExportCaptions& captions,
+                            const std::function<QString()>& pathOf, const std::function<void(QSaveFile&, ExportRun&)>& body);
+
+// Writes an export file through a save file: the file pathOf names is replaced only when body
+// has written it whole. A failure (pathOf or body throwing) or a confirmed Cancel keeps the
+// file before it; either is told through run.finish and returned. fileKind names the file in
+// the messages ("ADIF file").
+ExportResult WriteExportFile(ExportRun& run, const QString& fileKind, const std::function<QString()>& pathOf,
+                             const std::function<void(QSaveFile&)>& body);

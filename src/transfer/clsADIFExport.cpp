@@ -9,6 +9,7 @@
 #include "qso/colQSO.h"
 #include "platform/Clock.h"
 #include "platform/ProgressReporter.h"
+#include "transfer/ExportTextWriter.h"
 #include "transfer/QsoGridSource.h"
 
 #include <QSaveFile>
@@ -20,7 +21,6 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Export ADIF");
-const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 
 // The fields a record line can hold.
 enum class AdifField {
@@ -119,11 +119,11 @@ QString adifTime(const QString& time)
     return QStringLiteral("%1%2").arg(h, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')) + QStringLiteral("00");
 }
 
-// Collects the file in memory and hands it to the save file in large blocks.
-class AdifWriter
+// The ADIF file's writer: lines of text and of fields.
+class AdifWriter : public ExportTextWriter
 {
 public:
-    explicit AdifWriter(QSaveFile& file) : m_file(file) { m_buffer.reserve(BlockSize + 4096); }
+    using ExportTextWriter::ExportTextWriter;
 
     // "<tag:length>value " (or "<tag:length:type>value "); the length is the value's UTF-8 bytes.
     void field(QLatin1StringView tag, const QString& value, const char* type = nullptr)
@@ -150,40 +150,9 @@ public:
             m_buffer += utf8;
         }
         m_buffer += ' ';
-        m_lineHasFields = true;
+        m_lineHasText = true;
     }
-    // A line of free text, its line breaks made CR LF.
-    void text(const QString& line)
-    {
-        QString t = line;
-        t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-        m_buffer += t.toUtf8();
-        endLine();
-    }
-    void endLine()
-    {
-        m_buffer += kCrLf;
-        m_lineHasFields = false;
-        if (m_buffer.size() >= BlockSize)
-            flush();
-    }
-    bool lineHasFields() const { return m_lineHasFields; }
-
-    void flush()
-    {
-        if (m_buffer.isEmpty())
-            return;
-        if (m_file.write(m_buffer) != m_buffer.size())
-            throw std::runtime_error(m_file.errorString().toStdString());
-        m_buffer.clear();
-    }
-
-private:
-    static constexpr qsizetype BlockSize = 1 << 20;
-    QSaveFile& m_file;
-    QByteArray m_buffer;
-    bool m_lineHasFields = false;
+    bool lineHasFields() const { return lineHasText(); }
 };
 
 // One field of the record being written, by the tags this program exports.
@@ -412,35 +381,11 @@ void WriteLogADIFRecords(AdifWriter& out, const colQSO& qsos, ExportRun& run)
 // Writes the file through a save file: the old file stays until the new one is complete.
 ExportResult writeAdifFile(ExportRun& run, const std::function<QString()>& pathOf, const std::function<void(AdifWriter&)>& body)
 {
-    ExportResult result;
-    try {
-        result.path = pathOf();
-    } catch (const std::exception& e) {
-        result.error = QStringLiteral("The ADIF file could not be written: ") + QString::fromUtf8(e.what());
-        run.finish(result);
-        return result;
-    }
-    const QString& path = result.path;
-    QSaveFile file(path);
-    try {
-        if (!file.open(QIODevice::WriteOnly))
-            throw std::runtime_error(file.errorString().toStdString());
+    return WriteExportFile(run, QStringLiteral("ADIF file"), pathOf, [&body](QSaveFile& file) {
         AdifWriter out(file);
         body(out);
         out.flush();
-        if (!file.commit())
-            throw std::runtime_error(file.errorString().toStdString());
-        result.completed = true;
-    } catch (const ExportRun::Cancelled&) {
-        file.cancelWriting();
-        result.cancelled = true;
-        result.error = QStringLiteral("The export was cancelled; %1 is as it was before it.").arg(path);
-    } catch (const std::exception& e) {
-        file.cancelWriting();
-        result.error = QStringLiteral("The ADIF file %1 could not be written: %2").arg(path, QString::fromUtf8(e.what()));
-    }
-    run.finish(result);
-    return result;
+    });
 }
 
 } // namespace
@@ -462,32 +407,16 @@ int clsADIF::CreateCollection()
 
 ExportResult clsADIF::ExportGrid(const QString& logViewDescription)
 {
-    const ExportBusy busy(m_exporting);
-    if (!busy.acquired())
-        return ExportRun::refusedWhileRunning(m_session, kTitle);
-    ExportRun run(m_session, m_progress, kTitle);
-    ExportResult result;
-    try {
-        CreateCollection();
-    } catch (const std::exception& e) {
-        result.error = QStringLiteral("The grid could not be read for the export: ") + QString::fromUtf8(e.what());
-        run.finish(result);
-        return result;
-    }
-    const qint64 count = m_records.Count();
-    m_progress.setThinkingCaption(QStringLiteral("Creating Full ADI File"));
-    m_progress.setTaskCaption(QStringLiteral("Exporting Records "));
-    m_progress.setTask(QString::number(count) + QStringLiteral(" Records"));
-    m_progress.setCountCaption(QStringLiteral("Processing Record:"));
-    run.begin(count);
-    m_progress.StartTimer();
-    m_progress.yieldIfDue();
-    result = writeAdifFile(run, [this] { return exportFilePath(); }, [&](AdifWriter& out) {
-        WriteADIFHeader(out, m_session, logViewDescription);
-        WriteGridADIFRecords(out, m_records, run);
-    });
-    result.records = result.completed ? count : 0;
-    return result;
+    return ExportGridFile(
+        m_session, m_progress, m_exporting, kTitle, QStringLiteral("ADIF file"), [this] { return CreateCollection(); },
+        {QStringLiteral("Creating Full ADI File"), QStringLiteral("Exporting Records "), QStringLiteral(" Records")},
+        [this] { return exportFilePath(); },
+        [&](QSaveFile& file, ExportRun& run) {
+            AdifWriter out(file);
+            WriteADIFHeader(out, m_session, logViewDescription);
+            WriteGridADIFRecords(out, m_records, run);
+            out.flush();
+        });
 }
 
 ExportResult clsADIF::ExportFullLog(const colQSO& qsos, const QString& logViewDescription)

@@ -57,19 +57,6 @@ TEST_F(BookReportTest, AnEmptyBookSaysSoUnderItsShownNameAndShowsNothing)
     EXPECT_EQ(presenter.count, 0);
 }
 
-TEST_F(BookReportTest, TestModeGivesTheNoticeForViewAndWriteToFile)
-{
-    session().setTestMode(true);
-    addQso(Qso{1});
-    credit(QStringLiteral("Book - YL"), Ids::SdOglalaLakota, 1);
-    for (const char* mode : {"Print", "Export"}) {
-        t.prompt().expectTell(QStringLiteral("This feature is not available yet!"));
-        run(QStringLiteral("YL"), QLatin1String(mode));
-    }
-    EXPECT_EQ(presenter.count, 0);
-    EXPECT_TRUE(tempLog().isEmpty());
-}
-
 namespace {
 
 struct RowCase

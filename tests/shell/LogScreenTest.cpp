@@ -11,6 +11,7 @@
 #include "logging/RecentQsoGrid.h"
 #include "support/FixedScreenDriver.h"
 #include "support/Screenshots.h"
+#include "reports/RecordingPrinter.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -263,6 +264,61 @@ TEST_F(LogScreen, TheExportsConfirmWithTheCountAndTheFileName)
     screen->cmdButtons_Click(21);
     t.prompt().verify();
     EXPECT_FALSE(screen->msgQSOGrid()->isEnabled());
+}
+
+TEST_F(LogScreen, WriteToFileTellsTheCountTheFileAndThePrinterHints)
+{
+    for (int i = 0; i < 2; ++i)
+        add({.time = QStringLiteral("%1").arg(1000 + i)});
+    frmViewEditPrintLog* screen = open();
+    screen->cmdButtons_Click(10);
+    t.prompt().expectTell(QStringLiteral("Exported \n2 Records\nTo:\n'Text File - K1ABC.txt'"));
+    t.prompt().expectTell(QStringLiteral("Set printer to 'Landscape'\nSet printer 'Left' and 'Right' margins as narrow as possible"));
+    screen->cmdButtons_Click(19);
+    t.prompt().verify();
+    EXPECT_TRUE(QFile::exists(t.filePath(QStringLiteral("Text File - K1ABC.txt"))));
+    EXPECT_TRUE(screen->msgQSOGrid()->isEnabled());
+}
+
+// Test Mode prints the views on the printer: Today from its button, a call from the request.
+TEST_F(LogScreen, TestModePrintsTheViewsOnThePrinter)
+{
+    // The screen's printer lives for one print; what it draws stays here.
+    class Borrowed : public PrinterDevice
+    {
+    public:
+        explicit Borrowed(RecordingPrinter& to) : m_to(to) {}
+        void setOrientation(Orientation o) override { m_to.setOrientation(o); }
+        Orientation orientation() const override { return m_to.orientation(); }
+        double pageWidth() const override { return m_to.pageWidth(); }
+        double pageHeight() const override { return m_to.pageHeight(); }
+        const Report::TextMeasurer& measurer() const override { return m_to.measurer(); }
+        void drawText(const QPointF& at, const Report::Font& font, const QString& text) override { m_to.drawText(at, font, text); }
+        void drawLine(const QPointF& from, const QPointF& to, int pen) override { m_to.drawLine(from, to, pen); }
+        void newPage() override { m_to.newPage(); }
+        void endDocument() override { m_to.endDocument(); }
+
+    private:
+        RecordingPrinter& m_to;
+    };
+    RecordingPrinter printer;
+    RegisterLogScreenOpener(*main, [this] { ++reports; }, [&printer] { return std::make_unique<Borrowed>(printer); });
+    session().setTestMode(true);
+    add({});
+    frmViewEditPrintLog* screen = open();
+    screen->cmdButtons_Click(10);
+    EXPECT_EQ(printer.documents, 1);
+    EXPECT_EQ(printer.texts().first(), QStringLiteral("K1ABC Log for 06/15/2024"));
+    EXPECT_EQ(printer.texts().last(), QStringLiteral("Total Records: 1"));
+    EXPECT_EQ(screen->gridModel().qsoCount(), 0);
+
+    printer.items.clear();
+    screen->cmdButtons_Click(12);
+    screen->findChild<QLineEdit*>(QStringLiteral("txtCallView"))->setText(QStringLiteral("W2DEF"));
+    screen->cmdButtons_Click(30);
+    EXPECT_EQ(printer.documents, 2);
+    ASSERT_FALSE(printer.texts().isEmpty());
+    EXPECT_EQ(printer.texts().first(), QStringLiteral("K1ABC Log for W2DEF"));
 }
 
 TEST_F(LogScreen, ShowsWholeInTheMainWindow)

@@ -45,7 +45,8 @@ protected:
 
     frmViewEditBook& open(QWidget* parent = nullptr)
     {
-        frmViewEditBook::Services services{[this](const QString& form) { shownScreens << form; }, [this] { ++helpShown; }};
+        frmViewEditBook::Services services{[this](const QString& form) { shownScreens << form; }, [this] { ++helpShown; },
+                                           [this](const QString& book) { testModeViews << book; }};
         screen = std::make_unique<frmViewEditBook>(session(), std::move(services), parent);
         screen->resize(frmMain::DefaultSize);
         screen->show();
@@ -88,6 +89,7 @@ protected:
     }
 
     QStringList shownScreens;
+    QStringList testModeViews;
     int helpShown = 0;
     std::unique_ptr<frmViewEditBook> screen;
 };
@@ -118,6 +120,20 @@ TEST_F(ViewEditBookScreen, ABookWaitsForItsStateAndRefusedChoicesChangeNothing)
     t.prompt().expectTell(QStringLiteral("'(Wkd 1 Star) - Polaris'\n\nis not available on this screen\nUse \n\n'Print/Book (Wkd 1 Star) - Polaris'"));
     chooseBook(QStringLiteral("(Wkd 1 Star) - Polaris"));
     EXPECT_TRUE(shown("fraState"));
+}
+
+// Test Mode hands its one test book to the printer-drawn view on every state choice; otherwise
+// nothing goes there.
+TEST_F(ViewEditBookScreen, TestModeHandsItsTestBookToThePrinterViewOnAStateChoice)
+{
+    open();
+    chooseBook(QStringLiteral(" 20 Meters"));
+    chooseState(QStringLiteral("DE"));
+    EXPECT_TRUE(testModeViews.isEmpty());
+    session().setTestMode(true);
+    chooseState(QStringLiteral("DE"));
+    EXPECT_FALSE(testModeViews.isEmpty());
+    EXPECT_EQ(testModeViews.filter(QStringLiteral("usa - Ca")).size(), testModeViews.size());
 }
 
 TEST_F(ViewEditBookScreen, AnEntryRowListsItsCandidatesAndTheKeysWork)

@@ -19,20 +19,7 @@ class AdifExportTest : public ExportTest
 {
 protected:
     // The golden file with the parts that vary by build and time zone filled in.
-    QByteArray golden(const QString& name)
-    {
-        QFile f(QStringLiteral(VURIDA_SOURCE_DIR "/tests/transfer/golden/") + name);
-        if (!f.open(QIODevice::ReadOnly))
-            return "<missing golden file " + name.toUtf8() + ">";
-        QByteArray text = f.readAll();
-        const QByteArray version = AppVersion::text().toUtf8();
-        const QDateTime local = session().clock().nowLocal();
-        text.replace("@VERSION_LENGTH@", QByteArray::number(version.size()));
-        text.replace("@VERSION@", version);
-        text.replace("@LOCAL_DATE@", ShortDateText(local.date(), session().commonValues().shortDateFormat).toUtf8());
-        text.replace("@LOCAL_TIME@", local.time().toString(QStringLiteral("HH:mm:ss")).toUtf8());
-        return text;
-    }
+    QByteArray golden(const QString& name) { return goldenFile(QStringLiteral(VURIDA_SOURCE_DIR "/tests/transfer/golden/") + name); }
 
     ExportResult exportGrid(const QsoGridSource& grid, ProgressReporter* reporter = nullptr)
     {

@@ -1,5 +1,8 @@
 #pragma once
+#include "core/AppVersion.h"
+#include "core/CommonLookups.h"
 #include "core/Session.h"
+#include "platform/Clock.h"
 #include "directory/DirectoryLoad.h"
 #include "qso/LoggingState.h"
 #include "qso/clsQSO.h"
@@ -175,6 +178,23 @@ protected:
             out << cells.join(QLatin1Char('|'));
         }
         return out;
+    }
+
+    // A golden file with the parts that vary by build and time zone filled in: @VERSION@,
+    // @VERSION_LENGTH@, @LOCAL_DATE@ and @LOCAL_TIME@.
+    QByteArray goldenFile(const QString& path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return "<missing golden file " + path.toUtf8() + ">";
+        QByteArray text = f.readAll();
+        const QByteArray version = AppVersion::text().toUtf8();
+        const QDateTime local = session().clock().nowLocal();
+        text.replace("@VERSION_LENGTH@", QByteArray::number(version.size()));
+        text.replace("@VERSION@", version);
+        text.replace("@LOCAL_DATE@", ShortDateText(local.date(), session().commonValues().shortDateFormat).toUtf8());
+        text.replace("@LOCAL_TIME@", local.time().toString(QStringLiteral("HH:mm:ss")).toUtf8());
+        return text;
     }
 
     QByteArray fileBytes(const QString& path)

@@ -9,9 +9,9 @@
 #include <QMdiSubWindow>
 #include <QVariant>
 
-void RegisterViewEditBookOpener(MainWindowHost& main)
+void RegisterViewEditBookOpener(MainWindowHost& main, std::function<void(const QString& bookName)> testModeView)
 {
-    main.setScreenOpener(QLatin1String(frmViewEditBook::FormName), [&main](const QString&) {
+    main.setScreenOpener(QLatin1String(frmViewEditBook::FormName), [&main, testModeView](const QString&) {
         frmViewEditBook* screen = nullptr;
         for (QWidget* loaded : main.loadedScreens()) {
             auto* found = qobject_cast<frmViewEditBook*>(loaded);
@@ -25,6 +25,7 @@ void RegisterViewEditBookOpener(MainWindowHost& main)
                     main.openScreenOrNotice(form);
             };
             services.showHelp = [&main] { main.showScreenHelp(); };
+            services.testModeView = testModeView;
             screen = new frmViewEditBook(main.session(), std::move(services));
             main.addChildScreen(screen);
             ShowScreen(main.session(), main.mdiArea(), screen);

@@ -550,6 +550,14 @@ void frmViewEditBook::cmbStates_Click()
     m_savedStateIndex = m_cmbStates->currentIndex();
     m_bookRow = 0;
     ShowSelectedBook();
+    runTestModeView();
+}
+
+void frmViewEditBook::runTestModeView()
+{
+    // Test Mode's printer view always takes the same book, whichever is shown.
+    if (m_session.testMode() && m_services.testModeView)
+        m_services.testModeView(QStringLiteral("usa - Ca"));
 }
 
 void frmViewEditBook::cmbStates_Change()
@@ -565,6 +573,7 @@ void frmViewEditBook::cmbStates_Change()
         }
     }
     ShowFrames(true, true, true, true, false, false);
+    runTestModeView();
 }
 
 void frmViewEditBook::ShowSelectedBook()

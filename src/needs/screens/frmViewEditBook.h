@@ -37,6 +37,8 @@ public:
         std::function<void(const QString& formName)> showScreen;
         // Shows this screen's help page.
         std::function<void()> showHelp;
+        // Test Mode: hands a book to the printer-drawn book view.
+        std::function<void(const QString& bookName)> testModeView;
     };
 
     frmViewEditBook(Session& session, Services services, QWidget* parent = nullptr);
@@ -54,6 +56,8 @@ public:
     void lstBookList_Click();
     void cmbStates_Click();
     void cmbStates_Change();
+    // Test Mode: the printer-drawn view of the book Test Mode checks.
+    void runTestModeView();
     void ShowSelectedBook();
     // Rows as the grids show them: 0 is the title row, 1 the first record.
     void msgBook_Click(int row, int column);

@@ -1,5 +1,7 @@
 #include "reports/books/BookReportKinds.h"
 #include "books/BookCatalogue.h"
+#include "core/SchemaNames.h"
+#include "platform/SqliteDatabase.h"
 
 using BookCatalogue::Rule;
 
@@ -76,4 +78,23 @@ QString BookListNameOf(const QString& bookName)
 {
     const BookCatalogue::Book* book = BookCatalogue::find(bookName.trimmed());
     return book ? book->name : bookName;
+}
+
+QString CheckedBookTable(SqliteDatabase& db, const QString& bookName)
+{
+    const QString table = BookTableNameOf(bookName);
+    const QString listed = BookListNameOf(bookName);
+    const bool inList =
+        !db.scalar(QStringLiteral("SELECT 1 FROM [Book List] WHERE Trim([Book Name]) = Trim(?) COLLATE NOCASE"), {listed}).isNull();
+    const bool exists = SchemaNames::isValidName(table) &&
+                        !db.scalar(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table})
+                             .isNull();
+    if (!inList || !exists)
+        return {};
+    return SchemaNames::QuoteTableName(table);
+}
+
+QString BookErrorMessage(const QString& bookName)
+{
+    return QStringLiteral("There is an error in the Book: '") + bookName + QStringLiteral("'\r\nPlease Recalculate");
 }

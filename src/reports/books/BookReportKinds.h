@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class SqliteDatabase;
+
 // Which report a book gets, and where its rows are.
 enum class BookReportKind {
     Plain,         // one QSO per county, [Temp - Log]
@@ -29,3 +31,9 @@ BookReportKind BookReportKindOf(const QString& bookName);
 QString BookTableNameOf(const QString& bookName);
 // The name under which [Book List] lists the book.
 QString BookListNameOf(const QString& bookName);
+
+// The book's table, quoted, when the book is one of the log's listed books and its table one of
+// the log's own; empty otherwise (only then does its name become an identifier).
+QString CheckedBookTable(SqliteDatabase& logDb, const QString& bookName);
+// What a report says of a book whose table it cannot read.
+QString BookErrorMessage(const QString& bookName);

@@ -1,6 +1,8 @@
 #pragma once
+#include <QMap>
 #include <QString>
 
+class PrinterDevice;
 class ProgressReporter;
 
 // What a book report reads of the screen that started it: the state, band and mode choices,
@@ -19,6 +21,10 @@ public:
     virtual QString band() const = 0;         // txtBand
     virtual QString mode() const = 0;         // txtMode
     virtual ProgressReporter& progress() = 0; // UCReportProgress
+    // The text of one of the screen's applicant fields by its control name ("txtCall").
+    virtual QString applicantText(const QString& controlName) const = 0;
+    // The printer of Test Mode's printer-drawn books; null when there is none.
+    virtual PrinterDevice* printer() { return nullptr; }
 };
 
 // A context of fixed values, for runs without a screen.
@@ -38,6 +44,9 @@ public:
     QString endorsementTwo;
     QString bandText;
     QString modeText;
+    // The other applicant fields by control name.
+    QMap<QString, QString> applicant;
+    PrinterDevice* printerDevice = nullptr;
 
     QString statesText() const override { return states; }
     QString filterBand() const override { return filterBandText; }
@@ -48,6 +57,21 @@ public:
     QString band() const override { return bandText; }
     QString mode() const override { return modeText; }
     ProgressReporter& progress() override { return m_progress; }
+    QString applicantText(const QString& controlName) const override
+    {
+        if (controlName == QLatin1String("txtPlaqueWanted"))
+            return plaque;
+        if (controlName == QLatin1String("txtEndorsement1"))
+            return endorsementOne;
+        if (controlName == QLatin1String("txtEndorsement2"))
+            return endorsementTwo;
+        if (controlName == QLatin1String("txtBand"))
+            return bandText;
+        if (controlName == QLatin1String("txtMode"))
+            return modeText;
+        return applicant.value(controlName);
+    }
+    PrinterDevice* printer() override { return printerDevice; }
 
 private:
     ProgressReporter& m_progress;

@@ -1,11 +1,11 @@
 #include "reports/books/clsReport.h"
-#include "core/SchemaNames.h"
 #include "core/Session.h"
 #include "platform/ProgressReporter.h"
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
 #include "reports/books/BookReportKinds.h"
 #include "reports/books/ReportContext.h"
+#include "reports/printer/clsPrintBook.h"
 
 namespace {
 
@@ -33,11 +33,41 @@ void clsReport::PrintBook(ReportContext& context, const QString& bookName, const
     if (m_bookName.contains(QStringLiteral("1.25")))
         m_bookName = QStringLiteral("125 Meters");
     if (m_session.testMode()) {
-        // The printer-drawn book reports of Test Mode are not built yet.
-        tellNotAvailable();
+        // Test Mode draws the book straight on the printer, whether it was to be viewed or written.
+        PrintOnPrinter();
         return;
     }
     RunBookReport();
+}
+
+void clsReport::PrintOnPrinter()
+{
+    PrinterDevice* printer = m_context ? m_context->printer() : nullptr;
+    if (!printer) {
+        m_session.prompt().tell(m_session.appTitle(), QStringLiteral("No printer is available for the book."));
+        return;
+    }
+    const auto field = [this](const char* name) { return m_context->applicantText(QLatin1String(name)); };
+    PrintApplicant applicant;
+    applicant.call = field("txtCall");
+    applicant.firstName = field("txtFirstName");
+    applicant.middleInitial = field("txtMiddleInitial");
+    applicant.lastName = field("txtLastName");
+    applicant.address = field("txtAddress");
+    applicant.city = field("txtCity");
+    applicant.state = field("txtState");
+    applicant.zipCode = field("txtZipCode");
+    applicant.phoneNumber = field("txtPhoneNumber");
+    applicant.plaqueWanted = field("txtPlaqueWanted");
+    applicant.emailAddress = field("txtEmailAddress");
+    applicant.award = field("txtAward");
+    applicant.endorsement1 = field("txtEndorsement1");
+    applicant.endorsement2 = field("txtEndorsement2");
+    applicant.band = field("txtBand");
+    applicant.mode = field("txtMode");
+    clsPrintBook print(m_session, *printer);
+    print.setApplicant(applicant);
+    print.Book(m_bookName);
 }
 
 SqlCondition clsReport::SQLBandModeFilter() const
@@ -186,28 +216,13 @@ QString clsReport::checkedBookTable() { return checkedBookTable(m_bookName); }
 
 QString clsReport::checkedBookTable(const QString& bookName)
 {
-    const QString table = BookTableNameOf(bookName);
-    SqliteDatabase& db = m_session.logDb();
-    // The book must be one of the log's listed books and its table one of the log's own; only
-    // then does its name become an identifier.
-    const QString listed = BookListNameOf(bookName);
-    const bool inList =
-        !db.scalar(QStringLiteral("SELECT 1 FROM [Book List] WHERE Trim([Book Name]) = Trim(?) COLLATE NOCASE"), {listed}).isNull();
-    const bool exists = SchemaNames::isValidName(table) &&
-                        !db.scalar(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table})
-                             .isNull();
-    if (!inList || !exists) {
+    const QString table = CheckedBookTable(m_session.logDb(), bookName);
+    if (table.isEmpty())
         tellBookError();
-        return {};
-    }
-    return SchemaNames::QuoteTableName(table);
+    return table;
 }
 
-void clsReport::tellBookError()
-{
-    m_session.prompt().tell(m_session.appTitle(),
-                            QStringLiteral("There is an error in the Book: '") + m_bookName + QStringLiteral("'\r\nPlease Recalculate"));
-}
+void clsReport::tellBookError() { m_session.prompt().tell(m_session.appTitle(), BookErrorMessage(m_bookName)); }
 
 void clsReport::tellNotAvailable()
 {

@@ -104,6 +104,9 @@ public:
     // "<call> - Needs - <book>[ - suffix].txt": ":" becomes a blank, "/" a "-".
     static QString NeedsTextFileName(const QString& call, const QString& bookName, const QString& suffix);
 
+    // Test Mode: the book drawn on the context's printer with the screen's applicant fields.
+    void PrintOnPrinter();
+
     // The dispatcher: runs the kind of the book name.
     void RunBookReport();
 

@@ -1,4 +1,5 @@
 #include "reports/screens/ScreenReportContext.h"
+#include "reports/screens/PaperPrinter.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -10,9 +11,10 @@ ScreenReportContext::ScreenReportContext(QWidget& screen, ProgressReporter& prog
 {
 }
 
-QString ScreenReportContext::textOf(const char* controlName) const
+ScreenReportContext::~ScreenReportContext() = default;
+
+QString ScreenReportContext::textOf(const QString& name) const
 {
-    const QString name = QLatin1String(controlName);
     if (const auto* combo = m_screen.findChild<QComboBox*>(name))
         return combo->currentText();
     if (const auto* line = m_screen.findChild<QLineEdit*>(name))
@@ -22,11 +24,20 @@ QString ScreenReportContext::textOf(const char* controlName) const
     return {};
 }
 
-QString ScreenReportContext::statesText() const { return textOf("cmbStates"); }
-QString ScreenReportContext::filterBand() const { return textOf("cmbFilterBand"); }
-QString ScreenReportContext::filterMode() const { return textOf("cmbFilterMode"); }
-QString ScreenReportContext::plaqueWanted() const { return textOf("txtPlaqueWanted"); }
-QString ScreenReportContext::endorsement1() const { return textOf("txtEndorsement1"); }
-QString ScreenReportContext::endorsement2() const { return textOf("txtEndorsement2"); }
-QString ScreenReportContext::band() const { return textOf("txtBand"); }
-QString ScreenReportContext::mode() const { return textOf("txtMode"); }
+QString ScreenReportContext::applicantText(const QString& controlName) const { return textOf(controlName); }
+
+PrinterDevice* ScreenReportContext::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<PaperPrinter>(&m_screen);
+    return m_printer.get();
+}
+
+QString ScreenReportContext::statesText() const { return textOf(QStringLiteral("cmbStates")); }
+QString ScreenReportContext::filterBand() const { return textOf(QStringLiteral("cmbFilterBand")); }
+QString ScreenReportContext::filterMode() const { return textOf(QStringLiteral("cmbFilterMode")); }
+QString ScreenReportContext::plaqueWanted() const { return textOf(QStringLiteral("txtPlaqueWanted")); }
+QString ScreenReportContext::endorsement1() const { return textOf(QStringLiteral("txtEndorsement1")); }
+QString ScreenReportContext::endorsement2() const { return textOf(QStringLiteral("txtEndorsement2")); }
+QString ScreenReportContext::band() const { return textOf(QStringLiteral("txtBand")); }
+QString ScreenReportContext::mode() const { return textOf(QStringLiteral("txtMode")); }

@@ -1,6 +1,8 @@
 #pragma once
 #include "reports/books/ReportContext.h"
 
+#include <memory>
+
 class QWidget;
 
 // Reads a book report's choices from the screen that starts it, by the names its controls
@@ -11,6 +13,7 @@ class ScreenReportContext : public ReportContext
 {
 public:
     ScreenReportContext(QWidget& screen, ProgressReporter& progress);
+    ~ScreenReportContext() override;
 
     QString statesText() const override;
     QString filterBand() const override;
@@ -21,10 +24,14 @@ public:
     QString band() const override;
     QString mode() const override;
     ProgressReporter& progress() override { return m_progress; }
+    QString applicantText(const QString& controlName) const override;
+    // The paper printer, asking for the printer when a print begins.
+    PrinterDevice* printer() override;
 
 private:
-    QString textOf(const char* controlName) const;
+    QString textOf(const QString& controlName) const;
 
     QWidget& m_screen;
     ProgressReporter& m_progress;
+    std::unique_ptr<PrinterDevice> m_printer;
 };

@@ -24,10 +24,11 @@ bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInse
 
 } // namespace
 
-void RegisterLogScreenOpener(MainWindowHost& main, std::function<void()> viewLog)
+void RegisterLogScreenOpener(MainWindowHost& main, std::function<void()> viewLog,
+                             std::function<std::unique_ptr<PrinterDevice>()> makePrinter)
 {
     auto shared = std::make_shared<LogScreenShared>();
-    main.setScreenOpener(QLatin1String(frmViewEditPrintLog::FormName), [&main, shared, viewLog](const QString& role) {
+    main.setScreenOpener(QLatin1String(frmViewEditPrintLog::FormName), [&main, shared, viewLog, makePrinter](const QString& role) {
         frmViewEditPrintLog* screen = loadedLogScreen(main);
         if (!role.isEmpty()) {
             shared->role = role;
@@ -51,6 +52,7 @@ void RegisterLogScreenOpener(MainWindowHost& main, std::function<void()> viewLog
                     main.openScreenOrNotice(form);
             };
             services.viewLog = viewLog;
+            services.makePrinter = makePrinter;
             screen = new frmViewEditPrintLog(main.session(), shared, std::move(services));
             main.addChildScreen(screen);
             screen->Form_Load();

@@ -28,6 +28,9 @@
 #include "widgets/clsMonthView.h"
 #include "transfer/clsADIF.h"
 #include "transfer/clsAccess.h"
+#include "transfer/clsWriteTextFile.h"
+#include "reports/printer/clsPrintBook.h"
+#include "reports/screens/PaperPrinter.h"
 #include "platform/screens/WaitCursor.h"
 
 #include <QAction>
@@ -104,6 +107,8 @@ frmViewEditPrintLog::frmViewEditPrintLog(Session& session, std::shared_ptr<LogSc
     setObjectName(QLatin1String(FormName));
     if (!m_services.viewLog)
         m_services.viewLog = [this] { ViewLog(m_session, this); };
+    if (!m_services.makePrinter)
+        m_services.makePrinter = [this]() -> std::unique_ptr<PrinterDevice> { return std::make_unique<PaperPrinter>(this); };
     buildScreen();
     m_colours->WireFocusColors(this);
     auto* typeAhead = new ComboAutoComplete(m_session, this);
@@ -505,7 +510,7 @@ void frmViewEditPrintLog::cmdButtons_Click(int index)
         break;
     }
     case 18: printLog(); break;
-    case 19: ShowNotAvailableMessage(m_session); break;
+    case 19: writeTextFile(); break;
     case 20: exportGrid(); break;
     case 21: exportWholeLog(); break;
     case 30: runRequest(); break;
@@ -534,11 +539,6 @@ void frmViewEditPrintLog::cmdButtons_Click(int index)
 
 void frmViewEditPrintLog::showLogViewRequest(int kind)
 {
-    if (m_session.testMode()) {
-        // The printer-drawn logs of Test Mode come later.
-        ShowNotAvailableMessage(m_session);
-        return;
-    }
     m_viewKind = kind;
     for (QLabel* l : std::as_const(m_labels))
         l->hide();
@@ -728,8 +728,8 @@ void frmViewEditPrintLog::runRequest()
 
 void frmViewEditPrintLog::runView(const LogViewRequest& request)
 {
-    if (m_session.testMode() && !LogViews::usesFilters(request.kind)) {
-        ShowNotAvailableMessage(m_session);
+    if (m_session.testMode()) {
+        printView(request);
         return;
     }
     m_fraFunction->hide();
@@ -807,6 +807,79 @@ void frmViewEditPrintLog::printLog()
     showFrames(true, true);
     if (written > 0)
         m_services.viewLog();
+}
+
+void frmViewEditPrintLog::printView(const LogViewRequest& request)
+{
+    std::unique_ptr<PrinterDevice> printer = m_services.makePrinter();
+    clsPrintBook print(m_session, *printer);
+    QString kind;
+    switch (request.kind) {
+    case LogViewRequest::Today: kind = QStringLiteral("Today QSOs"); break;
+    case LogViewRequest::Last90Days: kind = QStringLiteral("Last 90 Days"); break;
+    case LogViewRequest::YearToDate: kind = QStringLiteral("Year To Date"); break;
+    case LogViewRequest::Call:
+        print.setLogByCall(request.call);
+        kind = QStringLiteral("Call");
+        break;
+    case LogViewRequest::State:
+        print.setLogByState(request.state);
+        kind = QStringLiteral("State");
+        break;
+    case LogViewRequest::County:
+        print.setLogByCountyID(QString::number(request.countyId));
+        kind = QStringLiteral("County");
+        break;
+    case LogViewRequest::Date:
+        print.setLogByDate(request.dateText);
+        kind = QStringLiteral("Date");
+        break;
+    case LogViewRequest::FromToDate:
+        print.setLogFromDate(request.dateText);
+        print.setLogToDate(request.toDateText);
+        kind = QStringLiteral("From To Date");
+        break;
+    }
+    try {
+        WaitCursor hourglass;
+        print.Log(kind);
+    } catch (const std::exception& e) {
+        m_session.prompt().tell(m_session.appTitle(), QString::fromUtf8(e.what()), Prompt::Icon::Critical);
+    }
+    showFrames(true, true);
+}
+
+void frmViewEditPrintLog::writeTextFile()
+{
+    const QString call = m_session.currentCall();
+    const QString file = QStringLiteral("Text File - ") + call;
+    m_busy = true;
+    showFrames(false, false);
+    m_grid->setEnabled(false);
+    const int records = m_model->rows().rowCount() - 1;
+    m_progress->setThinkingCaption(QStringLiteral("Creating Text File: '") + file + QStringLiteral("'.txt"));
+    m_progress->setTaskCaption(QStringLiteral("Writing to: '") + file + QStringLiteral("'.txt"));
+    m_progress->setProgressMin(0);
+    m_progress->setProgressMax(records);
+    m_progress->show();
+    ExportResult result;
+    {
+        WaitCursor hourglass;
+        clsWriteTextFile writer(m_session, *m_progress);
+        writer.setLogGrid(&m_model->rows());
+        result = writer.WriteFile(m_shared->view.exportDescription);
+    }
+    m_progress->hide();
+    m_grid->setEnabled(true);
+    m_busy = false;
+    showFrames(true, true);
+    // A failure or a Cancel was told by the export itself.
+    if (!result.completed)
+        return;
+    m_session.prompt().tell(m_session.appTitle(), QStringLiteral("Exported \n") + QString::number(result.records) +
+                                                      QStringLiteral(" Records\nTo:\n'") + file + QStringLiteral(".txt'"));
+    m_session.prompt().tell(m_session.appTitle(),
+                            QStringLiteral("Set printer to 'Landscape'\nSet printer 'Left' and 'Right' margins as narrow as possible"));
 }
 
 void frmViewEditPrintLog::exportDone(const ExportResult& result, const QString& databaseFile)

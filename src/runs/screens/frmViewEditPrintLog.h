@@ -20,6 +20,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class PrinterDevice;
 class Session;
 class UCThinking;
 
@@ -40,6 +41,9 @@ public:
         std::function<void(const QString& formName)> showScreen;
         // Shows the printed log of [Temp - Log]; by default the report preview.
         std::function<void()> viewLog;
+        // The printer Test Mode draws its log views on; by default the paper printer, which
+        // asks for the printer first.
+        std::function<std::unique_ptr<PrinterDevice>()> makePrinter;
     };
 
     frmViewEditPrintLog(Session& session, std::shared_ptr<LogScreenShared> shared, Services services, QWidget* parent = nullptr);
@@ -103,7 +107,10 @@ private:
     void updateButtons();
     void setUpGridColumns();
     void printLog();
+    // Test Mode: the view drawn straight on the printer instead of shown.
+    void printView(const LogViewRequest& request);
     void exportGrid();
+    void writeTextFile();
     void exportWholeLog();
     void exportDone(const ExportResult& result, const QString& databaseFile);
     void unload(const QString& opens);

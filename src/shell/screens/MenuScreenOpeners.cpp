@@ -10,6 +10,8 @@
 #include "needs/screens/ViewEditBookOpener.h"
 #include "platform/screens/DesktopUrlOpener.h"
 #include "qso/RecentCallsList.h"
+#include "reports/printer/clsPrintBook.h"
+#include "reports/screens/PaperPrinter.h"
 #include "reports/screens/ReportPreview.h"
 #include "reports/screens/frmPrintBook.h"
 #include "reports/screens/frmPrintNeeds.h"
@@ -85,7 +87,10 @@ void RegisterMenuScreenOpeners(frmMain& main)
     RegisterLogEntryZelorContestOpener(main);
     RegisterLogEntryDXCCOpener(main);
     RegisterBookSummaryOpener(main);
-    RegisterViewEditBookOpener(main);
+    RegisterViewEditBookOpener(main, [&main](const QString& book) {
+        PaperPrinter printer(main.mdiArea());
+        clsPrintBook(main.session(), printer).View(book);
+    });
     RegisterLastNumbersOpener(main);
     RegisterCountyHuntersOpener(main);
     RegisterCountyHunterMiscOpener(main);
