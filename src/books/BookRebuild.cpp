@@ -108,7 +108,7 @@ private:
     QTextStream m_out;
 };
 
-// A row's filter put in the user's collection for one book's rebuild: the settings take it on
+// A row's filter put in the log owner's collection for one book's rebuild: the settings take it on
 // keep(); otherwise the collection gets the book's earlier filter back.
 class RowFilter
 {
@@ -117,7 +117,7 @@ public:
         : m_session(session)
         , m_filter(filter)
     {
-        colFilters& filters = AwardBookState::of(session).filters();
+        colFilters& filters = clsFilter::LogOwnerFilters(session);
         if (clsFilter* item = filters.find(filter.Book())) {
             m_before = *item;
             item->setBand(filter.Band());
@@ -130,7 +130,7 @@ public:
     {
         if (m_kept)
             return;
-        colFilters& filters = AwardBookState::of(m_session).filters();
+        colFilters& filters = clsFilter::LogOwnerFilters(m_session);
         if (!m_before) {
             filters.Remove(m_filter.Book());
         } else if (clsFilter* item = filters.find(m_filter.Book())) {
@@ -166,7 +166,7 @@ BookRebuild::RecalculationRow BookRebuild::RecalculationRow::of(const QString& b
 QList<BookRebuild::RecalculationRow> BookRebuild::EveryBookRows(Session& session)
 {
     QList<RecalculationRow> rows;
-    const colFilters& filters = AwardBookState::of(session).filters();
+    const colFilters& filters = clsFilter::LogOwnerFilters(session);
     for (const BookCatalogue::Book& b : BookCatalogue::all()) {
         const clsFilter* f = filters.find(b.name.trimmed());
         rows << RecalculationRow::of(b.name, f ? f->Band() : QStringLiteral("All"), f ? f->Mode() : QStringLiteral("All"));

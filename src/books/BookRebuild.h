@@ -40,8 +40,8 @@ public:
         // The line of a book with its band and mode filter ("All" for every band or mode).
         static RecalculationRow of(const QString& book, const QString& band, const QString& mode, bool selected = true);
     };
-    // Every book of the catalogue, selected, with the filter the session keeps for it ("All"
-    // without one): the Tools screen's list with every book ticked.
+    // Every book of the catalogue, selected, with the filter the current log's owner keeps for
+    // it ("All" without one): the Tools screen's list with every book ticked.
     static QList<RecalculationRow> EveryBookRows(Session& session);
     enum class Outcome { Rebuilt, EmptyLog, Cancelled };
 

@@ -1,6 +1,5 @@
 // The 5 Band and 5 Mode books: posting one QSO and rebuilding each from the whole log.
 #include "books/FiveBandBooks.h"
-#include "books/AwardBookState.h"
 #include "books/BookFilterRules.h"
 #include "books/BookRebuild.h"
 #include "books/clsBook.h"
@@ -150,13 +149,7 @@ bool clsBook::Post5Mode(qint64 countyId, qint64 qsoId, const QString& mode)
 
 SqlCondition BookRebuild::bookFilter()
 {
-    clsFilter filter;
-    if (const clsFilter* kept = AwardBookState::of(m_session).filters().find(m_bookName)) {
-        filter = *kept;
-    } else {
-        filter.setBook(m_bookName);
-        filter.GetFilterSettings(m_session);
-    }
+    const clsFilter filter = clsFilter::LogOwnerFilter(m_session, m_bookName);
     return BookFilterRules::Condition(filter.Band().trimmed(), filter.Mode());
 }
 
@@ -252,11 +245,15 @@ void BookRebuild::Recreate5Mode()
         bool eitherMobile;
     };
     QList<Row> rows;
-    SqliteStatement st = db().prepare(QStringLiteral(
-        "SELECT q.[QSO ID], q.[County ID], q.[County ID - Mine], q.[Mode], "
-        "(upper(trim(q.[Operation - His])) = 'M' OR upper(trim(q.[Operation - Mine])) = 'M') FROM [QSO - Master] AS q "
-        "WHERE q.[County ID] BETWEEN 1 AND 4000 OR q.[County ID - Mine] BETWEEN 1 AND 4000 "
-        "ORDER BY q.[Date], time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), q.[QSO ID]"));
+    // Posting offers a QSO to the book only through the book's filter.
+    const SqlCondition filter = bookFilter();
+    SqliteStatement st = db().prepare(
+        QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[County ID - Mine], q.[Mode], "
+                       "(upper(trim(q.[Operation - His])) = 'M' OR upper(trim(q.[Operation - Mine])) = 'M') FROM [QSO - Master] AS q WHERE ")
+        + filter.sql
+        + QStringLiteral("(q.[County ID] BETWEEN 1 AND 4000 OR q.[County ID - Mine] BETWEEN 1 AND 4000) "
+                         "ORDER BY q.[Date], time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), q.[QSO ID]"));
+    st.bindAll(filter.values);
     while (st.step())
         rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toLongLong(), st.value(3).toString().trimmed(),
                      st.value(4).toLongLong() != 0});

@@ -1,7 +1,6 @@
 // The USA-PA books: the prefix test and posting with the A arbitration, the combined book's
 // slots, and the rebuilds of the prefix books and the combined book.
 #include "books/UsaPaBooks.h"
-#include "books/AwardBookState.h"
 #include "books/BookFilterRules.h"
 #include "books/BookRebuild.h"
 #include "books/BookRebuildQsos.h"
@@ -346,14 +345,7 @@ void BookRebuild::RecreateUSAPAPrefix(const QString& letter)
             continue;
         present.insert(x);
         const QString name = QStringLiteral("USA-PA - ") + x;
-        clsFilter filter;
-        if (const clsFilter* kept = AwardBookState::of(m_session).filters().find(name)) {
-            filter = *kept;
-        } else {
-            filter.setBook(name);
-            filter.GetFilterSettings(m_session);
-        }
-        filters.insert(x, filter);
+        filters.insert(x, clsFilter::LogOwnerFilter(m_session, name));
     }
     auto holds = [&](const QString& x, qint64 county) { return present.contains(x) && books.value(x).contains(county); };
     auto enter = [&](const QString& x, qint64 county, qint64 value) {

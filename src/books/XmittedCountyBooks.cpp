@@ -2,6 +2,7 @@
 // count them. Posting of one QSO, the rebuilds, and the count of complete DD counties.
 #include "books/XmittedCountyBooks.h"
 #include "books/AwardChain.h"
+#include "books/BookFilterRules.h"
 #include "books/BookRebuild.h"
 #include "books/BookRebuildAwards.h"
 #include "books/LogTableCache.h"
@@ -199,13 +200,18 @@ bool clsBook::PostXmittedCountiesDD(bool)
 void BookRebuild::RecreateXmittedCounties()
 {
     GenericBookClearAll();
-    const QString mobile = QStringLiteral("FROM [QSO - Master] AS q WHERE upper(trim(q.[Operation - Mine])) = 'M' AND q.[County ID - Mine] > 0 AND q.[County ID - Mine] < 4000");
-    m_log->addLine(QStringLiteral("Total Records: ") + db().scalar(QStringLiteral("SELECT COUNT(*) ") + mobile).toString());
+    // Posting offers a QSO to the book through its filter, a DX or no-county QSO also directly.
+    const SqlCondition filter = bookFilter();
+    QString mobile = QStringLiteral("FROM [QSO - Master] AS q WHERE upper(trim(q.[Operation - Mine])) = 'M' AND q.[County ID - Mine] > 0 AND q.[County ID - Mine] < 4000");
+    if (!filter.sql.isEmpty())
+        mobile += QStringLiteral(" AND (") + filter.sql + QStringLiteral("1 OR q.[County ID] IN (0, 9999))");
+    m_log->addLine(QStringLiteral("Total Records: ") + db().scalar(QStringLiteral("SELECT COUNT(*) ") + mobile, filter.values).toString());
     // The first QSO of each county, date, band and mode, in one statement.
     db().exec(QStringLiteral("INSERT INTO [Book - Xmitted Counties] ([County ID], [QSO ID]) SELECT c, qso FROM ("
                              "SELECT q.[County ID - Mine] AS c, q.[QSO ID] AS qso, ROW_NUMBER() OVER (PARTITION BY q.[County ID - Mine], "
                              "substr(q.[Date], 1, 10), upper(q.[Band]), upper(q.[Mode]) ORDER BY q.[Time], q.[QSO ID]) AS n ")
-              + mobile + QStringLiteral(") WHERE n = 1"));
+                  + mobile + QStringLiteral(") WHERE n = 1"),
+              filter.values);
     m_created = db().changes();
     m_progress->setCount(QString::number(m_created));
 }

@@ -607,7 +607,6 @@ void clsBook::postAllInTransaction(qint64 qsoId, bool showDialog, ProgressReport
         books = BookLists::GetAllBooks(m_session);
         user ? state.setUserBooks(books) : state.setTeamMateBooks(books);
     }
-    const colFilters* filters = user ? &state.filters() : state.teamMateFilters();
 
     if (progress && user)
         progress->setTaskCaption(QStringLiteral("Reposting:"));
@@ -619,15 +618,7 @@ void clsBook::postAllInTransaction(qint64 qsoId, bool showDialog, ProgressReport
             progress->setTask(QStringLiteral(" QSO ID: ") + QString::number(qsoId) + QStringLiteral(" - ") + name);
             progress->setProgressValue(position);
         }
-        // The book's filter; one not loaded is the book's default for the current call.
-        clsFilter filter;
-        if (const clsFilter* loaded = filters ? filters->find(name) : nullptr) {
-            filter.setBand(loaded->Band());
-            filter.setMode(loaded->Mode());
-        } else {
-            filter.setBook(name);
-            filter.GetFilterSettings(m_session);
-        }
+        const clsFilter filter = clsFilter::LogOwnerFilter(m_session, name);
         if (!bookTableMissing(name) && BookFilterRules::Accepts(filter.Band().trimmed(), filter.Mode(), q.storedBand(), q.Mode()))
             PostBook(BookCatalogue::GetBookTableName(name), showDialog);
         if (progress)

@@ -63,7 +63,7 @@ void clsFilter::SaveFilterSettings(Session& session)
     settings.SaveBookFilter(session.currentCall(), m_book, Kind::Band, m_band);
     settings.SaveBookFilter(session.currentCall(), m_book, Kind::Mode, m_mode);
 
-    colFilters& filters = AwardBookState::of(session).filters();
+    colFilters& filters = LogOwnerFilters(session);
     if (clsFilter* item = filters.find(m_book)) {
         item->setBand(m_band);
         item->setMode(m_mode);
@@ -93,6 +93,31 @@ void clsFilter::LoadFilters(Session& session)
 
 SqlCondition clsFilter::GetBookFilterSQL(Session& session, const QString& book)
 {
-    const clsFilter& filter = AwardBookState::of(session).filters().Item(book);
+    const clsFilter& filter = LogOwnerFilters(session).Item(book);
     return BookFilterRules::Condition(filter.Band().trimmed(), filter.Mode());
+}
+
+colFilters& clsFilter::LogOwnerFilters(Session& session)
+{
+    AwardBookState& state = AwardBookState::of(session);
+    if (!CountyHunterDirectory::of(session).isTeamMateLog(session.currentCall()))
+        return state.filters();
+    if (!state.teamMateFilters()) {
+        // His log is current, so his book list and settings section are the current call's.
+        clsFilter buffer;
+        state.replaceTeamMateFilters(loadCollection(session, buffer));
+    }
+    return *state.teamMateFilters();
+}
+
+clsFilter clsFilter::LogOwnerFilter(Session& session, const QString& book)
+{
+    clsFilter filter;
+    if (const clsFilter* kept = LogOwnerFilters(session).find(book)) {
+        filter = *kept;
+    } else {
+        filter.setBook(book);
+        filter.GetFilterSettings(session);
+    }
+    return filter;
 }

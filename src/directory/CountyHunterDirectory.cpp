@@ -9,10 +9,14 @@ CountyHunterDirectory& CountyHunterDirectory::of(Session& session)
     return *slot;
 }
 
-qint64 CountyHunterDirectory::logOwnerCallId(const QString& currentCall) const
+bool CountyHunterDirectory::isTeamMateLog(const QString& currentCall) const
 {
     auto same = [](const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; };
     const QString mate = m_own.TeamMateCall().trimmed();
-    const bool mateLog = !mate.isEmpty() && m_own.TeamMateID() > 0 && same(currentCall, mate) && !same(currentCall, m_own.CurrentCall());
-    return mateLog ? m_own.TeamMateID() : m_own.CallID();
+    return !mate.isEmpty() && same(currentCall, mate) && !same(currentCall, m_own.CurrentCall());
+}
+
+qint64 CountyHunterDirectory::logOwnerCallId(const QString& currentCall) const
+{
+    return isTeamMateLog(currentCall) && m_own.TeamMateID() > 0 ? m_own.TeamMateID() : m_own.CallID();
 }

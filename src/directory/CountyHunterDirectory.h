@@ -36,6 +36,8 @@ public:
     // The Call ID of the station whose log is the current call's: the team mate's while his log
     // is current (his books count his own awards), else the user's own.
     qint64 logOwnerCallId(const QString& currentCall) const;
+    // The current call is the team mate's (and not the user's own): his log, his book filters.
+    bool isTeamMateLog(const QString& currentCall) const;
     // For the needs highlighting and spot need check, and for book posting and the call checks
     // of the net-control and contest screens.
     clsCountyHunter& needsRecord() { return m_needsRecord; }

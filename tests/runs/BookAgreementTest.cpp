@@ -1,6 +1,6 @@
 // A book must hold the same rows however it was made. On generated logs (three seeds, the shipped
-// award names, the user and the team mate each in his own log), every book of the catalogue is
-// made three ways and compared row for row:
+// award names, the user and the team mate each in his own log with book filters of his own), every
+// book of the catalogue is made three ways and compared row for row:
 //   (a) each QSO stored and posted in date order, as the entry screens do;
 //   (b) Recalculate of every book after (a);
 //   (c) after (a), a tenth of the QSOs deleted or changed on the log screen, against the
@@ -36,11 +36,29 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 #include <tuple>
 
 namespace {
 
 const QString UserCall = QStringLiteral("K0BEN");
+
+// Books the user and the team mate filter differently (every other book takes all bands and modes).
+struct BookFilter
+{
+    const char* book;
+    clsSettings::FilterKind kind;
+    const char* value;
+};
+using FilterKind = clsSettings::FilterKind;
+const BookFilter UserFilters[] = {{"Master Gold", FilterKind::Mode, "Phone (All)"},
+                                  {"Mobile To Mobile", FilterKind::Band, "20"},
+                                  {"5 Mode", FilterKind::Band, "40"},
+                                  {"Xmitted Counties", FilterKind::Mode, "CW"}};
+const BookFilter MateFilters[] = {{"Master Gold", FilterKind::Mode, "CW"},        {"Mobile To Mobile", FilterKind::Band, "40"},
+                                  {"USA-PA - K", FilterKind::Mode, "Phone (All)"}, {"Xmitted Counties", FilterKind::Band, "20"},
+                                  {"YL/OM", FilterKind::Mode, "CW"},               {"BINGO", FilterKind::Band, "40"},
+                                  {"5 Mode", FilterKind::Band, "20"},              {"Big Rig", FilterKind::Mode, "Digital (All)"}};
 
 // A table's rows, each as its cells joined by "|", sorted.
 using Rows = QStringList;
@@ -103,12 +121,24 @@ protected:
         own.setCurrentCall(UserCall);
         own.setTeamMateCall(mateCall);
         own.setTeamMateID(2);
+        setFilters();
         BookLists::LoadSessionBookLists(session());
         AwardBookState::of(session()).filter().LoadFilters(session());
         LoadNthTimeWindows(session());
         const char* bands[] = {"10", "15", "20", "40", "80"};
         for (int n = 1; n <= 5; ++n)
             session().userSettings().setPreferenceBandN(n, QLatin1String(bands[n - 1]));
+    }
+
+    // The user and the team mate filter some books each his own way: each log's books follow
+    // its owner's filters, however they are made.
+    void setFilters()
+    {
+        clsSettings& settings = session().userSettings();
+        for (const BookFilter& f : UserFilters)
+            settings.SaveBookFilter(UserCall, QLatin1String(f.book), f.kind, QLatin1String(f.value));
+        for (const BookFilter& f : MateFilters)
+            settings.SaveBookFilter(mateCall, QLatin1String(f.book), f.kind, QLatin1String(f.value));
     }
 
     // The generator spreads 600 QSOs over every county; a book only shows its rule when
@@ -405,6 +435,13 @@ TEST_P(BookAgreementTest, PostingRecalculateAndEditsGiveTheSameBooks)
     const Outcome o = makeEveryWay();
     expectAgreement(o.editedLogPosted, o.rebuilt, QStringLiteral("Recalculate"), "after posting", "after Recalculate", side);
     expectAgreement(o.edited, o.editedLogPosted, QStringLiteral("edits"), "after the edits", "posting the edited log", side);
+
+    // Recalculate stores the filters it applied: each call keeps his own.
+    const clsSettings& settings = session().userSettings();
+    for (const auto& [call, filters] : {std::pair{UserCall, std::span<const BookFilter>(UserFilters)}, std::pair{mateCall, std::span<const BookFilter>(MateFilters)}}) {
+        for (const BookFilter& f : filters)
+            EXPECT_EQ(settings.BookFilter(call, QLatin1String(f.book), f.kind), QLatin1String(f.value)) << call.toStdString() << ", " << f.book;
+    }
 
     // A book the generated logs leave empty proves nothing. The user is into every series, so
     // every book has rows but those no QSO can credit here: no rule posts to "SSB", the shipped
