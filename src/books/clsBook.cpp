@@ -120,6 +120,16 @@ struct clsBook::RunMemory
     // rows; the one removal, the USA-PA A book taking a QSO from the other prefix books,
     // forgets those books' counties.
     QHash<QString, QSet<qint64>> countiesIn;
+    // The stations read from the database by look-ups of this run, by Call ID and, for a QSO
+    // without one, by call and date (the directory does not change while the run posts).
+    struct Station
+    {
+        clsCountyHunter record;
+        qint64 callId = -1;
+        bool read = false;
+    };
+    QHash<qint64, Station> stationsById;
+    QHash<QString, Station> stationsByCallAndDate;
     // The log posted to, while the current call stays the one the run began with.
     QString call;
     SqliteDatabase* log = nullptr;
@@ -243,8 +253,21 @@ qint64 clsBook::lookUp()
         record = *loaded;
         m_cachedCallId = QString::number(record.CallID());
     } else {
-        const std::optional<qint64> callId = q.CallID() > 0 ? std::optional<qint64>(q.CallID()) : std::nullopt;
-        m_cachedCallId = QString::number(CountyHunters::GetCallInfo(m_session, record, q.LogCall(), q.LogDate(), callId));
+        RunMemory::Station* kept = nullptr;
+        if (m_run) {
+            kept = q.CallID() > 0 ? &m_run->stationsById[q.CallID()]
+                                  : &m_run->stationsByCallAndDate[q.LogCall() + QLatin1Char('|') + q.LogDate().toString(Qt::ISODate)];
+        }
+        if (kept && kept->read) {
+            record = kept->record;
+            m_cachedCallId = QString::number(kept->callId);
+        } else {
+            const std::optional<qint64> callId = q.CallID() > 0 ? std::optional<qint64>(q.CallID()) : std::nullopt;
+            const qint64 found = CountyHunters::GetCallInfo(m_session, record, q.LogCall(), q.LogDate(), callId);
+            m_cachedCallId = QString::number(found);
+            if (kept)
+                *kept = {record, found, true};
+        }
     }
     m_lookUpKey = key;
     return m_cachedCallId.toLongLong();
