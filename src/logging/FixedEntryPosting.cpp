@@ -3,6 +3,8 @@
 #include "core/Session.h"
 #include "core/clsError.h"
 #include "core/clsErrorHandler.h"
+#include "directory/CallDisplay.h"
+#include "directory/CallResolution.h"
 #include "directory/CountyHunterDirectory.h"
 #include "directory/DirectoryEdits.h"
 #include "qso/LoggingState.h"
@@ -77,12 +79,9 @@ FixedEntryPosting::Result FixedEntryPosting::PostToLog(const Entry& given)
 {
     Result result;
     Entry entry = given;
-    if (entry.runningClock) {
-        // The contact is stamped when Post To Log is pressed, not when its entry began.
-        const QDateTime now = entry.pressedAt.isValid() ? entry.pressedAt.toUTC() : m_session.clock().nowUtc().toUTC();
-        entry.date = now.date();
-        entry.time = now.time().toString(QStringLiteral("HH:mm:ss"));
-    }
+    // The contact is stamped when Post To Log is pressed, not when its entry began.
+    if (entry.runningClock)
+        StampPress(m_session, entry, entry.pressedAt);
     result.date = entry.date;
     result.time = entry.time;
 
@@ -247,6 +246,41 @@ FixedEntryPosting::Result FixedEntryPosting::PostEntries(const QList<Entry>& ent
     result.storedMine = run.storedMine;
     result.storedTeamMate = run.storedTeamMate;
     return result;
+}
+
+void FixedEntryPosting::StampPress(Session& session, Entry& entry, const QDateTime& pressedAt)
+{
+    const QDateTime at = pressedAt.isValid() ? pressedAt.toUTC() : session.clock().nowUtc().toUTC();
+    entry.date = at.date();
+    entry.time = at.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+void FixedEntryPosting::LookUpCalls(Session& session, Entry& entry, const QString& calls, const QDate& asOf)
+{
+    TextCallDisplay lookUp;
+    CountyHunters::GetCallData(session, lookUp, calls, asOf.isValid() ? std::optional<QDate>(asOf) : std::nullopt);
+    entry.firstLogCall = lookUp.str1stLogCall;
+    entry.firstKeyCall = lookUp.str1stKeyCall;
+    entry.secondLogCall = lookUp.str2ndLogCall;
+    entry.secondKeyCall = lookUp.str2ndKeyCall;
+    entry.names = lookUp.lblNames();
+}
+
+bool FixedEntryPosting::ConfirmNewCalls(Session& session, const Entry& entry, const QString& title)
+{
+    const colCountyHunters& directory = CountyHunterDirectory::of(session).directory();
+    const auto unknown = [&](const QString& key) { return key.trimmed().isEmpty() || !directory.find(key.trimmed()); };
+    QStringList newCalls;
+    if (!entry.firstLogCall.trimmed().isEmpty() && unknown(entry.firstKeyCall))
+        newCalls << entry.firstLogCall.trimmed();
+    if (!entry.secondLogCall.trimmed().isEmpty() && unknown(entry.secondKeyCall))
+        newCalls << entry.secondLogCall.trimmed();
+    for (const QString& call : std::as_const(newCalls)) {
+        const QString question = QStringLiteral("Call: ") + call + QStringLiteral(" is a new call!") + LineBreak + ContinueLine;
+        if (session.prompt().ask(title, question, Prompt::Buttons::YesNo, Prompt::Icon::Question, Prompt::Yes) != Prompt::Yes)
+            return false;
+    }
+    return true;
 }
 
 bool FixedEntryPosting::askQuestions(const Entry& entry)

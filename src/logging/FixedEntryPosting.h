@@ -134,6 +134,17 @@ public:
     // The message refusing a report for the mode, or empty.
     static QString RstRefusal(const QString& which, const QString& report, const QString& mode);
 
+    // Running Clock Mode: the entry takes the UTC date and time of the press (the clock's now when
+    // no press time is given).
+    static void StampPress(Session& session, Entry& entry, const QDateTime& pressedAt);
+
+    // The logged calls, their directory keys and the names line of the typed calls, as of a date.
+    static void LookUpCalls(Session& session, Entry& entry, const QString& calls, const QDate& asOf);
+
+    // Asks, call by call, whether to go on with a call the directory does not know; false as soon
+    // as one is declined.
+    static bool ConfirmNewCalls(Session& session, const Entry& entry, const QString& title);
+
 private:
     struct Run;
     bool askQuestions(const Entry& entry);

@@ -85,15 +85,8 @@ MobileRunPosting::Result MobileRunPosting::PostToLog(MobileRunGrid& grid, const 
     for (const MobileRunRow& row : rows) {
         // The calls are looked up again as of the start date: the directory may have changed
         // since the row was written.
-        TextCallDisplay lookUp;
-        CountyHunters::GetCallData(m_session, lookUp, row.calls, station.contactDate.isValid() ? std::optional<QDate>(station.contactDate)
-                                                                                                : std::nullopt);
         FixedEntryPosting::Entry entry;
-        entry.firstLogCall = lookUp.str1stLogCall;
-        entry.firstKeyCall = lookUp.str1stKeyCall;
-        entry.secondLogCall = lookUp.str2ndLogCall;
-        entry.secondKeyCall = lookUp.str2ndKeyCall;
-        entry.names = lookUp.lblNames();
+        FixedEntryPosting::LookUpCalls(m_session, entry, row.calls, station.contactDate);
         // A row without a County ID (his operation "U") is stored at the unknown county.
         entry.hisCounty = row.hisCountyId.value_or(NoCounty);
         if (row.hisCountyId && row.hisCountyLineId && *row.hisCountyLineId >= 0)

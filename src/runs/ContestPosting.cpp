@@ -57,38 +57,17 @@ ContestPosting::Result ContestPosting::PostToLog(const Entry& given)
     FixedEntryPosting::Entry entry;
     entry.date = given.date;
     entry.time = given.time;
-    if (given.runningClock) {
-        // The contact is stamped when To Log is pressed.
-        const QDateTime at = given.pressedAt.isValid() ? given.pressedAt.toUTC() : m_session.clock().nowUtc().toUTC();
-        entry.date = at.date();
-        entry.time = at.time().toString(QStringLiteral("HH:mm:ss"));
-    }
+    // The contact is stamped when To Log is pressed.
+    if (given.runningClock)
+        FixedEntryPosting::StampPress(m_session, entry, given.pressedAt);
     result.date = entry.date;
     result.time = entry.time;
 
     // The calls as of the contact's date decide the logged calls and their directory keys.
-    TextCallDisplay lookUp;
-    CountyHunters::GetCallData(m_session, lookUp, given.calls, entry.date.isValid() ? std::optional<QDate>(entry.date) : std::nullopt);
-    entry.firstLogCall = lookUp.str1stLogCall;
-    entry.firstKeyCall = lookUp.str1stKeyCall;
-    entry.secondLogCall = lookUp.str2ndLogCall;
-    entry.secondKeyCall = lookUp.str2ndKeyCall;
-    entry.names = lookUp.lblNames();
-
-    const colCountyHunters& directory = CountyHunterDirectory::of(m_session).directory();
-    const auto unknown = [&](const QString& key) { return key.trimmed().isEmpty() || !directory.find(key.trimmed()); };
-    QStringList newCalls;
-    if (!entry.firstLogCall.trimmed().isEmpty() && unknown(entry.firstKeyCall))
-        newCalls << entry.firstLogCall.trimmed();
-    if (!entry.secondLogCall.trimmed().isEmpty() && unknown(entry.secondKeyCall))
-        newCalls << entry.secondLogCall.trimmed();
-    for (const QString& call : std::as_const(newCalls)) {
-        const QString question = QStringLiteral("Call: ") + call + QStringLiteral(" is a new call!") + QLatin1Char('\n')
-                                 + QStringLiteral("Do you want to continue??");
-        if (prompt.ask(title, question, Prompt::Buttons::YesNo, Prompt::Icon::Question, Prompt::Yes) != Prompt::Yes) {
-            result.outcome = Outcome::Declined;
-            return result;
-        }
+    FixedEntryPosting::LookUpCalls(m_session, entry, given.calls, entry.date);
+    if (!FixedEntryPosting::ConfirmNewCalls(m_session, entry, title)) {
+        result.outcome = Outcome::Declined;
+        return result;
     }
 
     entry.hisCounty = given.hisCounty;
@@ -122,7 +101,7 @@ ContestPosting::Result ContestPosting::PostToLog(const Entry& given)
         m_session.logDb().exec(QStringLiteral("INSERT INTO [QSO - Contest] ([QSO ID]) VALUES (?)"), {qso.QSOID()});
         marked << Marked{qso.State(), qso.CountyIDHis(), userPass, qso.LogDate().year() == m_contestYear};
         if (userPass) {
-            const colCountyHunters::Record station = directory.find(qso.LogCall().trimmed());
+            const colCountyHunters::Record station = CountyHunterDirectory::of(m_session).directory().find(qso.LogCall().trimmed());
             posted.AddPostedRow(qso, station && station->IsBigRig());
         }
     };
