@@ -14,18 +14,6 @@
 #include "shell/screens/LoadedScreen.h"
 #include "widgets/ScreenSwitching.h"
 
-namespace {
-
-std::function<void(const QString&)> opensScreens(frmMain& main)
-{
-    return [&main](const QString& form) {
-        if (!main.isQuitting())
-            main.openScreenOrNotice(form);
-    };
-}
-
-} // namespace
-
 void RegisterCountyHunterMiscOpener(frmMain& main)
 {
     const QString formName = QLatin1String(frmViewEditCountyHunterMisc::FormName);
@@ -33,7 +21,7 @@ void RegisterCountyHunterMiscOpener(frmMain& main)
         frmViewEditCountyHunterMisc* screen = loadedScreen<frmViewEditCountyHunterMisc>(main, formName);
         if (!screen) {
             frmViewEditCountyHunterMisc::Services services;
-            services.showScreen = opensScreens(main);
+            services.showScreen = screenShower(main);
             services.setHelpCaption = [&main](const QString& caption) { main.setHelpCaption(caption); };
             services.showHelp = [&main] { main.showScreenHelp(); };
             // A new award of the user's own calls for its book and the next of its series.
@@ -61,7 +49,7 @@ void RegisterClubScreenOpener(frmMain& main, std::shared_ptr<UrlOpener> urlOpene
         if (!screen) {
             Session& session = main.session();
             frmViewEditZelor::Services services;
-            services.showScreen = opensScreens(main);
+            services.showScreen = screenShower(main);
             services.setHelpCaption = [&main](const QString& caption) { main.setHelpCaption(caption); };
             services.urlOpener = urlOpener;
             services.modes = [&session] { return ModeLists::of(session).modes.colModes().listItems(); };

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 
 // The loaded screen of that form, if any; one closing down does not count.
 template <typename Screen>
@@ -15,4 +16,14 @@ Screen* loadedScreen(frmMain& main, const QString& formName)
             return screen;
     }
     return nullptr;
+}
+
+// What a screen calls to open another: nothing opens while the program ends, as every screen
+// closes then.
+inline std::function<void(const QString&)> screenShower(frmMain& main)
+{
+    return [&main](const QString& form) {
+        if (!main.isQuitting())
+            main.openScreenOrNotice(form);
+    };
 }

@@ -150,10 +150,7 @@ void RegisterLogEntryMobileOpener(frmMain& main)
         frmLogEntryMobile* screen = loadedScreen<frmLogEntryMobile>(main, formName);
         if (!screen) {
             frmLogEntryMobile::Services services;
-            services.showScreen = [&main](const QString& form) {
-                if (!main.isQuitting())
-                    main.openScreenOrNotice(form);
-            };
+            services.showScreen = screenShower(main);
             services.teamLogging = [&main] { return main.teamLoggingOn(); };
             services.similarCalls = [&main](const QString& callerForm, const QString& calls) {
                 return OpenNewCallsScreen(main, loadedScreen<QWidget>(main, callerForm), calls);
@@ -193,10 +190,7 @@ void RegisterLogEntryNetControlOpener(frmMain& main)
                 return;
             }
             frmLogEntryNetControl::Services services;
-            services.showScreen = [&main](const QString& form) {
-                if (!main.isQuitting())
-                    main.openScreenOrNotice(form);
-            };
+            services.showScreen = screenShower(main);
             services.teamLogging = [&main] { return main.teamLoggingOn(); };
             screen = new frmLogEntryNetControl(main.session(), std::move(services));
             main.addChildScreen(screen);
@@ -214,10 +208,7 @@ void RegisterLogEntryZelorContestOpener(frmMain& main)
         frmLogEntryZelorContest* screen = loadedScreen<frmLogEntryZelorContest>(main, formName);
         if (!screen) {
             frmLogEntryZelorContest::Services services;
-            services.showScreen = [&main](const QString& form) {
-                if (!main.isQuitting())
-                    main.openScreenOrNotice(form);
-            };
+            services.showScreen = screenShower(main);
             services.teamLogging = [&main] { return main.teamLoggingOn(); };
             services.similarCalls = [&main](const QString& callerForm, const QString& calls) {
                 return OpenNewCallsScreen(main, loadedScreen<QWidget>(main, callerForm), calls);
@@ -238,10 +229,7 @@ void RegisterLogEntryDXCCOpener(frmMain& main)
         frmLogEntryDXCC* screen = loadedScreen<frmLogEntryDXCC>(main, formName);
         if (!screen) {
             frmLogEntryDXCC::Services services;
-            services.showScreen = [&main](const QString& form) {
-                if (!main.isQuitting())
-                    main.openScreenOrNotice(form);
-            };
+            services.showScreen = screenShower(main);
             services.viewCluster = [&main](HttpClient& http) -> std::optional<QList<DxSpotRow>> {
                 clsCluster cluster(main.session(), http);
                 if (!cluster.Logon())
@@ -296,11 +284,7 @@ void RegisterPrintBookOpener(frmMain& main, PrintBookOutputs outputs)
     main.setScreenOpener(formName, [&main, outputs, formName](const QString&) {
         frmPrintBook* screen = loadedScreen<frmPrintBook>(main, formName);
         if (!screen) {
-            frmPrintBook::Services services{outputs.makePresenter, outputs.urlOpener, [&main](const QString& form) {
-                                                // Every screen closes while the program ends; none opens another then.
-                                                if (!main.isQuitting())
-                                                    main.openScreenOrNotice(form);
-                                            }};
+            frmPrintBook::Services services{outputs.makePresenter, outputs.urlOpener, screenShower(main)};
             screen = new frmPrintBook(main.session(), std::move(services));
             main.addChildScreen(screen);
         }
@@ -318,10 +302,7 @@ void RegisterPrintNeedsOpener(frmMain& main, std::function<std::unique_ptr<Repor
     main.setScreenOpener(formName, [&main, makePresenter, formName](const QString&) {
         frmPrintNeeds* screen = loadedScreen<frmPrintNeeds>(main, formName);
         if (!screen) {
-            frmPrintNeeds::Services services{makePresenter, [&main](const QString& form) {
-                                                 if (!main.isQuitting())
-                                                     main.openScreenOrNotice(form);
-                                             }};
+            frmPrintNeeds::Services services{makePresenter, screenShower(main)};
             screen = new frmPrintNeeds(main.session(), std::move(services));
             main.addChildScreen(screen);
         }
@@ -336,10 +317,7 @@ void RegisterLastNumbersOpener(frmMain& main)
     main.setScreenOpener(formName, [&main, formName](const QString&) {
         frmViewLastNumbers* screen = loadedScreen<frmViewLastNumbers>(main, formName);
         if (!screen) {
-            frmViewLastNumbers::Services services{[&main](const QString& form) {
-                if (!main.isQuitting())
-                    main.openScreenOrNotice(form);
-            }};
+            frmViewLastNumbers::Services services{screenShower(main)};
             screen = new frmViewLastNumbers(main.session(), std::move(services));
             main.addChildScreen(screen);
         }
@@ -358,10 +336,7 @@ void RegisterCountyHuntersOpener(frmMain& main, std::shared_ptr<UrlOpener> urlOp
         frmViewEditCountyHunters* screen = loadedScreen<frmViewEditCountyHunters>(main, formName);
         if (!screen) {
             frmViewEditCountyHunters::Services services;
-            services.showScreen = [&main](const QString& form) {
-                if (!main.isQuitting())
-                    main.openScreenOrNotice(form);
-            };
+            services.showScreen = screenShower(main);
             // The page's parts are named after the help contexts ("h700" for the Call search).
             services.showHelp = [&main, formName](int context) { main.showScreenHelpAt(formName, QStringLiteral("h%1").arg(context)); };
             services.urlOpener = urlOpener;
@@ -381,10 +356,7 @@ void RegisterBookSummaryOpener(frmMain& main)
     main.setScreenOpener(formName, [&main, formName](const QString&) {
         frmViewEditBookSummary* screen = loadedScreen<frmViewEditBookSummary>(main, formName);
         if (!screen) {
-            frmViewEditBookSummary::Services services{[&main](const QString& form) {
-                if (!main.isQuitting())
-                    main.openScreenOrNotice(form);
-            }};
+            frmViewEditBookSummary::Services services{screenShower(main)};
             screen = new frmViewEditBookSummary(main.session(), std::move(services));
             main.addChildScreen(screen);
             screen->Form_Load();
@@ -408,10 +380,7 @@ void RegisterSettingsOpener(frmMain& main, std::function<std::optional<QColor>(c
         frmViewEditSettings* screen = loadedScreen<frmViewEditSettings>(main, formName);
         if (!screen) {
             frmViewEditSettings::Services services;
-            services.showScreen = [&main](const QString& form) {
-                if (!main.isQuitting())
-                    main.openScreenOrNotice(form);
-            };
+            services.showScreen = screenShower(main);
             services.setHelpCaption = [&main](const QString& caption) { main.setHelpCaption(caption); };
             services.cardPromptChanged = [&main](const QString& prompt) { main.setCardPrompt(prompt); };
             services.chooseColor = chooseColor;
