@@ -61,7 +61,7 @@ QList<Button> MainMenuButtons(const QString& call)
         open(3, QStringLiteral("Print"), PrintMenuForm, QStringLiteral("Press to Display' Prin' Menu")),
         open(4, QStringLiteral("View/Edit"), ViewEditMenuForm, QStringLiteral("Press to Display 'View/Edit' Menu")),
         updateMaster,
-        Button{6, {}, {}, Kind::Nothing, {}, {}, false},
+        open(6, QStringLiteral("Screen Map"), ScreenMapForm),
         open(7, QStringLiteral("Tools"), QStringLiteral("frmTools"), QStringLiteral("Press to Display 'Tools' Screen")),
     };
 }

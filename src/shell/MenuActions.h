@@ -39,6 +39,7 @@ inline const QString LogMenuForm = QStringLiteral("frmLogMenu");
 inline const QString PrintMenuForm = QStringLiteral("frmPrintMenu");
 inline const QString ViewEditMenuForm = QStringLiteral("frmViewEditMenu");
 inline const QString MapMenuForm = QStringLiteral("frmMapMenu");
+inline const QString ScreenMapForm = QStringLiteral("frmScreenMap");
 
 MenuInfo InfoOf(const QString& formName);
 

@@ -139,7 +139,7 @@ TEST_F(MenuLayout, ButtonsWithoutACaptionExistButAreHidden)
         const char* form;
         QList<int> hidden;
     } cases[] = {
-        {"frmMainMenu", {5, 6}},
+        {"frmMainMenu", {5}},
         {"frmLogMenu", {5, 6, 7, 8, 9, 10, 11}},
         {"frmPrintMenu", {7, 8, 9, 10, 11}},
     };

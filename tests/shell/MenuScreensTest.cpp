@@ -75,7 +75,7 @@ const ButtonText ExpectedButtons[] = {
     {"frmMainMenu", 3, "Print", "Press to Display' Prin' Menu"},
     {"frmMainMenu", 4, "View/Edit", "Press to Display 'View/Edit' Menu"},
     {"frmMainMenu", 5, "", ""},
-    {"frmMainMenu", 6, "", ""},
+    {"frmMainMenu", 6, "Screen Map", ""},
     {"frmMainMenu", 7, "Tools", "Press to Display 'Tools' Screen"},
     {"frmLogMenu", 0, "Main Menu", ""},
     {"frmLogMenu", 1, "Fixed", ""},
@@ -143,8 +143,8 @@ TEST_F(MenuScreens, EveryMenuShowsItsButtonsHeaderAndHelpItem)
     }
     EXPECT_EQ(screen(QStringLiteral("frmMainMenu"))->findChild<QLabel*>(QStringLiteral("lblProgramName"))->text(),
               QStringLiteral("ZELOR Vurida"));
-    // The main menu's sixth button is there but never usable.
-    EXPECT_FALSE(button(screen(QStringLiteral("frmMainMenu")), QStringLiteral("cmdButtons_6"))->isEnabled());
+    // The main menu's sixth button leads to the screen map.
+    EXPECT_TRUE(button(screen(QStringLiteral("frmMainMenu")), QStringLiteral("cmdButtons_6"))->isEnabled());
 }
 
 TEST_F(MenuScreens, MapMenuHasTheCountryAndFiftyStatesInPostalCodeOrder)
@@ -190,7 +190,8 @@ TEST_F(MenuScreens, UpdateMasterWaitsForTheRebuildAndShowsItsProgress)
 {
     ts.session().setCurrentCall(QStringLiteral("DUNMERE"));
     auto* menu = open<frmMainMenu>(QStringLiteral("frmMainMenu"));
-    ts.prompt().expectTell(QStringLiteral("This feature is not available yet!"));
+    // The program's own rebuild: without the club's source database nothing happens but the notice.
+    ts.prompt().expectTell(QStringLiteral("'County Hunters.MDB' was not found"));
     menu->button(5)->click();
     ts.prompt().verify();
 

@@ -1,5 +1,6 @@
 #include "shell/screens/MenuScreenOpeners.h"
 #include "books/screens/frmViewEditBookSummary.h"
+#include "directory/MasterRebuild.h"
 #include "core/Session.h"
 #include "directory/screens/frmNewCH.h"
 #include "directory/screens/frmViewEditCountyHunters.h"
@@ -22,6 +23,7 @@
 #include "runs/screens/frmLogEntryZelorContest.h"
 #include "platform/Prompt.h"
 #include "widgets/ScreenSwitching.h"
+#include "widgets/UCThinking.h"
 #include "spots/ClusterLines.h"
 #include "spots/SpotsState.h"
 #include "spots/clsCluster.h"
@@ -36,10 +38,12 @@
 #include "shell/screens/frmMainMenu.h"
 #include "shell/screens/frmMapMenu.h"
 #include "shell/screens/frmPrintMenu.h"
+#include "shell/screens/frmScreenMap.h"
 #include "shell/screens/frmViewEditMenu.h"
 #include "shell/screens/frmViewEditSettings.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMdiSubWindow>
@@ -47,12 +51,14 @@
 namespace {
 
 template <typename Screen>
-void registerMenu(frmMain& main, const QString& formName)
+void registerMenu(frmMain& main, const QString& formName, std::function<void(Screen*)> prepare = {})
 {
-    main.setScreenOpener(formName, [&main, formName](const QString&) {
+    main.setScreenOpener(formName, [&main, formName, prepare](const QString&) {
         Screen* screen = loadedScreen<Screen>(main, formName);
         if (!screen) {
             screen = new Screen(main);
+            if (prepare)
+                prepare(screen);
             // Full-screen menus without a frame of their own, like the sign-in screen: they are
             // left through their buttons, and the main window keeps its own caption.
             main.addChildScreen(screen, Qt::FramelessWindowHint);
@@ -74,7 +80,12 @@ void sendClusterSpot(frmMain& main, const ClusterSpotPost& post)
 
 void RegisterMenuScreenOpeners(frmMain& main)
 {
-    registerMenu<frmMainMenu>(main, MenuActions::MainMenuForm);
+    registerMenu<frmMainMenu>(main, MenuActions::MainMenuForm, [&main](frmMainMenu* menu) {
+        menu->setMasterRebuild([&main](QListWidget* tablesUpdated, UCThinking* progress) {
+            MasterRebuild(main.session(), *progress, [tablesUpdated](const QString& line) { tablesUpdated->addItem(line); })
+                .RebuildMasterTables();
+        });
+    });
     registerMenu<frmLogMenu>(main, MenuActions::LogMenuForm);
     registerMenu<frmPrintMenu>(main, MenuActions::PrintMenuForm);
     registerMenu<frmViewEditMenu>(main, MenuActions::ViewEditMenuForm);
@@ -98,6 +109,21 @@ void RegisterMenuScreenOpeners(frmMain& main)
     RegisterLogScreenOpener(main);
     RegisterSettingsOpener(main);
     RegisterImportProblemsOpener(main);
+    RegisterScreenMapOpener(main);
+}
+
+void RegisterScreenMapOpener(frmMain& main)
+{
+    const QString formName = QLatin1String(frmScreenMap::FormName);
+    main.setScreenOpener(formName, [&main, formName](const QString&) {
+        frmScreenMap* screen = loadedScreen<frmScreenMap>(main, formName);
+        if (!screen) {
+            screen = new frmScreenMap(main);
+            main.addChildScreen(screen);
+        }
+        ShowScreen(main.session(), main.mdiArea(), screen);
+        screen->Form_Activate();
+    });
 }
 
 void RegisterLogEntryFixedOpener(frmMain& main)

@@ -13,6 +13,9 @@ class frmMain;
 // loaded is shown again as it is, otherwise a new one is loaded.
 void RegisterMenuScreenOpeners(frmMain& main);
 
+// Registers how the screen map is opened: one loaded screen, shown again as it was left.
+void RegisterScreenMapOpener(frmMain& main);
+
 // Where the Print Book screen shows its reports and opens mail links; empty members take the
 // preview window and the desktop's mail program.
 struct PrintBookOutputs

@@ -24,7 +24,8 @@ public:
     void Form_Activate() override;
     void cmdButtons_Click(int index) override;
 
-    // Until a rebuild is given, "Update Master" tells the maintainer it is not there yet.
+    // The maintainer's rebuild behind "Update Master" (the shell gives it; without one the
+    // maintainer is told it is not there yet).
     void setMasterRebuild(MasterRebuild rebuild) { m_masterRebuild = std::move(rebuild); }
     // The local master's version date and the latest one the web version check found.
     void setMasterVersions(const QDate& localMaster, const QDate& latestMaster);
