@@ -12,3 +12,10 @@ void TakeQsoOffCards(SqliteDatabase& db, qint64 qsoId)
                 {cards.value(0), cards.value(0)});
     }
 }
+
+void DeleteCardsWithoutQsos(SqliteDatabase& db)
+{
+    db.exec(QStringLiteral("DELETE FROM [MRC - Status] WHERE NOT EXISTS "
+                           "(SELECT 1 FROM [MRC - Data] WHERE [MRC - Data].[MRC ID] = [MRC - Status].[MRC ID] "
+                           "AND [MRC - Data].[QSO ID] IS NOT NULL)"));
+}

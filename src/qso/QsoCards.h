@@ -6,3 +6,7 @@ class SqliteDatabase;
 // Takes the QSO off every card it is on ([MRC - Data]) and deletes the status row of each of
 // those cards that is left without a QSO. Runs in the caller's transaction.
 void TakeQsoOffCards(SqliteDatabase& db, qint64 qsoId);
+
+// Deletes the card status rows that no card row with a QSO holds, in one statement. Runs in the
+// caller's transaction.
+void DeleteCardsWithoutQsos(SqliteDatabase& db);

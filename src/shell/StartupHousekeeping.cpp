@@ -1,4 +1,5 @@
 #include "shell/StartupHousekeeping.h"
+#include "qso/QsoCards.h"
 #include "core/Session.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
@@ -37,9 +38,7 @@ void CleanUpOrphanRows(Session& session)
                            "SELECT rowid FROM (SELECT rowid, ROW_NUMBER() OVER (PARTITION BY [QSO ID] ORDER BY rowid) AS n "
                            "FROM [MRC - Data] WHERE [QSO ID] IS NOT NULL) WHERE n > 1)"));
     // After the repeats are gone, so that a card emptied by them goes in the same run.
-    db.exec(QStringLiteral("DELETE FROM [MRC - Status] WHERE NOT EXISTS "
-                           "(SELECT 1 FROM [MRC - Data] WHERE [MRC - Data].[MRC ID] = [MRC - Status].[MRC ID] "
-                           "AND [MRC - Data].[QSO ID] IS NOT NULL)"));
+    DeleteCardsWithoutQsos(db);
     tx.commit();
 }
 

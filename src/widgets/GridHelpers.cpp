@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QHash>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <vector>
@@ -229,4 +230,64 @@ void HighlightGridRow(QTableWidget* grid, int row, int previousRow, const clsSet
         const QPalette& palette = grid->palette();
         paintRow(grid, row, palette.color(QPalette::HighlightedText), palette.color(QPalette::Highlight));
     }
+}
+
+QTableWidget* MakeRecordGrid(const QString& name, QWidget* parent)
+{
+    auto* grid = new QTableWidget(parent);
+    grid->setObjectName(name);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return grid;
+}
+
+int GridColumnPixels(const QTableWidget* grid, const QString& title, int twips)
+{
+    const double scale = std::max(1.0, grid->fontMetrics().averageCharWidth() / 5.5);
+    return std::max(int(twips / 15 * scale), grid->horizontalHeader()->fontMetrics().horizontalAdvance(title) + 16);
+}
+
+void WidenGridColumns(QTableWidget* grid, const QList<QStringList>& rows)
+{
+    const QFontMetrics metrics = grid->fontMetrics();
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        const QString* longest = nullptr;
+        for (const QStringList& row : rows)
+            if (c < row.size() && (!longest || row.at(c).size() > longest->size()))
+                longest = &row.at(c);
+        if (!longest)
+            continue;
+        const int wanted = metrics.horizontalAdvance(*longest) + 12;
+        grid->setColumnWidth(c, std::min(std::max(grid->columnWidth(c), wanted), 2 * grid->columnWidth(c)));
+    }
+}
+
+void SizeGridInLayout(QTableWidget* grid, int leastRows)
+{
+    SizeGrid(grid, QWIDGETSIZE_MAX / 32, GridRules::AlignCenterCenter);
+    int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            width += grid->columnWidth(c);
+    // The title row as tall as the view makes it (a fixed height included), the rows as they are.
+    const int title = std::max(titleRowHeight(grid), grid->horizontalHeader()->sizeHint().height());
+    const int rows = grid->rowCount();
+    const int rowsHeight = grid->verticalHeader()->length();
+    const int rowHeight = rows > 0 ? rowsHeight / rows : grid->verticalHeader()->defaultSectionSize();
+    const int needed = 2 * grid->frameWidth() + title + rowsHeight;
+    const int least = 2 * grid->frameWidth() + title + std::min(rows, leastRows) * rowHeight;
+    grid->setMinimumSize(width, std::max(least, std::min(needed, 40)));
+    grid->setMaximumSize(width, std::max(needed, least));
 }

@@ -1,5 +1,8 @@
 #pragma once
+#include <QList>
+#include <QStringList>
 
+class QString;
 class QTableWidget;
 class QWidget;
 class clsSettings;
@@ -27,3 +30,22 @@ int SortGridByColumn(QTableWidget* grid, int& sortState, int column);
 // Row 0 (the title row) highlights nothing; a previous row outside the records is ignored.
 void HighlightGridRow(QTableWidget* grid, int row, int previousRow, const clsSettings& settings);
 void ResetGridRowColours(QTableWidget* grid, int row, const clsSettings& settings);
+
+// Grids that sit in a screen's layouts rather than at fixed places.
+
+// A record grid: whole rows selected one at a time, no editing, no row numbers, fixed column
+// widths, titles centred and wrapping.
+QTableWidget* MakeRecordGrid(const QString& name, QWidget* parent);
+
+// A column's width in twips on the grid's font (the widths were made for a smaller one), at
+// least as wide as its title.
+int GridColumnPixels(const QTableWidget* grid, const QString& title, int twips);
+
+// Widens the shown columns to their longest text (found by length, measured once), at most
+// twice their width, so a call or a date is not cut short.
+void WidenGridColumns(QTableWidget* grid, const QList<QStringList>& rows);
+
+// SizeGrid for a grid in a layout: the columns' alignment from SizeGrid, the width of the shown
+// columns with room for the scroll bar, and the height the layout leaves, at most what the rows
+// need and at least leastRows of them. The grid is left hidden.
+void SizeGridInLayout(QTableWidget* grid, int leastRows);

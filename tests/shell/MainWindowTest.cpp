@@ -125,7 +125,7 @@ TEST_F(MainWindow, MenuItemsReachTheirScreensThroughOnePlace)
     EXPECT_EQ(roles, (QStringList{QStringLiteral("Export ADIF"), QStringLiteral("View/Edit/Print - Log")}));
     // An item whose screen is not there yet says so.
     ts.prompt().expectTell(QStringLiteral("This feature is not available yet!"));
-    main->findChild<QAction*>(QStringLiteral("mnuViewMRC"))->trigger();
+    main->findChild<QAction*>(QStringLiteral("mnuPrintEnvelope"))->trigger();
     ts.prompt().verify();
     // "Update From Master" waits for a master download.
     EXPECT_FALSE(main->findChild<QAction*>(QStringLiteral("mnuToolsUpdateFromMaster"))->isEnabled());

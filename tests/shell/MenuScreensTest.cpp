@@ -317,9 +317,6 @@ TEST_F(MenuScreens, LogScreenRolesAndWhichMenusStay)
     EXPECT_TRUE(print->button(1)->isEnabled());
 
     auto* viewEdit = open<frmViewEditMenu>(QStringLiteral("frmViewEditMenu"));
-    ts.prompt().expectTell(QStringLiteral("This feature is not available yet!"));
-    viewEdit->button(9)->click(); // MRC: not there yet, the menu stays
-    EXPECT_EQ(screen(QStringLiteral("frmViewEditMenu")), viewEdit);
     viewEdit->button(7)->click();
     EXPECT_EQ(screen(QStringLiteral("frmViewEditMenu")), nullptr);
 

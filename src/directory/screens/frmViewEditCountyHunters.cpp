@@ -80,71 +80,6 @@ const ColumnSpec CallColumns[Editor::ColumnCount] = {
 const ColumnSpec AwardColumns[] = {{"Award", 2000}, {"Date", 1300}, {"Number", 900}};
 constexpr int ShownCallIdTwips = 800;
 
-// A column's width in twips on this screen's font (the widths were made for a smaller one), at
-// least as wide as its title.
-int columnPixels(const QTableWidget* grid, const QString& title, int twips)
-{
-    const double scale = std::max(1.0, grid->fontMetrics().averageCharWidth() / 5.5);
-    return std::max(int(twips / 15 * scale), grid->horizontalHeader()->fontMetrics().horizontalAdvance(title) + 16);
-}
-
-// Widens the shown columns to their longest text (found by length, measured once), at most
-// twice their width, so a call or a date is not cut short.
-void widenToLongestTexts(QTableWidget* grid, const QList<QStringList>& rows)
-{
-    const QFontMetrics metrics = grid->fontMetrics();
-    for (int c = 0; c < grid->columnCount(); ++c) {
-        if (grid->isColumnHidden(c))
-            continue;
-        const QString* longest = nullptr;
-        for (const QStringList& row : rows)
-            if (c < row.size() && (!longest || row.at(c).size() > longest->size()))
-                longest = &row.at(c);
-        if (!longest)
-            continue;
-        const int wanted = metrics.horizontalAdvance(*longest) + 12;
-        grid->setColumnWidth(c, std::min(std::max(grid->columnWidth(c), wanted), 2 * grid->columnWidth(c)));
-    }
-}
-
-QTableWidget* makeGrid(const QString& name, QWidget* parent)
-{
-    auto* grid = new QTableWidget(parent);
-    grid->setObjectName(name);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setWordWrap(false);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->horizontalHeader()->setHighlightSections(false);
-    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    return grid;
-}
-
-// SizeGrid for a grid in a layout: the columns' alignment from SizeGrid, the width of the shown
-// columns with room for the scroll bar, and the height the layout leaves, at most what the rows
-// need and at least leastRows of them.
-void sizeInLayout(QTableWidget* grid, int leastRows)
-{
-    SizeGrid(grid, QWIDGETSIZE_MAX / 32, GridRules::AlignCenterCenter);
-    int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < grid->columnCount(); ++c)
-        if (!grid->isColumnHidden(c))
-            width += grid->columnWidth(c);
-    int needed = 2 * grid->frameWidth() + grid->horizontalHeader()->sizeHint().height();
-    const int rows = grid->rowCount();
-    needed += rows * grid->verticalHeader()->defaultSectionSize();
-    const int least = 2 * grid->frameWidth() + grid->horizontalHeader()->sizeHint().height()
-                      + std::min(rows, leastRows) * grid->verticalHeader()->defaultSectionSize();
-    grid->setMinimumSize(width, std::max(least, std::min(needed, 40)));
-    grid->setMaximumSize(width, std::max(needed, least));
-}
-
 QString cellText(const QTableWidget* grid, int row, int column)
 {
     const QTableWidgetItem* item = grid->item(row, column);
@@ -311,7 +246,7 @@ void frmViewEditCountyHunters::buildScreen()
                                            "Click any Cell in a Row to Edit Call Entry"),
                             m_fraCalls);
     hint->setObjectName(QStringLiteral("lblSortHint"));
-    m_grid = makeGrid(QStringLiteral("msgMSFlexGridCalls"), m_fraCalls);
+    m_grid = MakeRecordGrid(QStringLiteral("msgMSFlexGridCalls"), m_fraCalls);
     m_grid->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { msgMSFlexGridCalls_Click(0, c); });
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int r, int c) { msgMSFlexGridCalls_Click(r + 1, c); });
@@ -553,7 +488,7 @@ QGroupBox* frmViewEditCountyHunters::buildCallEdit()
 
     m_fraAwards = new QGroupBox(QStringLiteral("Awards"), frame);
     m_fraAwards->setObjectName(QStringLiteral("fraAwards"));
-    m_awardsGrid = makeGrid(QStringLiteral("msgMSFlexGridAwards"), m_fraAwards);
+    m_awardsGrid = MakeRecordGrid(QStringLiteral("msgMSFlexGridAwards"), m_fraAwards);
     m_awardsGrid->setSelectionMode(QAbstractItemView::NoSelection);
     m_awardsGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* awards = new QVBoxLayout(m_fraAwards);
@@ -1077,7 +1012,7 @@ void frmViewEditCountyHunters::ClearCallsGrid()
         m_grid->setHorizontalHeaderItem(c, new QTableWidgetItem(title));
         m_grid->setColumnHidden(c, CallColumns[c].twips == 0);
         if (CallColumns[c].twips > 0)
-            m_grid->setColumnWidth(c, columnPixels(m_grid, title, CallColumns[c].twips));
+            m_grid->setColumnWidth(c, GridColumnPixels(m_grid, title, CallColumns[c].twips));
     }
     m_pickedRow = -1;
 }
@@ -1102,7 +1037,7 @@ void frmViewEditCountyHunters::PopulateCallsGrid(const QList<QStringList>& rows,
                 m_grid->setItem(r, c, new QTableWidgetItem(cells.at(c)));
     }
     m_grid->setUpdatesEnabled(true);
-    widenToLongestTexts(m_grid, rows);
+    WidenGridColumns(m_grid, rows);
     m_txtNumberOfRecords->setText(QString::number(count));
     sizeCallsGrid();
     m_grid->clearSelection();
@@ -1112,7 +1047,7 @@ void frmViewEditCountyHunters::PopulateCallsGrid(const QList<QStringList>& rows,
 
 void frmViewEditCountyHunters::sizeCallsGrid()
 {
-    sizeInLayout(m_grid, 3);
+    SizeGridInLayout(m_grid, 3);
     m_grid->show();
 }
 
@@ -1185,7 +1120,7 @@ void frmViewEditCountyHunters::ToggleCallIDColumn()
         m_grid->setColumnHidden(Editor::ColCallId, true);
     } else {
         m_grid->setColumnHidden(Editor::ColCallId, false);
-        m_grid->setColumnWidth(Editor::ColCallId, columnPixels(m_grid, QLatin1String(CallColumns[0].title), ShownCallIdTwips));
+        m_grid->setColumnWidth(Editor::ColCallId, GridColumnPixels(m_grid, QLatin1String(CallColumns[0].title), ShownCallIdTwips));
     }
     sizeCallsGrid();
 }
@@ -1246,7 +1181,7 @@ void frmViewEditCountyHunters::InitAwardsGrid()
         const QString title = QLatin1String(AwardColumns[c].title);
         m_awardsGrid->setHorizontalHeaderItem(c, new QTableWidgetItem(title));
         // Each column 15 twips wider than its own width.
-        m_awardsGrid->setColumnWidth(c, columnPixels(m_awardsGrid, title, AwardColumns[c].twips + 15));
+        m_awardsGrid->setColumnWidth(c, GridColumnPixels(m_awardsGrid, title, AwardColumns[c].twips + 15));
     }
 }
 
@@ -1276,7 +1211,7 @@ void frmViewEditCountyHunters::ShowAwards()
             for (int c = 0; c < 3; ++c)
                 m_awardsGrid->setItem(row, c, new QTableWidgetItem(cells.at(c)));
         }
-        sizeInLayout(m_awardsGrid, 3);
+        SizeGridInLayout(m_awardsGrid, 3);
         m_awardsGrid->show();
         toggle->setText(ViewAwards);
         toggle->setToolTip(AwardsTip);

@@ -12,6 +12,7 @@
 #include "platform/screens/DesktopUrlOpener.h"
 #include "qso/RecentCallsList.h"
 #include "reports/printer/clsPrintBook.h"
+#include "reports/screens/CardScreenOpener.h"
 #include "reports/screens/PaperPrinter.h"
 #include "reports/screens/ReportPreview.h"
 #include "reports/screens/frmPrintBook.h"
@@ -92,6 +93,7 @@ void RegisterMenuScreenOpeners(frmMain& main)
     registerMenu<frmMapMenu>(main, MenuActions::MapMenuForm);
     RegisterPrintBookOpener(main);
     RegisterPrintNeedsOpener(main);
+    RegisterCardScreenOpener(main);
     RegisterLogEntryFixedOpener(main);
     RegisterLogEntryMobileOpener(main);
     RegisterLogEntryNetControlOpener(main);
