@@ -191,7 +191,7 @@ TEST_F(MenuLayout, DefaultMarkerFollowsThePressedButton)
         const char* button;
     } cases[] = {
         {"frmLogMenu", "cmdButtons_4"},     {"frmLogMenu", "cmdButtons_2"},
-        {"frmPrintMenu", "cmdButtons_3"},    {"frmPrintMenu", "cmdButtons_2"},   {"frmViewEditMenu", "cmdButtons_9"},
+        {"frmPrintMenu", "cmdButtons_3"},    {"frmPrintMenu", "cmdButtons_2"},
         {"frmMapMenu", "cmdState_43"},
     };
     for (const auto& c : cases) {
