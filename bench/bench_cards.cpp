@@ -4,12 +4,8 @@
 // counties of one state with their cards (GetByState), as the plain entries the card screen's grids
 // show and, for the book, as card records too.
 #include "BenchSupport.h"
-#include "books/BookCatalogue.h"
-#include "core/BookTables.h"
 #include "core/Session.h"
-#include "directory/CountyHunterDirectory.h"
 #include "platform/SqliteDatabase.h"
-#include "platform/Transaction.h"
 #include "reports/cards/colMRCs.h"
 #include "support/GeneratedInstallation.h"
 
@@ -23,26 +19,7 @@ GeneratedInstallation& installation()
 {
     static GeneratedInstallation inst{QStringLiteral("cards")};
     static const bool prepared = [] {
-        Session& s = inst.session();
-        s.setUserCall(inst.options.userCall);
-        s.setCurrentCallId(1);
-        CountyHunterDirectory::of(s).own().setCallID(1);
-        SqliteDatabase& log = s.logDb();
-        Transaction tx(log);
-        const BookCatalogue::Book* book = BookCatalogue::find(Book);
-        CreateBookTableOfShape(log, book->table, book->shape);
-        log.exec(QStringLiteral("DELETE FROM [%1]").arg(book->table));
-        log.exec(QStringLiteral("INSERT INTO [%1] ([County ID], [QSO ID]) SELECT [County ID], min([QSO ID]) FROM [QSO - Master] "
-                                "WHERE [County ID] BETWEEN 1 AND 3999 GROUP BY [County ID]")
-                     .arg(book->table));
-        log.exec(QStringLiteral("DELETE FROM [MRC - Data]"));
-        log.exec(QStringLiteral("DELETE FROM [MRC - Status]"));
-        log.exec(QStringLiteral("INSERT INTO [MRC - Data] ([MRC ID], [QSO ID]) SELECT [QSO ID] / 100 + 1, [QSO ID] FROM [QSO - Master] "
-                                "WHERE [QSO ID] % 10 = 0"));
-        log.exec(QStringLiteral("INSERT INTO [MRC - Status] ([MRC ID], [MRC Sent Date], [MRC Returned Date], [Sent Via]) "
-                                "SELECT DISTINCT [MRC ID], '2020-01-01', CASE WHEN [MRC ID] % 3 = 0 THEN '2020-02-01' END, 'MRC' "
-                                "FROM [MRC - Data]"));
-        tx.commit();
+        inst.addCardsEveryTenthQso();
         return true;
     }();
     (void)prepared;

@@ -23,6 +23,10 @@ struct GeneratedInstallation
     // Every book of the catalogue in the log and in [Book List], empty; the session's book
     // lists and filters read again.
     void addEveryBook();
+    // The card screen's log: the "USA - CA" book holding the first QSO of each county, and a card
+    // for every tenth QSO (ten QSOs a card, sent, every third card returned). The user is
+    // station Call ID 1.
+    void addCardsEveryTenthQso();
 
     QString folder;
     DataGeneratorOptions options;
