@@ -747,6 +747,8 @@ void frmViewEditPrintMRCs::updateOkButton()
 
 void frmViewEditPrintMRCs::okPressed()
 {
+    // The card book is taken here only: while a card is picked for its returned date the same
+    // list holds card numbers.
     switch (m_selecting) {
     case 10:
     case 12:
@@ -841,7 +843,7 @@ void frmViewEditPrintMRCs::fillCardGrid(const QList<QStringList>& rows)
 
 void frmViewEditPrintMRCs::PopulateBookMRCGrid()
 {
-    setSelectedCardBook(m_cmbBooks->currentText().isEmpty() ? selectedCardBook() : m_cmbBooks->currentText());
+    card().setBook(selectedCardBook());
     m_fraQSOInfo->setTitle(card().Book());
     const QList<CardListRow> qsos = card().GetByBookRows();
     if (qsos.isEmpty()) {
@@ -968,7 +970,7 @@ void frmViewEditPrintMRCs::PopulateMRCQSOGrid()
     try {
         switch (m_view) {
         case View::Book: {
-            setSelectedCardBook(m_cmbBooks->currentText().isEmpty() ? selectedCardBook() : m_cmbBooks->currentText());
+            card().setBook(selectedCardBook());
             for (const CardListRow& qso : card().GetByCallRows(m_selectedKey))
                 rows << QsoRow(qso, format);
             break;
@@ -1075,7 +1077,7 @@ void frmViewEditPrintMRCs::msgMSQSO_Click(int row, int column)
 
 void frmViewEditPrintMRCs::FillCallMRCs()
 {
-    setSelectedCardBook(m_cmbBooks->currentText().isEmpty() ? selectedCardBook() : m_cmbBooks->currentText());
+    card().setBook(selectedCardBook());
     m_cmbMRCs->clear();
     m_cmdButtonsEdit[54]->hide();
     m_cmdButtonsEdit[55]->hide();
