@@ -531,7 +531,7 @@ QList<BookRebuild::LoggedQso> BookRebuild::select(const Selection& selection)
                    ? m_qsos->select(selection.test, selection.orderTail)
                    : m_qsos->select(where, condition.values + selection.values, selection.orderTail);
     } else {
-        SqliteStatement st = db().prepare(QStringLiteral("SELECT ") + BookRebuildQsos::columns() + QStringLiteral(" FROM [QSO - Master] AS q WHERE ") + where
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT ") + BookRebuildQsos::columns() + QStringLiteral(" FROM [QSO - Master] AS q NOT INDEXED WHERE ") + where
                                           + QStringLiteral(" ORDER BY ") + BookRebuildQsos::dayAndTimeOrder() + QStringLiteral(", ") + selection.orderTail);
         st.bindAll(condition.values + selection.values);
         while (st.step())

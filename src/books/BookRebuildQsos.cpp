@@ -112,7 +112,9 @@ QList<BookRebuild::LoggedQso> BookRebuildQsos::select(const QString& where, cons
 {
     const std::vector<int>& positions = order(orderTail);
     std::vector<char> passes(size_t(m_rows.size()), 0);
-    SqliteStatement st = m_log.prepare(QStringLiteral("SELECT q.rowid FROM [QSO - Master] AS q WHERE ") + where);
+    // Most conditions pass most of the log: one pass over the table beats a walk along an index
+    // that visits each row again, and only which rows pass matters here, not their order.
+    SqliteStatement st = m_log.prepare(QStringLiteral("SELECT q.rowid FROM [QSO - Master] AS q NOT INDEXED WHERE ") + where);
     st.bindAll(values);
     qsizetype count = 0;
     while (st.step()) {

@@ -165,7 +165,7 @@ void BookRebuild::Recreate5Band()
     QStringList marks;
     for (qsizetype i = 0; i < wanted.size(); ++i)
         marks << QStringLiteral("?");
-    SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID], trim(q.[Band]) FROM [QSO - Master] AS q WHERE ") + filter.sql
+    SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID], trim(q.[Band]) FROM [QSO - Master] AS q NOT INDEXED WHERE ") + filter.sql
                                       + QStringLiteral("upper(trim(q.[Band])) IN (") + marks.join(QStringLiteral(", "))
                                       + QStringLiteral(") AND q.[County ID] BETWEEN 1 AND 3999 ORDER BY trim(q.[Band]), q.[County ID], q.[Date], q.[Time], q.[QSO ID]"));
     QVariantList values = filter.values;
@@ -249,7 +249,7 @@ void BookRebuild::Recreate5Mode()
     const SqlCondition filter = bookFilter();
     SqliteStatement st = db().prepare(
         QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[County ID - Mine], q.[Mode], "
-                       "(upper(trim(q.[Operation - His])) = 'M' OR upper(trim(q.[Operation - Mine])) = 'M') FROM [QSO - Master] AS q WHERE ")
+                       "(upper(trim(q.[Operation - His])) = 'M' OR upper(trim(q.[Operation - Mine])) = 'M') FROM [QSO - Master] AS q NOT INDEXED WHERE ")
         + filter.sql
         + QStringLiteral("(q.[County ID] BETWEEN 1 AND 4000 OR q.[County ID - Mine] BETWEEN 1 AND 4000) "
                          "ORDER BY q.[Date], time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), q.[QSO ID]"));

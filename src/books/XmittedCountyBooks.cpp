@@ -202,7 +202,7 @@ void BookRebuild::RecreateXmittedCounties()
     GenericBookClearAll();
     // Posting offers a QSO to the book through its filter, a DX or no-county QSO also directly.
     const SqlCondition filter = bookFilter();
-    QString mobile = QStringLiteral("FROM [QSO - Master] AS q WHERE upper(trim(q.[Operation - Mine])) = 'M' AND q.[County ID - Mine] > 0 AND q.[County ID - Mine] < 4000");
+    QString mobile = QStringLiteral("FROM [QSO - Master] AS q NOT INDEXED WHERE upper(trim(q.[Operation - Mine])) = 'M' AND q.[County ID - Mine] > 0 AND q.[County ID - Mine] < 4000");
     if (!filter.sql.isEmpty())
         mobile += QStringLiteral(" AND (") + filter.sql + QStringLiteral("1 OR q.[County ID] IN (0, 9999))");
     m_log->addLine(QStringLiteral("Total Records: ") + db().scalar(QStringLiteral("SELECT COUNT(*) ") + mobile, filter.values).toString());
@@ -219,7 +219,7 @@ void BookRebuild::RecreateXmittedCounties()
 void BookRebuild::RecreateXmittedCountiesMG()
 {
     GenericBookClearAll();
-    SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID - Mine], substr(q.[Date], 1, 10) FROM [QSO - Master] AS q "
+    SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID - Mine], substr(q.[Date], 1, 10) FROM [QSO - Master] AS q NOT INDEXED "
                                                      "WHERE upper(trim(q.[Operation - Mine])) = 'M' AND q.[County ID - Mine] > 0 AND q.[County ID - Mine] < 4000 "
                                                      "ORDER BY q.[Date], q.[County ID - Mine], q.[Time], q.[QSO ID]"));
     struct Row
@@ -273,7 +273,7 @@ void BookRebuild::RecreateXmittedCountiesMP()
     selection.values << day(std::max(earned, FirstMasterPlatinumDay));
     selection.orderTail = QStringLiteral("q.[QSO ID]");
     // The filter is not this book's: every mobile QSO counts.
-    SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[Call ID], q.[Call], q.[County ID - Mine], substr(q.[Date], 1, 10) FROM [QSO - Master] AS q WHERE ")
+    SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[Call ID], q.[Call], q.[County ID - Mine], substr(q.[Date], 1, 10) FROM [QSO - Master] AS q NOT INDEXED WHERE ")
                                       + selection.conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY q.[County ID - Mine], q.[Date], q.[Time], q.[QSO ID]"));
     st.bindAll(selection.values);
     struct Row
@@ -330,7 +330,7 @@ void BookRebuild::recreateXmittedHolders(bool diamond)
     // the place of the non-holder entered last.
     SqliteStatement st = log.prepare(QStringLiteral(
         "SELECT q.[QSO ID], q.[Call ID], upper(trim(q.[Call])), q.[County ID - Mine], upper(q.[Band]), substr(q.[Date], 1, 10) "
-        "FROM [QSO - Master] AS q WHERE substr(q.[Date], 1, 10) >= ? AND upper(trim(q.[Operation - Mine])) = 'M' "
+        "FROM [QSO - Master] AS q NOT INDEXED WHERE substr(q.[Date], 1, 10) >= ? AND upper(trim(q.[Operation - Mine])) = 'M' "
         "AND q.[County ID - Mine] BETWEEN 1 AND 4000 "
         "ORDER BY q.[Date], time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), q.[QSO ID]"));
     st.bindAll({day(std::max(earned, book.firstDay))});

@@ -137,7 +137,7 @@ void BookRebuild::RecreateYLOM()
     };
     QHash<QString, QList<YlomBooks::Logged>> groups;
     SqliteStatement all = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], q.[Call ID] IN (SELECT [Call ID] FROM [YLs]), q.[County ID], "
-                                                      "substr(q.[Date], 1, 10), q.[Band], q.[Mode] FROM [QSO - Master] AS q "
+                                                      "substr(q.[Date], 1, 10), q.[Band], q.[Mode] FROM [QSO - Master] AS q NOT INDEXED "
                                                       "WHERE upper(trim(q.[Operation - His])) = 'M' AND q.[County ID] > 0 AND q.[County ID] < 4000"));
     while (all.step()) {
         if (const std::optional<int> minute = YlomBooks::MinuteOfDay(all.value(2).toString()))
@@ -147,7 +147,7 @@ void BookRebuild::RecreateYLOM()
 
     // The YL QSOs the book's filter lets through, county by county.
     const SqlCondition filter = bookFilter();
-    SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[County ID], substr(q.[Date], 1, 10), q.[Band], q.[Mode] FROM [QSO - Master] AS q "
+    SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[County ID], substr(q.[Date], 1, 10), q.[Band], q.[Mode] FROM [QSO - Master] AS q NOT INDEXED "
                                                      "WHERE q.[Call ID] IN (SELECT [Call ID] FROM [YLs]) AND q.[County ID] > 0 AND ")
                                       + filter.sql
                                       + QStringLiteral("q.[County ID] < 4000 AND upper(trim(q.[Operation - His])) = 'M' "
