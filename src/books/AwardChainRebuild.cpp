@@ -36,8 +36,8 @@ BookRebuild::Window BookRebuild::chainWindow(const std::function<void()>& adjust
     const qint64 first = settings.BookWindowQSO(m_bookName, clsSettings::WindowEnd::First);
     const qint64 last = settings.BookWindowQSO(m_bookName, clsSettings::WindowEnd::Last);
     Window result;
-    result.start = GetQSODateTime(first, window.startDate);
-    result.end = last != 0 ? GetQSODateTime(last, window.endDate) : QDateTime(window.endDate, QTime(23, 59, 59));
+    result.start = momentKey(GetQSODateTime(first, window.startDate));
+    result.end = momentKey(last != 0 ? GetQSODateTime(last, window.endDate) : QDateTime(window.endDate, QTime(23, 59, 59)));
     return result;
 }
 

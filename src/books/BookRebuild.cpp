@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -224,6 +225,7 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
     m_awards.reset();
     m_qsos.reset();
     m_prefixQsos.reset();
+    m_prefixWalk.reset();
     m_running = true;
     const QDateTime runStart = m_session.clock().nowLocal();
     TimingFile timing(m_session, runStart);
@@ -320,6 +322,7 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
     m_awards.reset();
     m_qsos.reset();
     m_prefixQsos.reset();
+    m_prefixWalk.reset();
     m_progress->StopTimer();
     m_progress->reportFinished();
 
@@ -510,6 +513,16 @@ QDateTime BookRebuild::GetQSODateTime(qint64 qsoId, const QDate& date)
     }
     const QDate start = AwardBookState::of(m_session).awardWindow().startDate;
     return QDateTime(date, date == start ? QTime(0, 0, 0) : QTime(23, 59, 59));
+}
+
+qint64 BookRebuild::momentKey(const QDate& date, int msecsOfDay)
+{
+    return date.isValid() ? date.toJulianDay() * 86400000 + msecsOfDay : std::numeric_limits<qint64>::min();
+}
+
+qint64 BookRebuild::momentKey(const QDateTime& moment)
+{
+    return moment.isValid() ? momentKey(moment.date(), moment.time().msecsSinceStartOfDay()) : std::numeric_limits<qint64>::min();
 }
 
 // --- What the rules share ---

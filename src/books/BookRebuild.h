@@ -5,6 +5,7 @@
 #include "platform/NullProgressReporter.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -76,6 +77,10 @@ public:
     // longer in the log) the date at 00:00:00 when it is the award window's start date, else
     // at 23:59:59.
     QDateTime GetQSODateTime(qint64 qsoId, const QDate& date);
+    // A date and time as a number that orders as they do, read as they stand (the log keeps UTC):
+    // milliseconds of the Julian day count; a moment without a valid date comes before all others.
+    static qint64 momentKey(const QDateTime& moment);
+    static qint64 momentKey(const QDate& date, int msecsOfDay);
 
     // Deletes every row of the book being rebuilt.
     void GenericBookClearAll();
@@ -91,7 +96,7 @@ public:
         qint64 his = 0;
         qint64 mine = 0;
         QDate date;
-        QDateTime moment;
+        qint64 moment = 0; // the date and time as momentKey() gives them
         bool mobileMine = false; // my operation was "M"
         QString band;            // as stored
     };
@@ -145,9 +150,9 @@ private:
     // then the stored first and last QSOs. The caller may move the start before the QSOs.
     struct Window
     {
-        QDateTime start;
-        QDateTime end;
-        bool contains(const QDateTime& moment) const { return moment >= start && moment <= end; }
+        qint64 start = 0; // as momentKey() gives them
+        qint64 end = 0;
+        bool contains(qint64 moment) const { return moment >= start && moment <= end; }
     };
     Window chainWindow(const std::function<void()>& adjustStart = {});
     bool mobileLate(const LoggedQso& row) const;
@@ -174,7 +179,7 @@ private:
     {
         qint64 county = 0;
         qint64 stored = 0; // the QSO ID, negated for self credit
-        QDateTime moment;
+        qint64 moment = 0;
         int card = 2; // USA - CA: 0 a returned card, 1 a sent one, 2 none
         bool self = false;
     };
@@ -209,6 +214,15 @@ private:
     };
     // Every QSO in date, time and QSO ID order; read once per run.
     const QList<PrefixQso>& prefixQsos();
+    // The four prefix books as one walk over the log leaves them, with how many entries each
+    // walk gave each book; kept for the run under the key of the books' filters and my call.
+    struct PrefixWalk
+    {
+        QString key;
+        QHash<QString, QHash<qint64, qint64>> books; // letter -> county -> QSO ID, negated for self credit
+        QHash<QString, int> created;
+    };
+    const PrefixWalk& walkPrefixBooks(const QList<PrefixQso>& rows);
     void RefreshUSAPASlot(const QString& letter);
     void RecreateUSAPA();
     void RecreateYLOM();
@@ -228,6 +242,7 @@ private:
     std::unique_ptr<BookRebuildAwards> m_awards;
     std::unique_ptr<BookRebuildQsos> m_qsos; // the log's QSOs, while a run lasts
     std::optional<QList<PrefixQso>> m_prefixQsos; // the same for the prefix books
+    std::optional<PrefixWalk> m_prefixWalk;
     bool m_running = false;
 
     // The book being rebuilt.

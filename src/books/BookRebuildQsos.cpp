@@ -1,7 +1,9 @@
 #include "books/BookRebuildQsos.h"
 #include "platform/SqliteDatabase.h"
 
+#include <QHash>
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -50,41 +52,109 @@ BookRebuild::LoggedQso BookRebuildQsos::rowOf(const SqliteStatement& st)
     r.mine = st.value(4).toLongLong();
     const QVariant day = st.value(5);
     r.date = day.isNull() ? QDate() : QDate::fromJulianDay(day.toLongLong());
-    r.moment = QDateTime(r.date, QTime::fromMSecsSinceStartOfDay(int(st.value(6).toLongLong()) * 1000));
+    r.moment = BookRebuild::momentKey(r.date, int(st.value(6).toLongLong()) * 1000);
     r.mobileMine = st.value(7).toLongLong() != 0;
     r.band = st.value(8).toString();
     return r;
 }
 
+namespace {
+
+// A whole number as SQLite orders it among others of its column: Null first.
+struct OrderedNumber
+{
+    bool present = false;
+    qint64 value = 0;
+
+    // Null, or a whole number; false for a text or real, which orders otherwise.
+    bool read(const QVariant& v)
+    {
+        present = !v.isNull();
+        value = v.toLongLong();
+        return !present || v.typeId() == QMetaType::LongLong;
+    }
+    auto key() const { return std::make_pair(present, value); }
+};
+
+} // namespace
+
+struct BookRebuildQsos::SortKey
+{
+    OrderedNumber day;
+    qint64 at = 0;
+    OrderedNumber callId;
+    OrderedNumber county;
+    qint64 qsoId = 0;
+};
+
 BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log)
     : m_log(log)
 {
-    const QString tail = QStringLiteral("q.[QSO ID]");
-    SqliteStatement st = m_log.prepare(QStringLiteral("SELECT ") + columns() + QStringLiteral(", q.rowid FROM [QSO - Master] AS q ORDER BY ")
-                                       + dayAndTimeOrder() + QStringLiteral(", ") + tail);
-    QList<qint64> rowids;
+    // Read in the table's own order and sorted here by day, time and QSO ID: sorting in SQLite
+    // moves every read column through its sorter.
+    SqliteStatement st = m_log.prepare(QStringLiteral("SELECT ") + columns() + QStringLiteral(", q.rowid, q.[Call ID], q.[County ID] FROM [QSO - Master] AS q"));
+    QList<BookRebuild::LoggedQso> read;
+    std::vector<SortKey> keys;
+    std::vector<qint64> rowids;
     while (st.step()) {
-        rowids << st.value(9).toLongLong();
-        m_rows << rowOf(st);
+        read << rowOf(st);
+        SortKey k;
+        m_wholeNumbers = k.day.read(st.value(5)) && m_wholeNumbers;
+        k.at = st.value(6).toLongLong();
+        m_wholeNumbers = st.value(0).typeId() == QMetaType::LongLong && k.callId.read(st.value(10)) && k.county.read(st.value(11)) && m_wholeNumbers;
+        k.qsoId = read.last().qsoId;
+        keys.push_back(k);
+        rowids.push_back(st.value(9).toLongLong());
     }
+    std::vector<int> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const SortKey& x = keys[size_t(a)];
+        const SortKey& y = keys[size_t(b)];
+        return std::make_tuple(x.day.key(), x.at, x.qsoId) < std::make_tuple(y.day.key(), y.at, y.qsoId);
+    });
+    if (!m_wholeNumbers) {
+        // A key that is no whole number orders as SQLite orders mixed values: it sorts there.
+        order.clear();
+        QHash<qint64, int> at;
+        for (size_t i = 0; i < rowids.size(); ++i)
+            at.insert(rowids[i], int(i));
+        SqliteStatement sorted = m_log.prepare(QStringLiteral("SELECT q.rowid, ") + dayAndTimeColumns() + QStringLiteral(" FROM [QSO - Master] AS q ORDER BY ")
+                                               + dayAndTimeOrder() + QStringLiteral(", q.[QSO ID]"));
+        while (sorted.step())
+            order.push_back(at.value(sorted.value(0).toLongLong()));
+    }
+    m_rows.reserve(read.size());
+    m_keys.reserve(keys.size());
+    QList<qint64> sortedRowids;
+    for (const int i : order) {
+        m_rows << read[i];
+        m_keys.push_back(keys[size_t(i)]);
+        sortedRowids << rowids[size_t(i)];
+    }
+    const QList<qint64>& ids = sortedRowids;
+
     // Rowids run from 1 up, with gaps where QSOs were deleted: a table by rowid is compact. Far
     // apart, they are looked up in sorted order instead.
-    const qint64 highest = rowids.isEmpty() ? 0 : *std::max_element(rowids.begin(), rowids.end());
-    const bool dense = highest <= 4 * qint64(rowids.size()) + 100000 && std::none_of(rowids.begin(), rowids.end(), [](qint64 id) { return id < 0; });
+    const qint64 highest = ids.isEmpty() ? 0 : *std::max_element(ids.begin(), ids.end());
+    const bool dense = highest <= 4 * qint64(ids.size()) + 100000 && std::none_of(ids.begin(), ids.end(), [](qint64 id) { return id < 0; });
     if (dense) {
         m_position.assign(size_t(highest + 1), -1);
-        for (qsizetype i = 0; i < rowids.size(); ++i)
-            m_position[size_t(rowids[i])] = int(i);
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            m_position[size_t(ids[i])] = int(i);
     } else {
-        for (qsizetype i = 0; i < rowids.size(); ++i)
-            m_sparse.emplace_back(rowids[i], int(i));
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            m_sparse.emplace_back(ids[i], int(i));
         std::sort(m_sparse.begin(), m_sparse.end());
     }
     std::vector<int> identity(size_t(m_rows.size()));
     for (size_t i = 0; i < identity.size(); ++i)
         identity[i] = int(i);
-    m_orders.insert(tail, std::move(identity));
+    m_orders.insert(QStringLiteral("q.[QSO ID]"), std::move(identity));
 }
+
+BookRebuildQsos::~BookRebuildQsos() = default;
 
 int BookRebuildQsos::positionOf(qint64 rowid) const
 {
@@ -101,6 +171,22 @@ const std::vector<int>& BookRebuildQsos::order(const QString& orderTail)
         return *it;
     std::vector<int> positions;
     positions.reserve(size_t(m_rows.size()));
+    // The rules' tails of a Call ID or County ID before the QSO ID: the rows already stand by
+    // day, time and QSO ID, so a stable sort on the one column keeps the QSO IDs in order.
+    const bool byCall = orderTail == QLatin1String("q.[Call ID], q.[QSO ID]");
+    const bool byCounty = orderTail == QLatin1String("q.[County ID], q.[QSO ID]");
+    if (m_wholeNumbers && (byCall || byCounty)) {
+        for (int i = 0; i < int(m_rows.size()); ++i)
+            positions.push_back(i);
+        std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
+            const SortKey& x = m_keys[size_t(a)];
+            const SortKey& y = m_keys[size_t(b)];
+            const auto xTail = byCall ? x.callId.key() : x.county.key();
+            const auto yTail = byCall ? y.callId.key() : y.county.key();
+            return std::make_tuple(x.day.key(), x.at, xTail) < std::make_tuple(y.day.key(), y.at, yTail);
+        });
+        return *m_orders.insert(orderTail, std::move(positions));
+    }
     SqliteStatement st = m_log.prepare(QStringLiteral("SELECT q.rowid, ") + dayAndTimeColumns() + QStringLiteral(" FROM [QSO - Master] AS q ORDER BY ")
                                        + dayAndTimeOrder() + QStringLiteral(", ") + orderTail);
     while (st.step())

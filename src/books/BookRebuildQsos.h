@@ -20,6 +20,7 @@ class BookRebuildQsos
 {
 public:
     explicit BookRebuildQsos(SqliteDatabase& log);
+    ~BookRebuildQsos();
 
     // The rows of [QSO - Master] AS q that pass the condition (bound to its values), ordered by
     // day, time and then orderTail, a fixed ordering text of the rules (never outside input).
@@ -35,13 +36,21 @@ public:
     // The QSO's time of day as text SQLite's time functions read.
     static QString timeOfDay();
 
+    // The position in the order of day, time and QSO ID of the row with the rowid; -1 for none.
+    int positionOf(qint64 rowid) const;
+    qsizetype size() const { return m_rows.size(); }
+
 private:
     // The positions of every row in the order of day, time and orderTail; read on first use.
     const std::vector<int>& order(const QString& orderTail);
-    // The position of the row with the rowid; -1 for none.
-    int positionOf(qint64 rowid) const;
+
+    // The columns the rows are ordered by, as read.
+    struct SortKey;
 
     SqliteDatabase& m_log;
+    std::vector<SortKey> m_keys; // by position in m_rows
+    // Every key column held Null or a whole number, so the keys order as SQLite would.
+    bool m_wholeNumbers = true;
     QList<BookRebuild::LoggedQso> m_rows; // in the order of day, time and QSO ID
     std::vector<int> m_position;          // rowid -> position in m_rows, -1 for none
     std::vector<std::pair<qint64, int>> m_sparse; // (rowid, position) by rowid, when rowids lie far apart

@@ -238,6 +238,9 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
     const QDateTime now = m_session.clock().nowUtc();
     const QDateTime endMoment = last != 0 ? GetQSODateTime(last, seriesWindow.endDate) : QDateTime(now.date(), now.time());
 
+    const qint64 startKey = momentKey(start);
+    const qint64 endKey = momentKey(endMoment);
+
     Selection selection;
     selection.conditions << QStringLiteral("substr(q.[Date], 1, 10) BETWEEN ? AND ?");
     selection.values << start.date().toString(Qt::ISODate) << endMoment.date().toString(Qt::ISODate);
@@ -321,7 +324,7 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
     for (int i = 0; i < rows.size(); ++i) {
         const LoggedQso& r = rows[i];
         step(i + 1, int(rows.size()));
-        if (r.moment < start || r.moment > endMoment)
+        if (r.moment < startKey || r.moment > endKey)
             continue;
         // The rule of the book.
         if (rule == Rule::UsaNoStar) {

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -333,34 +334,58 @@ void BookRebuild::RecreateUSAPAPrefix(const QString& letter)
     GenericBookClearAll();
     SqliteDatabase& log = db();
 
+    const QList<PrefixQso>& rows = prefixQsos();
+    m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
+    m_progress->setProgressMin(0);
+    m_progress->setProgressMax(int(rows.size()));
+    const PrefixWalk& walk = walkPrefixBooks(rows);
+    m_created += walk.created.value(l);
+    m_progress->setCount(QString::number(m_created));
+
+    SqliteStatement insert = log.prepare(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID]) VALUES (?, ?)").arg(quoted(l)));
+    const QHash<qint64, qint64> book = walk.books.value(l);
+    QList<qint64> counties = book.keys();
+    std::sort(counties.begin(), counties.end());
+    for (const qint64 county : counties)
+        insert.execute({county, book.value(county)});
+    // The combined book follows every prefix book.
+    for (const QString& x : {QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")})
+        RefreshUSAPASlot(x);
+}
+
+const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const QList<PrefixQso>& rows)
+{
+    SqliteDatabase& log = db();
     // The four prefix books take part in one another's A arbitration: they are walked together,
-    // every QSO offered in date order to each book as posting offers it; the book asked for is
-    // written as the walk leaves it.
+    // every QSO offered in date order to each book as posting offers it. The walk gives all four
+    // books, so a run walks once for as long as the books' filters and my call stay the same.
     const QStringList letters{QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")};
+    const QString own = m_session.currentCall();
     QSet<QString> present;
-    QHash<QString, QHash<qint64, qint64>> books; // letter -> county -> QSO ID (negated for self credit)
     QHash<QString, clsFilter> filters;
+    QString key = own;
     for (const QString& x : letters) {
         if (!LogTableCache::exists(log, UsaPaBooks::PrefixTable(x)))
             continue;
         present.insert(x);
-        const QString name = QStringLiteral("USA-PA - ") + x;
-        filters.insert(x, clsFilter::LogOwnerFilter(m_session, name));
+        const clsFilter filter = clsFilter::LogOwnerFilter(m_session, QStringLiteral("USA-PA - ") + x);
+        filters.insert(x, filter);
+        key += QLatin1Char('\n') + x + QLatin1Char('\n') + filter.Band().trimmed() + QLatin1Char('\n') + filter.Mode();
     }
+    if (m_running && m_prefixWalk && m_prefixWalk->key == key)
+        return *m_prefixWalk;
+
+    PrefixWalk walk;
+    walk.key = key;
+    QHash<QString, QHash<qint64, qint64>>& books = walk.books; // letter -> county -> QSO ID (negated for self credit)
     auto holds = [&](const QString& x, qint64 county) { return present.contains(x) && books.value(x).contains(county); };
     auto enter = [&](const QString& x, qint64 county, qint64 value) {
         if (holds(x, county))
             return false;
         books[x].insert(county, value);
-        if (x == l)
-            m_progress->setCount(QString::number(++m_created));
+        ++walk.created[x];
         return true;
     };
-
-    const QList<PrefixQso>& rows = prefixQsos();
-    m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
-    m_progress->setProgressMin(0);
-    m_progress->setProgressMax(int(rows.size()));
     QHash<qint64, QString> callOf;
 
     // The A arbitration of UsaPaBooks::UsedInA on the books in memory.
@@ -385,8 +410,7 @@ void BookRebuild::RecreateUSAPAPrefix(const QString& letter)
             return true;
         case UsaPaBooks::Outcome::TakeA:
             a.insert(r.his, r.qsoId);
-            if (l == QLatin1String("A"))
-                m_progress->setCount(QString::number(++m_created));
+            ++walk.created[QStringLiteral("A")];
             for (const QString& x : {QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")}) {
                 auto it = books.find(x);
                 if (it != books.end() && it->value(r.his) == r.qsoId)
@@ -420,64 +444,78 @@ void BookRebuild::RecreateUSAPAPrefix(const QString& letter)
             enter(x, r.his, r.qsoId);
     };
 
-    const QString own = m_session.currentCall();
-    QHash<QString, QHash<QString, bool>> accepted;
+    // The letters in walking order, each with whether my own call counts in its book.
+    QList<std::pair<QString, bool>> walked;
+    for (const QString& x : letters) {
+        if (present.contains(x))
+            walked.append({x, UsaPaBooks::OwnCallCounts(x, own)});
+    }
+    // A log has few bands and modes: each pair is put to each book's filter once.
+    QHash<QString, QList<bool>> accepted;
     for (int i = 0; i < rows.size(); ++i) {
         const PrefixQso& r = rows[i];
         callOf.insert(r.qsoId, r.call);
-        for (const QString& x : letters) {
-            if (!present.contains(x))
-                continue;
-            // A log has few bands and modes: each pair is put to the book's filter once.
-            const QString pair = r.band + QLatin1Char('|') + r.mode;
-            auto known = accepted[x].constFind(pair);
-            if (known == accepted[x].constEnd()) {
+        const QString pair = r.band + QLatin1Char('|') + r.mode;
+        auto known = accepted.constFind(pair);
+        if (known == accepted.constEnd()) {
+            QList<bool> passes;
+            for (const auto& [x, ownCounts] : walked) {
                 const clsFilter& filter = filters[x];
-                known = accepted[x].insert(pair, BookFilterRules::Accepts(filter.Band().trimmed(), filter.Mode(), r.band, r.mode));
+                passes.append(BookFilterRules::Accepts(filter.Band().trimmed(), filter.Mode(), r.band, r.mode));
             }
-            if (!*known)
+            known = accepted.insert(pair, passes);
+        }
+        const bool selfCredit = r.mine >= 1 && r.mine <= 4000 && UsaPaBooks::SelfCreditQso(r.operationMine, r.date);
+        for (qsizetype n = 0; n < walked.size(); ++n) {
+            if (!known->at(n))
                 continue;
+            const auto& [x, ownCounts] = walked[n];
             if (CountyHunters::CheckForUSAPA(x, r.call))
                 postPrefix(r, x);
             // Self credit: my county in the book of my own call's prefix.
-            if (UsaPaBooks::OwnCallCounts(x, own) && UsaPaBooks::SelfCreditQso(r.operationMine, r.date) && r.mine >= 1 && r.mine <= 4000)
+            if (ownCounts && selfCredit)
                 enter(x, r.mine, -r.qsoId);
         }
         step(i + 1, int(rows.size()));
     }
-
-    SqliteStatement insert = log.prepare(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID]) VALUES (?, ?)").arg(quoted(l)));
-    const QHash<qint64, qint64> book = books.value(l);
-    QList<qint64> counties = book.keys();
-    std::sort(counties.begin(), counties.end());
-    for (const qint64 county : counties)
-        insert.execute({county, book.value(county)});
-    // The combined book follows every prefix book.
-    for (const QString& x : letters)
-        RefreshUSAPASlot(x);
+    m_prefixWalk = std::move(walk);
+    return *m_prefixWalk;
 }
 
 const QList<BookRebuild::PrefixQso>& BookRebuild::prefixQsos()
 {
-    if (!m_prefixQsos || !m_running) {
-        QList<PrefixQso> rows;
-        SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[County ID - Mine], trim(q.[Call]), q.[Band], q.[Mode], "
-                                                         "q.[Operation - Mine], substr(q.[Date], 1, 10), ")
-                                          + DayAndTime + QStringLiteral(" FROM [QSO - Master] AS q ORDER BY 9, 10, q.[QSO ID]"));
-        while (st.step()) {
-            PrefixQso r;
-            r.qsoId = st.value(0).toLongLong();
-            r.his = st.value(1).toLongLong();
-            r.mine = st.value(2).toLongLong();
-            r.call = st.value(3).toString();
-            r.band = st.value(4).toString();
-            r.mode = st.value(5).toString();
-            r.operationMine = st.value(6).toString();
-            r.date = QDate::fromString(st.value(7).toString(), Qt::ISODate);
+    if (m_prefixQsos && m_running)
+        return *m_prefixQsos;
+    // In a run the log's order is known: the rows are read as they stand and put in place.
+    if (m_running && !m_qsos)
+        m_qsos = std::make_unique<BookRebuildQsos>(db());
+    const QString columns = QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[County ID - Mine], trim(q.[Call]), q.[Band], q.[Mode], "
+                                           "q.[Operation - Mine], substr(q.[Date], 1, 10), q.rowid");
+    SqliteStatement st = m_running ? db().prepare(columns + QStringLiteral(" FROM [QSO - Master] AS q"))
+                                   : db().prepare(columns + QStringLiteral(", ") + DayAndTime + QStringLiteral(" FROM [QSO - Master] AS q ORDER BY 10, 11, q.[QSO ID]"));
+    QList<PrefixQso> rows;
+    if (m_running)
+        rows.resize(m_qsos->size());
+    while (st.step()) {
+        PrefixQso r;
+        r.qsoId = st.value(0).toLongLong();
+        r.his = st.value(1).toLongLong();
+        r.mine = st.value(2).toLongLong();
+        r.call = st.value(3).toString();
+        r.band = st.value(4).toString();
+        r.mode = st.value(5).toString();
+        r.operationMine = st.value(6).toString();
+        r.date = QDate::fromString(st.value(7).toString(), Qt::ISODate);
+        if (!m_running) {
             rows.append(r);
+            continue;
         }
-        m_prefixQsos = std::move(rows);
+        const int at = m_qsos->positionOf(st.value(8).toLongLong());
+        if (at < 0 || at >= rows.size())
+            throw std::runtime_error("The log changed while its books were being recalculated");
+        rows[at] = r;
     }
+    m_prefixQsos = std::move(rows);
     return *m_prefixQsos;
 }
 

@@ -180,4 +180,37 @@ TEST_F(FullRebuildTest, EachBookRebuiltOnItsOwnGivesWhatTheFullRunGives)
     }
 }
 
+// Keys a log may hold besides whole numbers: a date no calendar reads, which the database
+// orders before every other, and on QSOs that share their moment with another a Null Call ID or
+// County ID, ordered first, and a Call ID stored as text, ordered after every number. A run
+// orders them as a book rebuilt alone does.
+TEST_F(FullRebuildTest, QsosOfOneMomentOrderAsTheDatabaseOrdersTheirKeys)
+{
+    const QStringList oddities{
+        QStringLiteral("UPDATE [QSO - Master] SET [Date] = 'unknown' WHERE [QSO ID] % 31 = 0"),
+        QStringLiteral("UPDATE [QSO - Master] SET [Call ID] = NULL WHERE [QSO ID] % 29 IN (0, 28) AND [QSO ID] % 2 = 0"),
+        QStringLiteral("UPDATE [QSO - Master] SET [County ID] = NULL WHERE [QSO ID] % 29 IN (0, 28) AND [QSO ID] % 3 = 1"),
+        QStringLiteral("UPDATE [QSO - Master] SET [Call ID] = 'x' || [Call ID] WHERE [QSO ID] % 58 = 29"),
+    };
+    const QStringList stillReadEachOther{QStringLiteral("USA-PA - A"), QStringLiteral("USA-PA - K"), QStringLiteral("USA-PA - N"),
+                                         QStringLiteral("USA-PA - W"), QStringLiteral("USA-PA")};
+    for (const QString& oddity : oddities) {
+        SCOPED_TRACE(oddity.toStdString());
+        log().exec(oddity);
+        ASSERT_GT(log().changes(), 0);
+        BookRebuild rebuild(session());
+        ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
+        const Digests whole = digests();
+        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+            if (!stillReadEachOther.contains(b.name))
+                rebuild.RecreateBook(b.name);
+        }
+        const Digests alone = digests();
+        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+            if (!stillReadEachOther.contains(b.name))
+                EXPECT_EQ(alone.value(b.table).toStdString(), whole.value(b.table).toStdString()) << b.name.toStdString();
+        }
+    }
+}
+
 } // namespace
