@@ -19,6 +19,7 @@ class RebuildTest : public AwardBooksTest
 protected:
     using Entries = QList<QPair<qint64, qint64>>;
 
+public:
     struct Qso
     {
         const char* call = "W2DEF";
@@ -34,6 +35,7 @@ protected:
         bool qrp = false;
     };
 
+protected:
     void SetUp() override
     {
         AwardBooksTest::SetUp();
@@ -56,10 +58,12 @@ protected:
     clsBook& engine() { return clsBook::of(session()); }
     clsQSO& current() { return LoggingState::of(session()).currentQSO(); }
 
-    // Stores the QSO as the current QSO; its QSO ID.
-    qint64 store(const Qso& s)
+public:
+    // A QSO stored as the entry screens store it (the current QSO of the session) in the log of
+    // the current call; its QSO ID.
+    static qint64 storeQso(Session& session, const Qso& s)
     {
-        clsQSO& q = current();
+        clsQSO& q = LoggingState::of(session).currentQSO();
         q.setLogCall(QLatin1String(s.call));
         q.setCallID(s.callId);
         q.setCountyIDHis(s.his);
@@ -76,9 +80,13 @@ protected:
         q.setOperationMine(QLatin1String(s.operationMine));
         q.setQRP(s.qrp ? QStringLiteral("Yes") : QStringLiteral("No"));
         q.setBigRig(QStringLiteral("No"));
-        q.AddNew(session());
+        q.AddNew(session);
         return q.QSOID();
     }
+
+protected:
+    // Stores the QSO as the current QSO; its QSO ID.
+    qint64 store(const Qso& s) { return storeQso(session(), s); }
     // Stores the QSO and posts it to the books as the entry screens do.
     qint64 post(const Qso& s)
     {

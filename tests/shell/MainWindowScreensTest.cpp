@@ -141,7 +141,7 @@ const ItemCase Items[] = {
     {"mnuLogMobile", "frmLogEntryMobile: Log Entry - Mobile Run"},
     {"mnuToolsBackupDatabases", "frmTools: Tools"},
     {"mnuToolsDownloadMaster", "frmTools: Tools"},
-    {"mnuToolsRecalculateBook", "notice"},
+    {"mnuToolsRecalculateBook", "frmTools: Tools"},
     {"mnuPrintBook", "frmPrintBook: Print Book"},
     {"mnuPrintContest", "notice"},
     {"mnuPrintEnvelope", "notice"},

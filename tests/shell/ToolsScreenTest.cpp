@@ -1,4 +1,12 @@
 #include "DownloadTestSupport.h"
+#include "books/AwardBookState.h"
+#include "books/BookCatalogue.h"
+#include "books/RebuildFixture.h"
+#include "books/clsFilter.h"
+#include "books/screens/frmRecalculatedBooks.h"
+#include "core/BookTables.h"
+#include "core/clsSettings.h"
+#include "needs/NeedsState.h"
 #include "ShellTestSupport.h"
 #include "core/CommonLookups.h"
 #include "core/Session.h"
@@ -16,6 +24,7 @@
 #include "support/TestSession.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -212,10 +221,9 @@ TEST_F(ToolsScreen, ABackupListsItsFilesAndOpensTheOtherTools)
     EXPECT_TRUE(button(QStringLiteral("cmdButtons_13"))->isEnabled());
     EXPECT_FALSE(button(QStringLiteral("cmdButtonsCompactDatabase_0"))->isVisible());
     EXPECT_TRUE(button(QStringLiteral("cmdButtonsCompactDatabase_2"))->isVisible());
-    // With the backup made, a rebuild is asked for (it comes with the book rebuild).
-    ts.prompt().expectTell(QStringLiteral("This feature is not available yet!"));
+    // With the backup made, the books to rebuild are chosen.
     tools->cmdButtons_Click(10);
-    ts.prompt().verify();
+    EXPECT_TRUE(frame(QStringLiteral("fraSelectBook"))->isVisible());
 }
 
 TEST_F(ToolsScreen, AMasterDownloadOpensTheUpdateFrameWithTheNameFilteredTables)
@@ -311,6 +319,210 @@ TEST_F(ToolsScreen, DownloadMasterFromTheMenuLeavesNoEarlierPanelOnTheScreen)
     button(QStringLiteral("cmdButtons_12"))->click();
     downloadMaster->trigger();
     check("after opening the backup frame");
+}
+
+// A QSO in the log of the signed-in call, stored as the entry screens store it.
+qint64 storeQso(Session& session, const QDate& date, const char* time, const char* band, bool qrp = false)
+{
+    return RebuildTest::storeQso(session, {.date = date, .time = time, .band = band, .qrp = qrp});
+}
+
+class ToolsRecalculation : public ToolsScreen
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(start());
+        Session& session = ts.session();
+        for (const char* name : {" 20 Meters", "USA - QRP", "USA - CA"}) {
+            const BookCatalogue::Book* book = BookCatalogue::find(QLatin1String(name));
+            CreateBookTableOfShape(session.logDb(), book->table, book->shape);
+            AddBookListRow(session, book->name, 1);
+        }
+        AwardBookState::of(session).setUserBooks(nullptr);
+        AwardBookState::of(session).filter().LoadFilters(session);
+        // A backup counts once its frame is left with Hide.
+        button(QStringLiteral("cmdButtons_12"))->click();
+        tools->cmdButtonsCompactDatabase_Click(2);
+        list = tools->findChild<QListWidget*>(QStringLiteral("lstAward"));
+        ASSERT_NE(list, nullptr);
+    }
+    QListWidgetItem* row(const QString& name) const
+    {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().left(25).trimmed() == name)
+                return list->item(i);
+        ADD_FAILURE() << "no row " << name.toStdString();
+        return nullptr;
+    }
+    // A click on the row's text, not on its box.
+    void clickText(QListWidgetItem* item)
+    {
+        list->scrollToItem(item);
+        const QRect rect = list->visualItemRect(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.right() - 20, rect.center().y()));
+    }
+    // A click on the row's check box.
+    void clickBox(QListWidgetItem* item)
+    {
+        list->scrollToItem(item);
+        const QRect rect = list->visualItemRect(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + rect.height() / 2, rect.center().y()));
+    }
+    QTableWidget* grid(const char* name) const { return tools->findChild<QTableWidget*>(QLatin1String(name)); }
+    bool red(QTableWidget* g, int r) const { return g->item(r, 0)->background().color() == QColor(255, 0, 0); }
+
+    QListWidget* list = nullptr;
+};
+
+TEST_F(ToolsRecalculation, TheTickedBooksAreRebuiltWithTheirFiltersAndListed)
+{
+    Session& session = ts.session();
+    storeQso(session, QDate(2024, 3, 1), "12:00", "20", true);
+    main->resize(frmMain::DefaultSize);
+    button(QStringLiteral("cmdButtons_10"))->click();
+    EXPECT_TRUE(frame(QStringLiteral("fraRecalculateBook"))->isVisible());
+    EXPECT_FALSE(frame(QStringLiteral("fraFunction"))->isVisible());
+    ASSERT_GE(list->count(), 3);
+    for (int i = 0; i < list->count(); ++i) {
+        EXPECT_EQ(list->item(i)->text().size(), 50) << list->item(i)->text().toStdString();
+        EXPECT_EQ(list->item(i)->checkState(), Qt::Unchecked);
+    }
+    QPushButton* ok = button(QStringLiteral("cmdButtons_30"));
+    EXPECT_FALSE(ok->isVisible()) << "OK waits for a ticked book";
+
+    // A band book offers its mode alone; USA - QRP its band and mode.
+    clickText(row(QStringLiteral("20 Meters")));
+    EXPECT_EQ(row(QStringLiteral("20 Meters"))->checkState(), Qt::Checked);
+    EXPECT_TRUE(ok->isVisible());
+    auto* filter = qobject_cast<QGroupBox*>(frame(QStringLiteral("fraFilter")));
+    EXPECT_TRUE(filter->isVisible());
+    EXPECT_EQ(filter->title(), QStringLiteral("Filter 20 Meters By"));
+    EXPECT_FALSE(frame(QStringLiteral("cmbFilterBand"))->isVisible());
+    EXPECT_TRUE(frame(QStringLiteral("cmbFilterMode"))->isVisible());
+    clickBox(row(QStringLiteral("USA - QRP")));
+    EXPECT_EQ(row(QStringLiteral("USA - QRP"))->checkState(), Qt::Checked);
+    EXPECT_TRUE(frame(QStringLiteral("cmbFilterBand"))->isVisible());
+    EXPECT_FALSE(frame(QStringLiteral("fraQSOs"))->isVisible());
+    // Choosing the band rewrites the row and stores the filter.
+    auto* band = tools->findChild<QComboBox*>(QStringLiteral("cmbFilterBand"));
+    band->setCurrentText(QStringLiteral("20"));
+    EXPECT_EQ(row(QStringLiteral("USA - QRP"))->text().mid(25, 10).trimmed(), QStringLiteral("20"));
+    button(QStringLiteral("cmdButtonsAll_0"))->click();
+    EXPECT_EQ(row(QStringLiteral("USA - QRP"))->text().mid(25, 10).trimmed(), QStringLiteral("All"));
+    EXPECT_EQ(session.userSettings().BookFilter(QStringLiteral("K1ABC"), QStringLiteral("USA - QRP"), clsSettings::FilterKind::Band, {}),
+              QStringLiteral("All"));
+
+    ts.prompt().expectTell(QStringLiteral("Recalculated the following Books:\n20 Meters\nUSA - QRP\n"));
+    ok->click();
+    ts.prompt().verify();
+    EXPECT_EQ(session.logDb().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book -  20 Meters]")).toInt(), 1);
+    EXPECT_EQ(session.logDb().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - USA - QRP]")).toInt(), 1);
+    const QStringList listed = tools->recalculatedBooks()->lines();
+    EXPECT_TRUE(listed.contains(QStringLiteral("20 Meters")));
+    EXPECT_TRUE(listed.contains(QStringLiteral("USA - QRP")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("USA - CA")));
+    // Back to the Tools buttons, the needs to be loaded again.
+    EXPECT_FALSE(frame(QStringLiteral("fraRecalculateBook"))->isVisible());
+    EXPECT_TRUE(frame(QStringLiteral("fraFunction"))->isVisible());
+    EXPECT_FALSE(tools->progress()->isVisible());
+    EXPECT_EQ(tools->process(), frmTools::ProcessRebuild);
+    EXPECT_TRUE(NeedsState::of(session).reloadNeeds());
+}
+
+TEST_F(ToolsRecalculation, AnEmptyLogIsToldAndTheScreenGoesBackToItsButtons)
+{
+    button(QStringLiteral("cmdButtons_10"))->click();
+    clickText(row(QStringLiteral("USA - QRP")));
+    ts.prompt().expectTell(QStringLiteral("There are no contacts in QSO - Master"));
+    button(QStringLiteral("cmdButtons_30"))->click();
+    ts.prompt().verify();
+    EXPECT_TRUE(frame(QStringLiteral("fraFunction"))->isVisible());
+}
+
+TEST_F(ToolsRecalculation, TheSelectionButtonsTickByAwardTrackingOrAll)
+{
+    Session& session = ts.session();
+    session.logDb().exec(QStringLiteral("UPDATE [Book List] SET [Tracking] = 0 WHERE [Book Name] = 'USA - QRP'"));
+    button(QStringLiteral("cmdButtons_10"))->click();
+    const auto ticked = [this] {
+        QStringList names;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked)
+                names << list->item(i)->text().left(25).trimmed();
+        return names;
+    };
+    button(QStringLiteral("cmdButtons_35"))->click();
+    EXPECT_EQ(ticked().size(), list->count());
+    // Alice holds USA - CA: not current.
+    button(QStringLiteral("cmdButtons_33"))->click();
+    EXPECT_FALSE(ticked().contains(QStringLiteral("USA - CA")));
+    EXPECT_TRUE(ticked().contains(QStringLiteral("USA - QRP")));
+    button(QStringLiteral("cmdButtons_34"))->click();
+    EXPECT_TRUE(ticked().contains(QStringLiteral("USA - CA")));
+    EXPECT_FALSE(ticked().contains(QStringLiteral("USA - QRP")));
+    EXPECT_TRUE(button(QStringLiteral("cmdButtons_30"))->isVisible());
+    button(QStringLiteral("cmdButtons_36"))->click();
+    EXPECT_TRUE(ticked().isEmpty());
+    EXPECT_FALSE(button(QStringLiteral("cmdButtons_30"))->isVisible());
+    // Cancel goes back to the buttons.
+    button(QStringLiteral("cmdButtons_32"))->click();
+    EXPECT_FALSE(frame(QStringLiteral("fraRecalculateBook"))->isVisible());
+    EXPECT_TRUE(frame(QStringLiteral("fraFunction"))->isVisible());
+}
+
+TEST_F(ToolsRecalculation, TheLastQsoGridMarksItsBottomRowAndKeepsTheChosenOne)
+{
+    Session& session = ts.session();
+    // Alice's USA - CA award is dated 2010-06-01.
+    storeQso(session, QDate(2010, 5, 31), "09:00", "20");
+    const qint64 morning = storeQso(session, QDate(2010, 6, 1), "08:00", "20");
+    const qint64 evening = storeQso(session, QDate(2010, 6, 1), "20:00", "40");
+    button(QStringLiteral("cmdButtons_10"))->click();
+    clickText(row(QStringLiteral("USA - CA")));
+    QTableWidget* first = grid("MSHFlexGridFirstQSO");
+    QTableWidget* last = grid("MSHFlexGridEndQSO");
+    EXPECT_TRUE(frame(QStringLiteral("fraQSOs"))->isVisible());
+    EXPECT_TRUE(first->isVisible());
+    ASSERT_TRUE(last->isVisible());
+    EXPECT_EQ(first->rowCount(), 3);
+    ASSERT_EQ(last->rowCount(), 2);
+    EXPECT_EQ(last->item(1, 0)->text().toLongLong(), evening);
+    EXPECT_EQ(last->item(1, 2)->text(), ShortDateText(QDate(2010, 6, 1), session.commonValues().shortDateFormat));
+    EXPECT_TRUE(red(last, 1));
+    const auto stored = [&session] { return session.userSettings().BookWindowQSO(QStringLiteral("USA - CA"), clsSettings::WindowEnd::Last); };
+    EXPECT_EQ(stored(), evening);
+    EXPECT_TRUE(main->grab().save(ScreenshotPath(QStringLiteral("frmTools-recalculate"))));
+    ExpectFitsAtBothSizes(main.get(), QStringLiteral("frmTools-recalculate"));
+
+    // A second click on the marked row keeps it.
+    tools->MSHFlexGridEndQSO_Click(1);
+    EXPECT_TRUE(red(last, 1));
+    EXPECT_EQ(stored(), evening);
+    // Another row takes the mark over.
+    tools->MSHFlexGridEndQSO_Click(0);
+    EXPECT_TRUE(red(last, 0));
+    EXPECT_FALSE(red(last, 1));
+    EXPECT_EQ(stored(), morning);
+    tools->MSHFlexGridFirstQSO_Click(1);
+    EXPECT_TRUE(red(first, 1));
+    EXPECT_EQ(session.userSettings().BookWindowQSO(QStringLiteral("USA - CA"), clsSettings::WindowEnd::First), morning);
+
+    // Unticked, the row shows its stored filter and the grids go.
+    clickText(row(QStringLiteral("USA - CA")));
+    EXPECT_FALSE(frame(QStringLiteral("fraQSOs"))->isVisible());
+    EXPECT_FALSE(frame(QStringLiteral("fraFilter"))->isVisible());
+}
+
+TEST_F(ToolsRecalculation, TheMenuItemOpensTheSelectionAtOnce)
+{
+    button(QStringLiteral("cmdButtons_0"))->click();
+    main->findChild<QAction*>(QStringLiteral("mnuToolsRecalculateBook"))->trigger();
+    flushDeferredDeletes();
+    tools = qobject_cast<frmTools*>(loadedScreen(*main, QStringLiteral("frmTools")));
+    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(frame(QStringLiteral("fraSelectBook"))->isVisible());
+    EXPECT_FALSE(frame(QStringLiteral("fraFunction"))->isVisible());
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "platform/HttpClient.h"
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
+#include "books/screens/frmRecalculatedBooks.h"
 #include "shell/BackupCompact.h"
+#include "shell/BookRecalculationSelection.h"
 #include "shell/Downloads.h"
 #include "shell/InstalledVersion.h"
 #include "shell/MasterUpdateReload.h"
@@ -18,6 +20,7 @@
 #include "shell/VersionCheck.h"
 #include "widgets/ScreenSwitching.h"
 #include "widgets/UCThinking.h"
+#include "widgets/clsTooltips.h"
 #include "shell/screens/frmMain.h"
 #include "shell/screens/frmSplash.h"
 #include "platform/screens/WaitCursor.h"
@@ -151,9 +154,9 @@ void frmTools::buildHeader()
 
 void frmTools::buildToolFrames()
 {
-    // Book selection for a rebuild: its contents come with the book rebuild.
+    // Book selection for a rebuild.
     m_fraRecalculateBook = groupBox(m_fraDisplay, QStringLiteral("fraRecalculateBook"), QStringLiteral("Recalculate Books"));
-    new QVBoxLayout(m_fraRecalculateBook);
+    buildRecalculateFrame();
 
     // Downloads with the version grid.
     m_fraDownLoad = groupBox(m_fraDisplay, QStringLiteral("fraDownLoad"), QString());
@@ -275,8 +278,10 @@ void frmTools::buildFunctionFrames()
     // The tool frames stand in the middle, the progress panel and need list below them, the
     // function frame bottom left and "Go To" bottom right.
     auto* middle = new QVBoxLayout;
-    for (QWidget* frame : {static_cast<QWidget*>(m_fraRecalculateBook), static_cast<QWidget*>(m_fraUpdateFromMaster),
-                           static_cast<QWidget*>(m_fraCompactDatabase), static_cast<QWidget*>(m_fraDownLoad)})
+    // The book selection takes the height there is, for its list and grids.
+    middle->addWidget(m_fraRecalculateBook, 10);
+    for (QWidget* frame : {static_cast<QWidget*>(m_fraUpdateFromMaster), static_cast<QWidget*>(m_fraCompactDatabase),
+                           static_cast<QWidget*>(m_fraDownLoad)})
         middle->addWidget(frame, 0, Qt::AlignHCenter | Qt::AlignTop);
     middle->addWidget(m_lblLoadingNeedStatus, 0, Qt::AlignHCenter);
     middle->addStretch(1);
@@ -296,8 +301,7 @@ void frmTools::buildFunctionFrames()
     }
 }
 
-template <typename Handler>
-void frmTools::guarded(const QString& where, Handler handler)
+void frmTools::guarded(const QString& where, const std::function<void()>& handler)
 {
     try {
         handler();
@@ -400,9 +404,7 @@ void frmTools::OpenInMode(const QString& mode)
             button(14)->setEnabled(true);
         });
     } else if (mode == QLatin1String("Recalculate")) {
-        // The book selection comes with the book rebuild.
-        ShowNotAvailableMessage(session());
-        ShowFrames(true, true);
+        guarded(QStringLiteral("frmTools"), [this] { openRecalculation(); });
     } else {
         ShowFrames(true, true);
     }
@@ -459,7 +461,7 @@ void frmTools::cmdButtons_Click(int index)
             if (!m_backupFlag)
                 mustBackupFirst();
             else
-                ShowNotAvailableMessage(session()); // the book selection comes with the book rebuild
+                openRecalculation();
             break;
         case 12:
             openBackupFrame();
@@ -493,6 +495,23 @@ void frmTools::cmdButtons_Click(int index)
             break;
         case 50:
             downloadFrameOk();
+            break;
+        case 30:
+            recalculateBooks();
+            break;
+        case 31:
+            showHelp();
+            break;
+        case 32:
+            backToToolButtons();
+            break;
+        case 33:
+        case 34:
+        case 35:
+            selectBooks(index);
+            break;
+        case 36:
+            deselectAllBooks();
             break;
         default:
             ShowNotAvailableMessage(session());
@@ -925,6 +944,9 @@ void frmTools::reloadNeeds()
 
 void frmTools::ucRecalculateBooks_Cancel()
 {
+    // A rebuild stops once the book at hand is rolled back, and says so itself.
+    if (m_rebuilding)
+        return;
     session().prompt().tell(session().appTitle(), m_checkpoint + QStringLiteral(" - Canceled"));
     m_inet->Cancel();
     ShowFrames(true, true);

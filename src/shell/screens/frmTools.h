@@ -2,13 +2,17 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class BackupCompact;
+class BookRecalculationSelection;
 class ColorApplier;
+class ComboAutoComplete;
 class HttpClient;
 class NewUserInstallation;
 class QButtonGroup;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -18,11 +22,14 @@ class QTableWidget;
 class QTimer;
 class Session;
 class UCThinking;
+class clsTooltips;
 class frmMain;
+class frmRecalculatedBooks;
 
 // The Tools screen: backup and compaction, downloads from the club's server with the version
-// grid, Update From Master over the master's table list, and, for the installation template's
-// pseudo-call, the new-user installation. One process runs at a time on the shared progress
+// grid, Update From Master over the master's table list, the choice of books to rebuild with
+// their filters and QSO windows, and, for the installation template's pseudo-call, the new-user
+// installation. One process runs at a time on the shared progress
 // panel; while it runs the "Go To" and function frames are hidden.
 class frmTools : public QWidget
 {
@@ -61,6 +68,19 @@ public:
     void ShowBackupButtons(bool ok, bool help, bool hide, bool cancel);
     void DisplayBackups();
 
+    // The book selection for a rebuild.
+    void PopulateAwardsListBox();
+    // "OK" shows only while a book is ticked.
+    void CheckForSelectedBook();
+    // A row ticked or unticked (the row is the current one afterwards).
+    void lstAward_Click(int row);
+    void cmbFilterBand_Change();
+    void cmbFilterMode_Change();
+    void cmdButtonsAll_Click(int index);
+    void MSHFlexGridFirstQSO_Click(int row);
+    void MSHFlexGridEndQSO_Click(int row);
+    frmRecalculatedBooks* recalculatedBooks() const { return m_recalculatedBooks; }
+
     bool backupFlag() const { return m_backupFlag; }
     int process() const { return m_intProcess; }
     QString fileToBeDownloaded() const { return m_strFileToBeDownloaded; }
@@ -90,11 +110,20 @@ private:
     // True when the file came and is in place.
     bool runDownload(const QString& kind);
     void mustBackupFirst();
+    void buildRecalculateFrame();
+    void openRecalculation();
+    void selectBooks(int index);
+    void deselectAllBooks();
+    void recalculateBooks();
+    // Writes a row's text without it counting as the user's click.
+    void setRowText(int row, const QString& text);
+    void storeRowFilter();
+    void showQsoGrid(bool first);
+    void gridClicked(bool first, int row);
     void setNewUserSteps();
     void reloadNeeds();
     // Runs one handler; an error in it is reported and the screen stays usable.
-    template <typename Handler>
-    void guarded(const QString& where, Handler handler);
+    void guarded(const QString& where, const std::function<void()>& handler);
 
     frmMain& m_main;
     ColorApplier* m_colours;
@@ -133,6 +162,34 @@ private:
     QListWidget* m_lblLoadingNeedStatus;
     QTimer* m_tmrShowNewUser;
     QTimer* m_tmrFlashUpdateDownload;
+
+    // The book selection.
+    std::unique_ptr<BookRecalculationSelection> m_selection;
+    QGroupBox* m_fraSelectBook;
+    QListWidget* m_lstAward;
+    QGroupBox* m_fraFilter;
+    QComboBox* m_cmbFilterBand;
+    QComboBox* m_cmbFilterMode;
+    QList<QPushButton*> m_cmdButtonsAll;
+    QWidget* m_fraRecalculateBookButtons;
+    QWidget* m_fraQSOs;
+    QLabel* m_lblFirstQSOGrid;
+    QLabel* m_lblLastQSOGrid;
+    QTableWidget* m_MSHFlexGridFirstQSO;
+    QTableWidget* m_MSHFlexGridEndQSO;
+    std::unique_ptr<clsTooltips> m_tipFirstQSO;
+    std::unique_ptr<clsTooltips> m_tipLastQSO;
+    std::unique_ptr<clsTooltips> m_tipAward;
+    frmRecalculatedBooks* m_recalculatedBooks;
+    bool m_listLoading = false;
+    bool m_filterEvents = false;
+    bool m_blnFilterSelected = false;
+    bool m_rebuilding = false;
+    QString m_selectedRow;
+    QString m_selectedBook;
+    int m_markedFirst = -1;
+    int m_markedLast = -1;
+    int m_checkAtPress = -1;
 
     int m_intProcess = ProcessNone;
     bool m_backupFlag = false;
