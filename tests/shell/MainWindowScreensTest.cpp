@@ -159,7 +159,7 @@ const ItemCase Items[] = {
     {"mnuViewMRC", "frmViewEditPrintMRCs: View/Edit MRC's and QSL Cards"},
     {"mnuViewZELOR", "frmViewEditZelor: View/Edit ZELOR"},
     {"mnuViewSpots", "frmViewEditSpots: View/Edit Spots"},
-    {"mnuHelpAbout", "notice"},
+    {"mnuHelpAbout", "frmAbout: About ZELOR Vurida"},
 };
 
 } // namespace
@@ -287,6 +287,14 @@ TEST_F(MainWindowScreens, EveryScreenFitsTheSmallestAndTheMaximisedWindow)
             EXPECT_EQ(sub->widget()->objectName(), shown);
         } else {
             EXPECT_EQ(front->objectName(), shown);
+        }
+        if (front->minimumSize() == front->maximumSize()) {
+            // A dialog of a fixed size: whole, and inside the smallest main window.
+            ExpectLaidOutWhole(front);
+            EXPECT_LE(front->width(), SmallestWindowSize.width()) << shown.toStdString();
+            EXPECT_LE(front->height(), SmallestWindowSize.height()) << shown.toStdString();
+            EXPECT_TRUE(front->grab().save(ScreenshotPath(picture)));
+            return;
         }
         ExpectFitsAtBothSizes(front, picture);
     };

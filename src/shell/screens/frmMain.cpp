@@ -18,6 +18,7 @@
 #include "shell/screens/MenuScreenOpeners.h"
 #include "shell/screens/frmMainMenu.h"
 #include "shell/screens/ToolsScreenOpener.h"
+#include "shell/screens/frmAbout.h"
 #include "transfer/screens/ImportADIFOpener.h"
 #include "transfer/screens/ImportKwikLogOpener.h"
 #include "spots/screens/ViewEditSpotsOpener.h"
@@ -85,6 +86,7 @@ frmMain::frmMain(Session& session, QWidget* parent)
     connect(m_timTimer, &QTimer::timeout, this, &frmMain::timTimer_Timer);
     RegisterMenuScreenOpeners(*this);
     RegisterToolsScreenOpener(*this);
+    RegisterAboutOpener(*this);
     RegisterImportADIFOpener(*this);
     RegisterImportKwikLogOpener(*this);
     RegisterViewEditSpotsOpener(*this, [this] { return &m_spotMenus; });
