@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QHash>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -190,19 +191,33 @@ BENCHMARK(BM_KwikLogFirstSteps)->Unit(benchmark::kSecond)->UseManualTime()->Iter
 void BM_KwikLogConversionRun(benchmark::State& state)
 {
     // Notes when the books begin, so the two halves of the run are timed apart.
+    // On a shared machine the wall clock also counts the time others took the processor: the
+    // processor time of this thread is noted beside it.
     class Watch : public NullProgressReporter
     {
     public:
         QElapsedTimer* clock = nullptr;
-        qint64 booksAt = -1;
-        QList<std::pair<QString, qint64>> captions;
+        qint64 booksAt = -1, booksCpuAt = -1;
+        struct Mark {
+            QString caption;
+            qint64 wall, cpu;
+        };
+        QList<Mark> captions;
+        static qint64 cpuNow()
+        {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+        }
         void setThinkingCaption(const QString& text) override
         {
             NullProgressReporter::setThinkingCaption(text);
             if (clock->isValid())
-                captions.append({text, clock->nsecsElapsed()});
-            if (booksAt < 0 && text == QLatin1String("Building books"))
+                captions.append({text, clock->nsecsElapsed(), cpuNow()});
+            if (booksAt < 0 && text == QLatin1String("Building books")) {
                 booksAt = clock->nsecsElapsed();
+                booksCpuAt = cpuNow();
+            }
         }
     };
     for (auto _ : state) {
@@ -216,18 +231,22 @@ void BM_KwikLogConversionRun(benchmark::State& state)
         QElapsedTimer total;
         progress.clock = &total;
         KwikLogImport run(inst.quiet->session, progress);
+        const qint64 cpuStart = Watch::cpuNow();
         total.start();
+        progress.captions.append({QStringLiteral("(reading the staging rows)"), 0, cpuStart});
         const KwikLogImport::Result result = run.Run();
         const double took = double(total.nsecsElapsed()) / 1e9;
         state.SetIterationTime(took);
         state.counters["total_s"] = took;
         state.counters["steps_07_to_13_s"] = double(progress.booksAt) / 1e9;
+        state.counters["steps_07_to_13_cpu_s"] = double(progress.booksCpuAt - cpuStart) / 1e9;
         state.counters["books_s"] = took - double(progress.booksAt) / 1e9;
         state.counters["qsos"] = double(result.qsos);
         // How long each part of Steps 07 to 13 took, by the caption that began it.
-        for (qsizetype i = 0; i + 1 < progress.captions.size() && progress.captions[i].first != QLatin1String("Building books"); ++i)
-            qInfo("%-50s %6.2f s", qPrintable(progress.captions[i].first),
-                  double(progress.captions[i + 1].second - progress.captions[i].second) / 1e9);
+        for (qsizetype i = 0; i + 1 < progress.captions.size() && progress.captions[i].caption != QLatin1String("Building books"); ++i)
+            qInfo("%-50s %6.2f s, processor %6.2f s", qPrintable(progress.captions[i].caption),
+                  double(progress.captions[i + 1].wall - progress.captions[i].wall) / 1e9,
+                  double(progress.captions[i + 1].cpu - progress.captions[i].cpu) / 1e9);
         if (result.outcome != KwikLogImport::Done)
             state.SkipWithError("the run did not finish");
     }

@@ -34,6 +34,33 @@ void EmptyQsoTables(SqliteDatabase& db)
             db.exec(QStringLiteral("DELETE FROM ") + SchemaNames::QuoteTableName(book.table));
 }
 
+namespace {
+const QString kMaster = QStringLiteral("QSO - Master");
+}
+
+QList<SchemaEdits::IndexInfo> SetMasterIndexesAside(SqliteDatabase& db)
+{
+    QList<SchemaEdits::IndexInfo> aside;
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM [QSO - Master] LIMIT 1")).isNull())
+        return aside;
+    for (const SchemaEdits::IndexInfo& index : SchemaEdits::indexesOf(db, QStringLiteral("main"), kMaster)) {
+        if (index.unique)
+            continue;
+        db.exec(QStringLiteral("DROP INDEX main.") + SchemaNames::QuoteIndexName(index.name));
+        aside << index;
+    }
+    return aside;
+}
+
+void RemakeMasterIndexes(SqliteDatabase& db, const QList<SchemaEdits::IndexInfo>& indexes, const std::function<void()>& between)
+{
+    for (const SchemaEdits::IndexInfo& index : indexes) {
+        db.exec(SchemaEdits::indexSql(QStringLiteral("main"), kMaster, index));
+        if (between)
+            between();
+    }
+}
+
 void ReloadDirectoryAndNeeds(Session& session, const QString& title)
 {
     try {

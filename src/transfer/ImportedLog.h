@@ -1,5 +1,9 @@
 #pragma once
+#include "core/SchemaEdits.h"
+
+#include <QList>
 #include <QString>
+#include <functional>
 
 class Session;
 class SqliteDatabase;
@@ -12,6 +16,14 @@ namespace ImportedLog {
 // rows), the card status table and every book table, so no row is left to match a reused QSO
 // ID. The staging table stays. Runs inside the caller's transaction.
 void EmptyQsoTables(SqliteDatabase& db);
+
+// Into an empty log the QSOs go in faster without the look-up indexes of [QSO - Master] kept
+// up row by row: SetMasterIndexesAside drops them when the table is empty (an empty list when it
+// is not) and RemakeMasterIndexes makes them again, whole, once the rows are in, calling
+// `between` after each. Both run inside the import's transaction, so a failure brings the
+// indexes back. The unique QSO ID index stays, since the card and flag tables refer to it.
+QList<SchemaEdits::IndexInfo> SetMasterIndexesAside(SqliteDatabase& db);
+void RemakeMasterIndexes(SqliteDatabase& db, const QList<SchemaEdits::IndexInfo>& indexes, const std::function<void()>& between = {});
 
 // Loads the directory and the needs of the user and of the team mate again; a failure is told
 // under the title.

@@ -118,8 +118,19 @@ void KwikLogImport::setCounter(Counters::Box box, int value)
         m_countersChanged(m_counters);
 }
 
+bool KwikLogImport::progressDue(qint64 position, qint64 total)
+{
+    const qint64 percent = total > 0 ? position * 100 / total : 100;
+    if (percent == m_shownPercent && position != total)
+        return false;
+    m_shownPercent = percent;
+    return true;
+}
+
 void KwikLogImport::progressRow(qint64 position, qint64 total, qint64 count)
 {
+    if (!progressDue(position, total))
+        return;
     m_progress.setProgressValue(position);
     m_progress.setTask(QString::number(position) + QStringLiteral(" of ") + QString::number(total) + QStringLiteral(" Records"));
     m_progress.setCount(QString::number(count));
@@ -127,10 +138,16 @@ void KwikLogImport::progressRow(qint64 position, qint64 total, qint64 count)
 
 void KwikLogImport::load()
 {
+    if (m_loaded)
+        return;
     m_rows.clear();
-    SqliteStatement rs = m_session.logDb().prepare(KwikLogImportRow::SelectSql());
+    SqliteDatabase& db = m_session.logDb();
+    m_rows.reserve(size_t(db.scalar(QStringLiteral("SELECT count(*) FROM [Temp - QSOs]")).toLongLong()));
+    SqliteStatement rs = db.prepare(KwikLogImportRow::SelectSql());
+    ColumnPool<QVariant> texts;
     while (rs.step())
-        m_rows.push_back(KwikLogImportRow::read(rs));
+        m_rows.push_back(KwikLogImportRow::read(rs, texts));
+    m_loaded = true;
 }
 
 void KwikLogImport::flush()
@@ -143,6 +160,12 @@ void KwikLogImport::flush()
         update.run();
         row.dirty = false;
     }
+}
+
+void KwikLogImport::stepWritten()
+{
+    if (!m_writeAtEnd)
+        flush();
 }
 
 // ---- Steps 07 to 10
@@ -277,8 +300,10 @@ int KwikLogImport::ConvertCallsAndCounties()
             progressRow(++at, qint64(live.size()), m_counters[Counters::Dates]);
             poll();
         }
-        flush();
+        stepWritten();
     } catch (const Cancelled&) {
+        // The rows in memory are ahead of the table now.
+        m_loaded = false;
         return Stopped;
     }
     return Done;
@@ -544,8 +569,10 @@ int KwikLogImport::FindDuplicateStateRecords()
         }
 
         applyAutoFixes();
-        flush();
+        stepWritten();
     } catch (const Cancelled&) {
+        // The rows in memory are ahead of the table now.
+        m_loaded = false;
         return Stopped;
     }
     return Done;
@@ -662,9 +689,13 @@ KwikLogImport::Result KwikLogImport::Run()
     m_errorLines.clear();
     m_bookQsoLines.clear();
     m_qsoDates.clear();
+    m_qsoCount = 0;
     m_masterGold.clear();
     m_progress.StartTimer();
     bool committed = false;
+    // The steps share one reading of the staging rows and write back what they changed once.
+    m_loaded = false;
+    m_writeAtEnd = true;
     {
         SqliteDatabase::StatementReuse reuse(db);
         try {
@@ -677,10 +708,11 @@ KwikLogImport::Result KwikLogImport::Run()
             if (step == Done)
                 step = CreateMRCTables();
             if (step == Done) {
+                flush();
                 PostBigRigQSOs();
                 tx.commit();
                 committed = true;
-                result.qsos = m_qsoDates.size();
+                result.qsos = m_qsoCount;
             } else {
                 result.outcome = Stopped;
                 result.error = QStringLiteral("The conversion was cancelled; the log, the books and the directory are as they were before it.");
@@ -692,6 +724,8 @@ KwikLogImport::Result KwikLogImport::Run()
         }
     }
     m_rows.clear();
+    m_loaded = false;
+    m_writeAtEnd = false;
     if (!committed) {
         m_errorLines.clear();
         try {

@@ -10,6 +10,7 @@
 
 class ProgressReporter;
 class Session;
+class SqliteStatement;
 
 // The end of a KwikLog conversion, after the files are staged in [Temp - QSOs]: calls and
 // counties given their IDs (ConvertCallsAndCounties), book rows tied to the contacts that earned
@@ -78,7 +79,9 @@ public:
     // that stops before Step 07 leaves it with its first line only.
     Result RunFolder(const QString& folder);
 
-    // The steps, each in the caller's transaction; 1 when done, 2 when the user stopped it.
+    // The steps, each in the caller's transaction; 1 when done, 2 when the user stopped it. The
+    // first reads the staging rows and the later ones go on with them as they left them (each
+    // writes back what it changed), so the table is changed by nothing else between the steps.
     int ConvertCallsAndCounties();
     int FindDuplicateStateRecords();
     int CreateQSOMaster();
@@ -107,6 +110,10 @@ private:
     struct Cancelled {};
     void load();
     void flush();
+    // The end of a step that changed rows: written back now, or by Run once before the Big Rig rows.
+    void stepWritten();
+    // Whether the position is worth showing: the shown percent changed, or it is the last row.
+    bool progressDue(qint64 position, qint64 total);
     void poll();
     void show(const QString& step);
     void raise(Counters::Box box, int by = 1);
@@ -130,8 +137,13 @@ private:
     Counters m_counters;
 
     std::vector<Staged> m_rows;
+    bool m_loaded = false;      // m_rows holds the staging table as the steps leave it
+    bool m_writeAtEnd = false;  // Run writes the changed rows back once, before the Big Rig rows
+    qint64 m_shownPercent = -1;
+    SqliteStatement* m_addProblem = nullptr; // Step 12's insert of a problem while it runs
     QStringList m_errorLines;     // Step 12's lines of the error file
     QStringList m_bookQsoLines;   // the book-created QSOs' report, empty when none
-    QHash<qint64, QString> m_qsoDates; // the new QSOs' dates
+    std::vector<QString> m_qsoDates; // the new QSOs' dates by QSO ID, a null text where none
+    qint64 m_qsoCount = 0;           // QSOs of the new log
     QHash<QString, bool> m_masterGold;
 };

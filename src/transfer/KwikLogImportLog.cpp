@@ -2,10 +2,12 @@
 #include "transfer/ImportedLog.h"
 #include "transfer/KwikLogFields.h"
 #include "transfer/KwikLogImportRow.h"
+#include "transfer/StagedTexts.h"
 
 #include "core/FieldValidation.h"
 #include "core/Session.h"
 #include "platform/Clock.h"
+#include "platform/ColumnPool.h"
 #include "platform/ProgressReporter.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
@@ -16,6 +18,7 @@
 #include <QSet>
 #include <QTime>
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -28,16 +31,54 @@ bool is(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt
 // A fixed-width field: padded with blanks or cut to the width.
 QString field(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
 
+// A report file written as its lines come: UTF-8, CR LF, in place of the old one only once whole.
+class ReportFile
+{
+public:
+    explicit ReportFile(const QString& path) : m_file(path)
+    {
+        if (!m_file.open(QIODevice::WriteOnly))
+            fail();
+    }
+    ReportFile& operator<<(const QString& line)
+    {
+        m_buffer += line.toUtf8();
+        m_buffer += "\r\n";
+        if (m_buffer.size() >= 1 << 16)
+            write();
+        return *this;
+    }
+    void commit()
+    {
+        write();
+        if (!m_file.commit())
+            fail();
+    }
+
+private:
+    void write()
+    {
+        m_file.write(m_buffer);
+        m_buffer.clear();
+    }
+    [[noreturn]] void fail()
+    {
+        throw std::runtime_error(QStringLiteral("%1 cannot be written: %2").arg(m_file.fileName(), m_file.errorString()).toStdString());
+    }
+    QSaveFile m_file;
+    QByteArray m_buffer;
+};
+
 void save(const QString& path, const QStringList& lines)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()).toStdString());
+    ReportFile file(path);
     for (const QString& line : lines)
-        file.write((line + kCrLf).toUtf8());
-    if (!file.commit())
-        throw std::runtime_error(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()).toStdString());
+        file << line;
+    file.commit();
 }
+
+const QString kAddProblem =
+    QStringLiteral("INSERT INTO [QSO - Problems] ([QSO ID], [Problem Type], [Problem Data], [Source]) VALUES (?, ?, ?, ?)");
 
 const char* const kModes[] = {"CW", "AM", "FM", "SSB", "PSK31", "PSK63", "Packet", "RTTY"};
 
@@ -78,9 +119,15 @@ void KwikLogImport::AddQSOProblem(const Staged& row, const QString& type, const 
     if (row.award.toString().isEmpty())
         line += QStringLiteral("' '") + field(row.logDate.toString(), 11) + QLatin1Char('\'');
     m_errorLines << line;
-    m_session.logDb().exec(
-        QStringLiteral("INSERT INTO [QSO - Problems] ([QSO ID], [Problem Type], [Problem Data], [Source]) VALUES (?, ?, ?, ?)"),
-        {row.qsoId, type, data, source});
+    std::optional<SqliteStatement> own;
+    SqliteStatement* insert = m_addProblem;
+    if (!insert)
+        insert = &own.emplace(m_session.logDb().prepare(kAddProblem));
+    insert->bindInteger(1, row.qsoId);
+    insert->bindText(2, type);
+    insert->bindText(3, data);
+    insert->bindText(4, source);
+    insert->run();
 }
 
 namespace {
@@ -148,17 +195,18 @@ QVariant KwikLogImport::checkField(const Staged& r, int which)
         return r.call;
     }
     if (field == Field::Time) {
-        QString time = r.logTime.toString().trimmed();
-        const QTime t = QTime::fromString(time, QStringLiteral("HH:mm"));
+        const QString staged = r.logTime.toString();
+        if (IsStagedTime(staged))
+            return QString(staged + QStringLiteral(":00"));
+        const QTime t = QTime::fromString(staged.trimmed(), QStringLiteral("HH:mm"));
         if (t.isValid())
             return t.toString(QStringLiteral("HH:mm:00"));
         problem("Bad Time", r.logTime.toString(), Counters::Times);
         return QStringLiteral("00:00:00");
     }
     if (field == Field::Date) {
-        const QDate date = QDate::fromString(r.logDate.toString().trimmed(), Qt::ISODate);
-        if (date.isValid() && date >= QDate(1940, 1, 1) && date <= m_session.clock().nowUtc().date())
-            return date.toString(Qt::ISODate);
+        if (const std::optional<QString> date = GoodStagedDate(r.logDate.toString(), m_session.clock().nowUtc().date()))
+            return *date;
         problem("Bad Date", r.logDate.toString());
         return kBadDate;
     }
@@ -233,13 +281,17 @@ int KwikLogImport::CreateQSOMaster()
     // The new log replaces everything keyed by the old QSO IDs.
     ImportedLog::EmptyQsoTables(db);
     m_errorLines.clear();
-    m_qsoDates.clear();
+    m_qsoCount = 0;
 
     load();
     std::vector<const Staged*> rows;
+    qint64 lastId = 0;
     for (const Staged& r : m_rows)
-        if (!r.dup && r.qsoId > 0)
+        if (!r.dup && r.qsoId > 0) {
             rows.push_back(&r);
+            lastId = qMax(lastId, r.qsoId);
+        }
+    m_qsoDates.assign(size_t(lastId + 1), QString());
     // A QSO is made from its contact row when it has one, a mobile one first.
     std::stable_sort(rows.begin(), rows.end(), [](const Staged* a, const Staged* b) {
         if (a->qsoId != b->qsoId)
@@ -254,10 +306,18 @@ int KwikLogImport::CreateQSOMaster()
     m_progress.setTaskCaption(QStringLiteral("Processing Record:"));
     m_progress.setProgressMin(0);
     m_progress.setProgressMax(qint64(rows.size()));
+    const QList<SchemaEdits::IndexInfo> aside = ImportedLog::SetMasterIndexesAside(db);
     SqliteStatement insert = db.prepare(QStringLiteral(
         "INSERT INTO [QSO - Master] ([QSO ID], [County ID], [County ID - Mine], [Call ID], [Call], [Time], [Date], [Mode], [Sub Mode], "
         "[Frequency], [RST - Mine], [RST - His], [Operation - Mine], [Operation - His], [Band]) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    // Every problem of the step goes in through one statement.
+    SqliteStatement addProblem = db.prepare(kAddProblem);
+    m_addProblem = &addProblem;
+    struct Forget {
+        SqliteStatement*& statement;
+        ~Forget() { statement = nullptr; }
+    } forget{m_addProblem};
     qint64 previous = -1;
     qint64 position = 0;
     qint64 made = 0;
@@ -278,16 +338,22 @@ int KwikLogImport::CreateQSOMaster()
                     const QVariant value = checkField(*r, int(field));
                     insert.bind(++i, value);
                     if (field == Field::Date)
-                        m_qsoDates.insert(r->qsoId, value.toString());
+                        m_qsoDates[size_t(r->qsoId)] = value.toString();
                 }
                 insert.run();
+                ++m_qsoCount;
             }
-            m_progress.setTask(QString::number(position) + ofTotal);
-            m_progress.setCount(QString::number(r->qsoId));
-            m_progress.setProgressValue(position);
+            if (progressDue(position, qint64(rows.size()))) {
+                m_progress.setTask(QString::number(position) + ofTotal);
+                m_progress.setCount(QString::number(r->qsoId));
+                m_progress.setProgressValue(position);
+            }
             poll();
         }
+        ImportedLog::RemakeMasterIndexes(db, aside, [&] { poll(); });
     } catch (const Cancelled&) {
+        // The rows in memory are ahead of the table now.
+        m_loaded = false;
         return Stopped;
     }
     return Done;
@@ -311,7 +377,7 @@ int KwikLogImport::CreateMRCTables()
             r.dirty = true;
         }
     }
-    flush();
+    stepWritten();
 
     m_progress.setThinkingCaption(QStringLiteral("Converting MRC Data"));
     m_progress.setTaskCaption(QStringLiteral("QSO Record:"));
@@ -332,10 +398,9 @@ int KwikLogImport::CreateMRCTables()
         if (number <= 0 && !r.confirmed)
             continue;
         // A card stands for a QSO of the new log; a book row that made none has no card.
-        const auto date = m_qsoDates.constFind(r.qsoId);
-        if (date == m_qsoDates.constEnd())
+        if (r.qsoId <= 0 || r.qsoId >= qint64(m_qsoDates.size()) || m_qsoDates[size_t(r.qsoId)].isNull())
             continue;
-        cards.push_back({qMax<qint64>(number, 0), r.qsoId, date.value(), r.confirmed, r.recordId});
+        cards.push_back({qMax<qint64>(number, 0), r.qsoId, m_qsoDates[size_t(r.qsoId)], r.confirmed, r.recordId});
     }
     std::stable_sort(cards.begin(), cards.end(), [](const Card& a, const Card& b) {
         if (a.number != b.number)
@@ -364,7 +429,9 @@ int KwikLogImport::CreateMRCTables()
     try {
         for (const Card& c : cards) {
             ++position;
-            m_progress.setTask(QString::number(position) + ofTotal);
+            const bool shown = progressDue(position, qint64(cards.size()));
+            if (shown)
+                m_progress.setTask(QString::number(position) + ofTotal);
             if (c.number == 0) {
                 if (!written.contains({0, c.qsoId})) {
                     written.insert({0, c.qsoId});
@@ -384,11 +451,15 @@ int KwikLogImport::CreateMRCTables()
                 }
                 previousCard = c.number;
             }
-            m_progress.setCount(QString::number(count));
-            m_progress.setProgressValue(position);
+            if (shown) {
+                m_progress.setCount(QString::number(count));
+                m_progress.setProgressValue(position);
+            }
             poll();
         }
     } catch (const Cancelled&) {
+        // The rows in memory are ahead of the table now.
+        m_loaded = false;
         return Stopped;
     }
     return Done;
@@ -429,15 +500,26 @@ void KwikLogImport::WriteSortedErrorFile()
         qint64 qsoId;
         QString type, data, source, call, date, county;
     };
-    QList<Problem> problems;
-    RecordSet rs = db.query(QStringLiteral(
-        "SELECT p.[QSO ID], p.[Problem Type], p.[Problem Data], p.[Source], m.[Call], m.[Date], c.[State ID], c.[County] "
-        "FROM [QSO - Problems] p LEFT JOIN [QSO - Master] m ON p.[QSO ID] = m.[QSO ID] "
-        "LEFT JOIN [List of Counties] c ON m.[County ID] = c.[County ID] ORDER BY p.[QSO ID], p.rowid"));
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        problems.append({rs.number(QStringLiteral("QSO ID")), rs.text(QStringLiteral("Problem Type")), rs.text(QStringLiteral("Problem Data")),
-                         rs.text(QStringLiteral("Source")), rs.text(QStringLiteral("Call")), rs.text(QStringLiteral("Date")),
-                         rs.text(QStringLiteral("County")) + QLatin1Char(' ') + rs.text(QStringLiteral("State ID"))});
+    std::vector<Problem> problems;
+    {
+        SqliteStatement rs = db.prepare(QStringLiteral(
+            "SELECT p.[QSO ID], p.[Problem Type], p.[Problem Data], p.[Source], m.[Call], m.[Date], c.[County], c.[State ID] "
+            "FROM [QSO - Problems] p LEFT JOIN [QSO - Master] m ON p.[QSO ID] = m.[QSO ID] "
+            "LEFT JOIN [List of Counties] c ON m.[County ID] = c.[County ID] ORDER BY p.[QSO ID], p.rowid"));
+        // Types, sources, calls, dates and counties repeat: each is held once.
+        ColumnPool<QString> texts;
+        const auto asText = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
+        QHash<std::pair<QString, QString>, QString> counties;
+        while (rs.step()) {
+            const QString& county = texts.get(rs, 6, asText);
+            const QString& state = texts.get(rs, 7, asText);
+            auto named = counties.constFind({county, state});
+            if (named == counties.constEnd())
+                named = counties.insert({county, state}, county + QLatin1Char(' ') + state);
+            problems.push_back({rs.integer(0), texts.get(rs, 1, asText), texts.get(rs, 2, asText), texts.get(rs, 3, asText),
+                                texts.get(rs, 4, asText), texts.get(rs, 5, asText), named.value()});
+        }
+    }
     // A problem of a contact names its QSO file; one of a book QSO names its book.
     auto fromQsoFile = [](const Problem& p) {
         return p.source.endsWith(QLatin1String(".qso"), Qt::CaseInsensitive) || p.source.endsWith(QLatin1String(".log"), Qt::CaseInsensitive);
@@ -446,51 +528,50 @@ void KwikLogImport::WriteSortedErrorFile()
         return field(QString::number(p.qsoId), 7) + (problemText.size() > 15 ? problemText : field(problemText, 15)) + field(p.data, 30)
                + field(p.call, 8) + field(p.date, 11) + field(p.county, 30) + field(p.source, 15);
     };
-    auto byTypeAndData = [](const Problem& a, const Problem& b) {
-        const int t = a.type.compare(b.type, Qt::CaseInsensitive);
-        return t != 0 ? t < 0 : a.data.compare(b.data, Qt::CaseInsensitive) < 0;
+    auto byTypeAndData = [](const Problem* a, const Problem* b) {
+        const int t = a->type.compare(b->type, Qt::CaseInsensitive);
+        return t != 0 ? t < 0 : a->data.compare(b->data, Qt::CaseInsensitive) < 0;
     };
-    QStringList lines{QStringLiteral("QSO File Errors - Sorted By QSO Errors Only"), QStringLiteral("These should be fixed in Vurida"), QString()};
-    QList<Problem> section;
-    for (const Problem& p : problems)
-        if (fromQsoFile(p) && !is(p.type, "New Call"))
-            section << p;
+    std::vector<const Problem*> section;
+    auto select = [&](const std::function<bool(const Problem&)>& where) {
+        section.clear();
+        for (const Problem& p : problems)
+            if (where(p))
+                section.push_back(&p);
+    };
+    ReportFile file(sortedErrorFilePath());
+    file << QStringLiteral("QSO File Errors - Sorted By QSO Errors Only") << QStringLiteral("These should be fixed in Vurida") << QString();
+    select([&](const Problem& p) { return fromQsoFile(p) && !is(p.type, "New Call"); });
     std::stable_sort(section.begin(), section.end(), byTypeAndData);
-    if (!section.isEmpty())
-        lines << heading;
-    for (const Problem& p : section)
-        lines << line(p, p.type);
+    if (!section.empty())
+        file << heading;
+    for (const Problem* p : section)
+        file << line(*p, p->type);
 
-    lines << QString() << QString() << QStringLiteral("QSO File Errors - Sorted By New Calls Only")
-          << QStringLiteral("These should be fixed using Vurida") << QString();
-    section.clear();
-    for (const Problem& p : problems)
-        if (fromQsoFile(p) && is(p.type, "New Call"))
-            section << p;
+    file << QString() << QString() << QStringLiteral("QSO File Errors - Sorted By New Calls Only")
+         << QStringLiteral("These should be fixed using Vurida") << QString();
+    select([&](const Problem& p) { return fromQsoFile(p) && is(p.type, "New Call"); });
     std::stable_sort(section.begin(), section.end(), byTypeAndData);
-    if (!section.isEmpty())
-        lines << heading;
-    for (const Problem& p : section)
-        lines << line(p, p.type);
+    if (!section.empty())
+        file << heading;
+    for (const Problem* p : section)
+        file << line(*p, p->type);
 
-    lines << QString() << QString() << QStringLiteral("QSO File Errors - Sorted By New Book Records")
-          << QStringLiteral("These should be fixed in Kwiklog") << QStringLiteral("All Records listed below do not have a matching QSO Entry ")
-          << QStringLiteral("This is usually caused by not matching Date") << QString();
-    section.clear();
-    for (const Problem& p : problems)
-        if (!fromQsoFile(p))
-            section << p;
-    std::stable_sort(section.begin(), section.end(), [](const Problem& a, const Problem& b) {
-        return a.qsoId != b.qsoId ? a.qsoId < b.qsoId : a.type.compare(b.type, Qt::CaseInsensitive) < 0;
+    file << QString() << QString() << QStringLiteral("QSO File Errors - Sorted By New Book Records")
+         << QStringLiteral("These should be fixed in Kwiklog") << QStringLiteral("All Records listed below do not have a matching QSO Entry ")
+         << QStringLiteral("This is usually caused by not matching Date") << QString();
+    select([&](const Problem& p) { return !fromQsoFile(p); });
+    std::stable_sort(section.begin(), section.end(), [](const Problem* a, const Problem* b) {
+        return a->qsoId != b->qsoId ? a->qsoId < b->qsoId : a->type.compare(b->type, Qt::CaseInsensitive) < 0;
     });
-    if (!section.isEmpty())
-        lines << heading;
+    if (!section.empty())
+        file << heading;
     qint64 previous = -1;
-    for (const Problem& p : section) {
-        if (p.qsoId == previous)
+    for (const Problem* p : section) {
+        if (p->qsoId == previous)
             continue;
-        previous = p.qsoId;
-        lines << line(p, p.data.trimmed().isEmpty() ? QStringLiteral("No Matching QSO Record") : p.type);
+        previous = p->qsoId;
+        file << line(*p, p->data.trimmed().isEmpty() ? QStringLiteral("No Matching QSO Record") : p->type);
     }
-    save(sortedErrorFilePath(), lines);
+    file.commit();
 }

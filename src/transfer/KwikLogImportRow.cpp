@@ -13,17 +13,16 @@ QString SelectSql()
         "FROM [Temp - QSOs] ORDER BY [Record ID], rowid");
 }
 
-KwikLogImport::Staged read(const SqliteStatement& rs)
+KwikLogImport::Staged read(const SqliteStatement& rs, ColumnPool<QVariant>& texts)
 {
     KwikLogImport::Staged r;
     int i = 0;
     r.rowid = rs.integer(i++);
     r.recordId = rs.integer(i++);
+    const auto asText = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toString()); };
     for (QVariant* text : {&r.call, &r.hisState, &r.hisCounty, &r.myState, &r.myCounty, &r.logDate, &r.logTime, &r.frequency, &r.band,
-                           &r.mode, &r.hisRst, &r.myRst, &r.qsoFile, &r.theyMobile, &r.youMobile, &r.cardNumber, &r.award}) {
-        const QVariant v = rs.value(i++);
-        *text = v.isNull() ? QVariant() : QVariant(v.toString());
-    }
+                           &r.mode, &r.hisRst, &r.myRst, &r.qsoFile, &r.theyMobile, &r.youMobile, &r.cardNumber, &r.award})
+        *text = texts.get(rs, i++, asText);
     for (qint64* number : {&r.callId, &r.hisId, &r.myId, &r.qsoId})
         *number = rs.integer(i++);
     for (bool* flag : {&r.qso, &r.dup, &r.badDate, &r.confirmed, &r.bigRig})

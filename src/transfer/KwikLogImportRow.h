@@ -1,9 +1,9 @@
 #pragma once
 #include "transfer/KwikLogImport.h"
 
-#include <QVariant>
+#include "platform/ColumnPool.h"
 
-class SqliteStatement;
+#include <QVariant>
 
 // A row of [Temp - QSOs] as the KwikLog steps after staging read and change it. Texts that may
 // be Null are variants; the steps change rows in memory and write back the changed ones.
@@ -21,7 +21,8 @@ namespace KwikLogImportRow {
 
 // The staging table, every row.
 QString SelectSql();
-KwikLogImport::Staged read(const SqliteStatement& rs);
+// Reads the statement's row; each distinct text is held once, in the pool.
+KwikLogImport::Staged read(const SqliteStatement& rs, ColumnPool<QVariant>& texts);
 // Writes back what the steps change.
 QString UpdateSql();
 void bindUpdate(SqliteStatement& update, const KwikLogImport::Staged& row);

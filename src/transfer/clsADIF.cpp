@@ -6,7 +6,6 @@
 #include "books/clsBook.h"
 #include "core/CommonLookups.h"
 #include "core/SchemaEdits.h"
-#include "core/SchemaNames.h"
 #include "core/Session.h"
 #include "directory/BatchCallResolution.h"
 #include "directory/CallResolution.h"
@@ -395,20 +394,9 @@ void clsADIF::CreateQSOMasterFromADIF()
     SqliteStatement insertQso = db.prepare(QStringLiteral(
         "INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Frequency], [RST - His], [RST - Mine], "
         "[Operation - Mine], [Operation - His], [Band], [Mode], [Sub Mode], [Time], [Date]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    // Into an empty log the QSOs go in faster without the look-up indexes kept up row by row:
-    // those are dropped and made again, whole, once the rows are in (inside the import's
-    // transaction, so a failure brings them back). The unique QSO ID index stays, since the
-    // card and flag tables refer to it.
-    const QString master = QStringLiteral("QSO - Master");
     QList<SchemaEdits::IndexInfo> remade;
-    if (m_stagedRows > 0 && db.scalar(QStringLiteral("SELECT 1 FROM [QSO - Master] LIMIT 1")).isNull()) {
-        for (const SchemaEdits::IndexInfo& index : SchemaEdits::indexesOf(db, QStringLiteral("main"), master)) {
-            if (index.unique)
-                continue;
-            db.exec(QStringLiteral("DROP INDEX main.") + SchemaNames::QuoteIndexName(index.name));
-            remade << index;
-        }
-    }
+    if (m_stagedRows > 0)
+        remade = ImportedLog::SetMasterIndexesAside(db);
     // The staging rows that became QSOs, given their QSO IDs once the rows are read.
     QList<std::pair<qint64, qint64>> made;
     qint64 nextId = m_firstNewQsoId;
@@ -482,10 +470,7 @@ void clsADIF::CreateQSOMasterFromADIF()
         pollCancel();
     }
     rows.reset();
-    for (const SchemaEdits::IndexInfo& index : remade) {
-        db.exec(SchemaEdits::indexSql(QStringLiteral("main"), master, index));
-        pollCancel();
-    }
+    ImportedLog::RemakeMasterIndexes(db, remade, [&] { pollCancel(); });
 
     // In the table's own order: row after row on the same pages.
     std::sort(made.begin(), made.end());

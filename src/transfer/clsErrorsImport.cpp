@@ -1,4 +1,5 @@
 #include "transfer/clsErrorsImport.h"
+#include "transfer/StagedTexts.h"
 
 #include "core/FieldValidation.h"
 #include "core/Session.h"
@@ -60,28 +61,10 @@ void clsErrorsImport::ReportModeMismatch(bool his, const QString& mode, const QS
     AddImportProblem(his ? QStringLiteral("Bad His RST") : QStringLiteral("Bad My RST"), mode + QLatin1Char(' ') + report);
 }
 
-namespace {
-
-bool digitsAt(const QString& text, std::initializer_list<int> positions)
-{
-    for (int i : positions) {
-        if (!text.at(i).isDigit() || text.at(i).unicode() > '9')
-            return false;
-    }
-    return true;
-}
-
-int twoDigits(const QString& text, int at)
-{
-    return (text.at(at).unicode() - '0') * 10 + (text.at(at + 1).unicode() - '0');
-}
-
-} // namespace
-
 QString clsErrorsImport::CheckTime(const QString& text)
 {
     // "HH:MM" as staged is its own result; anything else is read the long way.
-    if (text.size() == 5 && text.at(2) == QLatin1Char(':') && digitsAt(text, {0, 1, 3, 4}) && twoDigits(text, 0) < 24 && twoDigits(text, 3) < 60)
+    if (IsStagedTime(text))
         return text;
     QTime time = QTime::fromString(text.trimmed(), QStringLiteral("H:mm"));
     if (!time.isValid())
@@ -94,16 +77,8 @@ QString clsErrorsImport::CheckTime(const QString& text)
 
 QString clsErrorsImport::CheckDate(const QString& text)
 {
-    const QDate today = m_session.clock().nowUtc().date();
-    // An ISO date as staged is its own result when it is good.
-    if (text.size() == 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-') && digitsAt(text, {0, 1, 2, 3, 5, 6, 8, 9})) {
-        const QDate date(twoDigits(text, 0) * 100 + twoDigits(text, 2), twoDigits(text, 5), twoDigits(text, 8));
-        if (date.isValid() && date >= QDate(1940, 1, 1) && date <= today)
-            return text;
-    }
-    const QDate date = QDate::fromString(text.trimmed(), Qt::ISODate);
-    if (date.isValid() && date >= QDate(1940, 1, 1) && date <= today)
-        return date.toString(Qt::ISODate);
+    if (const std::optional<QString> date = GoodStagedDate(text, m_session.clock().nowUtc().date()))
+        return *date;
     AddImportProblem(QStringLiteral("Bad Date"), text);
     return kBadDate;
 }

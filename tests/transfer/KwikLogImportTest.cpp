@@ -428,6 +428,10 @@ protected:
 
 TEST_F(KwikLogRunTest, TheNewLogReplacesTheOldWithBooksRebuiltAndItsReportFiles)
 {
+    // The look-up indexes of the log, set aside while the QSOs go in, are all there again.
+    const QString indexes = QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'QSO - Master' ORDER BY name");
+    const QStringList indexesBefore = rows(indexes);
+    ASSERT_GE(indexesBefore.size(), 5);
     KwikLogImport k(session(), progress);
     k.setAutoFix({true, false, true, true});
     const KwikLogImport::Result r = k.RunFolder(folder);
@@ -440,6 +444,7 @@ TEST_F(KwikLogRunTest, TheNewLogReplacesTheOldWithBooksRebuiltAndItsReportFiles)
     EXPECT_EQ(rows(QStringLiteral("SELECT [MRC ID], [Sent Via] FROM [MRC - Status] ORDER BY 1")),
               (QStringList{"57|MRC", "58|MRC", "100001|QSL"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [QSO - Big Rig]")), QStringList{"1"});
+    EXPECT_EQ(rows(indexes), indexesBefore);
 
     const QStringList after = books();
     EXPECT_GT(rows(QStringLiteral("SELECT count(*) FROM [Book - USA - CA]")).value(0).toInt(), 0);
