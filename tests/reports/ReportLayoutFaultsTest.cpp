@@ -4,7 +4,9 @@
 #include "reports/screens/QtTextMeasurer.h"
 #include "reports/screens/ReportPainter.h"
 
+#include <QImage>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
@@ -86,6 +88,63 @@ TEST(ReportPaper, TextKeepsItsShapeOnLandscapeAndA4Paper)
     ASSERT_GT(letter, 0);
     EXPECT_NEAR(aspectOn(QPageSize::Letter, QPageLayout::Landscape, QStringLiteral("landscape.pdf")) / letter, 1.0, 0.05);
     EXPECT_NEAR(aspectOn(QPageSize::A4, QPageLayout::Portrait, QStringLiteral("a4.pdf")) / letter, 1.0, 0.05);
+}
+
+// Whether a page painted at a tenth of its size has ink in a rectangle of twips measured from
+// the printable area's corner.
+bool inkWithin(const Layout& layout, const QRect& twips)
+{
+    QImage image(LetterWidth / 10, LetterHeight / 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.scale(0.1, 0.1);
+        ReportPainter(layout).paintPage(painter, 0);
+    }
+    const QRect pixels = twips.translated(layout.design().leftMargin, layout.design().topMargin);
+    for (int y = pixels.top() / 10; y <= pixels.bottom() / 10; ++y) {
+        for (int x = pixels.left() / 10; x <= pixels.right() / 10; ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(ReportPainting, ALineOfTextIsNotCutOffByItsBox)
+{
+    struct Case
+    {
+        const char* what;
+        const char* text;
+        Align align;
+        int width;
+        int height;
+        QRect ink; // where the text's ink must reach, outside its box
+    } cases[] = {
+        {"a left text wider than its box runs on to the right", "MMMMMMMMMMMMMMMMMMMM", Align::Left, 600, 400, QRect(1000, 0, 2000, 300)},
+        {"descenders below a box lower than its font, left", "gjpqy gjpqy gjpqy", Align::Left, 4000, 100, QRect(0, 160, 3000, 200)},
+        {"descenders below a box lower than its font, right", "gjpqy gjpqy gjpqy", Align::Right, 4000, 100, QRect(1000, 160, 3000, 200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Design design;
+        design.name = QStringLiteral("Boxes");
+        design.width = 9000;
+        Control box;
+        box.name = QStringLiteral("Box");
+        box.caption = QString::fromLatin1(c.text);
+        box.width = c.width;
+        box.height = c.height;
+        box.align = c.align;
+        box.font.size = 12;
+        design.sections = {Section{QStringLiteral("Header"), SectionKind::ReportHeader, 600, true, {box}}};
+        const Data data({QStringLiteral("Any")}, {}, {});
+        const QtTextMeasurer measurer;
+        const Layout layout(design, data, measurer, Layout::Context{QDate(2026, 3, 7)});
+        EXPECT_TRUE(inkWithin(layout, QRect(0, 0, c.width, c.height)));
+        EXPECT_TRUE(inkWithin(layout, c.ink));
+    }
 }
 
 } // namespace

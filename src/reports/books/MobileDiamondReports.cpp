@@ -109,6 +109,7 @@ bool clsReport::CreateXmittedCountiesMDTempTable()
 
     const auto writeSeparator = [&]() {
         FillRow out;
+        out.values.reserve(MdColumns.size());
         out.values << line8 << line8 << line8 << line8 << line8 << line8 << pending.state << QVariant() << QStringLiteral("________________")
                    << pending.countyCount << QStringLiteral("____") << line8 << QVariant();
         out.task = pending.state.toString();
@@ -122,6 +123,7 @@ bool clsReport::CreateXmittedCountiesMDTempTable()
             countyText = pending.county;
         }
         FillRow out;
+        out.values.reserve(MdColumns.size());
         for (int i = 0; i < 3; ++i)
             out.values << pending.calls[i] << pending.dates[i];
         out.values << pending.state << pending.stateId << countyText << pending.countyCount << rightAligned(pending.band);

@@ -1,12 +1,14 @@
 #include "reports/screens/ReportPainter.h"
+#include "platform/KeepFreedMemory.h"
 #include "reports/screens/QtTextMeasurer.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QVarLengthArray>
 
-#include <optional>
+#include <algorithm>
 
 ReportPainter::ReportPainter(const Report::Layout& layout)
     : m_layout(layout)
@@ -21,8 +23,16 @@ void ReportPainter::paintPage(QPainter& painter, int page) const
     QPen pen(Qt::black);
     pen.setWidthF(15); // about a point
     painter.setPen(pen);
-    // Most items share their neighbour's font; a font is set only when it changes.
-    std::optional<Report::Font> current;
+    // A page uses a handful of fonts, in turns: each is made and measured once, and set only
+    // when it changes.
+    struct PageFont
+    {
+        Report::Font font;
+        QFont qt;
+        qreal lineHeight;
+    };
+    QVarLengthArray<PageFont, 8> fonts;
+    qsizetype current = -1;
     for (const Report::Item& item : m_layout.pageItems(page)) {
         if (item.kind == Report::Item::Kind::Line) {
             if (item.rect.height() > 0)
@@ -33,20 +43,27 @@ void ReportPainter::paintPage(QPainter& painter, int page) const
         }
         if (item.text.isEmpty())
             continue;
-        if (current != item.font) {
-            painter.setFont(QtTextMeasurer::qtFont(item.font));
-            current = item.font;
+        if (current < 0 || fonts[current].font != item.font) {
+            current = std::find_if(fonts.cbegin(), fonts.cend(), [&item](const PageFont& f) { return f.font == item.font; }) - fonts.cbegin();
+            if (current == fonts.size()) {
+                const QFont qt = QtTextMeasurer::qtFont(item.font);
+                fonts.append(PageFont{item.font, qt, qreal(QFontMetrics(qt, painter.device()).height())});
+            }
+            painter.setFont(fonts[current].qt);
         }
+        const qreal lineHeight = fonts[current].lineHeight;
         int flags = item.align == Report::Align::Right ? Qt::AlignRight : item.align == Report::Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
         flags |= Qt::AlignTop;
         flags |= item.wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
-        // A text wider than its box runs on past it, as the printed designs do, rather than vanish.
-        QRectF rect = item.rect;
+        // A text wider than its box runs on past it, as the printed designs do, rather than vanish;
+        // left aligned it starts where it would anyway, so it is simply not clipped (measuring
+        // every text to widen its box cost more than the drawing).
         if (!item.wrap && item.align == Report::Align::Left)
-            rect.setWidth(qMax(rect.width(), painter.fontMetrics().horizontalAdvance(item.text) + 1.0));
+            flags |= Qt::TextDontClip;
         // A line of text keeps its descenders in a box drawn lower than its font.
+        QRectF rect = item.rect;
         if (!item.wrap)
-            rect.setHeight(qMax(rect.height(), qreal(painter.fontMetrics().height())));
+            rect.setHeight(qMax(rect.height(), lineHeight));
         painter.drawText(rect, flags, item.text);
     }
     painter.restore();
@@ -65,6 +82,7 @@ double ReportPainter::pageScale(const QSizeF& paper)
 
 bool ReportPainter::print(QPrinter& printer) const
 {
+    const KeepFreedMemory keep;
     QPainter painter;
     if (!painter.begin(&printer))
         return false;

@@ -1,0 +1,15 @@
+#pragma once
+
+// While one is alive, large blocks freed by the program stay with it for the next allocation
+// instead of going back to the system at once. Qt's PDF engine takes two 16 MB buffers for every
+// page it writes and frees them again; handed back and mapped anew each time, that memory is
+// faulted in page by page for every page of a report, which cost more than drawing the page.
+// When the last one ends the allocator's usual limits return and the kept memory is given back.
+class KeepFreedMemory
+{
+public:
+    KeepFreedMemory();
+    ~KeepFreedMemory();
+    KeepFreedMemory(const KeepFreedMemory&) = delete;
+    KeepFreedMemory& operator=(const KeepFreedMemory&) = delete;
+};
