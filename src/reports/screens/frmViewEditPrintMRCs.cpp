@@ -1140,28 +1140,33 @@ bool frmViewEditPrintMRCs::askCardDates(const QString& kind)
     const QString hint = QStringLiteral("\r\n%1 or %1YY\r\n\r\nClear or press 'Cancel' to leave blank").arg(format);
     const QString sentTitle = QStringLiteral("Enter %1 Date Info").arg(kind);
     const QString returnedTitle = kind == QLatin1String("MRC") ? QStringLiteral("MRC Date Info") : sentTitle;
-    const std::optional<QString> sent =
-        m_session.prompt().inputText(sentTitle, kind + QStringLiteral(" Sent Date") + hint, m_session.commonValues().utcDate);
-    if (!sent || sent->trimmed().isEmpty())
-        return true;
-    QString sentText = *sent;
-    const std::optional<QDate> sentDate = ValidatedDate(m_session, sentText);
-    if (!sentDate) {
-        tell(QStringLiteral("Invalid 'Sent' date: ") + *sent + QStringLiteral("\r\nOperation Canceled"));
-        return false;
-    }
-    state.setCardSentDateText(isoOf(*sentDate));
-    const std::optional<QString> returned =
-        m_session.prompt().inputText(returnedTitle, kind + QStringLiteral(" Returned Date") + hint, m_session.commonValues().utcDate);
-    if (!returned || returned->trimmed().isEmpty())
-        return true;
-    QString returnedText = *returned;
-    const std::optional<QDate> returnedDate = ValidatedDate(m_session, returnedText);
-    if (!returnedDate) {
-        tell(QStringLiteral("Invalid 'Returned' date: ") + *returned + QStringLiteral("\r\nOperation Canceled"));
-        return false;
-    }
-    state.setCardReturnedDateText(isoOf(*returnedDate));
+
+    // Each date: blank leaves it (and the later one) unset; a date that does not read cancels the whole action.
+    enum class Answer { Blank, Date, Bad };
+    const auto askDate = [&](const QString& title, const QString& which, QDate& date) {
+        const std::optional<QString> typed =
+            m_session.prompt().inputText(title, kind + QLatin1Char(' ') + which + QStringLiteral(" Date") + hint, m_session.commonValues().utcDate);
+        if (!typed || typed->trimmed().isEmpty())
+            return Answer::Blank;
+        QString text = *typed;
+        const std::optional<QDate> read = ValidatedDate(m_session, text);
+        if (!read) {
+            tell(QStringLiteral("Invalid '%1' date: ").arg(which) + *typed + QStringLiteral("\r\nOperation Canceled"));
+            return Answer::Bad;
+        }
+        date = *read;
+        return Answer::Date;
+    };
+
+    QDate date;
+    Answer answer = askDate(sentTitle, QStringLiteral("Sent"), date);
+    if (answer != Answer::Date)
+        return answer == Answer::Blank;
+    state.setCardSentDateText(isoOf(date));
+    answer = askDate(returnedTitle, QStringLiteral("Returned"), date);
+    if (answer != Answer::Date)
+        return answer == Answer::Blank;
+    state.setCardReturnedDateText(isoOf(date));
     return true;
 }
 
