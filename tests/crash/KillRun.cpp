@@ -270,9 +270,11 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
 
     std::mt19937_64 random(seed);
     // A unit, and a moment inside it: the kill waits for the mark that starts the unit, so a
-    // child slower than the timed one is still killed inside its work.
+    // child slower than the timed one is still killed inside its work. The moment stays in the
+    // first part of the unit: on a busy machine the timed runs can be slower than the killed
+    // one, and a moment near the unit's timed end would then come after the work is over.
     std::uniform_int_distribution<int> unitOf(0, int(unitStarts.size()) - 2);
-    std::uniform_real_distribution<double> shareOf(0.0, 0.9);
+    std::uniform_real_distribution<double> shareOf(0.0, 0.6);
     const QString killed = work.filePath(name + QStringLiteral("-killed"));
     for (int i = 0; i < m_options.killsPerOperation; ++i) {
         const int unit = unitOf(random);
