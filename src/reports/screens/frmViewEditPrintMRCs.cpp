@@ -1257,10 +1257,17 @@ void frmViewEditPrintMRCs::RemoveQSOFromMRC()
 {
     const QString question = QStringLiteral("Are you sure you want to delete ") + qsoCell(QsoCall) + QStringLiteral(" in the County of: ")
         + qsoCell(QsoCounty) + QStringLiteral(", ") + qsoCell(QsoState) + QStringLiteral("??");
+    const qint64 qsoId = qsoCell(CardScreenRules::QsoId).toLongLong();
+    deleteAfterAsking(question, [&] { card().DeleteQSOID(qsoId); });
+}
+
+// Asks the question; on Yes removes through the card store and goes back to the card view.
+void frmViewEditPrintMRCs::deleteAfterAsking(const QString& question, const std::function<void()>& remove)
+{
     if (m_session.prompt().ask(m_session.appTitle(), question, Prompt::Buttons::YesNo, Prompt::Icon::Question, Prompt::Yes) != Prompt::Yes)
         return;
     try {
-        card().DeleteQSOID(qsoCell(CardScreenRules::QsoId).toLongLong());
+        remove();
     } catch (const std::exception& e) {
         tell(QString::fromUtf8(e.what()), int(Prompt::Icon::Critical));
         return;
@@ -1420,19 +1427,8 @@ void frmViewEditPrintMRCs::DeleteMRC()
 {
     const QString question = QStringLiteral("Are you sure you want to delete ") + qsoCell(QsoCall) + QStringLiteral(" number: ")
         + m_txtNumber->text() + QStringLiteral("??");
-    if (m_session.prompt().ask(m_session.appTitle(), question, Prompt::Buttons::YesNo, Prompt::Icon::Question, Prompt::Yes) != Prompt::Yes)
-        return;
-    try {
-        card().Delete(m_txtNumber->text().trimmed().toLongLong());
-    } catch (const std::exception& e) {
-        tell(QString::fromUtf8(e.what()), int(Prompt::Icon::Critical));
-        return;
-    }
-    m_fraMiddle->hide();
-    m_fraMRCQSLStatus->hide();
-    m_fraFunction->show();
-    enableGrids(true);
-    cmdButtons_Click(11);
+    const qint64 number = m_txtNumber->text().trimmed().toLongLong();
+    deleteAfterAsking(question, [&] { card().Delete(number); });
 }
 
 void frmViewEditPrintMRCs::AddNewMRC()

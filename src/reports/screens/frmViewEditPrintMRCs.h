@@ -116,6 +116,7 @@ private:
     void updateChangeButton();
     void SaveMRCChanges();
     void DeleteMRC();
+    void deleteAfterAsking(const QString& question, const std::function<void()>& remove);
     void AddNewMRC();
     void AddQSOToMRC();
     void closeEditFrame();
