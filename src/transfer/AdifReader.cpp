@@ -542,7 +542,10 @@ void AdifReader::problem(const QString& prefix, const QString& value)
 
 void AdifReader::applyTag(Record& r, QByteArrayView tag, const QString& data)
 {
-    const auto is = [&](const char* name) { return tag.compare(QByteArrayView(name), Qt::CaseInsensitive) == 0; };
+    // The name's length is known where it is written; most names differ from the tag in length.
+    const auto is = [&]<qsizetype N>(const char (&name)[N]) {
+        return tag.size() == N - 1 && tag.compare(QByteArrayView(name, N - 1), Qt::CaseInsensitive) == 0;
+    };
     if (is("BAND")) {
         if (data.contains(QLatin1String("70CM"), Qt::CaseInsensitive))
             r.band = QStringLiteral("70CM");

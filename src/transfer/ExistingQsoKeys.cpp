@@ -86,13 +86,40 @@ void ExistingQsoKeys::load(SqliteDatabase& db)
     }
 }
 
+ExistingQsoKeys::Key ExistingQsoKeys::find(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band,
+                                            const QString& mode, const QString& time) const
+{
+    return Key{callId, countyId, myCountyId, m_dates.find(date.toUtf8()), m_bands.find(band.trimmed().toUtf8()), m_modes.find(mode.toUtf8()),
+               m_times.find(time.toUtf8())};
+}
+
+bool ExistingQsoKeys::contains(const Key& key) const
+{
+    // A text no QSO holds matches none.
+    return key.date >= 0 && key.band >= 0 && key.mode >= 0 && key.time >= 0 && m_keys.contains(key);
+}
+
 bool ExistingQsoKeys::contains(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band,
                                const QString& mode, const QString& time) const
 {
-    const Key key{callId, countyId, myCountyId, m_dates.find(date.toUtf8()), m_bands.find(band.trimmed().toUtf8()), m_modes.find(mode.toUtf8()),
-                  m_times.find(time.toUtf8())};
-    // A text no QSO holds matches none.
-    return key.date >= 0 && key.band >= 0 && key.mode >= 0 && key.time >= 0 && m_keys.contains(key);
+    return contains(find(callId, countyId, myCountyId, date, band, mode, time));
+}
+
+void ExistingQsoKeys::insert(Key key, const QString& date, const QString& band, const QString& mode, const QString& time)
+{
+    // The band is kept as the log's own trim gives it; that differs from the look-up's only
+    // where the band has other blanks than spaces at its ends.
+    const bool otherBlanks = !band.isEmpty() && ((band.front().isSpace() && band.front() != QLatin1Char(' '))
+                                                 || (band.back().isSpace() && band.back() != QLatin1Char(' ')));
+    if (key.date < 0)
+        key.date = m_dates.add(date.toUtf8());
+    if (key.band < 0 || otherBlanks)
+        key.band = m_bands.add(SqliteText::trim(band).toUtf8());
+    if (key.mode < 0)
+        key.mode = m_modes.add(mode.toUtf8());
+    if (key.time < 0)
+        key.time = m_times.add(time.toUtf8());
+    m_keys.insert(key);
 }
 
 void ExistingQsoKeys::insert(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band,

@@ -29,6 +29,13 @@ public:
         int date, band, mode, time;
         bool operator==(const Key& o) const = default;
     };
+    // The key of these values; a text no QSO holds has -1. Asked once a row, its answer serves
+    // both the test and the insert that may follow.
+    Key find(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band, const QString& mode,
+             const QString& time) const;
+    bool contains(const Key& key) const;
+    // A QSO just written with these values, whose key find gave.
+    void insert(Key key, const QString& date, const QString& band, const QString& mode, const QString& time);
 
 private:
     // The texts of one field, each numbered once: by its upper-case form when the field compares

@@ -2,6 +2,7 @@
 #include "transfer/ExistingQsoKeys.h"
 #include "transfer/ImportCancel.h"
 #include "transfer/ImportedLog.h"
+#include "transfer/StagedRows.h"
 
 #include "books/clsBook.h"
 #include "core/CommonLookups.h"
@@ -20,6 +21,8 @@
 
 #include <QDate>
 #include <algorithm>
+#include <numeric>
+#include <tuple>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -191,6 +194,8 @@ clsADIF::Result clsADIF::Import(const QString& path)
         result.error = QStringLiteral("The import failed and the log is as it was before it:\n") + QString::fromUtf8(e.what());
     }
     m_existing.reset();
+    m_staged.reset();
+    m_checker.ReleaseStatements();
     m_progress.StopTimer();
     result.newQsos = result.completed ? m_newQsos : 0;
     if (!result.completed && errorFileOpen)
@@ -231,7 +236,7 @@ void clsADIF::ConvertIds()
     // resolved once each below. A row's texts are made upper case only when they are new as
     // read, so a file of few distinct values costs a hash look-up per value and row.
     struct StageRow {
-        qint64 rowId;
+        qsizetype index; // in the staged rows
         int call, his, mine;
     };
     struct DistinctCall {
@@ -263,34 +268,45 @@ void clsADIF::ConvertIds()
             return it.value();
         }
     };
+    m_staged = std::make_unique<StagedRows>();
+    StagedRows& staged = *m_staged;
+    staged.read(db, [&] { pollCancel(); });
+    // The rows by call and date as their columns sort, rows alike in the table's order.
+    std::vector<qsizetype> byCall(staged.rows.size());
+    std::iota(byCall.begin(), byCall.end(), 0);
+    std::stable_sort(byCall.begin(), byCall.end(), [&](qsizetype a, qsizetype b) {
+        const StagedRows::Row& x = staged.rows[size_t(a)];
+        const StagedRows::Row& y = staged.rows[size_t(b)];
+        const int callX = staged.rank(x, StagedRows::Call), callY = staged.rank(y, StagedRows::Call);
+        return callX != callY ? callX < callY : staged.rank(x, StagedRows::LogDate) < staged.rank(y, StagedRows::LogDate);
+    });
     QList<StageRow> rows;
+    rows.reserve(qsizetype(byCall.size()));
     QList<DistinctCall> distinct;
     Pairs his, mine;
     {
         QHash<QString, int> callAsRead;
         QHash<QString, int> callByKey;
-        SqliteStatement rs = db.prepare(QStringLiteral("SELECT rowid, [Call], [Log Date], [His State], [His County], [My State], [My County] "
-                                                       "FROM [Temp - QSOs] ORDER BY [Call], [Log Date]"));
-        while (rs.step()) {
+        for (const qsizetype index : byCall) {
+            const StagedRows::Row& row = staged.rows[size_t(index)];
             const qint64 position = rows.size() + 1;
-            const QString call = rs.text(1);
+            const QString& call = staged.text(row, StagedRows::Call);
             int callIndex = callAsRead.value(call, -1);
             if (callIndex < 0) {
                 const QString key = call.toUpper();
                 callIndex = callByKey.value(key, -1);
                 if (callIndex < 0) {
                     // Phase 3 asks with the date of the call's first row.
-                    const QDate date = QDate::fromString(rs.text(2), Qt::ISODate);
+                    const QDate date = QDate::fromString(staged.text(row, StagedRows::LogDate), Qt::ISODate);
                     callIndex = int(distinct.size());
                     callByKey.insert(key, callIndex);
                     distinct.append({key, call, {LookupCall(call), date.isValid() ? std::optional<QDate>(date) : std::nullopt}});
                 }
                 callAsRead.insert(call, callIndex);
             }
-            rows.append({rs.integer(0), callIndex, his.indexOf(rs.text(3), rs.text(4), position),
-                         mine.indexOf(rs.text(5), rs.text(6), position)});
-            if (position % 1000 == 0)
-                pollCancel();
+            rows.append({index, callIndex,
+                         his.indexOf(staged.text(row, StagedRows::HisState), staged.text(row, StagedRows::HisCounty), position),
+                         mine.indexOf(staged.text(row, StagedRows::MyState), staged.text(row, StagedRows::MyCounty), position)});
         }
     }
     m_stagedRows = rows.size();
@@ -352,24 +368,16 @@ void clsADIF::ConvertIds()
     const QList<qint64> hisIds = resolvePairs(4, QStringLiteral("Converting His County to County IDs"), his, false);
     const QList<qint64> mineIds = resolvePairs(5, QStringLiteral("Converting My County to County IDs"), mine, true);
 
-    // Written in the table's own order: row after row on the same pages, not all over the file.
-    std::sort(rows.begin(), rows.end(), [](const StageRow& a, const StageRow& b) { return a.rowId < b.rowId; });
-    SqliteStatement update =
-        db.prepare(QStringLiteral("UPDATE [Temp - QSOs] SET [Call ID] = ?, [His County ID] = ?, [My County ID] = ? WHERE rowid = ?"));
-    qint64 written = 0;
+    // Phase 6 reads them and writes them to the staging rows with the QSO IDs.
     for (const StageRow& row : rows) {
-        update.bindInteger(1, callIds[row.call]);
-        update.bindInteger(2, hisIds[row.his]);
-        update.bindInteger(3, mineIds[row.mine]);
-        update.bindInteger(4, row.rowId);
-        update.run();
-        if (++written % 1000 == 0)
-            pollCancel();
+        StagedRows::Row& r = staged.rows[size_t(row.index)];
+        r.callId = callIds[row.call];
+        r.hisCountyId = hisIds[row.his];
+        r.myCountyId = mineIds[row.mine];
     }
 }
 
-bool clsADIF::IsExisting(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band, const QString& mode,
-                         const QString& time)
+ExistingQsoKeys& clsADIF::ExistingKeys()
 {
     // Asked once a staged row: the log's QSOs are read once an import and tested in memory (a
     // query per row would walk every QSO of the user's own county).
@@ -377,56 +385,66 @@ bool clsADIF::IsExisting(qint64 callId, qint64 countyId, qint64 myCountyId, cons
         m_existing = std::make_unique<ExistingQsoKeys>();
         m_existing->load(m_session.logDb());
     }
-    return m_existing->contains(callId, countyId, myCountyId, date, band, mode, time);
+    return *m_existing;
 }
 
 void clsADIF::CreateQSOMasterFromADIF()
 {
     SqliteDatabase& db = m_session.logDb();
     phase(6, QStringLiteral("Creating QSO Master"), QStringLiteral("    New QSOs:"), m_stagedRows);
-    // Stepped row by row: no copy of the staging table in memory.
-    SqliteStatement rows = db.prepare(QStringLiteral(
-        "SELECT rowid, [QSO File], [Call], [His State], [His County], [My State], [My County], [Call ID], [His County ID], "
-        "[My County ID], [Frequency], [His RST], [My RST], [They Mobile], [You Mobile], [Band], [Mode], [Sub Mode], [Log Time], "
-        "[Log Date] FROM [Temp - QSOs] ORDER BY [Log Date], [Log Time], [His County ID], [My County ID]"));
-    enum Column { RowId, File, Call, HisState, HisCounty, MyState, MyCounty, CallId, HisCountyId, MyCountyId, Frequency, HisRst, MyRst,
-                  TheyMobile, YouMobile, Band, Mode, SubMode, LogTime, LogDate };
+    StagedRows& staged = *m_staged;
+    // By date, time, his and my County ID as their columns sort, rows alike in the table's order.
+    std::vector<qsizetype> order(staged.rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const StagedRows::Row& x = staged.rows[size_t(a)];
+        const StagedRows::Row& y = staged.rows[size_t(b)];
+        const auto key = [&](const StagedRows::Row& r) {
+            return std::tuple(staged.rank(r, StagedRows::LogDate), staged.rank(r, StagedRows::LogTime), r.hisCountyId, r.myCountyId);
+        };
+        return key(x) < key(y);
+    });
+    using S = StagedRows;
     SqliteStatement insertQso = db.prepare(QStringLiteral(
         "INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Frequency], [RST - His], [RST - Mine], "
         "[Operation - Mine], [Operation - His], [Band], [Mode], [Sub Mode], [Time], [Date]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     QList<SchemaEdits::IndexInfo> remade;
     if (m_stagedRows > 0)
         remade = ImportedLog::SetMasterIndexesAside(db);
-    // The staging rows that became QSOs, given their QSO IDs once the rows are read.
-    QList<std::pair<qint64, qint64>> made;
+    // Rows repeat a few frequencies: the last one's number is kept.
+    QString lastFrequency;
+    double lastFrequencyValue = lastFrequency.toDouble();
+    // The QSO ID each staging row became; 0 for none.
+    std::vector<qint64> made(staged.rows.size(), 0);
     qint64 nextId = m_firstNewQsoId;
     qint64 position = 0;
     clsErrorsImport& c = m_checker;
-    while (rows.step()) {
+    for (const qsizetype index : order) {
+        const StagedRows::Row& row = staged.rows[size_t(index)];
         if (++position == 1)
-            c.ProblemSource = rows.text(File);
+            c.ProblemSource = staged.text(row, S::File);
         c.QSOID = nextId;
-        c.LogCall = rows.text(Call);
-        c.HisState = rows.text(HisState);
-        c.HisCounty = rows.text(HisCounty);
-        c.MyState = rows.text(MyState);
-        c.MyCounty = rows.text(MyCounty);
-        const qint64 callId = c.CheckCallID(rows.integer(CallId));
+        c.LogCall = staged.text(row, S::Call);
+        c.HisState = staged.text(row, S::HisState);
+        c.HisCounty = staged.text(row, S::HisCounty);
+        c.MyState = staged.text(row, S::MyState);
+        c.MyCounty = staged.text(row, S::MyCounty);
+        const qint64 callId = c.CheckCallID(row.callId);
         // A call the reader could not take apart safely is kept as written, for the user to see.
         if (!AdifReader::callReadsSafely(c.LogCall))
             c.AddImportProblem(QStringLiteral("Bad Call"), c.LogCall);
-        const qint64 countyId = c.CheckHisCountyID(rows.integer(HisCountyId));
-        const qint64 myCountyId = c.CheckMyCountyID(rows.integer(MyCountyId));
-        const QString frequency = c.CheckFrequency(rows.text(Frequency));
-        int hisRst = c.CheckRST(rows.text(HisRst), true);
-        int myRst = c.CheckRST(rows.text(MyRst), false);
-        const QString hisOp = clsErrorsImport::CheckOperation(rows.text(TheyMobile));
-        const QString myOp = clsErrorsImport::CheckOperation(rows.text(YouMobile));
-        const QString band = c.CheckBand(rows.text(Band));
-        const QString mode = c.CheckMode(rows.text(Mode));
-        const QString subMode = rows.text(SubMode);
-        const QString time = c.CheckTime(rows.text(LogTime)) + QStringLiteral(":00");
-        const QString date = c.CheckDate(rows.text(LogDate));
+        const qint64 countyId = c.CheckHisCountyID(row.hisCountyId);
+        const qint64 myCountyId = c.CheckMyCountyID(row.myCountyId);
+        const QString frequency = c.CheckFrequency(staged.text(row, S::Frequency));
+        int hisRst = c.CheckRST(staged.text(row, S::HisRst), true);
+        int myRst = c.CheckRST(staged.text(row, S::MyRst), false);
+        const QString hisOp = clsErrorsImport::CheckOperation(staged.text(row, S::TheyMobile));
+        const QString myOp = clsErrorsImport::CheckOperation(staged.text(row, S::YouMobile));
+        const QString band = c.CheckBand(staged.text(row, S::Band));
+        const QString mode = c.CheckMode(staged.text(row, S::Mode));
+        const QString& subMode = staged.text(row, S::SubMode);
+        const QString time = c.CheckTime(staged.text(row, S::LogTime)) + QStringLiteral(":00");
+        const QString date = c.CheckDate(staged.text(row, S::LogDate));
 
         // A report whose length does not fit the mode is a problem of its own.
         const bool ssb = mode.compare(QLatin1String("SSB"), Qt::CaseInsensitive) == 0;
@@ -438,7 +456,9 @@ void clsADIF::CreateQSOMasterFromADIF()
             }
         }
 
-        if (IsExisting(callId, countyId, myCountyId, date, band, mode, time)) {
+        ExistingQsoKeys& existing = ExistingKeys();
+        const ExistingQsoKeys::Key key = existing.find(callId, countyId, myCountyId, date, band, mode, time);
+        if (existing.contains(key)) {
             c.UndoErrorCount(nextId);
         } else {
             insertQso.bindInteger(1, nextId);
@@ -446,7 +466,11 @@ void clsADIF::CreateQSOMasterFromADIF()
             insertQso.bindInteger(3, callId);
             insertQso.bindInteger(4, countyId);
             insertQso.bindInteger(5, myCountyId);
-            insertQso.bindReal(6, frequency.toDouble());
+            if (frequency != lastFrequency) {
+                lastFrequency = frequency;
+                lastFrequencyValue = frequency.toDouble();
+            }
+            insertQso.bindReal(6, lastFrequencyValue);
             insertQso.bindInteger(7, hisRst);
             insertQso.bindInteger(8, myRst);
             insertQso.bindText(9, myOp);
@@ -460,8 +484,8 @@ void clsADIF::CreateQSOMasterFromADIF()
             insertQso.bindText(14, time);
             insertQso.bindText(15, date);
             insertQso.run();
-            made.append({rows.integer(RowId), nextId});
-            m_existing->insert(callId, countyId, myCountyId, date, band, mode, time);
+            made[size_t(index)] = nextId;
+            existing.insert(key, date, band, mode, time);
             ++nextId;
             ++m_newQsos;
         }
@@ -469,20 +493,28 @@ void clsADIF::CreateQSOMasterFromADIF()
         m_progress.setCount(QString::number(m_newQsos));
         pollCancel();
     }
-    rows.reset();
     ImportedLog::RemakeMasterIndexes(db, remade, [&] { pollCancel(); });
 
-    // In the table's own order: row after row on the same pages.
-    std::sort(made.begin(), made.end());
-    SqliteStatement markRow = db.prepare(QStringLiteral("UPDATE [Temp - QSOs] SET [QSO ID] = ? WHERE rowid = ?"));
-    qint64 marked = 0;
-    for (const auto& [rowId, qsoId] : made) {
-        markRow.bindInteger(1, qsoId);
-        markRow.bindInteger(2, rowId);
-        markRow.run();
-        if (++marked % 1000 == 0)
+    // Each staging row gets its IDs, in the table's own order: row after row on the same pages.
+    SqliteStatement markIds =
+        db.prepare(QStringLiteral("UPDATE [Temp - QSOs] SET [Call ID] = ?, [His County ID] = ?, [My County ID] = ? WHERE rowid = ?"));
+    SqliteStatement markQso = db.prepare(
+        QStringLiteral("UPDATE [Temp - QSOs] SET [Call ID] = ?, [His County ID] = ?, [My County ID] = ?, [QSO ID] = ? WHERE rowid = ?"));
+    for (size_t i = 0; i < staged.rows.size(); ++i) {
+        const StagedRows::Row& row = staged.rows[i];
+        SqliteStatement& mark = made[i] > 0 ? markQso : markIds;
+        int column = 0;
+        mark.bindInteger(++column, row.callId);
+        mark.bindInteger(++column, row.hisCountyId);
+        mark.bindInteger(++column, row.myCountyId);
+        if (made[i] > 0)
+            mark.bindInteger(++column, made[i]);
+        mark.bindInteger(++column, row.rowId);
+        mark.run();
+        if ((i + 1) % 1000 == 0)
             pollCancel();
     }
+    m_staged.reset();
 }
 
 void clsADIF::ConvertQSLData()

@@ -13,6 +13,7 @@ class QsoGridSource;
 class Session;
 class colQSO;
 class ExistingQsoKeys;
+struct StagedRows;
 
 // The ADIF import: stages a file's records, lets the user mend calls with a "/", gives calls and
 // counties their IDs, checks every value, makes the new QSOs with their cards and flag rows and,
@@ -79,8 +80,7 @@ private:
     void ConvertQSLData();
     void PostFlags();
     void PostADIFQSOsToBooks();
-    bool IsExisting(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band, const QString& mode,
-                    const QString& time);
+    ExistingQsoKeys& ExistingKeys();
     void reloadMemory();
 
     Session& m_session;
@@ -93,6 +93,8 @@ private:
     qint64 m_firstNewQsoId = 1;
     qint64 m_newQsos = 0;
     qint64 m_stagedRows = 0; // as Phase 3 finds them
+    // The staging rows from Phase 3 until the QSOs are made.
+    std::unique_ptr<StagedRows> m_staged;
 
     // Export state.
     const QsoGridSource* m_logGrid = nullptr;

@@ -47,9 +47,19 @@ void clsErrorsImport::raise(ImportCounters::Box box)
 
 void clsErrorsImport::AddImportProblem(const QString& type, const QString& data)
 {
-    m_session.logDb().exec(
-        QStringLiteral("INSERT INTO [QSO - Problems] ([QSO ID], [Problem Type], [Problem Data], [Source]) VALUES (?, ?, ?, ?)"),
-        {QSOID, type, data.isEmpty() ? QStringLiteral(" ") : data, ProblemSource});
+    SqliteDatabase& db = m_session.logDb();
+    if (!m_problemInsert || m_problemDb != &db) {
+        m_problemInsert.reset();
+        m_problemInsert.emplace(
+            db.prepare(QStringLiteral("INSERT INTO [QSO - Problems] ([QSO ID], [Problem Type], [Problem Data], [Source]) VALUES (?, ?, ?, ?)")));
+        m_problemDb = &db;
+    }
+    SqliteStatement& insert = *m_problemInsert;
+    insert.bindInteger(1, QSOID);
+    insert.bindText(2, type);
+    insert.bindText(3, data.isEmpty() ? QStringLiteral(" ") : data);
+    insert.bind(4, ProblemSource);
+    insert.run();
     m_problemQsos.insert(QSOID);
     const ImportCounters::Box box = boxOf(type);
     if (box != ImportCounters::Count)

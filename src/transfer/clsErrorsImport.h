@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/SqliteStatement.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -40,6 +42,13 @@ public:
         m_frequencies.clear();
         m_reports.clear();
         m_problemQsos.clear();
+        ReleaseStatements();
+    }
+    // Lets go of the statement problems are written with (before the log may close).
+    void ReleaseStatements()
+    {
+        m_problemInsert.reset();
+        m_problemDb = nullptr;
     }
     // Called whenever a counter changes, so a screen can show it.
     void setCountersChanged(std::function<void(const ImportCounters&)> f) { m_changed = std::move(f); }
@@ -81,4 +90,7 @@ private:
     QHash<QString, std::optional<QString>> m_frequencies; // text as read -> as normalised, when good
     QHash<QString, int> m_reports;                        // trimmed report -> its good value
     QSet<qint64> m_problemQsos;                           // QSO IDs with a problem written
+    // An import writes many problems: one statement of the log they go to.
+    std::optional<SqliteStatement> m_problemInsert;
+    const void* m_problemDb = nullptr;
 };

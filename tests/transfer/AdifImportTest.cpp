@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <functional>
+#include <vector>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -320,6 +321,61 @@ TEST_F(AdifImportTest, EachCallGetsTheStationOfItsLookUpCallAndANewCallIsAddedOn
     EXPECT_EQ(rows(QStringLiteral("SELECT [Call], [Call ID] FROM [QSO - Master] WHERE [Call] NOT LIKE 'KN%X' ORDER BY [Time]")),
               (QStringList{"AB/CDEFG|" + cdefg, "cdefg|" + cdefg, "ab/cdefg|" + cdefg, "W2DEF|" + QString::number(Ids::BobCallId),
                            "K5/N3GHI|" + QString::number(Ids::CarolCallId)}));
+}
+
+// New QSOs are numbered by date, time, his county and my county (by their IDs), QSOs alike in
+// all four in the file's order; new calls are numbered in the order of the calls without regard
+// to case. A record without a time comes before one at midnight.
+TEST_F(AdifImportTest, NewQsosAndNewCallsAreNumberedInTheirOrderWithTiesInTheFilesOrder)
+{
+    struct Record {
+        const char* call;
+        const char* date;
+        const char* time; // "" for none
+        const char* county;
+    };
+    const struct {
+        const char* name;
+        std::vector<Record> records;
+        QStringList qsos; // the calls by QSO ID
+        QStringList newCalls; // the directory's new calls by Call ID
+    } cases[] = {
+        {"same moment and counties, file order",
+         {{"W2DEF", "20190301", "1200", "MD,Montgomery"}, {"N3GHI", "20190301", "1200", "MD,Montgomery"}},
+         {"W2DEF", "N3GHI"},
+         {}},
+        {"same moment and counties, other file order",
+         {{"N3GHI", "20190301", "1200", "MD,Montgomery"}, {"W2DEF", "20190301", "1200", "MD,Montgomery"}},
+         {"N3GHI", "W2DEF"},
+         {}},
+        {"his county by its ID, not its name",
+         {{"W2DEF", "20190301", "1200", "VA,Fairfax"}, {"N3GHI", "20190301", "1200", "MD,Montgomery"}},
+         {"N3GHI", "W2DEF"},
+         {}},
+        {"date, then time; no time first",
+         {{"W2DEF", "20190302", "0000", "MD,Montgomery"}, {"N3GHI", "20190302", "", "MD,Montgomery"}, {"K1ABC", "20190301", "2359", "MD,Montgomery"}},
+         {"K1ABC", "N3GHI", "W2DEF"},
+         {}},
+        {"new calls by call without regard to case",
+         {{"KN2B", "20190301", "1200", "MD,Montgomery"}, {"kn1a", "20190302", "1200", "MD,Montgomery"}, {"Kn3c", "20190303", "1200", "MD,Montgomery"}},
+         {"KN2B", "kn1a", "Kn3c"},
+         {"KN1A", "KN2B", "KN3C"}},
+    };
+    for (const auto& c : cases) {
+        QByteArray text;
+        for (const Record& r : c.records) {
+            const QByteArray call(r.call), time(r.time), county(r.county);
+            text += "<CALL:" + QByteArray::number(call.size()) + ">" + call + "<QSO_DATE:8>" + r.date
+                    + (time.isEmpty() ? QByteArray() : "<TIME_ON:4>" + time) + "<BAND:3>20m<MODE:3>SSB<FREQ:6>14.250<CNTY:"
+                    + QByteArray::number(county.size()) + ">" + county + "<EOR>\n";
+        }
+        const clsADIF::Result r = import(text, false, nullptr, true);
+        ASSERT_TRUE(r.completed) << c.name << r.error.toStdString();
+        EXPECT_EQ(rows(QStringLiteral("SELECT [Call] FROM [QSO - Master] ORDER BY [QSO ID]")), c.qsos) << c.name;
+        EXPECT_EQ(rows(QStringLiteral("SELECT upper([Current Call]) FROM [County Hunters] WHERE [Call ID] >= 100000 ORDER BY [Call ID]")),
+                  c.newCalls)
+            << c.name;
+    }
 }
 
 TEST_F(AdifImportTest, ACardIsNeverSentAfterItCameBack)
