@@ -4,6 +4,7 @@
 #include "reports/screens/QtTextMeasurer.h"
 #include "reports/screens/ReportPainter.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
@@ -13,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Report;
 
@@ -144,6 +147,96 @@ TEST(ReportPainting, ALineOfTextIsNotCutOffByItsBox)
         const Layout layout(design, data, measurer, Layout::Context{QDate(2026, 3, 7)});
         EXPECT_TRUE(inkWithin(layout, QRect(0, 0, c.width, c.height)));
         EXPECT_TRUE(inkWithin(layout, c.ink));
+    }
+}
+
+// The top 3,200 twips of a page painted at a quarter of its size.
+QImage paintedTop(const std::function<void(QPainter&)>& paint)
+{
+    QImage image(LetterWidth / 4, 800, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(0.25, 0.25);
+    paint(painter);
+    return image;
+}
+
+// Lines of text are drawn from glyphs shaped once per text and font; they must stand exactly
+// where Qt's own drawing of a single line in its box puts them: aligned within the box, clipped
+// to it when a right or centred line does not fit, the box made as high as the font.
+TEST(ReportPainting, LinesOfTextStandWhereQtPutsThemInTheirBoxes)
+{
+    struct Box
+    {
+        const char* text;
+        Align align;
+        int left;
+        int width;
+        int height;
+        bool bold = false;
+        bool underline = false;
+    };
+    struct Case
+    {
+        const char* what;
+        QList<Box> boxes;
+    } cases[] = {
+        {"right, centred and left in one row, one font",
+         {{"160", Align::Right, 0, 600, 400}, {"KQ7PF", Align::Center, 700, 1500, 400}, {"02/11/06", Align::Left, 2300, 1200, 400}}},
+        {"a font change between boxes of one row",
+         {{"Complete", Align::Left, 0, 1400, 400, true}, {"20", Align::Right, 1500, 500, 400}, {"Alaska", Align::Center, 2100, 2000, 400, true}}},
+        {"right and centred lines wider than their boxes are cut at the box",
+         {{"WWWWWWWWWW", Align::Right, 1000, 700, 400}, {"MMMMMMMMMM", Align::Center, 3000, 700, 400}}},
+        {"a box lower than its font",
+         {{"gjpqy", Align::Right, 0, 2000, 60}, {"gjpqy", Align::Center, 2200, 2000, 60}, {"gjpqy", Align::Left, 4400, 2000, 60}}},
+        {"the same texts again, and texts Qt lays out itself",
+         {{"160", Align::Right, 0, 600, 400}, {"160", Align::Right, 700, 800, 400}, {"Do\u00f1a Ana", Align::Center, 1600, 2000, 400},
+          {"tail ", Align::Right, 3700, 1000, 400}, {"a\tb", Align::Right, 4800, 1000, 400}, {"Under", Align::Right, 5900, 1500, 400, false, true},
+          {"\u05e9\u05dc\u05d5\u05dd", Align::Right, 7500, 1000, 400}}},
+        {"spaces at either end of left, right and centred lines",
+         {{" ", Align::Left, 0, 600, 400}, {"  K3JGJ ", Align::Left, 700, 1500, 400}, {" 20 ", Align::Right, 2300, 800, 400},
+          {" 40", Align::Center, 3200, 800, 400}, {"  ", Align::Center, 4100, 800, 400}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Design design;
+        design.name = QStringLiteral("Boxes");
+        design.width = 9000;
+        Section header{QStringLiteral("Header"), SectionKind::ReportHeader, 600, true, {}};
+        for (const Box& b : c.boxes) {
+            Control box;
+            box.name = QStringLiteral("Box%1").arg(header.controls.size());
+            box.caption = QString::fromUtf8(b.text);
+            box.left = b.left;
+            box.width = b.width;
+            box.height = b.height;
+            box.align = b.align;
+            box.font.size = 12;
+            box.font.bold = b.bold;
+            box.font.underline = b.underline;
+            header.controls.append(box);
+        }
+        design.sections = {header};
+        const Data data({QStringLiteral("Any")}, {}, {});
+        const QtTextMeasurer measurer;
+        const Layout layout(design, data, measurer, Layout::Context{QDate(2026, 3, 7)});
+        const QImage painted = paintedTop([&layout](QPainter& painter) { ReportPainter(layout).paintPage(painter, 0); });
+        // Each box drawn by Qt, one at a time.
+        const QImage byQt = paintedTop([&layout](QPainter& painter) {
+            painter.translate(layout.design().leftMargin, layout.design().topMargin);
+            for (const Item& item : layout.pageItems(0)) {
+                if (item.kind != Item::Kind::Text)
+                    continue;
+                painter.setFont(QtTextMeasurer::qtFont(item.font));
+                QRectF rect = item.rect;
+                rect.setHeight(qMax(rect.height(), qreal(QFontMetrics(painter.font(), painter.device()).height())));
+                int flags = Qt::AlignTop | Qt::TextSingleLine;
+                flags |= item.align == Align::Right ? Qt::AlignRight : item.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft | Qt::TextDontClip;
+                painter.drawText(rect, flags, item.text);
+            }
+        });
+        EXPECT_NE(byQt, paintedTop([](QPainter&) {})); // something was drawn
+        EXPECT_TRUE(painted == byQt);
     }
 }
 

@@ -2,13 +2,148 @@
 #include "platform/KeepFreedMemory.h"
 #include "reports/screens/QtTextMeasurer.h"
 
+#include <QGlyphRun>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QVarLengthArray>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
+
+namespace {
+
+// A plain line of text: printable Latin, Greek or Cyrillic letters, so Qt lays it out as one run
+// from left to right. Spaces at either end count in Qt's alignment in ways of their own, so
+// only a left-aligned line may have them.
+bool isPlainLine(const QString& text, Report::Align align)
+{
+    if (align != Report::Align::Left && (text.front().isSpace() || text.back().isSpace()))
+        return false;
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 && !(u >= 0x7f && u < 0xa0) && u < 0x0590;
+    });
+}
+
+} // namespace
+
+// The fonts of a print and its plain lines of text shaped once each: a report repeats its bands,
+// dates, calls and captions on every page, and shaping them again cost more than drawing them.
+// Lines that follow one another in one font are drawn as one run of glyphs.
+class ReportPainter::PrintTexts
+{
+public:
+    struct Line
+    {
+        QList<quint32> glyphs;
+        QList<QPointF> positions; // from the top left corner of the line
+        // As Qt measures a line in a box: the width it clips by, the advance it aligns by.
+        qreal width = 0;
+        qreal advance = 0;
+        qreal height = 0;
+        bool oneRun = false; // all in the font's own face, so it can join a run of that face
+    };
+    struct Font
+    {
+        Report::Font font;
+        QFont qt;
+        qreal lineHeight = 0;
+        QRawFont face;
+        QHash<QString, Line> lines;
+    };
+
+    // The font for an item, set on the painter when it changes.
+    Font& use(QPainter& painter, const Report::Font& font)
+    {
+        if (m_current < 0 || m_fonts[m_current].font != font) {
+            draw(painter);
+            m_current = std::find_if(m_fonts.cbegin(), m_fonts.cend(), [&font](const Font& f) { return f.font == font; }) - m_fonts.cbegin();
+            if (m_current == m_fonts.size()) {
+                const QFont qt = QtTextMeasurer::qtFont(font);
+                m_fonts.append(Font{font, qt, qreal(QFontMetrics(qt, painter.device()).height()), {}, {}});
+            }
+            painter.setFont(m_fonts[m_current].qt);
+        }
+        return m_fonts[m_current];
+    }
+
+    // The line shaped in the painter's font, the current one.
+    const Line& shaped(QPainter& painter, const QString& text)
+    {
+        Font& font = m_fonts[m_current];
+        auto found = font.lines.constFind(text);
+        if (found != font.lines.cend())
+            return *found;
+        // A long report's texts are mostly its repeats; a flood of unique ones is not kept.
+        if (font.lines.size() >= 200000)
+            font.lines.clear();
+        Line line;
+        // Laid out as Qt lays out a single line of text in a box.
+        QTextLayout layout(text, painter.font(), painter.device());
+        QTextOption option;
+        option.setAlignment(Qt::AlignLeft);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        QTextLine textLine = layout.createLine();
+        textLine.setLineWidth(0x01000000);
+        textLine.setPosition(QPointF(0, 0));
+        const bool single = !layout.createLine().isValid();
+        layout.endLayout();
+        line.width = textLine.naturalTextWidth();
+        line.advance = textLine.horizontalAdvance();
+        line.height = textLine.height();
+        const QList<QGlyphRun> runs = textLine.glyphRuns();
+        if (single && runs.size() == 1) {
+            if (!font.face.isValid())
+                font.face = runs.front().rawFont();
+            line.oneRun = runs.front().rawFont() == font.face;
+            line.glyphs = runs.front().glyphIndexes();
+            line.positions = runs.front().positions();
+        }
+        return *font.lines.insert(text, std::move(line));
+    }
+
+    void add(const Line& line, QPointF origin)
+    {
+        m_glyphs.append(line.glyphs);
+        for (QPointF p : line.positions)
+            m_positions.append(origin + p);
+    }
+
+    // Draws the lines added since the last call, in the current font.
+    void draw(QPainter& painter)
+    {
+        if (m_glyphs.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(m_fonts[m_current].face);
+        run.setGlyphIndexes(m_glyphs);
+        run.setPositions(m_positions);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        m_glyphs.clear();
+        m_positions.clear();
+    }
+
+    // Ends a page: what a page sets on the painter does not last.
+    void endPage(QPainter& painter)
+    {
+        draw(painter);
+        m_current = -1;
+    }
+
+private:
+    QList<Font> m_fonts;
+    qsizetype m_current = -1;
+    // Lines in the current font not drawn yet: drawn together, in their order, so a reader
+    // still meets the texts in the order of the page.
+    QList<quint32> m_glyphs;
+    QList<QPointF> m_positions;
+};
 
 ReportPainter::ReportPainter(const Report::Layout& layout)
     : m_layout(layout)
@@ -17,22 +152,18 @@ ReportPainter::ReportPainter(const Report::Layout& layout)
 
 void ReportPainter::paintPage(QPainter& painter, int page) const
 {
+    PrintTexts texts;
+    paintPage(painter, page, texts);
+}
+
+void ReportPainter::paintPage(QPainter& painter, int page, PrintTexts& texts) const
+{
     const Report::Design& design = m_layout.design();
     painter.save();
     painter.translate(design.leftMargin, design.topMargin);
     QPen pen(Qt::black);
     pen.setWidthF(15); // about a point
     painter.setPen(pen);
-    // A page uses a handful of fonts, in turns: each is made and measured once, and set only
-    // when it changes.
-    struct PageFont
-    {
-        Report::Font font;
-        QFont qt;
-        qreal lineHeight;
-    };
-    QVarLengthArray<PageFont, 8> fonts;
-    qsizetype current = -1;
     for (const Report::Item& item : m_layout.pageItems(page)) {
         if (item.kind == Report::Item::Kind::Line) {
             if (item.rect.height() > 0)
@@ -43,15 +174,29 @@ void ReportPainter::paintPage(QPainter& painter, int page) const
         }
         if (item.text.isEmpty())
             continue;
-        if (current < 0 || fonts[current].font != item.font) {
-            current = std::find_if(fonts.cbegin(), fonts.cend(), [&item](const PageFont& f) { return f.font == item.font; }) - fonts.cbegin();
-            if (current == fonts.size()) {
-                const QFont qt = QtTextMeasurer::qtFont(item.font);
-                fonts.append(PageFont{item.font, qt, qreal(QFontMetrics(qt, painter.device()).height())});
+        const PrintTexts::Font& font = texts.use(painter, item.font);
+        // A line of text keeps its descenders in a box drawn lower than its font.
+        QRectF rect = item.rect;
+        if (!item.wrap)
+            rect.setHeight(qMax(rect.height(), font.lineHeight));
+        if (!item.wrap && !item.font.underline && isPlainLine(item.text, item.align)) {
+            const PrintTexts::Line& line = texts.shaped(painter, item.text);
+            if (line.oneRun) {
+                // Placed as Qt places a line in a box; a right or centred line that does not fit
+                // its box is clipped by Qt, so it is left to Qt.
+                if (item.align == Report::Align::Left) {
+                    texts.add(line, rect.topLeft());
+                    continue;
+                }
+                const bool right = item.align == Report::Align::Right;
+                const qreal bounds = right ? rect.width() - line.width : (rect.width() - line.width) / 2;
+                if (rect.contains(QRectF(rect.x() + bounds, rect.y(), line.width, line.height))) {
+                    const qreal x = right ? rect.width() - line.advance : (rect.width() - line.advance) / 2;
+                    texts.add(line, QPointF(rect.x() + x, rect.y()));
+                    continue;
+                }
             }
-            painter.setFont(fonts[current].qt);
         }
-        const qreal lineHeight = fonts[current].lineHeight;
         int flags = item.align == Report::Align::Right ? Qt::AlignRight : item.align == Report::Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
         flags |= Qt::AlignTop;
         flags |= item.wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
@@ -60,12 +205,10 @@ void ReportPainter::paintPage(QPainter& painter, int page) const
         // every text to widen its box cost more than the drawing).
         if (!item.wrap && item.align == Report::Align::Left)
             flags |= Qt::TextDontClip;
-        // A line of text keeps its descenders in a box drawn lower than its font.
-        QRectF rect = item.rect;
-        if (!item.wrap)
-            rect.setHeight(qMax(rect.height(), lineHeight));
+        texts.draw(painter);
         painter.drawText(rect, flags, item.text);
     }
+    texts.endPage(painter);
     painter.restore();
 }
 
@@ -89,10 +232,11 @@ bool ReportPainter::print(QPrinter& printer) const
     // Twips across the full paper.
     const double scale = pageScale(printer.paperRect(QPrinter::DevicePixel).size());
     painter.scale(scale, scale);
+    PrintTexts texts;
     for (int p = 0; p < m_layout.pageCount(); ++p) {
         if (p > 0 && !printer.newPage())
             return false;
-        paintPage(painter, p);
+        paintPage(painter, p, texts);
     }
     return painter.end();
 }

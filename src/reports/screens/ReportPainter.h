@@ -27,5 +27,8 @@ public:
     static double pageScale(const QSizeF& paper);
 
 private:
+    class PrintTexts;
+    void paintPage(QPainter& painter, int page, PrintTexts& texts) const;
+
     const Report::Layout& m_layout;
 };
