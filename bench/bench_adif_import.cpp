@@ -141,10 +141,15 @@ struct Installation
         f.open(QIODevice::WriteOnly);
         f.write("Generated for the benchmark\n<ADIF_VER:5>3.1.0 <EOH>\n");
         auto field = [](const char* tag, const QByteArray& v) { return "<" + QByteArray(tag) + ":" + QByteArray::number(v.size()) + ">" + v; };
-        // After the generated log's last day, so the records are new QSOs.
-        const QDate first = options.firstDate.addYears(options.years);
+        // Dates a real file holds: a new installation's file is the user's whole log from another
+        // program, over the generated log's years; an appended file starts after the log's last
+        // day, so its records are new QSOs. Either way every date is past, never one the import
+        // refuses as after today.
+        const QDate first = c.logQsos == 0 ? options.firstDate : options.firstDate.addYears(options.years);
+        const QDate last(2026, 6, 30);
+        const qint64 perDay = (c.records + first.daysTo(last)) / (first.daysTo(last) + 1);
         for (int i = 0; i < c.records; ++i) {
-            const QDate date = first.addDays(i / 40);
+            const QDate date = first.addDays(i / perDay);
             const int b = i % 5;
             const QByteArray call = c.newCallEvery > 0 && i % c.newCallEvery == 0 ? "KN" + QByteArray::number(i) + "X"
                                                                                   : calls[i % calls.size()].toUtf8();
