@@ -143,24 +143,44 @@ qint64 HighestQsoId(SqliteDatabase& log)
     return highest;
 }
 
-bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, const Lines& lines, bool* wrote, bool* noEmptyRows, bool ownCounty)
+bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, const Lines& lines, bool* wrote, bool* noEmptyRows, bool ownCounty,
+             AEntries* aEntries)
 {
     if (wrote)
         *wrote = false;
-    SqliteStatement a = log.prepare(QStringLiteral("SELECT a.[QSO ID], q.[Call] FROM [Book - USA-PA - A] AS a LEFT JOIN [QSO - Master] AS q ON q.[QSO ID] = a.[QSO ID] "
-                                                   "WHERE a.[County ID] = ? ORDER BY a.rowid LIMIT 1"));
-    a.bindAll({offer.hisCounty});
+    auto readEntry = [&] {
+        std::optional<AEntry> entry;
+        SqliteStatement a = log.prepare(QStringLiteral("SELECT a.[QSO ID], q.[Call] FROM [Book - USA-PA - A] AS a LEFT JOIN [QSO - Master] AS q ON q.[QSO ID] = a.[QSO ID] "
+                                                       "WHERE a.[County ID] = ? ORDER BY a.rowid LIMIT 1"));
+        a.bindAll({offer.hisCounty});
+        if (a.step())
+            entry = AEntry{a.value(0).toLongLong(), a.value(1)};
+        a.reset();
+        return entry;
+    };
+    std::optional<AEntry> entry;
+    if (aEntries) {
+        auto kept = aEntries->constFind(offer.hisCounty);
+        if (kept == aEntries->constEnd())
+            kept = aEntries->insert(offer.hisCounty, readEntry());
+        entry = *kept;
+    } else {
+        entry = readEntry();
+    }
     std::optional<QString> aCall;
     qint64 aQso = 0;
-    if (a.step()) {
-        aQso = a.value(0).toLongLong();
+    if (entry) {
+        aQso = entry->qsoId;
         // A self-credit entry (a negated QSO ID) has no worked call to move: it stays.
-        if (aQso <= 0 || a.value(1).isNull())
+        if (aQso <= 0 || entry->call.isNull())
             return false;
-        aCall = a.value(1).toString().trimmed();
+        aCall = entry->call.toString().trimmed();
     }
-    a.reset();
     const Outcome outcome = Decide(aCall, offer.call, prefix, [&](const QString& letter) { return holdsCounty(log, letter, offer.hisCounty); });
+    if (aEntries && outcome != Outcome::NotUsed && outcome != Outcome::Used) {
+        aEntries->remove(offer.hisCounty);
+        aEntries->remove(offer.rowCounty);
+    }
     switch (outcome) {
     case Outcome::NotUsed:
         return false;
@@ -268,7 +288,7 @@ bool clsBook::UsedInA(const QString& call, const QString& prefix)
     UsaPaBooks::Offer offer{q.QSOID(), call, q.CountyIDHis(), m_countyId};
     bool wrote = false;
     const bool used = UsaPaBooks::UsedInA(db(), offer, prefix, [this](const QString& l) { line(l); }, &wrote,
-                                          m_run ? runNoEmptyUsaPaRows() : nullptr, runQsoInOwnCountyOnly(offer.qsoId));
+                                          m_run ? runNoEmptyUsaPaRows() : nullptr, runQsoInOwnCountyOnly(offer.qsoId), runAEntries());
     // Every outcome that wrote an entry credits the book being posted.
     if (wrote) {
         m_credited = true;

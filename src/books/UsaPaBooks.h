@@ -1,5 +1,7 @@
 #pragma once
 #include <QDate>
+#include <QHash>
+#include <QVariant>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -47,8 +49,18 @@ void PostSlot(SqliteDatabase& log, const QString& letter, qint64 county, qint64 
 // runs only when clearing the QSO's slots emptied one. It is set once a sweep has run.
 // ownCounty: the offered QSO is in these books, if at all, only in the rows of its own county
 // (offer.hisCounty or offer.rowCounty), so taking it out looks at those rows alone.
+// aEntries (when given) keeps, by county, the county's first A entry as read (its QSO ID and
+// that QSO's call, Null when the log has no such QSO; none without a row): an entry kept is not
+// read again, and the entries of the counties this writes are dropped. Whoever else writes the
+// A book drops the county's entry too.
+struct AEntry
+{
+    qint64 qsoId = 0;
+    QVariant call;
+};
+using AEntries = QHash<qint64, std::optional<AEntry>>;
 bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, const Lines& lines, bool* wrote = nullptr,
-             bool* noEmptyRows = nullptr, bool ownCounty = false);
+             bool* noEmptyRows = nullptr, bool ownCounty = false, AEntries* aEntries = nullptr);
 // The highest QSO ID any USA-PA book holds (the prefix books and every slot of the combined
 // book); 0 when none.
 qint64 HighestQsoId(SqliteDatabase& log);

@@ -28,6 +28,7 @@
 #include <QSet>
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 #include <utility>
 #include <stdexcept>
@@ -103,7 +104,10 @@ struct clsBook::RunAward
 
 struct clsBook::RunMemory
 {
-    QHash<qint64, RunAward> awardsOf; // by Call ID
+    // By Call ID; a QSO asks of one or two stations many times, so the last one asked is at hand.
+    std::unordered_map<qint64, RunAward> awardsOf;
+    qint64 lastAwardsCallId = 0;
+    const RunAward* lastAwards = nullptr;
     QHash<QString, qint64> bookAwardIds;
     QHash<QString, bool> dataModes;
     QHash<QString, bool> countyLists;
@@ -118,8 +122,24 @@ struct clsBook::RunMemory
     QHash<QString, QHash<qint64, SlotCreditRules::Row>> starRows;
     // Counties seen in a single-slot book's table (by table name). Posting only adds county
     // rows; the one removal, the USA-PA A book taking a QSO from the other prefix books,
-    // forgets those books' counties.
-    QHash<QString, QSet<qint64>> countiesIn;
+    // forgets those books' counties. A set forgotten is emptied, never dropped, so each keeps
+    // its address, and a catalogue book finds its table's set by the book.
+    std::unordered_map<QString, QSet<qint64>> countiesIn;
+    std::unordered_map<const Book*, QSet<qint64>*> countiesOfBook;
+    // The user's book list as the run posts it, each name looked up once, with whether its
+    // table was found (one not found is asked for again at each QSO). The list is held, so a
+    // new list is never taken for it.
+    struct PlannedBook
+    {
+        QString name;
+        const PostedName* named = nullptr;
+        bool found = false;
+    };
+    std::shared_ptr<colBooks> plannedList;
+    // The USA-PA A book's first entry of each county asked (see UsaPaBooks::UsedInA); a county
+    // the run writes into that book is read again.
+    UsaPaBooks::AEntries aEntries;
+    std::vector<PlannedBook> plan;
     // The stations read from the database by look-ups of this run, by Call ID and, for a QSO
     // without one, by call and date (the directory does not change while the run posts).
     struct Station
@@ -156,6 +176,11 @@ clsBook::ADIFRun::ADIFRun(clsBook& books)
 bool* clsBook::runNoEmptyUsaPaRows()
 {
     return m_run ? &m_run->noEmptyUsaPaRows : nullptr;
+}
+
+UsaPaBooks::AEntries* clsBook::runAEntries()
+{
+    return m_run ? &m_run->aEntries : nullptr;
 }
 
 bool clsBook::runQsoInOwnCountyOnly(qint64 qsoId)
@@ -283,8 +308,10 @@ const clsBook::RunAward* clsBook::runAwardsOf(qint64 callId, const QDate& date)
     // ISO text of years 1 to 9999 is what date() gives back unchanged; others ask the database.
     if (!m_run || !date.isValid() || date.year() < 1 || date.year() > 9999)
         return nullptr;
-    auto found = m_run->awardsOf.constFind(callId);
-    if (found == m_run->awardsOf.constEnd()) {
+    if (m_run->lastAwards && m_run->lastAwardsCallId == callId)
+        return m_run->lastAwards;
+    auto found = m_run->awardsOf.find(callId);
+    if (found == m_run->awardsOf.end()) {
         RunAward awards;
         SqliteStatement st = db().prepare(QStringLiteral("SELECT [Award ID], min(date([Award Date])) FROM [Worked all Counties] "
                                                          "WHERE [Call ID] = ? GROUP BY [Award ID]"));
@@ -300,9 +327,11 @@ const clsBook::RunAward* clsBook::runAwardsOf(qint64 callId, const QDate& date)
         }
         st.reset();
         std::sort(awards.starDays.begin(), awards.starDays.end());
-        found = m_run->awardsOf.insert(callId, awards);
+        found = m_run->awardsOf.emplace(callId, std::move(awards)).first;
     }
-    return &*found;
+    m_run->lastAwardsCallId = callId;
+    m_run->lastAwards = &found->second;
+    return m_run->lastAwards;
 }
 
 std::optional<bool> clsBook::holdsAwardFromRun(int awardId, qint64 callId, const QDate& date)
@@ -460,7 +489,11 @@ bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, cons
         if (m_run) {
             m_run->noEmptyUsaPaRows = false;
             m_run->tablesFound.clear();
-            m_run->countiesIn.clear();
+            for (auto& counties : m_run->countiesIn)
+                counties.second.clear();
+            m_run->plannedList.reset();
+            m_run->aEntries.clear();
+            m_run->plan.clear();
             m_run->fiveModeRows.clear();
             m_run->starRows.clear();
         }
@@ -683,10 +716,27 @@ void clsBook::PostADIF(qint64)
     // Inside the caller's transaction a savepoint per QSO would only copy every page the QSO
     // touches once more; the failure goes back to the caller, whose rollback takes it all.
     const bool own = !(m_run && m_run->callerRollsBack && db().inTransaction());
+    if (!m_run) {
+        storeRun(QStringLiteral("PostADIF"), false, true, [&] {
+            for (const auto& entry : *books) {
+                if (!bookTableMissing(entry.item.BookName))
+                    PostBook(entry.item.BookName, false);
+            }
+        }, own);
+        return;
+    }
+    if (m_run->plannedList != books) {
+        m_run->plan.clear();
+        for (const auto& entry : *books)
+            m_run->plan.push_back({entry.item.BookName, &postedName(entry.item.BookName), false});
+        m_run->plannedList = books;
+    }
     storeRun(QStringLiteral("PostADIF"), false, true, [&] {
-        for (const auto& entry : *books) {
-            if (!bookTableMissing(entry.item.BookName))
-                PostBook(entry.item.BookName, false);
+        for (RunMemory::PlannedBook& planned : m_run->plan) {
+            if (!planned.found)
+                planned.found = !bookTableMissing(planned.name);
+            if (planned.found)
+                postNamed(*planned.named, false);
         }
     }, own);
 }
@@ -705,11 +755,15 @@ void clsBook::Repost(qint64 qsoId, ProgressReporter* progress, qint64 countyId)
 
 bool clsBook::PostBook(const QString& book, bool showDialog)
 {
+    return postNamed(postedName(book), showDialog);
+}
+
+bool clsBook::postNamed(const PostedName& named, bool showDialog)
+{
     clsQSO& q = qso();
     // A book posted on its own (not within a posting run) asks the directory afresh.
     if (!m_posting)
         m_awards.clear();
-    const PostedName& named = postedName(book);
     m_bookName = named.bookName;
     if (named.byName)
         m_calledByName = true;
@@ -1026,13 +1080,24 @@ bool clsBook::insertCountyEntry(const QString& table, qint64 county, qint64 stor
 {
     // A look-up by the county's index, and a plain insert only when it finds nothing: cheaper
     // than one insert that reads the table it writes.
-    QSet<qint64>* seen = m_run ? &m_run->countiesIn[table] : nullptr;
+    QSet<qint64>* seen = nullptr;
+    if (m_run && m_book && &table == &m_book->table) {
+        QSet<qint64>*& ofBook = m_run->countiesOfBook[m_book];
+        if (!ofBook)
+            ofBook = &m_run->countiesIn[table];
+        seen = ofBook;
+    } else if (m_run) {
+        seen = &m_run->countiesIn[table];
+    }
     if (seen && seen->contains(county))
         return false;
     const CountyStatements& st = countyStatements(table);
     const bool present = !db().scalar(st.find, {county}).isNull();
-    if (!present)
+    if (!present) {
+        if (m_run && table.compare(UsaPaBooks::PrefixTable(QStringLiteral("A")), Qt::CaseInsensitive) == 0)
+            m_run->aEntries.remove(county);
         db().exec(st.insert, {county, stored});
+    }
     if (seen)
         seen->insert(county);
     return !present;
@@ -1042,14 +1107,19 @@ bool clsBook::runSawCounty(const QString& table, qint64 county) const
 {
     if (!m_run)
         return false;
-    const auto seen = m_run->countiesIn.constFind(table);
-    return seen != m_run->countiesIn.constEnd() && seen->contains(county);
+    const auto seen = m_run->countiesIn.find(table);
+    return seen != m_run->countiesIn.end() && seen->second.contains(county);
 }
 
 void clsBook::forgetRunCounties(const QString& table)
 {
-    if (m_run)
-        m_run->countiesIn.remove(table);
+    if (!m_run)
+        return;
+    const auto seen = m_run->countiesIn.find(table);
+    if (seen != m_run->countiesIn.end())
+        seen->second.clear();
+    if (table.compare(UsaPaBooks::PrefixTable(QStringLiteral("A")), Qt::CaseInsensitive) == 0)
+        m_run->aEntries.clear();
 }
 
 void clsBook::PostSelfCredit(const QString&)

@@ -2,6 +2,7 @@
 #include "books/SlotCreditRules.h"
 #include "books/BookCatalogue.h"
 #include "books/SavedQsoList.h"
+#include "books/UsaPaBooks.h"
 #include "qso/QsoBookPosting.h"
 
 #include <QDate>
@@ -280,6 +281,8 @@ private:
     // Held by pointer: what m_named points to stays where it is.
     QHash<QString, std::shared_ptr<const PostedName>> m_postedNames;
     const PostedName& postedName(const QString& book);
+    // PostBook of a name already looked up.
+    bool postNamed(const PostedName& named, bool showDialog);
     // The name last posted (its table as the dialog names it, the step reached); none before.
     const PostedName* m_named = nullptr;
     QString postedTable() const { return m_named ? m_named->tableName : QString(); }
@@ -293,6 +296,8 @@ private:
     const RunAward* runAwardsOf(qint64 callId, const QDate& date);
     // The open run's note that the combined USA-PA book holds no empty row (see UsedInA).
     bool* runNoEmptyUsaPaRows();
+    // The open run's first A entries of the USA-PA counties asked; none outside a run.
+    QHash<qint64, std::optional<UsaPaBooks::AEntry>>* runAEntries();
     // Within a run, a QSO above every QSO ID the USA-PA books held when the run first looked can
     // only be in their rows of its own county: the run's postings write a QSO nowhere else.
     bool runQsoInOwnCountyOnly(qint64 qsoId);

@@ -22,7 +22,10 @@ LoggingState& LoggingState::of(Session& session)
 
 clsQSO& LoggingState::currentQSO()
 {
-    return *currentQSORef();
+    // Asked many times a QSO by the posting rules: no copy of the pointer.
+    if (!m_currentQSO)
+        m_currentQSO = std::make_shared<clsQSO>();
+    return *m_currentQSO;
 }
 
 std::shared_ptr<clsQSO> LoggingState::currentQSORef()

@@ -569,92 +569,141 @@ namespace {
 
 // The new QSOs in posting order, read whole before the posting writes to the log. A log repeats
 // its texts (bands, modes, reports, dates, times) row after row: each distinct one is made once
-// and shared, and every value reads as the generic row reading gave it.
+// and kept in its column's list, a row holds its place there, and every value reads as the
+// generic row reading gave it. A small row keeps the list of a big import small: fresh memory
+// is slow to come by.
 class NewQsos
 {
 public:
+    enum Column { Call, Time, Frequency, Mode, SubMode, Band, RstHis, RstMine, OperationHis, OperationMine, Columns };
     struct Row
     {
         qint64 id, callId, his, mine;
-        QString call, time, frequency, band, rstHis, rstMine, operationHis, operationMine;
         QDate date;
-        QVariant mode, subMode;
+        int value[Columns];
     };
 
     NewQsos(SqliteDatabase& db, qint64 firstId)
     {
+        // Room for every row at once: growing the list would move each row again and again.
+        m_rows.reserve(size_t(db.scalar(QStringLiteral("SELECT count(*) FROM [QSO - Master] WHERE [QSO ID] >= ?"), {firstId}).toLongLong()));
         SqliteStatement st = db.prepare(QStringLiteral(
             "SELECT [QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Date], [Time], [Frequency], [Mode], "
             "[Sub Mode], [Band], [RST - His], [RST - Mine], [Operation - His], [Operation - Mine] "
             "FROM [QSO - Master] WHERE [QSO ID] >= ? ORDER BY [Date], [Time]"));
         st.bindInteger(1, firstId);
         while (st.step()) {
-            Row& r = m_rows.emplace_back();
+            Row r;
             r.id = number(st, 0);
-            r.call = text(st, 1);
+            r.value[Call] = text(st, 1, Call);
             r.callId = number(st, 2);
             r.his = number(st, 3);
             r.mine = number(st, 4);
-            r.date = dateOf(text(st, 5));
-            r.time = text(st, 6);
-            r.frequency = text(st, 7);
-            r.mode = variant(st, 8);
-            r.subMode = variant(st, 9);
-            r.band = text(st, 10);
-            r.rstHis = text(st, 11);
-            r.rstMine = text(st, 12);
-            r.operationHis = text(st, 13);
-            r.operationMine = text(st, 14);
+            r.date = dateOf(st, 5);
+            r.value[Time] = text(st, 6, Time);
+            r.value[Frequency] = text(st, 7, Frequency);
+            r.value[Mode] = variant(st, 8, Mode);
+            r.value[SubMode] = variant(st, 9, SubMode);
+            r.value[Band] = text(st, 10, Band);
+            r.value[RstHis] = text(st, 11, RstHis);
+            r.value[RstMine] = text(st, 12, RstMine);
+            r.value[OperationHis] = text(st, 13, OperationHis);
+            r.value[OperationMine] = text(st, 14, OperationMine);
+            m_rows.push_back(r);
         }
     }
 
     qint64 count() const { return qint64(m_rows.size()); }
     const Row& at(qint64 i) const { return m_rows[size_t(i)]; }
+    const QString& text(const Row& row, Column column) const { return m_values[column][size_t(row.value[column])].text; }
+    const QVariant& variant(const Row& row, Column column) const { return m_values[column][size_t(row.value[column])].variant; }
 
 private:
-    static qint64 number(const SqliteStatement& st, int column)
+    struct Value
     {
-        return sqlite3_column_type(st.handle(), column) == SQLITE_INTEGER || sqlite3_column_type(st.handle(), column) == SQLITE_NULL
-                   ? st.integer(column)
-                   : st.value(column).toLongLong();
+        QString text;
+        QVariant variant;
+    };
+
+    static qint64 number(const SqliteStatement& st, int at)
+    {
+        return sqlite3_column_type(st.handle(), at) == SQLITE_INTEGER || sqlite3_column_type(st.handle(), at) == SQLITE_NULL
+                   ? st.integer(at)
+                   : st.value(at).toLongLong();
+    }
+    // A place in the column's list: a text is kept once, Null once, a number or blob for each row.
+    template <typename Make>
+    int placeOfText(Column column, const QByteArray& bytes, const Make& make)
+    {
+        QHash<QByteArray, int>& places = m_places[column];
+        auto found = places.constFind(bytes);
+        if (found == places.cend()) {
+            m_values[column].push_back(make());
+            found = places.insert(QByteArray(bytes.constData(), bytes.size()), int(m_values[column].size() - 1));
+        }
+        return *found;
+    }
+    template <typename Make>
+    int placeOfNull(Column column, const Make& make)
+    {
+        if (m_nullPlace[column] < 0)
+            m_nullPlace[column] = placeOnce(column, make());
+        return m_nullPlace[column];
+    }
+    int placeOnce(Column column, const Value& value)
+    {
+        m_values[column].push_back(value);
+        return int(m_values[column].size() - 1);
     }
     // A text column as the generic reading converts it (Null: a null text; a real number as Qt
-    // writes it), shared with every row that holds the same.
-    QString text(const SqliteStatement& st, int column)
+    // writes it).
+    int text(const SqliteStatement& st, int at, Column column)
     {
         sqlite3_stmt* h = st.handle();
-        switch (sqlite3_column_type(h, column)) {
+        switch (sqlite3_column_type(h, at)) {
         case SQLITE_NULL:
-            return {};
+            return placeOfNull(column, [] { return Value{}; });
         case SQLITE_FLOAT:
         case SQLITE_BLOB:
-            return st.value(column).toString();
+            return placeOnce(column, {st.value(at).toString(), {}});
         default:
             break;
         }
-        const QByteArray bytes =
-            QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(h, column)), sqlite3_column_bytes(h, column));
-        QHash<QByteArray, QString>& texts = m_texts[column];
-        auto found = texts.constFind(bytes);
-        if (found == texts.cend())
-            found = texts.insert(QByteArray(bytes.constData(), bytes.size()), QString::fromUtf8(bytes));
-        return *found;
+        const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(h, at)), sqlite3_column_bytes(h, at));
+        return placeOfText(column, bytes, [&] { return Value{QString::fromUtf8(bytes), {}}; });
     }
-    QVariant variant(const SqliteStatement& st, int column)
+    // A column read as its value: a text as text, anything else as the generic reading gives it.
+    int variant(const SqliteStatement& st, int at, Column column)
     {
-        return sqlite3_column_type(st.handle(), column) == SQLITE_TEXT ? QVariant(text(st, column)) : st.value(column);
+        sqlite3_stmt* h = st.handle();
+        switch (sqlite3_column_type(h, at)) {
+        case SQLITE_TEXT: {
+            const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(h, at)), sqlite3_column_bytes(h, at));
+            return placeOfText(column, bytes, [&] { return Value{{}, QVariant(QString::fromUtf8(bytes))}; });
+        }
+        case SQLITE_NULL:
+            return placeOfNull(column, [&] { return Value{{}, st.value(at)}; });
+        default:
+            return placeOnce(column, {{}, st.value(at)});
+        }
     }
-    QDate dateOf(const QString& text)
+    QDate dateOf(const SqliteStatement& st, int at)
     {
-        auto found = m_dates.constFind(text);
+        sqlite3_stmt* h = st.handle();
+        if (sqlite3_column_type(h, at) != SQLITE_TEXT)
+            return QDate::fromString(st.value(at).toString(), Qt::ISODate);
+        const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(h, at)), sqlite3_column_bytes(h, at));
+        auto found = m_dates.constFind(bytes);
         if (found == m_dates.cend())
-            found = m_dates.insert(text, QDate::fromString(text, Qt::ISODate));
+            found = m_dates.insert(QByteArray(bytes.constData(), bytes.size()), QDate::fromString(QString::fromUtf8(bytes), Qt::ISODate));
         return *found;
     }
 
     std::vector<Row> m_rows;
-    QHash<QByteArray, QString> m_texts[15];
-    QHash<QString, QDate> m_dates;
+    std::vector<Value> m_values[Columns];
+    QHash<QByteArray, int> m_places[Columns];
+    int m_nullPlace[Columns] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    QHash<QByteArray, QDate> m_dates;
 };
 
 } // namespace
@@ -675,20 +724,20 @@ void clsADIF::PostADIFQSOsToBooks()
     for (qint64 position = 1; position <= total; ++position) {
         const NewQsos::Row& row = rows.at(position - 1);
         q.setQSOID(row.id);
-        q.setLogCall(row.call);
+        q.setLogCall(rows.text(row, NewQsos::Call));
         q.setCallID(row.callId);
         q.setCountyIDHis(row.his);
         q.setCountyIDMine(row.mine);
         q.setLogDate(row.date);
-        q.setLogTime(row.time.left(5));
-        q.setFrequency(row.frequency);
-        q.setMode(row.mode);
-        q.setSubMode(row.subMode);
-        q.setBand(row.band);
-        q.setRSTHis(row.rstHis);
-        q.setRSTMine(row.rstMine);
-        q.setOperationHis(row.operationHis);
-        q.setOperationMine(row.operationMine);
+        q.setLogTime(rows.text(row, NewQsos::Time).left(5));
+        q.setFrequency(rows.text(row, NewQsos::Frequency));
+        q.setMode(rows.variant(row, NewQsos::Mode));
+        q.setSubMode(rows.variant(row, NewQsos::SubMode));
+        q.setBand(rows.text(row, NewQsos::Band));
+        q.setRSTHis(rows.text(row, NewQsos::RstHis));
+        q.setRSTMine(rows.text(row, NewQsos::RstMine));
+        q.setOperationHis(rows.text(row, NewQsos::OperationHis));
+        q.setOperationMine(rows.text(row, NewQsos::OperationMine));
         books.PostADIF(row.id);
         m_progress.setProgressValue(position);
         m_progress.setCount(QString::number(position));

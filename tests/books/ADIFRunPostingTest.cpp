@@ -34,17 +34,18 @@
 
 namespace {
 
-const QString UserCall = QStringLiteral("K0BEN");
 // A band book whose table the log lacks until a third of the QSOs are posted.
 const QString LateBook = QStringLiteral(" 40 Meters");
 const QString LateList = QStringLiteral("List of Counties - US Presidents");
 
 // The QSOs the books hold before the import (a condition on [QSO ID], whose order follows the
-// dates), empty for a New Import.
+// dates), empty for a New Import; and the user's call (one of an A prefix gives his own county
+// to the USA-PA A book, beside the worked calls' entries).
 struct StoredQsos
 {
     const char* name;
     const char* condition;
+    const char* userCall = "K0BEN";
 };
 
 void PrintTo(const StoredQsos& stored, std::ostream* out)
@@ -57,6 +58,7 @@ class ADIFRunPostingTest : public ::testing::TestWithParam<StoredQsos>
 protected:
     void SetUp() override
     {
+        const QString UserCall = QString::fromLatin1(GetParam().userCall);
         FixtureBuilder fixtures(t);
         fixtures.installFull();
         fixtures.signIn(UserCall);
@@ -103,6 +105,7 @@ protected:
                                             {AwardIds::MasterGold, {2010, 9, 9}},
                                             {AwardIds::MasterPlatinum, {2014, 5, 5}},
                                             {AwardIds::MobileDiamond, {2016, 9, 19}}};
+        const QString UserCall = QString::fromLatin1(GetParam().userCall);
         for (const auto& [id, date] : held)
             FixtureBuilder::addAward(common(), 1, id, date, UserCall);
         // The same award twice, once with a date that date() cannot read.
@@ -220,7 +223,8 @@ TEST_P(ADIFRunPostingTest, PostingAsOneRunGivesTheBooksOfPostingEachQsoAlone)
 
 INSTANTIATE_TEST_SUITE_P(StoredBeforeTheImport, ADIFRunPostingTest,
                          ::testing::Values(StoredQsos{"NewImport", ""}, StoredQsos{"OlderStored", "[QSO ID] <= 750"},
-                                           StoredQsos{"NewerStored", "[QSO ID] > 750"}, StoredQsos{"Interleaved", "[QSO ID] % 3 = 0"}),
+                                           StoredQsos{"NewerStored", "[QSO ID] > 750"}, StoredQsos{"Interleaved", "[QSO ID] % 3 = 0"},
+                                           StoredQsos{"NewImportOfAnAPrefixCall", "", "AB0BEN"}, StoredQsos{"InterleavedOfAnAPrefixCall", "[QSO ID] % 3 = 0", "AB0BEN"}),
                          [](const ::testing::TestParamInfo<StoredQsos>& info) { return std::string(info.param.name); });
 
 } // namespace
