@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "platform/Clock.h"
 
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -188,10 +189,35 @@ void SaveVersionNumber(Session& session)
                          {item, version});
 }
 
+namespace {
+
+bool hasFourDigitYear(const QDate& date) { return date.isValid() && date.year() >= 1 && date.year() <= 9999; }
+char16_t digit(int n) { return char16_t(u'0' + n); }
+
+} // namespace
+
 QString ShortDateText(const QDate& date, const QString& shortDateFormat)
 {
     const bool dayFirst = shortDateFormat.startsWith(QLatin1Char('D'), Qt::CaseInsensitive);
-    return date.toString(dayFirst ? QStringLiteral("dd/MM/yy") : QStringLiteral("MM/dd/yy"));
+    // Reports show dates by the thousand: the digits are written directly rather than through a
+    // format read anew for every date. Years before 1 or after 9999 take Qt's own way.
+    if (!hasFourDigitYear(date))
+        return date.toString(dayFirst ? QStringLiteral("dd/MM/yy") : QStringLiteral("MM/dd/yy"));
+    const int first = dayFirst ? date.day() : date.month();
+    const int second = dayFirst ? date.month() : date.day();
+    const int year = date.year() % 100;
+    const char16_t text[] = {digit(first / 10), digit(first % 10), u'/', digit(second / 10), digit(second % 10), u'/', digit(year / 10), digit(year % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), std::size(text));
+}
+
+QString IsoDateText(const QDate& date)
+{
+    if (!hasFourDigitYear(date))
+        return date.toString(Qt::ISODate);
+    const int year = date.year();
+    const char16_t text[] = {digit(year / 1000),         digit(year / 100 % 10), digit(year / 10 % 10), digit(year % 10), u'-',
+                             digit(date.month() / 10), digit(date.month() % 10), u'-', digit(date.day() / 10), digit(date.day() % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), std::size(text));
 }
 
 void UpdateUTCClock(Session& session)

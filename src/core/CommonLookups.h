@@ -44,3 +44,5 @@ void SetDateFormats(CommonValues& values, const QLocale& locale = QLocale());
 
 // A date written in the short date format ("MM/DD/YY" or "DD/MM/YY"), two-digit year.
 QString ShortDateText(const QDate& date, const QString& shortDateFormat);
+// A date as "yyyy-MM-dd", as QDate writes an ISO date.
+QString IsoDateText(const QDate& date);

@@ -1,6 +1,7 @@
 // Xmitted Counties - MD and - DD: the QSOs made from each of the user's counties, band by band
 // in rows of three, holders marked "*"; a county is complete once two rows are full and a call
 // of a full row is a holder. Both books fill [Temp - Mobile Diamond] and show one design.
+#include "core/CommonLookups.h"
 #include "core/Session.h"
 #include "platform/ProgressReporter.h"
 #include "platform/RecordSet.h"
@@ -163,7 +164,7 @@ bool clsReport::CreateXmittedCountiesMDTempTable()
             uncounted = true;
         }
         const QString callText = (row.at(holder).toBool() ? QStringLiteral("*") : QString()) + row.at(call).toString();
-        const QVariant dateValue = qsoDate.isValid() ? QVariant(qsoDate.toString(Qt::ISODate)) : QVariant(blank);
+        const QVariant dateValue = qsoDate.isValid() ? QVariant(IsoDateText(qsoDate)) : QVariant(blank);
         const bool newRow = place > 1 && (!sameText(row.at(band).toString(), pending.band) || rowCounty != previousRow);
         if (place == 1) {
             startRow(row, callText, dateValue);

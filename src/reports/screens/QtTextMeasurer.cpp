@@ -18,16 +18,17 @@ QFont QtTextMeasurer::qtFont(const Report::Font& font)
     return f;
 }
 
-const QFontMetricsF& QtTextMeasurer::metricsOf(const Report::Font& font) const
+const QtTextMeasurer::Metrics& QtTextMeasurer::metricsOf(const Report::Font& font) const
 {
-    for (const auto& [known, metrics] : m_metrics) {
-        if (known == font)
-            return metrics;
+    for (const Metrics& known : m_metrics) {
+        if (known.font == font)
+            return known;
     }
-    m_metrics.append({font, QFontMetricsF(qtFont(font))});
-    return m_metrics.last().second;
+    const QFontMetricsF metrics(qtFont(font));
+    m_metrics.append(Metrics{font, metrics, metrics.height()});
+    return m_metrics.last();
 }
 
-double QtTextMeasurer::textWidth(const Report::Font& font, const QString& text) const { return metricsOf(font).horizontalAdvance(text); }
+double QtTextMeasurer::textWidth(const Report::Font& font, const QString& text) const { return metricsOf(font).metrics.horizontalAdvance(text); }
 
-double QtTextMeasurer::lineHeight(const Report::Font& font) const { return metricsOf(font).height(); }
+double QtTextMeasurer::lineHeight(const Report::Font& font) const { return metricsOf(font).lineHeight; }

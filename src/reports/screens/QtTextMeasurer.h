@@ -5,8 +5,6 @@
 #include <QFontMetricsF>
 #include <QList>
 
-#include <utility>
-
 // Text metrics of the installed faces, in twips: the designs' Arial and Times New Roman print
 // in Liberation Sans and Liberation Serif, which keep their widths.
 class QtTextMeasurer : public Report::TextMeasurer
@@ -19,7 +17,13 @@ public:
     static QFont qtFont(const Report::Font& font);
 
 private:
-    // A report uses a handful of fonts: each one's metrics are made once.
-    const QFontMetricsF& metricsOf(const Report::Font& font) const;
-    mutable QList<std::pair<Report::Font, QFontMetricsF>> m_metrics;
+    // A report uses a handful of fonts: each one's metrics and line height are made once.
+    struct Metrics
+    {
+        Report::Font font;
+        QFontMetricsF metrics;
+        double lineHeight;
+    };
+    const Metrics& metricsOf(const Report::Font& font) const;
+    mutable QList<Metrics> m_metrics;
 };
