@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPicture>
 #include <QPageSize>
 #include <QPrinter>
 #include <QProcess>
@@ -222,7 +223,7 @@ TEST(ReportPainting, LinesOfTextStandWhereQtPutsThemInTheirBoxes)
         const Layout layout(design, data, measurer, Layout::Context{QDate(2026, 3, 7)});
         const QImage painted = paintedTop([&layout](QPainter& painter) { ReportPainter(layout).paintPage(painter, 0); });
         // Each box drawn by Qt, one at a time.
-        const QImage byQt = paintedTop([&layout](QPainter& painter) {
+        const auto drawByQt = [&layout](QPainter& painter) {
             painter.translate(layout.design().leftMargin, layout.design().topMargin);
             for (const Item& item : layout.pageItems(0)) {
                 if (item.kind != Item::Kind::Text)
@@ -234,9 +235,20 @@ TEST(ReportPainting, LinesOfTextStandWhereQtPutsThemInTheirBoxes)
                 flags |= item.align == Align::Right ? Qt::AlignRight : item.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft | Qt::TextDontClip;
                 painter.drawText(rect, flags, item.text);
             }
-        });
+        };
+        const QImage byQt = paintedTop(drawByQt);
         EXPECT_NE(byQt, paintedTop([](QPainter&) {})); // something was drawn
         EXPECT_TRUE(painted == byQt);
+        // Recorded, as the print preview records its pages, and played back.
+        const auto played = [](const std::function<void(QPainter&)>& paint) {
+            QPicture recorded;
+            {
+                QPainter recorder(&recorded);
+                paint(recorder);
+            }
+            return paintedTop([&recorded](QPainter& painter) { recorded.play(&painter); });
+        };
+        EXPECT_TRUE(played([&layout](QPainter& painter) { ReportPainter(layout).paintPage(painter, 0); }) == played(drawByQt));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <QRawFont>
@@ -164,6 +165,10 @@ void ReportPainter::paintPage(QPainter& painter, int page, PrintTexts& texts) co
     QPen pen(Qt::black);
     pen.setWidthF(15); // about a point
     painter.setPen(pen);
+    // PDF and images draw runs of glyphs as text; a recording (the print preview's pages) would
+    // keep them as outlines, slower to make and to show, so it gets Qt's text items as before.
+    const QPaintEngine* engine = painter.paintEngine();
+    const bool glyphRuns = engine && (engine->type() == QPaintEngine::Pdf || engine->type() == QPaintEngine::Raster);
     for (const Report::Item& item : m_layout.pageItems(page)) {
         if (item.kind == Report::Item::Kind::Line) {
             if (item.rect.height() > 0)
@@ -179,7 +184,7 @@ void ReportPainter::paintPage(QPainter& painter, int page, PrintTexts& texts) co
         QRectF rect = item.rect;
         if (!item.wrap)
             rect.setHeight(qMax(rect.height(), font.lineHeight));
-        if (!item.wrap && !item.font.underline && isPlainLine(item.text, item.align)) {
+        if (glyphRuns && !item.wrap && !item.font.underline && isPlainLine(item.text, item.align)) {
             const PrintTexts::Line& line = texts.shaped(painter, item.text);
             if (line.oneRun) {
                 // Placed as Qt places a line in a box; a right or centred line that does not fit
