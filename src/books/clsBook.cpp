@@ -134,6 +134,9 @@ struct clsBook::RunMemory
         QString name;
         const PostedName* named = nullptr;
         bool found = false;
+        // The book's band and mode filter (it does not change while the run posts).
+        QString filterBand;
+        QString filterMode;
     };
     std::shared_ptr<colBooks> plannedList;
     // The USA-PA A book's first entry of each county asked (see UsaPaBooks::UsedInA); a county
@@ -716,10 +719,15 @@ void clsBook::PostADIF(qint64)
     // Inside the caller's transaction a savepoint per QSO would only copy every page the QSO
     // touches once more; the failure goes back to the caller, whose rollback takes it all.
     const bool own = !(m_run && m_run->callerRollsBack && db().inTransaction());
+    // Each book takes the QSO through its band and mode filter, as a QSO logged on a screen and
+    // a rebuild of the book do, so an imported log's books are the ones Recalculate makes.
+    const clsQSO& q = qso();
     if (!m_run) {
         storeRun(QStringLiteral("PostADIF"), false, true, [&] {
             for (const auto& entry : *books) {
-                if (!bookTableMissing(entry.item.BookName))
+                const clsFilter filter = clsFilter::LogOwnerFilter(m_session, entry.item.BookName);
+                if (!bookTableMissing(entry.item.BookName)
+                    && BookFilterRules::Accepts(filter.Band().trimmed(), filter.Mode(), q.storedBand(), q.Mode()))
                     PostBook(entry.item.BookName, false);
             }
         }, own);
@@ -727,12 +735,16 @@ void clsBook::PostADIF(qint64)
     }
     if (m_run->plannedList != books) {
         m_run->plan.clear();
-        for (const auto& entry : *books)
-            m_run->plan.push_back({entry.item.BookName, &postedName(entry.item.BookName), false});
+        for (const auto& entry : *books) {
+            const clsFilter filter = clsFilter::LogOwnerFilter(m_session, entry.item.BookName);
+            m_run->plan.push_back({entry.item.BookName, &postedName(entry.item.BookName), false, filter.Band().trimmed(), filter.Mode()});
+        }
         m_run->plannedList = books;
     }
     storeRun(QStringLiteral("PostADIF"), false, true, [&] {
         for (RunMemory::PlannedBook& planned : m_run->plan) {
+            if (!BookFilterRules::Accepts(planned.filterBand, planned.filterMode, q.storedBand(), q.Mode()))
+                continue;
             if (!planned.found)
                 planned.found = !bookTableMissing(planned.name);
             if (planned.found)

@@ -717,6 +717,28 @@ void clsADIF::PostADIFQSOsToBooks()
         m_session.prompt().tell(kTitle, QStringLiteral("No appended records"), Prompt::Icon::Exclamation);
         return;
     }
+    // The Big Rig and QRP marks the import stored: the books of those kinds read them from the
+    // QSO, which would otherwise still carry the marks of the last QSO a screen logged.
+    const auto markedIds = [&](const char* table) {
+        QSet<qint64> ids;
+        SqliteStatement st = m_session.logDb().prepare(QStringLiteral("SELECT [QSO ID] FROM %1 WHERE [QSO ID] >= ?").arg(QLatin1String(table)));
+        st.bindInteger(1, m_firstNewQsoId);
+        while (st.step())
+            ids.insert(sqlite3_column_int64(st.handle(), 0));
+        return ids;
+    };
+    const QSet<qint64> bigRig = markedIds("[QSO - Big Rig]");
+    const QSet<qint64> qrp = markedIds("[QSO - QRP]");
+    // The worked county's state and name, which some books' rules read from the QSO as a stored
+    // QSO's record carries them (empty for a county the list does not hold).
+    QHash<qint64, std::pair<QString, QString>> counties;
+    {
+        SqliteStatement st = m_session.logDb().prepare(QStringLiteral("SELECT [County ID], [State ID], [County] FROM [List of Counties]"));
+        while (st.step())
+            counties.insert(sqlite3_column_int64(st.handle(), 0), {st.value(1).toString(), st.value(2).toString()});
+    }
+    const QString yes = QStringLiteral("Yes");
+    const QString no = QStringLiteral("No");
     clsQSO& q = LoggingState::of(m_session).currentQSO();
     clsBook& books = clsBook::of(m_session);
     const clsBook::ADIFRun run(books);
@@ -727,6 +749,9 @@ void clsADIF::PostADIFQSOsToBooks()
         q.setLogCall(rows.text(row, NewQsos::Call));
         q.setCallID(row.callId);
         q.setCountyIDHis(row.his);
+        const auto county = counties.constFind(row.his);
+        q.setState(county == counties.cend() ? QString() : county->first);
+        q.setCounty(county == counties.cend() ? QString() : county->second);
         q.setCountyIDMine(row.mine);
         q.setLogDate(row.date);
         q.setLogTime(rows.text(row, NewQsos::Time).left(5));
@@ -738,6 +763,8 @@ void clsADIF::PostADIFQSOsToBooks()
         q.setRSTMine(rows.text(row, NewQsos::RstMine));
         q.setOperationHis(rows.text(row, NewQsos::OperationHis));
         q.setOperationMine(rows.text(row, NewQsos::OperationMine));
+        q.setBigRig(bigRig.contains(row.id) ? yes : no);
+        q.setQRP(qrp.contains(row.id) ? yes : no);
         books.PostADIF(row.id);
         m_progress.setProgressValue(position);
         m_progress.setCount(QString::number(position));

@@ -456,12 +456,22 @@ TEST_F(BookPostingTest, RepostMovesTheCreditsToTheEditedQso)
     EXPECT_EQ(entries(QStringLiteral("Book -  20 Meters")), (QList<QPair<qint64, qint64>>{{Ids::VaFairfax, id}}));
 }
 
-TEST_F(BookPostingTest, AdifPostingPassesTheFiltersBy)
+// An imported QSO meets the book's filter as a QSO logged on a screen does (a rebuild applies it
+// too), with or without the import's run memory.
+TEST_F(BookPostingTest, AdifPostingTakesTheFiltersAsPostingOnAScreenDoes)
 {
     setFilter(QStringLiteral("Big Rig"), QStringLiteral("20"), QStringLiteral("SSB"));
     const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1));
     engine().PostAll(id, false);
     EXPECT_TRUE(entries(QStringLiteral("Book - Big Rig")).isEmpty());
+    engine().PostADIF(id);
+    EXPECT_TRUE(entries(QStringLiteral("Book - Big Rig")).isEmpty());
+    {
+        const clsBook::ADIFRun run(engine());
+        engine().PostADIF(id);
+    }
+    EXPECT_TRUE(entries(QStringLiteral("Book - Big Rig")).isEmpty());
+    setFilter(QStringLiteral("Big Rig"), QStringLiteral("All"), QStringLiteral("All"));
     engine().PostADIF(id);
     EXPECT_EQ(entries(QStringLiteral("Book - Big Rig")).size(), 1);
 }

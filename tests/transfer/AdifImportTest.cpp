@@ -1,4 +1,12 @@
+#include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
+#include "books/BookLists.h"
+#include "books/BookRebuild.h"
+#include "books/clsFilter.h"
+#include "core/BookTables.h"
+#include "core/SchemaNames.h"
+#include "core/clsSettings.h"
+#include "platform/Transaction.h"
 #include "core/Session.h"
 #include "CancelAtPhase.h"
 #include "platform/NullProgressReporter.h"
@@ -95,6 +103,62 @@ TEST_F(AdifImportTest, QsosDifferingOnlyInSubModeOrFrequencyAreDuplicates)
     ASSERT_TRUE(r.completed);
     EXPECT_EQ(r.newQsos, 1);
     EXPECT_EQ(rows(QStringLiteral("SELECT [Sub Mode], [Frequency] FROM [QSO - Master]")), QStringList{"USB|14.25"});
+}
+
+// The imported QSOs reach each book through its band and mode filter and with their own Big Rig
+// and QRP marks (not those of the last QSO a screen logged), so Recalculate finds the books as
+// the import left them.
+TEST_F(AdifImportTest, TheImportsBooksAreTheOnesRecalculateMakes)
+{
+    {
+        Transaction tx(db());
+        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+            CreateBookTableOfShape(db(), b.table, b.shape);
+            AddBookListRow(db(), b.name, 1);
+        }
+        tx.commit();
+    }
+    clsSettings& settings = session().userSettings();
+    settings.SaveBookFilter(QStringLiteral("K1ABC"), QStringLiteral("USA - QRP"), clsSettings::FilterKind::Band, QStringLiteral("20"));
+    settings.SaveBookFilter(QStringLiteral("K1ABC"), QStringLiteral("Big Rig"), clsSettings::FilterKind::Mode, QStringLiteral("CW"));
+    BookLists::LoadSessionBookLists(session());
+    AwardBookState::of(session()).filter().LoadFilters(session());
+    // The last QSO logged on a screen was a QRP contact with a big rig.
+    clsQSO& current = LoggingState::of(session()).currentQSO();
+    current.setQRP(QStringLiteral("Yes"));
+    current.setBigRig(QStringLiteral("Yes"));
+
+    // W2DEF is a big rig of the directory, N3GHI and KD4XYZ are not.
+    const QByteArray file =
+        "<CALL:5>W2DEF<QSO_DATE:8>20190301<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB<CNTY:13>MD,Montgomery"
+        "<APP_ZELOR_Logger_QRP:3>Yes<APP_ZELOR_Logger_Big_Rig:3>Yes<EOR>\r\n"
+        "<CALL:5>N3GHI<QSO_DATE:8>20190302<TIME_ON:4>1300<BAND:3>40m<MODE:2>CW<CNTY:10>VA,Fairfax<APP_ZELOR_Logger_QRP:3>Yes<EOR>\r\n"
+        "<CALL:5>W2DEF<QSO_DATE:8>20190303<TIME_ON:4>1400<BAND:3>40m<MODE:2>CW<CNTY:10>VA,Fairfax<APP_ZELOR_Logger_Big_Rig:3>Yes<EOR>\r\n"
+        "<CALL:6>KD4XYZ<QSO_DATE:8>20190304<TIME_ON:4>1500<BAND:3>20m<MODE:3>SSB<CNTY:13>MD,Montgomery<EOR>\r\n";
+    const clsADIF::Result r = import(file, true);
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    ASSERT_EQ(r.newQsos, 4);
+
+    const auto creditedBy = [&](const char* book) {
+        return rows(QStringLiteral("SELECT q.[Call] || ' ' || q.[Band] FROM %1 AS b INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = b.[QSO ID] "
+                                   "ORDER BY q.[QSO ID]")
+                        .arg(SchemaNames::QuoteTableName(BookCatalogue::find(QLatin1String(book))->table)));
+    };
+    EXPECT_EQ(creditedBy("USA - QRP"), QStringList{QStringLiteral("W2DEF 20")});
+    EXPECT_EQ(creditedBy("Big Rig"), QStringList{QStringLiteral("W2DEF 40")});
+
+    const auto everyBook = [&] {
+        QMap<QString, QStringList> out;
+        for (const BookCatalogue::Book& b : BookCatalogue::all())
+            out.insert(b.name, rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(SchemaNames::QuoteTableName(b.table))));
+        return out;
+    };
+    const QMap<QString, QStringList> imported = everyBook();
+    BookRebuild rebuild(session());
+    ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
+    const QMap<QString, QStringList> recalculated = everyBook();
+    for (auto it = imported.cbegin(); it != imported.cend(); ++it)
+        EXPECT_EQ(recalculated.value(it.key()), it.value()) << it.key().toStdString();
 }
 
 // An imported QSO stores its band as the entry screens do, so a view by band finds it.
