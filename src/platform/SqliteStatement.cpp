@@ -194,6 +194,15 @@ void SqliteStatement::bindText(int index, const QString& text)
         fail(rc);
 }
 
+void SqliteStatement::bindUtf8(int index, QByteArrayView utf8)
+{
+    // An empty view still binds an empty text, never Null.
+    const char* bytes = utf8.data() ? utf8.data() : "";
+    const int rc = sqlite3_bind_text64(m_stmt, index, bytes, sqlite3_uint64(utf8.size()), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc != SQLITE_OK)
+        fail(rc);
+}
+
 void SqliteStatement::bindInteger(int index, qint64 value)
 {
     const int rc = sqlite3_bind_int64(m_stmt, index, value);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -36,6 +37,9 @@ public:
     // text even when empty (as bind() does with a QString); run() steps a statement whose
     // parameters are bound and resets it, keeping the bindings.
     void bindText(int index, const QString& text);
+    // UTF-8 text bound where it stands, without a copy: it must stay unchanged until the
+    // statement has run.
+    void bindUtf8(int index, QByteArrayView utf8);
     void bindInteger(int index, qint64 value);
     void bindReal(int index, double value);
     void bindNull(int index);

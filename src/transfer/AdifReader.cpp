@@ -520,6 +520,9 @@ bool AdifReader::callReadsSafely(const QString& call)
 
 QString AdifReader::cleanCall(const QString& value, QString& hisOperation)
 {
+    // Most calls have neither "/" nor "-": nothing to take off.
+    if (!value.contains(QLatin1Char('/')) && !value.contains(QLatin1Char('-')))
+        return value.trimmed();
     // Only whole trailing parts count: "/M" is mobile, "/M0ABC" is a call.
     QStringList parts = value.trimmed().split(QLatin1Char('/'));
     while (parts.size() > 1) {
@@ -756,10 +759,10 @@ void AdifReader::checkAndStage(Record& r)
     }
     ++m_recordId;
     // A team logged as one call gives a QSO with each; any other call is staged as written.
-    QStringList calls = teamCalls(r.call);
-    if (calls.isEmpty())
-        calls = {r.call};
-    for (const QString& call : calls) {
+    const QStringList team = teamCalls(r.call);
+    const qsizetype callCount = team.isEmpty() ? 1 : team.size();
+    for (qsizetype k = 0; k < callCount; ++k) {
+        const QString& call = team.isEmpty() ? r.call : team[k];
         StagedQso q;
         q.recordId = m_recordId;
         q.call = call;

@@ -70,13 +70,16 @@ int StagedColumn::add(const SqliteStatement& rows, int column)
         // Most values are texts, and a column repeats a few of them: looked up in place.
         const char* text = reinterpret_cast<const char*>(sqlite3_column_text(h, column));
         const QByteArray bytes = QByteArray::fromRawData(text, sqlite3_column_bytes(h, column));
+        // Rows in a run often repeat the one before.
+        if (m_last >= 0 && m_values[size_t(m_last)].type == SQLITE_TEXT && m_values[size_t(m_last)].bytes == bytes)
+            return m_last;
         const auto found = m_texts.constFind(bytes);
         if (found != m_texts.cend())
-            return *found;
+            return m_last = *found;
         const int number = int(m_values.size());
         m_values.push_back({type, 0, 0, QByteArray(bytes.constData(), bytes.size()), QString::fromUtf8(bytes)});
         m_texts.insert(m_values.back().bytes, number);
-        return number;
+        return m_last = number;
     }
     const qint64 integer = type == SQLITE_INTEGER ? sqlite3_column_int64(h, column) : 0;
     const double real = type == SQLITE_FLOAT ? sqlite3_column_double(h, column) : 0;

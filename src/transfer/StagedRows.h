@@ -32,6 +32,7 @@ private:
     };
     QHash<QByteArray, int> m_texts;  // a text's bytes
     QHash<QByteArray, int> m_others; // the type, then the value as text
+    int m_last = -1;                 // the text value added last
     std::vector<Value> m_values;
     std::vector<int> m_ranks;
 };

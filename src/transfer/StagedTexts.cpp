@@ -38,3 +38,19 @@ std::optional<QString> GoodStagedDate(const QString& text, const QDate& today)
         return date.toString(Qt::ISODate);
     return std::nullopt;
 }
+
+void ToUtf8Into(const QString& text, QByteArray& out)
+{
+    const qsizetype n = text.size();
+    out.resize(n);
+    char* bytes = out.data();
+    const QChar* chars = text.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c >= 0x80) {
+            out = text.toUtf8();
+            return;
+        }
+        bytes[i] = char(c);
+    }
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -12,3 +13,7 @@ bool IsStagedTime(const QString& text);
 // The date a log may hold from a staged date: the day itself as ISO text when the text reads
 // as a date (blanks around it aside) from 1 January 1940 up to today; nothing otherwise.
 std::optional<QString> GoodStagedDate(const QString& text, const QDate& today);
+
+// The text as UTF-8 in the buffer, which keeps its room from one text to the next: staging a
+// file's rows converts every value, and nearly all are plain ASCII.
+void ToUtf8Into(const QString& text, QByteArray& out);

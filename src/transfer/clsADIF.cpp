@@ -3,6 +3,7 @@
 #include "transfer/ImportCancel.h"
 #include "transfer/ImportedLog.h"
 #include "transfer/StagedRows.h"
+#include "transfer/StagedTexts.h"
 
 #include "books/clsBook.h"
 #include "core/CommonLookups.h"
@@ -21,6 +22,7 @@
 
 #include <QDate>
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <tuple>
 #include <QFile>
@@ -125,27 +127,39 @@ clsADIF::Result clsADIF::Import(const QString& path)
                 "[His County ID], [My County ID], [Log Date], [Log Time], [Frequency], [Band], [Mode], [His RST], [My RST], [QSO File], "
                 "[They Mobile], [You Mobile], [Confirmed], [QSO], [Card Number], [Sub Mode], [QRP], [QSL - Sent Date], "
                 "[QSL - Received Date], [Big Rig]) VALUES (?, 0, ?, 0, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?)"));
+            // Each text of a row is made UTF-8 in a buffer of its own, bound without a copy and
+            // kept until the row is written: the buffers are used again row after row.
+            std::array<QByteArray, 20> utf8;
+            size_t used = 0;
+            auto bindText = [&](int index, const QString& text) {
+                QByteArray& buffer = utf8[used++];
+                ToUtf8Into(text, buffer);
+                insert.bindUtf8(index, buffer);
+            };
             auto bindDate = [&](int index, const QString& date) {
                 if (date.isEmpty())
                     insert.bindNull(index);
                 else
-                    insert.bindText(index, date);
+                    bindText(index, date);
             };
             AdifReader reader(
                 m_settings,
                 [&](const StagedQso& q) {
+                    used = 0;
                     int i = 0;
                     insert.bindInteger(++i, q.recordId);
                     for (const QString* text : {&q.call, &q.hisState, &q.hisCounty, &q.myState, &q.myCounty})
-                        insert.bindText(++i, *text);
+                        bindText(++i, *text);
                     insert.bindInteger(++i, q.myCountyId);
                     for (const QString* text : std::initializer_list<const QString*>{&q.logDate, &q.logTime, &q.frequency, &q.band, &q.mode,
                                                                                      &q.hisRst, &q.myRst, &m_settings.fileName,
                                                                                      &q.hisOperation, &q.myOperation})
-                        insert.bindText(++i, *text);
+                        bindText(++i, *text);
                     insert.bindInteger(++i, q.confirmed ? 1 : 0);
-                    insert.bindText(++i, QString::number(q.cardNumber));
-                    insert.bindText(++i, q.subMode);
+                    QByteArray& card = utf8[used++];
+                    card.setNum(q.cardNumber);
+                    insert.bindUtf8(++i, card);
+                    bindText(++i, q.subMode);
                     insert.bindInteger(++i, q.qrp ? 1 : 0);
                     bindDate(++i, q.qslSentDate);
                     bindDate(++i, q.qslReceivedDate);
@@ -411,6 +425,8 @@ void clsADIF::CreateQSOMasterFromADIF()
     QList<SchemaEdits::IndexInfo> remade;
     if (m_stagedRows > 0)
         remade = ImportedLog::SetMasterIndexesAside(db);
+    // The texts of a QSO in UTF-8, bound without a copy until it is written.
+    std::array<QByteArray, 8> utf8;
     // Rows repeat a few frequencies: the last one's number is kept.
     QString lastFrequency;
     double lastFrequencyValue = lastFrequency.toDouble();
@@ -461,8 +477,14 @@ void clsADIF::CreateQSOMasterFromADIF()
         if (existing.contains(key)) {
             c.UndoErrorCount(nextId);
         } else {
+            size_t used = 0;
+            auto bindText = [&](int index, const QString& text) {
+                QByteArray& buffer = utf8[used++];
+                ToUtf8Into(text, buffer);
+                insertQso.bindUtf8(index, buffer);
+            };
             insertQso.bindInteger(1, nextId);
-            insertQso.bindText(2, c.LogCall);
+            bindText(2, c.LogCall);
             insertQso.bindInteger(3, callId);
             insertQso.bindInteger(4, countyId);
             insertQso.bindInteger(5, myCountyId);
@@ -473,16 +495,16 @@ void clsADIF::CreateQSOMasterFromADIF()
             insertQso.bindReal(6, lastFrequencyValue);
             insertQso.bindInteger(7, hisRst);
             insertQso.bindInteger(8, myRst);
-            insertQso.bindText(9, myOp);
-            insertQso.bindText(10, hisOp);
-            insertQso.bindText(11, band);
-            insertQso.bindText(12, mode);
+            bindText(9, myOp);
+            bindText(10, hisOp);
+            bindText(11, band);
+            bindText(12, mode);
             if (subMode.isEmpty())
                 insertQso.bindNull(13);
             else
-                insertQso.bindText(13, subMode);
-            insertQso.bindText(14, time);
-            insertQso.bindText(15, date);
+                bindText(13, subMode);
+            bindText(14, time);
+            bindText(15, date);
             insertQso.run();
             made[size_t(index)] = nextId;
             existing.insert(key, date, band, mode, time);

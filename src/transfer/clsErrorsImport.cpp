@@ -118,6 +118,13 @@ qint64 clsErrorsImport::CheckMyCountyID(qint64 id)
 
 QString clsErrorsImport::CheckBand(const QString& text)
 {
+    // An import holds few distinct bands: each is judged once.
+    const auto known = m_bands.constFind(text);
+    if (known != m_bands.constEnd()) {
+        if (known->bad)
+            AddImportProblem(QStringLiteral("Bad Band"), known->band);
+        return known->bad ? QStringLiteral("0") : known->band;
+    }
     QString band = text.trimmed();
     if (!band.contains(QLatin1String("CM"), Qt::CaseInsensitive) && band.contains(QLatin1Char('M'), Qt::CaseInsensitive))
         band.remove(QLatin1Char('M'), Qt::CaseInsensitive);
@@ -125,8 +132,11 @@ QString clsErrorsImport::CheckBand(const QString& text)
     band.toDouble(&number);
     // Stored as the entry screens store it, in capitals without padding, so every comparison
     // of bands finds it.
-    if (is(band, "70CM") || number)
+    if (is(band, "70CM") || number) {
+        m_bands.insert(text, {band.toUpper(), false});
         return band.toUpper();
+    }
+    m_bands.insert(text, {band, true});
     AddImportProblem(QStringLiteral("Bad Band"), band);
     return QStringLiteral("0");
 }

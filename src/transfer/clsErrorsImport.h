@@ -41,6 +41,7 @@ public:
         m_knownModes.clear();
         m_frequencies.clear();
         m_reports.clear();
+        m_bands.clear();
         m_problemQsos.clear();
         ReleaseStatements();
     }
@@ -89,6 +90,11 @@ private:
     QHash<QString, bool> m_knownModes;                   // mode text as read -> in [Modes]
     QHash<QString, std::optional<QString>> m_frequencies; // text as read -> as normalised, when good
     QHash<QString, int> m_reports;                        // trimmed report -> its good value
+    struct Band {
+        QString band; // as stored, or as the problem shows it when bad
+        bool bad;
+    };
+    QHash<QString, Band> m_bands; // band text as read -> its judgement
     QSet<qint64> m_problemQsos;                           // QSO IDs with a problem written
     // An import writes many problems: one statement of the log they go to.
     std::optional<SqliteStatement> m_problemInsert;

@@ -73,18 +73,44 @@ TEST_F(ExistingQsoKeysTest, AnswersWhatTheQueryAnswers)
     EXPECT_GE(found, 6);
 }
 
+// Whether the import hands over the values or the key it looked up for them (new texts, a band
+// padded with a blank or a tab among them).
 TEST_F(ExistingQsoKeysTest, AQsoWrittenAfterLoadingIsFoundAsTheQueryWouldFindIt)
 {
-    ExistingQsoKeys keys;
-    keys.load(db());
-    EXPECT_FALSE(keys.contains(1600, 30, 20, QStringLiteral("2020-01-01"), QStringLiteral("20"), QStringLiteral("SSB"), QStringLiteral("10:00:00")));
-    db().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call ID], [County ID], [County ID - Mine], [Date], [Band], [Mode], [Time]) "
-                             "VALUES (8, 1600, 30, 20, '2020-01-01', '20 ', 'SSB', '10:00:00')"));
-    keys.insert(1600, 30, 20, QStringLiteral("2020-01-01"), QStringLiteral("20 "), QStringLiteral("SSB"), QStringLiteral("10:00:00"));
-    for (const char* band : {"20", "20 ", " 20"})
-        EXPECT_EQ(keys.contains(1600, 30, 20, QStringLiteral("2020-01-01"), QLatin1String(band), QStringLiteral("ssb"), QStringLiteral("10:00:00")),
-                  inLog(db(), 1600, 30, 20, QStringLiteral("2020-01-01"), QLatin1String(band), QStringLiteral("ssb"), QStringLiteral("10:00:00")))
-            << band;
+    const Probe written[] = {{1600, 30, 20, "2020-01-01", "20 ", "SSB", "10:00:00"},
+                             {1603, 33, 20, "2019-03-01", "17", "SSB", "12:00:00"},
+                             {1601, 31, 20, "2019-03-01", "\t17", "FT8", "12:00:00"},
+                             {1602, 32, 20, "2019-03-01", " 40", "cw", "12:00:00"}};
+    for (const bool byKey : {false, true}) {
+        db().exec(QStringLiteral("DELETE FROM [QSO - Master] WHERE [QSO ID] >= 8"));
+        ExistingQsoKeys keys;
+        keys.load(db());
+        qint64 id = 8;
+        for (const Probe& w : written) {
+            const QString date = QLatin1String(w.date), band = QLatin1String(w.band), mode = QLatin1String(w.mode), time = QLatin1String(w.time);
+            const ExistingQsoKeys::Key key = keys.find(w.callId, w.countyId, w.myCountyId, date, band, mode, time);
+            EXPECT_FALSE(keys.contains(key));
+            db().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call ID], [County ID], [County ID - Mine], [Date], [Band], [Mode], [Time]) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {id++, w.callId, w.countyId, w.myCountyId, date, band, mode, time});
+            if (byKey)
+                keys.insert(key, date, band, mode, time);
+            else
+                keys.insert(w.callId, w.countyId, w.myCountyId, date, band, mode, time);
+        }
+        for (const Probe& w : written) {
+            for (const char* band : {"17", "\t17", "20", "20 ", " 20", "40", " 40"}) {
+                for (const char* mode : {"SSB", "ssb", "FT8", "CW"}) {
+                    const bool expected =
+                        inLog(db(), w.callId, w.countyId, w.myCountyId, QLatin1String(w.date), QLatin1String(band), QLatin1String(mode), QLatin1String(w.time));
+                    EXPECT_EQ(keys.contains(w.callId, w.countyId, w.myCountyId, QLatin1String(w.date), QLatin1String(band), QLatin1String(mode),
+                                            QLatin1String(w.time)),
+                              expected)
+                        << byKey << ' ' << w.callId << " [" << band << "] " << mode;
+                }
+            }
+        }
+    }
 }
 
 } // namespace
