@@ -1,4 +1,5 @@
 #include "qso/QsoListLoader.h"
+#include "qso/QsoLookups.h"
 #include "core/Session.h"
 #include "qso/clsQSO.h"
 #include "qso/colQSO.h"
@@ -28,46 +29,24 @@ const QString Columns = QStringLiteral(
 // shared text instead of a copy per row.
 struct Lookups
 {
-    struct County
-    {
-        qint64 id = 0; // 0 for a county the list lacks
-        QString state, name;
-    };
+    using County = ListedCounty;
     QHash<qint64, County> counties;
     QHash<qint64, QString> firstNames;
     QSet<qint64> qrp, bigRigFlag, bigRigs, yls;
 
     explicit Lookups(SqliteDatabase& db)
+        : counties(ReadListedCounties(db))
+        , qrp(ReadIdSet(db, QStringLiteral("SELECT [QSO ID] FROM [QSO - QRP]")))
+        , bigRigFlag(ReadIdSet(db, QStringLiteral("SELECT [QSO ID] FROM [QSO - Big Rig]")))
+        , bigRigs(ReadIdSet(db, QStringLiteral("SELECT [Call ID] FROM [Big Rigs]")))
+        , yls(ReadIdSet(db, QStringLiteral("SELECT [Call ID] FROM [YLs]")))
     {
-        SqliteStatement c = db.prepare(QStringLiteral("SELECT [County ID], [State ID], [County] FROM [List of Counties]"));
-        while (c.step()) {
-            if (sqlite3_column_type(c.handle(), 0) != SQLITE_NULL)
-                counties.insert(c.integer(0), County{c.integer(0), textOf(c, 1), textOf(c, 2)});
-        }
         SqliteStatement h = db.prepare(QStringLiteral("SELECT [Call ID], [First Name] FROM [County Hunters]"));
         while (h.step()) {
-            if (sqlite3_column_type(h.handle(), 0) != SQLITE_NULL)
-                firstNames.insert(h.integer(0), textOf(h, 1));
-        }
-        fill(db, qrp, QStringLiteral("SELECT [QSO ID] FROM [QSO - QRP]"));
-        fill(db, bigRigFlag, QStringLiteral("SELECT [QSO ID] FROM [QSO - Big Rig]"));
-        fill(db, bigRigs, QStringLiteral("SELECT [Call ID] FROM [Big Rigs]"));
-        fill(db, yls, QStringLiteral("SELECT [Call ID] FROM [YLs]"));
-    }
-
-    // The column's value as its text, empty for Null.
-    static QString textOf(const SqliteStatement& s, int i)
-    {
-        const QVariant v = s.value(i);
-        return v.isNull() ? QString() : v.toString();
-    }
-
-    static void fill(SqliteDatabase& db, QSet<qint64>& set, const QString& sql)
-    {
-        SqliteStatement s = db.prepare(sql);
-        while (s.step()) {
-            if (sqlite3_column_type(s.handle(), 0) != SQLITE_NULL)
-                set.insert(s.integer(0));
+            if (sqlite3_column_type(h.handle(), 0) != SQLITE_NULL) {
+                const QVariant name = h.value(1);
+                firstNames.insert(h.integer(0), name.isNull() ? QString() : name.toString());
+            }
         }
     }
 

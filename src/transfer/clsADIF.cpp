@@ -13,6 +13,7 @@
 #include "directory/CallResolution.h"
 #include "directory/clsCountyHunter.h"
 #include "qso/LoggingState.h"
+#include "qso/QsoLookups.h"
 #include "qso/clsQSO.h"
 #include "platform/ProgressReporter.h"
 #include "platform/Prompt.h"
@@ -741,24 +742,14 @@ void clsADIF::PostADIFQSOsToBooks()
     }
     // The Big Rig and QRP marks the import stored: the books of those kinds read them from the
     // QSO, which would otherwise still carry the marks of the last QSO a screen logged.
-    const auto markedIds = [&](const char* table) {
-        QSet<qint64> ids;
-        SqliteStatement st = m_session.logDb().prepare(QStringLiteral("SELECT [QSO ID] FROM %1 WHERE [QSO ID] >= ?").arg(QLatin1String(table)));
-        st.bindInteger(1, m_firstNewQsoId);
-        while (st.step())
-            ids.insert(sqlite3_column_int64(st.handle(), 0));
-        return ids;
-    };
-    const QSet<qint64> bigRig = markedIds("[QSO - Big Rig]");
-    const QSet<qint64> qrp = markedIds("[QSO - QRP]");
+    // The Big Rig and QRP marks the import stored: the books of those kinds read them from the
+    // QSO, which would otherwise still carry the marks of the last QSO a screen logged.
+    SqliteDatabase& db = m_session.logDb();
+    const QSet<qint64> bigRig = ReadIdSet(db, QStringLiteral("SELECT [QSO ID] FROM [QSO - Big Rig] WHERE [QSO ID] >= ?"), {m_firstNewQsoId});
+    const QSet<qint64> qrp = ReadIdSet(db, QStringLiteral("SELECT [QSO ID] FROM [QSO - QRP] WHERE [QSO ID] >= ?"), {m_firstNewQsoId});
     // The worked county's state and name, which some books' rules read from the QSO as a stored
     // QSO's record carries them (empty for a county the list does not hold).
-    QHash<qint64, std::pair<QString, QString>> counties;
-    {
-        SqliteStatement st = m_session.logDb().prepare(QStringLiteral("SELECT [County ID], [State ID], [County] FROM [List of Counties]"));
-        while (st.step())
-            counties.insert(sqlite3_column_int64(st.handle(), 0), {st.value(1).toString(), st.value(2).toString()});
-    }
+    const QHash<qint64, ListedCounty> counties = ReadListedCounties(db);
     const QString yes = QStringLiteral("Yes");
     const QString no = QStringLiteral("No");
     clsQSO& q = LoggingState::of(m_session).currentQSO();
@@ -771,9 +762,9 @@ void clsADIF::PostADIFQSOsToBooks()
         q.setLogCall(rows.text(row, NewQsos::Call));
         q.setCallID(row.callId);
         q.setCountyIDHis(row.his);
-        const auto county = counties.constFind(row.his);
-        q.setState(county == counties.cend() ? QString() : county->first);
-        q.setCounty(county == counties.cend() ? QString() : county->second);
+        const ListedCounty county = counties.value(row.his);
+        q.setState(county.state);
+        q.setCounty(county.name);
         q.setCountyIDMine(row.mine);
         q.setLogDate(row.date);
         q.setLogTime(rows.text(row, NewQsos::Time).left(5));

@@ -1,0 +1,38 @@
+#include "qso/QsoLookups.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+QString textOf(const SqliteStatement& s, int i)
+{
+    const QVariant v = s.value(i);
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace
+
+QHash<qint64, ListedCounty> ReadListedCounties(SqliteDatabase& db)
+{
+    QHash<qint64, ListedCounty> counties;
+    SqliteStatement c = db.prepare(QStringLiteral("SELECT [County ID], [State ID], [County] FROM [List of Counties]"));
+    while (c.step()) {
+        if (sqlite3_column_type(c.handle(), 0) != SQLITE_NULL)
+            counties.insert(c.integer(0), ListedCounty{c.integer(0), textOf(c, 1), textOf(c, 2)});
+    }
+    return counties;
+}
+
+QSet<qint64> ReadIdSet(SqliteDatabase& db, const QString& sql, const QVariantList& params)
+{
+    QSet<qint64> ids;
+    SqliteStatement s = db.prepare(sql);
+    s.bindAll(params);
+    while (s.step()) {
+        if (sqlite3_column_type(s.handle(), 0) != SQLITE_NULL)
+            ids.insert(s.integer(0));
+    }
+    return ids;
+}

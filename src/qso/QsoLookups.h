@@ -1,0 +1,23 @@
+#pragma once
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVariantList>
+
+class SqliteDatabase;
+
+// Look-ups read once for work over many QSOs, then answered from memory: far cheaper on a large
+// log than joining them QSO by QSO.
+
+// A county of the county list; id 0 stands for a county the list lacks.
+struct ListedCounty
+{
+    qint64 id = 0;
+    QString state, name;
+};
+
+// The county list ([List of Counties]) by County ID, Null texts read as empty.
+QHash<qint64, ListedCounty> ReadListedCounties(SqliteDatabase& db);
+
+// The IDs the query's first column gives, Nulls left out (the QSO IDs of a flag table, say).
+QSet<qint64> ReadIdSet(SqliteDatabase& db, const QString& sql, const QVariantList& params = {});
