@@ -1,4 +1,5 @@
 #include "qso/TeamPostingRecovery.h"
+#include "qso/TeamPostingBookRows.h"
 #include "core/Schema.h"
 #include "core/Session.h"
 #include "directory/CountyHunterDirectory.h"
@@ -11,9 +12,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QUuid>
 #include <exception>
 #include <stdexcept>
@@ -38,128 +36,24 @@ void ensureTable(SqliteDatabase& log, const char* name)
 
 void ensureTable(SqliteDatabase& log) { ensureTable(log, TeamPostingRecovery::TableName); }
 
-// A saved value keeps its storage class: "n" null, "i" integer, "r" real, "t" text.
-QJsonValue encode(const QVariant& v)
-{
-    if (v.isNull())
-        return QStringLiteral("n");
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Bool:
-        return QStringLiteral("i") + QString::number(v.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QStringLiteral("r") + QString::number(v.toDouble(), 'g', 17);
-    default:
-        return QStringLiteral("t") + v.toString();
-    }
-}
-
-QVariant decode(const QString& cell)
-{
-    const QChar kind = cell.isEmpty() ? QLatin1Char('n') : cell.at(0);
-    const QString text = cell.mid(1);
-    bool ok = true;
-    QVariant v;
-    if (kind == QLatin1Char('n'))
-        v = QVariant();
-    else if (kind == QLatin1Char('i'))
-        v = text.toLongLong(&ok);
-    else if (kind == QLatin1Char('r'))
-        v = text.toDouble(&ok);
-    else if (kind == QLatin1Char('t'))
-        v = text;
-    else
-        ok = false;
-    if (!ok)
-        throw std::runtime_error("a saved book row of a posting for a team mate is damaged");
-    return v;
-}
-
-QJsonArray idArray(const QList<qint64>& ids)
-{
-    QJsonArray a;
-    for (qint64 id : ids)
-        a << QString::number(id);
-    return a;
-}
-
-QList<qint64> idList(const QJsonArray& a)
-{
-    QList<qint64> ids;
-    for (const QJsonValue& v : a) {
-        bool ok = false;
-        ids << v.toString().toLongLong(&ok);
-        if (!ok)
-            throw std::runtime_error("a saved book row of a posting for a team mate is damaged");
-    }
-    return ids;
-}
-
-// The book rows saved for a posting: the row with an empty table name lists the counties and
-// stations, every other row is one book row.
-struct SavedBooks
-{
-    bool found = false;
-    QList<qint64> counties;
-    QList<qint64> stations;
-    QList<QsoBookPosting::SavedRow> rows;
-};
-
 void writeBookRows(SqliteDatabase& log, const TeamPostingRecovery::Posting& posting)
 {
     ensureTable(log, TeamPostingRecovery::BookRowsTableName);
     const QString insert = QStringLiteral("INSERT INTO %1 ([Token], [Book Table], [Row]) VALUES (?, ?, ?)").arg(BookRowsTable);
-    QJsonObject keys;
-    keys.insert(QStringLiteral("counties"), idArray(posting.bookCounties));
-    keys.insert(QStringLiteral("stations"), idArray(posting.bookStations));
-    log.exec(insert, {posting.token, QString(), QString::fromUtf8(QJsonDocument(keys).toJson(QJsonDocument::Compact))});
-    for (const QsoBookPosting::SavedRow& row : posting.bookRows) {
-        QJsonArray columns;
-        QJsonArray values;
-        for (const QString& c : row.columns)
-            columns << c;
-        for (const QVariant& v : row.values)
-            values << encode(v);
-        QJsonObject o;
-        o.insert(QStringLiteral("columns"), columns);
-        o.insert(QStringLiteral("values"), values);
-        log.exec(insert, {posting.token, row.table, QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact))});
-    }
+    log.exec(insert, {posting.token, QString(), TeamPostingBookRows::keysText(posting.bookCounties, posting.bookStations)});
+    for (const QsoBookPosting::SavedRow& row : posting.bookRows)
+        log.exec(insert, {posting.token, row.table, TeamPostingBookRows::rowText(row)});
 }
 
-SavedBooks readBookRows(SqliteDatabase& log, const QString& token)
+TeamPostingBookRows::Saved readBookRows(SqliteDatabase& log, const QString& token)
 {
-    SavedBooks saved;
     if (!hasBookRows(log))
-        return saved;
+        return {};
+    QList<QPair<QString, QString>> rows;
     RecordSet rs = log.query(QStringLiteral("SELECT [Book Table], [Row] FROM %1 WHERE [Token] = ? ORDER BY rowid").arg(BookRowsTable), {token});
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const QString table = rs.text(QStringLiteral("Book Table"));
-        QJsonParseError error{};
-        const QJsonDocument doc = QJsonDocument::fromJson(rs.text(QStringLiteral("Row")).toUtf8(), &error);
-        if (error.error != QJsonParseError::NoError || !doc.isObject())
-            throw std::runtime_error("a saved book row of a posting for a team mate is damaged");
-        const QJsonObject o = doc.object();
-        if (table.isEmpty()) {
-            saved.found = true;
-            saved.counties = idList(o.value(QStringLiteral("counties")).toArray());
-            saved.stations = idList(o.value(QStringLiteral("stations")).toArray());
-            continue;
-        }
-        QsoBookPosting::SavedRow row{table, {}, {}};
-        for (const QJsonValue& c : o.value(QStringLiteral("columns")).toArray())
-            row.columns << c.toString();
-        for (const QJsonValue& v : o.value(QStringLiteral("values")).toArray())
-            row.values << decode(v.toString());
-        saved.rows << row;
-    }
-    if (!saved.found && !saved.rows.isEmpty())
-        throw std::runtime_error("the saved book rows of a posting for a team mate lack their counties");
-    return saved;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        rows << qMakePair(rs.text(QStringLiteral("Book Table")), rs.text(QStringLiteral("Row")));
+    return TeamPostingBookRows::read(rows);
 }
 
 void insertRow(SqliteDatabase& log, const TeamPostingRecovery::Posting& posting, qint64 qsoId, qint64 countyId)
@@ -248,7 +142,7 @@ void TeamPostingRecovery::Undo(const QString& token, const QList<QPair<qint64, q
 {
     SqliteDatabase& log = m_session.logDb();
     Transaction tx(log);
-    const SavedBooks saved = readBookRows(log, token);
+    const TeamPostingBookRows::Saved saved = readBookRows(log, token);
     // Newest first, so each county's repost meets the log as it was before that QSO.
     clsQSO remover;
     const clsQSO::BookRows rows = saved.found ? clsQSO::BookRows::LeftToCaller : clsQSO::BookRows::MadeAgain;

@@ -43,7 +43,7 @@ void NetChatLogon::Start()
 {
     m_ticks = 0;
     m_received.clear();
-    m_partial.clear();
+    m_lines.clear();
     if (m_host.trimmed().isEmpty()) {
         finish(State::NoHost);
         return;
@@ -101,26 +101,15 @@ void NetChatLogon::onReadyRead()
 {
     if (m_state != State::Connecting && m_state != State::Connected)
         return;
-    m_partial += m_socket->readAll();
     // Whole lines only; a line longer than the limit ends the logon.
-    const qsizetype end = m_partial.lastIndexOf('\n');
-    if (end < 0) {
-        if (m_partial.size() > MaxLineBytes)
-            finish(State::Closed);
-        return;
-    }
-    const QByteArray lines = m_partial.left(end + 1);
-    m_partial.remove(0, end + 1);
-    for (const QByteArray& line : lines.split('\n')) {
-        if (line.size() > MaxLineBytes) {
-            finish(State::Closed);
-            return;
-        }
-    }
-    if (m_partial.size() > MaxLineBytes) {
+    const NetChatLines::Taken taken = m_lines.take(m_socket->readAll());
+    if (taken.tooLong) {
         finish(State::Closed);
         return;
     }
+    if (taken.lines.isEmpty())
+        return;
+    const QByteArray& lines = taken.lines;
     if (const QByteArray pong = PongLine(lines); !pong.isEmpty())
         m_socket->write(pong);
     m_received += QString::fromLatin1(lines);

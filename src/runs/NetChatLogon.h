@@ -1,4 +1,6 @@
 #pragma once
+#include "runs/NetChatLines.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -58,7 +60,7 @@ private:
     quint16 m_port;
     QString m_call;
     QTcpSocket* m_socket = nullptr;
-    QByteArray m_partial;
+    NetChatLines m_lines{MaxLineBytes};
     QString m_received;
     State m_state = State::Idle;
     int m_ticks = 0;

@@ -44,7 +44,7 @@ void ClusterClient::connectTo(const QString& host, quint16 port, const QString& 
     m_port = port;
     m_call = call;
     m_firstName = firstName;
-    m_buffer.clear();
+    m_stream.clear();
     m_gatheringHistory = false;
     m_gatheringUsers = false;
     m_history.clear();
@@ -59,7 +59,7 @@ void ClusterClient::disconnectFromCluster()
     m_ending = true;
     m_connectTimer->stop();
     m_socket->abort();
-    m_buffer.clear();
+    m_stream.clear();
     setLoggedOn(false);
     m_ending = false;
 }
@@ -71,7 +71,7 @@ void ClusterClient::end(const QString& message)
     m_ending = true;
     m_connectTimer->stop();
     m_socket->abort();
-    m_buffer.clear();
+    m_stream.clear();
     const bool wasOn = m_loggedOn || !message.isEmpty();
     setLoggedOn(false);
     if (wasOn)
@@ -94,35 +94,21 @@ void ClusterClient::sendLine(const QString& line)
 
 void ClusterClient::readLines()
 {
-    m_buffer += m_socket->readAll();
+    m_stream.append(m_socket->readAll());
+    QString line;
     for (;;) {
-        const qsizetype end = m_buffer.indexOf('\n');
-        if (end < 0)
+        switch (m_stream.next(line)) {
+        case ClusterStream::Next::None:
+            return;
+        case ClusterStream::Next::TooLong:
+            end(QStringLiteral("The DX cluster at %1 sent a line longer than 1,024 bytes; the session was ended.").arg(serverName()));
+            return;
+        case ClusterStream::Next::Line:
+            takeLine(line);
+            if (m_ending)
+                return;
             break;
-        if (end > ClusterLines::MaxLineBytes) {
-            this->end(QStringLiteral("The DX cluster at %1 sent a line longer than 1,024 bytes; the session was ended.").arg(serverName()));
-            return;
         }
-        QByteArray line = m_buffer.left(end);
-        m_buffer.remove(0, end + 1);
-        while (line.endsWith('\r'))
-            line.chop(1);
-        takeLine(QString::fromLatin1(line));
-        if (m_ending)
-            return;
-    }
-    if (m_buffer.size() > ClusterLines::MaxLineBytes) {
-        end(QStringLiteral("The DX cluster at %1 sent a line longer than 1,024 bytes; the session was ended.").arg(serverName()));
-        return;
-    }
-    // A prompt waits for an answer without ending its line.
-    const QString partial = QString::fromLatin1(m_buffer);
-    const QString trimmed = partial.trimmed();
-    if (trimmed.endsWith(QLatin1String("login:"), Qt::CaseInsensitive) || ClusterLines::IsPrompt(trimmed)
-        || trimmed.endsWith(QLatin1String("(Y or N)"), Qt::CaseInsensitive)
-        || trimmed.endsWith(QLatin1String("Please enter your name"), Qt::CaseInsensitive)) {
-        m_buffer.clear();
-        takeLine(partial);
     }
 }
 

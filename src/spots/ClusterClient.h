@@ -1,5 +1,6 @@
 #pragma once
 #include "spots/ClusterLines.h"
+#include "spots/ClusterStream.h"
 #include "spots/SpotLineSender.h"
 
 #include <QByteArray>
@@ -72,7 +73,7 @@ private:
     quint16 m_port = 0;
     QString m_call;
     QString m_firstName;
-    QByteArray m_buffer;
+    ClusterStream m_stream;
     bool m_loggedOn = false;
     bool m_ending = false;
     bool m_gatheringHistory = false;

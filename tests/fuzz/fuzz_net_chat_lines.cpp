@@ -1,0 +1,39 @@
+// The chat site's text as the logon reads it: pieces of any size cut into whole lines, a line
+// over the limit ending the reading, and the pong answer to the lines taken.
+#include "FuzzPieces.h"
+#include "runs/NetChatLines.h"
+#include "runs/NetChatLogon.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
+{
+    NetChatLines reader(NetChatLogon::MaxLineBytes);
+    QByteArray taken;
+    qsizetype given = 0;
+    for (const QByteArray& piece : FuzzPieces(data, size)) {
+        given += piece.size();
+        const NetChatLines::Taken t = reader.take(piece);
+        if (t.tooLong)
+            break;
+        // Only whole lines, none over the limit, and nothing lost or made up on the way.
+        if (!t.lines.isEmpty() && !t.lines.endsWith('\n'))
+            std::abort();
+        for (const QByteArray& line : t.lines.split('\n'))
+            if (line.size() > NetChatLogon::MaxLineBytes)
+                std::abort();
+        if (reader.partial().contains('\n') || reader.partial().size() > NetChatLogon::MaxLineBytes)
+            std::abort();
+        taken += t.lines;
+        if (taken.size() + reader.partial().size() != given
+            || QByteArrayView(taken) != QByteArrayView(reinterpret_cast<const char*>(data), taken.size()))
+            std::abort();
+        const QByteArray pong = NetChatLogon::PongLine(t.lines);
+        if (pong.isEmpty())
+            continue;
+        // Every ping turned into a pong, the answer ended by one CR LF.
+        if (!pong.endsWith("\r\n") || pong.endsWith("\r\n\r\n") || QString::fromLatin1(pong).contains(QLatin1String("PING :"), Qt::CaseInsensitive))
+            std::abort();
+    }
+    return 0;
+}
