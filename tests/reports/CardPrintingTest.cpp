@@ -220,19 +220,22 @@ TEST_F(CardPrintingTest, ALineCarriesItsQsoAndTheCardTheCallsMembershipNumber)
         QVariant number;
         QString expected;
     } cases[] = {
-        {"no directory row", {}, {}, QStringLiteral("0")},
+        // A call that holds no membership number prints no number line, never a made-up one.
+        {"no directory row", {}, {}, QString()},
+        {"a station that is not a member", QStringLiteral(""), {}, QString()},
+        {"a prefix without a number", QStringLiteral("K"), 0, QString()},
         {"prefix and number", QStringLiteral("K"), 123, QStringLiteral("K-00123")},
     };
     for (const auto& c : cases) {
         db().exec(QStringLiteral("DELETE FROM [County Hunters] WHERE [Current Call] = ?"), {Him});
-        if (!c.prefix.isNull())
+        if (!c.prefix.isNull() || !c.number.isNull())
             db().exec(QStringLiteral("INSERT INTO [County Hunters] ([Call ID], [Current Call], [ZELOR Prefix], [ZELOR Number]) VALUES (1500, ?, ?, ?)"),
                       {Him, c.prefix, c.number});
         qint64 number = 3;
         card().PrintMRC(number, Him);
         for (const char* design : {"DRMrc3x5", "DRMrc4x6"}) {
             EXPECT_EQ(caption(QLatin1String(design), QStringLiteral("GroupZelorNumber"), QStringLiteral("lblZELORNumber")),
-                      QStringLiteral("ZELOR Number: ") + c.expected)
+                      c.expected.isEmpty() ? QString() : QStringLiteral("ZELOR Number: ") + c.expected)
                 << c.name;
             EXPECT_EQ(caption(QLatin1String(design), QStringLiteral("GroupZelorNumber"), QStringLiteral("lblUSACANumber")), QString());
         }

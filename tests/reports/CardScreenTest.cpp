@@ -23,6 +23,8 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 const QString MrcQuestion = QStringLiteral("Press 'OK' to create a ZELOR Vurida MRC record");
@@ -498,6 +500,51 @@ TEST_F(CardScreenTest, AReturnedDateMarksTheCardAndConfirmsItsQsos)
     EXPECT_EQ(numbers->count(), 1);
     press(32);
     EXPECT_TRUE(shown(QStringLiteral("fraReturn")));
+    prompt().verify();
+}
+
+// The picker's OK holds the focus when a returned date is posted; the screen must keep the
+// focus (on the button that posts the next card) rather than hide it away with the picker and
+// let the menu window behind come to the front.
+TEST_F(CardScreenTest, AfterPostingAReturnedDateTheScreenKeepsTheFocusForTheNextCard)
+{
+    fillLog();
+    makeCard(5, {2, 3}, QStringLiteral("2021-02-01"));
+    QWidget printMenu;
+    printMenu.setObjectName(QStringLiteral("frmPrintMenu"));
+    printMenu.setFocusPolicy(Qt::StrongFocus);
+    printMenu.show();
+    open();
+    screen->activateWindow();
+    QApplication::setActiveWindow(screen);
+    const struct
+    {
+        const char* name;
+        std::optional<QString> answer;
+        const char* told;
+    } cases[] = {
+        {"refused", QStringLiteral("06/16/24"), "Invalid Date \r\n06/16/24\r\nReturn Date Not Entered"},
+        {"no date", std::nullopt, "Return Date Not Entered"},
+        {"posted", QStringLiteral("06/15/24"), "Returned Date for MRC:\r\n5\r\nSet to:\r\n06/15/24"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        press(13);
+        control<QComboBox>(QStringLiteral("cmbBooks"))->setCurrentText(QStringLiteral("5"));
+        QPushButton* ok = control<QPushButton>(QStringLiteral("cmdButtons_30"));
+        ok->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(ok->hasFocus());
+        prompt().expectInput(QStringLiteral("Enter Returned Date"), c.answer);
+        prompt().expectTell(QLatin1String(c.told));
+        press(30);
+        EXPECT_EQ(QApplication::activeWindow(), screen);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->objectName(), QStringLiteral("cmdButtons_13"));
+        EXPECT_TRUE(focus->isVisible());
+        EXPECT_TRUE(shown(QStringLiteral("fraFunction")));
+        EXPECT_FALSE(shown(QStringLiteral("fraSelectBook")));
+    }
     prompt().verify();
 }
 

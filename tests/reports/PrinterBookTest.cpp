@@ -276,6 +276,43 @@ TEST_F(PrinterBookTest, StarXXCountsFirstStarsPerStateAndPrintsTwentyCounties)
     EXPECT_TRUE(texts.contains(QStringLiteral("Total Completed: 0")));
 }
 
+// Rows of several lines (Star XX's four, 5 Mode's two) and the state summaries go to the next
+// page when they would reach the page footer: nothing on a page prints over its footer.
+TEST_F(PrinterBookTest, NoRowOrSummaryPrintsOverThePageFooter)
+{
+    const struct
+    {
+        const char* book;
+        int counties;
+    } cases[] = {{"Star XX", 20}, {"5 Mode", 40}};
+    addCounties(QStringLiteral("AK"), 2, 40);
+    addQsos(20);
+    for (const auto& c : cases) {
+        const QString book = QLatin1String(c.book);
+        const int slotCount = book == QLatin1String("Star XX") ? 20 : 5;
+        for (int n = 0; n < c.counties; ++n)
+            fillSlots(book, 2 + n, slotsFrom(1, slotCount));
+    }
+    // Row lines of several heights, so rows end at many places near the foot of a page.
+    for (const auto& c : cases)
+    for (const double rowLine : {150.0, 161.0, 170.0, 185.0}) {
+        SCOPED_TRACE(std::string(c.book) + " with lines of " + std::to_string(rowLine));
+        const QString book = QLatin1String(c.book);
+        printer.metrics.heights = {{7, rowLine}};
+        printer.items.clear();
+        print(book);
+        int pages = 0;
+        for (const RecordingPrinter::Item& i : printer.items) {
+            if (i.rule || i.text.startsWith(QLatin1String("Page: ")))
+                continue;
+            pages = qMax(pages, i.page);
+            EXPECT_LE(i.y + printer.metrics.lineHeight({QStringLiteral("Arial"), i.fontSize}), clsPrintBook::FooterY)
+                << i.text.toStdString() << " on page " << i.page;
+        }
+        EXPECT_GE(pages, 2);
+    }
+}
+
 struct KindCase
 {
     const char* name;

@@ -944,15 +944,18 @@ bool prefers4x6(Session& session)
 }
 
 // The club membership of the call as a card prints it: prefix, "-" and the number in five
-// digits; "0" for a call the directory does not hold.
+// digits; empty for a call that holds no membership number (not in the directory, or in it
+// without being a member), so its card prints no made-up number.
 QString membershipOf(SqliteDatabase& db, const QString& call)
 {
     SqliteStatement st = db.prepare(QStringLiteral(
         "SELECT [ZELOR Prefix], [ZELOR Number] FROM [County Hunters] WHERE [Current Call] = ? COLLATE NOCASE ORDER BY [Call ID] LIMIT 1"));
     st.bindAll({call.trimmed()});
-    if (!st.step())
-        return QStringLiteral("0");
-    return st.text(0).trimmed() + QLatin1Char('-') + QStringLiteral("%1").arg(st.integer(1), 5, 10, QLatin1Char('0'));
+    if (!st.step() || st.value(1).isNull() || st.integer(1) <= 0)
+        return {};
+    const QString prefix = st.text(0).trimmed();
+    const QString number = QStringLiteral("%1").arg(st.integer(1), 5, 10, QLatin1Char('0'));
+    return prefix.isEmpty() ? number : prefix + QLatin1Char('-') + number;
 }
 
 // A date typed for a card, in the short date form when it is a date.
@@ -971,7 +974,8 @@ int clsMRC::WriteMRCCardRows(qint64& number, const QString& call, const QList<Ca
     CardsState& state = CardsState::of(s);
     requireNumber(number);
     const QString membership = membershipOf(db, call);
-    state.reports().setMrcCaption(CardHeader, QStringLiteral("lblZELORNumber"), QStringLiteral("ZELOR Number: ") + membership);
+    state.reports().setMrcCaption(CardHeader, QStringLiteral("lblZELORNumber"),
+                                  membership.isEmpty() ? QString() : QStringLiteral("ZELOR Number: ") + membership);
 
     const int perCard = qMax(1, state.CardLinesPerCard());
     Transaction tx(db);

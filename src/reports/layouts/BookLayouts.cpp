@@ -184,9 +184,10 @@ Design DRLogStarXX()
     d.sections << reportHeader(930, 2304, 4896);
     const Font bold = arialBold();
     const Font tb = tnrBold();
+    // Deep enough for the descenders of its lower headings above the state's rule.
     Section header{QStringLiteral("PageHeader"),
                    SectionKind::PageHeader,
-                   468,
+                   500,
                    true,
                    {label(QStringLiteral("lblStar1"), QStringLiteral("Star 1,6,11,16"), 1440, 0, 1290, bold, Align::Center),
                     label(QStringLiteral("lblStar2"), QStringLiteral("Star 2,7,12,17"), 3168, 0, 1290, bold, Align::Center),
@@ -310,7 +311,8 @@ Design DRLogUSAPA()
                            label(QStringLiteral("Label1"), QStringLiteral("Date 'N'"), 6192, 0, 855, bold),
                            label(QStringLiteral("Label2"), QStringLiteral("Prefix 'W'"), 7632, 0, 864, bold),
                            label(QStringLiteral("Label3"), QStringLiteral("Date 'W'"), 8496, 0, 720, bold),
-                           rule(QStringLiteral("Line4"), 0, 144, width)}};
+                           // Under the headings rather than through their foot.
+                           rule(QStringLiteral("Line4"), 0, 216, width)}};
     d.sections << stateGroupHeader(360, width);
     const Font text = arial();
     const int lefts[] = {1296, 2160, 3168, 4176, 5328, 6192, 7632, 8496};

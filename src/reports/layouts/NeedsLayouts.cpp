@@ -122,7 +122,8 @@ Design DRNeeds5Star()
                            label(QStringLiteral("Label2"), QStringLiteral("Call 4"), 6480, 0, 720, bold),
                            label(QStringLiteral("Label3"), QStringLiteral("Date 4"), 7344, 0, 720, bold),
                            rule(QStringLiteral("Line4"), 0, 0, width),
-                           rule(QStringLiteral("Line5"), 0, 175, width)}};
+                           // Clear of the headings' descenders.
+                           rule(QStringLiteral("Line5"), 0, 200, width)}};
     d.sections << stateGroupHeader(360, width);
     const int lefts[] = {1296, 2160, 3024, 3888, 4752, 5616, 6480, 7344};
     const int widths[] = {864, 864, 864, 855, 855, 855, 870, 870};

@@ -3,6 +3,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <tuple>
 
 namespace Report {
 
@@ -308,6 +309,126 @@ QString Layout::controlText(const Control& control, const Band& band, int page) 
     return {};
 }
 
+namespace {
+
+// Room between two texts on one line, in twips.
+constexpr double TextGap = 30;
+// The smallest size a text is set in to fit its room.
+constexpr double SmallestSize = 4;
+
+bool isLineOfText(const Item& item) { return item.kind == Item::Kind::Text && !item.wrap && !item.text.isEmpty(); }
+
+// Where the text of a line prints across, from its measured width and its alignment in its box.
+std::pair<double, double> inkAcross(const Item& item, double width)
+{
+    const QRectF& r = item.rect;
+    switch (item.align) {
+    case Align::Left: return {r.left(), r.left() + width};
+    case Align::Right: return {r.right() - width, r.right()};
+    case Align::Center: break;
+    }
+    const double centre = r.center().x();
+    return {centre - width / 2, centre + width / 2};
+}
+
+} // namespace
+
+bool Layout::fitLine(QList<Item>& items, qsizetype first, qsizetype index, bool mayShrink, bool withinBox) const
+{
+    Item& item = items[index];
+    const double needed = m_measurer.textWidth(item.font, item.text);
+    if (withinBox && needed <= item.rect.width())
+        return true;
+    // What is free on the item's line: up to the texts beside it, the vertical rules crossing it
+    // and the report's edges.
+    const double top = item.rect.top();
+    const double bottom = top + m_measurer.ascent(item.font);
+    const double boxCentre = item.rect.center().x();
+    double low = 0;
+    double high = qMax(double(m_design.width), item.rect.right());
+    for (qsizetype i = first; i < items.size(); ++i) {
+        const Item& other = items.at(i);
+        if (i == index)
+            continue;
+        double from = 0;
+        double to = 0;
+        if (other.kind == Item::Kind::Line) {
+            if (other.rect.height() <= 0 || other.rect.top() >= bottom || other.rect.bottom() <= top)
+                continue;
+            from = to = other.rect.left();
+        } else {
+            if (!isLineOfText(other) && !(other.kind == Item::Kind::Text && other.wrap && !other.text.isEmpty()))
+                continue;
+            const double otherTop = other.rect.top();
+            const double otherBottom = otherTop + (other.wrap ? other.rect.height() : m_measurer.ascent(other.font));
+            if (otherTop >= bottom || otherBottom <= top)
+                continue;
+            if (other.wrap) {
+                from = other.rect.left();
+                to = other.rect.right();
+            } else {
+                std::tie(from, to) = inkAcross(other, qMin(other.rect.width(), m_measurer.textWidth(other.font, other.text)));
+            }
+        }
+        if ((from + to) / 2 <= boxCentre)
+            low = qMax(low, to + TextGap);
+        else
+            high = qMin(high, from - TextGap);
+    }
+    // A little over the measured width, so rounding never clips it.
+    const double width = needed + 1;
+    if (!withinBox) {
+        const auto [from, to] = inkAcross(item, needed);
+        if (from >= low && to <= high)
+            return true;
+    }
+    if (width <= high - low) {
+        double left = inkAcross(item, width).first;
+        left = qBound(low, left, high - width);
+        item.rect.setLeft(left);
+        item.rect.setWidth(width);
+        return true;
+    }
+    if (!mayShrink)
+        return false;
+    item.rect.setLeft(qMin(low, item.rect.left()));
+    item.rect.setRight(qMax(high, item.rect.left() + 1));
+    Font font = item.font;
+    font.size = qMax(SmallestSize, std::floor(font.size * item.rect.width() / width * 4) / 4);
+    while (font.size > SmallestSize && m_measurer.textWidth(font, item.text) + 1 > item.rect.width())
+        font.size -= 0.25;
+    item.font = font;
+    return true;
+}
+
+void Layout::fitBand(QList<Item>& items, qsizetype first, qsizetype continued) const
+{
+    for (qsizetype i = first; i < items.size(); ++i) {
+        if (!isLineOfText(items.at(i)))
+            continue;
+        if (i != continued) {
+            fitLine(items, first, i, true);
+            continue;
+        }
+        // The marker of a continued header: beside its text, or else on the line below it.
+        const Item whole = items.at(i);
+        if (fitLine(items, first, i, false))
+            continue;
+        static const QString Marker = QStringLiteral(" (continued)");
+        items[i] = whole;
+        items[i].text.chop(Marker.size());
+        fitLine(items, first, i, true);
+        Item marker = whole;
+        marker.text = Marker.trimmed();
+        marker.name += QStringLiteral("Continued");
+        marker.rect.moveTop(whole.rect.top() + m_measurer.lineHeight(whole.font));
+        marker.rect.setHeight(m_measurer.lineHeight(whole.font));
+        items.append(marker);
+        // A box may reach past a card's edge: the marker keeps within what is free.
+        fitLine(items, first, items.size() - 1, true, false);
+    }
+}
+
 QList<Item> Layout::pageItems(int page) const
 {
     QList<Item> items;
@@ -316,8 +437,13 @@ QList<Item> Layout::pageItems(int page) const
     for (const Band& band : m_pages.at(page)) {
         const Section& section = m_design.sections.at(band.section);
         double height = 0;
+        const qsizetype first = items.size();
+        qsizetype continued = -1;
+        const Control* marked = band.continued ? firstTextBox(section) : nullptr;
         for (const Placed& p : placeBand(section, band, page, &height)) {
             const Control& c = *p.control;
+            if (&c == marked)
+                continued = items.size();
             Item item;
             item.name = c.name;
             item.font = c.font;
@@ -332,6 +458,7 @@ QList<Item> Layout::pageItems(int page) const
             }
             items << item;
         }
+        fitBand(items, first, continued);
     }
     return items;
 }

@@ -49,6 +49,11 @@ struct Item
 // than stand alone at a page's foot, and a page that goes on with a group's rows opens with
 // that group's header again, its first text box followed by " (continued)". Pages are planned once; their items are resolved one page at a
 // time when painted, so a long report never holds more than one page of text.
+//
+// A line of text wider than its box is given the room it needs: its box widens away from the
+// side it is aligned to, into what is free on its line (up to the next text, a vertical rule or
+// the report's edge); a text that still does not fit is set in a smaller size. A continued
+// header whose marker finds no room beside its text takes it on the line below.
 class Layout
 {
 public:
@@ -83,6 +88,9 @@ private:
     void plan();
     QString aggregateText(const Control& control, const Band& band, const Section& section) const;
     bool wraps(const Control& control) const;
+    // Gives every line of text of a band the room its measured width needs (see pageItems).
+    void fitBand(QList<Item>& items, qsizetype first, qsizetype continued) const;
+    bool fitLine(QList<Item>& items, qsizetype first, qsizetype index, bool mayShrink, bool withinBox = true) const;
 
     Design m_design;
     const Data& m_data;

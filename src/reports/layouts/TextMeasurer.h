@@ -13,6 +13,9 @@ public:
     virtual ~TextMeasurer() = default;
     virtual double textWidth(const Font& font, const QString& text) const = 0;
     virtual double lineHeight(const Font& font) const = 0;
+    // How far capitals and digits reach above the baseline from the line's top: the part of a
+    // line that another line's text must keep clear of.
+    virtual double ascent(const Font& font) const { return lineHeight(font) * 0.8; }
 };
 
 // Metrics from the point size alone (an average character of half the size's width): for the

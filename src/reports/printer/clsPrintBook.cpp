@@ -323,17 +323,27 @@ double clsPrintBook::stateOpeningHeight(const Layout& layout)
     return height;
 }
 
-void clsPrintBook::checkPageBreak(const Layout& layout, double threshold)
+void clsPrintBook::checkPageBreak(const Layout& layout, double threshold, double height)
 {
-    if (m_canvas.currentY() <= threshold)
+    if (m_canvas.currentY() <= threshold && m_canvas.currentY() + height <= FooterY)
         return;
     PrintPageFooter();
     printHeadings(layout);
 }
 
+double clsPrintBook::linesHeight(double size, size_t lines)
+{
+    const double previous = m_canvas.fontSize();
+    m_canvas.setFontSize(size);
+    const double height = double(lines) * m_canvas.lineHeight();
+    m_canvas.setFontSize(previous);
+    return height;
+}
+
 void clsPrintBook::printRow(const Layout& layout)
 {
-    checkPageBreak(layout, layout.breakAt);
+    // A row of several lines must end above the page footer, not only start above the threshold.
+    checkPageBreak(layout, layout.breakAt, linesHeight(7, qMax<size_t>(1, layout.rowLines.size())));
     m_canvas.setFontSize(7);
     if (layout.slotCount == 0) {
         ++m_stateCompleted;
@@ -404,6 +414,12 @@ void clsPrintBook::printStarXXSummary()
 
 void clsPrintBook::printStateSummary(const Layout& layout)
 {
+    size_t lines = 1;
+    if (layout.kind == BookKind::StarXX)
+        lines = 4;
+    else if (!layout.summary.empty())
+        lines = layout.summary.size();
+    checkPageBreak(layout, FooterY, linesHeight(8, lines));
     switch (layout.kind) {
     case BookKind::Plain:
     case BookKind::YLOM: PrintStateCompleted(); break;
@@ -536,6 +552,8 @@ void clsPrintBook::printBook(BookKind kind)
     }
     if (!m_lastState.isEmpty())
         printStateSummary(layout);
+    if (!belowPage() && m_canvas.currentY() + linesHeight(14, 1) > FooterY)
+        PrintPageFooter();
     PrintTotalCompleted();
     if (kind == BookKind::Plain)
         PrintPageFooter();

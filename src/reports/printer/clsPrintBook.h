@@ -97,8 +97,11 @@ private:
     void printStateSummary(const Layout& layout);
     // The height of a state heading with the layout's column headings.
     double stateOpeningHeight(const Layout& layout);
-    // Before a row: past the threshold the page is closed and the headings come again.
-    void checkPageBreak(const Layout& layout, double threshold);
+    // Before a row or summary of the height: past the threshold, or where it would reach the
+    // page footer, the page is closed and the headings come again.
+    void checkPageBreak(const Layout& layout, double threshold, double height);
+    // The height of lines of the size.
+    double linesHeight(double size, size_t lines);
     // Whether y lies below the sheet, where a page footer left it.
     bool belowPage() const;
     void tellBookError(const QString& bookName);

@@ -32,3 +32,5 @@ const QtTextMeasurer::Metrics& QtTextMeasurer::metricsOf(const Report::Font& fon
 double QtTextMeasurer::textWidth(const Report::Font& font, const QString& text) const { return metricsOf(font).metrics.horizontalAdvance(text); }
 
 double QtTextMeasurer::lineHeight(const Report::Font& font) const { return metricsOf(font).lineHeight; }
+
+double QtTextMeasurer::ascent(const Report::Font& font) const { return metricsOf(font).metrics.ascent(); }

@@ -12,6 +12,7 @@ class QtTextMeasurer : public Report::TextMeasurer
 public:
     double textWidth(const Report::Font& font, const QString& text) const override;
     double lineHeight(const Report::Font& font) const override;
+    double ascent(const Report::Font& font) const override;
 
     // The font to paint with, sized so that one pixel is one twip.
     static QFont qtFont(const Report::Font& font);

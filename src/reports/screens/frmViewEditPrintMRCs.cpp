@@ -1545,7 +1545,7 @@ void frmViewEditPrintMRCs::PostMRCReturnedDate(const QString& kind)
         if (!date) {
             tell(QStringLiteral("Invalid Date \r\n") + *answer + QStringLiteral("\r\nReturn Date Not Entered"));
         } else {
-            m_fraSelectBook->hide();
+            leaveCardPicker(kind);
             try {
                 WaitCursor hourglass;
                 clsMRC& c = card();
@@ -1562,9 +1562,18 @@ void frmViewEditPrintMRCs::PostMRCReturnedDate(const QString& kind)
         }
     }
     enableGrids(true);
-    m_fraSelectBook->hide();
+    leaveCardPicker(kind);
+}
+
+void frmViewEditPrintMRCs::leaveCardPicker(const QString& kind)
+{
+    // The picker's OK holds the focus: hidden with it, the focus would leave this screen and the
+    // window behind would come to the front. It goes to the button that posts the next card first.
     m_fraFunction->show();
     m_fraReturn->show();
+    if (QPushButton* next = m_cmdButtons.value(kind == QLatin1String("QSL") ? 14 : 13))
+        next->setFocus(Qt::OtherFocusReason);
+    m_fraSelectBook->hide();
 }
 
 void frmViewEditPrintMRCs::showTestPrint()

@@ -124,6 +124,8 @@ private:
     // Returned cards and the test print.
     void SelectOpenCards(const QString& kind);
     void PostMRCReturnedDate(const QString& kind);
+    // Back to the start view after a returned date, the focus on the button for the next card.
+    void leaveCardPicker(const QString& kind);
     void showTestPrint();
     void LoadMarginBoxes();
     void printAndSaveMargins();
