@@ -5,7 +5,11 @@
 #include "directory/CountyHunterDirectory.h"
 #include "directory/DirectoryEdits.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteError.h"
 #include "platform/Transaction.h"
+
+#include <QFileInfo>
+#include <QSet>
 
 namespace CountyHunters {
 
@@ -90,6 +94,57 @@ int RecreateAddedCalls(Session& session, QStringList* refused)
             ++added;
     }
     return added;
+}
+
+int DeleteUnneededAddedCalls(Session& session)
+{
+    SqliteDatabase& db = session.logDb();
+    QSet<QString> keptCalls;
+    for (const QString& call : {session.userCall(), session.currentCall(), session.teamMateCall()})
+        if (!call.trimmed().isEmpty())
+            keptCalls.insert(call.trimmed().toUpper());
+    QSet<qint64> used;
+    const QString current = QFileInfo(session.logPath()).absoluteFilePath();
+    const QString prefix = QStringLiteral("County Hunter - ");
+    const QString usedSql = QStringLiteral("SELECT DISTINCT [Call ID] FROM [QSO - Master] WHERE [Call ID] >= ?");
+    const auto collect = [&](SqliteDatabase& log) {
+        RecordSet rs = log.query(usedSql, {FirstAddedCallId});
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            used.insert(rs.number(QStringLiteral("Call ID")));
+    };
+    for (const QString& log : LogsOfDataFolder(session)) {
+        keptCalls.insert(QFileInfo(log).completeBaseName().mid(prefix.size()).trimmed().toUpper());
+        try {
+            if (log == current) {
+                collect(db);
+                continue;
+            }
+            SqliteDatabase other(log, SqliteDatabase::Mode::ReadOnly);
+            if (other.tableExists(QStringLiteral("QSO - Master")))
+                collect(other);
+        } catch (const SqliteError&) {
+            // A log whose QSOs are not known may use any of them.
+            return 0;
+        }
+    }
+    if (session.currentCallId() >= FirstAddedCallId)
+        used.insert(session.currentCallId());
+
+    RecordSet candidates = db.query(QStringLiteral("SELECT ch.[Call ID], ch.[Current Call] FROM [County Hunters] AS ch "
+                                                   "WHERE ch.[Call ID] >= ? AND (ch.[First Name] IS NULL OR trim(ch.[First Name]) = '') "
+                                                   "AND NOT EXISTS (SELECT 1 FROM [Big Rigs] AS b WHERE b.[Call ID] = ch.[Call ID]) "
+                                                   "AND NOT EXISTS (SELECT 1 FROM [YLs] AS y WHERE y.[Call ID] = ch.[Call ID])"),
+                                    {FirstAddedCallId});
+    QList<qint64> unneeded;
+    for (candidates.moveFirst(); !candidates.eof(); candidates.moveNext()) {
+        const qint64 id = candidates.number(QStringLiteral("Call ID"));
+        if (!used.contains(id) && !keptCalls.contains(candidates.text(QStringLiteral("Current Call")).trimmed().toUpper()))
+            unneeded << id;
+    }
+    candidates.close();
+    for (const qint64 id : unneeded)
+        db.exec(QStringLiteral("DELETE FROM [County Hunters] WHERE [Call ID] = ?"), {id});
+    return int(unneeded.size());
 }
 
 } // namespace CountyHunters

@@ -20,4 +20,13 @@ int DeleteAddedCalls(Session& session);
 // Returns the number of stations added.
 int RecreateAddedCalls(Session& session, QStringList* refused = nullptr);
 
+// After an import has emptied or is about to replace the log: deletes the added stations that
+// nothing holds any more. A station stays when it is the call of a log of the data folder, the
+// signed-in or current call or the team mate's, when any QSO of any log of the folder uses it,
+// or when the user gave it something (a first name, a YL or big-rig row). When a log of the
+// folder cannot be read its QSOs are not known, and nothing is deleted. Runs in the caller's
+// transaction on the current log; the in-memory directory is the caller's to reload. Returns
+// the number of stations deleted.
+int DeleteUnneededAddedCalls(Session& session);
+
 } // namespace CountyHunters

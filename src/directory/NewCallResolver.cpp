@@ -7,6 +7,7 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 #include <exception>
@@ -215,6 +216,25 @@ bool NewCallResolver::DeleteCall(const QString& call, qint64 callId)
                     Prompt::Icon::Exclamation);
         return false;
     }
+    // The signed-in user's station and the team mate's are what signing in, logging and the
+    // imports stand on; a log of the data folder belongs to a user who signs in with its call.
+    const auto isCall = [&](const QString& other) { return !other.trimmed().isEmpty() && other.trimmed().compare(shown, Qt::CaseInsensitive) == 0; };
+    QString whose;
+    if (isCall(m_session.userCall()) || isCall(m_session.currentCall()) || callId == m_session.currentCallId())
+        whose = QStringLiteral("It is your own call.");
+    else if (isCall(m_session.teamMateCall()))
+        whose = QStringLiteral("It is your team mate's call.");
+    else {
+        const QString prefix = QStringLiteral("County Hunter - ");
+        for (const QString& log : CountyHunters::LogsOfDataFolder(m_session))
+            if (isCall(QFileInfo(log).completeBaseName().mid(prefix.size())))
+                whose = QStringLiteral("It is the call of a log in your data folder.");
+    }
+    if (!whose.isEmpty()) {
+        prompt.tell(m_session.appTitle(), QStringLiteral("You cannot delete '") + shown + QStringLiteral("'\r\n") + whose,
+                    Prompt::Icon::Exclamation);
+        return false;
+    }
     const CountyHunters::QsoCountOfCallId count = CountyHunters::CountQsosInEveryLog(m_session, callId);
     if (!count.unreadable.isEmpty()) {
         prompt.tell(m_session.appTitle(),
@@ -231,6 +251,10 @@ bool NewCallResolver::DeleteCall(const QString& call, qint64 callId)
                     Prompt::Icon::Exclamation);
         return false;
     }
+    if (prompt.ask(m_session.appTitle(), QStringLiteral("Delete '") + shown + QStringLiteral("' from the County Hunters directory?"),
+                   Prompt::Buttons::YesNo, Prompt::Icon::Question, Prompt::No)
+        != Prompt::Yes)
+        return false;
     try {
         CountyHunterDirectory::of(m_session).working().setCurrentCall(shown);
         CountyHunters::DeleteCall(m_session, callId);

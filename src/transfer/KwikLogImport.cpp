@@ -10,6 +10,7 @@
 #include "books/NthTimeWindows.h"
 #include "core/CommonLookups.h"
 #include "core/Session.h"
+#include "directory/AddedCallsRepair.h"
 #include "directory/BatchCallResolution.h"
 #include "platform/Clock.h"
 #include "platform/ProgressReporter.h"
@@ -179,7 +180,7 @@ int KwikLogImport::ConvertCallsAndCounties()
         // Step 07: one look-up per call, with the date of its first row.
         show(QStringLiteral("Step 07 - Convert Calls"));
         if (m_deleteNewCalls)
-            db.exec(QStringLiteral("DELETE FROM [County Hunters] WHERE [Call ID] > 99999"));
+            CountyHunters::DeleteUnneededAddedCalls(m_session);
         // By call (case aside, a Null one first), then as staged.
         std::vector<std::pair<QVariant, Staged*>> keyed;
         keyed.reserve(m_rows.size());

@@ -9,6 +9,7 @@
 #include "core/CommonLookups.h"
 #include "core/SchemaEdits.h"
 #include "core/Session.h"
+#include "directory/AddedCallsRepair.h"
 #include "directory/BatchCallResolution.h"
 #include "directory/CallResolution.h"
 #include "directory/clsCountyHunter.h"
@@ -228,20 +229,9 @@ void clsADIF::DeleteRecords()
     SqliteDatabase& db = m_session.logDb();
     ImportedLog::EmptyQsoTables(db);
 
-    // Calls the user added go, unless the team mate's log still uses them.
-    QSet<qint64> mateUses;
-    const QString mate = m_session.teamMateCall();
-    if (!mate.isEmpty() && mate.compare(m_session.currentCall(), Qt::CaseInsensitive) != 0 && QFileInfo::exists(m_session.logPath(mate))) {
-        RecordSet rs = m_session.logDb(mate).query(QStringLiteral("SELECT DISTINCT [Call ID] FROM [QSO - Master] WHERE [Call ID] >= 100000"));
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            mateUses.insert(rs.number(QStringLiteral("Call ID")));
-    }
-    RecordSet added = db.query(QStringLiteral("SELECT [Call ID] FROM [County Hunters] WHERE [Call ID] >= 100000"));
-    for (added.moveFirst(); !added.eof(); added.moveNext()) {
-        const qint64 id = added.number(QStringLiteral("Call ID"));
-        if (!mateUses.contains(id))
-            db.exec(QStringLiteral("DELETE FROM [County Hunters] WHERE [Call ID] = ?"), {id});
-    }
+    // The stations the import added before go when nothing holds them any more; the user's own,
+    // the team mate's and those another log uses stay.
+    CountyHunters::DeleteUnneededAddedCalls(m_session);
 }
 
 void clsADIF::ConvertIds()

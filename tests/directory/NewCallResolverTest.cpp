@@ -175,25 +175,42 @@ TEST_F(NewCallResolverTest, ReplacingMovesTheQsosOfEveryLogAndDropsTheNewCall)
     EXPECT_FALSE(resolver.Replace(QStringLiteral("K9GONE"), QStringLiteral("N3GHI")));
 }
 
-// Delete Call counts the QSOs of the Call ID in every log of the data folder.
+// Delete Call counts the QSOs of the Call ID in every log of the data folder, never takes the
+// station of the user, of the team mate or of another log of the folder, and asks before it
+// deletes. The user's own station here is an added one, as the new-user steps make it offline.
 TEST_F(NewCallResolverTest, DeleteCallIsRefusedWhileAnyLogHoldsTheCall)
 {
+    exec(QStringLiteral("UPDATE [County Hunters] SET [Call ID] = 100004 WHERE [Call ID] = ?"), {FixtureBuilder::Ids::AliceCallId});
+    session().setCurrentCallId(100004);
+    addStation(100003, QStringLiteral("K9MATE"), QStringLiteral("Mate"));
+    session().setTeamMateCall(QStringLiteral("K9MATE"));
+    addStation(100005, QStringLiteral("K9LOG"), QStringLiteral("Logger"));
+    FixtureBuilder(t).createLog(QStringLiteral("K9LOG"));
+    CountyHunters::GetAll(session());
     addQsos("W2DEF", QStringLiteral("K9NEW"), 100001, 1);
     struct Case
     {
         const char* call;
         qint64 callId;
-        const char* message;
+        const char* message; // told, or nullptr
+        std::optional<Prompt::Answer> asked;
         bool deleted;
     };
     const Case cases[] = {
-        {"K1ABC", 99999, "You cannot delete 'K1ABC'\r\nIt is in the Master List of ZELOR!", false},
-        {"K9NEW", 100001, "You Cannot Delete Call 'K9NEW'\r\nThere are 1 Records in your QSO - Master", false},
-        {"K9ZERO", 100002, "Call 'K9ZERO' Has Been Deleted", true},
+        {"W2DEF", 99999, "You cannot delete 'W2DEF'\r\nIt is in the Master List of ZELOR!", {}, false},
+        {"K1ABC", 100004, "You cannot delete 'K1ABC'\r\nIt is your own call.", {}, false},
+        {"k9mate", 100003, "You cannot delete 'k9mate'\r\nIt is your team mate's call.", {}, false},
+        {"K9LOG", 100005, "You cannot delete 'K9LOG'\r\nIt is the call of a log in your data folder.", {}, false},
+        {"K9NEW", 100001, "You Cannot Delete Call 'K9NEW'\r\nThere are 1 Records in your QSO - Master", {}, false},
+        {"K9ZERO", 100002, nullptr, Prompt::No, false},
+        {"K9ZERO", 100002, "Call 'K9ZERO' Has Been Deleted", Prompt::Yes, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
-        prompt().expectTell(QLatin1String(c.message));
+        if (c.asked)
+            prompt().expectAsk(QStringLiteral("Delete '%1' from the County Hunters directory?").arg(QLatin1String(c.call)), *c.asked);
+        if (c.message)
+            prompt().expectTell(QLatin1String(c.message));
         EXPECT_EQ(resolver.DeleteCall(QLatin1String(c.call), c.callId), c.deleted);
         prompt().verify();
         EXPECT_EQ(resolver.CallIdOf(QLatin1String(c.call)) >= 0, !c.deleted);

@@ -414,7 +414,25 @@ TEST_F(ViewEditCountyHuntersScreen, AddingRefusesKnownAndEarlierCallsAndAddsANew
 
 TEST_F(ViewEditCountyHuntersScreen, OnlyAddedCallsWithoutQsosAreDeleted)
 {
+    // The user's own station was added, as the new-user steps add it offline; so was the team mate's.
+    exec(QStringLiteral("UPDATE [County Hunters] SET [Call ID] = 100010 WHERE [Call ID] = ?"), {FixtureBuilder::Ids::AliceCallId});
+    session().setCurrentCallId(100010);
+    addStation(100011, QStringLiteral("K9MATE"), QStringLiteral("Mate"));
+    session().setTeamMateCall(QStringLiteral("K9MATE"));
+    CountyHunters::GetAll(session());
     open();
+    for (const auto& [call, message] : {std::pair{QStringLiteral("K1ABC"), QStringLiteral("You cannot delete 'K1ABC'\r\nIt is your own call.")},
+                                        std::pair{QStringLiteral("K9MATE"), QStringLiteral("You cannot delete 'K9MATE'\r\nIt is your team mate's call.")}}) {
+        SCOPED_TRACE(call.toStdString());
+        showTypedCall(call);
+        t.prompt().expectTell(message);
+        button(42)->click();
+        t.prompt().verify();
+        EXPECT_TRUE(shown(QStringLiteral("fraCallInfo")));
+        EXPECT_TRUE(directory().find(call));
+        button(46)->click();
+    }
+
     // A call of the master list, typed.
     showTypedCall(QStringLiteral("W2DEF"));
     t.prompt().expectTell(QStringLiteral("You cannot delete 'W2DEF'\r\nIt is in the Master List of ZELOR!"));
@@ -435,6 +453,7 @@ TEST_F(ViewEditCountyHuntersScreen, OnlyAddedCallsWithoutQsosAreDeleted)
     button(11)->click();
     const int rows = grid()->rowCount();
     pick(QStringLiteral("KD4XYZ"));
+    t.prompt().expectAsk(QStringLiteral("Delete 'KD4XYZ' from the County Hunters directory?"), Prompt::Yes);
     t.prompt().expectTell(QStringLiteral("Call 'KD4XYZ' Has Been Deleted"));
     button(42)->click();
     t.prompt().verify();
@@ -452,6 +471,7 @@ TEST_F(ViewEditCountyHuntersScreen, OnlyAddedCallsWithoutQsosAreDeleted)
     ASSERT_EQ(grid()->rowCount(), 1) << column(Column::ColCall).join(QLatin1Char(' ')).toStdString() << " "
                                      << f<QComboBox>(QStringLiteral("cmbStateSQL"))->currentText().toStdString();
     pick(QStringLiteral("K9ONE"));
+    t.prompt().expectAsk(QStringLiteral("Delete 'K9ONE' from the County Hunters directory?"), Prompt::Yes);
     t.prompt().expectTell(QStringLiteral("Call 'K9ONE' Has Been Deleted"));
     button(42)->click();
     t.prompt().verify();

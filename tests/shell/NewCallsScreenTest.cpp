@@ -270,6 +270,7 @@ TEST_F(NewCallsScreenTest, DeleteCallRemovesACallWithoutQsos)
     addNewCalls();
     frmNewCH& s = open(std::nullopt);
     s.msgCalls_RowPicked(rowOf(s, QStringLiteral("K9ZERO")));
+    t.prompt().expectAsk(QStringLiteral("Delete 'K9ZERO' from the County Hunters directory?"), Prompt::Yes);
     t.prompt().expectTell(QStringLiteral("Call 'K9ZERO' Has Been Deleted"));
     s.cmdButtons_Click(2);
     t.prompt().verify();

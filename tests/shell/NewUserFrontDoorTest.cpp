@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -134,7 +135,7 @@ TEST(NewUserFrontDoor, AFreshInstallationPostsAFixedStationQsoAndImportsAnAdifLo
     auto* fixed = openScreen<frmLogEntryFixed>(QStringLiteral("frmLogEntryFixed"));
     ASSERT_NE(fixed, nullptr);
     settle();
-    auto combo = [fixed](const char* name) { return fixed->findChild<QComboBox*>(QLatin1String(name)); };
+    auto combo = [&fixed](const char* name) { return fixed->findChild<QComboBox*>(QLatin1String(name)); };
     EXPECT_EQ(combo("cmbMyOperation")->currentText(), QStringLiteral("F"));
     EXPECT_EQ(combo("cmbMyState")->currentText(), QStringLiteral("MA"));
     EXPECT_EQ(combo("cmbMyCounty")->currentData().toLongLong(), middlesex);
@@ -207,6 +208,37 @@ TEST(NewUserFrontDoor, AFreshInstallationPostsAFixedStationQsoAndImportsAnAdifLo
     import->StartADIFImport();
     p.verify();
     EXPECT_EQ(log.scalar(QStringLiteral("SELECT COUNT(*) FROM main.[QSO - Master] WHERE [Call] = 'N3GHI'")).toInt(), 1);
+
+    // A New Import of a log with a call the directory lacks: my station stays as it was, and the
+    // new call gets a Call ID of its own.
+    const QString myRow = QStringLiteral("SELECT * FROM [County Hunters] WHERE [Call ID] = ?");
+    const QVector<QVariant> myStation = log.query(myRow, {myCallId}).row(0);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<CALL:4>K0XX<QSO_DATE:8>20190302<TIME_ON:4>1300<BAND:3>40m<MODE:2>CW<FREQ:5>7.030<RST_SENT:3>599<RST_RCVD:3>579"
+               "<CNTY:13>MD,Montgomery<EOR>");
+    file.close();
+    p.expectAsk(QStringLiteral("Warning this Import Option will delete all your existing data"), Prompt::Yes);
+    import->findChild<QRadioButton*>(QStringLiteral("optImportType_0"))->click();
+    p.expectAsk(QStringLiteral("2nd warning"), Prompt::Ok);
+    p.expectFile(QStringLiteral("Open"), adif);
+    p.expectAsk(QStringLiteral("post to the books"), Prompt::No);
+    import->StartADIFImport();
+    p.verify();
+    ASSERT_EQ(log.query(myRow, {myCallId}).recordCount(), 1);
+    EXPECT_EQ(log.query(myRow, {myCallId}).row(0), myStation);
+    const qint64 k0xx = log.scalar(QStringLiteral("SELECT [Call ID] FROM [County Hunters] WHERE [Current Call] = 'K0XX'")).toLongLong();
+    EXPECT_GT(k0xx, myCallId);
+    EXPECT_EQ(log.scalar(QStringLiteral("SELECT [Call ID] FROM main.[QSO - Master] WHERE [Call] = 'K0XX'")).toLongLong(), k0xx);
+
+    // The fixed-station screen still knows my home county.
+    fixed->close();
+    flushDeferredDeletes();
+    ASSERT_TRUE(main->openScreen(QStringLiteral("frmLogEntryFixed")));
+    fixed = openScreen<frmLogEntryFixed>(QStringLiteral("frmLogEntryFixed"));
+    ASSERT_NE(fixed, nullptr);
+    settle();
+    EXPECT_EQ(combo("cmbMyState")->currentText(), QStringLiteral("MA"));
+    EXPECT_EQ(combo("cmbMyCounty")->currentData().toLongLong(), middlesex);
 
     main.reset();
     flushDeferredDeletes();

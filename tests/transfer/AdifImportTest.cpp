@@ -354,6 +354,37 @@ TEST_F(AdifImportTest, NewImportEmptiesTheLogButKeepsCallsTheTeamMateUses)
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [County Hunters] WHERE [Call ID] = ?"), {Ids::BobCallId}), QStringList{"1"});
 }
 
+// The user made offline by the new-user steps has an added station (Call ID from 100000 up), as
+// may the team mate; a New Import keeps both rows as they were, and every station the user
+// gave a name, and gives the new calls Call IDs of their own.
+TEST_F(AdifImportTest, ANewImportKeepsTheUsersAndTheTeamMatesStations)
+{
+    db().exec(QStringLiteral("UPDATE [County Hunters] SET [Call ID] = 100005 WHERE [Call ID] = ?"), {Ids::AliceCallId});
+    session().setCurrentCallId(100005);
+    FixtureBuilder::addCountyHunter(db(), 100006, QStringLiteral("W9MATE"), QString(), QStringLiteral("IA"), QStringLiteral("Osceola"));
+    FixtureBuilder(t).createLog(QStringLiteral("W9MATE"));
+    session().setTeamMateCall(QStringLiteral("W9MATE"));
+    // A station an earlier import added that nothing uses any more.
+    FixtureBuilder::addCountyHunter(db(), 100007, QStringLiteral("KN0OLD"), QString(), QStringLiteral("IA"), QStringLiteral("Osceola"));
+    const QString stations = QStringLiteral("SELECT * FROM [County Hunters] WHERE [Call ID] IN (100000, 100005, 100006) ORDER BY [Call ID]");
+    const QStringList before = rows(stations);
+    ASSERT_EQ(before.size(), 3);
+
+    for (const bool newImport : {true, false}) {
+        SCOPED_TRACE(newImport ? "new" : "append");
+        const clsADIF::Result r = import("<CALL:5>KN0XX<QSO_DATE:8>20200101<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB<FREQ:6>14.250"
+                                         "<CNTY:13>MD,Montgomery<EOR>",
+                                         false, nullptr, newImport);
+        ASSERT_TRUE(r.completed) << r.error.toStdString();
+        EXPECT_EQ(rows(stations), before);
+        const QStringList kn0xx = rows(QStringLiteral("SELECT [Call ID] FROM [County Hunters] WHERE [Current Call] = 'KN0XX'"));
+        ASSERT_EQ(kn0xx.size(), 1);
+        EXPECT_FALSE(QStringList({"100000", "100005", "100006"}).contains(kn0xx.first()));
+        EXPECT_EQ(rows(QStringLiteral("SELECT [Call ID] FROM [QSO - Master] WHERE [Call] = 'KN0XX'")), kn0xx);
+        EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [County Hunters] WHERE [Current Call] = 'KN0OLD'")), QStringList{"0"});
+    }
+}
+
 TEST_F(AdifImportTest, EachCallGetsTheStationOfItsLookUpCallAndANewCallIsAddedOnce)
 {
     // More distinct calls than the directory is asked about at once, so the last ones are
@@ -436,7 +467,8 @@ TEST_F(AdifImportTest, NewQsosAndNewCallsAreNumberedInTheirOrderWithTiesInTheFil
         const clsADIF::Result r = import(text, false, nullptr, true);
         ASSERT_TRUE(r.completed) << c.name << r.error.toStdString();
         EXPECT_EQ(rows(QStringLiteral("SELECT [Call] FROM [QSO - Master] ORDER BY [QSO ID]")), c.qsos) << c.name;
-        EXPECT_EQ(rows(QStringLiteral("SELECT upper([Current Call]) FROM [County Hunters] WHERE [Call ID] >= 100000 ORDER BY [Call ID]")),
+        // The set's own added station, KD4XYZ, has a name: a New Import keeps it.
+        EXPECT_EQ(rows(QStringLiteral("SELECT upper([Current Call]) FROM [County Hunters] WHERE [Call ID] > ? ORDER BY [Call ID]"), {Ids::DaveCallId}),
                   c.newCalls)
             << c.name;
     }

@@ -102,8 +102,21 @@ TEST_F(KwikLogImportTest, EachCallIsLookedUpOnceAndAnUnknownOneAddedOnceWithItsN
     EXPECT_EQ(k.counters()[KwikLogImport::Counters::NewCalls], 1);
 }
 
-TEST_F(KwikLogImportTest, CallsTheUserAddedAreDeletedOnlyWhenAsked)
+// Asked to, Step 07 deletes the stations added before that nothing holds any more; the user's
+// own station (added, as the new-user steps add it offline), the team mate's, a station the
+// user named and one a QSO of the log uses all stay as they were.
+TEST_F(KwikLogImportTest, CallsTheUserAddedAreDeletedOnlyWhenAskedAndOnlyWhenNothingHoldsThem)
 {
+    db().exec(QStringLiteral("UPDATE [County Hunters] SET [Call ID] = 100005 WHERE [Call ID] = ?"), {Ids::AliceCallId});
+    session().setCurrentCallId(100005);
+    FixtureBuilder::addCountyHunter(db(), 100006, QStringLiteral("W9MATE"), QString(), QStringLiteral("IA"), QStringLiteral("Osceola"));
+    session().setTeamMateCall(QStringLiteral("W9MATE"));
+    FixtureBuilder::addCountyHunter(db(), 100008, QStringLiteral("KN0USED"), QString(), QStringLiteral("IA"), QStringLiteral("Osceola"));
+    db().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID]) VALUES (1, 'KN0USED', 100008)"));
+    const QString kept = QStringLiteral("SELECT * FROM [County Hunters] WHERE [Call ID] IN (100000, 100005, 100006, 100008) ORDER BY [Call ID]");
+    const QStringList before = rows(kept);
+    ASSERT_EQ(before.size(), 4);
+    FixtureBuilder::addCountyHunter(db(), 100007, QStringLiteral("KN0OLD"), QString(), QStringLiteral("IA"), QStringLiteral("Osceola"));
     for (const bool del : {false, true}) {
         SCOPED_TRACE(del);
         db().exec(QStringLiteral("DELETE FROM [Temp - QSOs]"));
@@ -111,11 +124,10 @@ TEST_F(KwikLogImportTest, CallsTheUserAddedAreDeletedOnlyWhenAsked)
         KwikLogImport k(session(), progress);
         k.setDeleteNewCalls(del);
         ASSERT_EQ(k.ConvertCallsAndCounties(), KwikLogImport::Done);
-        // Deleted first, the call is unknown again and added anew.
-        EXPECT_EQ(k.counters()[KwikLogImport::Counters::NewCalls], del ? 1 : 0);
-        EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [County Hunters] WHERE [Current Call] = 'KD4XYZ'")), QStringList{"1"});
-        EXPECT_EQ(rows(QStringLiteral("SELECT [First Name] IS NULL FROM [County Hunters] WHERE [Current Call] = 'KD4XYZ'")),
-                  QStringList{del ? "1" : "0"});
+        EXPECT_EQ(k.counters()[KwikLogImport::Counters::NewCalls], 0);
+        EXPECT_EQ(staged(QStringLiteral("[Call ID]")), QStringList{QString::number(Ids::DaveCallId)});
+        EXPECT_EQ(rows(kept), before);
+        EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [County Hunters] WHERE [Current Call] = 'KN0OLD'")), QStringList{del ? "0" : "1"});
     }
 }
 
