@@ -1336,7 +1336,8 @@ void clsBook::removeEverywhere(qint64 qsoId, qint64 countyId, ProgressReporter* 
         }
         RemoveFromBook(table);
     }
-    db().exec(QStringLiteral("DELETE FROM [QSO - Problems] WHERE [QSO ID] = ?"), {qsoId});
+    // The QSO's problems are not the books': a repost after an edit keeps those not yet fixed,
+    // and a deleted QSO's go with its other rows.
     tx.commit();
 }
 

@@ -374,7 +374,8 @@ TEST_F(BookPostingTest, RemovalTakesBothSignsFromEveryBookButSpecial)
     for (const char* table : {"Book -  40 Meters", "Book - Big Rig", "Book - USA - QRP", "Book - Xmitted Counties - MG", "Book - YL/OM"})
         EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(QLatin1String(table))).toInt(), 0) << table;
     EXPECT_EQ(entries(QStringLiteral("Book - Special")).size(), 1);
-    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Problems] WHERE [QSO ID] = ?"), {id}).toInt(), 0);
+    // Leaving the books (as a repost after an edit does) is no fix of the QSO's problems.
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Problems] WHERE [QSO ID] = ?"), {id}).toInt(), 1);
     EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Problems] WHERE [QSO ID] = ?"), {id + 1}).toInt(), 1);
     EXPECT_EQ(needs.changed, QList<bool>{false});
 }

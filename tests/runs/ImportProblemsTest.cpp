@@ -390,6 +390,40 @@ TEST_F(ImportProblemsTest, AFieldFixOfAGroupAsksFirst)
     }
 }
 
+// A QSO with two problems: fixing one (its QSO reposted to the books) leaves the other listed,
+// whichever comes first.
+TEST_F(ImportProblemsTest, FixingOneProblemOfAQsoLeavesItsOtherProblems)
+{
+    const QString county = QStringLiteral("NOWHERE MD");
+    const QString rst = QStringLiteral("5X9");
+    for (const bool countyFirst : {true, false}) {
+        SCOPED_TRACE(countyFirst ? "county first" : "report first");
+        db().exec(QStringLiteral("DELETE FROM [QSO - Problems]"));
+        Qso q;
+        q.county = Ids::NoCounty;
+        const qint64 id = logged(q);
+        problem(id, QStringLiteral("Bad His County"), county);
+        problem(id, QStringLiteral("Bad His RST"), rst);
+        const auto fixCounty = [&] {
+            return fixes().ChangeField({P::BadHisCounty, county, 1, id}, {QStringLiteral("MD Prince George's"), Ids::MdPrinceGeorges});
+        };
+        const auto fixRst = [&] { return fixes().ChangeField({P::BadHisRst, rst, 1, id}, {QStringLiteral("59")}); };
+        const auto first = countyFirst ? fixCounty() : fixRst();
+        ASSERT_TRUE(first.ok()) << first.message.toStdString();
+        P problems(session());
+        EXPECT_EQ(problems.ProblemList(countyFirst ? P::BadHisCounty : P::BadHisRst).size(), 0);
+        const auto left = problems.ProblemList(countyFirst ? P::BadHisRst : P::BadHisCounty);
+        ASSERT_EQ(left.size(), 1);
+        EXPECT_EQ(left[0].count, 1);
+        EXPECT_EQ(rows(db(), countyFirst ? QStringLiteral("Bad His RST") : QStringLiteral("Bad His County"), countyFirst ? rst : county), 1);
+        const auto second = countyFirst ? fixRst() : fixCounty();
+        ASSERT_TRUE(second.ok()) << second.message.toStdString();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Problems]")).toInt(), 0);
+        EXPECT_EQ(field(id, QStringLiteral("County ID")).toLongLong(), Ids::MdPrinceGeorges);
+        EXPECT_EQ(field(id, QStringLiteral("RST - His")).toString(), QStringLiteral("59"));
+    }
+}
+
 // Values are written as the record writes them; a group of modes is no mode.
 TEST_F(ImportProblemsTest, FieldValuesAreStoredAsTheLogKeepsThem)
 {
