@@ -71,13 +71,12 @@ void BookRebuild::RecreateBandBook()
 void BookRebuild::RecreateBigRig()
 {
     GenericBookClearAll();
-    // A QSO keeps its big-rig mark only while its station is a big rig of the directory.
-    db().exec(QStringLiteral("DELETE FROM [QSO - Big Rig] WHERE [QSO ID] IN (SELECT b.[QSO ID] FROM [QSO - Big Rig] AS b "
-                             "INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = b.[QSO ID] "
-                             "WHERE NOT EXISTS (SELECT 1 FROM [Big Rigs] AS r WHERE r.[Call ID] = q.[Call ID]))"));
+    // The QSOs' big-rig marks are the user's (set when logged or brought by an import) and stay;
+    // a mark counts while its station is a big rig of the directory, as in posting.
     db().exec(QStringLiteral("DELETE FROM [Big Rigs] WHERE [Call ID] = -1"));
     Selection selection;
-    selection.conditions << QStringLiteral("q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Big Rig])");
+    selection.conditions << QStringLiteral("q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Big Rig])")
+                         << QStringLiteral("EXISTS (SELECT 1 FROM [Big Rigs] AS r WHERE r.[Call ID] = q.[Call ID])");
     replayCounties(selection, false);
 }
 

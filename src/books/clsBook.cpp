@@ -877,7 +877,7 @@ void clsBook::dispatch(const Book& book, bool showDialog)
     case Rule::BigRig:
         lookUp();
         // The QSO's mark counts while its station is a big rig of the directory, as the
-        // rebuild, which drops the other marks, counts it.
+        // rebuild counts it (the other marks stay for a later listing).
         if (same(q.BigRig(), QStringLiteral("Yes"))
             && db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Big Rigs] WHERE [Call ID] = ?"), {q.CallID()}).toLongLong() > 0)
             PostCountyEntry(false);

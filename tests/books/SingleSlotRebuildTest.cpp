@@ -177,3 +177,26 @@ TEST_F(SingleSlotRebuildTest, ABandBookTakesTheSameStoredBandsInARunAsOnItsOwn)
 }
 
 } // namespace
+
+// A Big Rig mark is the user's (set on the QSO or brought by an import), whether or not the
+// directory lists the station as a big rig: a rebuild of the book reads the marks and keeps them,
+// and credits those of listed stations, as posting does.
+TEST_F(SingleSlotRebuildTest, BigRigMarksSurviveARebuildOfTheBigRigBook)
+{
+    useBooks({QStringLiteral("Big Rig")});
+    const qint64 listed = store({.call = "W2DEF", .callId = Ids::BobCallId, .his = Ids::VaFairfax});
+    const qint64 unlisted = store({.call = "N3GHI", .callId = Ids::CarolCallId, .his = Ids::MdMontgomery});
+    store({.call = "N3GHI", .callId = Ids::CarolCallId, .his = Ids::VaArlington});
+    log().exec(QStringLiteral("DELETE FROM [QSO - Big Rig]"));
+    for (const qint64 id : {listed, unlisted})
+        log().exec(QStringLiteral("INSERT INTO [QSO - Big Rig] ([QSO ID]) VALUES (?)"), {id});
+
+    EXPECT_TRUE(rebuild.RecreateBook(QStringLiteral("Big Rig")));
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT group_concat([QSO ID]) FROM (SELECT [QSO ID] FROM [QSO - Big Rig] ORDER BY [QSO ID])")).toString(),
+              QStringLiteral("%1,%2").arg(listed).arg(unlisted));
+    EXPECT_EQ(entries(QStringLiteral("Big Rig")), (Entries{{Ids::VaFairfax, listed}}));
+    // Once the directory lists the station, its marked QSO counts too.
+    common().exec(QStringLiteral("INSERT INTO [Big Rigs] ([Call ID], [Inactive]) VALUES (?, 0)"), {Ids::CarolCallId});
+    EXPECT_TRUE(rebuild.RecreateBook(QStringLiteral("Big Rig")));
+    EXPECT_EQ(entries(QStringLiteral("Big Rig")), (Entries{{Ids::MdMontgomery, unlisted}, {Ids::VaFairfax, listed}}));
+}
