@@ -366,6 +366,11 @@ AdifReader::Step AdifReader::scan(bool atEnd)
                 }
             }
         }
+        if (atEnd && valueEnd == m_buffer.size() && valueAt + tag.length > valueEnd) {
+            // The file ends inside the value: the record was cut short.
+            malformed(lt);
+            return Step::Stop;
+        }
         m_pos = valueEnd;
         applyTag(*m_record, tag.name, valueText(QByteArrayView(m_buffer).sliced(valueAt, valueEnd - valueAt)));
     }

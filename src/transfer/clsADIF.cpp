@@ -32,6 +32,7 @@
 #include <QHash>
 #include <QSet>
 #include <sqlite3.h>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -178,6 +179,14 @@ clsADIF::Result clsADIF::Import(const QString& path)
             });
             result.malformedRecords = reader.malformedRecords();
             staging.commit();
+            // A file that gives no record (not ADIF at all, or only records that cannot be
+            // read) is refused before a New Import empties the log.
+            if (reader.recordsAccepted() == 0) {
+                QString why = QStringLiteral("The file %1 holds no ADIF record that can be read, so nothing was imported.").arg(m_settings.fileName);
+                if (result.malformedRecords > 0)
+                    why += QStringLiteral(" %1 record(s) could not be read; see the error file.").arg(result.malformedRecords);
+                throw std::runtime_error(why.toStdString());
+            }
         }
 
         if (m_fixer)

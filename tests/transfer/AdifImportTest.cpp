@@ -304,6 +304,39 @@ TEST_F(AdifImportTest, TheBooksQuestionComesBeforeTheLogIsWrittenAndNotForAFileW
     EXPECT_EQ(r.newQsos, 0);
 }
 
+// A file that gives no record is refused before anything is deleted, New Import or not: the
+// log stays as it was and the message says why.
+TEST_F(AdifImportTest, AFileWithoutARecordIsRefusedAndTheLogKeptAsItWas)
+{
+    ASSERT_TRUE(import(kTwo, false).completed);
+    const QStringList before = dump();
+    const struct {
+        const char* name;
+        QByteArray text;
+        const char* told;
+    } cases[] = {
+        {"not ADIF at all", "Call,Date,Band\r\nW2DEF,2019-03-01,20m\r\n", "holds no ADIF record that can be read"},
+        {"empty", "", "holds no ADIF record that can be read"},
+        {"a header only", "<ADIF_VER:5>3.1.0<EOH>\n", "holds no ADIF record that can be read"},
+        {"only a record that cannot be read", "<CALL:x>W2DEF<EOR>\n", "1 record(s) could not be read; see the error file."},
+    };
+    for (const auto& c : cases) {
+        for (const bool newImport : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (newImport ? ", new" : ", append"));
+            clsADIF adif(session(), progress);
+            setUpImport(adif);
+            adif.setNewImport(newImport);
+            t.prompt().allowAnyTell(false);
+            t.prompt().expectTell(QLatin1String(c.told));
+            const clsADIF::Result r = adif.Import(writeFile(c.text));
+            t.prompt().verify();
+            EXPECT_FALSE(r.completed);
+            EXPECT_EQ(r.newQsos, 0);
+            EXPECT_EQ(dump(), before);
+        }
+    }
+}
+
 TEST_F(AdifImportTest, ACancelInPhaseSevenStopsThereAndRollsBack)
 {
     const QStringList before = dump();

@@ -240,6 +240,27 @@ TEST(AdifReader, MalformedTagIsReportedAndTheNextRecordsStillRead)
     }
 }
 
+// A file that ends inside its last record's field (its tag or its value) has that record
+// reported like any other bad one, with its number and byte, and the records before it read.
+TEST(AdifReader, ALastRecordCutShortIsReported)
+{
+    const QByteArray first = "<CALL:4>ABCD<EOR>\r\n<CALL:4>EFGH";
+    for (const QByteArray& cut : {QByteArray("<QSO_DATE:8>2019"), QByteArray("<QSO_DA"), QByteArray("<COMMENT:20>cut<here")}) {
+        SCOPED_TRACE(cut.constData());
+        const Read r = readText(first + cut);
+        ASSERT_EQ(r.rows.size(), 1);
+        EXPECT_EQ(r.rows[0].call, QStringLiteral("ABCD"));
+        EXPECT_EQ(r.malformed, 1);
+        ASSERT_EQ(r.errors.size(), 1);
+        EXPECT_TRUE(r.errors[0].contains(QStringLiteral("Record 2 at byte %1\r\n").arg(first.size()))) << r.errors[0].toStdString();
+        EXPECT_TRUE(r.errors[0].endsWith(QStringLiteral("Record not converted")));
+    }
+    // A value whose length runs into the record's end marker is no cut.
+    const Read whole = readText(first + "<MODE:10>CW<EOR>");
+    EXPECT_EQ(whole.rows.size(), 2);
+    EXPECT_EQ(whole.malformed, 0);
+}
+
 TEST(AdifReader, MalformedRecordNamesItsByteInTheFile)
 {
     // The bad tag's offset in the file as read, whatever the line ends and the header before it.
