@@ -343,6 +343,14 @@ KwikLogConversion::StepResult KwikLogConversion::convertStates(const QStringList
             const QString path = StateFile(m_folder, state);
             if (path.isEmpty() || QFileInfo(path).size() < layout) {
                 result.emptyStates << state;
+                const qint64 size = path.isEmpty() ? 0 : QFileInfo(path).size();
+                result.skipped << state + QStringLiteral(": ")
+                                      + (path.isEmpty() ? QStringLiteral("there is no state file")
+                                         : size == 0    ? QStringLiteral("the state file %1 is empty").arg(QFileInfo(path).fileName())
+                                                        : QStringLiteral("the state file %1 is shorter than one record (%2 bytes; a record is %3)")
+                                                           .arg(QFileInfo(path).fileName())
+                                                           .arg(size)
+                                                           .arg(layout));
                 continue;
             }
             RecordFile file(path, layout);

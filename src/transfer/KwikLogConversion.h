@@ -22,6 +22,7 @@ public:
         qint64 rows = 0;          // rows written, or for FindDuplicateQSORecords repeats marked
         QStringList converted;    // the QSO files read, or the states whose book rows were written
         QStringList emptyStates;  // state files missing or without a whole record: skipped
+        QStringList skipped;      // for the report: each of those as "state: why"
         qint64 recordLength = 0;  // ConvertStateFiles: the record size found from "AK"
         QString error;            // Failed: what went wrong (already told); the step wrote nothing
     };

@@ -653,6 +653,7 @@ KwikLogImport::Result KwikLogImport::RunFolder(const QString& folder)
 {
     Result result;
     m_errorLines.clear();
+    m_skippedStates.clear();
     try {
         WriteErrorFile();
     } catch (const std::exception& e) {
@@ -673,6 +674,7 @@ KwikLogImport::Result KwikLogImport::RunFolder(const QString& folder)
     if (step.outcome == KwikLogConversion::Done) {
         show(QStringLiteral("Step 06 - Convert State Files"));
         step = files.ConvertStateFiles(KwikLogConversion::StateList(m_session));
+        m_skippedStates = step.skipped;
     }
     // Each of those steps told its own failure; only the staging table has changed.
     if (step.outcome != KwikLogConversion::Done) {

@@ -142,6 +142,7 @@ private:
     qint64 m_shownPercent = -1;
     SqliteStatement* m_addProblem = nullptr; // Step 12's insert of a problem while it runs
     QStringList m_errorLines;     // Step 12's lines of the error file
+    QStringList m_skippedStates;  // Step 06's state files not read, "state: why", for the error file
     QStringList m_bookQsoLines;   // the book-created QSOs' report, empty when none
     std::vector<QString> m_qsoDates; // the new QSOs' dates by QSO ID, a null text where none
     qint64 m_qsoCount = 0;           // QSOs of the new log

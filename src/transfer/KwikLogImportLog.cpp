@@ -481,6 +481,9 @@ void KwikLogImport::WriteErrorFile(const QString& closingLine)
     lines << m_errorLines;
     if (!closingLine.isEmpty())
         lines << QString() << closingLine.split(QLatin1Char('\n'));
+    // A state file not read leaves its book credits out of the log: the user is told which and why.
+    if (!m_skippedStates.isEmpty())
+        lines << QString() << QStringLiteral("State Files Skipped") << m_skippedStates;
     save(errorFilePath(), lines);
 }
 

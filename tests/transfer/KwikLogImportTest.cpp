@@ -398,6 +398,9 @@ protected:
         QByteArray fairfax = newerRecord(40, "FAIRFAX");
         putMain(fairfax, "N3GHI", "20190510", "40", "CW", "Y", "N", "0058");
         state("VA", {fairfax});
+        // The report names the state files not read and why: SD has none.
+        state("FL", {});
+        state("IA", {QByteArray(10, ' ')});
 
         // The log before: a QSO with a flag, a card, a problem and a book credit.
         db().execScript(QStringLiteral(
