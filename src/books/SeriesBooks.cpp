@@ -144,6 +144,11 @@ bool clsBook::PostNthTime(bool selfCredit)
         const QDateTime moment(q.LogDate(), timeOf(q.LogTime()));
         if (moment <= state.endDayCutOff() || state.kwikLogRebuilding())
             return false;
+        // Another QSO posted again because the user changed or deleted one near it: no question
+        // about it; it counts, as Recalculate counts it.
+        const std::optional<qint64> repostingFor = LoggingState::of(m_session).repostingFor;
+        if (repostingFor && *repostingFor != q.QSOID())
+            break;
         const QString text = QStringLiteral("Was the contact on: ") + ShortDateText(q.LogDate(), m_session.commonValues().shortDateFormat)
                              + QStringLiteral("\nWith: ") + q.LogCall() + QStringLiteral("\nAt: ") + q.LogTime() + QStringLiteral("\nCounty: ")
                              + q.County() + QStringLiteral(", ") + q.State() + QStringLiteral("\n\nFor your: ") + m_bookName

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include "qso/SpotHandOver.h"
 #include "qso/colGridRows.h"
 
@@ -48,6 +49,9 @@ public:
     bool overLimit = false;
     // Set by the contest selection: the log grid marks the listed counties as worked.
     bool contestFlag = false;
+    // While the QSOs of a changed or deleted QSO's counties are posted again: that QSO (0 for a
+    // deleted one). The books ask the user about it only, never about the others reposted.
+    std::optional<qint64> repostingFor;
 
     // Marks a change of the log (AddNew, Replace, Delete) as running for its whole scope, and
     // refuses a second one: a delete's county repost lets the event loop run, and a change

@@ -15,6 +15,7 @@
 #include "platform/Transaction.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTime>
 #include <cmath>
 #include <stdexcept>
@@ -524,6 +525,10 @@ clsQSO::BookFootprint clsQSO::FootprintOf(Session& session, qint64 qsoId)
 
 void clsQSO::RepostFootprint(Session& session, const BookFootprint& footprint, qint64 changedQsoId, ProgressReporter* progress)
 {
+    LoggingState& state = LoggingState::of(session);
+    const std::optional<qint64> outer = state.repostingFor;
+    state.repostingFor = changedQsoId;
+    const auto restore = qScopeGuard([&] { state.repostingFor = outer; });
     RepostCounties(session, footprint.counties, footprint.callIds, progress);
     if (changedQsoId == 0)
         return;
@@ -547,7 +552,7 @@ void clsQSO::repostWhere(Session& session, const QString& where, const QVariantL
     LoggingState& state = LoggingState::of(session);
     RecordSet rs = session.logDb().query(
         QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[County ID - Mine], q.[Call], q.[Call ID], q.[Date], q.[Time], q.[Frequency], q.[Mode], "
-                       "q.[Sub Mode], q.[Band], q.[RST - His], q.[RST - Mine], q.[Operation - His], q.[Operation - Mine], c.[County], "
+                       "q.[Sub Mode], q.[Band], q.[RST - His], q.[RST - Mine], q.[Operation - His], q.[Operation - Mine], c.[County], c.[State ID], "
                        "CASE WHEN q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - QRP]) THEN 'Yes' ELSE 'No' END AS [QRP], "
                        "CASE WHEN q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Big Rig]) THEN 'Yes' ELSE 'No' END AS [Big Rig] "
                        "FROM [QSO - Master] AS q LEFT JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID] "
@@ -580,6 +585,7 @@ void clsQSO::repostWhere(Session& session, const QString& where, const QVariantL
         qso.setOperationHis(rs.text(QStringLiteral("Operation - His")));
         qso.setOperationMine(rs.text(QStringLiteral("Operation - Mine")));
         qso.setCounty(rs.text(QStringLiteral("County")));
+        qso.setState(rs.text(QStringLiteral("State ID")));
         if (books)
             books->PostAll(qso.QSOID());
         ++state.progressCounter;

@@ -191,3 +191,30 @@ TEST_F(SeriesBooksTest, ABingoBookGivesSelfCreditInItsOwnWindowWhenTheCallFailsT
 }
 
 } // namespace
+
+// A QSO changed (as an import problem's fix changes it) is posted again with the QSOs of its
+// county: the end-day question is asked about that QSO only, naming its own county and state,
+// and the others of its county count as Recalculate counts them.
+TEST_F(SeriesBooksTest, AfterAChangeTheEndDayQuestionNamesTheChangedQsoOnly)
+{
+    const qint64 first = store({.call = "KA1AA", .callId = 0, .his = Ids::VaFairfax, .date = D2, .time = "15:00"});
+    const qint64 changed = store({.call = "KB1BB", .callId = 0, .his = Ids::VaFairfax, .date = D2, .time = "16:00"});
+    const qint64 alone = store({.call = "KC1CC", .callId = 0, .his = Ids::VaArlington, .date = D2, .time = "17:00"});
+    engine(); // the book engine takes the reposts
+    const auto repost = [&](qint64 id) {
+        // The QSO last logged elsewhere leaves its own state behind in the session's QSO.
+        current().setState(QStringLiteral("ZZ"));
+        current().RepostFootprint(session(), clsQSO::FootprintOf(session(), id), id, nullptr);
+    };
+
+    t.prompt().expectAsk(QStringLiteral("\nWith: KC1CC\nAt: 17:00\nCounty: Arlington, VA\n"), Prompt::Yes);
+    repost(alone);
+    t.prompt().verify();
+
+    repost(changed);
+    EXPECT_EQ(t.prompt().shown().size(), 1);
+    const Entries posted = entries(Second);
+    EXPECT_EQ(posted, (Entries{{Ids::VaArlington, alone}, {Ids::VaFairfax, first}}));
+    EXPECT_TRUE(rebuild.RecreateBook(Second));
+    EXPECT_EQ(entries(Second), posted);
+}
