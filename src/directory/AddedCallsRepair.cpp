@@ -17,25 +17,48 @@ namespace {
 constexpr qint64 FirstAddedCallId = 100000;
 // A QSO whose station is not known yet; the schema upgrade resolves it by its call.
 constexpr qint64 UnresolvedCallId = -1;
+
+// The calls whose stations signing in, logging and the imports stand on: the signed-in and
+// current call, the team mate's, and the call of every log of the data folder; upper case.
+QSet<QString> callsOfUsers(Session& session)
+{
+    QSet<QString> calls;
+    for (const QString& call : {session.userCall(), session.currentCall(), session.teamMateCall()})
+        if (!call.trimmed().isEmpty())
+            calls.insert(call.trimmed().toUpper());
+    const QString prefix = QStringLiteral("County Hunter - ");
+    for (const QString& log : LogsOfDataFolder(session))
+        calls.insert(QFileInfo(log).completeBaseName().mid(prefix.size()).trimmed().toUpper());
+    return calls;
+}
 }
 
 int DeleteAddedCalls(Session& session)
 {
-    int deleted = 0;
+    // The stations of the users themselves stay, with their Call IDs.
+    const QSet<QString> users = callsOfUsers(session);
+    QSet<qint64> gone;
     {
-        Transaction tx(session.logDb());
-        RecordSet rs;
-        OpenLogRecordset(session, rs, QStringLiteral("DELETE FROM [County Hunters] WHERE [Call ID] >= ?"), {FirstAddedCallId});
-        deleted = session.logDb().changes();
+        SqliteDatabase& db = session.logDb();
+        Transaction tx(db);
+        RecordSet added = db.query(QStringLiteral("SELECT [Call ID], [Current Call] FROM [County Hunters] WHERE [Call ID] >= ?"), {FirstAddedCallId});
+        for (added.moveFirst(); !added.eof(); added.moveNext()) {
+            const qint64 id = added.number(QStringLiteral("Call ID"));
+            if (id != session.currentCallId() && !users.contains(added.text(QStringLiteral("Current Call")).trimmed().toUpper()))
+                gone.insert(id);
+        }
+        added.close();
+        for (const qint64 id : std::as_const(gone))
+            db.exec(QStringLiteral("DELETE FROM [County Hunters] WHERE [Call ID] = ?"), {id});
         tx.commit();
     }
     // Their entries go too, previous calls included.
     colCountyHunters& dir = CountyHunterDirectory::of(session).directory();
     for (int i = dir.Count() - 1; i >= 0; --i) {
-        if (dir.at(i).CallID() >= FirstAddedCallId)
+        if (gone.contains(dir.at(i).CallID()))
             dir.RemoveAt(i);
     }
-    return deleted;
+    return int(gone.size());
 }
 
 int RecreateAddedCalls(Session& session, QStringList* refused)
@@ -99,13 +122,9 @@ int RecreateAddedCalls(Session& session, QStringList* refused)
 int DeleteUnneededAddedCalls(Session& session)
 {
     SqliteDatabase& db = session.logDb();
-    QSet<QString> keptCalls;
-    for (const QString& call : {session.userCall(), session.currentCall(), session.teamMateCall()})
-        if (!call.trimmed().isEmpty())
-            keptCalls.insert(call.trimmed().toUpper());
+    const QSet<QString> keptCalls = callsOfUsers(session);
     QSet<qint64> used;
     const QString current = QFileInfo(session.logPath()).absoluteFilePath();
-    const QString prefix = QStringLiteral("County Hunter - ");
     const QString usedSql = QStringLiteral("SELECT DISTINCT [Call ID] FROM [QSO - Master] WHERE [Call ID] >= ?");
     const auto collect = [&](SqliteDatabase& log) {
         RecordSet rs = log.query(usedSql, {FirstAddedCallId});
@@ -113,7 +132,6 @@ int DeleteUnneededAddedCalls(Session& session)
             used.insert(rs.number(QStringLiteral("Call ID")));
     };
     for (const QString& log : LogsOfDataFolder(session)) {
-        keptCalls.insert(QFileInfo(log).completeBaseName().mid(prefix.size()).trimmed().toUpper());
         try {
             if (log == current) {
                 collect(db);
@@ -145,6 +163,14 @@ int DeleteUnneededAddedCalls(Session& session)
     for (const qint64 id : unneeded)
         db.exec(QStringLiteral("DELETE FROM [County Hunters] WHERE [Call ID] = ?"), {id});
     return int(unneeded.size());
+}
+
+bool IsUsersStation(Session& session, qint64 callId)
+{
+    if (callId == session.currentCallId())
+        return true;
+    const QVariant call = session.logDb().scalar(QStringLiteral("SELECT [Current Call] FROM [County Hunters] WHERE [Call ID] = ?"), {callId});
+    return !call.isNull() && callsOfUsers(session).contains(call.toString().trimmed().toUpper());
 }
 
 } // namespace CountyHunters

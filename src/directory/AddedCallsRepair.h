@@ -5,11 +5,13 @@ class Session;
 
 // The F8 repair of sign-in: the stations the user added to the shared directory (Call IDs from
 // 100000 up) are deleted and made again from the calls of the current call's QSOs. The calls
-// come back with new Call IDs and without their names and addresses; their QSOs follow.
+// come back with new Call IDs and without their names and addresses; their QSOs follow. The
+// users' own stations are not touched.
 namespace CountyHunters {
 
 // Deletes every added station from [County Hunters] and from the in-memory directory, in one
-// transaction. Returns the number of stations deleted.
+// transaction, but those of the users: the signed-in call's, the team mate's and the call of
+// each log of the data folder keep their rows and Call IDs. Returns the number deleted.
 int DeleteAddedCalls(Session& session);
 
 // For each call of the QSOs with an added Call ID (calls compared without regard to case): a
@@ -28,5 +30,10 @@ int RecreateAddedCalls(Session& session, QStringList* refused = nullptr);
 // transaction on the current log; the in-memory directory is the caller's to reload. Returns
 // the number of stations deleted.
 int DeleteUnneededAddedCalls(Session& session);
+
+// Whether the station of the Call ID is one of the users' own: the signed-in or current call's,
+// the team mate's or that of a log of the data folder. Such a station is never deleted as a
+// side effect of another change.
+bool IsUsersStation(Session& session, qint64 callId);
 
 } // namespace CountyHunters

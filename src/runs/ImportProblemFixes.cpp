@@ -3,6 +3,7 @@
 #include "core/CallIds.h"
 #include "core/FieldValidation.h"
 #include "core/Session.h"
+#include "directory/AddedCallsRepair.h"
 #include "directory/CallResolution.h"
 #include "directory/CountyHunterDirectory.h"
 #include "directory/DirectoryEdits.h"
@@ -346,7 +347,7 @@ ImportProblemFixes::Result ImportProblemFixes::ChangeCall(const Selection& selec
         }
         // An added call goes with its last QSO; a master call stays whatever its QSOs do.
         if (!same && yes && oldCallId >= CallIds::FirstUserCallId && oldCallId != newCallId && usesOfCallId(db, oldCallId) == 0
-            && (!mateHasLog || usesOfCallId(m_session.logDb(mate), oldCallId) == 0)) {
+            && (!mateHasLog || usesOfCallId(m_session.logDb(mate), oldCallId) == 0) && !CountyHunters::IsUsersStation(m_session, oldCallId)) {
             scope.directoryChanged();
             CountyHunters::DeleteCall(m_session, oldCallId);
         }
@@ -401,7 +402,7 @@ ImportProblemFixes::Result ImportProblemFixes::DeleteQso(const Selection& select
         result.changed = outcome.done;
         db.exec(QStringLiteral("DELETE FROM [QSO - Problems] WHERE [QSO ID] = ?"), {selection.qsoId});
         if (callId >= CallIds::FirstUserCallId && usesOfCallId(db, callId) == 0
-            && (!mateHasLog || usesOfCallId(m_session.logDb(mate), callId) == 0)) {
+            && (!mateHasLog || usesOfCallId(m_session.logDb(mate), callId) == 0) && !CountyHunters::IsUsersStation(m_session, callId)) {
             scope.directoryChanged();
             CountyHunters::DeleteCall(m_session, callId);
         }

@@ -76,3 +76,29 @@ TEST_F(AddedCallsRepairTest, ACallTheDirectoryRefusesIsNamedAndTheRepairGoesOn)
 }
 
 } // namespace
+
+// The user made offline has an added station, as may the team mate and the user of another log
+// of the folder: the repair keeps their rows as they were, with their Call IDs and names.
+TEST_F(AddedCallsRepairTest, TheUsersOwnStationsStayAsTheyWere)
+{
+    exec(QStringLiteral("UPDATE [County Hunters] SET [Call ID] = 100010 WHERE [Call ID] = ?"), {Ids::AliceCallId});
+    session().setCurrentCallId(100010);
+    addStation(100011, QStringLiteral("K9MATE"), QStringLiteral("Mate"));
+    session().setTeamMateCall(QStringLiteral("K9MATE"));
+    addStation(100012, QStringLiteral("K9LOG"), QStringLiteral("Logger"));
+    FixtureBuilder(t).createLog(QStringLiteral("K9LOG"));
+    CountyHunters::GetAll(session());
+    const QString users = QStringLiteral("SELECT * FROM [County Hunters] WHERE [Call ID] IN (100010, 100011, 100012) ORDER BY [Call ID]");
+    const RecordSet before = common().query(users);
+    ASSERT_EQ(before.recordCount(), 3);
+
+    EXPECT_EQ(CountyHunters::DeleteAddedCalls(session()), 1); // KD4XYZ only
+    EXPECT_EQ(CountyHunters::RecreateAddedCalls(session()), 2);
+    const RecordSet after = common().query(users);
+    ASSERT_EQ(after.recordCount(), 3);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(after.row(r), before.row(r)) << r;
+    for (const char* call : {"K1ABC", "K9MATE", "K9LOG"})
+        EXPECT_TRUE(directory().contains(QLatin1String(call))) << call;
+    EXPECT_FALSE(QList<qint64>({100010, 100011, 100012}).contains(directory().Item(QStringLiteral("N0NEW")).CallID()));
+}

@@ -472,6 +472,23 @@ TEST_F(ImportProblemsTest, DeleteRecordTakesAnAddedCallWithItsLastQso)
     EXPECT_TRUE(inDirectoryTable(Ids::BobCallId));
 }
 
+// The team mate's station, added (as offline users' stations are), stays when the last QSO
+// with it is deleted.
+TEST_F(ImportProblemsTest, DeleteRecordKeepsTheTeamMatesStation)
+{
+    giveTeamMate();
+    Qso q;
+    q.call = QLatin1String(Mate);
+    q.callId = Ids::DaveCallId;
+    const qint64 id = logged(q);
+    problem(id, QStringLiteral("Bad Time"), QStringLiteral("xx"));
+    const auto result = fixes().DeleteQso({P::BadTime, QStringLiteral("xx"), 1, id});
+    ASSERT_TRUE(result.ok()) << result.message.toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] WHERE [QSO ID] = ?"), {id}).toInt(), 0);
+    EXPECT_TRUE(inDirectoryTable(Ids::DaveCallId));
+    EXPECT_TRUE(CountyHunterDirectory::of(session()).directory().find(QLatin1String(Mate)));
+}
+
 // An added call that a QSO of the team mate's log still uses keeps its directory row.
 TEST_F(ImportProblemsTest, DeleteRecordKeepsACallTheTeamMateStillUses)
 {
