@@ -9,10 +9,14 @@
 #include "support/FixtureBuilder.h"
 #include "support/TestSession.h"
 #include "transfer/screens/frmImportADIF.h"
+#include "transfer/KwikLogImport.h"
+#include "platform/NullProgressReporter.h"
+#include "../transfer/KwikLogFiles.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -239,6 +243,50 @@ TEST(NewUserFrontDoor, AFreshInstallationPostsAFixedStationQsoAndImportsAnAdifLo
     settle();
     EXPECT_EQ(combo("cmbMyState")->currentText(), QStringLiteral("MA"));
     EXPECT_EQ(combo("cmbMyCounty")->currentData().toLongLong(), middlesex);
+
+    // A KwikLog log, its calls the user added before deleted as the wizard may ask: my station
+    // stays as it was.
+    const QString kwikLog = ts.filePath(QStringLiteral("KwikLog"));
+    ASSERT_TRUE(QDir().mkpath(kwikLog));
+    {
+        using namespace KwikLogFiles;
+        Qso contact;
+        contact.call = "K0YY";
+        contact.date = "190305";
+        contact.myState = "MA";
+        contact.myCounty = "MIDDLESEX";
+        write(QDir(kwikLog).filePath(QStringLiteral("K1ABC.QSO")), contact.bytes());
+        write(QDir(kwikLog).filePath(QStringLiteral("AK")), newerRecord(40, "FIRST").repeated(4));
+    }
+    fixed->close();
+    flushDeferredDeletes();
+    {
+        NullProgressReporter progress;
+        KwikLogImport kwik(again, progress);
+        kwik.setDeleteNewCalls(true);
+        const KwikLogImport::Result converted = kwik.RunFolder(kwikLog);
+        ASSERT_EQ(converted.outcome, KwikLogImport::Done) << converted.error.toStdString();
+    }
+    p.verify();
+    ASSERT_EQ(log.query(myRow, {myCallId}).recordCount(), 1);
+    EXPECT_EQ(log.query(myRow, {myCallId}).row(0), myStation);
+    EXPECT_GT(log.scalar(QStringLiteral("SELECT [Call ID] FROM [County Hunters] WHERE [Current Call] = 'K0YY'")).toLongLong(), myCallId);
+
+    // And after it: the fixed-station screen knows my home county, and an ADIF log appends.
+    ASSERT_TRUE(main->openScreen(QStringLiteral("frmLogEntryFixed")));
+    fixed = openScreen<frmLogEntryFixed>(QStringLiteral("frmLogEntryFixed"));
+    ASSERT_NE(fixed, nullptr);
+    settle();
+    EXPECT_EQ(combo("cmbMyState")->currentText(), QStringLiteral("MA"));
+    EXPECT_EQ(combo("cmbMyCounty")->currentData().toLongLong(), middlesex);
+    import->findChild<QRadioButton*>(QStringLiteral("optImportType_1"))->click();
+    p.expectAsk(QStringLiteral("NOTICE - NOTICE"), Prompt::Ok);
+    p.expectFile(QStringLiteral("Open"), adif);
+    p.expectAsk(QStringLiteral("post to the books"), Prompt::No);
+    import->StartADIFImport();
+    p.verify();
+    EXPECT_EQ(log.scalar(QStringLiteral("SELECT COUNT(*) FROM main.[QSO - Master] WHERE [Call] = 'K0XX'")).toInt(), 1);
+    EXPECT_EQ(log.query(myRow, {myCallId}).row(0), myStation);
 
     main.reset();
     flushDeferredDeletes();
