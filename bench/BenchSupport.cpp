@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QUuid>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -41,5 +42,32 @@ void reportMedianAndWorst(benchmark::State& state, std::vector<double>& ms)
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["worst_ms"] = ms.back();
 }
+
+namespace {
+
+double statusMB(const QByteArray& key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+} // namespace
+
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+double peakMemoryMB() { return statusMB("VmHWM:"); }
+
+double residentMemoryMB() { return statusMB("VmRSS:"); }
 
 } // namespace BenchSupport

@@ -35,4 +35,11 @@ struct QuietSession
 // Adds the median and the slowest of the times (milliseconds) as the run's counters.
 void reportMedianAndWorst(benchmark::State& state, std::vector<double>& ms);
 
+// The process's peak resident memory, in megabytes, since the last reset (or its start): what
+// a path took at its worst. Resetting sets the peak back to what is resident now (Linux).
+void resetPeakMemory();
+double peakMemoryMB();
+// What is resident now, in megabytes.
+double residentMemoryMB();
+
 } // namespace BenchSupport

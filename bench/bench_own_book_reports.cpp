@@ -69,12 +69,16 @@ void toPdf(benchmark::State& state, const QString& book)
     NullProgressReporter progress;
     FixedReportContext context(progress);
     ReportPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("own-book.pdf")));
+    double peak = 0;
     for (auto _ : state) {
+        BenchSupport::resetPeakMemory();
         clsReport report(inst.session(), pdf);
         report.PrintBook(context, book, QStringLiteral("Print"));
         if (!pdf.written())
             state.SkipWithError("the PDF was not written");
+        peak = qMax(peak, BenchSupport::peakMemoryMB());
     }
+    state.counters["peak MB"] = peak;
     state.counters["pages"] = pdf.pageCount();
     state.counters["bookRows"] = double(inst.mdRows);
 }

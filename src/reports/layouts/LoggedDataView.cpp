@@ -14,7 +14,8 @@ LoggedDataView LoggedDataView::prepare(Session& session)
         view.design.removeExportFormat(QLatin1String(key));
     view.design.setCaption(QStringLiteral("rptReportHeader"), QStringLiteral("rptHeaderCall"), session.currentCall() + QStringLiteral("'s Log"));
     view.design.setCaption(QStringLiteral("rptReportHeader"), QStringLiteral("rptHeaderLogType"), state.logTypeText);
-    view.data = Report::Data::load(session.logDb(), view.design.command);
+    // The whole log may be printed: its rows are read with the printed columns only.
+    view.data = Report::Data::load(session.logDb(), view.design.command, Report::Data::boundFields(view.design));
     view.context.printDate = session.clock().nowLocal().date();
     view.context.shortDateFormat = session.commonValues().shortDateFormat;
     return view;

@@ -2,6 +2,8 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
 
+#include <QSet>
+
 namespace Report {
 
 Data::Data(QStringList fields, QVector<QVector<QVariant>> rows, const QStringList& groupBy)
@@ -15,20 +17,50 @@ Data::Data(QStringList fields, QVector<QVector<QVariant>> rows, const QStringLis
     group(groupBy);
 }
 
-Data Data::load(SqliteDatabase& db, const Command& command)
+Data Data::load(SqliteDatabase& db, const Command& command, const QStringList& fields)
 {
     SqliteStatement stmt = db.prepare(command.select);
-    QStringList fields;
-    for (int i = 0; i < stmt.columnCount(); ++i)
-        fields << stmt.columnName(i);
+    QSet<QString> wanted;
+    for (const QString& f : fields + command.groupBy)
+        wanted.insert(f.toLower());
+    QStringList names;
+    QVector<int> columns;
+    for (int i = 0; i < stmt.columnCount(); ++i) {
+        const QString name = stmt.columnName(i);
+        if (!fields.isEmpty() && !wanted.contains(name.toLower()))
+            continue;
+        names << name;
+        columns << i;
+    }
+    // The texts of a long report repeat from row to row (dates, bands, modes, the user's own
+    // county): a text equal to the one above it is shared with it.
     QVector<QVector<QVariant>> rows;
     while (stmt.step()) {
-        QVector<QVariant> row(fields.size());
-        for (int i = 0; i < fields.size(); ++i)
-            row[i] = stmt.value(i);
+        QVector<QVariant> row(columns.size());
+        for (int c = 0; c < columns.size(); ++c) {
+            QVariant v = stmt.value(columns.at(c));
+            if (!rows.isEmpty() && v.typeId() == QMetaType::QString) {
+                const QVariant& above = rows.constLast().at(c);
+                if (above.typeId() == QMetaType::QString && above.toString() == v.toString())
+                    v = above;
+            }
+            row[c] = std::move(v);
+        }
         rows << std::move(row);
     }
-    return Data(std::move(fields), std::move(rows), command.groupBy);
+    return Data(std::move(names), std::move(rows), command.groupBy);
+}
+
+QStringList Data::boundFields(const Design& design)
+{
+    QStringList fields;
+    for (const Section& s : design.sections) {
+        for (const Control& c : s.controls) {
+            if (!c.field.isEmpty() && !fields.contains(c.field, Qt::CaseInsensitive))
+                fields << c.field;
+        }
+    }
+    return fields;
 }
 
 int Data::fieldIndex(const QString& field) const

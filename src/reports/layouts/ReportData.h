@@ -26,8 +26,12 @@ public:
     Data() = default;
     Data(QStringList fields, QVector<QVector<QVariant>> rows, const QStringList& groupBy);
 
-    // Runs the command's SELECT (fixed text, no parameters) and groups its rows.
-    static Data load(SqliteDatabase& db, const Command& command);
+    // Runs the command's SELECT (fixed text, no parameters) and groups its rows. With fields
+    // given, only those columns (and the grouping ones) are kept: a long report holds what it
+    // prints and nothing more.
+    static Data load(SqliteDatabase& db, const Command& command, const QStringList& fields = {});
+    // The columns a design's boxes, functions and groups read.
+    static QStringList boundFields(const Design& design);
 
     const QStringList& fields() const { return m_fields; }
     int rowCount() const { return int(m_rows.size()); }

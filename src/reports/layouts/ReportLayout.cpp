@@ -166,7 +166,16 @@ void Layout::plan()
             page << Band{pageFooter, -1, -1, contentBottom, footerHeight};
         m_pages << page;
     };
+    // Only a section with a growing box has a height of its own per row: the others are planned
+    // without making their texts, which a long report would otherwise make twice.
+    QVector<bool> grows(m_design.sections.size(), false);
+    for (int i = 0; i < m_design.sections.size(); ++i) {
+        for (const Control& c : m_design.sections.at(i).controls)
+            grows[i] = grows[i] || (c.visible && c.canGrow && c.kind == ControlKind::TextBox);
+    }
     auto heightOf = [&](int section, int group, int row) {
+        if (!grows.at(section))
+            return m_design.sections.at(section).height;
         Band band{section, group, row, 0, 0};
         double h = 0;
         placeBand(m_design.sections.at(section), band, 0, &h);
@@ -336,6 +345,8 @@ std::pair<double, double> inkAcross(const Item& item, double width)
 bool Layout::fitLine(QList<Item>& items, qsizetype first, qsizetype index, bool mayShrink, bool withinBox) const
 {
     Item& item = items[index];
+    if (withinBox && m_measurer.fits(item.font, item.text, item.rect.width()))
+        return true;
     const double needed = m_measurer.textWidth(item.font, item.text);
     if (withinBox && needed <= item.rect.width())
         return true;

@@ -16,6 +16,9 @@ public:
     // How far capitals and digits reach above the baseline from the line's top: the part of a
     // line that another line's text must keep clear of.
     virtual double ascent(const Font& font) const { return lineHeight(font) * 0.8; }
+    // Whether the text is no wider than the width; a measurer may answer without measuring
+    // where the answer is plain.
+    virtual bool fits(const Font& font, const QString& text, double width) const { return textWidth(font, text) <= width; }
 };
 
 // Metrics from the point size alone (an average character of half the size's width): for the

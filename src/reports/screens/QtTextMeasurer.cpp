@@ -25,7 +25,10 @@ const QtTextMeasurer::Metrics& QtTextMeasurer::metricsOf(const Report::Font& fon
             return known;
     }
     const QFontMetricsF metrics(qtFont(font));
-    m_metrics.append(Metrics{font, metrics, metrics.height()});
+    std::array<double, 95> advances{};
+    for (int c = 0; c < 95; ++c)
+        advances[size_t(c)] = metrics.horizontalAdvance(QChar(char16_t(c + 32)));
+    m_metrics.append(Metrics{font, metrics, metrics.height(), advances});
     return m_metrics.last();
 }
 
@@ -34,3 +37,20 @@ double QtTextMeasurer::textWidth(const Report::Font& font, const QString& text) 
 double QtTextMeasurer::lineHeight(const Report::Font& font) const { return metricsOf(font).lineHeight; }
 
 double QtTextMeasurer::ascent(const Report::Font& font) const { return metricsOf(font).metrics.ascent(); }
+
+bool QtTextMeasurer::fits(const Report::Font& font, const QString& text, double width) const
+{
+    const Metrics& m = metricsOf(font);
+    // Kerning is off, so a line of plain characters is the sum of their advances; a margin of a
+    // few percent covers what shaping may still change, and a close call is measured.
+    double sum = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 32 || u > 126)
+            return m.metrics.horizontalAdvance(text) <= width;
+        sum += m.advances[size_t(u - 32)];
+    }
+    if (sum * 1.03 + 1 <= width)
+        return true;
+    return m.metrics.horizontalAdvance(text) <= width;
+}

@@ -238,8 +238,12 @@ bool ReportPainter::print(QPrinter& printer) const
     const double scale = pageScale(printer.paperRect(QPrinter::DevicePixel).size());
     painter.scale(scale, scale);
     PrintTexts texts;
-    for (int p = 0; p < m_layout.pageCount(); ++p) {
-        if (p > 0 && !printer.newPage())
+    // The pages the user asked for, each laid out and painted as it goes to the printer.
+    const int last = m_layout.pageCount() - 1;
+    const int from = printer.fromPage() > 0 ? qMin(printer.fromPage() - 1, last) : 0;
+    const int to = printer.toPage() > 0 ? qMin(printer.toPage() - 1, last) : last;
+    for (int p = from; p <= to; ++p) {
+        if (p > from && !printer.newPage())
             return false;
         paintPage(painter, p, texts);
     }

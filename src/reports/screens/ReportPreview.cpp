@@ -3,10 +3,9 @@
 #include "reports/layouts/ReportTextWriter.h"
 #include "reports/screens/QtTextMeasurer.h"
 #include "reports/screens/ReportPainter.h"
+#include "reports/screens/ReportPreviewDialog.h"
 
 #include <QAction>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QToolBar>
 
@@ -27,27 +26,23 @@ void ReportPreview::present(const Report::Design& design, const Report::Data& da
 {
     QtTextMeasurer measurer;
     const Report::Layout layout(design, data, measurer, context);
-    const ReportPainter painter(layout);
 
-    QPrinter printer(QPrinter::HighResolution);
-    ReportPainter::preparePrinter(printer);
-    printer.setDocName(design.title);
-    QPrintPreviewDialog dialog(&printer, m_parent);
+    // Pages are painted as they are shown, never all at once: a long report opens at once and
+    // holds one page in memory.
+    ReportPreviewDialog dialog(layout, m_parent);
     dialog.setObjectName(design.name);
     dialog.setWindowTitle(design.title);
     dialog.resize(900, 700);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&painter](QPrinter* target) { painter.print(*target); });
 
-    if (QToolBar* bar = dialog.findChild<QToolBar*>()) {
-        bar->addSeparator();
-        QAction* pdf = bar->addAction(QStringLiteral("Save PDF..."));
-        pdf->setObjectName(QStringLiteral("actSavePdf"));
-        QObject::connect(pdf, &QAction::triggered, &dialog, [this, &layout] { savePdf(layout); });
-        if (offersText(design)) {
-            QAction* text = bar->addAction(QStringLiteral("Save Text..."));
-            text->setObjectName(QStringLiteral("actSaveText"));
-            QObject::connect(text, &QAction::triggered, &dialog, [this, &layout] { saveText(layout); });
-        }
+    QToolBar* bar = dialog.toolBar();
+    bar->addSeparator();
+    QAction* pdf = bar->addAction(QStringLiteral("Save PDF..."));
+    pdf->setObjectName(QStringLiteral("actSavePdf"));
+    QObject::connect(pdf, &QAction::triggered, &dialog, [this, &layout] { savePdf(layout); });
+    if (offersText(design)) {
+        QAction* text = bar->addAction(QStringLiteral("Save Text..."));
+        text->setObjectName(QStringLiteral("actSaveText"));
+        QObject::connect(text, &QAction::triggered, &dialog, [this, &layout] { saveText(layout); });
     }
     if (m_inspector) {
         m_inspector(dialog);
