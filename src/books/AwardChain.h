@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QList>
 
 class SqliteDatabase;
 namespace BookCatalogue {
@@ -13,12 +14,11 @@ namespace AwardChain {
 
 // Master Gold counts QSOs from this day on.
 inline const QDate FirstMasterGoldDay(1994, 6, 1);
-// Posting counts Master Platinum QSOs from this day, the rebuild from the day before.
+// Master Platinum counts QSOs from this day on.
 inline const QDate FirstMasterPlatinumDay(2003, 2, 13);
-inline const QDate FirstMasterPlatinumRebuildDay(2003, 2, 12);
 inline const QDate FirstMobileDiamondDay(2010, 9, 15);
 inline const QDate FirstDoubleDiamondDay(2015, 9, 15);
-// Only stations of the master directory take part in a Master Platinum rebuild.
+// Only stations of the master directory take part in Master Platinum.
 constexpr qint64 FirstUserAddedCallId = 100000;
 
 // Polaris is complete with 1,000 stations, Gemini with 150.
@@ -30,6 +30,22 @@ inline bool HasCounty(qint64 countyId)
 {
     return countyId != 0 && countyId != 9999;
 }
+
+// One QSO as the Master Platinum rule sees it: the worked station, both counties, the day, and
+// the awards held that day by the station and by the log's owner.
+struct MasterPlatinumQso
+{
+    qint64 workedCallId = 0;
+    qint64 his = 0;
+    qint64 mine = 0;
+    QDate date;
+    bool workedHoldsGold = false;
+    bool ownerHoldsGold = false;
+    bool ownerHoldsPlatinum = false;
+};
+// The counties the QSO earns in Master Platinum, my county first; posting (QSO by QSO) and the
+// rebuild (the log replayed in date order) both ask this, so both make the same book.
+QList<qint64> MasterPlatinumCounties(const MasterPlatinumQso& qso);
 
 // The number of stations that completes the call-keyed book (0 for any other book).
 int CallBookSize(const BookCatalogue::Book& book);

@@ -299,6 +299,15 @@ bool clsBook::UsedInA(const QString& call, const QString& prefix)
     return used;
 }
 
+// A prefix book's QSO leaves the combined book's slots too.
+void clsBook::RemoveUSAPAEntry()
+{
+    if (const BookCatalogue::Book* combined = BookCatalogue::find(QStringLiteral("USA-PA"))) {
+        if (LogTableCache::exists(db(), combined->table))
+            removeFromSlots(*combined, combined->table);
+    }
+}
+
 void clsBook::PostUSAPASlot(const QString& letter, bool selfCredit, qint64 qsoId)
 {
     clsQSO& q = qso();

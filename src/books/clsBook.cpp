@@ -917,34 +917,12 @@ void clsBook::dispatch(const Book& book, bool showDialog)
             PostMasterGold();
         break;
     case Rule::MobileDiamond:
-    case Rule::DoubleDiamond: {
-        const bool diamond = book.rule == Rule::MobileDiamond;
-        auto holds = [&](qint64 callId) {
-            return diamond ? holdsAward(AwardIds::MasterPlatinum, callId, date) : holdsAward(AwardIds::MobileDiamond, callId, date);
-        };
-        if (q.CountyIDMine() == q.CountyIDHis() || date < (diamond ? QDate(2010, 9, 15) : QDate(2015, 9, 15)))
-            break;
-        if (!holds(ownerCallId()) || !holds(lookUp()))
-            break;
-        // Mobile Diamond closes with the day it is earned, as its rebuild's window does.
-        if (diamond && holdsAward(AwardIds::MobileDiamond, ownerCallId(), date.addDays(-1)))
-            break;
-        m_countyId = q.CountyIDMine();
-        PostCountyEntry(false);
-        if (m_credited && showDialog)
-            line(BookIndent + QStringLiteral("Posted: ") + q.LogCall() + QStringLiteral(" to your County ") + q.CountyMine()
-                             + QStringLiteral(", ") + q.StateMine() + (diamond ? QStringLiteral(" - Mobile Diamond") : QStringLiteral(" - Double Diamond")));
-        m_countyId = q.CountyIDHis();
-        PostCountyEntry(false);
+    case Rule::DoubleDiamond:
+        PostDiamond(book.rule == Rule::MobileDiamond, showDialog);
         break;
-    }
-    case Rule::MasterPlatinum: {
-        const qint64 worked = lookUp();
-        const qint64 owner = ownerCallId();
-        if (holdsAward(AwardIds::MasterGold, worked, date) && !holdsAward(AwardIds::MasterPlatinum, owner, date))
-            PostMasterPlatinum(owner);
+    case Rule::MasterPlatinum:
+        PostMasterPlatinum(ownerCallId());
         break;
-    }
     case Rule::MobileToMobile:
         if (isMobile(q.OperationMine()) && isMobile(q.OperationHis()) && inCounties(q.CountyIDHis()))
             PostCountyEntry(false);

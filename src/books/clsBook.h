@@ -206,6 +206,8 @@ private:
     bool PostListOfCountiesBook();
     bool PostMasterGold();
     bool PostMasterPlatinum(qint64 callId);
+    // Mobile Diamond (mobile true) or Double Diamond: my county, then his.
+    bool PostDiamond(bool mobile, bool showDialog);
     bool PostCallEntry();
     bool PostYLOM();
     bool HasUSAPAPrefix(const QString& letter);

@@ -172,6 +172,22 @@ TEST_F(AwardChainTest, MasterPlatinumKeepsPerCountyTheEarliestQsoWithAHolderOfTh
     EXPECT_EQ(entries(QStringLiteral("Master Platinum")), (Entries{{Ids::MdMontgomery, montgomery}, {Ids::VaArlington, arlington}}));
 }
 
+// Once I hold Master Gold a QSO earns my county as well as his; the first QSO to earn a county,
+// either end, keeps it, whether the book is posted QSO by QSO or rebuilt, and a QSO within my own
+// county earns neither end.
+TEST_F(AwardChainTest, MasterPlatinumGivesEachCountyToItsFirstQsoAtEitherEndInPostingAndRebuild)
+{
+    const QString book = QStringLiteral("Master Platinum");
+    const qint64 first = post({.his = Ids::VaArlington, .mine = Ids::MdMontgomery, .date = QDate(2004, 1, 1)});
+    post({.his = Ids::MdMontgomery, .mine = Ids::DxCounty, .date = QDate(2004, 2, 1)});
+    post({.his = Ids::VaFairfax, .mine = Ids::VaFairfax, .date = QDate(2004, 3, 1)});
+    const qint64 fairfax = post({.his = Ids::VaFairfax, .mine = Ids::DxCounty, .date = QDate(2004, 4, 1)});
+    const Entries expected{{Ids::MdMontgomery, first}, {Ids::VaArlington, first}, {Ids::VaFairfax, fairfax}};
+    EXPECT_EQ(entries(book), expected);
+    ASSERT_TRUE(rebuild.RecreateBook(book));
+    EXPECT_EQ(entries(book), expected);
+}
+
 TEST_F(AwardChainTest, AChosenFirstQsoStartsTheWindow)
 {
     const qint64 early = store({.mine = MyCounty, .date = QDate(1995, 3, 1)});
