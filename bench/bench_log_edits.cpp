@@ -1,9 +1,9 @@
 // Changing and deleting QSOs from the log screen on a busy user's log (200,000 QSOs) with every
 // book tracked, the books credited in the changed QSOs' counties: a band change applied to 100
-// selected QSOs (aim: under 20 ms a QSO), and the delete of one QSO in a county of about 100
-// QSOs with its county repost (aim: under 2 s); the needs reload that follows a delete is timed
-// apart. Each run is rolled back, so every
-// iteration starts from the same log.
+// selected QSOs (aim: under 1 s in all), the date of one QSO in a county of about 100 QSOs moved
+// a month back (aim: under 250 ms), and the delete of one QSO in such a county with its county
+// repost (aim: under 2 s); the needs reload that follows a delete is timed apart. Each run is
+// rolled back, so every iteration starts from the same log.
 #include "books/clsBook.h"
 #include "qso/LoggingState.h"
 #include "qso/QsoBookPosting.h"
@@ -26,6 +26,8 @@ struct Installation : GeneratedInstallation
 {
     QList<qint64> hundred;  // 100 QSOs on 20 m
     qint64 inBusyCounty = 0; // the oldest QSO of a county with about 100 QSOs
+    qint64 inBusyCountyMiddle = 0; // a QSO of that county from the middle of its days
+    QDate middleDate;
 
     Installation()
         : GeneratedInstallation(QStringLiteral("log edits"))
@@ -44,7 +46,17 @@ struct Installation : GeneratedInstallation
         inBusyCounty = log.scalar(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] WHERE [County ID] = ? ORDER BY [Date], [Time] LIMIT 1"),
                                   {county})
                            .toLongLong();
-        creditCountiesOf(hundred);
+        QList<qint64> credited = hundred;
+        credited << inBusyCounty;
+        creditCountiesOf(credited);
+        // The date edit takes a QSO from the middle of the county's days.
+        inBusyCountyMiddle = log.scalar(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] WHERE [County ID] = ? ORDER BY [Date], [Time] "
+                                                       "LIMIT 1 OFFSET (SELECT COUNT(*) / 2 FROM [QSO - Master] WHERE [County ID] = ?)"),
+                                        {county, county})
+                                 .toLongLong();
+        middleDate = QDate::fromString(log.scalar(QStringLiteral("SELECT substr([Date], 1, 10) FROM [QSO - Master] WHERE [QSO ID] = ?"), {inBusyCountyMiddle})
+                                           .toString(),
+                                       Qt::ISODate);
     }
 
     // The books as posting leaves them in the counties of the changed QSOs: every QSO of those
@@ -97,6 +109,25 @@ void BM_BandChangeOf100Qsos(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BandChangeOf100Qsos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_DateChangeOfOneQsoInABusyCounty(benchmark::State& state)
+{
+    Installation& inst = installation();
+    LogQsoEdit edit;
+    edit.date = inst.middleDate.addDays(-30);
+    for (auto _ : state) {
+        Transaction outer(inst.session().logDb());
+        QElapsedTimer timer;
+        timer.start();
+        const auto outcome = LogQsoEditor(inst.session()).ChangeQSOs({inst.inBusyCountyMiddle}, edit);
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        if (!outcome.ok())
+            state.SkipWithError(outcome.message.toStdString().c_str());
+        outer.rollback();
+        NeedsState::of(inst.session()).setReloadNeeds(false);
+    }
+}
+BENCHMARK(BM_DateChangeOfOneQsoInABusyCounty)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_DeleteOneQsoOfABusyCounty(benchmark::State& state)
 {

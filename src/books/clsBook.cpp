@@ -649,9 +649,10 @@ void clsBook::postAllInTransaction(qint64 qsoId, bool showDialog, ProgressReport
 
     // A DX or no-county QSO can still count for my own county.
     if (q.CountyIDHis() == 0 || q.CountyIDHis() == 9999) {
-        if (PostBook(QStringLiteral("Master Gold"), false) && showDialog)
+        auto offered = [&](const QString& name) { return !m_onlyBooks || m_onlyBooks->contains(BookCatalogue::find(name)); };
+        if (offered(QStringLiteral("Master Gold")) && PostBook(QStringLiteral("Master Gold"), false) && showDialog)
             line(BookIndent + QStringLiteral("Book - Master Gold"));
-        if (isMobile(q.OperationMine()))
+        if (isMobile(q.OperationMine()) && offered(QStringLiteral("Xmitted Counties")))
             PostXmittedCounties(true);
     }
 
@@ -673,6 +674,8 @@ void clsBook::postAllInTransaction(qint64 qsoId, bool showDialog, ProgressReport
     for (const auto& entry : *books) {
         const QString name = entry.item.BookName;
         ++position;
+        if (m_onlyBooks && !m_onlyBooks->contains(knownBook(name).book))
+            continue;
         if (progress && user) {
             progress->setTask(QStringLiteral(" QSO ID: ") + QString::number(qsoId) + QStringLiteral(" - ") + name);
             progress->setProgressValue(position);

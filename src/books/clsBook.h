@@ -111,6 +111,7 @@ public:
     void EntriesOf(qint64 qsoId, QList<qint64>& counties, bool& station) override;
     QList<SavedRow> RowsOf(const QList<qint64>& counties, const QList<qint64>& callIds) override;
     void PutBackRows(const QList<qint64>& counties, const QList<qint64>& callIds, const QList<SavedRow>& rows) override;
+    void RepostChanged(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress) override;
     void RemoveFromBook(const QString& book);
     // Moves the filled slots of the county's row to the front, in their order.
     void CompactBookQSOIDs(const QString& table, qint64 countyId, int slotCount);
@@ -188,6 +189,13 @@ private:
     bool bookTableMissing(const QString& name);
     void reportMissingBooks();
     void removeEverywhere(qint64 qsoId, qint64 countyId, ProgressReporter* progress);
+    // The book's row of the key (county, or station) brought back to what posting gave it up to
+    // the moment (date and time, then QSO ID): the entries of later QSOs go, the slots left
+    // keep their order. True when the row may take more from QSOs from the moment on (a
+    // single-slot row that is gone or missing, a multi-slot row with an empty slot).
+    bool trimFrom(const BookCatalogue::Book& book, qint64 key, const QString& fromAt, qint64 fromQsoId);
+    // While set, a posting offers the QSO to these books only (a repost after a change).
+    const QSet<const BookCatalogue::Book*>* m_onlyBooks = nullptr;
     void needsChanged();
     void removeCountyEntry(const QString& table);
     void removeFromSlots(const BookCatalogue::Book& book, const QString& table);

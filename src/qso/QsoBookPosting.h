@@ -42,6 +42,31 @@ public:
     // Puts the rows RowsOf gave back in place of whatever the same counties and stations hold now.
     virtual void PutBackRows(const QList<qint64>& /*counties*/, const QList<qint64>& /*callIds*/, const QList<SavedRow>& /*rows*/) {}
 
+    // A QSO changed on the log screen, as it was and as it is now (its row already stored).
+    struct QsoState
+    {
+        qint64 his = 0;
+        qint64 mine = 0;
+        qint64 callId = 0;
+        QString operationMine;
+        QString operationHis;
+        QString moment; // "YYYY-MM-DD HH:MM:SS", as posting in date order meets it
+    };
+    struct ChangedQso
+    {
+        qint64 qsoId = 0;
+        QsoState before;
+        QsoState after;
+        QList<qint64> entryCounties; // where it held book entries before the change
+    };
+    // The fields a change wrote, for the books it can touch.
+    enum ChangedField { BandField = 1, ModeField = 2, QrpField = 4, BigRigField = 8, OtherField = 16 };
+    // After the QSOs were changed, every book row the changes can touch is made as posting the
+    // log as it now stands from the start gives it: the books the fields written can touch, the
+    // counties and stations of the QSOs before and after, from the earliest moment a change
+    // touches each. Runs in the caller's transaction; a failure is thrown back.
+    virtual void RepostChanged(const QList<ChangedQso>& /*changes*/, int /*fields*/, ProgressReporter* /*progress*/) {}
+
     // A run of postings inside the caller's own transaction (one Post To Log over both logs):
     // StartRun empties the saved-QSO lines; PostAllInRun credits the current QSO and writes its
     // lines, throwing a failure back so the caller can roll the whole run back; RunRolledBack

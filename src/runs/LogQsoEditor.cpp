@@ -82,29 +82,12 @@ LogQsoEditor::Outcome LogQsoEditor::ChangeQSOs(const QList<qint64>& qsoIds, cons
             return outcome;
         }
     }
-    // Every QSO runs the same statements (its row, its books, its county's repost): each is
-    // parsed once for the run.
+    // Every QSO runs the same statements (its row, its flags): each is parsed once for the run.
     const SqliteDatabase::StatementReuse reuse(m_session.logDb());
-    const int total = int(qsoIds.size());
-    for (int i = 0; i < total; ++i) {
-        const qint64 qsoId = qsoIds.at(i);
-        if (m_step)
-            m_step(i + 1, total);
-        try {
-            changeOne(qsoId, edit, callId);
-        } catch (const std::exception& e) {
-            // A posting stored within the rolled-back change may already have taken needs out
-            // of the bank: they follow the log as it now stands again.
-            if (QsoBookPosting* books = LoggingState::of(m_session).bookPosting()) {
-                books->RunRolledBack();
-                ReloadNeedsIfMarked();
-            }
-            outcome.failedQsoId = qsoId;
-            outcome.message = QStringLiteral("QSO %1 was not changed; it and the QSOs after it keep their stored values.\n%2")
-                                  .arg(qsoId)
-                                  .arg(QString::fromStdString(e.what()));
-            return outcome;
-        }
+    QList<qint64> done;
+    if (!changeTogether(qsoIds, edit, callId, outcome, done))
+        changeOneByOne(qsoIds, edit, callId, outcome, done);
+    for (qint64 qsoId : done) {
         ++outcome.done;
         if (m_recent)
             m_recent->RecentRowsChangeQSO(qsoId);
@@ -116,15 +99,122 @@ LogQsoEditor::Outcome LogQsoEditor::ChangeQSOs(const QList<qint64>& qsoIds, cons
 
 namespace {
 
-bool isMobileOrPortable(const QString& operation)
+QString notChanged(qint64 qsoId, const std::exception& e)
 {
-    const QString o = operation.trimmed().toUpper();
-    return o == QLatin1String("M") || o == QLatin1String("P");
+    return QStringLiteral("QSO %1 was not changed; it and the QSOs after it keep their stored values.\n%2").arg(qsoId).arg(QString::fromStdString(e.what()));
 }
 
 } // namespace
 
-void LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId)
+bool LogQsoEditor::changeTogether(const QList<qint64>& qsoIds, const LogQsoEdit& edit, qint64 callId, Outcome& outcome, QList<qint64>& done)
+{
+    // The rows of all the QSOs are written first, each a step of its own; the books then follow
+    // them once, together, in the same transaction.
+    SqliteDatabase& db = m_session.logDb();
+    QsoBookPosting* books = LoggingState::of(m_session).bookPosting();
+    Transaction all(db);
+    QList<QsoBookPosting::ChangedQso> changed;
+    const int total = int(qsoIds.size());
+    for (int i = 0; i < total; ++i) {
+        const qint64 qsoId = qsoIds.at(i);
+        if (m_step)
+            m_step(i + 1, total);
+        try {
+            Transaction one(db);
+            changed << changeOne(qsoId, edit, callId);
+            one.commit();
+        } catch (const std::exception& e) {
+            outcome.failedQsoId = qsoId;
+            outcome.message = notChanged(qsoId, e);
+            break;
+        }
+        done << qsoId;
+    }
+    try {
+        if (books && !changed.isEmpty())
+            books->RepostChanged(changed, fieldsOf(edit), m_progress);
+        all.commit();
+    } catch (const std::exception&) {
+        // Which QSO the books failed at is found by changing them again one at a time.
+        all.rollback();
+        if (books)
+            books->RunRolledBack();
+        done.clear();
+        outcome = Outcome();
+        return false;
+    }
+    return true;
+}
+
+void LogQsoEditor::changeOneByOne(const QList<qint64>& qsoIds, const LogQsoEdit& edit, qint64 callId, Outcome& outcome, QList<qint64>& done)
+{
+    SqliteDatabase& db = m_session.logDb();
+    QsoBookPosting* books = LoggingState::of(m_session).bookPosting();
+    const int total = int(qsoIds.size());
+    for (int i = 0; i < total; ++i) {
+        const qint64 qsoId = qsoIds.at(i);
+        if (m_step)
+            m_step(i + 1, total);
+        try {
+            Transaction one(db);
+            const QsoBookPosting::ChangedQso change = changeOne(qsoId, edit, callId);
+            if (books)
+                books->RepostChanged({change}, fieldsOf(edit), m_progress);
+            one.commit();
+        } catch (const std::exception& e) {
+            // A posting stored within the rolled-back change may already have taken needs out
+            // of the bank: they follow the log as it now stands again.
+            if (books) {
+                books->RunRolledBack();
+                ReloadNeedsIfMarked();
+            }
+            outcome.failedQsoId = qsoId;
+            outcome.message = notChanged(qsoId, e);
+            return;
+        }
+        done << qsoId;
+    }
+}
+
+int LogQsoEditor::fieldsOf(const LogQsoEdit& edit)
+{
+    using P = QsoBookPosting;
+    int fields = 0;
+    if (edit.band)
+        fields |= P::BandField;
+    if (edit.mode)
+        fields |= P::ModeField;
+    if (edit.qrp)
+        fields |= P::QrpField;
+    if (edit.bigRig)
+        fields |= P::BigRigField;
+    // A frequency, a report or a sub mode credits no book.
+    if (edit.call || edit.date || edit.time || edit.countyIdHis || edit.countyIdMine || edit.operationHis || edit.operationMine)
+        fields |= P::OtherField;
+    return fields;
+}
+
+QsoBookPosting::QsoState LogQsoEditor::stateOf(qint64 qsoId)
+{
+    QsoBookPosting::QsoState st;
+    SqliteStatement q = m_session.logDb().prepare(
+        QStringLiteral("SELECT [County ID], [County ID - Mine], [Call ID], upper(trim([Operation - Mine])), upper(trim([Operation - His])), "
+                       "substr([Date], 1, 10) || ' ' || time(CASE WHEN substr([Time], 2, 1) = ':' THEN '0' || [Time] ELSE [Time] END) "
+                       "FROM [QSO - Master] WHERE [QSO ID] = ?"));
+    q.bindAll({qsoId});
+    if (q.step()) {
+        st.his = q.value(0).toLongLong();
+        st.mine = q.value(1).toLongLong();
+        st.callId = q.value(2).toLongLong();
+        st.operationMine = q.value(3).toString();
+        st.operationHis = q.value(4).toString();
+        st.moment = q.value(5).toString();
+    }
+    q.reset();
+    return st;
+}
+
+QsoBookPosting::ChangedQso LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId)
 {
     LoggingState& state = LoggingState::of(m_session);
     SqliteDatabase& db = m_session.logDb();
@@ -135,7 +225,6 @@ void LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId
     qso.GetQSOInfo(m_session, qsoId);
     if (qso.QSOID() != qsoId)
         throw std::runtime_error(QStringLiteral("QSO %1 is not in the log").arg(qsoId).toStdString());
-    const qint64 oldCounty = qso.CountyIDHis();
     // The flags as stored, for the books' posting.
     qso.setQRP(yesNo(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - QRP] WHERE [QSO ID] = ?"), {qsoId}).toInt() > 0));
     qso.setBigRig(yesNo(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Big Rig] WHERE [QSO ID] = ?"), {qsoId}).toInt() > 0));
@@ -207,22 +296,22 @@ void LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId
         written << Field::BigRig;
     }
 
-    // The QSO leaves its books; then the rows of its counties and station, as they were and as
-    // they are, are made again from every QSO that touches them, in date order, this one among
-    // them: an entry it gives up passes to whichever QSO posting the log as it now stands gives it.
+    // The QSO leaves its books; the caller then has the rows of its counties and station, as
+    // they were and as they are, made again as posting the log as it now stands gives them.
     QsoBookPosting* books = state.bookPosting();
-    clsQSO::BookFootprint footprint = clsQSO::FootprintOf(m_session, qsoId);
-    qso.Replace(m_session, qsoId, written);
-    if (!books) {
-        tx.commit();
-        return;
+    QsoBookPosting::ChangedQso change;
+    change.qsoId = qsoId;
+    change.before = stateOf(qsoId);
+    if (books) {
+        bool station = false;
+        books->EntriesOf(qsoId, change.entryCounties, station);
     }
-    footprint.counties << qso.CountyIDHis();
-    if (isMobileOrPortable(qso.OperationMine()))
-        footprint.counties << qso.CountyIDMine();
-    books->DeleteEntry(qsoId, oldCounty, m_progress);
-    qso.RepostFootprint(m_session, footprint, qsoId, m_progress);
+    qso.Replace(m_session, qsoId, written);
+    change.after = stateOf(qsoId);
+    // A changed QSO is checked again: its problems of before go, as when it is posted anew.
+    db.exec(QStringLiteral("DELETE FROM [QSO - Problems] WHERE [QSO ID] = ?"), {qsoId});
     tx.commit();
+    return change;
 }
 
 qint64 LogQsoEditor::DeleteProgressMax(const QList<qint64>& qsoIds)

@@ -1,4 +1,5 @@
 #pragma once
+#include "qso/QsoBookPosting.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -34,9 +35,11 @@ struct LogQsoEdit
     std::optional<bool> bigRig;
 };
 
-// Changes and deletes of logged QSOs from the log screen, without widgets. Each QSO is one
-// transaction with everything it touches (its row and flag rows, its book credits, the county
-// repost); a failure rolls that QSO back, stops the run and names it, keeping those already done.
+// Changes and deletes of logged QSOs from the log screen, without widgets. A delete is one
+// transaction per QSO with everything it touches. A change writes the QSOs' rows, then makes the
+// books of all of them again at once. A failure rolls the failing QSO back, stops the run and
+// names it, keeping those already done (when the books fail, the QSOs are changed again one at
+// a time to find which).
 class LogQsoEditor
 {
 public:
@@ -81,7 +84,14 @@ public:
     static QString NewCallMessage(const QString& call);
 
 private:
-    void changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId);
+    // The QSOs' rows, then their books at once; false (nothing kept) when the books failed.
+    bool changeTogether(const QList<qint64>& qsoIds, const LogQsoEdit& edit, qint64 callId, Outcome& outcome, QList<qint64>& done);
+    // Each QSO with its books in a transaction of its own, up to the first that fails.
+    void changeOneByOne(const QList<qint64>& qsoIds, const LogQsoEdit& edit, qint64 callId, Outcome& outcome, QList<qint64>& done);
+    // Writes one QSO's row; what it was and is, for the books' repost.
+    QsoBookPosting::ChangedQso changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId);
+    QsoBookPosting::QsoState stateOf(qint64 qsoId);
+    static int fieldsOf(const LogQsoEdit& edit);
     QsoBookEntries& entries();
 
     Session& m_session;

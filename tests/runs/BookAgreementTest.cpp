@@ -1,11 +1,14 @@
 // A book must hold the same rows however it was made. On generated logs (three seeds, the shipped
-// award names, the user and the team mate each in his own log with book filters of his own), every
-// book of the catalogue is made three ways and compared row for row:
-//   (a) each QSO stored and posted in date order, as the entry screens do;
+// award names, the user and the team mate each in his own log with book filters, preference
+// bands and awards of his own), every book of the catalogue is made four ways and compared row
+// for row:
+//   (a) each QSO stored and posted in date order, as the entry screens do, the two logs in turns;
 //   (b) Recalculate of every book after (a);
-//   (c) after (a), a tenth of the QSOs deleted or changed on the log screen, against the
-//       resulting log posted afresh in date order.
-// A difference names the book, the row and the QSO it holds.
+//   (c) after (b), a tenth of the QSOs of each log deleted or changed on the log screen (every
+//       field a user can edit, several QSOs at once too, the two logs in turns), against the
+//       resulting logs posted afresh in date order;
+//   (d) each book recalculated on its own after (c), against the same.
+// A difference names the side, the book, the row and the QSO it holds.
 #include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
 #include "books/BookLists.h"
@@ -67,9 +70,10 @@ using Books = QMap<QString, Rows>; // by book name
 struct Case
 {
     quint64 seed;
-    bool teamMate;
     const char* name;
 };
+
+enum Side { User, Mate };
 
 class BookAgreementTest : public ::testing::TestWithParam<Case>
 {
@@ -122,6 +126,12 @@ protected:
         own.setTeamMateCall(mateCall);
         own.setTeamMateID(2);
         setFilters();
+        // The team mate's own preferences (his five bands) are read once he is known.
+        const char* mateBands[] = {"40", "20", "17", "12", "6"};
+        for (int n = 1; n <= 5; ++n)
+            session().settings().setValue(QLatin1String(clsSettings::AppName), QStringLiteral("Preferences - ") + mateCall,
+                                          QStringLiteral("Preference - Band %1").arg(n), QLatin1String(mateBands[n - 1]));
+        session().userSettings().GetPreferences();
         BookLists::LoadSessionBookLists(session());
         AwardBookState::of(session()).filter().LoadFilters(session());
         LoadNthTimeWindows(session());
@@ -198,9 +208,21 @@ protected:
             user.append({401 + k, QDate(2016, 1, 1).addMonths(12 * k)});
         for (const auto& [id, date] : user)
             FixtureBuilder::addAward(common(), 1, id, date, UserCall);
-        const QList<QPair<int, QDate>> mate{
-            {1001, {2008, 1, 1}}, {1002, {2015, 2, 2}}, {71, {2010, 3, 3}}, {72, {2019, 4, 4}}, {61, {2012, 5, 5}},
-            {401, {2018, 8, 8}}, {AwardIds::FiveStar, {2016, 6, 6}}};
+        // The team mate too, a few steps behind or ahead of the user, at dates of his own.
+        QList<QPair<int, QDate>> mate{{301, {2012, 2, 2}},
+                                      {2001, {2016, 2, 2}},
+                                      {AwardIds::FiveStar, {2016, 6, 6}},
+                                      {AwardIds::MasterGold, {2017, 7, 7}},
+                                      {AwardIds::MasterPlatinum, {2020, 2, 2}},
+                                      {AwardIds::MobileDiamond, {2023, 3, 3}}};
+        for (int k = 0; k < 19; ++k)
+            mate.append({1001 + k, QDate(2005, 2, 1).addMonths(12 * k)});
+        for (int k = 0; k < 8; ++k)
+            mate.append({71 + k, QDate(2006, 4, 1).addMonths(28 * k)});
+        for (int k = 0; k < 7; ++k)
+            mate.append({61 + k, QDate(2006, 6, 1).addMonths(34 * k)});
+        for (int k = 0; k < 9; ++k)
+            mate.append({401 + k, QDate(2016, 3, 1).addMonths(11 * k)});
         for (const auto& [id, date] : mate)
             FixtureBuilder::addAward(common(), 2, id, date, QStringLiteral("mate"));
         common().exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) SELECT [Call ID] FROM [County Hunters] WHERE [Call ID] % 7 = 0 "
@@ -221,6 +243,17 @@ protected:
 
     Session& session() { return t.session(); }
     SqliteDatabase& common() { return session().commonDb(); }
+
+    // Runs the work in the side's log: the team mate's with the current call switched to his.
+    template <typename Work>
+    void onSide(Side side, Work&& work)
+    {
+        std::optional<ScopedCallSwitch> switched;
+        if (side == Mate)
+            switched.emplace(session(), mateCall, 2);
+        work();
+    }
+    static QString sideName(Side side) { return side == Mate ? QStringLiteral("team mate") : QStringLiteral("user"); }
 
     // Every book's rows in the current call's log.
     Books snapshot()
@@ -259,78 +292,164 @@ protected:
         tx.commit();
     }
 
-    // The current call's log taken off and stored again QSO by QSO in date order, each posted to
-    // the books as it is stored.
-    void postInDateOrder()
+    // The current call's log emptied of its QSOs and books, the QSOs held aside; their IDs in
+    // date order.
+    QList<qint64> holdQsos()
     {
         emptyBooks();
         SqliteDatabase& log = session().logDb();
-        {
-            Transaction tx(log);
-            log.exec(QStringLiteral("DROP TABLE IF EXISTS [Agreement - Held QSOs]"));
-            log.exec(QStringLiteral("CREATE TABLE [Agreement - Held QSOs] AS SELECT * FROM [QSO - Master]"));
-            log.exec(QStringLiteral("DELETE FROM [QSO - Master]"));
-            tx.commit();
-        }
+        Transaction tx(log);
+        log.exec(QStringLiteral("DROP TABLE IF EXISTS [Agreement - Held QSOs]"));
+        log.exec(QStringLiteral("CREATE TABLE [Agreement - Held QSOs] AS SELECT * FROM [QSO - Master]"));
+        log.exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+        tx.commit();
         QList<qint64> ids;
-        {
-            RecordSet rs = log.query(QStringLiteral("SELECT [QSO ID] FROM [Agreement - Held QSOs] ORDER BY [Date], "
-                                                    "substr('0' || [Time], -8), [QSO ID]"));
-            for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-                ids << rs.number(QStringLiteral("QSO ID"));
-        }
-        clsBook& books = clsBook::of(session());
-        for (qint64 id : ids) {
-            log.exec(QStringLiteral("INSERT INTO [QSO - Master] SELECT * FROM [Agreement - Held QSOs] WHERE [QSO ID] = ?"), {id});
-            clsQSO& q = LoggingState::of(session()).currentQSO();
-            q.GetQSOInfo(session(), id);
-            q.setQRP(log.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - QRP] WHERE [QSO ID] = ?"), {id}).toInt() > 0 ? QStringLiteral("Yes") : QStringLiteral("No"));
-            q.setBigRig(log.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Big Rig] WHERE [QSO ID] = ?"), {id}).toInt() > 0 ? QStringLiteral("Yes") : QStringLiteral("No"));
-            books.PostAll(id, false);
-        }
-        log.exec(QStringLiteral("DROP TABLE [Agreement - Held QSOs]"));
+        RecordSet rs = log.query(QStringLiteral("SELECT [QSO ID] FROM [Agreement - Held QSOs] ORDER BY [Date], substr('0' || [Time], -8), [QSO ID]"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            ids << rs.number(QStringLiteral("QSO ID"));
+        return ids;
     }
 
-    // A tenth of the log deleted or changed through the log screen's editor, one QSO at a time.
-    void deleteAndChange()
+    // One held QSO stored again and posted to the current call's books, as an entry screen does.
+    void storeAndPost(qint64 id)
+    {
+        SqliteDatabase& log = session().logDb();
+        log.exec(QStringLiteral("INSERT INTO [QSO - Master] SELECT * FROM [Agreement - Held QSOs] WHERE [QSO ID] = ?"), {id});
+        clsQSO& q = LoggingState::of(session()).currentQSO();
+        q.GetQSOInfo(session(), id);
+        q.setQRP(log.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - QRP] WHERE [QSO ID] = ?"), {id}).toInt() > 0 ? QStringLiteral("Yes") : QStringLiteral("No"));
+        q.setBigRig(log.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Big Rig] WHERE [QSO ID] = ?"), {id}).toInt() > 0 ? QStringLiteral("Yes") : QStringLiteral("No"));
+        clsBook::of(session()).PostAll(id, false);
+    }
+
+    // Both logs taken off and stored again QSO by QSO in date order, each posted to its books as
+    // it is stored, the user's and the team mate's in turns. Each log's run is one outer
+    // transaction (every posting a savepoint in it), so the disk is not synced once a QSO.
+    void postBothInDateOrder()
+    {
+        QList<qint64> ids[2];
+        std::optional<Transaction> runs[2];
+        for (Side side : {User, Mate}) {
+            onSide(side, [&] {
+                ids[side] = holdQsos();
+                runs[side].emplace(session().logDb());
+            });
+        }
+        for (qsizetype i = 0; i < std::max(ids[User].size(), ids[Mate].size()); ++i) {
+            for (Side side : {User, Mate}) {
+                if (i < ids[side].size())
+                    onSide(side, [&] { storeAndPost(ids[side].at(i)); });
+            }
+        }
+        for (Side side : {User, Mate}) {
+            onSide(side, [&] {
+                session().logDb().exec(QStringLiteral("DROP TABLE [Agreement - Held QSOs]"));
+                runs[side]->commit();
+            });
+        }
+    }
+
+    // A day on which neither the user nor the team mate earned an award: posting on such a day
+    // would ask whether the QSO came before the award.
+    QDate awardFreeDay(QDate day)
+    {
+        while (common().scalar(QStringLiteral("SELECT COUNT(*) FROM [Worked all Counties] WHERE [Call ID] IN (1, 2) AND date([Award Date]) = ?"),
+                               {day.toString(Qt::ISODate)})
+                   .toLongLong()
+               > 0)
+            day = day.addDays(1);
+        return day;
+    }
+
+    // One change of the log screen: a delete or an edit of one or several QSOs.
+    struct Change
+    {
+        QList<qint64> qsoIds;
+        bool remove = false;
+        LogQsoEdit edit;
+        QString what;
+    };
+
+    // A tenth of the current call's QSOs, each deleted or changed in one field or several,
+    // alone or with others; every field the log screen edits has its turn.
+    QList<Change> changesFor(Side side)
     {
         SqliteDatabase& log = session().logDb();
         QList<qint64> ids;
-        RecordSet rs = log.query(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] ORDER BY [QSO ID]"));
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        QList<QDate> dates;
+        RecordSet rs = log.query(QStringLiteral("SELECT [QSO ID], [Date] FROM [QSO - Master] ORDER BY [QSO ID]"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             ids << rs.number(QStringLiteral("QSO ID"));
+            dates << QDate::fromString(rs.text(QStringLiteral("Date")).left(10), Qt::ISODate);
+        }
         QList<qint64> calls;
         RecordSet stations = log.query(QStringLiteral("SELECT DISTINCT [Call ID] FROM [QSO - Master] WHERE [Call ID] > 2 ORDER BY [Call ID]"));
         for (stations.moveFirst(); !stations.eof(); stations.moveNext())
             calls << stations.number(QStringLiteral("Call ID"));
 
-        LogQsoEditor editor(session());
-        int n = 0;
-        for (qsizetype i = 7; i < ids.size(); i += 10, ++n) {
+        QList<Change> changes;
+        const int kinds = 16;
+        int n = side == Mate ? 5 : 0;
+        for (qsizetype i = 7 + side; i + 2 < ids.size(); i += 10, ++n) {
             const qint64 id = ids.at(i);
-            if (n % 2 == 0) {
-                const LogQsoEditor::Outcome done = editor.DeleteQSOs({id});
-                ASSERT_TRUE(done.ok()) << done.message.toStdString();
-                continue;
-            }
-            LogQsoEdit edit;
-            switch ((n / 2) % 6) {
-            case 0: edit.countyIdHis = 1 + (id % 45); break;
-            case 1: edit.band = QStringLiteral("20"); break;
-            case 2: edit.mode = (id % 2) ? QStringLiteral("CW") : QStringLiteral("SSB"); break;
-            case 3: {
-                const qint64 callId = calls.at(id % calls.size());
-                edit.call = log.scalar(QStringLiteral("SELECT [Current Call] FROM [County Hunters] WHERE [Call ID] = ?"), {callId}).toString().trimmed();
-                break;
-            }
+            Change c;
+            c.qsoIds = {id};
+            LogQsoEdit& e = c.edit;
+            switch (n % kinds) {
+            case 0: c.remove = true; c.what = QStringLiteral("delete"); break;
+            case 1: e.countyIdHis = 1 + (id % 45); c.what = QStringLiteral("his county"); break;
+            case 2: e.band = (id % 2) ? QStringLiteral("20") : QStringLiteral("40"); e.frequency = (id % 2) ? QStringLiteral("14.2500") : QStringLiteral("7.2000"); c.what = QStringLiteral("band"); break;
+            case 3: e.mode = (id % 2) ? QStringLiteral("CW") : QStringLiteral("SSB"); c.what = QStringLiteral("mode"); break;
             case 4:
-                edit.operationMine = QStringLiteral("M");
-                edit.countyIdMine = 1 + (id % 30);
+                e.call = log.scalar(QStringLiteral("SELECT [Current Call] FROM [County Hunters] WHERE [Call ID] = ?"), {calls.at(id % calls.size())}).toString().trimmed();
+                c.what = QStringLiteral("call");
                 break;
-            case 5: edit.operationMine = QStringLiteral("F"); break;
+            case 5: e.operationMine = QStringLiteral("M"); e.countyIdMine = 1 + (id % 30); c.what = QStringLiteral("my operation and county"); break;
+            case 6: e.operationMine = QStringLiteral("F"); c.what = QStringLiteral("my operation"); break;
+            case 7: e.date = awardFreeDay(dates.at(i).addDays((id % 2) ? -400 - id % 300 : 200 + id % 300)); c.what = QStringLiteral("date"); break;
+            case 8: e.time = QStringLiteral("%1:%2").arg(id % 24, 2, 10, QLatin1Char('0')).arg(id % 60, 2, 10, QLatin1Char('0')); c.what = QStringLiteral("time"); break;
+            case 9: e.operationHis = (id % 3 == 0) ? QStringLiteral("F") : QStringLiteral("M"); c.what = QStringLiteral("his operation"); break;
+            case 10: e.qrp = (id % 2) == 0; c.what = QStringLiteral("QRP"); break;
+            case 11: e.bigRig = (id % 3) != 0; c.what = QStringLiteral("Big Rig"); break;
+            case 12: e.countyIdMine = 1 + (id % 30); c.what = QStringLiteral("my county"); break;
+            case 13:
+                c.qsoIds = {id, ids.at(i + 1), ids.at(i + 2)};
+                e.band = QStringLiteral("40");
+                e.frequency = QStringLiteral("7.2000");
+                e.mode = QStringLiteral("CW");
+                c.what = QStringLiteral("band and mode of three QSOs");
+                break;
+            case 14:
+                c.qsoIds = {id, ids.at(i + 2)};
+                e.date = awardFreeDay(dates.at(i).addDays(-900));
+                e.countyIdHis = 1 + (id % 45);
+                c.what = QStringLiteral("date and his county of two QSOs");
+                break;
+            case 15: c.qsoIds = {id, ids.at(i + 1)}; c.remove = true; c.what = QStringLiteral("delete of two QSOs"); break;
             }
-            const LogQsoEditor::Outcome done = editor.ChangeQSOs({id}, edit);
-            ASSERT_TRUE(done.ok()) << done.message.toStdString();
+            changes << c;
+        }
+        return changes;
+    }
+
+    void apply(const Change& c)
+    {
+        LogQsoEditor editor(session());
+        const LogQsoEditor::Outcome done = c.remove ? editor.DeleteQSOs(c.qsoIds) : editor.ChangeQSOs(c.qsoIds, c.edit);
+        ASSERT_TRUE(done.ok()) << c.what.toStdString() << ": " << done.message.toStdString();
+    }
+
+    // The changes of both logs made in turns, each through the log screen's editor.
+    void changeBoth()
+    {
+        QList<Change> changes[2];
+        for (Side side : {User, Mate})
+            onSide(side, [&] { changes[side] = changesFor(side); });
+        for (qsizetype i = 0; i < std::max(changes[User].size(), changes[Mate].size()); ++i) {
+            for (Side side : {User, Mate}) {
+                if (i < changes[side].size())
+                    onSide(side, [&] { apply(changes[side].at(i)); });
+            }
         }
     }
 
@@ -381,43 +500,34 @@ protected:
         return text;
     }
 
-    // Every book agrees in the two snapshots.
-    void expectAgreement(const Books& a, const Books& b, const QString& way, const char* aName, const char* bName, const QString& side)
+    // Every book agrees in the two snapshots of the side's log (read while it is current).
+    void expectAgreement(Side side, const Books& a, const Books& b, const char* way, const char* aName, const char* bName)
     {
-        for (auto it = a.cbegin(); it != a.cend(); ++it) {
-            const Rows& other = b.value(it.key());
-            const bool same = it.value() == other;
-            EXPECT_TRUE(same) << side.toStdString() << ", " << way.toStdString() << ", book \"" << it.key().toStdString() << "\": " << it.value().size() << " rows "
-                              << aName << ", " << other.size() << " " << bName
-                              << difference(it.value(), other, aName, bName).toStdString();
-        }
+        onSide(side, [&] {
+            for (auto it = a.cbegin(); it != a.cend(); ++it) {
+                const Rows& other = b.value(it.key());
+                EXPECT_TRUE(it.value() == other) << sideName(side).toStdString() << ", " << way << ", book \"" << it.key().toStdString() << "\": "
+                                                 << it.value().size() << " rows " << aName << ", " << other.size() << " " << bName
+                                                 << difference(it.value(), other, aName, bName).toStdString();
+            }
+        });
     }
 
-    struct Outcome
+    // A book the generated logs leave empty proves nothing: nearly all of each side's books fill,
+    // the award-chain and slot books among them.
+    void expectFilled(Side side, const Books& posted)
     {
-        Books posted;
-        Books rebuilt;
-        Books edited;
-        Books editedLogPosted;
-    };
-
-    // The three ways of making the books in the current call's log.
-    Outcome makeEveryWay()
-    {
-        Outcome o;
-        postInDateOrder();
-        o.posted = snapshot();
-
-        deleteAndChange();
-        o.edited = snapshot();
-        postInDateOrder();
-        o.editedLogPosted = snapshot();
-
-        // The log as first posted, rebuilt (posting only the edited log left the same log).
-        BookRebuild rebuild(session());
-        EXPECT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
-        o.rebuilt = snapshot();
-        return o;
+        QStringList empty;
+        for (auto it = posted.cbegin(); it != posted.cend(); ++it) {
+            if (it.value().isEmpty())
+                empty << it.key();
+        }
+        const qsizetype filled = posted.size() - empty.size();
+        EXPECT_GE(filled, 90) << sideName(side).toStdString() << ": no rows in " << empty.join(QStringLiteral(", ")).toStdString();
+        for (const char* book : {"Master Gold", "Master Platinum", "(Wkd 1 Star) - Polaris", "(Wkd 2 Stars) - Gemini", "5 Mode", "5 Band",
+                                 "Mobile Diamond", "Xmitted Counties - MP"}) {
+            EXPECT_FALSE(posted.value(QLatin1String(book)).isEmpty()) << sideName(side).toStdString() << ": no rows in " << book;
+        }
     }
 
     TestSession t;
@@ -426,15 +536,41 @@ protected:
 
 TEST_P(BookAgreementTest, PostingRecalculateAndEditsGiveTheSameBooks)
 {
-    const bool mate = GetParam().teamMate;
-    const QString side = mate ? QStringLiteral("team mate") : QStringLiteral("user");
-    std::optional<ScopedCallSwitch> switched;
-    if (mate)
-        switched.emplace(session(), mateCall, 2);
+    Books posted[2];
+    Books rebuilt[2];
+    Books edited[2];
+    Books editedRebuilt[2];
+    Books editedLogPosted[2];
 
-    const Outcome o = makeEveryWay();
-    expectAgreement(o.editedLogPosted, o.rebuilt, QStringLiteral("Recalculate"), "after posting", "after Recalculate", side);
-    expectAgreement(o.edited, o.editedLogPosted, QStringLiteral("edits"), "after the edits", "posting the edited log", side);
+    postBothInDateOrder();
+    for (Side side : {User, Mate}) {
+        onSide(side, [&] {
+            posted[side] = snapshot();
+            BookRebuild rebuild(session());
+            EXPECT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
+            rebuilt[side] = snapshot();
+        });
+        expectFilled(side, posted[side]);
+        expectAgreement(side, posted[side], rebuilt[side], "Recalculate", "after posting", "after Recalculate");
+    }
+
+    changeBoth();
+    for (Side side : {User, Mate}) {
+        onSide(side, [&] {
+            edited[side] = snapshot();
+            BookRebuild rebuild(session());
+            for (const BookCatalogue::Book& b : BookCatalogue::all())
+                EXPECT_TRUE(rebuild.RecreateBook(b.name)) << b.name.toStdString();
+            editedRebuilt[side] = snapshot();
+        });
+    }
+    postBothInDateOrder();
+    for (Side side : {User, Mate}) {
+        onSide(side, [&] { editedLogPosted[side] = snapshot(); });
+        expectAgreement(side, edited[side], editedLogPosted[side], "edits", "after the edits", "posting the edited log");
+        expectAgreement(side, editedRebuilt[side], editedLogPosted[side], "one book's Recalculate", "after Recalculate of the book",
+                        "posting the edited log");
+    }
 
     // Recalculate stores the filters it applied: each call keeps his own.
     const clsSettings& settings = session().userSettings();
@@ -442,27 +578,9 @@ TEST_P(BookAgreementTest, PostingRecalculateAndEditsGiveTheSameBooks)
         for (const BookFilter& f : filters)
             EXPECT_EQ(settings.BookFilter(call, QLatin1String(f.book), f.kind), QLatin1String(f.value)) << call.toStdString() << ", " << f.book;
     }
-
-    // A book the generated logs leave empty proves nothing. The user is into every series, so
-    // every book has rows but those no QSO can credit here: no rule posts to "SSB", the shipped
-    // names stop at "BINGO IX" and "USA - CW VIII", the shipped data has no county lists, and
-    // "Xmitted Counties - MG" ends when the user holds Master Gold.
-    if (!mate) {
-        const QSet<QString> nothingCredits{QStringLiteral("SSB"), QStringLiteral("BINGO X"), QStringLiteral("USA - CW IX"),
-                                           QStringLiteral("USA - CW X"), QStringLiteral("Native American Counties"),
-                                           QStringLiteral("US Presidents Counties"), QStringLiteral("Xmitted Counties - MG")};
-        QStringList empty;
-        for (auto it = o.posted.cbegin(); it != o.posted.cend(); ++it) {
-            if (it.value().isEmpty() && !nothingCredits.contains(it.key()))
-                empty << it.key();
-        }
-        EXPECT_TRUE(empty.isEmpty()) << "no rows in " << empty.join(QStringLiteral(", ")).toStdString();
-    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, BookAgreementTest,
-                         ::testing::Values(Case{11, false, "User11"}, Case{11, true, "TeamMate11"}, Case{23, false, "User23"},
-                                           Case{23, true, "TeamMate23"}, Case{37, false, "User37"}, Case{37, true, "TeamMate37"}),
+INSTANTIATE_TEST_SUITE_P(Seeds, BookAgreementTest, ::testing::Values(Case{11, "Seed11"}, Case{23, "Seed23"}, Case{37, "Seed37"}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -32,6 +32,11 @@ public:
         m_real.PostAll(qsoId);
     }
     void ClearCounties(const QList<qint64>& counties, const QList<qint64>& callIds) override { m_real.ClearCounties(counties, callIds); }
+    void EntriesOf(qint64 qsoId, QList<qint64>& counties, bool& station) override { m_real.EntriesOf(qsoId, counties, station); }
+    void RepostChanged(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress) override
+    {
+        m_real.RepostChanged(changes, fields, progress);
+    }
     void StartRun() override { m_real.StartRun(); }
     void PostAllInRun(qint64 qsoId) override { m_real.PostAllInRun(qsoId); }
     void RunRolledBack() override { m_real.RunRolledBack(); }
@@ -291,10 +296,13 @@ TEST_F(LogQsoEditorTest, ACallTheDirectoryDoesNotKnowIsRefusedAndNothingIsWritte
 TEST_F(LogQsoEditorTest, AFailureRollsBackThatQsoAndKeepsThoseDone)
 {
     Qso a;
+    // Each QSO run from a county of its own: the books of one change reach no other QSO here.
     Qso b;
     b.county = Ids::VaArlington;
+    b.myCounty = Ids::IaOsceola;
     Qso c;
     c.county = Ids::MdMontgomery;
+    c.myCounty = Ids::SdOglalaLakota;
     const qint64 ida = logged(a);
     const qint64 idb = logged(b);
     const qint64 idc = logged(c);
@@ -305,6 +313,8 @@ TEST_F(LogQsoEditorTest, AFailureRollsBackThatQsoAndKeepsThoseDone)
     LoggingState::of(session()).setBookPosting(&failing);
     LogQsoEdit edit;
     edit.rstHis = QStringLiteral("57");
+    // The band as it is: the band books are posted again.
+    edit.band = QStringLiteral("20");
     const auto outcome = LogQsoEditor(session()).ChangeQSOs({ida, idb, idc}, edit);
     LoggingState::of(session()).setBookPosting(real);
 
@@ -324,8 +334,10 @@ TEST_F(LogQsoEditorTest, AFailedRepostOfTheOldCountyLeavesTheNeedsBankAsItWas)
 {
     Qso a;
     a.band = QStringLiteral("40"); // earns nothing in the 20 m book wherever it goes
+    // b and the later QSO in its county run from a county of their own: only b's change reaches it.
     Qso b;
     b.county = Ids::VaArlington;
+    b.myCounty = Ids::IaOsceola;
     Qso laterInB = b;
     laterInB.time = QStringLiteral("1400");
     Qso c;

@@ -106,3 +106,54 @@ TEST_F(SignInUpgradeTest, F8RecreatesTheAddedCallsAroundTheLoading)
 }
 
 } // namespace
+
+// A user who holds BINGO and Master Gold keeps "Master Gold" and "Xmitted Counties - MP" in his
+// book list, with their rows, sign-in after sign-in.
+TEST_F(SignInUpgradeTest, TheBooksOfAwardsTheUserHoldsStayListedWithTheirRows)
+{
+    FixtureBuilder::addAward(ts.session().commonDb(), Ids::BobCallId, 50, QDate(2015, 5, 5), QStringLiteral("W2DEF"));
+    ASSERT_EQ(run(), StartupSequence::Outcome::Completed);
+    auto listed = [&](const char* book) {
+        return log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book List] WHERE [Book Name] = ?"), {QLatin1String(book)}).toLongLong();
+    };
+    ASSERT_EQ(listed("Master Gold"), 1);
+    ASSERT_EQ(listed("Xmitted Counties - MP"), 1);
+    log().exec(QStringLiteral("INSERT INTO [Book - Master Gold] ([County ID], [QSO ID]) VALUES (12, 34)"));
+    log().exec(QStringLiteral("INSERT INTO [Book - Xmitted Counties - MP] ([County ID], [QSO ID]) VALUES (12, 34)"));
+
+    ts.session().closeAll();
+    StartupSequence again;
+    StartupContext ctx(ts.session(), hooks);
+    ctx.call = QStringLiteral("W2DEF");
+    ASSERT_EQ(again.run(ctx), StartupSequence::Outcome::Completed);
+    EXPECT_EQ(listed("Master Gold"), 1);
+    EXPECT_EQ(listed("Xmitted Counties - MP"), 1);
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - Master Gold]")).toLongLong(), 1);
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - Xmitted Counties - MP]")).toLongLong(), 1);
+}
+
+// The same with a team mate who holds neither award: his log loses the books, the user's keeps
+// them.
+TEST_F(SignInUpgradeTest, ATeamMateWithoutTheAwardsLeavesTheUsersAwardBooksListed)
+{
+    FixtureBuilder::addAward(ts.session().commonDb(), Ids::BobCallId, 50, QDate(2015, 5, 5), QStringLiteral("W2DEF"));
+    ts.session().commonDb().exec(QStringLiteral("INSERT INTO [Teams] ([Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID]) VALUES (?, ?, ?, ?)"),
+                                 {QStringLiteral("W2DEF"), QStringLiteral("KD4XYZ"), Ids::BobCallId, Ids::DaveCallId});
+    FixtureBuilder(ts).createLog(QStringLiteral("KD4XYZ"));
+    auto listed = [&](const QString& call, const char* book) {
+        return ts.session().logDb(call).scalar(QStringLiteral("SELECT COUNT(*) FROM [Book List] WHERE [Book Name] = ?"), {QLatin1String(book)}).toLongLong();
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ts.session().closeAll();
+        StartupSequence sequence;
+        StartupContext ctx(ts.session(), hooks);
+        ctx.call = QStringLiteral("W2DEF");
+        ASSERT_EQ(sequence.run(ctx), StartupSequence::Outcome::Completed);
+        EXPECT_EQ(ts.session().teamMateCall(), QStringLiteral("KD4XYZ"));
+        EXPECT_EQ(listed(QStringLiteral("W2DEF"), "Master Gold"), 1);
+        EXPECT_EQ(listed(QStringLiteral("W2DEF"), "Xmitted Counties - MP"), 1);
+        EXPECT_EQ(listed(QStringLiteral("KD4XYZ"), "Master Gold"), 0);
+        EXPECT_EQ(listed(QStringLiteral("KD4XYZ"), "Xmitted Counties - MP"), 0);
+    }
+}

@@ -1,0 +1,420 @@
+// The books after QSOs were changed on the log screen: every row the changes can touch made as
+// posting the log as it now stands gives it, at the cost of the rows that can differ only.
+//
+// A change can alter a book's row of a county (his or mine, before or after the change) or, in
+// the station-keyed books, of a station, and only from the earliest moment a changed QSO touches
+// it: what posting gave up to then stands. A row whose entries all come from QSOs before that
+// moment, and that takes no more (a single-slot row, a full multi-slot row), is final; every
+// other row of the key is taken out and the key's QSOs are posted again, oldest first, to those
+// books only. Books whose later QSOs can move an earlier entry (USA-PA, the transmitted-county
+// books, YL/OM) are taken and posted again whole for the key; the books of one series, and the
+// USA-PA books, go together.
+#include "books/BookCatalogue.h"
+#include "books/LogTableCache.h"
+#include "books/clsBook.h"
+#include "books/clsFilter.h"
+#include "core/SchemaNames.h"
+#include "core/Session.h"
+#include "platform/ProgressReporter.h"
+#include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/Transaction.h"
+#include "qso/LoggingState.h"
+#include "qso/clsQSO.h"
+
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+namespace {
+
+using BookCatalogue::Book;
+using BookCatalogue::Kind;
+using BookCatalogue::Rule;
+using State = QsoBookPosting::QsoState;
+
+// A moment of the log as posting in date order meets it: date and time, then QSO ID.
+struct Moment
+{
+    QString at;
+    qint64 qsoId = 0;
+    bool operator<(const Moment& o) const { return at != o.at ? at < o.at : qsoId < o.qsoId; }
+};
+
+bool mobileOrPortable(const QString& operation)
+{
+    return operation == QLatin1String("M") || operation == QLatin1String("P");
+}
+
+// Whether the book can credit my county for a QSO in this state.
+bool creditsMine(const Book& b, const State& s)
+{
+    switch (b.rule) {
+    case Rule::UsaCa:
+    case Rule::UsaCw:
+    case Rule::UsaSsb:
+    case Rule::UsaPaPrefix:
+    case Rule::UsaPa:
+    case Rule::MasterGold:
+    case Rule::MasterPlatinum:
+    case Rule::MobileDiamond:
+    case Rule::DoubleDiamond:
+        return true;
+    case Rule::FiveMode:
+        return mobileOrPortable(s.operationMine) || mobileOrPortable(s.operationHis);
+    case Rule::BigRig:
+    case Rule::MobileToMobile:
+    case Rule::UsaQrp:
+    case Rule::BingoNatural:
+    case Rule::CountyList:
+    case Rule::CallBook:
+    case Rule::FiveBand:
+    case Rule::UsaNoStar:
+    case Rule::YLOM:
+    case Rule::Ssb:
+        return false;
+    default:
+        return mobileOrPortable(s.operationMine);
+    }
+}
+
+// Books whose later QSOs can move or replace an earlier entry: no row of theirs is final.
+bool neverFinal(const Book& b)
+{
+    return b.kind == Kind::TransmittedCounty || b.rule == Rule::UsaPa || b.rule == Rule::UsaPaPrefix || b.rule == Rule::YLOM;
+}
+
+// The books that go together for one key: the USA-PA books, which take part in one another's
+// A arbitration; else the book alone.
+QString unitOf(const Book& b)
+{
+    if (b.rule == Rule::UsaPa || b.rule == Rule::UsaPaPrefix)
+        return QStringLiteral("USA-PA");
+    return b.name.toLower();
+}
+
+// Books whose rule reads the field, or whose filter does.
+bool readsFields(const Book& b, int fields, const clsFilter& filter)
+{
+    using P = QsoBookPosting;
+    if (fields & P::OtherField)
+        return true;
+    const QString band = filter.Band().trimmed();
+    const QString mode = filter.Mode().trimmed();
+    // YL/OM pairs and the transmitted counties are kept by band and mode.
+    const bool byBandAndMode = b.rule == Rule::YLOM || b.kind == Kind::TransmittedCounty;
+    if ((fields & P::BandField) && (b.rule == Rule::Band || b.rule == Rule::FiveBand || byBandAndMode || (!band.isEmpty() && band.compare(QLatin1String("All"), Qt::CaseInsensitive) != 0)))
+        return true;
+    if ((fields & P::ModeField)
+        && (b.rule == Rule::FiveMode || byBandAndMode || b.rule == Rule::UsaCw || b.rule == Rule::UsaSsb || b.rule == Rule::UsaDigital
+            || (!mode.isEmpty() && mode.compare(QLatin1String("All"), Qt::CaseInsensitive) != 0)))
+        return true;
+    if ((fields & P::QrpField) && b.rule == Rule::UsaQrp)
+        return true;
+    if ((fields & P::BigRigField) && b.rule == Rule::BigRig)
+        return true;
+    return false;
+}
+
+QString marks(qsizetype n)
+{
+    QStringList m;
+    for (qsizetype i = 0; i < n; ++i)
+        m << QStringLiteral("?");
+    return m.isEmpty() ? QStringLiteral("NULL") : m.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress)
+{
+    if (changes.isEmpty())
+        return;
+    SqliteDatabase& log = db();
+
+    // The books in play: listed, known, with a table, and read by what changed.
+    QList<const Book*> books;
+    {
+        RecordSet listed = log.query(QStringLiteral("SELECT [Book Name] FROM [Book List] WHERE [Book Name] <> ? COLLATE NOCASE AND [Book Name] <> ? COLLATE NOCASE"),
+                                     {BookCatalogue::Special, BookCatalogue::NetControlTime});
+        for (listed.moveFirst(); !listed.eof(); listed.moveNext()) {
+            const QString name = listed.text(QStringLiteral("Book Name"));
+            const Book* b = BookCatalogue::find(name);
+            if (!b || !LogTableCache::exists(log, b->table) || books.contains(b))
+                continue;
+            if (readsFields(*b, fields, clsFilter::LogOwnerFilter(m_session, b->name)))
+                books << b;
+        }
+    }
+    // The USA-PA books go together: one in play brings the others listed.
+    {
+        QSet<QString> units;
+        for (const Book* b : books)
+            units.insert(unitOf(*b));
+        RecordSet listed = log.query(QStringLiteral("SELECT [Book Name] FROM [Book List]"));
+        for (listed.moveFirst(); !listed.eof(); listed.moveNext()) {
+            const Book* b = BookCatalogue::find(listed.text(QStringLiteral("Book Name")));
+            if (b && !books.contains(b) && units.contains(unitOf(*b)) && LogTableCache::exists(log, b->table))
+                books << b;
+        }
+    }
+    if (books.isEmpty())
+        return;
+
+    // The keys of each unit with the earliest moment a change touches them.
+    struct UnitKeys
+    {
+        QList<const Book*> books;
+        QHash<QPair<bool, qint64>, Moment> from;
+    };
+    QHash<QString, UnitKeys> units;
+    for (const Book* b : books)
+        units[unitOf(*b)].books << b;
+    auto touch = [](UnitKeys& u, bool station, qint64 id, const Moment& m) {
+        if (station ? id == 0 : (id < 1 || id > 4000))
+            return;
+        const QPair<bool, qint64> key{station, id};
+        auto it = u.from.find(key);
+        if (it == u.from.end())
+            u.from.insert(key, m);
+        else if (m < *it)
+            *it = m;
+    };
+    for (const ChangedQso& c : changes) {
+        const Moment before{c.before.moment, c.qsoId};
+        const Moment after{c.after.moment, c.qsoId};
+        const Moment m = std::min(before, after);
+        for (auto it = units.begin(); it != units.end(); ++it) {
+            UnitKeys& u = it.value();
+            for (const Book* b : u.books) {
+                if (b->kind == Kind::CallKeyed) {
+                    touch(u, true, c.before.callId, m);
+                    touch(u, true, c.after.callId, m);
+                    continue;
+                }
+                touch(u, false, c.before.his, m);
+                touch(u, false, c.after.his, m);
+                for (qint64 county : c.entryCounties)
+                    touch(u, false, county, m);
+                if (creditsMine(*b, c.before))
+                    touch(u, false, c.before.mine, m);
+                if (creditsMine(*b, c.after))
+                    touch(u, false, c.after.mine, m);
+            }
+        }
+    }
+
+    if (m_posting)
+        throw std::runtime_error("The books are being changed already; a repost cannot start inside a posting");
+    Transaction tx(log);
+    // Rows that can differ lose what QSOs from the moment on gave them (all of it, in books
+    // whose later QSOs can move an earlier entry); each key's QSOs from then on are posted to
+    // those books again.
+    struct Need
+    {
+        const Book* book;
+        Moment from; // empty: from the key's first QSO
+    };
+    QHash<qint64, QList<Need>> countyNeeds;
+    QHash<qint64, QList<Need>> stationNeeds;
+    std::optional<Moment> earliest;
+    auto need = [&](bool station, qint64 id, const Book* b, const Moment& from) {
+        (station ? stationNeeds : countyNeeds)[id].append({b, from});
+        if (!earliest || from < *earliest)
+            earliest = from;
+    };
+    for (auto it = units.cbegin(); it != units.cend(); ++it) {
+        const UnitKeys& u = it.value();
+        const bool whole = std::any_of(u.books.begin(), u.books.end(), [](const Book* b) { return neverFinal(*b); });
+        for (auto k = u.from.cbegin(); k != u.from.cend(); ++k) {
+            const bool station = k.key().first;
+            const qint64 id = k.key().second;
+            const Moment& from = k.value();
+            if (whole) {
+                for (const Book* b : u.books) {
+                    log.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(SchemaNames::QuoteTableName(b->table)), {id});
+                    forgetRunCounties(b->table);
+                    need(station, id, b, Moment{});
+                }
+                continue;
+            }
+            for (const Book* b : u.books) {
+                if (trimFrom(*b, id, from.at, from.qsoId))
+                    need(station, id, b, from);
+            }
+        }
+    }
+    if (!earliest) {
+        tx.commit();
+        return;
+    }
+
+    // Every QSO of the keys from the earliest moment on, oldest first, each offered to the books
+    // of its keys that it comes in time for.
+    QVariantList values;
+    const QList<qint64> counties = countyNeeds.keys();
+    const QList<qint64> stations = stationNeeds.keys();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (qint64 c : counties)
+            values << c;
+    }
+    for (qint64 s : stations)
+        values << s;
+    values << earliest->at;
+    const QString moment = QStringLiteral("substr(q.[Date], 1, 10) || ' ' || time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END)");
+    RecordSet rs = log.query(
+        QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[County ID - Mine], q.[Call], q.[Call ID], q.[Date], q.[Time], q.[Frequency], q.[Mode], "
+                       "q.[Sub Mode], q.[Band], q.[RST - His], q.[RST - Mine], q.[Operation - His], q.[Operation - Mine], c.[County], "
+                       "CASE WHEN q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - QRP]) THEN 'Yes' ELSE 'No' END AS [QRP], "
+                       "CASE WHEN q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Big Rig]) THEN 'Yes' ELSE 'No' END AS [Big Rig], "
+                       "%3 AS [Moment] "
+                       "FROM [QSO - Master] AS q LEFT JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID] "
+                       "WHERE (q.[County ID] IN (%1) OR q.[County ID - Mine] IN (%1) OR q.[Call ID] IN (%2)) AND %3 >= ? "
+                       "ORDER BY q.[Date], time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), q.[QSO ID]")
+            .arg(marks(counties.size()), marks(stations.size()), moment),
+        values);
+    if (progress) {
+        progress->setTaskCaption(QStringLiteral("Reposting: "));
+        progress->setProgressMax(rs.recordCount());
+    }
+    LoggingState& state = LoggingState::of(m_session);
+    int position = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        QSet<const Book*> only;
+        const Moment at{rs.text(QStringLiteral("Moment")), rs.number(QStringLiteral("QSO ID"))};
+        auto offer = [&](const QHash<qint64, QList<Need>>& needs, qint64 key) {
+            const auto found = needs.constFind(key);
+            if (found == needs.constEnd())
+                return;
+            for (const Need& n : *found) {
+                if (!(at < n.from))
+                    only.insert(n.book);
+            }
+        };
+        offer(countyNeeds, rs.number(QStringLiteral("County ID")));
+        offer(countyNeeds, rs.number(QStringLiteral("County ID - Mine")));
+        offer(stationNeeds, rs.number(QStringLiteral("Call ID")));
+        if (only.isEmpty())
+            continue;
+        clsQSO& qso = state.currentQSO();
+        qso.setQSOID(rs.number(QStringLiteral("QSO ID")));
+        qso.setCountyIDHis(rs.number(QStringLiteral("County ID")));
+        qso.setCountyIDMine(rs.number(QStringLiteral("County ID - Mine")));
+        qso.setLogCall(rs.text(QStringLiteral("Call")));
+        qso.setCallID(rs.number(QStringLiteral("Call ID")));
+        qso.setLogDate(QDate::fromString(rs.text(QStringLiteral("Date")).left(10), Qt::ISODate));
+        qso.setLogTime(rs.text(QStringLiteral("Time")));
+        qso.setFrequency(rs.text(QStringLiteral("Frequency")));
+        qso.setMode(rs.value(QStringLiteral("Mode")));
+        qso.setSubMode(rs.value(QStringLiteral("Sub Mode")));
+        qso.setBand(rs.text(QStringLiteral("Band")));
+        qso.setBigRig(rs.text(QStringLiteral("Big Rig")));
+        qso.setQRP(rs.text(QStringLiteral("QRP")));
+        qso.setRSTHis(rs.text(QStringLiteral("RST - His")));
+        qso.setRSTMine(rs.text(QStringLiteral("RST - Mine")));
+        qso.setOperationHis(rs.text(QStringLiteral("Operation - His")));
+        qso.setOperationMine(rs.text(QStringLiteral("Operation - Mine")));
+        qso.setCounty(rs.text(QStringLiteral("County")));
+        // Through the session's posting hook, as every repost of the QSO store posts.
+        m_onlyBooks = &only;
+        struct Reset
+        {
+            const QSet<const Book*>*& only;
+            ~Reset() { only = nullptr; }
+        } reset{m_onlyBooks};
+        if (QsoBookPosting* hook = state.bookPosting())
+            hook->PostAll(qso.QSOID());
+        if (progress) {
+            progress->setProgressValue(++position);
+            progress->yieldIfDue();
+        }
+    }
+    tx.commit();
+    needsChanged();
+}
+
+bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 fromQsoId)
+{
+    SqliteDatabase& log = db();
+    const QString table = SchemaNames::QuoteTableName(b.table);
+    const QString keyColumn = b.kind == Kind::CallKeyed ? QStringLiteral("[Call ID]") : QStringLiteral("[County ID]");
+    QStringList columns;
+    if (b.kind == Kind::MultiSlot) {
+        for (int k = 1; k <= b.slotCount; ++k)
+            columns << SchemaNames::QuoteColumnName(b.slotColumn(k));
+    } else {
+        columns << QStringLiteral("[QSO ID]");
+    }
+    SqliteStatement at = log.prepare(QStringLiteral("SELECT substr([Date], 1, 10) || ' ' || time(CASE WHEN substr([Time], 2, 1) = ':' THEN '0' || [Time] ELSE [Time] END) "
+                                                    "FROM [QSO - Master] WHERE [QSO ID] = ?"));
+    // An entry stands when its QSO comes before the moment.
+    auto before = [&](qint64 stored) {
+        const qint64 id = qAbs(stored);
+        at.bindAll({id});
+        bool earlier = false;
+        if (at.step()) {
+            const QString moment = at.value(0).toString();
+            earlier = moment < fromAt || (moment == fromAt && id < fromQsoId);
+        }
+        at.reset();
+        return earlier;
+    };
+
+    SqliteStatement rows = log.prepare(QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 = ?").arg(columns.join(QStringLiteral(", ")), table, keyColumn));
+    rows.bindAll({key});
+    struct Found
+    {
+        qint64 rowId;
+        QVariantList cells;
+    };
+    QList<Found> found;
+    while (rows.step()) {
+        Found f{rows.value(0).toLongLong(), {}};
+        for (int i = 0; i < columns.size(); ++i)
+            f.cells << rows.value(i + 1);
+        found << f;
+    }
+    rows.reset();
+    if (found.isEmpty()) {
+        // A station that never held the call book's award never has a row in it.
+        if (b.kind == Kind::CallKeyed)
+            return !log.scalar(QStringLiteral("SELECT 1 FROM [Worked all Counties] WHERE [Call ID] = ? AND [Award ID] = ? LIMIT 1"), {key, b.detail.toInt()}).isNull();
+        return true;
+    }
+    // Slot n of 5 Band belongs to preference band n: its slots never move.
+    const bool compact = b.rule != Rule::FiveBand;
+    bool open = false;
+    for (const Found& f : found) {
+        QVariantList kept;
+        bool changed = false;
+        for (const QVariant& v : f.cells) {
+            if (!v.isNull() && before(v.toLongLong())) {
+                kept << v;
+                continue;
+            }
+            open = true;
+            changed = changed || !v.isNull();
+            if (!compact)
+                kept << QVariant();
+        }
+        const bool empty = std::all_of(kept.begin(), kept.end(), [](const QVariant& v) { return v.isNull(); });
+        if (empty) {
+            log.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table), {f.rowId});
+            continue;
+        }
+        if (!changed)
+            continue;
+        while (kept.size() < columns.size())
+            kept << QVariant();
+        QStringList sets;
+        for (const QString& c : columns)
+            sets << c + QStringLiteral(" = ?");
+        kept << f.rowId;
+        log.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QStringLiteral(", "))), kept);
+    }
+    if (open)
+        forgetRunCounties(b.table);
+    return open;
+}
