@@ -33,6 +33,11 @@ public:
             throw std::runtime_error("injected posting failure");
         m_real.PostAll(qsoId);
     }
+    void EntriesOf(qint64 qsoId, QList<qint64>& counties, bool& station) override { m_real.EntriesOf(qsoId, counties, station); }
+    void RepostChanged(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress) override
+    {
+        m_real.RepostChanged(changes, fields, progress);
+    }
     void RunRolledBack() override { m_real.RunRolledBack(); }
 
 private:
@@ -513,7 +518,9 @@ TEST_F(ImportProblemsTest, AFailureInTheTeamMatesPartChangesNothing)
     q.callId = 100005;
     const qint64 a = logged(q);
     loggedForMate(q); // changed first, then taken back
+    // From a county of its own: only its own change posts it again.
     q.county = Ids::VaArlington;
+    q.myCounty = Ids::IaOsceola;
     const qint64 m = loggedForMate(q);
     problem(a, QStringLiteral("New Call"), QStringLiteral("KA1NEW"));
     problem(mateLog(), m, QStringLiteral("New Call"), QStringLiteral("KA1NEW"));
