@@ -266,7 +266,7 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
     const QString moment = QStringLiteral("substr(q.[Date], 1, 10) || ' ' || time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END)");
     RecordSet rs = log.query(
         QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[County ID - Mine], q.[Call], q.[Call ID], q.[Date], q.[Time], q.[Frequency], q.[Mode], "
-                       "q.[Sub Mode], q.[Band], q.[RST - His], q.[RST - Mine], q.[Operation - His], q.[Operation - Mine], c.[County], "
+                       "q.[Sub Mode], q.[Band], q.[RST - His], q.[RST - Mine], q.[Operation - His], q.[Operation - Mine], c.[County], c.[State ID], "
                        "CASE WHEN q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - QRP]) THEN 'Yes' ELSE 'No' END AS [QRP], "
                        "CASE WHEN q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Big Rig]) THEN 'Yes' ELSE 'No' END AS [Big Rig], "
                        "%3 AS [Moment] "
@@ -280,6 +280,9 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
         progress->setProgressMax(rs.recordCount());
     }
     LoggingState& state = LoggingState::of(m_session);
+    QSet<qint64> changedIds;
+    for (const ChangedQso& c : changes)
+        changedIds.insert(c.qsoId);
     int position = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         QSet<const Book*> only;
@@ -317,13 +320,23 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
         qso.setOperationHis(rs.text(QStringLiteral("Operation - His")));
         qso.setOperationMine(rs.text(QStringLiteral("Operation - Mine")));
         qso.setCounty(rs.text(QStringLiteral("County")));
-        // Through the session's posting hook, as every repost of the QSO store posts.
+        qso.setState(rs.text(QStringLiteral("State ID")));
+        // Through the session's posting hook, as every repost of the QSO store posts. The books
+        // ask the user about a changed QSO only, never about the others posted again.
         m_onlyBooks = &only;
+        const std::optional<qint64> outer = state.repostingFor;
+        state.repostingFor = changedIds.contains(qso.QSOID()) ? qso.QSOID() : 0;
         struct Reset
         {
             const QSet<const Book*>*& only;
-            ~Reset() { only = nullptr; }
-        } reset{m_onlyBooks};
+            std::optional<qint64>& reposting;
+            std::optional<qint64> outer;
+            ~Reset()
+            {
+                only = nullptr;
+                reposting = outer;
+            }
+        } reset{m_onlyBooks, state.repostingFor, outer};
         if (QsoBookPosting* hook = state.bookPosting())
             hook->PostAll(qso.QSOID());
         if (progress) {

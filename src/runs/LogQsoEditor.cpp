@@ -308,8 +308,6 @@ QsoBookPosting::ChangedQso LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdi
     }
     qso.Replace(m_session, qsoId, written);
     change.after = stateOf(qsoId);
-    // A changed QSO is checked again: its problems of before go, as when it is posted anew.
-    db.exec(QStringLiteral("DELETE FROM [QSO - Problems] WHERE [QSO ID] = ?"), {qsoId});
     tx.commit();
     return change;
 }
