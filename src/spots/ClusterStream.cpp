@@ -8,6 +8,14 @@ ClusterStream::Next ClusterStream::next(QString& line)
         return Next::TooLong;
     if (end >= 0) {
         QByteArray bytes = m_buffer.left(end);
+        // A prompt has no line end of its own: a spot sent before it was read shares its line. The
+        // prompt is taken first; the spot stays for the next call.
+        const qsizetype spotAt = bytes.toLower().indexOf("dx de ", 1);
+        if (spotAt > 0 && ClusterLines::IsPrompt(QString::fromLatin1(bytes.left(spotAt)))) {
+            line = QString::fromLatin1(bytes.left(spotAt));
+            m_buffer.remove(0, spotAt);
+            return Next::Line;
+        }
         m_buffer.remove(0, end + 1);
         while (bytes.endsWith('\r'))
             bytes.chop(1);

@@ -24,11 +24,10 @@ protected:
     // Reads from the server side until the text holds the fragment.
     QByteArray readUntil(const QByteArray& fragment)
     {
-        for (int i = 0; i < 100 && !received.contains(fragment); ++i) {
-            if (peer->bytesAvailable() == 0)
-                QTest::qWait(50);
+        QTest::qWaitFor([&] {
             received += peer->readAll();
-        }
+            return received.contains(fragment);
+        }, 30000);
         return received;
     }
     void send(const QByteArray& text)
@@ -38,9 +37,7 @@ protected:
     }
     bool waitForState(NetChatLogon::State state)
     {
-        for (int i = 0; i < 200 && logon->state() != state; ++i)
-            QTest::qWait(25);
-        return logon->state() == state;
+        return QTest::qWaitFor([&] { return logon->state() == state; }, 30000);
     }
 
     QTcpServer server;

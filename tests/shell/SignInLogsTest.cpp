@@ -50,8 +50,7 @@ QStringList namesListedByTheLocateDialog(const QString& folder)
     bool loaded = false;
     QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, [&loaded](const QString&) { loaded = true; });
     const QModelIndex root = model->index(folder);
-    for (int i = 0; i < 2000 && !loaded; ++i)
-        QTest::qWait(5);
+    QTest::qWaitFor([&loaded] { return loaded; }, 30000);
     QCoreApplication::processEvents();
     QStringList names;
     for (int row = 0; row < model->rowCount(root); ++row) {

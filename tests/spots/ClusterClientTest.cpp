@@ -101,6 +101,18 @@ TEST_F(ClusterClientTest, ALiveLineIsReadAndTheEchoOfASentSpotIsConfirmed)
     EXPECT_EQ(confirmed.at(0).at(0).toString(), QStringLiteral("Spot Posted: K4XYZ on Harris, TX [SSB] by K1ABC"));
 }
 
+TEST_F(ClusterClientTest, APromptAndTheLiveLineAfterItInOnePieceAreBothTaken)
+{
+    logOn();
+    QSignalSpy spots(&client, &ClusterClient::spotsReceived);
+    server.send("K1ABC de CCC >DX de W1AW:      14336.0  K4XYZ        Harris TX [SSB]                                  1423Z\r\n");
+    ASSERT_TRUE(spots.wait(30000));
+    const QList<ClusterSpot> live = spots.at(0).at(0).value<QList<ClusterSpot>>();
+    ASSERT_EQ(live.size(), 1);
+    EXPECT_EQ(live.first().calls, QStringLiteral("K4XYZ"));
+    EXPECT_FALSE(spots.at(0).at(1).toBool());
+}
+
 TEST_F(ClusterClientTest, TheServerClosingEndsTheSessionAndClearsTheMark)
 {
     logOn();
