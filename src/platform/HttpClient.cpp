@@ -318,6 +318,10 @@ void HttpClient::send(const QUrl& address)
     // Downloads compare the bytes they get with Content-Length, which only holds for the body as sent.
     if (m_mode == Mode::Transfer && !hasHeader(m_requestHeaders, "Accept-Encoding"))
         request.setRawHeader("Accept-Encoding", "identity");
+    // A page may come packed; it is unpacked here rather than by the network side, so that its
+    // unpacked size is held to the page's limit as it grows, whatever the packing ratio.
+    if (m_mode == Mode::Page && !hasHeader(m_requestHeaders, "Accept-Encoding"))
+        request.setRawHeader("Accept-Encoding", "gzip, deflate");
     // Redirects are followed here, each checked first (onFinished), as a request of its own.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
@@ -334,6 +338,9 @@ void HttpClient::send(const QUrl& address)
     reply->setReadBufferSize(ReplyBufferBytes);
     m_reply = reply;
     m_running = true;
+    m_packed.reset();
+    m_packingKnown = false;
+    m_receivedPacked = 0;
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] { onMetaData(reply); });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { onReadyRead(reply); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onFinished(reply); });
@@ -386,6 +393,20 @@ void HttpClient::readAnswerHead(QNetworkReply* reply)
 // stops and false comes back. The body never holds more than the limit.
 bool HttpClient::takeBody(QNetworkReply* reply)
 {
+    if (!m_packingKnown && reply->bytesAvailable() > 0) {
+        m_packingKnown = true;
+        const QByteArray encoding = reply->rawHeader("Content-Encoding");
+        // A download keeps the bytes as sent (it asked for them unpacked); a page is unpacked.
+        if (m_mode == Mode::Page && PackedBody::IsPacked(encoding)) {
+            if (!PackedBody::Handles(encoding)) {
+                stopReply(Stop::Unpackable);
+                return false;
+            }
+            m_packed = std::make_unique<PackedBody>(encoding);
+        }
+    }
+    if (m_packed)
+        return takePackedBody(reply);
     while (reply->bytesAvailable() > 0) {
         const qint64 incoming = reply->bytesAvailable();
         if (incoming > m_limit - m_received) {
@@ -397,6 +418,35 @@ bool HttpClient::takeBody(QNetworkReply* reply)
             break;
         m_body.append(data);
         m_received += data.size();
+    }
+    return true;
+}
+
+// The packed page as it comes: what it unpacks to is held to the limit, and so is what is sent,
+// give or take a little for the packing's own bytes (a stream of empty blocks unpacks to nothing).
+bool HttpClient::takePackedBody(QNetworkReply* reply)
+{
+    while (reply->bytesAvailable() > 0) {
+        const QByteArray data = reply->read(qMin<qint64>(reply->bytesAvailable(), 64 * 1024));
+        if (data.isEmpty())
+            break;
+        m_receivedPacked += data.size();
+        if (m_receivedPacked > m_limit + 64 * 1024) {
+            stopReply(Stop::TooLarge);
+            return false;
+        }
+        QByteArray unpacked;
+        const PackedBody::Result result = m_packed->feed(data, m_limit, unpacked);
+        if (result == PackedBody::Result::TooLarge) {
+            stopReply(Stop::TooLarge);
+            return false;
+        }
+        if (result == PackedBody::Result::Damaged) {
+            stopReply(Stop::Unpackable);
+            return false;
+        }
+        m_body.append(unpacked);
+        m_received += unpacked.size();
     }
     return true;
 }
@@ -472,6 +522,9 @@ void HttpClient::onFinished(QNetworkReply* reply)
     readAnswerHead(reply);
     if (m_stop == Stop::None && reply->isOpen() && !takeBody(reply))
         return; // stopReply has finished the request
+    // A packed page that ends before its packed stream does is cut short.
+    if (m_stop == Stop::None && m_packed && !m_packed->complete() && reply->error() == QNetworkReply::NoError && m_statusCode < 400)
+        m_stop = Stop::Unpackable;
 
     const QNetworkReply::NetworkError error = reply->error();
     const QString host = QUrl(m_url).host();
@@ -481,9 +534,17 @@ void HttpClient::onFinished(QNetworkReply* reply)
     } else if (m_stop == Stop::Deadline) {
         m_errorNumber = HttpError::Timeout;
         m_errorText = QStringLiteral("The request timed out: %1 did not finish within %2 seconds.").arg(host).arg(m_activeDeadline);
+    } else if (m_stop == Stop::TooLarge && m_packed) {
+        m_errorNumber = HttpError::BodyTooLarge;
+        m_errorText = QStringLiteral("The packed answer from %1 unpacks to more than the %2 bytes allowed; the transfer was stopped.")
+                          .arg(host).arg(m_limit);
     } else if (m_stop == Stop::TooLarge) {
         m_errorNumber = HttpError::BodyTooLarge;
         m_errorText = QStringLiteral("The answer from %1 is larger than the %2 bytes allowed; the transfer was stopped.").arg(host).arg(m_limit);
+    } else if (m_stop == Stop::Unpackable) {
+        m_errorNumber = HttpError::TransferFailed;
+        m_errorText = QStringLiteral("The packed answer from %1 (%2) cannot be unpacked; the transfer was stopped.")
+                          .arg(host, QString::fromLatin1(reply->rawHeader("Content-Encoding").trimmed()));
     } else if (m_statusCode >= 400 && (error == QNetworkReply::NoError || isStatusError(error))) {
         m_errorNumber = HttpError::HttpStatus;
         m_errorText = QStringLiteral("The server answered %1 %2.").arg(m_statusCode).arg(m_reasonPhrase).trimmed();

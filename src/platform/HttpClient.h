@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/HttpError.h"
+#include "platform/PackedBody.h"
 
 #include <QByteArray>
 #include <QList>
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QEventLoop;
 class QNetworkAccessManager;
@@ -116,7 +118,7 @@ public:
 private:
     enum class Mode { Page, Transfer };
     // Why the client itself ended a request.
-    enum class Stop { None, Idle, Deadline, TooLarge };
+    enum class Stop { None, Idle, Deadline, TooLarge, Unpackable };
 
     void refuseWhileBusy() const;
     void start(const QString& url, const QList<QPair<QByteArray, QByteArray>>& headers, Mode mode, qint64 maxBytes);
@@ -125,6 +127,7 @@ private:
     void resetOutcome();
     void readAnswerHead(QNetworkReply* reply);
     bool takeBody(QNetworkReply* reply);
+    bool takePackedBody(QNetworkReply* reply);
     void onMetaData(QNetworkReply* reply);
     void send(const QUrl& address);
     // Why a redirect to target is not followed; empty when it is.
@@ -159,6 +162,9 @@ private:
     qint64 m_limit = 0;               // body limit of the request under way
     int m_activeDeadline = 0;         // and its deadline in seconds
     qint64 m_received = 0;
+    qint64 m_receivedPacked = 0;      // bytes as sent, when a page came packed
+    std::unique_ptr<PackedBody> m_packed; // unpacks the page under way, when it came packed
+    bool m_packingKnown = false;      // the answer's Content-Encoding has been looked at
     QByteArray m_body;
     qsizetype m_bodyPos = 0;
 

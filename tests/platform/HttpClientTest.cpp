@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <zlib.h>
 
 namespace {
 
@@ -18,12 +19,6 @@ using Response = LocalHttpServer::Response;
 
 // Generous bound for things that must end; never a measure of speed.
 constexpr int EndsWithinMs = 30000;
-
-// An HTTP "deflate" body (a zlib stream) that unpacks to size zero bytes: a few kilobytes sent.
-QByteArray deflateBomb(qsizetype size)
-{
-    return qCompress(QByteArray(size, '\0'), 9).mid(4);
-}
 
 // A body that packs about 20 to 1: under the ratio at which Qt itself calls it a bomb.
 QByteArray deflateModest(qsizetype size)
@@ -35,6 +30,34 @@ QByteArray deflateModest(qsizetype size)
         data[i] = char('a' + (x >> 16) % 26);
     }
     return qCompress(data, 9).mid(4);
+}
+
+// A packed body ("deflate": a zlib stream; gzip) that unpacks to size zero bytes, packed a
+// thousand to one as it is made, so that a gigabyte costs the test no gigabyte of memory.
+QByteArray packedZeros(qint64 size, bool gzip = false)
+{
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, gzip ? 15 + 16 : 15, 9, Z_DEFAULT_STRATEGY);
+    const QByteArray zeros(1024 * 1024, '\0');
+    QByteArray packed;
+    char out[64 * 1024];
+    for (qint64 left = size; left >= 0;) {
+        const qint64 piece = qMin<qint64>(left, zeros.size());
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
+        stream.avail_in = static_cast<uInt>(piece);
+        left -= piece;
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out);
+            stream.avail_out = sizeof out;
+            deflate(&stream, flush);
+            packed.append(out, qsizetype(sizeof out - stream.avail_out));
+        } while (stream.avail_out == 0);
+        if (flush == Z_FINISH)
+            break;
+    }
+    deflateEnd(&stream);
+    return packed;
 }
 
 QByteArray everyByteValue(int size)
@@ -437,8 +460,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A packed page is held to the limit as it unpacks, and ends there at once: a "bomb" of a few
-// kilobytes that unpacks to 64 MB, one that packs only about 20 to 1, and one just over a small
-// limit; one that unpacks to the limit exactly is read whole.
+// kilobytes that unpacks to 64 MB, one of a megabyte that unpacks to a gigabyte, one that packs
+// only about 20 to 1, and one just over a small limit; one that unpacks to the limit exactly is
+// read whole, gzip or deflate, and one cut short is an error.
 struct PackedCase
 {
     const char* name;
@@ -447,6 +471,8 @@ struct PackedCase
     bool modest;        // packs about 20 to 1 rather than a thousand to 1
     bool sendLength;
     int expectedError;
+    bool gzip = false;
+    bool cutShort = false;
 };
 
 class HttpClientPackedTest : public HttpClientTest, public ::testing::WithParamInterface<PackedCase>
@@ -457,26 +483,35 @@ TEST_P(HttpClientPackedTest, PageIsHeldToTheLimitAsItUnpacks)
 {
     const PackedCase& c = GetParam();
     const qint64 limit = c.limit > 0 ? c.limit : HttpClient::PageSizeLimit;
-    Response response = Response::page(c.modest ? deflateModest(c.unpacked) : deflateBomb(c.unpacked)).withHeader("Content-Encoding", "deflate");
+    QByteArray body = c.modest ? deflateModest(c.unpacked) : packedZeros(c.unpacked, c.gzip);
+    if (c.cutShort)
+        body.chop(8);
+    Response response = Response::page(body).withHeader("Content-Encoding", c.gzip ? "gzip" : "deflate");
     response.sendContentLength = c.sendLength;
     server.setResponse(QStringLiteral("/packed"), response);
     int error = HttpError::None;
     QString description;
     qsizetype kept = 0;
+    QElapsedTimer clock;
+    clock.start();
     try {
         kept = client.OpenURL(server.url(QStringLiteral("/packed")), limit).toUtf8().size();
     } catch (const HttpError& e) {
         error = e.number();
         description = e.description();
     }
+    // Stopped by the limit, not by the page's deadline (a minute).
+    EXPECT_LT(clock.elapsed(), EndsWithinMs);
     EXPECT_EQ(error, c.expectedError) << description.toStdString();
     EXPECT_LE(client.bytesReceived(), limit);
     if (c.expectedError == HttpError::None) {
         EXPECT_EQ(kept, c.unpacked);
     } else {
         EXPECT_EQ(kept, 0);
-        EXPECT_TRUE(description.contains(QString::number(limit))) << description.toStdString();
         EXPECT_TRUE(description.contains(QStringLiteral("127.0.0.1"))) << description.toStdString();
+        if (c.expectedError == HttpError::BodyTooLarge) {
+            EXPECT_TRUE(description.contains(QString::number(limit))) << description.toStdString();
+        }
     }
     EXPECT_FALSE(client.StillExecuting());
 }
@@ -484,10 +519,14 @@ TEST_P(HttpClientPackedTest, PageIsHeldToTheLimitAsItUnpacks)
 INSTANTIATE_TEST_SUITE_P(
     Pages, HttpClientPackedTest,
     ::testing::Values(PackedCase{"Bomb", 0, 64 * 1024 * 1024, false, true, HttpError::BodyTooLarge},
+                      PackedCase{"GigabyteBomb", 0, 1024 * 1024 * 1024, false, true, HttpError::BodyTooLarge},
+                      PackedCase{"GigabyteGzipBombWithoutLength", 0, 1024 * 1024 * 1024, false, false, HttpError::BodyTooLarge, true},
                       PackedCase{"BombWithoutLength", 0, 64 * 1024 * 1024, false, false, HttpError::BodyTooLarge},
                       PackedCase{"ModestRatio", 0, 6 * 1024 * 1024, true, true, HttpError::BodyTooLarge},
                       PackedCase{"AtTheLimit", SmallLimit, SmallLimit, false, true, HttpError::None},
-                      PackedCase{"OverTheLimit", SmallLimit, SmallLimit + 1, false, true, HttpError::BodyTooLarge}),
+                      PackedCase{"GzipAtTheLimit", SmallLimit, SmallLimit, false, true, HttpError::None, true},
+                      PackedCase{"OverTheLimit", SmallLimit, SmallLimit + 1, false, true, HttpError::BodyTooLarge},
+                      PackedCase{"CutShort", SmallLimit, SmallLimit, false, true, HttpError::TransferFailed, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HttpClientTest, EndlessBodyIsStoppedWhileTheServerStillSends)
