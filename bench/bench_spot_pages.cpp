@@ -79,7 +79,9 @@ struct Installation
         QFile::copy(QDir(folder).filePath(QLatin1String(InstallationBuilder::TemplateLogFileName)), s.logPath(call));
         s.setCurrentCall(call);
         s.setUserCall(call);
-        s.logDb().exec(QStringLiteral("INSERT INTO [Modes] ([Mode ID], [Mode], [Type]) VALUES (940, 'FT8', 'Data')"));
+        // The spots are FT8: the installation lists it among its data modes, an older one may not.
+        s.logDb().exec(QStringLiteral("INSERT INTO [Modes] ([Mode ID], [Mode], [Type]) SELECT 940, 'FT8', 'Data' "
+                                      "WHERE NOT EXISTS (SELECT 1 FROM [Modes] WHERE [Mode] = 'FT8' COLLATE NOCASE)"));
         ModeLists::of(s).modes.LoadModes(s);
         manager.setProxy(QNetworkProxy::NoProxy);
         client = std::make_unique<HttpClient>(&manager);

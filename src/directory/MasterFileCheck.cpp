@@ -3,6 +3,7 @@
 #include "core/MasterFiles.h"
 #include "core/Session.h"
 #include "platform/Prompt.h"
+#include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteError.h"
 
@@ -196,6 +197,24 @@ QString masterFileProblem(Session& session, const QStringList& tables)
         }
         if (!lacking.isEmpty())
             return QStringLiteral("it lacks the columns %1.").arg(lacking.join(QStringLiteral(", ")));
+        // Keys the program files its lists under (without regard to case): a value twice would
+        // be copied in and then refused at every sign-in.
+        static const QList<QPair<QString, QString>> uniqueKeys{
+            {QStringLiteral("Modes"), QStringLiteral("Mode")},
+            {QStringLiteral("Modes"), QStringLiteral("Mode ID")},
+        };
+        for (const auto& [table, column] : uniqueKeys) {
+            if (!tables.contains(table, Qt::CaseInsensitive) || !present.contains(table.toLower()))
+                continue;
+            const QString quotedTable = QLatin1Char('[') + table + QLatin1Char(']');
+            const QString quotedColumn = QLatin1Char('[') + column + QLatin1Char(']');
+            const RecordSet twice = master.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL GROUP BY %1 COLLATE NOCASE "
+                                                                "HAVING COUNT(*) > 1 ORDER BY %1 COLLATE NOCASE LIMIT 1")
+                                                     .arg(quotedColumn, quotedTable));
+            if (twice.recordCount() > 0)
+                return QStringLiteral("its table '%1' holds the %2 '%3' more than once.")
+                    .arg(table, column, twice.row(0).at(0).toString());
+        }
         const QVariant version = master.scalar(
             QStringLiteral("SELECT COUNT(*) FROM [Versions - ZELOR Vurida] WHERE [Item] = 'ZELOR Vurida - Master' COLLATE NOCASE AND [Version] IS NOT NULL"));
         if (version.toLongLong() == 0)

@@ -16,15 +16,22 @@ clsMode::clsMode(qint64 modeId, const QString& mode, const QString& type)
     return *m_colModes;
 }
 
-void clsMode::LoadModes(Session& session)
+QStringList clsMode::LoadModes(Session& session)
 {
     auto list = std::make_shared<::colModes>();
+    QStringList passedOver;
     RecordSet rs;
-    OpenLogRecordset(session, rs, QStringLiteral("SELECT [Mode ID], [Mode], [Type] FROM [Modes] ORDER BY [Mode]"));
+    OpenLogRecordset(session, rs, QStringLiteral("SELECT [Mode ID], [Mode], [Type] FROM [Modes] ORDER BY [Mode] COLLATE NOCASE, [Mode ID]"));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QString name = rs.text(QStringLiteral("Mode"));
+        // A second row of a name (a damaged or hand-edited table) must not cost the user every mode.
+        if (list->Holds(name) || name.compare(QLatin1String(::colModes::InvalidKey), Qt::CaseInsensitive) == 0) {
+            passedOver << name;
+            continue;
+        }
         list->Add(rs.number(QStringLiteral("Mode ID")), name, rs.text(QStringLiteral("Type")), name);
     }
     list->Add(0, QString::fromLatin1(::colModes::InvalidKey), QStringLiteral("XX"), QString::fromLatin1(::colModes::InvalidKey));
     m_colModes = std::move(list);
+    return passedOver;
 }

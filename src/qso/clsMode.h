@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class colModes;
@@ -26,9 +27,10 @@ public:
     void setModeType(const QString& type) { m_type = type; }
 
     // Replaces the list with the rows of [Modes] by name, then the entry "Invalid" (Mode ID 0,
-    // type "XX"). On a failure (two modes of one name) the list stays as it was and the error
-    // goes to the caller.
-    void LoadModes(Session& session);
+    // type "XX"). A name stored twice (without regard to case) keeps its row of the lowest Mode
+    // ID; the names passed over come back, for the caller to tell. On a failure to read the list
+    // stays as it was and the error goes to the caller.
+    QStringList LoadModes(Session& session);
 
 private:
     mutable std::shared_ptr<::colModes> m_colModes;

@@ -21,6 +21,7 @@ public:
     clsMode Item(int index) const;
     clsMode Item(const QString& key) const;
     int Count() const { return m_list.size(); }
+    bool Holds(const QString& key) const { return m_list.indexOf(key) >= 0; }
     // Throws std::out_of_range when there is no such entry.
     void Remove(int index);
     void Remove(const QString& key);

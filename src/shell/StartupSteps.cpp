@@ -104,7 +104,15 @@ void SetDataEnvironmentConnection(StartupContext&) {}
 void LoadModes(StartupContext& ctx)
 {
     ModeLists& lists = ModeLists::of(ctx.session);
-    lists.modes.LoadModes(ctx.session);
+    const QStringList repeated = lists.modes.LoadModes(ctx.session);
+    if (!repeated.isEmpty()) {
+        // One notice for all of them; the modes are there all the same.
+        ctx.session.prompt().tell(ctx.session.appTitle(),
+                                  QStringLiteral("The table 'Modes' of the shared database holds a mode more than once: %1.\r\n\r\n"
+                                                 "Each mode is listed once, from its first row; the other rows were left as they are.")
+                                      .arg(repeated.join(QStringLiteral(", "))),
+                                  Prompt::Icon::Exclamation);
+    }
     lists.subModes.LoadSubModes(ctx.session);
     ctx.subModeCount = lists.subModes.colSubModes().Count();
 }

@@ -50,20 +50,24 @@ TEST_F(ModeListsTest, ModesComeByNameWithInvalidLast)
     EXPECT_EQ(items.last().name, QStringLiteral("Invalid"));
 }
 
-TEST_F(ModeListsTest, ReloadingReplacesTheListAndADuplicateNameKeepsTheOldOne)
+TEST_F(ModeListsTest, ReloadingReplacesTheListAndANameStoredTwiceIsListedOnceAndNamed)
 {
     clsMode loader;
-    loader.LoadModes(session());
+    EXPECT_TRUE(loader.LoadModes(session()).isEmpty());
     const int before = loader.colModes().Count();
 
     db().exec(QStringLiteral("INSERT INTO [Modes] ([Mode ID], [Mode], [Type]) VALUES (40, 'Olivia', 'Data')"));
-    loader.LoadModes(session());
+    EXPECT_TRUE(loader.LoadModes(session()).isEmpty());
     EXPECT_EQ(loader.colModes().Count(), before + 1);
     EXPECT_EQ(loader.colModes().Item(QStringLiteral("OLIVIA")).ModeID(), 40);
 
-    db().exec(QStringLiteral("INSERT INTO [Modes] ([Mode ID], [Mode], [Type]) VALUES (41, 'olivia', 'Data')"));
-    EXPECT_THROW(loader.LoadModes(session()), std::invalid_argument);
+    // A second row of a name, and a row that takes the name of the list's own last entry.
+    db().exec(QStringLiteral("INSERT INTO [Modes] ([Mode ID], [Mode], [Type]) VALUES (39, 'olivia', 'Data'), (41, 'Invalid', 'Data')"));
+    EXPECT_EQ(loader.LoadModes(session()), (QStringList{QStringLiteral("Invalid"), QStringLiteral("Olivia")}));
     EXPECT_EQ(loader.colModes().Count(), before + 1);
+    EXPECT_EQ(loader.colModes().Item(QStringLiteral("OLIVIA")).ModeID(), 39) << "the lowest Mode ID is kept";
+    EXPECT_EQ(loader.colModes().Item(QStringLiteral("SSB")).Mode(), QStringLiteral("SSB"));
+    EXPECT_EQ(loader.colModes().Item(loader.colModes().Count() - 1).ModeID(), 0);
 }
 
 TEST_F(ModeListsTest, SubModesComeByModeAndSortCodeWithoutEmptyOnes)

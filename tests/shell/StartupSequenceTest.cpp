@@ -2,6 +2,8 @@
 #include "core/DatabaseCheckSchedule.h"
 #include "core/Session.h"
 #include "platform/SqliteDatabase.h"
+#include "qso/ModeLists.h"
+#include "qso/colModes.h"
 #include "shell/StartupContext.h"
 #include "shell/StartupSequence.h"
 #include "platform/SqliteError.h"
@@ -183,6 +185,24 @@ TEST_F(StartupSequenceTest, AFailingStepIsReportedAndSignInGoesOn)
     ts.prompt().expectTell(QStringLiteral("Has Occurred In Module: 'SyncBookList"));
     EXPECT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::Completed);
     EXPECT_TRUE(asked.contains(QStringLiteral("main menu")));
+}
+
+TEST_F(StartupSequenceTest, AModeStoredTwiceIsToldOnceAndTheModesStillLoad)
+{
+    {
+        SqliteDatabase common(ts.filePath(QStringLiteral("County Hunters - Common.mdb")));
+        common.exec(QStringLiteral("INSERT INTO [Modes] ([Mode ID], [Mode], [Type]) "
+                                   "SELECT MAX([Mode ID]) + 1, LOWER((SELECT [Mode] FROM [Modes] WHERE [Mode] = 'SSB')), 'Phone' FROM [Modes]"));
+    }
+    ts.prompt().expectTell(QStringLiteral("The table 'Modes' of the shared database holds a mode more than once: ssb."));
+
+    ASSERT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::Completed);
+
+    EXPECT_EQ(ts.prompt().shown().size(), 1);
+    EXPECT_TRUE(asked.contains(QStringLiteral("main menu")));
+    const colModes& modes = ModeLists::of(ts.session()).modes.colModes();
+    EXPECT_GT(modes.Count(), 2);
+    EXPECT_EQ(modes.Item(QStringLiteral("SSB")).Mode(), QStringLiteral("SSB"));
 }
 
 TEST_F(StartupSequenceTest, ALogNamedInAnotherCaseIsOpenedUnderItsOwnName)
