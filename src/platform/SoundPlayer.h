@@ -1,10 +1,12 @@
 #pragma once
 #include <QString>
 
-// Plays a sound file and returns once it has ended; tests use a fake that records the files.
+// Plays a sound file and returns at once, so a sound never holds up the screen; tests use a fake
+// that records the files.
 class SoundPlayer
 {
 public:
     virtual ~SoundPlayer() = default;
-    virtual void playAndWait(const QString& path) = 0;
+    // A sound still playing is stopped for the new one.
+    virtual void play(const QString& path) = 0;
 };

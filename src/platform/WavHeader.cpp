@@ -6,8 +6,9 @@
 
 namespace {
 
-// The part of the "fmt " chunk that is read: format, channels, sample rate, byte rate.
-constexpr qint64 FormatBytes = 12;
+// The part of the "fmt " chunk that is read: format, channels, sample rate, byte rate, block
+// align and bits per sample.
+constexpr qint64 FormatBytes = 16;
 
 } // namespace
 
@@ -41,7 +42,12 @@ int WavHeader::lengthMs(QIODevice& device)
             const QByteArray fmt = device.read(FormatBytes);
             if (fmt.size() < FormatBytes)
                 return 0;
-            byteRate = qFromLittleEndian<quint32>(fmt.constData() + 8);
+            // The rate comes from what the samples are, not from the byte rate the header states:
+            // a stated rate of 1 would make a few bytes last for hours.
+            const quint32 channels = qFromLittleEndian<quint16>(fmt.constData() + 2);
+            const quint32 sampleRate = qFromLittleEndian<quint32>(fmt.constData() + 4);
+            const quint32 bits = qFromLittleEndian<quint16>(fmt.constData() + 14);
+            byteRate = quint32(qMin<quint64>(quint64(sampleRate) * channels * ((bits + 7) / 8), 0xFFFFFFFFu));
             if (!device.seek(device.pos() + size - FormatBytes + (size % 2)))
                 return 0;
         } else if (!device.seek(device.pos() + size + (size % 2))) {

@@ -43,7 +43,7 @@ void PlaySpotSound(Session& session, SoundPlayer& player, const SpotOptionMenus&
         fileName = CannotParseFileName;
     const QString path = QDir(session.dataFolder()).filePath(fileName);
     if (!fileName.isEmpty() && QFileInfo(path).isFile()) {
-        player.playAndWait(path);
+        player.play(path);
         return;
     }
     SpotsState& state = SpotsState::of(session);

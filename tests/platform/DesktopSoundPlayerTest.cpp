@@ -1,8 +1,11 @@
 #include "platform/screens/DesktopSoundPlayer.h"
+#include "platform/WavHeader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,9 +21,13 @@ TEST(DesktopSoundPlayer, LengthComesFromTheWavHeader)
         return f.fileName();
     };
     const auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+    const auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
+    // PCM: format 1, channels, sample rate, the byte rate the header states, block align, bits.
+    const auto format = [&](quint16 channels, quint32 rate, quint32 statedByteRate, quint16 bits) {
+        return le16(1) + le16(channels) + le32(rate) + le32(statedByteRate) + le16(quint16(channels * bits / 8)) + le16(bits);
+    };
     // 8,000 bytes a second and 4,000 bytes of sound, after an odd-sized chunk of its own.
-    QByteArray fmt(16, '\0');
-    fmt.replace(8, 4, le32(8000));
+    const QByteArray fmt = format(1, 8000, 8000, 8);
     const QByteArray wav = QByteArray("RIFF") + le32(0) + "WAVE" + "fmt " + le32(16) + fmt + "LIST" + le32(3) + "abc" + '\0'
                            + "data" + le32(4000) + QByteArray(4000, '\0');
     struct Case
@@ -45,14 +52,51 @@ TEST(DesktopSoundPlayer, LengthComesFromTheWavHeader)
                                    + le32(0xFFFFFFFFu) + QByteArray(4000, '\0')),
          500},
         {write("short-fmt.wav", QByteArray("RIFF") + le32(0) + "WAVE" + "fmt " + le32(4) + "abcd" + "data" + le32(8) + "12345678"), 0},
-        // A byte rate of 1 would make a few bytes last for hours, all that time without input.
-        {write("slow.wav", QByteArray("RIFF") + le32(0) + "WAVE" + "fmt " + le32(16) + QByteArray(8, '\0') + le32(1) + QByteArray(4, '\0')
-                               + "data" + le32(4000) + QByteArray(4000, '\0')),
-         60000},
+        // A stated byte rate of 1 would make a few bytes last for hours: the samples give the rate.
+        {write("slow.wav", QByteArray("RIFF") + le32(0) + "WAVE" + "fmt " + le32(16) + format(1, 8000, 1, 8) + "data" + le32(4000)
+                               + QByteArray(4000, '\0')),
+         500},
+        {write("stereo16.wav", QByteArray("RIFF") + le32(0) + "WAVE" + "fmt " + le32(16) + format(2, 8000, 0, 16) + "data" + le32(4000)
+                                   + QByteArray(4000, '\0')),
+         125},
+        // Samples that are slow indeed are counted up to the cap.
+        {write("one-hertz.wav", QByteArray("RIFF") + le32(0) + "WAVE" + "fmt " + le32(16) + format(1, 1, 1, 8) + "data" + le32(4000)
+                                    + QByteArray(4000, '\0')),
+         WavHeader::MaxLengthMs},
+        {write("no-channels.wav", QByteArray("RIFF") + le32(0) + "WAVE" + "fmt " + le32(16) + format(0, 8000, 8000, 8) + "data"
+                                      + le32(4000) + QByteArray(4000, '\0')),
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         EXPECT_EQ(DesktopSoundPlayer::wavLengthMs(c.path), c.ms);
+    }
+}
+
+// Playing never holds up the screen: play() returns before anything waiting in the event queue
+// (a key press, a timer) is served, whatever the file says of its length.
+TEST(DesktopSoundPlayer, PlayReturnsAtOnceAndServesNoEventsMeanwhile)
+{
+    QTemporaryDir dir;
+    const auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+    QByteArray fmt(16, '\0');
+    fmt.replace(8, 4, le32(1));
+    const QStringList paths{dir.filePath(QStringLiteral("slow.wav")), QStringLiteral(VURIDA_SOURCE_DIR "/data/Vurida - Spots.wav")};
+    QFile slow(paths.first());
+    ASSERT_TRUE(slow.open(QIODevice::WriteOnly));
+    slow.write(QByteArray("RIFF") + le32(0) + "WAVE" + "fmt " + le32(16) + fmt + "data" + le32(4000) + QByteArray(4000, '\0'));
+    slow.close();
+
+    DesktopSoundPlayer player;
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        bool served = false;
+        QTimer::singleShot(0, [&served] { served = true; });
+        player.play(path);
+        EXPECT_FALSE(served) << "play() ran the event loop";
+        EXPECT_TRUE(player.playing());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(served);
     }
 }
 

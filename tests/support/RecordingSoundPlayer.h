@@ -8,6 +8,6 @@
 class RecordingSoundPlayer : public SoundPlayer
 {
 public:
-    void playAndWait(const QString& path) override { played << QFileInfo(path).fileName(); }
+    void play(const QString& path) override { played << QFileInfo(path).fileName(); }
     QStringList played;
 };

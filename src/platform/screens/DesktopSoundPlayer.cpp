@@ -1,7 +1,6 @@
 #include "platform/screens/DesktopSoundPlayer.h"
 #include "platform/WavHeader.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QSoundEffect>
 #include <QTimer>
@@ -9,10 +8,22 @@
 
 namespace {
 
-// A sound whose header cannot be read gets this long before the wait gives up.
+// A sound whose header cannot be read is stopped after this long.
 constexpr int UnknownLengthMs = 5000;
 
 } // namespace
+
+DesktopSoundPlayer::DesktopSoundPlayer()
+    : m_limit(std::make_unique<QTimer>())
+{
+    m_limit->setSingleShot(true);
+    QObject::connect(m_limit.get(), &QTimer::timeout, m_limit.get(), [this] {
+        if (m_effect)
+            m_effect->stop();
+    });
+}
+
+DesktopSoundPlayer::~DesktopSoundPlayer() = default;
 
 int DesktopSoundPlayer::wavLengthMs(const QString& path)
 {
@@ -22,29 +33,25 @@ int DesktopSoundPlayer::wavLengthMs(const QString& path)
     return WavHeader::lengthMs(file);
 }
 
-void DesktopSoundPlayer::playAndWait(const QString& path)
+void DesktopSoundPlayer::play(const QString& path)
 {
     const int length = wavLengthMs(path);
-    QSoundEffect effect;
-    QEventLoop loop;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(&effect, &QSoundEffect::playingChanged, &loop, [&] {
-        if (!effect.isPlaying())
-            loop.quit();
+    m_limit->stop();
+    m_effect.reset(); // stops the sound before
+    m_effect = std::make_unique<QSoundEffect>();
+    QSoundEffect* effect = m_effect.get();
+    // The file is loaded in the background: it plays once it is ready.
+    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect] {
+        if (effect->status() == QSoundEffect::Ready && !effect->isPlaying())
+            effect->play();
     });
-    QObject::connect(&effect, &QSoundEffect::statusChanged, &loop, [&] {
-        if (effect.status() == QSoundEffect::Error)
-            loop.quit();
-        else if (effect.status() == QSoundEffect::Ready && !effect.isPlaying())
-            effect.play();
-    });
-    effect.setSource(QUrl::fromLocalFile(path));
-    if (effect.status() == QSoundEffect::Ready)
-        effect.play();
-    limit.start((length > 0 ? length : UnknownLengthMs) + 1000);
-    // The user cannot start anything while the alert plays; timers and audio go on.
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    effect.stop();
+    effect->setSource(QUrl::fromLocalFile(path));
+    if (effect->status() == QSoundEffect::Ready)
+        effect->play();
+    m_limit->start((length > 0 ? length : UnknownLengthMs) + 1000);
+}
+
+bool DesktopSoundPlayer::playing() const
+{
+    return m_limit->isActive();
 }

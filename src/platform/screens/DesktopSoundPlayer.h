@@ -1,13 +1,27 @@
 #pragma once
 #include "platform/SoundPlayer.h"
 
-// Plays WAV files through QSoundEffect. Waits for the end of the sound, but never longer than
-// the file's length and a second more, so a machine without working audio does not hang.
+#include <memory>
+
+class QSoundEffect;
+class QTimer;
+
+// Plays WAV files through QSoundEffect without waiting for them: the screen goes on taking
+// input while the sound plays. A sound is stopped after the file's length (read from its data,
+// capped) and a second more, so a machine without working audio holds nothing open.
 class DesktopSoundPlayer : public SoundPlayer
 {
 public:
-    void playAndWait(const QString& path) override;
+    DesktopSoundPlayer();
+    ~DesktopSoundPlayer() override;
+
+    void play(const QString& path) override;
+    bool playing() const;
 
     // The playing time of a PCM WAV file in milliseconds from its header; 0 when unreadable.
     static int wavLengthMs(const QString& path);
+
+private:
+    std::unique_ptr<QSoundEffect> m_effect;
+    std::unique_ptr<QTimer> m_limit;
 };
