@@ -54,6 +54,9 @@ int main(int argc, char** argv)
     MessageBoxPrompt prompt;
     SystemClock clock;
     Session session(settings, prompt, clock);
+    // Told before anything is decided by what the file held (the folder of the last sign-in).
+    if (!settings.readProblem().isEmpty())
+        prompt.tell(QString::fromLatin1(Session::AppName), settings.readProblem(), Prompt::Icon::Exclamation);
 
     // The folder this start works on: the one of the last sign-in, else the default folder of a
     // new installation. Its lock is taken before anything in it is touched; sign-in takes the

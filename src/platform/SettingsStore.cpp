@@ -138,7 +138,7 @@ SettingsStore::SettingsStore(const QString& iniPath)
     : m_path(iniPath)
 {
     QDir().mkpath(QFileInfo(iniPath).absolutePath());
-    load();
+    load(true);
 }
 
 SettingsStore::~SettingsStore()
@@ -260,23 +260,104 @@ void SettingsStore::apply(const Change& change)
             s->entries.removeAt(i);
 }
 
-void SettingsStore::load()
+void SettingsStore::load(bool firstRead)
 {
     m_sections.clear();
     QFile file(m_path);
-    if (file.open(QIODevice::ReadOnly) && !parse(file.readAll())) {
+    if (!file.open(QIODevice::ReadOnly)) {
+        rememberFileState();
+        return;
+    }
+    const QByteArray text = file.readAll();
+    file.close();
+    QStringList badLines;
+    Format format = parse(text, badLines);
+    if (format == Format::Earlier) {
         m_sections.clear();
         importEarlierFormat();
+        // Sections of neither format and nothing the earlier reader takes: not a settings file.
+        if (m_sections.isEmpty())
+            format = Format::Unreadable;
     }
+    if (format == Format::Unreadable)
+        m_sections.clear();
     rememberFileState();
+    if (!firstRead)
+        return;
+    const QString shown = QDir::toNativeSeparators(m_path);
+    if (format == Format::Unreadable) {
+        keepAside(text, QStringLiteral("The settings file '%1' cannot be read: it is not a settings file of Vurida.").arg(shown));
+        m_readProblem += QStringLiteral("\r\n\r\nVurida starts without the settings it held, the last user and the data folder among "
+                                        "them: at sign-in, locate the data folder again.");
+    } else if (!badLines.isEmpty()) {
+        constexpr int Named = 10;
+        QString lines = badLines.mid(0, Named).join(QStringLiteral("\r\n"));
+        if (badLines.size() > Named)
+            lines += QStringLiteral("\r\n(and %1 more)").arg(badLines.size() - Named);
+        keepAside(text, QStringLiteral("These lines of the settings file '%1' cannot be read and were passed over; the rest was read as it "
+                                       "stands:\r\n%2")
+                            .arg(shown, lines));
+    }
 }
 
-bool SettingsStore::parse(const QByteArray& text)
+// The file as it was goes beside it under a dated name before anything is written over it, and
+// the user is told where.
+void SettingsStore::keepAside(const QByteArray& text, const QString& problem)
 {
-    Section* current = nullptr;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HHmmss"));
+    const QFileInfo info(m_path);
+    QString copy;
+    for (int n = 1; copy.isEmpty() || QFileInfo::exists(copy); ++n)
+        copy = info.absoluteDir().filePath(QStringLiteral("%1 - unreadable %2%3.%4")
+                                                .arg(info.completeBaseName(), stamp, n > 1 ? QStringLiteral(" (%1)").arg(n) : QString(),
+                                                     info.suffix()));
+    QSaveFile file(copy);
+    // It may hold the remote spot database's passwords, as the file itself.
+    if (file.open(QIODevice::WriteOnly) && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && file.write(text) >= 0
+        && file.commit()) {
+        m_keptCopy = copy;
+        m_readProblem = problem + QStringLiteral("\r\n\r\nThe file as it was is kept as '%1'.").arg(QDir::toNativeSeparators(copy));
+    } else {
+        m_readProblem = problem + QStringLiteral("\r\n\r\nNo copy of it could be kept beside it.");
+    }
+}
+
+SettingsStore::Format SettingsStore::parse(const QByteArray& text, QStringList& badLines)
+{
+    // Text with NUL bytes is no settings file, whatever lines it happens to hold.
+    if (text.contains('\0'))
+        return Format::Unreadable;
     const QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'));
+    // A file of our format has a section of the form "[application/section]"; one without any,
+    // but with sections, is of the earlier format, and one with neither is none.
+    bool own = false;
+    bool otherSections = false;
+    bool content = false;
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        content = true;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            const QString inner = line.mid(1, line.size() - 2);
+            qsizetype pos = 0;
+            const std::optional<QString> app = readName(inner, pos, QLatin1Char('/'));
+            skipBlanks(inner, pos);
+            if (app && pos < inner.size() && inner.at(pos) == QLatin1Char('/'))
+                own = true;
+            else
+                otherSections = true;
+        }
+    }
+    if (!own)
+        return otherSections ? Format::Earlier : content ? Format::Unreadable : Format::Empty;
+
+    Section* current = nullptr;
+    const auto bad = [&](qsizetype index, const QString& line) {
+        badLines << QStringLiteral("line %1: %2").arg(index + 1).arg(line.size() > 80 ? line.left(80) + QStringLiteral("...") : line);
+    };
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const QString line = lines.at(index).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
@@ -284,13 +365,14 @@ bool SettingsStore::parse(const QByteArray& text)
             qsizetype pos = 0;
             const std::optional<QString> app = readName(inner, pos, QLatin1Char('/'));
             skipBlanks(inner, pos);
-            // A section without "application/" is one of the earlier format.
-            if (!app || pos >= inner.size() || inner.at(pos) != QLatin1Char('/'))
-                return false;
-            ++pos;
-            const std::optional<QString> name = readName(inner, pos, QChar());
+            std::optional<QString> name;
+            if (app && pos < inner.size() && inner.at(pos) == QLatin1Char('/')) {
+                ++pos;
+                name = readName(inner, pos, QChar());
+            }
+            // A stray section line is passed over: the lines after it stay where they were.
             if (!name) {
-                current = nullptr;
+                bad(index, line);
                 continue;
             }
             current = findSection(*app, *name);
@@ -300,20 +382,26 @@ bool SettingsStore::parse(const QByteArray& text)
             }
             continue;
         }
-        if (!current)
+        if (!current) {
+            bad(index, line);
             continue;
+        }
         qsizetype pos = 0;
         const std::optional<QString> key = readName(line, pos, QLatin1Char('='));
         skipBlanks(line, pos);
-        if (!key || pos >= line.size() || line.at(pos) != QLatin1Char('='))
-            continue; // not a setting line
+        if (!key || pos >= line.size() || line.at(pos) != QLatin1Char('=')) {
+            bad(index, line); // not a setting line
+            continue;
+        }
         ++pos;
         skipBlanks(line, pos);
         std::optional<QString> value = line.mid(pos);
         if (pos < line.size() && line.at(pos) == QLatin1Char('"'))
             value = readQuoted(line, pos);
-        if (!value)
+        if (!value) {
+            bad(index, line);
             continue;
+        }
         bool replaced = false;
         for (Entry& e : current->entries)
             if (same(e.key, *key)) {
@@ -323,7 +411,7 @@ bool SettingsStore::parse(const QByteArray& text)
         if (!replaced)
             current->entries.append(Entry{*key, *value});
     }
-    return true;
+    return Format::Own;
 }
 
 void SettingsStore::importEarlierFormat()

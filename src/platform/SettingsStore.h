@@ -39,6 +39,14 @@ public:
     // it was.
     void reread();
 
+    // What was wrong with the file when the store was made, for the user: a file that cannot be
+    // read at all, or lines of it that were passed over (the rest is read as it stands). Either
+    // way the file as it was is kept aside first, under a dated name, before anything is
+    // written over it. Empty when the file was read whole.
+    QString readProblem() const { return m_readProblem; }
+    // Where that copy is; empty when none was made.
+    QString keptCopy() const { return m_keptCopy; }
+
 private:
     struct Entry {
         QString key;
@@ -58,9 +66,12 @@ private:
         bool wholeSection = false; // the section goes with all its names
     };
 
-    void load();
-    bool parse(const QByteArray& text);
+    enum class Format { Empty, Own, Earlier, Unreadable };
+    void load(bool firstRead = false);
+    // Reads a file of our format; lines that are not are passed over and named in badLines.
+    Format parse(const QByteArray& text, QStringList& badLines);
     void importEarlierFormat();
+    void keepAside(const QByteArray& text, const QString& problem);
     void apply(const Change& change);
     QByteArray serialise() const;
     Section* findSection(const QString& app, const QString& section);
@@ -73,4 +84,6 @@ private:
     QList<Change> m_changes;
     QDateTime m_fileModified;
     qint64 m_fileSize = -1;
+    QString m_readProblem;
+    QString m_keptCopy;
 };

@@ -30,6 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     const QString value = FuzzSession::text(data, qMin<size_t>(size, 200));
     {
         SettingsStore store(path);
+        if (!store.keptCopy().isEmpty())
+            QFile::remove(store.keptCopy());
         for (const QString& k : store.keys(app, section))
             store.value(app, section, k);
         store.value(QStringLiteral("Vurida"), QStringLiteral("Web"), QStringLiteral("Club Server"));

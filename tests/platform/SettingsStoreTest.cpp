@@ -1,6 +1,10 @@
 #include "platform/SettingsStore.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTime>
 #include <QLockFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -236,6 +240,94 @@ TEST_F(SettingsStoreTest, HandEditedLinesThatAreNotSettingsAreSkipped)
     SettingsStore store(path);
     EXPECT_EQ(store.keys(App, QStringLiteral("Settings")), (QStringList{QStringLiteral("MainLeft"), QStringLiteral("MainWidth")}));
     EXPECT_EQ(store.value(App, QStringLiteral("Settings"), QStringLiteral("MainLeft")), QStringLiteral("1500"));
+}
+
+// A file that cannot be read at all is kept aside under a dated name before anything is written
+// over it, and the user is told which file it was and where the copy is.
+TEST_F(SettingsStoreTest, AnUnreadableFileIsKeptAsideAndNamed)
+{
+    QByteArray noise(4096, '\0');
+    quint32 x = 7;
+    for (char& c : noise) {
+        x = x * 1103515245u + 12345u;
+        c = char(x >> 24);
+    }
+    for (const QByteArray& bytes : {noise, QByteArray("not settings\nat all\n"), QByteArray("[garbage]\nnothing=here\n")}) {
+        SCOPED_TRACE(bytes.left(20).toStdString());
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        SettingsStore store(path);
+        EXPECT_TRUE(store.readProblem().contains(QStringLiteral("'%1' cannot be read").arg(path))) << store.readProblem().toStdString();
+        ASSERT_FALSE(store.keptCopy().isEmpty());
+        EXPECT_TRUE(store.readProblem().contains(store.keptCopy())) << store.readProblem().toStdString();
+        EXPECT_TRUE(QFileInfo(store.keptCopy()).fileName().startsWith(QStringLiteral("Vurida - unreadable ")))
+            << store.keptCopy().toStdString();
+        EXPECT_TRUE(store.keptCopy().contains(QDate::currentDate().toString(Qt::ISODate)) || QTime::currentTime().hour() == 0);
+        EXPECT_TRUE(store.keys(App, QStringLiteral("Last User")).isEmpty());
+
+        store.setValue(App, QStringLiteral("Last User"), QStringLiteral("Last user - "), QStringLiteral("K1ABC"));
+        store.sync();
+        QFile copy(store.keptCopy());
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), bytes) << "the copy is the file as it was";
+        EXPECT_EQ(copy.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    }
+}
+
+// One stray line is passed over and named; every other line is read as it stands (not sent to
+// the reader of the earlier format, which would change values and lose quoted names).
+TEST_F(SettingsStoreTest, OneBadLineIsPassedOverAndNamedAndTheRestReadAsItStands)
+{
+    const QByteArray text = "[ZELOR Vurida/Last User]\n"
+                            "\"Last user - \"=K1ABC\n"
+                            "[garbage]\n"
+                            "Last user Folder=/home/k1abc/Vurida Data\n"
+                            "[ZELOR Vurida/Settings]\n"
+                            "Bands=20,40,80\n"
+                            "\" padded key \"=value of a quoted key\n";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    {
+        SettingsStore store(path);
+        EXPECT_TRUE(store.readProblem().contains(QStringLiteral("line 3: [garbage]"))) << store.readProblem().toStdString();
+        EXPECT_TRUE(store.readProblem().contains(path)) << store.readProblem().toStdString();
+        EXPECT_EQ(store.value(App, QStringLiteral("Last User"), QStringLiteral("Last user - ")), QStringLiteral("K1ABC"));
+        EXPECT_EQ(store.value(App, QStringLiteral("Last User"), QStringLiteral("Last user Folder")), QStringLiteral("/home/k1abc/Vurida Data"));
+        EXPECT_EQ(store.value(App, QStringLiteral("Settings"), QStringLiteral("Bands")), QStringLiteral("20,40,80"));
+        EXPECT_EQ(store.value(App, QStringLiteral("Settings"), QStringLiteral(" padded key ")), QStringLiteral("value of a quoted key"));
+        ASSERT_FALSE(store.keptCopy().isEmpty());
+        QFile copy(store.keptCopy());
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), text);
+        store.setValue(App, QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("1000"));
+        store.sync();
+    }
+    SettingsStore again(path);
+    EXPECT_TRUE(again.readProblem().isEmpty()) << again.readProblem().toStdString();
+    EXPECT_TRUE(again.keptCopy().isEmpty());
+    EXPECT_EQ(again.value(App, QStringLiteral("Settings"), QStringLiteral("Bands")), QStringLiteral("20,40,80"));
+    EXPECT_EQ(again.value(App, QStringLiteral("Settings"), QStringLiteral(" padded key ")), QStringLiteral("value of a quoted key"));
+}
+
+TEST_F(SettingsStoreTest, AFileReadWholeMakesNoCopyAndNoMessage)
+{
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("; by hand\n\n[ZELOR Vurida/Settings]\nMainLeft=1000\n");
+    }
+    SettingsStore store(path);
+    EXPECT_TRUE(store.readProblem().isEmpty());
+    EXPECT_TRUE(store.keptCopy().isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Vurida.ini")});
 }
 
 } // namespace
