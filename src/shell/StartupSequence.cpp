@@ -194,7 +194,9 @@ bool teamMateLog(StartupContext& ctx)
     // the team mate's log to; a team mate's log that is missing is asked about on its own.
     if (!ctx.sharedTablesLinked && QFileInfo::exists(log))
         return true;
-    if (QFileInfo::exists(log) && !(isSound(ctx, log, Kind::Log) && isWritable(ctx.session, log)))
+    // The same checks as the user's own log, the weekly full one included.
+    if (QFileInfo::exists(log)
+        && !(isSound(ctx, log, Kind::Log) && isWritable(ctx.session, log) && DatabaseHealth::checkWhenDue(ctx.session, log)))
         return false;
     if (!LinkCommonTables(ctx.session))
         return false;

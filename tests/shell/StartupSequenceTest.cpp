@@ -248,6 +248,31 @@ TEST_F(StartupSequenceTest, TheFullCheckRunsAgainOnceItsLastRunIsOverAWeekOld)
     EXPECT_EQ(ts.prompt().shown().size(), 1);
 }
 
+// The team mate's log gets the user's own checks: damage only the weekly full check finds is
+// found in it too, once its last full check is over a week old.
+TEST_F(StartupSequenceTest, TheTeamMatesLogGetsTheWeeklyFullCheckToo)
+{
+    const QString mateLog = FixtureBuilder(ts).createLog(QStringLiteral("K0TM"));
+    sequence.replaceStep(QStringLiteral("LoadCountyHunters"), [](StartupContext& ctx) {
+        ctx.teamMate = {42, QStringLiteral("K0TM")};
+        return true;
+    });
+    const QDate today = ts.session().clock().nowUtc().date();
+    for (const char* file : {"County Hunter - W1A.mdb", "County Hunters - Common.mdb"})
+        ts.session().settings().setValue(QLatin1String(Session::AppName), QStringLiteral("Database Checks"), QLatin1String(file),
+                                         today.toString(Qt::ISODate));
+    ts.session().settings().setValue(QLatin1String(Session::AppName), QStringLiteral("Database Checks"), QFileInfo(mateLog).fileName(),
+                                     today.addDays(-8).toString(Qt::ISODate));
+    ts.session().closeAll();
+    damageAnIndex(mateLog);
+    ts.prompt().expectTell(QStringLiteral("The indexes of '") + QDir::toNativeSeparators(mateLog) + QStringLiteral("' were damaged"));
+
+    ASSERT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::Completed);
+    EXPECT_EQ(ts.prompt().shown().size(), 1);
+    EXPECT_EQ(ts.session().currentCall(), QStringLiteral("W1A"));
+    EXPECT_EQ(ts.session().logDb(QStringLiteral("K0TM")).scalar(QStringLiteral("PRAGMA main.integrity_check")).toString(), QStringLiteral("ok"));
+}
+
 TEST_F(StartupSequenceTest, ADiskTooFullStopsSignInWithOneMessageNamingIt)
 {
     const auto before = snapshot(ts.folder());
@@ -376,6 +401,12 @@ struct DamagedMateLog
     const char* cause;
 };
 
+std::string damagedMateLogName(const ::testing::TestParamInfo<DamagedMateLog>& info)
+{
+    static const char* const names[] = {"NotADatabase", "CutShort", "GarbageInside", "Emptied"};
+    return names[int(info.param.damage)];
+}
+
 class DamagedTeamMateLog : public StartupSequenceTest, public ::testing::WithParamInterface<DamagedMateLog>
 {
 };
@@ -400,10 +431,10 @@ TEST_P(DamagedTeamMateLog, IsRefusedBeforeItIsLinked)
 
 INSTANTIATE_TEST_SUITE_P(TeamMate, DamagedTeamMateLog,
                          ::testing::Values(DamagedMateLog{Damage::NotADatabase, "it is not a database"},
+                                           DamagedMateLog{Damage::CutShort, "it is cut short"},
+                                           DamagedMateLog{Damage::GarbageInside, "it is damaged"},
                                            DamagedMateLog{Damage::Emptied, "it is empty, not a log"}),
-                         [](const ::testing::TestParamInfo<DamagedMateLog>& info) {
-                             return std::string(info.param.damage == Damage::Emptied ? "Emptied" : "NotADatabase");
-                         });
+                         damagedMateLogName);
 
 TEST_F(StartupSequenceTest, ADamagedLogUnderAnotherSpellingIsRefusedAndKeepsItsName)
 {
