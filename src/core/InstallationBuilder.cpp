@@ -2,6 +2,7 @@
 #include "core/CsvReader.h"
 #include "core/Schema.h"
 #include "core/Session.h"
+#include "platform/DurableFile.h"
 #include "platform/ProgramFolders.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
@@ -318,8 +319,8 @@ QString InstallationBuilder::create(const QString& folder, Kind kind) const
             }
             tx.commit();
         }
-        // rename() never replaces a file, so one that appeared meanwhile is kept too.
-        if (!QFile::rename(partial, target))
+        // On the disk before it takes its name; a file of that name that appeared meanwhile is kept.
+        if (!DurableFile::syncFile(partial) || !DurableFile::moveInto(partial, target, false))
             fail(QStringLiteral("the finished file could not be renamed to '%1'").arg(fileName));
     } catch (const std::exception& error) {
         removeDatabaseFiles(partial);
@@ -365,7 +366,7 @@ void InstallationBuilder::copySoundFiles(const QString& folder) const
         // Copied under a work name first, so an interrupted copy never passes for the sound.
         const QString work = partialPathOf(folder, fileName);
         QFile::remove(work);
-        if (!QFile::copy(from, work) || !QFile::rename(work, to))
+        if (!QFile::copy(from, work) || !DurableFile::syncFile(work) || !DurableFile::moveInto(work, to, false))
             QFile::remove(work);
     }
 }

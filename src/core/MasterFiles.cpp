@@ -1,5 +1,6 @@
 #include "core/MasterFiles.h"
 #include "core/Session.h"
+#include "platform/DurableFile.h"
 #include "platform/Prompt.h"
 #include "platform/SqliteError.h"
 
@@ -31,14 +32,11 @@ void CopyMasterXToMdb(Session& session, bool announce)
     if (!download.isEmpty()) {
         const QString master = session.masterPath();
         session.closeDatabase(master);
-        const QString temp = master + QStringLiteral(".copying");
-        QFile::remove(temp);
-        if (!QFile::copy(download, temp))
-            throw SqliteError(14, QStringLiteral("Cannot copy '%1' to '%2'").arg(download, master));
-        QFile::setPermissions(temp, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QFile::remove(master);
-        if (!QFile::rename(temp, master))
-            throw SqliteError(14, QStringLiteral("Cannot rename '%1' to '%2'").arg(temp, master));
+        // The old master stays until the new one, whole and on the disk, takes its place.
+        const QString problem = DurableFile::copyOver(download, master, master + QStringLiteral(".copying"),
+                                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (!problem.isEmpty())
+            throw SqliteError(14, problem);
         return;
     }
     if (session.masterMissing()) {

@@ -6,6 +6,7 @@
 #include "directory/CallResolution.h"
 #include "directory/DirectoryEdits.h"
 #include "directory/clsCountyHunter.h"
+#include "platform/DurableFile.h"
 #include "platform/Prompt.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
@@ -365,7 +366,7 @@ void NewUserInstallation::copyForTeamMate(const QString& call)
     m_session.closeDatabase(source);
     QFile::remove(work);
     const bool copied = QFile::copy(source, work) && QFile::setPermissions(work, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                        && !QFileInfo::exists(target) && QFile::rename(work, target);
+                        && DurableFile::syncFile(work) && !QFileInfo::exists(target) && DurableFile::moveInto(work, target, false);
     if (!copied) {
         QFile::remove(work);
         m_session.prompt().tell(Title, QStringLiteral("The log of your team mate %1 could not be made as %2.").arg(teamMate, shownPath(target)),

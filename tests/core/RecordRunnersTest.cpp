@@ -1,4 +1,5 @@
 #include "core/DatabasePasswords.h"
+#include "core/MasterFiles.h"
 #include "core/RecordRunners.h"
 #include "core/Session.h"
 #include "platform/SqliteDatabase.h"
@@ -10,9 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTime>
 #include <gtest/gtest.h>
 #include <ctime>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -274,6 +278,63 @@ TEST_F(MasterRunner, AStatementThatWouldChangeTheMasterIsRefused)
     EXPECT_EQ(fileBytes(masterPath()), before);
     RecordSet rs;
     EXPECT_EQ(OpenMasterRecordset(session(), rs, QStringLiteral("SELECT * FROM [County Hunters]")), 4);
+}
+
+// The folder's entries as the kernel reports them changing, in order: "delete NAME", "moved to NAME".
+class FolderEvents
+{
+public:
+    explicit FolderEvents(const QString& folder)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_DELETE | IN_MOVED_TO);
+    }
+    ~FolderEvents()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool watching() const { return m_fd >= 0; }
+    // What has happened since the last call (the kernel queues the events as the calls are made).
+    QStringList taken()
+    {
+        QStringList events;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t size = ::read(m_fd, buffer, sizeof buffer);
+            if (size <= 0)
+                return events;
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                const QString name = event->len > 0 ? QFile::decodeName(event->name) : QString();
+                events << ((event->mask & IN_DELETE) ? QStringLiteral("delete ") : QStringLiteral("moved to ")) + name;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int m_fd;
+};
+
+// The download takes the master's place in one step: at no moment is there no master, or a
+// master not yet whole, for a power cut to leave behind.
+TEST_F(MasterRunner, TheDownloadReplacesTheMasterWithoutRemovingItFirst)
+{
+    ts.createDatabase(MasterName, MasterScript);
+    ts.createDatabase(DownloadName, DownloadScript);
+    const QByteArray download = fileBytes(ts.filePath(DownloadName));
+    FolderEvents events(ts.folder());
+    ASSERT_TRUE(events.watching());
+
+    CopyMasterXToMdb(session(), false);
+
+    const QStringList ofTheMaster = events.taken().filter(QRegularExpression(QStringLiteral(" %1$").arg(QRegularExpression::escape(MasterName))));
+    EXPECT_EQ(ofTheMaster, QStringList{QStringLiteral("moved to ") + MasterName});
+    EXPECT_EQ(fileBytes(masterPath()), download);
+    EXPECT_FALSE(QFileInfo(masterPath()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup));
+    EXPECT_FALSE(QFileInfo::exists(masterPath() + QStringLiteral(".copying")));
 }
 
 TEST_F(MasterRunner, AMissingMasterIsRestoredFromTheDownloadAndAnnouncedOnce)
