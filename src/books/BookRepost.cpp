@@ -35,13 +35,7 @@ using BookCatalogue::Kind;
 using BookCatalogue::Rule;
 using State = QsoBookPosting::QsoState;
 
-// A moment of the log as posting in date order meets it: date and time, then QSO ID.
-struct Moment
-{
-    QString at;
-    qint64 qsoId = 0;
-    bool operator<(const Moment& o) const { return at != o.at ? at < o.at : qsoId < o.qsoId; }
-};
+using Moment = clsBook::RepostMoment;
 
 bool mobileOrPortable(const QString& operation)
 {
@@ -55,8 +49,6 @@ bool creditsMine(const Book& b, const State& s)
     case Rule::UsaCa:
     case Rule::UsaCw:
     case Rule::UsaSsb:
-    case Rule::UsaPaPrefix:
-    case Rule::UsaPa:
     case Rule::MasterGold:
     case Rule::MasterPlatinum:
     case Rule::MobileDiamond:
@@ -168,14 +160,17 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
     {
         QList<const Book*> books;
         QHash<QPair<bool, qint64>, Moment> from;
+        QSet<QPair<bool, qint64>> notMineOnly; // keys a change reaches by more than my county
     };
     QHash<QString, UnitKeys> units;
     for (const Book* b : books)
         units[unitOf(*b)].books << b;
-    auto touch = [](UnitKeys& u, bool station, qint64 id, const Moment& m) {
+    auto touch = [](UnitKeys& u, bool station, qint64 id, const Moment& m, bool mineOnly = false) {
         if (station ? id == 0 : (id < 1 || id > 4000))
             return;
         const QPair<bool, qint64> key{station, id};
+        if (!mineOnly)
+            u.notMineOnly.insert(key);
         auto it = u.from.find(key);
         if (it == u.from.end())
             u.from.insert(key, m);
@@ -194,37 +189,119 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
                     touch(u, true, c.after.callId, m);
                     continue;
                 }
-                touch(u, false, c.before.his, m);
-                touch(u, false, c.after.his, m);
+                // The transmitted counties are mine only.
+                if (b->kind != Kind::TransmittedCounty) {
+                    touch(u, false, c.before.his, m);
+                    touch(u, false, c.after.his, m);
+                }
                 for (qint64 county : c.entryCounties)
                     touch(u, false, county, m);
                 if (creditsMine(*b, c.before))
-                    touch(u, false, c.before.mine, m);
+                    touch(u, false, c.before.mine, m, true);
                 if (creditsMine(*b, c.after))
-                    touch(u, false, c.after.mine, m);
+                    touch(u, false, c.after.mine, m, true);
             }
         }
     }
 
     if (m_posting)
         throw std::runtime_error("The books are being changed already; a repost cannot start inside a posting");
+
     Transaction tx(log);
     // Rows that can differ lose what QSOs from the moment on gave them (all of it, in books
     // whose later QSOs can move an earlier entry); each key's QSOs from then on are posted to
     // those books again.
+    // What a key's QSOs are offered to a book again: every changed QSO of the key, and the
+    // others from a moment on, or (a single-slot row no unchanged QSO can newly earn) one
+    // kept holder only.
     struct Need
     {
         const Book* book;
         Moment from; // empty: from the key's first QSO
+        bool changedOnly = false;
+        QSet<qint64> keep;
     };
+    QHash<qint64, Moment> changedBefore;
+    QSet<qint64> changedIds;
+    for (const ChangedQso& c : changes) {
+        changedIds.insert(c.qsoId);
+        changedBefore.insert(c.qsoId, Moment{c.before.moment, c.qsoId});
+    }
     QHash<qint64, QList<Need>> countyNeeds;
     QHash<qint64, QList<Need>> stationNeeds;
     std::optional<Moment> earliest;
-    auto need = [&](bool station, qint64 id, const Book* b, const Moment& from) {
-        (station ? stationNeeds : countyNeeds)[id].append({b, from});
-        if (!earliest || from < *earliest)
-            earliest = from;
+    QSet<qint64> explicitIds;
+    auto need = [&](bool station, qint64 id, const Need& n) {
+        (station ? stationNeeds : countyNeeds)[id].append(n);
+        explicitIds.unite(n.keep);
+        if (n.changedOnly)
+            return;
+        if (!earliest || n.from < *earliest)
+            earliest = n.from;
     };
+    // 5 Band: slot n is the county's first QSO on preference band n, earned by its band alone;
+    // each slot is judged as a single-slot row.
+    auto fiveBandNeed = [&](const Book& b, qint64 county, const Moment& from) -> std::optional<Need> {
+        const QString table = SchemaNames::QuoteTableName(b.table);
+        QStringList columns;
+        for (int k = 1; k <= b.slotCount; ++k)
+            columns << SchemaNames::QuoteColumnName(b.slotColumn(k));
+        RecordSet row = log.query(QStringLiteral("SELECT rowid AS [Row Key], %1 FROM %2 WHERE [County ID] = ?").arg(columns.join(QStringLiteral(", ")), table), {county});
+        Need n{&b, Moment{}, true, {}};
+        if (row.recordCount() == 0)
+            return n;
+        if (row.recordCount() > 1) {
+            trimFrom(b, county, from.at, from.qsoId);
+            return Need{&b, from, false, {}};
+        }
+        row.moveFirst();
+        QVariantList kept;
+        bool cleared = false;
+        bool open = false;
+        std::optional<Moment> earliestFrom;
+        for (int k = 1; k <= b.slotCount; ++k) {
+            const QVariant v = row.value(k);
+            if (v.isNull()) {
+                open = true;
+                kept << QVariant();
+                continue;
+            }
+            const qint64 holder = qAbs(v.toLongLong());
+            if (changedIds.contains(holder)) {
+                const Moment old = changedBefore.value(holder);
+                if (!earliestFrom || old < *earliestFrom)
+                    earliestFrom = old;
+            } else if (momentOf(holder) < from) {
+                kept << v;
+                continue;
+            } else {
+                n.keep.insert(holder);
+            }
+            open = true;
+            cleared = true;
+            kept << QVariant();
+        }
+        if (!open)
+            return std::nullopt;
+        if (cleared) {
+            forgetRunCounties(b.table);
+            if (std::all_of(kept.begin(), kept.end(), [](const QVariant& v) { return v.isNull(); })) {
+                log.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(table), {county});
+            } else {
+                QStringList sets;
+                for (const QString& c : columns)
+                    sets << c + QStringLiteral(" = ?");
+                kept << row.number(QStringLiteral("Row Key"));
+                log.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QStringLiteral(", "))), kept);
+            }
+        }
+        if (earliestFrom) {
+            n.changedOnly = false;
+            n.from = *earliestFrom;
+        }
+        return n;
+    };
+    const QString ownLetter = ownUsaPaLetter();
     for (auto it = units.cbegin(); it != units.cend(); ++it) {
         const UnitKeys& u = it.value();
         const bool whole = std::any_of(u.books.begin(), u.books.end(), [](const Book* b) { return neverFinal(*b); });
@@ -232,37 +309,114 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
             const bool station = k.key().first;
             const qint64 id = k.key().second;
             const Moment& from = k.value();
+            if (u.books.size() == 1 && u.books.first()->rule == Rule::YLOM) {
+                // A county keeps its first pair, found among the QSOs of one day: a pair of
+                // unchanged QSOs from a day before the change's is final; otherwise the county's
+                // QSOs from the change's day on are posted again.
+                const Book* b = u.books.first();
+                const QString table = SchemaNames::QuoteTableName(b->table);
+                RecordSet pair = log.query(QStringLiteral("SELECT [QSO ID - 1], [QSO ID - 2] FROM %1 WHERE [County ID] = ?").arg(table), {id});
+                const QString day = from.at.left(10);
+                bool final = pair.recordCount() == 1;
+                for (pair.moveFirst(); final && !pair.eof(); pair.moveNext()) {
+                    for (const QString& column : {QStringLiteral("QSO ID - 1"), QStringLiteral("QSO ID - 2")}) {
+                        const qint64 q = qAbs(pair.number(column));
+                        final = final && q != 0 && !changedIds.contains(q) && momentOf(q).at.left(10) < day;
+                    }
+                }
+                if (final)
+                    continue;
+                log.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(table), {id});
+                forgetRunCounties(b->table);
+                need(station, id, {b, Moment{day, 0}, false, {}});
+                continue;
+            }
             if (whole) {
+                // Reached by my county alone, the USA-PA books can change only by my self credit
+                // in the book of my own prefix: none while an earlier QSO holds that row.
+                if (!u.notMineOnly.contains(k.key()) && u.books.first()->rule != Rule::YLOM && u.books.first()->kind != Kind::TransmittedCounty
+                    && !ownLetter.isEmpty()) {
+                    const QVariant holder = log.scalar(QStringLiteral("SELECT abs([QSO ID]) FROM %1 WHERE [County ID] = ? LIMIT 1")
+                                                           .arg(SchemaNames::QuoteTableName(QStringLiteral("Book - USA-PA - ") + ownLetter)),
+                                                       {id});
+                    if (!holder.isNull() && !changedIds.contains(holder.toLongLong()) && momentOf(holder.toLongLong()) < from)
+                        continue;
+                }
                 for (const Book* b : u.books) {
                     log.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(SchemaNames::QuoteTableName(b->table)), {id});
                     forgetRunCounties(b->table);
-                    need(station, id, b, Moment{});
+                    need(station, id, {b, Moment{}, false, {}});
                 }
                 continue;
             }
             for (const Book* b : u.books) {
+                if (b->rule == Rule::FiveBand) {
+                    if (std::optional<Need> n = fiveBandNeed(*b, id, from))
+                        need(station, id, *n);
+                    continue;
+                }
+                if (b->kind == Kind::SingleSlot || b->kind == Kind::Series) {
+                    // A QSO earns a single-slot row by its own fields alone: the first to earn it
+                    // keeps it. Unchanged QSOs before the holder did not earn it, nor will they.
+                    const QString table = SchemaNames::QuoteTableName(b->table);
+                    const qint64 rows = log.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [County ID] = ?").arg(table), {id}).toLongLong();
+                    if (rows <= 1) {
+                        const qint64 holder =
+                            rows == 0 ? 0 : log.scalar(QStringLiteral("SELECT abs([QSO ID]) FROM %1 WHERE [County ID] = ?").arg(table), {id}).toLongLong();
+                        if (holder == 0) {
+                            need(station, id, {b, Moment{}, true, {}});
+                            continue;
+                        }
+                        if (!changedIds.contains(holder)) {
+                            if (momentOf(holder) < from)
+                                continue;
+                            log.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(table), {id});
+                            forgetRunCounties(b->table);
+                            need(station, id, {b, Moment{}, true, {holder}});
+                            continue;
+                        }
+                        log.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(table), {id});
+                        forgetRunCounties(b->table);
+                        need(station, id, {b, changedBefore.value(holder), false, {}});
+                        continue;
+                    }
+                }
                 if (trimFrom(*b, id, from.at, from.qsoId))
-                    need(station, id, b, from);
+                    need(station, id, {b, from, false, {}});
             }
         }
     }
-    if (!earliest) {
+    if (!earliest && explicitIds.isEmpty()) {
         tx.commit();
         return;
     }
+    for (qint64 id : changedIds)
+        explicitIds.insert(id);
+
 
     // Every QSO of the keys from the earliest moment on, oldest first, each offered to the books
     // of its keys that it comes in time for.
+    // Keys whose needs take QSOs from a moment on; the others take named QSOs only.
+    auto fromKeys = [](const QHash<qint64, QList<Need>>& needs) {
+        QList<qint64> keys;
+        for (auto it = needs.cbegin(); it != needs.cend(); ++it) {
+            if (std::any_of(it->begin(), it->end(), [](const Need& n) { return !n.changedOnly; }))
+                keys << it.key();
+        }
+        return keys;
+    };
     QVariantList values;
-    const QList<qint64> counties = countyNeeds.keys();
-    const QList<qint64> stations = stationNeeds.keys();
+    const QList<qint64> counties = fromKeys(countyNeeds);
+    const QList<qint64> stations = fromKeys(stationNeeds);
     for (int pass = 0; pass < 2; ++pass) {
         for (qint64 c : counties)
             values << c;
     }
     for (qint64 s : stations)
         values << s;
-    values << earliest->at;
+    values << (earliest ? earliest->at : QStringLiteral("9999"));
+    for (qint64 id : explicitIds)
+        values << id;
     const QString moment = QStringLiteral("substr(q.[Date], 1, 10) || ' ' || time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END)");
     RecordSet rs = log.query(
         QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[County ID - Mine], q.[Call], q.[Call ID], q.[Date], q.[Time], q.[Frequency], q.[Mode], "
@@ -271,18 +425,15 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
                        "CASE WHEN q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Big Rig]) THEN 'Yes' ELSE 'No' END AS [Big Rig], "
                        "%3 AS [Moment] "
                        "FROM [QSO - Master] AS q LEFT JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID] "
-                       "WHERE (q.[County ID] IN (%1) OR q.[County ID - Mine] IN (%1) OR q.[Call ID] IN (%2)) AND %3 >= ? "
+                       "WHERE ((q.[County ID] IN (%1) OR q.[County ID - Mine] IN (%1) OR q.[Call ID] IN (%2)) AND %3 >= ?) OR q.[QSO ID] IN (%4) "
                        "ORDER BY q.[Date], time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), q.[QSO ID]")
-            .arg(marks(counties.size()), marks(stations.size()), moment),
+            .arg(marks(counties.size()), marks(stations.size()), moment, marks(explicitIds.size())),
         values);
     if (progress) {
         progress->setTaskCaption(QStringLiteral("Reposting: "));
         progress->setProgressMax(rs.recordCount());
     }
     LoggingState& state = LoggingState::of(m_session);
-    QSet<qint64> changedIds;
-    for (const ChangedQso& c : changes)
-        changedIds.insert(c.qsoId);
     int position = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         QSet<const Book*> only;
@@ -291,8 +442,9 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
             const auto found = needs.constFind(key);
             if (found == needs.constEnd())
                 return;
+            const bool changed = changedIds.contains(at.qsoId);
             for (const Need& n : *found) {
-                if (!(at < n.from))
+                if (changed || n.keep.contains(at.qsoId) || (!n.changedOnly && !(at < n.from)))
                     only.insert(n.book);
             }
         };
@@ -337,15 +489,50 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
                 reposting = outer;
             }
         } reset{m_onlyBooks, state.repostingFor, outer};
-        if (QsoBookPosting* hook = state.bookPosting())
+        // This engine posts within the repost's own transaction (a failure rolls all of it
+        // back); a hook put in front of it is given the posting.
+        QsoBookPosting* hook = state.bookPosting();
+        if (hook == this) {
+            m_posting = true;
+            struct Done
+            {
+                bool& posting;
+                ~Done() { posting = false; }
+            } done{m_posting};
+            storeRun(QStringLiteral("PostAll"), false, true, [&] { postAllInTransaction(qso.QSOID(), false, nullptr); }, false);
+        } else if (hook) {
             hook->PostAll(qso.QSOID());
+        }
+        ++position;
         if (progress) {
-            progress->setProgressValue(++position);
+            progress->setProgressValue(position);
             progress->yieldIfDue();
         }
     }
     tx.commit();
     needsChanged();
+}
+
+QString clsBook::ownUsaPaLetter()
+{
+    // My self credit goes straight into the book of my call's first letter when it is K, N or W
+    // and the call holds no X; any other call goes through the A arbitration.
+    const QString call = m_session.currentCall().trimmed().toUpper();
+    if (call.isEmpty() || call.contains(QLatin1Char('X')))
+        return {};
+    const QChar first = call.at(0);
+    if (first != QLatin1Char('K') && first != QLatin1Char('N') && first != QLatin1Char('W'))
+        return {};
+    return QString(first);
+}
+
+clsBook::RepostMoment clsBook::momentOf(qint64 qsoId)
+{
+    const QVariant at = db().scalar(QStringLiteral("SELECT substr([Date], 1, 10) || ' ' || time(CASE WHEN substr([Time], 2, 1) = ':' THEN '0' || [Time] ELSE [Time] END) "
+                                                   "FROM [QSO - Master] WHERE [QSO ID] = ?"),
+                                    {qsoId});
+    // A QSO no longer in the log comes after every moment.
+    return {at.isNull() ? QStringLiteral("9999") : at.toString(), qsoId};
 }
 
 bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 fromQsoId)

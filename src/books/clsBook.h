@@ -112,6 +112,14 @@ public:
     QList<SavedRow> RowsOf(const QList<qint64>& counties, const QList<qint64>& callIds) override;
     void PutBackRows(const QList<qint64>& counties, const QList<qint64>& callIds, const QList<SavedRow>& rows) override;
     void RepostChanged(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress) override;
+    // A moment of the log as posting in date order meets it: date and time, then QSO ID.
+    struct RepostMoment
+    {
+        QString at;
+        qint64 qsoId = 0;
+        bool operator<(const RepostMoment& o) const { return at != o.at ? at < o.at : qsoId < o.qsoId; }
+    };
+
     void RemoveFromBook(const QString& book);
     // Moves the filled slots of the county's row to the front, in their order.
     void CompactBookQSOIDs(const QString& table, qint64 countyId, int slotCount);
@@ -194,6 +202,9 @@ private:
     // keep their order. True when the row may take more from QSOs from the moment on (a
     // single-slot row that is gone or missing, a multi-slot row with an empty slot).
     bool trimFrom(const BookCatalogue::Book& book, qint64 key, const QString& fromAt, qint64 fromQsoId);
+    RepostMoment momentOf(qint64 qsoId);
+    // The USA-PA book my self credit goes to without the A arbitration; empty when it does not.
+    QString ownUsaPaLetter();
     // While set, a posting offers the QSO to these books only (a repost after a change).
     const QSet<const BookCatalogue::Book*>* m_onlyBooks = nullptr;
     void needsChanged();
