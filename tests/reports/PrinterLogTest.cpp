@@ -102,6 +102,33 @@ TEST_F(PrinterLogTest, AViewOf55QsosPrintsThe40NewestAndCountsAllOnOneLandscapeP
     EXPECT_EQ(print.logReportTitle(), QStringLiteral("K1ABC Log for w2def"));
 }
 
+// The widest county names and eight-character calls end before the next column: a text wider
+// than its column's room is set smaller rather than run into its neighbour.
+TEST_F(PrinterLogTest, WideCountiesAndCallsEndBeforeTheNextColumn)
+{
+    session().commonDb().exec(QStringLiteral("UPDATE [List of Counties] SET [County] = 'St. John the Baptist' WHERE [County ID] IN (?, ?)"),
+                              {Ids::SdOglalaLakota, Ids::IaOBrien});
+    Qso q{1};
+    q.call = QStringLiteral("KW0WWW/M");
+    q.date = QStringLiteral("2024-06-01");
+    addQso(q);
+    log(QStringLiteral("Call"), [](clsPrintBook& p) { p.setLogByCall(QStringLiteral("KW0WWW/M")); });
+    QList<const RecordingPrinter::Item*> line;
+    for (const RecordingPrinter::Item& i : printer.items) {
+        if (!i.rule && i.fontSize <= 7 && !i.text.isEmpty())
+            line << &i;
+    }
+    ASSERT_GT(line.size(), 5);
+    bool wideSeen = false;
+    for (qsizetype n = 0; n + 1 < line.size(); ++n) {
+        const RecordingPrinter::Item& item = *line.at(n);
+        const double right = item.x + printer.metrics.textWidth({QStringLiteral("Arial"), item.fontSize}, item.text);
+        EXPECT_LE(right, line.at(n + 1)->x) << item.text.toStdString() << " runs into " << line.at(n + 1)->text.toStdString();
+        wideSeen = wideSeen || item.text == QLatin1String("St. John the Baptist");
+    }
+    EXPECT_TRUE(wideSeen);
+}
+
 TEST_F(PrinterLogTest, AnEmptyViewPrintsItsHeadingsAndNoRecords)
 {
     addDays(3, QDate(2024, 6, 1));

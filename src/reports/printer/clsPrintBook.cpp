@@ -204,6 +204,15 @@ void clsPrintBook::printAt(double x, const QString& text, bool endLine)
     m_canvas.print(text, endLine);
 }
 
+void clsPrintBook::printFitted(double x, const QString& text, double room)
+{
+    const double size = m_canvas.fontSize();
+    while (m_canvas.fontSize() > 4 && m_canvas.textWidth(text) > room)
+        m_canvas.setFontSize(m_canvas.fontSize() - 0.5);
+    printAt(x, text);
+    m_canvas.setFontSize(size);
+}
+
 bool clsPrintBook::belowPage() const { return m_canvas.currentY() > m_canvas.pageHeight(); }
 
 void clsPrintBook::PrintRule(int penWidth) { m_canvas.rule(penWidth); }

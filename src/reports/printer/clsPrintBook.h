@@ -90,6 +90,9 @@ private:
     // A date of the row as "MM/DD/YY"; empty for none.
     QString rowDate(const QString& column) const;
     void printAt(double x, const QString& text, bool endLine = false);
+    // A text that must end before the next column: set smaller when it is wider than its room.
+    void printFitted(double x, const QString& text, double room);
+    static constexpr double ColumnGap = 60;
     void printHeadings(const Layout& layout);
     void printRow(const Layout& layout);
     void printSlotSummary(const Layout& layout);

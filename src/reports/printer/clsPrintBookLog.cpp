@@ -173,7 +173,11 @@ void clsPrintBook::Log(const QString& kind)
             } else if (field == QLatin1String("Log Time")) {
                 value = timeText(value);
             }
-            printAt(column.x, value, &column == &LogColumns[std::size(LogColumns) - 1]);
+            const bool last = &column == &LogColumns[std::size(LogColumns) - 1];
+            if (last)
+                printAt(column.x, value, true);
+            else
+                printFitted(column.x, value, (&column + 1)->x - column.x - ColumnGap);
         }
     }
     m_canvas.setFontSize(10);
