@@ -9,6 +9,8 @@
 #include "qso/colQSO.h"
 #include "runs/LogGridModel.h"
 #include "runs/TempLogTable.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
 #include "support/DataGenerator.h"
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 #include <QTableView>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -52,6 +55,35 @@ Installation& installation()
     return inst;
 }
 
+// The physical floor beside the full log: the same 15 columns of every row stepped through with
+// the C API on the program's own connection (its schema and settings), each value read as the
+// loader reads it and nothing kept.
+void BM_FullLogFloor(benchmark::State& state)
+{
+    Installation& inst = installation();
+    qint64 rows = 0, bytes = 0;
+    for (auto _ : state) {
+        SqliteStatement stmt = inst.session().logDb().prepare(QStringLiteral(
+            "SELECT q.[QSO ID], q.[Call ID], q.[County ID], q.[County ID - Mine], q.[RST - His], q.[RST - Mine], q.[Time],"
+            " q.[Operation - His], q.[Operation - Mine], q.[Mode], q.[Sub Mode], q.[Frequency], q.[Date], q.[Call],"
+            " q.[Band] FROM [QSO - Master] AS q"));
+        sqlite3_stmt* h = stmt.handle();
+        rows = 0;
+        while (stmt.step()) {
+            for (int c = 0; c < 4; ++c)
+                bytes += sqlite3_column_int64(h, c);
+            for (int c = 4; c < 15; ++c) {
+                sqlite3_column_text(h, c);
+                bytes += sqlite3_column_bytes(h, c);
+            }
+            ++rows;
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.counters["QSOs"] = double(rows);
+}
+BENCHMARK(BM_FullLogFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The whole log as the user waits for it: the query into the QSO list, the list into the
 // grid's model, and the first paint of the view. Each phase's mean time is reported.
 void BM_FullLogShown(benchmark::State& state)
@@ -64,6 +96,8 @@ void BM_FullLogShown(benchmark::State& state)
     view.resize(1000, 600);
     view.show();
     QCoreApplication::processEvents();
+    const double residentBefore = BenchSupport::residentMb();
+    BenchSupport::resetPeakResident();
     double queryMs = 0, modelMs = 0, paintMs = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -83,6 +117,8 @@ void BM_FullLogShown(benchmark::State& state)
     state.counters["2 model ms"] = modelMs / runs;
     state.counters["3 paint ms"] = paintMs / runs;
     state.counters["QSOs"] = double(model.qsoCount());
+    state.counters["4 MB before"] = residentBefore;
+    state.counters["5 MB peak"] = BenchSupport::peakResidentMb();
 }
 BENCHMARK(BM_FullLogShown)->Unit(benchmark::kMillisecond)->Iterations(3);
 
