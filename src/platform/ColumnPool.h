@@ -4,8 +4,39 @@
 #include <QByteArray>
 #include <QHash>
 #include <QVariant>
+#include <cstring>
 #include <optional>
 #include <sqlite3.h>
+
+// A stored text as a pool's key. Its hash mixes eight bytes at a step: the texts of a column
+// are short, and the general byte hash costs more than the rest of reading a row.
+struct ColumnPoolKey
+{
+    QByteArray bytes;
+    bool operator==(const ColumnPoolKey& other) const { return bytes == other.bytes; }
+};
+
+inline size_t qHash(const ColumnPoolKey& key, size_t seed = 0) noexcept
+{
+    const char* p = key.bytes.constData();
+    size_t n = size_t(key.bytes.size());
+    quint64 h = quint64(seed) ^ (quint64(n) * 0x9E3779B97F4A7C15ULL);
+    const auto mix = [&h](quint64 w) {
+        h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
+        h ^= h >> 32;
+    };
+    for (; n >= 8; n -= 8, p += 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        mix(w);
+    }
+    if (n > 0) {
+        quint64 w = 0;
+        std::memcpy(&w, p, n);
+        mix(w);
+    }
+    return size_t(h ^ (h >> 29));
+}
 
 // One column's values in the reader's form, worked out once per distinct stored value (a rule
 // over the value as the statement gives it) and shared by every row that holds it: the rows are
@@ -40,10 +71,11 @@ public:
         }
         default: {
             const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
-            const QByteArray key = QByteArray::fromRawData(bytes ? bytes : "", sqlite3_column_bytes(h, i));
+            const ColumnPoolKey key{QByteArray::fromRawData(bytes ? bytes : "", sqlite3_column_bytes(h, i))};
             auto it = m_texts.constFind(key);
             if (it == m_texts.constEnd())
-                it = m_texts.insert(QByteArray(key.constData(), key.size()), rule(QVariant(QString::fromUtf8(key))));
+                it = m_texts.insert(ColumnPoolKey{QByteArray(key.bytes.constData(), key.bytes.size())},
+                                    rule(QVariant(QString::fromUtf8(key.bytes))));
             return *it;
         }
         }
@@ -53,6 +85,6 @@ private:
     std::optional<Value> m_null;
     QHash<qint64, Value> m_integers;
     QHash<double, Value> m_reals;
-    QHash<QByteArray, Value> m_texts;
+    QHash<ColumnPoolKey, Value> m_texts;
 };
 

@@ -38,7 +38,9 @@ SqliteDatabase::SqliteDatabase(const QString& path, Mode mode)
     else if (!QFileInfo::exists(path))
         throw SqliteError(SQLITE_CANTOPEN, QStringLiteral("The database '%1' was not found").arg(path));
 
-    const int flags = SQLITE_OPEN_URI | (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    // A connection is only ever used by the thread that opened it, so SQLite's lock around every
+    // call on it (taken and released for each column of each row read) is pure cost.
+    const int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
     const QByteArray uri = uriFor(path, mode == Mode::ReadOnly ? "ro" : "rw").toUtf8();
     const int rc = sqlite3_open_v2(uri.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {

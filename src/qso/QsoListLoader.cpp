@@ -174,60 +174,92 @@ bool QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
         if (progress->cancelRequested())
             return false;
     }
-    if (expectedRows > 0)
-        list.Reserve(int(expectedRows));
-    struct Sorted
+    struct SortKey
     {
         qint64 day;
         int seconds;
         qint64 qsoId;
-        std::shared_ptr<clsQSO> record;
+        int position;
     };
-    std::vector<Sorted> sorted;
-    if (newestFirst && expectedRows > 0)
-        sorted.reserve(size_t(expectedRows));
+    std::vector<SortKey> keys;
+    std::vector<colQSO::Row> rows;
+    if (expectedRows > 0) {
+        rows.reserve(size_t(expectedRows));
+        if (newestFirst)
+            keys.reserve(size_t(expectedRows));
+    }
 
     const Lookups lookups(m_session.logDb());
-    const QString yes = QStringLiteral("Yes"), no = QStringLiteral("No"), notApplicable = QStringLiteral("N/A");
+    using Row = colQSO::Row;
+    const quint32 yes = list.addText(QStringLiteral("Yes")), no = list.addText(QStringLiteral("No")),
+                  notApplicable = list.addText(QStringLiteral("N/A"));
     Rules rules;
-    ColumnPool<QString> rstHis, rstMine, times, operationHis, operationMine, modes, subModes, frequencies, calls, bands;
-    ColumnPool<QDate> dates;
+    // Each distinct stored value worked out by the record's rules once, and its text filed in
+    // the list once; rows hold the text's number.
+    ColumnPool<quint32> rstHis, rstMine, times, operationHis, operationMine, modes, subModes, frequencies, calls, bands;
+    ColumnPool<qint32> days;
     ColumnPool<int> timeSeconds;
-    const auto trimmed = [&](const QVariant& v) { return rules.trimmed(v); };
+    QHash<qint64, quint32> firstNames;
+    struct CountyTexts
+    {
+        qint64 id;
+        quint32 state, name;
+    };
+    QHash<qint64, CountyTexts> counties;
+    const auto countyOf = [&](int column) -> CountyTexts {
+        if (sqlite3_column_type(stmt.handle(), column) == SQLITE_NULL)
+            return {0, 0, 0};
+        const qint64 stored = stmt.integer(column);
+        auto it = counties.constFind(stored);
+        if (it == counties.constEnd()) {
+            const Lookups::County& c = lookups.county(stmt, column);
+            it = counties.insert(stored, {c.id, list.addText(c.state), list.addText(c.name)});
+        }
+        return *it;
+    };
+    const auto text = [&](const QString& value) { return list.addText(value); };
+    const auto trimmed = [&](const QVariant& v) { return text(rules.trimmed(v)); };
     qint64 position = 0;
-    clsQSO::Listed f;
+    Row r;
     while (stmt.step()) {
-        f.qsoId = stmt.integer(0);
+        r.qsoId = stmt.integer(0);
         const bool noCallId = sqlite3_column_type(stmt.handle(), 1) == SQLITE_NULL;
-        f.callId = stmt.integer(1);
-        const Lookups::County& his = lookups.county(stmt, 2);
-        const Lookups::County& mine = lookups.county(stmt, 3);
-        f.countyIdHis = his.id;
-        f.countyIdMine = mine.id;
-        f.rstHis = rstHis.get(stmt, 4, trimmed);
-        f.rstMine = rstMine.get(stmt, 5, [&](const QVariant& v) { return rules.asIs(v); });
-        f.logTime = times.get(stmt, 6, [&](const QVariant& v) { return rules.time(v); });
-        f.operationHis = operationHis.get(stmt, 7, trimmed);
-        f.operationMine = operationMine.get(stmt, 8, trimmed);
-        f.mode = modes.get(stmt, 9, [&](const QVariant& v) { return rules.mode(v); });
-        f.subMode = subModes.get(stmt, 10, [&](const QVariant& v) { return rules.subMode(v); });
-        f.frequency = frequencies.get(stmt, 11, trimmed);
-        f.logDate = dates.get(stmt, 12, &Rules::date);
-        f.logCall = calls.get(stmt, 13, trimmed);
-        f.band = bands.get(stmt, 14, [&](const QVariant& v) { return rules.band(v); });
-        f.county = his.name;
-        f.state = his.state;
-        f.countyMine = mine.name;
-        f.stateMine = mine.state;
-        f.firstName = noCallId ? QString() : lookups.firstNames.value(f.callId);
-        f.qrp = lookups.qrp.contains(f.qsoId) ? yes : no;
-        f.bigRig = lookups.bigRigFlag.contains(f.qsoId) ? yes : (lookups.bigRigs.contains(f.callId) ? no : notApplicable);
-        f.yl = lookups.yls.contains(f.callId) ? yes : no;
-        auto record = clsQSO::fromListed(std::move(f));
-        if (newestFirst)
-            sorted.push_back(Sorted{record->LogDate().toJulianDay(), timeSeconds.get(stmt, 6, &clsQSO::TimeSeconds), f.qsoId, std::move(record)});
-        else
-            list.Add(std::move(record));
+        r.callId = stmt.integer(1);
+        const CountyTexts his = countyOf(2);
+        const CountyTexts mine = countyOf(3);
+        r.countyIdHis = his.id;
+        r.countyIdMine = mine.id;
+        r.texts[colQSO::RSTHis] = rstHis.get(stmt, 4, trimmed);
+        r.texts[colQSO::RSTMine] = rstMine.get(stmt, 5, [&](const QVariant& v) { return text(rules.asIs(v)); });
+        r.texts[colQSO::LogTime] = times.get(stmt, 6, [&](const QVariant& v) { return text(rules.time(v)); });
+        r.texts[colQSO::OperationHis] = operationHis.get(stmt, 7, trimmed);
+        r.texts[colQSO::OperationMine] = operationMine.get(stmt, 8, trimmed);
+        r.texts[colQSO::Mode] = modes.get(stmt, 9, [&](const QVariant& v) { return text(rules.mode(v)); });
+        r.texts[colQSO::SubMode] = subModes.get(stmt, 10, [&](const QVariant& v) { return text(rules.subMode(v)); });
+        r.texts[colQSO::Frequency] = frequencies.get(stmt, 11, trimmed);
+        r.day = days.get(stmt, 12, [](const QVariant& v) { return colQSO::dayOf(Rules::date(v)); });
+        r.texts[colQSO::LogCall] = calls.get(stmt, 13, trimmed);
+        r.texts[colQSO::Band] = bands.get(stmt, 14, [&](const QVariant& v) { return text(rules.band(v)); });
+        r.texts[colQSO::County] = his.name;
+        r.texts[colQSO::State] = his.state;
+        r.texts[colQSO::CountyMine] = mine.name;
+        r.texts[colQSO::StateMine] = mine.state;
+        if (noCallId) {
+            r.texts[colQSO::FirstName] = 0;
+        } else {
+            auto name = firstNames.constFind(r.callId);
+            if (name == firstNames.constEnd())
+                name = firstNames.insert(r.callId, text(lookups.firstNames.value(r.callId)));
+            r.texts[colQSO::FirstName] = *name;
+        }
+        r.texts[colQSO::QRP] = lookups.qrp.contains(r.qsoId) ? yes : no;
+        r.texts[colQSO::BigRig] = lookups.bigRigFlag.contains(r.qsoId) ? yes : (lookups.bigRigs.contains(r.callId) ? no : notApplicable);
+        r.texts[colQSO::YL] = lookups.yls.contains(r.callId) ? yes : no;
+        if (newestFirst) {
+            const qint64 day = r.day == colQSO::NoDay ? QDate().toJulianDay() : r.day;
+            keys.push_back(SortKey{day, timeSeconds.get(stmt, 6, &clsQSO::TimeSeconds), r.qsoId, int(rows.size())});
+        }
+        rows.push_back(r);
         ++position;
         if (progress && position % ProgressEvery == 0) {
             progress->setCount(QString::number(position));
@@ -242,14 +274,31 @@ bool QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
     }
     if (newestFirst) {
         // Undated rows last, as a descending sort on the date puts Null.
-        std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
+        std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
             if (a.day != b.day)
                 return a.day > b.day;
             return a.seconds != b.seconds ? a.seconds > b.seconds : a.qsoId > b.qsoId;
         });
-        for (Sorted& s : sorted)
-            list.Add(std::move(s.record));
+        // Rows moved into their places a cycle at a time, with no second copy of the list.
+        std::vector<bool> placed(rows.size(), false);
+        for (size_t start = 0; start < rows.size(); ++start) {
+            if (placed[start])
+                continue;
+            const Row first = rows[start];
+            size_t at = start;
+            while (true) {
+                placed[at] = true;
+                const size_t from = size_t(keys[at].position);
+                if (from == start) {
+                    rows[at] = first;
+                    break;
+                }
+                rows[at] = rows[from];
+                at = from;
+            }
+        }
     }
+    list.appendRows(std::move(rows));
     if (progress) {
         progress->setCount(QString::number(position));
         progress->setProgressValue(position);

@@ -28,12 +28,12 @@ QString LogGridRows::renameNote()
 
 void LogGridRows::load(const colQSO& list, const QString& shortDateFormat)
 {
-    m_rows.clear();
-    m_rows.reserve(list.Count());
+    m_list = list;
+    m_order.resize(size_t(list.Count()));
     m_renamed = false;
-    for (const std::shared_ptr<clsQSO>& q : list) {
-        m_rows << q;
-        if (q->CountyIDHis() == RenamedCountyId)
+    for (int i = 0; i < list.Count(); ++i) {
+        m_order[size_t(i)] = i;
+        if (list.row(i).countyIdHis == RenamedCountyId)
             m_renamed = true;
     }
     m_shortDateFormat = shortDateFormat;
@@ -42,7 +42,8 @@ void LogGridRows::load(const colQSO& list, const QString& shortDateFormat)
 
 void LogGridRows::clear()
 {
-    m_rows.clear();
+    m_list.Clear();
+    m_order.clear();
     m_renamed = false;
     m_sortedColumn = 0;
 }
@@ -53,22 +54,35 @@ QString LogGridRows::title(int column)
     return column >= 0 && column < columns.size() ? columns.at(column).title : QString();
 }
 
+const colQSO::Row* LogGridRows::listed(int row) const
+{
+    return row >= 1 && row <= qsoCount() ? &m_list.row(m_order[size_t(row - 1)]) : nullptr;
+}
+
 std::shared_ptr<clsQSO> LogGridRows::qso(int row) const
 {
-    return row >= 1 && row <= m_rows.size() ? m_rows.at(row - 1) : nullptr;
+    return row >= 1 && row <= qsoCount() ? m_list.Item(m_order[size_t(row - 1)]) : nullptr;
+}
+
+qint64 LogGridRows::qsoId(int row) const
+{
+    const colQSO::Row* q = listed(row);
+    return q ? q->qsoId : 0;
 }
 
 QString LogGridRows::text(int row, int column) const
 {
     if (row == 0)
         return title(column);
-    const std::shared_ptr<clsQSO> q = qso(row);
+    const colQSO::Row* q = listed(row);
     if (!q)
         return {};
     switch (column) {
-    case Date: return ShortDateText(q->LogDate(), m_shortDateFormat);
-    case HisCounty:
-        return q->CountyIDHis() == RenamedCountyId ? QStringLiteral("*") + q->County() : q->County();
+    case Date: return ShortDateText(colQSO::date(*q), m_shortDateFormat);
+    case HisCounty: {
+        const QString& county = m_list.text(*q, colQSO::County);
+        return q->countyIdHis == RenamedCountyId ? QStringLiteral("*") + county : county;
+    }
     default: return cell(row, column).toString();
     }
 }
@@ -77,35 +91,37 @@ QVariant LogGridRows::cell(int row, int column) const
 {
     if (row == 0)
         return title(column);
-    const std::shared_ptr<clsQSO> q = qso(row);
+    const colQSO::Row* q = listed(row);
     if (!q)
         return {};
+    const auto text = [&](colQSO::Text which) -> const QString& { return m_list.text(*q, which); };
     switch (column) {
     case Dummy: return QString();
-    case Date: return q->LogDate();
-    case Time: return q->LogTime();
-    case Call: return q->LogCall();
-    case HisState: return q->State();
-    case HisCounty: return q->County();
-    case MyState: return q->StateMine();
-    case MyCounty: return q->CountyMine();
-    case HisRST: return q->RSTHis();
-    case MyRST: return q->RSTMine();
-    case Band: return q->Band();
-    case Freq: return frequencyText(q->Frequency());
-    case Mode: return q->Mode().trimmed();
-    case SubMode: return q->SubMode().trimmed();
-    case OprHis: return q->OperationHis();
-    case OprMine: return q->OperationMine();
-    case QRP: return q->QRP();
-    case YL: return q->YL();
-    case BigRig: return q->BigRig();
-    case QSOID: return QStringLiteral("%1").arg(q->QSOID(), 6, 10, QLatin1Char('0'));
-    case HisCountyID: return QString::number(q->CountyIDHis());
-    case MyCountyID: return QString::number(q->CountyIDMine());
-    case CallID: return QString::number(q->CallID());
-    case DateForSorting: return FormatDateTimeForSQL(q->LogDate(), q->LogTime());
-    case FirstName: return q->FirstName().isEmpty() ? QVariant() : QVariant(q->FirstName());
+    case Date: return colQSO::date(*q);
+    case Time: return text(colQSO::LogTime);
+    case Call: return text(colQSO::LogCall);
+    case HisState: return text(colQSO::State);
+    case HisCounty: return text(colQSO::County);
+    case MyState: return text(colQSO::StateMine);
+    case MyCounty: return text(colQSO::CountyMine);
+    case HisRST: return text(colQSO::RSTHis);
+    case MyRST: return text(colQSO::RSTMine);
+    // As the record reads its stored band back.
+    case Band: return text(colQSO::Band).contains(QLatin1String("70")) ? QStringLiteral("70 CM") : text(colQSO::Band);
+    case Freq: return frequencyText(text(colQSO::Frequency));
+    case Mode: return text(colQSO::Mode).trimmed();
+    case SubMode: return text(colQSO::SubMode).trimmed();
+    case OprHis: return text(colQSO::OperationHis);
+    case OprMine: return text(colQSO::OperationMine);
+    case QRP: return text(colQSO::QRP);
+    case YL: return text(colQSO::YL);
+    case BigRig: return text(colQSO::BigRig);
+    case QSOID: return QStringLiteral("%1").arg(q->qsoId, 6, 10, QLatin1Char('0'));
+    case HisCountyID: return QString::number(q->countyIdHis);
+    case MyCountyID: return QString::number(q->countyIdMine);
+    case CallID: return QString::number(q->callId);
+    case DateForSorting: return FormatDateTimeForSQL(colQSO::date(*q), text(colQSO::LogTime));
+    case FirstName: return text(colQSO::FirstName).isEmpty() ? QVariant() : QVariant(text(colQSO::FirstName));
     default: return {};
     }
 }
@@ -126,8 +142,8 @@ void LogGridRows::sortByHeader(int column)
     }
     const QList<int> keyColumns = GridRules::SortKeyColumns(GridName, title(keyColumn), keyColumn, ColumnCount);
     QList<QStringList> keys;
-    keys.reserve(m_rows.size());
-    for (int r = 1; r <= m_rows.size(); ++r) {
+    keys.reserve(qsoCount());
+    for (int r = 1; r <= qsoCount(); ++r) {
         QStringList rowKeys;
         for (int c : keyColumns)
             rowKeys << text(r, c);
@@ -135,11 +151,11 @@ void LogGridRows::sortByHeader(int column)
     }
     m_sortState = GridRules::NextSortState(m_sortState);
     const QList<int> order = GridRules::SortedRowOrder(keys, m_sortState == GridRules::SortDescending);
-    QList<std::shared_ptr<clsQSO>> sorted;
-    sorted.reserve(m_rows.size());
+    std::vector<int> sorted;
+    sorted.reserve(m_order.size());
     for (int i : order)
-        sorted << m_rows.at(i);
-    m_rows = std::move(sorted);
+        sorted.push_back(m_order[size_t(i)]);
+    m_order = std::move(sorted);
     m_sortedColumn = keyColumn;
 }
 
@@ -148,11 +164,11 @@ void LogGridRows::sortByDateAndTime()
     // The order of the "YYYY/MM/DD HH:MM" texts, from numbers: a whole log sorts at once. A
     // QSO without a date ("'") comes before every date, as its text does.
     QList<QPair<qint64, int>> keys;
-    keys.reserve(m_rows.size());
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const clsQSO& q = *m_rows.at(i);
-        const qint64 minutes = q.LogDate().isValid()
-            ? q.LogDate().toJulianDay() * 1440 + std::max(0, clsQSO::TimeSeconds(q.LogTime())) / 60
+    keys.reserve(qsoCount());
+    for (int i = 0; i < qsoCount(); ++i) {
+        const colQSO::Row& q = m_list.row(m_order[size_t(i)]);
+        const qint64 minutes = q.day != colQSO::NoDay
+            ? qint64(q.day) * 1440 + std::max(0, clsQSO::TimeSeconds(m_list.text(q, colQSO::LogTime))) / 60
             : std::numeric_limits<qint64>::min();
         keys.append({minutes, i});
     }
@@ -162,10 +178,10 @@ void LogGridRows::sortByDateAndTime()
     std::stable_sort(keys.begin(), keys.end(), [descending](const QPair<qint64, int>& a, const QPair<qint64, int>& b) {
         return descending ? a.first > b.first : a.first < b.first;
     });
-    QList<std::shared_ptr<clsQSO>> sorted;
-    sorted.reserve(m_rows.size());
+    std::vector<int> sorted;
+    sorted.reserve(m_order.size());
     for (const auto& key : keys)
-        sorted << m_rows.at(key.second);
-    m_rows = std::move(sorted);
+        sorted.push_back(m_order[size_t(key.second)]);
+    m_order = std::move(sorted);
     m_sortedColumn = DateForSorting;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "qso/colQSO.h"
 #include "transfer/QsoGridSource.h"
 
 #include <QList>
@@ -7,10 +8,10 @@
 #include <memory>
 
 class clsQSO;
-class colQSO;
 
 // The rows of the log screen's QSO grid over a view's QSO list, without any widget. Cells are
-// made when asked for, so a view of the whole log is ready as soon as the list is; a header
+// made when asked for, from the list's slim rows (shared with the list until either changes), so
+// a view of the whole log is ready as soon as the list is and holds no record per QSO; a header
 // click reorders the rows by the grid's sort keys (the "Date" header by "Date For Sorting", so
 // that dates sort by date and time). Row numbers are the grid's: row 0 is the header row, rows
 // 1 to rowCount() - 1 hold the QSOs in the order shown. The exporters read it as their
@@ -27,8 +28,8 @@ public:
     void load(const colQSO& list, const QString& shortDateFormat);
     void clear();
 
-    int rowCount() const override { return int(m_rows.size()) + 1; }
-    int qsoCount() const { return int(m_rows.size()); }
+    int rowCount() const override { return int(m_order.size()) + 1; }
+    int qsoCount() const { return int(m_order.size()); }
     QVariant cell(int row, int column) const override;
 
     // The grid's text of a cell (row 0: the column titles).
@@ -36,6 +37,8 @@ public:
     static QString title(int column);
     // The QSO shown in a data row; null for the header or a row beyond the grid.
     std::shared_ptr<clsQSO> qso(int row) const;
+    // The QSO ID shown in a data row; 0 for the header or a row beyond the grid.
+    qint64 qsoId(int row) const;
     // A QSO of County ID 2390 is listed: the note is shown.
     bool showsRenameNote() const { return m_renamed; }
     // "Number of Records: " and the count.
@@ -50,8 +53,10 @@ public:
 
 private:
     void sortByDateAndTime();
+    const colQSO::Row* listed(int row) const;
 
-    QList<std::shared_ptr<clsQSO>> m_rows;
+    colQSO m_list;
+    std::vector<int> m_order; // grid row r shows m_list's row m_order[r - 1]
     QString m_shortDateFormat;
     bool m_renamed = false;
     int m_sortState = 0;

@@ -3,6 +3,7 @@
 #include "platform/NullProgressReporter.h"
 #include "platform/Transaction.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -287,5 +288,44 @@ TEST_P(QsoDateRangeLimitTest, LoadsUpTo14000Rows)
 
 INSTANTIATE_TEST_SUITE_P(Limit, QsoDateRangeLimitTest, ::testing::Values(LimitCase{14000, true}, LimitCase{14001, false}),
                          [](const ::testing::TestParamInfo<LimitCase>& info) { return "Rows" + std::to_string(info.param.rows); });
+
+} // namespace
+
+namespace {
+
+// A list hands out copies of its QSOs: a change reaches it through Replace, and a copy of the
+// list (the grid's) keeps what it held. Keys find their QSOs whatever was removed before them.
+TEST_F(QsoQueriesTest, AListHandsOutCopiesTakesChangesByReplaceAndKeepsItsKeysAfterARemoval)
+{
+    const qint64 oldest = add(QStringLiteral("W2DEF"), Ids::BobCallId, Ids::VaFairfax, QDate(2024, 3, 1));
+    const qint64 middle = add(QStringLiteral("N3GHI"), Ids::CarolCallId, Ids::SdOglalaLakota, QDate(2024, 3, 2));
+    const qint64 newest = add(QStringLiteral("KD4XYZ"), Ids::DaveCallId, Ids::VaFairfax, QDate(2024, 3, 3));
+    ASSERT_TRUE(clsQSO().GetFullLog(session()));
+    ASSERT_EQ(list().Count(), 3);
+    const colQSO shown = list();
+    const QString key = QString::number(middle);
+
+    const auto record = list().Item(key);
+    EXPECT_EQ(record->County(), list().Item(key)->County());
+    record->setLogCall(QStringLiteral("N3GHI/M"));
+    record->setBand(QStringLiteral("70"));
+    EXPECT_EQ(list().Item(key)->LogCall(), QStringLiteral("N3GHI"));
+    list().Replace(*record);
+    EXPECT_EQ(list().Item(key)->LogCall(), QStringLiteral("N3GHI/M"));
+    EXPECT_EQ(list().Item(key)->Band(), QStringLiteral("70 CM"));
+    EXPECT_EQ(shown.Item(key)->LogCall(), QStringLiteral("N3GHI"));
+
+    list().Remove(QString::number(newest));
+    EXPECT_FALSE(list().Contains(QString::number(newest)));
+    EXPECT_EQ(list().Item(QString::number(oldest))->QSOID(), oldest);
+    EXPECT_EQ(list().Item(1)->QSOID(), oldest);
+    EXPECT_THROW(list().Add(list().Item(0)), std::invalid_argument);
+    EXPECT_THROW(list().Item(QString::number(newest)), std::out_of_range);
+    clsQSO stranger;
+    stranger.setQSOID(newest);
+    EXPECT_THROW(list().Replace(stranger), std::out_of_range);
+    EXPECT_EQ(shown.Count(), 3);
+    EXPECT_TRUE(shown.Contains(QString::number(newest)));
+}
 
 } // namespace

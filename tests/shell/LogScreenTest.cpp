@@ -503,6 +503,12 @@ TEST_F(LogScreen, AMultipleEditOffersTheCommonFieldsAndWritesOnlyThem)
         EXPECT_EQ(stored(db(), id, "Band").toString(), QStringLiteral("40")) << call;
         EXPECT_EQ(stored(db(), id, "Call").toString(), QLatin1String(call));
     }
+    // The grid shows both QSOs as they now are.
+    const auto* grid = screen->findChild<QTableView*>(QStringLiteral("msgQSOGrid"));
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    for (int r = 0; r < 2; ++r)
+        EXPECT_EQ(grid->model()->index(r, LogGridRows::Band).data().toString(), QStringLiteral("40")) << r;
     EXPECT_FALSE(shown(frame));
 }
 

@@ -1072,8 +1072,7 @@ RecentQsoGrid* recentRows()
 
 qint64 frmViewEditPrintLog::qsoIdOfRow(int gridRow) const
 {
-    const std::shared_ptr<clsQSO> qso = m_model->rows().qso(gridRow);
-    return qso ? qso->QSOID() : 0;
+    return m_model->rows().qsoId(gridRow);
 }
 
 void frmViewEditPrintLog::updateEditButtons()
@@ -1225,6 +1224,7 @@ void frmViewEditPrintLog::ChangeQSOs()
                 item->setQRP(*edit.qrp ? QStringLiteral("Yes") : QStringLiteral("No"));
             if (edit.bigRig)
                 item->setBigRig(*edit.bigRig ? QStringLiteral("Yes") : QStringLiteral("No"));
+            list.Replace(*item);
         }
     });
     LogQsoEditor::Outcome outcome;
