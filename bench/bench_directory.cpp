@@ -15,8 +15,10 @@
 #include "support/DataGenerator.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -104,19 +106,71 @@ void BM_LoadDirectory(benchmark::State& state)
 {
     Session& session = *installation().session;
     int entries = 0;
+    const double residentBefore = BenchSupport::residentMb();
+    BenchSupport::resetPeakResident();
+    // The first load finds no directory to replace, as at sign-in; later ones free the last.
+    std::vector<double> ms;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         entries = CountyHunters::GetAll(session);
         CountyHunters::GetPrevious(session);
         CountyHunters::SetUpCountyHunterMe(session);
+        ms.push_back(timer.nsecsElapsed() / 1e6);
     }
+    state.counters["first ms"] = ms.front();
+    BenchSupport::reportMedianAndWorst(state, ms);
     const colCountyHunters& dir = CountyHunterDirectory::of(session).directory();
     if (entries < installation().options.stationCount)
         state.SkipWithError("the directory holds fewer entries than stations");
     state.counters["stations"] = double(installation().data.stations);
     state.counters["entries"] = double(dir.Count());
     state.counters["entries/s"] = benchmark::Counter(double(state.iterations()) * dir.Count(), benchmark::Counter::kIsRate);
+    state.counters["MB before"] = residentBefore;
+    state.counters["MB peak"] = BenchSupport::peakResidentMb();
 }
 BENCHMARK(BM_LoadDirectory)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The physical floor beside the load: the same nine queries stepped through with the C API on
+// the program's connection, every column of every row read as text or number, nothing kept.
+void BM_LoadDirectoryFloor(benchmark::State& state)
+{
+    Session& session = *installation().session;
+    const QStringList queries{
+        QStringLiteral("SELECT [Call ID], [Starting Date] FROM [Calls - Reassigned]"),
+        QStringLiteral("SELECT [Call ID], [Inactive] FROM [Big Rigs]"),
+        QStringLiteral("SELECT [Call ID] FROM [YLs]"),
+        QStringLiteral("SELECT [Call ID], [Award ID] FROM [Worked all Counties]"),
+        QStringLiteral("SELECT [Call ID], [Silent Key Date] FROM [Silent Keys]"),
+        QStringLiteral("SELECT [State ID], [District ID] FROM [District Directors - States]"),
+        QStringLiteral("SELECT [Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID] FROM [Teams]"),
+        QStringLiteral("SELECT [Call ID], [Current Call], [First Name], [Middle Initial], [Last Name], [Address], [City], [State], [Zip], "
+                       "[Home County], CASE WHEN [ZELOR Number] IS NULL THEN '' ELSE COALESCE([ZELOR Prefix], '') || '-' || [ZELOR Number] END, "
+                       "[ZELOR Expiration Date], [E Mail Address], [Private Email], [Phone Number], [Address DX], [Date Of Last Update], "
+                       "[Sounds Like Alias] FROM [County Hunters]"),
+        QStringLiteral("SELECT [Call ID], [Old Call] FROM [Calls - Previous]")};
+    qint64 rows = 0, bytes = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (const QString& sql : queries) {
+            SqliteStatement s = session.logDb().prepare(sql);
+            sqlite3_stmt* h = s.handle();
+            const int columns = sqlite3_column_count(h);
+            while (s.step()) {
+                for (int c = 0; c < columns; ++c) {
+                    if (sqlite3_column_type(h, c) == SQLITE_INTEGER)
+                        bytes += sqlite3_column_int64(h, c);
+                    else
+                        bytes += sqlite3_column_bytes(h, c) + (sqlite3_column_text(h, c) != nullptr);
+                }
+                ++rows;
+            }
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_LoadDirectoryFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_LookUpByCall(benchmark::State& state)
 {

@@ -3,6 +3,7 @@
 #include "directory/CountyHunterDirectory.h"
 #include "directory/DirectoryValues.h"
 #include "directory/colCountyHunters.h"
+#include "platform/ColumnPool.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
 
@@ -109,7 +110,42 @@ const QString StationColumns = QStringLiteral(
     "[Sounds Like Alias] FROM [County Hunters]");
 
 // One station's entry from its row of StationColumns and the side tables.
-std::shared_ptr<clsCountyHunter> stationEntry(const SqliteStatement& row, const SideTables& side)
+// Texts many stations share (first names, cities, states, counties), each made once and shared
+// by every entry that holds it, as the statement's text of the column would give it.
+class SharedTexts
+{
+public:
+    const QString& at(const SqliteStatement& s, int i)
+    {
+        const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(s.handle(), i));
+        if (!bytes)
+            return m_null;
+        const int size = sqlite3_column_bytes(s.handle(), i);
+        auto it = m_texts.constFind(ColumnPoolKey{QByteArray::fromRawData(bytes, size)});
+        if (it == m_texts.constEnd())
+            it = m_texts.insert(ColumnPoolKey{QByteArray(bytes, size)}, QString::fromUtf8(bytes, size));
+        return *it;
+    }
+
+private:
+    QString m_null;
+    QHash<ColumnPoolKey, QString> m_texts;
+};
+
+struct EntryTexts
+{
+    SharedTexts firstNames, middleInitials, lastNames, cities, states, homeCounties, countries;
+    QHash<qint64, QString> stars;
+    const QString& starsOf(qint64 level)
+    {
+        auto it = stars.constFind(level);
+        if (it == stars.constEnd())
+            it = stars.insert(level, QString::number(level));
+        return *it;
+    }
+};
+
+std::shared_ptr<clsCountyHunter> stationEntry(const SqliteStatement& row, const SideTables& side, EntryTexts& texts)
 {
     auto r = std::make_shared<clsCountyHunter>();
     const qint64 callId = row.integer(0);
@@ -119,13 +155,13 @@ std::shared_ptr<clsCountyHunter> stationEntry(const SqliteStatement& row, const 
     r->GetComboType(currentCall);
     const QDate starting = side.startingDates.value(callId);
     r->setStartingDate(starting.isValid() ? starting : clsCountyHunter::NeverReassigned());
-    r->setFirstName(textAt(row, 2));
-    r->setMiddleInitial(textAt(row, 3));
-    r->setLastName(textAt(row, 4));
+    r->setFirstName(texts.firstNames.at(row, 2));
+    r->setMiddleInitial(texts.middleInitials.at(row, 3));
+    r->setLastName(texts.lastNames.at(row, 4));
     r->setAddress(textAt(row, 5));
-    r->setCity(textAt(row, 6));
-    const QString state = textAt(row, 7);
-    QString dx = textAt(row, 15);
+    r->setCity(texts.cities.at(row, 6));
+    const QString& state = texts.states.at(row, 7);
+    QString dx = texts.countries.at(row, 15);
     dx.replace(QLatin1String("United States"), QLatin1String("USA"), Qt::CaseInsensitive);
     r->setAddressDX(dx);
     if (!dx.isEmpty() && dx.compare(QLatin1String("USA"), Qt::CaseInsensitive) != 0) {
@@ -133,7 +169,7 @@ std::shared_ptr<clsCountyHunter> stationEntry(const SqliteStatement& row, const 
         r->setHomeCounty(QStringLiteral("None"));
     } else {
         r->setState(state);
-        r->setHomeCounty(textAt(row, 9));
+        r->setHomeCounty(texts.homeCounties.at(row, 9));
     }
     r->setDistrict(state.isNull() ? QString() : side.districts.value(state.toLower()));
     r->setZipCode(textAt(row, 8));
@@ -146,7 +182,7 @@ std::shared_ptr<clsCountyHunter> stationEntry(const SqliteStatement& row, const 
     r->setZELORExpirationDate(dateAt(row, 11));
     r->setSoundsLikeAlias(textAt(row, 17));
     r->setSilentKeyDateValue(side.silentKeys.value(callId));
-    r->setStars(QString::number(side.stars.value(callId)));
+    r->setStars(texts.starsOf(side.stars.value(callId)));
     r->setIsYl(side.yls.contains(callId));
     const auto rig = side.bigRigsInactive.constFind(callId);
     const bool bigRig = rig != side.bigRigsInactive.constEnd();
@@ -171,25 +207,47 @@ std::shared_ptr<clsCountyHunter> stationEntry(const SqliteStatement& row, const 
 // then by Call ID, so of two stations sharing a call the one with the lower Call ID keeps it.
 struct SortKey
 {
+    SortKey(const QString& c, qint64 id, int i)
+        : call(c)
+        , callId(id)
+        , index(i)
+    {
+        // The first four characters, folded, decide most comparisons without reading the text.
+        for (qsizetype k = 0; k < 4; ++k) {
+            char16_t u = k < c.size() ? c[k].unicode() : 0;
+            if (u >= u'A' && u <= u'Z')
+                u = char16_t(u + 32);
+            prefix = (prefix << 16) | u;
+        }
+    }
     QString call;
     qint64 callId;
     int index;
+    quint64 prefix = 0;
 };
 
-QString foldedAscii(const QString& text)
+// Compares as the texts' ASCII lower-case forms would, without making them.
+int compareFolded(QStringView a, QStringView b)
 {
-    QString folded = text;
-    for (QChar& c : folded) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + 32);
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= u'A' && x <= u'Z')
+            x = char16_t(x + 32);
+        if (y >= u'A' && y <= u'Z')
+            y = char16_t(y + 32);
+        if (x != y)
+            return x < y ? -1 : 1;
     }
-    return folded;
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 void sortKeys(std::vector<SortKey>& keys)
 {
     std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-        const int c = QStringView(a.call).compare(QStringView(b.call));
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        const int c = compareFolded(a.call, b.call);
         return c != 0 ? c < 0 : a.callId < b.callId;
     });
 }
@@ -200,6 +258,7 @@ struct Stations
 {
     std::vector<std::shared_ptr<clsCountyHunter>> entries;
     std::vector<bool> listed; // false: a master entry under a "MISC" call that carries awards
+    std::vector<SortKey> keyOrder; // every entry, in the order the directory files keys
     std::shared_ptr<QHash<qint64, colCountyHunters::Record>> byCallId = std::make_shared<QHash<qint64, colCountyHunters::Record>>();
 };
 
@@ -208,18 +267,19 @@ Stations readStations(SqliteDatabase& db)
     const SideTables side(db);
     Stations stations;
     SqliteStatement row = db.prepare(StationColumns);
+    EntryTexts texts;
     while (row.step()) {
-        auto entry = stationEntry(row, side);
+        auto entry = stationEntry(row, side, texts);
         const qint64 callId = entry->CallID();
         const bool misc = callId < 100000 && entry->CurrentCall().toUpper().contains(QLatin1String("MISC")) && side.stars.contains(callId);
         stations.entries.push_back(std::move(entry));
         stations.listed.push_back(!misc);
     }
     // A station's first row in key order stands for it.
-    std::vector<SortKey> keys;
+    std::vector<SortKey>& keys = stations.keyOrder;
     keys.reserve(stations.entries.size());
     for (int i = 0; i < int(stations.entries.size()); ++i)
-        keys.push_back({foldedAscii(stations.entries[i]->CurrentCall()), stations.entries[i]->CallID(), i});
+        keys.push_back({stations.entries[i]->CurrentCall(), stations.entries[i]->CallID(), i});
     sortKeys(keys);
     stations.byCallId->reserve(int(keys.size()));
     for (const SortKey& k : keys)
@@ -234,18 +294,13 @@ int GetAll(Session& session)
     CountyHunterDirectory& state = CountyHunterDirectory::of(session);
     Stations stations = readStations(session.logDb());
     if (!stations.entries.empty()) {
-        std::vector<SortKey> keys;
-        keys.reserve(stations.entries.size());
-        for (int i = 0; i < int(stations.entries.size()); ++i) {
-            if (stations.listed[i])
-                keys.push_back({foldedAscii(stations.entries[i]->CurrentCall()), stations.entries[i]->CallID(), i});
-        }
-        sortKeys(keys);
         // Built aside and swapped in whole: a failure part-way leaves the old directory.
         auto fresh = std::make_shared<colCountyHunters>();
-        fresh->reserve(int(keys.size()));
-        for (const SortKey& k : keys) {
-            const auto& entry = stations.entries[k.index];
+        fresh->reserve(int(stations.keyOrder.size()));
+        for (const SortKey& k : stations.keyOrder) {
+            if (!stations.listed[size_t(k.index)])
+                continue;
+            const auto& entry = stations.entries[size_t(k.index)];
             const QString key = entry->CurrentCall();
             // A key filed by an earlier station stays with it.
             if (key.isEmpty() || fresh->contains(key))
@@ -279,7 +334,7 @@ void GetPrevious(Session& session)
         if (!stations->contains(callId))
             continue;
         previous.push_back({callAt(row, 1), callId});
-        keys.push_back({foldedAscii(previous.back().oldCall), callId, int(previous.size()) - 1});
+        keys.push_back({previous.back().oldCall, callId, int(previous.size()) - 1});
     }
     sortKeys(keys);
     colCountyHunters& dir = state.directory();

@@ -6,6 +6,14 @@
 #include <memory>
 #include <vector>
 
+// An upper-cased call as the directory's key, hashed as a short key.
+struct DirectoryKey
+{
+    QString call;
+    bool operator==(const DirectoryKey& other) const { return call == other.call; }
+};
+size_t qHash(const DirectoryKey& key, size_t seed = 0) noexcept;
+
 // A keyed collection of county hunter records in filing order. Keys are compared without regard
 // to case (a hash on the upper-cased key, so a look-up per keystroke stays cheap for the whole
 // directory). Entries may also be filed without a key (the list queries do).
@@ -29,7 +37,7 @@ public:
     clsCountyHunter& at(int position) const;
     // The entry filed under exactly this key, or nullptr (no placeholder).
     Record find(const QString& key) const;
-    bool contains(const QString& key) const { return m_index.contains(normalised(key)); }
+    bool contains(const QString& key) const { return m_index.contains(DirectoryKey{normalised(key)}); }
 
     int Count() const { return int(m_entries.size()); }
     // Removes the entry filed under the key; false when none is.
@@ -50,5 +58,5 @@ private:
 
     std::vector<Record> m_entries;
     std::vector<QString> m_keys; // as filed, parallel to m_entries
-    QHash<QString, int> m_index; // upper-cased key -> position
+    QHash<DirectoryKey, int> m_index; // upper-cased key -> position
 };

@@ -1,15 +1,14 @@
 #pragma once
+#include "platform/ShortKeyHash.h"
 #include "platform/SqliteStatement.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QVariant>
-#include <cstring>
 #include <optional>
 #include <sqlite3.h>
 
-// A stored text as a pool's key. Its hash mixes eight bytes at a step: the texts of a column
-// are short, and the general byte hash costs more than the rest of reading a row.
+// A stored text as a pool's key.
 struct ColumnPoolKey
 {
     QByteArray bytes;
@@ -18,24 +17,7 @@ struct ColumnPoolKey
 
 inline size_t qHash(const ColumnPoolKey& key, size_t seed = 0) noexcept
 {
-    const char* p = key.bytes.constData();
-    size_t n = size_t(key.bytes.size());
-    quint64 h = quint64(seed) ^ (quint64(n) * 0x9E3779B97F4A7C15ULL);
-    const auto mix = [&h](quint64 w) {
-        h = (h ^ w) * 0xFF51AFD7ED558CCDULL;
-        h ^= h >> 32;
-    };
-    for (; n >= 8; n -= 8, p += 8) {
-        quint64 w;
-        std::memcpy(&w, p, 8);
-        mix(w);
-    }
-    if (n > 0) {
-        quint64 w = 0;
-        std::memcpy(&w, p, n);
-        mix(w);
-    }
-    return size_t(h ^ (h >> 29));
+    return ShortKeyHash(key.bytes.constData(), size_t(key.bytes.size()), seed);
 }
 
 // One column's values in the reader's form, worked out once per distinct stored value (a rule
