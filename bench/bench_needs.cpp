@@ -1,17 +1,22 @@
 // The needs of a busy user's log (200,000 QSOs over every county, band and mode) and of his team
 // mate's (a copy of it): loading the 30 tracked books of both calls, as sign-in does, and the
 // recheck of one Star XX county after a credit, which runs while a QSO is posted.
+#include "BenchSupport.h"
 #include "core/Session.h"
 #include "directory/CountyHunterDirectory.h"
 #include "needs/NeedBank.h"
+#include "needs/NeedKinds.h"
+#include "needs/NeedQueries.h"
 #include "needs/NeedsEngine.h"
 #include "needs/NeedsState.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
 #include "support/GeneratedInstallation.h"
 #include "support/TrackedBooks.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -52,10 +57,14 @@ void BM_LoadNeedsOfBothCalls(benchmark::State& state)
 {
     Installation& inst = installation();
     NeedsEngine& engine = NeedsState::of(inst.session()).engine();
+    const double residentBefore = BenchSupport::residentMb();
+    BenchSupport::resetPeakResident();
     for (auto _ : state) {
         engine.LoadAllBooksNeeds(inst.options.userCall);
         engine.LoadAllBooksNeeds(TeamMate);
     }
+    state.counters["MB before"] = residentBefore;
+    state.counters["MB peak"] = BenchSupport::peakResidentMb();
     NeedsState& needs = NeedsState::of(inst.session());
     state.counters["books_user"] = needs.userBank().neededBooks().Count();
     state.counters["books_mate"] = needs.teamMateBank().neededBooks().Count();
@@ -63,6 +72,40 @@ void BM_LoadNeedsOfBothCalls(benchmark::State& state)
     state.counters["failed"] = engine.failedBooks().size();
 }
 BENCHMARK(BM_LoadNeedsOfBothCalls)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The physical floor beside the load: each tracked book's needs statement stepped through with
+// the C API on the user's log, twice (the team mate's log is a copy of it), every column read.
+void BM_LoadNeedsFloor(benchmark::State& state)
+{
+    Installation& inst = installation();
+    SqliteDatabase& log = inst.session().logDb();
+    QStringList statements;
+    for (const QString& book : inst.tracked) {
+        const std::optional<NeedKinds::Kind> kind = NeedKinds::of(book);
+        if (kind && kind->query != NeedKinds::Query::OpenFlag)
+            statements << NeedQueries::statement(*kind, kind->book->table);
+    }
+    qint64 rows = 0, bytes = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (int call = 0; call < 2; ++call) {
+            for (const QString& sql : statements) {
+                SqliteStatement s = log.prepare(sql);
+                sqlite3_stmt* h = s.handle();
+                const int columns = sqlite3_column_count(h);
+                while (s.step()) {
+                    for (int c = 0; c < columns; ++c)
+                        bytes += sqlite3_column_bytes(h, c) + (sqlite3_column_text(h, c) != nullptr);
+                    ++rows;
+                }
+            }
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.counters["statements"] = double(statements.size());
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_LoadNeedsFloor)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_RecheckStarXXCounty(benchmark::State& state)
 {

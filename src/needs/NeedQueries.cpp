@@ -1,6 +1,9 @@
 #include "needs/NeedQueries.h"
 #include "core/SchemaNames.h"
 #include "platform/RecordSet.h"
+#include "platform/SqliteStatement.h"
+
+#include <sqlite3.h>
 
 namespace NeedQueries {
 
@@ -40,27 +43,38 @@ QString slotsSelected(const Book& book, const QString& label)
     return fields;
 }
 
-bool empty(const RecordSet& row, const QString& field)
+// Where the columns of a needs statement stand: four county columns, the book's slots, then
+// the credited QSOs' modes or calls.
+constexpr int FirstSlotColumn = 4;
+
+// Column of slot n (1-based) of the group (0: the slots, 1: the QSOs' texts); -1 past the book's slots.
+int columnOf(const Book& book, int group, int n)
 {
-    return row.isNull(field) || row.text(field).trimmed().isEmpty();
+    return n >= 1 && n <= book.slotCount ? FirstSlotColumn + group * book.slotCount + n - 1 : -1;
 }
 
-// The lowest empty slot of the first `count` slots read under the label; 0 when all are filled.
-int firstEmpty(const RecordSet& row, const QString& label, int count)
+bool empty(const Row& row, int column)
+{
+    return column < 0 || row.isEmpty(column);
+}
+
+// The lowest empty slot of the first `count` slots of the group; 0 when all are filled.
+int firstEmpty(const Row& row, const Book& book, int group, int count)
 {
     for (int n = 1; n <= count; ++n) {
-        if (empty(row, label + QLatin1Char(' ') + QString::number(n)))
+        if (empty(row, columnOf(book, group, n)))
             return n;
     }
     return 0;
 }
 
-// The texts of the filled slots before the first empty one, joined by ", ".
-QString filledTexts(const RecordSet& row, const QString& label, int upTo, int count)
+// The texts of the group's filled slots before the first empty one, joined by ", ".
+QString filledTexts(const Row& row, const Book& book, int group, int upTo, int count)
 {
     QStringList texts;
     for (int n = 1; n <= count && (upTo == 0 || n < upTo); ++n) {
-        const QString text = row.text(label + QLatin1Char(' ') + QString::number(n)).trimmed();
+        const int column = columnOf(book, group, n);
+        const QString text = column < 0 ? QString() : row.trimmedText(column);
         if (!text.isEmpty())
             texts << text;
     }
@@ -128,38 +142,76 @@ QString missingText(int count, const QString& noun)
     return QStringLiteral(" (%1 %2%3)").arg(count).arg(noun, count == 1 ? QString() : QStringLiteral("s"));
 }
 
+bool RecordSetRow::isEmpty(int column) const
+{
+    const QVariant v = m_rows.value(column);
+    return v.isNull() || v.toString().trimmed().isEmpty();
+}
+
+QString RecordSetRow::trimmedText(int column) const
+{
+    return m_rows.value(column).toString().trimmed();
+}
+
+bool StatementRow::isEmpty(int column) const
+{
+    sqlite3_stmt* h = m_statement.handle();
+    switch (sqlite3_column_type(h, column)) {
+    case SQLITE_NULL: return true;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: return false;
+    default: return trimmedText(column).isEmpty();
+    }
+}
+
+QString StatementRow::trimmedText(int column) const
+{
+    return m_statement.value(column).toString().trimmed();
+}
+
 Texts textsOf(const NeedKinds::Kind& kind, const RecordSet& row, const QStringList& fiveBands)
 {
+    return textsOf(kind, RecordSetRow(row), fiveBands);
+}
+
+Texts recheckTextsOf(const NeedKinds::Kind& kind, const RecordSet& row)
+{
+    return recheckTextsOf(kind, RecordSetRow(row));
+}
+
+Texts textsOf(const NeedKinds::Kind& kind, const Row& row, const QStringList& fiveBands)
+{
+    const Book& book = *kind.book;
     Texts texts;
     switch (kind.query) {
     case NeedKinds::Query::FiveSlot: {
-        if (kind.book->rule == BookCatalogue::Rule::FiveBand) {
+        if (book.rule == BookCatalogue::Rule::FiveBand) {
             // The bands of the empty slots, in slot order: " (40 15)".
             QStringList missing;
             for (int n = 1; n <= 5; ++n) {
-                if (empty(row, kind.slotLabel + QLatin1Char(' ') + QString::number(n)))
+                if (empty(row, columnOf(book, 0, n)))
                     missing << bandOf(fiveBands.value(n - 1));
             }
             texts.misc = QStringLiteral(" (") + missing.join(QLatin1Char(' ')) + QLatin1Char(')');
             break;
         }
-        const int gap = firstEmpty(row, kind.slotLabel, 5);
+        const int gap = firstEmpty(row, book, 0, 5);
         if (gap > 0)
             texts.misc = missingText(6 - gap, kind.slotLabel);
         break;
     }
     case NeedKinds::Query::FiveMode: {
-        const int gap = firstEmpty(row, QStringLiteral("Slot"), 5);
+        const int gap = firstEmpty(row, book, 0, 5);
         if (gap > 0)
             texts.misc = missingText(6 - gap, QStringLiteral("Mode"));
-        texts.modes = filledTexts(row, QStringLiteral("Mode"), 0, 5);
+        texts.modes = filledTexts(row, book, 1, 0, 5);
         break;
     }
     case NeedKinds::Query::StarXX: {
-        const int gap = firstEmpty(row, QStringLiteral("Slot"), 20);
+        const int gap = firstEmpty(row, book, 0, 20);
         if (gap > 0)
             texts.misc = missingText(21 - gap, QStringLiteral("Star"));
-        texts.calls = filledTexts(row, QStringLiteral("Call"), gap, 20);
+        texts.calls = filledTexts(row, book, 1, gap, 20);
         break;
     }
     default:
@@ -168,23 +220,24 @@ Texts textsOf(const NeedKinds::Kind& kind, const RecordSet& row, const QStringLi
     return texts;
 }
 
-Texts recheckTextsOf(const NeedKinds::Kind& kind, const RecordSet& row)
+Texts recheckTextsOf(const NeedKinds::Kind& kind, const Row& row)
 {
+    const Book& book = *kind.book;
     Texts texts = textsOf(kind, row, {});
     switch (kind.query) {
     case NeedKinds::Query::FiveSlot:
         // A BINGO - Cinco county without its first credit is named after the book.
-        if (kind.book->rule == BookCatalogue::Rule::BingoCinco && firstEmpty(row, kind.slotLabel, 5) == 1)
+        if (book.rule == BookCatalogue::Rule::BingoCinco && firstEmpty(row, book, 0, 5) == 1)
             texts.misc = QStringLiteral(" (BINGO - Cinco)");
         break;
     case NeedKinds::Query::FiveMode: {
-        const int gap = firstEmpty(row, QStringLiteral("Slot"), 5);
+        const int gap = firstEmpty(row, book, 0, 5);
         if (gap > 0)
             texts.misc = QStringLiteral(" (%1 Mode(s))").arg(6 - gap);
         break;
     }
     case NeedKinds::Query::StarXX: {
-        const int gap = firstEmpty(row, QStringLiteral("Slot"), 20);
+        const int gap = firstEmpty(row, book, 0, 20);
         if (gap > 0)
             texts.misc = QStringLiteral(" (%1 Star(s))").arg(21 - gap);
         break;

@@ -16,9 +16,11 @@
 #include "platform/Prompt.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
 
 #include <QFileInfo>
 #include <optional>
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace {
@@ -31,7 +33,6 @@ bool same(const QString& a, const QString& b)
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-const QString Placeholder = QStringLiteral("0");
 
 // Tracked books but those that never have needs, in [Book List] order.
 const QString TrackedBooks = QStringLiteral("SELECT [Book Name] FROM [Book List] WHERE %1"
@@ -220,15 +221,27 @@ int NeedsEngine::LoadBookNeeds(const QString& bookName, const QString& call, boo
 int NeedsEngine::fill(const NeedKinds::Kind& kind, const QString& table, const QString& bookName, const QString& needType, const QString& call)
 {
     colBookNeeds& needs = bankOf(call).slot(kind.slot);
-    RecordSet rows;
-    OpenLogRecordset(m_session, rows, NeedQueries::statement(kind, table));
+    // The rows are stepped straight from the statement into the needs, by column position.
+    m_session.setCurrentConnection(m_session.logPath());
+    SqliteStatement rows = m_session.logDb().prepare(NeedQueries::statement(kind, table));
+    const auto column = [&rows](const char* name) {
+        for (int i = 0; i < rows.columnCount(); ++i) {
+            if (qstrcmp(sqlite3_column_name(rows.handle(), i), name) == 0)
+                return i;
+        }
+        throw std::runtime_error(std::string("the needs statement gives no column ") + name);
+    };
+    const int countyId = column("County ID");
+    const int countyName = column("County");
+    const int state = column("State ID");
+    const int count = column("County Count");
+    bool more = rows.step();
 
     QString placeholderCount;
     if (kind.query == Query::CountyList) {
-        if (rows.recordCount() == 0)
+        if (!more)
             return 0;
-        rows.moveFirst();
-        placeholderCount = rows.text(QStringLiteral("County Count")).trimmed();
+        placeholderCount = rows.value(count).toString().trimmed();
         if (placeholderCount.isEmpty()) {
             // The county counts of these lists come with the master; without them there is
             // nothing to show.
@@ -244,39 +257,45 @@ int NeedsEngine::fill(const NeedKinds::Kind& kind, const QString& table, const Q
     }
 
     const QStringList fiveBands = kind.book->rule == Rule::FiveBand ? fiveBandsOfCurrentCall() : QStringList();
-    const int countyId = rows.fieldIndex(QStringLiteral("County ID"));
-    const int countyName = rows.fieldIndex(QStringLiteral("County"));
-    const int state = rows.fieldIndex(QStringLiteral("State ID"));
-    const int count = rows.fieldIndex(QStringLiteral("County Count"));
-    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+    const NeedQueries::StatementRow row(rows);
+    // The county counts repeat state by state: each distinct one is made once.
+    QHash<qint64, QString> counts;
+    for (; more; more = rows.step()) {
         const qint64 id = rows.value(countyId).toLongLong();
-        const QString key = QString::number(id);
         // A county a book table holds twice is one need.
-        if (needs.contains(key))
+        if (needs.contains(id))
             continue;
-        const NeedQueries::Texts texts = NeedQueries::textsOf(kind, rows, fiveBands);
+        const NeedQueries::Texts texts = NeedQueries::textsOf(kind, row, fiveBands);
         clsBookNeed need;
         need.CountyID = qint32(id);
         need.County = rows.value(countyName).toString();
         need.State = rows.value(state).toString();
-        need.CountyCount = rows.value(count).toString();
+        const QVariant countyCount = rows.value(count);
+        if (countyCount.typeId() == QMetaType::LongLong) {
+            auto it = counts.constFind(countyCount.toLongLong());
+            if (it == counts.constEnd())
+                it = counts.insert(countyCount.toLongLong(), countyCount.toString());
+            need.CountyCount = *it;
+        } else {
+            need.CountyCount = countyCount.toString();
+        }
         need.BookName = bookName;
         need.NeedType = needType;
         need.MiscText = texts.misc;
         need.Modes5Mode = texts.modes;
         need.CallsStarXX = texts.calls;
-        needs.Add(need, key);
+        needs.Add(std::move(need), id);
     }
     // The placeholder answers for every county that is not needed; a book that holds County ID
     // 0 itself, or a county list, gets one here.
-    if (!needs.contains(Placeholder)) {
+    if (!needs.contains(qint64(0))) {
         clsBookNeed none;
         none.County = QStringLiteral("None");
         none.State = QStringLiteral("DX");
         none.CountyCount = placeholderCount;
         none.BookName = bookName;
         none.NeedType = needType;
-        needs.Add(none, Placeholder);
+        needs.Add(std::move(none), qint64(0));
     }
     return needs.Count() - 1;
 }
