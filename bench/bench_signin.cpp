@@ -22,7 +22,9 @@
 #include <cstdio>
 #include <cstring>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -150,6 +152,8 @@ void BM_SignIn(benchmark::State& state)
 BENCHMARK(BM_SignIn)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 const char* const ChildFlag = "--sign-in-child";
+// The child's line with its peak resident memory (MB), apart from its steps' times.
+const char* const PeakLine = "peak MB";
 
 // A later sign-in in a process of its own, started for it: the time from the first step to the
 // main menu as the child measured it (its heap grows from nothing, as the program's does), and
@@ -165,7 +169,8 @@ void BM_SignInFreshProcess(benchmark::State& state)
     }
     QHash<QString, double> totals;
     QStringList order;
-    double processMs = 0;
+    double processMs = 0, peakMb = 0;
+    std::vector<double> signIns;
     for (auto _ : state) {
         QProcess child;
         QElapsedTimer timer;
@@ -182,6 +187,10 @@ void BM_SignInFreshProcess(benchmark::State& state)
             if (tab < 0)
                 continue;
             const QString name = QString::fromUtf8(line.left(tab));
+            if (name == QLatin1String(PeakLine)) {
+                peakMb = std::max(peakMb, line.mid(tab + 1).toDouble());
+                continue;
+            }
             const double ms = line.mid(tab + 1).toDouble();
             if (!totals.contains(name))
                 order << name;
@@ -189,9 +198,12 @@ void BM_SignInFreshProcess(benchmark::State& state)
             signInMs += ms;
         }
         state.SetIterationTime(signInMs / 1000);
+        signIns.push_back(signInMs);
     }
     report(state, totals, order);
     state.counters["process ms"] = processMs / double(state.iterations());
+    state.counters["MB peak"] = peakMb;
+    BenchSupport::reportMedianAndWorst(state, signIns);
     QDir(folder).removeRecursively();
 }
 BENCHMARK(BM_SignInFreshProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
@@ -206,6 +218,7 @@ int signInChild(const QString& folder, const QString& call)
     const bool reached = signIn.sequence.run(ctx) == StartupSequence::Outcome::Completed && signIn.menuOpened;
     for (const auto& t : signIn.sequence.timings())
         std::printf("%s\t%f\n", t.name.toUtf8().constData(), double(t.elapsedNs) / 1e6);
+    std::printf("%s\t%f\n", PeakLine, BenchSupport::peakResidentMb());
     signIn.endCleanly(folder);
     return reached ? 0 : 1;
 }
