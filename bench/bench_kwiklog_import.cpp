@@ -159,6 +159,7 @@ void BM_KwikLogFirstSteps(benchmark::State& state)
         Installation inst; // not timed
         NullProgressReporter progress;
         KwikLogConversion conversion(inst.quiet->session, progress, inst.kwikLog);
+        BenchSupport::resetPeakResident();
         QElapsedTimer total;
         total.start();
         QElapsedTimer step;
@@ -179,6 +180,7 @@ void BM_KwikLogFirstSteps(benchmark::State& state)
         state.counters["book_rows"] = double(books.rows);
         state.counters["counties"] = double(inst.counties);
         state.counters["states"] = double(books.converted.size());
+        state.counters["MB peak"] = BenchSupport::peakResidentMb();
         if (qsos.outcome != KwikLogConversion::Done || repeats.outcome != KwikLogConversion::Done || books.outcome != KwikLogConversion::Done)
             state.SkipWithError("a step did not finish");
     }
@@ -198,6 +200,7 @@ void BM_KwikLogConversionRun(benchmark::State& state)
     public:
         QElapsedTimer* clock = nullptr;
         qint64 booksAt = -1, booksCpuAt = -1;
+        double peakBeforeBooksMb = 0;
         struct Mark {
             QString caption;
             qint64 wall, cpu;
@@ -217,6 +220,7 @@ void BM_KwikLogConversionRun(benchmark::State& state)
             if (booksAt < 0 && text == QLatin1String("Building books")) {
                 booksAt = clock->nsecsElapsed();
                 booksCpuAt = cpuNow();
+                peakBeforeBooksMb = BenchSupport::peakResidentMb();
             }
         }
     };
@@ -232,6 +236,8 @@ void BM_KwikLogConversionRun(benchmark::State& state)
         progress.clock = &total;
         KwikLogImport run(inst.quiet->session, progress);
         const qint64 cpuStart = Watch::cpuNow();
+        const double residentBefore = BenchSupport::residentMb();
+        BenchSupport::resetPeakResident();
         total.start();
         progress.captions.append({QStringLiteral("(reading the staging rows)"), 0, cpuStart});
         const KwikLogImport::Result result = run.Run();
@@ -242,6 +248,9 @@ void BM_KwikLogConversionRun(benchmark::State& state)
         state.counters["steps_07_to_13_cpu_s"] = double(progress.booksCpuAt - cpuStart) / 1e9;
         state.counters["books_s"] = took - double(progress.booksAt) / 1e9;
         state.counters["qsos"] = double(result.qsos);
+        state.counters["MB before"] = residentBefore;
+        state.counters["MB peak before books"] = progress.peakBeforeBooksMb;
+        state.counters["MB peak"] = BenchSupport::peakResidentMb();
         // How long each part of Steps 07 to 13 took, by the caption that began it.
         for (qsizetype i = 0; i + 1 < progress.captions.size() && progress.captions[i].caption != QLatin1String("Building books"); ++i)
             qInfo("%-50s %6.2f s, processor %6.2f s", qPrintable(progress.captions[i].caption),

@@ -182,8 +182,9 @@ void SaveVersionNumber(Session& session)
     const QString version = AppVersion::text();
     RecordSet rs;
     if (OpenLogRecordset(session, rs, QStringLiteral("SELECT * FROM [Versions - ZELOR Vurida] WHERE [Item] = ?"), {item}) > 0)
-        OpenLogRecordset(session, rs, QStringLiteral("UPDATE [Versions - ZELOR Vurida] SET [Version] = ? WHERE [Item] = ?"),
-                         {version, item});
+        // Only a version that differs is written: a sign-in of the same version writes nothing.
+        OpenLogRecordset(session, rs, QStringLiteral("UPDATE [Versions - ZELOR Vurida] SET [Version] = ? WHERE [Item] = ? AND [Version] IS NOT ?"),
+                         {version, item, version});
     else
         OpenLogRecordset(session, rs, QStringLiteral("INSERT INTO [Versions - ZELOR Vurida] ([Item], [Version]) VALUES (?, ?)"),
                          {item, version});

@@ -905,10 +905,24 @@ void SchemaUpgrade::CopyAwardNames(Session& session, const QList<QVariantList>& 
         }
         Transaction tx(db);
         SchemaEdits::ensureColumns(db, Common, QStringLiteral("Award Names"), {commonColumn(QStringLiteral("Award Names"), QStringLiteral("Award Name"))});
-        db.exec(QStringLiteral("DELETE FROM common.[Award Names]"));
-        SqliteStatement insert = db.prepare(QStringLiteral("INSERT INTO common.[Award Names] ([Award ID], [Award Name]) VALUES (?, ?)"));
-        for (const QVariantList& row : rows)
-            insert.execute(row);
+        // A table that holds these rows already is left as it is: most sign-ins find it so, and
+        // refilling it would write (and wait for the disk) for nothing.
+        const bool same = [&] {
+            SqliteStatement held = db.prepare(QStringLiteral("SELECT [Award ID], [Award Name] FROM common.[Award Names] ORDER BY rowid"));
+            qsizetype i = 0;
+            for (; held.step(); ++i) {
+                if (i >= rows.size() || held.value(0) != rows.at(i).at(0) || held.value(1).toString() != rows.at(i).at(1).toString()
+                    || held.value(1).isNull() != rows.at(i).at(1).isNull())
+                    return false;
+            }
+            return i == rows.size();
+        }();
+        if (!same) {
+            db.exec(QStringLiteral("DELETE FROM common.[Award Names]"));
+            SqliteStatement insert = db.prepare(QStringLiteral("INSERT INTO common.[Award Names] ([Award ID], [Award Name]) VALUES (?, ?)"));
+            for (const QVariantList& row : rows)
+                insert.execute(row);
+        }
         tx.commit();
     } catch (const std::exception&) {
         session.prompt().tell(session.appTitle(), SchemaUpgrade::awardNamesFailureText());

@@ -172,6 +172,13 @@ void clsSettings::SaveVersions()
     m_session.settings().sync();
 }
 
+qint32 clsSettings::RevisionNumberPrevious() const
+{
+    if (m_preferencesRead)
+        return m_revisionPrevious;
+    return qint32(SectionReader(m_session.settings(), app(), miscSection()).whole(RevisionKey, RevisionDefault, 0, INT32_MAX));
+}
+
 qint32 clsSettings::RevisionNumberNew()
 {
     m_revisionNew = qint32(AppVersion::RevisionNumber);
@@ -208,6 +215,7 @@ void clsSettings::GetPreferences()
     m_spotHighLightTeammate = misc.flag(SpotHighLightTeammateKey, true);
     m_spotRefreshTime = qint32(misc.whole(QStringLiteral("Spot Refresh Time"), 60, INT32_MIN, INT32_MAX));
     m_revisionPrevious = qint32(misc.whole(RevisionKey, RevisionDefault, 0, INT32_MAX));
+    m_preferencesRead = true;
 
     m_mrcSize = prefs.text(preferenceKey("MRC Size"), QStringLiteral("MRC4x6"));
     for (int i = 0; i < 6; ++i)

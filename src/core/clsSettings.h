@@ -63,7 +63,9 @@ public:
     qint32 SpotRefreshTime() const { return m_spotRefreshTime; }
     void setSpotRefreshTime(qint32 seconds) { m_spotRefreshTime = seconds; }
     // The revision of the program that last saved this call's misc section (0 until read).
-    qint32 RevisionNumberPrevious() const { return m_revisionPrevious; }
+    // Read from the store until GetPreferences has run: the schema upgrade asks for it before
+    // the preferences are read, and must not take every sign-in for one after an old version.
+    qint32 RevisionNumberPrevious() const;
     // The running program's revision (major * 10,000,000 + minor * 10,000 + revision).
     qint32 RevisionNumberNew();
     QString OtherHomeCountyOn() const { return m_otherHomeCountyOn; }
@@ -392,6 +394,7 @@ private:
     bool m_spotHighLightTeammate = false;
     qint32 m_spotRefreshTime = 0;
     qint32 m_revisionPrevious = 0;
+    bool m_preferencesRead = false;
     qint32 m_revisionNew = 0;
     QString m_otherHomeCountyOn;
     QString m_otherHomeCounty;

@@ -468,6 +468,22 @@ TEST_F(SchemaUpgradeTest, StepsKeptForOldRevisionsRunOnlyForThem)
     EXPECT_TRUE(log().scalar(QStringLiteral("SELECT [Sort Code] FROM [Bands] WHERE [Band] = '4'")).isNull());
 }
 
+// At sign-in the user's log is upgraded before the preferences are read: the stored revision
+// still decides, so a later sign-in does not run (and write) the old revisions' steps again.
+TEST_F(SchemaUpgradeTest, TheUsersOwnUpgradeReadsTheStoredRevisionBeforeThePreferences)
+{
+    signIn(QStringLiteral("W1A"));
+    SchemaEdits::dropColumnIfPresent(log(), Common, QStringLiteral("Bands"), QStringLiteral("Sort Code"));
+    ts.settings().setValue(QStringLiteral("ZELOR Vurida"), QStringLiteral("Misc - W1A"), QStringLiteral("Revision Number"),
+                           QStringLiteral("09995170"));
+    upgrade();
+    EXPECT_FALSE(SchemaEdits::hasColumn(log(), Common, QStringLiteral("Bands"), QStringLiteral("Sort Code")));
+    ts.settings().setValue(QStringLiteral("ZELOR Vurida"), QStringLiteral("Misc - W1A"), QStringLiteral("Revision Number"),
+                           QStringLiteral("09920000"));
+    upgrade();
+    EXPECT_TRUE(SchemaEdits::hasColumn(log(), Common, QStringLiteral("Bands"), QStringLiteral("Sort Code")));
+}
+
 TEST_F(SchemaUpgradeTest, WithTheLinkFailedTheSharedTablesAreMadeButTheModesStay)
 {
     signIn(QStringLiteral("W1A"));
