@@ -34,41 +34,6 @@ int runWithApplication(int argc, char** argv)
     return 0;
 }
 
-namespace {
-
-double statusMb(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray name(field);
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(name))
-            return line.mid(name.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-} // namespace
-
-double residentMb()
-{
-    return statusMb("VmRSS:");
-}
-
-double peakResidentMb()
-{
-    return statusMb("VmHWM:");
-}
-
-void resetPeakResident()
-{
-    // Writing 5 to clear_refs sets the peak back to the resident size.
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
 void reportMedianAndWorst(benchmark::State& state, std::vector<double>& ms)
 {
     if (ms.empty())

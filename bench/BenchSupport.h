@@ -32,13 +32,6 @@ struct QuietSession
     Session session;
 };
 
-// The process's resident memory now and at its peak since start or the last reset, in MB
-// (Linux's VmRSS and VmHWM); 0 where the system does not report them.
-double residentMb();
-double peakResidentMb();
-// Starts the peak over from the memory resident now, so a phase's own peak can be read.
-void resetPeakResident();
-
 // Adds the median and the slowest of the times (milliseconds) as the run's counters.
 void reportMedianAndWorst(benchmark::State& state, std::vector<double>& ms);
 

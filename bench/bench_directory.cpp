@@ -106,8 +106,8 @@ void BM_LoadDirectory(benchmark::State& state)
 {
     Session& session = *installation().session;
     int entries = 0;
-    const double residentBefore = BenchSupport::residentMb();
-    BenchSupport::resetPeakResident();
+    const double residentBefore = BenchSupport::residentMemoryMB();
+    BenchSupport::resetPeakMemory();
     // The first load finds no directory to replace, as at sign-in; later ones free the last.
     std::vector<double> ms;
     for (auto _ : state) {
@@ -127,7 +127,7 @@ void BM_LoadDirectory(benchmark::State& state)
     state.counters["entries"] = double(dir.Count());
     state.counters["entries/s"] = benchmark::Counter(double(state.iterations()) * dir.Count(), benchmark::Counter::kIsRate);
     state.counters["MB before"] = residentBefore;
-    state.counters["MB peak"] = BenchSupport::peakResidentMb();
+    state.counters["MB peak"] = BenchSupport::peakMemoryMB();
 }
 BENCHMARK(BM_LoadDirectory)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -159,7 +159,7 @@ void BM_KwikLogFirstSteps(benchmark::State& state)
         Installation inst; // not timed
         NullProgressReporter progress;
         KwikLogConversion conversion(inst.quiet->session, progress, inst.kwikLog);
-        BenchSupport::resetPeakResident();
+        BenchSupport::resetPeakMemory();
         QElapsedTimer total;
         total.start();
         QElapsedTimer step;
@@ -180,7 +180,7 @@ void BM_KwikLogFirstSteps(benchmark::State& state)
         state.counters["book_rows"] = double(books.rows);
         state.counters["counties"] = double(inst.counties);
         state.counters["states"] = double(books.converted.size());
-        state.counters["MB peak"] = BenchSupport::peakResidentMb();
+        state.counters["MB peak"] = BenchSupport::peakMemoryMB();
         if (qsos.outcome != KwikLogConversion::Done || repeats.outcome != KwikLogConversion::Done || books.outcome != KwikLogConversion::Done)
             state.SkipWithError("a step did not finish");
     }
@@ -220,7 +220,7 @@ void BM_KwikLogConversionRun(benchmark::State& state)
             if (booksAt < 0 && text == QLatin1String("Building books")) {
                 booksAt = clock->nsecsElapsed();
                 booksCpuAt = cpuNow();
-                peakBeforeBooksMb = BenchSupport::peakResidentMb();
+                peakBeforeBooksMb = BenchSupport::peakMemoryMB();
             }
         }
     };
@@ -236,8 +236,8 @@ void BM_KwikLogConversionRun(benchmark::State& state)
         progress.clock = &total;
         KwikLogImport run(inst.quiet->session, progress);
         const qint64 cpuStart = Watch::cpuNow();
-        const double residentBefore = BenchSupport::residentMb();
-        BenchSupport::resetPeakResident();
+        const double residentBefore = BenchSupport::residentMemoryMB();
+        BenchSupport::resetPeakMemory();
         total.start();
         progress.captions.append({QStringLiteral("(reading the staging rows)"), 0, cpuStart});
         const KwikLogImport::Result result = run.Run();
@@ -250,7 +250,7 @@ void BM_KwikLogConversionRun(benchmark::State& state)
         state.counters["qsos"] = double(result.qsos);
         state.counters["MB before"] = residentBefore;
         state.counters["MB peak before books"] = progress.peakBeforeBooksMb;
-        state.counters["MB peak"] = BenchSupport::peakResidentMb();
+        state.counters["MB peak"] = BenchSupport::peakMemoryMB();
         // How long each part of Steps 07 to 13 took, by the caption that began it.
         for (qsizetype i = 0; i + 1 < progress.captions.size() && progress.captions[i].caption != QLatin1String("Building books"); ++i)
             qInfo("%-50s %6.2f s, processor %6.2f s", qPrintable(progress.captions[i].caption),

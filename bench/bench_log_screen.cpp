@@ -96,8 +96,8 @@ void BM_FullLogShown(benchmark::State& state)
     view.resize(1000, 600);
     view.show();
     QCoreApplication::processEvents();
-    const double residentBefore = BenchSupport::residentMb();
-    BenchSupport::resetPeakResident();
+    const double residentBefore = BenchSupport::residentMemoryMB();
+    BenchSupport::resetPeakMemory();
     double queryMs = 0, modelMs = 0, paintMs = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -118,7 +118,7 @@ void BM_FullLogShown(benchmark::State& state)
     state.counters["3 paint ms"] = paintMs / runs;
     state.counters["QSOs"] = double(model.qsoCount());
     state.counters["4 MB before"] = residentBefore;
-    state.counters["5 MB peak"] = BenchSupport::peakResidentMb();
+    state.counters["5 MB peak"] = BenchSupport::peakMemoryMB();
 }
 BENCHMARK(BM_FullLogShown)->Unit(benchmark::kMillisecond)->Iterations(3);
 

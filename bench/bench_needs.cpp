@@ -57,14 +57,14 @@ void BM_LoadNeedsOfBothCalls(benchmark::State& state)
 {
     Installation& inst = installation();
     NeedsEngine& engine = NeedsState::of(inst.session()).engine();
-    const double residentBefore = BenchSupport::residentMb();
-    BenchSupport::resetPeakResident();
+    const double residentBefore = BenchSupport::residentMemoryMB();
+    BenchSupport::resetPeakMemory();
     for (auto _ : state) {
         engine.LoadAllBooksNeeds(inst.options.userCall);
         engine.LoadAllBooksNeeds(TeamMate);
     }
     state.counters["MB before"] = residentBefore;
-    state.counters["MB peak"] = BenchSupport::peakResidentMb();
+    state.counters["MB peak"] = BenchSupport::peakMemoryMB();
     NeedsState& needs = NeedsState::of(inst.session());
     state.counters["books_user"] = needs.userBank().neededBooks().Count();
     state.counters["books_mate"] = needs.teamMateBank().neededBooks().Count();

@@ -218,7 +218,7 @@ int signInChild(const QString& folder, const QString& call)
     const bool reached = signIn.sequence.run(ctx) == StartupSequence::Outcome::Completed && signIn.menuOpened;
     for (const auto& t : signIn.sequence.timings())
         std::printf("%s\t%f\n", t.name.toUtf8().constData(), double(t.elapsedNs) / 1e6);
-    std::printf("%s\t%f\n", PeakLine, BenchSupport::peakResidentMb());
+    std::printf("%s\t%f\n", PeakLine, BenchSupport::peakMemoryMB());
     signIn.endCleanly(folder);
     return reached ? 0 : 1;
 }
