@@ -132,9 +132,45 @@ private:
     QHash<ColumnPoolKey, QString> m_texts;
 };
 
+// Dates many stations share (the day of a directory update, an expiry date), each read once, as
+// dateAt reads them.
+class SharedDates
+{
+public:
+    QDate at(const SqliteStatement& s, int i)
+    {
+        const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(s.handle(), i));
+        if (!bytes)
+            return QDate();
+        const int size = sqlite3_column_bytes(s.handle(), i);
+        auto it = m_dates.constFind(ColumnPoolKey{QByteArray::fromRawData(bytes, size)});
+        if (it == m_dates.constEnd())
+            it = m_dates.insert(ColumnPoolKey{QByteArray(bytes, size)}, dateAt(s, i));
+        return *it;
+    }
+
+private:
+    QHash<ColumnPoolKey, QDate> m_dates;
+};
+
 struct EntryTexts
 {
     SharedTexts firstNames, middleInitials, lastNames, cities, states, homeCounties, countries;
+    SharedDates updated, expiring;
+    // The district of each distinct stored state, looked up once.
+    QHash<ColumnPoolKey, QString> districts;
+    QString noDistrict;
+    const QString& districtOf(const SqliteStatement& s, int i, const SideTables& side)
+    {
+        const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(s.handle(), i));
+        if (!bytes)
+            return noDistrict;
+        const int size = sqlite3_column_bytes(s.handle(), i);
+        auto it = districts.constFind(ColumnPoolKey{QByteArray::fromRawData(bytes, size)});
+        if (it == districts.constEnd())
+            it = districts.insert(ColumnPoolKey{QByteArray(bytes, size)}, side.districts.value(QString::fromUtf8(bytes, size).toLower()));
+        return *it;
+    }
     QHash<qint64, QString> stars;
     const QString& starsOf(qint64 level)
     {
@@ -171,15 +207,15 @@ std::shared_ptr<clsCountyHunter> stationEntry(const SqliteStatement& row, const 
         r->setState(state);
         r->setHomeCounty(texts.homeCounties.at(row, 9));
     }
-    r->setDistrict(state.isNull() ? QString() : side.districts.value(state.toLower()));
+    r->setDistrict(texts.districtOf(row, 7, side));
     r->setZipCode(textAt(row, 8));
     // The stored number, private or not; the private flag applies where it is shown.
     const QVariant phone = row.value(14);
     r->setPhoneNumber(phone.isNull() ? QString() : QString::number(phone.toLongLong()));
     r->setEmailAddress(yesAt(row, 13) ? QStringLiteral("Private") : textAt(row, 12));
-    r->setDateOfLastUpdate(dateAt(row, 16));
+    r->setDateOfLastUpdate(texts.updated.at(row, 16));
     r->setZELORNumber(textAt(row, 10));
-    r->setZELORExpirationDate(dateAt(row, 11));
+    r->setZELORExpirationDate(texts.expiring.at(row, 11));
     r->setSoundsLikeAlias(textAt(row, 17));
     r->setSilentKeyDateValue(side.silentKeys.value(callId));
     r->setStars(texts.starsOf(side.stars.value(callId)));
