@@ -631,6 +631,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "W2DEF SSB 20 1180; N3GHI CW 40 2807"}),
     [](const ::testing::TestParamInfo<OutsideFile>& info) { return std::string(info.param.name); });
 
+// The peak a reader that holds a field whole would pass. AddressSanitizer holds freed blocks back
+// for a while (its quarantine, 256 MB) and pads each one, so the same reader peaks higher there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double FlatPeakMegabytes = 400;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double FlatPeakMegabytes = 400;
+#else
+constexpr double FlatPeakMegabytes = 200;
+#endif
+#else
+constexpr double FlatPeakMegabytes = 200;
+#endif
+
 // The most memory this process has held since the peak was last set back, in megabytes; -1
 // where the system cannot tell.
 double peakMegabytesSinceReset(bool reset)
@@ -674,7 +688,7 @@ TEST_F(AdifImportTest, AFiftyMegabyteFieldIsReadInFlatMemoryAndItsErrorTextIsSho
         const clsADIF::Result r = adif.Import(path);
         const double peak = peakMegabytesSinceReset(false);
         ASSERT_TRUE(r.completed) << r.error.toStdString();
-        EXPECT_LT(peak, 200) << declared;
+        EXPECT_LT(peak, FlatPeakMegabytes) << declared;
         EXPECT_EQ(r.malformedRecords, declared == big ? 1 : 0);
         EXPECT_EQ(r.newQsos, declared == big ? 3 : 4);
         EXPECT_LT(QFileInfo(adif.errorFilePath()).size(), 8 * 1024) << declared;

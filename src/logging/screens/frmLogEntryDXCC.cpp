@@ -132,7 +132,7 @@ void frmLogEntryDXCC::buildLayout()
     // The sub mode's caption is the label the screen shows and hides with its list.
     if (QLayoutItem* caption = mine->itemAtPosition(0, 5); caption && caption->widget()) {
         QWidget* old = caption->widget();
-        mine->replaceWidget(old, lblSubModes);
+        delete mine->replaceWidget(old, lblSubModes); // the layout's item for the old label is ours to free
         delete old;
     }
     mine->setColumnStretch(2, 3);

@@ -147,6 +147,8 @@ void frmLogEntryZelorContest::buildLayout()
     optOperation[1] = named(new QRadioButton(QStringLiteral("Mobile")), "optOperation_1");
     operation->addWidget(optOperation[0]);
     operation->addWidget(optOperation[1]);
+    // The option buttons stand for my operation here; its list stays, hidden, as the screen's own.
+    m_mine.operation()->setParent(this);
     m_mine.operation()->hide();
     m_mine.state()->setMinimumContentsLength(3);
     m_mine.county()->setMinimumContentsLength(12);
