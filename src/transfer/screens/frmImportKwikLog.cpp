@@ -131,7 +131,7 @@ void frmImportKwikLog::buildLayout()
     m_filQsoFiles = named(new QListWidget, QStringLiteral("filListBoxes_10"));
     m_lstStates = named(new QListWidget, QStringLiteral("lstStates"));
     m_lstStates->setProperty("Tag", QStringLiteral("Locked"));
-    m_filStateFiles = named(new QListWidget, QStringLiteral("filListBoxes_11"));
+    m_filStateFiles = named(new QListWidget(this), QStringLiteral("filListBoxes_11")); // kept hidden, in no layout
     m_filStateFiles->hide();
     listUnder(files, 0, new QLabel(QStringLiteral("QSO List")), m_filQsoFiles);
     listUnder(files, 1, named(new QLabel(QStringLiteral("State Book List")), QStringLiteral("lblLabels_10")), m_lstStates);
