@@ -145,8 +145,10 @@ void SqliteDatabase::attach(const QString& path, const QString& schema)
 
 // The journal and sync level belong to each file of the connection, so every attached file
 // gets them too. A rollback journal, because only with one is a commit that spans attached
-// files (a log and the shared database, a log and the team mate's) atomic across them; FULL so
-// that a commit is on the disk, journal and all, before the program goes on.
+// files (a log and the shared database, a log and the team mate's) atomic across them; EXTRA so
+// that a commit is on the disk before the program goes on: FULL syncs the journal and the file
+// but not the folder after the journal is deleted, and a power failure then can bring the
+// journal back, which the next start plays back over the committed work.
 void SqliteDatabase::applyFileSettings(const QString& schema, bool writable)
 {
     const QString quoted = quoteIdentifier(schema);

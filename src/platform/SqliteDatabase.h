@@ -20,7 +20,7 @@ public:
     enum class Mode { ReadWrite, ReadWriteCreate, ReadOnly };
 
     static constexpr const char* JournalMode = "delete";
-    static constexpr const char* SynchronousLevel = "FULL";
+    static constexpr const char* SynchronousLevel = "EXTRA";
     static constexpr int BusyTimeoutMs = 5000;
 
     explicit SqliteDatabase(const QString& path, Mode mode = Mode::ReadWrite);

@@ -1,5 +1,5 @@
 // Every connection the session opens, and every file attached to one, runs with a rollback
-// journal, FULL sync and the busy time-out, whatever mode the file was left in before.
+// journal, EXTRA sync (the folder synced after the journal is deleted) and the busy time-out, whatever mode the file was left in before.
 #include "core/Session.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteError.h"
@@ -25,11 +25,11 @@ FileSettings settingsOf(SqliteDatabase& db, const QString& schema)
             db.scalar(QStringLiteral("PRAGMA %1.synchronous").arg(quoted)).toLongLong()};
 }
 
-void expectRollbackJournalAndFullSync(SqliteDatabase& db, const QString& schema)
+void expectRollbackJournalAndExtraSync(SqliteDatabase& db, const QString& schema)
 {
     const FileSettings s = settingsOf(db, schema);
     EXPECT_EQ(s.journal, QStringLiteral("delete")) << schema.toStdString();
-    EXPECT_EQ(s.synchronous, 2) << schema.toStdString() << " (2 is FULL)";
+    EXPECT_EQ(s.synchronous, 3) << schema.toStdString() << " (3 is EXTRA)";
 }
 
 // Leaves a file in write-ahead mode with sync off, the settings furthest from ours; the journal
@@ -52,7 +52,7 @@ protected:
     Session& session() { return t.session(); }
 };
 
-TEST_F(ConnectionSettingsTest, LogAndItsAttachedSharedDatabaseReportRollbackJournalFullSyncAndBusyTimeOut)
+TEST_F(ConnectionSettingsTest, LogAndItsAttachedSharedDatabaseReportRollbackJournalExtraSyncAndBusyTimeOut)
 {
     FixtureBuilder fixtures(t);
     fixtures.installSmall();
@@ -64,7 +64,7 @@ TEST_F(ConnectionSettingsTest, LogAndItsAttachedSharedDatabaseReportRollbackJour
     SqliteDatabase& log = session().logDb();
     ASSERT_TRUE(log.isAttached(QLatin1String(Session::CommonSchema)));
     for (const QString& schema : {QStringLiteral("main"), QString::fromLatin1(Session::CommonSchema)})
-        expectRollbackJournalAndFullSync(log, schema);
+        expectRollbackJournalAndExtraSync(log, schema);
     EXPECT_EQ(log.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), SqliteDatabase::BusyTimeoutMs);
     EXPECT_GT(SqliteDatabase::BusyTimeoutMs, 0);
 
@@ -73,11 +73,11 @@ TEST_F(ConnectionSettingsTest, LogAndItsAttachedSharedDatabaseReportRollbackJour
     const QString mateLog = fixtures.createLog(QStringLiteral("W2DEF"));
     leaveInWalModeWithSyncOff(mateLog);
     log.attach(mateLog, QStringLiteral("mate"));
-    expectRollbackJournalAndFullSync(log, QStringLiteral("mate"));
+    expectRollbackJournalAndExtraSync(log, QStringLiteral("mate"));
     log.detach(QStringLiteral("mate"));
 
     for (SqliteDatabase* db : {&session().masterDb(), &session().database(mateLog)}) {
-        expectRollbackJournalAndFullSync(*db, QStringLiteral("main"));
+        expectRollbackJournalAndExtraSync(*db, QStringLiteral("main"));
         EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), SqliteDatabase::BusyTimeoutMs);
     }
 }
@@ -88,7 +88,7 @@ TEST_F(ConnectionSettingsTest, FileOpenedToReadIsNotSwitchedOrWrittenTo)
     {
         SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
         EXPECT_EQ(settingsOf(db, QStringLiteral("main")).journal, QStringLiteral("delete"));
-        EXPECT_EQ(settingsOf(db, QStringLiteral("main")).synchronous, 2);
+        EXPECT_EQ(settingsOf(db, QStringLiteral("main")).synchronous, 3);
         EXPECT_THROW(db.exec(QStringLiteral("INSERT INTO t VALUES (1)")), SqliteError);
     }
     // A file in another mode stays in it when it is only looked at.

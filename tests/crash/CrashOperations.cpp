@@ -1,4 +1,5 @@
 #include "CrashOperations.h"
+#include "CommitReports.h"
 #include "books/AwardBookState.h"
 #include "books/BookLists.h"
 #include "books/BookRebuild.h"
@@ -144,34 +145,24 @@ class CommitBoundaries
 public:
     CommitBoundaries(SqliteDatabase& db, const BoundaryListener& listener)
         : m_db(db.handle())
-        , m_listener(listener)
         , m_seen(sqlite3_total_changes(m_db))
     {
-        if (m_listener)
-            sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &CommitBoundaries::onStatement, this);
+        if (!listener)
+            return;
+        CommitReports::setStatementListener(m_db, [this, &listener] {
+            const int changes = sqlite3_total_changes(m_db);
+            if (sqlite3_get_autocommit(m_db) && changes != m_seen) {
+                m_seen = changes;
+                listener();
+            }
+        });
     }
-    ~CommitBoundaries()
-    {
-        if (m_listener)
-            sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
-    }
+    ~CommitBoundaries() { CommitReports::setStatementListener(m_db, {}); }
     CommitBoundaries(const CommitBoundaries&) = delete;
     CommitBoundaries& operator=(const CommitBoundaries&) = delete;
 
 private:
-    static int onStatement(unsigned, void* self, void*, void*)
-    {
-        auto* me = static_cast<CommitBoundaries*>(self);
-        const int changes = sqlite3_total_changes(me->m_db);
-        if (sqlite3_get_autocommit(me->m_db) && changes != me->m_seen) {
-            me->m_seen = changes;
-            me->m_listener();
-        }
-        return 0;
-    }
-
     sqlite3* m_db;
-    const BoundaryListener& m_listener;
     int m_seen;
 };
 

@@ -38,6 +38,7 @@ void killAndCheck(Operation op, bool powerLoss)
     EXPECT_EQ(f.disagreements, 0);
     EXPECT_EQ(f.signInFailures, 0);
     EXPECT_EQ(f.halfWritten, 0);
+    EXPECT_EQ(f.lost, 0);
     for (const QString& fault : f.faults)
         ADD_FAILURE() << fault.toStdString();
 }
@@ -73,12 +74,36 @@ TEST(SignInCheck, EveryBoxTheSignInShowsIsAProblem)
     EXPECT_TRUE(problem.contains(QLatin1String("Has Occurred In Module"))) << problem.toStdString();
 }
 
+// The checks themselves: with a fault planted in the children (every sync taken as done and
+// nothing kept), work the child had reported committed is gone after the kill, and the run says
+// so, though the folder holds a recorded state (the one before the work).
+TEST(CrashHarness, APlantedFaultThatLosesCommittedWorkFailsTheRun)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    KillRun::Options options;
+    options.program = QStringLiteral(VURIDA_CRASH_HARNESS);
+    options.workFolder = work.path();
+    options.killsPerOperation = 2;
+    options.seed = 20261213;
+    options.operations = {Operation::EditQsos};
+    options.plantLostSave = true;
+    const QList<KillRun::Figures> figures = KillRun(options).run();
+    ASSERT_EQ(figures.size(), 1);
+    const KillRun::Figures& f = figures.first();
+    EXPECT_FALSE(f.clean());
+    EXPECT_GE(f.lost, 1);
+    EXPECT_EQ(f.halfWritten, 0);
+    EXPECT_EQ(f.integrityFailures, 0);
+}
+
 TEST_P(CrashSafetyTest, KilledOperationLeavesWholeUnitsAndACleanSignIn) { killAndCheck(GetParam(), false); }
 
 INSTANTIATE_TEST_SUITE_P(Operations, CrashSafetyTest, ::testing::ValuesIn(CrashOperations::all()), testName);
 
-// The same operations and checks with the power failing: every write the child had not synced
-// is lost with it.
+// The same operations and checks with the power failing: of the writes the child had not synced,
+// only a random part reaches the disk, the last one torn, and files made or deleted since their
+// folder was last synced are not made or still there.
 class PowerLossTest : public ::testing::TestWithParam<Operation>
 {
 };

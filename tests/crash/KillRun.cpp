@@ -31,7 +31,28 @@ void copyFolder(const QString& from, const QString& to)
     }
 }
 
-// A child working on one folder; started, it has signed in once it says "ready".
+// What a killed child had said of its work before it died: the unit boundaries it passed, the
+// commits of the unit it was in that had returned, whether a commit had begun and not returned,
+// and whether the work was over.
+struct Reported
+{
+    int marks = 0;
+    int commitsReturned = 0;
+    bool insideCommit = false;
+    bool done = false;
+};
+
+// The timed run of an operation: when each unit starts (the end of the work last), and per unit
+// its commits (begun and returned, from the unit's start).
+struct Timing
+{
+    QList<double> unitStarts;
+    QList<QList<QPair<double, double>>> commits;
+};
+
+// A child working on one folder; started, it has signed in once it says "ready". After that it
+// says "mark" at each boundary between units, "commit" when a commit begins and "committed"
+// when it has returned, and "done" at the end of the work.
 class Child
 {
 public:
@@ -58,8 +79,7 @@ public:
         }
     }
 
-    // Waits for the next line of the child's output ("mark" at a unit boundary, "done" at the
-    // end of the work); false when the child ended first.
+    // Waits for the next line of the child's output; false when the child ended first.
     bool nextLine(QByteArray& line)
     {
         while (!m_process.canReadLine()) {
@@ -69,8 +89,7 @@ public:
             }
         }
         line = m_process.readLine().trimmed();
-        if (line == "done")
-            m_done = true;
+        m_said << line;
         return true;
     }
     // Reads up to the nth mark (0: the start of the work, at once); false when the work ended first.
@@ -85,29 +104,43 @@ public:
         }
         return true;
     }
-    // The times of the marks from the start of the work, the end of the work last.
-    QList<double> markTimes()
+    // Reads up to the beginning of the unit's nth commit (0: the first); false when the unit or
+    // the work ended first.
+    bool waitForCommit(int n)
     {
-        QList<double> times{0};
+        QByteArray line;
+        for (int seen = 0; seen <= n;) {
+            if (!nextLine(line) || line == "done" || line == "mark")
+                return false;
+            if (line == "commit")
+                ++seen;
+        }
+        return true;
+    }
+    // Times the work: the start of each unit and its commits.
+    Timing timeRun()
+    {
+        Timing timing;
+        timing.unitStarts << 0;
+        timing.commits << QList<QPair<double, double>>{};
         QElapsedTimer timer;
         timer.start();
         QByteArray line;
+        const auto now = [&] { return double(timer.nsecsElapsed()) / 1e6; };
         while (nextLine(line)) {
+            const double at = now() - timing.unitStarts.last();
+            if (line == "commit")
+                timing.commits.last() << qMakePair(at, at);
+            else if (line == "committed" && !timing.commits.last().isEmpty())
+                timing.commits.last().last().second = at;
             if (line == "mark" || line == "done")
-                times << double(timer.nsecsElapsed()) / 1e6;
+                timing.unitStarts << now();
+            if (line == "mark")
+                timing.commits << QList<QPair<double, double>>{};
             if (line == "done")
                 break;
         }
-        return times;
-    }
-    // Whether the child said its work was over (what it said before ending is read first).
-    bool saidDone()
-    {
-        QByteArray line;
-        while (!m_done && m_process.canReadLine())
-            nextLine(line);
-        m_done = m_done || m_process.readAllStandardOutput().contains("done");
-        return m_done;
+        return timing;
     }
 
     // Waits for the end of a run that is not killed; its error output when it failed.
@@ -136,10 +169,35 @@ public:
         return false;
     }
 
+    // Everything the child said before it ended, the lines not yet read included.
+    Reported reported()
+    {
+        for (const QByteArray& line : m_process.readAllStandardOutput().split('\n')) {
+            if (!line.trimmed().isEmpty())
+                m_said << line.trimmed();
+        }
+        Reported r;
+        for (const QByteArray& line : std::as_const(m_said)) {
+            if (line == "mark") {
+                ++r.marks;
+                r.commitsReturned = 0;
+                r.insideCommit = false;
+            } else if (line == "commit") {
+                r.insideCommit = true;
+            } else if (line == "committed") {
+                r.insideCommit = false;
+                ++r.commitsReturned;
+            } else if (line == "done") {
+                r.done = true;
+            }
+        }
+        return r;
+    }
+
 private:
     QProcess m_process;
     int m_marks = 0;
-    bool m_done = false;
+    QList<QByteArray> m_said;
 };
 
 QList<StateDigest> readBoundaries(const QString& path)
@@ -210,14 +268,20 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
     const QDir work(m_options.workFolder);
     Figures figures;
     figures.operation = op;
-    const QStringList childOptions = m_options.powerLoss ? QStringList{QStringLiteral("--power-loss")} : QStringList{};
+    QStringList childOptions;
+    if (m_options.powerLoss || m_options.plantLostSave)
+        childOptions << QStringLiteral("--power-loss");
+    if (m_options.plantLostSave)
+        childOptions << QStringLiteral("--plant-lost-save");
 
-    // The states at the unit boundaries, recorded by a child run to the end.
+    // The states at the unit boundaries, recorded by a child run to the end: the state before
+    // the work, one at each mark, and the state after the work.
     const QString recorded = work.filePath(name + QStringLiteral("-recorded"));
     const QString boundaryFile = work.filePath(name + QStringLiteral("-boundaries.txt"));
     copyFolder(source, recorded);
     {
-        Child child(m_options.program, op, recorded, QStringList{QStringLiteral("--record"), boundaryFile} + childOptions);
+        // The recording run keeps what it writes: the planted fault is for the killed runs only.
+        Child child(m_options.program, op, recorded, QStringList{QStringLiteral("--record"), boundaryFile});
         if (const QString error = child.finish(); !error.isEmpty())
             fail(name + QStringLiteral(": the recording run failed: ") + error);
     }
@@ -229,28 +293,32 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
 
     // The operation alone, timed; it must end where the recording run ended.
     const QString timed = work.filePath(name + QStringLiteral("-timed"));
-    copyFolder(source, timed);
     // The start of each unit, from the child's marks; the end of the work last. Two timed runs,
     // each unit taken at its shorter length: a first run slowed by cold caches would otherwise
-    // put kills past the end of the work.
+    // put kills past the end of the work. A unit's commits are counted when both runs agree.
     QList<double> unitStarts;
+    QList<QList<QPair<double, double>>> commits;
     for (int run = 0; run < 2; ++run) {
-        if (run > 0)
-            copyFolder(source, timed);
-        Child child(m_options.program, op, timed, childOptions);
-        const QList<double> marks = child.markTimes();
+        copyFolder(source, timed);
+        Child child(m_options.program, op, timed, m_options.plantLostSave ? QStringList{} : childOptions);
+        const Timing timing = child.timeRun();
         if (const QString error = child.finish(); !error.isEmpty())
             fail(name + QStringLiteral(": the timed run failed: ") + error);
-        if (marks.size() < 2 || (run > 0 && marks.size() != unitStarts.size()))
-            fail(name + QStringLiteral(": the timed run did not mark its units and the end of its work"));
+        if (timing.unitStarts.size() != boundaries.size())
+            fail(name + QStringLiteral(": the timed run did not mark the recorded units and the end of its work"));
         if (run == 0) {
-            unitStarts = marks;
+            unitStarts = timing.unitStarts;
+            commits = timing.commits;
             continue;
         }
         QList<double> shorter{0};
-        for (qsizetype i = 1; i < marks.size(); ++i)
-            shorter << shorter.last() + std::min(marks.at(i) - marks.at(i - 1), unitStarts.at(i) - unitStarts.at(i - 1));
+        for (qsizetype i = 1; i < timing.unitStarts.size(); ++i)
+            shorter << shorter.last() + std::min(timing.unitStarts.at(i) - timing.unitStarts.at(i - 1), unitStarts.at(i) - unitStarts.at(i - 1));
         unitStarts = shorter;
+        for (qsizetype u = 0; u < commits.size(); ++u) {
+            if (commits.at(u).size() != timing.commits.at(u).size())
+                commits[u].clear();
+        }
     }
     figures.operationMs = unitStarts.last();
     const StateDigest after = StateDigest::ofFolder(timed);
@@ -269,30 +337,52 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
     note(QStringLiteral("%1: %2 boundaries, %3 ms").arg(name).arg(figures.boundaries).arg(figures.operationMs, 0, 'f', 0));
 
     std::mt19937_64 random(seed);
-    // A unit, and a moment inside it: the kill waits for the mark that starts the unit, so a
-    // child slower than the timed one is still killed inside its work. The moment stays in the
-    // first part of the unit: on a busy machine the timed runs can be slower than the killed
-    // one, and a moment near the unit's timed end would then come after the work is over.
+    // A unit, and a moment anywhere inside it, its commits included: the kill waits for the mark
+    // that starts the unit, so a child slower than the timed one is still killed inside its
+    // work. One kill in three is aimed at a commit of the unit: it waits for the child to say
+    // the commit begins, then lets a share of the commit's timed length pass.
     std::uniform_int_distribution<int> unitOf(0, int(unitStarts.size()) - 2);
-    std::uniform_real_distribution<double> shareOf(0.0, 0.6);
+    std::uniform_real_distribution<double> shareOf(0.0, 1.0);
+    std::uniform_int_distribution<int> aimOf(0, 2);
     const QString killed = work.filePath(name + QStringLiteral("-killed"));
     for (int i = 0; i < m_options.killsPerOperation; ++i) {
         const int unit = unitOf(random);
-        const qint64 delay = qint64(shareOf(random) * (unitStarts.at(unit + 1) - unitStarts.at(unit)) * 1000);
-        const QString where = QStringLiteral("%1 kill %2 (seed %3, unit %4, %5 us)").arg(name).arg(i + 1).arg(seed).arg(unit + 1).arg(delay);
+        const QList<QPair<double, double>>& unitCommits = commits.at(unit);
+        const bool atCommit = aimOf(random) == 0 && !unitCommits.isEmpty();
+        const int commit = atCommit ? std::uniform_int_distribution<int>(0, int(unitCommits.size()) - 1)(random) : -1;
+        const double length = atCommit ? unitCommits.at(commit).second - unitCommits.at(commit).first
+                                       : unitStarts.at(unit + 1) - unitStarts.at(unit);
+        const qint64 delay = qint64(shareOf(random) * length * 1000);
+        const QString where = QStringLiteral("%1 kill %2 (seed %3, unit %4%5, %6 us)")
+                                  .arg(name)
+                                  .arg(i + 1)
+                                  .arg(seed)
+                                  .arg(unit + 1)
+                                  .arg(atCommit ? QStringLiteral(", commit %1").arg(commit + 1) : QString())
+                                  .arg(delay);
         copyFolder(source, killed);
         bool ended = false;
+        Reported said;
         {
             Child child(m_options.program, op, killed, childOptions);
-            if (child.waitForMark(unit))
+            if (child.waitForMark(unit) && (!atCommit || child.waitForCommit(commit)))
                 std::this_thread::sleep_for(std::chrono::microseconds(delay));
             ended = !child.kill();
+            said = child.reported();
             if (ended)
                 ++figures.endedBeforeKill;
-            else if (!child.saidDone())
+            else if (!said.done)
                 ++figures.landedInside;
+            if (!ended && said.insideCommit)
+                ++figures.insideCommit;
         }
         ++figures.kills;
+        // The boundary the folder must have reached at least: every unit the child said was
+        // kept, and the unit it was in when all of that unit's commits had returned.
+        int reached = said.done ? int(boundaries.size()) - 1 : std::min(said.marks, int(boundaries.size()) - 1);
+        if (!said.done && reached < boundaries.size() - 1 && !commits.at(reached).isEmpty()
+            && said.commitsReturned >= commits.at(reached).size())
+            ++reached;
 
         // The next start meets the files as the kill left them, journals and all; the checks
         // below open (and so roll back) the originals.
@@ -319,7 +409,12 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
         if (recovery.putRight > 0)
             ++figures.putRight;
         const StateDigest state = StateDigest::ofFolder(killed);
-        const qsizetype at = boundaries.indexOf(state);
+        // The latest recorded boundary the folder matches (boundaries may repeat a state).
+        qsizetype at = -1;
+        for (qsizetype j = boundaries.size() - 1; j >= 0 && at < 0; --j) {
+            if (boundaries.at(j) == state)
+                at = j;
+        }
         if (at < 0) {
             ++figures.halfWritten;
             // The nearest boundary says which tables were caught half-way.
@@ -332,12 +427,25 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
             figures.faults << where + QStringLiteral(": no unit boundary; differs from the nearest in ") + nearest.join(QStringLiteral(", "));
             figures.halfWrittenTables << nearest;
             figures.halfWrittenTables.removeDuplicates();
+        } else if (at < reached) {
+            ++figures.lost;
+            figures.faults << where + QStringLiteral(": work the child had reported kept is lost: the folder is at boundary %1, "
+                                                     "the child had reported boundary %2 (%3 marks, %4 commits of the next unit returned%5)")
+                                          .arg(at)
+                                          .arg(reached)
+                                          .arg(said.marks)
+                                          .arg(said.commitsReturned)
+                                          .arg(said.done ? QStringLiteral(", done") : QString());
         } else if (at > 0 && at < boundaries.size() - 1) {
             ++figures.landedMidway;
         }
         note(QStringLiteral("%1: %2").arg(where, ended ? QStringLiteral("ended before the kill")
                                                 : at < 0 ? QStringLiteral("no unit boundary")
-                                                         : QStringLiteral("at boundary %1 of %2").arg(at).arg(boundaries.size() - 1)));
+                                                         : QStringLiteral("at boundary %1 of %2, %3 reported%4")
+                                                               .arg(at)
+                                                               .arg(boundaries.size() - 1)
+                                                               .arg(reached)
+                                                               .arg(said.insideCommit ? QStringLiteral(", inside a commit") : QString())));
         QMap<QString, qint64> excess;
         const QMap<QString, qint64> counts = KilledFolderChecks::disagreements(killed);
         for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
@@ -350,18 +458,20 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
         }
     }
     QDir(killed).removeRecursively();
-    note(QStringLiteral("%1: %2 kills (%10 inside the work), %3 ended first, %4 between units, %9 put right at sign-in; %5 integrity, "
-                        "%6 half-written, %7 disagreeing, %8 sign-in failures")
+    note(QStringLiteral("%1: %2 kills (%3 inside the work, %4 inside a commit), %5 ended first, %6 between units, %7 put right at "
+                        "sign-in; %8 integrity, %9 half-written, %10 lost, %11 disagreeing, %12 sign-in failures")
              .arg(name)
              .arg(figures.kills)
+             .arg(figures.landedInside)
+             .arg(figures.insideCommit)
              .arg(figures.endedBeforeKill)
              .arg(figures.landedMidway)
+             .arg(figures.putRight)
              .arg(figures.integrityFailures)
              .arg(figures.halfWritten)
+             .arg(figures.lost)
              .arg(figures.disagreements)
-             .arg(figures.signInFailures)
-             .arg(figures.putRight)
-             .arg(figures.landedInside));
+             .arg(figures.signInFailures));
     for (const QString& fault : std::as_const(figures.faults))
         note(QStringLiteral("  FAULT ") + fault);
     return figures;

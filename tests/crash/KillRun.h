@@ -6,15 +6,17 @@
 #include <QStringList>
 #include <functional>
 
-// The parent side of the crash runs. For each operation it first runs a child to the end twice
-// on copies of the template: once recording the states at the boundaries between units of
-// work, once timing the operation and each of its units (the child marks every boundary on its
-// output, and the end of the work). Then, kill after kill, it starts a child on a fresh copy,
-// picks a unit and a moment inside it (seeded), waits for the child's mark that starts the unit,
-// lets that share of the unit's timed length pass and kills it with SIGKILL, opens every file
-// and checks: PRAGMA integrity_check, that the folder holds
-// one of the recorded boundary states (every unit all there or not there at all), that the
-// QSO rows, book credits, flags, cards and problems agree, and that the next sign-in runs clean.
+// The parent side of the crash runs. For each operation it first runs a child to the end
+// three times on copies of the template: once recording the states at the boundaries between
+// units of work, twice timing the operation, each of its units and their commits (the child
+// marks every boundary on its output, says when each commit begins and when it has returned,
+// and marks the end of the work). Then, kill after kill, it starts a child on a fresh copy,
+// picks a unit and a moment anywhere inside it or inside one of its commits (seeded), waits for
+// the child's mark that starts the unit (and the commit), lets that share of the timed length
+// pass and kills it with SIGKILL, opens every file and checks: PRAGMA integrity_check, that the
+// folder holds one of the recorded boundary states (every unit all there or not there at all)
+// and no earlier one than the child had reported kept, that the QSO rows, book credits, flags,
+// cards and problems agree, and that the next sign-in runs clean.
 class KillRun
 {
 public:
@@ -30,6 +32,9 @@ public:
         // The children write through the power-loss file layer: a kill also loses every write
         // not yet synced.
         bool powerLoss = false;
+        // A fault planted to show the checks find it: the killed children's power-loss layer
+        // takes every sync as done and keeps nothing, so work they report kept is lost.
+        bool plantLostSave = false;
         // Progress lines; none when empty.
         std::function<void(const QString&)> note;
     };
@@ -42,17 +47,19 @@ public:
         int kills = 0;
         int landedInside = 0;      // kills that came while the child was still at the operation
         int endedBeforeKill = 0;   // the child had finished (its process ended) when the kill came
+        int insideCommit = 0;      // kills that came after a commit began and before it returned
         int landedMidway = 0;      // killed states between the first and the last boundary
         int putRight = 0;          // killed states the sign-in's recovery finished or took back
         int integrityFailures = 0;
         int halfWritten = 0;       // states that are no recorded boundary
+        int lost = 0;              // states before the boundary the child had reported reaching
         int disagreements = 0;     // states whose rows disagree
         int signInFailures = 0;
         QStringList faults;        // one line per failed check, with its seed and delay
         // The tables that held a half-written state, as "file / table" (of every such state).
         QStringList halfWrittenTables;
 
-        bool clean() const { return integrityFailures == 0 && halfWritten == 0 && disagreements == 0 && signInFailures == 0; }
+        bool clean() const { return integrityFailures == 0 && halfWritten == 0 && lost == 0 && disagreements == 0 && signInFailures == 0; }
     };
 
     explicit KillRun(Options options);

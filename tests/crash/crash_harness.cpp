@@ -2,12 +2,14 @@
 // what they leave (see KillRun); "child" is the side that is killed: it signs in on a data
 // folder, says "ready" on its standard output and runs one operation.
 //
-//   crash_harness run [--kills N] [--seed S] [--work FOLDER] [--operations a,b,...] [--power-loss]
-//   crash_harness child OPERATION FOLDER [--record FILE] [--power-loss]
+//   crash_harness run [--kills N] [--seed S] [--work FOLDER] [--operations a,b,...] [--power-loss] [--plant-lost-save]
+//   crash_harness child OPERATION FOLDER [--record FILE] [--power-loss] [--plant-lost-save]
 //
 // With --power-loss the child's files go through a layer that keeps every write in memory until
 // its file is synced, so that the kill loses what a power failure would lose (PowerLossVfs).
+// --plant-lost-save makes that layer lose synced writes too: a fault the checks must find.
 //   crash_harness sign-in FOLDER
+#include "CommitReports.h"
 #include "CrashOperations.h"
 #include "KillRun.h"
 #include "KilledFolderChecks.h"
@@ -37,17 +39,23 @@ int child(const QStringList& args)
     }
     const QString folder = args.at(1);
     QString recordFile;
+    bool powerLoss = false;
+    PowerLossVfs::Options layer;
     for (int i = 2; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--record") && i + 1 < args.size()) {
+        if (args.at(i) == QLatin1String("--record") && i + 1 < args.size())
             recordFile = args.at(++i);
-        } else if (args.at(i) == QLatin1String("--power-loss")) {
-            // Before the first connection: every file of the run goes through the layer.
-            if (!PowerLossVfs::install()) {
-                std::fprintf(stderr, "child: the power-loss file layer could not be installed\n");
-                return 2;
-            }
-        }
+        else if (args.at(i) == QLatin1String("--power-loss"))
+            powerLoss = true;
+        else if (args.at(i) == QLatin1String("--plant-lost-save"))
+            layer.forgetSyncs = true;
     }
+    // Before the first connection: every file of the run goes through the layer, and every
+    // connection's commits are watched.
+    if (powerLoss && !PowerLossVfs::install(layer)) {
+        std::fprintf(stderr, "child: the power-loss file layer could not be installed\n");
+        return 2;
+    }
+    CommitReports::install();
 
     SettingsStore settings(QDir(folder).filePath(QStringLiteral("settings.ini")));
     SilentPrompt prompt;
@@ -60,11 +68,8 @@ int child(const QStringList& args)
     QList<StateDigest> boundaries;
     CrashOperations::BoundaryListener atBoundary;
     if (!recordFile.isEmpty()) {
-        atBoundary = [&] {
-            const StateDigest state = StateDigest::ofFolder(folder);
-            if (boundaries.isEmpty() || boundaries.last() != state)
-                boundaries << state;
-        };
+        // Every boundary, repeated states too: the parent counts the marks of a killed child.
+        atBoundary = [&] { boundaries << StateDigest::ofFolder(folder); };
         atBoundary();
     } else {
         // The parent places its kill by these marks: one at each boundary between units.
@@ -75,6 +80,14 @@ int child(const QStringList& args)
     }
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
+    // Each commit as it begins and as it returns: the parent holds a killed folder to every
+    // commit the child had seen return.
+    if (recordFile.isEmpty()) {
+        CommitReports::setListener([](CommitReports::Event event) {
+            std::fputs(event == CommitReports::Event::Begins ? "commit\n" : "committed\n", stdout);
+            std::fflush(stdout);
+        });
+    }
 
     const QString error = CrashOperations::run(*op, session, atBoundary);
     if (!error.isEmpty()) {
@@ -82,6 +95,7 @@ int child(const QStringList& args)
         return 1;
     }
     // The work is over; what follows is the program's own ending.
+    CommitReports::setListener({});
     std::fputs("done\n", stdout);
     std::fflush(stdout);
     if (!recordFile.isEmpty()) {
@@ -104,8 +118,8 @@ int runKills(const QStringList& args)
     bool ownFolder = true;
     for (int i = 0; i < args.size(); i += 2) {
         const QString& key = args.at(i);
-        if (key == QLatin1String("--power-loss")) {
-            options.powerLoss = true;
+        if (key == QLatin1String("--power-loss") || key == QLatin1String("--plant-lost-save")) {
+            (key == QLatin1String("--power-loss") ? options.powerLoss : options.plantLostSave) = true;
             --i;
             continue;
         }
@@ -145,12 +159,12 @@ int runKills(const QStringList& args)
     bool clean = true;
     try {
         KillRun run(options);
-        std::printf("%-20s %6s %6s %8s %6s %6s %6s %9s %9s %6s %10s %8s\n", "operation", "units", "op ms", "kills", "inside", "ended",
-                    "midway", "put right", "integrity", "half", "disagree", "sign-in");
+        std::printf("%-20s %6s %6s %8s %6s %6s %6s %6s %9s %9s %6s %6s %10s %8s\n", "operation", "units", "op ms", "kills", "inside",
+                    "commit", "ended", "midway", "put right", "integrity", "half", "lost", "disagree", "sign-in");
         for (const KillRun::Figures& f : run.run()) {
-            std::printf("%-20s %6d %6.0f %8d %6d %6d %6d %9d %9d %6d %10d %8d\n", CrashOperations::nameOf(f.operation).toUtf8().constData(),
-                        f.boundaries - 1, f.operationMs, f.kills, f.landedInside, f.endedBeforeKill, f.landedMidway, f.putRight,
-                        f.integrityFailures, f.halfWritten, f.disagreements, f.signInFailures);
+            std::printf("%-20s %6d %6.0f %8d %6d %6d %6d %6d %9d %9d %6d %6d %10d %8d\n", CrashOperations::nameOf(f.operation).toUtf8().constData(),
+                        f.boundaries - 1, f.operationMs, f.kills, f.landedInside, f.insideCommit, f.endedBeforeKill, f.landedMidway,
+                        f.putRight, f.integrityFailures, f.halfWritten, f.lost, f.disagreements, f.signInFailures);
             clean = clean && f.clean();
         }
     } catch (const std::exception& e) {

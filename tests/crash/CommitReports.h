@@ -1,0 +1,22 @@
+#pragma once
+#include <functional>
+
+struct sqlite3;
+
+// Watches the commits of every SQLite connection the process opens from now on: it is told when
+// a commit begins ("commit") and when it has returned ("committed"), on whichever connection.
+// The crash child reports both, so that the parent knows which work the child had been told was
+// kept, and whether a kill came inside a commit.
+namespace CommitReports {
+
+enum class Event { Begins, Returned };
+
+// Call before the first connection opens.
+void install();
+// What is told of each commit; none when empty.
+void setListener(std::function<void(Event)> listener);
+// Told before each statement that starts on the connection (one listener per connection; an
+// empty one removes it).
+void setStatementListener(sqlite3* db, std::function<void()> listener);
+
+} // namespace CommitReports
