@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
 {
     NetChatLines reader(NetChatLogon::MaxLineBytes);
-    QByteArray taken;
+    qsizetype taken = 0;
     qsizetype given = 0;
     for (const QByteArray& piece : FuzzPieces(data, size)) {
         given += piece.size();
@@ -24,9 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
                 std::abort();
         if (reader.partial().contains('\n') || reader.partial().size() > NetChatLogon::MaxLineBytes)
             std::abort();
-        taken += t.lines;
-        if (taken.size() + reader.partial().size() != given
-            || QByteArrayView(taken) != QByteArrayView(reinterpret_cast<const char*>(data), taken.size()))
+        if (QByteArrayView(t.lines) != QByteArrayView(reinterpret_cast<const char*>(data) + taken, t.lines.size()))
+            std::abort();
+        taken += t.lines.size();
+        if (taken + reader.partial().size() != given)
             std::abort();
         const QByteArray pong = NetChatLogon::PongLine(t.lines);
         if (pong.isEmpty())
