@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace ClusterLines {
 
@@ -140,6 +141,8 @@ bool IsPrompt(const QString& line)
 QStringList ParseUsers(const QStringList& lines)
 {
     QStringList calls;
+    // A long list is read once: each call is looked up among those seen, not in the list so far.
+    QSet<QString> seen;
     bool listing = false;
     for (const QString& line : lines) {
         QString text = line;
@@ -154,8 +157,10 @@ QStringList ParseUsers(const QStringList& lines)
             break;
         for (const QString& word : text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QString call = word.section(QLatin1Char('-'), 0, 0).toUpper();
-            if (isCall(call) && !calls.contains(call))
+            if (isCall(call) && !seen.contains(call)) {
+                seen.insert(call);
                 calls << call;
+            }
         }
     }
     return calls;

@@ -12,13 +12,19 @@ public:
     enum class Next { Line, None, TooLong };
 
     // A piece of the stream as it arrived.
-    void append(const QByteArray& piece) { m_buffer += piece; }
+    void append(const QByteArray& piece);
     // The next line into line; None when only an unfinished line (no prompt) is left.
     Next next(QString& line);
     // Forgets what is left (the session ended).
-    void clear() { m_buffer.clear(); }
-    qsizetype pending() const { return m_buffer.size(); }
+    void clear()
+    {
+        m_buffer.clear();
+        m_at = 0;
+    }
+    qsizetype pending() const { return m_buffer.size() - m_at; }
 
 private:
+    // The lines already handed on are dropped with the next piece, not one by one.
     QByteArray m_buffer;
+    qsizetype m_at = 0;
 };
