@@ -1,6 +1,7 @@
 // The chat site's text taken a whole line at a time, whatever the pieces it arrives in.
 #include "runs/NetChatLines.h"
 
+#include <QList>
 #include <gtest/gtest.h>
 
 namespace {
