@@ -86,7 +86,8 @@ TEST(CrashHarness, APlantedFaultThatLosesCommittedWorkFailsTheRun)
     options.workFolder = work.path();
     options.killsPerOperation = 2;
     options.seed = 20261213;
-    options.operations = {Operation::EditQsos};
+    // The rebuild commits each book on its own: a kill finds many books reported kept.
+    options.operations = {Operation::RebuildBooks};
     options.plantLostSave = true;
     const QList<KillRun::Figures> figures = KillRun(options).run();
     ASSERT_EQ(figures.size(), 1);
