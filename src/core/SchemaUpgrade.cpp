@@ -254,7 +254,13 @@ void Upgrade::awardBook(const QString& table, const QString& listName, int award
         setSortCode(listName, BookSortCode::Featured);
         return;
     }
-    // The award was taken back: the book goes with its list row.
+    // The award was taken back: the book goes with its list row, unless the user tracks it. A tracked
+    // book's credits are the user's own work, and an award can also read as not held for a while (a
+    // directory not yet updated, a clock behind the award's date): dropping it would lose them for good.
+    if (m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM [Book List] WHERE [Book Name] = ? COLLATE NOCASE AND [Tracking] <> 0"), {listName})
+            .toLongLong()
+        > 0 && logHas(table))
+        return;
     try {
         Transaction tx(m_db);
         SchemaEdits::dropTableIfExists(m_db, Main, table);

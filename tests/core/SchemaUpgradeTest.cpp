@@ -322,13 +322,24 @@ TEST_F(SchemaUpgradeTest, AwardBooksFollowTheAwardsHeld)
     EXPECT_TRUE(logHas(QStringLiteral("Book - Xmitted Counties - MP")));
     EXPECT_EQ(listRow(QStringLiteral("Xmitted Counties - MP")).toInt(), 10);
 
-    // The award is taken back: the next sign-in drops the books and their list rows.
+    // The award is taken back: the next sign-in drops the books and their list rows, except a book
+    // the user tracks, which keeps its row and its credits.
+    log().exec(QStringLiteral("UPDATE [Book List] SET [Tracking] = 0"));
+    log().exec(QStringLiteral("UPDATE [Book List] SET [Tracking] = 1 WHERE [Book Name] = 'Master Gold'"));
+    log().exec(QStringLiteral("INSERT INTO [Book - Master Gold] ([County ID], [QSO ID]) VALUES (12, 34)"));
     held.clear();
+    upgrade();
+    EXPECT_TRUE(logHas(QStringLiteral("Book - Master Gold")));
+    EXPECT_EQ(listRows(QStringLiteral("Master Gold")), 1);
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - Master Gold]")).toLongLong(), 1);
+    EXPECT_FALSE(logHas(QStringLiteral("Book - Xmitted Counties - MP")));
+    EXPECT_EQ(listRows(QStringLiteral("Xmitted Counties - MP")), 0);
+
+    // Once the user stops tracking it, the book of an award no longer held goes.
+    log().exec(QStringLiteral("UPDATE [Book List] SET [Tracking] = 0"));
     upgrade();
     EXPECT_FALSE(logHas(QStringLiteral("Book - Master Gold")));
     EXPECT_EQ(listRows(QStringLiteral("Master Gold")), 0);
-    EXPECT_FALSE(logHas(QStringLiteral("Book - Xmitted Counties - MP")));
-    EXPECT_EQ(listRows(QStringLiteral("Xmitted Counties - MP")), 0);
 }
 
 TEST_F(SchemaUpgradeTest, DxccAndNetControlTablesExistOnlyForTheirCalls)
