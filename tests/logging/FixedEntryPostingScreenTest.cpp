@@ -5,6 +5,7 @@
 #include "logging/RecentQsoGrid.h"
 #include "logging/screens/frmLogEntryFixed.h"
 #include "support/FixedScreenDriver.h"
+#include "support/RealMessageBoxes.h"
 #include "support/Screenshots.h"
 
 #include <QApplication>
@@ -365,4 +366,43 @@ TEST_F(FixedEntryPostingScreenTest, QsosLeftInHisLogAfterAFailureUntickHisBox)
     EXPECT_EQ(count(mateLog(), QStringLiteral("QSO - Master")), 1);
     EXPECT_FALSE(mateBox->isChecked()) << "a second press must not store his QSO twice";
     EXPECT_EQ(f<QLineEdit>("txtCalls")->text(), QStringLiteral("W2DEF")) << "the entry is kept for my log";
+}
+
+// With real message boxes: leaving a refused field for another refused one shows one box, for
+// the field left, and the focus goes back to it; the field it went to is not left by the box.
+TEST_F(FixedEntryPostingScreenTest, ARefusedFieldGivesOneRealBoxAndGetsTheFocusBack)
+{
+    open();
+    enterContact();
+    RealMessageBoxes boxes(t.prompt());
+    auto* mine = f<QLineEdit>("txtMyRST");
+    auto* his = f<QLineEdit>("txtHisRST");
+    const auto typeInto = [](QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        settle();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    };
+    const auto focusComesTo = [this](QWidget* field) {
+        EXPECT_TRUE(QTest::qWaitFor([field] { return QApplication::focusWidget() == field; })) << focused().toStdString();
+        settle();
+        return QApplication::focusWidget() == field;
+    };
+
+    typeInto(mine, QStringLiteral("5"));
+    his->setText(QStringLiteral("5x"));
+    t.prompt().expectTell(QStringLiteral("Invalid My RST: '5'"));
+    his->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(focusComesTo(mine));
+    EXPECT_EQ(boxes.closed().size(), 1) << boxes.closed().join(QLatin1String(" | ")).toStdString();
+
+    typeInto(mine, QStringLiteral("59"));
+    his->setText(QStringLiteral("5x"));
+    his->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(focusComesTo(his));
+    t.prompt().expectTell(QStringLiteral("Invalid His RST: '5x'"));
+    f<QWidget>("txtCalls")->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(focusComesTo(his));
+    EXPECT_EQ(boxes.closed().size(), 2) << boxes.closed().join(QLatin1String(" | ")).toStdString();
+    t.prompt().verify();
 }

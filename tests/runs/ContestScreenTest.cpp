@@ -4,6 +4,7 @@
 #include "qso/clsQSO.h"
 #include "runs/screens/frmLogEntryZelorContest.h"
 #include "support/EntryScreenDriver.h"
+#include "support/RealMessageBoxes.h"
 #include "support/Screenshots.h"
 
 #include <QApplication>
@@ -256,4 +257,66 @@ TEST_F(ContestScreenTest, FitsAtBothSizesWithTheListAndRows)
     ASSERT_TRUE(shown("cmdButtons_10"));
     ExpectLaidOutWhole(w.get());
     ExpectFitsAtBothSizes(w.get(), QStringLiteral("frmLogEntryZelorContest"));
+}
+
+// With real message boxes: a refused report gives one box and keeps the focus, also when the
+// field it was left for holds a refused report too.
+TEST_F(ContestScreenTest, ARefusedReportGivesOneRealBoxAndGetsTheFocusBack)
+{
+    open();
+    enterContact();
+    RealMessageBoxes boxes(t.prompt());
+    auto* mine = f<QLineEdit>("txtMyRST");
+    auto* his = f<QLineEdit>("txtHisRST");
+    const auto focusComesTo = [](QWidget* field) {
+        EXPECT_TRUE(QTest::qWaitFor([field] { return QApplication::focusWidget() == field; }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+        settle();
+        return QApplication::focusWidget() == field;
+    };
+    struct Case {
+        const char* mine;
+        const char* his;
+    };
+    for (const Case c : {Case{"599", "5"}, Case{"5x", "5"}}) {
+        SCOPED_TRACE(c.mine);
+        his->setFocus();
+        ASSERT_TRUE(focusComesTo(his));
+        const qsizetype before = boxes.closed().size();
+        mine->setText(QLatin1String(c.mine));
+        his->setText(QLatin1String(c.his));
+        t.prompt().expectTell(QStringLiteral("Invalid His RST: '5'"));
+        mine->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(focusComesTo(his));
+        EXPECT_EQ(boxes.closed().size() - before, 1) << boxes.closed().join(QLatin1String(" | ")).toStdString();
+        t.prompt().verify();
+        his->setText(QStringLiteral("599"));
+        mine->setText(QStringLiteral("599"));
+    }
+}
+
+// A state of 75 counties at the smallest window: ten columns to a row and every county in
+// sight, the last row included; the label of his county shows its ampersand as written.
+TEST_F(ContestScreenTest, TheCountyListShowsTenColumnsAndEveryCounty)
+{
+    open(SmallestWindowSize);
+    EXPECT_EQ(f<QLabel>("lblHisCounty")->text(), QStringLiteral("County && County Line"));
+    EXPECT_EQ(f<QLabel>("lblCounty_1")->text(), QStringLiteral("County && County Line"));
+    auto* list = f<QListWidget>("lstCounties");
+    for (int i = 0; i < 75; ++i)
+        list->addItem(QStringLiteral("County %1").arg(i + 1));
+    for (const QSize size : {MaximisedWindowSize, SmallestWindowSize}) {
+        w->resize(size);
+        settle();
+        ASSERT_TRUE(QTest::qWaitFor([list] { return list->height() > 0; }));
+        settle();
+        QList<int> rows;
+        for (int i = 0; i < list->count(); ++i) {
+            const QRect at = list->visualItemRect(list->item(i));
+            EXPECT_TRUE(list->viewport()->rect().contains(at)) << i << " at " << at.y() << " of " << list->viewport()->height();
+            if (!rows.contains(at.y()))
+                rows << at.y();
+        }
+        EXPECT_EQ(rows.size(), 8) << size.width();
+    }
 }

@@ -68,13 +68,18 @@ ScriptedPrompt::Step ScriptedPrompt::take(const QString& kind, const QString& te
 Prompt::Answer ScriptedPrompt::ask(const QString& title, const QString& text, Buttons buttons, Icon icon, Answer defaultAnswer)
 {
     m_shown.append({QStringLiteral("ask"), title, text, buttons, icon, defaultAnswer});
-    return take(QStringLiteral("ask"), text).answer;
+    const Answer answer = take(QStringLiteral("ask"), text).answer;
+    if (m_real)
+        m_real->ask(title, text, buttons, icon, defaultAnswer);
+    return answer;
 }
 
 void ScriptedPrompt::tell(const QString& title, const QString& text, Icon icon)
 {
     m_shown.append({QStringLiteral("tell"), title, text, Buttons::Ok, icon, Ok});
     take(QStringLiteral("tell"), text);
+    if (m_real)
+        m_real->tell(title, text, icon);
 }
 
 std::optional<QString> ScriptedPrompt::inputText(const QString& title, const QString& label, const QString& defaultText)

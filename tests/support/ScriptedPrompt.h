@@ -30,6 +30,10 @@ public:
     // Answers every further prompt of a kind without an expectation (tell: OK; ask: answer).
     void allowAnyTell(bool allow = true) { m_anyTell = allow; }
 
+    // Every ask and tell is also shown by this prompt (a real box), after being answered from
+    // the script: for tests of what a modal box does to the focus. Null: nothing is shown.
+    void showAlsoWith(Prompt* real) { m_real = real; }
+
     const QList<Shown>& shown() const { return m_shown; }
     bool allSatisfied() const { return m_script.empty(); }
     // Fails the test when expectations are left over (also done on destruction).
@@ -53,5 +57,6 @@ private:
     std::deque<Step> m_script;
     QList<Shown> m_shown;
     bool m_anyTell = false;
+    Prompt* m_real = nullptr;
     bool m_verified = false;
 };

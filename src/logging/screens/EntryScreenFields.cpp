@@ -62,6 +62,17 @@ void keepFocus(QWidget* field, bool selectAll)
     });
 }
 
+void holdFocusWhileChecking(QWidget* field)
+{
+    refocusTarget = field;
+}
+
+void releaseFocusAfterCheck(QWidget* field)
+{
+    if (refocusTarget == field)
+        refocusTarget = nullptr;
+}
+
 bool refocusPendingFrom(const QWidget* field)
 {
     return refocusTarget && refocusTarget != field;

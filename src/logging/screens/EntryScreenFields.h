@@ -99,17 +99,25 @@ void keepFocus(QWidget* field, bool selectAll = true);
 // passed through on the way is not left, so its own value is not checked (one refusal, one box).
 bool refocusPendingFrom(const QWidget* field);
 
-// A field losing the focus: a message box taking it, or the focus going back to a refused field,
-// is no leaving; a value validate refuses keeps the focus in the field; else left runs.
+// While a field's value is being checked the focus belongs to it: the box that refuses the value
+// takes the focus from the field that was being entered, and that field is not left by it.
+void holdFocusWhileChecking(QWidget* field);
+void releaseFocusAfterCheck(QWidget* field);
+
+// A field losing the focus: a menu taking it, another field's check or its refusal box taking
+// it, or the focus going back to a refused field, is no leaving; a value validate refuses keeps
+// the focus in the field (one refused field, one box); else left runs.
 template <typename Validate, typename Left>
 void leaveField(QWidget* field, QEvent* focusOut, Validate validate, Left left)
 {
     if (static_cast<QFocusEvent*>(focusOut)->reason() == Qt::PopupFocusReason || refocusPendingFrom(field))
         return;
+    holdFocusWhileChecking(field);
     if (!validate(field)) {
         keepFocus(field);
         return;
     }
+    releaseFocusAfterCheck(field);
     left(field);
 }
 

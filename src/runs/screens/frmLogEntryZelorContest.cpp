@@ -163,7 +163,7 @@ void frmLogEntryZelorContest::buildLayout()
     mine->addWidget(fraOperation, 0, 0, 2, 1);
     mine->addWidget(named(new QLabel(QStringLiteral("State")), "lblState"), 0, 1);
     mine->addWidget(m_mine.state(), 1, 1);
-    mine->addWidget(named(new QLabel(QStringLiteral("County & County Line")), "lblCounty_1"), 0, 2);
+    mine->addWidget(named(new QLabel(QStringLiteral("County && County Line")), "lblCounty_1"), 0, 2);
     mine->addLayout(myCounties, 1, 2);
     mine->addWidget(named(new QLabel(QStringLiteral("Frequency:")), "lblFrequency"), 0, 3);
     mine->addWidget(m_bandMode.frequency(), 1, 3);
@@ -224,7 +224,7 @@ void frmLogEntryZelorContest::buildLayout()
     m_his.countyLine()->setMinimumContentsLength(12);
     his->addWidget(named(new QLabel(QStringLiteral("State")), "lblHisState"), 0, 0);
     his->addWidget(m_his.state(), 1, 0);
-    his->addWidget(named(new QLabel(QStringLiteral("County & County Line")), "lblHisCounty"), 0, 1, 1, 2);
+    his->addWidget(named(new QLabel(QStringLiteral("County && County Line")), "lblHisCounty"), 0, 1, 1, 2);
     his->addWidget(m_his.county(), 1, 1);
     his->addWidget(m_his.countyLine(), 1, 2);
     his->setColumnStretch(1, 1);
@@ -278,6 +278,7 @@ void frmLogEntryZelorContest::buildLayout()
     lstCounties->setSelectionMode(QAbstractItemView::MultiSelection);
     lstCounties->setFocusPolicy(Qt::NoFocus);
     lstCounties->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstCounties->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstCounties->setFixedHeight(0);
     display->addWidget(lstCounties);
     msgQSOGrid = named(new QTableWidget, "msgQSOGrid");
@@ -804,7 +805,8 @@ void frmLogEntryZelorContest::placeCountyList()
 {
     const int count = lstCounties->count();
     const int rowHeight = lstCounties->fontMetrics().height() + 3;
-    const int width = fraDisplay->width() - 2 * lstCounties->frameWidth() - 4;
+    // The list never scrolls, so no room is kept for a scroll bar: all ten columns fit its width.
+    const int width = fraDisplay->width() - 2 * lstCounties->frameWidth();
     const QSize cell(std::max(1, (width - 2) / clsContestCounty::ListColumns), rowHeight);
     lstCounties->setGridSize(cell);
     for (int i = 0; i < count; ++i)
