@@ -39,8 +39,11 @@ NetTimeKeeper::NetTimeKeeper(Session& session)
 
 void NetTimeKeeper::ShowDate(const QDate& date)
 {
+    // The shown date's total may hold countdown seconds not saved yet; they stay with that date.
+    if (m_date.isValid() && date != m_date && m_seconds != m_savedSeconds)
+        Save(m_date);
     m_date = date;
-    m_seconds = secondsOf(clsNetControlRun::GetNetHours(m_session, date));
+    m_seconds = m_savedSeconds = secondsOf(clsNetControlRun::GetNetHours(m_session, date));
 }
 
 QString NetTimeKeeper::text() const
@@ -48,16 +51,30 @@ QString NetTimeKeeper::text() const
     return timeText(m_seconds);
 }
 
+int NetTimeKeeper::totalOf(const QDate& date) const
+{
+    return date == m_date ? m_seconds : secondsOf(clsNetControlRun::GetNetHours(m_session, date));
+}
+
 void NetTimeKeeper::AddAndSave(int seconds, const QDate& date)
 {
+    if (!date.isValid())
+        return;
+    if (date != m_date) {
+        clsNetControlRun::SaveTodaysNetHours(m_session, date, timeText((totalOf(date) + seconds) % DaySeconds));
+        return;
+    }
     m_seconds = (m_seconds + seconds) % DaySeconds;
     Save(date);
 }
 
 void NetTimeKeeper::Save(const QDate& date)
 {
-    if (date.isValid())
-        clsNetControlRun::SaveTodaysNetHours(m_session, date, text());
+    // Another date's stored total is already its own: the running total belongs to the shown date only.
+    if (!date.isValid() || date != m_date)
+        return;
+    clsNetControlRun::SaveTodaysNetHours(m_session, date, text());
+    m_savedSeconds = m_seconds;
 }
 
 qint64 NetTimeKeeper::StoreRun(const NetControlMobile& mobile)
@@ -71,8 +88,11 @@ qint64 NetTimeKeeper::StoreRun(const NetControlMobile& mobile)
     run.setCountyID1(mobile.countyId1);
     run.setCountyID2(mobile.countyId2);
     run.setMobileRunDate(mobile.stop.date());
-    run.setTodaysTime(text());
-    return run.StoreRun(m_session);
+    run.setTodaysTime(timeText(totalOf(mobile.stop.date())));
+    const qint64 id = run.StoreRun(m_session);
+    if (mobile.stop.date() == m_date)
+        m_savedSeconds = m_seconds;
+    return id;
 }
 
 qint64 NetTimeKeeper::StorePostLoggedRun(const NetControlMobile& mobile)
@@ -116,7 +136,7 @@ bool NetTimeKeeper::ClockTick(const QDateTime& utc)
     m_lastTickDate = today;
     if (!before.isValid() || before == today)
         return false;
-    Save(before);
+    Save(m_date);
     m_seconds = 0;
     m_date = today;
     Save(today);

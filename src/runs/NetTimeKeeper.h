@@ -26,12 +26,14 @@ public:
     QString text() const;
     int seconds() const { return m_seconds; }
 
-    // Adds to the running total (wrapping at a day) and saves it under the date.
+    // Adds to the total of the date (wrapping at a day) and saves it: the running total when it
+    // is the shown date, else that date's stored total.
     void AddAndSave(int seconds, const QDate& date);
+    // Saves the running total when date is the shown date; any other date keeps its own total.
     void Save(const QDate& date);
 
-    // A finished run into [Net Control - Runs], with the running total saved under its stop
-    // date in the same transaction; its run ID.
+    // A finished run into [Net Control - Runs], with the total of its own stop date saved in
+    // the same transaction; its run ID.
     qint64 StoreRun(const NetControlMobile& run);
     // A run logged after the fact: stored, then 10 minutes added to its date's net-control time
     // and saved, whichever net time method is chosen.
@@ -59,7 +61,10 @@ private:
     Session& m_session;
     QDate m_date;
     QDate m_lastTickDate;
+    int totalOf(const QDate& date) const;
+
     int m_seconds = 0;
+    int m_savedSeconds = 0;
     int m_countdown = 0;
     bool m_countdownRunning = false;
     bool m_red = false;

@@ -173,3 +173,31 @@ TEST_F(NetControlRunsTest, TheFirstClockTickOfANewDateSavesTheOldDayAndStartsThe
               QStringLiteral("00:00:00"));
     EXPECT_FALSE(keeper.ClockTick(QDateTime(day.addDays(1), QTime(0, 0, 2), Qt::UTC)));
 }
+
+// A live run of today, a run of another day logged after the fact while it runs, then the live
+// run stopped: each day keeps its own total, and countdown seconds not saved yet stay with today.
+TEST_F(NetControlRunsTest, EachRunsTimeGoesToItsOwnDate)
+{
+    const QDate today(2024, 5, 4);
+    const QDate earlier(2024, 5, 1);
+    clsNetControlRun::SaveTodaysNetHours(session(), earlier, QStringLiteral("01:00:00"));
+    keeper.ShowDate(today);
+    keeper.AddAndSave(NetTimeKeeper::TenMinutes, today); // the live run's Start
+    keeper.StartCountdown();
+    keeper.CountdownTick();
+    keeper.CountdownTick(); // 00:10:02, not saved yet
+
+    keeper.ShowDate(earlier); // the date typed for the run logged after the fact
+    keeper.StorePostLoggedRun(run(QStringLiteral("W2DEF"), QTime(9, 0), QTime(9, 20), Arlington, 0, earlier));
+    EXPECT_EQ(keeper.text(), QStringLiteral("01:10:00"));
+
+    keeper.StoreRun(run(QStringLiteral("N3GHI"), QTime(10, 0), QTime(10, 30), Fairfax, 0, today)); // the live run's Stop
+    keeper.Save(today); // leaving the screen with today back in the date box
+    EXPECT_EQ(clsNetControlRun::GetNetHours(session(), today), QStringLiteral("00:10:02"));
+    EXPECT_EQ(clsNetControlRun::GetNetHours(session(), earlier), QStringLiteral("01:10:00"));
+
+    // A run of a date not shown adds its 10 minutes to that date without touching the shown one.
+    keeper.AddAndSave(NetTimeKeeper::TenMinutes, today);
+    EXPECT_EQ(clsNetControlRun::GetNetHours(session(), today), QStringLiteral("00:20:02"));
+    EXPECT_EQ(keeper.text(), QStringLiteral("01:10:00"));
+}
