@@ -233,21 +233,21 @@ bool BookEntryEdits::AddBookEntry(const BookEntry& entry)
     return true;
 }
 
-bool BookEntryEdits::ReplaceBookEntry(const BookEntry& entry)
+BookEntryEdits::ReplaceOutcome BookEntryEdits::ReplaceBookEntry(const BookEntry& entry)
 {
     if (!confirm(Action::Replace))
-        return false;
+        return ReplaceOutcome::Declined;
     Transaction tx(m_session.logDb());
     if (!deleteEntry(entry))
-        return false;
+        return ReplaceOutcome::Refused;
     if (!addEntry(entry)) {
         tx.rollback();
         tellRefused(entry);
-        return false;
+        return ReplaceOutcome::Refused;
     }
     tx.commit();
     reloadNeeds(entry);
-    return true;
+    return ReplaceOutcome::Replaced;
 }
 
 void BookEntryEdits::ShiftFiveStar(qint64 countyId)

@@ -29,9 +29,12 @@ public:
     bool DeleteBookEntry(const BookEntry& entry);
     // Posts the contact to the book; false (and told) when the book's rule refuses it.
     bool AddBookEntry(const BookEntry& entry);
+    // What a Replace came to: a No to the question leaves the screen as it was, a refusal by the
+    // book's rule was told.
+    enum class ReplaceOutcome { Replaced, Declined, Refused };
     // Asks, then deletes the entry and adds the contact together: when the rule refuses the
     // contact, the entry stays as it was and the user is told.
-    bool ReplaceBookEntry(const BookEntry& entry);
+    ReplaceOutcome ReplaceBookEntry(const BookEntry& entry);
     // Moves the filled 5 Star slots of the county to the front.
     void ShiftFiveStar(qint64 countyId);
 

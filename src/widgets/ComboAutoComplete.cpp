@@ -42,7 +42,7 @@ bool ComboAutoComplete::HandleKey(QComboBox* combo, int& key, bool showInvalid)
     {
         // The screens' change handlers ignore what the type-ahead does to the combo.
         ScopedEventSuppression suppressed(m_session);
-            if (r.index != ComboTypeAhead::KeepIndex) {
+        if (r.index != ComboTypeAhead::KeepIndex) {
             combo->setCurrentIndex(r.index);
             if (r.index == -1 && edit)
                 edit->clear();
@@ -81,7 +81,9 @@ bool ComboAutoComplete::eventFilter(QObject* watched, QEvent* event)
         // Navigation, Enter, Escape and shortcuts keep their usual meaning.
         if (key == 0)
             return QObject::eventFilter(watched, event);
-        HandleKey(combo, key, m_showInvalid.value(combo, true));
+        const bool matched = HandleKey(combo, key, m_showInvalid.value(combo, true));
+        if (matched)
+            emit entryMatched(combo);
         if (key == 0)
             return true;
     }

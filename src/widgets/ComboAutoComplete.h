@@ -22,6 +22,10 @@ public:
     // True when an entry was selected.
     bool HandleKey(QComboBox* combo, int& key, bool showInvalid);
 
+signals:
+    // A typed key chose an entry of the combo (the combo's own change signals stay quiet).
+    void entryMatched(QComboBox* combo);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -132,18 +132,18 @@ TEST_F(BookEntryEditsTest, ReplaceAnsweredNoOrRefusedByTheRuleKeepsTheEntry)
     const BookEntry refused{.bookTable = QStringLiteral("Book -  20 Meters"), .countyId = DeKent, .entryQsoId = 1, .replacementQsoId = 2};
 
     t.prompt().expectAsk(QStringLiteral("Are you sure you want to replace this entry"), Prompt::No);
-    EXPECT_FALSE(edits.ReplaceBookEntry(refused));
+    EXPECT_EQ(edits.ReplaceBookEntry(refused), BookEntryEdits::ReplaceOutcome::Declined);
     EXPECT_EQ(entriesOf(QStringLiteral(" 20 Meters"), DeKent), QList<qint64>{1});
 
     t.prompt().expectAsk(QStringLiteral("replace this entry"), Prompt::Yes)
         .expectTell(QStringLiteral("This Contact is not a valid contact for your 'Book -  20 Meters'"));
-    EXPECT_FALSE(edits.ReplaceBookEntry(refused));
+    EXPECT_EQ(edits.ReplaceBookEntry(refused), BookEntryEdits::ReplaceOutcome::Refused);
     EXPECT_EQ(entriesOf(QStringLiteral(" 20 Meters"), DeKent), QList<qint64>{1});
 
     BookEntry accepted = refused;
     accepted.replacementQsoId = 3;
     t.prompt().expectAsk(QStringLiteral("replace this entry"), Prompt::Yes);
-    EXPECT_TRUE(edits.ReplaceBookEntry(accepted));
+    EXPECT_EQ(edits.ReplaceBookEntry(accepted), BookEntryEdits::ReplaceOutcome::Replaced);
     EXPECT_EQ(entriesOf(QStringLiteral(" 20 Meters"), DeKent), QList<qint64>{3});
 }
 

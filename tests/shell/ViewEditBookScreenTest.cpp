@@ -124,6 +124,35 @@ TEST_F(ViewEditBookScreen, ABookWaitsForItsStateAndRefusedChoicesChangeNothing)
 
 // Test Mode hands its one test book to the printer-drawn view on every state choice; otherwise
 // nothing goes there.
+// A state typed into the box, closed with Enter or with Tab, shows its book as a choice from the
+// list does; the book of the state before hides while another is typed.
+TEST_F(ViewEditBookScreen, ATypedStateShowsItsBookOnEnterAndOnTab)
+{
+    open();
+    QApplication::setActiveWindow(screen.get());
+    chooseBook(QStringLiteral(" 20 Meters"));
+    auto* combo = child<QComboBox>("cmbStates");
+    combo->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([combo] { return combo->hasFocus(); }));
+    QTest::keyClicks(combo, QStringLiteral("de"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("DE"));
+    EXPECT_FALSE(shown("fraBook"));
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_TRUE(shown("fraBook"));
+    EXPECT_EQ(book()->rowCount(), 3);
+
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo, QStringLiteral("a"));
+    EXPECT_FALSE(shown("fraBook")) << "the DE book hides while another state is typed";
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo, QStringLiteral("de"));
+    EXPECT_EQ(combo->currentText(), QStringLiteral("DE"));
+    QTest::keyClick(combo, Qt::Key_Tab);
+    EXPECT_FALSE(combo->hasFocus());
+    EXPECT_TRUE(shown("fraBook"));
+    EXPECT_EQ(book()->rowCount(), 3);
+}
+
 TEST_F(ViewEditBookScreen, TestModeHandsItsTestBookToThePrinterViewOnAStateChoice)
 {
     open();
@@ -158,9 +187,14 @@ TEST_F(ViewEditBookScreen, AnEntryRowListsItsCandidatesAndTheKeysWork)
     EXPECT_EQ(child<QPushButton>("cmdButtons_12")->toolTip(),
               QStringLiteral("Click here to Delete this entry in DE Kent in the 'Book -  20 Meters' for the State of DE"));
 
-    // The candidate replaces the entry.
+    // The candidate replaces the entry; a No first leaves the candidates and the choice shown.
     screen->msgQSO_Click(1);
     EXPECT_TRUE(shown("cmdButtons_13"));
+    t.prompt().expectAsk(QStringLiteral("Are you sure you want to replace this entry"), Prompt::No);
+    screen->cmdButtons_Click(13);
+    EXPECT_TRUE(shown("fraQSO"));
+    EXPECT_TRUE(shown("cmdButtons_13"));
+    EXPECT_EQ(qsos->rowCount(), 1);
     t.prompt().expectAsk(QStringLiteral("Are you sure you want to replace this entry"), Prompt::Yes);
     screen->cmdButtons_Click(13);
     EXPECT_EQ(log().scalar(QStringLiteral("SELECT [QSO ID] FROM [Book -  20 Meters] WHERE [County ID] = ?"), {DeKent}).toInt(), 2);

@@ -32,6 +32,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAbstractItemView>
+#include <QFocusEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -221,6 +223,9 @@ void frmViewEditBook::buildScreen()
     m_cmbStates->setMinimumWidth(90);
     auto* typeAhead = new ComboAutoComplete(m_session, this);
     typeAhead->attach(m_cmbStates, true);
+    // Installed after the type-ahead, so Enter and Tab reach the screen first.
+    m_cmbStates->installEventFilter(this);
+    connect(typeAhead, &ComboAutoComplete::entryMatched, this, [this] { guarded([this] { cmbStates_Typed(); }); });
     m_ckbLastCounty = new QCheckBox(QStringLiteral("Show Last County"), m_fraState);
     m_ckbLastCounty->setObjectName(QStringLiteral("ckbLastCounty"));
     m_ckbLastCounty->hide();
@@ -576,6 +581,28 @@ void frmViewEditBook::cmbStates_Change()
     runTestModeView();
 }
 
+void frmViewEditBook::cmbStates_Typed()
+{
+    // The type-ahead chose a state: "View" offers its book, the book of the state before hides.
+    m_stateId = m_cmbStates->currentText();
+    m_savedStateIndex = m_cmbStates->currentIndex();
+    SetBookButtons(true, false, false, false, false, true, 10);
+    ShowFrames(true, true, true, true, false, false);
+}
+
+bool frmViewEditBook::showTypedState()
+{
+    const int index = m_cmbStates->findText(m_cmbStates->currentText().trimmed(), Qt::MatchFixedString);
+    if (index < 0)
+        return false;
+    {
+        ScopedEventSuppression quiet(m_session);
+        m_cmbStates->setCurrentIndex(index);
+    }
+    cmbStates_Click();
+    return true;
+}
+
 void frmViewEditBook::ShowSelectedBook()
 {
     if (m_bookName.isEmpty())
@@ -902,11 +929,17 @@ void frmViewEditBook::cmdButtons_Click(int index)
         ShowSelectedBook();
         break;
     case 13: {
-        const BookEntry entry = currentEntry();
-        if (m_edits.ReplaceBookEntry(entry))
+        // A No leaves the entry, its candidates and the chosen one as they are.
+        switch (m_edits.ReplaceBookEntry(currentEntry())) {
+        case BookEntryEdits::ReplaceOutcome::Replaced:
             ShowSelectedBook();
-        else
+            break;
+        case BookEntryEdits::ReplaceOutcome::Refused:
             afterRefusedAdd();
+            break;
+        case BookEntryEdits::ReplaceOutcome::Declined:
+            break;
+        }
         break;
     }
     case 14:
@@ -1027,6 +1060,23 @@ void frmViewEditBook::keyPressEvent(QKeyEvent* event)
 
 bool frmViewEditBook::eventFilter(QObject* watched, QEvent* event)
 {
+    // A state typed into the box shows its book on Enter, and on Tab when no book is shown yet,
+    // as choosing it from the list does.
+    if (watched == m_cmbStates && !m_session.eventsSuppressed()) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_cmbStates->view()->isVisible()) {
+                bool shownNow = false;
+                guarded([this, &shownNow] { shownNow = showTypedState(); });
+                if (shownNow)
+                    return true;
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && !m_fraBook->isVisible())
+                guarded([this] { showTypedState(); });
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         // The button with the focus is the default one.
         if (auto* b = qobject_cast<QPushButton*>(watched))

@@ -56,6 +56,8 @@ public:
     void lstBookList_Click();
     void cmbStates_Click();
     void cmbStates_Change();
+    void cmbStates_Typed();
+    bool showTypedState();
     // Test Mode: the printer-drawn view of the book Test Mode checks.
     void runTestModeView();
     void ShowSelectedBook();
