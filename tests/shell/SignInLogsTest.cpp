@@ -9,6 +9,7 @@
 #include "support/TestSession.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -138,6 +139,37 @@ TEST_F(SignInLogs, FiveLogsCanEachBeOpened)
         EXPECT_FALSE(main->isQuitting());
         ts.session().closeAll();
         ts.clock().advance(3600); // each log is first opened an hour after the one before
+    }
+}
+
+// The maintainer's screen is the DXCC entry screen: signing in opens it, a log like any other
+// does not.
+TEST_F(SignInLogs, SigningInAsTheMaintainerOpensTheDxccEntryScreen)
+{
+    FixtureBuilder fixtures(ts);
+    fixtures.installSmall();
+    fixtures.createLog(QStringLiteral("BRENVIK"));
+    fixtures.createLog(QStringLiteral("K1ABC"));
+    for (const char* call : {"K1ABC", "BRENVIK"}) {
+        SCOPED_TRACE(call);
+        open(ts.folder());
+        main->resize(1024, 720);
+        main->show();
+        frmSplash* splash = main->signInScreen();
+        const QStringList calls = shownCalls(splash);
+        ASSERT_TRUE(calls.contains(QLatin1String(call)));
+        splash->setPause([](int) {});
+        ts.prompt().allowAnyTell();
+        QTest::mouseClick(splash->findChild<QPushButton*>(QStringLiteral("optCall_%1").arg(calls.indexOf(QLatin1String(call)))),
+                          Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QWidget* dxcc = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String("frmLogEntryDXCC") && w->isVisible())
+                dxcc = w;
+        EXPECT_EQ(dxcc != nullptr, QLatin1String(call) == QLatin1String("BRENVIK"));
+        ts.session().closeAll();
+        ts.clock().advance(3600);
     }
 }
 

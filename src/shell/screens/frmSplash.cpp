@@ -251,7 +251,11 @@ void frmSplash::optCall_Click(int index)
     hooks.keyPreviewOff = [this] { setKeyPreview(false); };
     hooks.openMainMenu = [this] { m_main.openScreen(QStringLiteral("frmMainMenu")); };
     hooks.openTools = [this] { m_main.openScreenOrNotice(QStringLiteral("frmTools")); };
-    hooks.focusDxccScreen = [this] { m_main.activateScreen(QStringLiteral("frmLogEntryDXCC")); };
+    // The maintainer works in the DXCC entry screen: it is opened when it is not open yet.
+    hooks.focusDxccScreen = [this] {
+        if (!m_main.activateScreen(QStringLiteral("frmLogEntryDXCC")))
+            m_main.openScreen(QStringLiteral("frmLogEntryDXCC"));
+    };
     hooks.setMainCaption = [this](const QString& caption) { m_main.setWindowTitle(caption); };
     hooks.showAllMenus = [this] { ShowAllMenus(m_main.menuBar()); };
     hooks.getVersionNumbers = [this] { m_main.GetVersionNumbers(VersionCheck::Caller::OtherScreen); };
