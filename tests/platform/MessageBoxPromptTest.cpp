@@ -2,6 +2,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -105,4 +110,60 @@ TEST_F(MessageBoxPromptTest, AWindowNotOnShowLeavesTheBoxToTheMainWindow)
     screen.hide();
     QApplication::processEvents();
     EXPECT_EQ(ownerWhileOpen([&] { prompt.tell(QStringLiteral("Vurida"), QStringLiteral("Closed")); }), &main);
+}
+
+// Right after a box closes the desktop may leave no window active: the next question still
+// belongs to the window that asked, not to the main window behind it.
+TEST_F(MessageBoxPromptTest, AQuestionWithNoWindowActiveBelongsToTheWindowThatAskedBefore)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    EXPECT_EQ(ownerWhileOpen([&] { prompt.tell(QStringLiteral("Vurida"), QStringLiteral("Imported")); }), &screen);
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    EXPECT_EQ(ownerWhileOpen([&] {
+                  prompt.ask(QStringLiteral("Vurida"), QStringLiteral("Do you want to post to the books ??"), Prompt::Buttons::YesNo,
+                             Prompt::Icon::Question, Prompt::Yes);
+              }),
+              &screen);
+}
+
+// A notice listing more lines than the screen holds shows them in a scrolling box that fits
+// the screen, its OK button in sight; a short one stays a plain message box.
+TEST_F(MessageBoxPromptTest, ALongNoticeScrollsInABoxThatFitsTheScreen)
+{
+    QStringList books{QStringLiteral("Recalculated the following Books:")};
+    for (int i = 1; i <= 80; ++i)
+        books << QStringLiteral("Book number %1").arg(i);
+    for (const int lines : {3, 81}) {
+        screen.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        bool checked = false;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            const QRect room = box->screen()->availableGeometry();
+            EXPECT_LE(box->frameGeometry().height(), room.height()) << lines;
+            auto* ok = box->findChild<QPushButton*>();
+            ASSERT_NE(ok, nullptr);
+            EXPECT_TRUE(room.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size()))) << lines;
+            EXPECT_EQ(qobject_cast<QMessageBox*>(box) == nullptr, lines > 3);
+            if (lines > 3) {
+                auto* list = box->findChild<QPlainTextEdit*>(QStringLiteral("txtLongMessage"));
+                EXPECT_NE(list, nullptr);
+                if (list) {
+                    EXPECT_TRUE(list->toPlainText().endsWith(QLatin1String("Book number 80")));
+                    EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+                }
+            }
+            checked = true;
+            box->reject();
+        });
+        watch.start();
+        prompt.tell(QStringLiteral("Vurida"), books.mid(0, lines).join(QLatin1Char('\n')));
+        watch.stop();
+        EXPECT_TRUE(checked) << lines;
+    }
 }

@@ -23,15 +23,18 @@ public:
         scripted.showAlsoWith(&m_boxes);
         m_closer.setInterval(10);
         QObject::connect(&m_closer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isActiveWindow())
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isActiveWindow())
                 return;
-            m_closed << box->text();
-            QPointer<QWidget> owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
-            if (QAbstractButton* button = box->defaultButton() ? static_cast<QAbstractButton*>(box->defaultButton()) : box->escapeButton())
+            QPointer<QWidget> owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            m_closed << (box ? box->text() : dialog->windowTitle());
+            QAbstractButton* button = box ? (box->defaultButton() ? static_cast<QAbstractButton*>(box->defaultButton()) : box->escapeButton())
+                                          : nullptr;
+            if (button)
                 button->click();
             else
-                box->reject();
+                dialog->reject();
             // The desktop gives the window the box was over the focus back; offscreen nothing does.
             if (owner)
                 owner->activateWindow();

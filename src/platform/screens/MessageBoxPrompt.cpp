@@ -1,11 +1,18 @@
 #include "platform/screens/MessageBoxPrompt.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -100,9 +107,69 @@ QWidget* MessageBoxPrompt::owner() const
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
     QWidget* active = QApplication::activeWindow();
-    if (active && active->isVisible() && active->windowType() != Qt::Popup && active->windowType() != Qt::ToolTip)
+    if (active && active->isVisible() && active->windowType() != Qt::Popup && active->windowType() != Qt::ToolTip) {
+        m_lastOwner = active;
         return active;
+    }
+    // Right after a box closes the desktop may have no active window for a moment: a question
+    // asked then belongs to the window that asked the one before, while it is on show.
+    if (m_lastOwner && m_lastOwner->isVisible())
+        return m_lastOwner;
     return m_parent;
+}
+
+bool MessageBoxPrompt::tooTallForTheScreen(const QString& text, const QWidget* over)
+{
+    const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return false;
+    const QFontMetrics metrics(QApplication::font("QMessageBox"));
+    const qsizetype lines = text.count(QLatin1Char('\n')) + 1;
+    return lines * metrics.lineSpacing() > screen->availableGeometry().height() * TallestTextShare / 100;
+}
+
+void MessageBoxPrompt::tellInScrollingBox(const QString& title, const QString& text, Icon icon, QWidget* over)
+{
+    QDialog box(over);
+    box.setObjectName(QStringLiteral("LongMessageBox"));
+    box.setWindowTitle(title);
+    box.setModal(true);
+    auto* rows = new QVBoxLayout(&box);
+    auto* top = new QHBoxLayout;
+    if (const QMessageBox::Icon standard = toIcon(icon); standard != QMessageBox::NoIcon) {
+        auto* picture = new QLabel(&box);
+        const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+        QMessageBox sample(standard, QString(), QString());
+        picture->setPixmap(sample.iconPixmap().scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        picture->setAlignment(Qt::AlignTop);
+        top->addWidget(picture);
+    }
+    // The first line heads the list; the rest scrolls in a box the height the screen allows.
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+    auto* heading = new QLabel(lineEnd < 0 ? text : text.left(lineEnd), &box);
+    auto* list = new QPlainTextEdit(lineEnd < 0 ? QString() : text.mid(lineEnd + 1), &box);
+    list->setObjectName(QStringLiteral("txtLongMessage"));
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    const QFontMetrics metrics(list->font());
+    const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().height() * TallestTextShare / 100 : 400;
+    list->setFixedHeight(qMin(room, int(text.count(QLatin1Char('\n')) + 2) * metrics.lineSpacing()));
+    int widest = metrics.horizontalAdvance(heading->text());
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    list->setMinimumWidth(qMin(widest + 4 * metrics.height(), screen ? screen->availableGeometry().width() / 2 : 600));
+    auto* column = new QVBoxLayout;
+    column->addWidget(heading);
+    column->addWidget(list);
+    top->addLayout(column, 1);
+    rows->addLayout(top);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    rows->addWidget(buttons);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    buttons->button(QDialogButtonBox::Ok)->setFocus();
+    box.exec();
 }
 
 Prompt::Answer MessageBoxPrompt::ask(const QString& title, const QString& text, Buttons buttons, Icon icon, Answer defaultAnswer)
@@ -114,7 +181,12 @@ Prompt::Answer MessageBoxPrompt::ask(const QString& title, const QString& text, 
 
 void MessageBoxPrompt::tell(const QString& title, const QString& text, Icon icon)
 {
-    QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok, owner());
+    QWidget* over = owner();
+    if (tooTallForTheScreen(text, over)) {
+        tellInScrollingBox(title, text, icon, over);
+        return;
+    }
+    QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok, over);
     box.exec();
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 #include "platform/Prompt.h"
 
-class QWidget;
+#include <QPointer>
+#include <QWidget>
 
 // The prompt shown to a person: QMessageBox, QInputDialog and QFileDialog, each over the window
-// that is active when it is asked (a box already open, else the active window), else over parent.
+// that is active when it is asked (a box already open, else the active window, else the window
+// that asked last while it is on show), else over parent. A notice too long for the screen
+// shows its lines in a scrolling box.
 class MessageBoxPrompt : public Prompt
 {
 public:
@@ -24,6 +27,14 @@ public:
     // The window a box opens over now.
     QWidget* owner() const;
 
+    // The share of the screen's height, in percent, that a notice's text may take before its
+    // lines go into a scrolling box.
+    static constexpr int TallestTextShare = 60;
+    static bool tooTallForTheScreen(const QString& text, const QWidget* over);
+
 private:
+    static void tellInScrollingBox(const QString& title, const QString& text, Icon icon, QWidget* over);
+
     QWidget* m_parent;
+    mutable QPointer<QWidget> m_lastOwner;
 };
