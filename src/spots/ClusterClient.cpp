@@ -99,6 +99,12 @@ void ClusterClient::readLines()
     for (;;) {
         switch (m_stream.next(line)) {
         case ClusterStream::Next::None:
+            // Lines that came while the last one was handled (its screen lets events run) raise
+            // no second readyRead: they are read now rather than when the next line comes.
+            if (m_socket->bytesAvailable() > 0) {
+                m_stream.append(m_socket->readAll());
+                break;
+            }
             return;
         case ClusterStream::Next::TooLong:
             end(QStringLiteral("The DX cluster at %1 sent a line longer than 1,024 bytes; the session was ended.").arg(serverName()));

@@ -443,12 +443,13 @@ QString SpotPages::BandPlanMode(double x)
     if (within(28300, 29700) || within(24930, 24990) || within(21200, 21450) || within(14151, 14350)
         || within(18111, 18168) || within(7151, 7300) || within(3700, 4000))
         return QStringLiteral("SSB");
-    if (within(1801, 2000))
+    // 160 m follows the band plan: CW to 1840 kHz, phone above it.
+    if (within(1800, 1840))
+        return QStringLiteral("CW");
+    if (within(1800, 2000))
         return QStringLiteral("SSB");
     if (within(28000, 28300) || within(24890, 24930) || within(21000, 21200) || within(18068, 18110)
         || within(14000, 14150) || within(10100, 10150) || within(7000, 7150) || within(3500, 3600))
-        return QStringLiteral("CW");
-    if (within(1800, 1900))
         return QStringLiteral("CW");
     return {};
 }

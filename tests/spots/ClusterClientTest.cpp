@@ -3,6 +3,7 @@
 #include "support/LocalClusterServer.h"
 
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -219,3 +220,24 @@ TEST(ClusterSpotLineTest, BuildsTheLineInKilohertzWithTheCountyAndMode)
 }
 
 } // namespace
+
+// A line that arrives while the screen is still busy with the line before (filling its grid
+// lets events run) is read when that work is over, without waiting for a further line.
+TEST_F(ClusterClientTest, ALineArrivingWhileTheLastOneIsHandledIsReadAfterIt)
+{
+    logOn();
+    server.send("K1ABC de CCC >");
+    QStringList calls;
+    auto* socket = client.findChild<QTcpSocket*>();
+    ASSERT_NE(socket, nullptr);
+    QObject::connect(&client, &ClusterClient::spotsReceived, &client, [&](const QList<ClusterSpot>& spots, bool) {
+        calls << spots.value(0).calls;
+        if (calls.size() == 1) {
+            server.send("DX de W1AW:      14337.0  K5ABC        Travis TX [SSB]                                  1424Z\r\n");
+            EXPECT_TRUE(QTest::qWaitFor([socket] { return socket->bytesAvailable() > 0; }));
+        }
+    });
+    server.send("DX de W1AW:      14336.0  K4XYZ        Harris TX [SSB]                                  1423Z\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls.size() == 2; })) << calls.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(calls, (QStringList{"K4XYZ", "K5ABC"}));
+}
