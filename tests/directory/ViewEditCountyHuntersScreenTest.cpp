@@ -187,6 +187,22 @@ TEST_F(ViewEditCountyHuntersScreen, ATypedCallOffersOkNewCallOrNothing)
     EXPECT_TRUE(button(42)->isVisible());
 }
 
+// Call, then OK from the keyboard: the focus goes into the station's entry, not to a button that
+// leaves the screen.
+TEST_F(ViewEditCountyHuntersScreen, OkOnATypedCallPutsTheFocusInItsEntry)
+{
+    open();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    typeCall(QStringLiteral("K1ABC"));
+    ASSERT_TRUE(button(30)->isVisible());
+    button(30)->setFocus();
+    QTest::keyClick(button(30), Qt::Key_Space);
+    ASSERT_TRUE(shown(QStringLiteral("fraCallInfo")));
+    EXPECT_EQ(QApplication::focusWidget(), edit("txtFirstName"))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+}
+
 TEST_F(ViewEditCountyHuntersScreen, AllCallsListsEveryEntrySortsAndSteps)
 {
     open();

@@ -115,7 +115,8 @@ TEST_F(CountyHunterMiscScreenTest, OpensWithTheListButtonsAndCountsTheRecordsOfA
     // A row chosen offers Delete; deleting it takes the YL from the list and the directory.
     grid()->cellClicked(2, 0);
     ASSERT_TRUE(shown(button(22)));
-    t.prompt().expectTell(QStringLiteral("Call: N3GHI Has Been Deleted!"));
+    t.prompt().expectAsk(QStringLiteral("Are you sure you want to delete this entry"), Prompt::Yes)
+        .expectTell(QStringLiteral("Call: N3GHI Has Been Deleted!"));
     click(22);
     EXPECT_EQ(title(), QStringLiteral("View/Edit: YLs (2 Records)"));
     EXPECT_FALSE(CountyHunterDirectory::of(session()).directory().Item(QStringLiteral("N3GHI")).IsYl());
@@ -223,14 +224,22 @@ TEST_F(CountyHunterMiscScreenTest, ASilentKeyOfNoKnownDateShowsUnknownAndSortsFi
 
 TEST_F(CountyHunterMiscScreenTest, SetInactiveTurnsTheBigRigInactiveAtOnce)
 {
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     click(11);
     EXPECT_EQ(column(1), (QStringList{"Yes"}));
     grid()->cellClicked(0, 0);
     ASSERT_TRUE(shown(button(21)));
     EXPECT_EQ(button(21)->text(), QStringLiteral("Set Inactive"));
-    click(21);
+    button(21)->setFocus();
+    QTest::keyClick(button(21), Qt::Key_Space);
     EXPECT_EQ(column(1), (QStringList{"No"}));
     EXPECT_FALSE(shown(button(21)));
+    // The focus goes to Exit, and even Delete asks before it deletes.
+    EXPECT_EQ(QApplication::focusWidget(), button(24));
+    t.prompt().expectAsk(QStringLiteral("Are you sure you want to delete this entry"), Prompt::No);
+    click(22);
+    EXPECT_EQ(column(0), (QStringList{"W2DEF"}));
     EXPECT_FALSE(CountyHunterDirectory::of(session()).directory().Item(QStringLiteral("W2DEF")).BigRigActive());
     EXPECT_EQ(session().commonDb().scalar(QStringLiteral("SELECT [Inactive] FROM [Big Rigs] WHERE [Call ID] = ?"), {Ids::BobCallId}).toInt(), 1);
 }

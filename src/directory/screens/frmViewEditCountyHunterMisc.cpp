@@ -856,6 +856,9 @@ void frmViewEditCountyHunterMisc::ChangeMiscEntry()
                 item->setText(active ? QStringLiteral("Yes") : QStringLiteral("No"));
         }
         m_activeText.clear();
+        // The focus leaves the hidden button for Exit, the next step, not for Delete beside it.
+        button(24)->setFocus();
+        MarkDefaultButton(this, button(24)->text(), m_session.userSettings());
         button(21)->hide();
         button(21)->setText(QStringLiteral("Change"));
         showGrid(true);
@@ -868,6 +871,11 @@ void frmViewEditCountyHunterMisc::ChangeMiscEntry()
 
 void frmViewEditCountyHunterMisc::DeleteMiscEntry()
 {
+    // A delete is asked first: Enter on the button next to the one just used must not delete.
+    if (m_session.prompt().ask(m_session.appTitle(), QStringLiteral("Are you sure you want to delete this entry"), Prompt::Buttons::YesNo,
+                               Prompt::Icon::Question, Prompt::No)
+        != Prompt::Yes)
+        return;
     const QString call = field(CallField)->text();
     run([&] {
         switch (m_list) {

@@ -963,6 +963,9 @@ void frmViewEditCountyHunters::RunRequest()
             m_txtStars->show();
             m_lblStars->show();
             SetFrameVisibility({.goTo = true, .callEdit = true, .call = true});
+            // The station's entry is what comes next: the focus goes into it, not to the menu
+            // button that follows the hidden request frame.
+            m_txtFirstName->setFocus();
         } else {
             backToStart();
         }
