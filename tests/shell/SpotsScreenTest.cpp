@@ -19,6 +19,7 @@
 #include "spots/SpotSites.h"
 #include "spots/SpotsState.h"
 #include "spots/clsSpot.h"
+#include "spots/colSpots.h"
 #include "spots/screens/ViewEditSpotsOpener.h"
 #include "spots/screens/frmViewEditSpots.h"
 #include "spots/screens/EditSpotPanel.h"
@@ -496,3 +497,55 @@ TEST_F(SpotsScreenTest, ANeededNewSpotIsHighlightedAndSoundedOnce)
 }
 
 } // namespace
+
+namespace {
+
+std::shared_ptr<colSpots> spotList(int count, const QString& prefix)
+{
+    auto list = std::make_shared<colSpots>();
+    for (int i = 0; i < count; ++i)
+        list->Add(QStringLiteral("%1%2").arg(prefix).arg(i), QStringLiteral("2026-12-13"), QStringLiteral("09:05"),
+                  QStringLiteral("Fairfax, VA"), QStringLiteral("7.188"), QStringLiteral("SSB"), {}, QStringLiteral("SSB"),
+                  QStringLiteral("W2DEF"), count - i);
+    return list;
+}
+
+} // namespace
+
+// A long page goes into the grid in slices with the screen answering between them, and a list
+// that comes meanwhile (a cluster line) is what the grid shows once the fill is over.
+TEST_F(SpotsScreenTest, ALongPageFillsInSlicesAndTheNewestListWins)
+{
+    constexpr int Long = 3000;
+    const std::shared_ptr<colSpots> longList = spotList(Long, QStringLiteral("K"));
+    SpotsState::of(session()).setColWebSpots(longList);
+    QTableWidget* grid = screen->msgSpotGrid();
+    int answeredMidway = 0;
+    bool replaced = false;
+    QTimer answering;
+    answering.setInterval(0);
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        if (grid->rowCount() != Long || !grid->item(0, 2) || grid->item(Long - 1, 2))
+            return;
+        ++answeredMidway;
+        if (answeredMidway == 3 && !replaced) {
+            replaced = true;
+            SpotsState::of(session()).setColWebSpots(spotList(3, QStringLiteral("N")));
+            EXPECT_FALSE(screen->FillWebSpotGrid()) << "the fill under way takes the new list";
+        }
+    });
+    answering.start();
+    EXPECT_TRUE(screen->FillWebSpotGrid());
+    answering.stop();
+    EXPECT_GE(answeredMidway, 3) << "the screen answers while a long page goes in";
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("N0"));
+    EXPECT_EQ(grid->item(2, 2)->text(), QStringLiteral("N2"));
+
+    // Without a list coming meanwhile the whole long page is shown.
+    SpotsState::of(session()).setColWebSpots(longList);
+    EXPECT_TRUE(screen->FillWebSpotGrid());
+    ASSERT_EQ(grid->rowCount(), Long);
+    EXPECT_EQ(grid->item(Long - 1, 2)->text(), QStringLiteral("K%1").arg(Long - 1));
+    EXPECT_EQ(grid->item(Long - 1, 2)->textAlignment(), int(Qt::AlignCenter));
+}

@@ -519,12 +519,13 @@ void frmViewEditSpots::RefreshWebSpots()
         CancelSpotSession();
         m_blnRefreshInProgress = false;
     } else {
-        FillWebSpotGrid();
-        letEventsRun();
-        const colSpots& spots = state.colWebSpots();
-        // Without a real date and time on the first spot nothing of this page counts as new.
-        m_newestSpotTime = spots.Count() > 0 ? WebSpotGrid::spotTimeUtc(*spots.Item(1)) : QDateTime();
-        HighlightWebSpotNeeds();
+        if (FillWebSpotGrid()) {
+            letEventsRun();
+            const colSpots& spots = state.colWebSpots();
+            // Without a real date and time on the first spot nothing of this page counts as new.
+            m_newestSpotTime = spots.Count() > 0 ? WebSpotGrid::spotTimeUtc(*spots.Item(1)) : QDateTime();
+            HighlightWebSpotNeeds();
+        }
         MarkDefaultButton(this, QStringLiteral("Log Entry Fixed"), m_session.userSettings());
         ShowSourceButtons(false, true, false, true);
         m_lblTimeToNextSpotRefresh->show();
@@ -586,32 +587,65 @@ void frmViewEditSpots::sizeGrid()
     for (int row = 0; row < m_msgSpotGrid->rowCount(); ++row)
         height += m_msgSpotGrid->rowHeight(row);
     m_msgSpotGrid->setMaximumHeight(height);
-    for (int row = 0; row < m_msgSpotGrid->rowCount(); ++row)
-        for (int col = 0; col < m_msgSpotGrid->columnCount(); ++col)
-            if (QTableWidgetItem* item = m_msgSpotGrid->item(row, col))
-                item->setTextAlignment(col == WebSpotGrid::SpotterColumn ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
 }
 
-void frmViewEditSpots::FillWebSpotGrid()
+bool frmViewEditSpots::FillWebSpotGrid()
+{
+    // A list that comes while the grid is filled (a cluster line, say) is filled when the fill
+    // under way ends; the caller that brought it leaves the rest to that fill's caller.
+    if (m_fillingGrid) {
+        m_refillPending = true;
+        return false;
+    }
+    m_fillingGrid = true;
+    do {
+        m_refillPending = false;
+        fillWebSpotGridOnce();
+    } while (m_refillPending);
+    m_fillingGrid = false;
+    return true;
+}
+
+void frmViewEditSpots::fillWebSpotGridOnce()
 {
     SetupWebSpotGrid();
     letEventsRun();
     SpotsState& state = SpotsState::of(m_session);
     const QString dateFormat = m_session.commonValues().shortDateFormat;
-    int row = 0;
+    // The cells are taken from the list before the screen yields: the list may be replaced meanwhile.
+    QList<QStringList> rows;
+    rows.reserve(state.colWebSpots().Count());
+    QString status;
     for (const auto& spot : state.colWebSpots()) {
-        m_msgSpotGrid->insertRow(row);
-        const QStringList cells = WebSpotGrid::rowCells(*spot, dateFormat);
-        for (int col = 0; col < cells.size(); ++col)
-            m_msgSpotGrid->setItem(row, col, new QTableWidgetItem(cells[col]));
-        if (row == 0 && m_services.setStatus) {
-            m_services.setStatus(WebSpotGrid::statusLine(*spot, dateFormat));
-            letEventsRun();
-        }
-        ++row;
+        if (rows.isEmpty())
+            status = WebSpotGrid::statusLine(*spot, dateFormat);
+        rows.append(WebSpotGrid::rowCells(*spot, dateFormat));
     }
     // The working spot starts afresh for the next page.
     state.releaseWebSpot();
+    if (!rows.isEmpty() && m_services.setStatus) {
+        m_services.setStatus(status);
+        letEventsRun();
+    }
+    m_msgSpotGrid->setRowCount(int(rows.size()));
+    // A long page goes in in slices, the screen answering between them.
+    for (int first = 0; first < rows.size() && !m_refillPending; first += FillSliceRows) {
+        m_msgSpotGrid->setUpdatesEnabled(false);
+        const int last = std::min<int>(first + FillSliceRows, int(rows.size()));
+        for (int row = first; row < last; ++row) {
+            const QStringList& cells = rows.at(row);
+            for (int col = 0; col < cells.size(); ++col) {
+                auto* item = new QTableWidgetItem(cells[col]);
+                item->setTextAlignment(col == WebSpotGrid::SpotterColumn ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+                m_msgSpotGrid->setItem(row, col, item);
+            }
+        }
+        m_msgSpotGrid->setUpdatesEnabled(true);
+        if (last < rows.size())
+            letEventsRun();
+    }
+    if (m_refillPending)
+        return;
     sizeGrid();
     m_msgSpotGrid->show();
     m_lbxIndicatesNeed->show();

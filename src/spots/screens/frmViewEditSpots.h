@@ -79,7 +79,11 @@ public:
     void StartWebSpotSession();
     void RefreshWebSpots();
     void CancelSpotSession();
-    void FillWebSpotGrid();
+    // Fills the grid from the web spot list; false when a fill was under way, which then fills
+    // again with this list when it ends.
+    bool FillWebSpotGrid();
+    // Rows put in between two chances for the screen to answer.
+    static constexpr int FillSliceRows = 250;
     void SetupWebSpotGrid();
 
     // The need check's parse of one spot row (1 is the newest): a plain result, the county cell
@@ -197,6 +201,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void fillWebSpotGridOnce();
     void buildLayout();
     QPushButton* addButton(int index, const QString& caption);
     void hideFourFrames();
@@ -286,6 +291,8 @@ private:
     // A refresh is running (it waits on the page with the event loop running): no second one,
     // and a close asked for meanwhile waits until it has unwound.
     bool m_refreshing = false;
+    bool m_fillingGrid = false;
+    bool m_refillPending = false;
     bool m_closeRequested = false;
     RemoteSpotLink* m_remoteLink = nullptr;
     std::unique_ptr<RemoteSpotPoll> m_remotePoll;

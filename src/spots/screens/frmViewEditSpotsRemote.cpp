@@ -498,7 +498,8 @@ void frmViewEditSpots::clusterSpotsReceived(const QList<ClusterSpot>& spots, boo
     }
     SpotsState& state = SpotsState::of(m_session);
     state.setColWebSpots(list);
-    FillWebSpotGrid();
+    if (!FillWebSpotGrid())
+        return; // the fill under way takes this list
     HighlightWebSpotNeeds();
     m_fraDisplay->setTitle(QStringLiteral("Click Any Row To Parse Spot"));
 }
