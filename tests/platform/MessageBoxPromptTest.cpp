@@ -167,3 +167,12 @@ TEST_F(MessageBoxPromptTest, ALongNoticeScrollsInABoxThatFitsTheScreen)
         EXPECT_TRUE(checked) << lines;
     }
 }
+
+// Once answered, a box gives the focus back to the window it was over, also where nothing else
+// does (no window manager): typing goes on in that window.
+TEST_F(MessageBoxPromptTest, AnAnsweredBoxGivesTheFocusBackToItsWindow)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    EXPECT_EQ(ownerWhileOpen([&] { prompt.tell(QStringLiteral("Vurida"), QStringLiteral("Invalid My RST: '5' for 'SSB'")); }), &screen);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &screen; }));
+}

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -93,6 +94,28 @@ QMessageBox::StandardButtons toButtons(Prompt::Buttons buttons)
     return QMessageBox::Ok;
 }
 
+// Once a box is answered the window it was over gets the focus back: a desktop without a window
+// manager, or one slow to do it, leaves no window active, and typing would reach no field.
+class GiveFocusBack
+{
+public:
+    explicit GiveFocusBack(QWidget* over)
+        : m_over(over ? over->window() : nullptr)
+    {
+    }
+    ~GiveFocusBack()
+    {
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (m_over && m_over->isVisible() && (!modal || modal == m_over))
+            m_over->activateWindow();
+    }
+    GiveFocusBack(const GiveFocusBack&) = delete;
+    GiveFocusBack& operator=(const GiveFocusBack&) = delete;
+
+private:
+    QPointer<QWidget> m_over;
+};
+
 } // namespace
 
 MessageBoxPrompt::MessageBoxPrompt(QWidget* parent)
@@ -130,6 +153,7 @@ bool MessageBoxPrompt::tooTallForTheScreen(const QString& text, const QWidget* o
 
 void MessageBoxPrompt::tellInScrollingBox(const QString& title, const QString& text, Icon icon, QWidget* over)
 {
+    const GiveFocusBack back(over);
     QDialog box(over);
     box.setObjectName(QStringLiteral("LongMessageBox"));
     box.setWindowTitle(title);
@@ -174,7 +198,9 @@ void MessageBoxPrompt::tellInScrollingBox(const QString& title, const QString& t
 
 Prompt::Answer MessageBoxPrompt::ask(const QString& title, const QString& text, Buttons buttons, Icon icon, Answer defaultAnswer)
 {
-    QMessageBox box(toIcon(icon), title, text, toButtons(buttons), owner());
+    QWidget* over = owner();
+    const GiveFocusBack back(over);
+    QMessageBox box(toIcon(icon), title, text, toButtons(buttons), over);
     box.setDefaultButton(toButton(defaultAnswer));
     return fromButton(box.exec());
 }
@@ -186,13 +212,16 @@ void MessageBoxPrompt::tell(const QString& title, const QString& text, Icon icon
         tellInScrollingBox(title, text, icon, over);
         return;
     }
+    const GiveFocusBack back(over);
     QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok, over);
     box.exec();
 }
 
 std::optional<QString> MessageBoxPrompt::inputText(const QString& title, const QString& label, const QString& defaultText)
 {
-    QInputDialog dialog(owner());
+    QWidget* over = owner();
+    const GiveFocusBack back(over);
+    QInputDialog dialog(over);
     dialog.setWindowTitle(title);
     dialog.setLabelText(label);
     dialog.setTextValue(defaultText);
@@ -209,12 +238,16 @@ std::optional<QString> MessageBoxPrompt::inputText(const QString& title, const Q
 
 QString MessageBoxPrompt::chooseFile(const QString& title, const QString& folder, const QString& filter, bool mustExist)
 {
+    QWidget* over = owner();
+    const GiveFocusBack back(over);
     if (mustExist)
-        return QFileDialog::getOpenFileName(owner(), title, folder, filter);
-    return QFileDialog::getSaveFileName(owner(), title, folder, filter);
+        return QFileDialog::getOpenFileName(over, title, folder, filter);
+    return QFileDialog::getSaveFileName(over, title, folder, filter);
 }
 
 QString MessageBoxPrompt::chooseFolder(const QString& title, const QString& folder)
 {
-    return QFileDialog::getExistingDirectory(owner(), title, folder);
+    QWidget* over = owner();
+    const GiveFocusBack back(over);
+    return QFileDialog::getExistingDirectory(over, title, folder);
 }
