@@ -300,8 +300,16 @@ TEST_F(ContestScreenTest, ARefusedReportGivesOneRealBoxAndGetsTheFocusBack)
 TEST_F(ContestScreenTest, TheCountyListShowsTenColumnsAndEveryCounty)
 {
     open(SmallestWindowSize);
-    EXPECT_EQ(f<QLabel>("lblHisCounty")->text(), QStringLiteral("County && County Line"));
-    EXPECT_EQ(f<QLabel>("lblCounty_1")->text(), QStringLiteral("County && County Line"));
+    // A label with a buddy reads its ampersands as mnemonics ("&&" is one "&"), one without shows them.
+    const auto shownText = [](const QLabel* label) {
+        if (!label->buddy())
+            return label->text();
+        QString text = label->text();
+        text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QStringLiteral("\x01"), QStringLiteral("&"));
+        return text;
+    };
+    EXPECT_EQ(shownText(f<QLabel>("lblHisCounty")), QStringLiteral("County & County Line"));
+    EXPECT_EQ(shownText(f<QLabel>("lblCounty_1")), QStringLiteral("County & County Line"));
     auto* list = f<QListWidget>("lstCounties");
     for (int i = 0; i < 75; ++i)
         list->addItem(QStringLiteral("County %1").arg(i + 1));

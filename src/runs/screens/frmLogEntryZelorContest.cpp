@@ -163,7 +163,10 @@ void frmLogEntryZelorContest::buildLayout()
     mine->addWidget(fraOperation, 0, 0, 2, 1);
     mine->addWidget(named(new QLabel(QStringLiteral("State")), "lblState"), 0, 1);
     mine->addWidget(m_mine.state(), 1, 1);
-    mine->addWidget(named(new QLabel(QStringLiteral("County && County Line")), "lblCounty_1"), 0, 2);
+    // The label names the county box as its buddy, so its doubled ampersand shows as one.
+    auto* lblMyCounty = named(new QLabel(QStringLiteral("County && County Line")), "lblCounty_1");
+    lblMyCounty->setBuddy(m_mine.county());
+    mine->addWidget(lblMyCounty, 0, 2);
     mine->addLayout(myCounties, 1, 2);
     mine->addWidget(named(new QLabel(QStringLiteral("Frequency:")), "lblFrequency"), 0, 3);
     mine->addWidget(m_bandMode.frequency(), 1, 3);
@@ -224,7 +227,9 @@ void frmLogEntryZelorContest::buildLayout()
     m_his.countyLine()->setMinimumContentsLength(12);
     his->addWidget(named(new QLabel(QStringLiteral("State")), "lblHisState"), 0, 0);
     his->addWidget(m_his.state(), 1, 0);
-    his->addWidget(named(new QLabel(QStringLiteral("County && County Line")), "lblHisCounty"), 0, 1, 1, 2);
+    auto* lblHisCounty = named(new QLabel(QStringLiteral("County && County Line")), "lblHisCounty");
+    lblHisCounty->setBuddy(m_his.county());
+    his->addWidget(lblHisCounty, 0, 1, 1, 2);
     his->addWidget(m_his.county(), 1, 1);
     his->addWidget(m_his.countyLine(), 1, 2);
     his->setColumnStretch(1, 1);
