@@ -156,6 +156,7 @@ TEST_F(MessageBoxPromptTest, ALongNoticeScrollsInABoxThatFitsTheScreen)
                 if (list) {
                     EXPECT_TRUE(list->toPlainText().endsWith(QLatin1String("Book number 80")));
                     EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+                    EXPECT_EQ(list->verticalScrollBar()->value(), 0) << "the list opens at its first line";
                 }
             }
             checked = true;

@@ -175,6 +175,7 @@ void MessageBoxPrompt::tellInScrollingBox(const QString& title, const QString& t
     list->setObjectName(QStringLiteral("txtLongMessage"));
     list->setReadOnly(true);
     list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    list->moveCursor(QTextCursor::Start);
     const QFontMetrics metrics(list->font());
     const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
     const int room = screen ? screen->availableGeometry().height() * TallestTextShare / 100 : 400;
