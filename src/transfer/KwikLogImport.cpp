@@ -726,7 +726,9 @@ KwikLogImport::Result KwikLogImport::Run()
                            + QString::fromUtf8(e.what());
         }
     }
-    m_rows.clear();
+    // The staging rows are done with: their memory goes back before the reports and the books,
+    // which would otherwise be built on top of it.
+    std::vector<Staged>().swap(m_rows);
     m_loaded = false;
     m_writeAtEnd = false;
     if (!committed) {
@@ -749,6 +751,11 @@ KwikLogImport::Result KwikLogImport::Run()
         m_session.prompt().tell(kTitle, QStringLiteral("The new log is stored, but a report file could not be written:\n") + QString::fromUtf8(e.what()),
                                 Prompt::Icon::Exclamation);
     }
+    // The report lines and the QSO dates are in the files and the log now.
+    m_errorLines = QStringList();
+    m_bookQsoLines = QStringList();
+    std::vector<QString>().swap(m_qsoDates);
+    m_masterGold = QHash<QString, bool>();
 
     // The books follow the new log, a book per transaction; one the user stops before is
     // left for Tools' Recalculate.
