@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -141,7 +142,7 @@ private:
     bool m_writeAtEnd = false;  // Run writes the changed rows back once, before the Big Rig rows
     qint64 m_shownPercent = -1;
     SqliteStatement* m_addProblem = nullptr; // Step 12's insert of a problem while it runs
-    QStringList m_errorLines;     // Step 12's lines of the error file
+    QByteArray m_errorLines;      // Step 12's lines of the error file, in UTF-8 with CR LF
     QStringList m_skippedStates;  // Step 06's state files not read, "state: why", for the error file
     QStringList m_bookQsoLines;   // the book-created QSOs' report, empty when none
     std::vector<QString> m_qsoDates; // the new QSOs' dates by QSO ID, a null text where none

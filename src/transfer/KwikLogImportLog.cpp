@@ -48,6 +48,12 @@ public:
             write();
         return *this;
     }
+    // Lines already in UTF-8, each ending in CR LF.
+    void appendLines(const QByteArray& lines)
+    {
+        write();
+        m_file.write(lines);
+    }
     void commit()
     {
         write();
@@ -111,14 +117,19 @@ std::optional<double> KwikLogImport::KwikLogFrequency(const QString& text)
 
 void KwikLogImport::AddQSOProblem(const Staged& row, const QString& type, const QString& data)
 {
+    // Held as the file's bytes: a large log has a problem for most of its QSOs.
+    auto addLine = [this](const QString& text) {
+        m_errorLines += text.toUtf8();
+        m_errorLines += "\r\n";
+    };
     if (m_errorLines.isEmpty())
-        m_errorLines << QStringLiteral("Problem Type      Problem           Source            His County             Date             ");
+        addLine(QStringLiteral("Problem Type      Problem           Source            His County             Date             "));
     const QString source = !row.award.toString().isEmpty() ? row.award.toString() : row.qsoFile.toString();
     QString line = field(type, 15) + QStringLiteral("' '") + field(data, 30) + QStringLiteral("' '") + field(source, 15) + QStringLiteral("' '")
                    + field(row.hisState.toString() + QLatin1Char(' ') + row.hisCounty.toString(), 30);
     if (row.award.toString().isEmpty())
         line += QStringLiteral("' '") + field(row.logDate.toString(), 11) + QLatin1Char('\'');
-    m_errorLines << line;
+    addLine(line);
     std::optional<SqliteStatement> own;
     SqliteStatement* insert = m_addProblem;
     if (!insert)
@@ -477,14 +488,18 @@ void KwikLogImport::PostBigRigQSOs()
 
 void KwikLogImport::WriteErrorFile(const QString& closingLine)
 {
-    QStringList lines{QStringLiteral("QSO File Errors")};
-    lines << m_errorLines;
+    ReportFile file(errorFilePath());
+    file << QStringLiteral("QSO File Errors");
+    file.appendLines(m_errorLines);
+    QStringList lines;
     if (!closingLine.isEmpty())
         lines << QString() << closingLine.split(QLatin1Char('\n'));
     // A state file not read leaves its book credits out of the log: the user is told which and why.
     if (!m_skippedStates.isEmpty())
         lines << QString() << QStringLiteral("State Files Skipped") << m_skippedStates;
-    save(errorFilePath(), lines);
+    for (const QString& line : lines)
+        file << line;
+    file.commit();
 }
 
 void KwikLogImport::WriteBookQsoReport()
