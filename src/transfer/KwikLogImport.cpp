@@ -537,8 +537,14 @@ int KwikLogImport::FindDuplicateStateRecords()
                                                         cmp(b.qso, a.qso), cmp(a.recordId, b.recordId)});
                                      });
             m_bookQsoLines.clear();
+            // Held as the file's bytes: a large log may have a book QSO for a third of its QSOs.
+            const auto addLine = [this](const QString& text) {
+                m_bookQsoLines += text.toUtf8();
+                m_bookQsoLines += "\r\n";
+            };
             if (!rows.empty()) {
-                m_bookQsoLines << QStringLiteral("New QSO Records Created By Possible Book Errors") << QString()
+                QStringList heading;
+                heading << QStringLiteral("New QSO Records Created By Possible Book Errors") << QString()
                                << QStringLiteral("Most of these records were created by a mis-match of a QSO Date and a Book Date.")
                                << QStringLiteral("Kwiklog maintains all the Books in the 50 state files. Whenever there is a mismatch")
                                << QStringLiteral("between the book in the state file and the QSO file that created the book entry,")
@@ -552,6 +558,8 @@ int KwikLogImport::FindDuplicateStateRecords()
                                       + QStringLiteral("Date").leftJustified(12) + QStringLiteral("Call").leftJustified(7)
                                       + QStringLiteral("County").leftJustified(18) + QStringLiteral("Band").leftJustified(6)
                                       + QStringLiteral("Mode").leftJustified(8);
+                for (const QString& line : heading)
+                    addLine(line);
             }
             const Staged* before = nullptr;
             int listed = 0;
@@ -562,10 +570,10 @@ int KwikLogImport::FindDuplicateStateRecords()
                     continue;
                 }
                 before = r;
-                m_bookQsoLines << QString::number(++listed).rightJustified(6) + QStringLiteral("  ") + r->award.toString().leftJustified(17)
-                                      + date.leftJustified(12) + r->call.toString().leftJustified(7)
-                                      + (r->hisState.toString() + QStringLiteral("  ") + r->hisCounty.toString()).leftJustified(18)
-                                      + r->band.toString().leftJustified(6) + r->mode.toString().leftJustified(8);
+                addLine(QString::number(++listed).rightJustified(6) + QStringLiteral("  ") + r->award.toString().leftJustified(17)
+                        + date.leftJustified(12) + r->call.toString().leftJustified(7)
+                        + (r->hisState.toString() + QStringLiteral("  ") + r->hisCounty.toString()).leftJustified(18)
+                        + r->band.toString().leftJustified(6) + r->mode.toString().leftJustified(8));
             }
         }
 
@@ -753,7 +761,7 @@ KwikLogImport::Result KwikLogImport::Run()
     }
     // The report lines and the QSO dates are in the files and the log now.
     m_errorLines = QByteArray();
-    m_bookQsoLines = QStringList();
+    m_bookQsoLines = QByteArray();
     std::vector<QString>().swap(m_qsoDates);
     m_masterGold = QHash<QString, bool>();
 

@@ -144,7 +144,7 @@ private:
     SqliteStatement* m_addProblem = nullptr; // Step 12's insert of a problem while it runs
     QByteArray m_errorLines;      // Step 12's lines of the error file, in UTF-8 with CR LF
     QStringList m_skippedStates;  // Step 06's state files not read, "state: why", for the error file
-    QStringList m_bookQsoLines;   // the book-created QSOs' report, empty when none
+    QByteArray m_bookQsoLines;    // the book-created QSOs' report in UTF-8 with CR LF, empty when none
     std::vector<QString> m_qsoDates; // the new QSOs' dates by QSO ID, a null text where none
     qint64 m_qsoCount = 0;           // QSOs of the new log
     QHash<QString, bool> m_masterGold;

@@ -75,14 +75,6 @@ private:
     QByteArray m_buffer;
 };
 
-void save(const QString& path, const QStringList& lines)
-{
-    ReportFile file(path);
-    for (const QString& line : lines)
-        file << line;
-    file.commit();
-}
-
 const QString kAddProblem =
     QStringLiteral("INSERT INTO [QSO - Problems] ([QSO ID], [Problem Type], [Problem Data], [Source]) VALUES (?, ?, ?, ?)");
 
@@ -504,8 +496,11 @@ void KwikLogImport::WriteErrorFile(const QString& closingLine)
 
 void KwikLogImport::WriteBookQsoReport()
 {
-    if (!m_bookQsoLines.isEmpty())
-        save(bookQsoReportPath(), m_bookQsoLines);
+    if (m_bookQsoLines.isEmpty())
+        return;
+    ReportFile file(bookQsoReportPath());
+    file.appendLines(m_bookQsoLines);
+    file.commit();
 }
 
 void KwikLogImport::WriteSortedErrorFile()
