@@ -8,6 +8,23 @@
 // disk too.
 namespace DurableFile {
 
+// The steps that make writes durable. The real disk does them; a test puts in its place one
+// that also works out what a power cut would leave at each step.
+class Disk
+{
+public:
+    virtual ~Disk() = default;
+    virtual bool syncFile(const QString& path) = 0;
+    virtual bool syncFolder(const QString& folder) = 0;
+    // rename(2), which replaces an existing target in one step, when replace is set; else
+    // refuses an existing target.
+    virtual bool rename(const QString& work, const QString& target, bool replace) = 0;
+};
+
+Disk& realDisk();
+// Makes every durable write of this process go through disk; nullptr puts the real one back.
+void setDisk(Disk* disk);
+
 // Writes the file's bytes (or the folder's entries) through to the disk; false when it cannot.
 bool syncFile(const QString& path);
 bool syncFolder(const QString& folder);
@@ -20,5 +37,10 @@ bool moveInto(const QString& work, const QString& target, bool replace);
 // given. Empty when done, else why not; the work file does not outlive a failure, and to is
 // then as it was.
 QString copyOver(const QString& from, const QString& to, const QString& workPath, QFileDevice::Permissions permissions);
+
+// Puts bytes in place of target through a work file of its own beside it, made with the
+// permissions given (a link as target stays, the file it names is replaced). Empty when done,
+// else why not; target is then as it was.
+QString writeOver(const QByteArray& bytes, const QString& target, QFileDevice::Permissions permissions);
 
 } // namespace DurableFile

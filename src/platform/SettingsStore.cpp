@@ -1,10 +1,10 @@
 #include "platform/SettingsStore.h"
+#include "platform/DurableFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -311,10 +311,8 @@ void SettingsStore::keepAside(const QByteArray& text, const QString& problem)
         copy = info.absoluteDir().filePath(QStringLiteral("%1 - unreadable %2%3.%4")
                                                 .arg(info.completeBaseName(), stamp, n > 1 ? QStringLiteral(" (%1)").arg(n) : QString(),
                                                      info.suffix()));
-    QSaveFile file(copy);
     // It may hold the remote spot database's passwords, as the file itself.
-    if (file.open(QIODevice::WriteOnly) && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && file.write(text) >= 0
-        && file.commit()) {
+    if (DurableFile::writeOver(text, copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner).isEmpty()) {
         m_keptCopy = copy;
         m_readProblem = problem + QStringLiteral("\r\n\r\nThe file as it was is kept as '%1'.").arg(QDir::toNativeSeparators(copy));
     } else {
@@ -477,10 +475,9 @@ void SettingsStore::sync()
         for (const Change& change : std::as_const(m_changes))
             apply(change);
     }
-    QSaveFile file(m_path);
-    // The file holds the remote spot database's passwords: only its owner may read it.
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(serialise()) < 0 || !file.commit())
+    // The file holds the remote spot database's passwords: only its owner may read it. A power
+    // cut leaves the old file or the new one, and once this returns, the new one.
+    if (!DurableFile::writeOver(serialise(), m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner).isEmpty())
         return; // kept for the next try
     m_changes.clear();
     rememberFileState();
