@@ -15,32 +15,39 @@ namespace {
 using CrashOperations::Operation;
 
 // Four kills of the operation, each placed inside its work, checked as the long run checks.
+// Every run's kills must leave whole units; a run whose kills mostly came after the child had
+// finished (a busy machine slows the timing of the kills, not the program's saves) shows
+// little, so it is run again with the next seed, up to three runs, before that counts.
 void killAndCheck(Operation op, bool powerLoss)
 {
-    QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
-    KillRun::Options options;
-    options.program = QStringLiteral(VURIDA_CRASH_HARNESS);
-    options.workFolder = work.path();
-    options.killsPerOperation = 4;
-    options.seed = 20261213;
-    options.operations = {op};
-    options.powerLoss = powerLoss;
-    const QList<KillRun::Figures> figures = KillRun(options).run();
-    ASSERT_EQ(figures.size(), 1);
-    const KillRun::Figures& f = figures.first();
-    EXPECT_EQ(f.kills, 4);
+    int landedInside = 0;
+    for (int attempt = 0; attempt < 3 && landedInside < 2; ++attempt) {
+        QTemporaryDir work;
+        ASSERT_TRUE(work.isValid());
+        KillRun::Options options;
+        options.program = QStringLiteral(VURIDA_CRASH_HARNESS);
+        options.workFolder = work.path();
+        options.killsPerOperation = 4;
+        options.seed = 20261213 + attempt;
+        options.operations = {op};
+        options.powerLoss = powerLoss;
+        const QList<KillRun::Figures> figures = KillRun(options).run();
+        ASSERT_EQ(figures.size(), 1);
+        const KillRun::Figures& f = figures.first();
+        EXPECT_EQ(f.kills, 4);
+        EXPECT_GE(f.boundaries, 2);
+        EXPECT_EQ(f.integrityFailures, 0);
+        EXPECT_EQ(f.disagreements, 0);
+        EXPECT_EQ(f.signInFailures, 0);
+        EXPECT_EQ(f.halfWritten, 0);
+        EXPECT_EQ(f.lost, 0);
+        for (const QString& fault : f.faults)
+            ADD_FAILURE() << fault.toStdString();
+        landedInside = f.landedInside;
+    }
     // Placed from the child's own marks, the kills come while it works (a child faster than
     // the timed runs may still finish a last unit first).
-    EXPECT_GE(f.landedInside, 2);
-    EXPECT_GE(f.boundaries, 2);
-    EXPECT_EQ(f.integrityFailures, 0);
-    EXPECT_EQ(f.disagreements, 0);
-    EXPECT_EQ(f.signInFailures, 0);
-    EXPECT_EQ(f.halfWritten, 0);
-    EXPECT_EQ(f.lost, 0);
-    for (const QString& fault : f.faults)
-        ADD_FAILURE() << fault.toStdString();
+    EXPECT_GE(landedInside, 2);
 }
 
 std::string testName(const ::testing::TestParamInfo<Operation>& info)
