@@ -47,9 +47,14 @@ QStringList namesListedByTheLocateDialog(const QString& folder)
     auto* model = dialog.findChild<QFileSystemModel*>();
     if (!model)
         return {QStringLiteral("no file system model")};
-    // The model reads the folder on a thread of its own; wait until it has.
+    // The model reads the folder on a thread of its own; wait until it has read this folder (it
+    // may report the folders above it first).
     bool loaded = false;
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, [&loaded](const QString&) { loaded = true; });
+    const QString wanted = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, [&loaded, &wanted](const QString& path) {
+        if (QDir::cleanPath(QFileInfo(path).absoluteFilePath()) == wanted)
+            loaded = true;
+    });
     const QModelIndex root = model->index(folder);
     QTest::qWaitFor([&loaded] { return loaded; }, 30000);
     QCoreApplication::processEvents();
