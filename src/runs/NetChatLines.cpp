@@ -1,9 +1,9 @@
 #include "runs/NetChatLines.h"
 
-NetChatLines::Taken NetChatLines::take(const QByteArray& piece)
+NetChatLines::Taken NetChatLines::take(const QByteArray& chunk)
 {
     Taken taken;
-    m_partial += piece;
+    m_partial += chunk;
     const qsizetype end = m_partial.lastIndexOf('\n');
     if (end < 0) {
         taken.tooLong = m_partial.size() > m_maxLineBytes;

@@ -1,7 +1,7 @@
 #pragma once
 #include <QByteArray>
 
-// What the chat site sends, taken a whole line at a time: the text arrives in pieces of any
+// What the chat site sends, taken a whole line at a time: the text arrives in chunks of any
 // size, and only whole lines are handed on. A line longer than the limit, or an unfinished rest
 // that is already longer, makes the text unreadable: the logon ends on it.
 class NetChatLines
@@ -15,14 +15,14 @@ public:
     struct Taken
     {
         bool tooLong = false;  // a line passed the limit; nothing more is taken
-        QByteArray lines;      // the whole lines completed by this piece, line ends kept
+        QByteArray lines;      // the whole lines completed by this chunk, line ends kept
     };
 
-    // One piece as it arrived.
-    Taken take(const QByteArray& piece);
+    // One chunk as it arrived.
+    Taken take(const QByteArray& chunk);
     // Forgets an unfinished line (a new connection).
     void clear() { m_partial.clear(); }
-    // The unfinished line kept for the next piece.
+    // The unfinished line kept for the next chunk.
     const QByteArray& partial() const { return m_partial; }
 
 private:

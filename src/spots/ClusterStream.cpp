@@ -1,11 +1,11 @@
 #include "spots/ClusterStream.h"
 #include "spots/ClusterLines.h"
 
-void ClusterStream::append(const QByteArray& piece)
+void ClusterStream::append(const QByteArray& chunk)
 {
     m_buffer.remove(0, m_at);
     m_at = 0;
-    m_buffer += piece;
+    m_buffer += chunk;
 }
 
 ClusterStream::Next ClusterStream::next(QString& line)

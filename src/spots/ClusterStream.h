@@ -11,8 +11,8 @@ class ClusterStream
 public:
     enum class Next { Line, None, TooLong };
 
-    // A piece of the stream as it arrived.
-    void append(const QByteArray& piece);
+    // A chunk of the stream as it arrived.
+    void append(const QByteArray& chunk);
     // The next line into line; None when only an unfinished line (no prompt) is left.
     Next next(QString& line);
     // Forgets what is left (the session ended).
@@ -24,7 +24,7 @@ public:
     qsizetype pending() const { return m_buffer.size() - m_at; }
 
 private:
-    // The lines already handed on are dropped with the next piece, not one by one.
+    // The lines already handed on are dropped with the next chunk, not one by one.
     QByteArray m_buffer;
     qsizetype m_at = 0;
 };

@@ -1,7 +1,7 @@
-// The DX cluster's stream as the session reads it: pieces of any size cut into lines and
+// The DX cluster's stream as the session reads it: chunks of any size cut into lines and
 // prompts, each line then read as the session reads it (a live spot, a history line, a prompt,
 // a users list).
-#include "FuzzPieces.h"
+#include "SocketChunks.h"
 #include "spots/ClusterLines.h"
 #include "spots/ClusterStream.h"
 
@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     QStringList users;
     qsizetype given = 0;
     qsizetype lineBytes = 0;
-    for (const QByteArray& piece : FuzzPieces(data, size)) {
-        stream.append(piece);
-        given += piece.size();
+    for (const QByteArray& chunk : SocketChunks(data, size)) {
+        stream.append(chunk);
+        given += chunk.size();
         QString line;
         ClusterStream::Next next;
         while ((next = stream.next(line)) == ClusterStream::Next::Line) {

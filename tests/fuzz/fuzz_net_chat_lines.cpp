@@ -1,6 +1,6 @@
-// The chat site's text as the logon reads it: pieces of any size cut into whole lines, a line
+// The chat site's text as the logon reads it: chunks of any size cut into whole lines, a line
 // over the limit ending the reading, and the pong answer to the lines taken.
-#include "FuzzPieces.h"
+#include "SocketChunks.h"
 #include "runs/NetChatLines.h"
 #include "runs/NetChatLogon.h"
 
@@ -11,9 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     NetChatLines reader(NetChatLogon::MaxLineBytes);
     qsizetype taken = 0;
     qsizetype given = 0;
-    for (const QByteArray& piece : FuzzPieces(data, size)) {
-        given += piece.size();
-        const NetChatLines::Taken t = reader.take(piece);
+    for (const QByteArray& chunk : SocketChunks(data, size)) {
+        given += chunk.size();
+        const NetChatLines::Taken t = reader.take(chunk);
         if (t.tooLong)
             break;
         // Only whole lines, none over the limit, and nothing lost or made up on the way.
