@@ -12,6 +12,7 @@
 #include "directory/AddedCallsRepair.h"
 #include "directory/BatchCallResolution.h"
 #include "directory/CallResolution.h"
+#include "directory/DirectoryLoad.h"
 #include "directory/clsCountyHunter.h"
 #include "qso/LoggingState.h"
 #include "qso/QsoLookups.h"
@@ -94,6 +95,7 @@ clsADIF::Result clsADIF::Import(const QString& path)
     Result result;
     SqliteDatabase& db = m_session.logDb();
     m_newQsos = 0;
+    m_addedStations = false;
     m_checker.resetCounters();
     const QVariant last = db.scalar(QStringLiteral("SELECT MAX([QSO ID]) FROM [QSO - Master]"));
     m_firstNewQsoId = (last.isNull() ? 0 : last.toLongLong()) + 1;
@@ -351,6 +353,7 @@ void clsADIF::ConvertIds()
             if (id == -1 && !lookup.trimmed().isEmpty()) {
                 id = AddNewCallID(m_session, lookup);
                 addedLookups.insert(addedKey(lookup));
+                m_addedStations = true;
             }
             if (id <= 0)
                 m_session.prompt().tell(kTitle, QStringLiteral("ERROR! Could not find Call ID for ") + d.call);
@@ -741,14 +744,20 @@ void clsADIF::PostADIFQSOsToBooks()
     }
     // The Big Rig and QRP marks the import stored: the books of those kinds read them from the
     // QSO, which would otherwise still carry the marks of the last QSO a screen logged.
-    // The Big Rig and QRP marks the import stored: the books of those kinds read them from the
-    // QSO, which would otherwise still carry the marks of the last QSO a screen logged.
     SqliteDatabase& db = m_session.logDb();
     const QSet<qint64> bigRig = ReadIdSet(db, QStringLiteral("SELECT [QSO ID] FROM [QSO - Big Rig] WHERE [QSO ID] >= ?"), {m_firstNewQsoId});
     const QSet<qint64> qrp = ReadIdSet(db, QStringLiteral("SELECT [QSO ID] FROM [QSO - QRP] WHERE [QSO ID] >= ?"), {m_firstNewQsoId});
     // The worked county's state and name, which some books' rules read from the QSO as a stored
     // QSO's record carries them (empty for a county the list does not hold).
     const QHash<qint64, ListedCounty> counties = ReadListedCounties(db);
+    // The posting reads each station from the directory in memory, and the database only for one
+    // that the directory does not hold: the stations this import added are read into it first,
+    // so a file of many new calls is not a database query for each of their QSOs. The end of
+    // the import reads the directory again in any case.
+    if (m_addedStations) {
+        CountyHunters::GetAll(m_session);
+        CountyHunters::GetPrevious(m_session);
+    }
     const QString yes = QStringLiteral("Yes");
     const QString no = QStringLiteral("No");
     clsQSO& q = LoggingState::of(m_session).currentQSO();

@@ -92,6 +92,7 @@ private:
     std::function<void(int)> m_beforePhase;
     qint64 m_firstNewQsoId = 1;
     qint64 m_newQsos = 0;
+    bool m_addedStations = false; // Phase 3 added stations to the directory
     qint64 m_stagedRows = 0; // as Phase 3 finds them
     // The staging rows from Phase 3 until the QSOs are made.
     std::unique_ptr<StagedRows> m_staged;

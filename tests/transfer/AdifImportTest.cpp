@@ -134,10 +134,17 @@ TEST_F(AdifImportTest, TheImportsBooksAreTheOnesRecalculateMakes)
         "<APP_ZELOR_Logger_QRP:3>Yes<APP_ZELOR_Logger_Big_Rig:3>Yes<EOR>\r\n"
         "<CALL:5>N3GHI<QSO_DATE:8>20190302<TIME_ON:4>1300<BAND:3>40m<MODE:2>CW<CNTY:10>VA,Fairfax<APP_ZELOR_Logger_QRP:3>Yes<EOR>\r\n"
         "<CALL:5>W2DEF<QSO_DATE:8>20190303<TIME_ON:4>1400<BAND:3>40m<MODE:2>CW<CNTY:10>VA,Fairfax<APP_ZELOR_Logger_Big_Rig:3>Yes<EOR>\r\n"
-        "<CALL:6>KD4XYZ<QSO_DATE:8>20190304<TIME_ON:4>1500<BAND:3>20m<MODE:3>SSB<CNTY:13>MD,Montgomery<EOR>\r\n";
+        "<CALL:6>KD4XYZ<QSO_DATE:8>20190304<TIME_ON:4>1500<BAND:3>20m<MODE:3>SSB<CNTY:13>MD,Montgomery<EOR>\r\n"
+        // Calls the directory does not hold, worked mobile: the import adds their stations
+        // before it posts, and the rules read those stations as they read the others.
+        "<CALL:8>KC9NEW/M<QSO_DATE:8>20190305<TIME_ON:4>1600<BAND:3>20m<MODE:3>SSB<CNTY:10>VA,Fairfax<EOR>\r\n"
+        "<CALL:6>AB1NEW<QSO_DATE:8>20190305<TIME_ON:4>1700<BAND:3>40m<MODE:2>CW<CNTY:13>MD,Montgomery"
+        "<APP_ZELOR_Logger_Oper_His:1>M<EOR>\r\n"
+        "<CALL:12>VE3/KC9NEW/M<QSO_DATE:8>20190306<TIME_ON:4>1800<BAND:3>40m<MODE:2>CW<CNTY:13>MD,Montgomery<EOR>\r\n"
+        "<CALL:6>AB1NEW<QSO_DATE:8>20190307<TIME_ON:4>1900<BAND:3>20m<MODE:3>SSB<CNTY:10>VA,Fairfax<EOR>\r\n";
     const clsADIF::Result r = import(file, true);
     ASSERT_TRUE(r.completed) << r.error.toStdString();
-    ASSERT_EQ(r.newQsos, 4);
+    ASSERT_EQ(r.newQsos, 8);
 
     const auto creditedBy = [&](const char* book) {
         return rows(QStringLiteral("SELECT q.[Call] || ' ' || q.[Band] FROM %1 AS b INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = b.[QSO ID] "
