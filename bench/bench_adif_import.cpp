@@ -6,6 +6,10 @@
 // - TenPercentNewCalls: the same with one record in ten from a call the directory does not hold.
 // The files use the generated directory's calls and the real county list, four records to a line
 // in places and a few records that cannot be read.
+// Each case prints its phases by name, the peak memory of the import, and the physical floor
+// beside it: the QSOs the import made written again with the C API, in one transaction, into a
+// copy of the log as it was before the import, on a connection with the program's settings.
+// Run one case per process (--benchmark_filter) to time it as a user's fresh start meets it.
 #include "BenchSupport.h"
 #include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
@@ -17,6 +21,7 @@
 #include "platform/NullProgressReporter.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
 #include "platform/Transaction.h"
 #include "support/DataGenerator.h"
 #include "transfer/clsADIF.h"
@@ -24,10 +29,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMap>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <memory>
+#include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -42,30 +48,50 @@ double threadSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-// Notes when each phase begins; Cancel stays live (polled) but is never pressed.
+// Notes when each phase begins, by the phase's number and its first task; Cancel stays live
+// (polled) but is never pressed. What follows the last phase up to the timer's stop (the commit)
+// counts with it; from the stop to the end the directory and needs are read again.
 class PhaseClock : public NullProgressReporter
 {
 public:
-    QMap<QString, double> seconds;
-    QMap<QString, double> cpuSeconds;
+    struct Phase
+    {
+        QString caption;
+        QString task;
+        double seconds = 0;
+        double cpuSeconds = 0;
+    };
+    QList<Phase> phases;
     void setTaskCaption(const QString& text) override
     {
-        close();
-        m_phase = text;
-        m_cpuStart = threadSeconds();
-        m_timer.start();
+        begin(text);
     }
+    void setTask(const QString& text) override
+    {
+        if (m_open && phases.last().task.isEmpty())
+            phases.last().task = text;
+    }
+    void StopTimer() override { begin(QStringLiteral("After the phases:"), QStringLiteral("directory and needs read again")); }
+    void reportFinished() override { close(); }
     void close()
     {
-        if (!m_phase.isEmpty()) {
-            seconds[m_phase] += double(m_timer.nsecsElapsed()) / 1e9;
-            cpuSeconds[m_phase] += threadSeconds() - m_cpuStart;
+        if (m_open) {
+            phases.last().seconds += double(m_timer.nsecsElapsed()) / 1e9;
+            phases.last().cpuSeconds += threadSeconds() - m_cpuStart;
         }
-        m_phase.clear();
+        m_open = false;
     }
 
 private:
-    QString m_phase;
+    void begin(const QString& caption, const QString& task = {})
+    {
+        close();
+        phases.append({caption, task});
+        m_open = true;
+        m_cpuStart = threadSeconds();
+        m_timer.start();
+    }
+    bool m_open = false;
     QElapsedTimer m_timer;
     double m_cpuStart = 0;
 };
@@ -165,10 +191,87 @@ struct Installation
     }
 };
 
+// The QSOs an import made, as stored, to be written again by the floor.
+class StoredQsos
+{
+public:
+    static constexpr const char* Columns = "[QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Frequency], [RST - His], "
+                                           "[RST - Mine], [Operation - Mine], [Operation - His], [Band], [Mode], [Sub Mode], [Time], [Date]";
+    static constexpr int ColumnCount = 15;
+
+    StoredQsos(SqliteDatabase& log, qint64 firstId)
+    {
+        SqliteStatement st = log.prepare(QStringLiteral("SELECT %1 FROM [QSO - Master] WHERE [QSO ID] >= ? ORDER BY [QSO ID]")
+                                             .arg(QLatin1String(Columns)));
+        st.bindInteger(1, firstId);
+        sqlite3_stmt* h = st.handle();
+        while (st.step()) {
+            for (int c = 0; c < ColumnCount; ++c) {
+                Cell cell{sqlite3_column_type(h, c), 0, 0, {}};
+                if (cell.type == SQLITE_INTEGER)
+                    cell.integer = sqlite3_column_int64(h, c);
+                else if (cell.type == SQLITE_FLOAT)
+                    cell.real = sqlite3_column_double(h, c);
+                else if (cell.type != SQLITE_NULL)
+                    cell.text = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(h, c)), sqlite3_column_bytes(h, c));
+                m_cells.push_back(std::move(cell));
+            }
+        }
+    }
+    qint64 count() const { return qint64(m_cells.size()) / ColumnCount; }
+
+    // Writes every row into the log at the path in one transaction; the seconds it took.
+    double writeInto(const QString& path) const
+    {
+        SqliteDatabase floor(path);
+        sqlite3* db = floor.handle();
+        QElapsedTimer timer;
+        timer.start();
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        const QByteArray sql = QByteArray("INSERT INTO [QSO - Master] (") + Columns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &insert, nullptr);
+        bool ok = insert != nullptr;
+        for (size_t row = 0; ok && row < m_cells.size(); row += ColumnCount) {
+            for (int c = 0; c < ColumnCount; ++c) {
+                const Cell& cell = m_cells[row + size_t(c)];
+                if (cell.type == SQLITE_INTEGER)
+                    sqlite3_bind_int64(insert, c + 1, cell.integer);
+                else if (cell.type == SQLITE_FLOAT)
+                    sqlite3_bind_double(insert, c + 1, cell.real);
+                else if (cell.type == SQLITE_NULL)
+                    sqlite3_bind_null(insert, c + 1);
+                else
+                    sqlite3_bind_text(insert, c + 1, cell.text.constData(), int(cell.text.size()), SQLITE_STATIC);
+            }
+            ok = sqlite3_step(insert) == SQLITE_DONE;
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        ok = sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+        const double took = double(timer.nsecsElapsed()) / 1e9;
+        return ok ? took : -1;
+    }
+
+private:
+    struct Cell
+    {
+        int type;
+        qint64 integer;
+        double real;
+        QByteArray text;
+    };
+    std::vector<Cell> m_cells;
+};
+
 void BM_AdifImport(benchmark::State& state, const Case& c)
 {
     for (auto _ : state) {
         Installation inst(c); // not timed: the manual time below is the import's own
+        // The log as it is before the import, for the floor.
+        const QString floorLog = inst.folder + QStringLiteral("/floor.mdb");
+        QFile::copy(inst.quiet->session.logPath(inst.options.userCall), floorLog);
+        const qint64 firstNewId = inst.quiet->session.logDb().scalar(QStringLiteral("SELECT COALESCE(MAX([QSO ID]), 0) + 1 FROM [QSO - Master]")).toLongLong();
         PhaseClock clock;
         clsADIF adif(inst.quiet->session, clock);
         AdifImportSettings& s = adif.settings();
@@ -177,11 +280,14 @@ void BM_AdifImport(benchmark::State& state, const Case& c)
         s.myCounty = QStringLiteral("Polk");
         s.myCountyId = 9999;
         adif.setNewImport(c.newImport);
+        const double residentBefore = BenchSupport::residentMemoryMB();
+        BenchSupport::resetPeakMemory();
         QElapsedTimer timer;
         timer.start();
         const double cpuStart = threadSeconds();
         const clsADIF::Result r = adif.Import(inst.file);
         const double took = double(timer.nsecsElapsed()) / 1e9;
+        const double peak = BenchSupport::peakMemoryMB();
         state.counters["total_cpu_s"] = threadSeconds() - cpuStart;
         clock.close();
         state.SetIterationTime(took);
@@ -189,11 +295,29 @@ void BM_AdifImport(benchmark::State& state, const Case& c)
         state.counters["staged_rows"] = double(r.stagedRows);
         state.counters["unreadable"] = r.malformedRecords;
         state.counters["total_s"] = took;
-        for (auto it = clock.seconds.cbegin(); it != clock.seconds.cend(); ++it) {
-            const std::string phase = "phase" + it.key().section(QLatin1Char(' '), 1, 1).toStdString();
-            state.counters[phase + "_s"] = it.value();
-            state.counters[phase + "_cpu_s"] = clock.cpuSeconds.value(it.key());
+        state.counters["MB before"] = residentBefore;
+        state.counters["MB peak"] = peak;
+        for (const PhaseClock::Phase& p : clock.phases) {
+            const QString number = p.caption.section(QLatin1Char(' '), 1, 1);
+            const std::string phase = "phase" + (number.toInt() > 0 ? number.toStdString() : std::string("_after"));
+            state.counters[phase + "_s"] = p.seconds;
+            state.counters[phase + "_cpu_s"] = p.cpuSeconds;
+            qInfo("%-20s %-40s %7.2f s, processor %7.2f s", qPrintable(p.caption), qPrintable(p.task), p.seconds, p.cpuSeconds);
         }
+        qInfo("%-61s %7.2f s, processor %7.2f s; %.0f MB resident before, %.0f MB peak", "import", took, threadSeconds() - cpuStart,
+              residentBefore, peak);
+
+        // The floor: the same QSOs written by the C API into the log as it was.
+        const StoredQsos made(inst.quiet->session.logDb(), firstNewId);
+        const double floor = made.writeInto(floorLog);
+        QFile::remove(floorLog);
+        state.counters["floor_s"] = floor;
+        state.counters["floor_qsos"] = double(made.count());
+        state.counters["ratio_to_floor"] = floor > 0 ? took / floor : 0;
+        qInfo("%-61s %7.2f s for %lld QSOs; the import took %.1f times the floor", "floor: the QSOs written with the C API", floor,
+              made.count(), floor > 0 ? took / floor : 0.0);
+        if (floor < 0)
+            state.SkipWithError("the floor's QSOs could not be written");
     }
 }
 
