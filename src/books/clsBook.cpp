@@ -137,7 +137,13 @@ struct clsBook::RunMemory
         // The book's band and mode filter (it does not change while the run posts).
         QString filterBand;
         QString filterMode;
+        // Whether the filter takes each band and mode pair of bandModes (by its place there):
+        // 1 yes, 0 no, -1 not asked yet.
+        std::vector<signed char> accepts;
     };
+    // The distinct band and mode pairs of the QSOs posted, each given a place once; a log
+    // repeats a few pairs, so each book's filter is asked once a pair rather than once a QSO.
+    QHash<QPair<QString, QString>, int> bandModes;
     std::shared_ptr<colBooks> plannedList;
     // The USA-PA A book's first entry of each county asked (see UsaPaBooks::UsedInA); a county
     // the run writes into that book is read again.
@@ -744,9 +750,21 @@ void clsBook::PostADIF(qint64)
         }
         m_run->plannedList = books;
     }
+    const QString band = q.storedBand();
+    const QString mode = q.Mode();
+    const QPair<QString, QString> key(band, mode);
+    auto known = m_run->bandModes.constFind(key);
+    if (known == m_run->bandModes.cend())
+        known = m_run->bandModes.insert(key, int(m_run->bandModes.size()));
+    const int pair = *known;
     storeRun(QStringLiteral("PostADIF"), false, true, [&] {
         for (RunMemory::PlannedBook& planned : m_run->plan) {
-            if (!BookFilterRules::Accepts(planned.filterBand, planned.filterMode, q.storedBand(), q.Mode()))
+            if (planned.accepts.size() <= size_t(pair))
+                planned.accepts.resize(size_t(pair) + 1, -1);
+            signed char& accepted = planned.accepts[size_t(pair)];
+            if (accepted < 0)
+                accepted = BookFilterRules::Accepts(planned.filterBand, planned.filterMode, band, mode) ? 1 : 0;
+            if (!accepted)
                 continue;
             if (!planned.found)
                 planned.found = !bookTableMissing(planned.name);
