@@ -53,19 +53,19 @@ QByteArray ExistingQsoKeys::Texts::keyOf(QByteArrayView utf8) const
 
 int ExistingQsoKeys::Texts::add(QByteArrayView utf8)
 {
-    const QByteArray key = keyOf(utf8);
+    const ColumnPoolKey key{keyOf(utf8)};
     const auto found = m_numbers.constFind(key);
     if (found != m_numbers.cend())
         return *found;
     const int number = int(m_numbers.size());
     // Kept: the key may be the caller's bytes.
-    m_numbers.insert(QByteArray(key.constData(), key.size()), number);
+    m_numbers.insert(ColumnPoolKey{QByteArray(key.bytes.constData(), key.bytes.size())}, number);
     return number;
 }
 
 int ExistingQsoKeys::Texts::find(QByteArrayView utf8) const
 {
-    return m_numbers.value(keyOf(utf8), -1);
+    return m_numbers.value(ColumnPoolKey{keyOf(utf8)}, -1);
 }
 
 void ExistingQsoKeys::load(SqliteDatabase& db)

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ColumnPool.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -56,7 +58,7 @@ private:
         QByteArray keyOf(QByteArrayView utf8) const;
 
         bool m_anyCase;
-        QHash<QByteArray, int> m_numbers;
+        QHash<ColumnPoolKey, int> m_numbers;
     };
 
     // The band compares exactly, as its column does.

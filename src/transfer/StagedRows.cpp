@@ -73,12 +73,12 @@ int StagedColumn::add(const SqliteStatement& rows, int column)
         // Rows in a run often repeat the one before.
         if (m_last >= 0 && m_values[size_t(m_last)].type == SQLITE_TEXT && m_values[size_t(m_last)].bytes == bytes)
             return m_last;
-        const auto found = m_texts.constFind(bytes);
+        const auto found = m_texts.constFind(ColumnPoolKey{bytes});
         if (found != m_texts.cend())
             return m_last = *found;
         const int number = int(m_values.size());
         m_values.push_back({type, 0, 0, QByteArray(bytes.constData(), bytes.size()), QString::fromUtf8(bytes)});
-        m_texts.insert(m_values.back().bytes, number);
+        m_texts.insert(ColumnPoolKey{m_values.back().bytes}, number);
         return m_last = number;
     }
     const qint64 integer = type == SQLITE_INTEGER ? sqlite3_column_int64(h, column) : 0;
@@ -99,13 +99,13 @@ int StagedColumn::add(const SqliteStatement& rows, int column)
     QByteArray key(1, char('0' + type));
     if (bytes)
         key.append(bytes, size);
-    const auto found = m_others.constFind(key);
+    const auto found = m_others.constFind(ColumnPoolKey{key});
     if (found != m_others.cend())
         return *found;
     const int number = int(m_values.size());
     m_values.push_back({type, integer, real, bytes ? QByteArray(bytes, size) : QByteArray(),
                         text ? QString::fromUtf8(text, textSize) : QString()});
-    m_others.insert(key, number);
+    m_others.insert(ColumnPoolKey{key}, number);
     return number;
 }
 

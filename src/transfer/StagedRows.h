@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ColumnPool.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -30,8 +32,8 @@ private:
         QByteArray bytes;
         QString text;
     };
-    QHash<QByteArray, int> m_texts;  // a text's bytes
-    QHash<QByteArray, int> m_others; // the type, then the value as text
+    QHash<ColumnPoolKey, int> m_texts;  // a text's bytes
+    QHash<ColumnPoolKey, int> m_others; // the type, then the value as text
     int m_last = -1;                 // the text value added last
     std::vector<Value> m_values;
     std::vector<int> m_ranks;

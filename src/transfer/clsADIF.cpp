@@ -17,6 +17,7 @@
 #include "qso/LoggingState.h"
 #include "qso/QsoLookups.h"
 #include "qso/clsQSO.h"
+#include "platform/ColumnPool.h"
 #include "platform/ProgressReporter.h"
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
@@ -660,11 +661,11 @@ private:
     template <typename Make>
     int placeOfText(Column column, const QByteArray& bytes, const Make& make)
     {
-        QHash<QByteArray, int>& places = m_places[column];
-        auto found = places.constFind(bytes);
+        QHash<ColumnPoolKey, int>& places = m_places[column];
+        auto found = places.constFind(ColumnPoolKey{bytes});
         if (found == places.cend()) {
             m_values[column].push_back(make());
-            found = places.insert(QByteArray(bytes.constData(), bytes.size()), int(m_values[column].size() - 1));
+            found = places.insert(ColumnPoolKey{QByteArray(bytes.constData(), bytes.size())}, int(m_values[column].size() - 1));
         }
         return *found;
     }
@@ -718,17 +719,18 @@ private:
         if (sqlite3_column_type(h, at) != SQLITE_TEXT)
             return QDate::fromString(st.value(at).toString(), Qt::ISODate);
         const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(h, at)), sqlite3_column_bytes(h, at));
-        auto found = m_dates.constFind(bytes);
+        auto found = m_dates.constFind(ColumnPoolKey{bytes});
         if (found == m_dates.cend())
-            found = m_dates.insert(QByteArray(bytes.constData(), bytes.size()), QDate::fromString(QString::fromUtf8(bytes), Qt::ISODate));
+            found = m_dates.insert(ColumnPoolKey{QByteArray(bytes.constData(), bytes.size())},
+                                   QDate::fromString(QString::fromUtf8(bytes), Qt::ISODate));
         return *found;
     }
 
     std::vector<Row> m_rows;
     std::vector<Value> m_values[Columns];
-    QHash<QByteArray, int> m_places[Columns];
+    QHash<ColumnPoolKey, int> m_places[Columns];
     int m_nullPlace[Columns] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    QHash<QByteArray, QDate> m_dates;
+    QHash<ColumnPoolKey, QDate> m_dates;
 };
 
 } // namespace
