@@ -31,7 +31,7 @@ const QString kTitle = QStringLiteral("Import KwikLog Files");
 bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // ORDER BY of a text column: Null first, then the texts in their binary order.
-int compareText(const QVariant& a, const QVariant& b)
+int compareText(const KwikLogStagedText& a, const KwikLogStagedText& b)
 {
     if (a.isNull() || b.isNull())
         return int(!a.isNull()) - int(!b.isNull());
@@ -39,9 +39,9 @@ int compareText(const QVariant& a, const QVariant& b)
 }
 
 // Trailing blanks of bands and modes as staged do not count.
-bool isBand(const QVariant& band, std::initializer_list<const char*> bands)
+bool isBand(const QString& band, std::initializer_list<const char*> bands)
 {
-    const QString b = band.toString().trimmed();
+    const QString b = band.trimmed();
     for (const char* one : bands)
         if (b == QLatin1String(one))
             return true;
@@ -145,9 +145,10 @@ void KwikLogImport::load()
     SqliteDatabase& db = m_session.logDb();
     m_rows.reserve(size_t(db.scalar(QStringLiteral("SELECT count(*) FROM [Temp - QSOs]")).toLongLong()));
     SqliteStatement rs = db.prepare(KwikLogImportRow::SelectSql());
-    ColumnPool<QVariant> texts;
+    m_texts.clear();
+    ColumnPool<KwikLogStagedText> stored;
     while (rs.step())
-        m_rows.push_back(KwikLogImportRow::read(rs, texts));
+        m_rows.push_back(KwikLogImportRow::read(rs, stored, m_texts));
     m_loaded = true;
 }
 
@@ -175,17 +176,28 @@ int KwikLogImport::ConvertCallsAndCounties()
 {
     try {
         load();
-        SqliteDatabase& db = m_session.logDb();
 
         // Step 07: one look-up per call, with the date of its first row.
         show(QStringLiteral("Step 07 - Convert Calls"));
         if (m_deleteNewCalls)
             CountyHunters::DeleteUnneededAddedCalls(m_session);
         // By call (case aside, a Null one first), then as staged.
-        std::vector<std::pair<QVariant, Staged*>> keyed;
+        std::vector<std::pair<KwikLogStagedText, Staged*>> keyed;
         keyed.reserve(m_rows.size());
-        for (Staged& r : m_rows)
-            keyed.emplace_back(r.call.isNull() ? r.call : QVariant(r.call.toString().toUpper()), &r);
+        {
+            // Each call's capitals made once, not once per row.
+            QHash<const QString*, KwikLogStagedText> upper;
+            for (Staged& r : m_rows) {
+                KwikLogStagedText key;
+                if (!r.call.isNull()) {
+                    auto it = upper.constFind(&r.call.toString());
+                    if (it == upper.constEnd())
+                        it = upper.insert(&r.call.toString(), m_texts.add(r.call.toString().toUpper()));
+                    key = it.value();
+                }
+                keyed.emplace_back(key, &r);
+            }
+        }
         std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
             const int c = compareText(a.first, b.first);
             return c != 0 ? c < 0 : a.second->recordId < b.second->recordId;
@@ -368,7 +380,7 @@ int KwikLogImport::FindDuplicateStateRecords()
                                      });
             QString date;
             qint64 his = -1, callId = -1;
-            QVariant mode, band;
+            KwikLogStagedText mode, band;
             bool contact = false;
             bool open = false;
             qint64 at = 0;
@@ -379,8 +391,8 @@ int KwikLogImport::FindDuplicateStateRecords()
                     ++n;
                     r->qsoId = n;
                     date = rowDate, his = r->hisId, callId = r->callId;
-                    mode = r->mode.isNull() ? r->mode : QVariant(r->mode.toString().trimmed());
-                    band = r->band.isNull() ? r->band : QVariant(r->band.toString().trimmed());
+                    mode = r->mode.isNull() ? r->mode : m_texts.add(r->mode.toString().trimmed());
+                    band = r->band.isNull() ? r->band : m_texts.add(r->band.toString().trimmed());
                     contact = true;
                     open = true;
                 } else if (open && same(rowDate, date) && r->hisId == his && r->callId == callId) {
@@ -396,8 +408,8 @@ int KwikLogImport::FindDuplicateStateRecords()
                     ++n;
                     r->qsoId = n;
                     date = rowDate, his = r->hisId, callId = r->callId;
-                    mode = r->mode.isNull() ? r->mode : QVariant(r->mode.toString().trimmed());
-                    band = r->band.isNull() ? r->band : QVariant(r->band.toString().trimmed());
+                    mode = r->mode.isNull() ? r->mode : m_texts.add(r->mode.toString().trimmed());
+                    band = r->band.isNull() ? r->band : m_texts.add(r->band.toString().trimmed());
                     contact = false;
                     open = true;
                 }
@@ -603,9 +615,8 @@ QString KwikLogImport::NetFrequency(const QString& bandText, const QString& mode
         {{"10"}, "SSB", "28.336"},    {{"10"}, "CW", "28.0565"},     {{"6"}, "SSB", "52.525"},       {{"6"}, "CW", "50.125"},
         {{"2"}, "SSB", "144.200"},    {{"2"}, "FM", "144.200"},      {{"2"}, "CW", "144.200"},
     };
-    const QVariant band(bandText);
     for (const Line& line : lines)
-        if (isBand(band, line.bands) && same(modeText.trimmed(), QLatin1String(line.mode)))
+        if (isBand(bandText, line.bands) && same(modeText.trimmed(), QLatin1String(line.mode)))
             return QLatin1String(line.frequency);
     return {};
 }
@@ -614,11 +625,13 @@ void KwikLogImport::applyAutoFixes()
 {
     if (m_fix.netFrequencies)
         m_progress.setThinkingCaption(QStringLiteral("Correcting Bad Frequencies:"));
-    const auto isNumeric = [](const QVariant& v) { return !v.isNull() && KwikLogFrequency(v.toString()).has_value(); };
+    const auto isNumeric = [](const KwikLogStagedText& v) { return !v.isNull() && KwikLogFrequency(v.toString()).has_value(); };
     // Reports compare as text: "6" is above "599", "5" is neither above "59" nor below "10".
-    const auto outside = [](const QVariant& rst, const char* low, const char* high) {
+    const auto outside = [](const KwikLogStagedText& rst, const char* low, const char* high) {
         return rst.isNull() || rst.toString() > QLatin1String(high) || rst.toString() < QLatin1String(low);
     };
+    const KwikLogStagedText phoneReport = m_texts.add(QStringLiteral("59"));
+    const KwikLogStagedText cwReport = m_texts.add(QStringLiteral("599"));
     for (Staged& r : m_rows) {
         if (r.dup)
             continue;
@@ -626,21 +639,21 @@ void KwikLogImport::applyAutoFixes()
         if (m_fix.netFrequencies && !isNumeric(r.frequency)) {
             const QString net = NetFrequency(r.band.toString(), mode);
             if (!net.isEmpty()) {
-                r.frequency = net;
+                r.frequency = m_texts.add(net);
                 r.dirty = true;
             }
         }
         if (m_fix.reports) {
             const bool phone = same(mode, QStringLiteral("SSB")) || same(mode, QStringLiteral("FM")) || (!r.mode.isNull() && mode.trimmed().isEmpty());
             const bool cw = same(mode, QStringLiteral("CW")) || mode.contains(QLatin1String("PSK"), Qt::CaseInsensitive);
-            for (QVariant* rst : {&r.hisRst, &r.myRst}) {
-                QVariant fixed = *rst;
+            for (KwikLogStagedText* rst : {&r.hisRst, &r.myRst}) {
+                KwikLogStagedText fixed = *rst;
                 if (phone && outside(fixed, "10", "59"))
-                    fixed = QStringLiteral("59");
+                    fixed = phoneReport;
                 if (cw && outside(fixed, "100", "599"))
-                    fixed = QStringLiteral("599");
+                    fixed = cwReport;
                 if (fixed.isNull())
-                    fixed = QStringLiteral("59");
+                    fixed = phoneReport;
                 if (fixed != *rst) {
                     *rst = fixed;
                     r.dirty = true;
@@ -737,6 +750,7 @@ KwikLogImport::Result KwikLogImport::Run()
     // The staging rows are done with: their memory goes back before the reports and the books,
     // which would otherwise be built on top of it.
     std::vector<Staged>().swap(m_rows);
+    m_texts.clear();
     m_loaded = false;
     m_writeAtEnd = false;
     if (!committed) {

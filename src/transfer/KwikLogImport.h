@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include "transfer/KwikLogStagedText.h"
+
 #include <array>
 #include <functional>
 #include <optional>
@@ -138,6 +140,7 @@ private:
     Counters m_counters;
 
     std::vector<Staged> m_rows;
+    KwikLogStagedText::Pool m_texts; // the texts m_rows point to
     bool m_loaded = false;      // m_rows holds the staging table as the steps leave it
     bool m_writeAtEnd = false;  // Run writes the changed rows back once, before the Big Rig rows
     qint64 m_shownPercent = -1;

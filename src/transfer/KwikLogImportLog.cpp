@@ -172,7 +172,7 @@ QVariant KwikLogImport::checkField(const Staged& r, int which)
         if (r.award.toString().isEmpty())
             return QString();
         problem("Book QSO", QStringLiteral("No QSO Record"), Counters::BookQsos);
-        return r.award;
+        return r.award.toVariant();
     }
     if (field == Field::HisCountyId) {
         if (!is(r.hisState.toString(), "TC") && r.hisId == 9999)
@@ -195,7 +195,7 @@ QVariant KwikLogImport::checkField(const Staged& r, int which)
             problem("New Call", QString());
             return QStringLiteral(" ");
         }
-        return r.call;
+        return r.call.toVariant();
     }
     if (field == Field::Time) {
         const QString staged = r.logTime.toString();
@@ -374,7 +374,7 @@ int KwikLogImport::CreateMRCTables()
             continue;
         const QVariant id = db.scalar(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] WHERE [Call ID] = ? AND [Date] = ? AND [County ID] = ? "
                                                      "ORDER BY [QSO ID] LIMIT 1"),
-                                      {r.callId, r.logDate, r.hisId});
+                                      {r.callId, r.logDate.toVariant(), r.hisId});
         if (!id.isNull()) {
             r.qsoId = id.toLongLong();
             r.dirty = true;

@@ -13,16 +13,16 @@ QString SelectSql()
         "FROM [Temp - QSOs] ORDER BY [Record ID], rowid");
 }
 
-KwikLogImport::Staged read(const SqliteStatement& rs, ColumnPool<QVariant>& texts)
+KwikLogImport::Staged read(const SqliteStatement& rs, ColumnPool<KwikLogStagedText>& stored, KwikLogStagedText::Pool& pool)
 {
     KwikLogImport::Staged r;
     int i = 0;
     r.rowid = rs.integer(i++);
     r.recordId = rs.integer(i++);
-    const auto asText = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(v.toString()); };
-    for (QVariant* text : {&r.call, &r.hisState, &r.hisCounty, &r.myState, &r.myCounty, &r.logDate, &r.logTime, &r.frequency, &r.band,
+    const auto asText = [&pool](const QVariant& v) { return pool.add(v); };
+    for (KwikLogStagedText* text : {&r.call, &r.hisState, &r.hisCounty, &r.myState, &r.myCounty, &r.logDate, &r.logTime, &r.frequency, &r.band,
                            &r.mode, &r.hisRst, &r.myRst, &r.qsoFile, &r.theyMobile, &r.youMobile, &r.cardNumber, &r.award})
-        *text = texts.get(rs, i++, asText);
+        *text = stored.get(rs, i++, asText);
     for (qint64* number : {&r.callId, &r.hisId, &r.myId, &r.qsoId})
         *number = rs.integer(i++);
     for (bool* flag : {&r.qso, &r.dup, &r.badDate, &r.confirmed, &r.bigRig})
@@ -40,15 +40,15 @@ QString UpdateSql()
 void bindUpdate(SqliteStatement& update, const KwikLogImport::Staged& r)
 {
     int i = 0;
-    update.bind(++i, r.call);
+    update.bind(++i, r.call.toVariant());
     update.bindInteger(++i, r.callId);
     update.bindInteger(++i, r.hisId);
     update.bindInteger(++i, r.myId);
     update.bindInteger(++i, r.badDate ? 1 : 0);
     update.bindInteger(++i, r.qsoId);
     update.bindInteger(++i, r.dup ? 1 : 0);
-    for (const QVariant* text : {&r.mode, &r.band, &r.frequency, &r.hisRst, &r.myRst})
-        update.bind(++i, *text);
+    for (const KwikLogStagedText* text : {&r.mode, &r.band, &r.frequency, &r.hisRst, &r.myRst})
+        update.bind(++i, text->toVariant());
     update.bindInteger(++i, r.rowid);
 }
 
