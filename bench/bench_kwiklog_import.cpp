@@ -1,12 +1,14 @@
 // The first steps of a KwikLog conversion as the user waits for them, timed whole and step by
 // step: 200,000 QSO records in four QSO files staged, the repeats among them found, and the
 // book rows of 50 state files of 584-byte records, every slot of every one of the 3,077
-// counties filled, added. The files are written before the timing starts.
+// counties filled, added. The files are written before the timing starts. Each part prints its
+// physical floor (the same rows read and written with the C API) and its peak memory beside it.
 #include "BenchSupport.h"
 #include "core/Session.h"
 #include "platform/NullProgressReporter.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
 #include "support/DataGenerator.h"
 #include "transfer/KwikLogConversion.h"
 #include "transfer/KwikLogImport.h"
@@ -18,6 +20,8 @@
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <memory>
+#include <sqlite3.h>
+#include <stdexcept>
 
 namespace {
 
@@ -153,6 +157,55 @@ struct Installation
     }
 };
 
+void execOrThrow(sqlite3* db, const QByteArray& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string what = error ? error : "sqlite3_exec failed";
+        sqlite3_free(error);
+        throw std::runtime_error(what);
+    }
+}
+
+// The physical floor beside Steps 04 to 06, with the C API on the program's own connection (its
+// schema and settings), in a transaction that is rolled back: every row they staged read and
+// written to [Temp - QSOs] again, the columns they set bound. Reading the fixed-length files is
+// not in it. Seconds.
+double stagingFloorSeconds(SqliteDatabase& log, qint64& written)
+{
+    static const char* const columns[] = {"Record ID", "Call", "His State", "His County", "My State", "My County", "Log Date", "Log Time",
+                                          "Frequency", "Band", "Mode", "His RST", "My RST", "QSO File", "They Mobile", "You Mobile",
+                                          "Card Number", "Award", "Special", "QSO", "Confirmed", "Big Rig"};
+    QStringList names, marks;
+    for (const char* column : columns) {
+        names << QStringLiteral("[%1]").arg(QLatin1String(column));
+        marks << QStringLiteral("?");
+    }
+    sqlite3* db = log.handle();
+    QElapsedTimer timer;
+    timer.start();
+    execOrThrow(db, "BEGIN");
+    {
+        const qint64 last = log.scalar(QStringLiteral("SELECT max(rowid) FROM [Temp - QSOs]")).toLongLong();
+        SqliteStatement rows = log.prepare(QStringLiteral("SELECT ") + names.join(QStringLiteral(", "))
+                                           + QStringLiteral(" FROM [Temp - QSOs] WHERE rowid <= ? ORDER BY rowid"));
+        rows.bindInteger(1, last);
+        SqliteStatement insert = log.prepare(QStringLiteral("INSERT INTO [Temp - QSOs] (") + names.join(QStringLiteral(", "))
+                                             + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"));
+        sqlite3_stmt* from = rows.handle();
+        sqlite3_stmt* to = insert.handle();
+        written = 0;
+        while (rows.step()) {
+            for (int c = 0; c < int(std::size(columns)); ++c)
+                sqlite3_bind_value(to, c + 1, sqlite3_column_value(from, c));
+            insert.run();
+            ++written;
+        }
+    }
+    execOrThrow(db, "ROLLBACK");
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
 void BM_KwikLogFirstSteps(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -181,12 +234,99 @@ void BM_KwikLogFirstSteps(benchmark::State& state)
         state.counters["counties"] = double(inst.counties);
         state.counters["states"] = double(books.converted.size());
         state.counters["MB peak"] = BenchSupport::peakMemoryMB();
+        sqlite3_memory_highwater(1);
+        qint64 floorRows = 0;
+        const double floor = stagingFloorSeconds(inst.quiet->session.logDb(), floorRows);
+        state.counters["floor_s"] = floor;
+        state.counters["floor_rows"] = double(floorRows);
+        state.counters["floor SQLite MB peak"] = double(sqlite3_memory_highwater(0)) / (1024.0 * 1024.0);
+        state.counters["ratio total/floor"] = took / floor;
         if (qsos.outcome != KwikLogConversion::Done || repeats.outcome != KwikLogConversion::Done || books.outcome != KwikLogConversion::Done)
             state.SkipWithError("a step did not finish");
     }
 }
 
 BENCHMARK(BM_KwikLogFirstSteps)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+
+// The physical floor beside Steps 07 to 13, with the C API on the program's own connection (its
+// schema and settings), in a transaction that is rolled back: every staging row stepped through
+// as the steps read it, the tables of the old log emptied, and the new log's QSOs written from
+// the numbered staging rows into [QSO - Master] with its look-up indexes set aside and made again.
+// Neither the checks nor the problem rows are in it. Seconds.
+double stepsFloorSeconds(SqliteDatabase& log, qint64& written)
+{
+    sqlite3* db = log.handle();
+    QElapsedTimer timer;
+    timer.start();
+    execOrThrow(db, "BEGIN");
+    qint64 bytes = 0;
+    {
+        SqliteStatement staged = log.prepare(QStringLiteral(
+            "SELECT rowid, [Record ID], [Call], [His State], [His County], [My State], [My County], [Log Date], [Log Time], [Frequency], "
+            "[Band], [Mode], [His RST], [My RST], [QSO File], [They Mobile], [You Mobile], [Card Number], [Award], [Call ID], "
+            "[His County ID], [My County ID], [QSO ID], [QSO], [Duplicate Record], [Bad Date], [Confirmed], [Big Rig] "
+            "FROM [Temp - QSOs] ORDER BY [Record ID], rowid"));
+        sqlite3_stmt* h = staged.handle();
+        while (staged.step()) {
+            for (int c = 0; c < 2; ++c)
+                bytes += sqlite3_column_int64(h, c);
+            for (int c = 2; c < 19; ++c)
+                bytes += sqlite3_column_bytes(h, c) + (sqlite3_column_text(h, c) != nullptr);
+            for (int c = 19; c < 28; ++c)
+                bytes += sqlite3_column_int64(h, c);
+        }
+    }
+    QList<QByteArray> tables;
+    {
+        SqliteStatement t = log.prepare(QStringLiteral(
+            "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND m.name <> 'Temp - QSOs' "
+            "AND EXISTS (SELECT 1 FROM pragma_table_info(m.name) WHERE name = 'QSO ID' COLLATE NOCASE)"));
+        while (t.step())
+            tables << t.text(0).toUtf8();
+    }
+    for (const QByteArray& table : tables)
+        execOrThrow(db, "DELETE FROM \"" + table + "\"");
+    QList<QByteArray> names, indexes;
+    {
+        SqliteStatement i = log.prepare(QStringLiteral(
+            "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'QSO - Master' AND sql IS NOT NULL"));
+        while (i.step()) {
+            names << i.text(0).toUtf8();
+            indexes << i.text(1).toUtf8();
+        }
+    }
+    for (const QByteArray& name : names)
+        execOrThrow(db, "DROP INDEX \"" + name + "\"");
+    {
+        SqliteStatement rows = log.prepare(QStringLiteral(
+            "SELECT [QSO ID], [His County ID], [My County ID], [Call ID], [Call], [Log Time], [Log Date], [Mode], NULL, [Frequency], "
+            "[My RST], [His RST], [You Mobile], [They Mobile], [Band] FROM [Temp - QSOs] WHERE [Duplicate Record] = 0 AND [QSO ID] > 0 "
+            "ORDER BY [QSO ID], [QSO] DESC"));
+        SqliteStatement insert = log.prepare(QStringLiteral(
+            "INSERT INTO [QSO - Master] ([QSO ID], [County ID], [County ID - Mine], [Call ID], [Call], [Time], [Date], [Mode], "
+            "[Sub Mode], [Frequency], [RST - Mine], [RST - His], [Operation - Mine], [Operation - His], [Band]) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        sqlite3_stmt* from = rows.handle();
+        sqlite3_stmt* to = insert.handle();
+        qint64 previous = -1;
+        written = 0;
+        while (rows.step()) {
+            const qint64 id = sqlite3_column_int64(from, 0);
+            if (id == previous)
+                continue;
+            previous = id;
+            for (int c = 0; c < 15; ++c)
+                sqlite3_bind_value(to, c + 1, sqlite3_column_value(from, c));
+            insert.run();
+            ++written;
+        }
+    }
+    for (const QByteArray& sql : indexes)
+        execOrThrow(db, sql);
+    execOrThrow(db, "ROLLBACK");
+    benchmark::DoNotOptimize(bytes);
+    return double(timer.nsecsElapsed()) / 1e9;
+}
 
 // The rest of the run on the staged files: calls, counties and book records, the new log with
 // its problems and cards in one transaction, then every book rebuilt.
@@ -251,6 +391,16 @@ void BM_KwikLogConversionRun(benchmark::State& state)
         state.counters["MB before"] = residentBefore;
         state.counters["MB peak before books"] = progress.peakBeforeBooksMb;
         state.counters["MB peak"] = BenchSupport::peakMemoryMB();
+        // The floor runs after the run, on the staging rows it numbered, so it warms nothing the
+        // run reads. Its memory is SQLite's own at its highest while it ran: the process's
+        // resident size then still holds what the run's heap kept.
+        sqlite3_memory_highwater(1);
+        qint64 floorQsos = 0;
+        const double floor = stepsFloorSeconds(inst.quiet->session.logDb(), floorQsos);
+        state.counters["floor_steps_07_to_13_s"] = floor;
+        state.counters["floor_qsos"] = double(floorQsos);
+        state.counters["floor SQLite MB peak"] = double(sqlite3_memory_highwater(0)) / (1024.0 * 1024.0);
+        state.counters["ratio steps_07_to_13/floor"] = double(progress.booksAt) / 1e9 / floor;
         // How long each part of Steps 07 to 13 took, by the caption that began it.
         for (qsizetype i = 0; i + 1 < progress.captions.size() && progress.captions[i].caption != QLatin1String("Building books"); ++i)
             qInfo("%-50s %6.2f s, processor %6.2f s", qPrintable(progress.captions[i].caption),
