@@ -18,9 +18,11 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QTableView>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -57,38 +59,54 @@ Installation& installation()
 
 // The physical floor beside the full log: the same 15 columns of every row stepped through with
 // the C API on the program's own connection (its schema and settings), each value read as the
-// loader reads it and nothing kept.
+// loader reads it and nothing kept. Milliseconds; rows: the QSOs read.
+double fullLogFloorMs(Installation& inst, qint64& rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    qint64 bytes = 0;
+    SqliteStatement stmt = inst.session().logDb().prepare(QStringLiteral(
+        "SELECT q.[QSO ID], q.[Call ID], q.[County ID], q.[County ID - Mine], q.[RST - His], q.[RST - Mine], q.[Time],"
+        " q.[Operation - His], q.[Operation - Mine], q.[Mode], q.[Sub Mode], q.[Frequency], q.[Date], q.[Call],"
+        " q.[Band] FROM [QSO - Master] AS q"));
+    sqlite3_stmt* h = stmt.handle();
+    rows = 0;
+    while (stmt.step()) {
+        for (int c = 0; c < 4; ++c)
+            bytes += sqlite3_column_int64(h, c);
+        for (int c = 4; c < 15; ++c) {
+            sqlite3_column_text(h, c);
+            bytes += sqlite3_column_bytes(h, c);
+        }
+        ++rows;
+    }
+    benchmark::DoNotOptimize(bytes);
+    return timer.nsecsElapsed() / 1e6;
+}
+
 void BM_FullLogFloor(benchmark::State& state)
 {
     Installation& inst = installation();
-    qint64 rows = 0, bytes = 0;
-    for (auto _ : state) {
-        SqliteStatement stmt = inst.session().logDb().prepare(QStringLiteral(
-            "SELECT q.[QSO ID], q.[Call ID], q.[County ID], q.[County ID - Mine], q.[RST - His], q.[RST - Mine], q.[Time],"
-            " q.[Operation - His], q.[Operation - Mine], q.[Mode], q.[Sub Mode], q.[Frequency], q.[Date], q.[Call],"
-            " q.[Band] FROM [QSO - Master] AS q"));
-        sqlite3_stmt* h = stmt.handle();
-        rows = 0;
-        while (stmt.step()) {
-            for (int c = 0; c < 4; ++c)
-                bytes += sqlite3_column_int64(h, c);
-            for (int c = 4; c < 15; ++c) {
-                sqlite3_column_text(h, c);
-                bytes += sqlite3_column_bytes(h, c);
-            }
-            ++rows;
-        }
-    }
-    benchmark::DoNotOptimize(bytes);
+    qint64 rows = 0;
+    for (auto _ : state)
+        fullLogFloorMs(inst, rows);
     state.counters["QSOs"] = double(rows);
 }
 BENCHMARK(BM_FullLogFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The whole log as the user waits for it: the query into the QSO list, the list into the
-// grid's model, and the first paint of the view. Each phase's mean time is reported.
+// grid's model, and the first paint of the view. Each phase's mean time is reported, with the
+// peak memory, and the floor (the median of three, measured just before) beside them.
 void BM_FullLogShown(benchmark::State& state)
 {
     Installation& inst = installation();
+    std::vector<double> floors;
+    for (int i = 0; i < 3; ++i) {
+        qint64 rows = 0;
+        floors.push_back(fullLogFloorMs(inst, rows));
+    }
+    std::sort(floors.begin(), floors.end());
+    const double floorMs = floors[1];
     colGridRows selection;
     LogGridModel model(selection);
     QTableView view;
@@ -119,6 +137,8 @@ void BM_FullLogShown(benchmark::State& state)
     state.counters["QSOs"] = double(model.qsoCount());
     state.counters["4 MB before"] = residentBefore;
     state.counters["5 MB peak"] = BenchSupport::peakMemoryMB();
+    state.counters["6 floor ms"] = floorMs;
+    state.counters["7 ratio"] = (queryMs + modelMs + paintMs) / runs / floorMs;
 }
 BENCHMARK(BM_FullLogShown)->Unit(benchmark::kMillisecond)->Iterations(3);
 

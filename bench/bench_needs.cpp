@@ -14,9 +14,12 @@
 #include "support/GeneratedInstallation.h"
 #include "support/TrackedBooks.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -53,16 +56,67 @@ Installation& installation()
     return inst;
 }
 
+// The physical floor beside the load: each tracked book's needs statement stepped through with
+// the C API on the user's log, twice (the team mate's log is a copy of it), every column read.
+// Milliseconds; rows: the rows read.
+double needsFloorMs(Installation& inst, qint64& rows)
+{
+    SqliteDatabase& log = inst.session().logDb();
+    QStringList statements;
+    for (const QString& book : inst.tracked) {
+        const std::optional<NeedKinds::Kind> kind = NeedKinds::of(book);
+        if (kind && kind->query != NeedKinds::Query::OpenFlag)
+            statements << NeedQueries::statement(*kind, kind->book->table);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    qint64 bytes = 0;
+    rows = 0;
+    for (int call = 0; call < 2; ++call) {
+        for (const QString& sql : statements) {
+            SqliteStatement s = log.prepare(sql);
+            sqlite3_stmt* h = s.handle();
+            const int columns = sqlite3_column_count(h);
+            while (s.step()) {
+                for (int c = 0; c < columns; ++c)
+                    bytes += sqlite3_column_bytes(h, c) + (sqlite3_column_text(h, c) != nullptr);
+                ++rows;
+            }
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Both calls' needs loaded, as sign-in does: each call's mean time, the peak memory, and the
+// floor (the median of three, measured just before) beside them.
 void BM_LoadNeedsOfBothCalls(benchmark::State& state)
 {
     Installation& inst = installation();
     NeedsEngine& engine = NeedsState::of(inst.session()).engine();
+    std::vector<double> floors;
+    for (int i = 0; i < 3; ++i) {
+        qint64 rows = 0;
+        floors.push_back(needsFloorMs(inst, rows));
+    }
+    std::sort(floors.begin(), floors.end());
     const double residentBefore = BenchSupport::residentMemoryMB();
     BenchSupport::resetPeakMemory();
+    double userMs = 0, mateMs = 0;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         engine.LoadAllBooksNeeds(inst.options.userCall);
+        userMs += timer.nsecsElapsed() / 1e6;
+        timer.restart();
         engine.LoadAllBooksNeeds(TeamMate);
+        mateMs += timer.nsecsElapsed() / 1e6;
     }
+    const double runs = double(state.iterations());
+    state.counters["1 user ms"] = userMs / runs;
+    state.counters["2 team mate ms"] = mateMs / runs;
+    state.counters["3 floor ms"] = floors[1];
+    state.counters["4 ratio"] = (userMs + mateMs) / runs / floors[1];
     state.counters["MB before"] = residentBefore;
     state.counters["MB peak"] = BenchSupport::peakMemoryMB();
     NeedsState& needs = NeedsState::of(inst.session());
@@ -73,36 +127,13 @@ void BM_LoadNeedsOfBothCalls(benchmark::State& state)
 }
 BENCHMARK(BM_LoadNeedsOfBothCalls)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The physical floor beside the load: each tracked book's needs statement stepped through with
-// the C API on the user's log, twice (the team mate's log is a copy of it), every column read.
+// The floor on its own.
 void BM_LoadNeedsFloor(benchmark::State& state)
 {
     Installation& inst = installation();
-    SqliteDatabase& log = inst.session().logDb();
-    QStringList statements;
-    for (const QString& book : inst.tracked) {
-        const std::optional<NeedKinds::Kind> kind = NeedKinds::of(book);
-        if (kind && kind->query != NeedKinds::Query::OpenFlag)
-            statements << NeedQueries::statement(*kind, kind->book->table);
-    }
-    qint64 rows = 0, bytes = 0;
-    for (auto _ : state) {
-        rows = 0;
-        for (int call = 0; call < 2; ++call) {
-            for (const QString& sql : statements) {
-                SqliteStatement s = log.prepare(sql);
-                sqlite3_stmt* h = s.handle();
-                const int columns = sqlite3_column_count(h);
-                while (s.step()) {
-                    for (int c = 0; c < columns; ++c)
-                        bytes += sqlite3_column_bytes(h, c) + (sqlite3_column_text(h, c) != nullptr);
-                    ++rows;
-                }
-            }
-        }
-    }
-    benchmark::DoNotOptimize(bytes);
-    state.counters["statements"] = double(statements.size());
+    qint64 rows = 0;
+    for (auto _ : state)
+        needsFloorMs(inst, rows);
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_LoadNeedsFloor)->Unit(benchmark::kMillisecond)->Iterations(10);

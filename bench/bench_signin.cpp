@@ -6,8 +6,13 @@
 // program that ended cleanly leaves its files marked so (as the program's own end does), so a
 // later sign-in skips the full checks that a first sign-in or one after a crash runs.
 #include "BenchSupport.h"
+#include "books/BookLists.h"
 #include "core/DatabaseCheckSchedule.h"
 #include "core/Session.h"
+#include "needs/NeedKinds.h"
+#include "needs/NeedQueries.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
 #include "shell/StartupContext.h"
 #include "shell/StartupHooks.h"
 #include "shell/StartupSequence.h"
@@ -24,6 +29,7 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <memory>
+#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -152,6 +158,9 @@ void BM_SignIn(benchmark::State& state)
 BENCHMARK(BM_SignIn)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 const char* const ChildFlag = "--sign-in-child";
+const char* const FloorFlag = "--floor-child";
+// The floor child's line with its time (milliseconds).
+const char* const FloorLine = "floor ms";
 // The child's line with its peak resident memory (MB), apart from its steps' times.
 const char* const PeakLine = "peak MB";
 
@@ -167,6 +176,28 @@ void BM_SignInFreshProcess(benchmark::State& state)
         first.run();
         first.endCleanly(folder);
     }
+    // The floor first, three fresh processes of its own; their median.
+    std::vector<double> floors;
+    double floorPeakMb = 0;
+    for (int i = 0; i < 3; ++i) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(FloorFlag), folder, installation().options.userCall});
+        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+            state.SkipWithError("the floor's child did not finish");
+            return;
+        }
+        for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+            const int tab = line.indexOf('\t');
+            if (tab < 0)
+                continue;
+            if (line.left(tab) == FloorLine)
+                floors.push_back(line.mid(tab + 1).toDouble());
+            else if (line.left(tab) == PeakLine)
+                floorPeakMb = std::max(floorPeakMb, line.mid(tab + 1).toDouble());
+        }
+    }
+    std::sort(floors.begin(), floors.end());
+    const double floorMs = floors.size() == 3 ? floors[1] : 0;
     QHash<QString, double> totals;
     QStringList order;
     double processMs = 0, peakMb = 0;
@@ -204,6 +235,13 @@ void BM_SignInFreshProcess(benchmark::State& state)
     state.counters["process ms"] = processMs / double(state.iterations());
     state.counters["MB peak"] = peakMb;
     BenchSupport::reportMedianAndWorst(state, signIns);
+    state.counters["floor ms"] = floorMs;
+    state.counters["floor MB peak"] = floorPeakMb;
+    if (floorMs > 0 && !signIns.empty()) {
+        std::vector<double> sorted = signIns;
+        std::sort(sorted.begin(), sorted.end());
+        state.counters["ratio median/floor"] = sorted[sorted.size() / 2] / floorMs;
+    }
     QDir(folder).removeRecursively();
 }
 BENCHMARK(BM_SignInFreshProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
@@ -223,6 +261,59 @@ int signInChild(const QString& folder, const QString& call)
     return reached ? 0 : 1;
 }
 
+// The floor's child, a fresh process as the sign-in's is: what a later sign-in cannot do
+// without, with the C API on the program's own connection (its schema and settings, the shared
+// database attached): the directory's nine queries and every tracked book's needs statement
+// stepped through, every column of every row read, nothing kept. The schema checks, the
+// upgrade's look at the log and the building of the directory and needs are not in it.
+int floorChild(const QString& folder, const QString& call)
+{
+    QElapsedTimer timer;
+    timer.start();
+    BenchSupport::QuietSession quiet(folder);
+    quiet.session.setCurrentCall(call);
+    SqliteDatabase& log = quiet.session.logDb();
+    QStringList queries{
+        QStringLiteral("SELECT [Call ID], [Starting Date] FROM [Calls - Reassigned]"),
+        QStringLiteral("SELECT [Call ID], [Inactive] FROM [Big Rigs]"),
+        QStringLiteral("SELECT [Call ID] FROM [YLs]"),
+        QStringLiteral("SELECT [Call ID], [Award ID] FROM [Worked all Counties]"),
+        QStringLiteral("SELECT [Call ID], [Silent Key Date] FROM [Silent Keys]"),
+        QStringLiteral("SELECT [State ID], [District ID] FROM [District Directors - States]"),
+        QStringLiteral("SELECT [Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID] FROM [Teams]"),
+        QStringLiteral("SELECT [Call ID], [Current Call], [First Name], [Middle Initial], [Last Name], [Address], [City], [State], [Zip], "
+                       "[Home County], [ZELOR Prefix], [ZELOR Number], [ZELOR Expiration Date], [E Mail Address], [Private Email], "
+                       "[Phone Number], [Address DX], [Date Of Last Update], [Sounds Like Alias] FROM [County Hunters]"),
+        QStringLiteral("SELECT [Call ID], [Old Call] FROM [Calls - Previous]")};
+    {
+        SqliteStatement books = log.prepare(QStringLiteral("SELECT [Book Name] FROM [Book List] WHERE ") + BookLists::TrackedCondition());
+        while (books.step()) {
+            const std::optional<NeedKinds::Kind> kind = NeedKinds::of(books.text(0).trimmed());
+            if (kind && kind->query != NeedKinds::Query::OpenFlag)
+                queries << NeedQueries::statement(*kind, kind->book->table);
+        }
+    }
+    qint64 bytes = 0;
+    for (const QString& sql : queries) {
+        SqliteStatement s = log.prepare(sql);
+        sqlite3_stmt* h = s.handle();
+        const int columns = sqlite3_column_count(h);
+        while (s.step()) {
+            for (int c = 0; c < columns; ++c) {
+                if (sqlite3_column_type(h, c) == SQLITE_INTEGER)
+                    bytes += sqlite3_column_int64(h, c);
+                else
+                    bytes += sqlite3_column_bytes(h, c) + (sqlite3_column_text(h, c) != nullptr);
+            }
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+    std::printf("%s\t%f\n", FloorLine, timer.nsecsElapsed() / 1e6);
+    std::printf("%s\t%f\n", PeakLine, BenchSupport::peakMemoryMB());
+    std::printf("statements\t%d\n", int(queries.size()));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -230,6 +321,10 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], ChildFlag) == 0) {
         QCoreApplication app(argc, argv);
         return signInChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    if (argc == 4 && std::strcmp(argv[1], FloorFlag) == 0) {
+        QCoreApplication app(argc, argv);
+        return floorChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
