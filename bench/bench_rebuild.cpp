@@ -1,46 +1,309 @@
 // Rebuilding books on a busy user's log (200,000 QSOs, a directory of 30,000 stations with their
 // awards) with every book of the catalogue in the log: all books rebuilt in one run, as the
-// Tools screen asks for them, and each book with a rule on its own.
+// Tools screen asks for them, and each book with a rule on its own. The run over every book is
+// measured at 200,000 and at 400,000 QSOs, with its phases (the books by kind of rule), the
+// process's peak memory while it runs, and beside it the physical floor: the QSO columns the
+// rules read, stepped through once with the C API, and the rows the run left in the books
+// written again, a transaction per book, on the program's own connection.
+//
+// Each log size is built only when a benchmark asks for it: run the 400,000-QSO case on its own
+// (--benchmark_filter=400k) so its peak is not that of the smaller log's process.
+#include "books/BookCatalogue.h"
 #include "books/BookRebuild.h"
+#include "core/SchemaNames.h"
+#include "platform/NullProgressReporter.h"
+#include "platform/SqliteDatabase.h"
 #include "support/GeneratedInstallation.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <malloc.h>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
 struct Installation : GeneratedInstallation
 {
-    Installation()
-        : GeneratedInstallation(QStringLiteral("rebuild"))
+    explicit Installation(int qsos)
+        : GeneratedInstallation(QStringLiteral("rebuild"), optionsFor(qsos))
     {
         signIn();
         addEveryBook();
     }
+    static DataGeneratorOptions optionsFor(int qsos)
+    {
+        DataGeneratorOptions o;
+        o.qsoCount = qsos;
+        return o;
+    }
 };
 
-Installation& installation()
+Installation& installation(int qsos = 200000)
 {
-    static Installation inst;
+    if (qsos == 400000) {
+        static Installation large(400000);
+        return large;
+    }
+    static Installation inst(200000);
     return inst;
 }
 
-void BM_RebuildEveryBook(benchmark::State& state)
+// The phase a book's time counts in: the books grouped by the kind of their rule.
+QString phaseOf(const QString& book)
 {
-    Installation& inst = installation();
-    const QList<BookRebuild::RecalculationRow> rows = BookRebuild::EveryBookRows(inst.session());
-    for (auto _ : state) {
-        BookRebuild rebuild(inst.session());
-        QElapsedTimer timer;
-        timer.start();
-        rebuild.RecreateBookAll(rows);
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
-        state.counters["seconds"] = seconds;
-        state.counters["books"] = double(rows.size());
+    using BookCatalogue::Rule;
+    const BookCatalogue::Book* b = BookCatalogue::find(book);
+    if (!b)
+        return QStringLiteral("other");
+    switch (b->rule) {
+    case Rule::Band:
+        return QStringLiteral("band");
+    case Rule::UsaCa:
+    case Rule::Bingo:
+    case Rule::UsaCw:
+    case Rule::UsaSsb:
+    case Rule::UsaNoStar:
+    case Rule::RanAllUsa:
+        return QStringLiteral("series");
+    case Rule::UsaPaPrefix:
+    case Rule::UsaPa:
+        return QStringLiteral("USA-PA");
+    case Rule::CallCombo:
+        return QStringLiteral("call combo");
+    case Rule::MasterGold:
+    case Rule::MasterPlatinum:
+    case Rule::MobileDiamond:
+    case Rule::DoubleDiamond:
+    case Rule::CallBook:
+        return QStringLiteral("award chain");
+    case Rule::Xmitted:
+    case Rule::XmittedMG:
+    case Rule::XmittedMP:
+    case Rule::XmittedMD:
+    case Rule::XmittedDD:
+        return QStringLiteral("xmitted");
+    case Rule::FiveStar:
+    case Rule::StarXX:
+    case Rule::BingoCinco:
+    case Rule::BingoNatural:
+    case Rule::FiveBand:
+    case Rule::FiveMode:
+    case Rule::YLOM:
+    case Rule::CountyList:
+        return QStringLiteral("slot, list");
+    default:
+        return QStringLiteral("single slot");
     }
 }
+
+// A silent panel that notes when each book starts ("Creating <name> Book"), so each book's time
+// is known: from its start to the next book's, the last one to the end of the run.
+class TimedPanel : public NullProgressReporter
+{
+public:
+    void setThinkingCaption(const QString& text) override
+    {
+        NullProgressReporter::setThinkingCaption(text);
+        static const QString Creating = QStringLiteral("Creating ");
+        static const QString Book = QStringLiteral(" Book");
+        if (!text.startsWith(Creating) || !text.endsWith(Book))
+            return; // a part of a book (its self credit), not a new one
+        close();
+        m_book = text.mid(Creating.size(), text.size() - Creating.size() - Book.size());
+        m_timer.start();
+    }
+    void StopTimer() override
+    {
+        close();
+        NullProgressReporter::StopTimer();
+    }
+    QMap<QString, double> msByPhase;
+    QList<std::pair<double, QString>> msByBook;
+
+private:
+    void close()
+    {
+        if (m_book.isEmpty())
+            return;
+        const double ms = double(m_timer.nsecsElapsed()) / 1e6;
+        msByPhase[phaseOf(m_book)] += ms;
+        msByBook.append({ms, m_book});
+        m_book.clear();
+    }
+    QString m_book;
+    QElapsedTimer m_timer;
+};
+
+// Memory the generator freed is handed back first, so the peak is the rebuild's own.
+void startMemoryWatch(double& residentBefore)
+{
+    malloc_trim(0);
+    residentBefore = BenchSupport::residentMemoryMB();
+    BenchSupport::resetPeakMemory();
+}
+
+void rebuildEveryBook(benchmark::State& state, int qsos)
+{
+    Installation& inst = installation(qsos);
+    const QList<BookRebuild::RecalculationRow> rows = BookRebuild::EveryBookRows(inst.session());
+    std::vector<double> ms;
+    double worstPeak = 0;
+    double before = 0;
+    QMap<QString, double> phases;
+    QList<std::pair<double, QString>> slowest;
+    for (auto _ : state) {
+        BookRebuild rebuild(inst.session());
+        TimedPanel panel;
+        rebuild.setUserControl(&panel);
+        startMemoryWatch(before);
+        QElapsedTimer timer;
+        timer.start();
+        if (rebuild.RecreateBookAll(rows) != BookRebuild::Outcome::Rebuilt)
+            state.SkipWithError("the rebuild did not finish");
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        worstPeak = std::max(worstPeak, BenchSupport::peakMemoryMB());
+        state.SetIterationTime(seconds);
+        ms.push_back(seconds * 1000);
+        for (auto it = panel.msByPhase.cbegin(); it != panel.msByPhase.cend(); ++it)
+            phases[it.key()] += it.value();
+        slowest = panel.msByBook;
+    }
+    const double runs = double(state.iterations());
+    for (auto it = phases.cbegin(); it != phases.cend(); ++it)
+        state.counters[QStringLiteral("ms %1").arg(it.key()).toStdString()] = it.value() / runs;
+    state.counters["books"] = double(rows.size());
+    state.counters["QSOs"] = double(inst.data.qsos);
+    state.counters["MB before"] = before;
+    state.counters["MB peak"] = worstPeak;
+    BenchSupport::reportMedianAndWorst(state, ms);
+    std::sort(slowest.begin(), slowest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::fprintf(stderr, "slowest books of the last run (%d QSOs):", qsos);
+    for (qsizetype i = 0; i < std::min<qsizetype>(8, slowest.size()); ++i)
+        std::fprintf(stderr, " %s %.0f ms;", qPrintable(slowest[i].second), slowest[i].first);
+    std::fprintf(stderr, "\n");
+}
+
+void BM_RebuildEveryBook(benchmark::State& state) { rebuildEveryBook(state, 200000); }
 BENCHMARK(BM_RebuildEveryBook)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_RebuildEveryBook_400k(benchmark::State& state) { rebuildEveryBook(state, 400000); }
+BENCHMARK(BM_RebuildEveryBook_400k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The floor beside the run: the QSO columns the rules read, each row stepped through once in
+// the table's order with nothing kept, then every row the run left in the books deleted and
+// written again through one prepared statement per book, in a transaction per book as the run
+// keeps them. The books are filled by a run first when they are empty.
+void rebuildFloor(benchmark::State& state, int qsos)
+{
+    Installation& inst = installation(qsos);
+    SqliteDatabase& log = inst.session().logDb();
+    sqlite3* db = log.handle();
+    const QString filled = SchemaNames::QuoteTableName(BookCatalogue::find(QStringLiteral("USA - CA"))->table);
+    if (log.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(filled)).toLongLong() == 0) {
+        BookRebuild rebuild(inst.session());
+        rebuild.RecreateBookAll(BookRebuild::EveryBookRows(inst.session()));
+    }
+    struct BookRows
+    {
+        QByteArray clear;
+        QByteArray insert;
+        int columns = 0;
+        std::vector<sqlite3_value*> values; // row after row
+    };
+    std::vector<BookRows> books;
+    QSet<QString> seen;
+    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+        if (seen.contains(b.table) || log.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {b.table}).toLongLong() == 0)
+            continue;
+        seen.insert(b.table);
+        BookRows rows;
+        const QString table = SchemaNames::QuoteTableName(b.table);
+        rows.clear = QStringLiteral("DELETE FROM %1").arg(table).toUtf8();
+        SqliteStatement read = log.prepare(QStringLiteral("SELECT * FROM %1").arg(table));
+        rows.columns = sqlite3_column_count(read.handle());
+        QStringList marks;
+        for (int c = 0; c < rows.columns; ++c)
+            marks << QStringLiteral("?");
+        rows.insert = QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QStringLiteral(", "))).toUtf8();
+        while (read.step()) {
+            for (int c = 0; c < rows.columns; ++c)
+                rows.values.push_back(sqlite3_value_dup(sqlite3_column_value(read.handle(), c)));
+        }
+        books.push_back(std::move(rows));
+    }
+    auto check = [&](int rc) {
+        if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+            throw std::runtime_error(sqlite3_errmsg(db));
+    };
+    std::vector<double> ms;
+    double readMs = 0, writeMs = 0;
+    qint64 written = 0, bytes = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        sqlite3_stmt* st = nullptr;
+        check(sqlite3_prepare_v2(db,
+                                 "SELECT q.[QSO ID], q.[Call ID], q.[County ID], q.[County ID - Mine], q.[Call], q.[Date], q.[Time], q.[Band], q.[Mode], "
+                                 "q.[Operation - Mine], q.[Operation - His] FROM [QSO - Master] AS q",
+                                 -1, &st, nullptr));
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < 4; ++c)
+                bytes += sqlite3_column_int64(st, c);
+            for (int c = 4; c < 11; ++c) {
+                sqlite3_column_text(st, c);
+                bytes += sqlite3_column_bytes(st, c);
+            }
+        }
+        sqlite3_finalize(st);
+        const double read = double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        written = 0;
+        for (const BookRows& b : books) {
+            check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));
+            check(sqlite3_exec(db, b.clear.constData(), nullptr, nullptr, nullptr));
+            sqlite3_stmt* insert = nullptr;
+            check(sqlite3_prepare_v2(db, b.insert.constData(), -1, &insert, nullptr));
+            for (size_t at = 0; at < b.values.size(); at += size_t(b.columns)) {
+                for (int c = 0; c < b.columns; ++c)
+                    sqlite3_bind_value(insert, c + 1, b.values[at + size_t(c)]);
+                check(sqlite3_step(insert));
+                sqlite3_reset(insert);
+                ++written;
+            }
+            sqlite3_finalize(insert);
+            check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
+        }
+        const double write = double(timer.nsecsElapsed()) / 1e6;
+        readMs += read;
+        writeMs += write;
+        ms.push_back(read + write);
+        state.SetIterationTime((read + write) / 1000);
+    }
+    for (BookRows& b : books) {
+        for (sqlite3_value* v : b.values)
+            sqlite3_value_free(v);
+    }
+    benchmark::DoNotOptimize(bytes);
+    const double runs = double(state.iterations());
+    state.counters["ms read"] = readMs / runs;
+    state.counters["ms write"] = writeMs / runs;
+    state.counters["book rows"] = double(written);
+    state.counters["books"] = double(books.size());
+    BenchSupport::reportMedianAndWorst(state, ms);
+}
+
+void BM_RebuildFloor(benchmark::State& state) { rebuildFloor(state, 200000); }
+BENCHMARK(BM_RebuildFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_RebuildFloor_400k(benchmark::State& state) { rebuildFloor(state, 400000); }
+BENCHMARK(BM_RebuildFloor_400k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // One book with a rule at a time, to see which rule costs what.
 void BM_RebuildOneBook(benchmark::State& state, const QString& book)

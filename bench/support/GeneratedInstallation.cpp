@@ -13,7 +13,13 @@
 #include <QDir>
 
 GeneratedInstallation::GeneratedInstallation(const QString& name)
+    : GeneratedInstallation(name, DataGeneratorOptions{})
+{
+}
+
+GeneratedInstallation::GeneratedInstallation(const QString& name, const DataGeneratorOptions& generated)
     : folder(BenchSupport::scratchFolder(name))
+    , options(generated)
     , data(DataGenerator(options).generate(folder))
     , quiet(std::make_unique<BenchSupport::QuietSession>(folder))
 {

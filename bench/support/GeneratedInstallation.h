@@ -11,6 +11,8 @@
 struct GeneratedInstallation
 {
     explicit GeneratedInstallation(const QString& name);
+    // The same with other generator options (a larger log).
+    GeneratedInstallation(const QString& name, const DataGeneratorOptions& generated);
     ~GeneratedInstallation();
     GeneratedInstallation(const GeneratedInstallation&) = delete;
     GeneratedInstallation& operator=(const GeneratedInstallation&) = delete;

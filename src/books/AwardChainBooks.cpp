@@ -296,7 +296,7 @@ void BookRebuild::RecreateCallBook()
     // Each station with its first QSO after it earned the award, in the order posting would
     // have met them, until the book is complete.
     colGenericBook book;
-    const QList<LoggedQso> rows = select(selection);
+    const SelectedQsos rows = select(selection);
     for (int i = 0; i < rows.size(); ++i) {
         const LoggedQso& qso = rows[i];
         if (book.Count() < size && held.holds(qso.callId, awardId, qso.date) && book.Add(qso.callId, qso.qsoId))

@@ -102,7 +102,7 @@ void BookRebuild::RecreateBingoNatural()
     Selection selection;
     // As posting does: the counties only, independent cities not.
     selection.conditions << QStringLiteral("q.[County ID] BETWEEN 1 AND 4000");
-    const QList<LoggedQso> rows = select(selection);
+    const SelectedQsos rows = select(selection);
     colGenericBook book;
     for (int i = 0; i < rows.size(); ++i) {
         const LoggedQso& r = rows[i];

@@ -2,6 +2,7 @@
 #include "books/AwardBookState.h"
 #include "books/BookNeeds.h"
 #include "books/BookRebuildAwards.h"
+#include "books/BookFilterRules.h"
 #include "books/BookRebuildQsos.h"
 #include "books/clsFilter.h"
 #include "books/colGenericBook.h"
@@ -224,7 +225,6 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
     // The award dates and the log's QSOs are read once for the whole run.
     m_awards.reset();
     m_qsos.reset();
-    m_prefixQsos.reset();
     m_prefixWalk.reset();
     m_running = true;
     const QDateTime runStart = m_session.clock().nowLocal();
@@ -321,7 +321,6 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
     m_running = false;
     m_awards.reset();
     m_qsos.reset();
-    m_prefixQsos.reset();
     m_prefixWalk.reset();
     m_progress->StopTimer();
     m_progress->reportFinished();
@@ -527,28 +526,53 @@ qint64 BookRebuild::momentKey(const QDateTime& moment)
 
 // --- What the rules share ---
 
-QList<BookRebuild::LoggedQso> BookRebuild::select(const Selection& selection)
+BookRebuild::SelectedQsos BookRebuild::select(const Selection& selection)
 {
-    const SqlCondition condition = bookFilter();
+    const clsFilter filter = clsFilter::LogOwnerFilter(m_session, m_bookName);
+    const SqlCondition condition = BookFilterRules::Condition(filter.Band().trimmed(), filter.Mode());
     QString where = condition.sql;
     if (!where.isEmpty() && selection.filterSparesNoCounty)
         where = QStringLiteral("((") + where + QStringLiteral("1) OR q.[County ID] IN (0, 9999)) AND ");
-    where += selection.conditions.isEmpty() ? QStringLiteral("1") : selection.conditions.join(QStringLiteral(" AND "));
+    const QString conditions = selection.conditions.isEmpty() ? QStringLiteral("1") : selection.conditions.join(QStringLiteral(" AND "));
+    where += conditions;
 
     // A run reads the log once for all its books; a book rebuilt on its own selects directly.
-    QList<LoggedQso> rows;
+    SelectedQsos rows;
     if (m_running) {
         if (!m_qsos)
             m_qsos = std::make_unique<BookRebuildQsos>(db());
-        rows = selection.test && condition.sql.isEmpty() && !selection.filterSparesNoCounty
-                   ? m_qsos->select(selection.test, selection.orderTail)
-                   : m_qsos->select(where, condition.values + selection.values, selection.orderTail);
+        if (selection.filterSparesNoCounty && !condition.sql.isEmpty()) {
+            rows = m_qsos->select(where, condition.values + selection.values, selection.orderTail);
+        } else {
+            // The book's filter is posting's test of a QSO's band and mode, put to each pair the
+            // log holds once; the conditions go to the database only when they have no test.
+            std::function<bool(const LoggedQso&)> passes;
+            if (!condition.sql.isEmpty()) {
+                passes = [band = filter.Band().trimmed(), mode = filter.Mode(), known = QHash<std::pair<const QChar*, const QChar*>, bool>()](
+                             const LoggedQso& q) mutable {
+                    const std::pair<const QChar*, const QChar*> pair(q.band.constData(), q.mode.constData());
+                    auto it = known.constFind(pair);
+                    if (it == known.constEnd())
+                        it = known.insert(pair, BookFilterRules::Accepts(band, mode, q.band, q.mode));
+                    return *it;
+                };
+            }
+            if (selection.conditions.isEmpty() || selection.test) {
+                rows = m_qsos->select(
+                    [&](const LoggedQso& q) { return (!passes || passes(q)) && (!selection.test || selection.test(q)); }, selection.orderTail);
+            } else {
+                rows = m_qsos->select(conditions, selection.values, selection.orderTail, passes);
+            }
+        }
     } else {
         SqliteStatement st = db().prepare(QStringLiteral("SELECT ") + BookRebuildQsos::columns() + QStringLiteral(" FROM [QSO - Master] AS q NOT INDEXED WHERE ") + where
                                           + QStringLiteral(" ORDER BY ") + BookRebuildQsos::dayAndTimeOrder() + QStringLiteral(", ") + selection.orderTail);
         st.bindAll(condition.values + selection.values);
+        BookRebuildQsos::TextPool texts;
+        QList<LoggedQso> own;
         while (st.step())
-            rows << BookRebuildQsos::rowOf(st);
+            own << BookRebuildQsos::rowOf(st, texts);
+        rows = SelectedQsos(std::move(own));
     }
     m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
     m_progress->setProgressMin(0);
@@ -573,7 +597,7 @@ void BookRebuild::step(int position, int total)
 void BookRebuild::replay(const Selection& selection, const std::function<void(const LoggedQso&, colGenericBook&)>& credit)
 {
     colGenericBook book;
-    const QList<LoggedQso> rows = select(selection);
+    const SelectedQsos rows = select(selection);
     for (int i = 0; i < rows.size(); ++i) {
         credit(rows[i], book);
         step(i + 1, int(rows.size()));

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class BookNeeds;
 class BookRebuildAwards;
@@ -87,7 +88,7 @@ public:
 
     // --- Used by the rules ---
 
-    // One QSO of a rebuild's selection.
+    // One QSO of a rebuild's selection. Texts are shared between rows that hold the same.
     struct LoggedQso
     {
         qint64 qsoId = 0;
@@ -98,7 +99,33 @@ public:
         QDate date;
         qint64 moment = 0; // the date and time as momentKey() gives them
         bool mobileMine = false; // my operation was "M"
-        QString band;            // as stored
+        // My operation and the QSO's day earn my county self credit in the prefix books.
+        bool prefixSelfCredit = false;
+        QString band; // as stored
+        QString mode; // as stored
+    };
+    // The rows a selection gives, in its order: places in the run's rows, or rows of its own.
+    class SelectedQsos
+    {
+    public:
+        SelectedQsos() = default;
+        SelectedQsos(const QList<LoggedQso>* all, std::vector<int> at)
+            : m_all(all)
+            , m_at(std::move(at))
+        {
+        }
+        explicit SelectedQsos(QList<LoggedQso> own)
+            : m_own(std::move(own))
+        {
+        }
+        qsizetype size() const { return m_all ? qsizetype(m_at.size()) : m_own.size(); }
+        bool isEmpty() const { return size() == 0; }
+        const LoggedQso& operator[](qsizetype i) const { return m_all ? (*m_all)[m_at[size_t(i)]] : m_own[i]; }
+
+    private:
+        const QList<LoggedQso>* m_all = nullptr;
+        std::vector<int> m_at;
+        QList<LoggedQso> m_own;
     };
     // A selection of [QSO - Master] AS q: joins, conditions (joined by AND after the book's
     // filter) with their values, and the order after date and time.
@@ -134,7 +161,7 @@ private:
     SqliteDatabase& db();
 
     // The selection's rows in date and time order, with "Total Records: " listed.
-    QList<LoggedQso> select(const Selection& selection);
+    SelectedQsos select(const Selection& selection);
     // Shows the position of the record at hand; stops the rebuild on Cancel.
     void step(int position, int total);
     // Offers every row to credit(), which adds entries to the book; then writes the book.
@@ -200,20 +227,6 @@ private:
     void Recreate5Band();
     void Recreate5Mode();
     void RecreateUSAPAPrefix(const QString& letter);
-    // A QSO as the prefix books see it.
-    struct PrefixQso
-    {
-        qint64 qsoId = 0;
-        qint64 his = 0;
-        qint64 mine = 0;
-        QString call; // trimmed
-        QString band; // as stored
-        QString mode;
-        QString operationMine;
-        QDate date;
-    };
-    // Every QSO in date, time and QSO ID order; read once per run.
-    const QList<PrefixQso>& prefixQsos();
     // The four prefix books as one walk over the log leaves them, with how many entries each
     // walk gave each book; kept for the run under the key of the books' filters and my call.
     struct PrefixWalk
@@ -222,7 +235,7 @@ private:
         QHash<QString, QHash<qint64, qint64>> books; // letter -> county -> QSO ID, negated for self credit
         QHash<QString, int> created;
     };
-    const PrefixWalk& walkPrefixBooks(const QList<PrefixQso>& rows);
+    const PrefixWalk& walkPrefixBooks(const SelectedQsos& rows);
     void RefreshUSAPASlot(const QString& letter);
     void RecreateUSAPA();
     void RecreateYLOM();
@@ -241,7 +254,6 @@ private:
     QString m_recalculated;
     std::unique_ptr<BookRebuildAwards> m_awards;
     std::unique_ptr<BookRebuildQsos> m_qsos; // the log's QSOs, while a run lasts
-    std::optional<QList<PrefixQso>> m_prefixQsos; // the same for the prefix books
     std::optional<PrefixWalk> m_prefixWalk;
     bool m_running = false;
 

@@ -1,5 +1,8 @@
 #include "books/BookRebuildQsos.h"
+#include "books/UsaPaBooks.h"
 #include "platform/SqliteDatabase.h"
+
+#include <sqlite3.h>
 
 #include <QHash>
 #include <algorithm>
@@ -34,7 +37,7 @@ QString dayAndTimeColumns()
 QString BookRebuildQsos::columns()
 {
     return QStringLiteral("q.[QSO ID], q.[Call ID], q.[Call], q.[County ID], q.[County ID - Mine], ") + dayAndTimeColumns()
-           + QStringLiteral(", upper(trim(q.[Operation - Mine])) = 'M', q.[Band]");
+           + QStringLiteral(", upper(trim(q.[Operation - Mine])) = 'M', q.[Band], q.[Mode], q.[Operation - Mine], substr(q.[Date], 1, 10)");
 }
 
 QString BookRebuildQsos::dayAndTimeOrder()
@@ -42,116 +45,149 @@ QString BookRebuildQsos::dayAndTimeOrder()
     return QStringLiteral("[Day], [At]");
 }
 
-BookRebuild::LoggedQso BookRebuildQsos::rowOf(const SqliteStatement& st)
-{
-    BookRebuild::LoggedQso r;
-    r.qsoId = st.value(0).toLongLong();
-    r.callId = st.value(1).toLongLong();
-    r.call = st.value(2).toString();
-    r.his = st.value(3).toLongLong();
-    r.mine = st.value(4).toLongLong();
-    const QVariant day = st.value(5);
-    r.date = day.isNull() ? QDate() : QDate::fromJulianDay(day.toLongLong());
-    r.moment = BookRebuild::momentKey(r.date, int(st.value(6).toLongLong()) * 1000);
-    r.mobileMine = st.value(7).toLongLong() != 0;
-    r.band = st.value(8).toString();
-    return r;
-}
-
 namespace {
 
-// A whole number as SQLite orders it among others of its column: Null first.
-struct OrderedNumber
-{
-    bool present = false;
-    qint64 value = 0;
-
-    // Null, or a whole number; false for a text or real, which orders otherwise.
-    bool read(const QVariant& v)
-    {
-        present = !v.isNull();
-        value = v.toLongLong();
-        return !present || v.typeId() == QMetaType::LongLong;
-    }
-    auto key() const { return std::make_pair(present, value); }
-};
+// The columns of columns() by place.
+enum Column { QsoId, CallId, Call, County, CountyMine, Day, At, MobileMine, Band, Mode, OperationMine, DayText, ColumnCount };
 
 } // namespace
 
+QString BookRebuildQsos::TextPool::text(const SqliteStatement& st, int i)
+{
+    sqlite3_stmt* h = st.handle();
+    const int type = sqlite3_column_type(h, i);
+    if (type == SQLITE_NULL)
+        return QString();
+    if (type != SQLITE_TEXT)
+        return st.value(i).toString();
+    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
+    const int bytes = sqlite3_column_bytes(h, i);
+    const auto known = m_texts.constFind(QByteArray::fromRawData(utf8, bytes));
+    if (known != m_texts.constEnd())
+        return *known;
+    const QString text = QString::fromUtf8(utf8, bytes);
+    m_texts.insert(QByteArray(utf8, bytes), text);
+    return text;
+}
+
+BookRebuild::LoggedQso BookRebuildQsos::rowOf(const SqliteStatement& st, TextPool& texts)
+{
+    sqlite3_stmt* h = st.handle();
+    BookRebuild::LoggedQso r;
+    r.qsoId = st.value(QsoId).toLongLong();
+    r.callId = st.value(CallId).toLongLong();
+    r.call = texts.text(st, Call);
+    r.his = st.value(County).toLongLong();
+    r.mine = st.value(CountyMine).toLongLong();
+    r.date = sqlite3_column_type(h, Day) == SQLITE_NULL ? QDate() : QDate::fromJulianDay(sqlite3_column_int64(h, Day));
+    r.moment = BookRebuild::momentKey(r.date, int(sqlite3_column_int64(h, At)) * 1000);
+    r.mobileMine = sqlite3_column_int64(h, MobileMine) != 0;
+    r.band = texts.text(st, Band);
+    r.mode = texts.text(st, Mode);
+    // Only "M" or "P" can earn it: the day is read for those alone.
+    const QString operation = texts.text(st, OperationMine);
+    if (!operation.isEmpty()) {
+        const QString op = operation.trimmed().toUpper();
+        if (op == QLatin1String("M") || op == QLatin1String("P"))
+            r.prefixSelfCredit = UsaPaBooks::SelfCreditQso(operation, QDate::fromString(texts.text(st, DayText), Qt::ISODate));
+    }
+    return r;
+}
+
 struct BookRebuildQsos::SortKey
 {
-    OrderedNumber day;
-    qint64 at = 0;
-    OrderedNumber callId;
-    OrderedNumber county;
-    qint64 qsoId = 0;
+    qint64 day = 0;
+    qint64 callId = 0;
+    qint64 county = 0;
+    qint32 at = 0;
+    quint8 present = 0; // which of day, callId and county are not Null
+
+    static constexpr quint8 DayPresent = 1, CallPresent = 2, CountyPresent = 4;
+    // A whole number as SQLite orders it among others of its column: Null first.
+    std::pair<bool, qint64> dayKey() const { return {(present & DayPresent) != 0, day}; }
+    std::pair<bool, qint64> callKey() const { return {(present & CallPresent) != 0, callId}; }
+    std::pair<bool, qint64> countyKey() const { return {(present & CountyPresent) != 0, county}; }
 };
+
+namespace {
+
+// Reads a key column: Null, or a whole number; false for a text or real, which orders otherwise.
+bool readWhole(const SqliteStatement& st, int i, qint64& value, quint8& present, quint8 flag)
+{
+    const int type = sqlite3_column_type(st.handle(), i);
+    if (type == SQLITE_NULL)
+        return true;
+    present |= flag;
+    value = st.value(i).toLongLong();
+    return type == SQLITE_INTEGER;
+}
+
+bool nullOrWhole(const SqliteStatement& st, int i)
+{
+    const int type = sqlite3_column_type(st.handle(), i);
+    return type == SQLITE_NULL || type == SQLITE_INTEGER;
+}
+
+} // namespace
 
 BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log)
     : m_log(log)
 {
     // Read in the table's own order and sorted here by day, time and QSO ID: sorting in SQLite
     // moves every read column through its sorter.
-    SqliteStatement st = m_log.prepare(QStringLiteral("SELECT ") + columns() + QStringLiteral(", q.rowid, q.[Call ID], q.[County ID] FROM [QSO - Master] AS q"));
-    QList<BookRebuild::LoggedQso> read;
-    std::vector<SortKey> keys;
+    const qsizetype expected = m_log.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toLongLong();
+    m_rows.reserve(expected);
+    m_keys.reserve(size_t(expected));
     std::vector<qint64> rowids;
+    rowids.reserve(size_t(expected));
+    TextPool texts;
+    SqliteStatement st = m_log.prepare(QStringLiteral("SELECT ") + columns() + QStringLiteral(", q.rowid FROM [QSO - Master] AS q"));
     while (st.step()) {
-        read << rowOf(st);
+        m_rows << rowOf(st, texts);
         SortKey k;
-        m_wholeNumbers = k.day.read(st.value(5)) && m_wholeNumbers;
-        k.at = st.value(6).toLongLong();
-        m_wholeNumbers = st.value(0).typeId() == QMetaType::LongLong && k.callId.read(st.value(10)) && k.county.read(st.value(11)) && m_wholeNumbers;
-        k.qsoId = read.last().qsoId;
-        keys.push_back(k);
-        rowids.push_back(st.value(9).toLongLong());
+        qint64 day = 0;
+        m_wholeNumbers = readWhole(st, Day, day, k.present, SortKey::DayPresent) && m_wholeNumbers;
+        k.day = day;
+        k.at = qint32(sqlite3_column_int64(st.handle(), At));
+        m_wholeNumbers = sqlite3_column_type(st.handle(), QsoId) == SQLITE_INTEGER && nullOrWhole(st, CountyMine) && readWhole(st, CallId, k.callId, k.present, SortKey::CallPresent)
+                         && readWhole(st, County, k.county, k.present, SortKey::CountyPresent) && m_wholeNumbers;
+        m_keys.push_back(k);
+        rowids.push_back(sqlite3_column_int64(st.handle(), ColumnCount));
     }
-    std::vector<int> order(keys.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const SortKey& x = keys[size_t(a)];
-        const SortKey& y = keys[size_t(b)];
-        return std::make_tuple(x.day.key(), x.at, x.qsoId) < std::make_tuple(y.day.key(), y.at, y.qsoId);
-    });
-    if (!m_wholeNumbers) {
-        // A key that is no whole number orders as SQLite orders mixed values: it sorts there.
-        order.clear();
-        QHash<qint64, int> at;
-        for (size_t i = 0; i < rowids.size(); ++i)
-            at.insert(rowids[i], int(i));
-        SqliteStatement sorted = m_log.prepare(QStringLiteral("SELECT q.rowid, ") + dayAndTimeColumns() + QStringLiteral(" FROM [QSO - Master] AS q ORDER BY ")
-                                               + dayAndTimeOrder() + QStringLiteral(", q.[QSO ID]"));
-        while (sorted.step())
-            order.push_back(at.value(sorted.value(0).toLongLong()));
-    }
-    m_rows.reserve(read.size());
-    m_keys.reserve(keys.size());
-    QList<qint64> sortedRowids;
-    for (const int i : order) {
-        m_rows << read[i];
-        m_keys.push_back(keys[size_t(i)]);
-        sortedRowids << rowids[size_t(i)];
-    }
-    const QList<qint64>& ids = sortedRowids;
 
     // Rowids run from 1 up, with gaps where QSOs were deleted: a table by rowid is compact. Far
     // apart, they are looked up in sorted order instead.
-    const qint64 highest = ids.isEmpty() ? 0 : *std::max_element(ids.begin(), ids.end());
-    const bool dense = highest <= 4 * qint64(ids.size()) + 100000 && std::none_of(ids.begin(), ids.end(), [](qint64 id) { return id < 0; });
+    const qint64 highest = rowids.empty() ? 0 : *std::max_element(rowids.begin(), rowids.end());
+    const bool dense = highest <= 4 * qint64(rowids.size()) + 100000 && std::none_of(rowids.begin(), rowids.end(), [](qint64 id) { return id < 0; });
     if (dense) {
         m_position.assign(size_t(highest + 1), -1);
-        for (qsizetype i = 0; i < ids.size(); ++i)
-            m_position[size_t(ids[i])] = int(i);
+        for (size_t i = 0; i < rowids.size(); ++i)
+            m_position[size_t(rowids[i])] = int(i);
     } else {
-        for (qsizetype i = 0; i < ids.size(); ++i)
-            m_sparse.emplace_back(ids[i], int(i));
+        for (size_t i = 0; i < rowids.size(); ++i)
+            m_sparse.emplace_back(rowids[i], int(i));
         std::sort(m_sparse.begin(), m_sparse.end());
     }
-    std::vector<int> identity(size_t(m_rows.size()));
-    for (size_t i = 0; i < identity.size(); ++i)
-        identity[i] = int(i);
-    m_orders.insert(QStringLiteral("q.[QSO ID]"), std::move(identity));
+    rowids = {};
+
+    std::vector<int> order(m_keys.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    if (m_wholeNumbers) {
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            const SortKey& x = m_keys[size_t(a)];
+            const SortKey& y = m_keys[size_t(b)];
+            return std::make_tuple(x.dayKey(), x.at, m_rows[a].qsoId) < std::make_tuple(y.dayKey(), y.at, m_rows[b].qsoId);
+        });
+    } else {
+        // A key that is no whole number orders as SQLite orders mixed values: it sorts there.
+        order.clear();
+        SqliteStatement sorted = m_log.prepare(QStringLiteral("SELECT q.rowid, ") + dayAndTimeColumns() + QStringLiteral(" FROM [QSO - Master] AS q ORDER BY ")
+                                               + dayAndTimeOrder() + QStringLiteral(", q.[QSO ID]"));
+        while (sorted.step())
+            order.push_back(positionOf(sorted.value(0).toLongLong()));
+    }
+    m_orders.insert(QStringLiteral("q.[QSO ID]"), std::move(order));
 }
 
 BookRebuildQsos::~BookRebuildQsos() = default;
@@ -171,19 +207,19 @@ const std::vector<int>& BookRebuildQsos::order(const QString& orderTail)
         return *it;
     std::vector<int> positions;
     positions.reserve(size_t(m_rows.size()));
-    // The rules' tails of a Call ID or County ID before the QSO ID: the rows already stand by
-    // day, time and QSO ID, so a stable sort on the one column keeps the QSO IDs in order.
+    // The rules' tails of a Call ID or County ID before the QSO ID: the base order already
+    // stands by day, time and QSO ID, so a stable sort on the one column keeps the QSO IDs in
+    // order.
     const bool byCall = orderTail == QLatin1String("q.[Call ID], q.[QSO ID]");
     const bool byCounty = orderTail == QLatin1String("q.[County ID], q.[QSO ID]");
     if (m_wholeNumbers && (byCall || byCounty)) {
-        for (int i = 0; i < int(m_rows.size()); ++i)
-            positions.push_back(i);
+        positions = m_orders.value(QStringLiteral("q.[QSO ID]"));
         std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
             const SortKey& x = m_keys[size_t(a)];
             const SortKey& y = m_keys[size_t(b)];
-            const auto xTail = byCall ? x.callId.key() : x.county.key();
-            const auto yTail = byCall ? y.callId.key() : y.county.key();
-            return std::make_tuple(x.day.key(), x.at, xTail) < std::make_tuple(y.day.key(), y.at, yTail);
+            const auto xTail = byCall ? x.callKey() : x.countyKey();
+            const auto yTail = byCall ? y.callKey() : y.countyKey();
+            return std::make_tuple(x.dayKey(), x.at, xTail) < std::make_tuple(y.dayKey(), y.at, yTail);
         });
         return *m_orders.insert(orderTail, std::move(positions));
     }
@@ -194,7 +230,8 @@ const std::vector<int>& BookRebuildQsos::order(const QString& orderTail)
     return *m_orders.insert(orderTail, std::move(positions));
 }
 
-QList<BookRebuild::LoggedQso> BookRebuildQsos::select(const QString& where, const QVariantList& values, const QString& orderTail)
+BookRebuild::SelectedQsos BookRebuildQsos::select(const QString& where, const QVariantList& values, const QString& orderTail,
+                                                  const std::function<bool(const BookRebuild::LoggedQso&)>& test)
 {
     const std::vector<int>& positions = order(orderTail);
     std::vector<char> passes(size_t(m_rows.size()), 0);
@@ -210,21 +247,21 @@ QList<BookRebuild::LoggedQso> BookRebuildQsos::select(const QString& where, cons
             ++count;
         }
     }
-    QList<BookRebuild::LoggedQso> rows;
-    rows.reserve(count);
+    std::vector<int> rows;
+    rows.reserve(size_t(count));
     for (const int at : positions) {
-        if (at >= 0 && passes[size_t(at)])
-            rows << m_rows[at];
+        if (at >= 0 && passes[size_t(at)] && (!test || test(m_rows[at])))
+            rows.push_back(at);
     }
-    return rows;
+    return BookRebuild::SelectedQsos(&m_rows, std::move(rows));
 }
 
-QList<BookRebuild::LoggedQso> BookRebuildQsos::select(const std::function<bool(const BookRebuild::LoggedQso&)>& test, const QString& orderTail)
+BookRebuild::SelectedQsos BookRebuildQsos::select(const std::function<bool(const BookRebuild::LoggedQso&)>& test, const QString& orderTail)
 {
-    QList<BookRebuild::LoggedQso> rows;
+    std::vector<int> rows;
     for (const int at : order(orderTail)) {
         if (at >= 0 && test(m_rows[at]))
-            rows << m_rows[at];
+            rows.push_back(at);
     }
-    return rows;
+    return BookRebuild::SelectedQsos(&m_rows, std::move(rows));
 }

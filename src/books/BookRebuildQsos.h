@@ -1,6 +1,7 @@
 #pragma once
 #include "books/BookRebuild.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -13,46 +14,66 @@ class SqliteDatabase;
 class SqliteStatement;
 
 // The log as one rebuild run reads it: every QSO of [QSO - Master] with the fields the rules
-// use, read and ordered once for the whole run instead of once per book. A book's selection then
-// only asks the database which rows pass its conditions and takes them in the run's order.
-// Valid while the log's QSOs do not change, which no book's rebuild does.
+// use, read once for the whole run instead of once per book and kept in the table's order, with
+// the order of day, time and QSO ID beside it. A book's selection then only asks the database
+// which rows pass its conditions (or tests them here) and takes them in the run's order. Valid
+// while the log's QSOs do not change, which no book's rebuild does.
 class BookRebuildQsos
 {
 public:
     explicit BookRebuildQsos(SqliteDatabase& log);
     ~BookRebuildQsos();
 
-    // The rows of [QSO - Master] AS q that pass the condition (bound to its values), ordered by
-    // day, time and then orderTail, a fixed ordering text of the rules (never outside input).
-    QList<BookRebuild::LoggedQso> select(const QString& where, const QVariantList& values, const QString& orderTail);
+    // The rows of [QSO - Master] AS q that pass the condition (bound to its values) and the test
+    // when there is one, ordered by day, time and then orderTail, a fixed ordering text of the
+    // rules (never outside input).
+    BookRebuild::SelectedQsos select(const QString& where, const QVariantList& values, const QString& orderTail,
+                                     const std::function<bool(const BookRebuild::LoggedQso&)>& test = {});
     // The rows that pass the test, in the same order.
-    QList<BookRebuild::LoggedQso> select(const std::function<bool(const BookRebuild::LoggedQso&)>& test, const QString& orderTail);
+    BookRebuild::SelectedQsos select(const std::function<bool(const BookRebuild::LoggedQso&)>& test, const QString& orderTail);
+    // Every row, in the order of day, time and QSO ID.
+    BookRebuild::SelectedQsos all() const { return BookRebuild::SelectedQsos(&m_rows, m_orders.value(QStringLiteral("q.[QSO ID]"))); }
+
+    // Every County ID, County ID - Mine, Call ID and QSO ID held Null or a whole number, so a
+    // test of them here gives what SQLite's comparison gives (a Null reads as 0).
+    bool wholeNumbers() const { return m_wholeNumbers; }
+
+    // Texts read once per distinct value and shared by the rows that hold it.
+    class TextPool
+    {
+    public:
+        // The column as SqliteStatement::value(i).toString() gives it.
+        QString text(const SqliteStatement& st, int i);
+
+    private:
+        QHash<QByteArray, QString> m_texts;
+    };
 
     // How a selection reads a QSO (columns() as the statement's first columns, rowOf() of its
     // row) and sorts by day and time, shared with a selection made directly on the database.
     static QString columns();
     static QString dayAndTimeOrder();
-    static BookRebuild::LoggedQso rowOf(const SqliteStatement& st);
+    static BookRebuild::LoggedQso rowOf(const SqliteStatement& st, TextPool& texts);
     // The QSO's time of day as text SQLite's time functions read.
     static QString timeOfDay();
 
-    // The position in the order of day, time and QSO ID of the row with the rowid; -1 for none.
+    // The place in the table's order of the row with the rowid; -1 for none.
     int positionOf(qint64 rowid) const;
     qsizetype size() const { return m_rows.size(); }
 
 private:
-    // The positions of every row in the order of day, time and orderTail; read on first use.
+    // The places of every row in the order of day, time and orderTail; read on first use.
     const std::vector<int>& order(const QString& orderTail);
 
     // The columns the rows are ordered by, as read.
     struct SortKey;
 
     SqliteDatabase& m_log;
-    std::vector<SortKey> m_keys; // by position in m_rows
+    std::vector<SortKey> m_keys; // by place in m_rows
     // Every key column held Null or a whole number, so the keys order as SQLite would.
     bool m_wholeNumbers = true;
-    QList<BookRebuild::LoggedQso> m_rows; // in the order of day, time and QSO ID
-    std::vector<int> m_position;          // rowid -> position in m_rows, -1 for none
-    std::vector<std::pair<qint64, int>> m_sparse; // (rowid, position) by rowid, when rowids lie far apart
+    QList<BookRebuild::LoggedQso> m_rows; // in the table's order
+    std::vector<int> m_position;          // rowid -> place in m_rows, -1 for none
+    std::vector<std::pair<qint64, int>> m_sparse; // (rowid, place) by rowid, when rowids lie far apart
     QHash<QString, std::vector<int>> m_orders;
 };

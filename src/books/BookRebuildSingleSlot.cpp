@@ -38,6 +38,28 @@ bool sameAsSql(const QString& stored, const QString& wanted)
     return true;
 }
 
+// The call-combo shape as the selection's SQL reads it: the call without its "*"s holds `length`
+// characters, begins with A, K, N or W (ASCII letters in either case) and has an ASCII digit as
+// character `digitAt`; with `secondNoDigit`, character 2 is no digit.
+bool comboShapeAsSql(const QString& stored, int length, int digitAt, bool secondNoDigit)
+{
+    if (stored.isNull())
+        return false;
+    QString call = stored;
+    call.remove(QLatin1Char('*'));
+    // SQLite counts characters; a character beyond the 16-bit range takes two QChars.
+    const QList<uint> chars = call.toUcs4();
+    if (chars.size() != length)
+        return false;
+    auto digit = [](uint c) { return c >= '0' && c <= '9'; };
+    const uint first = chars.at(0) >= 'a' && chars.at(0) <= 'z' ? chars.at(0) - 32 : chars.at(0);
+    if (first != 'A' && first != 'K' && first != 'N' && first != 'W')
+        return false;
+    if (digitAt < 1 || digitAt > length || !digit(chars.at(digitAt - 1)))
+        return false;
+    return !secondNoDigit || !digit(chars.at(1));
+}
+
 } // namespace
 
 void BookRebuild::replayCounties(const Selection& selection, bool selfCredit, const std::function<bool(const LoggedQso&)>& accepts)
@@ -100,6 +122,9 @@ void BookRebuild::RecreateCallCombo()
     selection.values << prefix + combo.right(1).toInt() + 1 << prefix + 1;
     if (prefix == 2)
         selection.conditions << QStringLiteral("substr(%1, 2, 1) NOT GLOB '[0-9]'").arg(call);
+    selection.test = [length = prefix + combo.right(1).toInt() + 1, digitAt = prefix + 1, secondNoDigit = prefix == 2](const LoggedQso& q) {
+        return comboShapeAsSql(q.call, length, digitAt, secondNoDigit);
+    };
     replayCounties(selection, selfCredit, [&](const LoggedQso& qso) { return same(clsCountyHunter::ComboTypeOf(qso.call), combo); });
 }
 

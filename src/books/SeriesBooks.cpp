@@ -296,7 +296,7 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
     }
     if (selfCredit)
         m_progress->setThinkingCaption(QStringLiteral("Creating ") + m_bookName + QStringLiteral(" Book - Self Credit"));
-    const QList<LoggedQso> rows = select(selection);
+    const SelectedQsos rows = select(selection);
     if (selfCredit)
         m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
 

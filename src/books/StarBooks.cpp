@@ -184,7 +184,7 @@ void BookRebuild::replaySlots(const std::function<void(const LoggedQso&, QMap<qi
     m_progress->setCountCaption(QStringLiteral(" Counties:"));
     // Every QSO the book's filter passes, in the order posting meets them.
     QMap<qint64, SlotCreditRules::Row> book;
-    const QList<LoggedQso> rows = select(Selection{});
+    const SelectedQsos rows = select(Selection{});
     for (int i = 0; i < rows.size(); ++i) {
         credit(rows[i], book);
         if ((i + 1) % 256 == 0 || i + 1 == rows.size())

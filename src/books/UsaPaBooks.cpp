@@ -25,13 +25,21 @@ namespace {
 
 const QString Combined = QStringLiteral("Book - USA-PA");
 const QString Letters = QStringLiteral("AKNW");
-// The QSO's day and time of day as numbers, in the order the rebuilds walk the log.
-const QString DayAndTime = QStringLiteral("CAST(julianday(substr(q.[Date], 1, 10)) + 0.5 AS INTEGER), CAST(strftime('%s', ") + BookRebuildQsos::timeOfDay()
-                           + QStringLiteral(") AS INTEGER) % 86400");
-
 bool isStandard(const QString& prefix)
 {
     return prefix.size() == 1 && Letters.contains(prefix.at(0).toUpper());
+}
+
+// Blanks off both ends, as SQLite's trim() takes them; the text itself when it has none.
+QString blanksTrimmed(const QString& text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && text.at(to - 1) == QLatin1Char(' '))
+        --to;
+    return from == 0 && to == text.size() ? text : text.mid(from, to - from);
 }
 
 QString firstLetter(const QString& call)
@@ -363,7 +371,13 @@ void BookRebuild::RecreateUSAPAPrefix(const QString& letter)
     GenericBookClearAll();
     SqliteDatabase& log = db();
 
-    const QList<PrefixQso>& rows = prefixQsos();
+    // A run has the log's QSOs in order already; a book rebuilt on its own reads them.
+    std::unique_ptr<BookRebuildQsos> own;
+    if (!m_running)
+        own = std::make_unique<BookRebuildQsos>(log);
+    else if (!m_qsos)
+        m_qsos = std::make_unique<BookRebuildQsos>(log);
+    const SelectedQsos rows = (own ? own : m_qsos)->all();
     m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
     m_progress->setProgressMin(0);
     m_progress->setProgressMax(int(rows.size()));
@@ -382,7 +396,7 @@ void BookRebuild::RecreateUSAPAPrefix(const QString& letter)
         RefreshUSAPASlot(x);
 }
 
-const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const QList<PrefixQso>& rows)
+const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const SelectedQsos& rows)
 {
     SqliteDatabase& log = db();
     // The four prefix books take part in one another's A arbitration: they are walked together,
@@ -415,10 +429,15 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const QList<PrefixQs
         ++walk.created[x];
         return true;
     };
-    QHash<qint64, QString> callOf;
+    // The worked call of each QSO entered in the A book, which its arbitration moves.
+    QHash<qint64, QString> aCalls;
+    auto takeA = [&](qint64 county, const LoggedQso& r, const QString& call) {
+        books[QStringLiteral("A")].insert(county, r.qsoId);
+        aCalls.insert(r.qsoId, call);
+    };
 
     // The A arbitration of UsaPaBooks::UsedInA on the books in memory.
-    auto usedInA = [&](const PrefixQso& r, const QString& prefix) {
+    auto usedInA = [&](const LoggedQso& r, const QString& call, const QString& prefix) {
         if (!present.contains(QStringLiteral("A")))
             return false;
         QHash<qint64, qint64>& a = books[QStringLiteral("A")];
@@ -428,17 +447,17 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const QList<PrefixQs
         if (entry != a.constEnd()) {
             aQso = *entry;
             // A self-credit entry has no worked call to move: it stays.
-            if (aQso <= 0 || !callOf.contains(aQso))
+            if (aQso <= 0 || !aCalls.contains(aQso))
                 return false;
-            aCall = callOf.value(aQso);
+            aCall = aCalls.value(aQso);
         }
-        switch (UsaPaBooks::Decide(aCall, r.call, prefix, [&](const QString& x) { return holds(x, r.his); })) {
+        switch (UsaPaBooks::Decide(aCall, call, prefix, [&](const QString& x) { return holds(x, r.his); })) {
         case UsaPaBooks::Outcome::NotUsed:
             return false;
         case UsaPaBooks::Outcome::Used:
             return true;
         case UsaPaBooks::Outcome::TakeA:
-            a.insert(r.his, r.qsoId);
+            takeA(r.his, r, call);
             ++walk.created[QStringLiteral("A")];
             for (const QString& x : {QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")}) {
                 auto it = books.find(x);
@@ -450,27 +469,27 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const QList<PrefixQs
             const QString aP = firstLetter(*aCall);
             if (present.contains(aP))
                 enter(aP, r.his, aQso);
-            a.insert(r.his, r.qsoId);
+            takeA(r.his, r, call);
             return true;
         }
         case UsaPaBooks::Outcome::ReplaceA:
-            a.insert(r.his, r.qsoId);
+            takeA(r.his, r, call);
             return true;
         }
         return false;
     };
     // clsBook::PostUSAPAPrefix on the books in memory.
-    auto postPrefix = [&](const PrefixQso& r, const QString& x) {
+    auto postPrefix = [&](const LoggedQso& r, const QString& call, const QString& x) {
         if (r.his < 1 || r.his > 4000)
             return;
-        const QString p = firstLetter(r.call);
+        const QString p = firstLetter(call);
         const bool standard = isStandard(p);
-        if (r.call.contains(QLatin1Char('X'), Qt::CaseInsensitive) || x == QLatin1String("A") || p == QLatin1String("A") || !standard) {
-            if (usedInA(r, p))
+        if (call.contains(QLatin1Char('X'), Qt::CaseInsensitive) || x == QLatin1String("A") || p == QLatin1String("A") || !standard) {
+            if (usedInA(r, call, p))
                 return;
         }
-        if (standard)
-            enter(x, r.his, r.qsoId);
+        if (standard && enter(x, r.his, r.qsoId) && x == QLatin1String("A"))
+            aCalls.insert(r.qsoId, call);
     };
 
     // The letters in walking order, each with whether my own call counts in its book.
@@ -482,8 +501,9 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const QList<PrefixQs
     // A log has few bands and modes: each pair is put to each book's filter once.
     QHash<QString, QList<bool>> accepted;
     for (int i = 0; i < rows.size(); ++i) {
-        const PrefixQso& r = rows[i];
-        callOf.insert(r.qsoId, r.call);
+        const LoggedQso& r = rows[i];
+        // The call as the database's trim() leaves it: blanks off both ends.
+        const QString call = blanksTrimmed(r.call);
         const QString pair = r.band + QLatin1Char('|') + r.mode;
         auto known = accepted.constFind(pair);
         if (known == accepted.constEnd()) {
@@ -494,13 +514,13 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const QList<PrefixQs
             }
             known = accepted.insert(pair, passes);
         }
-        const bool selfCredit = r.mine >= 1 && r.mine <= 4000 && UsaPaBooks::SelfCreditQso(r.operationMine, r.date);
+        const bool selfCredit = r.mine >= 1 && r.mine <= 4000 && r.prefixSelfCredit;
         for (qsizetype n = 0; n < walked.size(); ++n) {
             if (!known->at(n))
                 continue;
             const auto& [x, ownCounts] = walked[n];
-            if (CountyHunters::CheckForUSAPA(x, r.call))
-                postPrefix(r, x);
+            if (CountyHunters::CheckForUSAPA(x, call))
+                postPrefix(r, call, x);
             // Self credit: my county in the book of my own call's prefix.
             if (ownCounts && selfCredit)
                 enter(x, r.mine, -r.qsoId);
@@ -509,43 +529,6 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const QList<PrefixQs
     }
     m_prefixWalk = std::move(walk);
     return *m_prefixWalk;
-}
-
-const QList<BookRebuild::PrefixQso>& BookRebuild::prefixQsos()
-{
-    if (m_prefixQsos && m_running)
-        return *m_prefixQsos;
-    // In a run the log's order is known: the rows are read as they stand and put in place.
-    if (m_running && !m_qsos)
-        m_qsos = std::make_unique<BookRebuildQsos>(db());
-    const QString columns = QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[County ID - Mine], trim(q.[Call]), q.[Band], q.[Mode], "
-                                           "q.[Operation - Mine], substr(q.[Date], 1, 10), q.rowid");
-    SqliteStatement st = m_running ? db().prepare(columns + QStringLiteral(" FROM [QSO - Master] AS q"))
-                                   : db().prepare(columns + QStringLiteral(", ") + DayAndTime + QStringLiteral(" FROM [QSO - Master] AS q ORDER BY 10, 11, q.[QSO ID]"));
-    QList<PrefixQso> rows;
-    if (m_running)
-        rows.resize(m_qsos->size());
-    while (st.step()) {
-        PrefixQso r;
-        r.qsoId = st.value(0).toLongLong();
-        r.his = st.value(1).toLongLong();
-        r.mine = st.value(2).toLongLong();
-        r.call = st.value(3).toString();
-        r.band = st.value(4).toString();
-        r.mode = st.value(5).toString();
-        r.operationMine = st.value(6).toString();
-        r.date = QDate::fromString(st.value(7).toString(), Qt::ISODate);
-        if (!m_running) {
-            rows.append(r);
-            continue;
-        }
-        const int at = m_qsos->positionOf(st.value(8).toLongLong());
-        if (at < 0 || at >= rows.size())
-            throw std::runtime_error("The log changed while its books were being recalculated");
-        rows[at] = r;
-    }
-    m_prefixQsos = std::move(rows);
-    return *m_prefixQsos;
 }
 
 void BookRebuild::RefreshUSAPASlot(const QString& letter)
