@@ -213,4 +213,58 @@ TEST_F(FullRebuildTest, QsosOfOneMomentOrderAsTheDatabaseOrdersTheirKeys)
     }
 }
 
+// Texts as users and imports leave them: calls in lower case, with blanks, "*"s or a character
+// beyond the 16-bit range, bands and modes in lower case or with blanks, no mode, my operation
+// with blanks or a tab, a day no calendar has; and books filtered by band and by mode. A run,
+// which tests its rows in memory, selects the rows a book rebuilt alone selects in the database.
+TEST_F(FullRebuildTest, OddTextsAndFiltersSelectAsTheDatabaseSelects)
+{
+    const QStringList oddities{
+        QStringLiteral("UPDATE [QSO - Master] SET [Call] = lower([Call]) WHERE [QSO ID] % 7 = 1"),
+        QStringLiteral("UPDATE [QSO - Master] SET [Call] = ' ' || [Call] || '*' WHERE [QSO ID] % 11 = 2"),
+        QStringLiteral("UPDATE [QSO - Master] SET [Call] = substr([Call], 1, 1) || '*' || substr([Call], 2) WHERE [QSO ID] % 13 = 3"),
+        QStringLiteral("UPDATE [QSO - Master] SET [Call] = substr([Call], 1, 3) || char(128512) WHERE [QSO ID] % 19 = 4"),
+        QStringLiteral("UPDATE [QSO - Master] SET [Band] = lower([Band]) || ' ' WHERE [QSO ID] % 9 = 5"),
+        QStringLiteral("UPDATE [QSO - Master] SET [Band] = ' ' || [Band] WHERE [QSO ID] % 10 = 6"),
+        QStringLiteral("UPDATE [QSO - Master] SET [Mode] = lower([Mode]) WHERE [QSO ID] % 8 = 7"),
+        QStringLiteral("UPDATE [QSO - Master] SET [Mode] = NULL WHERE [QSO ID] % 15 = 1"),
+        QStringLiteral("UPDATE [QSO - Master] SET [Mode] = ' ' || [Mode] || ' ' WHERE [QSO ID] % 16 = 2"),
+        QStringLiteral("UPDATE [QSO - Master] SET [Operation - Mine] = ' m' WHERE [QSO ID] % 20 = 3"),
+        QStringLiteral("UPDATE [QSO - Master] SET [Operation - Mine] = 'p ' WHERE [QSO ID] % 21 = 4"),
+        QStringLiteral("UPDATE [QSO - Master] SET [Operation - Mine] = char(9) || 'M' WHERE [QSO ID] % 22 = 5"),
+        QStringLiteral("UPDATE [QSO - Master] SET [Date] = '2020-02-30' WHERE [QSO ID] % 24 = 7"),
+    };
+    for (const QString& oddity : oddities) {
+        log().exec(oddity);
+        ASSERT_GT(log().changes(), 0) << oddity.toStdString();
+    }
+    using Kind = clsSettings::FilterKind;
+    const struct
+    {
+        const char* book;
+        Kind kind;
+        const char* value;
+    } filters[] = {{"Mobile To Mobile", Kind::Band, "20"}, {"Big Rig", Kind::Mode, "Digital (All)"}, {"BINGO", Kind::Band, "40"},
+                   {"USA - CW", Kind::Band, "20"},        {"Call Combo - 1x3", Kind::Mode, "Phone (All)"}, {"40 Meters", Kind::Mode, "CW"},
+                   {"YL", Kind::Mode, "SSB"},             {"5 Star", Kind::Band, "20"}};
+    for (const auto& f : filters)
+        session().userSettings().SaveBookFilter(UserCall, QLatin1String(f.book), f.kind, QLatin1String(f.value));
+    AwardBookState::of(session()).filter().LoadFilters(session());
+
+    BookRebuild rebuild(session());
+    ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
+    const Digests whole = digests();
+    const QStringList stillReadEachOther{QStringLiteral("USA-PA - A"), QStringLiteral("USA-PA - K"), QStringLiteral("USA-PA - N"),
+                                         QStringLiteral("USA-PA - W"), QStringLiteral("USA-PA")};
+    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+        if (!stillReadEachOther.contains(b.name))
+            rebuild.RecreateBook(b.name);
+    }
+    const Digests alone = digests();
+    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+        if (!stillReadEachOther.contains(b.name))
+            EXPECT_EQ(alone.value(b.table).toStdString(), whole.value(b.table).toStdString()) << b.name.toStdString();
+    }
+}
+
 } // namespace
