@@ -557,9 +557,10 @@ BookRebuild::SelectedQsos BookRebuild::select(const Selection& selection)
                     return *it;
                 };
             }
-            if (selection.conditions.isEmpty() || selection.test) {
+            const bool testHolds = selection.test && (!selection.testComparesCounties || m_qsos->wholeNumbers());
+            if (selection.conditions.isEmpty() || testHolds) {
                 rows = m_qsos->select(
-                    [&](const LoggedQso& q) { return (!passes || passes(q)) && (!selection.test || selection.test(q)); }, selection.orderTail);
+                    [&](const LoggedQso& q) { return (!passes || passes(q)) && (!testHolds || selection.test(q)); }, selection.orderTail);
             } else {
                 rows = m_qsos->select(conditions, selection.values, selection.orderTail, passes);
             }

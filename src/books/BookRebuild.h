@@ -99,10 +99,12 @@ public:
         QDate date;
         qint64 moment = 0; // the date and time as momentKey() gives them
         bool mobileMine = false; // my operation was "M"
+        bool hisMobileOrPortable = false; // his operation was "M" or "P"
         // My operation and the QSO's day earn my county self credit in the prefix books.
         bool prefixSelfCredit = false;
         QString band; // as stored
         QString mode; // as stored
+        QString day;  // the first ten characters of the stored date; Null without a date
     };
     // The rows a selection gives, in its order: places in the run's rows, or rows of its own.
     class SelectedQsos
@@ -137,9 +139,11 @@ public:
         QString orderTail = QStringLiteral("q.[QSO ID]");
         // A DX or no-county QSO passes by the filter, as posting offers it to Master Gold.
         bool filterSparesNoCounty = false;
-        // The conditions as a test of one row, when they have one: a run over a book without a
-        // filter takes it instead of asking the database.
+        // The conditions as a test of one row, when they have one: a run takes it instead of
+        // asking the database. A test that compares County IDs holds only while the log keeps
+        // them as whole numbers (or Null, read as 0, which no such test accepts).
         std::function<bool(const LoggedQso&)> test;
+        bool testComparesCounties = false;
     };
 
 private:

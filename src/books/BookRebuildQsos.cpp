@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 
 namespace {
@@ -37,7 +38,8 @@ QString dayAndTimeColumns()
 QString BookRebuildQsos::columns()
 {
     return QStringLiteral("q.[QSO ID], q.[Call ID], q.[Call], q.[County ID], q.[County ID - Mine], ") + dayAndTimeColumns()
-           + QStringLiteral(", upper(trim(q.[Operation - Mine])) = 'M', q.[Band], q.[Mode], q.[Operation - Mine], substr(q.[Date], 1, 10)");
+           + QStringLiteral(", upper(trim(q.[Operation - Mine])) = 'M', q.[Band], q.[Mode], q.[Operation - Mine], substr(q.[Date], 1, 10), "
+                          "upper(trim(q.[Operation - His])) IN ('M', 'P')");
 }
 
 QString BookRebuildQsos::dayAndTimeOrder()
@@ -48,7 +50,7 @@ QString BookRebuildQsos::dayAndTimeOrder()
 namespace {
 
 // The columns of columns() by place.
-enum Column { QsoId, CallId, Call, County, CountyMine, Day, At, MobileMine, Band, Mode, OperationMine, DayText, ColumnCount };
+enum Column { QsoId, CallId, Call, County, CountyMine, Day, At, MobileMine, Band, Mode, OperationMine, DayText, HisMobileOrPortable, ColumnCount };
 
 } // namespace
 
@@ -62,11 +64,33 @@ QString BookRebuildQsos::TextPool::text(const SqliteStatement& st, int i)
         return st.value(i).toString();
     const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
     const int bytes = sqlite3_column_bytes(h, i);
-    const auto known = m_texts.constFind(QByteArray::fromRawData(utf8, bytes));
-    if (known != m_texts.constEnd())
-        return *known;
+    // A log's calls, bands and modes are short and repeat: a cheap hash finds them.
+    quint64 hash = 14695981039346656037ull;
+    for (int n = 0; n < bytes; ++n)
+        hash = (hash ^ quint8(utf8[n])) * 1099511628211ull;
+    if (m_slots.empty())
+        m_slots.assign(1024, -1);
+    size_t mask = m_slots.size() - 1;
+    size_t slot = size_t(hash) & mask;
+    while (m_slots[slot] >= 0) {
+        const Entry& e = m_entries[size_t(m_slots[slot])];
+        if (e.hash == hash && e.utf8.size() == bytes && std::memcmp(e.utf8.constData(), utf8, size_t(bytes)) == 0)
+            return e.text;
+        slot = (slot + 1) & mask;
+    }
     const QString text = QString::fromUtf8(utf8, bytes);
-    m_texts.insert(QByteArray(utf8, bytes), text);
+    m_slots[slot] = int(m_entries.size());
+    m_entries.push_back({hash, QByteArray(utf8, bytes), text});
+    if (m_entries.size() * 2 > m_slots.size()) {
+        m_slots.assign(m_slots.size() * 2, -1);
+        mask = m_slots.size() - 1;
+        for (size_t n = 0; n < m_entries.size(); ++n) {
+            size_t at = size_t(m_entries[n].hash) & mask;
+            while (m_slots[at] >= 0)
+                at = (at + 1) & mask;
+            m_slots[at] = int(n);
+        }
+    }
     return text;
 }
 
@@ -84,12 +108,14 @@ BookRebuild::LoggedQso BookRebuildQsos::rowOf(const SqliteStatement& st, TextPoo
     r.mobileMine = sqlite3_column_int64(h, MobileMine) != 0;
     r.band = texts.text(st, Band);
     r.mode = texts.text(st, Mode);
-    // Only "M" or "P" can earn it: the day is read for those alone.
+    r.day = texts.text(st, DayText);
+    r.hisMobileOrPortable = sqlite3_column_int64(h, HisMobileOrPortable) != 0;
+    // Only "M" or "P" can earn it: the day is read as a date for those alone.
     const QString operation = texts.text(st, OperationMine);
     if (!operation.isEmpty()) {
         const QString op = operation.trimmed().toUpper();
         if (op == QLatin1String("M") || op == QLatin1String("P"))
-            r.prefixSelfCredit = UsaPaBooks::SelfCreditQso(operation, QDate::fromString(texts.text(st, DayText), Qt::ISODate));
+            r.prefixSelfCredit = UsaPaBooks::SelfCreditQso(operation, QDate::fromString(r.day, Qt::ISODate));
     }
     return r;
 }

@@ -46,7 +46,14 @@ public:
         QString text(const SqliteStatement& st, int i);
 
     private:
-        QHash<QByteArray, QString> m_texts;
+        struct Entry
+        {
+            quint64 hash;
+            QByteArray utf8;
+            QString text;
+        };
+        std::vector<Entry> m_entries;
+        std::vector<int> m_slots; // open addressing: places in m_entries, -1 for none
     };
 
     // How a selection reads a QSO (columns() as the statement's first columns, rowOf() of its

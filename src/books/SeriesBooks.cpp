@@ -28,6 +28,25 @@
 
 namespace {
 
+// upper(trim(text)) = word as SQLite reads it: blanks off both ends, ASCII letters in either case.
+bool upperTrimmedIs(const QString& text, QLatin1StringView word)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && text.at(to - 1) == QLatin1Char(' '))
+        --to;
+    if (to - from != word.size())
+        return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = text.at(from + i).unicode();
+        if ((c >= u'a' && c <= u'z' ? char16_t(c - 32) : c) != char16_t(word.at(i).unicode()))
+            return false;
+    }
+    return true;
+}
+
 using BookCatalogue::Rule;
 
 
@@ -246,41 +265,64 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
     const qint64 startKey = momentKey(start);
     const qint64 endKey = momentKey(endMoment);
 
+    // Each condition with its test of a row in memory, which gives what the database gives.
     Selection selection;
+    QList<std::function<bool(const LoggedQso&)>> tests;
+    auto dayFrom = [](const QString& from) { return [from](const LoggedQso& q) { return !q.day.isNull() && q.day >= from; }; };
+    auto dayAfter = [](const QString& after) { return [after](const LoggedQso& q) { return !q.day.isNull() && q.day > after; }; };
+    const QString firstDay = start.date().toString(Qt::ISODate);
+    const QString lastDay = endMoment.date().toString(Qt::ISODate);
     selection.conditions << QStringLiteral("substr(q.[Date], 1, 10) BETWEEN ? AND ?");
-    selection.values << start.date().toString(Qt::ISODate) << endMoment.date().toString(Qt::ISODate);
+    selection.values << firstDay << lastDay;
+    tests << [firstDay, lastDay](const LoggedQso& q) { return !q.day.isNull() && q.day >= firstDay && q.day <= lastDay; };
     const QString hisCounty = QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 4000");
+    auto hisCountyTest = [](const LoggedQso& q) { return q.his > 0 && q.his < 4000; };
+    auto anyHisCountyTest = [](const LoggedQso& q) { return q.his > 0 && q.his < 10000; };
     // Self credit, as posting gives it: my own county, QSOs after 15 February 2017.
-    if (selfCredit)
+    if (selfCredit) {
         selection.conditions << QStringLiteral("q.[County ID - Mine] BETWEEN 1 AND 4000") << QStringLiteral("substr(q.[Date], 1, 10) > '2017-02-15'");
+        tests << [](const LoggedQso& q) { return q.mine >= 1 && q.mine <= 4000; } << dayAfter(QStringLiteral("2017-02-15"));
+    }
     switch (rule) {
     case Rule::UsaCa:
-        if (!selfCredit)
+        if (!selfCredit) {
             selection.conditions << QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 10000");
+            tests << anyHisCountyTest;
+        }
         break;
     case Rule::UsaCw:
-    case Rule::UsaSsb:
+    case Rule::UsaSsb: {
         selection.conditions << (rule == Rule::UsaCw ? QStringLiteral("upper(trim(q.[Mode])) = 'CW'") : QStringLiteral("upper(trim(q.[Mode])) = 'SSB'"));
-        if (!selfCredit)
+        const QLatin1StringView mode = rule == Rule::UsaCw ? QLatin1StringView("CW") : QLatin1StringView("SSB");
+        tests << [mode](const LoggedQso& q) { return upperTrimmedIs(q.mode, mode); };
+        if (!selfCredit) {
             selection.conditions << QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 10000");
-        if (rule == Rule::UsaSsb)
+            tests << anyHisCountyTest;
+        }
+        if (rule == Rule::UsaSsb) {
             selection.conditions << QStringLiteral("substr(q.[Date], 1, 10) > '2015-02-05'");
+            tests << dayAfter(QStringLiteral("2015-02-05"));
+        }
         break;
+    }
     case Rule::UsaNoStar:
         if (selfCredit)
             return;
         selection.conditions << hisCounty << QStringLiteral("substr(q.[Date], 1, 10) >= '2010-01-01'")
                              << QStringLiteral("upper(trim(q.[Operation - His])) IN ('M', 'P')");
+        tests << hisCountyTest << dayFrom(QStringLiteral("2010-01-01")) << [](const LoggedQso& q) { return q.hisMobileOrPortable; };
         break;
     case Rule::RanAllUsa:
         if (selfCredit)
             return;
         selection.conditions << QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'")
                              << QStringLiteral("q.[County ID - Mine] > 0 AND q.[County ID - Mine] <= 4000");
+        tests << [](const LoggedQso& q) { return q.mobileMine && q.mine > 0 && q.mine <= 4000; };
         break;
     case Rule::Bingo:
         if (!selfCredit) {
             selection.conditions << hisCounty;
+            tests << hisCountyTest;
         } else {
             // A mobile user's own county, from the day he holds BINGO.
             const QVariant held = db().scalar(QStringLiteral("SELECT min(date([Award Date])) FROM [Worked all Counties] WHERE [Award ID] = ? AND [Call ID] = ?"),
@@ -289,11 +331,14 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
                 return;
             selection.conditions << QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'") << QStringLiteral("substr(q.[Date], 1, 10) >= ?");
             selection.values << held.toString();
+            tests << [](const LoggedQso& q) { return q.mobileMine; } << dayFrom(held.toString());
         }
         break;
     default:
         return;
     }
+    selection.test = [tests](const LoggedQso& q) { return std::all_of(tests.begin(), tests.end(), [&](const auto& test) { return test(q); }); };
+    selection.testComparesCounties = true;
     if (selfCredit)
         m_progress->setThinkingCaption(QStringLiteral("Creating ") + m_bookName + QStringLiteral(" Book - Self Credit"));
     const SelectedQsos rows = select(selection);

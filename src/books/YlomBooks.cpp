@@ -131,20 +131,10 @@ bool clsBook::PostListOfCountiesBook()
 void BookRebuild::RecreateYLOM()
 {
     GenericBookClearAll();
-    // Every QSO with a mobile in a county, read once and grouped by county, date, band and mode.
+    // The group of a QSO: its county, date, band and mode.
     auto keyOf = [](qint64 county, const QString& date, const QString& band, const QString& mode) {
         return QString::number(county) + QLatin1Char('|') + date + QLatin1Char('|') + band.toUpper() + QLatin1Char('|') + mode.toUpper();
     };
-    QHash<QString, QList<YlomBooks::Logged>> groups;
-    SqliteStatement all = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], q.[Call ID] IN (SELECT [Call ID] FROM [YLs]), q.[County ID], "
-                                                      "substr(q.[Date], 1, 10), q.[Band], q.[Mode] FROM [QSO - Master] AS q NOT INDEXED "
-                                                      "WHERE upper(trim(q.[Operation - His])) = 'M' AND q.[County ID] > 0 AND q.[County ID] < 4000"));
-    while (all.step()) {
-        if (const std::optional<int> minute = YlomBooks::MinuteOfDay(all.value(2).toString()))
-            groups[keyOf(all.value(4).toLongLong(), all.value(5).toString(), all.value(6).toString(), all.value(7).toString())].append(
-                {all.value(0).toLongLong(), all.value(1).toString().trimmed(), *minute, all.value(3).toLongLong() != 0});
-    }
-
     // The YL QSOs the book's filter lets through, county by county.
     const SqlCondition filter = bookFilter();
     SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[County ID], substr(q.[Date], 1, 10), q.[Band], q.[Mode] FROM [QSO - Master] AS q NOT INDEXED "
@@ -154,8 +144,37 @@ void BookRebuild::RecreateYLOM()
                                                        "ORDER BY q.[County ID], q.[Date], q.[Time], q.[QSO ID]"));
     st.bindAll(filter.values);
     QList<QPair<qint64, QString>> yls;
-    while (st.step())
-        yls.append({st.value(0).toLongLong(), keyOf(st.value(0).toLongLong(), st.value(1).toString(), st.value(2).toString(), st.value(3).toString())});
+    // The days of each county and the groups that a YL QSO asks for: only those are kept below.
+    QHash<qint64, QSet<QString>> wantedDays;
+    QSet<QString> wantedGroups;
+    while (st.step()) {
+        const qint64 county = st.value(0).toLongLong();
+        const QString day = st.value(1).toString();
+        yls.append({county, keyOf(county, day, st.value(2).toString(), st.value(3).toString())});
+        wantedDays[county].insert(day);
+        wantedGroups.insert(yls.last().second);
+    }
+
+    // Every QSO with a mobile in a county of those groups, grouped by county, date, band and
+    // mode in the log's order.
+    QHash<QString, QList<YlomBooks::Logged>> groups;
+    SqliteStatement all = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], q.[Call ID] IN (SELECT [Call ID] FROM [YLs]), q.[County ID], "
+                                                      "substr(q.[Date], 1, 10), q.[Band], q.[Mode] FROM [QSO - Master] AS q NOT INDEXED "
+                                                      "WHERE upper(trim(q.[Operation - His])) = 'M' AND q.[County ID] > 0 AND q.[County ID] < 4000"));
+    while (all.step()) {
+        const qint64 county = all.value(4).toLongLong();
+        const auto days = wantedDays.constFind(county);
+        if (days == wantedDays.constEnd())
+            continue;
+        const QString day = all.value(5).toString();
+        if (!days->contains(day))
+            continue;
+        const QString key = keyOf(county, day, all.value(6).toString(), all.value(7).toString());
+        if (!wantedGroups.contains(key))
+            continue;
+        if (const std::optional<int> minute = YlomBooks::MinuteOfDay(all.value(2).toString()))
+            groups[key].append({all.value(0).toLongLong(), all.value(1).toString().trimmed(), *minute, all.value(3).toLongLong() != 0});
+    }
     m_log->addLine(QStringLiteral("Total Records: ") + QString::number(yls.size()));
     m_progress->setProgressMin(0);
     m_progress->setProgressMax(int(yls.size()));
