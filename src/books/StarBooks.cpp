@@ -18,9 +18,9 @@
 
 namespace {
 
-// The county's row of a multi-slot book with the station of each slot's QSO (found by the
-// slot's absolute value); empty without a row.
-SlotCreditRules::Row slotsOf(SqliteDatabase& db, const BookCatalogue::Book& book, qint64 county)
+// The statement of the county's row of a multi-slot book with the station of each slot's QSO
+// (found by the slot's absolute value).
+QString slotsSql(const BookCatalogue::Book& book)
 {
     QStringList fields;
     QStringList joins;
@@ -29,10 +29,15 @@ SlotCreditRules::Row slotsOf(SqliteDatabase& db, const BookCatalogue::Book& book
         fields << column << QStringLiteral("q%1.[Call ID]").arg(k);
         joins << QStringLiteral("LEFT JOIN [QSO - Master] AS q%1 ON q%1.[QSO ID] = abs(%2)").arg(k).arg(column);
     }
-    SqliteStatement st = db.prepare(QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-                                    + SchemaNames::QuoteTableName(book.table) + QStringLiteral(" AS b ") + joins.join(QLatin1Char(' '))
-                                    + QStringLiteral(" WHERE b.[County ID] = ?"));
-    st.bindAll({county});
+    return QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + SchemaNames::QuoteTableName(book.table)
+           + QStringLiteral(" AS b ") + joins.join(QLatin1Char(' ')) + QStringLiteral(" WHERE b.[County ID] = ?");
+}
+
+// The row by that statement; empty without a row.
+SlotCreditRules::Row slotsOf(SqliteDatabase& db, const BookCatalogue::Book& book, const QString& sql, qint64 county)
+{
+    SqliteStatement st = db.prepare(sql);
+    st.bindInteger(1, county);
     SlotCreditRules::Row cells;
     if (!st.step())
         return cells;
@@ -71,12 +76,16 @@ int filledSlots(const SlotCreditRules::Row& row)
 
 SlotCreditRules::Row clsBook::slotRow(qint64 county)
 {
+    // The catalogue's books never change: each one's statement text is built once.
+    auto sql = m_slotRowSql.constFind(m_book);
+    if (sql == m_slotRowSql.cend())
+        sql = m_slotRowSql.insert(m_book, slotsSql(*m_book));
     QHash<qint64, SlotCreditRules::Row>* kept = runStarRows();
     if (!kept)
-        return slotsOf(db(), *m_book, county);
+        return slotsOf(db(), *m_book, *sql, county);
     auto found = kept->constFind(county);
     if (found == kept->constEnd())
-        found = kept->insert(county, slotsOf(db(), *m_book, county));
+        found = kept->insert(county, slotsOf(db(), *m_book, *sql, county));
     return *found;
 }
 

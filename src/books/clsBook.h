@@ -325,6 +325,8 @@ private:
     // The county's row of the slot book being posted, with the station of each slot's QSO;
     // empty without a row. An open run keeps the rows it has read or written.
     SlotCreditRules::Row slotRow(qint64 county);
+    // The statement text of slotRow, by catalogue book.
+    QHash<const BookCatalogue::Book*, QString> m_slotRowSql;
     // Applies the book's slot rule to the county's row and writes the slots it filled; the
     // number written.
     int postSlots(qint64 county, const std::function<int(SlotCreditRules::Row&)>& rule, SlotCreditRules::Row* after = nullptr);

@@ -27,7 +27,7 @@ sqlite3_stmt* StatementPool::take(const QString& sql)
 {
     if (m_depth == 0)
         return nullptr;
-    const auto it = m_idle.find(sql);
+    const auto it = m_idle.find(Text{sql});
     if (it == m_idle.end())
         return nullptr;
     sqlite3_stmt* statement = it.value();
@@ -41,7 +41,7 @@ bool StatementPool::give(const QString& sql, sqlite3_stmt* statement)
         return false;
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    m_idle.insert(sql, statement);
+    m_idle.insert(Text{sql}, statement);
     return true;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ShortKeyHash.h"
+
 #include <QMultiHash>
 #include <QString>
 
@@ -30,6 +32,18 @@ public:
 private:
     void clear();
 
+    // A statement's text as the key it is kept under: a loop takes and gives back the same few
+    // texts for every row, so the cheap hash of short keys is used rather than the keyed one.
+    struct Text
+    {
+        QString sql;
+        bool operator==(const Text& other) const { return sql == other.sql; }
+        friend size_t qHash(const Text& key, size_t seed = 0) noexcept
+        {
+            return ShortKeyHash(key.sql.constData(), size_t(key.sql.size()) * sizeof(QChar), seed);
+        }
+    };
+
     int m_depth = 0;
-    QMultiHash<QString, sqlite3_stmt*> m_idle;
+    QMultiHash<Text, sqlite3_stmt*> m_idle;
 };
