@@ -191,6 +191,31 @@ struct Installation
     }
 };
 
+// What each phase of the import does, in the words of the benchmark's report.
+const char* whatPhaseDoes(int phase)
+{
+    switch (phase) {
+    case 1:
+        return "read and parse the file into the staging table";
+    case 3:
+        return "Call IDs; new directory stations added";
+    case 4:
+    case 5:
+        return "County IDs";
+    case 6:
+        return "checks (problems, error file) and QSO writes";
+    case 7:
+        return "cards";
+    case 8:
+    case 9:
+        return "marks; phase 9 also reads the new QSOs for posting";
+    case 10:
+        return "posting to the books, then the commit";
+    default:
+        return "directory and needs in memory follow the log";
+    }
+}
+
 // The QSOs an import made, as stored, to be written again by the floor.
 class StoredQsos
 {
@@ -302,7 +327,8 @@ void BM_AdifImport(benchmark::State& state, const Case& c)
             const std::string phase = "phase" + (number.toInt() > 0 ? number.toStdString() : std::string("_after"));
             state.counters[phase + "_s"] = p.seconds;
             state.counters[phase + "_cpu_s"] = p.cpuSeconds;
-            qInfo("%-20s %-40s %7.2f s, processor %7.2f s", qPrintable(p.caption), qPrintable(p.task), p.seconds, p.cpuSeconds);
+            qInfo("%-20s %-40s %7.2f s, processor %7.2f s  (%s)", qPrintable(p.caption), qPrintable(p.task), p.seconds, p.cpuSeconds,
+                  whatPhaseDoes(number.toInt()));
         }
         qInfo("%-61s %7.2f s, processor %7.2f s; %.0f MB resident before, %.0f MB peak", "import", took, threadSeconds() - cpuStart,
               residentBefore, peak);
