@@ -9,6 +9,7 @@
 #include "directory/CountyHunterDirectory.h"
 #include "directory/DirectoryLists.h"
 #include "directory/DirectoryLoad.h"
+#include "directory/DirectoryStations.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
 #include "platform/Transaction.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <memory>
 #include <sqlite3.h>
 
@@ -102,41 +104,12 @@ QStringList lookUpCalls(int count)
     return calls;
 }
 
-void BM_LoadDirectory(benchmark::State& state)
-{
-    Session& session = *installation().session;
-    int entries = 0;
-    const double residentBefore = BenchSupport::residentMemoryMB();
-    BenchSupport::resetPeakMemory();
-    // The first load finds no directory to replace, as at sign-in; later ones free the last.
-    std::vector<double> ms;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        entries = CountyHunters::GetAll(session);
-        CountyHunters::GetPrevious(session);
-        CountyHunters::SetUpCountyHunterMe(session);
-        ms.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    state.counters["first ms"] = ms.front();
-    BenchSupport::reportMedianAndWorst(state, ms);
-    const colCountyHunters& dir = CountyHunterDirectory::of(session).directory();
-    if (entries < installation().options.stationCount)
-        state.SkipWithError("the directory holds fewer entries than stations");
-    state.counters["stations"] = double(installation().data.stations);
-    state.counters["entries"] = double(dir.Count());
-    state.counters["entries/s"] = benchmark::Counter(double(state.iterations()) * dir.Count(), benchmark::Counter::kIsRate);
-    state.counters["MB before"] = residentBefore;
-    state.counters["MB peak"] = BenchSupport::peakMemoryMB();
-}
-BENCHMARK(BM_LoadDirectory)->Unit(benchmark::kMillisecond)->Iterations(5);
-
 // The physical floor beside the load: the same nine queries stepped through with the C API on
 // the program's connection, every column of every row read as text or number, nothing kept.
-void BM_LoadDirectoryFloor(benchmark::State& state)
+// Returns the rows read.
+qint64 readFloor(Session& session)
 {
-    Session& session = *installation().session;
-    const QStringList queries{
+    static const QStringList queries{
         QStringLiteral("SELECT [Call ID], [Starting Date] FROM [Calls - Reassigned]"),
         QStringLiteral("SELECT [Call ID], [Inactive] FROM [Big Rigs]"),
         QStringLiteral("SELECT [Call ID] FROM [YLs]"),
@@ -150,24 +123,96 @@ void BM_LoadDirectoryFloor(benchmark::State& state)
                        "[Sounds Like Alias] FROM [County Hunters]"),
         QStringLiteral("SELECT [Call ID], [Old Call] FROM [Calls - Previous]")};
     qint64 rows = 0, bytes = 0;
-    for (auto _ : state) {
-        rows = 0;
-        for (const QString& sql : queries) {
-            SqliteStatement s = session.logDb().prepare(sql);
-            sqlite3_stmt* h = s.handle();
-            const int columns = sqlite3_column_count(h);
-            while (s.step()) {
-                for (int c = 0; c < columns; ++c) {
-                    if (sqlite3_column_type(h, c) == SQLITE_INTEGER)
-                        bytes += sqlite3_column_int64(h, c);
-                    else
-                        bytes += sqlite3_column_bytes(h, c) + (sqlite3_column_text(h, c) != nullptr);
-                }
-                ++rows;
+    for (const QString& sql : queries) {
+        SqliteStatement s = session.logDb().prepare(sql);
+        sqlite3_stmt* h = s.handle();
+        const int columns = sqlite3_column_count(h);
+        while (s.step()) {
+            for (int c = 0; c < columns; ++c) {
+                if (sqlite3_column_type(h, c) == SQLITE_INTEGER)
+                    bytes += sqlite3_column_int64(h, c);
+                else
+                    bytes += sqlite3_column_bytes(h, c) + (sqlite3_column_text(h, c) != nullptr);
             }
+            ++rows;
         }
     }
     benchmark::DoNotOptimize(bytes);
+    return rows;
+}
+
+double median(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    return ms.empty() ? 0 : ms[ms.size() / 2];
+}
+
+// The directory load as sign-in and a master update make it: every station, the previous calls,
+// the own record. The first load finds no directory to replace, as at sign-in; later ones free
+// the last. Phases are medians; the floor is measured in the same run, after the loads.
+void BM_LoadDirectory(benchmark::State& state)
+{
+    Session& session = *installation().session;
+    int entries = 0;
+    const double residentBefore = BenchSupport::residentMemoryMB();
+    BenchSupport::resetPeakMemory();
+    std::vector<double> ms, all, previous, own;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        entries = CountyHunters::GetAll(session);
+        const qint64 a = timer.nsecsElapsed();
+        CountyHunters::GetPrevious(session);
+        const qint64 b = timer.nsecsElapsed();
+        CountyHunters::SetUpCountyHunterMe(session);
+        const qint64 c = timer.nsecsElapsed();
+        ms.push_back(c / 1e6);
+        all.push_back(a / 1e6);
+        previous.push_back((b - a) / 1e6);
+        own.push_back((c - b) / 1e6);
+    }
+    const double peak = BenchSupport::peakMemoryMB();
+    std::vector<double> floor;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        readFloor(session);
+        floor.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    state.counters["first ms"] = ms.front();
+    state.counters["GetAll ms"] = median(all);
+    state.counters["GetPrevious ms"] = median(previous);
+    state.counters["own record ms"] = median(own);
+    state.counters["floor ms"] = median(floor);
+    state.counters["ratio"] = median(ms) / median(floor);
+    BenchSupport::reportMedianAndWorst(state, ms);
+    const colCountyHunters& dir = CountyHunterDirectory::of(session).directory();
+    if (entries < installation().options.stationCount)
+        state.SkipWithError("the directory holds fewer entries than stations");
+    state.counters["stations"] = double(installation().data.stations);
+    state.counters["entries"] = double(dir.Count());
+    state.counters["MB before"] = residentBefore;
+    state.counters["MB peak"] = peak;
+}
+BENCHMARK(BM_LoadDirectory)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// GetAll's first part alone: reading the stations and the tables beside them, nothing filed.
+void BM_ReadStations(benchmark::State& state)
+{
+    Session& session = *installation().session;
+    int count = 0;
+    for (auto _ : state)
+        count = DirectoryStations::read(session.logDb())->count();
+    state.counters["stations"] = double(count);
+}
+BENCHMARK(BM_ReadStations)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_LoadDirectoryFloor(benchmark::State& state)
+{
+    Session& session = *installation().session;
+    qint64 rows = 0;
+    for (auto _ : state)
+        rows = readFloor(session);
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_LoadDirectoryFloor)->Unit(benchmark::kMillisecond)->Iterations(5);

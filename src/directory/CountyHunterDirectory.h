@@ -7,6 +7,7 @@
 #include <QHash>
 #include <memory>
 
+class DirectoryStations;
 class Session;
 
 // The session's county hunter state: the directory keyed by call, the shared records (working,
@@ -21,13 +22,10 @@ public:
     colCountyHunters& directory() { return *m_directory; }
     void replaceDirectory(std::shared_ptr<colCountyHunters> directory) { m_directory = std::move(directory); }
 
-    // Every station the last GetAll read, filed or not, by Call ID: GetPrevious files the
-    // previous calls from these without reading the stations again.
-    std::shared_ptr<const QHash<qint64, colCountyHunters::Record>> stationsByCallId() const { return m_stationsByCallId; }
-    void setStationsByCallId(std::shared_ptr<const QHash<qint64, colCountyHunters::Record>> stations)
-    {
-        m_stationsByCallId = std::move(stations);
-    }
+    // Every station the last GetAll read, filed or not: GetPrevious files the previous calls
+    // from these without reading the stations again.
+    std::shared_ptr<const DirectoryStations> loadedStations() const { return m_loadedStations; }
+    void setLoadedStations(std::shared_ptr<const DirectoryStations> stations) { m_loadedStations = std::move(stations); }
 
     // The record that look-ups, edits and the entry screens work on.
     clsCountyHunter& working() { return m_working; }
@@ -59,7 +57,7 @@ public:
 
 private:
     std::shared_ptr<colCountyHunters> m_directory = std::make_shared<colCountyHunters>();
-    std::shared_ptr<const QHash<qint64, colCountyHunters::Record>> m_stationsByCallId;
+    std::shared_ptr<const DirectoryStations> m_loadedStations;
     clsCountyHunter m_working;
     clsCountyHunter m_own;
     clsCountyHunter m_needsRecord;

@@ -115,7 +115,7 @@ void setAdditionalPhone(Session& session, qint64 callId, const QString& type, qi
 void removeEntries(colCountyHunters& dir, qint64 callId)
 {
     for (int i = dir.Count() - 1; i >= 0; --i) {
-        if (dir.at(i).CallID() == callId)
+        if (dir.CallIdAt(i) == callId)
             dir.RemoveAt(i);
     }
 }

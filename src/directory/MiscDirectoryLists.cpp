@@ -199,9 +199,10 @@ void MiscDirectoryLists::tell(const QString& text, bool exclamation) const
 void MiscDirectoryLists::updateEntries(qint64 callId, const std::function<void(clsCountyHunter&)>& change) const
 {
     CountyHunterDirectory& state = CountyHunterDirectory::of(m_session);
-    for (const auto& entry : state.directory()) {
-        if (entry->CallID() == callId)
-            change(*entry);
+    const colCountyHunters& dir = state.directory();
+    for (int i = 0; i < dir.Count(); ++i) {
+        if (dir.CallIdAt(i) == callId)
+            change(dir.at(i));
     }
     if (state.own().CallID() == callId)
         change(state.own());

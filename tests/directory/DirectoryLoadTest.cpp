@@ -227,4 +227,119 @@ TEST_F(DirectoryTest, TeamUpdatesChangeTheDirectoryOnly)
     EXPECT_EQ(directory().Item(QStringLiteral("N3GHI")).TeamMateID(), 0);
 }
 
+TEST_F(DirectoryTest, StoredValuesReadAsTheyAreStored)
+{
+    // Null and '' stay apart (statements bind them as Null and ''), texts outside ASCII survive,
+    // and a phone stored as anything but a whole number reads as its number.
+    exec(QStringLiteral("UPDATE [County Hunters] SET [Address] = '', [Zip] = NULL, [City] = 'München', [Middle Initial] = '', "
+                        "[Phone Number] = 5.5, [E Mail Address] = NULL, [Sounds Like Alias] = '' WHERE [Call ID] = 2100"));
+    exec(QStringLiteral("UPDATE [County Hunters] SET [Address] = NULL, [Zip] = '', [Last Name] = 'Øster', [Phone Number] = 'abc', "
+                        "[E Mail Address] = '' WHERE [Call ID] = 1500"));
+    exec(QStringLiteral("UPDATE [County Hunters] SET [Phone Number] = -42 WHERE [Call ID] = 3000"));
+
+    GetAll(session());
+
+    const clsCountyHunter& alice = directory().Item(QStringLiteral("K1ABC"));
+    EXPECT_FALSE(alice.Address().isNull());
+    EXPECT_TRUE(alice.Address().isEmpty());
+    EXPECT_TRUE(alice.ZipCode().isNull());
+    EXPECT_TRUE(alice.EmailAddress().isNull());
+    EXPECT_FALSE(alice.MiddleInitial().isNull());
+    EXPECT_FALSE(alice.SoundsLikeAlias().isNull());
+    EXPECT_TRUE(alice.SoundsLikeAlias().isEmpty());
+    EXPECT_EQ(alice.City(), QStringLiteral("München"));
+    EXPECT_EQ(alice.PhoneNumber(), QStringLiteral("6"));
+
+    const clsCountyHunter& bob = directory().Item(QStringLiteral("W2DEF"));
+    EXPECT_TRUE(bob.Address().isNull());
+    EXPECT_FALSE(bob.ZipCode().isNull());
+    EXPECT_FALSE(bob.EmailAddress().isNull());
+    EXPECT_EQ(bob.LastName(), QStringLiteral("Øster"));
+    EXPECT_EQ(bob.PhoneNumber(), QString());
+
+    EXPECT_EQ(directory().Item(QStringLiteral("N3GHI")).PhoneNumber(), QStringLiteral("-42"));
+}
+
+TEST_F(DirectoryTest, CallsAreFiledTrimmedAndFoundWithoutRegardToCase)
+{
+    const struct
+    {
+        int callId;
+        const char* stored;
+        const char* lookUp;
+        int found; // the Call ID found, -1: not filed
+    } cases[] = {
+        {4600, " w0pad\t", "W0PAD", 4600},       // blanks and tabs around the call
+        {4601, "W0NB\u00a0", "w0nb", 4601},      // a no-break space is a blank too
+        {4602, "DL1\u00c4BC", "dl1\u00e4bc", 4602}, // letters beyond ASCII in either case
+        {4603, "K\u00df1", "K\u00df1", 4604},     // its upper-case form is "KSS1", the key of
+        {4604, "kss1", "KSS1", 4604},             // this call, which sorts first and keeps it
+        {4605, "   ", "   ", -1},                  // blank: not filed
+    };
+    for (const auto& c : cases)
+        addStation(c.callId, QString::fromUtf8(c.stored), QStringLiteral("Pad"));
+
+    GetAll(session());
+
+    for (const auto& c : cases) {
+        const auto entry = directory().find(QString::fromUtf8(c.lookUp));
+        EXPECT_EQ(entry ? entry->CallID() : -1, c.found) << c.stored;
+    }
+    EXPECT_EQ(directory().Item(QStringLiteral("w0pad")).CurrentCall(), QStringLiteral("w0pad"));
+    EXPECT_EQ(directory().Item(QStringLiteral("W0NB")).CallKey(), QStringLiteral("W0NB"));
+}
+
+TEST_F(DirectoryTest, ChangesToAnEntryStay)
+{
+    GetAll(session());
+    directory().Item(QStringLiteral("K1ABC")).setCity(QStringLiteral("Sibley"));
+    EXPECT_EQ(directory().Item(QStringLiteral("k1abc")).City(), QStringLiteral("Sibley"));
+    EXPECT_EQ(directory().find(QStringLiteral("K1ABC")), directory().find(QStringLiteral("K1ABC")));
+    bool seen = false;
+    for (const auto& entry : directory())
+        seen = seen || (entry->CallID() == 2100 && entry->City() == QLatin1String("Sibley"));
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(DirectoryTest, PreviousCallsCarryTheDataTheStationHadWhenTheyWereFiled)
+{
+    exec(QStringLiteral("INSERT INTO [Calls - Previous] ([Call ID], [Old Call]) VALUES (2100, 'WB1OLD'), (1500, 'W2OLD')"));
+    // Two spellings of one old call of one station: the first row files it.
+    exec(QStringLiteral("INSERT INTO [Calls - Previous] ([Call ID], [Old Call]) VALUES (3000, ' n3old '), (3000, 'N3OLD')"));
+    GetAll(session());
+    // Changed before the previous calls are filed: they carry the change.
+    AddTeamMembers(session(), QStringLiteral("K1ABC"), QStringLiteral("N3GHI"), 2100, 3000);
+    GetPrevious(session());
+    // Changed after: they do not.
+    AddTeamMembers(session(), QStringLiteral("W2DEF"), QStringLiteral("KD4XYZ"), 1500, 100000);
+
+    EXPECT_EQ(directory().Item(QStringLiteral("WB1OLD_1")).TeamMateCall(), QStringLiteral("N3GHI"));
+    EXPECT_EQ(directory().Item(QStringLiteral("W2OLD_1")).TeamMateCall(), QString());
+    EXPECT_EQ(directory().Item(QStringLiteral("W2DEF")).TeamMateCall(), QStringLiteral("KD4XYZ"));
+    EXPECT_EQ(directory().Item(QStringLiteral("N3OLD_1")).CallKey(), QStringLiteral("n3old_1"));
+    EXPECT_EQ(directory().Item(QStringLiteral("N3OLD_1")).ComboType(), QStringLiteral("1x3"));
+}
+
+TEST_F(DirectoryTest, RemovingEntriesKeepsTheOthersFound)
+{
+    GetAll(session());
+    colCountyHunters& dir = directory();
+    // Enough keys to make the index grow more than once.
+    for (int i = 0; i < 300; ++i)
+        dir.Add(nullptr, QStringLiteral("K%1XX").arg(i));
+    for (int i = 0; i < 300; i += 3)
+        EXPECT_TRUE(dir.Remove(QStringLiteral("k%1xx").arg(i)));
+    EXPECT_TRUE(dir.Remove(QStringLiteral("W2DEF")));
+    EXPECT_FALSE(dir.Remove(QStringLiteral("W2DEF")));
+
+    for (int i = 0; i < 300; ++i)
+        EXPECT_EQ(dir.contains(QStringLiteral("K%1XX").arg(i)), i % 3 != 0) << i;
+    for (const char* call : {"K1ABC", "N3GHI", "KD4XYZ", "NewCall"})
+        EXPECT_TRUE(dir.contains(QLatin1String(call))) << call;
+    EXPECT_EQ(dir.Count(), 4 + 200);
+    EXPECT_THROW(dir.Add(nullptr, QStringLiteral("k1abc")), std::invalid_argument);
+    for (int i = 0; i < dir.Count(); ++i)
+        EXPECT_EQ(dir.CallIdAt(i), dir.at(i).CallID()) << i;
+}
+
 } // namespace
