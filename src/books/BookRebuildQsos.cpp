@@ -7,6 +7,8 @@
 #include <QHash>
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <stdexcept>
 #include <tuple>
 
 namespace {
@@ -35,11 +37,21 @@ QString dayAndTimeColumns()
 
 } // namespace
 
-QString BookRebuildQsos::columns()
+namespace {
+
+// The columns of a read QSO, with the given two in the places of its day and time.
+QString columnsWith(const QString& dayAndTime)
 {
-    return QStringLiteral("q.[QSO ID], q.[Call ID], q.[Call], q.[County ID], q.[County ID - Mine], ") + dayAndTimeColumns()
+    return QStringLiteral("q.[QSO ID], q.[Call ID], q.[Call], q.[County ID], q.[County ID - Mine], ") + dayAndTime
            + QStringLiteral(", upper(trim(q.[Operation - Mine])) = 'M', q.[Band], q.[Mode], q.[Operation - Mine], substr(q.[Date], 1, 10), "
                           "upper(trim(q.[Operation - His])) IN ('M', 'P')");
+}
+
+} // namespace
+
+QString BookRebuildQsos::columns()
+{
+    return columnsWith(dayAndTimeColumns());
 }
 
 QString BookRebuildQsos::dayAndTimeOrder()
@@ -94,7 +106,95 @@ QString BookRebuildQsos::TextPool::text(const SqliteStatement& st, int i)
     return text;
 }
 
+namespace {
+
+// Day and time of day as dayAndTimeColumns() gives them for a stored date and time: worked out
+// here for the forms a log holds ("2024-03-01", "09:05" or "9:05:30"), asked of the database for
+// any other, so a run reads the log without SQLite's date functions on every row.
+class DayAndTime
+{
+public:
+    explicit DayAndTime(SqliteDatabase& log)
+        : m_ask(log.prepare(QStringLiteral("SELECT ") + dayAndTimeColumns() + QStringLiteral(" FROM (SELECT ?1 AS [Date], ?2 AS [Time]) AS q")))
+    {
+    }
+
+    // The day (nullopt for Null) and the second of the day of the row's date and time columns.
+    void read(sqlite3_stmt* row, int dateColumn, int timeColumn, std::optional<qint64>& day, qint64& at)
+    {
+        const std::optional<qint64> quickDay = dayOf(row, dateColumn);
+        const std::optional<qint64> quickAt = secondOf(row, timeColumn);
+        if (quickDay && quickAt) {
+            day = quickDay;
+            at = *quickAt;
+            return;
+        }
+        sqlite3_stmt* ask = m_ask.handle();
+        sqlite3_bind_value(ask, 1, sqlite3_column_value(row, dateColumn));
+        sqlite3_bind_value(ask, 2, sqlite3_column_value(row, timeColumn));
+        if (!m_ask.step())
+            throw std::runtime_error("The day and time of a QSO could not be read");
+        day = sqlite3_column_type(ask, 0) == SQLITE_NULL ? std::nullopt : std::optional<qint64>(sqlite3_column_int64(ask, 0));
+        at = sqlite3_column_int64(ask, 1);
+        m_ask.reset();
+    }
+
+private:
+    static bool digits(const unsigned char* text, int from, int count, int& value)
+    {
+        value = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return false;
+            value = value * 10 + (text[i] - '0');
+        }
+        return true;
+    }
+    // "YYYY-MM-DD" with anything after it, a Gregorian date from 1600 on: its Julian day number.
+    static std::optional<qint64> dayOf(sqlite3_stmt* row, int column)
+    {
+        if (sqlite3_column_type(row, column) != SQLITE_TEXT)
+            return std::nullopt;
+        const unsigned char* text = sqlite3_column_text(row, column);
+        int y = 0, m = 0, d = 0;
+        if (sqlite3_column_bytes(row, column) < 10 || text[4] != '-' || text[7] != '-' || !digits(text, 0, 4, y) || !digits(text, 5, 2, m)
+            || !digits(text, 8, 2, d) || y < 1600 || !QDate::isValid(y, m, d))
+            return std::nullopt;
+        return QDate(y, m, d).toJulianDay();
+    }
+    // "HH:MM", "HH:MM:SS" or the same with a one-digit hour, within a day: its second.
+    static std::optional<qint64> secondOf(sqlite3_stmt* row, int column)
+    {
+        if (sqlite3_column_type(row, column) != SQLITE_TEXT)
+            return std::nullopt;
+        const unsigned char* text = sqlite3_column_text(row, column);
+        const int bytes = sqlite3_column_bytes(row, column);
+        const int hourDigits = bytes > 1 && text[1] == ':' ? 1 : 2;
+        const int rest = bytes - hourDigits;
+        int h = 0, m = 0, sec = 0;
+        if ((rest != 3 && rest != 6) || text[hourDigits] != ':' || !digits(text, 0, hourDigits, h) || !digits(text, hourDigits + 1, 2, m)
+            || (rest == 6 && (text[hourDigits + 3] != ':' || !digits(text, hourDigits + 4, 2, sec))) || h > 23 || m > 59 || sec > 59)
+            return std::nullopt;
+        return h * 3600 + m * 60 + sec;
+    }
+
+    SqliteStatement m_ask;
+};
+
+BookRebuild::LoggedQso rowWith(const SqliteStatement& st, BookRebuildQsos::TextPool& texts, std::optional<qint64> day, qint64 at);
+
+} // namespace
+
 BookRebuild::LoggedQso BookRebuildQsos::rowOf(const SqliteStatement& st, TextPool& texts)
+{
+    sqlite3_stmt* h = st.handle();
+    const std::optional<qint64> day = sqlite3_column_type(h, Day) == SQLITE_NULL ? std::nullopt : std::optional<qint64>(sqlite3_column_int64(h, Day));
+    return rowWith(st, texts, day, sqlite3_column_int64(h, At));
+}
+
+namespace {
+
+BookRebuild::LoggedQso rowWith(const SqliteStatement& st, BookRebuildQsos::TextPool& texts, std::optional<qint64> day, qint64 at)
 {
     sqlite3_stmt* h = st.handle();
     BookRebuild::LoggedQso r;
@@ -103,8 +203,8 @@ BookRebuild::LoggedQso BookRebuildQsos::rowOf(const SqliteStatement& st, TextPoo
     r.call = texts.text(st, Call);
     r.his = st.value(County).toLongLong();
     r.mine = st.value(CountyMine).toLongLong();
-    r.date = sqlite3_column_type(h, Day) == SQLITE_NULL ? QDate() : QDate::fromJulianDay(sqlite3_column_int64(h, Day));
-    r.moment = BookRebuild::momentKey(r.date, int(sqlite3_column_int64(h, At)) * 1000);
+    r.date = day ? QDate::fromJulianDay(*day) : QDate();
+    r.moment = BookRebuild::momentKey(r.date, int(at) * 1000);
     r.mobileMine = sqlite3_column_int64(h, MobileMine) != 0;
     r.band = texts.text(st, Band);
     r.mode = texts.text(st, Mode);
@@ -119,6 +219,8 @@ BookRebuild::LoggedQso BookRebuildQsos::rowOf(const SqliteStatement& st, TextPoo
     }
     return r;
 }
+
+} // namespace
 
 struct BookRebuildQsos::SortKey
 {
@@ -167,14 +269,19 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log)
     std::vector<qint64> rowids;
     rowids.reserve(size_t(expected));
     TextPool texts;
-    SqliteStatement st = m_log.prepare(QStringLiteral("SELECT ") + columns() + QStringLiteral(", q.rowid FROM [QSO - Master] AS q"));
+    DayAndTime dayAndTime(m_log);
+    SqliteStatement st = m_log.prepare(QStringLiteral("SELECT ") + columnsWith(QStringLiteral("q.[Date], q.[Time]")) + QStringLiteral(", q.rowid FROM [QSO - Master] AS q"));
     while (st.step()) {
-        m_rows << rowOf(st, texts);
+        std::optional<qint64> day;
+        qint64 at = 0;
+        dayAndTime.read(st.handle(), Day, At, day, at);
+        m_rows << rowWith(st, texts, day, at);
         SortKey k;
-        qint64 day = 0;
-        m_wholeNumbers = readWhole(st, Day, day, k.present, SortKey::DayPresent) && m_wholeNumbers;
-        k.day = day;
-        k.at = qint32(sqlite3_column_int64(st.handle(), At));
+        if (day) {
+            k.present |= SortKey::DayPresent;
+            k.day = *day;
+        }
+        k.at = qint32(at);
         m_wholeNumbers = sqlite3_column_type(st.handle(), QsoId) == SQLITE_INTEGER && nullOrWhole(st, CountyMine) && readWhole(st, CallId, k.callId, k.present, SortKey::CallPresent)
                          && readWhole(st, County, k.county, k.present, SortKey::CountyPresent) && m_wholeNumbers;
         m_keys.push_back(k);

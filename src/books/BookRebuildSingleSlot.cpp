@@ -45,19 +45,31 @@ bool comboShapeAsSql(const QString& stored, int length, int digitAt, bool second
 {
     if (stored.isNull())
         return false;
-    QString call = stored;
-    call.remove(QLatin1Char('*'));
-    // SQLite counts characters; a character beyond the 16-bit range takes two QChars.
-    const QList<uint> chars = call.toUcs4();
-    if (chars.size() != length)
-        return false;
-    auto digit = [](uint c) { return c >= '0' && c <= '9'; };
-    const uint first = chars.at(0) >= 'a' && chars.at(0) <= 'z' ? chars.at(0) - 32 : chars.at(0);
-    if (first != 'A' && first != 'K' && first != 'N' && first != 'W')
-        return false;
-    if (digitAt < 1 || digitAt > length || !digit(chars.at(digitAt - 1)))
-        return false;
-    return !secondNoDigit || !digit(chars.at(1));
+    // SQLite counts characters: a character beyond the 16-bit range, which takes two QChars,
+    // counts once. Position n holds the n-th character that is not a "*".
+    auto digit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+    int n = 0;
+    bool shaped = true;
+    const char16_t* at = reinterpret_cast<const char16_t*>(stored.constData());
+    const char16_t* const end = at + stored.size();
+    while (at < end) {
+        char32_t c = *at++;
+        if (QChar::isHighSurrogate(c) && at < end && QChar::isLowSurrogate(*at))
+            c = QChar::surrogateToUcs4(char16_t(c), *at++);
+        if (c == U'*')
+            continue;
+        if (++n > length)
+            return false;
+        if (n == 1) {
+            const char32_t first = c >= U'a' && c <= U'z' ? c - 32 : c;
+            shaped = shaped && (first == U'A' || first == U'K' || first == U'N' || first == U'W');
+        }
+        if (n == digitAt)
+            shaped = shaped && digit(c);
+        if (n == 2 && secondNoDigit)
+            shaped = shaped && !digit(c);
+    }
+    return shaped && n == length && digitAt >= 1 && digitAt <= length;
 }
 
 } // namespace

@@ -498,13 +498,14 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const SelectedQsos& 
         if (present.contains(x))
             walked.append({x, UsaPaBooks::OwnCallCounts(x, own)});
     }
-    // A log has few bands and modes: each pair is put to each book's filter once.
-    QHash<QString, QList<bool>> accepted;
+    // A log has few bands and modes, each text shared by the rows that hold it: each pair is put
+    // to each book's filter once.
+    QHash<std::pair<const QChar*, const QChar*>, QList<bool>> accepted;
     for (int i = 0; i < rows.size(); ++i) {
         const LoggedQso& r = rows[i];
         // The call as the database's trim() leaves it: blanks off both ends.
         const QString call = blanksTrimmed(r.call);
-        const QString pair = r.band + QLatin1Char('|') + r.mode;
+        const std::pair<const QChar*, const QChar*> pair(r.band.constData(), r.mode.constData());
         auto known = accepted.constFind(pair);
         if (known == accepted.constEnd()) {
             QList<bool> passes;

@@ -215,7 +215,8 @@ TEST_F(FullRebuildTest, QsosOfOneMomentOrderAsTheDatabaseOrdersTheirKeys)
 
 // Texts as users and imports leave them: calls in lower case, with blanks, "*"s or a character
 // beyond the 16-bit range, bands and modes in lower case or with blanks, no mode, my operation
-// with blanks or a tab, a day no calendar has; and books filtered by band and by mode. A run,
+// with blanks or a tab, days no calendar has or before the Gregorian one, times with seconds,
+// fractions or a one-digit hour; and books filtered by band and by mode. A run,
 // which tests its rows in memory, selects the rows a book rebuilt alone selects in the database.
 TEST_F(FullRebuildTest, OddTextsAndFiltersSelectAsTheDatabaseSelects)
 {
@@ -233,6 +234,12 @@ TEST_F(FullRebuildTest, OddTextsAndFiltersSelectAsTheDatabaseSelects)
         QStringLiteral("UPDATE [QSO - Master] SET [Operation - Mine] = 'p ' WHERE [QSO ID] % 21 = 4"),
         QStringLiteral("UPDATE [QSO - Master] SET [Operation - Mine] = char(9) || 'M' WHERE [QSO ID] % 22 = 5"),
         QStringLiteral("UPDATE [QSO - Master] SET [Date] = '2020-02-30' WHERE [QSO ID] % 24 = 7"),
+        QStringLiteral("UPDATE [QSO - Master] SET [Date] = '1580-06-01' WHERE [QSO ID] % 61 = 5"),
+        QStringLiteral("UPDATE [QSO - Master] SET [Date] = [Date] || 'T10:00' WHERE [QSO ID] % 67 = 6"),
+        QStringLiteral("UPDATE [QSO - Master] SET [Time] = substr([Time], 1, 6) || printf('%02d', [QSO ID] % 60) WHERE [QSO ID] % 6 = 1"),
+        QStringLiteral("UPDATE [QSO - Master] SET [Time] = '24:00' WHERE [QSO ID] % 53 = 3"),
+        QStringLiteral("UPDATE [QSO - Master] SET [Time] = '12:00:00.500' WHERE [QSO ID] % 59 = 4"),
+        QStringLiteral("UPDATE [QSO - Master] SET [Time] = '7:45:10' WHERE [QSO ID] % 71 = 8"),
     };
     for (const QString& oddity : oddities) {
         log().exec(oddity);
