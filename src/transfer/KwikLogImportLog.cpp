@@ -509,41 +509,49 @@ void KwikLogImport::WriteSortedErrorFile()
     const QString heading = QStringLiteral("QSO ID ") + QStringLiteral("Problem        ") + QStringLiteral("Error                         ")
                             + QStringLiteral("Call    ") + QStringLiteral("Date       ") + QStringLiteral("County                        ")
                             + QStringLiteral("Source     ");
+    // A large log has a problem or more for every QSO: each is its number and six shared texts.
+    using Text = KwikLogStagedText;
     struct Problem {
         qint64 qsoId;
-        QString type, data, source, call, date, county;
+        Text typeText, dataText, sourceText, callText, dateText, countyText;
+        const QString& type() const { return typeText.toString(); }
+        const QString& data() const { return dataText.toString(); }
+        const QString& source() const { return sourceText.toString(); }
     };
     std::vector<Problem> problems;
+    Text::Pool pool;
     {
+        problems.reserve(size_t(db.scalar(QStringLiteral("SELECT count(*) FROM [QSO - Problems]")).toLongLong()));
         SqliteStatement rs = db.prepare(QStringLiteral(
             "SELECT p.[QSO ID], p.[Problem Type], p.[Problem Data], p.[Source], m.[Call], m.[Date], c.[County], c.[State ID] "
             "FROM [QSO - Problems] p LEFT JOIN [QSO - Master] m ON p.[QSO ID] = m.[QSO ID] "
             "LEFT JOIN [List of Counties] c ON m.[County ID] = c.[County ID] ORDER BY p.[QSO ID], p.rowid"));
         // Types, sources, calls, dates and counties repeat: each is held once.
-        ColumnPool<QString> texts;
-        const auto asText = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
-        QHash<std::pair<QString, QString>, QString> counties;
+        ColumnPool<Text> texts;
+        const auto asText = [&pool](const QVariant& v) { return pool.add(v.isNull() ? QString() : v.toString()); };
+        QHash<std::pair<QString, QString>, Text> counties;
         while (rs.step()) {
-            const QString& county = texts.get(rs, 6, asText);
-            const QString& state = texts.get(rs, 7, asText);
+            const QString& county = texts.get(rs, 6, asText).toString();
+            const QString& state = texts.get(rs, 7, asText).toString();
             auto named = counties.constFind({county, state});
             if (named == counties.constEnd())
-                named = counties.insert({county, state}, county + QLatin1Char(' ') + state);
+                named = counties.insert({county, state}, pool.add(county + QLatin1Char(' ') + state));
             problems.push_back({rs.integer(0), texts.get(rs, 1, asText), texts.get(rs, 2, asText), texts.get(rs, 3, asText),
                                 texts.get(rs, 4, asText), texts.get(rs, 5, asText), named.value()});
         }
     }
     // A problem of a contact names its QSO file; one of a book QSO names its book.
     auto fromQsoFile = [](const Problem& p) {
-        return p.source.endsWith(QLatin1String(".qso"), Qt::CaseInsensitive) || p.source.endsWith(QLatin1String(".log"), Qt::CaseInsensitive);
+        return p.source().endsWith(QLatin1String(".qso"), Qt::CaseInsensitive) || p.source().endsWith(QLatin1String(".log"), Qt::CaseInsensitive);
     };
     auto line = [&](const Problem& p, const QString& problemText) {
-        return field(QString::number(p.qsoId), 7) + (problemText.size() > 15 ? problemText : field(problemText, 15)) + field(p.data, 30)
-               + field(p.call, 8) + field(p.date, 11) + field(p.county, 30) + field(p.source, 15);
+        return field(QString::number(p.qsoId), 7) + (problemText.size() > 15 ? problemText : field(problemText, 15)) + field(p.data(), 30)
+               + field(p.callText.toString(), 8) + field(p.dateText.toString(), 11) + field(p.countyText.toString(), 30)
+               + field(p.source(), 15);
     };
     auto byTypeAndData = [](const Problem* a, const Problem* b) {
-        const int t = a->type.compare(b->type, Qt::CaseInsensitive);
-        return t != 0 ? t < 0 : a->data.compare(b->data, Qt::CaseInsensitive) < 0;
+        const int t = a->type().compare(b->type(), Qt::CaseInsensitive);
+        return t != 0 ? t < 0 : a->data().compare(b->data(), Qt::CaseInsensitive) < 0;
     };
     std::vector<const Problem*> section;
     auto select = [&](const std::function<bool(const Problem&)>& where) {
@@ -554,28 +562,28 @@ void KwikLogImport::WriteSortedErrorFile()
     };
     ReportFile file(sortedErrorFilePath());
     file << QStringLiteral("QSO File Errors - Sorted By QSO Errors Only") << QStringLiteral("These should be fixed in Vurida") << QString();
-    select([&](const Problem& p) { return fromQsoFile(p) && !is(p.type, "New Call"); });
+    select([&](const Problem& p) { return fromQsoFile(p) && !is(p.type(), "New Call"); });
     std::stable_sort(section.begin(), section.end(), byTypeAndData);
     if (!section.empty())
         file << heading;
     for (const Problem* p : section)
-        file << line(*p, p->type);
+        file << line(*p, p->type());
 
     file << QString() << QString() << QStringLiteral("QSO File Errors - Sorted By New Calls Only")
          << QStringLiteral("These should be fixed using Vurida") << QString();
-    select([&](const Problem& p) { return fromQsoFile(p) && is(p.type, "New Call"); });
+    select([&](const Problem& p) { return fromQsoFile(p) && is(p.type(), "New Call"); });
     std::stable_sort(section.begin(), section.end(), byTypeAndData);
     if (!section.empty())
         file << heading;
     for (const Problem* p : section)
-        file << line(*p, p->type);
+        file << line(*p, p->type());
 
     file << QString() << QString() << QStringLiteral("QSO File Errors - Sorted By New Book Records")
          << QStringLiteral("These should be fixed in Kwiklog") << QStringLiteral("All Records listed below do not have a matching QSO Entry ")
          << QStringLiteral("This is usually caused by not matching Date") << QString();
     select([&](const Problem& p) { return !fromQsoFile(p); });
     std::stable_sort(section.begin(), section.end(), [](const Problem* a, const Problem* b) {
-        return a->qsoId != b->qsoId ? a->qsoId < b->qsoId : a->type.compare(b->type, Qt::CaseInsensitive) < 0;
+        return a->qsoId != b->qsoId ? a->qsoId < b->qsoId : a->type().compare(b->type(), Qt::CaseInsensitive) < 0;
     });
     if (!section.empty())
         file << heading;
@@ -584,7 +592,7 @@ void KwikLogImport::WriteSortedErrorFile()
         if (p->qsoId == previous)
             continue;
         previous = p->qsoId;
-        file << line(*p, p->data.trimmed().isEmpty() ? QStringLiteral("No Matching QSO Record") : p->type);
+        file << line(*p, p->data().trimmed().isEmpty() ? QStringLiteral("No Matching QSO Record") : p->type());
     }
     file.commit();
 }
