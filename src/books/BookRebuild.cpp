@@ -546,17 +546,7 @@ BookRebuild::SelectedQsos BookRebuild::select(const Selection& selection)
         } else {
             // The book's filter is posting's test of a QSO's band and mode, put to each pair the
             // log holds once; the conditions go to the database only when they have no test.
-            std::function<bool(const LoggedQso&)> passes;
-            if (!condition.sql.isEmpty()) {
-                passes = [band = filter.Band().trimmed(), mode = filter.Mode(), known = QHash<std::pair<const QChar*, const QChar*>, bool>()](
-                             const LoggedQso& q) mutable {
-                    const std::pair<const QChar*, const QChar*> pair(q.band.constData(), q.mode.constData());
-                    auto it = known.constFind(pair);
-                    if (it == known.constEnd())
-                        it = known.insert(pair, BookFilterRules::Accepts(band, mode, q.band, q.mode));
-                    return *it;
-                };
-            }
+            const std::function<bool(const LoggedQso&)> passes = bookFilterTest();
             const bool testHolds = selection.test && (!selection.testComparesCounties || m_qsos->wholeNumbers());
             if (selection.conditions.isEmpty() || testHolds) {
                 rows = m_qsos->select(
@@ -581,6 +571,21 @@ BookRebuild::SelectedQsos BookRebuild::select(const Selection& selection)
     m_progress->setCount(QString::number(m_created));
     m_progress->yieldIfDue();
     return rows;
+}
+
+std::function<bool(const BookRebuild::LoggedQso&)> BookRebuild::bookFilterTest()
+{
+    const clsFilter filter = clsFilter::LogOwnerFilter(m_session, m_bookName);
+    if (BookFilterRules::Condition(filter.Band().trimmed(), filter.Mode()).sql.isEmpty())
+        return {};
+    // Each band and mode text is shared by the rows that hold it: each pair is asked once.
+    return [band = filter.Band().trimmed(), mode = filter.Mode(), known = QHash<std::pair<const QChar*, const QChar*>, bool>()](const LoggedQso& q) mutable {
+        const std::pair<const QChar*, const QChar*> pair(q.band.constData(), q.mode.constData());
+        auto it = known.constFind(pair);
+        if (it == known.constEnd())
+            it = known.insert(pair, BookFilterRules::Accepts(band, mode, q.band, q.mode));
+        return *it;
+    };
 }
 
 void BookRebuild::step(int position, int total)

@@ -99,6 +99,7 @@ public:
         QDate date;
         qint64 moment = 0; // the date and time as momentKey() gives them
         bool mobileMine = false; // my operation was "M"
+        bool hisMobile = false;           // his operation was "M"
         bool hisMobileOrPortable = false; // his operation was "M" or "P"
         // My operation and the QSO's day earn my county self credit in the prefix books.
         bool prefixSelfCredit = false;
@@ -227,6 +228,8 @@ private:
     void replaySlots(const std::function<void(const LoggedQso&, QMap<qint64, SlotCreditRules::Row>&)>& credit);
     // The book's band and mode filter as a condition on [QSO - Master] AS q.
     SqlCondition bookFilter();
+    // The same filter as posting's test of a QSO's band and mode; none for a book without one.
+    std::function<bool(const LoggedQso&)> bookFilterTest();
     // 5 Band, 5 Mode, USA-PA, YL/OM, county-list and transmitted-county rules.
     void Recreate5Band();
     void Recreate5Mode();

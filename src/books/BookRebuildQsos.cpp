@@ -44,7 +44,7 @@ QString columnsWith(const QString& dayAndTime)
 {
     return QStringLiteral("q.[QSO ID], q.[Call ID], q.[Call], q.[County ID], q.[County ID - Mine], ") + dayAndTime
            + QStringLiteral(", upper(trim(q.[Operation - Mine])) = 'M', q.[Band], q.[Mode], q.[Operation - Mine], substr(q.[Date], 1, 10), "
-                          "upper(trim(q.[Operation - His])) IN ('M', 'P')");
+                          "q.[Operation - His]");
 }
 
 } // namespace
@@ -62,7 +62,7 @@ QString BookRebuildQsos::dayAndTimeOrder()
 namespace {
 
 // The columns of columns() by place.
-enum Column { QsoId, CallId, Call, County, CountyMine, Day, At, MobileMine, Band, Mode, OperationMine, DayText, HisMobileOrPortable, ColumnCount };
+enum Column { QsoId, CallId, Call, County, CountyMine, Day, At, MobileMine, Band, Mode, OperationMine, DayText, OperationHis, ColumnCount };
 
 } // namespace
 
@@ -120,14 +120,15 @@ public:
     }
 
     // The day (nullopt for Null) and the second of the day of the row's date and time columns.
-    void read(sqlite3_stmt* row, int dateColumn, int timeColumn, std::optional<qint64>& day, qint64& at)
+    // True when the date was "YYYY-MM-DD" and no more and the time one worked out here.
+    bool read(sqlite3_stmt* row, int dateColumn, int timeColumn, std::optional<qint64>& day, qint64& at)
     {
         const std::optional<qint64> quickDay = dayOf(row, dateColumn);
         const std::optional<qint64> quickAt = secondOf(row, timeColumn);
         if (quickDay && quickAt) {
             day = quickDay;
             at = *quickAt;
-            return;
+            return sqlite3_column_bytes(row, dateColumn) == 10;
         }
         sqlite3_stmt* ask = m_ask.handle();
         sqlite3_bind_value(ask, 1, sqlite3_column_value(row, dateColumn));
@@ -137,6 +138,7 @@ public:
         day = sqlite3_column_type(ask, 0) == SQLITE_NULL ? std::nullopt : std::optional<qint64>(sqlite3_column_int64(ask, 0));
         at = sqlite3_column_int64(ask, 1);
         m_ask.reset();
+        return false;
     }
 
 private:
@@ -209,7 +211,19 @@ BookRebuild::LoggedQso rowWith(const SqliteStatement& st, BookRebuildQsos::TextP
     r.band = texts.text(st, Band);
     r.mode = texts.text(st, Mode);
     r.day = texts.text(st, DayText);
-    r.hisMobileOrPortable = sqlite3_column_int64(h, HisMobileOrPortable) != 0;
+    // upper(trim(x)) of his operation, as SQLite reads it: blanks off both ends, ASCII letters.
+    const QString his = texts.text(st, OperationHis);
+    qsizetype from = 0;
+    qsizetype to = his.size();
+    while (from < to && his.at(from) == QLatin1Char(' '))
+        ++from;
+    while (to > from && his.at(to - 1) == QLatin1Char(' '))
+        --to;
+    if (to - from == 1) {
+        const char16_t c = his.at(from).unicode();
+        r.hisMobile = c == u'M' || c == u'm';
+        r.hisMobileOrPortable = r.hisMobile || c == u'P' || c == u'p';
+    }
     // Only "M" or "P" can earn it: the day is read as a date for those alone.
     const QString operation = texts.text(st, OperationMine);
     if (!operation.isEmpty()) {
@@ -274,7 +288,7 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log)
     while (st.step()) {
         std::optional<qint64> day;
         qint64 at = 0;
-        dayAndTime.read(st.handle(), Day, At, day, at);
+        m_plainDaysAndTimes = dayAndTime.read(st.handle(), Day, At, day, at) && m_plainDaysAndTimes;
         m_rows << rowWith(st, texts, day, at);
         SortKey k;
         if (day) {

@@ -37,6 +37,9 @@ public:
     // Every County ID, County ID - Mine, Call ID and QSO ID held Null or a whole number, so a
     // test of them here gives what SQLite's comparison gives (a Null reads as 0).
     bool wholeNumbers() const { return m_wholeNumbers; }
+    // Every QSO's date is "YYYY-MM-DD" and no more, and its time one SQLite reads: the order of
+    // day and time is then the order of the stored date and of time() of the stored time.
+    bool plainDaysAndTimes() const { return m_plainDaysAndTimes; }
 
     // Texts read once per distinct value and shared by the rows that hold it.
     class TextPool
@@ -79,6 +82,7 @@ private:
     std::vector<SortKey> m_keys; // by place in m_rows
     // Every key column held Null or a whole number, so the keys order as SQLite would.
     bool m_wholeNumbers = true;
+    bool m_plainDaysAndTimes = true;
     QList<BookRebuild::LoggedQso> m_rows; // in the table's order
     std::vector<int> m_position;          // rowid -> place in m_rows, -1 for none
     std::vector<std::pair<qint64, int>> m_sparse; // (rowid, place) by rowid, when rowids lie far apart

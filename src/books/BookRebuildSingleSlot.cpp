@@ -153,6 +153,7 @@ void BookRebuild::RecreateMobileToMobile()
     GenericBookClearAll();
     Selection selection;
     selection.conditions << QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'") << HisMobile;
+    selection.test = [](const LoggedQso& q) { return q.mobileMine && q.hisMobile; };
     replayCounties(selection, false);
 }
 

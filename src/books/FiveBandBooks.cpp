@@ -2,6 +2,7 @@
 #include "books/FiveBandBooks.h"
 #include "books/BookFilterRules.h"
 #include "books/BookRebuild.h"
+#include "books/BookRebuildQsos.h"
 #include "books/clsBook.h"
 #include "books/clsFilter.h"
 #include "core/SchemaNames.h"
@@ -245,18 +246,34 @@ void BookRebuild::Recreate5Mode()
         bool eitherMobile;
     };
     QList<Row> rows;
-    // Posting offers a QSO to the book only through the book's filter.
-    const SqlCondition filter = bookFilter();
-    SqliteStatement st = db().prepare(
-        QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[County ID - Mine], q.[Mode], "
-                       "(upper(trim(q.[Operation - His])) = 'M' OR upper(trim(q.[Operation - Mine])) = 'M') FROM [QSO - Master] AS q NOT INDEXED WHERE ")
-        + filter.sql
-        + QStringLiteral("(q.[County ID] BETWEEN 1 AND 4000 OR q.[County ID - Mine] BETWEEN 1 AND 4000) "
-                         "ORDER BY q.[Date], time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), q.[QSO ID]"));
-    st.bindAll(filter.values);
-    while (st.step())
-        rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toLongLong(), st.value(3).toString().trimmed(),
-                     st.value(4).toLongLong() != 0});
+    // A run takes the rows from the log it has read, whose order is that of the stored date and
+    // time when every date is a plain day; otherwise the database sorts them.
+    if (m_running && !m_qsos)
+        m_qsos = std::make_unique<BookRebuildQsos>(db());
+    if (m_running && m_qsos->plainDaysAndTimes() && m_qsos->wholeNumbers()) {
+        const std::function<bool(const LoggedQso&)> passes = bookFilterTest();
+        const SelectedQsos all = m_qsos->all();
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            const LoggedQso& q = all[i];
+            if ((q.his >= 1 && q.his <= 4000) || (q.mine >= 1 && q.mine <= 4000)) {
+                if (!passes || passes(q))
+                    rows.append({q.qsoId, q.his, q.mine, q.mode.trimmed(), q.hisMobile || q.mobileMine});
+            }
+        }
+    } else {
+        // Posting offers a QSO to the book only through the book's filter.
+        const SqlCondition filter = bookFilter();
+        SqliteStatement st = db().prepare(
+            QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[County ID - Mine], q.[Mode], "
+                           "(upper(trim(q.[Operation - His])) = 'M' OR upper(trim(q.[Operation - Mine])) = 'M') FROM [QSO - Master] AS q NOT INDEXED WHERE ")
+            + filter.sql
+            + QStringLiteral("(q.[County ID] BETWEEN 1 AND 4000 OR q.[County ID - Mine] BETWEEN 1 AND 4000) "
+                             "ORDER BY q.[Date], time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), q.[QSO ID]"));
+        st.bindAll(filter.values);
+        while (st.step())
+            rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toLongLong(), st.value(3).toString().trimmed(),
+                         st.value(4).toLongLong() != 0});
+    }
     int hisCount = 0;
     for (const Row& r : rows)
         hisCount += (r.his >= 1 && r.his <= 4000) ? 1 : 0;

@@ -274,4 +274,34 @@ TEST_F(FullRebuildTest, OddTextsAndFiltersSelectAsTheDatabaseSelects)
     }
 }
 
+// A log whose every date is a plain day and every time one the database reads (one-digit hours,
+// seconds, QSOs of one moment) lets a run order the 5 Mode book's QSOs itself: it orders them as
+// the database orders the stored dates and times.
+TEST_F(FullRebuildTest, APlainLogIsOrderedAsTheDatabaseOrdersItsDatesAndTimes)
+{
+    // Times the database cannot read (none, an hour 00 with its zeros taken off) get one.
+    log().exec(QStringLiteral("UPDATE [QSO - Master] SET [Time] = '0:00' WHERE time(CASE WHEN substr([Time], 2, 1) = ':' THEN '0' || [Time] "
+                              "ELSE [Time] END) IS NULL"));
+    ASSERT_GT(log().changes(), 0);
+    ASSERT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] WHERE time(CASE WHEN substr([Time], 2, 1) = ':' THEN '0' || [Time] "
+                                          "ELSE [Time] END) IS NULL OR length([Date]) <> 10")).toLongLong(), 0);
+    log().exec(QStringLiteral("UPDATE [QSO - Master] SET [Time] = substr([Time], 1, 6) || printf('%02d', [QSO ID] % 60) WHERE [QSO ID] % 6 = 1 AND length([Time]) = 8"));
+    ASSERT_GT(log().changes(), 0);
+    const QStringList books{QStringLiteral("5 Mode"), QStringLiteral("Mobile To Mobile")};
+    session().userSettings().SaveBookFilter(UserCall, QStringLiteral("Mobile To Mobile"), clsSettings::FilterKind::Mode, QStringLiteral("CW"));
+    AwardBookState::of(session()).filter().LoadFilters(session());
+
+    BookRebuild rebuild(session());
+    ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
+    const Digests whole = digests();
+    for (const QString& name : books)
+        rebuild.RecreateBook(name);
+    const Digests alone = digests();
+    for (const QString& name : books) {
+        const QString table = BookCatalogue::find(name)->table;
+        EXPECT_FALSE(whole.value(table).startsWith(QLatin1String("0 "))) << name.toStdString();
+        EXPECT_EQ(alone.value(table).toStdString(), whole.value(table).toStdString()) << name.toStdString();
+    }
+}
+
 } // namespace
