@@ -755,10 +755,15 @@ void clsADIF::PostADIFQSOsToBooks()
     // The posting reads each station from the directory in memory, and the database only for one
     // that the directory does not hold: the stations this import added are read into it first,
     // so a file of many new calls is not a database query for each of their QSOs. The end of
-    // the import reads the directory again in any case.
+    // the import reads the directory again in any case. The read only saves time: should it
+    // fail, the posting asks the database for the stations, as it does for any the directory
+    // does not hold.
     if (m_addedStations) {
-        CountyHunters::GetAll(m_session);
-        CountyHunters::GetPrevious(m_session);
+        try {
+            CountyHunters::GetAll(m_session);
+            CountyHunters::GetPrevious(m_session);
+        } catch (const std::exception&) {
+        }
     }
     const QString yes = QStringLiteral("Yes");
     const QString no = QStringLiteral("No");
