@@ -24,7 +24,8 @@ const int FullCountyCount = 3076;
 
 bool same(const QString& a, const QString& b)
 {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    // Views: a comparison made for every book and QSO copies nothing.
+    return QStringView(a).trimmed().compare(QStringView(b).trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 bool contains(const QString& text, const char* part)

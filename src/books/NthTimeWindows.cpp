@@ -12,7 +12,8 @@ namespace {
 
 bool sameName(const QString& a, const QString& b)
 {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    // Views: a comparison made for every book and QSO copies nothing.
+    return QStringView(a).trimmed().compare(QStringView(b).trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 // The award IDs of a series lie strictly between its base and this bound.

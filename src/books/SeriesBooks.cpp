@@ -52,7 +52,8 @@ using BookCatalogue::Rule;
 
 bool same(const QString& a, const QString& b)
 {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    // Views: a comparison made for every book and QSO copies nothing.
+    return QStringView(a).trimmed().compare(QStringView(b).trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 QTime timeOf(const QString& text)

@@ -72,11 +72,12 @@ bool EnterPair(SqliteDatabase& log, qint64 county, const Pair& pair)
 
 QString CountyListOf(const QString& bookName)
 {
-    const QString name = bookName.trimmed();
-    for (const char* list : {"Native American", "US Presidents"}) {
-        if (name.compare(QLatin1String(list) + QStringLiteral(" Counties"), Qt::CaseInsensitive) == 0)
-            return QStringLiteral("List of Counties - ") + QLatin1String(list);
-    }
+    // Asked for every QSO a county-list book is posted: nothing is copied or built.
+    const QStringView name = QStringView(bookName).trimmed();
+    if (name.compare(QLatin1StringView("Native American Counties"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("List of Counties - Native American");
+    if (name.compare(QLatin1StringView("US Presidents Counties"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("List of Counties - US Presidents");
     return {};
 }
 

@@ -46,7 +46,8 @@ const QDate LastDayWithoutSelfCredit(2017, 2, 15);
 
 bool same(const QString& a, const QString& b)
 {
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+    // Views: a comparison made for every book and QSO copies nothing.
+    return QStringView(a).trimmed().compare(QStringView(b).trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 bool isMobile(const QString& operation)
