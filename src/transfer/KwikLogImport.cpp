@@ -774,7 +774,7 @@ KwikLogImport::Result KwikLogImport::Run()
                                 Prompt::Icon::Exclamation);
     }
     // The report lines and the QSO dates are in the files and the log now.
-    m_errorLines = QByteArray();
+    m_errorLines.clear();
     m_bookQsoLines = QByteArray();
     std::vector<QString>().swap(m_qsoDates);
     m_masterGold = QHash<QString, bool>();

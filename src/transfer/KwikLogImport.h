@@ -1,11 +1,12 @@
 #pragma once
+#include "transfer/KwikLogStagedText.h"
+#include "transfer/ReportLineSpool.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include "transfer/KwikLogStagedText.h"
-
 #include <array>
 #include <functional>
 #include <optional>
@@ -145,7 +146,7 @@ private:
     bool m_writeAtEnd = false;  // Run writes the changed rows back once, before the Big Rig rows
     qint64 m_shownPercent = -1;
     SqliteStatement* m_addProblem = nullptr; // Step 12's insert of a problem while it runs
-    QByteArray m_errorLines;      // Step 12's lines of the error file, in UTF-8 with CR LF
+    ReportLineSpool m_errorLines; // Step 12's lines of the error file
     QStringList m_skippedStates;  // Step 06's state files not read, "state: why", for the error file
     QByteArray m_bookQsoLines;    // the book-created QSOs' report in UTF-8 with CR LF, empty when none
     std::vector<QString> m_qsoDates; // the new QSOs' dates by QSO ID, a null text where none

@@ -109,19 +109,15 @@ std::optional<double> KwikLogImport::KwikLogFrequency(const QString& text)
 
 void KwikLogImport::AddQSOProblem(const Staged& row, const QString& type, const QString& data)
 {
-    // Held as the file's bytes: a large log has a problem for most of its QSOs.
-    auto addLine = [this](const QString& text) {
-        m_errorLines += text.toUtf8();
-        m_errorLines += "\r\n";
-    };
+    // Kept on disk as they come: a large log has a problem for most of its QSOs.
     if (m_errorLines.isEmpty())
-        addLine(QStringLiteral("Problem Type      Problem           Source            His County             Date             "));
+        m_errorLines.append(QStringLiteral("Problem Type      Problem           Source            His County             Date             "));
     const QString source = !row.award.toString().isEmpty() ? row.award.toString() : row.qsoFile.toString();
     QString line = field(type, 15) + QStringLiteral("' '") + field(data, 30) + QStringLiteral("' '") + field(source, 15) + QStringLiteral("' '")
                    + field(row.hisState.toString() + QLatin1Char(' ') + row.hisCounty.toString(), 30);
     if (row.award.toString().isEmpty())
         line += QStringLiteral("' '") + field(row.logDate.toString(), 11) + QLatin1Char('\'');
-    addLine(line);
+    m_errorLines.append(line);
     std::optional<SqliteStatement> own;
     SqliteStatement* insert = m_addProblem;
     if (!insert)
@@ -482,7 +478,7 @@ void KwikLogImport::WriteErrorFile(const QString& closingLine)
 {
     ReportFile file(errorFilePath());
     file << QStringLiteral("QSO File Errors");
-    file.appendLines(m_errorLines);
+    m_errorLines.forEachBlock([&file](const QByteArray& lines) { file.appendLines(lines); });
     QStringList lines;
     if (!closingLine.isEmpty())
         lines << QString() << closingLine.split(QLatin1Char('\n'));
