@@ -549,8 +549,23 @@ BookRebuild::SelectedQsos BookRebuild::select(const Selection& selection)
             const std::function<bool(const LoggedQso&)> passes = bookFilterTest();
             const bool testHolds = selection.test && (!selection.testComparesCounties || m_qsos->wholeNumbers());
             if (selection.conditions.isEmpty() || testHolds) {
-                rows = m_qsos->select(
-                    [&](const LoggedQso& q) { return (!passes || passes(q)) && (!testHolds || selection.test(q)); }, selection.orderTail);
+                auto accepts = [&](const LoggedQso& q) { return (!passes || passes(q)) && (!testHolds || selection.test(q)); };
+                if (selection.testReadsBandOnly) {
+                    // Band and mode texts are shared by the rows that hold them: each pair is
+                    // asked once.
+                    QHash<std::pair<const QChar*, const QChar*>, bool> known;
+                    rows = m_qsos->select(
+                        [&](const LoggedQso& q) {
+                            const std::pair<const QChar*, const QChar*> pair(q.band.constData(), q.mode.constData());
+                            auto it = known.constFind(pair);
+                            if (it == known.constEnd())
+                                it = known.insert(pair, accepts(q));
+                            return *it;
+                        },
+                        selection.orderTail);
+                } else {
+                    rows = m_qsos->select(accepts, selection.orderTail);
+                }
             } else {
                 rows = m_qsos->select(conditions, selection.values, selection.orderTail, passes);
             }

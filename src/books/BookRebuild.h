@@ -145,6 +145,8 @@ public:
         // them as whole numbers (or Null, read as 0, which no such test accepts).
         std::function<bool(const LoggedQso&)> test;
         bool testComparesCounties = false;
+        // The test reads the QSO's band and nothing else.
+        bool testReadsBandOnly = false;
     };
 
 private:

@@ -99,6 +99,7 @@ void BookRebuild::RecreateBandBook()
         // As SQLite compares: blanks trimmed, ASCII letters in either case.
         selection.test = [band = m_book->band](const LoggedQso& q) { return sameAsSql(q.band, band); };
     }
+    selection.testReadsBandOnly = true;
     replayCounties(selection, true);
 }
 

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace {
@@ -420,27 +421,34 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const SelectedQsos& 
 
     PrefixWalk walk;
     walk.key = key;
-    QHash<QString, QHash<qint64, qint64>>& books = walk.books; // letter -> county -> QSO ID (negated for self credit)
-    auto holds = [&](const QString& x, qint64 county) { return present.contains(x) && books.value(x).contains(county); };
-    auto enter = [&](const QString& x, qint64 county, qint64 value) {
-        if (holds(x, county))
+    // The books by letter (A, K, N, W) while the walk lasts: county -> QSO ID, negated for self
+    // credit. A letter of no prefix book holds nothing.
+    std::array<QHash<qint64, qint64>, 4> books;
+    std::array<bool, 4> isPresent{};
+    std::array<int, 4> created{};
+    for (const QString& x : present)
+        isPresent[size_t(Letters.indexOf(x))] = true;
+    auto slot = [](const QString& x) { return x.size() == 1 ? int(Letters.indexOf(x.at(0))) : -1; };
+    auto holds = [&](int n, qint64 county) { return n >= 0 && isPresent[size_t(n)] && books[size_t(n)].contains(county); };
+    auto enter = [&](int n, qint64 county, qint64 value) {
+        if (holds(n, county))
             return false;
-        books[x].insert(county, value);
-        ++walk.created[x];
+        books[size_t(n)].insert(county, value);
+        ++created[size_t(n)];
         return true;
     };
     // The worked call of each QSO entered in the A book, which its arbitration moves.
     QHash<qint64, QString> aCalls;
     auto takeA = [&](qint64 county, const LoggedQso& r, const QString& call) {
-        books[QStringLiteral("A")].insert(county, r.qsoId);
+        books[0].insert(county, r.qsoId);
         aCalls.insert(r.qsoId, call);
     };
 
     // The A arbitration of UsaPaBooks::UsedInA on the books in memory.
     auto usedInA = [&](const LoggedQso& r, const QString& call, const QString& prefix) {
-        if (!present.contains(QStringLiteral("A")))
+        if (!isPresent[0])
             return false;
-        QHash<qint64, qint64>& a = books[QStringLiteral("A")];
+        QHash<qint64, qint64>& a = books[0];
         const auto entry = a.constFind(r.his);
         std::optional<QString> aCall;
         qint64 aQso = 0;
@@ -451,23 +459,22 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const SelectedQsos& 
                 return false;
             aCall = aCalls.value(aQso);
         }
-        switch (UsaPaBooks::Decide(aCall, call, prefix, [&](const QString& x) { return holds(x, r.his); })) {
+        switch (UsaPaBooks::Decide(aCall, call, prefix, [&](const QString& x) { return holds(slot(x), r.his); })) {
         case UsaPaBooks::Outcome::NotUsed:
             return false;
         case UsaPaBooks::Outcome::Used:
             return true;
         case UsaPaBooks::Outcome::TakeA:
             takeA(r.his, r, call);
-            ++walk.created[QStringLiteral("A")];
-            for (const QString& x : {QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")}) {
-                auto it = books.find(x);
-                if (it != books.end() && it->value(r.his) == r.qsoId)
-                    it->remove(r.his);
+            ++created[0];
+            for (size_t n = 1; n < books.size(); ++n) {
+                if (books[n].value(r.his) == r.qsoId)
+                    books[n].remove(r.his);
             }
             return true;
         case UsaPaBooks::Outcome::MoveAndReplace: {
-            const QString aP = firstLetter(*aCall);
-            if (present.contains(aP))
+            const int aP = slot(firstLetter(*aCall));
+            if (aP >= 0 && isPresent[size_t(aP)])
                 enter(aP, r.his, aQso);
             takeA(r.his, r, call);
             return true;
@@ -479,24 +486,30 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const SelectedQsos& 
         return false;
     };
     // clsBook::PostUSAPAPrefix on the books in memory.
-    auto postPrefix = [&](const LoggedQso& r, const QString& call, const QString& x) {
+    auto postPrefix = [&](const LoggedQso& r, const QString& call, int x) {
         if (r.his < 1 || r.his > 4000)
             return;
         const QString p = firstLetter(call);
         const bool standard = isStandard(p);
-        if (call.contains(QLatin1Char('X'), Qt::CaseInsensitive) || x == QLatin1String("A") || p == QLatin1String("A") || !standard) {
+        if (call.contains(QLatin1Char('X'), Qt::CaseInsensitive) || x == 0 || p == QLatin1String("A") || !standard) {
             if (usedInA(r, call, p))
                 return;
         }
-        if (standard && enter(x, r.his, r.qsoId) && x == QLatin1String("A"))
+        if (standard && enter(x, r.his, r.qsoId) && x == 0)
             aCalls.insert(r.qsoId, call);
     };
 
     // The letters in walking order, each with whether my own call counts in its book.
-    QList<std::pair<QString, bool>> walked;
+    struct Walked
+    {
+        QString letter;
+        int slot;
+        bool ownCounts;
+    };
+    QList<Walked> walked;
     for (const QString& x : letters) {
         if (present.contains(x))
-            walked.append({x, UsaPaBooks::OwnCallCounts(x, own)});
+            walked.append({x, slot(x), UsaPaBooks::OwnCallCounts(x, own)});
     }
     // A log has few bands and modes, each text shared by the rows that hold it: each pair is put
     // to each book's filter once.
@@ -509,8 +522,8 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const SelectedQsos& 
         auto known = accepted.constFind(pair);
         if (known == accepted.constEnd()) {
             QList<bool> passes;
-            for (const auto& [x, ownCounts] : walked) {
-                const clsFilter& filter = filters[x];
+            for (const Walked& w : walked) {
+                const clsFilter& filter = filters[w.letter];
                 passes.append(BookFilterRules::Accepts(filter.Band().trimmed(), filter.Mode(), r.band, r.mode));
             }
             known = accepted.insert(pair, passes);
@@ -519,14 +532,18 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const SelectedQsos& 
         for (qsizetype n = 0; n < walked.size(); ++n) {
             if (!known->at(n))
                 continue;
-            const auto& [x, ownCounts] = walked[n];
-            if (CountyHunters::CheckForUSAPA(x, call))
-                postPrefix(r, call, x);
+            const Walked& w = walked[n];
+            if (CountyHunters::CheckForUSAPA(w.letter, call))
+                postPrefix(r, call, w.slot);
             // Self credit: my county in the book of my own call's prefix.
-            if (ownCounts && selfCredit)
-                enter(x, r.mine, -r.qsoId);
+            if (w.ownCounts && selfCredit)
+                enter(w.slot, r.mine, -r.qsoId);
         }
         step(i + 1, int(rows.size()));
+    }
+    for (const Walked& w : walked) {
+        walk.books.insert(w.letter, books[size_t(w.slot)]);
+        walk.created.insert(w.letter, created[size_t(w.slot)]);
     }
     m_prefixWalk = std::move(walk);
     return *m_prefixWalk;
