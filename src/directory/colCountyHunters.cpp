@@ -63,6 +63,8 @@ bool sameUpper(QStringView filed, QStringView upper)
 
 colCountyHunters::colCountyHunters() = default;
 colCountyHunters::~colCountyHunters() = default;
+colCountyHunters::colCountyHunters(colCountyHunters&&) noexcept = default;
+colCountyHunters& colCountyHunters::operator=(colCountyHunters&&) noexcept = default;
 
 colCountyHunters::Record colCountyHunters::Add(Record record, const QString& key)
 {

@@ -24,6 +24,12 @@ public:
 
     colCountyHunters();
     ~colCountyHunters();
+    // Not copied: a copy would make its own records of stations not yet looked up, and a change
+    // made through one would not show in the other.
+    colCountyHunters(const colCountyHunters&) = delete;
+    colCountyHunters& operator=(const colCountyHunters&) = delete;
+    colCountyHunters(colCountyHunters&&) noexcept;
+    colCountyHunters& operator=(colCountyHunters&&) noexcept;
 
     // Files the record under the key (empty: without a key) and returns it. Throws
     // std::invalid_argument when the key is already filed.
