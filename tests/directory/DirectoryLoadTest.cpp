@@ -320,6 +320,25 @@ TEST_F(DirectoryTest, PreviousCallsCarryTheDataTheStationHadWhenTheyWereFiled)
     EXPECT_EQ(directory().Item(QStringLiteral("N3OLD_1")).ComboType(), QStringLiteral("1x3"));
 }
 
+TEST_F(DirectoryTest, OneStationsOldCallInManySpellingsFilesTheFirstRowsSpelling)
+{
+    // Every letter-case spelling of one old call, one row each: the sort must not pick among
+    // them at random.
+    QStringList spellings;
+    for (int mask = 31; mask >= 0; --mask) {
+        QString call = QStringLiteral("wbold");
+        for (int i = 0; i < 5; ++i) {
+            if (mask & (1 << i))
+                call[i] = call[i].toUpper();
+        }
+        spellings << call;
+        exec(QStringLiteral("INSERT INTO [Calls - Previous] ([Call ID], [Old Call]) VALUES (2100, ?)"), {call});
+    }
+    GetAll(session());
+    GetPrevious(session());
+    EXPECT_EQ(directory().Item(QStringLiteral("WBOLD_1")).CallKey(), spellings.first() + QStringLiteral("_1"));
+}
+
 TEST_F(DirectoryTest, RemovingEntriesKeepsTheOthersFound)
 {
     GetAll(session());
