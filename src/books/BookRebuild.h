@@ -106,6 +106,9 @@ public:
         QString band; // as stored
         QString mode; // as stored
         QString day;  // the first ten characters of the stored date; Null without a date
+        // Read only for a run over every book: the stored time, and whether the station is a YL.
+        QString time;
+        bool yl = false;
     };
     // The rows a selection gives, in its order: places in the run's rows, or rows of its own.
     class SelectedQsos

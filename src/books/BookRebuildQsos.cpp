@@ -284,12 +284,26 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log)
     rowids.reserve(size_t(expected));
     TextPool texts;
     DayAndTime dayAndTime(m_log);
-    SqliteStatement st = m_log.prepare(QStringLiteral("SELECT ") + columnsWith(QStringLiteral("q.[Date], q.[Time]")) + QStringLiteral(", q.rowid FROM [QSO - Master] AS q"));
+    // The YL marks come from the shared database's [YLs]; a log without it reads no marks.
+    auto readAll = [&](const QString& yl) {
+        return m_log.prepare(QStringLiteral("SELECT ") + columnsWith(QStringLiteral("q.[Date], q.[Time]")) + QStringLiteral(", q.rowid, ") + yl
+                             + QStringLiteral(" FROM [QSO - Master] AS q"));
+    };
+    std::optional<SqliteStatement> reading;
+    try {
+        reading.emplace(readAll(QStringLiteral("q.[Call ID] IN (SELECT [Call ID] FROM [YLs])")));
+    } catch (const std::exception&) {
+        m_ylsRead = false;
+        reading.emplace(readAll(QStringLiteral("0")));
+    }
+    SqliteStatement& st = *reading;
     while (st.step()) {
         std::optional<qint64> day;
         qint64 at = 0;
         m_plainDaysAndTimes = dayAndTime.read(st.handle(), Day, At, day, at) && m_plainDaysAndTimes;
         m_rows << rowWith(st, texts, day, at);
+        m_rows.last().time = texts.text(st, At);
+        m_rows.last().yl = sqlite3_column_int64(st.handle(), ColumnCount + 1) != 0;
         SortKey k;
         if (day) {
             k.present |= SortKey::DayPresent;

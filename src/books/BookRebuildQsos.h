@@ -31,6 +31,8 @@ public:
                                      const std::function<bool(const BookRebuild::LoggedQso&)>& test = {});
     // The rows that pass the test, in the same order.
     BookRebuild::SelectedQsos select(const std::function<bool(const BookRebuild::LoggedQso&)>& test, const QString& orderTail);
+    // Every row, in the table's order.
+    const QList<BookRebuild::LoggedQso>& inTableOrder() const { return m_rows; }
     // Every row, in the order of day, time and QSO ID.
     BookRebuild::SelectedQsos all() const { return BookRebuild::SelectedQsos(&m_rows, m_orders.value(QStringLiteral("q.[QSO ID]"))); }
 
@@ -40,6 +42,8 @@ public:
     // Every QSO's date is "YYYY-MM-DD" and no more, and its time one SQLite reads: the order of
     // day and time is then the order of the stored date and of time() of the stored time.
     bool plainDaysAndTimes() const { return m_plainDaysAndTimes; }
+    // The rows carry their stored time and YL mark (the shared database has its [YLs]).
+    bool ylsRead() const { return m_ylsRead; }
 
     // Texts read once per distinct value and shared by the rows that hold it.
     class TextPool
@@ -83,6 +87,7 @@ private:
     // Every key column held Null or a whole number, so the keys order as SQLite would.
     bool m_wholeNumbers = true;
     bool m_plainDaysAndTimes = true;
+    bool m_ylsRead = true;
     QList<BookRebuild::LoggedQso> m_rows; // in the table's order
     std::vector<int> m_position;          // rowid -> place in m_rows, -1 for none
     std::vector<std::pair<qint64, int>> m_sparse; // (rowid, place) by rowid, when rowids lie far apart

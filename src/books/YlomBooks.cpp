@@ -2,6 +2,7 @@
 #include "books/YlomBooks.h"
 #include "books/BookFilterRules.h"
 #include "books/BookRebuild.h"
+#include "books/BookRebuildQsos.h"
 #include "books/LogTableCache.h"
 #include "books/clsBook.h"
 #include "core/SchemaNames.h"
@@ -159,22 +160,36 @@ void BookRebuild::RecreateYLOM()
     // Every QSO with a mobile in a county of those groups, grouped by county, date, band and
     // mode in the log's order.
     QHash<QString, QList<YlomBooks::Logged>> groups;
-    SqliteStatement all = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], q.[Call ID] IN (SELECT [Call ID] FROM [YLs]), q.[County ID], "
-                                                      "substr(q.[Date], 1, 10), q.[Band], q.[Mode] FROM [QSO - Master] AS q NOT INDEXED "
-                                                      "WHERE upper(trim(q.[Operation - His])) = 'M' AND q.[County ID] > 0 AND q.[County ID] < 4000"));
-    while (all.step()) {
-        const qint64 county = all.value(4).toLongLong();
+    auto group = [&](qint64 county, const QString& day, const QString& band, const QString& mode, auto&& logged) {
         const auto days = wantedDays.constFind(county);
-        if (days == wantedDays.constEnd())
-            continue;
-        const QString day = all.value(5).toString();
-        if (!days->contains(day))
-            continue;
-        const QString key = keyOf(county, day, all.value(6).toString(), all.value(7).toString());
-        if (!wantedGroups.contains(key))
-            continue;
-        if (const std::optional<int> minute = YlomBooks::MinuteOfDay(all.value(2).toString()))
-            groups[key].append({all.value(0).toLongLong(), all.value(1).toString().trimmed(), *minute, all.value(3).toLongLong() != 0});
+        if (days == wantedDays.constEnd() || !days->contains(day))
+            return;
+        const QString key = keyOf(county, day, band, mode);
+        if (wantedGroups.contains(key))
+            logged(key);
+    };
+    // A run has read the log in the table's order already, with each station's YL mark.
+    if (m_running && !m_qsos)
+        m_qsos = std::make_unique<BookRebuildQsos>(db());
+    if (m_running && m_qsos->wholeNumbers() && m_qsos->ylsRead()) {
+        for (const LoggedQso& q : m_qsos->inTableOrder()) {
+            if (!q.hisMobile || q.his <= 0 || q.his >= 4000)
+                continue;
+            group(q.his, q.day, q.band, q.mode, [&](const QString& key) {
+                if (const std::optional<int> minute = YlomBooks::MinuteOfDay(q.time))
+                    groups[key].append({q.qsoId, q.call.trimmed(), *minute, q.yl});
+            });
+        }
+    } else {
+        SqliteStatement all = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], q.[Call ID] IN (SELECT [Call ID] FROM [YLs]), q.[County ID], "
+                                                          "substr(q.[Date], 1, 10), q.[Band], q.[Mode] FROM [QSO - Master] AS q NOT INDEXED "
+                                                          "WHERE upper(trim(q.[Operation - His])) = 'M' AND q.[County ID] > 0 AND q.[County ID] < 4000"));
+        while (all.step()) {
+            group(all.value(4).toLongLong(), all.value(5).toString(), all.value(6).toString(), all.value(7).toString(), [&](const QString& key) {
+                if (const std::optional<int> minute = YlomBooks::MinuteOfDay(all.value(2).toString()))
+                    groups[key].append({all.value(0).toLongLong(), all.value(1).toString().trimmed(), *minute, all.value(3).toLongLong() != 0});
+            });
+        }
     }
     m_log->addLine(QStringLiteral("Total Records: ") + QString::number(yls.size()));
     m_progress->setProgressMin(0);
