@@ -141,6 +141,118 @@ private:
     QElapsedTimer m_timer;
 };
 
+// The floor beside the run: the QSO columns the rules read, each row stepped through once in
+// the table's order with nothing kept, then every row the run left in the books deleted and
+// written again through one prepared statement per book, in a transaction per book as the run
+// keeps them. The books are filled by a run first when they are empty.
+class RebuildFloor
+{
+public:
+    explicit RebuildFloor(Installation& inst)
+        : m_log(inst.session().logDb())
+        , m_db(m_log.handle())
+    {
+        const QString filled = SchemaNames::QuoteTableName(BookCatalogue::find(QStringLiteral("USA - CA"))->table);
+        if (m_log.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(filled)).toLongLong() == 0) {
+            BookRebuild rebuild(inst.session());
+            rebuild.RecreateBookAll(BookRebuild::EveryBookRows(inst.session()));
+        }
+        QSet<QString> seen;
+        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+            if (seen.contains(b.table)
+                || m_log.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {b.table}).toLongLong() == 0)
+                continue;
+            seen.insert(b.table);
+            BookRows rows;
+            const QString table = SchemaNames::QuoteTableName(b.table);
+            rows.clear = QStringLiteral("DELETE FROM %1").arg(table).toUtf8();
+            SqliteStatement read = m_log.prepare(QStringLiteral("SELECT * FROM %1").arg(table));
+            rows.columns = sqlite3_column_count(read.handle());
+            QStringList marks;
+            for (int c = 0; c < rows.columns; ++c)
+                marks << QStringLiteral("?");
+            rows.insert = QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QStringLiteral(", "))).toUtf8();
+            while (read.step()) {
+                for (int c = 0; c < rows.columns; ++c)
+                    rows.values.push_back(sqlite3_value_dup(sqlite3_column_value(read.handle(), c)));
+            }
+            m_books.push_back(std::move(rows));
+        }
+    }
+    ~RebuildFloor()
+    {
+        for (BookRows& b : m_books) {
+            for (sqlite3_value* v : b.values)
+                sqlite3_value_free(v);
+        }
+    }
+    RebuildFloor(const RebuildFloor&) = delete;
+    RebuildFloor& operator=(const RebuildFloor&) = delete;
+
+    // One pass: the milliseconds of the read and of the writes.
+    std::pair<double, double> run()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        sqlite3_stmt* st = nullptr;
+        check(sqlite3_prepare_v2(m_db,
+                                 "SELECT q.[QSO ID], q.[Call ID], q.[County ID], q.[County ID - Mine], q.[Call], q.[Date], q.[Time], q.[Band], q.[Mode], "
+                                 "q.[Operation - Mine], q.[Operation - His] FROM [QSO - Master] AS q",
+                                 -1, &st, nullptr));
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < 4; ++c)
+                m_bytes += sqlite3_column_int64(st, c);
+            for (int c = 4; c < 11; ++c) {
+                sqlite3_column_text(st, c);
+                m_bytes += sqlite3_column_bytes(st, c);
+            }
+        }
+        sqlite3_finalize(st);
+        const double read = double(timer.nsecsElapsed()) / 1e6;
+        timer.restart();
+        m_written = 0;
+        for (const BookRows& b : m_books) {
+            check(sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr));
+            check(sqlite3_exec(m_db, b.clear.constData(), nullptr, nullptr, nullptr));
+            sqlite3_stmt* insert = nullptr;
+            check(sqlite3_prepare_v2(m_db, b.insert.constData(), -1, &insert, nullptr));
+            for (size_t at = 0; at < b.values.size(); at += size_t(b.columns)) {
+                for (int c = 0; c < b.columns; ++c)
+                    sqlite3_bind_value(insert, c + 1, b.values[at + size_t(c)]);
+                check(sqlite3_step(insert));
+                sqlite3_reset(insert);
+                ++m_written;
+            }
+            sqlite3_finalize(insert);
+            check(sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr));
+        }
+        benchmark::DoNotOptimize(m_bytes);
+        return {read, double(timer.nsecsElapsed()) / 1e6};
+    }
+    qint64 written() const { return m_written; }
+    qsizetype books() const { return qsizetype(m_books.size()); }
+
+private:
+    struct BookRows
+    {
+        QByteArray clear;
+        QByteArray insert;
+        int columns = 0;
+        std::vector<sqlite3_value*> values; // row after row
+    };
+    void check(int rc)
+    {
+        if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+    }
+
+    SqliteDatabase& m_log;
+    sqlite3* m_db;
+    std::vector<BookRows> m_books;
+    qint64 m_written = 0;
+    qint64 m_bytes = 0;
+};
+
 // Memory the generator freed is handed back first, so the peak is the rebuild's own.
 void startMemoryWatch(double& residentBefore)
 {
@@ -183,6 +295,19 @@ void rebuildEveryBook(benchmark::State& state, int qsos)
     state.counters["MB before"] = before;
     state.counters["MB peak"] = worstPeak;
     BenchSupport::reportMedianAndWorst(state, ms);
+    // The floor beside it, measured just after on the books the runs left: the median of three.
+    {
+        RebuildFloor floor(inst);
+        std::vector<double> floors;
+        for (int i = 0; i < 3; ++i) {
+            const auto [read, write] = floor.run();
+            floors.push_back(read + write);
+        }
+        std::sort(floors.begin(), floors.end());
+        std::sort(ms.begin(), ms.end());
+        state.counters["floor ms"] = floors[1];
+        state.counters["ratio"] = ms[ms.size() / 2] / floors[1];
+    }
     std::sort(slowest.begin(), slowest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::fprintf(stderr, "slowest books of the last run (%d QSOs):", qsos);
     for (qsizetype i = 0; i < std::min<qsizetype>(8, slowest.size()); ++i)
@@ -196,106 +321,23 @@ BENCHMARK(BM_RebuildEveryBook)->Unit(benchmark::kMillisecond)->UseManualTime()->
 void BM_RebuildEveryBook_400k(benchmark::State& state) { rebuildEveryBook(state, 400000); }
 BENCHMARK(BM_RebuildEveryBook_400k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-// The floor beside the run: the QSO columns the rules read, each row stepped through once in
-// the table's order with nothing kept, then every row the run left in the books deleted and
-// written again through one prepared statement per book, in a transaction per book as the run
-// keeps them. The books are filled by a run first when they are empty.
 void rebuildFloor(benchmark::State& state, int qsos)
 {
-    Installation& inst = installation(qsos);
-    SqliteDatabase& log = inst.session().logDb();
-    sqlite3* db = log.handle();
-    const QString filled = SchemaNames::QuoteTableName(BookCatalogue::find(QStringLiteral("USA - CA"))->table);
-    if (log.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(filled)).toLongLong() == 0) {
-        BookRebuild rebuild(inst.session());
-        rebuild.RecreateBookAll(BookRebuild::EveryBookRows(inst.session()));
-    }
-    struct BookRows
-    {
-        QByteArray clear;
-        QByteArray insert;
-        int columns = 0;
-        std::vector<sqlite3_value*> values; // row after row
-    };
-    std::vector<BookRows> books;
-    QSet<QString> seen;
-    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-        if (seen.contains(b.table) || log.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {b.table}).toLongLong() == 0)
-            continue;
-        seen.insert(b.table);
-        BookRows rows;
-        const QString table = SchemaNames::QuoteTableName(b.table);
-        rows.clear = QStringLiteral("DELETE FROM %1").arg(table).toUtf8();
-        SqliteStatement read = log.prepare(QStringLiteral("SELECT * FROM %1").arg(table));
-        rows.columns = sqlite3_column_count(read.handle());
-        QStringList marks;
-        for (int c = 0; c < rows.columns; ++c)
-            marks << QStringLiteral("?");
-        rows.insert = QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QStringLiteral(", "))).toUtf8();
-        while (read.step()) {
-            for (int c = 0; c < rows.columns; ++c)
-                rows.values.push_back(sqlite3_value_dup(sqlite3_column_value(read.handle(), c)));
-        }
-        books.push_back(std::move(rows));
-    }
-    auto check = [&](int rc) {
-        if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    };
+    RebuildFloor floor(installation(qsos));
     std::vector<double> ms;
     double readMs = 0, writeMs = 0;
-    qint64 written = 0, bytes = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        sqlite3_stmt* st = nullptr;
-        check(sqlite3_prepare_v2(db,
-                                 "SELECT q.[QSO ID], q.[Call ID], q.[County ID], q.[County ID - Mine], q.[Call], q.[Date], q.[Time], q.[Band], q.[Mode], "
-                                 "q.[Operation - Mine], q.[Operation - His] FROM [QSO - Master] AS q",
-                                 -1, &st, nullptr));
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < 4; ++c)
-                bytes += sqlite3_column_int64(st, c);
-            for (int c = 4; c < 11; ++c) {
-                sqlite3_column_text(st, c);
-                bytes += sqlite3_column_bytes(st, c);
-            }
-        }
-        sqlite3_finalize(st);
-        const double read = double(timer.nsecsElapsed()) / 1e6;
-        timer.restart();
-        written = 0;
-        for (const BookRows& b : books) {
-            check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));
-            check(sqlite3_exec(db, b.clear.constData(), nullptr, nullptr, nullptr));
-            sqlite3_stmt* insert = nullptr;
-            check(sqlite3_prepare_v2(db, b.insert.constData(), -1, &insert, nullptr));
-            for (size_t at = 0; at < b.values.size(); at += size_t(b.columns)) {
-                for (int c = 0; c < b.columns; ++c)
-                    sqlite3_bind_value(insert, c + 1, b.values[at + size_t(c)]);
-                check(sqlite3_step(insert));
-                sqlite3_reset(insert);
-                ++written;
-            }
-            sqlite3_finalize(insert);
-            check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
-        }
-        const double write = double(timer.nsecsElapsed()) / 1e6;
+        const auto [read, write] = floor.run();
         readMs += read;
         writeMs += write;
         ms.push_back(read + write);
         state.SetIterationTime((read + write) / 1000);
     }
-    for (BookRows& b : books) {
-        for (sqlite3_value* v : b.values)
-            sqlite3_value_free(v);
-    }
-    benchmark::DoNotOptimize(bytes);
     const double runs = double(state.iterations());
     state.counters["ms read"] = readMs / runs;
     state.counters["ms write"] = writeMs / runs;
-    state.counters["book rows"] = double(written);
-    state.counters["books"] = double(books.size());
+    state.counters["book rows"] = double(floor.written());
+    state.counters["books"] = double(floor.books());
     BenchSupport::reportMedianAndWorst(state, ms);
 }
 
