@@ -279,9 +279,15 @@ bool HttpClient::waitUntil(const std::function<bool()>& done, int maxMs)
     const bool wasBusy = m_busy;
     m_busy = true;
     while (!done() && (maxMs < 0 || bound.isActive())) {
-        loop.exec();
+        const int code = loop.exec();
         if (!alive)
             return false;
+        // Once the program is ending its event loops return at once without running, so no
+        // answer, time-out or Cancel could ever arrive: end the request rather than spin.
+        if (code < 0) {
+            Cancel();
+            break;
+        }
     }
     m_busy = wasBusy;
     m_waiters.removeOne(&loop);

@@ -10,7 +10,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <mutex>
+#include <thread>
 #include <zlib.h>
 
 namespace {
@@ -288,6 +294,44 @@ TEST_F(HttpClientTest, ServerThatNeverAnswersTimesOut)
     ASSERT_TRUE(waitUntilDone());
     EXPECT_EQ(client.errorNumber(), HttpError::Timeout);
     EXPECT_TRUE(client.GetChunk(1024).isEmpty());
+}
+
+// The program ending (the main window closed, Exit chosen) while a page read waits: from then
+// on every event loop returns at once without running, so the read must give up instead of
+// spinning in them for ever and keeping the ending program alive.
+TEST_F(HttpClientTest, PageReadUnderWayWhenTheProgramEndsIsCancelled)
+{
+    server.setResponse(QStringLiteral("/silent"), Response::silent());
+    client.setRequestTimeout(60);
+
+    // A read that never returns would hang the suite: end the process with a message instead.
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool readReturned = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!ended.wait_for(lock, std::chrono::milliseconds(EndsWithinMs), [&] { return readReturned; })) {
+            std::fputs("The page read went on after the program ended\n", stderr);
+            std::_Exit(1);
+        }
+    });
+
+    QTimer::singleShot(100, qApp, [] { QCoreApplication::exit(0); });
+    const int error = pageReadError(QStringLiteral("/silent"));
+    {
+        std::lock_guard lock(mutex);
+        readReturned = true;
+    }
+    ended.notify_one();
+    watchdog.join();
+    EXPECT_EQ(error, HttpError::Canceled);
+    EXPECT_FALSE(client.StillExecuting());
+
+    // The application's own loop, run once, clears the ending for the tests after this one.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    server.setResponse(QStringLiteral("/page"), Response::page("after"));
+    EXPECT_EQ(client.OpenURL(server.url(QStringLiteral("/page"))), QStringLiteral("after"));
 }
 
 TEST_F(HttpClientTest, TransferThatKeepsMovingOutlastsTheTimeOut)

@@ -23,6 +23,9 @@ protected:
     TestSession ts;
     std::unique_ptr<frmMain> main;
 
+    // Some tests end the program; the tests after them in the same process need working loops.
+    void TearDown() override { clearProgramEnd(); }
+
     MainWindow()
     {
         setLastUserFolder(ts, QStringLiteral("None"));

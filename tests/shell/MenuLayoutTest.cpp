@@ -61,6 +61,9 @@ protected:
     Session session{store, prompt, clock};
     std::unique_ptr<frmMain> main;
 
+    // Some tests end the program; the tests after them in the same process need working loops.
+    void TearDown() override { clearProgramEnd(); }
+
     void start(const QString& call)
     {
         session.setDataFolder(data.path());

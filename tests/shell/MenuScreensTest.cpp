@@ -32,6 +32,9 @@ protected:
     TestSession ts;
     std::unique_ptr<frmMain> main;
 
+    // Some tests end the program; the tests after them in the same process need working loops.
+    void TearDown() override { clearProgramEnd(); }
+
     MenuScreens()
     {
         setLastUserFolder(ts, QStringLiteral("None"));
@@ -446,6 +449,9 @@ class SignInToMenu : public ::testing::Test
 protected:
     TestSession ts;
     std::unique_ptr<frmMain> main;
+
+    // Some tests end the program; the tests after them in the same process need working loops.
+    void TearDown() override { clearProgramEnd(); }
 
     void signIn(const QString& call)
     {

@@ -27,6 +27,9 @@ protected:
     TestSession ts;
     std::unique_ptr<frmMain> main;
 
+    // Some tests end the program; the tests after them in the same process need working loops.
+    void TearDown() override { clearProgramEnd(); }
+
     void open(const QString& folder)
     {
         setLastUserFolder(ts, folder);
