@@ -5,6 +5,7 @@
 #include "directory/colCountyHunters.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
+#include "platform/SqliteText.h"
 
 #include <algorithm>
 #include <vector>
@@ -21,21 +22,6 @@ struct PreviousCall
     qint64 callId;
     int row;
 };
-
-int compareFolded(QStringView a, QStringView b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= u'A' && x <= u'Z')
-            x = char16_t(x + 32);
-        if (y >= u'A' && y <= u'Z')
-            y = char16_t(y + 32);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 } // namespace
 
@@ -77,7 +63,7 @@ void GetPrevious(Session& session)
     }
     // Rows alike in both stay in table order.
     std::stable_sort(previous.begin(), previous.end(), [](const PreviousCall& a, const PreviousCall& b) {
-        const int c = compareFolded(a.oldCall, b.oldCall);
+        const int c = SqliteText::compareNoCase(a.oldCall, b.oldCall);
         return c != 0 ? c < 0 : a.callId < b.callId;
     });
     colCountyHunters& dir = state.directory();

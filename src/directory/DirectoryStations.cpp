@@ -3,6 +3,7 @@
 #include "platform/ShortKeyHash.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
+#include "platform/SqliteText.h"
 
 #include <QHash>
 #include <QSet>
@@ -193,22 +194,6 @@ struct SortKey
     qint64 callId = 0;
     int row = 0;
 };
-
-// Compares as the texts' ASCII lower-case forms would, without making them.
-int compareFolded(QStringView a, QStringView b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= u'A' && x <= u'Z')
-            x = char16_t(x + 32);
-        if (y >= u'A' && y <= u'Z')
-            y = char16_t(y + 32);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 // Four characters of the call from first, folded, as one number that sorts as they do.
 quint64 foldedPrefix(QStringView call, qsizetype first)
@@ -416,7 +401,7 @@ private:
                 return a.prefix < b.prefix;
             if (a.next != b.next)
                 return a.next < b.next;
-            const int c = compareFolded(m_out.call(a.row), m_out.call(b.row));
+            const int c = SqliteText::compareNoCase(m_out.call(a.row), m_out.call(b.row));
             return c != 0 ? c < 0 : a.callId < b.callId;
         });
         auto& order = m_out.m_keyOrder;

@@ -28,11 +28,6 @@ QString quoted(const QString& call)
     return QStringLiteral("'") + call + QStringLiteral("'");
 }
 
-QString numberText(const QVariant& v)
-{
-    return v.isNull() ? QString() : QString::number(v.toLongLong());
-}
-
 } // namespace
 
 MiscDirectoryLists::MiscDirectoryLists(Session& session, std::function<void()> createAwardBooks)

@@ -72,17 +72,23 @@ colCountyHunters::Record colCountyHunters::Add(Record record, const QString& key
         record = std::make_shared<clsCountyHunter>();
     Entry entry;
     entry.record = record;
-    if (!key.isEmpty()) {
-        const UpperKey upper(key);
-        if (indexOf(upper.hash(), upper.view()) >= 0)
-            throw std::invalid_argument(QStringLiteral("The directory already holds the call '%1'").arg(key).toStdString());
-        entry.keyStart = quint32(m_keyText.size());
-        entry.keySize = qint32(key.size());
-        entry.hash = upper.hash();
-        m_keyText.insert(m_keyText.end(), key.utf16(), key.utf16() + key.size());
-    }
-    file(std::move(entry));
+    if (key.isEmpty())
+        file(std::move(entry));
+    else if (!fileUnder(key, std::move(entry)))
+        throw std::invalid_argument(QStringLiteral("The directory already holds the call '%1'").arg(key).toStdString());
     return record;
+}
+
+bool colCountyHunters::fileUnder(QStringView key, Entry entry)
+{
+    const UpperKey upper(key);
+    if (indexOf(upper.hash(), upper.view()) >= 0)
+        return false;
+    entry.keyStart = quint32(m_keyText.size());
+    entry.keySize = qint32(key.size());
+    entry.hash = upper.hash();
+    m_keyText.insert(m_keyText.end(), key.utf16(), key.utf16() + key.size());
+    return file(std::move(entry));
 }
 
 void colCountyHunters::setStations(std::shared_ptr<const DirectoryStations> stations)
@@ -95,37 +101,20 @@ bool colCountyHunters::AddStation(int row)
     const QStringView key = m_stations->call(row);
     if (key.isEmpty())
         return false;
-    const UpperKey upper(key);
-    if (indexOf(upper.hash(), upper.view()) >= 0)
-        return false;
     Entry entry;
-    entry.keyStart = quint32(m_keyText.size());
-    entry.keySize = qint32(key.size());
-    entry.hash = upper.hash();
     entry.row = row;
     entry.kind = Kind::Station;
-    m_keyText.insert(m_keyText.end(), key.utf16(), key.utf16() + key.size());
-    file(std::move(entry));
-    return true;
+    return fileUnder(key, std::move(entry));
 }
 
 bool colCountyHunters::AddPreviousCall(int row, QStringView oldCall)
 {
     if (oldCall.isEmpty())
         return false;
-    const QString key = oldCall.toString() + QStringLiteral("_1");
-    const UpperKey upper(key);
-    if (indexOf(upper.hash(), upper.view()) >= 0)
-        return false;
     Entry entry;
-    entry.keyStart = quint32(m_keyText.size());
-    entry.keySize = qint32(key.size());
-    entry.hash = upper.hash();
     entry.row = row;
     entry.kind = Kind::PreviousCall;
-    m_keyText.insert(m_keyText.end(), key.utf16(), key.utf16() + key.size());
-    file(std::move(entry));
-    return true;
+    return fileUnder(oldCall.toString() + QStringLiteral("_1"), std::move(entry));
 }
 
 bool colCountyHunters::file(Entry entry)

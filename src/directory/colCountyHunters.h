@@ -123,6 +123,8 @@ private:
     // Files a new entry whose key is last in m_keyText; false (and nothing filed) when the key
     // is filed already.
     bool file(Entry entry);
+    // Files the entry under the key, which goes into m_keyText; false when the key is filed.
+    bool fileUnder(QStringView key, Entry entry);
     void insertIntoIndex(size_t hash, int position);
     void rebuildIndex(size_t slotCount);
 

@@ -1,11 +1,17 @@
 #pragma once
 #include <QString>
+#include <QStringView>
 
 // How SQLite itself treats text, for code that must agree with a statement's result.
 namespace SqliteText {
 
 // trim(): blanks only, not other white space.
 QString trim(const QString& text);
+// The same, as a view of the text.
+QStringView trimmed(QStringView text);
+
+// How NOCASE orders two texts: ASCII letters as their lower case, every other character as it is.
+int compareNoCase(QStringView a, QStringView b);
 
 // The key under which NOCASE compares: ASCII letters folded to upper case, nothing else.
 QString noCaseKey(const QString& text);

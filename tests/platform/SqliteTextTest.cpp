@@ -13,12 +13,18 @@ TEST(SqliteText, AgreesWithSqlite)
     QTemporaryDir dir;
     SqliteDatabase db(dir.filePath(QStringLiteral("t.db")), SqliteDatabase::Mode::ReadWriteCreate);
     const QString texts[] = {QStringLiteral("  k1abc  "), QStringLiteral("\tMontgomery\t"), QStringLiteral(" Do\u00f1a Ana"),
-                             QStringLiteral("do\u00d1a ana "), QStringLiteral(""), QStringLiteral("   "), QStringLiteral("ssb")};
+                             QStringLiteral("do\u00d1a ana "), QStringLiteral(""), QStringLiteral("   "), QStringLiteral("ssb"),
+                             QStringLiteral("K1_A"), QStringLiteral("k1[a"), QStringLiteral("K1ZA"), QStringLiteral("k1")};
     for (const QString& a : texts) {
         EXPECT_EQ(SqliteText::trim(a), db.scalar(QStringLiteral("SELECT trim(?)"), {a}).toString()) << a.toStdString();
+        EXPECT_EQ(SqliteText::trimmed(a).toString(), SqliteText::trim(a)) << a.toStdString();
         for (const QString& b : texts) {
             const bool sqliteEqual = db.scalar(QStringLiteral("SELECT ? = ? COLLATE NOCASE"), {a, b}).toInt() == 1;
             EXPECT_EQ(SqliteText::noCaseKey(a) == SqliteText::noCaseKey(b), sqliteEqual) << a.toStdString() << " / " << b.toStdString();
+            // Order as well: "_" and "[" lie between the upper- and the lower-case letters.
+            const int sqliteOrder = db.scalar(QStringLiteral("SELECT CASE WHEN ? < ? COLLATE NOCASE THEN -1 WHEN ? = ? COLLATE NOCASE THEN 0 ELSE 1 END"),
+                                              {a, b, a, b}).toInt();
+            EXPECT_EQ(SqliteText::compareNoCase(a, b), sqliteOrder) << a.toStdString() << " / " << b.toStdString();
         }
     }
 }
