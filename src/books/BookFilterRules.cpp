@@ -3,6 +3,7 @@
 #include "core/RecordRunners.h"
 #include "core/Session.h"
 #include "platform/RecordSet.h"
+#include "platform/SqliteText.h"
 
 namespace BookFilterRules {
 
@@ -94,7 +95,9 @@ SqlCondition Condition(const QString& filterBand, const QString& filterMode)
 
 bool Accepts(const QString& filterBand, const QString& filterMode, const QString& qsoBand, const QString& qsoMode)
 {
-    if (!holds(filterBand, "All") && bandKey(filterBand).compare(bandKey(qsoBand), Qt::CaseInsensitive) != 0)
+    // Compared as the condition's NOCASE compares, so a book is the same whether it was posted
+    // QSO by QSO or rebuilt by a query: letters outside ASCII match only in their own case.
+    if (!holds(filterBand, "All") && !SqliteText::equalNoCase(bandKey(filterBand), bandKey(qsoBand)))
         return false;
     const ModeRule rule = modeRuleOf(filterMode);
     if (rule.kind == ModeRule::Any)
@@ -102,7 +105,7 @@ bool Accepts(const QString& filterBand, const QString& filterMode, const QString
     const QString mode = modeKey(qsoMode);
     bool listed = false;
     for (const QString& m : rule.modes)
-        listed = listed || m.compare(mode, Qt::CaseInsensitive) == 0;
+        listed = listed || SqliteText::equalNoCase(m, mode);
     return rule.kind == ModeRule::OneOf ? listed : !listed;
 }
 

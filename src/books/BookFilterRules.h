@@ -21,8 +21,9 @@ struct SqlCondition
 //        "MFSK" takes MFSK;
 //        "PSK" takes PSK, PSK31, PSK63 and PSK125; "All" (also "Data (All)", "30M (All)") takes
 //        any mode; any other text takes that mode alone.
-// Texts are compared without regard to case, the QSO's mode without surrounding spaces, a
-// missing band or mode as empty.
+// Texts are compared without regard to the case of ASCII letters (as SQLite's NOCASE: other
+// letters match only in their own case), the QSO's mode without surrounding spaces, a missing
+// band or mode as empty.
 namespace BookFilterRules {
 
 // The condition text, each part ending with "AND ", ready to stand ahead of the caller's own

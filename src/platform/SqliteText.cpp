@@ -50,4 +50,16 @@ QString noCaseKey(const QString& text)
     return upper;
 }
 
+bool equalNoCase(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    const auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; };
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (upper(a[i].unicode()) != upper(b[i].unicode()))
+            return false;
+    }
+    return true;
+}
+
 } // namespace SqliteText

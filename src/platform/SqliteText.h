@@ -16,4 +16,8 @@ int compareNoCase(QStringView a, QStringView b);
 // The key under which NOCASE compares: ASCII letters folded to upper case, nothing else.
 QString noCaseKey(const QString& text);
 
+// Whether NOCASE holds the two texts equal: ASCII letters match in either case, every other
+// character only itself (an accented letter never matches its other case).
+bool equalNoCase(QStringView a, QStringView b);
+
 } // namespace SqliteText

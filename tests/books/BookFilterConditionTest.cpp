@@ -101,9 +101,14 @@ TEST_F(BookFilterConditionTest, TheConditionAndThePostingTestAgreeOnOddlyStoredB
     const QVariantList rows[] = {{QStringLiteral("70 CM"), QStringLiteral("FM")}, {QStringLiteral("70cm"), QStringLiteral("FM")},
                                  {QStringLiteral("40"), null},                    {QStringLiteral("40"), QString()},
                                  {QStringLiteral("40"), QStringLiteral(" CW ")},  {QStringLiteral(" 40"), QStringLiteral("rtty")},
-                                 {null, QStringLiteral("SSB")},                   {QStringLiteral("20"), QStringLiteral(" psk31")}};
+                                 {null, QStringLiteral("SSB")},                   {QStringLiteral("20"), QStringLiteral(" psk31")},
+                                 // Letters outside ASCII: a long s folds to "s" and a Kelvin sign to "k" in Unicode, and
+                                 // an accented capital to its small letter; the database matches none of them.
+                                 {QStringLiteral("20"), QStringLiteral("\u017F\u017Fb")},    {QStringLiteral("20"), QStringLiteral("P\u017F\u212A31")},
+                                 {QStringLiteral("20"), QStringLiteral("m\u00FCsik")},        {QStringLiteral("\u00C5"), QStringLiteral("CW")}};
     const char* filters[][2] = {{"70 CM", "All"}, {"70CM", "Phone (All)"}, {"40", "Digital (All)"}, {"All", "Data (All)"}, {"40", "CW"},
-                                {"All", "CW"},    {"All", "PSK31"},        {"All", "Phone (All)"},   {"20", "All"},        {"40", "RTTY"}};
+                                {"All", "CW"},    {"All", "PSK31"},        {"All", "Phone (All)"},   {"20", "All"},        {"40", "RTTY"},
+                                {"All", "SSB"},   {"All", "MÜSIK"},        {"å", "All"}};
     qint64 id = 100;
     for (const QVariantList& r : rows)
         log().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Band], [Mode], [Date]) VALUES (?, 'K1ABC', ?, ?, '2024-01-01')"),
@@ -111,8 +116,8 @@ TEST_F(BookFilterConditionTest, TheConditionAndThePostingTestAgreeOnOddlyStoredB
 
     QMap<QString, int> passed;
     for (const auto& f : filters) {
-        const QString band = QString::fromLatin1(f[0]);
-        const QString mode = QString::fromLatin1(f[1]);
+        const QString band = QString::fromUtf8(f[0]);
+        const QString mode = QString::fromUtf8(f[1]);
         const SqlCondition cond = BookFilterRules::Condition(band, mode);
         for (qsizetype i = 0; i < qsizetype(std::size(rows)); ++i) {
             SCOPED_TRACE(QStringLiteral("%1/%2 on %3/%4").arg(band, mode, rows[i][0].toString(), rows[i][1].toString()).toStdString());
@@ -132,6 +137,9 @@ TEST_F(BookFilterConditionTest, TheConditionAndThePostingTestAgreeOnOddlyStoredB
     EXPECT_EQ(passed.value(QStringLiteral("40/CW")), 1);
     EXPECT_EQ(passed.value(QStringLiteral("All/PSK31")), 1);
     EXPECT_EQ(passed.value(QStringLiteral("40/RTTY")), 1);
+    EXPECT_EQ(passed.value(QStringLiteral("All/SSB")), 1);
+    EXPECT_EQ(passed.value(QStringLiteral("All/M\u00DCSIK")), 0);
+    EXPECT_EQ(passed.value(QStringLiteral("\u00E5/All")), 0);
 }
 
 TEST_F(BookFilterConditionTest, GetBookFilterSqlReadsTheUsersFilterOfTheBook)

@@ -230,6 +230,7 @@ TEST_F(FullRebuildTest, OddTextsAndFiltersSelectAsTheDatabaseSelects)
         QStringLiteral("UPDATE [QSO - Master] SET [Mode] = lower([Mode]) WHERE [QSO ID] % 8 = 7"),
         QStringLiteral("UPDATE [QSO - Master] SET [Mode] = NULL WHERE [QSO ID] % 15 = 1"),
         QStringLiteral("UPDATE [QSO - Master] SET [Mode] = ' ' || [Mode] || ' ' WHERE [QSO ID] % 16 = 2"),
+        QStringLiteral("UPDATE [QSO - Master] SET [Mode] = char(383, 383) || 'b' WHERE [QSO ID] % 14 = 9 AND [Mode] = 'SSB'"),
         QStringLiteral("UPDATE [QSO - Master] SET [Operation - Mine] = ' m' WHERE [QSO ID] % 20 = 3"),
         QStringLiteral("UPDATE [QSO - Master] SET [Operation - Mine] = 'p ' WHERE [QSO ID] % 21 = 4"),
         QStringLiteral("UPDATE [QSO - Master] SET [Operation - Mine] = char(9) || 'M' WHERE [QSO ID] % 22 = 5"),

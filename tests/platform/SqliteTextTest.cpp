@@ -14,7 +14,9 @@ TEST(SqliteText, AgreesWithSqlite)
     SqliteDatabase db(dir.filePath(QStringLiteral("t.db")), SqliteDatabase::Mode::ReadWriteCreate);
     const QString texts[] = {QStringLiteral("  k1abc  "), QStringLiteral("\tMontgomery\t"), QStringLiteral(" Do\u00f1a Ana"),
                              QStringLiteral("do\u00d1a ana "), QStringLiteral(""), QStringLiteral("   "), QStringLiteral("ssb"),
-                             QStringLiteral("K1_A"), QStringLiteral("k1[a"), QStringLiteral("K1ZA"), QStringLiteral("k1")};
+                             QStringLiteral("K1_A"), QStringLiteral("k1[a"), QStringLiteral("K1ZA"), QStringLiteral("k1"),
+                             // Unicode folds the long s to "s" and the Kelvin sign to "k"; NOCASE does not.
+                             QStringLiteral("\u017f\u017fb"), QStringLiteral("SSB"), QStringLiteral("p\u017f\u212a"), QStringLiteral("PSK")};
     for (const QString& a : texts) {
         EXPECT_EQ(SqliteText::trim(a), db.scalar(QStringLiteral("SELECT trim(?)"), {a}).toString()) << a.toStdString();
         EXPECT_EQ(SqliteText::trimmed(a).toString(), SqliteText::trim(a)) << a.toStdString();
@@ -25,6 +27,7 @@ TEST(SqliteText, AgreesWithSqlite)
             const int sqliteOrder = db.scalar(QStringLiteral("SELECT CASE WHEN ? < ? COLLATE NOCASE THEN -1 WHEN ? = ? COLLATE NOCASE THEN 0 ELSE 1 END"),
                                               {a, b, a, b}).toInt();
             EXPECT_EQ(SqliteText::compareNoCase(a, b), sqliteOrder) << a.toStdString() << " / " << b.toStdString();
+            EXPECT_EQ(SqliteText::equalNoCase(a, b), sqliteEqual) << a.toStdString() << " / " << b.toStdString();
         }
     }
 }
