@@ -12,6 +12,7 @@
 #include "platform/Prompt.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteText.h"
 #include "platform/Transaction.h"
 
 #include <QLocale>
@@ -22,9 +23,12 @@
 
 namespace {
 
+// `part` in capitals, found with ASCII letters in either case and every other character only as
+// itself, as the database matches modes: a mode the books' queries do not take for PSK is not
+// made PSK here.
 bool containsNoCase(const QString& text, const char* part)
 {
-    return text.contains(QLatin1String(part), Qt::CaseInsensitive);
+    return SqliteText::noCaseKey(text).contains(QLatin1String(part));
 }
 
 bool isYes(const QString& text)

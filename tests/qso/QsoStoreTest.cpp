@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SetterCase{"ModeDigital", mode(QStringLiteral("Digital")), readMode, QStringLiteral("PSK")},
                       SetterCase{"ModeMfsk16", mode(QStringLiteral("MFSK16")), readMode, QStringLiteral("MFSK")},
                       SetterCase{"ModeSsbStays", mode(QStringLiteral(" SSB ")), readMode, QStringLiteral("SSB")},
+                      // A long s and a Kelvin sign are no ASCII letters: the database never reads this mode as PSK.
+                      SetterCase{"ModeLongSKelvinStays", mode(QStringLiteral("p\u017f\u212a31")), readMode, QStringLiteral("p\u017f\u212a31")},
                       SetterCase{"ModeNull", mode(QVariant()), readMode, QStringLiteral("Invalid")},
                       SetterCase{"SubModeNull", [](clsQSO& q) { q.setSubMode(QVariant()); }, [](const clsQSO& q) { return q.SubMode(); },
                                  QStringLiteral("Invalid")}),
