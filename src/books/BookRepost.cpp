@@ -386,7 +386,9 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
             }
         }
     }
-    if (!earliest && explicitIds.isEmpty()) {
+    // A row no QSO holds yet (a county first earned by the change) still needs the changed QSOs
+    // posted again, though no other QSO is.
+    if (countyNeeds.isEmpty() && stationNeeds.isEmpty()) {
         tx.commit();
         return;
     }

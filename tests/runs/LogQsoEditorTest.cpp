@@ -223,6 +223,31 @@ TEST_F(LogQsoEditorTest, CountyChangeMovesTheCreditAndTheLaterQsoTakesTheOldOne)
     EXPECT_EQ(field(idFirst, QStringLiteral("Frequency")).toString(), QStringLiteral("14.0705"));
 }
 
+// A flag set on the log screen credits the QSO in a county its book has no row for yet, as
+// posting the changed log does.
+TEST_F(LogQsoEditorTest, SettingQrpCreditsACountyTheBookHasNoRowFor)
+{
+    const QString book = QStringLiteral("USA - QRP");
+    if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book List] WHERE [Book Name] = ?"), {book}).toInt() == 0)
+        db().exec(QStringLiteral("INSERT INTO [Book List] ([Book Name], [Tracking], [Sort Code]) VALUES (?, 1, 2)"), {book});
+    db().exec(QStringLiteral("UPDATE [Book List] SET [Tracking] = 1 WHERE [Book Name] = ?"), {book});
+    const qint64 id = logged(Qso{});
+    auto credit = [&] {
+        return qAbs(db().scalar(QStringLiteral("SELECT [QSO ID] FROM [Book - USA - QRP] WHERE [County ID] = ?"), {Ids::VaFairfax}).toLongLong());
+    };
+    ASSERT_EQ(credit(), 0);
+
+    LogQsoEdit edit;
+    edit.qrp = true;
+    LogQsoEditor editor(session());
+    ASSERT_TRUE(editor.ChangeQSOs({id}, edit).ok());
+    EXPECT_EQ(credit(), id);
+
+    edit.qrp = false;
+    ASSERT_TRUE(editor.ChangeQSOs({id}, edit).ok());
+    EXPECT_EQ(credit(), 0);
+}
+
 // Whatever the change, the credits end as posting the changed log would leave them: an entry the
 // QSO gives up passes to the next QSO that earns it, and one it keeps stays.
 TEST_F(LogQsoEditorTest, AGivenUpEntryPassesToTheNextQsoOfTheCounty)
