@@ -109,6 +109,11 @@ bool Accepts(const QString& filterBand, const QString& filterMode, const QString
     return rule.kind == ModeRule::OneOf ? listed : !listed;
 }
 
+bool ModeIs(const QString& qsoMode, QLatin1StringView mode)
+{
+    return SqliteText::equalNoCase(modeKey(qsoMode), QString(mode));
+}
+
 ComboChoices BandChoices(Session& session, const QString& book)
 {
     const QString key = filterKey(book);

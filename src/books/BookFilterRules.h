@@ -33,6 +33,10 @@ SqlCondition Condition(const QString& filterBand, const QString& filterMode);
 // The QSO's band (as stored or shown) and mode pass the filter.
 bool Accepts(const QString& filterBand, const QString& filterMode, const QString& qsoBand, const QString& qsoMode);
 
+// The QSO's mode is `mode` as the rebuilds' upper(trim([Mode])) reads it: blanks off both ends,
+// ASCII letters in either case, every other character only itself.
+bool ModeIs(const QString& qsoMode, QLatin1StringView mode);
+
 // The entries of a book's band or mode combo, and the text it shows (the filter of the book in
 // the user's collection; std::out_of_range when the collection has none). The transmitted-county
 // books share the filter of "Xmitted Counties".

@@ -3,6 +3,7 @@
 // working towards on the QSO's day.
 #include "books/AwardBookState.h"
 #include "books/AwardWindows.h"
+#include "books/BookFilterRules.h"
 #include "books/BookRebuild.h"
 #include "books/LogTableCache.h"
 #include "books/NthTimeWindows.h"
@@ -134,7 +135,7 @@ bool clsBook::PostNthTime(bool selfCredit)
     const int series = NthTime::SeriesOfAward(m_awardId);
     if (series == 300 && same(q.OperationHis(), QStringLiteral("F")))
         return false;
-    if (series == 400 && !same(q.Mode(), QStringLiteral("SSB")))
+    if (series == 400 && !BookFilterRules::ModeIs(q.Mode(), QLatin1StringView("SSB")))
         return false;
     const colNthTime* windows = series ? windowsOf(m_session, series, teamMateSide() && !userSide()) : nullptr;
     const clsNthTime* window = windows ? windows->Item(m_awardId) : nullptr;

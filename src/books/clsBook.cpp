@@ -990,7 +990,7 @@ void clsBook::dispatch(const Book& book, bool showDialog)
             PostSelfCredit(book.name);
         break;
     case Rule::UsaSsb:
-        if (same(q.Mode(), QStringLiteral("SSB")) && date > QDate(2015, 2, 5)) {
+        if (BookFilterRules::ModeIs(q.Mode(), QLatin1StringView("SSB")) && date > QDate(2015, 2, 5)) {
             setAwardIdFromWindows(book.name);
             PostNthTime(false);
             if (date > LastDayWithoutSelfCredit)
@@ -1040,7 +1040,7 @@ void clsBook::dispatch(const Book& book, bool showDialog)
             PostCountyEntry(false);
         break;
     case Rule::UsaCw:
-        if (same(q.Mode(), QStringLiteral("CW"))) {
+        if (BookFilterRules::ModeIs(q.Mode(), QLatin1StringView("CW"))) {
             setAwardIdFromWindows(book.name);
             PostNthTime(false);
             if (date > LastDayWithoutSelfCredit)
@@ -1180,11 +1180,11 @@ void clsBook::PostSelfCredit(const QString&)
             PostNthTime(true);
         break;
     case Rule::UsaSsb:
-        if (same(q.Mode(), QStringLiteral("SSB")))
+        if (BookFilterRules::ModeIs(q.Mode(), QLatin1StringView("SSB")))
             PostNthTime(true);
         break;
     case Rule::UsaCw:
-        if (same(q.Mode(), QStringLiteral("CW")))
+        if (BookFilterRules::ModeIs(q.Mode(), QLatin1StringView("CW")))
             PostNthTime(true);
         break;
     case Rule::UsaDigital:

@@ -169,9 +169,10 @@ protected:
         log.exec(QStringLiteral("UPDATE [QSO - Master] SET ([Call], [Call ID], [County ID]) = (SELECT p.[Call], p.[Call ID], p.[County ID] "
                                 "FROM [QSO - Master] AS p WHERE p.[QSO ID] = [QSO - Master].[QSO ID] - 3) WHERE [QSO ID] % 11 = 0"));
         log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Band] = '1.25' WHERE [QSO ID] % 53 = 0"));
-        // A mode that Unicode case folding makes PSK (a long s, a Kelvin sign) but the database
+        // A mode that Unicode case folding makes PSK or SSB (a long s, a Kelvin sign) but the database
         // does not: every way of making a book judges it alike, a repost after an edit too.
         log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Mode] = 'P' || char(383, 8490) WHERE [QSO ID] % 7 = 3 AND [Mode] LIKE 'PSK%'"));
+        log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Mode] = char(383, 383) || 'b' WHERE [QSO ID] % 7 = 2 AND [Mode] = 'SSB'"));
         // On the day an award of the user or the team mate is earned, posting asks the user
         // whether the QSO came before the award: no QSO falls on such a day.
         for (int pass = 0; pass < 3; ++pass)
