@@ -6,6 +6,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QString>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 #include <vector>
 
@@ -41,5 +42,8 @@ void resetPeakMemory();
 double peakMemoryMB();
 // What is resident now, in megabytes.
 double residentMemoryMB();
+
+// The nine queries the directory load runs, for the floors measured beside it.
+const QStringList& directoryFloorQueries();
 
 } // namespace BenchSupport

@@ -109,19 +109,7 @@ QStringList lookUpCalls(int count)
 // Returns the rows read.
 qint64 readFloor(Session& session)
 {
-    static const QStringList queries{
-        QStringLiteral("SELECT [Call ID], [Starting Date] FROM [Calls - Reassigned]"),
-        QStringLiteral("SELECT [Call ID], [Inactive] FROM [Big Rigs]"),
-        QStringLiteral("SELECT [Call ID] FROM [YLs]"),
-        QStringLiteral("SELECT [Call ID], [Award ID] FROM [Worked all Counties]"),
-        QStringLiteral("SELECT [Call ID], [Silent Key Date] FROM [Silent Keys]"),
-        QStringLiteral("SELECT [State ID], [District ID] FROM [District Directors - States]"),
-        QStringLiteral("SELECT [Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID] FROM [Teams]"),
-        QStringLiteral("SELECT [Call ID], [Current Call], [First Name], [Middle Initial], [Last Name], [Address], [City], [State], [Zip], "
-                       "[Home County], CASE WHEN [ZELOR Number] IS NULL THEN '' ELSE COALESCE([ZELOR Prefix], '') || '-' || [ZELOR Number] END, "
-                       "[ZELOR Expiration Date], [E Mail Address], [Private Email], [Phone Number], [Address DX], [Date Of Last Update], "
-                       "[Sounds Like Alias] FROM [County Hunters]"),
-        QStringLiteral("SELECT [Call ID], [Old Call] FROM [Calls - Previous]")};
+    const QStringList& queries = BenchSupport::directoryFloorQueries();
     qint64 rows = 0, bytes = 0;
     for (const QString& sql : queries) {
         SqliteStatement s = session.logDb().prepare(sql);

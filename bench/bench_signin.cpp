@@ -273,18 +273,7 @@ int floorChild(const QString& folder, const QString& call)
     BenchSupport::QuietSession quiet(folder);
     quiet.session.setCurrentCall(call);
     SqliteDatabase& log = quiet.session.logDb();
-    QStringList queries{
-        QStringLiteral("SELECT [Call ID], [Starting Date] FROM [Calls - Reassigned]"),
-        QStringLiteral("SELECT [Call ID], [Inactive] FROM [Big Rigs]"),
-        QStringLiteral("SELECT [Call ID] FROM [YLs]"),
-        QStringLiteral("SELECT [Call ID], [Award ID] FROM [Worked all Counties]"),
-        QStringLiteral("SELECT [Call ID], [Silent Key Date] FROM [Silent Keys]"),
-        QStringLiteral("SELECT [State ID], [District ID] FROM [District Directors - States]"),
-        QStringLiteral("SELECT [Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID] FROM [Teams]"),
-        QStringLiteral("SELECT [Call ID], [Current Call], [First Name], [Middle Initial], [Last Name], [Address], [City], [State], [Zip], "
-                       "[Home County], [ZELOR Prefix], [ZELOR Number], [ZELOR Expiration Date], [E Mail Address], [Private Email], "
-                       "[Phone Number], [Address DX], [Date Of Last Update], [Sounds Like Alias] FROM [County Hunters]"),
-        QStringLiteral("SELECT [Call ID], [Old Call] FROM [Calls - Previous]")};
+    QStringList queries = BenchSupport::directoryFloorQueries();
     {
         SqliteStatement books = log.prepare(QStringLiteral("SELECT [Book Name] FROM [Book List] WHERE ") + BookLists::TrackedCondition());
         while (books.step()) {
