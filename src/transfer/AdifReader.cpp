@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QIODevice>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -161,6 +162,14 @@ bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+// A band named in centimetres or millimetres ("33CM", "6MM", "SUBMM"): its unit stays, so a
+// millimetre band is never taken for the metre band of the same number.
+bool keepsItsUnit(const QString& band)
+{
+    static const QRegularExpression shape(QStringLiteral("^([0-9]+(\\.[0-9]+)?|SUB)(CM|MM)$"), QRegularExpression::CaseInsensitiveOption);
+    return shape.match(band).hasMatch();
+}
+
 } // namespace
 
 struct AdifReader::Record {
@@ -172,6 +181,10 @@ struct AdifReader::Record {
     bool bigRig = false, qrp = false;
     QString ownState, ownCounty, ownOperation;
     bool ownStateGiven = false, ownCountyGiven = false; // by this record's own fields
+    QString countyState; // the state MY_CNTY wrote with its county
+    QString statedState; // MY_STATE as written
+    bool qsoField = false; // a CALL or QSO_DATE: the fields are a QSO's
+    bool dateGiven = false;
     QString logBand; // the band as our own export kept it, beside the standard's band
     QString adifSubMode; // the standard's SUBMODE
     QString lineCounty, lineState;
@@ -232,8 +245,10 @@ bool AdifReader::read(QIODevice& in, const ProgressSink& progress)
                 return false;
             continue;
         }
-        if (atEnd)
-            return true; // fields after the last "<EOR>" are no record
+        if (atEnd) {
+            endOfFile();
+            return true;
+        }
         compact();
         const QByteArray block = in.read(std::clamp<qint64>(in.bytesAvailable(), 4096, kBlock));
         if (block.isEmpty())
@@ -378,7 +393,6 @@ AdifReader::Step AdifReader::scan(bool atEnd)
 
 void AdifReader::malformed(qsizetype tagAt)
 {
-    ++m_malformed;
     m_skipping = true;
     m_badTagAt = m_base + tagAt;
     m_badTagText = m_buffer.mid(tagAt, std::min(kTagTextLimit + 1, m_buffer.size() - tagAt));
@@ -410,6 +424,16 @@ AdifReader::Step AdifReader::skipToRecordEnd(bool atEnd)
     }
     if (end < 0 && !atEnd)
         return Step::NeedMore;
+    // Text after the last record that names no QSO (an end marker some services write) is no
+    // record: it is passed over without a word.
+    if (end < 0 && !m_record->qsoField && trailingTextHoldsNoQso()) {
+        m_skipping = false;
+        m_badTagText.clear();
+        m_pos = m_buffer.size();
+        beginRecord();
+        return Step::NeedMore;
+    }
+    ++m_malformed;
 
     // The error text: the record and the tag from where it went wrong, up to the record's end,
     // each shown no longer than a few KB.
@@ -447,6 +471,37 @@ AdifReader::Step AdifReader::skipToRecordEnd(bool atEnd)
     m_headerText = false;
     beginRecord();
     return end >= 0 ? Step::Stop : Step::NeedMore;
+}
+
+bool AdifReader::trailingTextHoldsNoQso() const
+{
+    // The bad tag and what follows it up to the end, as far as the buffer still holds them.
+    const qsizetype tagAt = qsizetype(m_badTagAt - m_base);
+    if (tagAt < 0 || m_headKept)
+        return false;
+    const QByteArray rest = m_buffer.sliced(tagAt).toLower();
+    return !rest.contains("<call:") && !rest.contains("<call ") && !rest.contains("<qso_date");
+}
+
+void AdifReader::endOfFile()
+{
+    // Fields after the last "<EOR>" that name no QSO are no record; a QSO's fields without their
+    // "<EOR>" are a record cut off by the file's end, told rather than dropped.
+    const Record& r = *m_record;
+    if (!r.qsoField)
+        return;
+    ++m_recordNumber;
+    ++m_malformed;
+    QStringList named;
+    named << (r.call.isEmpty() ? QStringLiteral("(no call)") : r.call);
+    if (r.dateGiven)
+        named << r.logDate;
+    if (!r.logTime.isEmpty())
+        named << r.logTime;
+    m_unfinished = named.join(QLatin1Char(' '));
+    m_errorSink(QStringLiteral("Record %1 at byte %2: ").arg(m_recordNumber).arg(m_recordStart) + m_unfinished + kCrLf
+                + QStringLiteral("the file ends before this record's <EOR>: not imported"));
+    beginRecord();
 }
 
 void AdifReader::finishRecord()
@@ -557,10 +612,13 @@ void AdifReader::applyTag(Record& r, QByteArrayView tag, const QString& data)
     if (is("BAND")) {
         if (data.contains(QLatin1String("70CM"), Qt::CaseInsensitive))
             r.band = QStringLiteral("70CM");
+        else if (keepsItsUnit(data.trimmed()))
+            r.band = data.trimmed().toUpper();
         else
             r.band = QString(data).remove(QLatin1Char('M'), Qt::CaseInsensitive).trimmed();
     } else if (is("CALL")) {
         r.call = cleanCall(data, r.hisOperation);
+        r.qsoField = true;
     } else if (is("COMMENT")) {
         if (m_settings.useCommentField) {
             r.comment = data;
@@ -575,19 +633,26 @@ void AdifReader::applyTag(Record& r, QByteArrayView tag, const QString& data)
         const QString v = data.trimmed();
         const qsizetype comma = v.indexOf(QLatin1Char(','));
         r.ownCountyGiven = comma < 0 || comma == 2 || comma == v.size() - 4;
+        QString state;
         if (comma < 0) {
             m_settings.myCounty = v;
         } else if (comma == 2) {
-            m_settings.myState = r.ownState = v.left(2);
+            state = v.left(2);
             m_settings.myCounty = v.mid(3).trimmed();
         } else if (comma == v.size() - 4) {
             // "Harris, TX": the comma stands third from the end.
-            m_settings.myState = r.ownState = v.right(2);
+            state = v.right(2);
             m_settings.myCounty = v.left(comma).trimmed();
         }
+        // A county written with its state keeps that state, whichever of MY_CNTY and MY_STATE
+        // the file writes first.
+        if (!state.isEmpty())
+            r.countyState = m_settings.myState = r.ownState = state;
         r.ownCounty = m_settings.myCounty;
     } else if (is("MY_STATE")) {
-        m_settings.myState = r.ownState = data;
+        r.statedState = data;
+        if (r.countyState.isEmpty())
+            m_settings.myState = r.ownState = data;
         r.ownStateGiven = true;
     } else if (is("APP_ZELOR_LOGGER_BAND")) {
         r.logBand = QString(data).remove(QLatin1Char('M'), Qt::CaseInsensitive).trimmed();
@@ -618,6 +683,7 @@ void AdifReader::applyTag(Record& r, QByteArrayView tag, const QString& data)
         r.subMode = data;
     } else if (is("QSO_DATE")) {
         r.logDate = adifDateToIso(data);
+        r.qsoField = r.dateGiven = true;
     } else if (is("APP_ZELOR_LOGGER_OPER_MINE")) {
         m_settings.myOperation = r.ownOperation = data.left(1);
     } else if (is("APP_ZELOR_LOGGER_OPER_HIS")) {
@@ -741,16 +807,19 @@ void AdifReader::checkAndStage(Record& r)
     if (r.call.isEmpty()) {
         m_errorSink(QStringLiteral("Missing Call on ") + kCrLf + QLatin1Char('\'') + r.logDate + QStringLiteral("' at '") + r.logTime
                     + QLatin1Char('\'') + kCrLf + QStringLiteral("Record not Converted"));
+        ++m_notConverted;
         return;
     }
     if (r.frequency.size() > 10) {
         m_errorSink(QStringLiteral("Frequency '") + r.frequency + QLatin1Char('\'') + kCrLf + QStringLiteral("exceeds 10 characters") + kCrLf
                     + QStringLiteral("Record not Converted"));
+        ++m_notConverted;
         return;
     }
-    if (r.band.size() > 4) {
+    if (r.band.size() > 4 && !keepsItsUnit(r.band)) {
         m_errorSink(QStringLiteral("Band") + kCrLf + QLatin1Char('\'') + r.band + QLatin1Char('\'') + kCrLf + QStringLiteral("exceeds 4 characters")
                     + kCrLf + QStringLiteral("Record not Converted"));
+        ++m_notConverted;
         return;
     }
     // A county read from the comment is checked against the comment's own limit; one given by
@@ -760,6 +829,7 @@ void AdifReader::checkAndStage(Record& r)
                     + QStringLiteral("exceeds 20 characters or Comment field is missing a comma") + kCrLf
                     + QStringLiteral("Comment field (your County) must be formatted") + kCrLf + QStringLiteral("County,ST") + kCrLf
                     + QStringLiteral("or") + kCrLf + QStringLiteral("County/County Line,ST") + kCrLf + QStringLiteral("County Line not converted"));
+        ++m_notConverted;
         return;
     }
     ++m_recordId;
@@ -792,6 +862,10 @@ void AdifReader::checkAndStage(Record& r)
         q.qrp = r.qrp;
         q.myState = r.ownState;
         q.myCounty = r.ownCounty;
+        // MY_STATE naming another state than the county's own is kept for a problem row.
+        if (!r.countyState.isEmpty() && r.ownState == r.countyState && !r.statedState.trimmed().isEmpty()
+            && r.statedState.trimmed().compare(r.countyState, Qt::CaseInsensitive) != 0)
+            q.otherMyState = r.statedState.trimmed();
         m_rowSink(q);
         ++m_rows;
         if (!r.lineCounty.isEmpty()) {

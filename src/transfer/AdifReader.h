@@ -32,6 +32,8 @@ struct StagedQso {
     qint64 myCountyId = 9999;
     QString logDate, logTime, frequency, band, mode, subMode, hisRst, myRst;
     QString hisOperation, myOperation;
+    // The state MY_STATE named when it was another than the one MY_CNTY carried with its county.
+    QString otherMyState;
     bool confirmed = false;
     int cardNumber = 0;
     QString qslSentDate, qslReceivedDate;
@@ -63,7 +65,13 @@ public:
 
     qint64 recordsAccepted() const { return m_recordId; }
     qint64 rowsStaged() const { return m_rows; }
+    // Records that could not be read (a malformed tag, or cut off by the file's end).
     int malformedRecords() const { return m_malformed; }
+    // Records read whole but not staged (no call, a frequency, band or own county too long).
+    int recordsNotConverted() const { return m_notConverted; }
+    // The last record when the file ends before its "<EOR>": its call, date and time; empty when
+    // the file ends after a record.
+    const QString& unfinishedRecord() const { return m_unfinished; }
 
     // The call as a "CALL" field gives it: the trailing operation parts "/M", "/P", "/F", "/U"
     // (setting hisOperation), "/QRP" and a "/digit" taken off, "-" removed. Never cut.
@@ -88,6 +96,8 @@ private:
     Step skipToRecordEnd(bool atEnd);
     void beginRecord();
     void finishRecord();
+    void endOfFile();
+    bool trailingTextHoldsNoQso() const;
     void malformed(qsizetype tagAt);
     void keepRecordHead();
     QString recordTextForError() const;
@@ -105,6 +115,8 @@ private:
     qint64 m_rows = 0;
     qint64 m_recordNumber = 0;
     int m_malformed = 0;
+    int m_notConverted = 0;
+    QString m_unfinished;
 
     // The bytes read and not yet consumed; m_base is the file offset of m_buffer[0].
     QByteArray m_buffer;

@@ -29,6 +29,7 @@
 #include <array>
 #include <numeric>
 #include <tuple>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -97,6 +98,9 @@ clsADIF::Result clsADIF::Import(const QString& path)
     SqliteDatabase& db = m_session.logDb();
     m_newQsos = 0;
     m_addedStations = false;
+    m_otherMyStates.clear();
+    m_unresolvedMine.clear();
+    result.errorFile = errorFilePath();
     m_checker.resetCounters();
     const QVariant last = db.scalar(QStringLiteral("SELECT MAX([QSO ID]) FROM [QSO - Master]"));
     m_firstNewQsoId = (last.isNull() ? 0 : last.toLongLong()) + 1;
@@ -171,6 +175,8 @@ clsADIF::Result clsADIF::Import(const QString& path)
                     bindDate(++i, q.qslReceivedDate);
                     insert.bindInteger(++i, q.bigRig ? 1 : 0);
                     insert.run();
+                    if (!q.otherMyState.isEmpty())
+                        m_otherMyStates.insert(db.lastInsertRowId(), q.otherMyState);
                     ++result.stagedRows;
                 },
                 writeError);
@@ -181,6 +187,8 @@ clsADIF::Result clsADIF::Import(const QString& path)
                 return true;
             });
             result.malformedRecords = reader.malformedRecords();
+            result.notConverted = reader.recordsNotConverted();
+            result.unfinishedRecord = reader.unfinishedRecord();
             staging.commit();
             // A file that gives no record (not ADIF at all, or only records that cannot be
             // read) is refused before a New Import empties the log.
@@ -202,7 +210,10 @@ clsADIF::Result clsADIF::Import(const QString& path)
                                                            Prompt::Icon::Question, Prompt::Yes)
                                         != Prompt::No;
         Transaction tx(db);
-        db.exec(QStringLiteral("DELETE FROM [QSO - Problems]"));
+        // The problems of earlier imports stay while their QSOs are in the log; a New Import
+        // empties them with the log. Rows under the QSO IDs this import gives out would belong
+        // to no QSO of the log.
+        db.exec(QStringLiteral("DELETE FROM [QSO - Problems] WHERE [QSO ID] >= ?"), {m_firstNewQsoId});
         if (m_newImport) {
             DeleteRecords();
             m_firstNewQsoId = 1;
@@ -228,6 +239,8 @@ clsADIF::Result clsADIF::Import(const QString& path)
     result.newQsos = result.completed ? m_newQsos : 0;
     if (!result.completed && errorFileOpen)
         writeError(result.error);
+    if (result.completed)
+        tellUnresolvedOwnCounties(writeError);
     errorFile.close();
     reloadMemory();
     if (!result.error.isEmpty())
@@ -374,9 +387,9 @@ void clsADIF::ConvertIds()
         for (const DistinctPair& pair : pairs.list) {
             const qint64 id = ResolveCountyID(m_session, pair.state, pair.county);
             ids.append(id);
+            // Told once, at the import's end, with the rows of each.
             if (mine && id == 9999)
-                m_session.prompt().tell(kTitle, QStringLiteral("ERROR! Could not find County ID for ") + pair.county + QStringLiteral(", ")
-                                                    + pair.state);
+                m_unresolvedMine.append({pair.state, pair.county, 0});
             m_progress.setProgressValue(pair.firstRow);
             m_progress.setCount(QString::number(ids.size()));
             pollCancel();
@@ -385,6 +398,15 @@ void clsADIF::ConvertIds()
     };
     const QList<qint64> hisIds = resolvePairs(4, QStringLiteral("Converting His County to County IDs"), his, false);
     const QList<qint64> mineIds = resolvePairs(5, QStringLiteral("Converting My County to County IDs"), mine, true);
+    if (!m_unresolvedMine.isEmpty()) {
+        QHash<int, qsizetype> unresolvedAt;
+        for (qsizetype pair = 0, n = 0; pair < mineIds.size(); ++pair)
+            if (mineIds[pair] == 9999)
+                unresolvedAt.insert(int(pair), n++);
+        for (const StageRow& row : rows)
+            if (const auto at = unresolvedAt.constFind(row.mine); at != unresolvedAt.constEnd())
+                ++m_unresolvedMine[*at].rows;
+    }
 
     // Phase 6 reads them and writes them to the staging rows with the QSO IDs.
     for (const StageRow& row : rows) {
@@ -455,6 +477,12 @@ void clsADIF::CreateQSOMasterFromADIF()
             c.AddImportProblem(QStringLiteral("Bad Call"), c.LogCall);
         const qint64 countyId = c.CheckHisCountyID(row.hisCountyId);
         const qint64 myCountyId = c.CheckMyCountyID(row.myCountyId);
+        // A county whose own state MY_STATE contradicts: stored with the county's state, and
+        // shown to the user with both.
+        if (myCountyId != 9999)
+            if (const auto other = m_otherMyStates.constFind(row.rowId); other != m_otherMyStates.constEnd())
+                c.AddImportProblem(QStringLiteral("Bad My County"),
+                                   c.MyState + QLatin1Char(' ') + c.MyCounty + QStringLiteral(" (MY_STATE ") + *other + QLatin1Char(')'));
         const QString frequency = c.CheckFrequency(staged.text(row, S::Frequency));
         int hisRst = c.CheckRST(staged.text(row, S::HisRst), true);
         int myRst = c.CheckRST(staged.text(row, S::MyRst), false);
@@ -799,6 +827,39 @@ void clsADIF::PostADIFQSOsToBooks()
         m_progress.setTask(QStringLiteral("Posting QSO ") + QString::number(position) + ofTotal);
         pollCancel();
     }
+}
+
+void clsADIF::tellUnresolvedOwnCounties(const std::function<void(const QString&)>& writeError)
+{
+    if (m_unresolvedMine.isEmpty())
+        return;
+    qint64 total = 0;
+    QStringList lines;
+    for (const UnresolvedCounty& u : m_unresolvedMine) {
+        total += u.rows;
+        lines << u.county + QStringLiteral(", ") + u.state + QStringLiteral(": %1 QSO(s)").arg(u.rows);
+    }
+    // One notice for them all: the first line heads a list that scrolls when it is long.
+    const QString text = QStringLiteral("ERROR! Could not find County ID for your own county of %1 QSO(s); they are kept with "
+                                        "county 9999 as Bad My County problems:")
+                             .arg(total)
+                         + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+    writeError(QString(text).replace(QLatin1Char('\n'), kCrLf));
+    m_session.prompt().tell(kTitle, text, Prompt::Icon::Exclamation);
+}
+
+QString clsADIF::ClosingMessage(const QString& fileName, const Result& r)
+{
+    QString text = QStringLiteral("ADIF Import of file: ") + fileName
+                   + QStringLiteral(" is completed\nIf you did not elect to Post to Books in Step 9, \nBe sure to recalculate all affected books!");
+    text += QStringLiteral("\n\nQSOs stored: %1\nRecords not converted: %2\nRecords that could not be read: %3")
+                .arg(r.newQsos)
+                .arg(r.notConverted)
+                .arg(r.malformedRecords);
+    if (!r.unfinishedRecord.isEmpty())
+        text += QStringLiteral("\nNot imported, the file ends before this record's <EOR>: ") + r.unfinishedRecord;
+    text += QStringLiteral("\n\nThe error file: ") + QDir::toNativeSeparators(r.errorFile);
+    return text;
 }
 
 void clsADIF::reloadMemory()

@@ -4,6 +4,8 @@
 #include "transfer/ExportRun.h"
 #include "transfer/colRecords.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -28,7 +30,10 @@ public:
         QString error;            // why it was rolled back
         qint64 stagedRows = 0;
         qint64 newQsos = 0;
-        int malformedRecords = 0;
+        int malformedRecords = 0;   // could not be read
+        int notConverted = 0;       // read, but not staged
+        QString unfinishedRecord;   // call, date and time of a last record the file cut off
+        QString errorFile;          // where the error file is
     };
 
     clsADIF(Session& session, ProgressReporter& progress);
@@ -50,6 +55,9 @@ public:
     static QString LookupCall(const QString& call);
 
     QString errorFilePath() const;
+    // The box that closes a finished import: what was stored, what was not and where the error
+    // file is.
+    static QString ClosingMessage(const QString& fileName, const Result& result);
 
     // ---- Export (clsADIFExport.cpp) ----
     // Writes "ADIF File - <call>.adi" in the data folder: ADIF 3.1 in UTF-8 with CR LF, each
@@ -82,6 +90,7 @@ private:
     void PostADIFQSOsToBooks();
     ExistingQsoKeys& ExistingKeys();
     void reloadMemory();
+    void tellUnresolvedOwnCounties(const std::function<void(const QString&)>& writeError);
 
     Session& m_session;
     ProgressReporter& m_progress;
@@ -96,6 +105,14 @@ private:
     qint64 m_stagedRows = 0; // as Phase 3 finds them
     // The staging rows from Phase 3 until the QSOs are made.
     std::unique_ptr<StagedRows> m_staged;
+    // Staging rows (by rowid) whose MY_STATE named another state than their MY_CNTY: that state.
+    QHash<qint64, QString> m_otherMyStates;
+    // Own counties Phase 5 could not resolve, in the order the rows name them, with their rows.
+    struct UnresolvedCounty {
+        QString state, county;
+        qint64 rows;
+    };
+    QList<UnresolvedCounty> m_unresolvedMine;
 
     // Export state.
     const QsoGridSource* m_logGrid = nullptr;

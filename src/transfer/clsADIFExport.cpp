@@ -174,12 +174,19 @@ void FormatADIFField(AdifWriter& out, const clsRecord& r, AdifField field)
     case AdifField::Band: {
         // A band the standard does not know (a bad band kept as 0) is left out, not written.
         const QString band = adifBand(r.Band());
-        if (!isAdifBand(band))
-            return;
-        out.field(QLatin1StringView("Band"), band);
-        // The log's own band travels beside it, so a restore keeps 75 m apart from 80 m.
-        if (isBand75(r.Band()))
+        const bool standard = isAdifBand(band);
+        if (standard)
+            out.field(QLatin1StringView("Band"), band);
+        // The log's own band travels beside it where the standard's would not bring it back: so
+        // a restore keeps 75 m apart from 80 m, and a band in metres the standard has no name
+        // for (such as 2.5) as it was.
+        const QString stored = r.Band().simplified().remove(QLatin1Char(' '));
+        bool metres = false;
+        const double value = stored.toDouble(&metres);
+        if (isBand75(stored))
             out.field(QLatin1StringView("APP_ZELOR_Logger_Band"), QStringLiteral("75"));
+        else if (!standard && metres && value > 0)
+            out.field(QLatin1StringView("APP_ZELOR_Logger_Band"), stored);
         return;
     }
     case AdifField::Mode: return out.field(QLatin1StringView("Mode"), r.Mode());

@@ -126,7 +126,9 @@ QString clsErrorsImport::CheckBand(const QString& text)
         return known->bad ? QStringLiteral("0") : known->band;
     }
     QString band = text.trimmed();
-    if (!band.contains(QLatin1String("CM"), Qt::CaseInsensitive) && band.contains(QLatin1Char('M'), Qt::CaseInsensitive))
+    // A band in millimetres keeps its unit and is none of the log's bands, as one in centimetres.
+    const bool metres = !band.contains(QLatin1String("CM"), Qt::CaseInsensitive) && !band.endsWith(QLatin1String("MM"), Qt::CaseInsensitive);
+    if (metres && band.contains(QLatin1Char('M'), Qt::CaseInsensitive))
         band.remove(QLatin1Char('M'), Qt::CaseInsensitive);
     bool number = false;
     band.toDouble(&number);

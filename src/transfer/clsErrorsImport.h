@@ -72,8 +72,8 @@ public:
     // Records a problem of a report that does not fit the mode: "SSB 599", "CW 59".
     void ReportModeMismatch(bool his, const QString& mode, const QString& report);
     // Takes back every problem of the QSO ID (a duplicate row) and lowers its counters. The
-    // import empties the problems before its first row, so a QSO ID this checker wrote no
-    // problem for has none to take back.
+    // import clears the problem rows of the QSO IDs it gives out before its first row, so a QSO
+    // ID this checker wrote no problem for has none to take back.
     void UndoErrorCount(qint64 qsoId);
     void AddImportProblem(const QString& type, const QString& data);
 

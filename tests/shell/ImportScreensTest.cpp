@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QFile>
@@ -175,6 +176,42 @@ TEST_F(ImportScreens, ImportRunsFromTheScreenAndRefusesLongFileNames)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT [Call] FROM [QSO - Master]")).toString(), QStringLiteral("W2DEF"));
     EXPECT_FALSE(screen->cmdButtons(11)->isHidden());
     EXPECT_TRUE(screen->ucADIF()->isHidden());
+}
+
+// The closing box counts what was stored, what was read and not converted, and what could not
+// be read, names a last record the file cut off, and says where the error file is.
+TEST_F(ImportScreens, TheClosingBoxCountsWhatWasStoredAndWhatWasNot)
+{
+    frmImportADIF* screen = openImport();
+    ASSERT_NE(screen, nullptr);
+    screen->setSlashCallFixer([] {});
+    const QString path = t.filePath(QStringLiteral("cut.adi"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<CALL:5>W2DEF<QSO_DATE:8>20190301<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB<CNTY:13>MD,Montgomery<EOR>\r\n"
+            "<CALL:5>N3GHI<QSO_DATE:8>20190301<TIME_ON:4>1300<BAND:3>20m<MODE:3>SSB<CNTY:13>MD,Montgomery<EOR>\r\n"
+            // No call, and a frequency too long: read, not converted.
+            "<QSO_DATE:8>20190301<TIME_ON:4>1400<BAND:3>20m<MODE:3>SSB<EOR>\r\n"
+            "<CALL:5>W2DEF<QSO_DATE:8>20190301<FREQ:12>14.250000000<EOR>\r\n"
+            // A tag that cannot be read, and a last record the file ends before its end marker.
+            "<CALL:x>BROKEN<EOR>\r\n"
+            "<CALL:5>W2DEF<QSO_DATE:8>20190302<TIME_ON:4>0930<BAND:3>40m<MODE:2>CW\r\n");
+    f.close();
+    t.prompt().allowAnyTell();
+    t.prompt().expectAsk(QStringLiteral("NOTICE - NOTICE"), Prompt::Ok);
+    t.prompt().expectFile(QStringLiteral("Open"), path);
+    t.prompt().expectAsk(QStringLiteral("post to the books"), Prompt::No);
+    screen->StartADIFImport();
+    QString closing;
+    for (const ScriptedPrompt::Shown& shown : t.prompt().shown())
+        if (shown.kind == QLatin1String("tell") && shown.text.contains(QStringLiteral("is completed")))
+            closing = shown.text;
+    const QString errorFile = QDir::toNativeSeparators(session().dataFolder() + QStringLiteral("/Error File - K1ABC.txt"));
+    EXPECT_TRUE(closing.endsWith(QStringLiteral("\n\nQSOs stored: 2\nRecords not converted: 2\nRecords that could not be read: 2\n"
+                                                "Not imported, the file ends before this record's <EOR>: W2DEF 2019-03-02 09:30\n\n"
+                                                "The error file: ")
+                                 + errorFile))
+        << closing.toStdString();
 }
 
 TEST_F(ImportScreens, StateTypedAheadEmptiesTheCountiesUntilItIsLeft)

@@ -235,6 +235,56 @@ TEST_F(AdifExportTest, ARoundTripThroughTheExportKeepsEveryQso)
     EXPECT_EQ(rowsOf(db(), sql), before);
 }
 
+// QSOs an import stored on bands the standard names in centimetres and millimetres, and one kept
+// on a band in metres the standard has no name for, leave the export with the band they were
+// stored with and come back identical.
+TEST_F(AdifExportTest, BandsComeBackFromARoundTripAsTheyWereStored)
+{
+    QByteArray file;
+    int minute = 0;
+    for (const QByteArray band : {"6mm", "2.5mm", "submm", "1.25cm", "3cm", "23cm", "70cm", "1.25m", "2m", "6m", "2190m", "75m", "20m"})
+        file += "<CALL:5>W2DEF<QSO_DATE:8>20190301<TIME_ON:4>" + QByteArray::number(1000 + minute++) + "<BAND:"
+                + QByteArray::number(band.size()) + ">" + band + "<MODE:3>SSB<CNTY:13>MD,Montgomery<EOR>\r\n";
+    auto importFile = [&](const QString& path, const QString& name) {
+        clsADIF in(session(), progress);
+        in.settings().fileName = name;
+        in.settings().myState = QStringLiteral("IA");
+        in.settings().myCounty = QStringLiteral("O'Brien");
+        in.settings().myCountyId = Ids::IaOBrien;
+        in.setNewImport(true);
+        t.prompt().allowAnyTell();
+        t.prompt().expectAsk(QStringLiteral("post to the books"), Prompt::No);
+        return in.Import(path);
+    };
+    const QString first = t.filePath(QStringLiteral("bands.adi"));
+    {
+        QFile f(first);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    const clsADIF::Result r = importFile(first, QStringLiteral("bands.adi"));
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    EXPECT_EQ(r.newQsos, 13);
+    // As an earlier import kept a 2.5 mm QSO.
+    addQso({"W2DEF", Ids::BobCallId, Ids::MdMontgomery, Ids::IaOBrien, QDate(2019, 3, 2), "0900", "2.5", "0", "SSB", "", "59", "59", "F", "F"});
+    const QString sql = QStringLiteral("SELECT [Date], [Time], [Band], [Mode], [County ID], [County ID - Mine] FROM [QSO - Master] "
+                                       "ORDER BY [Date], [Time]");
+    const QStringList before = rowsOf(db(), sql);
+    // 6 mm is not the 6 m band: a band the log does not know is a problem to fix, not 6 m.
+    EXPECT_EQ(before[0], QStringLiteral("2019-03-01|10:00:00|0|SSB|1180|595"));
+    EXPECT_EQ(before.last(), QStringLiteral("2019-03-02|09:00:00|2.5|SSB|1180|595"));
+
+    clsADIF out(session(), progress);
+    ASSERT_TRUE(out.ExportFullLog(fullLog(), kDescription).completed);
+    const QString copy = t.filePath(QStringLiteral("round-trip.adi"));
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(path(), copy));
+    const clsADIF::Result back = importFile(copy, QStringLiteral("round-trip.adi"));
+    ASSERT_TRUE(back.completed) << back.error.toStdString();
+    EXPECT_EQ(back.newQsos, 14);
+    EXPECT_EQ(rowsOf(db(), sql), before);
+}
+
 TEST_F(AdifExportTest, FailedOrCancelledExportKeepsThePreviousFile)
 {
     addFiveQsos();

@@ -231,11 +231,98 @@ TEST_F(AdifImportTest, OwnCountyThatCannotBeResolvedIsToldWithItsApostrophe)
     adif.settings().myCounty = QStringLiteral("Prince George's");
     adif.settings().myCountyId = Ids::NoCounty;
     t.prompt().expectAsk(QStringLiteral("post to the books"), Prompt::No);
-    t.prompt().expectTell(QStringLiteral("ERROR! Could not find County ID for Prince George's, VA"));
+    t.prompt().expectTell(QStringLiteral("ERROR! Could not find County ID for your own county of 2 QSO(s); they are kept with county 9999 "
+                                         "as Bad My County problems:\nPrince George's, VA: 2 QSO(s)"));
     const clsADIF::Result r = adif.Import(writeFile(kTwo));
     ASSERT_TRUE(r.completed);
     EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT [Problem Type], [Problem Data] FROM [QSO - Problems] WHERE [Problem Type] = 'Bad My County'")),
               QStringList{"Bad My County|VA Prince George's"});
+}
+
+// Own counties that cannot be resolved are told once, at the import's end: each pair once with
+// its QSOs, in the order the file names them, and the same list in the error file.
+TEST_F(AdifImportTest, UnresolvedOwnCountiesAreToldInOneNotice)
+{
+    QByteArray file;
+    QStringList expected;
+    for (int i = 0; i < 40; ++i) {
+        const QByteArray county = "MD,Nowhere " + QByteArray::number(i);
+        const int qsos = i % 3 == 0 ? 2 : 1;
+        for (int k = 0; k < qsos; ++k)
+            file += "<CALL:5>W2DEF<QSO_DATE:8>20190301<TIME_ON:4>" + QTime(10, 0).addSecs(60 * (2 * i + k)).toString(QStringLiteral("HHmm")).toLatin1()
+                    + "<BAND:3>20M<MODE:3>SSB<CNTY:13>MD,Montgomery<MY_CNTY:" + QByteArray::number(county.size()) + ">" + county + "<EOR>\r\n";
+        expected << QStringLiteral("Nowhere %1, MD: %2 QSO(s)").arg(i).arg(qsos);
+    }
+    clsADIF adif(session(), progress);
+    setUpImport(adif);
+    t.prompt().allowAnyTell();
+    t.prompt().expectAsk(QStringLiteral("post to the books"), Prompt::No);
+    const clsADIF::Result r = adif.Import(writeFile(file));
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    EXPECT_EQ(r.newQsos, 54);
+
+    QStringList notices;
+    for (const ScriptedPrompt::Shown& shown : t.prompt().shown())
+        if (shown.kind == QLatin1String("tell"))
+            notices << shown.text;
+    ASSERT_EQ(notices.size(), 1) << notices.join(QStringLiteral("\n--\n")).left(2000).toStdString();
+    const QString heading = QStringLiteral("ERROR! Could not find County ID for your own county of 54 QSO(s); they are kept with county 9999 "
+                                           "as Bad My County problems:");
+    EXPECT_EQ(notices[0], heading + QLatin1Char('\n') + expected.join(QLatin1Char('\n')));
+    QFile errors(adif.errorFilePath());
+    ASSERT_TRUE(errors.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(errors.readAll()).contains(heading + QStringLiteral("\r\n") + expected.join(QStringLiteral("\r\n"))));
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [QSO - Problems] WHERE [Problem Type] = 'Bad My County'")), QStringList{"54"});
+}
+
+// A county with its own state keeps it when MY_STATE, written after it as an alphabetical export
+// writes its fields, names another: the QSO is stored with the county's state and the user sees
+// a problem naming both.
+TEST_F(AdifImportTest, AnOwnCountyKeepsItsStateAndAnotherMyStateIsAProblem)
+{
+    const QByteArray rec = "<call:5>W2DEF<cnty:13>MD,Montgomery<mode:3>SSB<band:3>20m<qso_date:8>20190301";
+    const clsADIF::Result r = import(rec + "<my_cnty:13>MD,Montgomery<my_state:2>VA<time_on:4>1200<eor>\r\n"
+                                         + rec + "<my_cnty:13>MD,Montgomery<my_state:2>MD<time_on:4>1300<eor>\r\n"
+                                         + rec + "<my_state:2>VA<my_cnty:13>MD,Montgomery<time_on:4>1400<eor>\r\n",
+                                     false);
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Time], [County ID - Mine] FROM [QSO - Master] ORDER BY [Time]")),
+              (QStringList{"12:00:00|1180", "13:00:00|1180", "14:00:00|1180"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT q.[Time], p.[Problem Type], p.[Problem Data] FROM [QSO - Problems] p "
+                                  "JOIN [QSO - Master] q ON q.[QSO ID] = p.[QSO ID] WHERE p.[Problem Type] = 'Bad My County' ORDER BY q.[Time]")),
+              (QStringList{"12:00:00|Bad My County|MD Montgomery (MY_STATE VA)", "14:00:00|Bad My County|MD Montgomery (MY_STATE VA)"}));
+}
+
+// The problems not yet fixed stay through later imports while their QSOs are in the log; a New
+// Import, which empties the log, takes them with their QSOs.
+TEST_F(AdifImportTest, OpenProblemsOutliveAnAppendAndGoWithANewImport)
+{
+    QByteArray fifteen;
+    for (int i = 0; i < 15; ++i)
+        fifteen += "<CALL:5>W2DEF<QSO_DATE:8>20190301<TIME_ON:4>" + QByteArray::number(1000 + i)
+                   + "<BAND:3>20M<MODE:3>SSB<FREQ:6>14.250<RST_SENT:2>59<RST_RCVD:2>57<CNTY:10>MD,Nowhere<EOR>\r\n";
+    const QString problems = QStringLiteral("SELECT [Problem Type], count(*) FROM [QSO - Problems] GROUP BY [Problem Type] ORDER BY 1");
+    ASSERT_TRUE(import(fifteen, false, nullptr, true).completed);
+    ASSERT_EQ(rows(problems), QStringList{"Bad His County|15"});
+
+    // Nothing new: every record is already in the log.
+    const clsADIF::Result again = import(fifteen, false);
+    ASSERT_TRUE(again.completed);
+    EXPECT_EQ(again.newQsos, 0);
+    EXPECT_EQ(rows(problems), QStringList{"Bad His County|15"});
+
+    // One new QSO with a problem of its own: added beside them.
+    const clsADIF::Result more = import("<CALL:5>W2DEF<QSO_DATE:8>20190302<TIME_ON:4>1200<BAND:4>abcm<MODE:3>SSB<FREQ:6>14.250<RST_SENT:2>59"
+                                           "<RST_RCVD:2>57<CNTY:13>MD,Montgomery<EOR>",
+                                           false);
+    ASSERT_TRUE(more.completed);
+    EXPECT_EQ(more.newQsos, 1);
+    EXPECT_EQ(rows(problems), (QStringList{"Bad Band|1", "Bad His County|15"}));
+
+    // A New Import replaces the log and its problems.
+    ASSERT_TRUE(import(kTwo, false, nullptr, true).completed);
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [QSO - Master]")), QStringList{"2"});
+    EXPECT_EQ(rows(problems), QStringList{});
 }
 
 TEST_F(AdifImportTest, FailureOrCancelRollsBackEverythingButTheStaging)

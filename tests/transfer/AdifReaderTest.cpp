@@ -261,6 +261,93 @@ TEST(AdifReader, ALastRecordCutShortIsReported)
     EXPECT_EQ(whole.malformed, 0);
 }
 
+// A last record that has its fields but not its "<EOR>" is not dropped without a word: it is
+// named with its call, date and time. Fields after the last record that name no QSO are
+// passed over.
+TEST(AdifReader, ALastRecordWithoutItsEndIsNamedWithItsCallDateAndTime)
+{
+    struct Case { const char* name; QByteArray last; int malformed; const char* named; };
+    for (const Case& c : {Case{"call date time", "<CALL:4>EFGH<QSO_DATE:8>20190301<TIME_ON:4>1200\r\n", 1, "EFGH 2019-03-01 12:00"},
+                          Case{"call only", "<CALL:4>EFGH", 1, "EFGH"},
+                          Case{"date only", "<QSO_DATE:8>20190301<MODE:2>CW", 1, "(no call) 2019-03-01"},
+                          Case{"no QSO field", "<PROGRAMID:4>Test<MODE:2>CW\r\n", 0, ""},
+                          Case{"blanks", "\r\n\r\n", 0, ""}}) {
+        SCOPED_TRACE(c.name);
+        const QByteArray first = "<CALL:4>ABCD<EOR>\r\n";
+        const Read r = readText(first + c.last);
+        ASSERT_EQ(r.rows.size(), 1);
+        EXPECT_EQ(r.malformed, c.malformed);
+        ASSERT_EQ(r.errors.size(), c.malformed);
+        if (c.malformed == 0)
+            continue;
+        // The record begins right after the "<EOR>" before it.
+        EXPECT_EQ(r.errors[0], QStringLiteral("Record 2 at byte %1: %2\r\nthe file ends before this record's <EOR>: not imported")
+                                   .arg(first.indexOf("<EOR>") + 5)
+                                   .arg(QLatin1String(c.named)));
+    }
+}
+
+// A service's report ends with a marker of its own after the last record: no record, not counted.
+TEST(AdifReader, AnEndMarkerAfterTheLastRecordIsNoRecord)
+{
+    const QByteArray report = "ARRL Logbook of the World Status Report\n"
+                              "Generated at 2019-03-10 12:00:00\n"
+                              "<PROGRAMID:4>LoTW\n<APP_LoTW_LASTQSL:19>2019-03-05 10:00:00\n<APP_LoTW_NUMREC:1>2\n\n<eoh>\n\n"
+                              "<APP_LoTW_OWNCALL:5>K1ABC\n<CALL:5>W2DEF\n<BAND:3>20M\n<MODE:3>SSB\n<QSO_DATE:8>20190301\n"
+                              "<TIME_ON:6>120000\n<QSL_RCVD:1>Y\n<eor>\n\n"
+                              "<APP_LoTW_OWNCALL:5>K1ABC\n<CALL:5>N3GHI\n<BAND:3>40M\n<MODE:2>CW\n<QSO_DATE:8>20190302\n"
+                              "<TIME_ON:6>130000\n<QSL_RCVD:1>N\n<eor>\n\n";
+    struct Case { const char* end; int rows; int malformed; };
+    for (const Case& c : {Case{"<APP_LoTW_EOF>\n", 2, 0}, Case{"<APP_LoTW_EOF>", 2, 0}, Case{"<SOME_EOF><PROGRAMID:4>Test\n", 2, 0},
+                          // A bad tag after a QSO's field is a record that could not be read.
+                          Case{"<CALL:4>WXYZ<APP_X_EOF>\n", 2, 1}, Case{"<APP_X_EOF><CALL:4>WXYZ\n", 2, 1},
+                          Case{"<APP_X_EOF><EOR>\n", 2, 1}}) {
+        const Read r = readText(report + c.end);
+        EXPECT_EQ(r.rows.size(), c.rows) << c.end;
+        EXPECT_EQ(r.malformed, c.malformed) << c.end;
+        EXPECT_EQ(r.errors.size(), c.malformed) << c.end << r.errors.join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// A county written with its state ("WI,Pierce") keeps that state whether MY_STATE comes before
+// or after it, here and in the records that follow.
+TEST(AdifReader, AnOwnCountyWithItsStateKeepsItWhateverTheFieldOrder)
+{
+    struct Case { const char* fields; const char* state; const char* county; const char* other; };
+    for (const Case& c : {Case{"<my_cnty:9>WI,Pierce<my_state:2>NE", "WI", "Pierce", "NE"},
+                          Case{"<MY_STATE:2>NE<MY_CNTY:9>WI,Pierce", "WI", "Pierce", "NE"},
+                          Case{"<MY_CNTY:10>Pierce, WI<MY_STATE:2>NE", "WI", "Pierce", "NE"},
+                          Case{"<MY_CNTY:9>WI,Pierce<MY_STATE:2>wi", "WI", "Pierce", ""},
+                          Case{"<MY_CNTY:6>Pierce<MY_STATE:2>NE", "NE", "Pierce", ""}}) {
+        AdifImportSettings s;
+        s.myState = QStringLiteral("OH");
+        s.myCounty = QStringLiteral("Adams");
+        const Read r = readText(QByteArray("<CALL:4>ABCD") + c.fields + "<EOR><CALL:4>EFGH<EOR>", s);
+        ASSERT_EQ(r.rows.size(), 2) << c.fields;
+        for (const StagedQso& q : r.rows) {
+            EXPECT_EQ(q.myState, QLatin1String(c.state)) << c.fields;
+            EXPECT_EQ(q.myCounty, QLatin1String(c.county)) << c.fields;
+        }
+        EXPECT_EQ(r.rows[0].otherMyState, QLatin1String(c.other)) << c.fields;
+        EXPECT_EQ(r.rows[1].otherMyState, QString()) << c.fields;
+    }
+}
+
+// Bands in centimetres and millimetres keep their unit: 6 mm is not the 6 m band, and a name
+// longer than the log's bands is staged rather than refused.
+TEST(AdifReader, BandsInCentimetresAndMillimetresKeepTheirUnit)
+{
+    struct Case { const char* band; const char* staged; };
+    for (const Case& c : {Case{"6mm", "6MM"}, Case{"2.5mm", "2.5MM"}, Case{"submm", "SUBMM"}, Case{"1.25cm", "1.25CM"},
+                          Case{"23cm", "23CM"}, Case{"70cm", "70CM"}, Case{"1.25m", "1.25"}, Case{"2190m", "2190"}, Case{"20M", "20"}}) {
+        const QByteArray band(c.band);
+        const Read r = readText("<CALL:4>ABCD<BAND:" + QByteArray::number(band.size()) + ">" + band + "<EOR>");
+        ASSERT_EQ(r.rows.size(), 1) << c.band;
+        EXPECT_EQ(r.rows[0].band, QLatin1String(c.staged)) << c.band;
+        EXPECT_TRUE(r.errors.isEmpty()) << c.band;
+    }
+}
+
 TEST(AdifReader, MalformedRecordNamesItsByteInTheFile)
 {
     // The bad tag's offset in the file as read, whatever the line ends and the header before it.

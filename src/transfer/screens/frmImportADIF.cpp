@@ -399,13 +399,8 @@ void frmImportADIF::StartADIFImport()
     adif.setSlashCallFixer(m_fixer);
     adif.checker().setCountersChanged([this](const ImportCounters& c) { showCounters(c); });
     const clsADIF::Result result = adif.Import(path);
-    if (result.completed) {
-        QString text = QStringLiteral("ADIF Import of file: ") + name + QStringLiteral(" is completed\nIf you did not elect to Post to Books in Step 9, \n"
-                                                                                    "Be sure to recalculate all affected books!");
-        if (result.malformedRecords > 0)
-            text += QStringLiteral("\n\n%1 record(s) could not be read; see the error file.").arg(result.malformedRecords);
-        prompt.tell(windowTitle(), text);
-    }
+    if (result.completed)
+        prompt.tell(windowTitle(), clsADIF::ClosingMessage(name, result));
     finished();
 }
 
