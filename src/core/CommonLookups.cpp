@@ -140,6 +140,7 @@ qint64 AddNewCallID(Session& session, const QString& call)
     OpenLogRecordset(session, rs,
                      QStringLiteral("INSERT INTO [County Hunters] ([Call ID], [Current Call], [Sounds Like Alias]) VALUES (?, ?, ?)"),
                      {callId, call, BuildSoundsLikeAlias(call)});
+    CallIds::NoteCallIdGiven(session, callId);
     return callId;
 }
 

@@ -122,12 +122,14 @@ const Table* findIn(const QList<Table>& tables, const QString& name)
 Column slot(const QString& name) { return longField(name); }
 
 // The master holds the shared tables with its own beside them, but not the shared database's
-// own template version, which the master has no use for and Update From Master no rule for.
+// own template version and Call IDs given, which the master has no use for and Update From
+// Master no rule for.
 QList<Table> masterTables()
 {
     QList<Table> result;
     for (Table& t : commonTables())
-        if (t.name.compare(QLatin1String("Version - Common"), Qt::CaseInsensitive) != 0)
+        if (t.name.compare(QLatin1String("Version - Common"), Qt::CaseInsensitive) != 0
+            && t.name.compare(QLatin1String("Call IDs - Given"), Qt::CaseInsensitive) != 0)
             result << std::move(t);
     return result + masterOnlyTables();
 }

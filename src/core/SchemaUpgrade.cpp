@@ -1,4 +1,5 @@
 #include "core/SchemaUpgrade.h"
+#include "core/CallIds.h"
 #include "core/DataModes.h"
 #include "core/AwardIds.h"
 #include "core/BookTables.h"
@@ -193,6 +194,7 @@ private:
     void placeholderAndCountyFixes();
     void xmittedCountyIndexes();
     void dataModes();
+    void highestCallId();
 
     Session& m_session;
     const SchemaUpgradeServices& m_services;
@@ -783,6 +785,13 @@ void Upgrade::dataModes()
     DataModes::AddMissing(m_db, Common + QStringLiteral(".[Modes]"));
 }
 
+// A Call ID a log or the shared database still names is never given to another station.
+void Upgrade::highestCallId()
+{
+    createCommonTable(QString::fromLatin1(CallIds::GivenTable));
+    CallIds::NoteCallIdsInUse(m_session);
+}
+
 void Upgrade::run()
 {
     step(&Upgrade::oldConstraints, Errors::Ignore, false);
@@ -845,6 +854,7 @@ void Upgrade::run()
     step(&Upgrade::placeholderAndCountyFixes);
     step(&Upgrade::xmittedCountyIndexes);
     step(&Upgrade::dataModes);
+    step(&Upgrade::highestCallId);
 }
 
 bool hasSharedDatabase(Session& session)

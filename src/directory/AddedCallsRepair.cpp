@@ -1,20 +1,24 @@
 #include "directory/AddedCallsRepair.h"
+#include "core/CallIds.h"
 #include "core/CallSignCheck.h"
-#include "core/RecordRunners.h"
+#include "core/DataFolderLogs.h"
+#include "core/SchemaNames.h"
 #include "core/Session.h"
 #include "directory/CountyHunterDirectory.h"
 #include "directory/DirectoryEdits.h"
+#include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
-#include "platform/SqliteError.h"
 #include "platform/Transaction.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <QSet>
+#include <algorithm>
 
 namespace CountyHunters {
 
 namespace {
-constexpr qint64 FirstAddedCallId = 100000;
+constexpr qint64 FirstAddedCallId = CallIds::FirstUserCallId;
 // A QSO whose station is not known yet; the schema upgrade resolves it by its call.
 constexpr qint64 UnresolvedCallId = -1;
 
@@ -31,81 +35,173 @@ QSet<QString> callsOfUsers(Session& session)
         calls.insert(QFileInfo(log).completeBaseName().mid(prefix.size()).trimmed().toUpper());
     return calls;
 }
+} // namespace
+
+AddedStationHolds HoldsOfAddedStations(Session& session, const QList<qint64>& callIds)
+{
+    AddedStationHolds result;
+    SqliteDatabase& db = session.logDb();
+    const QSet<qint64> wanted(callIds.begin(), callIds.end());
+    const QSet<QString> users = callsOfUsers(session);
+    const RecordSet stations = db.query(QStringLiteral("SELECT [Call ID], [Current Call], [First Name] FROM [County Hunters] WHERE [Call ID] >= ?"),
+                                        {FirstAddedCallId});
+    for (int i = 0; i < stations.recordCount(); ++i) {
+        const QVector<QVariant>& row = stations.row(i);
+        const qint64 id = row.at(0).toLongLong();
+        if (!wanted.isEmpty() && !wanted.contains(id))
+            continue;
+        StationHolds& holds = result.stations[id];
+        holds.users = id == session.currentCallId() || users.contains(row.at(1).toString().trimmed().toUpper());
+        holds.firstName = !row.at(2).toString().trimmed().isEmpty();
+    }
+    if (result.stations.isEmpty())
+        return result;
+
+    const QString common = QString::fromLatin1(Session::CommonSchema);
+    for (const CallIds::StationReference& ref : CallIds::StationReferences()) {
+        const QString table = QLatin1String(ref.table);
+        if (!db.tableExists(table, common))
+            continue;
+        const QString field = SchemaNames::QuoteColumnName(QLatin1String(ref.field));
+        const RecordSet named = db.query(QStringLiteral("SELECT DISTINCT %1 FROM %2.%3 WHERE %1 >= ?")
+                                             .arg(field, SchemaNames::QuoteSchemaName(common), SchemaNames::QuoteTableName(table)),
+                                         {FirstAddedCallId});
+        for (int i = 0; i < named.recordCount(); ++i) {
+            const auto it = result.stations.find(named.row(i).at(0).toLongLong());
+            if (it == result.stations.end())
+                continue;
+            if (table == QLatin1String("YLs"))
+                it->yl = true;
+            else if (table == QLatin1String("Big Rigs"))
+                it->bigRig = true;
+            else if (ref.ownMark)
+                it->phones = true;
+            else if (!it->namedIn.contains(table))
+                it->namedIn << table;
+        }
+    }
+
+    result.unreadable = ReadEveryLogOfDataFolder(session, [&](SqliteDatabase& log) {
+        const RecordSet used = log.query(
+            QStringLiteral("SELECT [Call ID], COUNT(*) FROM [QSO - Master] WHERE [Call ID] >= ? GROUP BY [Call ID]"), {FirstAddedCallId});
+        for (int i = 0; i < used.recordCount(); ++i) {
+            const auto it = result.stations.find(used.row(i).at(0).toLongLong());
+            if (it != result.stations.end())
+                it->qsos += used.row(i).at(1).toInt();
+        }
+    });
+    return result;
+}
+
+QList<qint64> DeleteUnneededAddedCalls(Session& session, const QList<qint64>& candidates)
+{
+    const AddedStationHolds holds = HoldsOfAddedStations(session, candidates);
+    // A log whose QSOs are not known may use any of them.
+    if (!holds.unreadable.isEmpty())
+        return {};
+    QList<qint64> gone;
+    for (auto it = holds.stations.cbegin(); it != holds.stations.cend(); ++it)
+        if (!it->held())
+            gone << it.key();
+    std::sort(gone.begin(), gone.end());
+    SqliteDatabase& db = session.logDb();
+    for (const qint64 id : std::as_const(gone))
+        db.exec(QStringLiteral("DELETE FROM [County Hunters] WHERE [Call ID] = ?"), {id});
+    return gone;
 }
 
 int DeleteAddedCalls(Session& session)
 {
-    // The stations of the users themselves stay, with their Call IDs.
-    const QSet<QString> users = callsOfUsers(session);
-    QSet<qint64> gone;
+    QList<qint64> gone;
     {
-        SqliteDatabase& db = session.logDb();
-        Transaction tx(db);
-        RecordSet added = db.query(QStringLiteral("SELECT [Call ID], [Current Call] FROM [County Hunters] WHERE [Call ID] >= ?"), {FirstAddedCallId});
-        for (added.moveFirst(); !added.eof(); added.moveNext()) {
-            const qint64 id = added.number(QStringLiteral("Call ID"));
-            if (id != session.currentCallId() && !users.contains(added.text(QStringLiteral("Current Call")).trimmed().toUpper()))
-                gone.insert(id);
-        }
-        added.close();
-        for (const qint64 id : std::as_const(gone))
-            db.exec(QStringLiteral("DELETE FROM [County Hunters] WHERE [Call ID] = ?"), {id});
+        Transaction tx(session.logDb());
+        gone = DeleteUnneededAddedCalls(session);
         tx.commit();
     }
-    // Their entries go too, previous calls included.
-    colCountyHunters& dir = CountyHunterDirectory::of(session).directory();
-    for (int i = dir.Count() - 1; i >= 0; --i) {
-        if (gone.contains(dir.at(i).CallID()))
-            dir.RemoveAt(i);
-    }
+    for (const qint64 id : std::as_const(gone))
+        RemoveEntries(session, id);
     return int(gone.size());
 }
 
 int RecreateAddedCalls(Session& session, QStringList* refused)
 {
-    RecordSet qsos;
-    OpenLogRecordset(session, qsos,
-                     QStringLiteral("SELECT [Call], [Call ID], [QSO ID] FROM [QSO - Master] WHERE [Call ID] >= ? ORDER BY [Call]"),
-                     {FirstAddedCallId});
-    QStringList calls;
-    for (qsos.moveFirst(); !qsos.eof(); qsos.moveNext()) {
-        const QString call = qsos.text(QStringLiteral("Call")).trimmed();
-        if (!call.isEmpty() && (calls.isEmpty() || calls.last().compare(call, Qt::CaseInsensitive) != 0))
-            calls << call;
+    SqliteDatabase& db = session.logDb();
+    QSet<qint64> held;
+    {
+        const RecordSet rs = db.query(QStringLiteral("SELECT [Call ID] FROM [County Hunters] WHERE [Call ID] >= ?"), {FirstAddedCallId});
+        for (int i = 0; i < rs.recordCount(); ++i)
+            held.insert(rs.row(i).at(0).toLongLong());
     }
-    qsos.close();
+
+    // The QSOs whose added Call ID lost its station, by call (case aside) in the order of calls.
+    struct Lost
+    {
+        QString call; // as stored
+        qint64 callId = 0;
+        bool inCurrentLog = false;
+    };
+    QMap<QString, QList<Lost>> lostByCall;
+    QHash<qint64, QSet<QString>> callsOfLostId;
+    const QStringList unreadable = ReadEveryLogOfDataFolder(session, [&](SqliteDatabase& log) {
+        const RecordSet rs =
+            log.query(QStringLiteral("SELECT DISTINCT [Call], [Call ID] FROM [QSO - Master] WHERE [Call ID] >= ?"), {FirstAddedCallId});
+        for (int i = 0; i < rs.recordCount(); ++i) {
+            const QString call = rs.row(i).at(0).toString();
+            const qint64 id = rs.row(i).at(1).toLongLong();
+            const QString key = call.trimmed().toUpper();
+            if (held.contains(id) || key.isEmpty())
+                continue;
+            lostByCall[key] << Lost{call, id, &log == &db};
+            callsOfLostId[id].insert(key);
+        }
+    });
+
+    // A Call ID some QSO still carries is never given to another call.
+    if (!callsOfLostId.isEmpty()) {
+        Transaction tx(db);
+        CallIds::NoteCallIdGiven(session, *std::max_element(callsOfLostId.keyBegin(), callsOfLostId.keyEnd()));
+        tx.commit();
+    }
 
     CountyHunterDirectory& directory = CountyHunterDirectory::of(session);
+    const auto repointCurrentLog = [&](const QList<Lost>& lost, qint64 target) {
+        for (const Lost& l : lost)
+            if (l.inCurrentLog && l.callId != target)
+                db.exec(QStringLiteral("UPDATE [QSO - Master] SET [Call ID] = ? WHERE [Call] = ? AND [Call ID] = ?"), {target, l.call, l.callId});
+    };
     int added = 0;
-    for (const QString& call : calls) {
+    for (auto it = lostByCall.cbegin(); it != lostByCall.cend(); ++it) {
+        const QString call = it->first().call.trimmed();
         // A call the directory cannot take (a typing slip stored long ago) must not stop the
-        // repair half-way with the added stations already gone: it is left out and named.
+        // repair half-way: it is left out and named, and its QSOs go back to "not resolved".
         if (!directory.directory().contains(call) && CallSignCheck::problem(call)) {
-            // Its old Call ID was deleted with the added stations and will be given to the next
-            // call added: its QSOs go back to "not resolved" instead of pointing at that call.
-            Transaction tx(session.logDb());
-            RecordSet rs;
-            OpenLogRecordset(session, rs, QStringLiteral("UPDATE [QSO - Master] SET [Call ID] = ? WHERE [Call] = ?"),
-                             {UnresolvedCallId, call});
+            Transaction tx(db);
+            repointCurrentLog(*it, UnresolvedCallId);
             tx.commit();
             if (refused)
                 *refused << CallSignCheck::shown(call);
             continue;
         }
+        // The station comes back under its own Call ID when nothing else can have meant it: the
+        // QSOs of every log that carry that ID all have this call.
+        qint64 sameId = 0;
+        QSet<qint64> ids;
+        for (const Lost& l : *it)
+            ids.insert(l.callId);
+        if (unreadable.isEmpty() && ids.size() == 1 && callsOfLostId.value(*ids.cbegin()).size() == 1)
+            sameId = *ids.cbegin();
         bool addedNow = false;
         try {
-            Transaction tx(session.logDb());
+            Transaction tx(db);
             if (!directory.directory().contains(call)) {
                 clsCountyHunter& record = directory.working();
                 record.ClearCallData();
                 record.setCurrentCall(call);
-                qint64 callId = 0;
+                qint64 callId = sameId;
                 AddNew(session, record, callId, false, false);
                 addedNow = true;
             }
-            const qint64 callId = directory.directory().Item(call).CallID();
-            RecordSet rs;
-            OpenLogRecordset(session, rs, QStringLiteral("UPDATE [QSO - Master] SET [Call ID] = ? WHERE [Call] = ?"), {callId, call});
+            repointCurrentLog(*it, directory.directory().Item(call).CallID());
             tx.commit();
         } catch (...) {
             // The station was rolled back with its QSOs; its entry must not stay behind.
@@ -117,60 +213,6 @@ int RecreateAddedCalls(Session& session, QStringList* refused)
             ++added;
     }
     return added;
-}
-
-int DeleteUnneededAddedCalls(Session& session)
-{
-    SqliteDatabase& db = session.logDb();
-    const QSet<QString> keptCalls = callsOfUsers(session);
-    QSet<qint64> used;
-    const QString current = QFileInfo(session.logPath()).absoluteFilePath();
-    const QString usedSql = QStringLiteral("SELECT DISTINCT [Call ID] FROM [QSO - Master] WHERE [Call ID] >= ?");
-    const auto collect = [&](SqliteDatabase& log) {
-        RecordSet rs = log.query(usedSql, {FirstAddedCallId});
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            used.insert(rs.number(QStringLiteral("Call ID")));
-    };
-    for (const QString& log : LogsOfDataFolder(session)) {
-        try {
-            if (log == current) {
-                collect(db);
-                continue;
-            }
-            SqliteDatabase other(log, SqliteDatabase::Mode::ReadOnly);
-            if (other.tableExists(QStringLiteral("QSO - Master")))
-                collect(other);
-        } catch (const SqliteError&) {
-            // A log whose QSOs are not known may use any of them.
-            return 0;
-        }
-    }
-    if (session.currentCallId() >= FirstAddedCallId)
-        used.insert(session.currentCallId());
-
-    RecordSet candidates = db.query(QStringLiteral("SELECT ch.[Call ID], ch.[Current Call] FROM [County Hunters] AS ch "
-                                                   "WHERE ch.[Call ID] >= ? AND (ch.[First Name] IS NULL OR trim(ch.[First Name]) = '') "
-                                                   "AND NOT EXISTS (SELECT 1 FROM [Big Rigs] AS b WHERE b.[Call ID] = ch.[Call ID]) "
-                                                   "AND NOT EXISTS (SELECT 1 FROM [YLs] AS y WHERE y.[Call ID] = ch.[Call ID])"),
-                                    {FirstAddedCallId});
-    QList<qint64> unneeded;
-    for (candidates.moveFirst(); !candidates.eof(); candidates.moveNext()) {
-        const qint64 id = candidates.number(QStringLiteral("Call ID"));
-        if (!used.contains(id) && !keptCalls.contains(candidates.text(QStringLiteral("Current Call")).trimmed().toUpper()))
-            unneeded << id;
-    }
-    candidates.close();
-    for (const qint64 id : unneeded)
-        db.exec(QStringLiteral("DELETE FROM [County Hunters] WHERE [Call ID] = ?"), {id});
-    return int(unneeded.size());
-}
-
-bool IsUsersStation(Session& session, qint64 callId)
-{
-    if (callId == session.currentCallId())
-        return true;
-    const QVariant call = session.logDb().scalar(QStringLiteral("SELECT [Current Call] FROM [County Hunters] WHERE [Call ID] = ?"), {callId});
-    return !call.isNull() && callsOfUsers(session).contains(call.toString().trimmed().toUpper());
 }
 
 } // namespace CountyHunters

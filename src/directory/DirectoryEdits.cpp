@@ -5,6 +5,7 @@
 #include "core/RecordRunners.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
+#include "directory/AddedCallsRepair.h"
 #include "directory/CountyHunterDirectory.h"
 #include "platform/Clock.h"
 #include "platform/RecordSet.h"
@@ -161,47 +162,6 @@ std::optional<QString> attachUsableLog(SqliteDatabase& db, const QString& path, 
 
 } // namespace
 
-QStringList LogsOfDataFolder(Session& session)
-{
-    QStringList logs;
-    const QDir folder(session.dataFolder());
-    const QString current = QFileInfo(session.logPath()).absoluteFilePath();
-    const QString prefix = QStringLiteral("County Hunter - ");
-    const auto files = folder.entryInfoList({prefix + QStringLiteral("*.mdb")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& f : files) {
-        const QString call = f.completeBaseName().mid(prefix.size());
-        if (call.contains(QLatin1String(" - ")) || call.compare(QLatin1String(Session::TemplateCall), Qt::CaseInsensitive) == 0)
-            continue;
-        if (f.absoluteFilePath() == current)
-            logs.prepend(current);
-        else
-            logs << f.absoluteFilePath();
-    }
-    return logs;
-}
-
-QsoCountOfCallId CountQsosInEveryLog(Session& session, qint64 callId)
-{
-    QsoCountOfCallId count;
-    const QString current = QFileInfo(session.logPath()).absoluteFilePath();
-    const QString sql = QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] WHERE [Call ID] = ?");
-    for (const QString& log : LogsOfDataFolder(session)) {
-        try {
-            if (log == current) {
-                count.total += session.logDb().scalar(sql, {callId}).toInt();
-                continue;
-            }
-            // Read on a connection of its own that ends here: counting opens nothing for writing.
-            SqliteDatabase other(log, SqliteDatabase::Mode::ReadOnly);
-            if (other.tableExists(QStringLiteral("QSO - Master")))
-                count.total += other.scalar(sql, {callId}).toInt();
-        } catch (const SqliteError& e) {
-            count.unreadable << QStringLiteral("%1: %2").arg(QFileInfo(log).fileName(), e.message());
-        }
-    }
-    return count;
-}
-
 qint64 GetNextCallID(Session& session)
 {
     return CallIds::NextCallID(session);
@@ -238,6 +198,7 @@ qint64 AddNew(Session& session, clsCountyHunter& record, qint64& callId, bool yl
                           updated.toString(Qt::ISODate), alias});
         setFlagRow(session, QStringLiteral("YLs"), id, yl);
         setFlagRow(session, QStringLiteral("Big Rigs"), id, bigRig);
+        CallIds::NoteCallIdGiven(session, id);
         tx.commit();
     }
 
@@ -348,14 +309,28 @@ void DeleteCall(Session& session, qint64 callId)
 {
     if (callId < 1)
         refuse(QStringLiteral("The Call ID %1 cannot be deleted").arg(callId));
+    if (callId >= CallIds::FirstUserCallId) {
+        const AddedStationHolds holds = HoldsOfAddedStations(session, {callId});
+        if (!holds.unreadable.isEmpty() || holds.stations.value(callId).heldEvenByHand())
+            refuse(QStringLiteral("The station of Call ID %1 is still used").arg(callId));
+    }
     {
         Transaction tx(session.logDb());
         RecordSet rs;
         OpenLogRecordset(session, rs, QStringLiteral("DELETE FROM [County Hunters] WHERE [Call ID] = ?"), {callId});
-        OpenLogRecordset(session, rs, QStringLiteral("DELETE FROM [YLs] WHERE [Call ID] = ?"), {callId});
-        OpenLogRecordset(session, rs, QStringLiteral("DELETE FROM [Big Rigs] WHERE [Call ID] = ?"), {callId});
+        for (const CallIds::StationReference& ref : CallIds::StationReferences()) {
+            if (ref.ownMark)
+                OpenLogRecordset(session, rs,
+                                 QStringLiteral("DELETE FROM %1 WHERE [Call ID] = ?").arg(SchemaNames::QuoteTableName(QLatin1String(ref.table))),
+                                 {callId});
+        }
         tx.commit();
     }
+    RemoveEntries(session, callId);
+}
+
+void RemoveEntries(Session& session, qint64 callId)
+{
     removeEntries(CountyHunterDirectory::of(session).directory(), callId);
 }
 

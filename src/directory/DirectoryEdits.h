@@ -1,4 +1,5 @@
 #pragma once
+#include "core/DataFolderLogs.h"
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +10,7 @@ class clsCountyHunter;
 // only after the tables were. Stations the user adds get Call IDs from 100000 up.
 namespace CountyHunters {
 
-// The Call ID the next added station gets: the largest plus one, at least 100000.
+// The Call ID the next added station gets: above every Call ID ever given, at least 100000.
 qint64 GetNextCallID(Session& session);
 
 // Adds the record's station (its CurrentCall must not be in the directory yet) with its YL and
@@ -30,9 +31,15 @@ enum class ContactFields { Write, Keep };
 // A text longer than its field throws std::invalid_argument before anything is written.
 void Change(Session& session, clsCountyHunter& record, bool yl, bool bigRig, ContactFields contact = ContactFields::Write);
 
-// Removes the station with its YL and big-rig rows, and every directory entry of that Call ID.
-// The screens allow it only for added calls without QSOs; the placeholder cannot be removed.
+// Removes the station with its own marks (YL, big-rig and phone rows), and every directory
+// entry of that Call ID. An added station that anything but its name and own marks holds
+// (StationHolds::heldEvenByHand, or a log of the folder cannot be read) is refused with
+// std::invalid_argument; the placeholder cannot be removed.
 void DeleteCall(Session& session, qint64 callId);
+
+// Takes every entry of the station out of the in-memory directory: its own and its previous
+// calls'. For the caller that deleted the station's row.
+void RemoveEntries(Session& session, qint64 callId);
 
 // An added call turned out to be a master call: the QSOs of the old Call ID, in every log of the
 // data folder, move to the new Call ID and call; the old station, its new-call problem rows and
@@ -42,18 +49,7 @@ void DeleteCall(Session& session, qint64 callId);
 // left out: the others still change, the user is told which were left out and why (one
 // message), and their "file: cause" lines are returned.
 QStringList ReplaceNewCall(Session& session, const QString& newCall, const QString& oldCall, qint64 newCallId, qint64 oldCallId);
-// The logs of the data folder ("County Hunter - <call>.mdb"), the current one first, without
-// backups and the installation template.
-QStringList LogsOfDataFolder(Session& session);
-
-// How many QSOs every log of the data folder holds with a Call ID, and the logs that could not
-// be read ("file: cause"), whose QSOs are then not known.
-struct QsoCountOfCallId
-{
-    int total = 0;
-    QStringList unreadable;
-};
-QsoCountOfCallId CountQsosInEveryLog(Session& session, qint64 callId);
+using ::LogsOfDataFolder;
 
 // The message naming the logs that ReplaceNewCall left out.
 QString SkippedLogsText(const QString& newCall, const QString& oldCall, const QStringList& skipped);

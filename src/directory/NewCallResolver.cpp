@@ -1,4 +1,5 @@
 #include "directory/NewCallResolver.h"
+#include "directory/AddedCallsRepair.h"
 #include "core/Session.h"
 #include "directory/CountyHunterDirectory.h"
 #include "directory/DirectoryEdits.h"
@@ -235,25 +236,41 @@ bool NewCallResolver::DeleteCall(const QString& call, qint64 callId)
                     Prompt::Icon::Exclamation);
         return false;
     }
-    const CountyHunters::QsoCountOfCallId count = CountyHunters::CountQsosInEveryLog(m_session, callId);
-    if (!count.unreadable.isEmpty()) {
+    const CountyHunters::AddedStationHolds holds = CountyHunters::HoldsOfAddedStations(m_session, {callId});
+    if (!holds.unreadable.isEmpty()) {
         prompt.tell(m_session.appTitle(),
                     QStringLiteral("You Cannot Delete Call '") + shown
                         + QStringLiteral("'\r\nThese logs could not be read, so its QSOs there are not known:\r\n")
-                        + count.unreadable.join(QStringLiteral("\r\n")),
+                        + holds.unreadable.join(QStringLiteral("\r\n")),
                     Prompt::Icon::Exclamation);
         return false;
     }
-    if (count.total > 0) {
+    const CountyHunters::StationHolds station = holds.stations.value(callId);
+    if (station.qsos > 0) {
         prompt.tell(m_session.appTitle(),
-                    QStringLiteral("You Cannot Delete Call '") + shown + QStringLiteral("'\r\nThere are ") + QString::number(count.total)
+                    QStringLiteral("You Cannot Delete Call '") + shown + QStringLiteral("'\r\nThere are ") + QString::number(station.qsos)
                         + QStringLiteral(" Records in your QSO - Master"),
                     Prompt::Icon::Exclamation);
         return false;
     }
-    if (prompt.ask(m_session.appTitle(), QStringLiteral("Delete '") + shown + QStringLiteral("' from the County Hunters directory?"),
-                   Prompt::Buttons::YesNo, Prompt::Icon::Question, Prompt::No)
-        != Prompt::Yes)
+    // A previous call, a team or an award row would be left naming a station that is gone.
+    if (!station.namedIn.isEmpty()) {
+        prompt.tell(m_session.appTitle(),
+                    QStringLiteral("You Cannot Delete Call '") + shown + QStringLiteral("'\r\nIt is named in: ")
+                        + station.namedIn.join(QStringLiteral(", ")),
+                    Prompt::Icon::Exclamation);
+        return false;
+    }
+    QString question = QStringLiteral("Delete '") + shown + QStringLiteral("' from the County Hunters directory?");
+    // The user's own marks go with the station: the question names them.
+    QStringList marks;
+    if (station.yl)
+        marks << QStringLiteral("YL mark");
+    if (station.bigRig)
+        marks << QStringLiteral("Big Rig mark");
+    if (!marks.isEmpty())
+        question += QStringLiteral("\r\nIts ") + marks.join(QStringLiteral(" and its ")) + QStringLiteral(" will be deleted with it.");
+    if (prompt.ask(m_session.appTitle(), question, Prompt::Buttons::YesNo, Prompt::Icon::Question, Prompt::No) != Prompt::Yes)
         return false;
     try {
         CountyHunterDirectory::of(m_session).working().setCurrentCall(shown);

@@ -97,10 +97,11 @@ public:
     // is told when a call is not (or no longer) in the directory. True when it was replaced.
     bool Replace(const QString& newCall, const QString& replacement);
 
-    // Deletes an added call that no log of the data folder holds a QSO of, once the user agrees;
-    // otherwise, or for a call of the master list, the signed-in user's or the team mate's call,
-    // the call of a log of the folder, or when a log cannot be read, the user is told why not.
-    // True when it was deleted.
+    // Deletes an added call that no log of the data folder holds a QSO of and no other shared
+    // row names (a previous call, a team, ...), once the user agrees; the question names a YL or
+    // Big Rig mark, which goes with it. Otherwise, or for a call of the master list, the
+    // signed-in user's or the team mate's call, the call of a log of the folder, or when a log
+    // cannot be read, the user is told why not. True when it was deleted.
     bool DeleteCall(const QString& call, qint64 callId);
 
 private:

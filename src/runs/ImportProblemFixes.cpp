@@ -107,11 +107,6 @@ QList<qint64> callQsos(SqliteDatabase& db, qint64 oldCallId, const QString& oldC
     return groupQsos(db, NewCallType, oldCall);
 }
 
-int usesOfCallId(SqliteDatabase& db, qint64 callId)
-{
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] WHERE [Call ID] = ?"), {callId}).toInt();
-}
-
 QString failureText(const QString& what, qint64 qsoId, const QString& why)
 {
     QString text = what + QStringLiteral(" was not made; the log, its problems and the directory are as they were.");
@@ -191,6 +186,18 @@ private:
     bool m_directoryChanged = false;
     bool m_committed = false;
 };
+
+// The station of an added Call ID that a fix took QSOs from goes when nothing holds it any more:
+// no QSO of any log of the folder, no name, mark or other row (the one rule for added stations).
+void deleteUnneededStation(Session& session, FixScope& scope, qint64 callId)
+{
+    const QList<qint64> gone = CountyHunters::DeleteUnneededAddedCalls(session, {callId});
+    if (gone.isEmpty())
+        return;
+    scope.directoryChanged();
+    for (const qint64 id : gone)
+        CountyHunters::RemoveEntries(session, id);
+}
 
 } // namespace
 
@@ -345,12 +352,10 @@ ImportProblemFixes::Result ImportProblemFixes::ChangeCall(const Selection& selec
         } else {
             deleteQsoRow(db, selection.qsoId, NewCallType, oldCall);
         }
-        // An added call goes with its last QSO; a master call stays whatever its QSOs do.
-        if (!same && yes && oldCallId >= CallIds::FirstUserCallId && oldCallId != newCallId && usesOfCallId(db, oldCallId) == 0
-            && (!mateHasLog || usesOfCallId(m_session.logDb(mate), oldCallId) == 0) && !CountyHunters::IsUsersStation(m_session, oldCallId)) {
-            scope.directoryChanged();
-            CountyHunters::DeleteCall(m_session, oldCallId);
-        }
+        // An added call goes with its last QSO when nothing else holds it; a master call stays
+        // whatever its QSOs do.
+        if (!same && yes && oldCallId >= CallIds::FirstUserCallId && oldCallId != newCallId)
+            deleteUnneededStation(m_session, scope, oldCallId);
         scope.commit();
     } catch (const QsoFailure& failure) {
         return {0, failureText(QStringLiteral("The call change"), failure.qsoId, QString::fromStdString(failure.what()))};
@@ -386,10 +391,6 @@ ImportProblemFixes::Result ImportProblemFixes::DeleteQso(const Selection& select
     if (selection.qsoId <= 0 || rs.recordCount() == 0)
         return {0, QStringLiteral("Choose the QSO to delete in the Log Problems grid")};
     const qint64 callId = rs.row(0).at(0).toLongLong();
-    const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
-    const QString mate = own.TeamMateCall().trimmed();
-    const bool mateHasLog = !mate.isEmpty() && mate.compare(m_session.currentCall(), Qt::CaseInsensitive) != 0
-                            && QFileInfo::exists(m_session.logPath(mate));
     LogQsoEditor editor(m_session);
     Result result;
     try {
@@ -401,11 +402,8 @@ ImportProblemFixes::Result ImportProblemFixes::DeleteQso(const Selection& select
         }
         result.changed = outcome.done;
         db.exec(QStringLiteral("DELETE FROM [QSO - Problems] WHERE [QSO ID] = ?"), {selection.qsoId});
-        if (callId >= CallIds::FirstUserCallId && usesOfCallId(db, callId) == 0
-            && (!mateHasLog || usesOfCallId(m_session.logDb(mate), callId) == 0) && !CountyHunters::IsUsersStation(m_session, callId)) {
-            scope.directoryChanged();
-            CountyHunters::DeleteCall(m_session, callId);
-        }
+        if (callId >= CallIds::FirstUserCallId)
+            deleteUnneededStation(m_session, scope, callId);
         scope.commit();
     } catch (const QsoFailure& failure) {
         return {0, failureText(QStringLiteral("The delete"), failure.qsoId, QString::fromStdString(failure.what()))};

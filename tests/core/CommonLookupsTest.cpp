@@ -163,16 +163,17 @@ TEST_F(CommonLookupsTest, CountyNamesGoToTheSharedTexts)
     EXPECT_EQ(session().commonValues().countyLine, QString());
 }
 
-TEST_F(CommonLookupsTest, NewCallIdsStartAt100000AndFollowTheLargest)
+TEST_F(CommonLookupsTest, NewCallIdsStartAt100000AndFollowTheLargestEverGiven)
 {
     EXPECT_EQ(AddNewCallID(session(), QStringLiteral("KD4/M")), 100000); // only the placeholder -1 so far
+    // Its station goes, but the Call ID it had is not given again.
     db().exec(QStringLiteral("DELETE FROM [County Hunters] WHERE [Call ID] >= 100000"));
 
     struct Case {
         qint64 largest;
         qint64 expected;
     };
-    for (const Case c : {Case{99998, 100000}, Case{100004, 100005}}) {
+    for (const Case c : {Case{99998, 100001}, Case{100004, 100005}}) {
         SCOPED_TRACE(c.largest);
         FixtureBuilder::addCountyHunter(db(), int(c.largest), QStringLiteral("W%1").arg(c.largest), QStringLiteral("X"),
                                         QStringLiteral("IA"), QStringLiteral("Polk"));

@@ -206,9 +206,12 @@ TEST_F(FreshDatabase, MasterIsTheSharedDatabasePlusItsOwnTables)
 {
     auto master = Schema::catalogueColumns(DatabaseKind::Master);
     auto common = Schema::catalogueColumns(DatabaseKind::Common);
-    // The shared database's template version is its own: the master's update has no rule for it.
-    EXPECT_FALSE(master.contains(QStringLiteral("Version - Common")));
-    common.remove(QStringLiteral("Version - Common"));
+    // The shared database's template version and Call IDs given are its own: the master's
+    // update has no rule for them.
+    for (const QString& own : {QStringLiteral("Version - Common"), QStringLiteral("Call IDs - Given")}) {
+        EXPECT_FALSE(master.contains(own)) << qPrintable(own);
+        common.remove(own);
+    }
     for (auto it = common.cbegin(); it != common.cend(); ++it)
         EXPECT_EQ(describe(master.take(it.key())), describe(it.value())) << qPrintable(it.key());
     EXPECT_EQ(QSet<QString>(master.keyBegin(), master.keyEnd()),

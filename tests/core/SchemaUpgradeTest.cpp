@@ -1,4 +1,6 @@
 #include "core/AwardIds.h"
+#include "core/CallIds.h"
+#include "core/CommonLookups.h"
 #include "core/RecordRunners.h"
 #include "core/Schema.h"
 #include "core/SchemaEdits.h"
@@ -161,7 +163,7 @@ protected:
         db.exec(QStringLiteral("UPDATE [Book List] SET [Book Name] = 'SSB', [Sort Code] = 1 WHERE [Book Name] = 'USA - SSB'"));
 
         for (const char* table : {"List of Counties - Renamed", "County Hunters - Non Hams", "Modes - Sub", "County Misspellings",
-                                  "List of Counties - Native American", "List of Counties - US Presidents"})
+                                  "List of Counties - Native American", "List of Counties - US Presidents", "Call IDs - Given"})
             SchemaEdits::dropTableIfExists(db, Common, QLatin1String(table));
         dropColumns(Common, QStringLiteral("States"), {QStringLiteral("County Count - Native American"), QStringLiteral("County Count - US Presidents")});
         dropColumns(Common, QStringLiteral("Bands"), {QStringLiteral("Sort Code")});
@@ -256,6 +258,32 @@ TEST_F(SchemaUpgradeTest, AnOldLogEndsWithTheShapeOfAFreshOne)
     const QStringList once = dump(log(), Main) + dump(log(), Common);
     upgrade();
     EXPECT_EQ(dump(log(), Main) + dump(log(), Common), once);
+}
+
+// A shared database from before the Call IDs given were kept: the upgrade takes the highest
+// Call ID that the directory, a shared row or a QSO of any log of the folder names, so no
+// station is given one of them again; a log that cannot be read is passed over.
+TEST_F(SchemaUpgradeTest, TheHighestCallIdGivenCoversEveryLogOfTheFolder)
+{
+    signIn(QStringLiteral("W1A"));
+    ageFiles();
+    log().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID]) VALUES (1, 'K0LOST', 100050)"));
+    log().exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) VALUES (100060)"));
+    SqliteDatabase(FixtureBuilder(ts).createLog(QStringLiteral("W9OTH")))
+        .exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID]) VALUES (1, 'K0FAR', 100070)"));
+    QFile bad(session().logPath(QStringLiteral("W9BAD")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray(4096, 'x'));
+    bad.close();
+    ASSERT_EQ(CallIds::NextCallID(session()), 100001);
+
+    upgrade();
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT [Highest Call ID] FROM common.[Call IDs - Given]")).toLongLong(), 100070);
+    EXPECT_EQ(CallIds::NextCallID(session()), 100071);
+    EXPECT_EQ(AddNewCallID(session(), QStringLiteral("K0NEXT")), 100071);
+    upgrade();
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM common.[Call IDs - Given]")).toInt(), 1);
+    EXPECT_EQ(CallIds::NextCallID(session()), 100072);
 }
 
 // Bands that earlier imports stored padded or in small letters take the one form the entry

@@ -1,6 +1,7 @@
 #include "DirectoryFixture.h"
 #include "directory/DirectoryEdits.h"
 #include "directory/DirectoryLoad.h"
+#include "core/CommonLookups.h"
 #include "platform/SqliteError.h"
 
 #include <QFile>
@@ -266,22 +267,80 @@ TEST_F(DirectoryEditsTest, DeleteCallRemovesTheStation)
 {
     exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) VALUES (100000)"));
     exec(QStringLiteral("INSERT INTO [Big Rigs] ([Call ID], [Inactive]) VALUES (100000, 0)"));
-    exec(QStringLiteral("INSERT INTO [Calls - Previous] ([Call ID], [Old Call]) VALUES (100000, 'KD4OLD')"));
+    exec(QStringLiteral("INSERT INTO [Additional Phones] ([Call ID], [Phone Number], [Phone Type]) VALUES (100000, 5155550100, 'Cell')"));
     GetAll(session());
-    GetPrevious(session());
-    ASSERT_TRUE(directory().find(QStringLiteral("KD4OLD_1")));
 
     DeleteCall(session(), 100000);
 
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [County Hunters] WHERE [Call ID] = 100000")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [YLs] WHERE [Call ID] = 100000")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Big Rigs] WHERE [Call ID] = 100000")), 0);
+    for (const char* table : {"County Hunters", "YLs", "Big Rigs", "Additional Phones"})
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [Call ID] = 100000").arg(QLatin1String(table))), 0) << table;
     EXPECT_EQ(directory().Item(QStringLiteral("KD4XYZ")).CallID(), -1);
-    EXPECT_FALSE(directory().find(QStringLiteral("KD4OLD_1")));
     EXPECT_TRUE(directory().find(QStringLiteral("K1ABC")));
 
     EXPECT_THROW(DeleteCall(session(), -1), std::invalid_argument);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [County Hunters] WHERE [Call ID] = -1")), 1);
+}
+
+// A station that a QSO of any log or another shared row still names is not deleted even when
+// asked: those would be left naming nothing, or the next station of that Call ID.
+TEST_F(DirectoryEditsTest, DeleteCallRefusesAStationSomethingStillNames)
+{
+    const struct
+    {
+        const char* what;
+        const char* sql;
+    } holders[] = {
+        {"a previous call", "INSERT INTO [Calls - Previous] ([Call ID], [Old Call]) VALUES (100000, 'KD4OLD')"},
+        {"a team", "INSERT INTO [Teams] ([Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID]) VALUES ('K1ABC', 'KD4XYZ', 2100, 100000)"},
+        {"a QSO of another log", nullptr},
+    };
+    for (const auto& holder : holders) {
+        SCOPED_TRACE(holder.what);
+        if (holder.sql) {
+            exec(QLatin1String(holder.sql));
+        } else {
+            const QString other = FixtureBuilder(t).createLog(QStringLiteral("W9OTH"));
+            SqliteDatabase(other).exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID]) VALUES (1, 'KD4XYZ', 100000)"));
+        }
+        EXPECT_THROW(DeleteCall(session(), 100000), std::invalid_argument);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [County Hunters] WHERE [Call ID] = 100000")), 1);
+        EXPECT_EQ(directory().Item(QStringLiteral("KD4XYZ")).CallID(), 100000);
+        exec(QStringLiteral("DELETE FROM [Calls - Previous]"));
+        exec(QStringLiteral("DELETE FROM [Teams]"));
+    }
+}
+
+// Every log of the folder names its stations by Call ID: once given, an ID never goes to
+// another station, however the station that had it went.
+TEST_F(DirectoryEditsTest, ACallIdIsNeverGivenTwice)
+{
+    const struct
+    {
+        const char* how;
+        qint64 (*add)(Session& session, const QString& call);
+    } ways[] = {
+        {"AddNew",
+         [](Session& s, const QString& call) {
+             clsCountyHunter r;
+             r.setCurrentCall(call);
+             qint64 id = 0;
+             return AddNew(s, r, id, false, false);
+         }},
+        {"AddNewCallID", [](Session& s, const QString& call) { return AddNewCallID(s, call); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        const qint64 highest = way.add(session(), QStringLiteral("K7HIGH"));
+        ASSERT_GT(highest, 100000);
+        GetAll(session());
+        DeleteCall(session(), highest);
+        ASSERT_EQ(GetNextCallID(session()), highest + 1);
+
+        const qint64 next = way.add(session(), QStringLiteral("K7NEXT"));
+        EXPECT_EQ(next, highest + 1);
+        GetAll(session());
+        DeleteCall(session(), next);
+    }
 }
 
 // KD4XYZ (100000) was added by the user and turns out to be the master station W4REAL (4400).

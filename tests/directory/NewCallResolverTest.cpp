@@ -228,6 +228,41 @@ TEST_F(NewCallResolverTest, DeleteCallIsRefusedWhileAnyLogHoldsTheCall)
     EXPECT_GE(resolver.CallIdOf(QStringLiteral("K9NEW")), 0);
 }
 
+// A YL or Big Rig mark goes with the station deleted by hand, so the question names it; a
+// station another shared row names (a previous call here) is not deleted, and the user is told.
+TEST_F(NewCallResolverTest, DeleteCallNamesTheMarksThatGoWithTheStation)
+{
+    addStation(100006, QStringLiteral("K9YL"), QStringLiteral("Yolanda"));
+    exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) VALUES (100006)"));
+    exec(QStringLiteral("INSERT INTO [Big Rigs] ([Call ID], [Inactive]) VALUES (100006, 0)"));
+    addStation(100007, QStringLiteral("K9PREV"), QStringLiteral("Pete"));
+    exec(QStringLiteral("INSERT INTO [Calls - Previous] ([Call ID], [Old Call]) VALUES (100007, 'K9OLD')"));
+    CountyHunters::GetAll(session());
+    const QString question =
+        QStringLiteral("Delete 'K9YL' from the County Hunters directory?\r\nIts YL mark and its Big Rig mark will be deleted with it.");
+    const auto rows = [&](const char* table) {
+        return common().scalar(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [Call ID] = 100006").arg(QLatin1String(table))).toInt();
+    };
+
+    prompt().expectAsk(question, Prompt::No);
+    EXPECT_FALSE(resolver.DeleteCall(QStringLiteral("K9YL"), 100006));
+    prompt().verify();
+    EXPECT_EQ(rows("YLs"), 1);
+    EXPECT_EQ(rows("Big Rigs"), 1);
+
+    prompt().expectAsk(question, Prompt::Yes);
+    prompt().expectTell(QStringLiteral("Call 'K9YL' Has Been Deleted"));
+    EXPECT_TRUE(resolver.DeleteCall(QStringLiteral("K9YL"), 100006));
+    prompt().verify();
+    for (const char* table : {"County Hunters", "YLs", "Big Rigs"})
+        EXPECT_EQ(rows(table), 0) << table;
+
+    prompt().expectTell(QStringLiteral("You Cannot Delete Call 'K9PREV'\r\nIt is named in: Calls - Previous"));
+    EXPECT_FALSE(resolver.DeleteCall(QStringLiteral("K9PREV"), 100007));
+    prompt().verify();
+    EXPECT_EQ(resolver.CallIdOf(QStringLiteral("K9PREV")), 100007);
+}
+
 TEST(NewCallFieldCheck, ComparesTextsWithoutCaseAndTheBoxesByValue)
 {
     Fields loaded;

@@ -11,6 +11,7 @@
 #include "qso/QsoBookPosting.h"
 #include "runs/ImportProblemFixes.h"
 #include "runs/ImportProblems.h"
+#include "support/LogCalls.h"
 
 #include <stdexcept>
 
@@ -160,6 +161,10 @@ protected:
         return text;
     }
     ImportProblemFixes fixes() { return ImportProblemFixes(session()); }
+    void unname(qint64 callId)
+    {
+        session().commonDb().exec(QStringLiteral("UPDATE [County Hunters] SET [First Name] = NULL WHERE [Call ID] = ?"), {callId});
+    }
 };
 
 // No problems: every type reads 0 and lists nothing.
@@ -279,6 +284,7 @@ TEST_F(ImportProblemsTest, PanelChecks)
 TEST_F(ImportProblemsTest, ANewCallGroupOfOneMovesEveryQsoOfTheCallInBothLogs)
 {
     giveTeamMate();
+    unname(100005); // nothing but its QSOs holds it
     Qso q;
     q.call = QStringLiteral("KA1NEW");
     q.callId = 100005;
@@ -454,6 +460,7 @@ TEST_F(ImportProblemsTest, FieldValuesAreStoredAsTheLogKeepsThem)
 // from the directory, a master call stays.
 TEST_F(ImportProblemsTest, DeleteRecordTakesAnAddedCallWithItsLastQso)
 {
+    unname(100007); // nothing but its QSO holds it
     Qso q;
     q.call = QStringLiteral("KB7ONE");
     q.callId = 100007;
@@ -506,6 +513,87 @@ TEST_F(ImportProblemsTest, DeleteRecordKeepsACallTheTeamMateStillUses)
     problem(mine, QStringLiteral("Bad Time"), QStringLiteral("xx"));
     ASSERT_TRUE(fixes().DeleteQso({P::BadTime, QStringLiteral("xx"), 1, mine}).ok());
     EXPECT_TRUE(inDirectoryTable(100007));
+}
+
+// Three logs share the folder: K1ABC's, the team mate's and W9OTH's, whose QSOs name the added
+// KA1NEW and KB7ONE too. Deleting the last QSO of a call in the user's log, or changing the call
+// of its QSOs in the user's and the team mate's logs, leaves every other QSO of every log naming
+// the call it named: the stations W9OTH's log uses stay.
+TEST_F(ImportProblemsTest, FixesLeaveEveryQsoOfEveryLogNamingItsCall)
+{
+    giveTeamMate();
+    unname(100005);
+    unname(100007);
+    {
+        SqliteDatabase other(FixtureBuilder(t).createLog(QStringLiteral("W9OTH")));
+        other.exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID]) VALUES (1, 'KA1NEW', 100005), (2, 'KB7ONE', 100007)"));
+    }
+    Qso q;
+    q.call = QStringLiteral("KB7ONE");
+    q.callId = 100007;
+    const qint64 gone = logged(q);
+    problem(gone, QStringLiteral("Bad Time"), QStringLiteral("xx"));
+    q.call = QStringLiteral("KA1NEW");
+    q.callId = 100005;
+    const qint64 a = logged(q);
+    const qint64 m = loggedForMate(q);
+    problem(a, QStringLiteral("New Call"), QStringLiteral("KA1NEW"));
+    const QStringList before = CallsNamedByEveryLog(session());
+    ASSERT_EQ(before.filter(QStringLiteral("(none)")), QStringList());
+    const QString mine = QStringLiteral("County Hunter - K1ABC.mdb QSO %1: ");
+    const QString mates = QStringLiteral("County Hunter - %1.mdb QSO %2: ").arg(QLatin1String(Mate));
+
+    ASSERT_TRUE(fixes().DeleteQso({P::BadTime, QStringLiteral("xx"), 1, gone}).ok());
+    QStringList expected = before;
+    expected.removeAll(mine.arg(gone) + QStringLiteral("KB7ONE"));
+    EXPECT_EQ(CallsNamedByEveryLog(session()), expected);
+
+    ASSERT_TRUE(fixes().ChangeCall({P::NewCall, QStringLiteral("KA1NEW"), 1, a}, QStringLiteral("KA1NEW"), QStringLiteral("K1ABC")).ok());
+    expected.replace(expected.indexOf(mine.arg(a) + QStringLiteral("KA1NEW")), mine.arg(a) + QStringLiteral("K1ABC"));
+    expected.replace(expected.indexOf(mates.arg(m) + QStringLiteral("KA1NEW")), mates.arg(m) + QStringLiteral("K1ABC"));
+    EXPECT_EQ(CallsNamedByEveryLog(session()), expected);
+    EXPECT_TRUE(CountyHunterDirectory::of(session()).directory().find(QStringLiteral("KA1NEW")));
+    EXPECT_TRUE(CountyHunterDirectory::of(session()).directory().find(QStringLiteral("KB7ONE")));
+}
+
+// What the user gave a station, a first name or a YL mark, keeps it when a fix takes its last
+// QSO: Delete Record, and a change of the call to another.
+TEST_F(ImportProblemsTest, ANameAndAYlMarkSurviveTheFixes)
+{
+    const struct
+    {
+        const char* call;
+        qint64 callId;
+        const char* firstName;
+        bool yl;
+    } stations[] = {{"K0NAME", 100020, "Bob", false}, {"K0YL", 100021, "", true}, {"K0BOTH", 100022, "Sue", true}};
+    for (const auto& st : stations) {
+        SCOPED_TRACE(st.call);
+        FixtureBuilder::addCountyHunter(session().commonDb(), int(st.callId), QLatin1String(st.call), QLatin1String(st.firstName),
+                                        QStringLiteral("IA"), QString());
+        if (st.yl)
+            session().commonDb().exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) VALUES (?)"), {st.callId});
+        CountyHunters::GetAll(session());
+        const auto kept = [&] {
+            EXPECT_EQ(session().commonDb().scalar(QStringLiteral("SELECT [First Name] FROM [County Hunters] WHERE [Call ID] = ?"), {st.callId}).toString(),
+                      QLatin1String(st.firstName));
+            EXPECT_EQ(session().commonDb().scalar(QStringLiteral("SELECT COUNT(*) FROM [YLs] WHERE [Call ID] = ?"), {st.callId}).toInt(), st.yl ? 1 : 0);
+            EXPECT_TRUE(CountyHunterDirectory::of(session()).directory().find(QLatin1String(st.call)));
+        };
+        Qso q;
+        q.call = QLatin1String(st.call);
+        q.callId = st.callId;
+        const qint64 deleted = logged(q);
+        problem(deleted, QStringLiteral("Bad Time"), QStringLiteral("xx"));
+        ASSERT_TRUE(fixes().DeleteQso({P::BadTime, QStringLiteral("xx"), 1, deleted}).ok());
+        kept();
+
+        const qint64 changed = logged(q);
+        problem(changed, QStringLiteral("New Call"), QLatin1String(st.call));
+        ASSERT_TRUE(fixes().ChangeCall({P::NewCall, QLatin1String(st.call), 1, changed}, QLatin1String(st.call), QStringLiteral("W2DEF")).ok());
+        EXPECT_EQ(field(changed, QStringLiteral("Call ID")).toLongLong(), Ids::BobCallId);
+        kept();
+    }
 }
 
 // A failure in the team mate's part leaves both logs and the directory as they were, names the

@@ -9,6 +9,7 @@
 #include "platform/Transaction.h"
 #include "core/Session.h"
 #include "CancelAtPhase.h"
+#include "HeldStations.h"
 #include "platform/NullProgressReporter.h"
 #include "platform/SqliteDatabase.h"
 #include "qso/LoggingState.h"
@@ -510,6 +511,22 @@ TEST_F(AdifImportTest, ANewImportKeepsTheUsersAndTheTeamMatesStations)
         EXPECT_EQ(rows(QStringLiteral("SELECT [Call ID] FROM [QSO - Master] WHERE [Call] = 'KN0XX'")), kn0xx);
         EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [County Hunters] WHERE [Current Call] = 'KN0OLD'")), QStringList{"0"});
     }
+}
+
+// A New Import empties the log; of the added stations its QSOs used, those another log uses or a
+// previous call or a team names stay with their Call IDs, the other logs' QSOs name the calls they
+// named, and a new call gets a Call ID above every one given.
+TEST_F(AdifImportTest, ANewImportLeavesTheStationsOtherRowsAndLogsHold)
+{
+    HeldStations::make(t);
+    const QStringList others = HeldStations::otherLogs(session());
+    const clsADIF::Result r = import("<CALL:6>AB1NEW<QSO_DATE:8>20200101<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB<FREQ:6>14.250"
+                                     "<CNTY:13>MD,Montgomery<EOR>",
+                                     false, nullptr, true);
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    EXPECT_EQ(HeldStations::otherLogs(session()), others);
+    EXPECT_EQ(HeldStations::stations(db()), HeldStations::kept);
+    EXPECT_GT(rows(QStringLiteral("SELECT [Call ID] FROM [County Hunters] WHERE [Current Call] = 'AB1NEW'")).value(0).toLongLong(), 100015);
 }
 
 TEST_F(AdifImportTest, EachCallGetsTheStationOfItsLookUpCallAndANewCallIsAddedOnce)

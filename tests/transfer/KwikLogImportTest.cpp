@@ -1,3 +1,4 @@
+#include "HeldStations.h"
 #include "KwikLogFiles.h"
 
 #include "books/BookCatalogue.h"
@@ -129,6 +130,22 @@ TEST_F(KwikLogImportTest, CallsTheUserAddedAreDeletedOnlyWhenAskedAndOnlyWhenNot
         EXPECT_EQ(rows(kept), before);
         EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [County Hunters] WHERE [Current Call] = 'KN0OLD'")), QStringList{del ? "0" : "1"});
     }
+}
+
+// The same holds when Step 07 deletes the stations added before: those another log uses or a
+// previous call or a team names stay, and a new call gets a Call ID above every one given.
+TEST_F(KwikLogImportTest, DeletingTheAddedCallsLeavesTheStationsOtherRowsAndLogsHold)
+{
+    HeldStations::make(t);
+    db().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+    const QStringList others = HeldStations::otherLogs(session());
+    stage({{{"Call", "ZZ9ZZZ"}}});
+    KwikLogImport k(session(), progress);
+    k.setDeleteNewCalls(true);
+    ASSERT_EQ(k.ConvertCallsAndCounties(), KwikLogImport::Done);
+    EXPECT_EQ(HeldStations::otherLogs(session()), others);
+    EXPECT_EQ(HeldStations::stations(db()), HeldStations::kept);
+    EXPECT_GT(rows(QStringLiteral("SELECT [Call ID] FROM [County Hunters] WHERE [Current Call] = 'ZZ9ZZZ'")).value(0).toLongLong(), 100015);
 }
 
 TEST_F(KwikLogImportTest, CountiesAndBadDates)

@@ -109,6 +109,8 @@ QList<Table> commonTables()
         Table{QStringLiteral("Family"),
               {longField(kCallId), textField(QStringLiteral("Relationship"), 50), textField(QStringLiteral("Name"), 50)},
               {}},
+        // The highest Call ID this folder ever gave: a deleted station's ID is never given again.
+        Table{QStringLiteral("Call IDs - Given"), {longField(QStringLiteral("Highest Call ID"))}, {}},
         // Alaska's boroughs and the award districts they lie in; kept for the master's list.
         Table{QStringLiteral("Boroughs"),
               {longField(QStringLiteral("Borough ID")), textField(QStringLiteral("Borough"), 50), textField(kStateId, 2)},
