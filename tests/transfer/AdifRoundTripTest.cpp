@@ -145,7 +145,9 @@ TEST_F(AdifRoundTripTest, EveryBandAndModeComesBackRowForRow)
     EXPECT_EQ(in.boxes, 1);
 
     const QString sql = QStringLiteral(
-        "SELECT q.[Call], q.[Call ID], q.[County ID], q.[County ID - Mine], q.[Date], q.[Time], q.[Band], q.[Mode], "
+        // A station the import added to the directory gets a Call ID of its own each time: the
+        // call tells it.
+        "SELECT q.[Call], CASE WHEN q.[Call ID] >= 100000 THEN 'added' ELSE q.[Call ID] END, q.[County ID], q.[County ID - Mine], q.[Date], q.[Time], q.[Band], q.[Mode], "
         "COALESCE(q.[Sub Mode], ''), q.[Frequency], q.[RST - His], q.[RST - Mine], q.[Operation - His], q.[Operation - Mine], "
         "EXISTS (SELECT 1 FROM [QSO - QRP] r WHERE r.[QSO ID] = q.[QSO ID]), "
         "EXISTS (SELECT 1 FROM [QSO - Big Rig] b WHERE b.[QSO ID] = q.[QSO ID]) "
