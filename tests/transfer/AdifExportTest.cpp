@@ -108,15 +108,7 @@ TEST_F(AdifExportTest, FullLogReimportedByNewImportGivesTheSameQsos)
     ASSERT_EQ(before.size(), 6);
 
     FixtureBuilder(t).signIn(QStringLiteral("K9NEW"));
-    clsADIF in(session(), progress);
-    in.settings().fileName = QStringLiteral("ADIF File - K1ABC.adi");
-    in.settings().myState = QStringLiteral("IA");
-    in.settings().myCounty = QStringLiteral("O'Brien");
-    in.settings().myCountyId = Ids::IaOBrien;
-    in.setNewImport(true);
-    t.prompt().allowAnyTell();
-    t.prompt().expectAsk(QStringLiteral("post to the books"), Prompt::No);
-    const clsADIF::Result r = in.Import(path());
+    const clsADIF::Result r = importAsNew(path(), QStringLiteral("ADIF File - K1ABC.adi"));
     ASSERT_TRUE(r.completed) << r.error.toStdString();
     EXPECT_EQ(r.newQsos, 6);
     EXPECT_EQ(rows(), before);
@@ -220,15 +212,7 @@ TEST_F(AdifExportTest, ARoundTripThroughTheExportKeepsEveryQso)
     const QString copy = t.filePath(QStringLiteral("round-trip.adi"));
     QFile::remove(copy);
     ASSERT_TRUE(QFile::copy(path(), copy));
-    clsADIF in(session(), progress);
-    in.settings().fileName = QStringLiteral("round-trip.adi");
-    in.settings().myState = QStringLiteral("IA");
-    in.settings().myCounty = QStringLiteral("O'Brien");
-    in.settings().myCountyId = Ids::IaOBrien;
-    in.setNewImport(true);
-    t.prompt().allowAnyTell();
-    t.prompt().expectAsk(QStringLiteral("post to the books"), Prompt::No);
-    const clsADIF::Result r = in.Import(copy);
+    const clsADIF::Result r = importAsNew(copy, QStringLiteral("round-trip.adi"));
     ASSERT_TRUE(r.completed) << r.error.toStdString();
     EXPECT_EQ(r.malformedRecords, 0);
     EXPECT_EQ(r.newQsos, 5);
@@ -245,24 +229,13 @@ TEST_F(AdifExportTest, BandsComeBackFromARoundTripAsTheyWereStored)
     for (const QByteArray band : {"6mm", "2.5mm", "submm", "1.25cm", "3cm", "23cm", "70cm", "1.25m", "2m", "6m", "2190m", "75m", "20m"})
         file += "<CALL:5>W2DEF<QSO_DATE:8>20190301<TIME_ON:4>" + QByteArray::number(1000 + minute++) + "<BAND:"
                 + QByteArray::number(band.size()) + ">" + band + "<MODE:3>SSB<CNTY:13>MD,Montgomery<EOR>\r\n";
-    auto importFile = [&](const QString& path, const QString& name) {
-        clsADIF in(session(), progress);
-        in.settings().fileName = name;
-        in.settings().myState = QStringLiteral("IA");
-        in.settings().myCounty = QStringLiteral("O'Brien");
-        in.settings().myCountyId = Ids::IaOBrien;
-        in.setNewImport(true);
-        t.prompt().allowAnyTell();
-        t.prompt().expectAsk(QStringLiteral("post to the books"), Prompt::No);
-        return in.Import(path);
-    };
     const QString first = t.filePath(QStringLiteral("bands.adi"));
     {
         QFile f(first);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(file);
     }
-    const clsADIF::Result r = importFile(first, QStringLiteral("bands.adi"));
+    const clsADIF::Result r = importAsNew(first, QStringLiteral("bands.adi"));
     ASSERT_TRUE(r.completed) << r.error.toStdString();
     EXPECT_EQ(r.newQsos, 13);
     // As an earlier import kept a 2.5 mm QSO.
@@ -279,7 +252,7 @@ TEST_F(AdifExportTest, BandsComeBackFromARoundTripAsTheyWereStored)
     const QString copy = t.filePath(QStringLiteral("round-trip.adi"));
     QFile::remove(copy);
     ASSERT_TRUE(QFile::copy(path(), copy));
-    const clsADIF::Result back = importFile(copy, QStringLiteral("round-trip.adi"));
+    const clsADIF::Result back = importAsNew(copy, QStringLiteral("round-trip.adi"));
     ASSERT_TRUE(back.completed) << back.error.toStdString();
     EXPECT_EQ(back.newQsos, 14);
     EXPECT_EQ(rowsOf(db(), sql), before);

@@ -109,16 +109,8 @@ protected:
     Imported importFile(const QString& path, const QString& name)
     {
         const qsizetype shownBefore = t.prompt().shown().size();
-        clsADIF in(session(), progress);
-        in.settings().fileName = name;
-        in.settings().myState = QStringLiteral("IA");
-        in.settings().myCounty = QStringLiteral("O'Brien");
-        in.settings().myCountyId = Ids::IaOBrien;
-        in.setNewImport(true);
-        t.prompt().allowAnyTell();
-        t.prompt().expectAsk(QStringLiteral("post to the books"), Prompt::No);
         Imported out;
-        out.result = in.Import(path);
+        out.result = importAsNew(path, name);
         for (qsizetype i = shownBefore; i < t.prompt().shown().size(); ++i)
             if (t.prompt().shown()[i].kind == QLatin1String("tell"))
                 ++out.boxes;

@@ -12,6 +12,7 @@
 #include "platform/SqliteDatabase.h"
 #include "support/SmallLogTest.h"
 #include "transfer/ExportRun.h"
+#include "transfer/clsADIF.h"
 #include "transfer/QsoGridSource.h"
 
 #include <QFile>
@@ -156,6 +157,20 @@ protected:
         qso.setQRP(q.qrp ? QStringLiteral("Yes") : QStringLiteral("No"));
         qso.setBigRig(q.bigRig ? QStringLiteral("Yes") : QStringLiteral("No"));
         qso.AddNew(session());
+    }
+
+    // A file read back by a New Import with IA O'Brien as the user's county, the books not posted.
+    clsADIF::Result importAsNew(const QString& path, const QString& fileName)
+    {
+        clsADIF in(session(), progress);
+        in.settings().fileName = fileName;
+        in.settings().myState = QStringLiteral("IA");
+        in.settings().myCounty = QStringLiteral("O'Brien");
+        in.settings().myCountyId = Ids::IaOBrien;
+        in.setNewImport(true);
+        t.prompt().allowAnyTell();
+        t.prompt().expectAsk(QStringLiteral("post to the books"), Prompt::No);
+        return in.Import(path);
     }
 
     // The full log, newest first, as the log screen loads it before a full-log export.
