@@ -92,6 +92,19 @@ void ClusterClient::sendLine(const QString& line)
     m_socket->write(line.toLatin1() + "\r\n");
 }
 
+void ClusterClient::sendWithHistory(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        sendLine(line);
+    sendLine(QStringLiteral("sh/dx/%1").arg(HistoryCount));
+    m_gatheringHistory = true;
+    m_history.clear();
+    // Each line is answered (the call by the greeting), and a cluster may end each answer with
+    // its prompt: the last of those prompts ends the history's answer.
+    m_historyPrompt = int(lines.size()) + 1;
+    m_promptsSinceHistoryAsked = 0;
+}
+
 void ClusterClient::readLines()
 {
     m_stream.append(m_socket->readAll());
@@ -123,12 +136,7 @@ void ClusterClient::takeLine(const QString& line)
     emit traced(QStringLiteral("Cluster Data: ") + line);
     const QString text = line.trimmed();
     if (text.endsWith(QLatin1String("login:"), Qt::CaseInsensitive)) {
-        sendLine(m_call + QStringLiteral("-50"));
-        sendLine(QStringLiteral("set/name ") + m_firstName);
-        sendLine(QStringLiteral("set/width 110"));
-        sendLine(QStringLiteral("sh/dx/%1").arg(HistoryCount));
-        m_gatheringHistory = true;
-        m_history.clear();
+        sendWithHistory({m_call + QStringLiteral("-50"), QStringLiteral("set/name ") + m_firstName, QStringLiteral("set/width 110")});
         setLoggedOn(true);
         return;
     }
@@ -137,11 +145,7 @@ void ClusterClient::takeLine(const QString& line)
         return;
     }
     if (text.contains(QLatin1String("Is this correct? (Y or N)"), Qt::CaseInsensitive)) {
-        sendLine(QStringLiteral("Y"));
-        sendLine(QStringLiteral("set/width 110"));
-        sendLine(QStringLiteral("sh/dx/%1").arg(HistoryCount));
-        m_gatheringHistory = true;
-        m_history.clear();
+        sendWithHistory({QStringLiteral("Y"), QStringLiteral("set/width 110")});
         return;
     }
     if (text.startsWith(QLatin1String("DX de "), Qt::CaseInsensitive)) {
@@ -156,13 +160,19 @@ void ClusterClient::takeLine(const QString& line)
     }
     if (m_gatheringHistory) {
         if (ClusterLines::IsPrompt(text)) {
-            m_gatheringHistory = false;
-            if (!m_history.isEmpty())
-                emit spotsReceived(m_history, true);
-            m_history.clear();
-            return;
-        }
-        if (const auto spot = ClusterLines::ParseHistoryLine(text)) {
+            // A prompt before the history's first line answers an earlier command (or follows
+            // the greeting); the history ends at the prompt after its lines, or at the prompt
+            // that answers the history command when it had none.
+            ++m_promptsSinceHistoryAsked;
+            if (!m_history.isEmpty() || m_promptsSinceHistoryAsked >= m_historyPrompt) {
+                m_gatheringHistory = false;
+                if (!m_history.isEmpty())
+                    emit spotsReceived(m_history, true);
+                m_history.clear();
+                if (m_ending)
+                    return;
+            }
+        } else if (const auto spot = ClusterLines::ParseHistoryLine(text)) {
             if (m_history.size() < HistoryCount)
                 m_history << *spot;
             return;

@@ -16,8 +16,9 @@ class QTimer;
 // The telnet-style session with a DX cluster over TCP: it logs on with the user's call, name and
 // a line width of 110, asks for the last 20 spots, reads the live "DX de" lines, lists the users
 // and sends spot lines. Lines are read whole, up to 1,024 bytes; a prompt without a line end
-// ("Login: ", "K1ABC de CCC >") counts as a line. A history block is gathered over any number of
-// pieces until the prompt. The connection must be made within 10 s.
+// ("Login: ", "K1ABC de CCC >") counts as a line. The history is the answer to "sh/dx", gathered over
+// any number of pieces up to the prompt after it: prompts that answer the greeting and the log-on
+// commands before it do not end it. The connection must be made within 10 s.
 class ClusterClient : public QObject, public SpotLineSender
 {
     Q_OBJECT
@@ -63,6 +64,9 @@ signals:
 private:
     void readLines();
     void takeLine(const QString& line);
+    // Sends the lines and then the history command, whose answer is gathered up to the prompt
+    // after its lines (or, when it holds none, the prompt that answers it).
+    void sendWithHistory(const QStringList& lines);
     void sendLine(const QString& line);
     void end(const QString& message);
     void setLoggedOn(bool on);
@@ -78,6 +82,8 @@ private:
     bool m_ending = false;
     bool m_gatheringHistory = false;
     QList<ClusterSpot> m_history;
+    int m_historyPrompt = 0;
+    int m_promptsSinceHistoryAsked = 0;
     bool m_gatheringUsers = false;
     QStringList m_userLines;
     QString m_lastSpotLine;

@@ -72,6 +72,40 @@ TEST_F(ClusterClientTest, LogsOnAndGathersTheHistoryBlockOverPiecesUntilThePromp
     EXPECT_EQ(history.last().frequency, QStringLiteral("14336.0"));
 }
 
+// A cluster that sends its prompt after the greeting and after each command: the history is the
+// answer to "sh/dx", up to the prompt after it, not whatever stands before the first prompt.
+TEST_F(ClusterClientTest, PromptsAfterTheGreetingAndEachCommandDoNotEndTheHistoryBeforeItCame)
+{
+    QSignalSpy spots(&client, &ClusterClient::spotsReceived);
+    logOn();
+    const QByteArray prompt = "K1ABC de CCC 13-Dec-2026 1423Z >";
+    server.send("Hello Joe, this is CCC in Houston\r\nCluster: 12 nodes, 80 local / 900 total users\r\n" + prompt);
+    QTest::qWait(50);
+    server.send("Your name is now \"Joe\"\r\n" + prompt);
+    QTest::qWait(50);
+    server.send("Terminal width set to 110 characters.\r\n" + prompt);
+    QTest::qWait(50);
+    EXPECT_EQ(spots.size(), 0) << "no history before its answer";
+    QByteArray block;
+    for (int i = 3; i >= 0; --i)
+        block += historyLine(i);
+    server.send(block + prompt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spots.size() == 1; }, 30000));
+    EXPECT_TRUE(spots.at(0).at(1).toBool());
+    const QList<ClusterSpot> history = spots.at(0).at(0).value<QList<ClusterSpot>>();
+    ASSERT_EQ(history.size(), 4);
+    EXPECT_EQ(history.first().calls, QStringLiteral("K4XD"));
+    EXPECT_EQ(history.last().calls, QStringLiteral("K4XA"));
+
+    // The users list after it still ends at its own prompt.
+    QSignalSpy users(&client, &ClusterClient::usersListed);
+    ASSERT_TRUE(client.askUsers());
+    server.send("Callsigns connected to CCC\r\n  K1ABC-50 W1AW-2\r\n" + prompt);
+    ASSERT_TRUE(users.wait(30000));
+    EXPECT_EQ(users.at(0).at(0).toStringList(), (QStringList{"K1ABC", "W1AW"}));
+    EXPECT_EQ(spots.size(), 1);
+}
+
 TEST_F(ClusterClientTest, ALiveLineIsReadAndTheEchoOfASentSpotIsConfirmed)
 {
     logOn();
