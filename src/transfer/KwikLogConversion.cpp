@@ -3,6 +3,7 @@
 #include "transfer/KwikLogQsoRecord.h"
 #include "transfer/KwikLogRow.h"
 #include "transfer/KwikLogStateRecord.h"
+#include "transfer/ReportLineSpool.h"
 
 #include "core/Session.h"
 #include "platform/Clock.h"
@@ -68,6 +69,8 @@ public:
     bool open() { return m_file.open(QIODevice::ReadOnly); }
     QString errorString() const { return m_file.errorString(); }
     qint64 records() const { return m_file.size() / m_size; }
+    // Bytes after the last whole record.
+    qint64 trailingBytes() const { return m_file.size() % m_size; }
     // The next whole record, or an empty view at the end.
     QByteArrayView next()
     {
@@ -205,12 +208,29 @@ KwikLogConversion::StepResult KwikLogConversion::ConvertQSOFiles()
                     ++result.rows;
                     m_progress.setProgressValue(number);
                     m_progress.setCount(QString::number(m_recordId));
+                } else {
+                    // Its contact is not in the new log: the user is told which it was and why.
+                    ++result.skippedRecords;
+                    if (m_skippedLines)
+                        m_skippedLines->append(KwikLogQsoRecord::SkippedRecordText(record, name, number, year));
                 }
                 if (stopped()) {
                     tx.commit();
                     result.outcome = Stopped;
                     m_progress.StopTimer();
                     return result;
+                }
+            }
+            if (const qint64 tail = file.trailingBytes(); tail > 0) {
+                ++result.partRecordFiles;
+                if (m_skippedLines) {
+                    const QString where = file.records() == 0 ? QStringLiteral("its %1 bytes are less than one record").arg(tail)
+                                                              : QStringLiteral("the %1 bytes after record %2 are not a whole record")
+                                                                    .arg(tail)
+                                                                    .arg(file.records());
+                    m_skippedLines->append(QStringLiteral("%1: %2 (a record is %3 bytes) and were not read")
+                                               .arg(name, where)
+                                               .arg(KwikLogQsoRecord::Size));
                 }
             }
             result.converted << name;

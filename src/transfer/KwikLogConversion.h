@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class ProgressReporter;
+class ReportLineSpool;
 class Session;
 
 // The first steps of a KwikLog conversion: every QSO file of a KwikLog folder into the staging
@@ -24,11 +25,16 @@ public:
         QStringList emptyStates;  // state files missing or without a whole record: skipped
         QStringList skipped;      // for the report: each of those as "state: why"
         qint64 recordLength = 0;  // ConvertStateFiles: the record size found from "AK"
+        qint64 skippedRecords = 0;   // ConvertQSOFiles: records refused for a bad character
+        qint64 partRecordFiles = 0;  // ConvertQSOFiles: files ending in bytes that are no whole record
         QString error;            // Failed: what went wrong (already told); the step wrote nothing
     };
 
     KwikLogConversion(Session& session, ProgressReporter& progress, QString folder);
 
+    // Where ConvertQSOFiles names each record it skips and each file's bytes past its last whole
+    // record; none names nothing (the counts are kept all the same).
+    void setSkippedLines(ReportLineSpool* lines) { m_skippedLines = lines; }
     // "Change Years of 2090 thru 2099 to 1990 thru 1999." of the wizard's auto-fix choices.
     void setYearFix(bool on) { m_yearFix = on; }
     // The last Record ID used: ConvertQSOFiles starts from 0, ConvertStateFiles from the largest
@@ -49,7 +55,8 @@ public:
     // even neighbour; 0 without the file.
     static qint64 RecordLength(const QString& folder);
 
-    // Step 04: empties [Temp - QSOs] and writes a row for every valid record of every QSO file.
+    // Step 04: empties [Temp - QSOs] and writes a row for every valid record of every QSO file;
+    // the records skipped and the bytes past a file's last whole record are counted and named.
     StepResult ConvertQSOFiles();
     // Step 05: marks [Duplicate Record] on every row that repeats the date, call, both states
     // and counties, mode and time of a row with a lower Record ID (case and blanks aside).
@@ -78,4 +85,5 @@ private:
     bool m_yearFix = false;
     qint64 m_recordId = 0;
     qint64 m_bookRows = 0;
+    ReportLineSpool* m_skippedLines = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "platform/Transaction.h"
 
 #include <QDate>
+#include <QDir>
 #include <QSet>
 #include <algorithm>
 #include <exception>
@@ -675,6 +676,9 @@ KwikLogImport::Result KwikLogImport::RunFolder(const QString& folder)
     Result result;
     m_errorLines.clear();
     m_skippedStates.clear();
+    m_skippedRecords.clear();
+    m_skippedRecordCount = 0;
+    m_partRecordFiles = 0;
     try {
         WriteErrorFile();
     } catch (const std::exception& e) {
@@ -685,9 +689,12 @@ KwikLogImport::Result KwikLogImport::RunFolder(const QString& folder)
     }
     KwikLogConversion files(m_session, m_progress, folder);
     files.setYearFix(m_fix.yearFix);
+    files.setSkippedLines(&m_skippedRecords);
     KwikLogConversion::StepResult step;
     show(QStringLiteral("Step 04 - Convert QSO Files"));
     step = files.ConvertQSOFiles();
+    m_skippedRecordCount = step.skippedRecords;
+    m_partRecordFiles = step.partRecordFiles;
     if (step.outcome == KwikLogConversion::Done) {
         show(QStringLiteral("Step 05 - Find Duplicate QSO Records"));
         step = files.FindDuplicateQSORecords();
@@ -703,7 +710,23 @@ KwikLogImport::Result KwikLogImport::RunFolder(const QString& folder)
         result.error = step.error;
         return result;
     }
-    return Run();
+    result = Run();
+    result.skippedRecords = m_skippedRecordCount;
+    result.partRecordFiles = m_partRecordFiles;
+    if (result.outcome == Done && (m_skippedRecordCount > 0 || m_partRecordFiles > 0)) {
+        QStringList what;
+        if (m_skippedRecordCount > 0)
+            what << (m_skippedRecordCount == 1 ? QStringLiteral("1 record of the QSO files was skipped")
+                                               : QStringLiteral("%1 records of the QSO files were skipped").arg(m_skippedRecordCount));
+        if (m_partRecordFiles > 0)
+            what << (m_partRecordFiles == 1 ? QStringLiteral("1 QSO file ends in bytes that are no whole record")
+                                            : QStringLiteral("%1 QSO files end in bytes that are no whole record").arg(m_partRecordFiles));
+        m_session.prompt().tell(kTitle,
+                                what.join(QStringLiteral(", and ")) + QStringLiteral(".\n\nThe error file names each one:\n")
+                                    + QDir::toNativeSeparators(errorFilePath()),
+                                Prompt::Icon::Exclamation);
+    }
+    return result;
 }
 
 KwikLogImport::Result KwikLogImport::Run()

@@ -57,6 +57,8 @@ public:
         QString error;         // Stopped or Failed: what the user was told
         qint64 qsos = 0;       // QSOs of the new log
         QStringList booksLeft; // books a Cancel during the rebuild left for Tools' Recalculate
+        qint64 skippedRecords = 0;  // QSO-file records not taken (a bad character in a checked field)
+        qint64 partRecordFiles = 0; // QSO files ending in bytes that are no whole record
     };
 
     KwikLogImport(Session& session, ProgressReporter& progress);
@@ -80,7 +82,9 @@ public:
     Result Run();
     // The whole conversion of a KwikLog folder: its QSO files and repeats (Steps 04, 05) and
     // its state files (Step 06) staged, then Run(). The error file is begun first, so a run
-    // that stops before Step 07 leaves it with its first line only.
+    // that stops before Step 07 leaves it with its first line only. The error file names every
+    // QSO-file record skipped and every file's bytes past its last whole record, and a run that
+    // skipped any says how many at its end.
     Result RunFolder(const QString& folder);
 
     // The steps, each in the caller's transaction; 1 when done, 2 when the user stopped it. The
@@ -148,6 +152,9 @@ private:
     SqliteStatement* m_addProblem = nullptr; // Step 12's insert of a problem while it runs
     ReportLineSpool m_errorLines; // Step 12's lines of the error file
     QStringList m_skippedStates;  // Step 06's state files not read, "state: why", for the error file
+    ReportLineSpool m_skippedRecords; // Step 04's QSO-file records and file ends not read, for the error file
+    qint64 m_skippedRecordCount = 0;
+    qint64 m_partRecordFiles = 0;
     QByteArray m_bookQsoLines;    // the book-created QSOs' report in UTF-8 with CR LF, empty when none
     std::vector<QString> m_qsoDates; // the new QSOs' dates by QSO ID, a null text where none
     qint64 m_qsoCount = 0;           // QSOs of the new log

@@ -479,14 +479,23 @@ void KwikLogImport::WriteErrorFile(const QString& closingLine)
     ReportFile file(errorFilePath());
     file << QStringLiteral("QSO File Errors");
     m_errorLines.forEachBlock([&file](const QByteArray& lines) { file.appendLines(lines); });
-    QStringList lines;
-    if (!closingLine.isEmpty())
-        lines << QString() << closingLine.split(QLatin1Char('\n'));
+    if (!closingLine.isEmpty()) {
+        file << QString();
+        for (const QString& line : closingLine.split(QLatin1Char('\n')))
+            file << line;
+    }
+    // A record not read leaves its contact out of the log: the user is told which and why.
+    if (!m_skippedRecords.isEmpty()) {
+        file << QString() << QStringLiteral("QSO Records Skipped");
+        m_skippedRecords.forEachBlock([&file](const QByteArray& lines) { file.appendLines(lines); });
+        file << (m_skippedRecordCount == 1 ? QStringLiteral("1 record skipped") : QStringLiteral("%1 records skipped").arg(m_skippedRecordCount));
+    }
     // A state file not read leaves its book credits out of the log: the user is told which and why.
-    if (!m_skippedStates.isEmpty())
-        lines << QString() << QStringLiteral("State Files Skipped") << m_skippedStates;
-    for (const QString& line : lines)
-        file << line;
+    if (!m_skippedStates.isEmpty()) {
+        file << QString() << QStringLiteral("State Files Skipped");
+        for (const QString& line : m_skippedStates)
+            file << line;
+    }
     file.commit();
 }
 

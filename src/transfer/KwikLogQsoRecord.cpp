@@ -1,6 +1,9 @@
 #include "transfer/KwikLogQsoRecord.h"
 #include "transfer/KwikLogFields.h"
 
+#include <QDate>
+#include <QStringList>
+
 namespace KwikLogQsoRecord {
 
 namespace {
@@ -43,6 +46,74 @@ bool IsValidQSORecord(QByteArrayView record)
         if (HasBadCharacter(slice(record, f)))
             return false;
     return true;
+}
+
+namespace {
+
+// What a checked field holds that the import does not take.
+QString fieldProblem(QByteArrayView field)
+{
+    bool allNul = !field.isEmpty();
+    for (const char c : field)
+        allNul = allNul && c == 0;
+    if (allNul)
+        return QStringLiteral("is all NUL bytes");
+    QStringList kinds;
+    const auto add = [&kinds](const QString& kind) {
+        if (!kinds.contains(kind))
+            kinds << kind;
+    };
+    for (const char c : field) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == 0)
+            add(QStringLiteral("a NUL byte"));
+        else if (b == '_')
+            add(QStringLiteral("an underscore"));
+        else if (b > 'z')
+            add((b < 0x7F || b >= 0xA0) ? QStringLiteral("the character '%1'").arg(QChar(b))
+                                        : QStringLiteral("the byte 0x") + QString::number(b, 16).toUpper());
+    }
+    return QStringLiteral("holds ") + kinds.join(QStringLiteral(", "));
+}
+
+// A field's text for a message: bytes a line cannot show are shown as "?".
+QString shown(QByteArrayView field)
+{
+    QString text = QString::fromLatin1(field);
+    for (QChar& c : text)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0))
+            c = QLatin1Char('?');
+    return text.trimmed();
+}
+
+} // namespace
+
+QString Problem(QByteArrayView record)
+{
+    static const struct {
+        Field field;
+        const char* name;
+    } checked[] = {{kCall, "Call"}, {kHisCounty, "His County"}, {kMyCounty, "My County"}, {kDate, "Date"}, {kMode, "Mode"}, {kTime, "Time"}};
+    QStringList problems;
+    for (const auto& c : checked) {
+        const QByteArrayView field = slice(record, c.field);
+        if (HasBadCharacter(field))
+            problems << QStringLiteral("%1 %2").arg(QLatin1String(c.name), fieldProblem(field));
+    }
+    return problems.join(QStringLiteral("; "));
+}
+
+QString SkippedRecordText(QByteArrayView record, const QString& fileName, qint64 number, int runYear)
+{
+    const QByteArrayView dateField = slice(record, kDate);
+    QString date = HasBadCharacter(dateField) ? QString() : KwikLogQsoDate(text(record, kDate), runYear);
+    if (!QDate::fromString(date, Qt::ISODate).isValid())
+        date = shown(dateField);
+    const QString state = shown(slice(record, kHisState));
+    return QStringLiteral("%1 record %2 (state %3, date %4): %5")
+        .arg(fileName)
+        .arg(number)
+        .arg(state.isEmpty() ? QStringLiteral("none") : state, date.isEmpty() ? QStringLiteral("none") : date, Problem(record));
 }
 
 KwikLogRow row(QByteArrayView record, const QString& fileName, int runYear)

@@ -4,8 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
-// A record of a KwikLog QSO file: 128 bytes of fixed-width fields, no header, bytes past the last
-// whole record ignored.
+// A record of a KwikLog QSO file: 128 bytes of fixed-width fields, no header; bytes past the last
+// whole record are no record.
 namespace KwikLogQsoRecord {
 
 constexpr int Size = 128;
@@ -13,6 +13,12 @@ constexpr int Size = 128;
 // True when none of the call, his county, my county, date, mode and time fields, as read (padding
 // included), holds a bad character (HasBadCharacter). A record that fails is skipped.
 bool IsValidQSORecord(QByteArrayView record);
+// Why IsValidQSORecord refuses the record, field by field ("Call is all NUL bytes; Mode holds an
+// underscore"); empty for a record it takes.
+QString Problem(QByteArrayView record);
+// A skipped record as the error file names it: the file, the record's number from 1, his state,
+// the date (as the run year reads it, or as written when it reads as none) and the problem.
+QString SkippedRecordText(QByteArrayView record, const QString& fileName, qint64 number, int runYear);
 
 // The staging row of a valid record (Record ID left 0): call in upper case or "Zero" when blank,
 // mode, reports and states in upper case, counties in proper case, the band from the band text

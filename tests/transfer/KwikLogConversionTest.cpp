@@ -9,6 +9,7 @@
 #include "support/SmallLogTest.h"
 #include "support/TableText.h"
 #include "transfer/KwikLogConversion.h"
+#include "transfer/KwikLogQsoRecord.h"
 
 #include <QDir>
 #include <QStringList>
@@ -102,14 +103,18 @@ TEST_F(KwikLogConversionTest, ARecordWithABadCharacterIsSkippedWithoutTakingARec
     struct Case {
         const char* name;
         std::function<void(Qso&)> change;
+        const char* problem; // as the error file names it
     } cases[] = {
-        {"underscore in the call", [](Qso& q) { q.call = "K_ABC"; }},
-        {"NUL in the call", [](Qso& q) { q.call = QByteArray("K\0ABC", 5); }},
-        {"brace in the call", [](Qso& q) { q.call = "K{ABC"; }},
-        {"Latin-1 letter in his county", [](Qso& q) { q.hisCounty = "DO\xD1" "A ANA"; }},
-        {"NUL in the date", [](Qso& q) { q.date = QByteArray("05\0" "315", 6); }},
-        {"byte above z in the mode", [](Qso& q) { q.mode = "SS~"; }},
-        {"underscore in the time", [](Qso& q) { q.time = "09_0"; }},
+        {"underscore in the call", [](Qso& q) { q.call = "K_ABC"; }, "Call holds an underscore"},
+        {"NUL in the call", [](Qso& q) { q.call = QByteArray("K\0ABC", 5); }, "Call holds a NUL byte"},
+        {"call of NUL bytes", [](Qso& q) { q.call = QByteArray(6, '\0'); }, "Call is all NUL bytes"},
+        {"brace in the call", [](Qso& q) { q.call = "K{ABC"; }, "Call holds the character '{'"},
+        {"Latin-1 letter in his county", [](Qso& q) { q.hisCounty = "DO\xD1" "A ANA"; }, "His County holds the character '\xC3\x91'"},
+        {"NUL in the date", [](Qso& q) { q.date = QByteArray("05\0" "315", 6); }, "Date holds a NUL byte"},
+        {"byte above z in the mode", [](Qso& q) { q.mode = "SS~"; }, "Mode holds the character '~'"},
+        {"underscore in the time", [](Qso& q) { q.time = "09_0"; }, "Time holds an underscore"},
+        {"two fields", [](Qso& q) { q.call = "K_\x7F"; q.myCounty = QByteArray(15, '\0'); },
+         "Call holds an underscore, the byte 0x7F; My County is all NUL bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,7 +125,10 @@ TEST_F(KwikLogConversionTest, ARecordWithABadCharacterIsSkippedWithoutTakingARec
         write(file(QStringLiteral("a.qso")), Qso().bytes() + bad.bytes() + good.bytes());
         const KwikLogConversion::StepResult r = convertQsos();
         EXPECT_EQ(r.rows, 2);
+        EXPECT_EQ(r.skippedRecords, 1);
         EXPECT_EQ(staged(QStringLiteral("[Record ID], [Call]")), (QStringList{"1|W2DEF", "2|N3GHI"}));
+        EXPECT_EQ(KwikLogQsoRecord::Problem(bad.bytes()), QString::fromUtf8(c.problem));
+        EXPECT_TRUE(KwikLogQsoRecord::Problem(good.bytes()).isEmpty());
     }
 }
 
@@ -144,6 +152,8 @@ TEST_F(KwikLogConversionTest, OnlyWholeRecordsOfEveryQsoFileAreRead)
     EXPECT_EQ(staged(QStringLiteral("[Record ID], [Call], [QSO File]")), (QStringList{"1|W2DEF|a.qso", "2|N3GHI|a.qso", "3|KD4XYZ|B.LOG"}));
     EXPECT_EQ(conversion.recordId(), 3);
     EXPECT_EQ(progress.count(), "3");
+    EXPECT_EQ(r.partRecordFiles, 2) << "a.qso and short.Qso";
+    EXPECT_EQ(r.skippedRecords, 0);
 }
 
 TEST_F(KwikLogConversionTest, TheQsoStepStartsFromAnEmptyStagingTable)

@@ -493,6 +493,40 @@ TEST_F(KwikLogRunTest, TheNewLogReplacesTheOldWithBooksRebuiltAndItsReportFiles)
     expectGolden(k.sortedErrorFilePath(), "kwiklog-sorted-errors.txt");
 }
 
+// A record whose call is NUL bytes and a second QSO file that ends in part of a record: the
+// contacts of the whole records are converted, and the error file names each record skipped
+// (file, number, state, date and what was wrong) and the bytes not read, and the end of the run
+// says how many.
+TEST_F(KwikLogRunTest, TheErrorFileNamesEachRecordSkippedAndTheBytesPastTheLastRecord)
+{
+    using namespace KwikLogFiles;
+    Qso nul;
+    nul.call = QByteArray(6, '\0');
+    nul.hisState = "TX";
+    nul.date = "190514";
+    Qso underscore;
+    underscore.call = "N3GHI";
+    underscore.mode = "S_B";
+    underscore.hisState = "VA";
+    write(QDir(folder).filePath(QStringLiteral("L2.LOG")), Qso().bytes() + nul.bytes() + underscore.bytes() + QByteArray(37, 'X'));
+    t.prompt().expectTell(QStringLiteral("2 records of the QSO files were skipped, and 1 QSO file ends in bytes that are no whole record"));
+    KwikLogImport k(session(), progress);
+    const KwikLogImport::Result r = k.RunFolder(folder);
+    ASSERT_EQ(r.outcome, KwikLogImport::Done) << r.error.toStdString();
+    EXPECT_EQ(r.skippedRecords, 2);
+    EXPECT_EQ(r.partRecordFiles, 1);
+    EXPECT_TRUE(t.prompt().shown().last().text.contains(k.errorFilePath())) << t.prompt().shown().last().text.toStdString();
+
+    const QString errors = text(k.errorFilePath());
+    const QString skipped = QStringLiteral("\r\nQSO Records Skipped\r\n"
+                                           "L2.LOG record 2 (state TX, date 2019-05-14): Call is all NUL bytes\r\n"
+                                           "L2.LOG record 3 (state VA, date 2018-03-15): Mode holds an underscore\r\n"
+                                           "L2.LOG: the 37 bytes after record 3 are not a whole record (a record is 128 bytes) and were not read\r\n"
+                                           "2 records skipped\r\n");
+    EXPECT_TRUE(errors.contains(skipped)) << errors.toStdString();
+    EXPECT_TRUE(errors.indexOf(skipped) < errors.indexOf(QStringLiteral("State Files Skipped")));
+}
+
 TEST_F(KwikLogRunTest, ACancelInStep12OrAFailureAtTheTenthQsoChangesNothing)
 {
     const QStringList before = logAndDirectory();
