@@ -8,6 +8,17 @@ void ClusterStream::append(const QByteArray& chunk)
     m_buffer += chunk;
 }
 
+qsizetype ClusterStream::promptLength(QByteArrayView bytes)
+{
+    // A spot line is never a prompt, whatever ">" its comment holds.
+    if (bytes.size() >= 6 && QByteArrayView(bytes.first(6)).compare("DX de ", Qt::CaseInsensitive) == 0)
+        return 0;
+    const qsizetype close = bytes.indexOf('>');
+    if (close < 0 || close + 1 >= bytes.size() || bytes.sliced(close + 1).trimmed().isEmpty())
+        return 0;
+    return ClusterLines::IsPrompt(QString::fromLatin1(bytes.first(close + 1))) ? close + 1 : 0;
+}
+
 ClusterStream::Next ClusterStream::next(QString& line)
 {
     const qsizetype found = m_buffer.indexOf('\n', m_at);
@@ -16,12 +27,12 @@ ClusterStream::Next ClusterStream::next(QString& line)
         return Next::TooLong;
     if (end >= 0) {
         QByteArrayView bytes(m_buffer.constData() + m_at, end);
-        // A prompt has no line end of its own: a spot sent before it was read shares its line. The
-        // prompt is taken first; the spot stays for the next call.
-        const qsizetype spotAt = bytes.toByteArray().toLower().indexOf("dx de ", 1);
-        if (spotAt > 0 && ClusterLines::IsPrompt(QString::fromLatin1(bytes.first(spotAt)))) {
-            line = QString::fromLatin1(bytes.first(spotAt));
-            m_at += spotAt;
+        // A prompt has no line end of its own: what the cluster sent after it (a spot, the first
+        // line of a command's answer) shares its line. The prompt is taken first; the rest stays
+        // for the next call.
+        if (const qsizetype promptEnd = promptLength(bytes); promptEnd > 0) {
+            line = QString::fromLatin1(bytes.first(promptEnd));
+            m_at += promptEnd;
             return Next::Line;
         }
         m_at = found + 1;

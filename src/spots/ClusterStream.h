@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // The DX cluster's byte stream cut into lines: whole lines of at most ClusterLines::MaxLineBytes
@@ -24,6 +25,8 @@ public:
     qsizetype pending() const { return m_buffer.size() - m_at; }
 
 private:
+    // The length of the prompt that begins a line with more after it; 0 when none does.
+    static qsizetype promptLength(QByteArrayView bytes);
     // The lines already handed on are dropped with the next chunk, not one by one.
     QByteArray m_buffer;
     qsizetype m_at = 0;

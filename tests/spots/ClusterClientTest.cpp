@@ -83,13 +83,12 @@ TEST_F(ClusterClientTest, PromptsAfterTheGreetingAndEachCommandDoNotEndTheHistor
     QTest::qWait(50);
     server.send("Your name is now \"Joe\"\r\n" + prompt);
     QTest::qWait(50);
-    server.send("Terminal width set to 110 characters.\r\n" + prompt);
-    QTest::qWait(50);
     EXPECT_EQ(spots.size(), 0) << "no history before its answer";
+    // The prompt before the history and its first line come in one piece.
     QByteArray block;
     for (int i = 3; i >= 0; --i)
         block += historyLine(i);
-    server.send(block + prompt);
+    server.send("Terminal width set to 110 characters.\r\n" + prompt + block + prompt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return spots.size() == 1; }, 30000));
     EXPECT_TRUE(spots.at(0).at(1).toBool());
     const QList<ClusterSpot> history = spots.at(0).at(0).value<QList<ClusterSpot>>();
