@@ -1,4 +1,5 @@
 #include "spots/SpotPages.h"
+#include "spots/ClusterLines.h"
 #include "core/FieldValidation.h"
 #include "core/Session.h"
 #include "core/clsErrorHandler.h"
@@ -58,7 +59,8 @@ std::optional<double> frequencyValue(const QString& text)
 // A frequency written with digits after its dot is in MHz ("7.0565", "14.336", "14.2"): the dot
 // moves three places to the right, exactly, without a detour through floating point. A text
 // with only a trailing dot ("7188.") or none is kHz already, and so is a figure with decimals
-// that is no MHz frequency any band could have ("14074.5"). Anything else stays as it is.
+// that is no MHz frequency any band could have ("14074.5", a cluster's "14336.0"), which loses
+// only the zeros at its end. Anything else stays as it is.
 QString frequencyInKiloHertz(const QString& text)
 {
     const qsizetype dot = text.indexOf(QLatin1Char('.'));
@@ -72,8 +74,13 @@ QString frequencyInKiloHertz(const QString& text)
                 return false;
         return true;
     };
-    if (!digitsOnly(whole) || !digitsOnly(fraction) || whole.size() > 4 || whole.toInt() >= MaxMegahertzWhole)
+    if (!digitsOnly(whole) || !digitsOnly(fraction))
         return text;
+    if (whole.size() > 4 || whole.toInt() >= MaxMegahertzWhole) {
+        while (fraction.endsWith(QLatin1Char('0')))
+            fraction.chop(1);
+        return whole + QLatin1Char('.') + fraction;
+    }
     while (fraction.size() < 3)
         fraction += QLatin1Char('0');
     QString kHz = whole + fraction.left(3);
@@ -120,6 +127,17 @@ QString SpotPages::NotFoundText(const QString& site)
                            "Wait For This Server To Come Back On Line", "",
                            "[OK] Will Return You To The View/Edit/Spots Screen"})
                         .join(CRLF),
+                    site, {});
+}
+
+QString SpotPages::TimeoutText(const QString& site, int seconds)
+{
+    return forSites(lines({"The PENDRAKE Spotting Site Did Not Answer Within %1 Seconds.",
+                           "The Site May Be Busy Or Off Line.  Please Wait Several Minutes Before",
+                           "Re-Trying OR Try Again Using A Different Spots Server.", "",
+                           "[OK] Will Return You To The View/Edit/Spots Screen"})
+                        .join(CRLF)
+                        .arg(seconds),
                     site, {});
 }
 
@@ -202,6 +220,12 @@ bool SpotPages::GetSpotsZelor()
         text = GetHTMLFromURL(address);
         if (!m_pageSuccess || m_cancelled)
             return false; // reported by the page reader, or stopped
+        if (m_timedOut) {
+            // A site that keeps the page back for the whole time-out is not asked again: the
+            // user would wait that long again for each try.
+            m_session.prompt().tell(m_session.appTitle(), TimeoutText(name, m_http.Deadline()), Prompt::Icon::Critical);
+            return false;
+        }
         PageProblem problem = PageProblem::None;
         if (m_notFound)
             problem = PageProblem::NotFound;
@@ -236,6 +260,7 @@ bool SpotPages::GetSpotsZelor()
 QString SpotPages::GetHTMLFromURL(const QString& address)
 {
     m_notFound = false;
+    m_timedOut = false;
     try {
         const QString text = m_http.OpenURL(address);
         m_pageSuccess = true;
@@ -244,9 +269,12 @@ QString SpotPages::GetHTMLFromURL(const QString& address)
         switch (error.number()) {
         case HttpError::HostNotFound:
         case HttpError::ConnectFailed:
-        case HttpError::Timeout:
             // Nothing came: the same as an empty page, which is tried again.
             m_pageSuccess = true;
+            return {};
+        case HttpError::Timeout:
+            m_pageSuccess = true;
+            m_timedOut = true;
             return {};
         case HttpError::HttpStatus:
             if (error.statusCode() == 404) {
@@ -454,12 +482,34 @@ QString SpotPages::BandPlanMode(double x)
     return {};
 }
 
-void SpotPages::SetSpotModeFromFrequency(clsSpot& spot, const QList<ModeListItem>& modes)
+void SpotPages::SetSpotModeFromFrequency(clsSpot& spot, const QList<ModeListItem>& modes, const QString& modeWord)
 {
     spot.setSubMode({});
     spot.setFrequency(frequencyInKiloHertz(spot.Frequency()));
     spot.setMode(BandPlanMode(frequencyValue(spot.Frequency()).value_or(0)));
+    const QString named = modeWord.trimmed();
+    if (!named.isEmpty()) {
+        spot.setMode(named);
+        spot.setModeParsed(named);
+        return;
+    }
     spot.setModeParsed(GetSpotModeParsed(spot, modes));
+}
+
+std::shared_ptr<colSpots> SpotPages::ClusterSpotList(const QList<ClusterSpot>& spots, const QList<ModeListItem>& modes)
+{
+    auto list = std::make_shared<colSpots>();
+    const int count = int(spots.size());
+    for (int i = 0; i < count; ++i) {
+        const ClusterSpot& c = spots.at(i);
+        clsSpot spot;
+        spot.setFrequency(c.frequency);
+        spot.setCountyState(ClusterLines::PlaceText(c.countyState));
+        SetSpotModeFromFrequency(spot, modes, c.mode);
+        list->Add(c.calls, c.date, c.time, spot.CountyState(), spot.Frequency(), spot.Mode(), spot.SubMode(), spot.ModeParsed(),
+                  c.spotter, qint32(count - i));
+    }
+    return list;
 }
 
 QString SpotPages::GetSpotModeParsed(clsSpot& spot, const QList<ModeListItem>& modes)

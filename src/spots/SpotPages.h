@@ -5,12 +5,15 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class HttpClient;
 class QEventLoop;
 class Session;
 class clsSpot;
+class colSpots;
+struct ClusterSpot;
 
 // Reads the chosen spotting page (SpotsState::intSpotSite) and parses it into the web spot list:
 // a bad download (empty, or "404 Not Found") is fetched again up to five times, three seconds
@@ -34,9 +37,10 @@ public:
     // True when the page was read and parsed and the web spot list holds its spots; false after
     // the failure was reported (or, without a message, when Cancel stopped it).
     bool GetSpotsZelor();
-    // The page's text. An unreachable server or a time-out gives "" (retried as an empty list);
-    // an HTTP 404 gives "" and marks the page not found. Any other failure is reported and gives
-    // "  " with the page marked failed.
+    // The page's text. An unreachable server gives "" (retried as an empty list); an HTTP 404
+    // gives "" and marks the page not found; a page not whole within the time-out gives "" and
+    // marks it timed out (told at once, with the error icon, not retried). Any other failure is
+    // reported and gives "  " with the page marked failed.
     QString GetHTMLFromURL(const QString& address);
     // Parse a page into a new web spot list; false after a reported parse failure.
     bool ParseSpotsTALLOWIN(const QString& text);
@@ -54,9 +58,14 @@ public:
     // A cell's text with its character references read: "&amp;" becomes "&", "&#x27;" and
     // "&#39;" an apostrophe, "&nbsp;" a blank. An "&" that starts no known reference stays.
     static QString DecodeEntities(QStringView text);
-    // The frequency to kHz ("7.188" becomes "7188."), the band-plan mode, no sub-mode, and the
-    // mode shown (a known mode named in parentheses in the county text wins over the band plan).
-    static void SetSpotModeFromFrequency(clsSpot& spot, const QList<ModeListItem>& modes);
+    // The one rule for a spot of a page or of the cluster: the frequency to kHz ("7.188" and
+    // "7188.0" become "7188."), no sub-mode, and the mode the spot names, else the band plan's.
+    // The mode named is the cluster's mode word (modeWord, its bracket or a bare CW or SSB) or a
+    // known mode in parentheses in the county text.
+    static void SetSpotModeFromFrequency(clsSpot& spot, const QList<ModeListItem>& modes, const QString& modeWord = {});
+    // The cluster's spots (newest first) as a spot list for the grid, numbered as they came (the
+    // oldest 1), each read by SetSpotModeFromFrequency as a page's spot is.
+    static std::shared_ptr<colSpots> ClusterSpotList(const QList<ClusterSpot>& spots, const QList<ModeListItem>& modes);
     static QString GetSpotModeParsed(clsSpot& spot, const QList<ModeListItem>& modes);
     // The band-plan mode of a frequency in kHz: "SSB", "CW" or "".
     static QString BandPlanMode(double kHz);
@@ -66,6 +75,7 @@ public:
     // The texts of the failures, with the site's name and the other site's put in.
     static QString EmptyListText(const QString& site);
     static QString NotFoundText(const QString& site);
+    static QString TimeoutText(const QString& site, int seconds);
     static QString ParseText(const QString& site, const QString& otherSite);
     static QString GeneralText();
 
@@ -92,4 +102,5 @@ private:
     bool m_cancelled = false;
     bool m_pageSuccess = false;
     bool m_notFound = false;
+    bool m_timedOut = false;
 };

@@ -39,6 +39,7 @@
 #include <QNetworkProxy>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -302,6 +303,77 @@ TEST_F(SpotsScreenTest, GridShowsItsRowsAtTheOpeningSizeAndMaximised)
     }
     EXPECT_TRUE(screen->window()->grab().save(ScreenshotPath(QStringLiteral("frmViewEditSpots-14-rows"))));
     ExpectFitsAtBothSizes(screen->window(), QStringLiteral("frmViewEditSpots"));
+}
+
+// A page with more spots than the grid has room for opens at its top, where the newest spots
+// are, though the highlight pass leaves the last row current; a refresh keeps the place the user
+// scrolled to.
+TEST_F(SpotsScreenTest, ALongPageShowsItsNewestSpotsAndARefreshKeepsThePlaceScrolledTo)
+{
+    QList<Row> rows;
+    for (int i = 0; i < 60; ++i)
+        rows << threeSpots().at(i % 3);
+    server.setResponse(TallowinPath, Response::page(tallowinPage(rows)));
+    screen->cmdButtons_Click(10);
+    QApplication::processEvents();
+    QTableWidget* grid = screen->msgSpotGrid();
+    ASSERT_EQ(grid->rowCount(), 60);
+    const auto rowInView = [grid](int row) {
+        return grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(row, 2)));
+    };
+    ASSERT_FALSE(rowInView(59)) << "the page is longer than the grid's room";
+    EXPECT_TRUE(rowInView(0)) << "the newest spot is in sight";
+    EXPECT_EQ(grid->currentRow(), 59) << "the last row is current";
+
+    screen->cmdButtons_Click(12);
+    QApplication::processEvents();
+    EXPECT_TRUE(rowInView(0)) << "a refresh does not scroll away from the top";
+
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum() / 2);
+    const int scrolledTo = grid->verticalScrollBar()->value();
+    ASSERT_GT(scrolledTo, 0);
+    const int topRow = grid->rowAt(0);
+    screen->cmdButtons_Click(12);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->verticalScrollBar()->value(), scrolledTo);
+    EXPECT_EQ(grid->rowAt(0), topRow);
+    EXPECT_EQ(grid->currentRow(), 59);
+}
+
+// A site that never finishes its page: while the refresh waits for it, "Cancel Logon" and the
+// Go To buttons are there, and either one stops the read without a message.
+TEST_F(SpotsScreenTest, ARefreshWaitingForAPageThatNeverEndsCanBeStoppedOrLeft)
+{
+    for (const int button : {17, 0}) {
+        SCOPED_TRACE(button);
+        if (screen->isHidden())
+            ASSERT_TRUE(main->openScreen(QLatin1String(frmViewEditSpots::FormName)));
+        server.setResponse(TallowinPath, Response::page(tallowinPage(threeSpots())));
+        screen->cmdButtons_Click(10);
+        ASSERT_EQ(screen->msgSpotGrid()->rowCount(), 3);
+        server.setResponse(TallowinPath, Response::endlessBody(16, 200));
+        const int readsBefore = pageReads();
+        bool offered = false;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (pageReads() == readsBefore || !screen->refreshInProgress())
+                return;
+            watch.stop();
+            offered = screen->cmdButtons(17)->isVisible() && screen->cmdButtons(0)->isVisible();
+            screen->cmdButtons(button)->click();
+        });
+        watch.start();
+        screen->cmdButtons_Click(12);
+        watch.stop();
+        EXPECT_TRUE(offered);
+        EXPECT_TRUE(t.prompt().shown().isEmpty());
+        EXPECT_FALSE(screen->refreshInProgress());
+        EXPECT_FALSE(screen->tmrRefresh()->isActive());
+        EXPECT_TRUE(SpotsState::of(session()).strSpotSiteName().isEmpty()) << "the run is over";
+        EXPECT_EQ(main->statusMessage(), QStringLiteral("ZELOR Spot - Canceled"));
+        EXPECT_EQ(screen->isHidden(), button == 0);
+    }
 }
 
 // The remembered failure belongs to a run of one site: choosing a site again sounds the same

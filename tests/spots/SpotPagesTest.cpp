@@ -5,6 +5,8 @@
 #include "qso/colModes.h"
 #include "platform/HttpClient.h"
 #include "spots/SpotPages.h"
+#include "spots/ClusterLines.h"
+#include "spots/WebSpotGrid.h"
 #include "platform/SettingsStore.h"
 #include "spots/SpotSites.h"
 #include "spots/SpotsState.h"
@@ -210,6 +212,26 @@ TEST_F(SpotPagesTest, ClosedPortIsRetriedAsAnEmptyPage)
     EXPECT_TRUE(lastBox().contains(QStringLiteral("String Returned From TALLOWIN Spotting Site Is Empty")));
 }
 
+// A site that sends nothing, or a page that never ends, is told at the time-out as a site that
+// did not answer in time, with the error icon, and not asked again.
+TEST_F(SpotPagesTest, APageNotWholeWithinTheTimeOutIsToldAsATimeOutAtOnce)
+{
+    client.setRequestTimeout(1);
+    client.setDeadline(1);
+    for (const Response& response : {Response::silent(), Response::endlessBody(16, 100)}) {
+        server.setResponse(TallowinPath, response);
+        const int before = requestsTo(TallowinPath);
+        t.prompt().expectTell(QStringLiteral("The TALLOWIN Spotting Site Did Not Answer Within 1 Seconds."));
+        EXPECT_FALSE(read(0));
+        t.prompt().verify();
+        EXPECT_EQ(requestsTo(TallowinPath), before + 1);
+        EXPECT_TRUE(pauses.isEmpty());
+        ASSERT_FALSE(t.prompt().shown().isEmpty());
+        EXPECT_EQ(t.prompt().shown().last().icon, Prompt::Icon::Critical);
+        EXPECT_FALSE(lastBox().contains(QStringLiteral("Is Empty")));
+    }
+}
+
 TEST_F(SpotPagesTest, ServerErrorIsReportedOnceByThePageReader)
 {
     server.setResponse(OrsemayPath, Response::page("oops", 500));
@@ -296,7 +318,9 @@ INSTANTIATE_TEST_SUITE_P(Table, SpotBandPlan,
                       BandPlanCase{"1.8125", "1812.5", "CW"}, BandPlanCase{"14.0565", "14056.5", "CW"},
                       BandPlanCase{"14.336", "14336.", "SSB"}, BandPlanCase{"28.45", "28450.", "SSB"},
                       BandPlanCase{"14.3360", "14336.", "SSB"}, BandPlanCase{"7188.", "7188.", "SSB"},
-                      BandPlanCase{"0.4755", "475.5", ""}, BandPlanCase{"14074.5", "14074.5", "CW"}),
+                      BandPlanCase{"0.4755", "475.5", ""}, BandPlanCase{"14074.5", "14074.5", "CW"},
+                      // kHz with zeros after the dot, as a cluster writes it, loses them.
+                      BandPlanCase{"14336.0", "14336.", "SSB"}, BandPlanCase{"14074.50", "14074.5", "CW"}),
     [](const auto& info) { return TestParamName(QString::fromLatin1(info.param.frequency)); });
 
 struct NamedModeCase {
@@ -326,6 +350,60 @@ INSTANTIATE_TEST_SUITE_P(Table, SpotNamedMode,
                       NamedModeCase{"NoKnownMode", "Fairfax, VA (mobile)", "7.188", "SSB", "SSB"},
                       NamedModeCase{"CwNamed", "Fairfax, VA (CW)", "7.188", "CW", "CW"},
                       NamedModeCase{"ParenthesesReversed", "Fairfax, VA )FT8(", "7.188", "SSB", "SSB"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct ClusterRowCase {
+    const char* name;
+    const char* clusterFrequency; // kHz with a decimal, as the cluster gives it
+    const char* pageFrequency;    // the same frequency as a page's cell
+    const char* modeWord;         // the cluster comment's mode word; a page names none
+    const char* countyState;      // the cluster's place; the page has it with its comma
+    const char* frequencyCell;
+    const char* modeCell;
+};
+
+class ClusterSpotRow : public SpotPagesTest, public ::testing::WithParamInterface<ClusterRowCase> {};
+
+// A spot of the cluster and a spot of a page at the same frequency and place are one row: the
+// frequency shown the same way, and the band plan's mode unless the spot names its own.
+TEST_P(ClusterSpotRow, GivesTheRowAPageSpotGives)
+{
+    const ClusterRowCase& c = GetParam();
+    const QList<ModeListItem> modes = ModeLists::of(session()).modes.colModes().listItems();
+    ClusterSpot cluster;
+    cluster.frequency = QString::fromLatin1(c.clusterFrequency);
+    cluster.calls = QStringLiteral("K4XYZ");
+    cluster.date = QStringLiteral("2026-12-13");
+    cluster.time = QStringLiteral("14:23");
+    cluster.countyState = QString::fromLatin1(c.countyState);
+    cluster.mode = QString::fromLatin1(c.modeWord);
+    cluster.spotter = QStringLiteral("W1AW");
+    const std::shared_ptr<colSpots> list = SpotPages::ClusterSpotList({cluster}, modes);
+    ASSERT_EQ(list->Count(), 1);
+    const QStringList clusterRow = WebSpotGrid::rowCells(*list->Item(1), QStringLiteral("MM/DD/YY"));
+    EXPECT_EQ(clusterRow.at(7), QLatin1String(c.frequencyCell));
+    EXPECT_EQ(clusterRow.at(8), QLatin1String(c.modeCell));
+    EXPECT_EQ(clusterRow.at(3), ClusterLines::PlaceText(cluster.countyState));
+
+    if (*c.modeWord)
+        return; // a page has no mode word of this kind
+    clsSpot page;
+    page.setFrequency(QString::fromLatin1(c.pageFrequency));
+    page.setCountyState(ClusterLines::PlaceText(cluster.countyState));
+    SpotPages::SetSpotModeFromFrequency(page, modes);
+    const QStringList pageRow = WebSpotGrid::rowCells(page, QStringLiteral("MM/DD/YY"));
+    EXPECT_EQ(pageRow.at(7), clusterRow.at(7));
+    EXPECT_EQ(pageRow.at(8), clusterRow.at(8));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ClusterSpotRow,
+    ::testing::Values(ClusterRowCase{"PhoneByBandPlan", "14336.0", "14.336", "", "Harris TX", "14336", "SSB"},
+                      ClusterRowCase{"CwByBandPlan", "7030.0", "7.030", "", "Harris TX", "7030", "CW"},
+                      ClusterRowCase{"HalfKiloHertz", "14074.5", "14.0745", "", "Harris TX", "14074.5", "CW"},
+                      ClusterRowCase{"NoBandPlanMode", "5332.0", "5.332", "", "Harris TX", "5332", ""},
+                      ClusterRowCase{"KnownModeInParentheses", "14074.0", "14.074", "", "Harris TX (FT8)", "14074", "FT8"},
+                      ClusterRowCase{"ModeWordWins", "14336.0", "", "CW", "Harris TX", "14336", "CW"},
+                      ClusterRowCase{"BracketedModeWins", "7188.0", "", "RTTY", "Harris TX", "7188", "RTTY"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(SpotPagesBySite, CellsAreReadWithTheirCharacterReferencesDecoded)

@@ -402,7 +402,10 @@ void frmViewEditSpots::cmdButtons_Click(int index)
     case 0:
     case 1:
     case 2:
-        // The run goes on behind the other screen.
+        // The run goes on behind the other screen; a page still awaited is given up, which ends
+        // the run (the user left rather than wait for it).
+        if (m_refreshing)
+            m_pages->Cancel();
         hideFourFrames();
         if (index == 2)
             state.objWebSpot().setCopySpots(false);
@@ -503,15 +506,22 @@ void frmViewEditSpots::RefreshWebSpots()
     m_tmrRefresh->stop();
     m_msgSpotGrid->setEnabled(false);
     letEventsRun();
-    m_fraReturn->hide();
-    m_fraFunction->hide();
+    // While the page is awaited the user may stop the run or leave the screen: a site that
+    // keeps its page back must not hold the screen without a way out.
+    ShowSourceButtons(false, false, false, true);
+    cmdButtons(15)->hide();
+    cmdButtons(16)->hide();
+    cmdButtons(18)->hide();
+    m_fraFunction->show();
+    m_fraReturn->show();
     setCountdownLabel(WebSpotGrid::RefreshInProcess);
     m_lblHighlight->clear();
     m_msgSpotGrid->hide();
     m_lbxIndicatesNeed->hide();
     m_lbxCannotParseCounty->hide();
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Busy, not waiting: the buttons above still answer.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
     const bool ok = m_pages->GetSpotsZelor();
     QApplication::restoreOverrideCursor();
     m_fraDisplay->show();
@@ -598,10 +608,14 @@ bool frmViewEditSpots::FillWebSpotGrid()
         return false;
     }
     m_fillingGrid = true;
+    // A new page keeps the place the user scrolled to; the first page opens at its top, where
+    // the newest spots are.
+    const int scrolledTo = m_msgSpotGrid->verticalScrollBar()->value();
     do {
         m_refillPending = false;
         fillWebSpotGridOnce();
     } while (m_refillPending);
+    m_msgSpotGrid->verticalScrollBar()->setValue(scrolledTo);
     m_fillingGrid = false;
     return true;
 }
@@ -662,7 +676,7 @@ void frmViewEditSpots::tmrRefresh_Timer()
         --m_countdown;
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
     m_tmrRefresh->stop();
     RefreshWebSpots();
     if (!m_blnCancelled) {
@@ -802,8 +816,13 @@ void frmViewEditSpots::HighlightWebSpotNeeds()
 
 void frmViewEditSpots::makeCurrentCell(int tableRow, int column)
 {
-    // Current without being selected: a selected row would look like a needed spot.
+    // Current without being selected: a selected row would look like a needed spot. Nor is the
+    // grid scrolled to it: the highlight pass ends on the oldest spot, and the view stays where
+    // the newest ones are (or where the user scrolled to).
+    const bool autoScroll = m_msgSpotGrid->hasAutoScroll();
+    m_msgSpotGrid->setAutoScroll(false);
     m_msgSpotGrid->selectionModel()->setCurrentIndex(m_msgSpotGrid->model()->index(tableRow, column), QItemSelectionModel::NoUpdate);
+    m_msgSpotGrid->setAutoScroll(autoScroll);
     m_msgSpotGrid->clearSelection();
 }
 

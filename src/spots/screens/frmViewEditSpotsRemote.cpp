@@ -13,6 +13,7 @@
 #include "spots/RemoteSpotPoll.h"
 #include "spots/RemoteSpotSettings.h"
 #include "spots/SpotPostRules.h"
+#include "spots/SpotPages.h"
 #include "spots/SpotRowParser.h"
 #include "core/clsCheckValue.h"
 #include "core/screens/clsPopulateCombo.h"
@@ -484,12 +485,7 @@ void frmViewEditSpots::clusterSpotsReceived(const QList<ClusterSpot>& spots, boo
         m_clusterSpots.removeLast();
 
     // Numbered as they came: the oldest 1, the newest on top with the highest number.
-    auto list = std::make_shared<colSpots>();
-    const int count = int(m_clusterSpots.size());
-    for (int i = 0; i < count; ++i) {
-        const ClusterSpot& c = m_clusterSpots.at(i);
-        list->Add(c.calls, c.date, c.time, ClusterLines::PlaceText(c.countyState), c.frequency, c.mode, {}, c.mode, c.spotter, qint32(count - i));
-    }
+    const std::shared_ptr<colSpots> list = SpotPages::ClusterSpotList(m_clusterSpots, ModeLists::of(m_session).modes.colModes().listItems());
     if (m_remoteDatabaseInUse) {
         // The grid shows the remote spot database; the newest cluster spot goes to the status bar.
         if (list->Count() > 0 && m_services.setStatus)
