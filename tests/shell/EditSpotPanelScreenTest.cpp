@@ -452,6 +452,31 @@ TEST_F(EditSpotPanelScreenTest, UnderTeamLoggingTheTeamMatesGridStandsBesideTheU
     EXPECT_TRUE(screen->window()->grab().save(ScreenshotPath(QStringLiteral("frmViewEditSpots-TeamNeedsGrids"))));
 }
 
+// Ten band books that all need the spotted county: the user's needs grid grows into the room the
+// panel has for it (here, all but one of its rows), not a few rows behind a scroll bar above an
+// empty area.
+TEST_F(EditSpotPanelScreenTest, TheNeedsGridShowsItsRowsInTheRoomThePanelHas)
+{
+    const QStringList bands{QStringLiteral("  6 Meters"), QStringLiteral(" 10 Meters"), QStringLiteral(" 12 Meters"),
+                            QStringLiteral(" 15 Meters"), QStringLiteral(" 17 Meters"), Twenty,
+                            QStringLiteral(" 30 Meters"), Forty, QStringLiteral(" 80 Meters"), QStringLiteral("160 Meters")};
+    for (const QString& band : bands)
+        needOnly(band, {Ids::VaFairfax});
+    track(bands);
+    startRun();
+    clickRow(1);
+    QTableWidget* grid = panel().msgMyNeedsGrid;
+    ASSERT_TRUE(shown(grid));
+    ASSERT_EQ(grid->rowCount(), 10);
+    settle();
+    int inView = 0;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        inView += grid->viewport()->rect().contains(grid->visualRect(grid->model()->index(row, NeedsGrid::ColBook))) ? 1 : 0;
+    EXPECT_GE(inView, 9) << "the grid is " << grid->height() << " pixels tall";
+    EXPECT_TRUE(screen->window()->grab().save(ScreenshotPath(QStringLiteral("frmViewEditSpots-NeedsGrid-10-rows"))));
+    ExpectLaidOutWhole(screen->window());
+}
+
 TEST_F(EditSpotPanelScreenTest, ARemoteRowGoesStraightToTheEntryScreen)
 {
     startRun();

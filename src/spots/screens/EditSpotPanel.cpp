@@ -200,18 +200,20 @@ void EditSpotPanel::build(QGroupBox* fraQSO)
                                                {lblPolarisGeminiTM, msgTeamMateNeedsGrid, txtNoNeedsNoteTM}};
     for (const auto& side : sides) {
         auto* box = new QVBoxLayout;
+        // The grid takes the height there is, up to its rows; what is left stays below it.
         for (QWidget* w : side) {
-            box->addWidget(w);
+            box->addWidget(w, w == side[1] ? 1 : 0);
             w->hide();
         }
-        box->addStretch(1);
+        box->addStretch(0);
         grids->addLayout(box);
     }
     grids->addStretch(1);
+    // The grids grow with their rows into the room the panel has (the screen sets their
+    // height to their rows once they are drawn); rows past that room scroll.
     for (QTableWidget* grid : {msgMyNeedsGrid, msgTeamMateNeedsGrid}) {
         NeedsGridView::prepare(*grid);
         grid->setMinimumSize(420, 110);
-        grid->setMaximumHeight(160);
     }
     for (QLabel* note : {txtNoNeedsNote, txtNoNeedsNoteTM, lblPolarisGemini, lblPolarisGeminiTM}) {
         QFont bold = note->font();

@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -378,6 +379,12 @@ void frmViewEditSpots::redrawNeedsGrids()
     const clsSettings& settings = m_session.userSettings();
     NeedsGridView::show(*m_panel.msgMyNeedsGrid, m_needGrids->mine(), settings);
     NeedsGridView::show(*m_panel.msgTeamMateNeedsGrid, m_needGrids->mates(), settings);
+    // As tall as the title and rows, so no empty room is left below a grid that scrolls.
+    for (QTableWidget* grid : {m_panel.msgMyNeedsGrid, m_panel.msgTeamMateNeedsGrid}) {
+        const QHeaderView* title = grid->horizontalHeader();
+        const int needed = 2 * grid->frameWidth() + std::max(title->sizeHint().height(), title->minimumHeight()) + grid->verticalHeader()->length();
+        grid->setMaximumHeight(std::max(needed, grid->minimumHeight()));
+    }
 }
 
 void frmViewEditSpots::PositionNeedGrids(bool)
