@@ -1,4 +1,3 @@
-#include "core/DatabaseCheckSchedule.h"
 #include "core/InstallationBuilder.h"
 #include "core/Session.h"
 #include "core/clsSettings.h"
@@ -10,6 +9,7 @@
 #include "shell/ContextHelp.h"
 #include "shell/DataFolderLock.h"
 #include "shell/LogFolder.h"
+#include "shell/screens/ProgramRun.h"
 #include "shell/screens/frmMain.h"
 
 #include <QApplication>
@@ -81,10 +81,7 @@ int main(int argc, char** argv)
     // The main window's load shows the sign-in screen; the program ends through QuitLogger.
     frmMain mainWindow(session);
     prompt.setParent(&mainWindow);
-    mainWindow.showMaximized();
-    const int exitCode = app.exec();
-    // A clean end: the files signed into need no full check at the next sign-in of this version.
-    session.closeAll();
-    DatabaseCheckSchedule::closedCleanly(settings, session.dataFolder());
-    return exitCode;
+    // A clean end, on a signal too: the files signed into need no full check at the next
+    // sign-in of this version.
+    return RunProgram(mainWindow, session, settings);
 }

@@ -62,13 +62,14 @@ MobileRunPosting::MobileRunPosting(Session& session)
 {
 }
 
-MobileRunPosting::Result MobileRunPosting::PostToLog(MobileRunGrid& grid, const Station& station)
+MobileRunPosting::Result MobileRunPosting::PostToLog(MobileRunGrid& grid, const Station& station, bool askFirst)
 {
     Result result;
     if (m_posting || grid.isEmpty())
         return result;
-    if (m_session.prompt().ask(ScreenTitle, QLatin1String(Question), Prompt::Buttons::YesNo, Prompt::Icon::Question, Prompt::Yes)
-        != Prompt::Yes) {
+    if (askFirst
+        && m_session.prompt().ask(ScreenTitle, QLatin1String(Question), Prompt::Buttons::YesNo, Prompt::Icon::Question, Prompt::Yes)
+               != Prompt::Yes) {
         result.outcome = Outcome::Declined;
         return result;
     }

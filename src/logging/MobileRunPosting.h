@@ -63,8 +63,9 @@ public:
 
     explicit MobileRunPosting(Session& session);
 
-    // Posts every row; on success the grid is emptied.
-    Result PostToLog(MobileRunGrid& grid, const Station& station);
+    // Posts every row; on success the grid is emptied. askFirst: the question comes first
+    // (false when the user has already said to post).
+    Result PostToLog(MobileRunGrid& grid, const Station& station, bool askFirst = true);
     // True while PostToLog runs (the screen's timers and a second press do nothing meanwhile).
     bool isPosting() const { return m_posting; }
 

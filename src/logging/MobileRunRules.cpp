@@ -65,13 +65,35 @@ bool ToGridAllowed(const ToGridCheck& entry)
 
 bool StationFieldsComplete(const StationCheck& station)
 {
-    if (blank(station.myState) || blank(station.myCounty) || blank(station.band) || blank(station.mode))
-        return false;
+    return MissingStationFields(station).isEmpty();
+}
+
+QStringList MissingStationFields(const StationCheck& station)
+{
+    QStringList missing;
+    const auto need = [&missing](bool filled, const char* caption) {
+        if (!filled)
+            missing << QLatin1String(caption);
+    };
+    need(!blank(station.myState), "My State");
+    need(!blank(station.myCounty), "My County");
+    need(!blank(station.band), "Band");
+    need(!blank(station.mode), "Mode");
     bool numeric = false;
     station.frequency.trimmed().toDouble(&numeric);
-    if (!numeric)
-        return false;
-    return station.realTimeMode || station.runFieldsComplete;
+    need(numeric, "Frequency");
+    if (!station.realTimeMode && !station.runFieldsComplete)
+        missing << (station.missingRunFields.isEmpty()
+                        ? QStringList{QStringLiteral("Start Date"), QStringLiteral("Start Time"), QStringLiteral("Stop Time")}
+                        : station.missingRunFields);
+    return missing;
+}
+
+QString MissingStationFieldsText(const QStringList& missing)
+{
+    if (missing.isEmpty())
+        return {};
+    return QStringLiteral("To enter contacts, fill in: %1").arg(missing.join(QStringLiteral(", ")));
 }
 
 QString SpotRefusal(bool realTimeMode, bool spotsLoggedOn, bool gridHasRows)

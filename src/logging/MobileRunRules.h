@@ -2,6 +2,7 @@
 #include "logging/MobileRunRow.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class Session;
@@ -67,8 +68,15 @@ struct StationCheck
     QString mode;
     QString frequency;
     bool runFieldsComplete = false;
+    // The run fields still to fill in post-run logging, by their captions.
+    QStringList missingRunFields;
 };
 bool StationFieldsComplete(const StationCheck& station);
+// What the entry frame still waits for, by the fields' captions ("My State", "Start Time", ...);
+// empty once it shows. The screen says so in place of the frame.
+QStringList MissingStationFields(const StationCheck& station);
+// The line that says so.
+QString MissingStationFieldsText(const QStringList& missing);
 
 // Why the user's own location may not be spotted, or empty when it may.
 QString SpotRefusal(bool realTimeMode, bool spotsLoggedOn, bool gridHasRows);

@@ -210,9 +210,21 @@ void MobileRunTimes::SetStopDateTime()
 
 bool MobileRunTimes::RunFieldsComplete() const
 {
+    return MissingRunFields().isEmpty();
+}
+
+QStringList MobileRunTimes::MissingRunFields() const
+{
+    QStringList missing;
     if (m_realTime)
-        return true;
-    return dateOf(m_startDate) && timeOf(m_startTime) && timeOf(m_stopTime);
+        return missing;
+    if (!dateOf(m_startDate))
+        missing << QStringLiteral("Start Date");
+    if (!timeOf(m_startTime))
+        missing << QStringLiteral("Start Time");
+    if (!timeOf(m_stopTime))
+        missing << QStringLiteral("Stop Time");
+    return missing;
 }
 
 void MobileRunTimes::ClearTimes()

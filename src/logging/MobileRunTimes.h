@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class Session;
@@ -58,6 +59,9 @@ public:
     // The run fields complete enough for the entry frame: in post-run logging a valid start
     // date and valid start and stop times; in Real Time Mode always.
     bool RunFieldsComplete() const;
+    // The captions of the run fields that still keep the entry frame away ("Start Date",
+    // "Start Time", "Stop Time"); none in Real Time Mode.
+    QStringList MissingRunFields() const;
 
     // The calendar: a picked date becomes the start date (and the stop date with it); a date
     // after today's local date keeps the calendar with the returned warning.

@@ -66,6 +66,60 @@ protected:
     }
 };
 
+// A call typed and not yet posted: closing the screen asks first. Cancel stays with the entry,
+// No closes without it, Yes posts it as Post To Log does and closes.
+TEST_F(FixedEntryPostingScreenTest, ClosingWithAnEntryNotYetPostedAsksToPostDiscardOrStay)
+{
+    const struct {
+        const char* name;
+        Prompt::Answer answer;
+        bool closes;
+        int stored;
+    } cases[] = {{"stay", Prompt::Cancel, false, 0}, {"discard", Prompt::No, true, 0}, {"post", Prompt::Yes, true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        enterContact();
+        const qsizetype before = stored(db()).size();
+        t.prompt().expectAsk(QStringLiteral("Not yet posted to the log: the entry for W2DEF."), c.answer);
+        w->close();
+        settle();
+        t.prompt().verify();
+        EXPECT_EQ(!w->isVisible(), c.closes);
+        EXPECT_EQ(stored(db()).size(), before + c.stored);
+        if (!c.closes) {
+            EXPECT_EQ(f<QLineEdit>("txtCalls")->text(), QStringLiteral("W2DEF")) << "the entry stays";
+        }
+    }
+    // An empty entry closes without a question.
+    open();
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+}
+
+// Ended with no one to answer, the entry is kept beside the log and offered again at the screen's
+// next start, with his county and reports as typed.
+TEST_F(FixedEntryPostingScreenTest, AnEntryKeptAtAnEndWithoutQuestionsComesBack)
+{
+    open();
+    enterContact();
+    f<QLineEdit>("txtHisRST")->setText(QStringLiteral("57"));
+    ASSERT_TRUE(w->keepUnposted().isEmpty());
+    EXPECT_TRUE(f<QLineEdit>("txtCalls")->text().isEmpty());
+
+    t.prompt().expectAsk(QStringLiteral("Kept when the program last ended, not yet posted: the entry for W2DEF."), Prompt::Yes);
+    open();
+    t.prompt().verify();
+    EXPECT_EQ(f<QLineEdit>("txtCalls")->text(), QStringLiteral("W2DEF"));
+    EXPECT_EQ(f<QComboBox>("cmbHisState")->currentText(), QStringLiteral("SD"));
+    EXPECT_EQ(f<QComboBox>("cmbHisCounty")->currentText(), QStringLiteral("Oglala Lakota"));
+    EXPECT_EQ(f<QLineEdit>("txtHisRST")->text(), QStringLiteral("57"));
+    f<QPushButton>("cmdButtons_10")->click();
+    settle();
+    ASSERT_EQ(stored(db()).size(), 1);
+    EXPECT_EQ(stored(db()).at(0).call, QStringLiteral("W2DEF"));
+}
+
 TEST_F(FixedEntryPostingScreenTest, PostToLogStoresTheContactAtTheTimeOfThePressAndClearsTheEntry)
 {
     open();

@@ -244,14 +244,20 @@ TEST(MobileRunRulesTest, ToGridIsOfferedOnlyForACompleteEntry)
 
 TEST(MobileRunRulesTest, StationFieldsAndSpotRefusals)
 {
-    MobileRunRules::StationCheck station{false, "IA", "O'Brien", "20", "SSB", "14.336", false};
+    MobileRunRules::StationCheck station{false, "IA", "O'Brien", "20", "SSB", "14.336", false, {}};
     EXPECT_FALSE(MobileRunRules::StationFieldsComplete(station)) << "post-run logging needs its run fields";
     station.runFieldsComplete = true;
     EXPECT_TRUE(MobileRunRules::StationFieldsComplete(station));
     station.frequency = QStringLiteral("14.3x");
     EXPECT_FALSE(MobileRunRules::StationFieldsComplete(station));
-    station = {true, "IA", "O'Brien", "20", "SSB", "14.336", false};
+    station = {true, "IA", "O'Brien", "20", "SSB", "14.336", false, {}};
     EXPECT_TRUE(MobileRunRules::StationFieldsComplete(station)) << "Real Time Mode has no run fields to fill";
+
+    station = {false, "IA", "", "20", "SSB", "x", false, {QStringLiteral("Start Time")}};
+    EXPECT_EQ(MobileRunRules::MissingStationFields(station),
+              (QStringList{QStringLiteral("My County"), QStringLiteral("Frequency"), QStringLiteral("Start Time")}));
+    EXPECT_EQ(MobileRunRules::MissingStationFieldsText({QStringLiteral("Start Time"), QStringLiteral("Stop Time")}),
+              QStringLiteral("To enter contacts, fill in: Start Time, Stop Time"));
 
     EXPECT_EQ(MobileRunRules::SpotRefusal(false, true, false), QStringLiteral("You must have 'Real Time Mode' checked"));
     EXPECT_EQ(MobileRunRules::SpotRefusal(true, false, false),

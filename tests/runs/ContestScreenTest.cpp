@@ -176,6 +176,65 @@ TEST_F(ContestScreenTest, ToLogStoresTheContactShowsItAndCountsIt)
     EXPECT_EQ(list->selectedItems().size(), 1);
 }
 
+// Contacts put into the grid by To Grid are not yet posted: closing the screen asks first.
+// Cancel stays with the row, No closes without it, Yes posts it as To Log posts an entry (at the
+// time of the press in running-clock mode) and closes.
+TEST_F(ContestScreenTest, ClosingWithContactsInTheGridAsksToPostDiscardOrStay)
+{
+    const struct {
+        const char* name;
+        Prompt::Answer answer;
+        bool closes;
+        int stored;
+    } cases[] = {{"stay", Prompt::Cancel, false, 0}, {"discard", Prompt::No, true, 0}, {"post", Prompt::Yes, true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        enterContact();
+        click("cmdButtons_11");
+        ASSERT_EQ(w->grid().rowCount(), 1);
+        const int before = count(db(), QStringLiteral("QSO - Contest"));
+        t.prompt().expectAsk(QStringLiteral("Not yet posted to the log: 1 contact in the grid."), c.answer);
+        w->close();
+        settle();
+        t.prompt().verify();
+        EXPECT_EQ(!w->isVisible(), c.closes);
+        EXPECT_EQ(count(db(), QStringLiteral("QSO - Contest")), before + c.stored);
+        if (c.stored == 0)
+            continue;
+        EXPECT_EQ(stored(db()).value(0).call, QStringLiteral("W2DEF"));
+        ASSERT_EQ(w->grid().rowCount(), 1);
+        EXPECT_EQ(w->grid().row(0).kind, clsLogGrid::RowKind::Posted) << "the row is in the log now";
+    }
+}
+
+// Ended with no one to answer, the grid's contacts are kept beside the log and offered again at
+// the screen's next start.
+TEST_F(ContestScreenTest, GridContactsKeptAtAnEndWithoutQuestionsComeBack)
+{
+    open();
+    enterContact();
+    click("cmdButtons_11");
+    enterContact(QStringLiteral("N3GHI"));
+    click("cmdButtons_11");
+    ASSERT_EQ(w->grid().rowCount(), 2);
+    ASSERT_TRUE(w->keepUnposted().isEmpty());
+    EXPECT_TRUE(w->grid().isEmpty());
+    EXPECT_TRUE(w->unpostedSummary().isEmpty());
+
+    t.prompt().expectAsk(QStringLiteral("Kept when the program last ended, not yet posted: 2 contacts of the contest grid."),
+                         Prompt::Yes);
+    open();
+    t.prompt().verify();
+    ASSERT_EQ(w->grid().rowCount(), 2);
+    EXPECT_EQ(w->grid().row(0).entry.calls, QStringLiteral("N3GHI")) << "newest on top, as To Grid left them";
+    EXPECT_EQ(w->grid().row(1).entry.calls, QStringLiteral("W2DEF"));
+    EXPECT_EQ(w->grid().row(1).entry.hisCountyId, FixtureBuilder::Ids::VaArlington);
+    EXPECT_EQ(w->unpostedSummary(), QStringLiteral("2 contacts in the grid"));
+    open();
+    EXPECT_TRUE(w->grid().isEmpty()) << "offered once: taken back, the file is gone";
+}
+
 TEST_F(ContestScreenTest, GridRowsComeAndGoWithoutTouchingTheLog)
 {
     open();

@@ -323,6 +323,46 @@ TEST_F(LogEntryMobileScreenTest, DeletingTheOnlyRowReturnsToPostRunLogging)
     EXPECT_EQ(f<QGroupBox>("fraPostLogging")->title(), QStringLiteral("Post Mobile Logging"));
 }
 
+// Clear Grid and coming back to the screen (the log menu activates it again) leave it ready for
+// the next run: a post-run run keeps its date and times, and a Real Time run, which Clear Grid
+// switches to post-run logging, starts on today's date with the fields still needed named where
+// the entry frame waits.
+TEST_F(LogEntryMobileScreenTest, ClearGridAndReopeningLeaveTheScreenReadyForTheNextRun)
+{
+    for (const bool realTime : {false, true}) {
+        SCOPED_TRACE(realTime ? "Real Time Mode" : "post-run logging");
+        open(realTime);
+        station();
+        if (!realTime)
+            runFields();
+        contact(QStringLiteral("w2def"));
+        toGrid();
+        ASSERT_EQ(grid()->rowCount(), 1);
+        f<QPushButton>("cmdButtons_13")->click();
+        settle();
+        EXPECT_EQ(grid()->rowCount(), 0);
+        EXPECT_FALSE(f<QCheckBox>("ckbRunningClock")->isChecked());
+        w->Form_Activate();
+        settle();
+
+        EXPECT_EQ(f<QLineEdit>("txtStartDate")->text(), QStringLiteral("12/12/26"));
+        auto* needs = f<QLabel>("lblEntryNeeds");
+        if (!realTime) {
+            EXPECT_EQ(f<QLineEdit>("txtStartTime")->text(), QStringLiteral("10:00"));
+            EXPECT_EQ(f<QLineEdit>("txtStopTime")->text(), QStringLiteral("10:30"));
+            EXPECT_TRUE(shown("fraQSOEntry")) << "the next run's contacts can be entered at once";
+            EXPECT_FALSE(shown("lblEntryNeeds"));
+            continue;
+        }
+        EXPECT_FALSE(shown("fraQSOEntry"));
+        EXPECT_TRUE(shown("lblEntryNeeds")) << "the waiting entry frame says why";
+        EXPECT_EQ(needs->text(), QStringLiteral("To enter contacts, fill in: Start Time, Stop Time"));
+        runFields(QStringLiteral("11:00"), QStringLiteral("11:20"));
+        EXPECT_TRUE(shown("fraQSOEntry"));
+        EXPECT_FALSE(shown("lblEntryNeeds"));
+    }
+}
+
 TEST_F(LogEntryMobileScreenTest, RealTimeModeStampsRowsWithTheClock)
 {
     open(true);

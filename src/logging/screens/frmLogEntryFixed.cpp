@@ -1,4 +1,5 @@
 #include "logging/screens/frmLogEntryFixed.h"
+#include "core/UnpostedStore.h"
 #include "logging/screens/EntryScreenFields.h"
 #include "books/clsBook.h"
 #include "books/screens/frmSavedQSO.h"
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -531,6 +533,10 @@ void frmLogEntryFixed::Form_Activate()
         CopySpotToScreen();
         spot.CopySpots = false;
         return;
+    }
+    if (!m_keptOffered) {
+        m_keptOffered = true;
+        offerKeptEntry();
     }
     CheckForData();
     if (ctlLastFocus)
@@ -1668,6 +1674,11 @@ void frmLogEntryFixed::CopySpotToScreen()
     const SpotHandOver::Spot spot = LoggingState::of(m_session).spotHandOver().spot;
     if (!spot.CopySpots)
         return;
+    putSpotInEntry(spot);
+}
+
+void frmLogEntryFixed::putSpotInEntry(const SpotHandOver::Spot& spot)
+{
     if (ckbRunningClock->isChecked())
         applyRunningClock();
     else
@@ -1706,4 +1717,108 @@ void frmLogEntryFixed::CopySpotToScreen()
     selectText(m_his.operation(), spot.OperationHis);
     blnFilling = false;
     CheckForData();
+}
+
+// ---- An entry not yet posted ----
+
+QString frmLogEntryFixed::unpostedSummary() const
+{
+    if (m_txtCalls->text().trimmed().isEmpty())
+        return {};
+    return QStringLiteral("the entry for %1").arg(m_txtCalls->text().trimmed().toUpper());
+}
+
+QString frmLogEntryFixed::unpostedTitle() const
+{
+    return ModuleName;
+}
+
+bool frmLogEntryFixed::postUnposted()
+{
+    PostToLog();
+    return m_txtCalls->text().trimmed().isEmpty();
+}
+
+void frmLogEntryFixed::discardUnposted()
+{
+    ClearFields();
+}
+
+QString frmLogEntryFixed::keepUnposted()
+{
+    if (unpostedSummary().isEmpty())
+        return {};
+    FixedEntryKept entry;
+    entry.calls = m_txtCalls->text().trimmed();
+    entry.hisState = m_his.state()->currentText();
+    entry.hisCounty = m_his.county()->currentText();
+    entry.hisCountyId = chosen(m_his.county()) ? m_his.county()->currentData().toLongLong() : 0;
+    entry.hisCountyLine = m_his.countyLine()->isHidden() ? QString() : m_his.countyLine()->currentText();
+    entry.operationHis = m_his.operation()->currentText();
+    entry.rstHis = txtHisRST->text();
+    entry.rstMine = txtMyRST->text();
+    entry.frequency = m_bandMode.frequency()->text();
+    entry.mode = m_bandMode.mode()->currentText();
+    entry.subMode = m_bandMode.subModes()->currentText();
+    entry.runningClock = ckbRunningClock->isChecked();
+    if (!entry.runningClock) {
+        entry.date = entryDate();
+        entry.time = m_txtTime->text();
+    }
+    const QString error = UnpostedStore(m_session, QLatin1String(KeptKind)).keep(entry.toJson());
+    if (error.isEmpty())
+        ClearFields();
+    return error;
+}
+
+void frmLogEntryFixed::offerKeptEntry()
+{
+    // A call being typed stays; the kept entry waits for an empty one.
+    if (!unpostedSummary().isEmpty())
+        return;
+    std::optional<FixedEntryKept> entry;
+    UnpostedQuestions::OfferKept(
+        m_session.prompt(), UnpostedStore(m_session, QLatin1String(KeptKind)), ModuleName,
+        [&entry](const QJsonObject& kept) {
+            entry = FixedEntryKept::fromJson(kept);
+            return entry ? entry->summary() : QString();
+        },
+        [this, &entry] { restoreKeptEntry(*entry); });
+}
+
+void frmLogEntryFixed::restoreKeptEntry(const FixedEntryKept& entry)
+{
+    SpotHandOver::Spot spot;
+    spot.Calls = entry.calls;
+    spot.State = entry.hisState;
+    spot.County = entry.hisCounty;
+    spot.CountyID = entry.hisCountyId;
+    spot.CountyLine = entry.hisCountyLine;
+    spot.Frequency = entry.frequency;
+    spot.Mode = entry.mode;
+    spot.SubMode = entry.subMode;
+    spot.OperationHis = entry.operationHis;
+    putSpotInEntry(spot);
+    if (!entry.runningClock) {
+        ckbRunningClock->setChecked(false);
+        applyRunningClock();
+        if (entry.date)
+            m_txtDate->setText(ShortDateText(*entry.date, m_session.commonValues().shortDateFormat));
+        m_txtTime->setText(entry.time);
+    }
+    if (!entry.rstHis.isEmpty())
+        txtHisRST->setText(entry.rstHis);
+    if (!entry.rstMine.isEmpty())
+        txtMyRST->setText(entry.rstMine);
+    lookUpCalls();
+    CheckForData();
+}
+
+void frmLogEntryFixed::closeEvent(QCloseEvent* event)
+{
+    if (!UnpostedQuestions::SettleBeforeClosing(m_session.prompt(), *this)) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }

@@ -1,10 +1,13 @@
 #pragma once
+#include "core/UnpostedWork.h"
+#include "logging/FixedEntryKept.h"
 #include "logging/FixedEntryRules.h"
 #include "logging/RunCountdown.h"
 #include "logging/screens/BandModeFields.h"
 #include "logging/screens/EntryCallDisplay.h"
 #include "logging/screens/EntryScreenServices.h"
 #include "logging/screens/StationFields.h"
+#include "qso/SpotHandOver.h"
 
 #include <QDate>
 #include <QWidget>
@@ -29,7 +32,7 @@ class NeedsGridHighlight;
 
 // The fixed-station entry screen: one contact at a time, the user's station above, the worked
 // station below. The field rules live in FixedEntryRules; this class wires them to the widgets.
-class frmLogEntryFixed : public QWidget, public EntryCallDisplay
+class frmLogEntryFixed : public QWidget, public EntryCallDisplay, public UnpostedWork
 {
     Q_OBJECT
     // Read every second by the main window's clock to drive the Big Rig box.
@@ -37,6 +40,8 @@ class frmLogEntryFixed : public QWidget, public EntryCallDisplay
 
 public:
     static constexpr const char* FormName = "frmLogEntryFixed";
+    // The name an entry kept not yet posted is filed under, beside the log.
+    static constexpr const char* KeptKind = "Fixed Station";
 
     struct Services : EntryScreenServices
     {
@@ -112,6 +117,13 @@ public:
     // Fills the entry from the spot the spots screen handed over (when it is marked).
     void CopySpotToScreen();
 
+    // The entry while a call is typed in it.
+    QString unpostedSummary() const override;
+    QString unpostedTitle() const override;
+    bool postUnposted() override;
+    void discardUnposted() override;
+    QString keepUnposted() override;
+
     // The date of txtDate, when it is one.
     std::optional<QDate> entryDate() const;
     int flashBigRig() const { return intFlashBigRig; }
@@ -120,8 +132,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The entry filled from a spot's station and call (a handed-over spot, or a kept entry).
+    void putSpotInEntry(const SpotHandOver::Spot& spot);
+    // An entry kept not yet posted at the last end of the program is offered at the first activation.
+    void offerKeptEntry();
+    void restoreKeptEntry(const FixedEntryKept& entry);
     void buildLayout();
     QPushButton* addButton(int index, const QString& caption);
     QGroupBox* buttonRow(const char* name, const QString& title, std::initializer_list<std::pair<int, QString>> captions,
@@ -252,6 +270,7 @@ private:
     bool blnPosting = false;
     bool blnFilling = false;
     bool blnActivating = false;
+    bool m_keptOffered = false;
     bool blnMyRSTChanged = false;
     bool blnSKCheckBusy = false;
     // The message about a home that cannot be filled in is shown once per screen.

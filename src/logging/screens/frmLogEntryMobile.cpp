@@ -1,4 +1,5 @@
 #include "logging/screens/frmLogEntryMobile.h"
+#include "core/UnpostedStore.h"
 #include "logging/screens/EntryScreenFields.h"
 #include "books/clsBook.h"
 #include "books/screens/frmSavedQSO.h"
@@ -225,6 +226,11 @@ void frmLogEntryMobile::buildLayout()
     boxes->addWidget(ckbHomeCounty);
     entry->addLayout(boxes, 2, 0, 1, 5);
     display->addWidget(fraQSOEntry);
+    // In the entry frame's place while it waits: what is still to fill in.
+    lblEntryNeeds = named(new QLabel, "lblEntryNeeds");
+    lblEntryNeeds->setWordWrap(true);
+    lblEntryNeeds->hide();
+    display->addWidget(lblEntryNeeds);
 
     // The run's contacts.
     msgQSOGrid = named(new QTableWidget, "msgQSOGrid");
@@ -455,6 +461,10 @@ void frmLogEntryMobile::Form_Activate()
 {
     m_colours->ApplyColor(this);
     setHelpMenuCaption(this, HelpCaption);
+    if (!m_keptOffered) {
+        m_keptOffered = true;
+        offerKeptRun();
+    }
     if (rowsInGrid()) {
         RecheckNewCalls();
         return;
@@ -470,7 +480,12 @@ void frmLogEntryMobile::Form_Activate()
     }
     if (!realTime())
         ckbTeamMateSpot->hide();
+    // Back on a screen whose run fields were emptied (Real Time Mode switched off by Clear Grid
+    // or the last row's deletion), the run starts on today's date, as at opening.
+    if (!realTime() && txtStartDate->text().trimmed().isEmpty())
+        txtStartDate->setText(shortDate(m_session.clock().nowLocal().date()));
     paintLocked(txtStopDate, true);
+    CheckStationFields();
     UpdatePostButtons(false);
 }
 
@@ -601,9 +616,13 @@ void frmLogEntryMobile::CheckStationFields()
     station.mode = m_bandMode.mode()->currentText();
     station.frequency = m_bandMode.frequency()->text();
     station.runFieldsComplete = m_times.RunFieldsComplete();
-    const bool complete = MobileRunRules::StationFieldsComplete(station);
+    station.missingRunFields = m_times.MissingRunFields();
+    const QStringList missing = MobileRunRules::MissingStationFields(station);
+    const bool complete = missing.isEmpty();
     const bool changed = complete == fraQSOEntry->isHidden();
     fraQSOEntry->setVisible(complete);
+    lblEntryNeeds->setText(MobileRunRules::MissingStationFieldsText(missing));
+    lblEntryNeeds->setVisible(!complete);
     m_mine.countyLine()->setVisible(chosen(m_mine.county()));
     // Spot My Location goes with the entry frame while the grid is empty.
     if (changed && !blnPosting)
@@ -877,6 +896,10 @@ void frmLogEntryMobile::resizeEvent(QResizeEvent* event)
 
 void frmLogEntryMobile::closeEvent(QCloseEvent* event)
 {
+    if (!UnpostedQuestions::SettleBeforeClosing(m_session.prompt(), *this)) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     if (event->isAccepted() && m_services.showScreen)
         m_services.showScreen(QStringLiteral("frmLogMenu"));
@@ -1589,10 +1612,14 @@ void frmLogEntryMobile::CancelRowEdit()
 
 void frmLogEntryMobile::backToPostRunLogging()
 {
-    // An empty grid goes back to post-run logging.
+    // An empty grid goes back to post-run logging. Only a switch from Real Time Mode empties
+    // the run fields: a post-run run keeps the date and times the user typed for the next one.
+    const bool wasRealTime = realTime();
     ckbRunningClock->setChecked(false);
     ckbRunningClock->setEnabled(true);
-    ckbRunningClock_Click();
+    if (wasRealTime)
+        ckbRunningClock_Click();
+    CheckStationFields();
     UpdatePostButtons(false);
 }
 
@@ -1642,10 +1669,10 @@ void frmLogEntryMobile::RecheckNewCalls()
 
 // ---- Posting the run ----
 
-void frmLogEntryMobile::PostToLog()
+bool frmLogEntryMobile::PostToLog(bool askFirst)
 {
     if (blnPosting || m_posting->isPosting())
-        return;
+        return false;
     MobileRunPosting::Station station;
     if (chosen(m_mine.county()))
         station.myCounty = m_mine.county()->currentData().toLongLong();
@@ -1676,7 +1703,7 @@ void frmLogEntryMobile::PostToLog()
     MobileRunPosting::Result result;
     {
         const WaitCursor busy;
-        result = m_posting->PostToLog(m_grid, station);
+        result = m_posting->PostToLog(m_grid, station, askFirst);
     }
     books.setSavedQso(nullptr);
     blnPosting = false;
@@ -1689,10 +1716,10 @@ void frmLogEntryMobile::PostToLog()
         showAllRows();
         if (result.failedRow >= 0)
             SelectGridRow(result.failedRow + 1);
-        return;
+        return false;
     }
     if (result.outcome != MobileRunPosting::Outcome::Posted)
-        return;
+        return false;
     m_services.showSavedQsoDialog(dialog);
     SetupQSOGrid();
     showAllRows();
@@ -1704,4 +1731,118 @@ void frmLogEntryMobile::PostToLog()
     CheckStationFields();
     UpdatePostButtons(false);
     m_mine.county()->setFocus();
+    return true;
+}
+
+// ---- Contacts not yet posted ----
+
+QString frmLogEntryMobile::unpostedSummary() const
+{
+    if (m_grid.isEmpty())
+        return {};
+    return m_grid.rowCount() == 1 ? QStringLiteral("1 contact in the grid")
+                                  : QStringLiteral("%1 contacts in the grid").arg(m_grid.rowCount());
+}
+
+QString frmLogEntryMobile::unpostedTitle() const
+{
+    return ModuleName;
+}
+
+bool frmLogEntryMobile::postUnposted()
+{
+    return PostToLog(false) && m_grid.isEmpty();
+}
+
+void frmLogEntryMobile::discardUnposted()
+{
+    ClearGrid();
+}
+
+QString frmLogEntryMobile::keepUnposted()
+{
+    if (m_grid.isEmpty())
+        return {};
+    const QString error = UnpostedStore(m_session, QLatin1String(KeptKind)).keep(keptRun().toJson());
+    if (error.isEmpty()) {
+        m_grid.Clear();
+        msgQSOGrid->setRowCount(0);
+    }
+    return error;
+}
+
+MobileRunKept frmLogEntryMobile::keptRun() const
+{
+    MobileRunKept run;
+    run.myState = m_mine.state()->currentText();
+    run.myCounty = m_mine.county()->currentText();
+    run.myCountyLine = m_mine.countyLine()->currentText();
+    run.band = m_bandMode.band()->currentText();
+    run.mode = m_bandMode.mode()->currentText();
+    run.subMode = m_bandMode.subModes()->currentText();
+    run.frequency = m_bandMode.frequency()->text();
+    run.myOperation = m_mine.operation()->currentText();
+    run.realTimeMode = realTime();
+    if (!run.realTimeMode) {
+        run.startDate = m_times.contactDate();
+        run.startTime = m_times.startTime();
+        run.stopTime = m_times.stopTime();
+    }
+    run.rows = m_grid.rows();
+    return run;
+}
+
+void frmLogEntryMobile::offerKeptRun()
+{
+    // Contacts already in the grid stay; the kept run waits for a start with an empty grid.
+    if (rowsInGrid())
+        return;
+    std::optional<MobileRunKept> run;
+    UnpostedQuestions::OfferKept(
+        m_session.prompt(), UnpostedStore(m_session, QLatin1String(KeptKind)), ModuleName,
+        [&run](const QJsonObject& kept) {
+            run = MobileRunKept::fromJson(kept);
+            return run ? run->summary() : QString();
+        },
+        [this, &run] { restoreKeptRun(*run); });
+}
+
+void frmLogEntryMobile::restoreKeptRun(const MobileRunKept& run)
+{
+    blnFilling = true;
+    selectText(m_mine.state(), run.myState);
+    blnFilling = false;
+    fillMyCounties();
+    blnFilling = true;
+    selectText(m_mine.county(), run.myCounty);
+    blnFilling = false;
+    fillMyCountyLines();
+    blnFilling = true;
+    selectText(m_mine.countyLine(), run.myCountyLine);
+    selectText(m_bandMode.band(), run.band);
+    selectText(m_mine.operation(), run.myOperation);
+    blnFilling = false;
+    fillModes(run.mode);
+    fillSubModes(run.subMode);
+    SetDefaultRSTs();
+    m_bandMode.frequency()->setText(run.frequency);
+    if (run.realTimeMode != realTime()) {
+        ckbRunningClock->setChecked(run.realTimeMode);
+        ckbRunningClock_Click();
+    }
+    if (!run.realTimeMode) {
+        QString date = run.startDate ? shortDate(*run.startDate) : QString();
+        QString start = run.startTime;
+        QString stop = run.stopTime;
+        m_times.ValidateStartDate(date);
+        m_times.ValidateStartTime(start);
+        m_times.ValidateStopTime(stop);
+        showRunFields();
+    }
+    for (const MobileRunRow& row : run.rows)
+        m_grid.AddRow(row);
+    showAllRows();
+    ckbRunningClock->setEnabled(false);
+    CheckStationFields();
+    UpdatePostButtons(false);
 }

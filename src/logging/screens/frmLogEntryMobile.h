@@ -1,5 +1,7 @@
 #pragma once
+#include "core/UnpostedWork.h"
 #include "logging/MobileRunGrid.h"
+#include "logging/MobileRunKept.h"
 #include "logging/MobileRunTimes.h"
 #include "logging/screens/BandModeFields.h"
 #include "logging/screens/EntryCallDisplay.h"
@@ -29,7 +31,7 @@ class MobileRunPosting;
 // goes into the grid as one row, and Post To Log stores the whole grid. The screen wires its
 // widgets to the widget-free run logic (MobileRun*), which owns the row data, the time spreading
 // and the posting.
-class frmLogEntryMobile : public QWidget, public EntryCallDisplay
+class frmLogEntryMobile : public QWidget, public EntryCallDisplay, public UnpostedWork
 {
     Q_OBJECT
     // Read every second by the main window's clock to drive the Big Rig box.
@@ -38,6 +40,8 @@ class frmLogEntryMobile : public QWidget, public EntryCallDisplay
 public:
     static constexpr const char* FormName = "frmLogEntryMobile";
     static constexpr int ColumnCount = MobileRunGrid::ColumnCount;
+    // The name a run kept not yet posted is filed under, beside the log.
+    static constexpr const char* KeptKind = "Mobile Run";
 
     struct Services : EntryScreenServices
     {
@@ -78,7 +82,16 @@ public:
     void RecheckNewCalls();
     void ToggleCallIDsColumn();
     void SelectGridRow(int row); // row as the user sees it: 1 is the first contact
-    void PostToLog();
+    // askFirst: the posting's own question comes first (the button); false when the user has
+    // already said to post. True when the run was posted.
+    bool PostToLog(bool askFirst = true);
+
+    // The grid's contacts not yet posted (the entry being typed is not one of them).
+    QString unpostedSummary() const override;
+    QString unpostedTitle() const override;
+    bool postUnposted() override;
+    void discardUnposted() override;
+    QString keepUnposted() override;
     void setCountyAbbreviationChanged() { blnCountyAbbreviationChanged = true; }
     // The main window's Team Logging item changed: the team-mate log box follows it.
     void TeamLoggingChanged(bool on);
@@ -131,6 +144,10 @@ private:
     void paintLocked(QWidget* control, bool locked);
     SpotHandOver::Spot FillSpotFromStation();
     void CopySpotToStation();
+    // A run kept not yet posted at the last end of the program is offered once, at the first activation.
+    void offerKeptRun();
+    MobileRunKept keptRun() const;
+    void restoreKeptRun(const MobileRunKept& run);
     // Shows the run fields as the run times hold them.
     void showRunFields();
     MobileRunRow rowFromEntry() const;
@@ -168,6 +185,7 @@ private:
     QCheckBox* ckbTeamMateLog = nullptr;
     QCheckBox* ckbTeamMateSpot = nullptr;
     QGroupBox* fraQSOEntry = nullptr;
+    QLabel* lblEntryNeeds = nullptr;
     QLineEdit* txtHisRST = nullptr;
     QLineEdit* txtMyRST = nullptr;
     QGroupBox* fraHisCounty = nullptr;
@@ -197,4 +215,5 @@ private:
     bool blnDeletingRow = false;
     bool blnFilling = false;
     bool blnLoading = false;
+    bool m_keptOffered = false;
 };

@@ -1466,6 +1466,10 @@ void frmLogEntryNetControl::keyPressEvent(QKeyEvent* event)
 
 void frmLogEntryNetControl::closeEvent(QCloseEvent* event)
 {
+    if (!UnpostedQuestions::SettleBeforeClosing(m_session.prompt(), *this)) {
+        event->ignore();
+        return;
+    }
     tmrRealTime->stop();
     tmrRunTime->stop();
     tmrNetControlTime->stop();
@@ -1493,4 +1497,55 @@ bool frmLogEntryNetControl::realTime() const
 bool frmLogEntryNetControl::callsEnabled() const
 {
     return m_txtCalls->isEnabled();
+}
+
+// ---- A run not yet stored ----
+
+int frmLogEntryNetControl::runningPosition() const
+{
+    for (int position = 1; position <= m_list.count(); ++position)
+        if (m_list.at(position).mark == QLatin1String(NetControlList::Active))
+            return position;
+    return 0;
+}
+
+QString frmLogEntryNetControl::unpostedSummary() const
+{
+    const int position = runningPosition();
+    if (position == 0)
+        return {};
+    return QStringLiteral("the run of %1 under way").arg(m_list.at(position).calls.trimmed().toUpper());
+}
+
+QString frmLogEntryNetControl::unpostedTitle() const
+{
+    return ModuleName;
+}
+
+bool frmLogEntryNetControl::postUnposted()
+{
+    intRunRow = runningPosition();
+    if (intRunRow > 0)
+        StopMobileRun();
+    return runningPosition() == 0;
+}
+
+void frmLogEntryNetControl::discardUnposted()
+{
+    // The mobile waits in the list again; its run is not stored.
+    if (const int position = runningPosition())
+        intRunRow = m_list.StopRun(position, m_session.clock().nowUtc());
+    m_runTimer.Stop();
+    tmrRunTime->stop();
+    showList();
+}
+
+QString frmLogEntryNetControl::keepUnposted()
+{
+    try {
+        postUnposted();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/UnpostedWork.h"
 #include "logging/screens/EntryCallDisplay.h"
 #include "logging/screens/EntryScreenServices.h"
 #include "logging/screens/BandModeFields.h"
@@ -32,7 +33,7 @@ class Session;
 // running mobile and looks at the stored runs of a date, call, county or state. The list, the
 // runs, the net time and the logging are widget-free logic (runs/Net*, clsNetControlRun); the
 // screen shows them and passes the clicks on.
-class frmLogEntryNetControl : public QWidget, public EntryCallDisplay
+class frmLogEntryNetControl : public QWidget, public EntryCallDisplay, public UnpostedWork
 {
     Q_OBJECT
     Q_PROPERTY(int intFlashBigRig READ flashBigRig)
@@ -66,6 +67,14 @@ public:
     void ClearRunEntry();
     void RefreshNetButtons();
 
+    // A run under way is not yet stored: Stop stores it. Ending without questions (a signal)
+    // stops it at that moment and stores it, as Stop would.
+    QString unpostedSummary() const override;
+    QString unpostedTitle() const override;
+    bool postUnposted() override;
+    void discardUnposted() override;
+    QString keepUnposted() override;
+
     const NetControlList& mobiles() const { return m_list; }
     const QList<NetControlMobile>& history() const { return m_history; }
     int runRow() const { return intRunRow; }
@@ -82,6 +91,8 @@ private:
     QGroupBox* buttonRow(const char* name, const QString& title, std::initializer_list<std::pair<int, QString>> captions,
                          int perRow = 0);
     void setUpGrid(QTableWidget* grid, bool history);
+    // The position of the mobile whose run is under way; 0 when none is.
+    int runningPosition() const;
     void showList();
     void showHistory();
     void showRuns(const colNetControlRuns& runs, const QString& title);

@@ -1,4 +1,5 @@
 #include "runs/screens/frmLogEntryZelorContest.h"
+#include "core/UnpostedStore.h"
 #include "books/clsBook.h"
 #include "books/screens/frmSavedQSO.h"
 #include "core/CommonLookups.h"
@@ -508,6 +509,10 @@ void frmLogEntryZelorContest::Form_Activate()
     blnHisStateChanged = true;
     paintLocked(msgQSOGrid, true);
     showGrid();
+    if (!m_keptOffered) {
+        m_keptOffered = true;
+        offerKeptRows();
+    }
 }
 
 // ---- Station ----
@@ -1308,6 +1313,10 @@ bool frmLogEntryZelorContest::eventFilter(QObject* watched, QEvent* event)
 
 void frmLogEntryZelorContest::closeEvent(QCloseEvent* event)
 {
+    if (!UnpostedQuestions::SettleBeforeClosing(m_session.prompt(), *this)) {
+        event->ignore();
+        return;
+    }
     tmrRealTime->stop();
     event->accept();
     m_services.show("frmLogMenu");
@@ -1333,4 +1342,132 @@ void frmLogEntryZelorContest::markDefault(QPushButton* button)
         b->setFont(font);
         b->setDefault(b == button);
     }
+}
+
+// ---- Contacts of the grid not yet posted ----
+
+QList<int> frmLogEntryZelorContest::entryRows() const
+{
+    QList<int> rows;
+    for (int i = 0; i < m_grid.rowCount(); ++i)
+        if (m_grid.row(i).kind == clsLogGrid::RowKind::Entry)
+            rows << i;
+    return rows;
+}
+
+QString frmLogEntryZelorContest::unpostedSummary() const
+{
+    const qsizetype count = entryRows().size();
+    if (count == 0)
+        return {};
+    return count == 1 ? QStringLiteral("1 contact in the grid") : QStringLiteral("%1 contacts in the grid").arg(count);
+}
+
+QString frmLogEntryZelorContest::unpostedTitle() const
+{
+    return ModuleName;
+}
+
+ContestPosting::Entry frmLogEntryZelorContest::postingEntryOf(const clsLogGrid::Row& row) const
+{
+    // The run fields, the station and the team mate as the entry has them; the contact's own
+    // fields from the row.
+    ContestPosting::Entry e = postingEntry();
+    const clsLogGrid::Entry& entry = row.entry;
+    e.calls = entry.calls.trimmed();
+    if (row.at.isValid()) {
+        e.runningClock = false;
+        e.date = row.at.date();
+        e.time = row.at.time().toString(QStringLiteral("HH:mm"));
+    } else if (e.runningClock) {
+        e.pressedAt = m_session.clock().nowUtc().toUTC();
+    }
+    e.frequency = entry.frequency;
+    e.mode = entry.mode;
+    e.band = entry.band;
+    e.rstHis = entry.rstHis;
+    e.rstMine = entry.rstMine;
+    e.operationHis = entry.operationHis;
+    e.mobile = entry.operationMine == QLatin1String("M");
+    e.bigRig = entry.bigRig;
+    e.hisCounty = entry.hisCountyId > 0 && entry.hisCountyId != clsLogGrid::NoHisCounty ? std::optional<qint64>(entry.hisCountyId)
+                                                                                          : std::nullopt;
+    e.hisCountyLine = std::nullopt;
+    e.myCounty = entry.myCountyId > 0 ? std::optional<qint64>(entry.myCountyId) : std::nullopt;
+    e.myCountyLine = std::nullopt;
+    e.forTeamMate = false;
+    return e;
+}
+
+bool frmLogEntryZelorContest::postUnposted()
+{
+    if (blnPosting)
+        return false;
+    // Entry rows are added on top: the last one is the oldest.
+    while (!entryRows().isEmpty()) {
+        const clsLogGrid::Row row = m_grid.row(entryRows().constLast());
+        blnPosting = true;
+        ContestPosting::Result result;
+        {
+            const WaitCursor busy;
+            result = ContestPosting(m_session, m_contest, &m_grid, m_contestYear).PostToLog(postingEntryOf(row));
+        }
+        blnPosting = false;
+        if (result.outcome != ContestPosting::Outcome::Posted) {
+            showGrid();
+            return false;
+        }
+        bool removed = false;
+        for (int i = 0; i < m_grid.rowCount() && !removed; ++i) {
+            if (m_grid.row(i).kind == clsLogGrid::RowKind::Entry && m_grid.row(i).sequence == row.sequence) {
+                m_grid.DeleteRow(i);
+                removed = true;
+            }
+        }
+        ShowContestStatus(row.entry.hisState);
+        if (!removed)
+            break;
+    }
+    showGrid();
+    return entryRows().isEmpty();
+}
+
+void frmLogEntryZelorContest::discardUnposted()
+{
+    for (int i = m_grid.rowCount() - 1; i >= 0; --i)
+        if (m_grid.row(i).kind == clsLogGrid::RowKind::Entry)
+            m_grid.DeleteRow(i);
+    intSelectedRow = -1;
+    showGrid();
+}
+
+QString frmLogEntryZelorContest::keepUnposted()
+{
+    ContestGridKept kept;
+    const QList<int> rows = entryRows();
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it)
+        kept.rows << m_grid.row(*it).entry;
+    if (kept.rows.isEmpty())
+        return {};
+    const QString error = UnpostedStore(m_session, QLatin1String(KeptKind)).keep(kept.toJson());
+    if (error.isEmpty())
+        discardUnposted();
+    return error;
+}
+
+void frmLogEntryZelorContest::offerKeptRows()
+{
+    std::optional<ContestGridKept> rows;
+    UnpostedQuestions::OfferKept(
+        m_session.prompt(), UnpostedStore(m_session, QLatin1String(KeptKind)), ModuleName,
+        [&rows](const QJsonObject& kept) {
+            rows = ContestGridKept::fromJson(kept);
+            return rows && !rows->rows.isEmpty() ? rows->summary() : QString();
+        },
+        [this, &rows] {
+            for (const clsLogGrid::Entry& entry : rows->rows)
+                m_grid.AddEntryRow(entry);
+            ckbRunningClock->setEnabled(false);
+            showGrid();
+        });
 }

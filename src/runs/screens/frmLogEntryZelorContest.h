@@ -1,9 +1,11 @@
 #pragma once
+#include "core/UnpostedWork.h"
 #include "logging/MobileRunTimes.h"
 #include "logging/screens/BandModeFields.h"
 #include "logging/screens/EntryCallDisplay.h"
 #include "logging/screens/EntryScreenServices.h"
 #include "logging/screens/StationFields.h"
+#include "runs/ContestGridKept.h"
 #include "runs/ContestPosting.h"
 #include "runs/clsContestCounty.h"
 #include "runs/clsLogGrid.h"
@@ -28,13 +30,15 @@ class Session;
 // a grid of the year's contest contacts, to which entry rows can be added, inserted, changed and
 // deleted without touching the log. Counting, the grid rows and the posting are widget-free
 // (clsContestCounty, clsLogGrid, ContestPosting); the screen shows them and passes the clicks on.
-class frmLogEntryZelorContest : public QWidget, public EntryCallDisplay
+class frmLogEntryZelorContest : public QWidget, public EntryCallDisplay, public UnpostedWork
 {
     Q_OBJECT
     Q_PROPERTY(int intFlashBigRig READ flashBigRig)
 
 public:
     static constexpr const char* FormName = "frmLogEntryZelorContest";
+    // The name the grid's contacts kept not yet posted are filed under, beside the log.
+    static constexpr const char* KeptKind = "Contest";
 
     struct Services : EntryScreenServices
     {
@@ -56,6 +60,15 @@ public:
     // F3: shows or hides the grid's ID columns.
     void ShowFullGrid();
 
+    // The grid's entry rows: contacts put there by To Grid and not yet posted.
+    QString unpostedSummary() const override;
+    QString unpostedTitle() const override;
+    // Each row goes to the log as To Log posts an entry, oldest first: with the row's own time
+    // when it has one, else with the run fields' date and time as they stand.
+    bool postUnposted() override;
+    void discardUnposted() override;
+    QString keepUnposted() override;
+
     const clsContestCounty& contest() const { return m_contest; }
     const clsLogGrid& grid() const { return m_grid; }
     int contestYear() const { return m_contestYear; }
@@ -69,6 +82,10 @@ protected:
 private:
     void buildLayout();
     void wireFields();
+    QList<int> entryRows() const;
+    ContestPosting::Entry postingEntryOf(const clsLogGrid::Row& row) const;
+    // The grid's contacts kept at the last end of the program are offered at the first activation.
+    void offerKeptRows();
 
     void CheckStationEntry();
     void ShowPostButtons();
@@ -160,6 +177,7 @@ private:
     bool blnListRefresh = false;
     bool blnRowEdit = false;
     bool blnPosting = false;
+    bool m_keptOffered = false;
     int intSelectedRow = -1;
     int intPreviousRow = -1;
     QString m_listState;

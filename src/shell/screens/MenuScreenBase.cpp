@@ -223,8 +223,7 @@ bool MenuScreenBase::act(const MenuActions::Button& entry)
         ShowNotAvailableMessage(session());
         return false;
     case Kind::Quit:
-        m_main.QuitLogger();
-        return true;
+        return m_main.QuitLogger();
     case Kind::UpdateMaster:
     case Kind::Nothing:
         return false;

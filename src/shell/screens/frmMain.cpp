@@ -7,6 +7,7 @@
 #include "core/clsSettings.h"
 #include "core/FormHelpers.h"
 #include "core/screens/ColorApplier.h"
+#include "core/UnpostedWork.h"
 #include "directory/CallResolution.h"
 #include "directory/CountyHunterDirectory.h"
 #include "directory/UpdateFromMaster.h"
@@ -34,6 +35,8 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QComboBox>
+#include <QDialog>
+#include <cstdio>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -968,15 +971,70 @@ void frmMain::closeEvent(QCloseEvent* event)
         const QRect rect = (isMaximized() || isFullScreen()) ? normalGeometry() : geometry();
         MainWindowGeometry::save(m_session.settings(), rect);
     }
-    if (!m_quitting && !kwikLogImportRunning())
-        QuitLogger();
+    if (!m_quitting && !kwikLogImportRunning() && !QuitLogger()) {
+        m_closing = false;
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 
-void frmMain::QuitLogger()
+bool frmMain::settleUnpostedScreens()
+{
+    for (QWidget* screen : loadedScreens()) {
+        auto* work = dynamic_cast<UnpostedWork*>(screen);
+        if (!work || work->unpostedSummary().isEmpty())
+            continue;
+        // The question comes over the screen it is about.
+        if (screen->isWindow()) {
+            if (screen->isMinimized())
+                screen->setWindowState(screen->windowState() & ~Qt::WindowMinimized);
+            screen->raise();
+            screen->activateWindow();
+        }
+        if (!UnpostedQuestions::SettleBeforeClosing(m_session.prompt(), *work))
+            return false;
+    }
+    return true;
+}
+
+void frmMain::EndWithoutQuestions()
 {
     if (m_quitting)
         return;
+    // A question open now has no one to answer it: it is closed, and the ending waits until the
+    // code that asked has gone on.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        QTimer::singleShot(0, this, &frmMain::EndWithoutQuestions);
+        return;
+    }
+    for (QWidget* screen : loadedScreens()) {
+        auto* work = dynamic_cast<UnpostedWork*>(screen);
+        if (!work)
+            continue;
+        if (!work->unpostedSummary().isEmpty()) {
+            const QString error = work->keepUnposted();
+            // What cannot be kept is at least named where a logout leaves its messages.
+            if (!error.isEmpty())
+                std::fprintf(stderr, "%s: %s could not be kept: %s\n", qUtf8Printable(work->unpostedTitle()),
+                             qUtf8Printable(work->unpostedSummary()), qUtf8Printable(error));
+        }
+        work->endWithoutQuestions();
+    }
+    m_endingUnasked = true;
+    QuitLogger();
+}
+
+bool frmMain::QuitLogger()
+{
+    if (m_quitting)
+        return true;
+    if (!m_endingUnasked && !settleUnpostedScreens())
+        return false;
     try {
         stopSpotsScreen();
     } catch (...) {
@@ -1001,4 +1059,5 @@ void frmMain::QuitLogger()
     } catch (...) {
     }
     QCoreApplication::exit(0);
+    return true;
 }

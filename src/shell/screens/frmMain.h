@@ -113,8 +113,13 @@ public:
     bool isQuitting() const override { return m_quitting; }
     // The Team Logging item "Yes" is checked.
     bool teamLoggingOn() const override;
-    // Ends the program: stops the clock and the spots screen, closes every screen, quits.
-    void QuitLogger();
+    // Ends the program: asks about every screen holding contacts not yet posted (post them,
+    // discard them, or stay), then stops the clock and the spots screen, closes every screen,
+    // quits. False when the user stays.
+    bool QuitLogger();
+    // Ends the program when no one can answer (a signal at logout, kill, Ctrl+C): every screen
+    // keeps what it has not yet posted for its next start, then the program quits as above.
+    void EndWithoutQuestions();
 
     // One tick of the one-second clock (public so the clock can be driven directly).
     void timTimer_Timer();
@@ -173,6 +178,8 @@ private:
     void playSpotSound(const QString& kind);
     void stopSpotsScreen();
     bool kwikLogImportRunning() const;
+    // Asks each screen holding work not yet posted; false as soon as the user stays.
+    bool settleUnpostedScreens();
     void runPendingProgramUpdate();
 
     Session& m_session;
@@ -227,4 +234,6 @@ private:
     bool m_firstTickDone = false;
     bool m_quitting = false;
     bool m_closing = false;
+    // Ending on a signal: no screen asks anything any more.
+    bool m_endingUnasked = false;
 };

@@ -1,0 +1,19 @@
+#pragma once
+#include "runs/clsLogGrid.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <optional>
+
+// The contest grid's entry rows kept while not yet posted, oldest first, to and from the form
+// they are kept in.
+struct ContestGridKept
+{
+    QList<clsLogGrid::Entry> rows;
+
+    QJsonObject toJson() const;
+    // Nothing when the object is not a kept contest grid.
+    static std::optional<ContestGridKept> fromJson(const QJsonObject& json);
+    // "2 contacts of the contest grid" (as the questions name them).
+    QString summary() const;
+};
