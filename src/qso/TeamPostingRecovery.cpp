@@ -1,6 +1,7 @@
 #include "qso/TeamPostingRecovery.h"
 #include "qso/TeamPostingBookRows.h"
 #include "core/Schema.h"
+#include "core/SchemaNames.h"
 #include "core/Session.h"
 #include "directory/CountyHunterDirectory.h"
 #include "qso/LoggingState.h"
@@ -8,6 +9,7 @@
 #include "platform/DatabaseFileCheck.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
 #include "platform/Transaction.h"
 
 #include <QDir>
@@ -20,6 +22,40 @@ namespace {
 
 const QString Table = QStringLiteral("main.[Team Posting - Pending]");
 const QString BookRowsTable = QStringLiteral("main.[Team Posting - Book Rows]");
+// The tables a changed QSO's saved rows come from, and go back to.
+const QStringList QsoTables{QStringLiteral("QSO - Master"), QStringLiteral("QSO - Problems")};
+
+// Puts the saved rows of the QSOs back in place of what the log holds of them now.
+void putBackQsoRows(SqliteDatabase& log, const QList<qint64>& qsoIds, const QList<QsoBookPosting::SavedRow>& rows)
+{
+    if (qsoIds.isEmpty())
+        return;
+    QStringList marks;
+    QVariantList ids;
+    for (qint64 id : qsoIds) {
+        marks << QStringLiteral("?");
+        ids << id;
+    }
+    for (const QString& table : QsoTables)
+        log.exec(QStringLiteral("DELETE FROM main.%1 WHERE [QSO ID] IN (%2)").arg(SchemaNames::QuoteTableName(table), marks.join(QStringLiteral(", "))), ids);
+    for (const QsoBookPosting::SavedRow& row : rows) {
+        const QStringList known = log.columnNames(row.table);
+        bool fits = row.columns.size() == row.values.size() && !row.columns.isEmpty();
+        for (const QString& c : row.columns)
+            fits = fits && known.contains(c, Qt::CaseInsensitive);
+        if (!fits)
+            throw std::runtime_error(QStringLiteral("A saved row of '%1' cannot be put back").arg(row.table).toStdString());
+        QStringList quoted;
+        QStringList values;
+        for (const QString& c : row.columns) {
+            quoted << SchemaNames::QuoteColumnName(c);
+            values << QStringLiteral("?");
+        }
+        log.exec(QStringLiteral("INSERT INTO main.%1 (%2) VALUES (%3)")
+                     .arg(SchemaNames::QuoteTableName(row.table), quoted.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
+                 row.values);
+    }
+}
 
 bool hasTable(SqliteDatabase& log) { return log.tableExists(QLatin1String(TeamPostingRecovery::TableName)); }
 bool hasBookRows(SqliteDatabase& log) { return log.tableExists(QLatin1String(TeamPostingRecovery::BookRowsTableName)); }
@@ -42,6 +78,8 @@ void writeBookRows(SqliteDatabase& log, const TeamPostingRecovery::Posting& post
     const QString insert = QStringLiteral("INSERT INTO %1 ([Token], [Book Table], [Row]) VALUES (?, ?, ?)").arg(BookRowsTable);
     log.exec(insert, {posting.token, QString(), TeamPostingBookRows::keysText(posting.bookCounties, posting.bookStations)});
     for (const QsoBookPosting::SavedRow& row : posting.bookRows)
+        log.exec(insert, {posting.token, row.table, TeamPostingBookRows::rowText(row)});
+    for (const QsoBookPosting::SavedRow& row : posting.qsoRows)
         log.exec(insert, {posting.token, row.table, TeamPostingBookRows::rowText(row)});
 }
 
@@ -68,7 +106,7 @@ bool holds(SqliteDatabase& log, const QString& token, bool mark)
 {
     if (!hasTable(log))
         return false;
-    const QString kind = mark ? QStringLiteral("[QSO ID] = 0") : QStringLiteral("[QSO ID] > 0");
+    const QString kind = mark ? QStringLiteral("[QSO ID] = 0") : QStringLiteral("[QSO ID] <> 0");
     return log.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [Token] = ? AND %2").arg(Table, kind), {token}).toLongLong() > 0;
 }
 
@@ -80,6 +118,18 @@ QList<QPair<qint64, qint64>> qsosOf(SqliteDatabase& log, const QString& token)
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         qsos << qMakePair(rs.number(QStringLiteral("QSO ID")), rs.number(QStringLiteral("County ID")));
     return qsos;
+}
+
+// The QSOs a posting changed in the log (their rows are saved beside).
+QList<qint64> changedOf(SqliteDatabase& log, const QString& token)
+{
+    QList<qint64> ids;
+    if (!hasTable(log))
+        return ids;
+    RecordSet rs = log.query(QStringLiteral("SELECT [QSO ID] FROM %1 WHERE [Token] = ? AND [QSO ID] < 0 ORDER BY rowid").arg(Table), {token});
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        ids << -rs.number(QStringLiteral("QSO ID"));
+    return ids;
 }
 
 // (Token, call) pairs of a query over the table.
@@ -109,12 +159,43 @@ TeamPostingRecovery::TeamPostingRecovery(Session& session)
 
 QString TeamPostingRecovery::NewToken() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
+QList<QsoBookPosting::SavedRow> TeamPostingRecovery::QsoRowsOf(SqliteDatabase& log, const QList<qint64>& qsoIds)
+{
+    QList<QsoBookPosting::SavedRow> saved;
+    if (qsoIds.isEmpty())
+        return saved;
+    QStringList marks;
+    QVariantList ids;
+    for (qint64 id : qsoIds) {
+        marks << QStringLiteral("?");
+        ids << id;
+    }
+    for (const QString& table : QsoTables) {
+        const QStringList columns = log.columnNames(table);
+        QStringList quoted;
+        for (const QString& c : columns)
+            quoted << SchemaNames::QuoteColumnName(c);
+        SqliteStatement st = log.prepare(QStringLiteral("SELECT %1 FROM main.%2 WHERE [QSO ID] IN (%3) ORDER BY rowid")
+                                             .arg(quoted.join(QStringLiteral(", ")), SchemaNames::QuoteTableName(table), marks.join(QStringLiteral(", "))));
+        st.bindAll(ids);
+        while (st.step()) {
+            QsoBookPosting::SavedRow row{table, columns, {}};
+            for (int i = 0; i < columns.size(); ++i)
+                row.values << st.value(i);
+            saved << row;
+        }
+    }
+    return saved;
+}
+
 void TeamPostingRecovery::WritePending(SqliteDatabase& mateLog, const Posting& posting)
 {
     ensureTable(mateLog);
     for (const auto& [qsoId, countyId] : posting.qsos)
         insertRow(mateLog, posting, qsoId, countyId);
-    if (posting.booksSaved)
+    for (qint64 qsoId : posting.changedQsos)
+        insertRow(mateLog, posting, -qsoId, 0);
+    if (posting.booksSaved || !posting.qsoRows.isEmpty())
         writeBookRows(mateLog, posting);
 }
 
@@ -142,12 +223,19 @@ void TeamPostingRecovery::Undo(const QString& token, const QList<QPair<qint64, q
 {
     SqliteDatabase& log = m_session.logDb();
     Transaction tx(log);
-    const TeamPostingBookRows::Saved saved = readBookRows(log, token);
+    TeamPostingBookRows::Saved saved = readBookRows(log, token);
     // Newest first, so each county's repost meets the log as it was before that QSO.
     clsQSO remover;
     const clsQSO::BookRows rows = saved.found ? clsQSO::BookRows::LeftToCaller : clsQSO::BookRows::MadeAgain;
     for (auto it = qsos.crbegin(); it != qsos.crend(); ++it)
         remover.Delete(m_session, QString::number(it->first), it->second, nullptr, rows);
+    // QSOs the posting changed get their rows back as they were.
+    QList<QsoBookPosting::SavedRow> qsoRows;
+    for (qsizetype i = saved.rows.size() - 1; i >= 0; --i) {
+        if (QsoTables.contains(saved.rows.at(i).table, Qt::CaseInsensitive))
+            qsoRows.prepend(saved.rows.takeAt(i));
+    }
+    putBackQsoRows(log, changedOf(log, token), qsoRows);
     if (saved.found) {
         if (QsoBookPosting* books = LoggingState::of(m_session).bookPosting())
             books->PutBackRows(saved.counties, saved.stations, saved.rows);
@@ -180,7 +268,7 @@ TeamPostingRecovery::Figures TeamPostingRecovery::Recover()
         if (hasBookRows(mine)) {
             Transaction tx(mine);
             if (hasTable(mine))
-                mine.exec(QStringLiteral("DELETE FROM %1 WHERE [Token] NOT IN (SELECT [Token] FROM %2 WHERE [QSO ID] > 0)").arg(BookRowsTable, Table));
+                mine.exec(QStringLiteral("DELETE FROM %1 WHERE [Token] NOT IN (SELECT [Token] FROM %2 WHERE [QSO ID] <> 0)").arg(BookRowsTable, Table));
             else
                 mine.exec(QStringLiteral("DELETE FROM %1").arg(BookRowsTable));
             tx.commit();
@@ -247,7 +335,7 @@ void TeamPostingRecovery::recoverFor(const QString& mate, Figures& figures)
     SqliteDatabase& theirs = *found;
     const QString me = m_session.currentCall();
     SqliteDatabase& mine = m_session.logDb();
-    const auto postings = pairs(theirs, QStringLiteral("SELECT DISTINCT [Token], [Posted By] FROM %1 WHERE [QSO ID] > 0 AND [Posted By] = ? ORDER BY [Token]"),
+    const auto postings = pairs(theirs, QStringLiteral("SELECT DISTINCT [Token], [Posted By] FROM %1 WHERE [QSO ID] <> 0 AND [Posted By] = ? ORDER BY [Token]"),
                                 {me});
     for (const auto& posting : postings) {
         const QString& token = posting.first;
@@ -284,7 +372,7 @@ void TeamPostingRecovery::recoverFor(const QString& mate, Figures& figures)
 void TeamPostingRecovery::recoverReceived(Figures& figures)
 {
     SqliteDatabase& mine = m_session.logDb();
-    const auto postings = pairs(mine, QStringLiteral("SELECT DISTINCT [Token], [Posted By] FROM %1 WHERE [QSO ID] > 0 AND [Posted By] <> ? ORDER BY [Token]"),
+    const auto postings = pairs(mine, QStringLiteral("SELECT DISTINCT [Token], [Posted By] FROM %1 WHERE [QSO ID] <> 0 AND [Posted By] <> ? ORDER BY [Token]"),
                                 {m_session.currentCall()});
     for (const auto& [token, poster] : postings) {
         // Whether his side was committed is known only from his log.

@@ -36,6 +36,11 @@ public:
         QList<qint64> bookStations;
         QList<QsoBookPosting::SavedRow> bookRows;
         bool booksSaved = false;
+        // QSOs his log held already that the posting changes (a fix of the import problems made
+        // for him too), and their rows in the log and its problem list as they were before it:
+        // a take-back puts exactly these back.
+        QList<qint64> changedQsos;
+        QList<QsoBookPosting::SavedRow> qsoRows;
     };
 
     // What one Recover found and did.
@@ -52,9 +57,13 @@ public:
 
     static QString NewToken();
 
-    // Inside the team mate's transaction, before his commit: one row per QSO of the posting, and
-    // the book rows saved before it. The tables are made when his log lacks them (his log may not
-    // have been upgraded yet).
+    // The rows of the QSOs in the log and in its problem list, as they are now: what a posting
+    // that changes them saves first (Posting::qsoRows).
+    static QList<QsoBookPosting::SavedRow> QsoRowsOf(SqliteDatabase& log, const QList<qint64>& qsoIds);
+
+    // Inside the team mate's transaction, before his commit: one row per QSO of the posting (a
+    // changed QSO's under its QSO ID made negative), and the rows saved before it. The tables
+    // are made when his log lacks them (his log may not have been upgraded yet).
     static void WritePending(SqliteDatabase& mateLog, const Posting& posting);
     // Inside the poster's transaction: the row saying his side of the posting is committed.
     static void WriteMark(SqliteDatabase& posterLog, const Posting& posting);
@@ -62,9 +71,9 @@ public:
     static void Clear(SqliteDatabase& log, const QString& token);
 
     // Takes a posting back from the current call's log: its QSOs with their flags, problems,
-    // cards and book credits, and its pending rows, in one transaction. The book rows saved
-    // before the posting are put back as they were; a posting without them has the rows of its
-    // counties made again from the log.
+    // cards and book credits, and its pending rows, in one transaction; the QSOs it changed get
+    // their saved rows back. The book rows saved before the posting are put back as they were; a
+    // posting without them has the rows of its counties made again from the log.
     void Undo(const QString& token, const QList<QPair<qint64, qint64>>& qsos);
 
     // At sign-in, with the directory, the book lists and the book engine ready: the postings

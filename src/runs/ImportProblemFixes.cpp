@@ -18,6 +18,7 @@
 #include "platform/Transaction.h"
 #include "qso/LoggingState.h"
 #include "qso/QsoBookPosting.h"
+#include "qso/TeamPostingRecovery.h"
 #include "runs/ImportProblems.h"
 #include "runs/LogEditFields.h"
 #include "runs/LogQsoEditor.h"
@@ -123,14 +124,67 @@ namespace {
 
 // One fix's transactions: the user's log (the directory is attached to it) and, when the fix
 // reaches him, the team mate's log. His commits first: his reads keep the shared database
-// locked until then, and the user's commit writes the directory there. A fix that fails rolls
-// both back, and the needs and the directory in memory follow the tables again.
+// locked until then, and the user's commit writes the directory there. So that a crash between
+// the two commits leaves neither log with half of the fix, his log keeps the rows the fix
+// changes as they were, and mine marks my side committed, as a posting for him does; the next
+// sign-in takes his side back when my mark is missing. A fix that fails rolls both back, and the
+// needs and the directory in memory follow the tables again.
 class FixScope
 {
 public:
     explicit FixScope(Session& session)
-        : m_session(session), m_mine(session.logDb())
+        : m_session(session), m_mineDb(session.logDb()), m_mine(m_mineDb), m_poster(session.currentCall())
     {
+    }
+
+    // Before the fix changes his log, with his log the session's current one: the rows of the
+    // QSOs it can change there, their book rows by their counties and the stations, as they are.
+    void saveMateSide(SqliteDatabase& mateDb, const QList<qint64>& qsoIds, const QList<qint64>& stations)
+    {
+        TeamPostingRecovery::Posting& record = m_record;
+        record.token = TeamPostingRecovery::NewToken();
+        record.postedBy = m_poster;
+        record.postedFor = m_mate;
+        for (qint64 id : qsoIds) {
+            if (!record.changedQsos.contains(id))
+                record.changedQsos << id;
+        }
+        record.qsoRows = TeamPostingRecovery::QsoRowsOf(mateDb, record.changedQsos);
+        QsoBookPosting* books = LoggingState::of(m_session).bookPosting();
+        // The repost makes the rows of the changed QSOs' counties and stations again from every
+        // QSO that touches them: the counties of the stations' other QSOs are saved too.
+        QList<qint64> counties;
+        for (qint64 id : std::as_const(record.changedQsos)) {
+            const RecordSet rs = mateDb.query(QStringLiteral("SELECT [County ID], [County ID - Mine], [Call ID] FROM [QSO - Master] WHERE [QSO ID] = ?"), {id});
+            for (int r = 0; r < rs.recordCount(); ++r) {
+                counties << rs.row(r).at(0).toLongLong() << rs.row(r).at(1).toLongLong();
+                if (const qint64 callId = rs.row(r).at(2).toLongLong(); callId > 0 && !record.bookStations.contains(callId))
+                    record.bookStations << callId;
+            }
+            bool station = false;
+            if (books)
+                books->EntriesOf(id, counties, station);
+        }
+        for (qint64 callId : stations) {
+            if (callId > 0 && !record.bookStations.contains(callId))
+                record.bookStations << callId;
+        }
+        for (qint64 callId : std::as_const(record.bookStations)) {
+            const RecordSet rs = mateDb.query(QStringLiteral("SELECT DISTINCT [County ID], [County ID - Mine] FROM [QSO - Master] WHERE [Call ID] = ?"), {callId});
+            for (int r = 0; r < rs.recordCount(); ++r)
+                counties << rs.row(r).at(0).toLongLong() << rs.row(r).at(1).toLongLong();
+        }
+        for (qint64 county : std::as_const(counties)) {
+            if (county > 0 && !record.bookCounties.contains(county))
+                record.bookCounties << county;
+        }
+        if (books) {
+            record.bookRows = books->RowsOf(record.bookCounties, record.bookStations);
+            record.booksSaved = true;
+        }
+        TeamPostingRecovery::WritePending(mateDb, record);
+        TeamPostingRecovery::WriteMark(m_mineDb, record);
+        m_mateDb = &mateDb;
     }
 
     SqliteDatabase& mateLog(const QString& mate)
@@ -150,6 +204,15 @@ public:
             m_mates->commit();
         m_mine.commit();
         m_committed = true;
+        if (!m_mateDb)
+            return;
+        // Both sides are kept: the records go, his first (a mark left alone is cleared at the
+        // next sign-in). Records a failure leaves are found whole and cleared there.
+        try {
+            TeamPostingRecovery::Clear(*m_mateDb, m_record.token);
+            TeamPostingRecovery::Clear(m_mineDb, m_record.token);
+        } catch (const std::exception&) {
+        }
     }
 
     ~FixScope()
@@ -180,8 +243,12 @@ public:
 
 private:
     Session& m_session;
+    SqliteDatabase& m_mineDb;
     Transaction m_mine;
+    QString m_poster;
     std::optional<Transaction> m_mates;
+    SqliteDatabase* m_mateDb = nullptr;
+    TeamPostingRecovery::Posting m_record;
     QString m_mate;
     bool m_directoryChanged = false;
     bool m_committed = false;
@@ -345,8 +412,10 @@ ImportProblemFixes::Result ImportProblemFixes::ChangeCall(const Selection& selec
             if (mateHasLog) {
                 SqliteDatabase& mateDb = scope.mateLog(mate);
                 const ScopedCallSwitch teamMate(m_session, mate, own.TeamMateID());
+                const QList<qint64> mateIds = same ? QList<qint64>{} : callQsos(mateDb, oldCallId, oldCall);
+                scope.saveMateSide(mateDb, mateIds + groupQsos(mateDb, NewCallType, oldCall), {oldCallId, newCallId});
                 if (!same)
-                    result.changed += applyEdit(m_session, callQsos(mateDb, oldCallId, oldCall), edit);
+                    result.changed += applyEdit(m_session, mateIds, edit);
                 deleteGroupRows(mateDb, NewCallType, oldCall);
             }
         } else {

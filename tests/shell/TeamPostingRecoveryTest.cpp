@@ -5,6 +5,8 @@
 #include "books/BookLists.h"
 #include "books/NthTimeWindows.h"
 #include "qso/TeamPostingRecovery.h"
+#include "runs/ImportProblemFixes.h"
+#include "runs/ImportProblems.h"
 #include "platform/SqliteStatement.h"
 #include "shell/StartupContext.h"
 #include "shell/StartupHooks.h"
@@ -225,6 +227,44 @@ TEST_P(CutShortPostingTest, TakingItBackGivesHisBookRowsBackAsTheyWere)
 }
 
 INSTANTIATE_TEST_SUITE_P(NextSignIn, CutShortPostingTest,
+                         ::testing::Values(CutShortCase{"the poster signs in", false}, CutShortCase{"the team mate signs in", true}),
+                         [](const ::testing::TestParamInfo<CutShortCase>& info) { return TestParamName(QLatin1String(info.param.name)); });
+
+// A call change of the import problems screen reaches his log too, committed before mine: a
+// crash between the two commits leaves his QSOs, problems and books changed and mine not. The
+// next sign-in of either call gives him his rows back as they were.
+class CutShortCallChangeTest : public CutShortPostingTest
+{
+};
+
+TEST_P(CutShortCallChangeTest, IsTakenBackAtTheNextSignInOfEitherCall)
+{
+    ASSERT_NO_FATAL_FAILURE(giveLaterHistory());
+    for (SqliteDatabase* log : {&db(), &mateLog()})
+        log->exec(QStringLiteral("INSERT INTO [QSO - Problems] ([QSO ID], [Problem Type], [Problem Data]) "
+                                 "SELECT [QSO ID], 'New Call', 'W2DEF' FROM [QSO - Master] WHERE [Call] = 'W2DEF'"));
+    const qint64 first = db().scalar(QStringLiteral("SELECT MIN([QSO ID]) FROM [QSO - Master] WHERE [Call] = 'W2DEF'")).toLongLong();
+    const auto mineBefore = contents(myPath());
+    const auto hisBefore = contents(matePath());
+
+    CutBetweenCommits cut;
+    sqlite3_commit_hook(mateLog().handle(), &CutBetweenCommits::his, &cut);
+    sqlite3_commit_hook(db().handle(), &CutBetweenCommits::mine, &cut);
+    const ImportProblemFixes::Result result = ImportProblemFixes(session()).ChangeCall({ImportProblems::NewCall, QStringLiteral("W2DEF"), 1, first},
+                                                                                       QStringLiteral("W2DEF"), QStringLiteral("N3GHI"));
+    sqlite3_commit_hook(mateLog().handle(), nullptr, nullptr);
+    sqlite3_commit_hook(db().handle(), nullptr, nullptr);
+    ASSERT_TRUE(cut.mineRefused);
+    ASSERT_FALSE(result.ok());
+    ASSERT_NE(differing(contents(matePath()), hisBefore), QStringList()) << "his side stays committed, as a kill between the commits leaves it";
+    ASSERT_EQ(differing(contents(myPath()), mineBefore), QStringList());
+
+    GetParam().mateSignsIn ? signInNextAsMate() : signInNextAsMe();
+    EXPECT_EQ(differing(contents(matePath()), hisBefore), QStringList());
+    EXPECT_EQ(differing(contents(myPath()), mineBefore), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(NextSignIn, CutShortCallChangeTest,
                          ::testing::Values(CutShortCase{"the poster signs in", false}, CutShortCase{"the team mate signs in", true}),
                          [](const ::testing::TestParamInfo<CutShortCase>& info) { return TestParamName(QLatin1String(info.param.name)); });
 

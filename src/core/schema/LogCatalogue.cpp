@@ -226,9 +226,11 @@ Table lastCounty()
 }
 
 // A posting for the team mate is committed in his log before the user's: until both are known
-// committed, his log lists the QSOs it stored (one row each) and the user's log holds one row with
-// QSO ID 0 that marks his own side committed, both under the posting's token. Sign-in finishes or
-// takes back what a crash left between the two commits.
+// committed, his log lists the QSOs it stored (one row each; a QSO he held already that it
+// changed, such as a fix of the import problems, under its QSO ID made negative, its rows as they
+// were saved with the book rows) and the user's log holds one row with QSO ID 0 that marks his
+// own side committed, all under the posting's token. Sign-in finishes or takes back what a crash
+// left between the two commits.
 Table teamPostingPending()
 {
     return Table{QStringLiteral("Team Posting - Pending"),
