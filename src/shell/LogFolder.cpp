@@ -1,11 +1,14 @@
 #include "shell/LogFolder.h"
 #include "core/CallSignCheck.h"
+#include "platform/DurableFile.h"
+#include "platform/SqliteDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QPair>
+#include <exception>
 
 namespace {
 const QString Prefix = QStringLiteral("County Hunter - ");
@@ -99,6 +102,38 @@ QString LogFolder::canonicalFileName(const QString& call)
     return Prefix + call + Suffix;
 }
 
+bool LogFolder::renameDatabase(const QString& from, const QString& to)
+{
+    if (QFileInfo::exists(to) || !QFileInfo::exists(from))
+        return false;
+    const QString folder = QFileInfo(from).absolutePath();
+    bool companions = false;
+    for (const char* suffix : CompanionSuffixes)
+        companions = companions || QFileInfo::exists(from + QLatin1String(suffix));
+    if (companions) {
+        // A journal parted from its database would leave the save it holds half-written: it is
+        // played back now, and its going reaches the disk before the database moves.
+        try {
+            SqliteDatabase db(from);
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM main.sqlite_master"));
+        } catch (const std::exception&) {
+            return false;
+        }
+        if (!DurableFile::syncFile(from) || !DurableFile::syncFolder(folder))
+            return false;
+    }
+    // One rename, synced into the folder: the database is under the one name or the other.
+    if (!DurableFile::moveInto(from, to, false))
+        return false;
+    // What is left beside it holds nothing to play back; it follows the database.
+    for (const char* suffix : CompanionSuffixes) {
+        if (QFileInfo::exists(from + QLatin1String(suffix)))
+            QFile::rename(from + QLatin1String(suffix), to + QLatin1String(suffix));
+    }
+    DurableFile::syncFolder(folder);
+    return true;
+}
+
 bool LogFolder::ensureCanonicalLogName(const QString& folder, const QString& call)
 {
     const QDir dir(folder);
@@ -106,23 +141,8 @@ bool LogFolder::ensureCanonicalLogName(const QString& folder, const QString& cal
     if (QFileInfo::exists(canonical))
         return true;
     for (const QString& name : logFileNames(folder)) {
-        if (callOfFileName(name) != call)
-            continue;
-        const QString from = dir.filePath(name);
-        QList<QPair<QString, QString>> moves{{from, canonical}};
-        for (const char* suffix : CompanionSuffixes) {
-            if (QFileInfo::exists(from + QLatin1String(suffix)))
-                moves.append({from + QLatin1String(suffix), canonical + QLatin1String(suffix)});
-        }
-        // All or nothing: a journal separated from its database could cost the user data.
-        for (qsizetype i = 0; i < moves.size(); ++i) {
-            if (!QFile::rename(moves[i].first, moves[i].second)) {
-                for (qsizetype j = i - 1; j >= 0; --j)
-                    QFile::rename(moves[j].second, moves[j].first);
-                return false;
-            }
-        }
-        return true;
+        if (callOfFileName(name) == call)
+            return renameDatabase(dir.filePath(name), canonical);
     }
     return false;
 }

@@ -35,9 +35,16 @@ public:
 
     // Makes sure the call's log carries the name the program opens ("County Hunter - " + call +
     // ".mdb"): a log listed under another spelling of that name ("COUNTY HUNTER - K1ABC.MDB",
-    // copied from another system) is renamed, with its journal files. Returns false when no log
-    // of the call exists or the rename failed.
+    // copied from another system) is renamed (renameDatabase). Returns false when no log of the
+    // call exists or the rename failed.
     static bool ensureCanonicalLogName(const QString& folder, const QString& call);
 
     static QString canonicalFileName(const QString& call);
+
+    // Renames a database file (a log) so that a crash or a power cut at any moment leaves it
+    // whole under one of the two names, with any journal of a save cut short beside it: such a
+    // journal is first played back into the database (opening it does), then the database alone
+    // is renamed and the folder synced. Refuses a target that exists; false when anything failed,
+    // the file then under its old name.
+    static bool renameDatabase(const QString& from, const QString& to);
 };

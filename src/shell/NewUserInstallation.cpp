@@ -23,8 +23,6 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 const QString ReadyLine = QStringLiteral("Press 'OK' when you are ready");
-// SQLite keeps these beside a database; they follow it when it is renamed.
-const char* const CompanionSuffixes[] = {"-journal", "-wal", "-shm"};
 
 QString lines(const QStringList& parts)
 {
@@ -34,25 +32,6 @@ QString lines(const QStringList& parts)
 QString shownPath(const QString& path)
 {
     return QLatin1Char('\'') + QDir::toNativeSeparators(path) + QLatin1Char('\'');
-}
-
-// Renames a database with the files SQLite keeps beside it, all or nothing: a journal parted
-// from its database could cost the user data.
-bool renameWithCompanions(const QString& from, const QString& to)
-{
-    QList<QPair<QString, QString>> moves{{from, to}};
-    for (const char* suffix : CompanionSuffixes) {
-        if (QFileInfo::exists(from + QLatin1String(suffix)))
-            moves.append({from + QLatin1String(suffix), to + QLatin1String(suffix)});
-    }
-    for (qsizetype i = 0; i < moves.size(); ++i) {
-        if (QFileInfo::exists(moves[i].second) || !QFile::rename(moves[i].first, moves[i].second)) {
-            for (qsizetype j = i - 1; j >= 0; --j)
-                QFile::rename(moves[j].second, moves[j].first);
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -283,7 +262,7 @@ bool NewUserInstallation::addStation(const QString& call, const NewUserStation& 
         const QString renamed = QDir(folder).filePath(LogFolder::canonicalFileName(call));
         const QString templatePath = QDir(folder).filePath(QLatin1String(InstallationBuilder::TemplateLogFileName));
         m_session.closeDatabase(renamed);
-        const bool back = renameWithCompanions(renamed, templatePath);
+        const bool back = LogFolder::renameDatabase(renamed, templatePath);
         m_session.setCurrentCall(QLatin1String(Session::TemplateCall));
         m_session.setUserCall(QLatin1String(Session::TemplateCall));
         m_session.prompt().tell(Title,
@@ -313,7 +292,7 @@ bool NewUserInstallation::renameTemplate(const QString& call)
     // The template's connection holds the file; it is closed before the file changes its name.
     m_session.closeDatabase(templatePath);
     m_session.closeDatabase(m_session.logPath());
-    if (!renameWithCompanions(templatePath, target)) {
+    if (!LogFolder::renameDatabase(templatePath, target)) {
         m_session.prompt().tell(Title,
                                 QStringLiteral("%1 could not be renamed to %2; nothing was changed.").arg(shownPath(templatePath), shownPath(target))
                                     + CrLf + CrLf + QStringLiteral("Vurida Stopping"),

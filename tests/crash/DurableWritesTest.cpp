@@ -5,12 +5,16 @@
 #include "core/MasterFiles.h"
 #include "core/Session.h"
 #include "platform/SettingsStore.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/Transaction.h"
+#include "shell/LogFolder.h"
 #include "support/TestSession.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -80,6 +84,86 @@ TEST(PowerLossDurableWrites, TheMasterReplacedByTheDownloadIsTheOldOrTheNewOneWh
                                      "INSERT INTO [County Hunters] VALUES (20, 'KD0XX', 'Pat');"));
     expectOldOrNewAtEveryCut(ts.folder(), QLatin1String(Session::MasterFileName), [&ts] { CopyMasterXToMdb(ts.session(), false); });
     EXPECT_EQ(fileBytes(ts.filePath(QLatin1String(Session::MasterFileName))), fileBytes(ts.filePath(QLatin1String(Session::MasterDownloadFileName))));
+}
+
+// A log that a save cut short left under another spelling of its name, with its journal: sign-in
+// renames it to the name the program opens. Wherever the power is cut, the log is under one of
+// the two names, whole once its journal is played back, and no journal lies beside a name that
+// is not its database's; once the rename returned, the log is under the new name.
+TEST(PowerLossDurableWrites, ARenamedLogKeepsItsCutShortSaveWithIt)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString oldName = QStringLiteral("COUNTY HUNTER - K1ABC.MDB");
+    const QString newName = QStringLiteral("County Hunter - K1ABC.mdb");
+    const QString work = folder.filePath(QStringLiteral("work.mdb"));
+    {
+        SqliteDatabase db(work, SqliteDatabase::Mode::ReadWriteCreate);
+        db.exec(QStringLiteral("CREATE TABLE [QSO - Master] ([QSO ID] INTEGER PRIMARY KEY, [Call] TEXT)"));
+        Transaction tx(db);
+        for (int i = 1; i <= 3000; ++i)
+            db.exec(QStringLiteral("INSERT INTO [QSO - Master] VALUES (?, ?)"), {i, QStringLiteral("K%1ABC").arg(i).repeated(8)});
+        tx.commit();
+    }
+    const auto sum = [](const QString& path) {
+        return SqliteDatabase(path).scalar(QStringLiteral("SELECT group_concat([Call]) FROM [QSO - Master]")).toString();
+    };
+    const QString saved = sum(work);
+    // A save under way: part of its pages already in the database, the rest in the cache, the
+    // journal holding what the database was.
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(work).constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "PRAGMA cache_size = 2; BEGIN; UPDATE [QSO - Master] SET [Call] = lower([Call]);", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_TRUE(QFile::copy(work, folder.filePath(oldName)));
+        ASSERT_TRUE(QFile::copy(work + QStringLiteral("-journal"), folder.filePath(oldName + QStringLiteral("-journal"))));
+        sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+    }
+    ASSERT_TRUE(QFile::remove(work));
+    const QByteArray cutShort = fileBytes(folder.filePath(oldName));
+
+    QStringList cuts;
+    QList<QMap<QString, QByteArray>> left;
+    {
+        PowerLossDisk disk(folder.path());
+        disk.setStepListener([&](const QString& step) {
+            cuts << step;
+            left << disk.afterPowerCut();
+        });
+        ASSERT_TRUE(LogFolder::ensureCanonicalLogName(folder.path(), QStringLiteral("K1ABC")));
+        cuts << QStringLiteral("once the rename returned");
+        left << disk.afterPowerCut();
+    }
+    for (qsizetype i = 0; i < cuts.size(); ++i) {
+        const QMap<QString, QByteArray>& files = left.at(i);
+        const QString at = QStringLiteral("a power cut ") + cuts.at(i);
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            if (it.key().endsWith(QLatin1String("-journal")) && !it.value().isEmpty())
+                EXPECT_TRUE(files.contains(it.key().chopped(8))) << at.toStdString() << " leaves " << it.key().toStdString() << " without its database";
+        }
+        const bool before = files.contains(oldName);
+        const bool after = files.contains(newName);
+        ASSERT_NE(before, after) << at.toStdString() << " leaves the log under " << (before ? "both names" : "neither name");
+        // What the next start finds there, journal and all, is the log as it was saved. SQLite
+        // syncs what it plays back before it deletes the journal, which the model does not see:
+        // it takes those bytes as torn until the rename syncs the file; they are not checked.
+        const QString name = before ? oldName : newName;
+        const QByteArray database = files.value(name);
+        if (database != cutShort && database != fileBytes(folder.filePath(newName)))
+            continue;
+        QTemporaryDir next;
+        ASSERT_TRUE(next.isValid());
+        for (const QString& file : {name, name + QStringLiteral("-journal")}) {
+            if (!files.contains(file))
+                continue;
+            QFile out(next.filePath(file));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(files.value(file));
+        }
+        EXPECT_EQ(sum(next.filePath(name)), saved) << at.toStdString();
+    }
+    EXPECT_TRUE(left.last().contains(newName)) << "the rename returned, but a power cut then leaves the log under its old name";
 }
 
 // The model itself: bytes not synced are torn by a cut, and a name not synced into its folder
