@@ -5,6 +5,7 @@
 #include "books/BookRebuild.h"
 #include "books/clsBook.h"
 #include "books/clsFilter.h"
+#include "core/Schema.h"
 #include "core/Session.h"
 #include "core/clsErrorHandler.h"
 #include "directory/CountyHunterDirectory.h"
@@ -13,16 +14,28 @@
 #include "logging/FixedEntryPosting.h"
 #include "platform/NullProgressReporter.h"
 #include "platform/RecordSet.h"
+#include "platform/SettingsStore.h"
+#include "platform/SilentPrompt.h"
 #include "platform/SqliteDatabase.h"
+#include "support/FakeClock.h"
 #include "runs/LogQsoEditor.h"
 #include "support/DataGenerator.h"
 #include "support/EveryBook.h"
 #include "transfer/clsADIF.h"
+#include "logging/DxccListFixture.h"
+#include "logging/clsDXCC.h"
+#include "runs/ImportProblemFixes.h"
+#include "runs/ImportProblems.h"
+#include "runs/clsNetControlRun.h"
+#include "shell/BackupCompact.h"
+#include "shell/SettingsScreenRules.h"
+#include "shell/StartupHousekeeping.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTime>
+#include <QTimeZone>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -34,6 +47,12 @@ constexpr int kQsos = 3000;
 constexpr int kStations = 1500;
 constexpr int kImportQsos = 5000;
 constexpr int kEdits = 100;
+constexpr int kDeletes = 20;
+// A station and a QSO no longer there, the known duplicate station and the one it is merged into.
+constexpr qint64 kGoneCallId = 990001;
+constexpr qint64 kGoneQsoId = 990001;
+constexpr qint64 kDuplicateCallId = 3341;
+constexpr qint64 kKeptCallId = 3674;
 const char* const kAdifFile = "import.adi";
 const char* const kRunFile = "crash-run.ini";
 
@@ -85,6 +104,23 @@ void writeAdif(SqliteDatabase& log, const QString& path)
     }
 }
 
+// The statement that copies a station under another Call ID, with a call of its own.
+QString copyOfStation(SqliteDatabase& log, qint64 from, qint64 to)
+{
+    QStringList names{QStringLiteral("[Call ID]")};
+    QStringList values{QString::number(to)};
+    for (const QString& c : log.columnNames(QStringLiteral("County Hunters"))) {
+        if (c.compare(QLatin1String("Call ID"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QString quoted = SqliteDatabase::quoteIdentifier(c);
+        names << quoted;
+        values << (c.compare(QLatin1String("Current Call"), Qt::CaseInsensitive) == 0 ? QStringLiteral("'X%1' || %2").arg(to).arg(quoted) : quoted);
+    }
+    return QStringLiteral("INSERT INTO [County Hunters] (%1) SELECT %2 FROM [County Hunters] WHERE [Call ID] = %3")
+        .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")))
+        .arg(from);
+}
+
 // The club's next master: the same directory with some stations changed, renamed, withdrawn
 // and added.
 void makeNewerMaster(const QString& folder)
@@ -117,6 +153,20 @@ FixedEntryPosting::Entry postToLogEntry(Session& session)
     entry.forMe = entry.forTeamMate = true;
     entry.teamMateCall = session.teamMateCall();
     return entry;
+}
+
+// The template's ADIF file imported, as a new log or added to the log.
+clsADIF::Result importFile(Session& session, bool newImport)
+{
+    NullProgressReporter progress;
+    clsADIF adif(session, progress);
+    AdifImportSettings& s = adif.settings();
+    s.fileName = QLatin1String(kAdifFile);
+    s.myState = QStringLiteral("IA");
+    s.myCounty = QStringLiteral("Polk");
+    s.myCountyId = 9999;
+    adif.setNewImport(newImport);
+    return adif.Import(QDir(session.dataFolder()).filePath(QLatin1String(kAdifFile)));
 }
 
 // Tells the listener of each caption that starts a book: the book before it has been committed.
@@ -170,7 +220,9 @@ private:
 
 QList<Operation> all()
 {
-    return {Operation::PostToLog, Operation::NewImport, Operation::RebuildBooks, Operation::EditQsos, Operation::UpdateFromMaster};
+    return {Operation::PostToLog,     Operation::NewImport,  Operation::RebuildBooks,  Operation::EditQsos,        Operation::UpdateFromMaster,
+            Operation::DeleteQsos,    Operation::AppendImport, Operation::BackupCompact, Operation::DxccUpdate,     Operation::NetControl,
+            Operation::SettingsRules, Operation::StartupCleanUps, Operation::FixCall};
 }
 
 QString nameOf(Operation op)
@@ -186,6 +238,22 @@ QString nameOf(Operation op)
         return QStringLiteral("edit-qsos");
     case Operation::UpdateFromMaster:
         return QStringLiteral("update-from-master");
+    case Operation::DeleteQsos:
+        return QStringLiteral("delete-qsos");
+    case Operation::AppendImport:
+        return QStringLiteral("append-import");
+    case Operation::BackupCompact:
+        return QStringLiteral("backup-compact");
+    case Operation::DxccUpdate:
+        return QStringLiteral("dxcc-update");
+    case Operation::NetControl:
+        return QStringLiteral("net-control");
+    case Operation::SettingsRules:
+        return QStringLiteral("settings-rules");
+    case Operation::StartupCleanUps:
+        return QStringLiteral("startup-clean-ups");
+    case Operation::FixCall:
+        return QStringLiteral("fix-call");
     }
     return {};
 }
@@ -220,13 +288,72 @@ void buildTemplate(const QString& folder)
         mate = mates[0];
         writeAdif(log, QDir(folder).filePath(QLatin1String(kAdifFile)));
     }
+    qint64 fixedCallId = 0;
+    // What the start-up's clean-ups find to do (rows of stations and QSOs that are gone, a
+    // card's repeated row, a book missing from the book list, the known duplicate station), and
+    // new calls for the import problems' call fix, the team mate's log holding them too.
+    {
+        SqliteDatabase log(data.logPath);
+        log.attach(QDir(folder).filePath(QLatin1String(Session::CommonFileName)), QLatin1String(Session::CommonSchema));
+        log.exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) VALUES (%1)").arg(kGoneCallId));
+        log.exec(QStringLiteral("INSERT INTO [Big Rigs] ([Call ID], [Inactive]) VALUES (%1, 0)").arg(kGoneCallId));
+        log.exec(QStringLiteral("INSERT INTO [QSO - Big Rig] ([QSO ID]) VALUES (%1)").arg(kGoneQsoId));
+        log.exec(QStringLiteral("DELETE FROM [Book List] WHERE [Book Name] = (SELECT MIN([Book Name]) FROM [Book List] "
+                                "WHERE 'Book - ' || [Book Name] IN (SELECT name FROM main.sqlite_master WHERE type = 'table'))"));
+        for (qint64 id : {kDuplicateCallId, kKeptCallId})
+            log.exec(copyOfStation(log, 5, id));
+        log.exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) VALUES (%1)").arg(kDuplicateCallId));
+        // The net-control tables, as a net controller's log has them.
+        for (const Schema::Table& table : Schema::conditionalLogTables()) {
+            if (table.name.startsWith(QLatin1String("Net Control")))
+                Schema::createTable(log, table);
+        }
+        // The DXCC list's tables, as an installation has them before its first update.
+        for (const char* name : {"DXCC - Entities", "DXCC - Entities - Notes", "DXCC - Deleted Entities", "DXCC - Deleted Entities - Notes"}) {
+            const Schema::Table* table = Schema::findCommonTable(QLatin1String(name));
+            if (!table)
+                throw std::runtime_error("the shared catalogue lacks the DXCC list");
+            if (!log.tableExists(QLatin1String(name), QLatin1String(Session::CommonSchema)))
+                Schema::createTable(log, *table, QLatin1String(Session::CommonSchema));
+        }
+        fixedCallId = log.scalar(QStringLiteral("SELECT [Call ID] FROM [QSO - Master] WHERE [Call ID] > 10 GROUP BY [Call ID] "
+                                                "ORDER BY COUNT(*) DESC, [Call ID] LIMIT 1"))
+                          .toLongLong();
+        log.exec(QStringLiteral("INSERT INTO [QSO - Problems] ([QSO ID], [Problem Type], [Problem Data]) "
+                                "SELECT [QSO ID], 'New Call', [Call] FROM [QSO - Master] WHERE [Call ID] = ?"),
+                 {fixedCallId});
+    }
     // The team mate keeps a log like the user's.
     const QString mateLog = QDir(folder).filePath(QStringLiteral("County Hunter - ") + mate + QStringLiteral(".mdb"));
     if (!QFile::copy(data.logPath, mateLog))
         throw std::runtime_error("the team mate's log could not be made");
     makeNewerMaster(folder);
+    // His books are what posting his log gives (a rebuild): a change of his QSOs then changes
+    // the book rows of their counties and stations only, which the call fix saves beforehand.
+    {
+        SettingsStore settings(QDir(folder).filePath(QStringLiteral("mate-rebuild.ini")));
+        SilentPrompt prompt;
+        FakeClock clock;
+        Session session(settings, prompt, clock);
+        session.setDataFolder(folder);
+        session.setCurrentCall(mate);
+        session.setUserCall(mate);
+        session.setCurrentCallId(2);
+        CountyHunters::GetAll(session);
+        clsCountyHunter& own = CountyHunterDirectory::of(session).own();
+        own.setCallID(2);
+        own.setCurrentCall(mate);
+        BookLists::LoadSessionBookLists(session);
+        AwardBookState::of(session).filter().LoadFilters(session);
+        clsBook::of(session);
+        if (BookRebuild(session).RecreateBookAll(BookRebuild::EveryBookRows(session)) != BookRebuild::Outcome::Rebuilt)
+            throw std::runtime_error("the team mate's books could not be rebuilt");
+        session.closeAll();
+    }
+    QFile::remove(QDir(folder).filePath(QStringLiteral("mate-rebuild.ini")));
     QSettings run(QDir(folder).filePath(QLatin1String(kRunFile)), QSettings::IniFormat);
     run.setValue(QStringLiteral("mate"), mate);
+    run.setValue(QStringLiteral("fixed call"), fixedCallId);
     run.sync();
 }
 
@@ -258,15 +385,7 @@ QString run(Operation op, Session& session, const BoundaryListener& atBoundary)
         return {};
     }
     case Operation::NewImport: {
-        NullProgressReporter progress;
-        clsADIF adif(session, progress);
-        AdifImportSettings& s = adif.settings();
-        s.fileName = QLatin1String(kAdifFile);
-        s.myState = QStringLiteral("IA");
-        s.myCounty = QStringLiteral("Polk");
-        s.myCountyId = 9999;
-        adif.setNewImport(true);
-        const clsADIF::Result r = adif.Import(QDir(session.dataFolder()).filePath(QLatin1String(kAdifFile)));
+        const clsADIF::Result r = importFile(session, true);
         if (!r.completed || r.newQsos != kImportQsos)
             return QStringLiteral("the import stored %1 QSOs: %2").arg(r.newQsos).arg(r.error);
         return {};
@@ -291,12 +410,103 @@ QString run(Operation op, Session& session, const BoundaryListener& atBoundary)
         LogQsoEdit edit;
         edit.band = QStringLiteral("40");
         edit.frequency = QStringLiteral("7.2000");
+        // The change of all the QSOs is one transaction: one unit, with no boundary inside.
         LogQsoEditor editor(session);
-        if (atBoundary)
-            editor.setStepListener([&atBoundary](int, int) { atBoundary(); });
         const LogQsoEditor::Outcome r = editor.ChangeQSOs(ids, edit);
         if (!r.ok())
             return r.message;
+        return {};
+    }
+    case Operation::DeleteQsos: {
+        QList<qint64> ids;
+        RecordSet rs = session.logDb().query(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] WHERE [County ID] BETWEEN 1 AND 3999 "
+                                                           "ORDER BY ([QSO ID] * 7919) % 200003 LIMIT ?"),
+                                             {kDeletes});
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            ids << rs.number(QStringLiteral("QSO ID"));
+        // Each QSO goes in a transaction of its own: a unit per QSO.
+        const CommitBoundaries commits(session.logDb(), atBoundary);
+        const LogQsoEditor::Outcome r = LogQsoEditor(session).DeleteQSOs(ids);
+        if (!r.ok() || r.done != kDeletes)
+            return QStringLiteral("the delete stopped: %1").arg(r.message);
+        return {};
+    }
+    case Operation::AppendImport: {
+        const CommitBoundaries commits(session.logDb(), atBoundary);
+        const clsADIF::Result r = importFile(session, false);
+        if (!r.completed || r.newQsos <= 0)
+            return QStringLiteral("the import stored %1 QSOs: %2").arg(r.newQsos).arg(r.error);
+        return {};
+    }
+    case Operation::BackupCompact: {
+        // Each step of the backup leaves the folder whole: the copies one by one, then each
+        // working file's compaction.
+        BackupCompact backup(session);
+        if (atBoundary)
+            backup.setCheckpointHook([&atBoundary](const QString&) { atBoundary(); });
+        if (!backup.run())
+            return QStringLiteral("the backup failed: %1").arg(session.errorHandler().MessageUserError());
+        return {};
+    }
+    case Operation::DxccUpdate: {
+        QString problem;
+        const std::optional<DxccList> list = clsDXCC::ParseList(DxccListFixture::standard(), &problem);
+        if (!list)
+            return QStringLiteral("the DXCC list cannot be read: %1").arg(problem);
+        const CommitBoundaries commits(session.logDb(), atBoundary);
+        clsDXCC(session).StoreList(*list);
+        return {};
+    }
+    case Operation::NetControl: {
+        // The runs of an evening, each stored with the day's net-control time.
+        const CommitBoundaries commits(session.logDb(), atBoundary);
+        for (int i = 0; i < 5; ++i) {
+            clsNetControlRun run;
+            run.setLogCalls(callsOf(session.logDb(), QStringLiteral("[Call ID] = %1").arg(10 + i)).value(0));
+            run.setCallID1(10 + i);
+            run.setCountyID1(100 + i);
+            run.setStartDateAndTime(QDateTime(QDate(2026, 12, 14), QTime(18 + i / 2, (i % 2) * 30), Qt::UTC));
+            run.setStopDateAndTime(run.StartDateAndTime().addSecs(25 * 60));
+            run.setMobileRunDate(QDate(2026, 12, 14));
+            run.setTodaysTime(QTime(0, 0).addSecs((i + 1) * 1500).toString(QStringLiteral("HH:mm:ss")));
+            run.StoreRun(session);
+        }
+        return {};
+    }
+    case Operation::SettingsRules: {
+        // Every second book untracked, then the needs loaded again.
+        SettingsScreenRules rules(session);
+        QList<SettingsScreenRules::TrackedEntry> entries = rules.TrackedBookEntries();
+        for (qsizetype i = 0; i < entries.size(); i += 2)
+            entries[i].tracked = !entries[i].tracked;
+        const CommitBoundaries commits(session.logDb(), atBoundary);
+        rules.SaveTrackedBooks(entries, nullptr);
+        return {};
+    }
+    case Operation::StartupCleanUps: {
+        // The repairs of a sign-in, each a transaction of its own.
+        const CommitBoundaries commits(session.logDb(), atBoundary);
+        CleanUpOrphanRows(session);
+        SyncBookList(session);
+        MergeDuplicateCountyHunter(session);
+        return {};
+    }
+    case Operation::FixCall: {
+        // The import problems' call fix of a group, reaching the team mate's log as well: his log
+        // and mine commit one after the other, one unit.
+        SqliteDatabase& log = session.logDb();
+        const qint64 fixed = QSettings(QDir(session.dataFolder()).filePath(QLatin1String(kRunFile)), QSettings::IniFormat)
+                                 .value(QStringLiteral("fixed call"))
+                                 .toLongLong();
+        const QString oldCall = log.scalar(QStringLiteral("SELECT [Call] FROM [QSO - Master] WHERE [Call ID] = ? LIMIT 1"), {fixed}).toString();
+        const QString newCall = callsOf(log, QStringLiteral("[Call ID] = 7")).value(0);
+        const qint64 first = log.scalar(QStringLiteral("SELECT MIN([QSO ID]) FROM [QSO - Problems] WHERE [Problem Type] = 'New Call' AND [Problem Data] = ?"),
+                                        {oldCall})
+                                 .toLongLong();
+        const ImportProblemFixes::Result r =
+            ImportProblemFixes(session).ChangeCall({ImportProblems::NewCall, oldCall, 1, first}, oldCall, newCall);
+        if (!r.ok() || r.changed == 0)
+            return QStringLiteral("the call fix failed: %1").arg(r.message);
         return {};
     }
     case Operation::UpdateFromMaster: {

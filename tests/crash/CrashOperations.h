@@ -14,7 +14,21 @@ class Session;
 // of work.
 namespace CrashOperations {
 
-enum class Operation { PostToLog, NewImport, RebuildBooks, EditQsos, UpdateFromMaster };
+enum class Operation {
+    PostToLog,
+    NewImport,
+    RebuildBooks,
+    EditQsos,
+    UpdateFromMaster,
+    DeleteQsos,
+    AppendImport,
+    BackupCompact,
+    DxccUpdate,
+    NetControl,
+    SettingsRules,
+    StartupCleanUps,
+    FixCall,
+};
 
 QList<Operation> all();
 QString nameOf(Operation op);
@@ -32,9 +46,10 @@ QString mateCall(const QString& folder);
 // Called between two units of work, when no transaction is open.
 using BoundaryListener = std::function<void()>;
 
-// Runs the operation on a session signed in on the folder (see signIn). With a listener, it is
-// told at each boundary between units: before each book of a rebuild, each QSO of an edit, and
-// each commit of an Update From Master. Returns an empty text on success, else what failed.
+// Runs the operation on a session signed in on the folder (see signIn). A unit is what one commit
+// of the operation saves: with a listener, it is told at each boundary between units (before each
+// book of a rebuild, after each commit of an Update From Master; a change of QSOs is one unit).
+// Returns an empty text on success, else what failed.
 QString run(Operation op, Session& session, const BoundaryListener& atBoundary);
 
 // What a sign-in leaves in memory for the operations: the user's call and record, the

@@ -1,11 +1,15 @@
 #include "KillRun.h"
 #include "KilledFolderChecks.h"
+#include "PowerLossVfs.h"
 #include "StateDigest.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <stdexcept>
@@ -16,6 +20,9 @@ namespace {
 using CrashOperations::Operation;
 
 constexpr int kChildTimeoutMs = 10 * 60 * 1000;
+// A child asked to stop does so at its next call that changes the disk; one that makes none for
+// this long is killed where it stands (it then writes nothing the stop could have held back).
+constexpr int kStopGraceMs = 500;
 const QByteArray kBoundarySeparator = "----\n";
 
 [[noreturn]] void fail(const QString& what) { throw std::runtime_error(what.toStdString()); }
@@ -42,17 +49,24 @@ struct Reported
     bool done = false;
 };
 
-// The timed run of an operation: when each unit starts (the end of the work last), and per unit
-// its commits (begun and returned, from the unit's start).
+// A run of an operation to its end: when each unit starts (the end of the work last), when each
+// commit of the whole run begins and returns (from the start of the work), and how many commits
+// each unit makes.
 struct Timing
 {
     QList<double> unitStarts;
-    QList<QList<QPair<double, double>>> commits;
+    QList<QPair<double, double>> commits;
+    QList<int> unitCommits;
 };
+
+// Where a kill goes: a moment anywhere in the run (after the mark that starts its unit), a moment
+// inside a commit (after the child says the commit begins), or just after a commit returned.
+enum class Aim { Anywhere, InsideCommit, AfterCommit };
 
 // A child working on one folder; started, it has signed in once it says "ready". After that it
 // says "mark" at each boundary between units, "commit" when a commit begins and "committed"
-// when it has returned, and "done" at the end of the work.
+// when it has returned, and "done" at the end of the work; then it waits, the program still
+// running, until its input closes.
 class Child
 {
 public:
@@ -61,6 +75,10 @@ public:
         m_process.setProgram(program);
         m_process.setArguments(QStringList{QStringLiteral("child"), CrashOperations::nameOf(op), folder} + extra);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        // The same rows in the same order every run, so a replay writes what the kill's run wrote.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_HASH_SEED"), QStringLiteral("0"));
+        m_process.setProcessEnvironment(env);
         m_process.start();
         if (!m_process.waitForStarted(30000))
             fail(QStringLiteral("the child did not start: %1").arg(m_process.errorString()));
@@ -90,53 +108,43 @@ public:
         }
         line = m_process.readLine().trimmed();
         m_said << line;
+        if (line == "mark")
+            ++m_marks;
+        else if (line == "commit")
+            ++m_begun;
+        else if (line == "committed")
+            ++m_returned;
+        else if (line == "done")
+            m_done = true;
         return true;
     }
-    // Reads up to the nth mark (0: the start of the work, at once); false when the work ended first.
-    bool waitForMark(int n)
-    {
-        QByteArray line;
-        while (m_marks < n) {
-            if (!nextLine(line) || line == "done")
-                return false;
-            if (line == "mark")
-                ++m_marks;
-        }
-        return true;
-    }
-    // Reads up to the beginning of the unit's nth commit (0: the first); false when the unit or
-    // the work ended first.
-    bool waitForCommit(int n)
-    {
-        QByteArray line;
-        for (int seen = 0; seen <= n;) {
-            if (!nextLine(line) || line == "done" || line == "mark")
-                return false;
-            if (line == "commit")
-                ++seen;
-        }
-        return true;
-    }
-    // Times the work: the start of each unit and its commits.
+    // Reads up to the nth mark (0: the start of the work, at once), the beginning of the run's
+    // nth commit (1 up) or its return; false when the work ended first.
+    bool waitForMark(int n) { return waitFor([&] { return m_marks >= n; }); }
+    bool waitForCommit(int n) { return waitFor([&] { return m_begun >= n; }); }
+    bool waitForReturn(int n) { return waitFor([&] { return m_returned >= n; }); }
+
+    // Times the work: the start of each unit and each commit.
     Timing timeRun()
     {
         Timing timing;
         timing.unitStarts << 0;
-        timing.commits << QList<QPair<double, double>>{};
+        timing.unitCommits << 0;
         QElapsedTimer timer;
         timer.start();
         QByteArray line;
         const auto now = [&] { return double(timer.nsecsElapsed()) / 1e6; };
         while (nextLine(line)) {
-            const double at = now() - timing.unitStarts.last();
-            if (line == "commit")
-                timing.commits.last() << qMakePair(at, at);
-            else if (line == "committed" && !timing.commits.last().isEmpty())
-                timing.commits.last().last().second = at;
-            if (line == "mark" || line == "done")
+            if (line == "commit") {
+                timing.commits << qMakePair(now(), now());
+                ++timing.unitCommits.last();
+            } else if (line == "committed" && !timing.commits.isEmpty()) {
+                timing.commits.last().second = now();
+            } else if (line == "mark" || line == "done") {
                 timing.unitStarts << now();
-            if (line == "mark")
-                timing.commits << QList<QPair<double, double>>{};
+                if (line == "mark")
+                    timing.unitCommits << 0;
+            }
             if (line == "done")
                 break;
         }
@@ -146,27 +154,45 @@ public:
     // Waits for the end of a run that is not killed; its error output when it failed.
     QString finish()
     {
-        if (!m_process.waitForFinished(kChildTimeoutMs))
+        m_process.closeWriteChannel();
+        if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(kChildTimeoutMs))
             return QStringLiteral("the child did not finish");
         if (m_process.exitStatus() != QProcess::NormalExit || m_process.exitCode() != 0)
             return QStringLiteral("the child failed (%1): %2").arg(m_process.exitCode()).arg(QString::fromUtf8(m_process.readAllStandardError()));
         return {};
     }
 
-    // SIGKILL; true when the child was still running. A child that ended on its own first must
-    // have ended well: its failure is thrown.
-    bool kill()
+    // Stops the child: asked through the file layer's control when given (it stops at its next
+    // call that changes the disk), else, or when it does not, SIGKILL. A child that ended on its
+    // own first must have ended well: its failure is thrown.
+    void kill(PowerLossVfs::Watch* watch)
     {
         const bool running = m_process.state() == QProcess::Running && !m_process.waitForFinished(0);
+        if (running && watch) {
+            watch->askToStop();
+            m_process.waitForFinished(kStopGraceMs);
+        }
         m_process.kill();
         m_process.waitForFinished(kChildTimeoutMs);
         if (running && m_process.exitStatus() == QProcess::CrashExit)
-            return true;
+            return;
         if (m_process.exitStatus() != QProcess::NormalExit || m_process.exitCode() != 0)
             fail(QStringLiteral("the child failed before the kill (%1): %2")
                      .arg(m_process.exitCode())
                      .arg(QString::fromUtf8(m_process.readAllStandardError())));
-        return false;
+        fail(QStringLiteral("the child ended before the kill"));
+    }
+
+    // Waits for a child that stops itself (a replay); one that reaches the end of its work first
+    // makes no further call that changes the disk, and is killed there. False when it failed.
+    bool waitForStop()
+    {
+        QByteArray line;
+        while (!m_done && nextLine(line)) {
+        }
+        m_process.kill();
+        m_process.waitForFinished(kChildTimeoutMs);
+        return m_process.exitStatus() == QProcess::CrashExit;
     }
 
     // Everything the child said before it ended, the lines not yet read included.
@@ -195,8 +221,21 @@ public:
     }
 
 private:
+    bool waitFor(const std::function<bool()>& reached)
+    {
+        QByteArray line;
+        while (!reached()) {
+            if (m_done || !nextLine(line))
+                return false;
+        }
+        return true;
+    }
+
     QProcess m_process;
     int m_marks = 0;
+    int m_begun = 0;
+    int m_returned = 0;
+    bool m_done = false;
     QList<QByteArray> m_said;
 };
 
@@ -226,7 +265,25 @@ QString describe(const QMap<QString, qint64>& counts)
     return parts.join(QStringLiteral("; "));
 }
 
+// The seed of one kill's file layer, from the run's seed and the kill's number.
+quint64 layerSeedOf(quint64 seed, int kill)
+{
+    quint64 z = seed * 0x9E3779B97F4A7C15ULL + quint64(kill + 1) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return (z ^ (z >> 31)) | 1;
+}
+
 } // namespace
+
+// What every kill of an operation is held to: the states at the unit boundaries, the commits each
+// unit makes, and the rows that disagree before or after the work already (the generated data's).
+struct KillRun::Reference
+{
+    QList<StateDigest> boundaries;
+    QList<int> unitCommits;
+    QMap<QString, qint64> allowed;
+};
 
 KillRun::KillRun(Options options)
     : m_options(std::move(options))
@@ -251,6 +308,21 @@ QString KillRun::templateFolder()
     return folder;
 }
 
+QByteArray KillRun::folderBytes(const QString& folder)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        hash.addData(name.toUtf8());
+        hash.addData(QByteArray::number(f.size()));
+        hash.addData(&f);
+    }
+    return hash.result().toHex();
+}
+
 QList<KillRun::Figures> KillRun::run()
 {
     QDir().mkpath(m_options.workFolder);
@@ -261,6 +333,139 @@ QList<KillRun::Figures> KillRun::run()
     return figures;
 }
 
+KillRun::Reference KillRun::reference(Operation op)
+{
+    const QString name = CrashOperations::nameOf(op);
+    const QString source = templateFolder();
+    const QDir work(m_options.workFolder);
+    // The states at the unit boundaries, recorded by a child run to the end: the state before
+    // the work, one at each mark, and the state after the work.
+    const QString recorded = work.filePath(name + QStringLiteral("-recorded"));
+    const QString boundaryFile = work.filePath(name + QStringLiteral("-boundaries.txt"));
+    copyFolder(source, recorded);
+    Reference ref;
+    {
+        // The recording run keeps what it writes: the planted fault is for the killed runs only.
+        Child child(m_options.program, op, recorded, QStringList{QStringLiteral("--record"), boundaryFile});
+        ref.unitCommits = child.timeRun().unitCommits;
+        if (const QString error = child.finish(); !error.isEmpty())
+            fail(name + QStringLiteral(": the recording run failed: ") + error);
+    }
+    ref.boundaries = readBoundaries(boundaryFile);
+    if (ref.boundaries.size() < 2)
+        fail(name + QStringLiteral(": fewer than two boundaries were recorded"));
+    if (ref.unitCommits.size() != ref.boundaries.size() - 1)
+        fail(name + QStringLiteral(": the recording run did not mark its units"));
+    // Rows that disagree already before or after the operation are the generated data's, not
+    // the kill's: each kill is held to the larger count.
+    ref.allowed = KilledFolderChecks::disagreements(source);
+    const QMap<QString, qint64> afterCounts = KilledFolderChecks::disagreements(recorded);
+    for (auto it = afterCounts.cbegin(); it != afterCounts.cend(); ++it)
+        ref.allowed[it.key()] = std::max(ref.allowed.value(it.key()), it.value());
+    if (const QString problem = KilledFolderChecks::signInProblem(recorded, CrashOperations::userCall()); !problem.isEmpty())
+        fail(name + QStringLiteral(": the sign-in after a whole run fails: ") + problem);
+    QDir(recorded).removeRecursively();
+    return ref;
+}
+
+namespace {
+
+// Checks a killed folder against the reference and counts what it finds into the figures.
+template<typename Reference, typename Figures>
+void checkKilled(const QString& killed, const Reported& said, const Reference& ref, const QString& where, bool afterEnd, Figures& figures,
+                 const std::function<void(const QString&)>& note)
+{
+    const QList<StateDigest>& boundaries = ref.boundaries;
+    ++figures.kills;
+    if (afterEnd)
+        ++figures.afterEnd;
+    else if (!said.done)
+        ++figures.landedInside;
+    if (said.insideCommit && !said.done)
+        ++figures.insideCommit;
+    // The boundary the folder must have reached at least: every unit the child said was kept,
+    // and the unit it was in when all of that unit's commits had returned.
+    int reached = said.done ? int(boundaries.size()) - 1 : std::min(said.marks, int(boundaries.size()) - 1);
+    if (!said.done && reached < boundaries.size() - 1 && ref.unitCommits.at(reached) > 0 && said.commitsReturned >= ref.unitCommits.at(reached))
+        ++reached;
+
+    // The next start meets the files as the kill left them, journals and all; the checks
+    // below open (and so roll back) the originals.
+    const QString nextStart = killed + QStringLiteral("-next-start");
+    copyFolder(killed, nextStart);
+    if (const QString problem = KilledFolderChecks::signInProblem(nextStart, CrashOperations::userCall()); !problem.isEmpty()) {
+        ++figures.signInFailures;
+        figures.faults << where + QStringLiteral(": sign-in: ") + problem;
+    }
+    QDir(nextStart).removeRecursively();
+
+    if (const QStringList problems = KilledFolderChecks::integrityProblems(killed); !problems.isEmpty()) {
+        ++figures.integrityFailures;
+        figures.faults << where + QStringLiteral(": integrity: ") + problems.join(QStringLiteral("; "));
+        return;
+    }
+    // The next start finishes or takes back what a crash cut short before anything else
+    // reads the logs; the folder is held to the recorded states after that step.
+    const KilledFolderChecks::Recovery recovery = KilledFolderChecks::recoverAsSignInDoes(killed);
+    if (!recovery.problem.isEmpty()) {
+        ++figures.signInFailures;
+        figures.faults << where + QStringLiteral(": recovery at sign-in: ") + recovery.problem;
+    }
+    if (recovery.putRight > 0)
+        ++figures.putRight;
+    const StateDigest state = StateDigest::ofFolder(killed);
+    // The latest recorded boundary the folder matches (boundaries may repeat a state).
+    qsizetype at = -1;
+    for (qsizetype j = boundaries.size() - 1; j >= 0 && at < 0; --j) {
+        if (boundaries.at(j) == state)
+            at = j;
+    }
+    if (at < 0) {
+        ++figures.halfWritten;
+        // The nearest boundary says which tables were caught half-way.
+        QStringList nearest = state.differingTables(boundaries.first());
+        for (const StateDigest& b : boundaries) {
+            const QStringList differing = state.differingTables(b);
+            if (differing.size() < nearest.size())
+                nearest = differing;
+        }
+        figures.faults << where + QStringLiteral(": no unit boundary; differs from the nearest in ") + nearest.join(QStringLiteral(", "));
+        figures.halfWrittenTables << nearest;
+        figures.halfWrittenTables.removeDuplicates();
+    } else if (at < reached) {
+        ++figures.lost;
+        figures.faults << where + QStringLiteral(": work the child had reported kept is lost: the folder is at boundary %1, "
+                                                 "the child had reported boundary %2 (%3 marks, %4 commits of the next unit returned%5)")
+                                      .arg(at)
+                                      .arg(reached)
+                                      .arg(said.marks)
+                                      .arg(said.commitsReturned)
+                                      .arg(said.done ? QStringLiteral(", done") : QString());
+    } else if (at > 0 && at < boundaries.size() - 1) {
+        ++figures.landedMidway;
+    }
+    if (note)
+        note(QStringLiteral("%1: %2").arg(where, at < 0 ? QStringLiteral("no unit boundary")
+                                                        : QStringLiteral("at boundary %1 of %2, %3 reported%4%5")
+                                                              .arg(at)
+                                                              .arg(boundaries.size() - 1)
+                                                              .arg(reached)
+                                                              .arg(said.insideCommit ? QStringLiteral(", inside a commit") : QString())
+                                                              .arg(said.done ? QStringLiteral(", after the end") : QString())));
+    QMap<QString, qint64> excess;
+    const QMap<QString, qint64> counts = KilledFolderChecks::disagreements(killed);
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > ref.allowed.value(it.key()))
+            excess.insert(it.key(), it.value());
+    }
+    if (!excess.isEmpty()) {
+        ++figures.disagreements;
+        figures.faults << where + QStringLiteral(": rows disagree: ") + describe(excess);
+    }
+}
+
+} // namespace
+
 KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
 {
     const QString name = CrashOperations::nameOf(op);
@@ -268,203 +473,133 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
     const QDir work(m_options.workFolder);
     Figures figures;
     figures.operation = op;
+    const bool powerLoss = m_options.powerLoss || m_options.plantLostSave;
     QStringList childOptions;
-    if (m_options.powerLoss || m_options.plantLostSave)
+    if (powerLoss)
         childOptions << QStringLiteral("--power-loss");
     if (m_options.plantLostSave)
         childOptions << QStringLiteral("--plant-lost-save");
 
-    // The states at the unit boundaries, recorded by a child run to the end: the state before
-    // the work, one at each mark, and the state after the work.
-    const QString recorded = work.filePath(name + QStringLiteral("-recorded"));
-    const QString boundaryFile = work.filePath(name + QStringLiteral("-boundaries.txt"));
-    copyFolder(source, recorded);
-    {
-        // The recording run keeps what it writes: the planted fault is for the killed runs only.
-        Child child(m_options.program, op, recorded, QStringList{QStringLiteral("--record"), boundaryFile});
-        if (const QString error = child.finish(); !error.isEmpty())
-            fail(name + QStringLiteral(": the recording run failed: ") + error);
-    }
-    const QList<StateDigest> boundaries = readBoundaries(boundaryFile);
-    if (boundaries.size() < 2)
-        fail(name + QStringLiteral(": fewer than two boundaries were recorded"));
-    figures.boundaries = int(boundaries.size());
-    QDir(recorded).removeRecursively();
+    const Reference ref = reference(op);
+    figures.boundaries = int(ref.boundaries.size());
 
-    // The operation alone, timed; it must end where the recording run ended.
+    // The operation alone, timed; it must end where the recording run ended. Two timed runs,
+    // each unit and commit taken at its shorter length: a first run slowed by cold caches would
+    // otherwise put kills past the end of the work.
     const QString timed = work.filePath(name + QStringLiteral("-timed"));
-    // The start of each unit, from the child's marks; the end of the work last. Two timed runs,
-    // each unit taken at its shorter length: a first run slowed by cold caches would otherwise
-    // put kills past the end of the work. A unit's commits are counted when both runs agree.
-    QList<double> unitStarts;
-    QList<QList<QPair<double, double>>> commits;
+    Timing timing;
     for (int run = 0; run < 2; ++run) {
         copyFolder(source, timed);
-        Child child(m_options.program, op, timed, m_options.plantLostSave ? QStringList{} : childOptions);
-        const Timing timing = child.timeRun();
+        Child child(m_options.program, op, timed, m_options.plantLostSave ? QStringList{QStringLiteral("--power-loss")} : childOptions);
+        const Timing t = child.timeRun();
         if (const QString error = child.finish(); !error.isEmpty())
             fail(name + QStringLiteral(": the timed run failed: ") + error);
-        if (timing.unitStarts.size() != boundaries.size())
-            fail(name + QStringLiteral(": the timed run did not mark the recorded units and the end of its work"));
+        if (t.unitStarts.size() != ref.boundaries.size() || t.unitCommits != ref.unitCommits)
+            fail(name + QStringLiteral(": the timed run did not mark the recorded units and commits"));
         if (run == 0) {
-            unitStarts = timing.unitStarts;
-            commits = timing.commits;
+            timing = t;
             continue;
         }
-        QList<double> shorter{0};
-        for (qsizetype i = 1; i < timing.unitStarts.size(); ++i)
-            shorter << shorter.last() + std::min(timing.unitStarts.at(i) - timing.unitStarts.at(i - 1), unitStarts.at(i) - unitStarts.at(i - 1));
-        unitStarts = shorter;
-        for (qsizetype u = 0; u < commits.size(); ++u) {
-            if (commits.at(u).size() != timing.commits.at(u).size())
-                commits[u].clear();
+        for (qsizetype i = 1; i < t.unitStarts.size(); ++i)
+            timing.unitStarts[i] = timing.unitStarts[i - 1]
+                                   + std::min(t.unitStarts.at(i) - t.unitStarts.at(i - 1), timing.unitStarts.at(i) - timing.unitStarts.at(i - 1));
+        for (qsizetype c = 0; c < t.commits.size(); ++c) {
+            const double length = std::min(t.commits.at(c).second - t.commits.at(c).first, timing.commits.at(c).second - timing.commits.at(c).first);
+            timing.commits[c] = qMakePair(timing.commits.at(c).first, timing.commits.at(c).first + length);
         }
     }
-    figures.operationMs = unitStarts.last();
+    figures.operationMs = timing.unitStarts.last();
+    figures.commits = int(timing.commits.size());
     const StateDigest after = StateDigest::ofFolder(timed);
-    if (after != boundaries.last())
+    if (after != ref.boundaries.last())
         fail(name + QStringLiteral(": two runs of the operation end in different states: ") +
-             after.differingTables(boundaries.last()).join(QStringLiteral(", ")));
-    // Rows that disagree already before or after the operation are the generated data's, not
-    // the kill's: each kill is held to the larger count.
-    QMap<QString, qint64> allowed = KilledFolderChecks::disagreements(source);
-    const QMap<QString, qint64> afterCounts = KilledFolderChecks::disagreements(timed);
-    for (auto it = afterCounts.cbegin(); it != afterCounts.cend(); ++it)
-        allowed[it.key()] = std::max(allowed.value(it.key()), it.value());
-    if (const QString problem = KilledFolderChecks::signInProblem(timed, CrashOperations::userCall()); !problem.isEmpty())
-        fail(name + QStringLiteral(": the sign-in after a whole run fails: ") + problem);
+             after.differingTables(ref.boundaries.last()).join(QStringLiteral(", ")));
     QDir(timed).removeRecursively();
-    note(QStringLiteral("%1: %2 boundaries, %3 ms").arg(name).arg(figures.boundaries).arg(figures.operationMs, 0, 'f', 0));
+    note(QStringLiteral("%1: %2 boundaries, %3 commits, %4 ms").arg(name).arg(figures.boundaries).arg(figures.commits).arg(figures.operationMs, 0, 'f', 0));
 
     std::mt19937_64 random(seed);
-    // A unit, and a moment anywhere inside it, its commits included: the kill waits for the mark
-    // that starts the unit, so a child slower than the timed one is still killed inside its
-    // work. One kill in three is aimed at a commit of the unit: it waits for the child to say
-    // the commit begins, then lets a share of the commit's timed length pass.
-    std::uniform_int_distribution<int> unitOf(0, int(unitStarts.size()) - 2);
     std::uniform_real_distribution<double> shareOf(0.0, 1.0);
-    std::uniform_int_distribution<int> aimOf(0, 2);
     const QString killed = work.filePath(name + QStringLiteral("-killed"));
+    const QString controlFile = work.filePath(name + QStringLiteral("-control"));
     for (int i = 0; i < m_options.killsPerOperation; ++i) {
-        const int unit = unitOf(random);
-        const QList<QPair<double, double>>& unitCommits = commits.at(unit);
-        const bool atCommit = aimOf(random) == 0 && !unitCommits.isEmpty();
-        const int commit = atCommit ? std::uniform_int_distribution<int>(0, int(unitCommits.size()) - 1)(random) : -1;
-        const double length = atCommit ? unitCommits.at(commit).second - unitCommits.at(commit).first
-                                       : unitStarts.at(unit + 1) - unitStarts.at(unit);
-        const qint64 delay = qint64(shareOf(random) * length * 1000);
-        const QString where = QStringLiteral("%1 kill %2 (seed %3, unit %4%5, %6 us)")
-                                  .arg(name)
-                                  .arg(i + 1)
-                                  .arg(seed)
-                                  .arg(unit + 1)
-                                  .arg(atCommit ? QStringLiteral(", commit %1").arg(commit + 1) : QString())
-                                  .arg(delay);
-        copyFolder(source, killed);
-        bool ended = false;
-        Reported said;
-        {
-            Child child(m_options.program, op, killed, childOptions);
-            if (child.waitForMark(unit) && (!atCommit || child.waitForCommit(commit)))
-                std::this_thread::sleep_for(std::chrono::microseconds(delay));
-            ended = !child.kill();
-            said = child.reported();
-            if (ended)
-                ++figures.endedBeforeKill;
-            else if (!said.done)
-                ++figures.landedInside;
-            if (!ended && said.insideCommit)
-                ++figures.insideCommit;
-        }
-        ++figures.kills;
-        // The boundary the folder must have reached at least: every unit the child said was
-        // kept, and the unit it was in when all of that unit's commits had returned.
-        int reached = said.done ? int(boundaries.size()) - 1 : std::min(said.marks, int(boundaries.size()) - 1);
-        if (!said.done && reached < boundaries.size() - 1 && !commits.at(reached).isEmpty()
-            && said.commitsReturned >= commits.at(reached).size())
-            ++reached;
-
-        // The next start meets the files as the kill left them, journals and all; the checks
-        // below open (and so roll back) the originals.
-        const QString nextStart = killed + QStringLiteral("-next-start");
-        copyFolder(killed, nextStart);
-        if (const QString problem = KilledFolderChecks::signInProblem(nextStart, CrashOperations::userCall()); !problem.isEmpty()) {
-            ++figures.signInFailures;
-            figures.faults << where + QStringLiteral(": sign-in: ") + problem;
-        }
-        QDir(nextStart).removeRecursively();
-
-        if (const QStringList problems = KilledFolderChecks::integrityProblems(killed); !problems.isEmpty()) {
-            ++figures.integrityFailures;
-            figures.faults << where + QStringLiteral(": integrity: ") + problems.join(QStringLiteral("; "));
-            continue;
-        }
-        // The next start finishes or takes back what a crash cut short before anything else
-        // reads the logs; the folder is held to the recorded states after that step.
-        const KilledFolderChecks::Recovery recovery = KilledFolderChecks::recoverAsSignInDoes(killed);
-        if (!recovery.problem.isEmpty()) {
-            ++figures.signInFailures;
-            figures.faults << where + QStringLiteral(": recovery at sign-in: ") + recovery.problem;
-        }
-        if (recovery.putRight > 0)
-            ++figures.putRight;
-        const StateDigest state = StateDigest::ofFolder(killed);
-        // The latest recorded boundary the folder matches (boundaries may repeat a state).
-        qsizetype at = -1;
-        for (qsizetype j = boundaries.size() - 1; j >= 0 && at < 0; --j) {
-            if (boundaries.at(j) == state)
-                at = j;
-        }
-        if (at < 0) {
-            ++figures.halfWritten;
-            // The nearest boundary says which tables were caught half-way.
-            QStringList nearest = state.differingTables(boundaries.first());
-            for (const StateDigest& b : boundaries) {
-                const QStringList differing = state.differingTables(b);
-                if (differing.size() < nearest.size())
-                    nearest = differing;
+        // The kinds take turns, so a short run has each: inside a commit, anywhere, just after a commit.
+        Aim aim = i % 3 == 0 ? Aim::InsideCommit : i % 3 == 1 ? Aim::Anywhere : Aim::AfterCommit;
+        if (timing.commits.isEmpty())
+            aim = Aim::Anywhere;
+        int unit = 0;
+        int commit = 0;
+        qint64 delay = 0;
+        const double share = shareOf(random);
+        if (aim == Aim::Anywhere) {
+            // A moment of the whole run; the kill waits for the mark that starts its unit, so a
+            // child slower than the timed one is still killed inside its work.
+            const double at = share * timing.unitStarts.last();
+            while (unit + 2 < timing.unitStarts.size() && timing.unitStarts.at(unit + 1) <= at)
+                ++unit;
+            delay = qint64((at - timing.unitStarts.at(unit)) * 1000);
+        } else {
+            commit = 1 + std::min(int(share * timing.commits.size()), int(timing.commits.size()) - 1);
+            if (aim == Aim::InsideCommit) {
+                const QPair<double, double>& c = timing.commits.at(commit - 1);
+                delay = qint64(shareOf(random) * (c.second - c.first) * 1000);
             }
-            figures.faults << where + QStringLiteral(": no unit boundary; differs from the nearest in ") + nearest.join(QStringLiteral(", "));
-            figures.halfWrittenTables << nearest;
-            figures.halfWrittenTables.removeDuplicates();
-        } else if (at < reached) {
-            ++figures.lost;
-            figures.faults << where + QStringLiteral(": work the child had reported kept is lost: the folder is at boundary %1, "
-                                                     "the child had reported boundary %2 (%3 marks, %4 commits of the next unit returned%5)")
-                                          .arg(at)
-                                          .arg(reached)
-                                          .arg(said.marks)
-                                          .arg(said.commitsReturned)
-                                          .arg(said.done ? QStringLiteral(", done") : QString());
-        } else if (at > 0 && at < boundaries.size() - 1) {
-            ++figures.landedMidway;
         }
-        note(QStringLiteral("%1: %2").arg(where, ended ? QStringLiteral("ended before the kill")
-                                                : at < 0 ? QStringLiteral("no unit boundary")
-                                                         : QStringLiteral("at boundary %1 of %2, %3 reported%4")
-                                                               .arg(at)
-                                                               .arg(boundaries.size() - 1)
-                                                               .arg(reached)
-                                                               .arg(said.insideCommit ? QStringLiteral(", inside a commit") : QString())));
-        QMap<QString, qint64> excess;
-        const QMap<QString, qint64> counts = KilledFolderChecks::disagreements(killed);
-        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-            if (it.value() > allowed.value(it.key()))
-                excess.insert(it.key(), it.value());
+        const quint64 layerSeed = layerSeedOf(seed, i);
+        QString where = QStringLiteral("%1 kill %2 (seed %3, %4, %5 us")
+                            .arg(name)
+                            .arg(i + 1)
+                            .arg(seed)
+                            .arg(aim == Aim::Anywhere       ? QStringLiteral("unit %1").arg(unit + 1)
+                                 : aim == Aim::InsideCommit ? QStringLiteral("inside commit %1").arg(commit)
+                                                            : QStringLiteral("after commit %1").arg(commit))
+                            .arg(delay);
+        copyFolder(source, killed);
+        Reported said;
+        bool afterEnd = false;
+        PowerCut cut;
+        {
+            std::unique_ptr<PowerLossVfs::Watch> watch;
+            QStringList options = childOptions;
+            if (powerLoss) {
+                watch = std::make_unique<PowerLossVfs::Watch>(controlFile.toStdString());
+                if (!watch->valid())
+                    fail(QStringLiteral("the control file %1 cannot be made").arg(controlFile));
+                options << QStringLiteral("--vfs-seed") << QString::number(layerSeed) << QStringLiteral("--control") << controlFile;
+            }
+            Child child(m_options.program, op, killed, options);
+            const bool found = aim == Aim::Anywhere       ? child.waitForMark(unit)
+                               : aim == Aim::InsideCommit ? child.waitForCommit(commit)
+                                                          : child.waitForReturn(commit);
+            if (found && delay > 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(delay));
+            child.kill(watch.get());
+            said = child.reported();
+            afterEnd = said.done;
+            if (watch) {
+                cut.layerSeed = layerSeed;
+                cut.diskCalls = watch->calls();
+                cut.folderBytes = folderBytes(killed);
+                where += QStringLiteral("; replay: crash_harness replay %1 --vfs-seed %2 --disk-calls %3%4")
+                             .arg(name)
+                             .arg(layerSeed)
+                             .arg(cut.diskCalls)
+                             .arg(m_options.plantLostSave ? QStringLiteral(" --plant-lost-save") : QString());
+            }
         }
-        if (!excess.isEmpty()) {
-            ++figures.disagreements;
-            figures.faults << where + QStringLiteral(": rows disagree: ") + describe(excess);
-        }
+        where += QLatin1Char(')');
+        if (powerLoss)
+            figures.powerCuts << cut;
+        checkKilled(killed, said, ref, where, afterEnd, figures, m_options.note);
     }
     QDir(killed).removeRecursively();
-    note(QStringLiteral("%1: %2 kills (%3 inside the work, %4 inside a commit), %5 ended first, %6 between units, %7 put right at "
+    QFile::remove(controlFile);
+    note(QStringLiteral("%1: %2 kills (%3 inside the work, %4 inside a commit, %5 after its end), %6 between units, %7 put right at "
                         "sign-in; %8 integrity, %9 half-written, %10 lost, %11 disagreeing, %12 sign-in failures")
              .arg(name)
              .arg(figures.kills)
              .arg(figures.landedInside)
              .arg(figures.insideCommit)
-             .arg(figures.endedBeforeKill)
+             .arg(figures.afterEnd)
              .arg(figures.landedMidway)
              .arg(figures.putRight)
              .arg(figures.integrityFailures)
@@ -474,5 +609,36 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
              .arg(figures.signInFailures));
     for (const QString& fault : std::as_const(figures.faults))
         note(QStringLiteral("  FAULT ") + fault);
+    return figures;
+}
+
+KillRun::Figures KillRun::replay(Operation op, quint64 layerSeed, quint64 diskCalls, const QString& keepIn)
+{
+    QDir().mkpath(m_options.workFolder);
+    const QString name = CrashOperations::nameOf(op);
+    const QString source = templateFolder();
+    const Reference ref = reference(op);
+    Figures figures;
+    figures.operation = op;
+    figures.boundaries = int(ref.boundaries.size());
+    const QString killed = QDir(m_options.workFolder).filePath(name + QStringLiteral("-replayed"));
+    copyFolder(source, killed);
+    QStringList options{QStringLiteral("--power-loss"), QStringLiteral("--vfs-seed"), QString::number(layerSeed), QStringLiteral("--stop-after"),
+                        QString::number(diskCalls)};
+    if (m_options.plantLostSave)
+        options << QStringLiteral("--plant-lost-save");
+    Reported said;
+    {
+        Child child(m_options.program, op, killed, options);
+        if (!child.waitForStop())
+            fail(name + QStringLiteral(": the replay failed before it had made %1 calls that change the disk").arg(diskCalls));
+        said = child.reported();
+    }
+    figures.powerCuts << PowerCut{layerSeed, diskCalls, folderBytes(killed)};
+    if (!keepIn.isEmpty())
+        copyFolder(killed, keepIn);
+    const QString where = QStringLiteral("%1 replay (vfs seed %2, stopped after %3 calls that change the disk)").arg(name).arg(layerSeed).arg(diskCalls);
+    checkKilled(killed, said, ref, where, said.done, figures, m_options.note);
+    QDir(killed).removeRecursively();
     return figures;
 }

@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <map>
+#include <memory>
 #include <random>
-#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace PowerLossVfs {
 
@@ -24,6 +29,8 @@ sqlite3_vfs* underlying = nullptr;
 sqlite3_vfs layer;
 Options options;
 std::mt19937_64 random;
+Control* control = nullptr;
+std::uint64_t callsSoFar = 0;
 
 // A block written since the last sync: as the program wrote it, and as the disk held it then.
 struct Block
@@ -32,18 +39,26 @@ struct Block
     std::string synced;
 };
 
+// What the process holds of one file, as the system's cache would, whichever connection wrote it.
+struct Cache
+{
+    std::map<sqlite3_int64, Block> held;
+    // The file's size as the program sees it, and the smallest size it was cut to since the
+    // last sync (-1: not cut); the disk keeps the longer file until the sync.
+    sqlite3_int64 size = 0;
+    sqlite3_int64 cutTo = -1;
+    // The size the disk held at the last sync: the disk keeps those bytes at least.
+    sqlite3_int64 syncedSize = 0;
+    sqlite3_int64 lastBlock = -1;
+
+    bool clean() const { return held.empty() && cutTo < 0; }
+};
+
 struct File
 {
     sqlite3_file base;
     sqlite3_file* real;
-    std::map<sqlite3_int64, Block>* held;
-    // The file's size as the program sees it, and the smallest size it was cut to since the
-    // last sync (-1: not cut); the disk keeps the longer file until the sync.
-    sqlite3_int64 size;
-    sqlite3_int64 cutTo;
-    // The size the disk held at the last sync: the disk keeps those bytes at least.
-    sqlite3_int64 syncedSize;
-    sqlite3_int64 lastBlock;
+    std::shared_ptr<Cache>* cache;
     // The name the file was opened under (the underlying layer keeps the pointer), and the
     // program's name for it.
     std::string* openedAs;
@@ -60,19 +75,66 @@ struct Pending
     bool made = false;
 };
 std::map<std::string, Pending>* pending = nullptr;
+// The held state of each named file, by the program's name: kept over a close.
+std::map<std::string, std::shared_ptr<Cache>>* caches = nullptr;
 
 // No '-' or '.' in what is added: SQLite finds a journal's database by the last '-' of its name.
 std::string heldName(const std::string& name) { return name + "~powerloss"; }
 std::string folderOf(const std::string& name) { return name.substr(0, name.find_last_of('/')); }
+// Where the file the program names lies on the disk now.
+std::string diskName(const std::string& name)
+{
+    const auto it = pending->find(name);
+    return it != pending->end() && it->second.made ? heldName(name) : name;
+}
 // A name the underlying layer may look for URI parameters around, as SQLite lays its names out:
 // NULs before it and after it. The name starts at offset 4.
 std::string* keptName(const std::string& name) { return new std::string(std::string(4, '\0') + name + std::string(4, '\0')); }
 
 File* fileOf(sqlite3_file* f) { return reinterpret_cast<File*>(f); }
+Cache& cacheOf(File* f) { return **f->cache; }
 
-int realWrite(File* f, const char* bytes, sqlite3_int64 count, sqlite3_int64 at)
+// One call that changes the disk: the process stops at its start when asked to, and it is
+// counted once it is over.
+class DiskCall
 {
-    return count > 0 ? f->real->pMethods->xWrite(f->real, bytes, int(count), at) : SQLITE_OK;
+public:
+    DiskCall()
+    {
+        if ((control && __atomic_load_n(&control->stop, __ATOMIC_ACQUIRE) != 0)
+            || (options.stopAfter >= 0 && callsSoFar >= std::uint64_t(options.stopAfter)))
+            ::raise(SIGKILL);
+    }
+    ~DiskCall()
+    {
+        ++callsSoFar;
+        if (control)
+            __atomic_store_n(&control->calls, callsSoFar, __ATOMIC_RELEASE);
+    }
+    DiskCall(const DiskCall&) = delete;
+    DiskCall& operator=(const DiskCall&) = delete;
+};
+
+// The disk side of a file, opened or not.
+struct Disk
+{
+    std::function<int(const char*, sqlite3_int64, sqlite3_int64)> write;
+    std::function<int(sqlite3_int64)> truncate;
+    std::function<sqlite3_int64()> size;
+};
+
+Disk diskOf(File* f)
+{
+    sqlite3_file* real = f->real;
+    return {[real](const char* bytes, sqlite3_int64 count, sqlite3_int64 at) {
+                return count > 0 ? real->pMethods->xWrite(real, bytes, int(count), at) : SQLITE_OK;
+            },
+            [real](sqlite3_int64 size) { return real->pMethods->xTruncate(real, size); },
+            [real] {
+                sqlite3_int64 size = 0;
+                real->pMethods->xFileSize(real, &size);
+                return size;
+            }};
 }
 
 int loadBlock(File* f, sqlite3_int64 index, std::string& out)
@@ -87,38 +149,38 @@ int loadBlock(File* f, sqlite3_int64 index, std::string& out)
 // sync (within the size it kept then).
 int tear(File* f, sqlite3_int64 index, int sectors)
 {
-    const Block& block = f->held->at(index);
+    const Cache& c = cacheOf(f);
+    const Block& block = c.held.at(index);
+    const Disk disk = diskOf(f);
     const sqlite3_int64 at = index * kBlock;
-    const sqlite3_int64 newBytes = std::min<sqlite3_int64>(sectors * kSector, f->size - at);
-    if (const int rc = realWrite(f, block.current.data(), newBytes, at); rc != SQLITE_OK)
+    const sqlite3_int64 newBytes = std::min<sqlite3_int64>(sectors * kSector, c.size - at);
+    if (const int rc = disk.write(block.current.data(), newBytes, at); rc != SQLITE_OK)
         return rc;
     const sqlite3_int64 from = std::max<sqlite3_int64>(newBytes, 0);
-    const sqlite3_int64 oldEnd = std::min<sqlite3_int64>(kBlock, f->syncedSize - at);
-    return realWrite(f, block.synced.data() + from, oldEnd - from, at + from);
+    const sqlite3_int64 oldEnd = std::min<sqlite3_int64>(kBlock, c.syncedSize - at);
+    return disk.write(block.synced.data() + from, oldEnd - from, at + from);
 }
 
 // Writes the held blocks into the file, up to the size the program sees, and cuts it to that size.
-int handOver(File* f)
+int handOver(Cache& c, const Disk& disk)
 {
-    if (f->cutTo >= 0) {
-        if (const int rc = f->real->pMethods->xTruncate(f->real, f->cutTo); rc != SQLITE_OK)
+    if (c.cutTo >= 0) {
+        if (const int rc = disk.truncate(c.cutTo); rc != SQLITE_OK)
             return rc;
     }
-    for (const auto& [index, block] : *f->held) {
+    for (const auto& [index, block] : c.held) {
         const sqlite3_int64 at = index * kBlock;
-        if (const int rc = realWrite(f, block.current.data(), std::min<sqlite3_int64>(kBlock, f->size - at), at); rc != SQLITE_OK)
+        if (const int rc = disk.write(block.current.data(), std::min<sqlite3_int64>(kBlock, c.size - at), at); rc != SQLITE_OK)
             return rc;
     }
-    sqlite3_int64 onDisk = 0;
-    f->real->pMethods->xFileSize(f->real, &onDisk);
-    if (onDisk > f->size) {
-        if (const int rc = f->real->pMethods->xTruncate(f->real, f->size); rc != SQLITE_OK)
+    if (disk.size() > c.size) {
+        if (const int rc = disk.truncate(c.size); rc != SQLITE_OK)
             return rc;
     }
-    f->held->clear();
-    f->cutTo = -1;
-    f->syncedSize = f->size;
-    f->lastBlock = -1;
+    c.held.clear();
+    c.cutTo = -1;
+    c.syncedSize = c.size;
+    c.lastBlock = -1;
     return SQLITE_OK;
 }
 
@@ -138,9 +200,24 @@ void folderSynced(const std::string& folder)
     }
 }
 
-// A process that ends on its own leaves the machine running: what it did to its folders shows.
-void allFoldersSynced()
+// A process that ends on its own leaves the machine running: what it held reaches the disk, and
+// what it did to its folders shows.
+void everythingSynced()
 {
+    for (const auto& [name, cache] : *caches) {
+        if (cache->clean())
+            continue;
+        const int fd = ::open(diskName(name).c_str(), O_RDWR);
+        if (fd < 0)
+            continue;
+        const Disk disk{[fd](const char* bytes, sqlite3_int64 count, sqlite3_int64 at) {
+                            return count <= 0 || ::pwrite(fd, bytes, size_t(count), off_t(at)) == count ? SQLITE_OK : SQLITE_IOERR_WRITE;
+                        },
+                        [fd](sqlite3_int64 size) { return ::ftruncate(fd, off_t(size)) == 0 ? SQLITE_OK : SQLITE_IOERR_TRUNCATE; },
+                        [fd] { return sqlite3_int64(::lseek(fd, 0, SEEK_END)); }};
+        handOver(*cache, disk);
+        ::close(fd);
+    }
     std::map<std::string, bool> folders;
     for (const auto& [name, change] : *pending)
         folders[folderOf(name)] = true;
@@ -151,10 +228,10 @@ void allFoldersSynced()
 int xClose(sqlite3_file* file)
 {
     File* f = fileOf(file);
-    if (!options.forgetSyncs)
-        handOver(f);
-    delete f->held;
-    f->held = nullptr;
+    // A close syncs nothing: the blocks stay held for the next opening of the file, and reach
+    // the disk only as they did while it was open. A temporary file's go with it.
+    delete f->cache;
+    f->cache = nullptr;
     const int rc = f->real->pMethods->xClose(f->real);
     delete f->openedAs;
     delete f->name;
@@ -164,6 +241,7 @@ int xClose(sqlite3_file* file)
 int xRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
 {
     File* f = fileOf(file);
+    const Cache& c = cacheOf(f);
     auto* out = static_cast<char*>(buffer);
     sqlite3_int64 at = offset;
     int left = amount;
@@ -171,13 +249,13 @@ int xRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
         const sqlite3_int64 index = at / kBlock;
         const int within = int(at % kBlock);
         const int count = int(std::min<sqlite3_int64>(left, kBlock - within));
-        if (const auto it = f->held->find(index); it != f->held->end()) {
+        if (const auto it = c.held.find(index); it != c.held.end()) {
             std::memcpy(out, it->second.current.data() + within, size_t(count));
-        } else if (f->cutTo >= 0 && at + count > f->cutTo) {
+        } else if (c.cutTo >= 0 && at + count > c.cutTo) {
             // Cut off since the last sync: the disk still has the old bytes, the program sees none.
             std::memset(out, 0, size_t(count));
-            if (at < f->cutTo) {
-                const int rc = f->real->pMethods->xRead(f->real, out, int(f->cutTo - at), at);
+            if (at < c.cutTo) {
+                const int rc = f->real->pMethods->xRead(f->real, out, int(c.cutTo - at), at);
                 if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
                     return rc;
             }
@@ -190,8 +268,8 @@ int xRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
         at += count;
         left -= count;
     }
-    if (offset + amount > f->size) {
-        const sqlite3_int64 from = std::max(offset, f->size);
+    if (offset + amount > c.size) {
+        const sqlite3_int64 from = std::max(offset, c.size);
         std::memset(static_cast<char*>(buffer) + (from - offset), 0, size_t(offset + amount - from));
         return SQLITE_IOERR_SHORT_READ;
     }
@@ -200,38 +278,40 @@ int xRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
 
 int xWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset)
 {
+    const DiskCall call;
     File* f = fileOf(file);
+    Cache& c = cacheOf(f);
     const auto* in = static_cast<const char*>(buffer);
     sqlite3_int64 at = offset;
     int left = amount;
-    f->size = std::max(f->size, offset + amount);
+    c.size = std::max(c.size, offset + amount);
     while (left > 0) {
         const sqlite3_int64 index = at / kBlock;
         const int within = int(at % kBlock);
         const int count = int(std::min<sqlite3_int64>(left, kBlock - within));
-        auto it = f->held->find(index);
-        if (it == f->held->end()) {
+        auto it = c.held.find(index);
+        if (it == c.held.end()) {
             Block block;
             if (const int rc = loadBlock(f, index, block.synced); rc != SQLITE_OK)
                 return rc;
             // Bytes past the size the disk kept, or cut off since, read as zeros.
-            const sqlite3_int64 keptEnd = f->cutTo >= 0 ? std::min(f->syncedSize, f->cutTo) : f->syncedSize;
+            const sqlite3_int64 keptEnd = c.cutTo >= 0 ? std::min(c.syncedSize, c.cutTo) : c.syncedSize;
             const sqlite3_int64 valid = std::clamp<sqlite3_int64>(keptEnd - index * kBlock, 0, kBlock);
             std::fill(block.synced.begin() + valid, block.synced.end(), '\0');
             block.current = block.synced;
-            it = f->held->emplace(index, std::move(block)).first;
+            it = c.held.emplace(index, std::move(block)).first;
         }
         std::memcpy(it->second.current.data() + within, in, size_t(count));
         if (!options.forgetSyncs) {
             // The block written before this one reached the disk whole or not at all; this one
             // is torn until the next write.
-            if (f->lastBlock >= 0 && f->lastBlock != index && f->held->count(f->lastBlock)) {
-                if (const int rc = tear(f, f->lastBlock, (random() & 1) ? int(kBlock / kSector) : 0); rc != SQLITE_OK)
+            if (c.lastBlock >= 0 && c.lastBlock != index && c.held.count(c.lastBlock)) {
+                if (const int rc = tear(f, c.lastBlock, (random() & 1) ? int(kBlock / kSector) : 0); rc != SQLITE_OK)
                     return rc;
             }
             if (const int rc = tear(f, index, int(random() % (kBlock / kSector + 1))); rc != SQLITE_OK)
                 return rc;
-            f->lastBlock = index;
+            c.lastBlock = index;
         }
         in += count;
         at += count;
@@ -242,30 +322,32 @@ int xWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 off
 
 int xTruncate(sqlite3_file* file, sqlite3_int64 size)
 {
-    File* f = fileOf(file);
-    for (auto it = f->held->begin(); it != f->held->end();) {
+    const DiskCall call;
+    Cache& c = cacheOf(fileOf(file));
+    for (auto it = c.held.begin(); it != c.held.end();) {
         const sqlite3_int64 at = it->first * kBlock;
         if (at >= size) {
-            it = f->held->erase(it);
+            it = c.held.erase(it);
             continue;
         }
         if (at + kBlock > size)
             std::fill(it->second.current.begin() + (size - at), it->second.current.end(), '\0');
         ++it;
     }
-    if (f->lastBlock >= 0 && !f->held->count(f->lastBlock))
-        f->lastBlock = -1;
-    f->size = size;
-    f->cutTo = f->cutTo >= 0 ? std::min(f->cutTo, size) : size;
+    if (c.lastBlock >= 0 && !c.held.count(c.lastBlock))
+        c.lastBlock = -1;
+    c.size = size;
+    c.cutTo = c.cutTo >= 0 ? std::min(c.cutTo, size) : size;
     return SQLITE_OK;
 }
 
 int xSync(sqlite3_file* file, int flags)
 {
+    const DiskCall call;
     File* f = fileOf(file);
     if (options.forgetSyncs)
         return SQLITE_OK;
-    if (const int rc = handOver(f); rc != SQLITE_OK)
+    if (const int rc = handOver(cacheOf(f), diskOf(f)); rc != SQLITE_OK)
         return rc;
     const int rc = f->real->pMethods->xSync(f->real, flags);
     // The underlying layer syncs a new journal's folder with its first sync.
@@ -278,7 +360,7 @@ int xSync(sqlite3_file* file, int flags)
 
 int xFileSize(sqlite3_file* file, sqlite3_int64* size)
 {
-    *size = fileOf(file)->size;
+    *size = cacheOf(fileOf(file)).size;
     return SQLITE_OK;
 }
 
@@ -319,7 +401,7 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* ou
     File* f = fileOf(file);
     f->base.pMethods = nullptr;
     f->real = reinterpret_cast<sqlite3_file*>(f + 1);
-    f->held = nullptr;
+    f->cache = nullptr;
     f->openedAs = nullptr;
     f->name = nullptr;
     f->syncsFolder = false;
@@ -327,6 +409,7 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* ou
     const bool named = name && !(flags & SQLITE_OPEN_DELETEONCLOSE);
     const char* openAs = name;
     bool madeNow = false;
+    std::unique_ptr<DiskCall> call;
     if (named) {
         const std::string program(name);
         Pending& p = (*pending)[program];
@@ -339,6 +422,8 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* ou
         madeNow = !p.made;
         if (!seen || p.made) {
             // Made since the folder was last synced: under the held name until it is.
+            if (!seen)
+                call = std::make_unique<DiskCall>();
             p.made = true;
             f->openedAs = keptName(heldName(program));
             openAs = f->openedAs->c_str() + 4;
@@ -362,20 +447,33 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* ou
         delete f->name;
         return rc;
     }
-    sqlite3_int64 size = 0;
-    f->real->pMethods->xFileSize(f->real, &size);
-    f->size = size;
-    f->syncedSize = size;
-    f->cutTo = -1;
-    f->lastBlock = -1;
-    f->held = new std::map<sqlite3_int64, Block>();
+    std::shared_ptr<Cache> cache;
+    if (named) {
+        // What the process still holds of the file from an earlier opening; a file it holds
+        // nothing of is read from the disk afresh (another writer may have changed it).
+        std::shared_ptr<Cache>& kept = (*caches)[*f->name];
+        if (!kept || kept->clean())
+            kept.reset();
+        cache = kept;
+    }
+    if (!cache) {
+        cache = std::make_shared<Cache>();
+        f->real->pMethods->xFileSize(f->real, &cache->size);
+        cache->syncedSize = cache->size;
+        if (named)
+            (*caches)[*f->name] = cache;
+    }
+    f->cache = new std::shared_ptr<Cache>(std::move(cache));
     f->base.pMethods = &methods;
     return SQLITE_OK;
 }
 
 int xDelete(sqlite3_vfs*, const char* name, int syncFolder)
 {
+    const DiskCall call;
     const std::string program(name);
+    // The held blocks go with the file (an opening still under way keeps its own).
+    caches->erase(program);
     auto it = pending->find(program);
     int rc = SQLITE_OK;
     if (it != pending->end() && it->second.made) {
@@ -410,6 +508,30 @@ int xAccess(sqlite3_vfs*, const char* name, int flags, int* out)
     return underlying->xAccess(underlying, name, flags, out);
 }
 
+// SQLite's own randomness (a journal's checksum seed among it) follows the layer's seed, so a
+// replay writes the same bytes.
+int xRandomness(sqlite3_vfs*, int count, char* out)
+{
+    std::mt19937_64 bytes(options.seed ^ 0x5DEECE66DULL);
+    for (int i = 0; i < count; ++i)
+        out[i] = char(bytes() & 0xFF);
+    return count;
+}
+
+Control* mapControl(const std::string& path, bool make)
+{
+    const int fd = ::open(path.c_str(), make ? O_RDWR | O_CREAT | O_TRUNC : O_RDWR, 0600);
+    if (fd < 0)
+        return nullptr;
+    if (make && ::ftruncate(fd, off_t(sizeof(Control))) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    void* mapped = ::mmap(nullptr, sizeof(Control), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ::close(fd);
+    return mapped == MAP_FAILED ? nullptr : static_cast<Control*>(mapped);
+}
+
 } // namespace
 
 bool install(const Options& chosen)
@@ -420,8 +542,11 @@ bool install(const Options& chosen)
     if (!underlying)
         return false;
     options = chosen;
+    if (!options.controlFile.empty() && !(control = mapControl(options.controlFile, false)))
+        return false;
     random.seed(options.seed ? options.seed : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     pending = new std::map<std::string, Pending>();
+    caches = new std::map<std::string, std::shared_ptr<Cache>>();
     // Everything but the files and the folder's entries is the underlying layer's own.
     layer = *underlying;
     layer.pNext = nullptr;
@@ -430,9 +555,30 @@ bool install(const Options& chosen)
     layer.xOpen = xOpen;
     layer.xDelete = xDelete;
     layer.xAccess = xAccess;
+    if (options.seed)
+        layer.xRandomness = xRandomness;
     if (!options.forgetSyncs)
-        std::atexit(allFoldersSynced);
+        std::atexit(everythingSynced);
     return sqlite3_vfs_register(&layer, 1) == SQLITE_OK;
 }
+
+Watch::Watch(const std::string& path)
+    : m_control(mapControl(path, true))
+{
+}
+
+Watch::~Watch()
+{
+    if (m_control)
+        ::munmap(m_control, sizeof(Control));
+}
+
+void Watch::askToStop()
+{
+    if (m_control)
+        __atomic_store_n(&m_control->stop, 1u, __ATOMIC_RELEASE);
+}
+
+std::uint64_t Watch::calls() const { return m_control ? __atomic_load_n(&m_control->calls, __ATOMIC_ACQUIRE) : 0; }
 
 } // namespace PowerLossVfs

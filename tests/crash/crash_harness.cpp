@@ -1,12 +1,16 @@
 // The crash-safety harness. "run" kills children part-way through each operation and checks
 // what they leave (see KillRun); "child" is the side that is killed: it signs in on a data
-// folder, says "ready" on its standard output and runs one operation.
+// folder, says "ready" on its standard output and runs one operation, then waits until its input
+// closes; "replay" runs one power-loss kill again from what a failed kill printed.
 //
 //   crash_harness run [--kills N] [--seed S] [--work FOLDER] [--operations a,b,...] [--power-loss] [--plant-lost-save]
+//   crash_harness replay OPERATION --vfs-seed S --disk-calls N [--work FOLDER] [--keep FOLDER] [--plant-lost-save]
 //   crash_harness child OPERATION FOLDER [--record FILE] [--power-loss] [--plant-lost-save]
+//                       [--vfs-seed S] [--control FILE] [--stop-after N]
 //
 // With --power-loss the child's files go through a layer that keeps every write in memory until
-// its file is synced, so that the kill loses what a power failure would lose (PowerLossVfs).
+// its file is synced, so that the kill loses what a power failure would lose (PowerLossVfs); the
+// layer's seed decides which unsynced blocks reach the disk and how the last one tears.
 // --plant-lost-save makes that layer lose synced writes too: a fault the checks must find.
 //   crash_harness sign-in FOLDER
 #include "CommitReports.h"
@@ -27,6 +31,7 @@
 #include <QUuid>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -48,6 +53,12 @@ int child(const QStringList& args)
             powerLoss = true;
         else if (args.at(i) == QLatin1String("--plant-lost-save"))
             layer.forgetSyncs = true;
+        else if (args.at(i) == QLatin1String("--vfs-seed") && i + 1 < args.size())
+            layer.seed = args.at(++i).toULongLong();
+        else if (args.at(i) == QLatin1String("--control") && i + 1 < args.size())
+            layer.controlFile = args.at(++i).toStdString();
+        else if (args.at(i) == QLatin1String("--stop-after") && i + 1 < args.size())
+            layer.stopAfter = args.at(++i).toLongLong();
     }
     // Before the first connection: every file of the run goes through the layer, and every
     // connection's commits are watched.
@@ -65,29 +76,34 @@ int child(const QStringList& args)
     session.setDataFolder(folder);
     CrashOperations::signIn(session);
 
+    // The recording run also keeps the state at every boundary, repeated states too: the parent
+    // counts the marks of a killed child. Its own reading of the files is no commit of the work.
     QList<StateDigest> boundaries;
-    CrashOperations::BoundaryListener atBoundary;
-    if (!recordFile.isEmpty()) {
-        // Every boundary, repeated states too: the parent counts the marks of a killed child.
-        atBoundary = [&] { boundaries << StateDigest::ofFolder(folder); };
-        atBoundary();
-    } else {
-        // The parent places its kill by these marks: one at each boundary between units.
-        atBoundary = [] {
-            std::fputs("mark\n", stdout);
-            std::fflush(stdout);
-        };
-    }
+    bool reading = false;
+    const auto record = [&] {
+        reading = true;
+        boundaries << StateDigest::ofFolder(folder);
+        reading = false;
+    };
+    if (!recordFile.isEmpty())
+        record();
+    // The parent places its kill by these marks: one at each boundary between units.
+    const CrashOperations::BoundaryListener atBoundary = [&] {
+        if (!recordFile.isEmpty())
+            record();
+        std::fputs("mark\n", stdout);
+        std::fflush(stdout);
+    };
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
     // Each commit as it begins and as it returns: the parent holds a killed folder to every
     // commit the child had seen return.
-    if (recordFile.isEmpty()) {
-        CommitReports::setListener([](CommitReports::Event event) {
-            std::fputs(event == CommitReports::Event::Begins ? "commit\n" : "committed\n", stdout);
-            std::fflush(stdout);
-        });
-    }
+    CommitReports::setListener([&reading](CommitReports::Event event) {
+        if (reading)
+            return;
+        std::fputs(event == CommitReports::Event::Begins ? "commit\n" : "committed\n", stdout);
+        std::fflush(stdout);
+    });
 
     const QString error = CrashOperations::run(*op, session, atBoundary);
     if (!error.isEmpty()) {
@@ -98,9 +114,13 @@ int child(const QStringList& args)
     CommitReports::setListener({});
     std::fputs("done\n", stdout);
     std::fflush(stdout);
+    // The program goes on running, its logs open, as it does once the user's save has returned:
+    // a kill now must find every save kept.
+    while (std::fgetc(stdin) != EOF) {
+    }
     if (!recordFile.isEmpty()) {
         session.closeAll();
-        atBoundary();
+        record();
         QFile out(recordFile);
         if (!out.open(QIODevice::WriteOnly))
             return 1;
@@ -110,13 +130,37 @@ int child(const QStringList& args)
     return 0;
 }
 
-int runKills(const QStringList& args)
+void printFigures(const QList<KillRun::Figures>& figures)
+{
+    std::printf("%-20s %6s %7s %6s %6s %6s %6s %6s %6s %9s %9s %6s %6s %10s %8s\n", "operation", "units", "commits", "op ms", "kills", "inside",
+                "commit", "after", "midway", "put right", "integrity", "half", "lost", "disagree", "sign-in");
+    for (const KillRun::Figures& f : figures)
+        std::printf("%-20s %6d %7d %6.0f %6d %6d %6d %6d %6d %9d %9d %6d %6d %10d %8d\n", CrashOperations::nameOf(f.operation).toUtf8().constData(),
+                    f.boundaries - 1, f.commits, f.operationMs, f.kills, f.landedInside, f.insideCommit, f.afterEnd, f.landedMidway, f.putRight,
+                    f.integrityFailures, f.halfWritten, f.lost, f.disagreements, f.signInFailures);
+}
+
+// "run" and "replay": the options after the mode (and, for a replay, its operation).
+int runKills(const QStringList& args, bool replay)
 {
     KillRun::Options options;
     options.program = QCoreApplication::applicationFilePath();
     options.workFolder = QDir::temp().filePath(QStringLiteral("vurida-crash-") + QUuid::createUuid().toString(QUuid::Id128));
     bool ownFolder = true;
-    for (int i = 0; i < args.size(); i += 2) {
+    std::optional<CrashOperations::Operation> replayed;
+    quint64 layerSeed = 0;
+    qint64 diskCalls = -1;
+    QString keepIn;
+    int from = 0;
+    if (replay) {
+        replayed = args.isEmpty() ? std::nullopt : CrashOperations::fromName(args.first());
+        if (!replayed) {
+            std::fprintf(stderr, "replay: unknown operation\n");
+            return 2;
+        }
+        from = 1;
+    }
+    for (int i = from; i < args.size(); i += 2) {
         const QString& key = args.at(i);
         if (key == QLatin1String("--power-loss") || key == QLatin1String("--plant-lost-save")) {
             (key == QLatin1String("--power-loss") ? options.powerLoss : options.plantLostSave) = true;
@@ -132,6 +176,12 @@ int runKills(const QStringList& args)
             options.killsPerOperation = value.toInt();
         } else if (key == QLatin1String("--seed")) {
             options.seed = value.toULongLong();
+        } else if (key == QLatin1String("--vfs-seed")) {
+            layerSeed = value.toULongLong();
+        } else if (key == QLatin1String("--disk-calls")) {
+            diskCalls = value.toLongLong();
+        } else if (key == QLatin1String("--keep")) {
+            keepIn = value;
         } else if (key == QLatin1String("--work")) {
             options.workFolder = value;
             ownFolder = false;
@@ -150,23 +200,30 @@ int runKills(const QStringList& args)
             return 2;
         }
     }
+    if (replay && (layerSeed == 0 || diskCalls < 0)) {
+        std::fprintf(stderr, "replay wants --vfs-seed and --disk-calls\n");
+        return 2;
+    }
     options.note = [](const QString& line) {
         std::printf("%s\n", line.toUtf8().constData());
         std::fflush(stdout);
     };
-    std::printf("crash runs%s: %d kills per operation, seed %llu, work folder %s\n", options.powerLoss ? " (power loss)" : "",
-                options.killsPerOperation, static_cast<unsigned long long>(options.seed), options.workFolder.toUtf8().constData());
+    if (!replay)
+        std::printf("crash runs%s: %d kills per operation, seed %llu, work folder %s\n", options.powerLoss ? " (power loss)" : "",
+                    options.killsPerOperation, static_cast<unsigned long long>(options.seed), options.workFolder.toUtf8().constData());
     bool clean = true;
     try {
         KillRun run(options);
-        std::printf("%-20s %6s %6s %8s %6s %6s %6s %6s %9s %9s %6s %6s %10s %8s\n", "operation", "units", "op ms", "kills", "inside",
-                    "commit", "ended", "midway", "put right", "integrity", "half", "lost", "disagree", "sign-in");
-        for (const KillRun::Figures& f : run.run()) {
-            std::printf("%-20s %6d %6.0f %8d %6d %6d %6d %6d %9d %9d %6d %6d %10d %8d\n", CrashOperations::nameOf(f.operation).toUtf8().constData(),
-                        f.boundaries - 1, f.operationMs, f.kills, f.landedInside, f.insideCommit, f.endedBeforeKill, f.landedMidway,
-                        f.putRight, f.integrityFailures, f.halfWritten, f.lost, f.disagreements, f.signInFailures);
-            clean = clean && f.clean();
+        const QList<KillRun::Figures> figures = replay ? QList<KillRun::Figures>{run.replay(*replayed, layerSeed, quint64(diskCalls), keepIn)}
+                                                       : run.run();
+        if (replay) {
+            for (const QString& fault : figures.first().faults)
+                std::printf("  FAULT %s\n", fault.toUtf8().constData());
+            std::printf("bytes left on the disk: %s\n", figures.first().powerCuts.value(0).folderBytes.constData());
         }
+        printFigures(figures);
+        for (const KillRun::Figures& f : figures)
+            clean = clean && f.clean();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "the crash runs could not be set up: %s\n", e.what());
         clean = false;
@@ -186,8 +243,14 @@ int main(int argc, char** argv)
     try {
         if (mode == QLatin1String("child"))
             return child(args);
-        if (mode == QLatin1String("run"))
-            return runKills(args);
+        if (mode == QLatin1String("run") || mode == QLatin1String("replay"))
+            return runKills(args, mode == QLatin1String("replay"));
+        // Runs the sign-in's recovery of cut-short postings on a folder, as the checks do.
+        if (mode == QLatin1String("recover") && args.size() == 1) {
+            const KilledFolderChecks::Recovery recovery = KilledFolderChecks::recoverAsSignInDoes(args.at(0));
+            std::printf("%d put right%s%s\n", recovery.putRight, recovery.problem.isEmpty() ? "" : ": ", recovery.problem.toUtf8().constData());
+            return recovery.problem.isEmpty() ? 0 : 1;
+        }
         // Signs in on a folder as it stands (a kept copy of a killed run's files).
         if (mode == QLatin1String("sign-in") && args.size() == 1) {
             const QString problem = KilledFolderChecks::signInProblem(args.at(0), CrashOperations::userCall());
@@ -198,8 +261,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: crash_harness run [--kills N] [--seed S] [--work FOLDER] [--operations a,b]\n"
+    std::fprintf(stderr, "usage: crash_harness run [--kills N] [--seed S] [--work FOLDER] [--operations a,b] [--power-loss]\n"
+                         "       crash_harness replay OPERATION --vfs-seed S --disk-calls N [--work FOLDER] [--keep FOLDER]\n"
                          "       crash_harness child OPERATION FOLDER [--record FILE]\n"
-                         "       crash_harness sign-in FOLDER\n");
+                         "       crash_harness sign-in FOLDER\n"
+                         "       crash_harness recover FOLDER\n");
     return 2;
 }
