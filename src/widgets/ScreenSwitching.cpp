@@ -1,5 +1,6 @@
 #include "widgets/ScreenSwitching.h"
 #include "widgets/AccessibleNames.h"
+#include "widgets/DefaultButtonKeys.h"
 #include "core/Session.h"
 #include "core/clsSettings.h"
 #include "core/screens/ColorApplier.h"
@@ -142,6 +143,7 @@ QWidget* ShowScreen(Session& session, QMdiArea* mdiArea, QWidget* form, bool und
         NameFieldsByTheirLabels(form);
         form->setProperty(TagProperty, Centered);
     }
+    DefaultButtonKeys::install(form);
 
     if (underConstruction)
         session.prompt().tell(session.appTitle(),
@@ -222,6 +224,7 @@ void MarkDefaultButton(QWidget* form, const QString& caption, const clsSettings&
 {
     if (!form)
         return;
+    DefaultButtonKeys::install(form);
     const QString wanted = withoutMnemonic(caption);
     for (QPushButton* button : form->findChildren<QPushButton*>()) {
         const bool isDefault = sameName(withoutMnemonic(button->text()), wanted);

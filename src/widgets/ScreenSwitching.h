@@ -35,6 +35,7 @@ void CenterFrame(QWidget* container, QWidget* frame, const QString& how);
 
 // The command button with this caption (without regard to case) becomes the default button in
 // the default-button colour; every other one stops being default and takes the system colour.
+// Enter on the screen then presses it (DefaultButtonKeys; ShowScreen sets that up too).
 void MarkDefaultButton(QWidget* form, const QString& caption, const clsSettings& settings);
 
 // Closes a screen: the window that holds it in the main window's area, else the screen itself.

@@ -243,3 +243,20 @@ TEST_F(CountyHunterMiscScreenTest, SetInactiveTurnsTheBigRigInactiveAtOnce)
     EXPECT_FALSE(CountyHunterDirectory::of(session()).directory().Item(QStringLiteral("W2DEF")).BigRigActive());
     EXPECT_EQ(session().commonDb().scalar(QStringLiteral("SELECT [Inactive] FROM [Big Rigs] WHERE [Call ID] = ?"), {Ids::BobCallId}).toInt(), 1);
 }
+
+// Enter in the call box presses the button the list marks as the next step: on Big Rigs, Add.
+TEST_F(CountyHunterMiscScreenTest, EnterInTheCallBoxPressesAdd)
+{
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    click(11);
+    click(20);
+    ASSERT_TRUE(shown(box(50)));
+    box(50)->setFocus();
+    type(50, QStringLiteral("N3GHI"));
+    ASSERT_TRUE(button(20)->isDefault());
+    t.prompt().expectTell(QStringLiteral("Big Rig Call: 'N3GHI' Has Been Added!"));
+    QTest::keyClick(box(50), Qt::Key_Return);
+    t.prompt().verify();
+    EXPECT_EQ(column(0), (QStringList{"N3GHI", "W2DEF"}));
+}

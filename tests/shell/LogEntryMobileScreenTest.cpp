@@ -154,6 +154,26 @@ TEST_F(LogEntryMobileScreenTest, FunctionKeysSetBandAndFavouriteFrequencyOnlyOnA
     }
 }
 
+// A call typed and Enter does what the marked button does: To Grid takes the contact and leaves
+// the calls box empty for the next call, which starts afresh.
+TEST_F(LogEntryMobileScreenTest, EnterPressesTheMarkedButtonAndTheNextCallStartsAfresh)
+{
+    open();
+    station();
+    runFields();
+    for (const QString& call : {QStringLiteral("K7ABC"), QStringLiteral("W2XYZ")}) {
+        typeInto("txtCalls", call);
+        ASSERT_TRUE(shown("cmdButtons_11")) << call.toStdString();
+        ASSERT_TRUE(f<QPushButton>("cmdButtons_11")->isDefault()) << call.toStdString();
+        press(Qt::Key_Return);
+        EXPECT_TRUE(f<QLineEdit>("txtCalls")->text().isEmpty()) << call.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), f<QWidget>("txtCalls"));
+    }
+    ASSERT_EQ(grid()->rowCount(), 2);
+    EXPECT_EQ((QStringList{cell(0, MobileRunGrid::ColCalls), cell(1, MobileRunGrid::ColCalls)}),
+              (QStringList{QStringLiteral("K7ABC"), QStringLiteral("W2XYZ")}));
+}
+
 TEST_F(LogEntryMobileScreenTest, WithARowOnlyTheStopTimeStaysEditable)
 {
     open();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,7 +16,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -219,6 +223,84 @@ TEST_F(ScreenSwitchingTest, DefaultButtonAndCommandButtons)
     EXPECT_FALSE(ok->isEnabled());
     EXPECT_FALSE(cancel->isEnabled());
     EXPECT_TRUE(other->isEnabled());
+}
+
+// Enter on a plain screen (not a dialog) presses the button marked default from whichever
+// control has the focus, or the focused button itself; a control that takes Enter keeps it.
+TEST_F(ScreenSwitchingTest, EnterPressesTheMarkedDefaultButton)
+{
+    QWidget form;
+    form.setObjectName(QStringLiteral("frmTest"));
+    auto* column = new QVBoxLayout(&form);
+    auto* frame = make<QGroupBox>(&form, "fraQSOEntry");
+    auto* inFrame = new QVBoxLayout(frame);
+    auto* calls = make<QLineEdit>(frame, "txtCalls");
+    auto* state = make<QComboBox>(frame, "cmbHisState");
+    state->setEditable(true);
+    auto* list = make<QComboBox>(frame, "cmbMode");
+    list->addItems({QStringLiteral("SSB"), QStringLiteral("CW")});
+    auto* qrp = make<QCheckBox>(frame, "ckbQRP");
+    auto* grid = make<QTableWidget>(frame, "msgQSOGrid");
+    auto* note = make<QPlainTextEdit>(frame, "txtNote");
+    for (QWidget* w : std::initializer_list<QWidget*>{calls, state, list, qrp, grid, note})
+        inFrame->addWidget(w);
+    column->addWidget(frame);
+    int toGrid = 0;
+    int clear = 0;
+    auto* toGridButton = make<QPushButton>(&form, "cmdButtons_11");
+    toGridButton->setText(QStringLiteral("To Grid"));
+    auto* clearButton = make<QPushButton>(&form, "cmdButtons_13");
+    clearButton->setText(QStringLiteral("Clear Grid"));
+    column->addWidget(toGridButton);
+    column->addWidget(clearButton);
+    QObject::connect(toGridButton, &QPushButton::clicked, [&toGrid] { ++toGrid; });
+    QObject::connect(clearButton, &QPushButton::clicked, [&clear] { ++clear; });
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    const auto enterIn = [](QWidget* w, Qt::KeyboardModifiers modifiers = Qt::NoModifier, Qt::Key key = Qt::Key_Return) {
+        w->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(w, key, modifiers);
+        QApplication::processEvents();
+    };
+    // Before any button is marked, Enter presses nothing.
+    enterIn(calls);
+    EXPECT_EQ(toGrid, 0);
+
+    MarkDefaultButton(&form, QStringLiteral("To Grid"), session().userSettings());
+    const struct {
+        QWidget* field;
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key key;
+        int presses;
+    } cases[] = {
+        {calls, Qt::NoModifier, Qt::Key_Return, 1}, {calls, Qt::KeypadModifier, Qt::Key_Enter, 1},
+        {state, Qt::NoModifier, Qt::Key_Return, 1}, {list, Qt::NoModifier, Qt::Key_Return, 1},
+        {qrp, Qt::NoModifier, Qt::Key_Return, 1},   {grid, Qt::NoModifier, Qt::Key_Return, 1},
+        // A multi-line text takes Enter as a new line; Ctrl+Enter is the screen's own key.
+        {note, Qt::NoModifier, Qt::Key_Return, 0},  {calls, Qt::ControlModifier, Qt::Key_Return, 0},
+    };
+    for (const auto& c : cases) {
+        toGrid = 0;
+        enterIn(c.field, c.modifiers, c.key);
+        EXPECT_EQ(toGrid, c.presses) << c.field->objectName().toStdString() << " " << int(c.modifiers);
+    }
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("\n"));
+
+    // A button with the focus is pressed itself.
+    toGrid = 0;
+    enterIn(clearButton);
+    EXPECT_EQ(clear, 1);
+    EXPECT_EQ(toGrid, 0);
+    // A default button hidden or disabled is not pressed.
+    for (const bool hide : {true, false}) {
+        toGridButton->setVisible(!hide);
+        toGridButton->setEnabled(hide);
+        enterIn(calls);
+        EXPECT_EQ(toGrid, 0) << (hide ? "hidden" : "disabled");
+    }
 }
 
 TEST_F(ScreenSwitchingTest, NotAvailableNotices)
