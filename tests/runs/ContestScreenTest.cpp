@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -282,6 +283,36 @@ TEST_F(ContestScreenTest, GridRowsComeAndGoWithoutTouchingTheLog)
     EXPECT_FALSE(f<QCheckBox>("ckbRunningClock")->isChecked());
     EXPECT_TRUE(f<QCheckBox>("ckbRunningClock")->isEnabled());
     EXPECT_TRUE(stored(db()).isEmpty());
+}
+
+// The state of the most counties (TX, 254 of them) keeps its county list to a share of the
+// screen and scrolls it: the grid and every button stay on the screen at both sizes.
+TEST_F(ContestScreenTest, TheStateOfMostCountiesScrollsItsListAndKeepsTheButtonsOnTheScreen)
+{
+    constexpr int TexasCounties = 254;
+    session().commonDb().exec(QStringLiteral("INSERT INTO [States] ([State ID], [State], [County Count]) VALUES ('TX', 'Texas', ?)"),
+                              {TexasCounties});
+    for (int i = 0; i < TexasCounties; ++i)
+        session().commonDb().exec(QStringLiteral("INSERT INTO [List of Counties] ([County ID], [State ID], [County]) VALUES (?, 'TX', ?)"),
+                                  {3300 + i, QStringLiteral("Texas County %1").arg(i + 1)});
+    const QString most = session().commonDb()
+                             .scalar(QStringLiteral("SELECT [State ID] FROM [List of Counties] GROUP BY [State ID] ORDER BY COUNT(*) DESC LIMIT 1"))
+                             .toString();
+    ASSERT_EQ(most, QStringLiteral("TX"));
+    LoadForScreen(session());
+    open();
+    typeInto("txtCalls", QStringLiteral("W2DEF"));
+    chooseOperation(QStringLiteral("M"));
+    choose("cmbHisState", most, "cmbHisCounty");
+    auto* list = f<QListWidget>("lstCounties");
+    ASSERT_EQ(list->count(), TexasCounties);
+    ExpectFitsAtBothSizes(w.get(), QStringLiteral("frmLogEntryZelorContest-TX"));
+    settle();
+    EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+    EXPECT_GT(f<QTableWidget>("msgQSOGrid")->height(), list->height() / 2) << "the grid keeps its room";
+    // All ten columns fit beside the scroll bar.
+    EXPECT_LE(list->visualItemRect(list->item(9)).right(), list->viewport()->width());
 }
 
 TEST_F(ContestScreenTest, FitsAtBothSizesWithTheListAndRows)

@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -815,14 +816,22 @@ void frmLogEntryZelorContest::placeCountyList()
 {
     const int count = lstCounties->count();
     const int rowHeight = lstCounties->fontMetrics().height() + 3;
-    // The list never scrolls, so no room is kept for a scroll bar: all ten columns fit its width.
-    const int width = fraDisplay->width() - 2 * lstCounties->frameWidth();
+    const int rows = clsContestCounty::ListRows(count);
+    const int frame = 2 * lstCounties->frameWidth() + 2;
+    // A state of many counties (TX) keeps to half of the display frame, at least three rows, and
+    // scrolls: the contest grid and the buttons below stay on the screen.
+    const int roomRows = std::max(3, (fraDisplay->height() / 2 - frame) / rowHeight);
+    const int shownRows = std::min(rows, roomRows);
+    const bool scrolls = shownRows < rows;
+    lstCounties->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // All ten columns fit the width beside the scroll bar.
+    const int scrollBar = scrolls ? lstCounties->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lstCounties) : 0;
+    const int width = fraDisplay->width() - 2 * lstCounties->frameWidth() - scrollBar;
     const QSize cell(std::max(1, (width - 2) / clsContestCounty::ListColumns), rowHeight);
     lstCounties->setGridSize(cell);
     for (int i = 0; i < count; ++i)
         lstCounties->item(i)->setSizeHint(QSize(cell.width() - 2, rowHeight - 1));
-    const int rows = clsContestCounty::ListRows(count);
-    lstCounties->setFixedHeight(rows > 0 ? rows * rowHeight + 2 * lstCounties->frameWidth() + 2 : 0);
+    lstCounties->setFixedHeight(rows > 0 ? shownRows * rowHeight + frame : 0);
 }
 
 void frmLogEntryZelorContest::showStatusNumbers()
