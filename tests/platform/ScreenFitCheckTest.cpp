@@ -101,3 +101,23 @@ TEST(ScreenFitCheck, AButtonCutOffByItsFrameOrCoveredByAnotherControlIsReported)
     EXPECT_TRUE(anyContains(failures, "lblCover lies over cmdButtons_2")) << failures.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(anyContains(failures, "cut off"));
 }
+
+TEST(ScreenFitCheck, AFrameOverAnotherFrameIsReported)
+{
+    SmallScreen screen;
+    screen.window.resize(400, 300);
+    auto* other = new QGroupBox(QStringLiteral("Update"), &screen.window);
+    other->setObjectName(QStringLiteral("fraOtherFunction"));
+    other->setGeometry(screen.frame->geometry().right() - 30, screen.frame->y() + 5, 60, 30);
+    other->show();
+    QCoreApplication::processEvents();
+    const QStringList failures = failuresOf([&] { ExpectLaidOutWhole(&screen.window); });
+    EXPECT_TRUE(anyContains(failures, "fraFunction overlaps fraOtherFunction")) << failures.join(QLatin1Char('\n')).toStdString();
+
+    // Held inside the frame instead, it is the frame's own.
+    other->setParent(screen.frame);
+    other->setGeometry(screen.frame->width() - 70, 5, 60, 30);
+    other->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(anyContains(failuresOf([&] { ExpectLaidOutWhole(&screen.window); }), "overlaps"));
+}

@@ -14,6 +14,7 @@
 #include "platform/SqliteDatabase.h"
 #include "shell/ClubServer.h"
 #include "shell/LogFolder.h"
+#include "widgets/ScreenSwitching.h"
 #include "widgets/UCThinking.h"
 #include "shell/screens/frmMain.h"
 #include "shell/screens/frmSplash.h"
@@ -523,6 +524,37 @@ TEST_F(ToolsRecalculation, TheMenuItemOpensTheSelectionAtOnce)
     ASSERT_NE(tools, nullptr);
     EXPECT_TRUE(frame(QStringLiteral("fraSelectBook"))->isVisible());
     EXPECT_FALSE(frame(QStringLiteral("fraFunction"))->isVisible());
+}
+
+// After a recalculation reached from the menu, on a Tools screen opened afresh (no backup made
+// on it), the screen's buttons come back whole at both sizes and "Recalculate Book" can be
+// pressed again rather than staying greyed.
+TEST_F(ToolsRecalculation, AfterARecalculationTheButtonsComeBackWholeAndRecalculateBookStaysAvailable)
+{
+    storeQso(ts.session(), QDate(2024, 3, 1), "12:00", "20");
+    main->resize(frmMain::DefaultSize);
+    // The screen with the fixture's backup closes; the menu opens a fresh one.
+    UnloadScreen(tools);
+    flushDeferredDeletes();
+    ASSERT_EQ(loadedScreen(*main, QStringLiteral("frmTools")), nullptr);
+    main->findChild<QAction*>(QStringLiteral("mnuToolsRecalculateBook"))->trigger();
+    flushDeferredDeletes();
+    tools = qobject_cast<frmTools*>(loadedScreen(*main, QStringLiteral("frmTools")));
+    ASSERT_NE(tools, nullptr);
+    ASSERT_FALSE(tools->backupFlag());
+    list = tools->findChild<QListWidget*>(QStringLiteral("lstAward"));
+    clickText(row(QStringLiteral("20 Meters")));
+    ts.prompt().expectTell(QStringLiteral("Recalculated the following Books:\n20 Meters\n"));
+    button(QStringLiteral("cmdButtons_30"))->click();
+    ts.prompt().verify();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame(QStringLiteral("fraFunction"))->isVisible());
+    EXPECT_TRUE(button(QStringLiteral("cmdButtons_10"))->isEnabled());
+    ExpectFitsAtBothSizes(main.get(), QStringLiteral("frmTools-after-recalculation"));
+    // Pressed without a backup made on this screen, it asks for one as before.
+    ts.prompt().expectTell(BackupFirst);
+    button(QStringLiteral("cmdButtons_10"))->click();
+    ts.prompt().verify();
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -61,6 +64,28 @@ void expectWithinItsFrames(QWidget* widget, QWidget* window)
     }
 }
 
+bool inLayout(const QLayout* layout, const QWidget* widget)
+{
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget || inLayout(item->layout(), widget))
+            return true;
+    }
+    return false;
+}
+
+// Neither the widget nor a frame holding it is left out of its holder's layout to float over
+// the rest.
+bool laidOut(const QWidget* widget, const QWidget* window)
+{
+    for (const QWidget* w = widget; w && w != window; w = w->parentWidget()) {
+        const QLayout* layout = w->parentWidget() ? w->parentWidget()->layout() : nullptr;
+        if (layout && !inLayout(layout, w))
+            return false;
+    }
+    return true;
+}
+
 QRect inWindow(const QWidget* widget, const QWidget* window)
 {
     return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
@@ -78,7 +103,9 @@ void settleLayouts()
 
 void ExpectLaidOutWhole(QWidget* window)
 {
-    const QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    // A window of its own that a screen holds (a list shown beside it) is checked by itself.
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.removeIf([window](const QWidget* w) { return w->window() != window; });
     for (QWidget* widget : widgets) {
         if (!shownNamed(widget))
             continue;
@@ -89,8 +116,30 @@ void ExpectLaidOutWhole(QWidget* window)
             EXPECT_FALSE(button->text().isEmpty()) << name.toStdString();
             EXPECT_GE(button->width(), button->sizeHint().width()) << name.toStdString() << " caption cut";
         }
+        if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) {
+            EXPECT_GE(widget->width(), widget->sizeHint().width()) << name.toStdString() << " caption or box cut";
+            EXPECT_GE(widget->height(), widget->minimumSizeHint().height()) << name.toStdString() << " cut";
+        }
         if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !edit->text().isEmpty())
             EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text())) << name.toStdString() << " text cut";
+    }
+    // No two frames share a place: frames side by side do not overlap, a frame inside another is
+    // held by it (checked above). A frame left out of its holder's layout floats over the others
+    // on purpose (a panel shown over the header) and is not counted.
+    QList<QWidget*> frames;
+    for (QWidget* widget : widgets)
+        if (shownNamed(widget) && (widget->objectName().startsWith(QLatin1String("fra")) || qobject_cast<QGroupBox*>(widget))
+            && laidOut(widget, window))
+            frames << widget;
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        for (qsizetype j = i + 1; j < frames.size(); ++j) {
+            QWidget* a = frames.at(i);
+            QWidget* b = frames.at(j);
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            EXPECT_FALSE(inWindow(a, window).intersects(inWindow(b, window)))
+                << a->objectName().toStdString() << " overlaps " << b->objectName().toStdString();
+        }
     }
     // No control lies over a button: only the frames that hold it and what it holds share its place.
     for (QWidget* widget : widgets) {

@@ -10,7 +10,8 @@ class QWidget;
 
 // Checks every named control shown on the window: whole inside the window and inside every
 // frame that holds it (a frame or workspace too small for it cuts it off), a push button with a
-// caption that fits and no other control over it, an edit box whose text fits. Failures are
+// caption that fits and no other control over it, a check box or option with its box and
+// caption whole, an edit box whose text fits, no two frames over each other. Failures are
 // reported as test failures.
 void ExpectLaidOutWhole(QWidget* window);
 

@@ -883,6 +883,9 @@ void frmTools::ucRecalculateBooks_Finished()
     case ProcessRebuild:
         ShowToolFrames(false, false, false, false);
         ShowFrames(true, true);
+        // A recalculation reached from the menu needs no backup on this screen; its button is
+        // then offered again instead of staying greyed (pressed, it still asks for the backup).
+        button(10)->setEnabled(true);
         break;
     case ProcessDownload:
         if (master) {
