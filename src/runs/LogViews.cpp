@@ -88,8 +88,9 @@ LogViews::Texts LogViews::textsFor(const LogViewRequest& r) const
         break;
     case LogViewRequest::YearToDate: {
         const QString year = QString::number(localToday.year());
-        t = {QStringLiteral("1/1/") + year + QStringLiteral(" thru: ") + shortDate(utcToday), QStringLiteral("View By Year To Date: "), true,
-             QStringLiteral("No Records Since:  '1/1/") + year + QLatin1Char('\'')};
+        // Both ends in the one short form of the date.
+        t = {shortDate(QDate(localToday.year(), 1, 1)) + QStringLiteral(" thru: ") + shortDate(utcToday),
+             QStringLiteral("View By Year To Date: "), true, QStringLiteral("No Records Since:  '1/1/") + year + QLatin1Char('\'')};
         break;
     }
     }

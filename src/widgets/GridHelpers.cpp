@@ -5,9 +5,11 @@
 #include "widgets/ScreenSwitching.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <vector>
@@ -290,4 +292,52 @@ void SizeGridInLayout(QTableWidget* grid, int leastRows)
     const int least = 2 * grid->frameWidth() + title + std::min(rows, leastRows) * rowHeight;
     grid->setMinimumSize(width, std::max(least, std::min(needed, 40)));
     grid->setMaximumSize(width, std::max(needed, least));
+}
+
+namespace {
+
+class WholeRowsPlace : public QWidget
+{
+public:
+    explicit WholeRowsPlace(QTableWidget* grid)
+        : m_grid(grid)
+    {
+        grid->setParent(this);
+        setSizePolicy(grid->sizePolicy());
+        grid->installEventFilter(this);
+    }
+    QSize sizeHint() const override { return m_grid->sizeHint(); }
+    QSize minimumSizeHint() const override { return m_grid->minimumSizeHint().expandedTo(m_grid->minimumSize()); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // The grid's own sizes (rows filled, limits set) change what the place asks for.
+        if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show)
+            updateGeometry();
+        return false;
+    }
+
+private:
+    void place()
+    {
+        const int rowHeight = std::max(1, m_grid->verticalHeader()->defaultSectionSize());
+        int chrome = 2 * m_grid->frameWidth() + titleRowHeight(m_grid);
+        const int scrollBar = m_grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_grid);
+        if (m_grid->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
+            && m_grid->horizontalHeader()->length() > width() - 2 * m_grid->frameWidth() - scrollBar)
+            chrome += scrollBar;
+        const int rows = std::max(1, (height() - chrome) / rowHeight);
+        m_grid->setGeometry(0, 0, width(), std::min(height(), chrome + rows * rowHeight));
+    }
+
+    QTableWidget* m_grid;
+};
+
+} // namespace
+
+QWidget* HoldAtWholeRows(QTableWidget* grid)
+{
+    return new WholeRowsPlace(grid);
 }

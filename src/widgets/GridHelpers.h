@@ -49,3 +49,8 @@ void WidenGridColumns(QTableWidget* grid, const QList<QStringList>& rows);
 // columns with room for the scroll bar, and the height the layout leaves, at most what the rows
 // need and at least leastRows of them. The grid is left hidden.
 void SizeGridInLayout(QTableWidget* grid, int leastRows);
+
+// A place for a grid in a layout that shows it at whole rows: the grid takes the place's width
+// and the height of its title row and as many whole rows as fit, so its last row is never cut
+// in half. The place asks for the grid's own sizes; the grid is its child.
+QWidget* HoldAtWholeRows(QTableWidget* grid);

@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The views without a request frame take no filter and say so.
         ViewCase{"Last90Days", withFilters(request(LogViewRequest::Last90Days)), "03/17/24 thru: 06/15/24",
                  "View By Last 90 Days: 03/17/24 thru: 06/15/24\nBand: All\nMode: All", true, "No Records For The Last 90 Days"},
-        ViewCase{"YearToDate", withFilters(request(LogViewRequest::YearToDate)), "1/1/2024 thru: 06/15/24",
-                 "View By Year To Date: 1/1/2024 thru: 06/15/24\nBand: All\nMode: All", true, "No Records Since:  '1/1/2024'"}),
+        ViewCase{"YearToDate", withFilters(request(LogViewRequest::YearToDate)), "01/01/24 thru: 06/15/24",
+                 "View By Year To Date: 01/01/24 thru: 06/15/24\nBand: All\nMode: All", true, "No Records Since:  '1/1/2024'"}),
     [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LogViewsTest, ViewsListTheirQsosAndTypedTextStaysAValue)

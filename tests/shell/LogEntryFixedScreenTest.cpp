@@ -7,6 +7,7 @@
 #include "directory/DirectoryLoad.h"
 #include "directory/colCountyHunters.h"
 #include "qso/ModeLists.h"
+#include "qso/clsQSO.h"
 #include "logging/screens/frmLogEntryFixed.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/StartupHousekeeping.h"
@@ -14,6 +15,7 @@
 #include "shell/screens/frmLogMenu.h"
 #include "shell/screens/frmMain.h"
 #include "support/FixedScreenDriver.h"
+#include "support/FixtureBuilder.h"
 #include "support/Screenshots.h"
 #include "support/SmallLogTest.h"
 
@@ -23,11 +25,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QAccessible>
 #include "widgets/AccessibleNames.h"
@@ -750,6 +754,26 @@ TEST_F(LogEntryFixedScreenTest, SpotThisMobileNeedsRunningClockAndTheSpotsScreen
 // field and button whole, no button caption cut.
 TEST_F(LogEntryFixedScreenTest, ScreenshotAtTheMainWindowsDefaultSize)
 {
+    // Recent contacts in the grid.
+    for (int i = 0; i < 10; ++i) {
+        clsQSO qso;
+        qso.setLogCall(QStringLiteral("W2DEF"));
+        qso.setCallID(FixtureBuilder::Ids::BobCallId);
+        qso.setCountyIDHis(FixtureBuilder::Ids::SdOglalaLakota);
+        qso.setCountyIDMine(FixtureBuilder::Ids::IaOBrien);
+        qso.setLogDate(QDate(2026, 11, 1).addDays(i));
+        qso.setLogTime(QStringLiteral("1200"));
+        qso.setFrequency(QStringLiteral("14.336"));
+        qso.setMode(QStringLiteral("SSB"));
+        qso.setBand(QStringLiteral("20"));
+        qso.setRSTHis(QStringLiteral("59"));
+        qso.setRSTMine(QStringLiteral("59"));
+        qso.setOperationHis(QStringLiteral("M"));
+        qso.setOperationMine(QStringLiteral("F"));
+        qso.setQRP(QStringLiteral("No"));
+        qso.setBigRig(QStringLiteral("No"));
+        qso.AddNew(session());
+    }
     open();
     w->resize(frmMain::DefaultSize);
     choose("cmbHisState", QStringLiteral("VA"));
@@ -765,4 +789,10 @@ TEST_F(LogEntryFixedScreenTest, ScreenshotAtTheMainWindowsDefaultSize)
     ExpectLaidOutWhole(w.get());
     EXPECT_TRUE(w->grab().save(ScreenshotPath(QStringLiteral("frmLogEntryFixed-default-size"))));
     ExpectFitsAtBothSizes(w.get(), QStringLiteral("frmLogEntryFixed"));
+    // The recent contacts show in whole rows, none cut in half at the bottom.
+    auto* grid = f<QTableWidget>("msgQSOGrid");
+    ASSERT_GT(grid->rowCount(), 0);
+    const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+    EXPECT_EQ(grid->viewport()->height() % rowHeight, 0) << grid->viewport()->height() << " for rows of " << rowHeight;
+    EXPECT_GE(grid->viewport()->height(), rowHeight);
 }

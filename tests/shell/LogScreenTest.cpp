@@ -348,6 +348,10 @@ TEST_F(LogScreen, ShowsWholeInTheMainWindow)
     QCoreApplication::processEvents();
     EXPECT_TRUE(screen->grab().save(ScreenshotPath(QStringLiteral("frmViewEditPrintLog-request"))));
     ExpectFitsAtBothSizes(screen, QStringLiteral("frmViewEditPrintLog-request"));
+    // The From/To frame keeps its own height rather than stretching down the screen.
+    auto* request = screen->findChild<QGroupBox*>(QStringLiteral("fraEnterViewRequest"));
+    ASSERT_TRUE(request->isVisible());
+    EXPECT_LE(request->height(), request->sizeHint().height());
 }
 
 } // namespace

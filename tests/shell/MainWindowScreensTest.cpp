@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -311,5 +313,28 @@ TEST_F(MainWindowScreens, EveryScreenFitsTheSmallestAndTheMaximisedWindow)
         settle();
         fits(QString::fromUtf8(c.opens).section(QLatin1Char(':'), 0, 0), QStringLiteral("fits-%1").arg(QLatin1String(c.item)));
         closeScreens();
+    }
+}
+
+// The workspace's child windows and the screens that are windows of their own show the
+// program's icon (the one its menu entry carries), not the toolkit's.
+TEST_F(MainWindowScreens, EveryWindowShowsTheProgramsIcon)
+{
+    const QImage expected = QImage(QStringLiteral(VURIDA_SOURCE_DIR "/packaging/icons/48/vurida.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(expected.isNull());
+    ASSERT_TRUE(main->openScreen(QStringLiteral("frmViewEditMenu")));
+    ASSERT_TRUE(main->openScreen(QStringLiteral("frmLogEntryMobile")));
+    settle();
+    QList<QWidget*> windows{main.get()};
+    for (QMdiSubWindow* sub : main->mdiArea()->subWindowList())
+        windows << sub;
+    for (QWidget* screen : main->loadedScreens())
+        if (screen->isWindow())
+            windows << screen;
+    ASSERT_GE(windows.size(), 4);
+    for (QWidget* window : windows) {
+        const QIcon icon = window->windowIcon();
+        EXPECT_EQ(icon.pixmap(QSize(48, 48), 1.0).toImage().convertToFormat(QImage::Format_ARGB32), expected)
+            << (window->objectName().isEmpty() ? window->metaObject()->className() : window->objectName().toStdString());
     }
 }

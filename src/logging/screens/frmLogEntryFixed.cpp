@@ -294,7 +294,7 @@ void frmLogEntryFixed::buildLayout()
     msgQSOGrid->verticalHeader()->hide();
     display->addWidget(lblGridInfo);
     display->addLayout(grids);
-    display->addWidget(msgQSOGrid, 1);
+    display->addWidget(HoldAtWholeRows(msgQSOGrid), 1);
     display->addLayout(buttons);
 
     // The Needs at a Glance tables float over the header, his county at the left and his county

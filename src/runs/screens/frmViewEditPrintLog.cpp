@@ -312,9 +312,10 @@ void frmViewEditPrintLog::buildScreen()
         showFrames(true, true);
     });
 
+    // The request frame keeps its own height when the grid is hidden and leaves the room free.
     auto* requestRow = new QHBoxLayout;
     requestRow->addStretch(1);
-    requestRow->addWidget(m_fraEnterViewRequest);
+    requestRow->addWidget(m_fraEnterViewRequest, 0, Qt::AlignTop);
     requestRow->addWidget(m_mvMonthView, 0, Qt::AlignTop);
     requestRow->addStretch(1);
     auto* bottom = new QHBoxLayout;

@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QComboBox>
@@ -79,6 +80,12 @@ frmMain::frmMain(Session& session, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromLatin1(Session::AppName));
+    // Every window of the program, the workspace's children and the screens that are windows of
+    // their own alike, shows the program's icon rather than the toolkit's.
+    QIcon icon;
+    for (const char* size : {"48", "256"})
+        icon.addFile(QStringLiteral(":/icons/%1/vurida.png").arg(QLatin1String(size)));
+    QApplication::setWindowIcon(icon);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(m_mdiArea);
     buildMenus();
