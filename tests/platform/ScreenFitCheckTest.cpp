@@ -106,17 +106,19 @@ TEST(ScreenFitCheck, AFrameOverAnotherFrameIsReported)
 {
     SmallScreen screen;
     screen.window.resize(400, 300);
-    auto* other = new QGroupBox(QStringLiteral("Update"), &screen.window);
+    // A frame of the layout pushed over its neighbour.
+    auto* other = new QGroupBox(QStringLiteral("Update"));
     other->setObjectName(QStringLiteral("fraOtherFunction"));
-    other->setGeometry(screen.frame->geometry().right() - 30, screen.frame->y() + 5, 60, 30);
-    other->show();
+    static_cast<QVBoxLayout*>(screen.window.layout())->insertWidget(1, other);
     QCoreApplication::processEvents();
+    other->setGeometry(screen.frame->geometry().right() - 30, screen.frame->y() + 5, 60, 30);
     const QStringList failures = failuresOf([&] { ExpectLaidOutWhole(&screen.window); });
     EXPECT_TRUE(anyContains(failures, "fraFunction overlaps fraOtherFunction")) << failures.join(QLatin1Char('\n')).toStdString();
 
     // Held inside the frame instead, it is the frame's own.
+    screen.window.layout()->removeWidget(other);
     other->setParent(screen.frame);
-    other->setGeometry(screen.frame->width() - 70, 5, 60, 30);
+    screen.frame->layout()->addWidget(other);
     other->show();
     QCoreApplication::processEvents();
     EXPECT_FALSE(anyContains(failuresOf([&] { ExpectLaidOutWhole(&screen.window); }), "overlaps"));
