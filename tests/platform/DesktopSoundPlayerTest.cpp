@@ -1,6 +1,7 @@
 #include "platform/screens/DesktopSoundPlayer.h"
 #include "platform/WavHeader.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -70,6 +71,42 @@ TEST(DesktopSoundPlayer, LengthComesFromTheWavHeader)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         EXPECT_EQ(DesktopSoundPlayer::wavLengthMs(c.path), c.ms);
+    }
+}
+
+// The samples are played from where the header says they lie, as what it says they are; the
+// extensible form names its format in its sub format.
+TEST(DesktopSoundPlayer, LayoutSaysWhereTheSamplesAreAndWhatTheyAre)
+{
+    const auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+    const auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
+    // 48 kHz stereo 32-bit floats in the extensible form: its size, valid bits, channel mask and
+    // the sub format (floating point) before the rest of its GUID.
+    const QByteArray extensible = le16(0xFFFE) + le16(2) + le32(48000) + le32(384000) + le16(8) + le16(32) + le16(22) + le16(32)
+                                  + le32(3) + le16(3) + QByteArray(14, '\x01');
+    QByteArray floats = QByteArray("RIFF") + le32(0) + "WAVE" + "fmt " + le32(40) + extensible + "data" + le32(800) + QByteArray(800, '\0');
+    QBuffer floatFile(&floats);
+    QFile spots(QStringLiteral(VURIDA_SOURCE_DIR "/data/Vurida - Spots.wav"));
+    ASSERT_TRUE(floatFile.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(spots.open(QIODevice::ReadOnly));
+    struct Case
+    {
+        QIODevice* file;
+        WavHeader::Layout expected;
+    };
+    const Case cases[] = {
+        {&spots, {1, 1, 16000, 16, 44, 13760}},
+        {&floatFile, {3, 2, 48000, 32, 68, 800}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<WavHeader::Layout> layout = WavHeader::layout(*c.file);
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(layout->format, c.expected.format);
+        EXPECT_EQ(layout->channels, c.expected.channels);
+        EXPECT_EQ(layout->sampleRate, c.expected.sampleRate);
+        EXPECT_EQ(layout->bits, c.expected.bits);
+        EXPECT_EQ(layout->dataStart, c.expected.dataStart);
+        EXPECT_EQ(layout->dataBytes, c.expected.dataBytes);
     }
 }
 
