@@ -238,6 +238,9 @@ QList<Ink> inkOf(const Item& item, const QtTextMeasurer& measurer)
     return inks;
 }
 
+// A pixel of the print preview at 100 %, in twips.
+constexpr double PreviewPixel = 15;
+
 bool overlap(double a0, double a1, double b0, double b1) { return a0 < b1 - 0.5 && b0 < a1 - 0.5; }
 
 class EveryDesignOnWidestData : public ::testing::TestWithParam<DesignCase>
@@ -291,6 +294,12 @@ TEST_P(EveryDesignOnWidestData, EveryTextFitsItsBoxAndNothingOnAPageOverlaps)
                                               : t.top < rule.rect.top() - 0.5 && rule.rect.top() < t.bottom - 0.5 &&
                                                     overlap(t.left, t.right, rule.rect.left(), rule.rect.right());
                 EXPECT_FALSE(crosses) << t.what.toStdString() << " crosses the rule " << rule.name.toStdString();
+                // A rule under a line of text keeps its descenders clear by at least a pixel of
+                // the preview at its normal size, the rule's own thickness counted.
+                if (!vertical && !crosses && t.top < rule.rect.top() && overlap(t.left, t.right, rule.rect.left(), rule.rect.right())) {
+                    const double gap = rule.rect.top() - RuleWidth / 2 - t.bottom;
+                    EXPECT_GE(gap, PreviewPixel) << t.what.toStdString() << " touches the rule " << rule.name.toStdString() << " below it";
+                }
             }
         }
     }
@@ -304,3 +313,20 @@ TEST_P(EveryDesignOnWidestData, EveryTextFitsItsBoxAndNothingOnAPageOverlaps)
 
 INSTANTIATE_TEST_SUITE_P(PrintedPages, EveryDesignOnWidestData, ::testing::ValuesIn(everyDesign()),
                          [](const ::testing::TestParamInfo<DesignCase>& info) { return TestParamName(info.param.name); });
+
+// The needs reports that print their entries in columns (a band book's county list among them)
+// print every column, its caption and its entries alike, in one face.
+TEST(NeedsColumns, EveryColumnPrintsInOneFace)
+{
+    for (const char* name : {"DRNeeds", "DRNeeds5Band", "DRNeedsPolarisOrGemini"}) {
+        const Design design = NeedsLayouts::design(QLatin1String(name));
+        for (const char* section : {"PageHeader", "Section1"}) {
+            QStringList faces;
+            for (const Control& c : design.section(QLatin1String(section))->controls) {
+                if (c.kind != ControlKind::Line && !faces.contains(c.font.face))
+                    faces << c.font.face;
+            }
+            EXPECT_EQ(faces.size(), 1) << name << " " << section << ": " << faces.join(QStringLiteral(", ")).toStdString();
+        }
+    }
+}

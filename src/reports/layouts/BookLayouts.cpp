@@ -92,7 +92,8 @@ Design DRLog5Star()
                            label(QStringLiteral("Label4"), QStringLiteral("Call 5"), 8208, 288, 585, bold),
                            label(QStringLiteral("Label5"), QStringLiteral("Date 5"), 9072, 288, 570, bold),
                            rule(QStringLiteral("Line4"), 0, 0, width),
-                           rule(QStringLiteral("Line5"), 0, 475, width)}};
+                           // Low enough to keep clear of the headings' descenders.
+                           rule(QStringLiteral("Line5"), 0, 495, width)}};
     d.sections << stateGroupHeader(357, width);
     const Font text = arial();
     const int lefts[] = {1296, 2160, 3024, 3888, 4752, 5616, 6480, 7344, 8208, 9072};
@@ -264,7 +265,8 @@ Design DRCountyChallenge()
         {"6", "Label16", 8300, "Text7", 8300, "Function6Meters", "Function13", 8200},
     };
     Section header{QStringLiteral("PageHeader"), SectionKind::PageHeader, 288, true, {label(QStringLiteral("Label6"), QStringLiteral("County"), 0, 0, 1155, bold)}};
-    Section detail{QStringLiteral("Section1"), SectionKind::Detail, 207, true, {box(QStringLiteral("txtCounty"), QStringLiteral("County"), 0, 0, 1155, tnrBold())}};
+    // The row rule sits low enough that the county names' descenders keep clear of it.
+    Section detail{QStringLiteral("Section1"), SectionKind::Detail, 220, true, {box(QStringLiteral("txtCounty"), QStringLiteral("County"), 0, 0, 1155, tnrBold())}};
     Section groupFooterSection{QStringLiteral("Section7"), SectionKind::GroupFooter, 495, true,
                                {label(QStringLiteral("Label23"), QStringLiteral("Band Totals:"), 432, 0, 1140, bold, Align::Right)}};
     Section footer{QStringLiteral("Footer"), SectionKind::ReportFooter, 5775 + 288, true,
@@ -280,7 +282,7 @@ Design DRCountyChallenge()
         footer.controls << function(QString::fromLatin1(b.reportFunction), Aggregate::ValueCount, field, b.footerLeft, 70, 700, bold, Align::Center);
     }
     header.controls << rule(QStringLiteral("Line4"), 0, 220, width);
-    detail.controls << rule(QStringLiteral("Line6"), 0, 200, width);
+    detail.controls << rule(QStringLiteral("Line6"), 0, 212, width);
     groupFooterSection.controls << rule(QStringLiteral("Line3"), 0, 288, width)
                                 << label(QStringLiteral("Label17"), QStringLiteral("State Challenge Count:"), 2736, 288, 2460, tnrBold(), Align::Right)
                                 << function(QStringLiteral("Function1"), Aggregate::Sum, QStringLiteral("County Challenge Count"), 5328, 288, 1155, bold);

@@ -30,25 +30,26 @@ Section needsFooter(int height, int reportWidth, const QString& caption, int cap
     return s;
 }
 
-// The page header of a needs design: one caption above each column, rules at 0 and 288.
+// The page header of a needs design: one caption above each column, rules at 0 and 288. The
+// columns print in one face, their captions as their entries.
 Section columnHeader(const QString& caption, const QList<std::pair<const char*, std::pair<int, int>>>& columns, int reportWidth)
 {
     Section s{QStringLiteral("PageHeader"), SectionKind::PageHeader, 315, true, {}};
     for (const auto& [name, place] : columns) {
         const QString n = QLatin1String(name);
-        s.controls << label(n, caption, place.first, 0, place.second, n == QLatin1String("lblPageHdrCounty") ? tnrBold() : arialBold());
+        s.controls << label(n, caption, place.first, 0, place.second, arialBold());
     }
     s.controls << rule(QStringLiteral("Line4"), 0, 0, reportWidth) << rule(QStringLiteral("Line5"), 0, 288, reportWidth);
     return s;
 }
 
-// A detail line of needed entries, [County 1] onwards at the lefts.
+// A detail line of needed entries, [County 1] onwards at the lefts, all in one face.
 Section entryLine(int height, const QList<int>& lefts, int width)
 {
     Section s{QStringLiteral("Section1"), SectionKind::Detail, height, true, {}};
     for (int i = 0; i < lefts.size(); ++i) {
         const QString name = i == 0 ? QStringLiteral("txtCounty") : QStringLiteral("txtCounty%1").arg(i);
-        s.controls << box(name, QStringLiteral("County %1").arg(i + 1), lefts.at(i), 0, width, i == 0 ? tnr() : arial());
+        s.controls << box(name, QStringLiteral("County %1").arg(i + 1), lefts.at(i), 0, width, arial());
     }
     return s;
 }
@@ -123,7 +124,7 @@ Design DRNeeds5Star()
                            label(QStringLiteral("Label3"), QStringLiteral("Date 4"), 7344, 0, 720, bold),
                            rule(QStringLiteral("Line4"), 0, 0, width),
                            // Clear of the headings' descenders.
-                           rule(QStringLiteral("Line5"), 0, 200, width)}};
+                           rule(QStringLiteral("Line5"), 0, 210, width)}};
     d.sections << stateGroupHeader(360, width);
     const int lefts[] = {1296, 2160, 3024, 3888, 4752, 5616, 6480, 7344};
     const int widths[] = {864, 864, 864, 855, 855, 855, 870, 870};
@@ -363,7 +364,8 @@ Design DRLoggedData()
                           {label(QStringLiteral("Label11"), QStringLiteral("Total For:"), 2304, 0, 1155, big, Align::Right),
                            dateBox(QStringLiteral("Text10"), QStringLiteral("Date"), 3402, 0, 1290, big, Align::Center),
                            function(QStringLiteral("Function1"), Aggregate::RowCount, QStringLiteral("Date"), 5328, 0, 1020, big),
-                           rule(QStringLiteral("Line1"), 0, 0, width), rule(QStringLiteral("Line2"), 0, 288, width)}};
+                           // A little below the footer's top, clear of the descenders of the day's last row.
+                           rule(QStringLiteral("Line1"), 0, 15, width), rule(QStringLiteral("Line2"), 0, 288, width)}};
     d.sections << pageFooter(270);
     d.sections << loggedDataFooter();
     return d;

@@ -7,6 +7,10 @@
 // the sections with their controls. Positions and sizes are in twips (1440 to the inch).
 namespace Report {
 
+// How thick a rule prints, in twips (about a point), drawn centred on its place: text near a rule
+// keeps clear of its half.
+inline constexpr double RuleWidth = 15;
+
 enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, PageFooter, ReportFooter };
 enum class ControlKind { Label, TextBox, Function, Line };
 enum class Aggregate { Sum, RowCount, ValueCount };

@@ -163,7 +163,7 @@ void ReportPainter::paintPage(QPainter& painter, int page, PrintTexts& texts) co
     painter.save();
     painter.translate(design.leftMargin, design.topMargin);
     QPen pen(Qt::black);
-    pen.setWidthF(15); // about a point
+    pen.setWidthF(Report::RuleWidth);
     painter.setPen(pen);
     // PDF and images draw runs of glyphs as text; a recording (the print preview's pages) would
     // keep them as outlines, slower to make and to show, so it gets Qt's text items as before.
