@@ -1,7 +1,9 @@
 #include "shell/BackupCompact.h"
 #include "core/Session.h"
 #include "core/clsErrorHandler.h"
+#include "core/InstallationBuilder.h"
 #include "directory/CountyHunterDirectory.h"
+#include "platform/DurableFile.h"
 #include "platform/SqliteDatabase.h"
 #include "shell/DatabaseHealth.h"
 #include "platform/SqliteError.h"
@@ -56,27 +58,43 @@ void removeFileSet(const QString& path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
-// Copies the open database page by page into a new file, then checks the copy.
+// The work file a backup is written in before it takes its name.
+QString workFileOf(const QString& target)
+{
+    const QFileInfo info(target);
+    return InstallationBuilder::partialPathOf(info.absolutePath(), info.fileName());
+}
+
+// Copies the open database page by page into a work file and checks the copy; only then does it
+// take the backup's name, on the disk before the run goes on. A crash or a power cut leaves the
+// backup whole or not there, never an empty or half-written file under a backup's name.
 void backUp(SqliteDatabase& source, const QString& target)
 {
     if (QFileInfo::exists(target))
         fail(SQLITE_CANTOPEN, QStringLiteral("The backup '%1' exists already").arg(QDir::toNativeSeparators(target)));
+    const QString work = workFileOf(target);
+    // A run cut short leaves its work file: it is ours, and no backup.
+    removeFileSet(work);
     try {
-        SqliteDatabase copy(target, SqliteDatabase::Mode::ReadWriteCreate);
-        sqlite3_backup* backup = sqlite3_backup_init(copy.handle(), "main", source.handle(), "main");
-        if (!backup)
-            fail(sqlite3_extended_errcode(copy.handle()), QString::fromUtf8(sqlite3_errmsg(copy.handle())));
-        const int stepped = sqlite3_backup_step(backup, -1);
-        const int finished = sqlite3_backup_finish(backup);
-        if (stepped != SQLITE_DONE)
-            fail(stepped, QString::fromUtf8(sqlite3_errstr(stepped)));
-        if (finished != SQLITE_OK)
-            fail(finished, QString::fromUtf8(sqlite3_errstr(finished)));
-        const QString verdict = copy.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
-        if (verdict != QLatin1String("ok"))
-            fail(SQLITE_CORRUPT, QStringLiteral("The backup '%1' failed its check: %2").arg(QDir::toNativeSeparators(target), verdict));
+        {
+            SqliteDatabase copy(work, SqliteDatabase::Mode::ReadWriteCreate);
+            sqlite3_backup* backup = sqlite3_backup_init(copy.handle(), "main", source.handle(), "main");
+            if (!backup)
+                fail(sqlite3_extended_errcode(copy.handle()), QString::fromUtf8(sqlite3_errmsg(copy.handle())));
+            const int stepped = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            if (stepped != SQLITE_DONE)
+                fail(stepped, QString::fromUtf8(sqlite3_errstr(stepped)));
+            if (finished != SQLITE_OK)
+                fail(finished, QString::fromUtf8(sqlite3_errstr(finished)));
+            const QString verdict = copy.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+            if (verdict != QLatin1String("ok"))
+                fail(SQLITE_CORRUPT, QStringLiteral("The backup '%1' failed its check: %2").arg(QDir::toNativeSeparators(target), verdict));
+        }
+        if (!DurableFile::syncFile(work) || !DurableFile::moveInto(work, target, false))
+            fail(SQLITE_CANTOPEN, QStringLiteral("The backup could not be given its name '%1'").arg(QDir::toNativeSeparators(target)));
     } catch (...) {
-        removeFileSet(target);
+        removeFileSet(work);
         throw;
     }
 }

@@ -21,7 +21,9 @@
 #include "runs/LogQsoEditor.h"
 #include "support/DataGenerator.h"
 #include "support/EveryBook.h"
+#include "transfer/KwikLogImport.h"
 #include "transfer/clsADIF.h"
+#include "../transfer/KwikLogFiles.h"
 #include "logging/DxccListFixture.h"
 #include "logging/clsDXCC.h"
 #include "runs/ImportProblemFixes.h"
@@ -54,6 +56,8 @@ constexpr qint64 kGoneQsoId = 990001;
 constexpr qint64 kDuplicateCallId = 3341;
 constexpr qint64 kKeptCallId = 3674;
 const char* const kAdifFile = "import.adi";
+const char* const kKwikLogFolder = "KwikLog";
+constexpr int kKwikLogQsos = 600;
 const char* const kRunFile = "crash-run.ini";
 
 DataGeneratorOptions generatorOptions()
@@ -102,6 +106,63 @@ void writeAdif(SqliteDatabase& log, const QString& path)
                                + field("CNTY", counties[(i * 7) % counties.size()].toUtf8()) + field("QSL_RCVD", i % 10 ? "N" : "Y");
         f.write(rec + "<EOR>\n");
     }
+}
+
+// A KwikLog folder in the shape of a long-time user's: a QSO file of the generated directory's
+// calls over the real county list, and state files whose USA - CA slots hold some of them.
+void writeKwikLog(SqliteDatabase& log, const QString& folder)
+{
+    using namespace KwikLogFiles;
+    QStringList calls;
+    for (const QString& call : callsOf(log, QStringLiteral("[Call ID] > 10"))) {
+        if (call.size() <= 6)
+            calls << call;
+    }
+    QList<QPair<QByteArray, QByteArray>> counties; // state, county
+    RecordSet rl = log.query(QStringLiteral("SELECT [State ID], [County] FROM [List of Counties] WHERE [County ID] BETWEEN 1 AND 3999 "
+                                            "AND [State ID] IN ('MD', 'VA', 'PA', 'OH', 'TX') ORDER BY [County ID]"));
+    for (rl.moveFirst(); !rl.eof(); rl.moveNext())
+        counties << qMakePair(rl.text(QStringLiteral("State ID")).toLatin1(), rl.text(QStringLiteral("County")).toUpper().toLatin1());
+    if (calls.size() < 50 || counties.isEmpty())
+        throw std::runtime_error("the generated installation has too few calls or counties for the KwikLog folder");
+    const QDir dir(folder);
+    if (!dir.mkpath(QStringLiteral(".")))
+        throw std::runtime_error("the KwikLog folder cannot be made");
+    const char* bands[] = {"20", "40", "17", "15", "80"};
+    const char* freqs[] = {"14.336", "7.188", "18.136", "21.336", "3.862"};
+    QByteArray qsos;
+    for (int i = 0; i < kKwikLogQsos; ++i) {
+        Qso q;
+        const auto& [state, county] = counties[(i * 7) % counties.size()];
+        q.call = calls[i % calls.size()].toLatin1();
+        q.hisState = state;
+        q.hisCounty = county;
+        q.myState = "IA";
+        q.myCounty = "POLK";
+        q.date = QDate(2016, 1, 1).addDays(i / 3).toString(QStringLiteral("yyMMdd")).toLatin1();
+        q.time = QTime(0, 0).addSecs((i % 1440) * 60).toString(QStringLiteral("HHmm")).toLatin1();
+        q.band = bands[i % 5];
+        q.frequency = freqs[i % 5];
+        q.mode = i % 3 ? "SSB" : "CW";
+        q.hisRst = i % 3 ? "59" : "599";
+        q.myRst = i % 3 ? "57" : "579";
+        qsos += q.bytes();
+    }
+    write(dir.filePath(QStringLiteral("K0BEN.QSO")), qsos);
+    QMap<QByteArray, QList<QByteArray>> states;
+    for (int c = 0; c < counties.size(); ++c) {
+        const auto& [state, county] = counties[c];
+        QByteArray record = newerRecord(40, county);
+        if (c % 3 == 0) {
+            const QByteArray date = QDate(2016, 1, 1).addDays(c).toString(QStringLiteral("yyyyMMdd")).toLatin1();
+            putMain(record, calls[c % calls.size()].toLatin1(), date, "20", "SSB", "Y", c % 2 ? "Y" : "N", QByteArray::number(1000 + c));
+        }
+        states[state] << record;
+    }
+    // The first state's file gives the record length of them all.
+    states["AK"] = QList<QByteArray>(4, newerRecord(40, "FIRST"));
+    for (auto it = states.cbegin(); it != states.cend(); ++it)
+        write(dir.filePath(QString::fromLatin1(it.key())), it.value().join());
 }
 
 // The statement that copies a station under another Call ID, with a call of its own.
@@ -222,7 +283,7 @@ QList<Operation> all()
 {
     return {Operation::PostToLog,     Operation::NewImport,  Operation::RebuildBooks,  Operation::EditQsos,        Operation::UpdateFromMaster,
             Operation::DeleteQsos,    Operation::AppendImport, Operation::BackupCompact, Operation::DxccUpdate,     Operation::NetControl,
-            Operation::SettingsRules, Operation::StartupCleanUps, Operation::FixCall};
+            Operation::SettingsRules, Operation::StartupCleanUps, Operation::FixCall, Operation::KwikLogImport};
 }
 
 QString nameOf(Operation op)
@@ -254,6 +315,8 @@ QString nameOf(Operation op)
         return QStringLiteral("startup-clean-ups");
     case Operation::FixCall:
         return QStringLiteral("fix-call");
+    case Operation::KwikLogImport:
+        return QStringLiteral("kwiklog-import");
     }
     return {};
 }
@@ -287,6 +350,7 @@ void buildTemplate(const QString& folder)
             throw std::runtime_error("the generated directory lacks station 2");
         mate = mates[0];
         writeAdif(log, QDir(folder).filePath(QLatin1String(kAdifFile)));
+        writeKwikLog(log, QDir(folder).filePath(QLatin1String(kKwikLogFolder)));
     }
     qint64 fixedCallId = 0;
     // What the start-up's clean-ups find to do (rows of stations and QSOs that are gone, a
@@ -507,6 +571,17 @@ QString run(Operation op, Session& session, const BoundaryListener& atBoundary)
             ImportProblemFixes(session).ChangeCall({ImportProblems::NewCall, oldCall, 1, first}, oldCall, newCall);
         if (!r.ok() || r.changed == 0)
             return QStringLiteral("the call fix failed: %1").arg(r.message);
+        return {};
+    }
+    case Operation::KwikLogImport: {
+        // The log replaced by the KwikLog folder's QSOs in one transaction, then every book
+        // rebuilt, each in a transaction of its own: a unit per commit.
+        NullProgressReporter progress;
+        const CommitBoundaries commits(session.logDb(), atBoundary);
+        KwikLogImport kwikLog(session, progress);
+        const KwikLogImport::Result r = kwikLog.RunFolder(QDir(session.dataFolder()).filePath(QLatin1String(kKwikLogFolder)));
+        if (r.outcome != KwikLogImport::Done || r.qsos < kKwikLogQsos)
+            return QStringLiteral("the KwikLog import stored %1 QSOs: %2").arg(r.qsos).arg(r.error);
         return {};
     }
     case Operation::UpdateFromMaster: {

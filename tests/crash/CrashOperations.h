@@ -28,6 +28,7 @@ enum class Operation {
     SettingsRules,
     StartupCleanUps,
     FixCall,
+    KwikLogImport,
 };
 
 QList<Operation> all();
@@ -35,8 +36,8 @@ QString nameOf(Operation op);
 std::optional<Operation> fromName(const QString& name);
 
 // Builds the installation every run starts from into an empty folder: a generated log with
-// every book half filled, the team mate's log, a 5,000-QSO ADIF file, and a master one release
-// newer than the shared database. Throws on failure.
+// every book half filled, the team mate's log, a 5,000-QSO ADIF file, a KwikLog folder (QSO file
+// and state files), and a master one release newer than the shared database. Throws on failure.
 void buildTemplate(const QString& folder);
 
 // The user's and the team mate's call in a template folder.

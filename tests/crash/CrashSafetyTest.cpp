@@ -158,15 +158,6 @@ class PowerLossTest : public ::testing::TestWithParam<Operation>
 
 TEST_P(PowerLossTest, PowerLostMidOperationLeavesWholeUnitsAndACleanSignIn) { killAndCheck(GetParam(), true); }
 
-// Backup and Compact does not yet run to its end through the power-loss file layer (its own run
-// fails there); its kills are in the plain runs.
-QList<Operation> powerLossOperations()
-{
-    QList<Operation> ops = CrashOperations::all();
-    ops.removeAll(Operation::BackupCompact);
-    return ops;
-}
-
-INSTANTIATE_TEST_SUITE_P(Operations, PowerLossTest, ::testing::ValuesIn(powerLossOperations()), testName);
+INSTANTIATE_TEST_SUITE_P(Operations, PowerLossTest, ::testing::ValuesIn(CrashOperations::all()), testName);
 
 } // namespace

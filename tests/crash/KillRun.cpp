@@ -27,6 +27,7 @@ const QByteArray kBoundarySeparator = "----\n";
 
 [[noreturn]] void fail(const QString& what) { throw std::runtime_error(what.toStdString()); }
 
+// The folder with its subfolders (the KwikLog folder an import reads).
 void copyFolder(const QString& from, const QString& to)
 {
     QDir(to).removeRecursively();
@@ -36,6 +37,8 @@ void copyFolder(const QString& from, const QString& to)
         if (!QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)))
             fail(QStringLiteral("cannot copy %1 to %2").arg(name, to));
     }
+    for (const QString& name : QDir(from).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        copyFolder(QDir(from).filePath(name), QDir(to).filePath(name));
 }
 
 // What a killed child had said of its work before it died: the unit boundaries it passed, the

@@ -74,6 +74,11 @@ QMap<QString, qint64> disagreements(const QString& folder)
         SqliteDatabase db(dir.filePath(file));
         db.attach(dir.filePath(QLatin1String(Session::CommonFileName)), QLatin1String(Session::CommonSchema));
         const auto add = [&](const QString& what, qint64 rows) { found[file + QStringLiteral(": ") + what] += rows; };
+        if (!db.tableExists(QStringLiteral("QSO - Master"))) {
+            // A log, or a backup of one, that holds no QSO table.
+            add(QStringLiteral("no QSO table"), 1);
+            continue;
+        }
 
         add(QStringLiteral("QSO IDs given twice"), count(db, QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT [QSO ID]) FROM %1").arg(kQsos)));
         add(QStringLiteral("QSOs of stations missing from the directory"),

@@ -14,6 +14,7 @@
 #include <memory>
 #include <random>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace PowerLossVfs {
@@ -73,19 +74,35 @@ struct Pending
 {
     bool deleted = false;
     bool made = false;
+    // Where a made file lies until then.
+    std::string heldAs;
 };
 std::map<std::string, Pending>* pending = nullptr;
 // The held state of each named file, by the program's name: kept over a close.
 std::map<std::string, std::shared_ptr<Cache>>* caches = nullptr;
 
-// No '-' or '.' in what is added: SQLite finds a journal's database by the last '-' of its name.
-std::string heldName(const std::string& name) { return name + "~powerloss"; }
 std::string folderOf(const std::string& name) { return name.substr(0, name.find_last_of('/')); }
+// The name a file made since its folder's last sync lies under. SQLite gives a new journal the
+// permissions of its database, which it finds by the journal's name up to its last '-': no '-'
+// or '.' in what is added, so it finds the database where it lies. A journal of a database that
+// lies under a held name itself gets a '.' in what is added, so SQLite looks for no database and
+// gives it the usual permissions.
+std::string heldName(const std::string& name)
+{
+    const auto dash = name.find_last_of('-');
+    const auto slash = name.find_last_of('/');
+    if (dash != std::string::npos && (slash == std::string::npos || dash > slash)) {
+        const auto db = pending->find(name.substr(0, dash));
+        if (db != pending->end() && db->second.made)
+            return name + ".powerloss";
+    }
+    return name + "~powerloss";
+}
 // Where the file the program names lies on the disk now.
 std::string diskName(const std::string& name)
 {
     const auto it = pending->find(name);
-    return it != pending->end() && it->second.made ? heldName(name) : name;
+    return it != pending->end() && it->second.made ? it->second.heldAs : name;
 }
 // A name the underlying layer may look for URI parameters around, as SQLite lays its names out:
 // NULs before it and after it. The name starts at offset 4.
@@ -195,29 +212,35 @@ void folderSynced(const std::string& folder)
         if (it->second.deleted)
             std::remove(it->first.c_str());
         if (it->second.made)
-            std::rename(heldName(it->first).c_str(), it->first.c_str());
+            std::rename(it->second.heldAs.c_str(), it->first.c_str());
         it = pending->erase(it);
     }
+}
+
+// What the process holds of a named file reaches the disk, whether it is open or not.
+int handOverByName(const std::string& name, Cache& cache)
+{
+    if (cache.clean())
+        return SQLITE_OK;
+    const int fd = ::open(diskName(name).c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return SQLITE_IOERR_WRITE;
+    const Disk disk{[fd](const char* bytes, sqlite3_int64 count, sqlite3_int64 at) {
+                        return count <= 0 || ::pwrite(fd, bytes, size_t(count), off_t(at)) == count ? SQLITE_OK : SQLITE_IOERR_WRITE;
+                    },
+                    [fd](sqlite3_int64 size) { return ::ftruncate(fd, off_t(size)) == 0 ? SQLITE_OK : SQLITE_IOERR_TRUNCATE; },
+                    [fd] { return sqlite3_int64(::lseek(fd, 0, SEEK_END)); }};
+    const int rc = handOver(cache, disk);
+    ::close(fd);
+    return rc;
 }
 
 // A process that ends on its own leaves the machine running: what it held reaches the disk, and
 // what it did to its folders shows.
 void everythingSynced()
 {
-    for (const auto& [name, cache] : *caches) {
-        if (cache->clean())
-            continue;
-        const int fd = ::open(diskName(name).c_str(), O_RDWR);
-        if (fd < 0)
-            continue;
-        const Disk disk{[fd](const char* bytes, sqlite3_int64 count, sqlite3_int64 at) {
-                            return count <= 0 || ::pwrite(fd, bytes, size_t(count), off_t(at)) == count ? SQLITE_OK : SQLITE_IOERR_WRITE;
-                        },
-                        [fd](sqlite3_int64 size) { return ::ftruncate(fd, off_t(size)) == 0 ? SQLITE_OK : SQLITE_IOERR_TRUNCATE; },
-                        [fd] { return sqlite3_int64(::lseek(fd, 0, SEEK_END)); }};
-        handOver(*cache, disk);
-        ::close(fd);
-    }
+    for (const auto& [name, cache] : *caches)
+        handOverByName(name, *cache);
     std::map<std::string, bool> folders;
     for (const auto& [name, change] : *pending)
         folders[folderOf(name)] = true;
@@ -396,6 +419,14 @@ bool existsOnDisk(const std::string& name)
     return found != 0;
 }
 
+// An empty file the layer does not know: the program makes each new database file itself (empty,
+// readable by its owner only) just before SQLite opens it. SQLite takes an empty file for no file.
+bool madeEmptyBeside(const std::string& name)
+{
+    struct stat st {};
+    return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
 int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
 {
     File* f = fileOf(file);
@@ -413,6 +444,17 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* ou
     if (named) {
         const std::string program(name);
         Pending& p = (*pending)[program];
+        if (!p.made && !p.deleted && madeEmptyBeside(program)) {
+            // Its name reaches the disk with the folder's next sync, as that of a file SQLite
+            // makes: until then it lies under the held name.
+            const DiskCall made;
+            p.heldAs = heldName(program);
+            if (std::rename(program.c_str(), p.heldAs.c_str()) != 0) {
+                pending->erase(program);
+                return SQLITE_CANTOPEN;
+            }
+            p.made = true;
+        }
         const bool seen = p.made || (!p.deleted && existsOnDisk(program));
         if (!seen && !(flags & SQLITE_OPEN_CREATE)) {
             if (!p.deleted)
@@ -424,8 +466,10 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* ou
             // Made since the folder was last synced: under the held name until it is.
             if (!seen)
                 call = std::make_unique<DiskCall>();
+            if (!p.made)
+                p.heldAs = heldName(program);
             p.made = true;
-            f->openedAs = keptName(heldName(program));
+            f->openedAs = keptName(p.heldAs);
             openAs = f->openedAs->c_str() + 4;
             f->syncsFolder = (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL | SQLITE_OPEN_WAL)) != 0;
         } else if (!p.deleted) {
@@ -478,7 +522,7 @@ int xDelete(sqlite3_vfs*, const char* name, int syncFolder)
     int rc = SQLITE_OK;
     if (it != pending->end() && it->second.made) {
         // Made and deleted before the folder was synced: it never reached the disk.
-        rc = underlying->xDelete(underlying, heldName(program).c_str(), 0);
+        rc = underlying->xDelete(underlying, it->second.heldAs.c_str(), 0);
         it->second.made = false;
         if (!it->second.deleted)
             pending->erase(it);
@@ -499,7 +543,7 @@ int xAccess(sqlite3_vfs*, const char* name, int flags, int* out)
     const std::string program(name);
     if (const auto it = pending->find(program); it != pending->end()) {
         if (it->second.made)
-            return underlying->xAccess(underlying, heldName(program).c_str(), flags, out);
+            return underlying->xAccess(underlying, it->second.heldAs.c_str(), flags, out);
         if (it->second.deleted) {
             *out = 0;
             return SQLITE_OK;
@@ -532,7 +576,86 @@ Control* mapControl(const std::string& path, bool make)
     return mapped == MAP_FAILED ? nullptr : static_cast<Control*>(mapped);
 }
 
+bool fsyncPath(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 } // namespace
+
+bool syncFile(const std::string& path)
+{
+    if (!pending)
+        return fsyncPath(path, O_RDONLY);
+    const DiskCall call;
+    if (options.forgetSyncs)
+        return true;
+    if (const auto it = caches->find(path); it != caches->end() && handOverByName(path, *it->second) != SQLITE_OK)
+        return false;
+    return fsyncPath(diskName(path), O_RDONLY);
+}
+
+bool syncFolder(const std::string& folder)
+{
+    if (!pending)
+        return fsyncPath(folder, O_RDONLY | O_DIRECTORY);
+    const DiskCall call;
+    if (options.forgetSyncs)
+        return true;
+    const std::string path = folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+    folderSynced(path);
+    return fsyncPath(path, O_RDONLY | O_DIRECTORY);
+}
+
+bool rename(const std::string& from, const std::string& to, bool replace)
+{
+    if (!pending)
+        return replace ? std::rename(from.c_str(), to.c_str()) == 0 : ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+    const DiskCall call;
+    Pending& source = (*pending)[from];
+    const bool sourceThere = source.made || (!source.deleted && ::access(from.c_str(), F_OK) == 0);
+    Pending& target = (*pending)[to];
+    const bool targetThere = target.made || (!target.deleted && ::access(to.c_str(), F_OK) == 0);
+    if (!sourceThere || (targetThere && !replace)) {
+        if (!source.made && !source.deleted)
+            pending->erase(from);
+        if (!target.made && !target.deleted)
+            pending->erase(to);
+        return false;
+    }
+    // The new name lies under its held name, and the old one stays on the disk, until the folder
+    // is synced: a power cut before then leaves the names as they were.
+    const std::string sourceOnDisk = source.made ? source.heldAs : from;
+    if (target.made)
+        ::unlink(target.heldAs.c_str());
+    const std::string held = heldName(to);
+    if (::link(sourceOnDisk.c_str(), held.c_str()) != 0)
+        return false;
+    if (source.made) {
+        ::unlink(sourceOnDisk.c_str());
+        source.made = false;
+        if (!source.deleted)
+            pending->erase(from);
+    } else {
+        source.deleted = true;
+    }
+    Pending& renamed = (*pending)[to];
+    renamed.made = true;
+    renamed.heldAs = held;
+    // What the process holds of the file goes with it.
+    if (const auto it = caches->find(from); it != caches->end()) {
+        (*caches)[to] = it->second;
+        caches->erase(from);
+    } else {
+        caches->erase(to);
+    }
+    return true;
+}
 
 bool install(const Options& chosen)
 {

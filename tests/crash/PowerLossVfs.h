@@ -49,6 +49,15 @@ struct Control
 // file cannot be mapped.
 bool install(const Options& options = {});
 
+// The program's own durable steps (a file's sync, its folder's sync, a rename) taken through the
+// layer once it is installed, so that they count as calls that change the disk and the layer's
+// picture of the folder follows them: a renamed file shows under its new name on the disk only
+// when its folder is synced, and a sync of a file hands over what the layer holds of it.
+bool syncFile(const std::string& path);
+bool syncFolder(const std::string& folder);
+// rename(2) when replace is set; else refuses a target that exists.
+bool rename(const std::string& from, const std::string& to, bool replace);
+
 // The watcher's side of a control file: maps it (made zeroed), asks the process to stop, reads
 // the count.
 class Watch

@@ -58,6 +58,9 @@ StateDigest StateDigest::ofFolder(const QString& folder)
     const QDir dir(folder);
     for (const QString& file : dir.entryList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name)) {
         SqliteDatabase db(dir.filePath(file), SqliteDatabase::Mode::ReadWrite);
+        // The file itself counts, empty or not: a database made and not yet filled (a backup cut
+        // short) is no state a whole unit leaves.
+        digest.m_tables.insert(file, QCryptographicHash::hash(QByteArrayLiteral("a file"), QCryptographicHash::Sha1));
         QList<QPair<QString, QString>> list;
         {
             SqliteStatement tables = db.prepare(QStringLiteral(

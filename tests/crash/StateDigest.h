@@ -14,7 +14,7 @@ public:
     // Reads every "*.mdb" file of the folder through a connection of its own.
     static StateDigest ofFolder(const QString& folder);
 
-    // "file name / table name" -> hash.
+    // "file name / table name" -> hash, and "file name" for each file.
     const QMap<QString, QByteArray>& tables() const { return m_tables; }
     // One hash for the whole folder.
     QByteArray combined() const;

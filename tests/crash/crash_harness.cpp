@@ -20,6 +20,7 @@
 #include "PowerLossVfs.h"
 #include "StateDigest.h"
 #include "core/Session.h"
+#include "platform/DurableFile.h"
 #include "platform/Prompt.h"
 #include "platform/SettingsStore.h"
 #include "platform/SilentPrompt.h"
@@ -34,6 +35,18 @@
 #include <optional>
 
 namespace {
+
+// The program's durable writes of its own (DurableFile) go through the power-loss layer too.
+class LayerDisk : public DurableFile::Disk
+{
+public:
+    bool syncFile(const QString& path) override { return PowerLossVfs::syncFile(QFile::encodeName(path).toStdString()); }
+    bool syncFolder(const QString& folder) override { return PowerLossVfs::syncFolder(QFile::encodeName(folder).toStdString()); }
+    bool rename(const QString& work, const QString& target, bool replace) override
+    {
+        return PowerLossVfs::rename(QFile::encodeName(work).toStdString(), QFile::encodeName(target).toStdString(), replace);
+    }
+};
 
 int child(const QStringList& args)
 {
@@ -66,6 +79,9 @@ int child(const QStringList& args)
         std::fprintf(stderr, "child: the power-loss file layer could not be installed\n");
         return 2;
     }
+    static LayerDisk layerDisk;
+    if (powerLoss)
+        DurableFile::setDisk(&layerDisk);
     CommitReports::install();
 
     SettingsStore settings(QDir(folder).filePath(QStringLiteral("settings.ini")));
