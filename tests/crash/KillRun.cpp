@@ -242,7 +242,8 @@ private:
     QList<QByteArray> m_said;
 };
 
-QList<StateDigest> readBoundaries(const QString& path)
+// The recorded states at the boundaries, and the rows that disagree in each ("#count key" lines).
+QList<StateDigest> readBoundaries(const QString& path, QList<QMap<QString, qint64>>& disagreeing)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -254,7 +255,18 @@ QList<StateDigest> readBoundaries(const QString& path)
         qsizetype end = all.indexOf(kBoundarySeparator, from);
         if (end < 0)
             end = all.size();
-        list << StateDigest::parse(all.mid(from, end - from));
+        QByteArray digest;
+        QMap<QString, qint64> counts;
+        for (const QByteArray& line : all.mid(from, end - from).split('\n')) {
+            if (line.startsWith('#')) {
+                const qsizetype space = line.indexOf(' ');
+                counts.insert(QString::fromUtf8(line.mid(space + 1)), line.mid(1, space - 1).toLongLong());
+            } else if (!line.isEmpty()) {
+                digest += line + '\n';
+            }
+        }
+        list << StateDigest::parse(digest);
+        disagreeing << counts;
         from = end + kBoundarySeparator.size();
     }
     return list;
@@ -286,6 +298,8 @@ struct KillRun::Reference
     QList<StateDigest> boundaries;
     QList<int> unitCommits;
     QMap<QString, qint64> allowed;
+    // The rows that disagree at each boundary, as the recording run found them.
+    QList<QMap<QString, qint64>> boundaryDisagreements;
 };
 
 KillRun::KillRun(Options options)
@@ -354,7 +368,7 @@ KillRun::Reference KillRun::reference(Operation op)
         if (const QString error = child.finish(); !error.isEmpty())
             fail(name + QStringLiteral(": the recording run failed: ") + error);
     }
-    ref.boundaries = readBoundaries(boundaryFile);
+    ref.boundaries = readBoundaries(boundaryFile, ref.boundaryDisagreements);
     if (ref.boundaries.size() < 2)
         fail(name + QStringLiteral(": fewer than two boundaries were recorded"));
     if (ref.unitCommits.size() != ref.boundaries.size() - 1)
@@ -485,6 +499,20 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
 
     const Reference ref = reference(op);
     figures.boundaries = int(ref.boundaries.size());
+    // Every boundary is a state a crash can leave, the one after any commit: its rows must agree
+    // as well as the states before and after the work.
+    for (qsizetype b = 0; b < ref.boundaryDisagreements.size(); ++b) {
+        QMap<QString, qint64> excess;
+        const QMap<QString, qint64>& counts = ref.boundaryDisagreements.at(b);
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+            if (it.value() > ref.allowed.value(it.key()))
+                excess.insert(it.key(), it.value());
+        }
+        if (!excess.isEmpty()) {
+            ++figures.disagreements;
+            figures.faults << QStringLiteral("%1 boundary %2 of the recording run: rows disagree: %3").arg(name).arg(b).arg(describe(excess));
+        }
+    }
 
     // The operation alone, timed; it must end where the recording run ended. Two timed runs,
     // each unit and commit taken at its shorter length: a first run slowed by cold caches would

@@ -68,7 +68,7 @@ public:
         int integrityFailures = 0;
         int halfWritten = 0;       // states that are no recorded boundary
         int lost = 0;              // states before the boundary the child had reported reaching
-        int disagreements = 0;     // states whose rows disagree
+        int disagreements = 0;     // states whose rows disagree (killed, or recorded at a boundary)
         int signInFailures = 0;
         QStringList faults;        // one line per failed check, with what replays it
         // The tables that held a half-written state, as "file / table" (of every such state).

@@ -95,10 +95,13 @@ int child(const QStringList& args)
     // The recording run also keeps the state at every boundary, repeated states too: the parent
     // counts the marks of a killed child. Its own reading of the files is no commit of the work.
     QList<StateDigest> boundaries;
+    // And the rows that disagree there: every boundary is a state a crash can leave.
+    QList<QMap<QString, qint64>> disagreeing;
     bool reading = false;
     const auto record = [&] {
         reading = true;
         boundaries << StateDigest::ofFolder(folder);
+        disagreeing << KilledFolderChecks::disagreements(folder);
         reading = false;
     };
     if (!recordFile.isEmpty())
@@ -140,8 +143,12 @@ int child(const QStringList& args)
         QFile out(recordFile);
         if (!out.open(QIODevice::WriteOnly))
             return 1;
-        for (const StateDigest& b : std::as_const(boundaries))
-            out.write(b.serialise() + "----\n");
+        for (qsizetype i = 0; i < boundaries.size(); ++i) {
+            QByteArray counts;
+            for (auto it = disagreeing.at(i).cbegin(); it != disagreeing.at(i).cend(); ++it)
+                counts += "#" + QByteArray::number(it.value()) + ' ' + it.key().toUtf8() + '\n';
+            out.write(boundaries.at(i).serialise() + counts + "----\n");
+        }
     }
     return 0;
 }
