@@ -83,5 +83,8 @@ int main(int argc, char** argv)
     prompt.setParent(&mainWindow);
     // A clean end, on a signal too: the files signed into need no full check at the next
     // sign-in of this version.
-    return RunProgram(mainWindow, session, settings);
+    const int exitCode = RunProgram(mainWindow, session, settings);
+    // The last chance to save the settings changed in this run: a failure is told, not lost in silence.
+    settings.syncOrTell(prompt, QString::fromLatin1(Session::AppName));
+    return exitCode;
 }

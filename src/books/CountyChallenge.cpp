@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QHash>
 #include <QLocale>
-#include <QSaveFile>
+#include "platform/DurableSaveFile.h"
 #include <QSet>
 
 #include <algorithm>
@@ -201,7 +201,7 @@ bool ExportTopList(Session& session, const TopList& list)
 {
     const QString name = TopListFileName(session);
     const QString path = QDir(session.dataFolder()).filePath(name);
-    QSaveFile file(path);
+    DurableSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly);
     if (written) {
         const QStringList lines = TopListLines(session, list);

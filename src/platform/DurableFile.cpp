@@ -1,12 +1,17 @@
 #include "platform/DurableFile.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -76,10 +81,103 @@ bool syncFolder(const QString& folder)
 
 bool moveInto(const QString& work, const QString& target, bool replace)
 {
+    return moveIntoWhy(work, target, replace).isEmpty();
+}
+
+QString moveIntoWhy(const QString& work, const QString& target, bool replace)
+{
     if (!disk().rename(work, target, replace))
-        return false;
-    syncFolder(QFileInfo(target).absolutePath());
-    return true;
+        return QStringLiteral("Cannot rename '%1' to '%2'").arg(work, target);
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!syncFolder(folder))
+        return QStringLiteral("Cannot write the folder '%1' to the disk: '%2' may not keep its new content after a power cut").arg(folder, target);
+    return {};
+}
+
+QString followLinks(const QString& path, QString* error)
+{
+    // As the system itself gives up on a chain of links.
+    constexpr int MostLinks = 40;
+    QString target = QFileInfo(path).absoluteFilePath();
+    for (int links = 0; links <= MostLinks; ++links) {
+        const QFileInfo info(target);
+        if (!info.isSymLink())
+            return target;
+        target = info.symLinkTarget();
+        if (target.isEmpty())
+            break;
+    }
+    if (error)
+        *error = QStringLiteral("The links from '%1' lead nowhere or go round in a circle").arg(path);
+    return {};
+}
+
+namespace {
+
+constexpr int WorkNameLetters = 6;
+// A crash leftover is taken for one only once no one has written it for this long, so a work
+// file made a moment ago, not yet locked by its writer, is never taken for one.
+constexpr qint64 StaleAfterSeconds = 60;
+
+QString workNameOf(const QString& target)
+{
+    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString name = target + QLatin1Char('.');
+    for (int i = 0; i < WorkNameLetters; ++i)
+        name += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))]);
+    return name + QLatin1String(WorkFileEnding);
+}
+
+} // namespace
+
+void removeStaleWorkFiles(const QString& target)
+{
+    const QFileInfo info(target);
+    const QDir folder = info.absoluteDir();
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(QRegularExpression::escape(info.fileName())
+                                                                         + QStringLiteral("\\.[A-Za-z0-9]{%1}").arg(WorkNameLetters)
+                                                                         + QRegularExpression::escape(QLatin1String(WorkFileEnding))));
+    const QStringList candidates = folder.entryList({info.fileName() + QStringLiteral(".*") + QLatin1String(WorkFileEnding)},
+                                                    QDir::Files | QDir::Hidden | QDir::System);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (const QString& name : candidates) {
+        if (!pattern.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        int fd = -1;
+        do {
+            fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        // A writer holds its work file locked for as long as it writes it.
+        const bool stale = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
+                           && now - qint64(opened.st_mtime) >= StaleAfterSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+                           && ::lstat(path.constData(), &named) == 0 && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev;
+        if (stale)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+}
+
+QString openWorkFile(QFile& work, const QString& target)
+{
+    removeStaleWorkFiles(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        work.setFileName(workNameOf(target));
+        if (work.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (::flock(work.handle(), LOCK_EX | LOCK_NB) == 0)
+                return {};
+            work.close();
+            QFile::remove(work.fileName());
+            break;
+        }
+        if (work.error() != QFileDevice::OpenError || !QFileInfo::exists(work.fileName()))
+            break;
+    }
+    return QStringLiteral("Cannot make a work file beside '%1': %2").arg(target, work.errorString());
 }
 
 QString copyOver(const QString& from, const QString& to, const QString& workPath, QFileDevice::Permissions permissions)
@@ -93,34 +191,37 @@ QString copyOver(const QString& from, const QString& to, const QString& workPath
         QFile::remove(workPath);
         return QStringLiteral("Cannot write '%1' to the disk").arg(workPath);
     }
-    if (!moveInto(workPath, to, true)) {
+    if (const QString why = moveIntoWhy(workPath, to, true); !why.isEmpty()) {
         QFile::remove(workPath);
-        return QStringLiteral("Cannot rename '%1' to '%2'").arg(workPath, to);
+        return why;
     }
     return {};
 }
 
 QString writeOver(const QByteArray& bytes, const QString& path, QFileDevice::Permissions permissions)
 {
-    // A link (a settings file kept with the user's other files, say) stays; the file it names is replaced.
-    const QFileInfo info(path);
-    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
-    QTemporaryFile work(target + QStringLiteral(".XXXXXX"));
-    work.setAutoRemove(false);
-    if (!work.open())
-        return QStringLiteral("Cannot make a work file beside '%1'").arg(target);
+    // A link (a settings file kept with the user's other files, say) stays; the file it names
+    // at the end of its links is replaced.
+    QString why;
+    const QString target = followLinks(path, &why);
+    if (target.isEmpty())
+        return why;
+    QFile work;
+    if (why = openWorkFile(work, target); !why.isEmpty())
+        return why;
     const QString workPath = work.fileName();
     const bool written = work.setPermissions(permissions) && work.write(bytes) == bytes.size() && work.flush();
-    work.close();
     if (!written || !syncFile(workPath)) {
+        work.close();
         QFile::remove(workPath);
         return QStringLiteral("Cannot write '%1' to the disk").arg(workPath);
     }
-    if (!moveInto(workPath, target, true)) {
+    // Still open, so still locked, until it has its name.
+    why = moveIntoWhy(workPath, target, true);
+    work.close();
+    if (!why.isEmpty())
         QFile::remove(workPath);
-        return QStringLiteral("Cannot rename '%1' to '%2'").arg(workPath, target);
-    }
-    return {};
+    return why;
 }
 
 } // namespace DurableFile

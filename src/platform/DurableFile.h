@@ -2,6 +2,8 @@
 #include <QFileDevice>
 #include <QString>
 
+class QFile;
+
 // Puts a file in place so that a power cut at any moment leaves the old file or the new one,
 // whole, never neither nor half of one: the new bytes go to a work file beside the target,
 // reach the disk, are renamed over the target in one step, and the folder's entry reaches the
@@ -30,8 +32,27 @@ bool syncFile(const QString& path);
 bool syncFolder(const QString& folder);
 
 // Renames work over target in one step (replacing a target that exists, when replace is set;
-// else refusing one) and syncs the folder. The work file must have been synced first.
+// else refusing one) and syncs the folder. The work file must have been synced first. False
+// when the rename fails, and also when the folder cannot be synced (the rename then stands, but
+// a power cut may still undo it).
 bool moveInto(const QString& work, const QString& target, bool replace);
+// As moveInto, with why not: empty when done.
+QString moveIntoWhy(const QString& work, const QString& target, bool replace);
+
+// The file path names once every link is followed (a link to a link too), made absolute; path
+// itself when it is no link. Empty, with why in error, when the links loop or run too deep.
+QString followLinks(const QString& path, QString* error = nullptr);
+
+// Makes and opens for writing a new work file beside target, named target + ".XXXXXX" +
+// WorkFileEnding, and holds a lock on it while it is open, so that no one takes it for a work
+// file left by a crash. Work files of target left by a crash are removed first. Empty when
+// done, else why not.
+inline constexpr const char* WorkFileEnding = ".vurida-work";
+QString openWorkFile(QFile& work, const QString& target);
+
+// Removes the work files of target left by a crash: only names of our own pattern, only plain
+// files of this user not changed for a while, and only when no one holds them open for writing.
+void removeStaleWorkFiles(const QString& target);
 
 // Copies from over to through the work file workPath (in to's folder), with the permissions
 // given. Empty when done, else why not; the work file does not outlive a failure, and to is
@@ -39,7 +60,8 @@ bool moveInto(const QString& work, const QString& target, bool replace);
 QString copyOver(const QString& from, const QString& to, const QString& workPath, QFileDevice::Permissions permissions);
 
 // Puts bytes in place of target through a work file of its own beside it, made with the
-// permissions given (a link as target stays, the file it names is replaced). Empty when done,
+// permissions given (a link as target stays, the file it names at the end of its links is
+// replaced). Empty when done,
 // else why not; target is then as it was.
 QString writeOver(const QByteArray& bytes, const QString& target, QFileDevice::Permissions permissions);
 

@@ -1,5 +1,6 @@
 #include "platform/SettingsStore.h"
 #include "platform/DurableFile.h"
+#include "platform/Prompt.h"
 
 #include <QDir>
 #include <QFile>
@@ -316,7 +317,11 @@ void SettingsStore::keepAside(const QByteArray& text, const QString& problem)
         m_keptCopy = copy;
         m_readProblem = problem + QStringLiteral("\r\n\r\nThe file as it was is kept as '%1'.").arg(QDir::toNativeSeparators(copy));
     } else {
-        m_readProblem = problem + QStringLiteral("\r\n\r\nNo copy of it could be kept beside it.");
+        // The file may be the user's only record of what it held: it stays as it is.
+        m_keepOriginal = true;
+        m_failureTold = true; // with the read problem, at the start
+        m_readProblem = problem + QStringLiteral("\r\n\r\nNo copy of it could be kept beside it, so it is not written over: settings "
+                                                 "changed while Vurida runs are not saved.");
     }
 }
 
@@ -460,16 +465,28 @@ void SettingsStore::rememberFileState()
     m_fileModified = info.exists() ? info.lastModified() : QDateTime();
 }
 
-void SettingsStore::sync()
+QString SettingsStore::keptOriginalProblem() const
+{
+    return QStringLiteral("The settings file '%1' could not be read, and no copy of it could be kept: it is not written over, and "
+                          "the settings changed since Vurida started are not saved.")
+        .arg(QDir::toNativeSeparators(m_path));
+}
+
+QString SettingsStore::sync()
 {
     if (m_changes.isEmpty())
-        return;
+        return {};
+    const QString shown = QDir::toNativeSeparators(m_path);
+    if (m_keepOriginal)
+        return keptOriginalProblem();
     // Another program writing the same file waits, and its changes are read before ours go
     // over them.
     QLockFile lock(m_path + QStringLiteral(".lock"));
     lock.setStaleLockTime(10000);
     if (!lock.tryLock(2000))
-        return; // another program is writing it: kept for the next try
+        return QStringLiteral("The settings could not be saved: the settings file '%1' cannot be locked (another program may be "
+                              "writing it). The settings changed since Vurida started are not saved yet.")
+            .arg(shown);
     if (changedOnDisk()) {
         load();
         for (const Change& change : std::as_const(m_changes))
@@ -477,10 +494,28 @@ void SettingsStore::sync()
     }
     // The file holds the remote spot database's passwords: only its owner may read it. A power
     // cut leaves the old file or the new one, and once this returns, the new one.
-    if (!DurableFile::writeOver(serialise(), m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner).isEmpty())
-        return; // kept for the next try
+    if (const QString why = DurableFile::writeOver(serialise(), m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner); !why.isEmpty())
+        return QStringLiteral("The settings could not be saved in '%1': %2. The settings changed since Vurida started are not saved "
+                              "yet.")
+            .arg(shown, why);
     m_changes.clear();
     rememberFileState();
+    return {};
+}
+
+bool SettingsStore::syncOrTell(Prompt& prompt, const QString& title)
+{
+    const QString problem = sync();
+    if (problem.isEmpty()) {
+        m_failureTold = false;
+        return true;
+    }
+    // Saves that keep failing are told once, not at every setting changed.
+    if (!m_failureTold) {
+        m_failureTold = true;
+        prompt.tell(title, problem, Prompt::Icon::Critical);
+    }
+    return false;
 }
 
 void SettingsStore::reread()

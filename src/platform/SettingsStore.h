@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+class Prompt;
+
 // Text values under (application, section, key), kept in one INI file of our own format:
 // a section "[ZELOR Vurida/Last User]" holds lines "Last user Folder=/home/k1abc/Vurida Data".
 // Names are kept as they were last written and found without regard to case, as the registry's
@@ -32,8 +34,11 @@ public:
     // The keys of a section as written.
     QStringList keys(const QString& app, const QString& section) const;
     // Writes the changes made since the last write. Changes that another program made to the
-    // file in the meantime are kept, unless they are to the same values.
-    void sync();
+    // file in the meantime are kept, unless they are to the same values. Empty when written (or
+    // nothing was to be), else why not, for the user: the changes are then kept for the next try.
+    QString sync();
+    // As sync(), and a failure is told to the user under title: once, until a save succeeds.
+    bool syncOrTell(Prompt& prompt, const QString& title);
     // Takes in what another program (or the user's editor) wrote to the file since it was last
     // read; changes of ours not yet written stay over it. Nothing is read when the file is as
     // it was.
@@ -72,6 +77,7 @@ private:
     Format parse(const QByteArray& text, QStringList& badLines);
     void importEarlierFormat();
     void keepAside(const QByteArray& text, const QString& problem);
+    QString keptOriginalProblem() const;
     void apply(const Change& change);
     QByteArray serialise() const;
     Section* findSection(const QString& app, const QString& section);
@@ -86,4 +92,7 @@ private:
     qint64 m_fileSize = -1;
     QString m_readProblem;
     QString m_keptCopy;
+    // A file that could not be read, and no copy of it kept: it is not written over.
+    bool m_keepOriginal = false;
+    bool m_failureTold = false;
 };

@@ -1,6 +1,7 @@
 #include "shell/Downloads.h"
 #include "core/MasterFiles.h"
 #include "core/Session.h"
+#include "platform/DurableFile.h"
 #include "platform/HttpClient.h"
 #include "platform/HttpError.h"
 #include "platform/ProgressReporter.h"
@@ -283,9 +284,12 @@ Downloads::Result Downloads::DownloadFile(const QString& kindText)
         if (const QString problem = MasterProblem(work); !problem.isEmpty())
             return fail(QStringLiteral("The downloaded master cannot be used: %1.\r\nThe master was not changed.").arg(problem));
     }
-    // rename() replaces the old file in one step, so the target is never missing or half there.
-    if (std::rename(QFile::encodeName(work).constData(), QFile::encodeName(target).constData()) != 0)
-        return fail(QStringLiteral("'%1' could not take the name '%2'.").arg(QDir::toNativeSeparators(work), QDir::toNativeSeparators(target)));
+    // On the disk before it replaces the old file in one step, so a power cut leaves the old file
+    // or the new one, whole.
+    if (!DurableFile::syncFile(work))
+        return fail(QStringLiteral("'%1' could not be written to the disk.").arg(QDir::toNativeSeparators(work)));
+    if (const QString why = DurableFile::moveIntoWhy(work, target, true); !why.isEmpty())
+        return fail(why + QLatin1Char('.'));
     guard.keep = true;
     m_savedPath = target;
     m_progress.StopTimer();

@@ -483,5 +483,5 @@ void SettingsScreenRules::SaveMisc(const Misc& values)
     for (int i = 0; i < web.size(); ++i)
         m_session.settings().setValue(QString::fromLatin1(Session::AppName), ClubServer::Section, web[i].key, TidyWebAddress(values.webAddresses.value(i)));
     s.SaveMisc();
-    m_session.settings().sync();
+    m_session.settings().syncOrTell(m_session.prompt(), m_session.appTitle());
 }

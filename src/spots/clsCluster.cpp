@@ -7,7 +7,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "platform/DurableSaveFile.h"
 #include <QStringList>
 
 namespace {
@@ -194,7 +194,7 @@ bool clsCluster::Logon()
     const QString text = StripLinks(*block);
 
     // The text as read, for a look when the grid shows something odd.
-    QSaveFile file(QDir(m_session.dataFolder()).filePath(HtmlFileName));
+    DurableSaveFile file(QDir(m_session.dataFolder()).filePath(HtmlFileName));
     QByteArray bytes = text.toUtf8();
     bytes.replace("\r\n", "\n");
     bytes.replace('\n', "\r\n");

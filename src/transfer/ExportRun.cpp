@@ -4,7 +4,7 @@
 #include "platform/ProgressReporter.h"
 #include "platform/Prompt.h"
 
-#include <QSaveFile>
+#include "platform/DurableSaveFile.h"
 
 #include <stdexcept>
 
@@ -72,7 +72,7 @@ void CheckExportFileCall(const QString& call, const QString& fileKind)
 }
 
 ExportResult WriteExportFile(ExportRun& run, const QString& fileKind, const std::function<QString()>& pathOf,
-                             const std::function<void(QSaveFile&)>& body)
+                             const std::function<void(DurableSaveFile&)>& body)
 {
     ExportResult result;
     try {
@@ -83,7 +83,7 @@ ExportResult WriteExportFile(ExportRun& run, const QString& fileKind, const std:
         return result;
     }
     const QString& path = result.path;
-    QSaveFile file(path);
+    DurableSaveFile file(path);
     try {
         if (!file.open(QIODevice::WriteOnly))
             throw std::runtime_error(file.errorString().toStdString());
@@ -105,7 +105,7 @@ ExportResult WriteExportFile(ExportRun& run, const QString& fileKind, const std:
 
 ExportResult ExportGridFile(Session& session, ProgressReporter& progress, bool& running, const QString& title,
                             const QString& fileKind, const std::function<int()>& createCollection, const GridExportCaptions& captions,
-                            const std::function<QString()>& pathOf, const std::function<void(QSaveFile&, ExportRun&)>& body)
+                            const std::function<QString()>& pathOf, const std::function<void(DurableSaveFile&, ExportRun&)>& body)
 {
     const ExportBusy busy(running);
     if (!busy.acquired())
@@ -127,7 +127,7 @@ ExportResult ExportGridFile(Session& session, ProgressReporter& progress, bool& 
     run.begin(count);
     progress.StartTimer();
     progress.yieldIfDue();
-    result = WriteExportFile(run, fileKind, pathOf, [&](QSaveFile& file) { body(file, run); });
+    result = WriteExportFile(run, fileKind, pathOf, [&](DurableSaveFile& file) { body(file, run); });
     result.records = result.completed ? count : 0;
     return result;
 }

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-class QSaveFile;
+class DurableSaveFile;
 
 class ProgressReporter;
 class Session;
@@ -90,11 +90,11 @@ struct GridExportCaptions
 // body writing the records and stepping run. records is the count written when completed.
 ExportResult ExportGridFile(Session& session, ProgressReporter& progress, bool& running, const QString& title,
                             const QString& fileKind, const std::function<int()>& createCollection, const GridExportCaptions& captions,
-                            const std::function<QString()>& pathOf, const std::function<void(QSaveFile&, ExportRun&)>& body);
+                            const std::function<QString()>& pathOf, const std::function<void(DurableSaveFile&, ExportRun&)>& body);
 
 // Writes an export file through a save file: the file pathOf names is replaced only when body
 // has written it whole. A failure (pathOf or body throwing) or a confirmed Cancel keeps the
 // file before it; either is told through run.finish and returned. fileKind names the file in
 // the messages ("ADIF file").
 ExportResult WriteExportFile(ExportRun& run, const QString& fileKind, const std::function<QString()>& pathOf,
-                             const std::function<void(QSaveFile&)>& body);
+                             const std::function<void(DurableSaveFile&)>& body);

@@ -1,6 +1,6 @@
 #pragma once
 #include <QByteArray>
-#include <QSaveFile>
+#include <QIODevice>
 #include <QString>
 
 #include <stdexcept>
@@ -10,7 +10,7 @@
 class ExportTextWriter
 {
 public:
-    explicit ExportTextWriter(QSaveFile& file)
+    explicit ExportTextWriter(QIODevice& file)
         : m_file(file)
     {
         m_buffer.reserve(BlockSize + 4096);
@@ -50,5 +50,5 @@ protected:
     bool m_lineHasText = false;
 
 private:
-    QSaveFile& m_file;
+    QIODevice& m_file;
 };

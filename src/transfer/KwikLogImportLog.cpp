@@ -14,7 +14,7 @@
 
 #include <QDate>
 #include <QMap>
-#include <QSaveFile>
+#include "platform/DurableSaveFile.h"
 #include <QSet>
 #include <QTime>
 #include <algorithm>
@@ -71,7 +71,7 @@ private:
     {
         throw std::runtime_error(QStringLiteral("%1 cannot be written: %2").arg(m_file.fileName(), m_file.errorString()).toStdString());
     }
-    QSaveFile m_file;
+    DurableSaveFile m_file;
     QByteArray m_buffer;
 };
 

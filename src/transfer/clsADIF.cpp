@@ -18,6 +18,7 @@
 #include "qso/QsoLookups.h"
 #include "qso/clsQSO.h"
 #include "platform/ColumnPool.h"
+#include "platform/DurableSaveFile.h"
 #include "platform/ProgressReporter.h"
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
@@ -105,8 +106,9 @@ clsADIF::Result clsADIF::Import(const QString& path)
     const QVariant last = db.scalar(QStringLiteral("SELECT MAX([QSO ID]) FROM [QSO - Master]"));
     m_firstNewQsoId = (last.isNull() ? 0 : last.toLongLong()) + 1;
 
-    QFile errorFile(errorFilePath());
-    const bool errorFileOpen = errorFile.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    // The error file of the last import stays until this one's is whole.
+    DurableSaveFile errorFile(errorFilePath());
+    const bool errorFileOpen = errorFile.open(QIODevice::WriteOnly);
     auto writeError = [&](const QString& text) {
         if (errorFileOpen)
             errorFile.write((text + kCrLf + kCrLf).toUtf8());
@@ -117,6 +119,8 @@ clsADIF::Result clsADIF::Import(const QString& path)
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
         result.error = QStringLiteral("The file %1 cannot be read: %2").arg(path, in.errorString());
+        if (errorFileOpen)
+            errorFile.commit();
         m_session.prompt().tell(kTitle, result.error, Prompt::Icon::Critical);
         return result;
     }
@@ -241,7 +245,8 @@ clsADIF::Result clsADIF::Import(const QString& path)
         writeError(result.error);
     if (result.completed)
         tellUnresolvedOwnCounties(writeError);
-    errorFile.close();
+    if (errorFileOpen)
+        errorFile.commit();
     reloadMemory();
     if (!result.error.isEmpty())
         m_session.prompt().tell(kTitle, result.error, result.cancelled ? Prompt::Icon::Information : Prompt::Icon::Critical);

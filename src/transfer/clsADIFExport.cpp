@@ -12,7 +12,7 @@
 #include "transfer/ExportTextWriter.h"
 #include "transfer/QsoGridSource.h"
 
-#include <QSaveFile>
+#include "platform/DurableSaveFile.h"
 #include <algorithm>
 #include <charconv>
 #include <functional>
@@ -388,7 +388,7 @@ void WriteLogADIFRecords(AdifWriter& out, const colQSO& qsos, ExportRun& run)
 // Writes the file through a save file: the old file stays until the new one is complete.
 ExportResult writeAdifFile(ExportRun& run, const std::function<QString()>& pathOf, const std::function<void(AdifWriter&)>& body)
 {
-    return WriteExportFile(run, QStringLiteral("ADIF file"), pathOf, [&body](QSaveFile& file) {
+    return WriteExportFile(run, QStringLiteral("ADIF file"), pathOf, [&body](DurableSaveFile& file) {
         AdifWriter out(file);
         body(out);
         out.flush();
@@ -418,7 +418,7 @@ ExportResult clsADIF::ExportGrid(const QString& logViewDescription)
         m_session, m_progress, m_exporting, kTitle, QStringLiteral("ADIF file"), [this] { return CreateCollection(); },
         {QStringLiteral("Creating Full ADI File"), QStringLiteral("Exporting Records "), QStringLiteral(" Records")},
         [this] { return exportFilePath(); },
-        [&](QSaveFile& file, ExportRun& run) {
+        [&](DurableSaveFile& file, ExportRun& run) {
             AdifWriter out(file);
             WriteADIFHeader(out, m_session, logViewDescription);
             WriteGridADIFRecords(out, m_records, run);

@@ -9,7 +9,7 @@
 #include "transfer/ExportTextWriter.h"
 #include "transfer/QsoGridSource.h"
 
-#include <QSaveFile>
+#include "platform/DurableSaveFile.h"
 #include <stdexcept>
 
 namespace {
@@ -123,7 +123,7 @@ ExportResult clsWriteTextFile::WriteFile(const QString& logViewDescription)
         m_session, m_progress, m_exporting, kTitle, QStringLiteral("text file"), [this] { return CreateCollection(); },
         {QStringLiteral("Creating Text File"), QStringLiteral("Writing:"), QStringLiteral(" Text Records")},
         [this] { return exportFilePath(); },
-        [&](QSaveFile& file, ExportRun& run) {
+        [&](DurableSaveFile& file, ExportRun& run) {
             ExportTextWriter out(file);
             writeTextHeader(out, m_session, logViewDescription);
             qint64 written = 0;

@@ -1,17 +1,41 @@
 // The files the program puts in place whole (the settings file, the master when the download
-// replaces it), with the power cut at every step of the write: the file is then the old one
-// or the new one, whole, and once the write is reported done, the new one.
+// replaces it, the files the user keeps and hands on), with the power cut at every step of the
+// write: the file is then the old one or the new one, whole, and once the write is reported
+// done, the new one.
+#include "../shell/DownloadTestSupport.h"
 #include "PowerLossDisk.h"
+#include "books/CountyChallenge.h"
 #include "core/MasterFiles.h"
 #include "core/Session.h"
+#include "platform/HttpClient.h"
+#include "platform/NullProgressReporter.h"
 #include "platform/SettingsStore.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
 #include "shell/LogFolder.h"
+#include "qso/colQSO.h"
+#include "reports/books/BookTextFile.h"
+#include "reports/layouts/ReportData.h"
+#include "reports/layouts/ReportDesign.h"
+#include "reports/layouts/ReportLayout.h"
+#include "reports/screens/QtTextMeasurer.h"
+#include "reports/screens/ReportPainter.h"
+#include "shell/ClubServer.h"
+#include "shell/Downloads.h"
+#include "spots/SpotSites.h"
+#include "spots/clsCluster.h"
+#include "support/FixtureBuilder.h"
+#include "support/LocalHttpServer.h"
 #include "support/TestSession.h"
+#include "transfer/KwikLogImport.h"
+#include "transfer/clsADIF.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -164,6 +188,135 @@ TEST(PowerLossDurableWrites, ARenamedLogKeepsItsCutShortSaveWithIt)
         EXPECT_EQ(sum(next.filePath(name)), saved) << at.toStdString();
     }
     EXPECT_TRUE(left.last().contains(newName)) << "the rename returned, but a power cut then leaves the log under its old name";
+}
+
+// The files the user keeps and hands on, each written by the program as it writes it for the
+// user, over an older one of the same name in the data folder.
+struct UserFile
+{
+    const char* what;
+    // The file's name; the session is signed in as K1ABC on the small data set.
+    std::function<QString(Session&)> name;
+    std::function<void(TestSession&)> write;
+};
+
+QString pageFile(Session&) { return QStringLiteral("Book.pdf"); }
+
+void printPage(TestSession& ts)
+{
+    using namespace Report;
+    Design design;
+    design.name = QStringLiteral("Page");
+    design.width = 9000;
+    Control word;
+    word.name = QStringLiteral("Word");
+    word.caption = QStringLiteral("Fairfax");
+    word.width = 6000;
+    design.sections = {Section{QStringLiteral("Header"), SectionKind::ReportHeader, 600, true, {word}}};
+    const Data data({QStringLiteral("Any")}, {}, {});
+    const QtTextMeasurer measurer;
+    const Layout layout(design, data, measurer, Layout::Context{QDate(2026, 3, 7)});
+    EXPECT_TRUE(ReportPainter(layout).writePdf(ts.filePath(QStringLiteral("Book.pdf"))));
+}
+
+const UserFile UserFiles[] = {
+    {"the ADIF export (as every export is written)",
+     [](Session& s) { return QStringLiteral("ADIF File - ") + s.currentCall() + QStringLiteral(".adi"); },
+     [](TestSession& ts) {
+         NullProgressReporter progress;
+         clsADIF adif(ts.session(), progress);
+         EXPECT_TRUE(adif.ExportFullLog(colQSO(), QStringLiteral("Full Log")).completed);
+     }},
+    {"the ADIF import's error file",
+     [](Session& s) {
+         NullProgressReporter progress;
+         return QFileInfo(clsADIF(s, progress).errorFilePath()).fileName();
+     },
+     [](TestSession& ts) {
+         QTemporaryDir in;
+         const QString path = in.filePath(QStringLiteral("in.adi"));
+         QFile f(path);
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         f.write("<EOH><CALL:5>W2DEF<QSO_DATE:8>20190504<TIME_ON:4>1200<BAND:3>20m<MODE:2>CW<EOR>");
+         f.close();
+         NullProgressReporter progress;
+         clsADIF adif(ts.session(), progress);
+         adif.settings().fileName = QStringLiteral("in.adi");
+         adif.settings().myState = QStringLiteral("IA");
+         adif.settings().myCounty = QStringLiteral("O'Brien");
+         adif.settings().myCountyId = FixtureBuilder::Ids::IaOBrien;
+         ts.prompt().allowAnyTell();
+         ts.prompt().expectAsk(QStringLiteral("post to the books"), Prompt::No);
+         adif.Import(path);
+     }},
+    {"a printed page (PDF)", pageFile, printPage},
+    {"a book's text file", [](Session&) { return QStringLiteral("Book.txt"); },
+     [](TestSession& ts) {
+         BookTextFile text;
+         text.put(QStringLiteral("USA Counties - K1ABC"));
+         text.line(QStringLiteral("3077 counties"));
+         QString error;
+         EXPECT_TRUE(text.save(ts.filePath(QStringLiteral("Book.txt")), &error)) << error.toStdString();
+     }},
+    {"the County Challenge top list", [](Session& s) { return CountyChallenge::TopListFileName(s); },
+     [](TestSession& ts) {
+         ts.prompt().allowAnyTell();
+         EXPECT_TRUE(CountyChallenge::ExportTopList(ts.session(), CountyChallenge::GetCountyChallengeTopList(ts.session())));
+     }},
+    {"the KwikLog import's error file",
+     [](Session& s) {
+         NullProgressReporter progress;
+         return QFileInfo(KwikLogImport(s, progress).errorFilePath()).fileName();
+     },
+     [](TestSession& ts) {
+         NullProgressReporter progress;
+         KwikLogImport(ts.session(), progress).WriteErrorFile(QStringLiteral("The import was cancelled."));
+     }},
+    {"the cluster page", [](Session&) { return QStringLiteral("html.txt"); },
+     [](TestSession& ts) {
+         LocalHttpServer server;
+         server.setResponse(QStringLiteral("/dx_pages/dx_spots_bands.php"),
+                            LocalHttpServer::Response::page("<html><pre>K1ABC  14025.0  W2DEF  cq  1200Z 04 Dec  USA\n</pre></html>"));
+         SpotSites::setAddress(ts.settings(), SpotSites::DxSpotsKey, server.url(QStringLiteral("/")));
+         QNetworkAccessManager manager;
+         manager.setProxy(QNetworkProxy::NoProxy);
+         HttpClient client(&manager);
+         clsCluster cluster(ts.session(), client);
+         EXPECT_TRUE(cluster.Logon());
+     }},
+    {"the downloaded master", [](Session&) { return QLatin1String(Session::MasterDownloadFileName); },
+     [](TestSession& ts) {
+         LocalHttpServer server;
+         server.setResponse(QStringLiteral("/mdb/CountyHuntersMaster.x"), LocalHttpServer::Response::page(masterFileBytes()));
+         ClubServer::setAddress(ts.settings(), server.url(QString()));
+         QNetworkAccessManager manager;
+         manager.setProxy(QNetworkProxy::NoProxy);
+         HttpClient client(&manager);
+         NullProgressReporter progress;
+         ts.prompt().allowAnyTell();
+         EXPECT_EQ(Downloads(ts.session(), client, progress).DownloadFile(QStringLiteral("Master")), Downloads::Result::Succeeded);
+     }},
+};
+
+TEST(PowerLossDurableWrites, EachFileTheUserKeepsIsTheOldOrTheNewOneWhole)
+{
+    for (const UserFile& file : UserFiles) {
+        SCOPED_TRACE(file.what);
+        TestSession ts;
+        FixtureBuilder fixtures(ts);
+        fixtures.installSmall();
+        fixtures.signIn(QStringLiteral("K1ABC"));
+        ts.prompt().allowAnyTell();
+        const QString name = file.name(ts.session());
+        {
+            QFile old(ts.filePath(name));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray("an older ") + file.what);
+        }
+        expectOldOrNewAtEveryCut(ts.folder(), name, [&] { file.write(ts); });
+        EXPECT_EQ(QDir(ts.folder()).entryList({QStringLiteral("*.vurida-work"), QStringLiteral("*.download")}, QDir::Files), QStringList())
+            << "no work file is left";
+    }
 }
 
 // The model itself: bytes not synced are torn by a cut, and a name not synced into its folder

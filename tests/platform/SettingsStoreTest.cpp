@@ -1,4 +1,6 @@
 #include "platform/SettingsStore.h"
+#include "platform/DurableFile.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QDate>
 #include <QDir>
@@ -13,6 +15,23 @@
 namespace {
 
 const QString App = QStringLiteral("ZELOR Vurida");
+
+// The real disk, except that a file whose name holds a given text cannot be synced.
+class SyncFailsFor : public DurableFile::Disk
+{
+public:
+    explicit SyncFailsFor(const QString& text) : m_text(text) { DurableFile::setDisk(this); }
+    ~SyncFailsFor() override { DurableFile::setDisk(nullptr); }
+    bool syncFile(const QString& path) override { return !path.contains(m_text) && DurableFile::realDisk().syncFile(path); }
+    bool syncFolder(const QString& folder) override { return DurableFile::realDisk().syncFolder(folder); }
+    bool rename(const QString& work, const QString& target, bool replace) override
+    {
+        return DurableFile::realDisk().rename(work, target, replace);
+    }
+
+private:
+    QString m_text;
+};
 
 class SettingsStoreTest : public ::testing::Test
 {
@@ -327,6 +346,57 @@ TEST_F(SettingsStoreTest, AFileReadWholeMakesNoCopyAndNoMessage)
     SettingsStore store(path);
     EXPECT_TRUE(store.readProblem().isEmpty());
     EXPECT_TRUE(store.keptCopy().isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Vurida.ini")});
+}
+
+// A save that fails is told (once for one reason), and what it should have written waits for
+// the next one.
+TEST_F(SettingsStoreTest, AFailedSaveIsToldAndItsChangesKeptForTheNextTry)
+{
+    SettingsStore store(path);
+    store.setValue(App, QStringLiteral("Last User"), QStringLiteral("Last user"), QStringLiteral("K1ABC"));
+    {
+        const SyncFailsFor disk(QStringLiteral("Vurida.ini"));
+        EXPECT_TRUE(store.sync().contains(QStringLiteral("could not be saved")));
+        ScriptedPrompt prompt;
+        prompt.expectTell(QStringLiteral("The settings could not be saved in '%1'").arg(path));
+        EXPECT_FALSE(store.syncOrTell(prompt, QStringLiteral("Vurida")));
+        ASSERT_EQ(prompt.shown().size(), 1);
+        EXPECT_EQ(prompt.shown().first().icon, Prompt::Icon::Critical);
+        store.setValue(App, QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("1000"));
+        EXPECT_FALSE(store.syncOrTell(prompt, QStringLiteral("Vurida"))) << "told once";
+    }
+    ScriptedPrompt prompt;
+    EXPECT_TRUE(store.syncOrTell(prompt, QStringLiteral("Vurida")));
+    const SettingsStore again(path);
+    EXPECT_EQ(again.value(App, QStringLiteral("Last User"), QStringLiteral("Last user")), QStringLiteral("K1ABC"));
+    EXPECT_EQ(again.value(App, QStringLiteral("Settings"), QStringLiteral("MainLeft")), QStringLiteral("1000"));
+}
+
+// The user's only record of what an unreadable file held is not written over when no copy of it
+// could be kept.
+TEST_F(SettingsStoreTest, AnUnreadableFileIsNotWrittenOverWhenNoCopyOfItCouldBeKept)
+{
+    const QByteArray bytes("not settings\0at all\n", 20);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const SyncFailsFor disk(QStringLiteral("unreadable"));
+    {
+        SettingsStore store(path);
+        EXPECT_TRUE(store.keptCopy().isEmpty());
+        EXPECT_TRUE(store.readProblem().contains(QStringLiteral("not written over"))) << store.readProblem().toStdString();
+        store.setValue(App, QStringLiteral("Last User"), QStringLiteral("Last user"), QStringLiteral("K1ABC"));
+        EXPECT_TRUE(store.sync().contains(QStringLiteral("not written over")));
+        // Told at the start with the read problem; not again at the end.
+        ScriptedPrompt prompt;
+        EXPECT_FALSE(store.syncOrTell(prompt, QStringLiteral("Vurida")));
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Vurida.ini")});
 }
 

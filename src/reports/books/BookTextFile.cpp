@@ -1,6 +1,6 @@
 #include "reports/books/BookTextFile.h"
 
-#include <QSaveFile>
+#include "platform/DurableSaveFile.h"
 
 BookTextFile& BookTextFile::tab(int column)
 {
@@ -67,7 +67,7 @@ QString BookTextFile::text() const
 
 bool BookTextFile::save(const QString& path, QString* error) const
 {
-    QSaveFile file(path);
+    DurableSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();

@@ -1,4 +1,5 @@
 #include "reports/screens/ReportPainter.h"
+#include "platform/DurableSaveFile.h"
 #include "platform/KeepFreedMemory.h"
 #include "reports/screens/QtTextMeasurer.h"
 
@@ -252,10 +253,23 @@ bool ReportPainter::print(QPrinter& printer) const
 
 bool ReportPainter::writePdf(const QString& path) const
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    preparePrinter(printer);
-    printer.setDocName(m_layout.design().title);
-    return print(printer);
+    // The printer writes the work file by its name; the file of the name given stays as it was
+    // until the whole document is on the disk.
+    DurableSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    bool printed = false;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file.workFileName());
+        preparePrinter(printer);
+        printer.setDocName(m_layout.design().title);
+        printed = print(printer);
+    }
+    if (!printed) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }

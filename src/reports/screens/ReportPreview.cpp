@@ -6,7 +6,7 @@
 #include "reports/screens/ReportPreviewDialog.h"
 
 #include <QAction>
-#include <QSaveFile>
+#include "platform/DurableSaveFile.h"
 #include <QToolBar>
 
 #include <functional>
@@ -81,7 +81,7 @@ void ReportPreview::saveText(const Report::Layout& layout)
     const QString path = chooseTarget(m_prompt, QStringLiteral("Text Files (*.txt)"), QStringLiteral(".txt"));
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
+    DurableSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
     written = written && file.write(Report::ReportText(layout).toUtf8()) >= 0;
     written = written && file.commit();

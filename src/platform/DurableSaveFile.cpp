@@ -1,0 +1,96 @@
+#include "platform/DurableSaveFile.h"
+#include "platform/DurableFile.h"
+
+#include <QFileInfo>
+
+DurableSaveFile::DurableSaveFile(const QString& name)
+    : m_name(name)
+{
+}
+
+DurableSaveFile::~DurableSaveFile()
+{
+    discard();
+}
+
+bool DurableSaveFile::open(OpenMode mode)
+{
+    if (isOpen() || (mode & ReadOnly) || !(mode & WriteOnly) || (mode & (Append | ExistingOnly))) {
+        setErrorString(QStringLiteral("'%1' can only be opened once, to be written new").arg(m_name));
+        return false;
+    }
+    QString why;
+    m_target = DurableFile::followLinks(m_name, &why);
+    if (m_target.isEmpty()) {
+        setErrorString(why);
+        return false;
+    }
+    if (QFileInfo(m_target).isDir()) {
+        setErrorString(QStringLiteral("'%1' is a folder").arg(m_name));
+        return false;
+    }
+    if (why = DurableFile::openWorkFile(m_work, m_target); !why.isEmpty()) {
+        setErrorString(why);
+        return false;
+    }
+    // A file written over keeps who may read it.
+    if (QFileInfo::exists(m_target))
+        m_work.setPermissions(QFileInfo(m_target).permissions());
+    m_failed = false;
+    return QIODevice::open(mode & ~(Truncate | NewOnly));
+}
+
+qint64 DurableSaveFile::readData(char*, qint64)
+{
+    return -1;
+}
+
+qint64 DurableSaveFile::writeData(const char* data, qint64 size)
+{
+    if (m_failed)
+        return -1;
+    const qint64 written = m_work.write(data, size);
+    if (written != size) {
+        m_failed = true;
+        setErrorString(m_work.errorString());
+        return -1;
+    }
+    return written;
+}
+
+bool DurableSaveFile::commit()
+{
+    if (!isOpen())
+        return false;
+    QIODevice::close();
+    const QString work = m_work.fileName();
+    QString why;
+    if (m_failed || !m_work.flush())
+        why = QStringLiteral("'%1' cannot be written: %2").arg(work, m_failed ? errorString() : m_work.errorString());
+    else if (!DurableFile::syncFile(work))
+        why = QStringLiteral("Cannot write '%1' to the disk").arg(work);
+    else
+        // Still open, so still locked, until it has its name.
+        why = DurableFile::moveIntoWhy(work, m_target, true);
+    m_work.close();
+    if (why.isEmpty())
+        return true;
+    QFile::remove(work);
+    setErrorString(why);
+    return false;
+}
+
+void DurableSaveFile::cancelWriting()
+{
+    if (isOpen())
+        QIODevice::close();
+    discard();
+}
+
+void DurableSaveFile::discard()
+{
+    if (!m_work.isOpen())
+        return;
+    m_work.close();
+    QFile::remove(m_work.fileName());
+}
