@@ -61,9 +61,9 @@ QString clsErrorHandler::CodeErrorText() const
     return text;
 }
 
-void clsErrorHandler::ReportUserError()
+void clsErrorHandler::ReportUserError(Prompt::Icon icon)
 {
-    m_session.prompt().tell(m_session.appTitle(), UserErrorText(), Prompt::Icon::None);
+    m_session.prompt().tell(m_session.appTitle(), UserErrorText(), icon);
     resetAfterReport();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Prompt.h"
 #include <QString>
 
 class Session;
@@ -34,7 +35,8 @@ public:
 
     QString UserErrorText() const;
     QString CodeErrorText() const;
-    void ReportUserError();
+    // A failure the user must act on (nothing stored, a disk full) takes the error icon.
+    void ReportUserError(Prompt::Icon icon = Prompt::Icon::None);
     void ReportCodeError();
 
     static constexpr const char* CodeErrorTitle = "Vurida Standard Error Message";

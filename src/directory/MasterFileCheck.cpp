@@ -197,8 +197,8 @@ QString masterFileProblem(Session& session, const QStringList& tables)
         }
         if (!lacking.isEmpty())
             return QStringLiteral("it lacks the columns %1.").arg(lacking.join(QStringLiteral(", ")));
-        // Keys the program files its lists under (without regard to case): a value twice would
-        // be copied in and then refused at every sign-in.
+        // Keys the program files its lists under (without regard to case or blanks at either
+        // end): a value twice would be copied in and then refused at every sign-in.
         static const QList<QPair<QString, QString>> uniqueKeys{
             {QStringLiteral("Modes"), QStringLiteral("Mode")},
             {QStringLiteral("Modes"), QStringLiteral("Mode ID")},
@@ -208,8 +208,8 @@ QString masterFileProblem(Session& session, const QStringList& tables)
                 continue;
             const QString quotedTable = QLatin1Char('[') + table + QLatin1Char(']');
             const QString quotedColumn = QLatin1Char('[') + column + QLatin1Char(']');
-            const RecordSet twice = master.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL GROUP BY %1 COLLATE NOCASE "
-                                                                "HAVING COUNT(*) > 1 ORDER BY %1 COLLATE NOCASE LIMIT 1")
+            const RecordSet twice = master.query(QStringLiteral("SELECT trim(%1) FROM %2 WHERE %1 IS NOT NULL GROUP BY trim(%1) COLLATE NOCASE "
+                                                                "HAVING COUNT(*) > 1 ORDER BY trim(%1) COLLATE NOCASE LIMIT 1")
                                                      .arg(quotedColumn, quotedTable));
             if (twice.recordCount() > 0)
                 return QStringLiteral("its table '%1' holds the %2 '%3' more than once.")

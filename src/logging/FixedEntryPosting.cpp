@@ -486,5 +486,6 @@ void FixedEntryPosting::report(const std::exception& error, const Run& run, cons
                                                             : QStringLiteral("Nothing of this contact was stored; the entry is kept.");
     reporter.setMessageUserError(run.diagnostic + QStringLiteral("Error: ") + QString::fromUtf8(error.what()) + LineBreak
                                  + QStringLiteral("SpotCopy: ") + run.checkpoint + LineBreak + LineBreak + outcome);
-    reporter.ReportUserError();
+    // Nothing (or not all) of the contact was stored: an error, whatever its cause.
+    reporter.ReportUserError(Prompt::Icon::Critical);
 }

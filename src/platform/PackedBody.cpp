@@ -55,8 +55,17 @@ bool PackedBody::start()
 
 PackedBody::Result PackedBody::feed(const QByteArray& data, qint64 room, QByteArray& out)
 {
-    if (m_complete || data.isEmpty())
+    if (data.isEmpty())
         return Result::Ok;
+    if (m_complete) {
+        // gzip allows several members one after the other, all of them the body; anything else
+        // after a member is no gzip and the body cannot be trusted.
+        if (!m_gzip)
+            return Result::Ok;
+        if (inflateReset(m_stream.get()) != Z_OK)
+            return Result::Damaged;
+        m_complete = false;
+    }
     QByteArray input = data;
     if (!m_started) {
         m_head += data;
@@ -81,7 +90,13 @@ PackedBody::Result PackedBody::feed(const QByteArray& data, qint64 room, QByteAr
         m_unpacked += made;
         if (result == Z_STREAM_END) {
             m_complete = true;
-            return Result::Ok;
+            if (!m_gzip || m_stream->avail_in == 0)
+                return Result::Ok;
+            // Another member follows in the same piece.
+            if (inflateReset(m_stream.get()) != Z_OK)
+                return Result::Damaged;
+            m_complete = false;
+            continue;
         }
         if (result == Z_BUF_ERROR && made == 0)
             return Result::Ok; // all input taken, nothing pending

@@ -24,7 +24,9 @@ public:
     // Unpacks data onto out; TooLarge as soon as it would give more than room bytes in all
     // (counted over every call), Damaged when the data is no packed stream.
     Result feed(const QByteArray& data, qint64 room, QByteArray& out);
-    // The packed stream has come to its end (what follows it is ignored).
+    // The packed stream has come to its end: for gzip, the end of a member, which may be followed
+    // by another (taken as the rest of the body; anything else there is Damaged); for deflate,
+    // the end of the body (what follows it is ignored).
     bool complete() const { return m_complete; }
     qint64 unpacked() const { return m_unpacked; }
 

@@ -112,12 +112,17 @@ void NetChatLogon::onReadyRead()
     const QByteArray& lines = taken.lines;
     if (const QByteArray pong = PongLine(lines); !pong.isEmpty())
         m_socket->write(pong);
-    m_received += QString::fromLatin1(lines);
+    const QString text = QString::fromLatin1(lines);
+    m_received += text;
+    // A server that talks for ever must not fill the memory: the oldest text goes.
+    if (m_received.size() > MaxReceivedChars)
+        m_received.remove(0, m_received.size() - MaxReceivedChars);
     if (m_state != State::Connecting)
         return;
-    if (m_received.contains(QStringLiteral("No Ident Response"), Qt::CaseInsensitive))
+    // Lines come whole, so the words are in the lines just taken if they came at all.
+    if (text.contains(QStringLiteral("No Ident Response"), Qt::CaseInsensitive))
         finish(State::Refused);
-    else if (m_received.contains(QStringLiteral("Welcome"), Qt::CaseInsensitive))
+    else if (text.contains(QStringLiteral("Welcome"), Qt::CaseInsensitive))
         finish(State::Connected);
 }
 

@@ -18,6 +18,8 @@ class NetChatLogon : public QObject
 public:
     static constexpr quint16 DefaultPort = 6667;
     static constexpr int MaxLineBytes = 1024;
+    // What received() keeps: the latest text, however long the chat runs.
+    static constexpr int MaxReceivedChars = 64 * 1024;
     static constexpr int MaxWaitSeconds = 60;
     // The settings of the chat site's host ("ZELOR Vurida", section "Web").
     static constexpr const char* SettingsSection = "Web";
@@ -42,7 +44,7 @@ public:
 
     State state() const { return m_state; }
     int ticks() const { return m_ticks; }
-    // Everything received so far, as text.
+    // The text received so far, its last MaxReceivedChars characters once there is more.
     QString received() const { return m_received; }
     // The status line the screen shows for the state.
     QString StatusText() const;

@@ -1,6 +1,7 @@
 #include "shell/Downloads.h"
 #include "core/MasterFiles.h"
 #include "core/Session.h"
+#include "platform/Clock.h"
 #include "platform/DurableFile.h"
 #include "platform/HttpClient.h"
 #include "platform/HttpError.h"
@@ -12,6 +13,7 @@
 #include "shell/VersionCheck.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -204,6 +206,10 @@ Downloads::Result Downloads::DownloadFile(const QString& kindText)
         return cancel({});
 
     const int status = m_client.statusCode();
+    const QString notChanged = *kind == Kind::Master ? QStringLiteral("The master was not changed.") : QStringLiteral("The file was not changed.");
+    // A server that takes the request and never answers is a time-out, not a missing file.
+    if (status == 0 && m_client.errorNumber() == HttpError::Timeout)
+        return fail(QStringLiteral("The download of '%1' timed out: %2\r\n%3").arg(fileName, m_client.errorText(), notChanged));
     if (status == 0) {
         if (*kind == Kind::Master)
             return fail(VersionCheck::ErrorMessage(VersionCheck::ErrorMasterUnavailable, {}) + CrLf + CrLf + m_client.errorText());
@@ -237,9 +243,30 @@ Downloads::Result Downloads::DownloadFile(const QString& kindText)
 
     qint64 received = 0;
     bool writeFailed = false;
+    QDateTime windowStart = m_session.clock().nowUtc();
+    qint64 windowReceived = 0;
     while (true) {
         if (stoppedFromOutside())
             return cancel(work);
+        const QDateTime now = m_session.clock().nowUtc();
+        const qint64 elapsed = windowStart.secsTo(now);
+        if (elapsed < 0 || elapsed > 10 * RateWindowSeconds) {
+            // The clock was set meanwhile: a new window starts.
+            windowStart = now;
+            windowReceived = received;
+        } else if (elapsed >= RateWindowSeconds) {
+            if (received - windowReceived < MinimumBytesPerSecond * elapsed) {
+                m_client.Cancel();
+                return fail(QStringLiteral("The download of '%1' is too slow: %2 bytes came in the last %3 seconds, less than %4 a "
+                                           "second.\r\nThe file was not changed.")
+                                .arg(fileName)
+                                .arg(received - windowReceived)
+                                .arg(elapsed)
+                                .arg(MinimumBytesPerSecond));
+            }
+            windowStart = now;
+            windowReceived = received;
+        }
         QByteArray chunk;
         try {
             chunk = m_client.GetChunk(ChunkSize);

@@ -21,6 +21,11 @@ public:
     enum class Result { Succeeded, Canceled, Failed, NoServer };
 
     static constexpr int ChunkSize = 1024;
+    // A download that trickles is given up long before the client's deadline: it must bring at
+    // least this many bytes a second over each window of this many seconds (by the session's
+    // clock).
+    static constexpr qint64 MinimumBytesPerSecond = 1024;
+    static constexpr qint64 RateWindowSeconds = 60;
     static inline const QString DownloadsFolderName = QStringLiteral("Downloads");
     // The suffix of the work file a download is written to.
     static inline const QString WorkSuffix = QStringLiteral(".download");

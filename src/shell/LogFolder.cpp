@@ -55,6 +55,19 @@ QStringList LogFolder::logFileNames(const QString& folder)
     return names;
 }
 
+QStringList LogFolder::logNamedFolders(const QString& folder)
+{
+    if (!isUsableFolder(folder))
+        return {};
+    QStringList names;
+    const QStringList entries = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QString& entry : entries) {
+        if (!callOfFileName(entry).isEmpty())
+            names << entry;
+    }
+    return names;
+}
+
 QStringList LogFolder::calls(const QString& folder)
 {
     QStringList result;

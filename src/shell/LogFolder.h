@@ -20,6 +20,8 @@ public:
 
     // The log file names of the folder, in alphabetical order without regard to case.
     static QStringList logFileNames(const QString& folder);
+    // The folders of the folder that bear a log's name (where a log should be a file).
+    static QStringList logNamedFolders(const QString& folder);
 
     // The calls of the folder's logs in list order, each call once: the sign-in screen offers
     // a button for each.

@@ -5,6 +5,7 @@
 #include "platform/Prompt.h"
 #include "shell/LogFolder.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -40,6 +41,15 @@ QStringList SignInLogic::load()
     if (!LogFolder::isUsableFolder(folder))
         return {};
     m_session.setDataFolder(folder);
+    // A folder where a log should be would otherwise leave its call without a button and the
+    // user without a word.
+    const QStringList folders = LogFolder::logNamedFolders(folder);
+    if (!folders.isEmpty())
+        m_session.prompt().tell(m_session.appTitle(),
+                                QStringLiteral("These are folders, not logs, so there is no sign-in with them:\r\n%1\r\n\r\nA log is a file "
+                                               "of that name in '%2'.")
+                                    .arg(folders.join(QStringLiteral("\r\n")), QDir::toNativeSeparators(folder)),
+                                Prompt::Icon::Exclamation);
     const QStringList calls = LogFolder::calls(folder);
     if (!calls.isEmpty())
         m_versionMenuCaption = m_versionCaptionText;

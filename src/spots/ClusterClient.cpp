@@ -182,8 +182,12 @@ void ClusterClient::takeLine(const QString& line)
         if (text.contains(QLatin1String("Callsigns"), Qt::CaseInsensitive))
             m_userLines.clear();
         m_userLines << text;
-        // The list ends with the prompt that follows it, not with one that came before it.
-        if (ClusterLines::IsPrompt(text) && m_userLines.first().contains(QLatin1String("Callsigns"), Qt::CaseInsensitive)) {
+        const bool listed = m_userLines.first().contains(QLatin1String("Callsigns"), Qt::CaseInsensitive);
+        // The list ends with the prompt that follows it, not with one that came before it; one
+        // that never ends is given as far as the limit, and lines before it are not kept past it.
+        if (!listed && m_userLines.size() >= MaxUserListLines)
+            m_userLines.clear();
+        if (listed && (ClusterLines::IsPrompt(text) || m_userLines.size() >= MaxUserListLines)) {
             m_gatheringUsers = false;
             emit usersListed(ClusterLines::ParseUsers(m_userLines));
             m_userLines.clear();

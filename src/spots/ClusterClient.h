@@ -29,6 +29,8 @@ public:
 
     static constexpr int ConnectMilliseconds = 10000;
     static constexpr int HistoryCount = 20;
+    // The most lines of a users list kept: a list that never ends is given as far as this.
+    static constexpr int MaxUserListLines = 1000;
 
     // call: the user's call; firstName: the name the cluster is given.
     void connectTo(const QString& host, quint16 port, const QString& call, const QString& firstName);

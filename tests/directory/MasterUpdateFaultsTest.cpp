@@ -139,22 +139,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, MasterWithoutKeyColumn,
                                                           "[County Line ID] of 'County Lines'"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A mode name the master holds twice (in whatever case) would be copied in and then refused by
-// the mode list at every sign-in: the master is refused before anything is copied, and the
-// message names the table and the value.
+// A mode name the master holds twice (in whatever case, with blanks or without) would be copied
+// in and then refused by the mode list at every sign-in: the master is refused before anything
+// is copied, and the message names the table and the value.
 TEST_F(MasterUpdateTest, AModeTheMasterHoldsTwiceIsRefusedBeforeAnythingIsCopied)
 {
-    master().exec(QStringLiteral("DELETE FROM [Modes]"));
-    master().exec(QStringLiteral("INSERT INTO [Modes] ([Mode ID], [Mode], [Type]) VALUES (1, 'SSB', 'Phone'), (9, 'FT8', 'Data'), (940, 'ft8', 'Data')"));
-    master().exec(QStringLiteral("UPDATE [States] SET [State] = 'Renamed'"));
-    const qint64 modesBefore = count(common(), QStringLiteral("SELECT COUNT(*) FROM [Modes]"));
+    for (const char* second : {"ft8", "FT8 ", " ft8"}) {
+        SCOPED_TRACE(second);
+        master().exec(QStringLiteral("DELETE FROM [Modes]"));
+        master().exec(QStringLiteral("INSERT INTO [Modes] ([Mode ID], [Mode], [Type]) VALUES (1, 'SSB', 'Phone'), (9, 'FT8', 'Data'), (940, ?, 'Data')"),
+                      {QString::fromLatin1(second)});
+        master().exec(QStringLiteral("UPDATE [States] SET [State] = 'Renamed'"));
+        const qint64 modesBefore = count(common(), QStringLiteral("SELECT COUNT(*) FROM [Modes]"));
 
-    const UpdateFromMaster::Result result = update({QStringLiteral("States"), QStringLiteral("Modes")});
+        const UpdateFromMaster::Result result = update({QStringLiteral("States"), QStringLiteral("Modes")});
 
-    EXPECT_EQ(result.outcome, UpdateFromMaster::Outcome::MasterRefused);
-    EXPECT_TRUE(result.message.contains(QStringLiteral("'Modes'"))) << result.message.toStdString();
-    EXPECT_TRUE(result.message.contains(QStringLiteral("'FT8'"), Qt::CaseInsensitive)) << result.message.toStdString();
-    EXPECT_EQ(count(common(), QStringLiteral("SELECT COUNT(*) FROM [Modes]")), modesBefore);
-    EXPECT_EQ(count(common(), QStringLiteral("SELECT COUNT(*) FROM [Modes] WHERE [Mode] = 'ft8' COLLATE BINARY")), 0);
-    EXPECT_EQ(count(common(), QStringLiteral("SELECT COUNT(*) FROM [States] WHERE [State] = 'Renamed'")), 0);
+        EXPECT_EQ(result.outcome, UpdateFromMaster::Outcome::MasterRefused);
+        EXPECT_TRUE(result.message.contains(QStringLiteral("'Modes'"))) << result.message.toStdString();
+        EXPECT_TRUE(result.message.contains(QStringLiteral("FT8"), Qt::CaseInsensitive)) << result.message.toStdString();
+        EXPECT_EQ(count(common(), QStringLiteral("SELECT COUNT(*) FROM [Modes]")), modesBefore);
+        EXPECT_EQ(count(common(), QStringLiteral("SELECT COUNT(*) FROM [Modes] WHERE [Mode] = ? COLLATE BINARY"), {QString::fromLatin1(second)}), 0);
+        EXPECT_EQ(count(common(), QStringLiteral("SELECT COUNT(*) FROM [States] WHERE [State] = 'Renamed'")), 0);
+    }
 }

@@ -206,6 +206,7 @@ TEST_P(FixedEntryFailureTest, StoresNothingInEitherLog)
     EXPECT_EQ(result.outcome, Outcome::Failed);
     t.prompt().verify();
     const QString told = t.prompt().shown().last().text;
+    EXPECT_EQ(t.prompt().shown().last().icon, Prompt::Icon::Critical) << "a contact not stored is an error";
     EXPECT_TRUE(told.contains(QLatin1String("disk I/O error"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QLatin1String("Nothing of this contact was stored"))) << told.toStdString();
 

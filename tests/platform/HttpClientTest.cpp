@@ -573,6 +573,25 @@ INSTANTIATE_TEST_SUITE_P(
                       PackedCase{"CutShort", SmallLimit, SmallLimit, false, true, HttpError::TransferFailed, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A gzip body of several members is read whole; bytes after a member that are no member are an
+// error, not cut off without a word.
+TEST_F(HttpClientTest, AGzipBodyOfSeveralMembersIsReadWhole)
+{
+    const QByteArray members = packedZeros(3000, true) + packedZeros(5000, true) + packedZeros(700, true);
+    server.setResponse(QStringLiteral("/members"), Response::page(members).withHeader("Content-Encoding", "gzip"));
+    EXPECT_EQ(client.OpenURL(server.url(QStringLiteral("/members"))).toUtf8().size(), 8700);
+
+    server.setResponse(QStringLiteral("/trailing"),
+                       Response::page(packedZeros(3000, true) + "not a gzip member").withHeader("Content-Encoding", "gzip"));
+    try {
+        client.OpenURL(server.url(QStringLiteral("/trailing")));
+        ADD_FAILURE() << "a body with bytes after its member was taken";
+    } catch (const HttpError& e) {
+        EXPECT_EQ(e.number(), HttpError::TransferFailed) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("cannot be unpacked"))) << e.description().toStdString();
+    }
+}
+
 TEST_F(HttpClientTest, EndlessBodyIsStoppedWhileTheServerStillSends)
 {
     // The limit, not the end of the data, stopped the transfer: the server had more to give.

@@ -84,6 +84,25 @@ TEST_F(NetChatLogonTest, AnOverlongLineEndsTheLogon)
     EXPECT_TRUE(waitForState(NetChatLogon::State::Closed));
 }
 
+// A chat that runs for ever keeps only its latest text.
+TEST_F(NetChatLogonTest, AChatThatRunsOnKeepsOnlyItsLatestText)
+{
+    start();
+    send(":server 001 Vurida-K1ABC :Welcome to the chat\r\n");
+    ASSERT_TRUE(waitForState(NetChatLogon::State::Connected));
+    const QByteArray line = QByteArray(":someone PRIVMSG #chat :") + QByteArray(900, 'x') + "\r\n";
+    QByteArray block;
+    for (int i = 0; i < 100; ++i)
+        block += line;
+    const int blocks = 3 * NetChatLogon::MaxReceivedChars / int(block.size()) + 1;
+    for (int i = 0; i < blocks; ++i)
+        send(block);
+    send(":server NOTICE :the last line\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logon->received().endsWith(QStringLiteral("the last line\r\n")); }, 30000));
+    EXPECT_LE(logon->received().size(), NetChatLogon::MaxReceivedChars);
+    EXPECT_EQ(logon->state(), NetChatLogon::State::Connected);
+}
+
 TEST_F(NetChatLogonTest, TheWaitEndsAfterAMinuteOfTicks)
 {
     start();

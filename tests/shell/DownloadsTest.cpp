@@ -173,6 +173,46 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoVersionRow", 200, masterFileBytes(QString(), false), {}, "it holds no master version"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
+// A server that takes the request and never answers: the download says it timed out (after the
+// minute of silence it is given), not that the master is missing or empty.
+TEST_F(DownloadsTest, AMasterDownloadThatNeverEndsSaysItTimedOut)
+{
+    server.setResponse(MasterPath, Response::silent());
+    ts.prompt().expectTell(QStringLiteral("The download of 'CountyHuntersMaster.x' timed out"));
+    EXPECT_EQ(download(), Downloads::Result::Failed);
+    expectOldMasterOnly();
+    ts.prompt().verify();
+    EXPECT_FALSE(ts.prompt().shown().last().text.contains(QStringLiteral("is empty")));
+}
+
+// Moves the session's clock on at every step of the bar, as a download that trickles would see it.
+class TimePassesAtEachStep : public NullProgressReporter
+{
+public:
+    TimePassesAtEachStep(FakeClock& clock, qint64 seconds) : m_clock(clock), m_seconds(seconds) {}
+    void setProgressValue(qint64 value) override
+    {
+        NullProgressReporter::setProgressValue(value);
+        m_clock.advance(m_seconds);
+    }
+
+private:
+    FakeClock& m_clock;
+    qint64 m_seconds;
+};
+
+// A master that trickles in is given up once it brings less than the minimum rate over a
+// window, long before the deadline; the old master stays.
+TEST_F(DownloadsTest, AMasterThatTricklesInIsGivenUpAndTheOldOneKept)
+{
+    server.setResponse(MasterPath, Response::page(masterFileBytes()).inParts(64, 0));
+    TimePassesAtEachStep slow(ts.clock(), Downloads::RateWindowSeconds + 1);
+    ts.prompt().expectTell(QStringLiteral("is too slow"));
+    EXPECT_EQ(download(QStringLiteral("Master"), slow), Downloads::Result::Failed);
+    expectOldMasterOnly();
+    ts.prompt().verify();
+}
+
 TEST_F(DownloadsTest, CancelHalfWayKeepsTheOldMasterAndLeavesNoWorkFile)
 {
     // 200 kB in parts, so the copy is under way when Cancel comes.

@@ -121,6 +121,20 @@ TEST_F(SignInLogs, ALocatedFileThatIsNoLogIsRefused)
     }
 }
 
+// A folder bearing a log's name gets no button, but a word that says why.
+TEST_F(SignInLogs, AFolderWhereALogShouldBeIsNamedAtSignIn)
+{
+    createLogs(ts, {QStringLiteral("County Hunters - Common.mdb"), QStringLiteral("County Hunter - W1A.mdb")});
+    QDir().mkpath(ts.filePath(QStringLiteral("County Hunter - K1ABC.mdb")));
+    ts.prompt().expectTell(QStringLiteral("County Hunter - K1ABC.mdb"));
+    open(ts.folder());
+    ts.prompt().verify();
+    EXPECT_EQ(ts.prompt().shown().last().icon, Prompt::Icon::Exclamation);
+    EXPECT_TRUE(ts.prompt().shown().last().text.contains(QStringLiteral("folders, not logs"))) << ts.prompt().shown().last().text.toStdString();
+    EXPECT_EQ(shownCalls(main->signInScreen()), QStringList{QStringLiteral("W1A")});
+    EXPECT_TRUE(QFileInfo(ts.filePath(QStringLiteral("County Hunter - K1ABC.mdb"))).isDir());
+}
+
 TEST_F(SignInLogs, FiveLogsCanEachBeOpened)
 {
     installFiveLogs();

@@ -184,6 +184,25 @@ TEST_F(ClusterClientTest, TheUsersListGivesTheCallsWithoutTheirSuffixes)
     EXPECT_EQ(users.at(0).at(0).toStringList(), (QStringList{"K1ABC", "W1AW", "N3GHI"}));
 }
 
+// A users list that never ends is given as far as its limit, and the memory stays bounded.
+TEST_F(ClusterClientTest, AUsersListThatNeverEndsIsGivenAsFarAsItsLimit)
+{
+    logOn();
+    server.send("K1ABC de CCC >");
+    QSignalSpy users(&client, &ClusterClient::usersListed);
+    ASSERT_TRUE(client.askUsers());
+    ASSERT_TRUE(server.waitForLines(5));
+    QByteArray list = "Callsigns connected to CCC\r\n";
+    for (int i = 0; i < 2 * ClusterClient::MaxUserListLines; ++i)
+        list += QStringLiteral("  K%1A-2 W%1B\r\n").arg(i).toLatin1();
+    server.send(list);
+    ASSERT_TRUE(users.wait(30000));
+    const QStringList calls = users.at(0).at(0).toStringList();
+    EXPECT_EQ(calls.size(), 2 * (ClusterClient::MaxUserListLines - 1));
+    EXPECT_EQ(calls.first(), QStringLiteral("K0A"));
+    EXPECT_TRUE(client.loggedOn());
+}
+
 TEST_F(ClusterClientTest, NoAnswerWithinTheLimitIsAMessage)
 {
     // A port nobody listens on: refused at once, and said so.
