@@ -195,6 +195,7 @@ private:
     void xmittedCountyIndexes();
     void dataModes();
     void highestCallId();
+    void stationLookUpIndexes();
 
     Session& m_session;
     const SchemaUpgradeServices& m_services;
@@ -792,6 +793,18 @@ void Upgrade::highestCallId()
     CallIds::NoteCallIdsInUse(m_session);
 }
 
+void Upgrade::stationLookUpIndexes()
+{
+    // Shared databases made before these indexes were in the catalogue get them as a fresh one has them.
+    for (const char* name : {"Teams", "Calls - Reassigned"}) {
+        const QString table = QLatin1String(name);
+        if (!commonHas(table))
+            continue;
+        for (const QString& sql : Schema::findCommonTable(table)->createIndexSql(Common))
+            m_db.exec(sql);
+    }
+}
+
 void Upgrade::run()
 {
     step(&Upgrade::oldConstraints, Errors::Ignore, false);
@@ -855,6 +868,7 @@ void Upgrade::run()
     step(&Upgrade::xmittedCountyIndexes);
     step(&Upgrade::dataModes);
     step(&Upgrade::highestCallId);
+    step(&Upgrade::stationLookUpIndexes);
 }
 
 bool hasSharedDatabase(Session& session)

@@ -170,6 +170,10 @@ protected:
         dropColumns(Common, QStringLiteral("Big Rigs"), {QStringLiteral("Inactive")});
         dropColumns(Common, QStringLiteral("County Hunters"), {QStringLiteral("Pathlark")});
         narrow(Common, QStringLiteral("Award Names"), QStringLiteral("Award Name"), 50);
+        // The station look-ups' tables had no index.
+        for (const QString& index : {QStringLiteral("Teams.Team Member 1 ID"), QStringLiteral("Teams.Team Member 2 ID"),
+                                     QStringLiteral("Calls - Reassigned.Call ID")})
+            db.exec(QStringLiteral("DROP INDEX IF EXISTS common.[%1]").arg(index));
     }
 };
 
@@ -243,6 +247,11 @@ TEST_F(SchemaUpgradeTest, AnOldLogEndsWithTheShapeOfAFreshOne)
             continue;
         ASSERT_TRUE(upgradedCommon.contains(it.key())) << str(it.key());
         EXPECT_EQ(columnSet(upgradedCommon.value(it.key())), columnSet(it.value())) << str(it.key());
+    }
+    // The station look-ups' indexes, as a fresh shared database has them.
+    for (const QString& table : {QStringLiteral("Teams"), QStringLiteral("Calls - Reassigned")}) {
+        EXPECT_GE(Schema::findCommonTable(table)->indexes.size(), 1) << str(table);
+        EXPECT_EQ(sortedIndexes(log(), Common, table).size(), Schema::findCommonTable(table)->indexes.size()) << str(table);
     }
 
     // Rows survive the width changes; the data fixes ran.
