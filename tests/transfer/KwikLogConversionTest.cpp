@@ -8,6 +8,7 @@
 #include "support/ScriptedPrompt.h"
 #include "support/SmallLogTest.h"
 #include "support/TableText.h"
+#include "support/WithoutFileRights.h"
 #include "transfer/KwikLogConversion.h"
 #include "transfer/KwikLogQsoRecord.h"
 
@@ -561,8 +562,9 @@ TEST_F(KwikLogConversionTest, AnUnreadableQsoFileLeavesTheStagingTableAsItWas)
     write(file(QStringLiteral("a.qso")), Qso().bytes());
     write(file(QStringLiteral("b.qso")), Qso().bytes());
     QFile::setPermissions(file(QStringLiteral("b.qso")), QFileDevice::WriteOwner);
-    if (QFile(file(QStringLiteral("b.qso"))).open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "files cannot be made unreadable here (running as root)";
+    // Root, as the tests may run, reads unreadable files unless it gives up that right.
+    const WithoutFileRights asAUser;
+    ASSERT_FALSE(QFile(file(QStringLiteral("b.qso"))).open(QIODevice::ReadOnly)) << "the file is readable";
     t.prompt().expectTell(QStringLiteral("b.qso"));
     KwikLogConversion conversion(session(), progress, folder);
     const KwikLogConversion::StepResult r = conversion.ConvertQSOFiles();
