@@ -157,9 +157,12 @@ Downloads::Answer Downloads::CheckAnswer(const QString& fileName, int status, co
     const QString lengthHeader = contentLength.trimmed();
     bool lengthRead = false;
     const qint64 length = lengthHeader.toLongLong(&lengthRead);
-    if (lengthHeader.isEmpty() || !lengthRead || length < 0)
-        return refused(fileName + QStringLiteral(" is empty - contact DUNMERE ") + CrLf + QStringLiteral("or") + CrLf
-                       + QStringLiteral("you are not connected to the internet "));
+    if (lengthHeader.isEmpty() || !lengthRead || length < 0) {
+        Answer answer = refused(fileName + QStringLiteral(" is empty - contact DUNMERE ") + CrLf + QStringLiteral("or") + CrLf
+                                + QStringLiteral("you are not connected to the internet "));
+        answer.lengthMissing = true;
+        return answer;
+    }
     if (status == 206 && !coversWholeFile(contentRange, length))
         return refused(QStringLiteral("'%1' could not be downloaded: the server sent only a part of it.").arg(fileName));
     return Answer{length, {}};
@@ -217,11 +220,12 @@ Downloads::Result Downloads::DownloadFile(const QString& kindText)
     }
     const Answer answer = CheckAnswer(fileName, status, m_client.reasonPhrase(), m_client.GetHeader(),
                                       m_client.GetHeader(QStringLiteral("Content-Length")), m_client.GetHeader(QStringLiteral("Content-Range")));
-    if (!answer.problem.isEmpty())
+    if (!answer.problem.isEmpty() && !answer.lengthMissing)
         return fail(answer.problem);
+    const bool lengthKnown = !answer.lengthMissing;
     const qint64 length = answer.length;
 
-    m_progress.setProgressMax(qRound64(double(length) / 1000.0));
+    m_progress.setProgressMax(lengthKnown ? qRound64(double(length) / 1000.0) : 0);
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         return fail(QStringLiteral("The folder '%1' could not be made.").arg(QDir::toNativeSeparators(QFileInfo(target).absolutePath())));
     QFile file(work);
@@ -278,21 +282,24 @@ Downloads::Result Downloads::DownloadFile(const QString& kindText)
                 break;
             continue;
         }
-        if (file.write(chunk) != chunk.size()) {
+        // An answer without its length is refused once it has ended: until then its bytes are
+        // counted, not kept.
+        if (lengthKnown && file.write(chunk) != chunk.size()) {
             writeFailed = true;
             break;
         }
         received += chunk.size();
-        if (received > length)
+        if (lengthKnown && received > length)
             break;
-        if (received % 1000 == 0)
+        if (lengthKnown && received % 1000 == 0)
             showProgress(m_progress, received, length);
         m_progress.setProgressValue(received / 1000);
         m_progress.yieldIfDue();
     }
     if (stoppedFromOutside())
         return cancel(work);
-    showProgress(m_progress, received, length);
+    if (lengthKnown)
+        showProgress(m_progress, received, length);
     m_progress.setProgressValue(received / 1000);
     const int transferError = m_client.errorNumber();
     const QString transferText = m_client.errorText();
@@ -302,6 +309,8 @@ Downloads::Result Downloads::DownloadFile(const QString& kindText)
     file.close();
     if (transferError != HttpError::None)
         return fail(QStringLiteral("The download of '%1' broke off: %2\r\nThe file was not changed.").arg(fileName, transferText));
+    if (!lengthKnown)
+        return fail(answer.problem);
     if (received != length)
         return fail(QStringLiteral("The download of '%1' is incomplete: %2 of %3 bytes came.\r\nThe file was not changed.")
                         .arg(fileName)

@@ -48,6 +48,9 @@ public:
     {
         qint64 length = -1;
         QString problem;
+        // The problem is that the head names no length: the body is still counted to its end,
+        // so a body stopped on the way (too large, too long, too slow) is told as that.
+        bool lengthMissing = false;
     };
     static Answer CheckAnswer(const QString& fileName, int status, const QString& reason, const QString& allHeaders,
                               const QString& contentLength, const QString& contentRange);

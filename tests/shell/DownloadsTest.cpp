@@ -213,6 +213,43 @@ TEST_F(DownloadsTest, AMasterThatTricklesInIsGivenUpAndTheOldOneKept)
     ts.prompt().verify();
 }
 
+// A master sent without its length whose body never ends is stopped by a bound of the transfer,
+// and the message says which: too large, too long, too slow. It is not called empty.
+TEST_F(DownloadsTest, AMasterWithoutLengthThatNeverEndsSaysWhyItWasStopped)
+{
+    struct Case
+    {
+        const char* name;
+        Response response;
+        qint64 maxBytes;
+        int deadlineSeconds;
+        qint64 secondsAtEachStep;
+        QString message;
+    };
+    const Case cases[] = {
+        {"too large", Response::endlessBody(64 * 1024, 0), 256 * 1024, HttpClient::DefaultDeadlineSeconds, 0,
+         QStringLiteral("is larger than the 262144 bytes allowed")},
+        {"too long", Response::endlessBody(16, 100), HttpClient::DefaultDownloadSizeLimit, 1, 0,
+         QStringLiteral("did not finish within 1 seconds")},
+        {"too slow", Response::endlessBody(64, 0), HttpClient::DefaultDownloadSizeLimit, HttpClient::DefaultDeadlineSeconds,
+         Downloads::RateWindowSeconds + 1, QStringLiteral("is too slow")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setResponse(MasterPath, c.response);
+        client.setMaxDownloadSize(c.maxBytes);
+        client.setDeadline(c.deadlineSeconds);
+        TimePassesAtEachStep steps(ts.clock(), c.secondsAtEachStep);
+        ts.prompt().expectTell(c.message);
+        EXPECT_EQ(download(QStringLiteral("Master"), steps), Downloads::Result::Failed);
+        expectOldMasterOnly();
+        ts.prompt().verify();
+        ASSERT_FALSE(ts.prompt().shown().isEmpty());
+        EXPECT_FALSE(ts.prompt().shown().last().text.contains(QStringLiteral("is empty")));
+        EXPECT_FALSE(steps.running());
+    }
+}
+
 TEST_F(DownloadsTest, CancelHalfWayKeepsTheOldMasterAndLeavesNoWorkFile)
 {
     // 200 kB in parts, so the copy is under way when Cancel comes.
