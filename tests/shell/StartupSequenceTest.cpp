@@ -11,6 +11,7 @@
 #include "support/InterruptedCommit.h"
 #include "support/TestParamName.h"
 #include "support/TestSession.h"
+#include "support/WithoutFileRights.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -524,7 +525,7 @@ public:
     }
     ~ReadOnlyFolder() { QFile::setPermissions(m_path, m_permissions); }
 
-    // A process that may write anywhere (root) is not stopped by the folder's permissions.
+    // Whether the folder's permissions stop this process from writing there.
     bool effective() const
     {
         QFile probe(QDir(m_path).filePath(QStringLiteral("probe")));
@@ -543,8 +544,9 @@ TEST_F(StartupSequenceTest, AReadOnlyDataFolderIsOneMessage)
 {
     ts.session().closeAll();
     const ReadOnlyFolder readOnly(ts.folder());
-    if (!readOnly.effective())
-        GTEST_SKIP() << "this process writes into read-only folders";
+    // Root, as the tests may run, writes into read-only folders unless it gives up that right.
+    const WithoutFileRights asAUser;
+    ASSERT_TRUE(readOnly.effective()) << "the folder can be written";
     const auto before = snapshot(ts.folder());
     ts.prompt().expectTell(QStringLiteral("is read-only"));
 
