@@ -385,7 +385,23 @@ QStringList ReplaceNewCall(Session& session, const QString& newCall, const QStri
                 db.exec(QStringLiteral("DELETE FROM %1.[QSO - Problems] WHERE [Problem Data] = ?").arg(SchemaNames::QuoteSchemaName(schema)),
                         {from});
         }
-        db.exec(QStringLiteral("UPDATE %1.[YLs] SET [Call ID] = ? WHERE [Call ID] = ?").arg(common), {newCallId, oldCallId});
+        // The rows naming the station move to the master station: its own marks unless the master
+        // station has that mark already (then the added one goes), the others as they are. Teams
+        // carry the call too and are moved below.
+        for (const CallIds::StationReference& ref : CallIds::StationReferences()) {
+            const QString table = QLatin1String(ref.table);
+            if (table == QLatin1String("Teams") || !db.tableExists(table, QLatin1String(Session::CommonSchema)))
+                continue;
+            const QString quoted = common + QLatin1Char('.') + SchemaNames::QuoteTableName(table);
+            const QString field = QStringLiteral("[%1]").arg(QLatin1String(ref.field));
+            if (ref.ownMark) {
+                db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND NOT EXISTS (SELECT 1 FROM %1 WHERE %2 = ?)").arg(quoted, field),
+                        {newCallId, oldCallId, newCallId});
+                db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted, field), {oldCallId});
+            } else {
+                db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(quoted, field), {newCallId, oldCallId});
+            }
+        }
         db.exec(QStringLiteral("UPDATE %1.[Teams] SET [Team Member 1 ID] = ?, [Call 1] = ? WHERE [Team Member 1 ID] = ?").arg(common),
                 {newCallId, to, oldCallId});
         db.exec(QStringLiteral("UPDATE %1.[Teams] SET [Team Member 2 ID] = ?, [Call 2] = ? WHERE [Team Member 2 ID] = ?").arg(common),
@@ -398,6 +414,25 @@ QStringList ReplaceNewCall(Session& session, const QString& newCall, const QStri
     detachAll();
 
     colCountyHunters& dir = CountyHunterDirectory::of(session).directory();
+    // The marks moved above show on the master station's entries at once.
+    bool yl = false, bigRig = false, bigRigActive = false;
+    for (const auto& entry : dir) {
+        if (entry->CallID() == oldCallId) {
+            yl = yl || entry->IsYl();
+            bigRig = bigRig || entry->IsBigRig();
+            bigRigActive = bigRigActive || entry->BigRigActive();
+        }
+    }
+    for (const auto& entry : dir) {
+        if (entry->CallID() != newCallId)
+            continue;
+        if (yl)
+            entry->setIsYl(true);
+        if (bigRig && !entry->IsBigRig()) {
+            entry->setIsBigRig(true);
+            entry->setBigRigActive(bigRigActive);
+        }
+    }
     if (skipped.isEmpty())
         removeEntries(dir, oldCallId);
     // The team rows moved to the master station; so do the team mates in memory.

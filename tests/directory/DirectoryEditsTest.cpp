@@ -400,6 +400,27 @@ TEST_F(ReplaceNewCallTest, MovesEverythingInEveryLog)
     EXPECT_EQ(session().logDb().scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_database_list")).toInt(), 2);
 }
 
+// The marks the user gave the added station (Big Rig, phones, a previous call) go with its QSOs
+// to the master station; one the master station already has is not doubled.
+TEST_F(ReplaceNewCallTest, TheAddedStationsMarksMoveWithIt)
+{
+    exec(QStringLiteral("INSERT INTO [Big Rigs] ([Call ID], [Inactive]) VALUES (100000, 0)"));
+    exec(QStringLiteral("INSERT INTO [Additional Phones] ([Call ID], [Phone Number], [Phone Type]) VALUES (100000, 5550000001, 'Work')"));
+    exec(QStringLiteral("INSERT INTO [Calls - Previous] ([Call ID], [Old Call]) VALUES (100000, 'KD4OLD')"));
+    exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) VALUES (4400)"));
+    GetAll(session());
+
+    ReplaceNewCall(session(), QStringLiteral("W4REAL"), QStringLiteral("KD4XYZ"), 4400, 100000);
+
+    for (const char* table : {"YLs", "Big Rigs", "Additional Phones", "Calls - Previous"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [Call ID] = 4400").arg(QLatin1String(table))), 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [Call ID] = 100000").arg(QLatin1String(table))), 0);
+    }
+    EXPECT_TRUE(directory().Item(QStringLiteral("W4REAL")).BigRigActive());
+    EXPECT_TRUE(directory().Item(QStringLiteral("W4REAL")).IsYl());
+}
+
 TEST_F(ReplaceNewCallTest, FailureHalfWayLeavesBothLogsAndTheDirectory)
 {
     // The team mate's log refuses the last of its changes, after the user's log, the shared
