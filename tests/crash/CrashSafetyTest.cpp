@@ -16,7 +16,7 @@ namespace {
 using CrashOperations::Operation;
 
 // Four kills of the operation, checked as the long run checks: inside a commit, anywhere in the
-// run, just after a commit returned, inside a commit again. Every run's kills must leave whole
+// run, just after the last commit returned, inside a commit again. Every run's kills must leave whole
 // units; a run whose kills mostly came after the child had finished its work (a busy machine
 // slows the timing of the kills, not the program's saves) shows little, so it is run again with
 // the next seed, up to three runs, before that counts.
@@ -33,6 +33,7 @@ void killAndCheck(Operation op, bool powerLoss)
         options.seed = 20261213 + attempt;
         options.operations = {op};
         options.powerLoss = powerLoss;
+        options.lastCommitFirst = true;
         const QList<KillRun::Figures> figures = KillRun(options).run();
         ASSERT_EQ(figures.size(), 1);
         const KillRun::Figures& f = figures.first();

@@ -570,6 +570,8 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
             delay = qint64((at - timing.unitStarts.at(unit)) * 1000);
         } else {
             commit = 1 + std::min(int(share * timing.commits.size()), int(timing.commits.size()) - 1);
+            if (aim == Aim::AfterCommit && i == 2 && m_options.lastCommitFirst)
+                commit = int(timing.commits.size());
             if (aim == Aim::InsideCommit) {
                 const QPair<double, double>& c = timing.commits.at(commit - 1);
                 delay = qint64(shareOf(random) * (c.second - c.first) * 1000);

@@ -41,6 +41,10 @@ public:
         // A fault planted to show the checks find it: the killed children's power-loss layer
         // takes every sync as done and keeps nothing, so work they report kept is lost.
         bool plantLostSave = false;
+        // The first kill just after a commit comes after the run's last commit, which no later
+        // commit follows to sync the folder: where a commit that is not yet on the disk when it
+        // returns is lost. A short run has few kills, and this is the place that shows it.
+        bool lastCommitFirst = false;
         // Progress lines; none when empty.
         std::function<void(const QString&)> note;
     };
