@@ -1,4 +1,5 @@
 #include "directory/SharedTableRefills.h"
+#include "core/CallIds.h"
 #include "core/SchemaEdits.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
@@ -136,6 +137,22 @@ void mergeByCallId(MasterUpdateContext& ctx, const QString& table, const std::fu
 
 } // namespace
 
+namespace {
+
+// The master holds no station the user added (their Call IDs start above the master's): a row
+// naming one is the user's own and outlives a refill. Empty for a table that names no station.
+QString notOfAddedStations(const QString& table)
+{
+    QStringList added;
+    for (const CallIds::StationReference& ref : CallIds::StationReferences()) {
+        if (table.compare(QLatin1String(ref.table), Qt::CaseInsensitive) == 0)
+            added << QStringLiteral("COALESCE([%1], 0) >= %2").arg(QLatin1String(ref.field)).arg(CallIds::FirstUserCallId);
+    }
+    return added.isEmpty() ? QString() : QStringLiteral(" WHERE NOT (%1)").arg(added.join(QStringLiteral(" OR ")));
+}
+
+} // namespace
+
 void RefillMasterTable(MasterUpdateContext& ctx, const QString& table, bool pollsCancel, bool withCaption, const QString& masterFilter)
 {
     ctx.currentTable = table;
@@ -144,7 +161,7 @@ void RefillMasterTable(MasterUpdateContext& ctx, const QString& table, bool poll
         return;
     if (withCaption)
         ctx.startTable(table, master.rows.size(), table.compare(QLatin1String("Independent Cities - Counties"), Qt::CaseInsensitive) == 0);
-    ctx.log().exec(QStringLiteral("DELETE FROM %1").arg(MasterUpdateContext::shared(table)));
+    ctx.log().exec(QStringLiteral("DELETE FROM %1%2").arg(MasterUpdateContext::shared(table), notOfAddedStations(table)));
     for (int m = 0; m < master.rows.size(); ++m) {
         ctx.copyRow(table, master, m);
         ctx.countRow(m + 1);

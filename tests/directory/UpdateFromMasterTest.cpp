@@ -294,6 +294,34 @@ TEST_F(MasterUpdateTest, AdditionalPhonesTakeOnlyCellAndWorkPhones)
               QStringLiteral("5551 5553"));
 }
 
+// The master knows nothing of the stations the user added: refilling a table from it keeps the
+// rows the user wrote about them (a phone, a team, a previous call) and replaces the rest.
+TEST_F(MasterUpdateTest, RefilledTablesKeepTheRowsOfAddedStations)
+{
+    const qint64 added = 100005;
+    station(common(), added, QStringLiteral("KA9NEW"));
+    master().exec(QStringLiteral("INSERT INTO [Additional Phones] VALUES (2100, 5551, 'Cell')"));
+    master().exec(QStringLiteral("INSERT INTO [Teams] ([Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID]) VALUES ('K1ABC', 'N3GHI', 2100, 3000)"));
+    master().exec(QStringLiteral("INSERT INTO [Calls - Previous] ([Call ID], [Old Call]) VALUES (2100, 'WA1OLD')"));
+    common().exec(QStringLiteral("INSERT INTO [Additional Phones] VALUES (?, 5559, 'Cell'), (1500, 5550, 'Cell')"), {added});
+    common().exec(QStringLiteral("INSERT INTO [Teams] ([Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID]) "
+                                 "VALUES ('N3GHI', 'KA9NEW', 3000, ?), ('W2DEF', 'N3GHI', 1500, 3000)"),
+                  {added});
+    common().exec(QStringLiteral("INSERT INTO [Calls - Previous] ([Call ID], [Old Call]) VALUES (?, 'KA9OLD'), (1500, 'WB2OLD')"), {added});
+
+    ASSERT_TRUE(update({QStringLiteral("Additional Phones"), QStringLiteral("Teams"), QStringLiteral("Calls - Previous")}).completed());
+
+    EXPECT_EQ(common().scalar(QStringLiteral("SELECT GROUP_CONCAT([Phone Number], ' ') FROM (SELECT * FROM [Additional Phones] ORDER BY [Phone Number])"))
+                  .toString(),
+              QStringLiteral("5551 5559"));
+    EXPECT_EQ(common().scalar(QStringLiteral("SELECT GROUP_CONCAT([Call 1] || '+' || [Call 2], ' ') FROM (SELECT * FROM [Teams] ORDER BY [Call 1])"))
+                  .toString(),
+              QStringLiteral("K1ABC+N3GHI N3GHI+KA9NEW"));
+    EXPECT_EQ(common().scalar(QStringLiteral("SELECT GROUP_CONCAT([Old Call], ' ') FROM (SELECT * FROM [Calls - Previous] ORDER BY [Old Call])"))
+                  .toString(),
+              QStringLiteral("KA9OLD WA1OLD"));
+}
+
 TEST_F(MasterUpdateTest, CancelDuringStatesKeepsStatesAndTheVersionAndLeavesTheRestSelected)
 {
     const qint64 states = count(common(), QStringLiteral("SELECT COUNT(*) FROM [States]"));
