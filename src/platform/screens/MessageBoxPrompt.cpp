@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFont>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -116,6 +118,25 @@ private:
     QPointer<QWidget> m_over;
 };
 
+// The width a box needs for its whole title: title bars draw it in bold, beside their icon and
+// buttons.
+int widthForTheTitle(const QWidget& box, const QString& title)
+{
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    return metrics.horizontalAdvance(title) + MessageBoxPrompt::TitleBarRoom * metrics.height();
+}
+
+// A short text makes a narrow box, and the window manager cuts its title off: the box keeps
+// room for the whole title.
+void makeRoomForTheTitle(QMessageBox& box)
+{
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(widthForTheTitle(box, box.windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 MessageBoxPrompt::MessageBoxPrompt(QWidget* parent)
@@ -202,6 +223,7 @@ Prompt::Answer MessageBoxPrompt::ask(const QString& title, const QString& text, 
     QWidget* over = owner();
     const GiveFocusBack back(over);
     QMessageBox box(toIcon(icon), title, text, toButtons(buttons), over);
+    makeRoomForTheTitle(box);
     box.setDefaultButton(toButton(defaultAnswer));
     return fromButton(box.exec());
 }
@@ -215,6 +237,7 @@ void MessageBoxPrompt::tell(const QString& title, const QString& text, Icon icon
     }
     const GiveFocusBack back(over);
     QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok, over);
+    makeRoomForTheTitle(box);
     box.exec();
 }
 
@@ -227,11 +250,10 @@ std::optional<QString> MessageBoxPrompt::inputText(const QString& title, const Q
     dialog.setLabelText(label);
     dialog.setTextValue(defaultText);
     // A short question makes a narrow box, and the window manager cuts its title off: the box
-    // is made wide enough for the title beside the title bar's icon and buttons.
-    // The box sizes itself to its layout, so the question's label carries the width.
-    const QFontMetrics metrics(dialog.font());
+    // is made wide enough for its whole title. The box sizes itself to its layout, so the
+    // question's label carries the width.
     if (auto* question = dialog.findChild<QLabel*>())
-        question->setMinimumWidth(metrics.horizontalAdvance(title) + TitleBarRoom * metrics.height());
+        question->setMinimumWidth(widthForTheTitle(dialog, title));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

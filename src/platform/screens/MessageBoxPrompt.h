@@ -20,8 +20,8 @@ public:
     QString chooseFile(const QString& title, const QString& folder, const QString& filter, bool mustExist = true) override;
     QString chooseFolder(const QString& title, const QString& folder) override;
 
-    // The room an input box keeps beside its title for the title bar's icon and buttons, in
-    // lines of its font's height.
+    // The room a box keeps beside its title for the title bar's icon and buttons, in lines of
+    // its font's height.
     static constexpr int TitleBarRoom = 8;
 
     // The window a box opens over now.
