@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include "books/BookDates.h"
 #include <QList>
 
 class SqliteDatabase;
@@ -12,12 +13,10 @@ struct Book;
 // when a call-keyed book is still open.
 namespace AwardChain {
 
-// Master Gold counts QSOs from this day on.
-inline const QDate FirstMasterGoldDay(1994, 6, 1);
-// Master Platinum counts QSOs from this day on.
-inline const QDate FirstMasterPlatinumDay(2003, 2, 13);
-inline const QDate FirstMobileDiamondDay(2010, 9, 15);
-inline const QDate FirstDoubleDiamondDay(2015, 9, 15);
+using BookDates::FirstDoubleDiamondDay;
+using BookDates::FirstMasterGoldDay;
+using BookDates::FirstMasterPlatinumDay;
+using BookDates::FirstMobileDiamondDay;
 // Only stations of the master directory take part in Master Platinum.
 constexpr qint64 FirstUserAddedCallId = 100000;
 

@@ -1,4 +1,5 @@
 #include "books/AwardWindows.h"
+#include "books/BookDates.h"
 #include "books/AwardBookState.h"
 #include "books/BandModeFields.h"
 #include "books/BookCatalogue.h"
@@ -10,23 +11,20 @@
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/RecordSet.h"
+#include "qso/QsoText.h"
 
 #include <QStringList>
 
 namespace {
 
-const QDate FirstDay(1900, 1, 1);
-const QDate FirstSsbDay(2015, 2, 5);
-const QDate FirstNoStarDay(2010, 1, 1);
-const QDate FirstMasterPlatinumDay(2003, 2, 12);
-const QDate FirstMobileDiamondDay(2010, 9, 15);
+using BookDates::FirstDay;
+using BookDates::FirstMobileDiamondDay;
+using BookDates::FirstNoStarDay;
+const QDate FirstSsbDay = BookDates::LastDayBeforeSsb;
+const QDate FirstMasterPlatinumDay = BookDates::MasterPlatinumWindowStart;
 const int FullCountyCount = 3076;
 
-bool same(const QString& a, const QString& b)
-{
-    // Views: a comparison made for every book and QSO copies nothing.
-    return QStringView(a).trimmed().compare(QStringView(b).trimmed(), Qt::CaseInsensitive) == 0;
-}
+using QsoText::same;
 
 bool contains(const QString& text, const char* part)
 {

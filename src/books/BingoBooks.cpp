@@ -2,6 +2,7 @@
 // one per BINGO award of the station worked) and "BINGO - Natural" (an initial of the county
 // in the call's suffix).
 #include "books/BookRebuild.h"
+#include "books/BookDates.h"
 #include "books/SlotCreditRules.h"
 #include "books/StationAwards.h"
 #include "books/clsBook.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-const QDate FirstCincoDay(2015, 9, 15);
+using BookDates::FirstCincoDay;
 
 } // namespace
 

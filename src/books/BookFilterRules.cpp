@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteText.h"
+#include "qso/QsoText.h"
 
 namespace BookFilterRules {
 
@@ -111,7 +112,17 @@ bool Accepts(const QString& filterBand, const QString& filterMode, const QString
 
 bool ModeIs(const QString& qsoMode, QLatin1StringView mode)
 {
-    return SqliteText::equalNoCase(modeKey(qsoMode), QString(mode));
+    return QsoText::same(qsoMode, mode);
+}
+
+bool IsMobile(QStringView operation)
+{
+    return QsoText::same(operation, QLatin1StringView("M"));
+}
+
+bool IsMobileOrPortable(QStringView operation)
+{
+    return IsMobile(operation) || QsoText::same(operation, QLatin1StringView("P"));
 }
 
 ComboChoices BandChoices(Session& session, const QString& book)

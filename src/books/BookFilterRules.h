@@ -37,6 +37,14 @@ bool Accepts(const QString& filterBand, const QString& filterMode, const QString
 // ASCII letters in either case, every other character only itself.
 bool ModeIs(const QString& qsoMode, QLatin1StringView mode);
 
+// An operation of a QSO (his or mine) is mobile ("M"), or mobile or portable ("M" or "P"), read
+// by the same rule; and the same as conditions on [QSO - Master] AS q.
+bool IsMobile(QStringView operation);
+bool IsMobileOrPortable(QStringView operation);
+inline const QString HisMobileSql = QStringLiteral("upper(trim(q.[Operation - His])) = 'M'");
+inline const QString HisMobileOrPortableSql = QStringLiteral("upper(trim(q.[Operation - His])) IN ('M', 'P')");
+inline const QString MyMobileSql = QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'");
+
 // The entries of a book's band or mode combo, and the text it shows (the filter of the book in
 // the user's collection; std::out_of_range when the collection has none). The transmitted-county
 // books share the filter of "Xmitted Counties".

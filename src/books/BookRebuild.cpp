@@ -1,4 +1,5 @@
 #include "books/BookRebuild.h"
+#include "books/BookDates.h"
 #include "books/AwardBookState.h"
 #include "books/BookNeeds.h"
 #include "books/BookRebuildAwards.h"
@@ -642,8 +643,7 @@ void BookRebuild::store(const colGenericBook& book, const QString& keyColumn)
 bool BookRebuild::mobileLate(const LoggedQso& row) const
 {
     // Self credit counts from the day after this one.
-    static const QDate lastDayWithout(2017, 2, 15);
-    return row.mobileMine && row.date > lastDayWithout;
+    return row.mobileMine && row.date > BookDates::LastDayWithoutSelfCredit;
 }
 
 qint64 BookRebuild::ownCallId()

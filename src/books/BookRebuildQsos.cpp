@@ -1,4 +1,5 @@
 #include "books/BookRebuildQsos.h"
+#include "books/BookFilterRules.h"
 #include "books/UsaPaBooks.h"
 #include "platform/SqliteDatabase.h"
 
@@ -211,26 +212,14 @@ BookRebuild::LoggedQso rowWith(const SqliteStatement& st, BookRebuildQsos::TextP
     r.band = texts.text(st, Band);
     r.mode = texts.text(st, Mode);
     r.day = texts.text(st, DayText);
-    // upper(trim(x)) of his operation, as SQLite reads it: blanks off both ends, ASCII letters.
+    // His operation and mine by the books' one text rule, as the rebuild's queries read them.
     const QString his = texts.text(st, OperationHis);
-    qsizetype from = 0;
-    qsizetype to = his.size();
-    while (from < to && his.at(from) == QLatin1Char(' '))
-        ++from;
-    while (to > from && his.at(to - 1) == QLatin1Char(' '))
-        --to;
-    if (to - from == 1) {
-        const char16_t c = his.at(from).unicode();
-        r.hisMobile = c == u'M' || c == u'm';
-        r.hisMobileOrPortable = r.hisMobile || c == u'P' || c == u'p';
-    }
+    r.hisMobile = BookFilterRules::IsMobile(his);
+    r.hisMobileOrPortable = r.hisMobile || BookFilterRules::IsMobileOrPortable(his);
     // Only "M" or "P" can earn it: the day is read as a date for those alone.
     const QString operation = texts.text(st, OperationMine);
-    if (!operation.isEmpty()) {
-        const QString op = operation.trimmed().toUpper();
-        if (op == QLatin1String("M") || op == QLatin1String("P"))
-            r.prefixSelfCredit = UsaPaBooks::SelfCreditQso(operation, QDate::fromString(r.day, Qt::ISODate));
-    }
+    if (BookFilterRules::IsMobileOrPortable(operation))
+        r.prefixSelfCredit = UsaPaBooks::SelfCreditQso(operation, QDate::fromString(r.day, Qt::ISODate));
     return r;
 }
 

@@ -4,39 +4,18 @@
 // posting the whole log again would give: counties 1 to 4000, the book's filter, self credit
 // with the negated QSO ID.
 #include "books/BookRebuild.h"
+#include "books/BookFilterRules.h"
 #include "books/colGenericBook.h"
 #include "core/Session.h"
 #include "directory/CountyHunterDirectory.h"
 #include "directory/clsCountyHunter.h"
 #include "platform/SqliteDatabase.h"
+#include "qso/QsoText.h"
 
 namespace {
 
-const QString HisMobile = QStringLiteral("upper(trim(q.[Operation - His])) = 'M'");
-
-bool same(const QString& a, const QString& b)
-{
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
-// trim(stored) = wanted COLLATE NOCASE: trim() takes blanks only, NOCASE folds ASCII letters only.
-bool sameAsSql(const QString& stored, const QString& wanted)
-{
-    qsizetype from = 0;
-    qsizetype to = stored.size();
-    while (from < to && stored.at(from) == QLatin1Char(' '))
-        ++from;
-    while (to > from && stored.at(to - 1) == QLatin1Char(' '))
-        --to;
-    if (to - from != wanted.size())
-        return false;
-    auto fold = [](QChar c) { return c.unicode() >= 'a' && c.unicode() <= 'z' ? QChar(c.unicode() - 32) : c; };
-    for (qsizetype i = 0; i < wanted.size(); ++i) {
-        if (fold(stored.at(from + i)) != fold(wanted.at(i)))
-            return false;
-    }
-    return true;
-}
+using BookFilterRules::HisMobileSql;
+using QsoText::same;
 
 // The call-combo shape as the selection's SQL reads it: the call without its "*"s holds `length`
 // characters, begins with A, K, N or W (ASCII letters in either case) and has an ASCII digit as
@@ -97,7 +76,7 @@ void BookRebuild::RecreateBandBook()
         selection.conditions << QStringLiteral("trim(q.[Band]) = ? COLLATE NOCASE");
         selection.values << m_book->band;
         // As SQLite compares: blanks trimmed, ASCII letters in either case.
-        selection.test = [band = m_book->band](const LoggedQso& q) { return sameAsSql(q.band, band); };
+        selection.test = [band = m_book->band](const LoggedQso& q) { return same(q.band, band); };
     }
     selection.testReadsBandOnly = true;
     replayCounties(selection, true);
@@ -145,7 +124,8 @@ void BookRebuild::RecreateDigital()
 {
     GenericBookClearAll();
     Selection selection;
-    selection.conditions << QStringLiteral("q.[Mode] COLLATE NOCASE IN (SELECT [Mode] FROM [Modes] WHERE [Type] = 'Data' COLLATE NOCASE)");
+    // The mode without its blanks, as posting asks [Modes] of it.
+    selection.conditions << QStringLiteral("trim(q.[Mode]) COLLATE NOCASE IN (SELECT [Mode] FROM [Modes] WHERE [Type] = 'Data' COLLATE NOCASE)");
     replayCounties(selection, true);
 }
 
@@ -153,7 +133,7 @@ void BookRebuild::RecreateMobileToMobile()
 {
     GenericBookClearAll();
     Selection selection;
-    selection.conditions << QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'") << HisMobile;
+    selection.conditions << BookFilterRules::MyMobileSql << HisMobileSql;
     selection.test = [](const LoggedQso& q) { return q.mobileMine && q.hisMobile; };
     replayCounties(selection, false);
 }
@@ -172,6 +152,6 @@ void BookRebuild::RecreateYL()
     m_progress->setCountCaption(QStringLiteral(" His Counties:"));
     const bool selfCredit = CountyHunterDirectory::of(m_session).own().IsYl();
     Selection selection;
-    selection.conditions << QStringLiteral("q.[Call ID] IN (SELECT [Call ID] FROM [YLs])") << HisMobile;
+    selection.conditions << QStringLiteral("q.[Call ID] IN (SELECT [Call ID] FROM [YLs])") << HisMobileSql;
     replayCounties(selection, selfCredit);
 }

@@ -456,25 +456,9 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
         if (only.isEmpty())
             continue;
         clsQSO& qso = state.currentQSO();
-        qso.setQSOID(rs.number(QStringLiteral("QSO ID")));
-        qso.setCountyIDHis(rs.number(QStringLiteral("County ID")));
-        qso.setCountyIDMine(rs.number(QStringLiteral("County ID - Mine")));
-        qso.setLogCall(rs.text(QStringLiteral("Call")));
-        qso.setCallID(rs.number(QStringLiteral("Call ID")));
-        qso.setLogDate(QDate::fromString(rs.text(QStringLiteral("Date")).left(10), Qt::ISODate));
-        qso.setLogTime(rs.text(QStringLiteral("Time")));
-        qso.setFrequency(rs.text(QStringLiteral("Frequency")));
-        qso.setMode(rs.value(QStringLiteral("Mode")));
-        qso.setSubMode(rs.value(QStringLiteral("Sub Mode")));
-        qso.setBand(rs.text(QStringLiteral("Band")));
+        qso.ReadStored(clsQSO::StoredOf(rs));
         qso.setBigRig(rs.text(QStringLiteral("Big Rig")));
         qso.setQRP(rs.text(QStringLiteral("QRP")));
-        qso.setRSTHis(rs.text(QStringLiteral("RST - His")));
-        qso.setRSTMine(rs.text(QStringLiteral("RST - Mine")));
-        qso.setOperationHis(rs.text(QStringLiteral("Operation - His")));
-        qso.setOperationMine(rs.text(QStringLiteral("Operation - Mine")));
-        qso.setCounty(rs.text(QStringLiteral("County")));
-        qso.setState(rs.text(QStringLiteral("State ID")));
         // Through the session's posting hook, as every repost of the QSO store posts. The books
         // ask the user about a changed QSO only, never about the others posted again.
         m_onlyBooks = &only;

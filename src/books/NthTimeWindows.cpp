@@ -1,4 +1,5 @@
 #include "books/NthTimeWindows.h"
+#include "books/BookDates.h"
 #include "core/Session.h"
 #include "directory/CountyHunterDirectory.h"
 #include "platform/Prompt.h"
@@ -76,10 +77,10 @@ QDate SeriesStart(int base)
 {
     // No Star and SSB QSOs count only from these days, whatever the window says.
     if (base == 300)
-        return QDate(2010, 1, 1);
+        return BookDates::FirstNoStarDay;
     if (base == 400)
-        return QDate(2015, 2, 5);
-    return QDate(1900, 1, 1);
+        return BookDates::LastDayBeforeSsb;
+    return BookDates::FirstDay;
 }
 
 int SeriesOfAward(qint64 id)

@@ -2,6 +2,7 @@
 // USA - SSB, USA - No Star, Ran All USA): a QSO counts for the book of the award the call was
 // working towards on the QSO's day.
 #include "books/AwardBookState.h"
+#include "books/BookDates.h"
 #include "books/AwardWindows.h"
 #include "books/BookFilterRules.h"
 #include "books/BookRebuild.h"
@@ -19,6 +20,7 @@
 #include "directory/AwardTests.h"
 #include "directory/CountyHunterDirectory.h"
 #include "qso/LoggingState.h"
+#include "qso/QsoText.h"
 #include "qso/clsQSO.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
@@ -29,33 +31,11 @@
 
 namespace {
 
-// upper(trim(text)) = word as SQLite reads it: blanks off both ends, ASCII letters in either case.
-bool upperTrimmedIs(const QString& text, QLatin1StringView word)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from) == QLatin1Char(' '))
-        ++from;
-    while (to > from && text.at(to - 1) == QLatin1Char(' '))
-        --to;
-    if (to - from != word.size())
-        return false;
-    for (qsizetype i = 0; i < word.size(); ++i) {
-        const char16_t c = text.at(from + i).unicode();
-        if ((c >= u'a' && c <= u'z' ? char16_t(c - 32) : c) != char16_t(word.at(i).unicode()))
-            return false;
-    }
-    return true;
-}
 
 using BookCatalogue::Rule;
 
 
-bool same(const QString& a, const QString& b)
-{
-    // Views: a comparison made for every book and QSO copies nothing.
-    return QStringView(a).trimmed().compare(QStringView(b).trimmed(), Qt::CaseInsensitive) == 0;
-}
+using QsoText::same;
 
 QTime timeOf(const QString& text)
 {
@@ -133,7 +113,7 @@ bool clsBook::PostNthTime(bool selfCredit)
         return false;
 
     const int series = NthTime::SeriesOfAward(m_awardId);
-    if (series == 300 && same(q.OperationHis(), QStringLiteral("F")))
+    if (series == 300 && !BookFilterRules::IsMobileOrPortable(q.OperationHis()))
         return false;
     if (series == 400 && !BookFilterRules::ModeIs(q.Mode(), QLatin1StringView("SSB")))
         return false;
@@ -252,13 +232,14 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
     }
 
     // The rebuild window: the user's first and last QSOs, else from the day after the previous
-    // award (for USA - SSB that day) to now.
+    // award (for USA - SSB that day) to now; without a previous award, from the series' own
+    // first day, which counts.
     const clsSettings& settings = m_session.userSettings();
     const qint64 first = settings.BookWindowQSO(m_bookName, clsSettings::WindowEnd::First);
     const qint64 last = settings.BookWindowQSO(m_bookName, clsSettings::WindowEnd::Last);
     const AwardWindow& seriesWindow = GetAwardSeriesWindow(m_session, m_bookName);
     QDateTime start = first != 0 ? GetQSODateTime(first, seriesWindow.startDate) : QDateTime(seriesWindow.startDate, QTime(0, 0));
-    if (first == 0 && !same(m_bookName, QStringLiteral("USA - SSB")))
+    if (first == 0 && rule != Rule::UsaSsb && !seriesWindow.previousAwardName.isEmpty())
         start = start.addDays(1);
     // QSO times are kept as logged (UTC): the clock's UTC reading is compared as it stands.
     const QDateTime now = m_session.clock().nowUtc();
@@ -282,8 +263,10 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
     auto anyHisCountyTest = [](const LoggedQso& q) { return q.his > 0 && q.his < 10000; };
     // Self credit, as posting gives it: my own county, QSOs after 15 February 2017.
     if (selfCredit) {
-        selection.conditions << QStringLiteral("q.[County ID - Mine] BETWEEN 1 AND 4000") << QStringLiteral("substr(q.[Date], 1, 10) > '2017-02-15'");
-        tests << [](const LoggedQso& q) { return q.mine >= 1 && q.mine <= 4000; } << dayAfter(QStringLiteral("2017-02-15"));
+        const QString lastWithout = BookDates::Text(BookDates::LastDayWithoutSelfCredit);
+        selection.conditions << QStringLiteral("q.[County ID - Mine] BETWEEN 1 AND 4000") << QStringLiteral("substr(q.[Date], 1, 10) > ?");
+        selection.values << lastWithout;
+        tests << [](const LoggedQso& q) { return q.mine >= 1 && q.mine <= 4000; } << dayAfter(lastWithout);
     }
     switch (rule) {
     case Rule::UsaCa:
@@ -296,23 +279,24 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
     case Rule::UsaSsb: {
         selection.conditions << (rule == Rule::UsaCw ? QStringLiteral("upper(trim(q.[Mode])) = 'CW'") : QStringLiteral("upper(trim(q.[Mode])) = 'SSB'"));
         const QLatin1StringView mode = rule == Rule::UsaCw ? QLatin1StringView("CW") : QLatin1StringView("SSB");
-        tests << [mode](const LoggedQso& q) { return upperTrimmedIs(q.mode, mode); };
+        tests << [mode](const LoggedQso& q) { return BookFilterRules::ModeIs(q.mode, mode); };
         if (!selfCredit) {
             selection.conditions << QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 10000");
             tests << anyHisCountyTest;
         }
         if (rule == Rule::UsaSsb) {
-            selection.conditions << QStringLiteral("substr(q.[Date], 1, 10) > '2015-02-05'");
-            tests << dayAfter(QStringLiteral("2015-02-05"));
+            selection.conditions << QStringLiteral("substr(q.[Date], 1, 10) > ?");
+            selection.values << BookDates::Text(BookDates::LastDayBeforeSsb);
+            tests << dayAfter(BookDates::Text(BookDates::LastDayBeforeSsb));
         }
         break;
     }
     case Rule::UsaNoStar:
         if (selfCredit)
             return;
-        selection.conditions << hisCounty << QStringLiteral("substr(q.[Date], 1, 10) >= '2010-01-01'")
-                             << QStringLiteral("upper(trim(q.[Operation - His])) IN ('M', 'P')");
-        tests << hisCountyTest << dayFrom(QStringLiteral("2010-01-01")) << [](const LoggedQso& q) { return q.hisMobileOrPortable; };
+        selection.conditions << hisCounty << QStringLiteral("substr(q.[Date], 1, 10) >= ?") << BookFilterRules::HisMobileOrPortableSql;
+        selection.values << BookDates::Text(BookDates::FirstNoStarDay);
+        tests << hisCountyTest << dayFrom(BookDates::Text(BookDates::FirstNoStarDay)) << [](const LoggedQso& q) { return q.hisMobileOrPortable; };
         break;
     case Rule::RanAllUsa:
         if (selfCredit)

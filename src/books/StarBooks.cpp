@@ -1,6 +1,7 @@
 // The star books: "5 Star" (five slots a county) and "Star XX" (twenty), each star of a worked
 // station filling one slot of the county worked. A slot holds the QSO ID, negated for self credit.
 #include "books/BookRebuild.h"
+#include "books/BookDates.h"
 #include "books/SlotCreditRules.h"
 #include "books/StationAwards.h"
 #include "books/clsBook.h"
@@ -258,7 +259,7 @@ void BookRebuild::RecreateStarXX()
         // Self credit first, as posting gives it: a 5 Stars holder worked while I hold it too.
         if (mobileLate(r) && mineHeld && holdsBy(fiveStars, r.callId, AwardIds::FiveStar, r.date) && inBook(r.mine))
             SlotCreditRules::StarXX(book[r.mine], width, r.callId, stars.countBy(owner, r.date, 1999), -r.qsoId);
-        if (r.date >= QDate(2011, 7, 9) && mineHeld && inBook(r.his))
+        if (r.date >= BookDates::FirstStarXXDay && mineHeld && inBook(r.his))
             SlotCreditRules::StarXX(book[r.his], width, r.callId, stars.countBy(r.callId, r.date, 1999), r.qsoId);
     });
 }

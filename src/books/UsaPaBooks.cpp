@@ -1,6 +1,7 @@
 // The USA-PA books: the prefix test and posting with the A arbitration, the combined book's
 // slots, and the rebuilds of the prefix books and the combined book.
 #include "books/UsaPaBooks.h"
+#include "books/BookDates.h"
 #include "books/BookFilterRules.h"
 #include "books/BookRebuild.h"
 #include "books/BookRebuildQsos.h"
@@ -261,8 +262,7 @@ bool OwnCallCounts(const QString& letter, const QString& ownCall)
 
 bool SelfCreditQso(const QString& operationMine, const QDate& date)
 {
-    const QString op = operationMine.trimmed().toUpper();
-    return (op == QLatin1String("M") || op == QLatin1String("P")) && date > QDate(2017, 2, 15);
+    return BookFilterRules::IsMobileOrPortable(operationMine) && date > BookDates::LastDayWithoutSelfCredit;
 }
 
 void RefreshSlot(SqliteDatabase& log, const QString& letter)

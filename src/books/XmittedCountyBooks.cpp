@@ -1,6 +1,7 @@
 // The transmitted-county books: the counties I operated from while mobile, as the mobile awards
 // count them. Posting of one QSO, the rebuilds, and the count of complete DD counties.
 #include "books/XmittedCountyBooks.h"
+#include "books/BookDates.h"
 #include "books/AwardChain.h"
 #include "books/BookFilterRules.h"
 #include "books/BookRebuild.h"
@@ -17,6 +18,7 @@
 #include "directory/AwardTests.h"
 #include "directory/CallResolution.h"
 #include "directory/clsCountyHunter.h"
+#include "qso/QsoText.h"
 #include "qso/clsQSO.h"
 #include "platform/Clock.h"
 #include "platform/ProgressReporter.h"
@@ -33,10 +35,10 @@
 namespace {
 
 const QString Book = QStringLiteral("Book - Xmitted Counties");
-const QDate FirstMobileDiamondDay(2010, 9, 15);
-const QDate FirstDoubleDiamondDay(2015, 9, 15);
-const QDate FirstMasterPlatinumDay(2003, 2, 13);
-const QDate LastEarlyMasterGoldDay(1994, 6, 1);
+using BookDates::FirstDoubleDiamondDay;
+using BookDates::FirstMasterPlatinumDay;
+using BookDates::FirstMobileDiamondDay;
+const QDate LastEarlyMasterGoldDay = BookDates::FirstMasterGoldDay;
 constexpr int EarlyMasterGoldRecords = 750;
 constexpr int MasterGoldEntriesPerCounty = 50;
 constexpr int HolderEntriesPerBand = 3;
@@ -80,9 +82,9 @@ bool clsBook::PostXmittedCounties(bool show)
     const qint64 mine = q.CountyIDMine();
     // One entry per county, date, band and mode.
     const bool held = db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] AS q INNER JOIN [Book - Xmitted Counties] AS b ON b.[QSO ID] = q.[QSO ID] "
-                                                 "WHERE q.[Date] >= ? AND q.[Date] < ? AND q.[County ID - Mine] = ? AND q.[Mode] = ? COLLATE NOCASE "
-                                                 "AND q.[Band] = ? COLLATE NOCASE"),
-                                  {day(q.LogDate()), day(q.LogDate().addDays(1)), mine, q.Mode(), q.storedBand()})
+                                                 "WHERE q.[Date] >= ? AND q.[Date] < ? AND q.[County ID - Mine] = ? AND %1 = ? AND %2 = ?")
+                                      .arg(QsoText::keySql(QStringLiteral("q.[Mode]")), QsoText::keySql(QStringLiteral("q.[Band]"))),
+                                  {day(q.LogDate()), day(q.LogDate().addDays(1)), mine, QsoText::key(q.Mode()), QsoText::key(q.storedBand())})
                           .toLongLong()
                       > 0;
     if (held || db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - Xmitted Counties] WHERE [QSO ID] = ?"), {q.QSOID()}).toLongLong() > 0)
@@ -149,12 +151,12 @@ bool postHolder(SqliteDatabase& log, clsQSO& q, const HolderBook& book, HoldsTes
     const QString table = SchemaNames::QuoteTableName(book.table);
     const QString flag = SchemaNames::QuoteColumnName(book.flag);
     RecordSet rs = log.query(QStringLiteral("SELECT q.[Call], b.[QSO ID], b.%1 AS [Holder] FROM %2 AS b INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = b.[QSO ID] "
-                                            "WHERE b.[County ID] = ? AND q.[Band] = ? COLLATE NOCASE ORDER BY coalesce(b.%1, 0) DESC, b.[QSO ID]")
-                                 .arg(flag, table),
-                             {q.CountyIDMine(), q.storedBand()});
+                                            "WHERE b.[County ID] = ? AND %3 = ? ORDER BY coalesce(b.%1, 0) DESC, b.[QSO ID]")
+                                 .arg(flag, table, QsoText::keySql(QStringLiteral("q.[Band]"))),
+                             {q.CountyIDMine(), QsoText::key(q.storedBand())});
     // A station counts once a county and band.
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        if (rs.text(QStringLiteral("Call")).trimmed().compare(q.LogCall().trimmed(), Qt::CaseInsensitive) == 0)
+        if (QsoText::same(rs.text(QStringLiteral("Call")), q.LogCall()))
             return false;
     }
     if (rs.recordCount() >= HolderEntriesPerBand) {
@@ -209,7 +211,8 @@ void BookRebuild::RecreateXmittedCounties()
     // The first QSO of each county, date, band and mode, in one statement.
     db().exec(QStringLiteral("INSERT INTO [Book - Xmitted Counties] ([County ID], [QSO ID]) SELECT c, qso FROM ("
                              "SELECT q.[County ID - Mine] AS c, q.[QSO ID] AS qso, ROW_NUMBER() OVER (PARTITION BY q.[County ID - Mine], "
-                             "substr(q.[Date], 1, 10), upper(q.[Band]), upper(q.[Mode]) ORDER BY q.[Time], q.[QSO ID]) AS n ")
+                             "substr(q.[Date], 1, 10), %1, %2 ORDER BY q.[Time], q.[QSO ID]) AS n ")
+                      .arg(QsoText::keySql(QStringLiteral("q.[Band]")), QsoText::keySql(QStringLiteral("q.[Mode]")))
                   + mobile + QStringLiteral(") WHERE n = 1"),
               filter.values);
     m_created = db().changes();
@@ -329,10 +332,11 @@ void BookRebuild::recreateXmittedHolders(bool diamond)
     // three stations, each once; with three entered, a holder of the award not yet entered takes
     // the place of the non-holder entered last.
     SqliteStatement st = log.prepare(QStringLiteral(
-        "SELECT q.[QSO ID], q.[Call ID], upper(trim(q.[Call])), q.[County ID - Mine], upper(q.[Band]), substr(q.[Date], 1, 10) "
+        "SELECT q.[QSO ID], q.[Call ID], %1, q.[County ID - Mine], %2, substr(q.[Date], 1, 10) "
         "FROM [QSO - Master] AS q NOT INDEXED WHERE substr(q.[Date], 1, 10) >= ? AND upper(trim(q.[Operation - Mine])) = 'M' "
         "AND q.[County ID - Mine] BETWEEN 1 AND 4000 "
-        "ORDER BY q.[Date], time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), q.[QSO ID]"));
+        "ORDER BY q.[Date], time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), q.[QSO ID]")
+                                         .arg(QsoText::keySql(QStringLiteral("q.[Call]")), QsoText::keySql(QStringLiteral("q.[Band]"))));
     st.bindAll({day(std::max(earned, book.firstDay))});
     struct Entry
     {

@@ -7,6 +7,7 @@
 #include "books/clsBook.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
+#include "qso/QsoText.h"
 #include "qso/clsQSO.h"
 #include "platform/ProgressReporter.h"
 #include "platform/RecordSet.h"
@@ -52,9 +53,10 @@ std::optional<Pair> FirstPair(QList<Logged> qsos)
 std::optional<Pair> FindPair(SqliteDatabase& log, const QDate& date, const QString& band, const QString& mode, qint64 county)
 {
     RecordSet rs = log.query(QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], q.[Call ID] IN (SELECT [Call ID] FROM [YLs]) AS [YL] FROM [QSO - Master] AS q "
-                                            "WHERE q.[Date] >= ? AND q.[Date] < ? AND upper(trim(q.[Operation - His])) = 'M' AND q.[Band] = ? COLLATE NOCASE "
-                                            "AND q.[Mode] = ? COLLATE NOCASE AND q.[County ID] = ?"),
-                             {date.toString(Qt::ISODate), date.addDays(1).toString(Qt::ISODate), band, mode, county});
+                                            "WHERE q.[Date] >= ? AND q.[Date] < ? AND upper(trim(q.[Operation - His])) = 'M' "
+                                            "AND %1 = ? AND %2 = ? AND q.[County ID] = ?")
+                                 .arg(QsoText::keySql(QStringLiteral("q.[Band]")), QsoText::keySql(QStringLiteral("q.[Mode]"))),
+                             {date.toString(Qt::ISODate), date.addDays(1).toString(Qt::ISODate), QsoText::key(band), QsoText::key(mode), county});
     QList<Logged> qsos;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         if (const std::optional<int> minute = MinuteOfDay(rs.text(QStringLiteral("Time"))))
@@ -133,9 +135,9 @@ bool clsBook::PostListOfCountiesBook()
 void BookRebuild::RecreateYLOM()
 {
     GenericBookClearAll();
-    // The group of a QSO: its county, date, band and mode.
+    // The group of a QSO: its county, date, band and mode, the texts as the books compare them.
     auto keyOf = [](qint64 county, const QString& date, const QString& band, const QString& mode) {
-        return QString::number(county) + QLatin1Char('|') + date + QLatin1Char('|') + band.toUpper() + QLatin1Char('|') + mode.toUpper();
+        return QString::number(county) + QLatin1Char('|') + date + QLatin1Char('|') + QsoText::key(band) + QLatin1Char('|') + QsoText::key(mode);
     };
     // The YL QSOs the book's filter lets through, county by county.
     const SqlCondition filter = bookFilter();

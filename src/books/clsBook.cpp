@@ -1,4 +1,5 @@
 #include "books/clsBook.h"
+#include "books/BookDates.h"
 #include "books/AwardBookState.h"
 #include "books/BookFilterRules.h"
 #include "books/BookLists.h"
@@ -17,12 +18,14 @@
 #include "directory/CallResolution.h"
 #include "directory/CountyHunterDirectory.h"
 #include "qso/LoggingState.h"
+#include "qso/QsoText.h"
 #include "qso/clsQSO.h"
 #include "platform/Clock.h"
 #include "platform/ProgressReporter.h"
 #include "platform/Prompt.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteText.h"
 #include "platform/Transaction.h"
 
 #include <QSet>
@@ -41,19 +44,10 @@ using BookCatalogue::Rule;
 
 const QString SelfCreditLegend = QStringLiteral("'*' Indicates 'Self Credit - Your County'");
 const QString BookIndent = QStringLiteral("     ");
-// Most books give self credit only to QSOs after this day.
-const QDate LastDayWithoutSelfCredit(2017, 2, 15);
+using BookDates::LastDayWithoutSelfCredit;
 
-bool same(const QString& a, const QString& b)
-{
-    // Views: a comparison made for every book and QSO copies nothing.
-    return QStringView(a).trimmed().compare(QStringView(b).trimmed(), Qt::CaseInsensitive) == 0;
-}
-
-bool isMobile(const QString& operation)
-{
-    return same(operation, QStringLiteral("M"));
-}
+using QsoText::same;
+using BookFilterRules::IsMobile;
 
 bool inCounties(qint64 countyId)
 {
@@ -264,12 +258,12 @@ qint64 clsBook::ownerCallId()
 
 bool clsBook::mobileLate()
 {
-    return isMobile(qso().OperationMine()) && qso().LogDate() > LastDayWithoutSelfCredit;
+    return IsMobile(qso().OperationMine()) && qso().LogDate() > LastDayWithoutSelfCredit;
 }
 
 bool clsBook::isMyOperationMobileInCounty()
 {
-    return isMobile(qso().OperationMine()) && inCounties(qso().CountyIDMine());
+    return IsMobile(qso().OperationMine()) && inCounties(qso().CountyIDMine());
 }
 
 qint64 clsBook::lookUp()
@@ -659,7 +653,7 @@ void clsBook::postAllInTransaction(qint64 qsoId, bool showDialog, ProgressReport
         auto offered = [&](const QString& name) { return !m_onlyBooks || m_onlyBooks->contains(BookCatalogue::find(name)); };
         if (offered(QStringLiteral("Master Gold")) && PostBook(QStringLiteral("Master Gold"), false) && showDialog)
             line(BookIndent + QStringLiteral("Book - Master Gold"));
-        if (isMobile(q.OperationMine()) && offered(QStringLiteral("Xmitted Counties")))
+        if (IsMobile(q.OperationMine()) && offered(QStringLiteral("Xmitted Counties")))
             PostXmittedCounties(true);
     }
 
@@ -870,7 +864,7 @@ void clsBook::dispatch(const Book& book, bool showDialog)
             if (showDialog)
                 line(BookIndent + QStringLiteral("Posted: ") + q.LogCall() + QStringLiteral(" - 5 Mode (") + q.Mode() + QLatin1Char(')'));
         }
-        if ((isMobile(q.OperationMine()) || isMobile(q.OperationHis())) && Post5Mode(q.CountyIDMine(), q.QSOID(), q.Mode()) && showDialog)
+        if ((IsMobile(q.OperationMine()) || IsMobile(q.OperationHis())) && Post5Mode(q.CountyIDMine(), q.QSOID(), q.Mode()) && showDialog)
             m_selfCreditBuffer += BookIndent + QStringLiteral("5 Mode (") + q.Mode() + QStringLiteral(")\n");
         m_credited = false;
         break;
@@ -878,7 +872,7 @@ void clsBook::dispatch(const Book& book, bool showDialog)
         if (mobileLate())
             PostSelfCredit(book.name);
         const qint64 worked = lookUp();
-        if (date >= QDate(2011, 7, 9)) {
+        if (date >= BookDates::FirstStarXXDay) {
             if (holdsAward(AwardIds::FiveStar, ownerCallId(), date) && holdsStar(worked) && PostStarXX(false))
                 removeNeed(q.CountyIDHis());
         }
@@ -905,7 +899,7 @@ void clsBook::dispatch(const Book& book, bool showDialog)
             PostCountyEntry(false);
         break;
     case Rule::BingoCinco:
-        if (date >= QDate(2015, 9, 15) && holdsAward(AwardIds::Bingo, lookUp(), date)) {
+        if (date >= BookDates::FirstCincoDay && holdsAward(AwardIds::Bingo, lookUp(), date)) {
             PostBingoCinco(false);
             if (mobileLate())
                 PostSelfCredit(book.name);
@@ -946,7 +940,7 @@ void clsBook::dispatch(const Book& book, bool showDialog)
         PostMasterPlatinum(ownerCallId());
         break;
     case Rule::MobileToMobile:
-        if (isMobile(q.OperationMine()) && isMobile(q.OperationHis()) && inCounties(q.CountyIDHis()))
+        if (IsMobile(q.OperationMine()) && IsMobile(q.OperationHis()) && inCounties(q.CountyIDHis()))
             PostCountyEntry(false);
         break;
     case Rule::RanAllUsa:
@@ -990,7 +984,7 @@ void clsBook::dispatch(const Book& book, bool showDialog)
             PostSelfCredit(book.name);
         break;
     case Rule::UsaSsb:
-        if (BookFilterRules::ModeIs(q.Mode(), QLatin1StringView("SSB")) && date > QDate(2015, 2, 5)) {
+        if (BookFilterRules::ModeIs(q.Mode(), QLatin1StringView("SSB")) && date > BookDates::LastDayBeforeSsb) {
             setAwardIdFromWindows(book.name);
             PostNthTime(false);
             if (date > LastDayWithoutSelfCredit)
@@ -998,8 +992,7 @@ void clsBook::dispatch(const Book& book, bool showDialog)
         }
         break;
     case Rule::UsaNoStar:
-        if (date >= QDate(2010, 1, 1) && !same(q.OperationHis(), QStringLiteral("F")) && !same(q.OperationHis(), QStringLiteral("U"))
-            && !holdsStar(lookUp())) {
+        if (date >= BookDates::FirstNoStarDay && BookFilterRules::IsMobileOrPortable(q.OperationHis()) && !holdsStar(lookUp())) {
             setAwardIdFromWindows(book.name);
             PostNthTime(false);
         }
@@ -1024,12 +1017,12 @@ void clsBook::dispatch(const Book& book, bool showDialog)
         break;
     case Rule::YLOM:
         lookUp();
-        if (isMobile(q.OperationHis()))
+        if (IsMobile(q.OperationHis()))
             PostYLOM();
         break;
     case Rule::YL:
         lookUp();
-        if (CountyHunterDirectory::of(m_session).postingRecord().IsYl() && isMobile(q.OperationHis())) {
+        if (CountyHunterDirectory::of(m_session).postingRecord().IsYl() && IsMobile(q.OperationHis())) {
             PostCountyEntry(false);
             if (CountyHunterDirectory::of(m_session).own().IsYl() && mobileLate())
                 PostSelfCredit(book.name);
@@ -1157,7 +1150,7 @@ void clsBook::PostSelfCredit(const QString&)
             PostStarXX(true);
         break;
     case Rule::BingoCinco:
-        if (date >= QDate(2015, 9, 15)) {
+        if (date >= BookDates::FirstCincoDay) {
             lookUp();
             if (date > LastDayWithoutSelfCredit && holdsAward(AwardIds::Bingo, ownerCallId(), date))
                 PostBingoCinco(true);
@@ -1218,7 +1211,8 @@ void clsBook::PostSelfCredit(const QString&)
 
 bool clsBook::IsDataMode(const QString& mode)
 {
-    const QString m = mode.trimmed().isEmpty() ? qso().Mode() : mode.trimmed();
+    // Blanks off, as the rebuild's query asks [Modes] of a stored mode.
+    const QString m = SqliteText::trim(SqliteText::trimmed(mode).isEmpty() ? qso().Mode() : mode);
     if (m_run) {
         const auto known = m_run->dataModes.constFind(m);
         if (known != m_run->dataModes.constEnd())

@@ -1,4 +1,5 @@
 #include "needs/BookGridCells.h"
+#include "qso/QsoText.h"
 
 #include "core/CommonLookups.h"
 #include "core/RecordRunners.h"
@@ -57,11 +58,7 @@ Qso readQso(const SqliteStatement& st, int base, const QString& shortDateFormat)
 
 QString foldMode(const QString& mode)
 {
-    if (mode.contains(QLatin1String("PSK"), Qt::CaseInsensitive))
-        return QStringLiteral("PSK");
-    if (mode.contains(QLatin1String("MFSK"), Qt::CaseInsensitive))
-        return QStringLiteral("MFSK");
-    return mode;
+    return QsoText::shownMode(mode);
 }
 
 QString entryCall(const Qso& q, qint64 bookQsoId)

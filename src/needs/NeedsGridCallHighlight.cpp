@@ -1,6 +1,8 @@
 // The highlighting by call: which "Call" rows of a needs grid the stations of the calls field
 // would fill, book by book, from what the directory knows of them.
 #include "books/BookCatalogue.h"
+#include "books/BookDates.h"
+#include "books/BookFilterRules.h"
 #include "core/RecordRunners.h"
 #include "core/Session.h"
 #include "core/clsErrorHandler.h"
@@ -152,8 +154,8 @@ void NeedsGridHighlight::callRules(NeedsGrid& grid, const clsGridNeed& record, c
     if (holds(book, "Double Diamond") && HasMobileDiamond(s, owner, date) && !sameCounty
         && (HasMobileDiamond(s, first.callId, date) || HasMobileDiamond(s, second.callId, date)))
         paintBoth();
-    if (holds(book, "No Star") && date >= QDate(2010, 1, 1) && !in.hisOperation.trimmed().isEmpty()
-        && !same(in.hisOperation, QStringLiteral("F")) && !same(in.hisOperation, QStringLiteral("U"))) {
+    // USA - No Star takes mobile and portable stations from its first day, as the book does.
+    if (holds(book, "No Star") && date >= BookDates::FirstNoStarDay && BookFilterRules::IsMobileOrPortable(in.hisOperation)) {
         if (HasStars(s, first.callId, date) == 0 || (!in.key2.isEmpty() && HasStars(s, second.callId, date) == 0))
             paintBoth();
     }

@@ -1,4 +1,5 @@
 #include "needs/ReplacementQSOs.h"
+#include "books/BookDates.h"
 
 #include "books/AwardWindow.h"
 #include "books/AwardWindows.h"
@@ -22,11 +23,11 @@ using namespace CountyHunters;
 namespace {
 
 // The first days some books credit.
-const QString FirstCincoDay = QStringLiteral("2015-09-15");
-const QString FirstPlatinumDay = QStringLiteral("2003-02-12");
-const QString FirstDoubleDiamondDay = QStringLiteral("2015-09-15");
-const QString FirstMobileDiamondDay = QStringLiteral("2010-09-15");
-const QString FirstXmittedMPDay = QStringLiteral("2003-02-13");
+const QString FirstCincoDay = BookDates::Text(BookDates::FirstCincoDay);
+const QString FirstPlatinumDay = BookDates::Text(BookDates::MasterPlatinumWindowStart);
+const QString FirstDoubleDiamondDay = BookDates::Text(BookDates::FirstDoubleDiamondDay);
+const QString FirstMobileDiamondDay = BookDates::Text(BookDates::FirstMobileDiamondDay);
+const QString FirstXmittedMPDay = BookDates::Text(BookDates::FirstMasterPlatinumDay);
 
 bool isSeries(Rule rule)
 {

@@ -1,4 +1,5 @@
 #include "qso/clsQSO.h"
+#include "qso/QsoText.h"
 #include "core/Session.h"
 #include "core/clsErrorHandler.h"
 #include "qso/LoggingState.h"
@@ -22,14 +23,6 @@
 #include <stdexcept>
 
 namespace {
-
-// `part` in capitals, found with ASCII letters in either case and every other character only as
-// itself, as the database matches modes: a mode the books' queries do not take for PSK is not
-// made PSK here.
-bool containsNoCase(const QString& text, const char* part)
-{
-    return SqliteText::noCaseKey(text).contains(QLatin1String(part));
-}
 
 bool isYes(const QString& text)
 {
@@ -159,12 +152,8 @@ void clsQSO::setMode(const QVariant& v)
         m_mode = QStringLiteral("Invalid");
         return;
     }
-    QString mode = v.toString();
-    if (containsNoCase(mode, "PSK"))
-        mode = QStringLiteral("PSK");
-    if (containsNoCase(mode, "MFSK"))
-        mode = QStringLiteral("MFSK");
-    if (containsNoCase(mode, "DI"))
+    QString mode = QsoText::shownMode(v.toString());
+    if (QsoText::holds(mode, QLatin1StringView("DI")))
         mode = QStringLiteral("PSK");
     m_mode = mode.trimmed();
 }
@@ -180,6 +169,57 @@ void clsQSO::setLogTime(const QString& v)
     if (!time.isEmpty() && !time.contains(QLatin1Char(':')))
         time = time.left(2) + QLatin1Char(':') + time.right(2);
     m_logTime = time.trimmed();
+}
+
+clsQSO::Stored clsQSO::StoredOf(const RecordSet& rs)
+{
+    Stored row;
+    row.qsoId = rs.number(QStringLiteral("QSO ID"));
+    row.callId = rs.number(QStringLiteral("Call ID"));
+    row.countyIdHis = rs.number(QStringLiteral("County ID"));
+    row.countyIdMine = rs.number(QStringLiteral("County ID - Mine"));
+    row.call = rs.value(QStringLiteral("Call"));
+    row.date = rs.value(QStringLiteral("Date"));
+    row.time = rs.value(QStringLiteral("Time"));
+    row.frequency = rs.value(QStringLiteral("Frequency"));
+    row.mode = rs.value(QStringLiteral("Mode"));
+    row.subMode = rs.value(QStringLiteral("Sub Mode"));
+    row.band = rs.value(QStringLiteral("Band"));
+    row.rstMine = rs.value(QStringLiteral("RST - Mine"));
+    row.rstHis = rs.value(QStringLiteral("RST - His"));
+    row.operationHis = rs.value(QStringLiteral("Operation - His"));
+    row.operationMine = rs.value(QStringLiteral("Operation - Mine"));
+    row.state = rs.value(QStringLiteral("State ID"));
+    row.county = rs.value(QStringLiteral("County"));
+    return row;
+}
+
+void clsQSO::ReadStored(const Stored& row)
+{
+    // Stored values as they are, without the setters' rules: the books compare them as the
+    // rebuild's queries do.
+    m_qsoId = row.qsoId;
+    m_logCall = textOf(row.call);
+    m_callId = row.callId;
+    m_countyIdHis = row.countyIdHis;
+    m_countyIdMine = row.countyIdMine;
+    m_logDate = StoredDay(row.date);
+    m_logTime = TimeText(row.time);
+    m_frequency = textOf(row.frequency);
+    m_mode = textOf(row.mode);
+    m_subMode = textOf(row.subMode);
+    m_band = textOf(row.band);
+    m_rstMine = textOf(row.rstMine);
+    m_rstHis = textOf(row.rstHis);
+    m_operationHis = textOf(row.operationHis);
+    m_operationMine = textOf(row.operationMine);
+    m_state = textOf(row.state);
+    m_county = textOf(row.county);
+}
+
+QDate clsQSO::StoredDay(const QVariant& stored)
+{
+    return dateOf(stored);
 }
 
 QString clsQSO::TimeText(const QVariant& stored)
@@ -388,24 +428,7 @@ void clsQSO::GetQSOInfo(Session& session, qint64 qsoId)
     if (rs.recordCount() == 0)
         return;
     rs.moveFirst();
-    // Stored values as they are, without the setters' rules.
-    m_qsoId = rs.number(QStringLiteral("QSO ID"));
-    m_logCall = rs.text(QStringLiteral("Call"));
-    m_callId = rs.number(QStringLiteral("Call ID"));
-    m_countyIdHis = rs.number(QStringLiteral("County ID"));
-    m_countyIdMine = rs.number(QStringLiteral("County ID - Mine"));
-    m_logDate = dateOf(rs.value(QStringLiteral("Date")));
-    m_logTime = TimeText(rs.value(QStringLiteral("Time")));
-    m_frequency = rs.text(QStringLiteral("Frequency"));
-    m_mode = rs.text(QStringLiteral("Mode"));
-    m_subMode = rs.text(QStringLiteral("Sub Mode"));
-    m_band = rs.text(QStringLiteral("Band"));
-    m_rstMine = rs.text(QStringLiteral("RST - Mine"));
-    m_rstHis = rs.text(QStringLiteral("RST - His"));
-    m_operationHis = rs.text(QStringLiteral("Operation - His"));
-    m_operationMine = rs.text(QStringLiteral("Operation - Mine"));
-    m_state = rs.text(QStringLiteral("State ID"));
-    m_county = rs.text(QStringLiteral("County"));
+    ReadStored(StoredOf(rs));
     m_bigRig = rs.number(QStringLiteral("Is Big Rig")) != 0 ? QStringLiteral("Yes") : QStringLiteral("N/A");
 }
 
@@ -430,7 +453,7 @@ void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, Progr
         footprint = FootprintOf(session, qsoId);
         footprint.counties << countyId;
     }
-    const QDate date = dateOf(rs.value(QStringLiteral("Date")));
+    const QDate date = StoredDay(rs.value(QStringLiteral("Date")));
     if (date.isValid())
         m_lastDeleted = QDateTime(date, parseTime(rs.text(QStringLiteral("Time"))));
 
@@ -571,25 +594,9 @@ void clsQSO::repostWhere(Session& session, const QString& where, const QVariantL
     QsoBookPosting* books = state.bookPosting();
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         clsQSO& qso = state.currentQSO();
-        qso.setQSOID(rs.number(QStringLiteral("QSO ID")));
-        qso.setCountyIDHis(rs.number(QStringLiteral("County ID")));
-        qso.setCountyIDMine(rs.number(QStringLiteral("County ID - Mine")));
-        qso.setLogCall(rs.text(QStringLiteral("Call")));
-        qso.setCallID(rs.number(QStringLiteral("Call ID")));
-        qso.setLogDate(dateOf(rs.value(QStringLiteral("Date"))));
-        qso.setLogTime(TimeText(rs.value(QStringLiteral("Time"))));
-        qso.setFrequency(rs.text(QStringLiteral("Frequency")));
-        qso.setMode(rs.value(QStringLiteral("Mode")));
-        qso.setSubMode(rs.value(QStringLiteral("Sub Mode")));
-        qso.setBand(rs.text(QStringLiteral("Band")));
+        qso.ReadStored(StoredOf(rs));
         qso.setBigRig(rs.text(QStringLiteral("Big Rig")));
         qso.setQRP(rs.text(QStringLiteral("QRP")));
-        qso.setRSTHis(rs.text(QStringLiteral("RST - His")));
-        qso.setRSTMine(rs.text(QStringLiteral("RST - Mine")));
-        qso.setOperationHis(rs.text(QStringLiteral("Operation - His")));
-        qso.setOperationMine(rs.text(QStringLiteral("Operation - Mine")));
-        qso.setCounty(rs.text(QStringLiteral("County")));
-        qso.setState(rs.text(QStringLiteral("State ID")));
         if (books)
             books->PostAll(qso.QSOID());
         ++state.progressCounter;

@@ -9,6 +9,7 @@
 
 class colQSO;
 class ProgressReporter;
+class RecordSet;
 class Session;
 
 // One contact of the user's log, its store operations on [QSO - Master] and the flag tables,
@@ -105,6 +106,23 @@ public:
         qint64 countyIdMine = 0, countyIdHis = 0, callId = 0, qsoId = 0;
     };
     static std::shared_ptr<clsQSO> fromListed(Listed&& values);
+
+    // --- A stored QSO, as the books read it ---
+    // One row of [QSO - Master] with its county's state and name. The books read every stored
+    // QSO through ReadStored: posting after an import, every repost and the entry screens'
+    // posting of a stored QSO meet the values the rebuild reads, untouched by the setters' rules
+    // (a mode "PSK31" stays "PSK31", a Null mode is empty, a band keeps its blanks).
+    struct Stored
+    {
+        qint64 qsoId = 0, callId = 0, countyIdHis = 0, countyIdMine = 0;
+        QVariant call, date, time, frequency, mode, subMode, band, rstMine, rstHis, operationHis, operationMine, state, county;
+    };
+    // The row at hand of a selection holding the columns named as in [QSO - Master], with
+    // [State ID] and [County] of [List of Counties].
+    static Stored StoredOf(const RecordSet& rs);
+    void ReadStored(const Stored& row);
+    // The day of a stored date: its first ten characters as ISO text; invalid for any other.
+    static QDate StoredDay(const QVariant& stored);
 
     // --- Store ---
     // Loads one stored QSO; an ID that is not in the log leaves CountyIDHis 0 and the rest as

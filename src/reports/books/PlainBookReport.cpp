@@ -1,5 +1,6 @@
 // The plain, named-counties and YL/OM kinds: their queries and the fill of [Temp - Log].
 #include "core/CommonLookups.h"
+#include "qso/QsoText.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
 #include "platform/ProgressReporter.h"
@@ -78,11 +79,7 @@ QDate clsReport::StoredDate(const QVariant& value)
 
 QString clsReport::ShownMode(const QString& mode)
 {
-    if (mode.contains(QStringLiteral("PSK"), Qt::CaseInsensitive))
-        return QStringLiteral("PSK");
-    if (mode.contains(QStringLiteral("MFSK"), Qt::CaseInsensitive))
-        return QStringLiteral("MFSK");
-    return mode;
+    return QsoText::shownMode(mode);
 }
 
 bool clsReport::BuildPlainBookSQL()

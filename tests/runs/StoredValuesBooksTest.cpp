@@ -1,0 +1,229 @@
+// Values older logs and a KwikLog conversion keep in [QSO - Master] (modes as written such as
+// "PSK31", Null or blank-padded bands and modes, blank operations, the books' first days): each
+// book holds the same rows posted QSO by QSO, after an edit or a delete on the log screen, and made
+// by Recalculate.
+#include "RunsFixture.h"
+
+#include "books/AwardBookState.h"
+#include "books/BookCatalogue.h"
+#include "books/BookRebuild.h"
+#include "books/NthTimeWindows.h"
+#include "books/clsBook.h"
+#include "core/BookTables.h"
+#include "core/SchemaNames.h"
+#include "qso/LoggingState.h"
+#include "runs/LogQsoEditor.h"
+
+#include <optional>
+#include <ostream>
+
+namespace {
+
+// One stored row; nullptr stands for Null.
+struct Row
+{
+    const char* date;
+    const char* time;
+    const char* band;
+    const char* mode;
+    const char* operationHis;
+    const char* operationMine;
+    qint64 callId;
+    const char* call;
+    qint64 county;
+    qint64 myCounty;
+};
+
+enum class Change { None, TimeOfFirst, DeleteFirst };
+
+struct Case
+{
+    const char* name;
+    QStringList books;
+    QList<Row> rows;
+    Change change;
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+using Ids = FixtureBuilder::Ids;
+constexpr qint64 County = Ids::VaFairfax;
+constexpr qint64 Mine = Ids::VaArlington;
+
+QVariant stored(const char* text)
+{
+    return text ? QVariant(QString::fromUtf8(text)) : QVariant();
+}
+
+} // namespace
+
+class StoredValuesBooksTest : public RunsFixture, public ::testing::WithParamInterface<Case>
+{
+protected:
+    void SetUp() override
+    {
+        RunsFixture::SetUp();
+        session().setUserCall(QStringLiteral("K1ABC"));
+        SqliteDatabase& common = session().commonDb();
+        common.exec(QStringLiteral("INSERT OR IGNORE INTO [Award Names] ([Award ID], [Award Name]) VALUES (301, 'USA - No Star'), (302, 'USA - No Star II')"));
+        // The user holds Master Platinum, so his transmitted counties count in the MD book.
+        FixtureBuilder::addAward(common, Ids::AliceCallId, 53, QDate(2012, 1, 1), QStringLiteral("K1ABC"));
+        LoadNthTimeWindows(session());
+    }
+
+    void listOnly(const QStringList& books)
+    {
+        db().exec(QStringLiteral("DELETE FROM [Book List]"));
+        int sort = 1;
+        for (const QString& name : books) {
+            const BookCatalogue::Book* b = BookCatalogue::find(name);
+            ASSERT_NE(b, nullptr) << name.toStdString();
+            CreateBookTableOfShape(db(), b->table, b->shape);
+            db().exec(QStringLiteral("DELETE FROM %1").arg(SchemaNames::QuoteTableName(b->table)));
+            AddBookListRow(db(), b->name, sort++);
+        }
+        AwardBookState::of(session()).setUserBooks(nullptr);
+    }
+
+    QList<qint64> store(const QList<Row>& rows)
+    {
+        QList<qint64> ids;
+        for (const Row& r : rows) {
+            db().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Date], [Time], [Frequency], [Mode], "
+                                     "[Sub Mode], [Band], [RST - His], [RST - Mine], [Operation - His], [Operation - Mine]) "
+                                     "VALUES ((SELECT ifnull(max([QSO ID]), 0) + 1 FROM [QSO - Master]), ?, ?, ?, ?, ?, ?, '14.2500', ?, NULL, ?, '59', '59', ?, ?)"),
+                      {QString::fromUtf8(r.call), r.callId, r.county, r.myCounty, QString::fromUtf8(r.date), QString::fromUtf8(r.time), stored(r.mode),
+                       stored(r.band), stored(r.operationHis), stored(r.operationMine)});
+            ids << db().scalar(QStringLiteral("SELECT max([QSO ID]) FROM [QSO - Master]")).toLongLong();
+        }
+        return ids;
+    }
+
+    // Each QSO posted in date order, as the entry screens post a stored QSO.
+    void postInDateOrder()
+    {
+        RecordSet rs = db().query(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] ORDER BY [Date], [Time], [QSO ID]"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            const qint64 id = rs.number(QStringLiteral("QSO ID"));
+            LoggingState::of(session()).currentQSO().GetQSOInfo(session(), id);
+            clsBook::of(session()).PostAll(id, false);
+        }
+    }
+
+    // The listed books' rows, each as its cells joined by "|", sorted.
+    QMap<QString, QStringList> snapshot(const QStringList& books)
+    {
+        QMap<QString, QStringList> out;
+        for (const QString& name : books) {
+            const BookCatalogue::Book* b = BookCatalogue::find(name);
+            SqliteStatement st = db().prepare(QStringLiteral("SELECT * FROM %1").arg(SchemaNames::QuoteTableName(b->table)));
+            QStringList rows;
+            while (st.step()) {
+                QStringList cells;
+                for (int i = 0; i < st.columnCount(); ++i)
+                    cells << st.value(i).toString();
+                rows << cells.join(QLatin1Char('|'));
+            }
+            rows.sort();
+            out.insert(name, rows);
+        }
+        return out;
+    }
+
+    QMap<QString, QStringList> recalculated(const QStringList& books)
+    {
+        BookRebuild rebuild(session());
+        for (const QString& name : books)
+            EXPECT_TRUE(rebuild.RecreateBook(name)) << name.toStdString();
+        return snapshot(books);
+    }
+};
+
+TEST_P(StoredValuesBooksTest, PostingEditsAndRecalculateGiveTheSameBooks)
+{
+    const Case& c = GetParam();
+    db().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+    listOnly(c.books);
+    const QList<qint64> ids = store(c.rows);
+
+    postInDateOrder();
+    const auto posted = snapshot(c.books);
+    EXPECT_EQ(posted, recalculated(c.books)) << "posting against Recalculate";
+
+    if (c.change == Change::None)
+        return;
+    LogQsoEditor editor(session());
+    if (c.change == Change::TimeOfFirst) {
+        LogQsoEdit edit;
+        edit.time = QStringLiteral("09:07");
+        ASSERT_TRUE(editor.ChangeQSOs({ids.first()}, edit).ok());
+    } else {
+        ASSERT_TRUE(editor.DeleteQSOs({ids.first()}).ok());
+    }
+    const auto edited = snapshot(c.books);
+    EXPECT_EQ(edited, recalculated(c.books)) << "the change against Recalculate";
+}
+
+// Bob (W2DEF) holds BINGO and 5 Star, Carol (N3GHI) is a YL with stars, Dave (KD4XYZ) holds nothing.
+INSTANTIATE_TEST_SUITE_P(
+    Values, StoredValuesBooksTest,
+    ::testing::Values(
+        // Modes as the KwikLog conversion keeps them: "PSK31" and "PSK63" are two modes and no
+        // Data mode of the list, a Null mode is none.
+        Case{"KwikLogModesAfterAnEdit",
+             {QStringLiteral("USA - Digital"), QStringLiteral("5 Mode")},
+             {{"2020-05-01", "10:00:00", "20", "PSK31", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "11:00:00", "20", "PSK63", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "12:00:00", "20", nullptr, "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::TimeOfFirst},
+        Case{"KwikLogModesAfterADelete",
+             {QStringLiteral("USA - Digital"), QStringLiteral("5 Mode")},
+             {{"2020-05-01", "08:00:00", "20", "CW", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "10:00:00", "20", "PSK31", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "11:00:00", "20", "PSK63", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "12:00:00", "20", nullptr, "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::DeleteFirst},
+        // A Data mode with blanks around it is the Data mode.
+        Case{"PaddedDataMode",
+             {QStringLiteral("USA - Digital")},
+             {{"2020-05-01", "10:00:00", "20", " PSK ", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::None},
+        // USA - No Star counts its first day, and a station's operation M or P only.
+        Case{"NoStarFirstDay",
+             {QStringLiteral("USA - No Star")},
+             {{"2010-01-01", "10:00:00", "20", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::None},
+        Case{"NoStarBlankOrNullOperation",
+             {QStringLiteral("USA - No Star")},
+             {{"2011-03-01", "10:00:00", "20", "SSB", "", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2011-03-02", "10:00:00", "20", "SSB", nullptr, "F", Ids::DaveCallId, "KD4XYZ", Ids::VaArlington, Mine},
+              {"2011-03-03", "10:00:00", "20", "SSB", " p", "F", Ids::DaveCallId, "KD4XYZ", Ids::MdMontgomery, Mine}},
+             Change::None},
+        // YL/OM pairs a YL and an OM of one county, day, band and mode: Null modes are one mode,
+        // letters fold in ASCII alone (a long s is no s).
+        Case{"YlomNullMode",
+             {QStringLiteral("YL/OM")},
+             {{"2020-05-01", "10:00:00", "20", nullptr, "M", "F", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2020-05-01", "10:05:00", "20", nullptr, "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::None},
+        Case{"YlomPaddedBandAndLongS",
+             {QStringLiteral("YL/OM")},
+             {{"2020-05-01", "10:00:00", " 20", "ssb", "M", "F", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2020-05-01", "10:05:00", "20", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-02", "10:00:00", "20", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", Ids::VaArlington, Mine},
+              {"2020-05-02", "10:05:00", "20", "\xC5\xBF\xC5\xBF" "b", "M", "F", Ids::DaveCallId, "KD4XYZ", Ids::VaArlington, Mine}},
+             Change::None},
+        // Transmitted counties: a Null band is one band, so a county keeps three stations on it.
+        Case{"XmittedNullBand",
+             {QStringLiteral("Xmitted Counties"), QStringLiteral("Xmitted Counties - MD")},
+             {{"2020-05-01", "10:00:00", nullptr, "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "10:01:00", nullptr, "SSB", "F", "M", Ids::BobCallId, "W2DEF", County, Mine},
+              {"2020-05-01", "10:02:00", nullptr, "SSB", "F", "M", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2020-05-01", "10:03:00", nullptr, "SSB", "F", "M", 0, "K9ZZZ", County, Mine},
+              {"2020-05-01", "10:04:00", " 20", "ssb", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "10:05:00", "20 ", "SSB ", "F", "M", Ids::DaveCallId, " kd4xyz", County, Mine}},
+             Change::TimeOfFirst}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
