@@ -9,6 +9,7 @@
 // books only. Books whose later QSOs can move an earlier entry (USA-PA, the transmitted-county
 // books, YL/OM) are taken and posted again whole for the key; the books of one series, and the
 // USA-PA books, go together.
+#include "books/BookFilterRules.h"
 #include "books/BookCatalogue.h"
 #include "books/LogTableCache.h"
 #include "books/clsBook.h"
@@ -37,10 +38,7 @@ using State = QsoBookPosting::QsoState;
 
 using Moment = clsBook::RepostMoment;
 
-bool mobileOrPortable(const QString& operation)
-{
-    return operation == QLatin1String("M") || operation == QLatin1String("P");
-}
+using BookFilterRules::IsMobileOrPortable;
 
 // Whether the book can credit my county for a QSO in this state.
 bool creditsMine(const Book& b, const State& s)
@@ -55,7 +53,7 @@ bool creditsMine(const Book& b, const State& s)
     case Rule::DoubleDiamond:
         return true;
     case Rule::FiveMode:
-        return mobileOrPortable(s.operationMine) || mobileOrPortable(s.operationHis);
+        return IsMobileOrPortable(s.operationMine) || IsMobileOrPortable(s.operationHis);
     case Rule::BigRig:
     case Rule::MobileToMobile:
     case Rule::UsaQrp:
@@ -68,7 +66,7 @@ bool creditsMine(const Book& b, const State& s)
     case Rule::Ssb:
         return false;
     default:
-        return mobileOrPortable(s.operationMine);
+        return IsMobileOrPortable(s.operationMine);
     }
 }
 
