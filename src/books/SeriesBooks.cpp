@@ -31,10 +31,7 @@
 
 namespace {
 
-
 using BookCatalogue::Rule;
-
-
 using QsoText::same;
 
 QTime timeOf(const QString& text)
