@@ -1,13 +1,16 @@
 // A book must hold the same rows however it was made. On generated logs (three seeds, the shipped
 // award names, the user and the team mate each in his own log with book filters, preference
-// bands and awards of his own), every book of the catalogue is made four ways and compared row
-// for row:
+// bands and awards of his own, and the stored values older logs and imports keep: modes as
+// written, Null and blank-padded bands and modes, blank operations, QSOs on the books' first and
+// last days), every book of the catalogue is made these ways and compared row for row:
 //   (a) each QSO stored and posted in date order, as the entry screens do, the two logs in turns;
 //   (b) Recalculate of every book after (a);
 //   (c) after (b), a tenth of the QSOs of each log deleted or changed on the log screen (every
 //       field a user can edit, several QSOs at once too, the two logs in turns), against the
 //       resulting logs posted afresh in date order;
-//   (d) each book recalculated on its own after (c), against the same.
+//   (d) each book recalculated on its own after (c), against the same;
+//   (e) books made by Recalculate alone (as after an import), then changed as in (c), against
+//       the same.
 // A difference names the side, the book, the row and the QSO it holds.
 #include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
@@ -173,6 +176,24 @@ protected:
         // does not: every way of making a book judges it alike, a repost after an edit too.
         log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Mode] = 'P' || char(383, 8490) WHERE [QSO ID] % 7 = 3 AND [Mode] LIKE 'PSK%'"));
         log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Mode] = char(383, 383) || 'b' WHERE [QSO ID] % 7 = 2 AND [Mode] = 'SSB'"));
+        // What older logs and a KwikLog conversion keep: modes as written ("PSK31", "PSK63", in
+        // any case), Null and blank-padded bands and modes, blank or Null operations.
+        log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Mode] = CASE [QSO ID] % 3 WHEN 0 THEN 'PSK31' WHEN 1 THEN 'PSK63' ELSE 'psk31' END "
+                                "WHERE [QSO ID] % 7 <> 3 AND [Mode] = 'PSK'"));
+        log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Mode] = NULL WHERE [QSO ID] % 29 = 4"));
+        log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Mode] = ' ' || [Mode] || ' ' WHERE [QSO ID] % 31 = 6"));
+        log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Mode] = lower([Mode]) WHERE [QSO ID] % 37 = 8"));
+        log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Band] = NULL WHERE [QSO ID] % 41 = 9"));
+        log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Band] = ' ' || [Band] WHERE [QSO ID] % 43 = 10"));
+        log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Band] = [Band] || '  ' WHERE [QSO ID] % 47 = 11"));
+        log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Operation - His] = '' WHERE [QSO ID] % 17 = 5"));
+        log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Operation - His] = NULL WHERE [QSO ID] % 53 = 12"));
+        log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Operation - His] = ' p' WHERE [QSO ID] % 59 = 13"));
+        log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Operation - Mine] = NULL WHERE [QSO ID] % 61 = 14"));
+        // The books' first and last days: each is a day some QSOs fall on.
+        const char* turningDays[] = {"2010-01-01", "2017-02-15", "2017-02-16", "2015-02-05", "2015-02-06", "2015-09-15", "2011-07-09", "2010-09-15"};
+        for (int k = 0; k < int(std::size(turningDays)); ++k)
+            log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Date] = ? || substr([Date], 11) WHERE [QSO ID] % 67 = ?"), {QLatin1String(turningDays[k]), 15 + k});
         // On the day an award of the user or the team mate is earned, posting asks the user
         // whether the QSO came before the award: no QSO falls on such a day.
         for (int pass = 0; pass < 3; ++pass)
@@ -581,6 +602,31 @@ TEST_P(BookAgreementTest, PostingRecalculateAndEditsGiveTheSameBooks)
     for (const auto& [call, filters] : {std::pair{UserCall, std::span<const BookFilter>(UserFilters)}, std::pair{mateCall, std::span<const BookFilter>(MateFilters)}}) {
         for (const BookFilter& f : filters)
             EXPECT_EQ(settings.BookFilter(call, QLatin1String(f.book), f.kind), QLatin1String(f.value)) << call.toStdString() << ", " << f.book;
+    }
+}
+
+// An imported log gets its books by Recalculate alone, never posted QSO by QSO: edits and deletes
+// on such books give what posting the edited log gives.
+TEST_P(BookAgreementTest, BooksMadeByRecalculateAgreeAfterEdits)
+{
+    // The session's book engine, as sign-in makes it: nothing has been posted in this session.
+    clsBook::of(session());
+    for (Side side : {User, Mate}) {
+        onSide(side, [&] {
+            emptyBooks();
+            BookRebuild rebuild(session());
+            EXPECT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
+        });
+    }
+    changeBoth();
+    Books edited[2];
+    Books editedLogPosted[2];
+    for (Side side : {User, Mate})
+        onSide(side, [&] { edited[side] = snapshot(); });
+    postBothInDateOrder();
+    for (Side side : {User, Mate}) {
+        onSide(side, [&] { editedLogPosted[side] = snapshot(); });
+        expectAgreement(side, edited[side], editedLogPosted[side], "edits of recalculated books", "after the edits", "posting the edited log");
     }
 }
 
