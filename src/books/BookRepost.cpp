@@ -436,21 +436,24 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
     LoggingState& state = LoggingState::of(m_session);
     int position = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        QSet<const Book*> only;
+        RepostOffer only;
         const Moment at{rs.text(QStringLiteral("Moment")), rs.number(QStringLiteral("QSO ID"))};
-        auto offer = [&](const QHash<qint64, QList<Need>>& needs, qint64 key) {
+        auto offer = [&](const QHash<qint64, QList<Need>>& needs, qint64 key, bool county) {
             const auto found = needs.constFind(key);
             if (found == needs.constEnd())
                 return;
             const bool changed = changedIds.contains(at.qsoId);
             for (const Need& n : *found) {
-                if (changed || n.keep.contains(at.qsoId) || (!n.changedOnly && !(at < n.from)))
-                    only.insert(n.book);
+                if (changed || n.keep.contains(at.qsoId) || (!n.changedOnly && !(at < n.from))) {
+                    QSet<qint64>& counties = only[n.book];
+                    if (county)
+                        counties.insert(key);
+                }
             }
         };
-        offer(countyNeeds, rs.number(QStringLiteral("County ID")));
-        offer(countyNeeds, rs.number(QStringLiteral("County ID - Mine")));
-        offer(stationNeeds, rs.number(QStringLiteral("Call ID")));
+        offer(countyNeeds, rs.number(QStringLiteral("County ID")), true);
+        offer(countyNeeds, rs.number(QStringLiteral("County ID - Mine")), true);
+        offer(stationNeeds, rs.number(QStringLiteral("Call ID")), false);
         if (only.isEmpty())
             continue;
         clsQSO& qso = state.currentQSO();
@@ -464,7 +467,7 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
         state.repostingFor = changedIds.contains(qso.QSOID()) ? qso.QSOID() : 0;
         struct Reset
         {
-            const QSet<const Book*>*& only;
+            const RepostOffer*& only;
             std::optional<qint64>& reposting;
             std::optional<qint64> outer;
             ~Reset()
@@ -508,6 +511,14 @@ QString clsBook::ownUsaPaLetter()
     if (first != QLatin1Char('K') && first != QLatin1Char('N') && first != QLatin1Char('W'))
         return {};
     return QString(first);
+}
+
+bool clsBook::repostReaches(qint64 county) const
+{
+    if (!m_onlyBooks || !m_book)
+        return true;
+    const auto offered = m_onlyBooks->constFind(m_book);
+    return offered != m_onlyBooks->constEnd() && offered->contains(county);
 }
 
 clsBook::RepostMoment clsBook::momentOf(qint64 qsoId)

@@ -333,7 +333,7 @@ void clsBook::PostUSAPASlot(const QString& letter, bool selfCredit, qint64 qsoId
 bool clsBook::PostUSAPAPrefix(const QString& letter)
 {
     clsQSO& q = qso();
-    if (q.CountyIDHis() < 1 || q.CountyIDHis() > 4000)
+    if (q.CountyIDHis() < 1 || q.CountyIDHis() > 4000 || !repostReaches(q.CountyIDHis()))
         return false;
     const QString call = q.LogCall().trimmed();
     const QString first = firstLetter(call);
@@ -355,7 +355,8 @@ void clsBook::PostOwnUSAPAPrefix(const QString& letter)
 {
     // My own call decides which prefix book my county counts in; an entry already there stays.
     clsQSO& q = qso();
-    if (!UsaPaBooks::OwnCallCounts(letter, m_session.currentCall()) || !UsaPaBooks::SelfCreditQso(q.OperationMine(), q.LogDate()))
+    if (!UsaPaBooks::OwnCallCounts(letter, m_session.currentCall()) || !UsaPaBooks::SelfCreditQso(q.OperationMine(), q.LogDate())
+        || !repostReaches(q.CountyIDMine()))
         return;
     PostCountyEntry(true);
     if (m_selfCredited)

@@ -205,8 +205,15 @@ private:
     RepostMoment momentOf(qint64 qsoId);
     // The USA-PA book my self credit goes to without the A arbitration; empty when it does not.
     QString ownUsaPaLetter();
-    // While set, a posting offers the QSO to these books only (a repost after a change).
-    const QSet<const BookCatalogue::Book*>* m_onlyBooks = nullptr;
+    // While set, a posting offers the QSO to these books only (a repost after a change), each
+    // with the counties whose rows the repost took out for it. A row of another county already
+    // holds what the QSO gave it; posting the QSO into it again would replay the QSO after later
+    // ones (the USA-PA A arbitration would move a later holder out).
+    using RepostOffer = QHash<const BookCatalogue::Book*, QSet<qint64>>;
+    const RepostOffer* m_onlyBooks = nullptr;
+    // Whether the book being posted may write the county's rows: always, but in a repost only
+    // the rows it took out.
+    bool repostReaches(qint64 county) const;
     void needsChanged();
     void removeCountyEntry(const QString& table);
     void removeFromSlots(const BookCatalogue::Book& book, const QString& table);

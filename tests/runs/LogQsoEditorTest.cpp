@@ -546,3 +546,50 @@ TEST_F(LogQsoEditorTest, ASlotKeptUnderAnotherModeOrStationPassesOn)
         EXPECT_TRUE(holds(idLater));
     }
 }
+
+// A QSO posted again for the rows of one of its counties leaves the rows of its other county as
+// they stand: they already hold what it gave them. The USA-PA A book of his county keeps the later
+// QSO that took it, though the earlier one (moved to the K book then) is posted again for my county.
+TEST_F(LogQsoEditorTest, ARepostForMyCountyLeavesTheUsaPaRowsOfHisCountyAsTheyStand)
+{
+    db().exec(QStringLiteral("DELETE FROM [Book List]"));
+    int sort = 1;
+    for (const char* name : {"USA-PA - A", "USA-PA - K", "USA-PA - N", "USA-PA - W", "USA-PA"})
+        db().exec(QStringLiteral("INSERT INTO [Book List] ([Book Name], [Tracking], [Sort Code]) VALUES (?, 1, ?)"), {QLatin1String(name), sort++});
+    AwardBookState::of(session()).setUserBooks(nullptr);
+    auto entry = [&](const char* letter, qint64 county) {
+        return db().scalar(QStringLiteral("SELECT group_concat([QSO ID]) FROM [Book - USA-PA - %1] WHERE [County ID] = ?").arg(QLatin1String(letter)), {county}).toString();
+    };
+
+    // A K call with an X takes the A book; a later N call with an X takes it over and moves the K
+    // call to the K book.
+    Qso xCall;
+    xCall.call = QStringLiteral("KD4XYZ");
+    xCall.callId = Ids::DaveCallId;
+    xCall.date = QDate(2024, 6, 10);
+    xCall.myCounty = Ids::VaArlington;
+    Qso nCall;
+    nCall.call = QStringLiteral("N3XGH");
+    nCall.callId = Ids::CarolCallId;
+    nCall.date = QDate(2024, 6, 12);
+    Qso inMyCounty;
+    inMyCounty.county = Ids::MdMontgomery;
+    inMyCounty.date = QDate(2024, 6, 14);
+    inMyCounty.myCounty = Ids::VaArlington;
+    const qint64 idX = logged(xCall);
+    const qint64 idN = logged(nCall);
+    const qint64 idOther = logged(inMyCounty);
+    ASSERT_EQ(entry("A", Ids::VaFairfax), QString::number(idN));
+    ASSERT_EQ(entry("K", Ids::VaFairfax), QString::number(idX));
+
+    // His county becomes my county: that county's QSOs, the K call's among them, are posted again.
+    LogQsoEdit edit;
+    edit.countyIdHis = Ids::VaArlington;
+    LogQsoEditor editor(session());
+    ASSERT_TRUE(editor.ChangeQSOs({idOther}, edit).ok());
+
+    EXPECT_EQ(entry("A", Ids::VaFairfax), QString::number(idN));
+    EXPECT_EQ(entry("K", Ids::VaFairfax), QString::number(idX));
+    EXPECT_EQ(entry("N", Ids::VaFairfax), QString());
+    EXPECT_EQ(entry("W", Ids::VaArlington), QString::number(idOther));
+}
