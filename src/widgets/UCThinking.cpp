@@ -71,15 +71,47 @@ UCThinking::UCThinking(QWidget* parent)
 }
 
 QString UCThinking::ThinkingCaption() const { return m_lblThinkingCaption->text(); }
-void UCThinking::setThinkingCaption(const QString& text) { m_lblThinkingCaption->setText(text); }
+void UCThinking::setThinkingCaption(const QString& text)
+{
+    m_lblThinkingCaption->setText(text);
+    showWhole(m_lblThinkingCaption);
+}
 QString UCThinking::TaskCaption() const { return m_lblTaskCaption->text(); }
-void UCThinking::setTaskCaption(const QString& text) { m_lblTaskCaption->setText(text); }
+void UCThinking::setTaskCaption(const QString& text)
+{
+    m_lblTaskCaption->setText(text);
+    showWhole(m_lblTaskCaption);
+}
 QString UCThinking::Task() const { return m_lblTask->text(); }
-void UCThinking::setTask(const QString& text) { m_lblTask->setText(text); }
+void UCThinking::setTask(const QString& text)
+{
+    m_lblTask->setText(text);
+    showWhole(m_lblTask);
+}
 QString UCThinking::CountCaption() const { return m_lblCountCaption->text(); }
-void UCThinking::setCountCaption(const QString& text) { m_lblCountCaption->setText(text); }
+void UCThinking::setCountCaption(const QString& text)
+{
+    m_lblCountCaption->setText(text);
+    showWhole(m_lblCountCaption);
+}
 QString UCThinking::Count() const { return m_lblCount->text(); }
-void UCThinking::setCount(const QString& text) { m_lblCount->setText(text); }
+void UCThinking::setCount(const QString& text)
+{
+    m_lblCount->setText(text);
+    showWhole(m_lblCount);
+}
+
+// A run sets the captions while it holds the event loop, and where it was started from a posted
+// event (a press through the desktop's accessibility bus) the layout requests wait until it
+// ends: a caption that no longer fits lays the panel and its holder out at once.
+void UCThinking::showWhole(QLabel* label)
+{
+    if (!label->isVisible() || label->width() >= label->sizeHint().width())
+        return;
+    layout()->activate();
+    if (QWidget* holder = parentWidget(); holder && holder->layout())
+        holder->layout()->activate();
+}
 
 void UCThinking::setProgressMin(qint64 value)
 {

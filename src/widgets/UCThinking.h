@@ -57,6 +57,7 @@ protected:
 
 private:
     void onCancel();
+    void showWhole(QLabel* label);
     void showElapsed();
     void updateBar();
 

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -205,6 +206,69 @@ TEST_F(KwikLogWizardScreen, ARunReplacesTheLogAndClosingTheWizardThenEndsTheProg
     w->close();
     EXPECT_TRUE(ended);
 }
+
+class KwikLogWizardRunAtSize : public KwikLogWizardScreen, public ::testing::WithParamInterface<QSize>
+{
+};
+
+// While a run goes on its progress panel shows every caption whole: the panel grows with its
+// captions ("Processing Record:", "Checking For Duplicate State Records:") at once, also when
+// Proceed was pressed through a posted event (as the desktop's accessibility bus presses it)
+// and the run holds the event loop that would deliver the panel's layout requests.
+TEST_P(KwikLogWizardRunAtSize, TheProgressPanelShowsItsCaptionsWhole)
+{
+    writeFolder();
+    {
+        // Enough contacts that each step of the run lets the screen be drawn.
+        using namespace KwikLogFiles;
+        QByteArray qsos;
+        for (int i = 0; i < 3000; ++i) {
+            Qso q;
+            q.call = QStringLiteral("W%1X%2").arg(i % 10).arg(i % 100, 2, 10, QLatin1Char('0')).toLatin1();
+            q.date = QStringLiteral("%1%2%3").arg(10 + i % 9).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0')).toLatin1();
+            qsos += q.bytes();
+        }
+        write(QDir(folder).filePath(QStringLiteral("K1ABC.QSO")), qsos);
+    }
+    frmImportKwikLog* w = open();
+    ASSERT_NE(w, nullptr);
+    w->setEndProgram({});
+    w->showNormal();
+    proceedTo(w, KwikLogWizard::Step::VerifyAll50States);
+    w->resize(GetParam());
+    QStringList cut;
+    QStringList cutBefore;
+    int looks = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, w, [&] {
+        UCThinking* panel = w->UCProcess();
+        if (!panel->isVisible())
+            return;
+        ++looks;
+        // A caption still cut the next time the run lets the screen be drawn is what the user sees.
+        QStringList cutNow;
+        for (const QLabel* label : panel->findChildren<QLabel*>()) {
+            const QRect inWindow(label->mapTo(w, QPoint(0, 0)), label->size());
+            if (!label->text().isEmpty() && (label->width() < label->sizeHint().width() || !w->rect().contains(inWindow)))
+                cutNow << label->objectName() + QStringLiteral(" \"") + label->text() + QLatin1Char('"');
+        }
+        for (const QString& what : cutNow)
+            if (cutBefore.contains(what) && !cut.contains(what))
+                cut << what;
+        cutBefore = cutNow;
+    });
+    look.start(0);
+    QMetaObject::invokeMethod(w->cmdButtons(51), &QPushButton::click, Qt::QueuedConnection);
+    EXPECT_TRUE(QTest::qWaitFor([w] { return w->committed(); }, 120000));
+    look.stop();
+    EXPECT_GT(looks, 2) << "the run let the screen be drawn";
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(", ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, KwikLogWizardRunAtSize, ::testing::Values(SmallestWindowSize, MaximisedWindowSize),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
 
 TEST_F(KwikLogWizardScreen, AStoppedRunBringsTheMainWindowBack)
 {

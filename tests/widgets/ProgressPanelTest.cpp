@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,6 +48,32 @@ TEST(UCThinking, ShowsWhatARunTellsIt)
     EXPECT_TRUE(panel.isTimerRunning());
     reporter.StopTimer();
     EXPECT_FALSE(panel.isTimerRunning());
+}
+
+// A run changes the captions while it holds the event loop: the panel, centred on its screen,
+// takes the size of a longer caption at once, with no event delivered.
+TEST(UCThinking, ALongerCaptionIsShownWholeAtOnce)
+{
+    QWidget screen;
+    auto* panel = new UCThinking;
+    auto* layout = new QVBoxLayout(&screen);
+    layout->addWidget(panel, 0, Qt::AlignHCenter);
+    screen.resize(1024, 720);
+    panel->setTaskCaption(QStringLiteral("Date:"));
+    panel->setTask(QStringLiteral("1"));
+    panel->show();
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    QCoreApplication::sendPostedEvents();
+    ProgressReporter& reporter = *panel;
+    reporter.setThinkingCaption(QStringLiteral("Checking For Duplicate State Records:"));
+    reporter.setTaskCaption(QStringLiteral("Processing Record:"));
+    reporter.setTask(QStringLiteral("20000 of 20000 Records"));
+    reporter.setCountCaption(QStringLiteral("Duplicate Count:"));
+    for (const char* name : {"lblThinkingCaption", "lblTaskCaption", "lblTask", "lblCountCaption"}) {
+        const QLabel* label = panel->findChild<QLabel*>(QLatin1String(name));
+        EXPECT_GE(label->width(), label->sizeHint().width()) << name << " \"" << label->text().toStdString() << "\" is cut";
+    }
 }
 
 TEST(UCThinking, CancelButtonSetsCancelAndSignals)
