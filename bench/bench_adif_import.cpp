@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ADIF import as a user meets it, posting on, each run timed whole and phase by phase:
 // - NewInstallation: a first New Import of a 200,000-QSO file into a new installation's log, with
 //   the books a new log has;

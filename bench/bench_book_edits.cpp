@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // View/Edit Book's repairs on a busy user's log (200,000 QSOs, every book rebuilt from it): the
 // contacts offered for a " 20 Meters" county of 100 QSOs on 20 m, and the last counties of
 // USA - CA for all states rebuilt and read into the grid, as the screen waits on them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The View/Edit Book grid of a busy user (200,000 QSOs, a directory of 30,000 stations with their
 // awards) with every book of the catalogue rebuilt from his log: each book shown for all states,
 // the whole fill the screen waits on (the ran-all-state view, which takes one state, for Texas).

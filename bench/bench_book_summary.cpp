@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The book summary screen on a busy user's log (200,000 QSOs over every county, band and mode)
 // with every book of the catalogue and County Challenge tracked and filled: the counts of every
 // book, both County Challenge lists, and the two together as one activation of the screen runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Write To File of a complete band book on a busy user's log: the " 20 Meters" book holding
 // every county, filled into [Temp - Log] and written as the text file; and the writing alone.
 #include "BenchSupport.h"

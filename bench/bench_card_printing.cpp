@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // New MRC cards for a station worked in 500 counties, none of them carded yet, on a busy user's
 // log (200,000 QSOs): the QSOs chosen and laid out as card lines on 4x6 cards (15 to a card, 34
 // cards) and the cards written to a PDF, as the user waits for the preview.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card screen on a busy user's log (200,000 QSOs over every county) with a card for every
 // tenth QSO (ten QSOs a card, every third card returned) and the "USA - CA" book holding the first
 // QSO of each county: the Book view, the State view of Texas and the open list of every state,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card screen's lists for "USA - CA" on a busy user's log (200,000 QSOs over every county),
 // with a card for every tenth QSO (ten QSOs a card, every third card returned) and the book
 // holding the first QSO of each county: every QSO that can still go on a card (GetByBook) and the

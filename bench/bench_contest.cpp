@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The club contest screen on a busy user's log (200,000 QSOs, a directory of 30,000 stations,
 // every book of the catalogue listed and half filled, the needs of the tracked books loaded) with
 // a team mate whose log is as big: 2,000 of the user's QSOs are this year's contest QSOs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The View/Edit County Hunters screen over the generated directory of 30,000 stations (with their
 // earlier calls): All Calls and the stations of Texas, each timed as the user waits for it, from
 // the button to the list painted on the screen (aims: under 1 s and under 200 ms).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The county hunter directory: loading 30,000 stations (with awards, teams, phones and previous
 // calls) into memory, look-ups by call as the entry screens make them at each keystroke, and the
 // lists the directory screens ask the tables for (a state, the similar calls of a call, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Update DXCC List" as the maintainer waits for it: a list of 400 current entities with 50
 // notes (and a deleted section) read from a server on this machine, cut into its sections and
 // stored in the four DXCC tables in one transaction.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full-log exports of a busy user's log (200,000 QSOs, a directory of 30,000 stations): the
 // ADIF file and the SQLite database table, each from the QSO list that the log screen loads
 // before it starts them. The load itself is measured by bench_qso.

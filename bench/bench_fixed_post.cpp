@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One Post To Log of the fixed-station screen on a busy user's log (200,000 QSOs, a directory of
 // 30,000 stations, every book of the catalogue listed and half filled) with a team mate whose
 // log is as big: two calls at his county and county line, for my county and my county line, for

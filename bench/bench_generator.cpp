@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The large-data generator itself: a directory of 30,000 stations and a log of 200,000 QSOs
 // written into a fresh installation, in rows per second.
 #include "BenchSupport.h"

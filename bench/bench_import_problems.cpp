@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import problems screen on a busy user's log (200,000 QSOs, every book tracked) after an
 // import left 20,000 problems of every type: the counts of the ten types with the New Call list
 // (aim: under 0.5 s), and a Bad His County group of 1,000 QSOs fixed as a group, each QSO taken

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first steps of a KwikLog conversion as the user waits for them, timed whole and step by
 // step: 200,000 QSO records in four QSO files staged, the repeats among them found, and the
 // book rows of 50 state files of 584-byte records, every slot of every one of the 3,077

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changing and deleting QSOs from the log screen on a busy user's log (200,000 QSOs) with every
 // book tracked, the books credited in the changed QSOs' counties: a band change applied to 100
 // selected QSOs (aim: under 1 s in all), the date of one QSO in a county of about 100 QSOs moved

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log screen over a busy user's whole log (200,000 QSOs): the list loaded into the grid's
 // model and shown in a table view, a click on the "Date" header (sorted by date and time), and
 // the refill of [Temp - Log] behind the printed log from that list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The maintainer's master rebuild: "CountyHuntersMaster.mdb" rebuilt table by table from the
 // club's source database of 30,000 stations (with awards, previous calls, teams and the rest of
 // a realistic directory, and every county). Aim: under 5 s.

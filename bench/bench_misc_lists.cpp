@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The misc directory lists screen on a directory of 30,000 stations: the Big Rigs list and the
 // largest award list (the first star award, held by thousands), each timed as the user waits for
 // it: the button pressed, the query, the grid filled and its first paint.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The needs of a busy user's log (200,000 QSOs over every county, band and mode) and of his team
 // mate's (a copy of it): loading the 30 tracked books of both calls, as sign-in does, and the
 // recheck of one Star XX county after a credit, which runs while a QSO is posted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The multi-book needs cross-reference of ten books over every state of the generated log, filled
 // and written to a PDF (the whole path of View with ten books picked); and the slot and star
 // needs of one book the same way.

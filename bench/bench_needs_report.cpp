@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Needs of an empty " 20 Meters" book on the generated log (every county needed) to PDF and to
 // the needs text file; and the whole generated log printed through DRLoggedData.
 #include "BenchSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One "Log To" of the net-control screen on a busy user's log (200,000 QSOs, a directory of
 // 30,000 stations, every book of the catalogue listed and half filled): the running mobile is two
 // calls on a county line, which is 4 QSOs stored, each credited to every book and listed for the

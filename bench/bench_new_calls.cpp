@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The new-call screen's lists on a busy user's log (200,000 QSOs, a directory of 30,000 stations)
 // with 2,000 calls the user added: the calls added without a name with their QSO counts, and the
 // calls like a six-character call (by sound, by one character, by one character of an earlier

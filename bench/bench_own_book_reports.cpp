@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The book reports computed from a report of their own on a busy user's log: the County
 // Challenge of the whole 200,000-QSO log to a PDF and to its text file, and an Xmitted Counties -
 // MD book of 50,000 QSOs (the user mobile in the counties he worked) to a PDF: the whole path of

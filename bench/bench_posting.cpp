@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Posting to the books on a busy user's log (200,000 QSOs, a directory of 30,000 stations) with
 // every book of the catalogue in [Book List], each holding the even-numbered counties already,
 // and the needs of the 30 tracked books loaded, as after sign-in:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole 200,000-QSO log printed from the log screen as the user waits on it: Print pressed
 // ([Temp - Log] refilled from the shown list, the logged-data report read), the preview on the
 // screen with its first page painted, then Save PDF until the file is written. Each phase's time

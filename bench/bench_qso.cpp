@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The QSO store and the QSO list on a busy user's log (200,000 QSOs, a directory of 30,000
 // stations): storing one QSO with its flags, the full-log load into the QSO list, and the
 // selections by state and by call that the log screen runs.

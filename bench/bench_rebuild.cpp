@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rebuilding books on a busy user's log (200,000 QSOs, a directory of 30,000 stations with their
 // awards) with every book of the catalogue in the log: all books rebuilt in one run, as the
 // Tools screen asks for them, and each book with a rule on its own. The run over every book is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Record runner throughput: inserts in one transaction, and a large query with its exact count.
 #include "BenchSupport.h"
 #include "core/RecordRunners.h"

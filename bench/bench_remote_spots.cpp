@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One read of the remote spot database as the spots screen waits for it: the newest 25 rows read
 // from a private MariaDB server on this machine, each checked against the 30 tracked books of
 // the user and of his team mate on the generated 200,000-QSO log. 100 reads, each finding a

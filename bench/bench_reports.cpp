@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The book report of a complete band book on a busy user's log: the " 20 Meters" book holding
 // all counties, filled into [Temp - Log] and written to a PDF; and the two halves on their own.
 #include "BenchSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two long saves of the settings screen on a busy user's log (200,000 QSOs, a directory of
 // 30,000 stations) with every book of the catalogue in the log, half filled: Tracked Books with
 // every book selected (the tracking stored, the book list read again and the needs of every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sign-in of a busy user's log (200,000 QSOs, a directory of 30,000 stations) up to the main
 // menu through the start-up sequence, without screens and without the 3-second reading pause:
 // the first sign-in of a log (the schema upgrade and the date stamps do their work) and a later

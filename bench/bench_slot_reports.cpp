@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The slot book reports of a busy user who has completed every county in 5 Star and in Star XX:
 // each book filled into its report table and written to a PDF, and filled and written as its
 // text file (the whole path of View and of Write To File).

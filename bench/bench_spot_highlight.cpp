@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The need check after a refresh of a spotting page: 30 recent spots, each parsed (calls through
 // the directory, place through the county tables, frequency and mode) and checked against the 30
 // tracked books of the user and of his team mate on the generated 200,000-QSO log.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A refresh of a spotting page that has grown to 2 MB of spot rows, as the spots screen waits
 // for it: the page read from a server on this machine, its text decoded and parsed into the web
 // spot list, for each of the two sites' page shapes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log text export of a busy user's whole log (200,000 QSOs, a directory of 30,000 stations):
 // the log screen's grid over the full log written as "Text File - <call>.txt", as its Write To
 // File runs it. Loading the list is measured by bench_qso.

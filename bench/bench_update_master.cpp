@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Update From Master over a whole generated installation: a master of 30,000 stations (some
 // newer, some with a new call, some withdrawn, some new) merged into a shared database whose
 // user has a 200,000-QSO log, with every table the master offers. Aim: under 5 s.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "books/AwardBooks.h"
 #include "books/AwardBookState.h"
 #include "core/AwardIds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The award-chain books: Master Gold, Master Platinum, Mobile Diamond, Double Diamond and the
 // call-keyed Polaris and Gemini. Each book's posting of one QSO and its rebuild from the log stand
 // side by side here and share one rule, so both make the same book. The rebuilds' award tests

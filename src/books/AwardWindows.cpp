@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "books/AwardWindows.h"
 #include "books/BookDates.h"
 #include "books/AwardBookState.h"

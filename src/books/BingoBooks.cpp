@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BINGO books: the letter test of the BINGO series, "BINGO - Cinco" (five slots a county,
 // one per BINGO award of the station worked) and "BINGO - Natural" (an initial of the county
 // in the call's suffix).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "books/BookRebuildQsos.h"
 #include "books/BookFilterRules.h"
 #include "books/UsaPaBooks.h"

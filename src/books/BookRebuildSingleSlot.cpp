@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rebuilds of the single-slot books whose entries follow from the log alone: the band books,
 // Big Rig, Mobile To Mobile, YL, USA - QRP, USA - Digital and the Call Combo books. Each offers
 // the log in date order to the same tests posting makes, so a rebuilt book is the book that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The books after QSOs were changed on the log screen: every row the changes can touch made as
 // posting the log as it now stands gives it, at the cost of the rows that can differ only.
 //

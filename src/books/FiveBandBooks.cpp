@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 5 Band and 5 Mode books: posting one QSO and rebuilding each from the whole log.
 #include "books/FiveBandBooks.h"
 #include "books/BookFilterRules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The books of the repeat-award series (USA - CA and the Nth Time books, BINGO, USA - CW,
 // USA - SSB, USA - No Star, Ran All USA): a QSO counts for the book of the award the call was
 // working towards on the QSO's day.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The star books: "5 Star" (five slots a county) and "Star XX" (twenty), each star of a worked
 // station filling one slot of the county worked. A slot holds the QSO ID, negated for self credit.
 #include "books/BookRebuild.h"

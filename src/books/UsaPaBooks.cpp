@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The USA-PA books: the prefix test and posting with the A arbitration, the combined book's
 // slots, and the rebuilds of the prefix books and the combined book.
 #include "books/UsaPaBooks.h"

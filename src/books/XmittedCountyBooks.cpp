@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transmitted-county books: the counties I operated from while mobile, as the mobile awards
 // count them. Posting of one QSO, the rebuilds, and the count of complete DD counties.
 #include "books/XmittedCountyBooks.h"

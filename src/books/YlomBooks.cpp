@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The YL/OM and county-list books: posting one QSO and rebuilding from the log.
 #include "books/YlomBooks.h"
 #include "books/BookFilterRules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Award IDs of [Worked all Counties] that the program asks about by number: the award tests,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CallIdCheck.h"
 #include "core/RecordRunners.h"
 #include "core/Session.h"

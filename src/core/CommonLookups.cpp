@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CommonLookups.h"
 #include "core/AppVersion.h"
 #include "core/BookFilterSource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/DatabaseCheckSchedule.h"
 #include "core/AppVersion.h"
 #include "platform/SettingsStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/MasterFiles.h"
 #include "core/Session.h"
 #include "platform/DurableFile.h"

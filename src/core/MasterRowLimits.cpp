@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/MasterRowLimits.h"
 #include "core/SchemaNames.h"
 #include "platform/SqliteDatabase.h"

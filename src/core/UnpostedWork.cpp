@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/UnpostedWork.h"
 #include "core/UnpostedStore.h"
 #include "platform/Prompt.h"

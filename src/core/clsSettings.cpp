@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/clsSettings.h"
 #include "core/AppVersion.h"
 #include "core/Session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "directory/BatchCallResolution.h"
 #include "core/Session.h"
 #include "platform/SqliteDatabase.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "directory/ClubScreenRules.h"
 #include "core/CommonLookups.h"
 #include "core/Session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "directory/CountyHunterMerge.h"
 #include "core/CallIds.h"
 #include "directory/MasterUpdateContext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "directory/DirectoryScreenHelpers.h"
 #include "core/CommonLookups.h"
 #include "core/Session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "directory/DirectoryStations.h"
 #include "directory/DirectoryValues.h"
 #include "platform/ShortKeyHash.h"

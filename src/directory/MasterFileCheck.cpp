@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "directory/MasterFileCheck.h"
 #include "core/MasterRowLimits.h"
 #include "core/MasterFiles.h"

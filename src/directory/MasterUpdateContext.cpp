@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "directory/MasterUpdateContext.h"
 #include "core/MasterRowLimits.h"
 #include "core/CallIds.h"

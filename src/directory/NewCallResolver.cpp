@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "directory/NewCallResolver.h"
 #include "directory/AddedCallsRepair.h"
 #include "core/Session.h"

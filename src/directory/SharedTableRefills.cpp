@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "directory/SharedTableRefills.h"
 #include "core/CallIds.h"
 #include "core/SchemaEdits.h"

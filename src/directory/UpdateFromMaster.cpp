@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "directory/UpdateFromMaster.h"
 #include "core/CountyVariants.h"
 #include "core/DataModes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "logging/clsDXCC.h"
 #include "core/Session.h"
 #include "core/WebAddresses.h"

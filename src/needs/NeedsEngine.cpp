@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "needs/NeedsEngine.h"
 #include "books/AwardBookState.h"
 #include "books/BookLists.h"

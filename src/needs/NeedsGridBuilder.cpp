@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "needs/NeedsGridBuilder.h"
 #include "needs/NeedBank.h"
 #include "needs/NeedCollections.h"

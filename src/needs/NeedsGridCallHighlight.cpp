@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The highlighting by call: which "Call" rows of a needs grid the stations of the calls field
 // would fill, book by book, from what the directory knows of them.
 #include "books/BookCatalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "needs/NeedsState.h"
 #include "books/clsBook.h"
 #include "core/Session.h"

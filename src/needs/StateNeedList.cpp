@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "needs/StateNeedList.h"
 #include "needs/NeedCollections.h"
 #include "needs/colBookNeeds.h"

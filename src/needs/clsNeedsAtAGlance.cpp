@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "needs/clsNeedsAtAGlance.h"
 #include "core/RecordRunners.h"
 #include "platform/RecordSet.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layouts of USA - CA (with its cards) and of the books whose counties come from a county
 // list (Native American Counties, US Presidents Counties).
 #include "needs/clsViewEditBook.h"

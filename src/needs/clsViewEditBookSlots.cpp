@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layouts of the books that keep several QSO slots per county: 5 Star, BINGO - Cinco,
 // 5 Band, 5 Mode, Star XX, USA-PA and YL/OM.
 #include "needs/clsViewEditBook.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layouts of the transmitted-county books: the counties the user ran while mobile, with the
 // county of the station worked beside each entry.
 #include "needs/clsViewEditBook.h"

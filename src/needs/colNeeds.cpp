@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "needs/colNeeds.h"
 
 clsNeed& colNeeds::Add(const QString& bookName, qint16 tracked, qint16 bookCount, const QString& key)

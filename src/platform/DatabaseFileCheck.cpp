@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/DatabaseFileCheck.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"

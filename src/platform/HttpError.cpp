@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/HttpError.h"
 
 HttpError::HttpError(int number, const QString& description, int statusCode)

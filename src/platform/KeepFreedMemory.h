@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // While one is alive, large blocks freed by the program stay with it for the next allocation

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SqliteError.h"
 
 SqliteError::SqliteError(int code, const QString& message, const QString& sql)

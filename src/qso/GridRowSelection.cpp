@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qso/GridRowSelection.h"
 #include "qso/clsGridRow.h"
 #include "qso/colGridRows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qso/LoggingState.h"
 #include "core/Session.h"
 #include "qso/clsQSO.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qso/QsoListLoader.h"
 #include "qso/QsoLookups.h"
 #include "core/Session.h"

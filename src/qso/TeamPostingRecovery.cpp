@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qso/TeamPostingRecovery.h"
 #include "qso/TeamPostingBookRows.h"
 #include "core/Schema.h"

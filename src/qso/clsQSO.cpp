@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qso/clsQSO.h"
 #include "qso/QsoText.h"
 #include "core/Session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qso/clsSubModes.h"
 #include "core/RecordRunners.h"
 #include "qso/colSubModes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qso/colModes.h"
 
 const clsMode& colModes::Add(qint64 modeId, const QString& mode, const QString& type, const QString& key)

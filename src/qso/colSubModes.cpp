@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qso/colSubModes.h"
 
 const clsSubModes& colSubModes::Add(qint64 modeId, const QString& subMode, const QString& key)

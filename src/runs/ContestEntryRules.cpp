@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "runs/ContestEntryRules.h"
 #include "core/FieldValidation.h"
 #include "core/Session.h"

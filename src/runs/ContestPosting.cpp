@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "runs/ContestPosting.h"
 #include "core/CommonValues.h"
 #include "core/FieldValidation.h"

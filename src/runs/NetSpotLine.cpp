@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "runs/NetSpotLine.h"
 
 QByteArray NetSpotLine(const QString& frequency, const QString& calls, const QString& county, const QString& state,

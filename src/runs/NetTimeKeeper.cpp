@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "runs/NetTimeKeeper.h"
 #include "runs/NetControlList.h"
 #include "runs/clsNetControlRun.h"

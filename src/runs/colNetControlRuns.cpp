@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "runs/colNetControlRuns.h"
 
 clsNetControlRun& colNetControlRuns::Add(const QString& logCalls, const QDateTime& start, const QDateTime& stop, const QString& names,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/ContextHelp.h"
 #include "platform/ProgramFolders.h"
 #include "platform/Prompt.h"

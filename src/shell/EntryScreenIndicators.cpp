@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/EntryScreenIndicators.h"
 
 std::optional<EntryScreenIndicators::BigRigLook> EntryScreenIndicators::bigRig(int flash, bool currentlyRed, bool hasFocus)

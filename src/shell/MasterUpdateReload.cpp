@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/MasterUpdateReload.h"
 #include "books/AwardBooks.h"
 #include "books/NthTimeWindows.h"

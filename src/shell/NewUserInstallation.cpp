@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/NewUserInstallation.h"
 #include "core/InstallationBuilder.h"
 #include "core/MasterFiles.h"

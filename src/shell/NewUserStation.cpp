@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/NewUserStation.h"
 #include "core/PickLists.h"
 #include "core/Schema.h"

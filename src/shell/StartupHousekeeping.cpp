@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/StartupHousekeeping.h"
 #include "qso/QsoCards.h"
 #include "core/Session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/StartupSequence.h"
 #include "core/DatabaseCheckSchedule.h"
 #include "core/RecordRunners.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/StartupSteps.h"
 #include "books/NthTimeWindows.h"
 #include "shell/StartupContext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/StatusMessageBlinker.h"
 
 std::optional<QString> StatusMessageBlinker::tick(const QString& panelText)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "spots/SpotMenuPreferences.h"
 #include "core/BandPreferences.h"
 #include "core/clsSettings.h"

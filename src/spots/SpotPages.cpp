@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "spots/SpotPages.h"
 #include "spots/ClusterLines.h"
 #include "core/FieldValidation.h"

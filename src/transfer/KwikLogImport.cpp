@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfer/KwikLogImport.h"
 #include "transfer/ImportCancel.h"
 #include "transfer/ImportedLog.h"

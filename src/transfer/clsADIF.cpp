@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfer/clsADIF.h"
 #include "transfer/ExistingQsoKeys.h"
 #include "transfer/ImportCancel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The export half of the ADIF engine: the grid rows or the whole log as an ADIF file.
 #include "transfer/clsADIF.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/ComboAutoComplete.h"
 #include "core/ScopedEventSuppression.h"
 #include "core/Session.h"

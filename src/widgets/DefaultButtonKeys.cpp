@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/DefaultButtonKeys.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/ScreenSwitching.h"
 #include "widgets/AccessibleNames.h"
 #include "widgets/DefaultButtonKeys.h"

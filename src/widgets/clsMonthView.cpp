@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/clsMonthView.h"
 #include "core/Session.h"
 #include "platform/Clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An import posts its QSOs with the run's memory (award dates, award IDs, data modes, tables
 // found, county lists, the combined USA-PA book's empty rows, rows of the slot books) kept from
 // one QSO to the next, inside the import's transaction. Posting the same log QSO by QSO without it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RebuildFixture.h"
 #include "books/AwardBookState.h"
 #include "books/BookNeeds.h"

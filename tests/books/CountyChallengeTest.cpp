@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AwardBooksFixture.h"
 #include "books/CountyChallenge.h"
 #include "core/AppVersion.h"

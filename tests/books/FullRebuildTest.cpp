@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every book of the catalogue rebuilt on a generated, varied log, in one run and each on its own:
 // a book rebuilt alone reads nothing another book's rebuild left behind, so both give the same
 // rows. Whether those rows are right is the agreement of posting and Recalculate (tests/runs).

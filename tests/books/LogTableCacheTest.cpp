@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "books/LogTableCache.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every connection the session opens, and every file attached to one, runs with a rollback
 // journal, EXTRA sync (the folder synced after the journal is deleted) and the busy time-out, whatever mode the file was left in before.
 #include "core/Session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/AwardIds.h"
 #include "core/CallIds.h"
 #include "core/CommonLookups.h"

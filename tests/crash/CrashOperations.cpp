@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CrashOperations.h"
 #include "CommitReports.h"
 #include "books/AwardBookState.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A short crash run per operation: a few kills at seeded moments, each checked as the long run
 // checks them (integrity, whole units, rows that agree, a clean next sign-in).
 #include "CrashOperations.h"

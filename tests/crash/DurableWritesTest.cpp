@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files the program puts in place whole (the settings file, the master when the download
 // replaces it, the files the user keeps and hands on), with the power cut at every step of the
 // write: the file is then the old one or the new one, whole, and once the write is reported

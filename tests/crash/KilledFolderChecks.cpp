@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "KilledFolderChecks.h"
 #include "CrashOperations.h"
 #include "core/Session.h"

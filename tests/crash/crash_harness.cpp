@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The crash-safety harness. "run" kills children part-way through each operation and checks
 // what they leave (see KillRun); "child" is the side that is killed: it signs in on a data
 // folder, says "ready" on its standard output and runs one operation, then waits until its input

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DirectoryFixture.h"
 #include "directory/CountyHunterEditor.h"
 #include "directory/DirectoryLists.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/QtPrinters.h"
 #include "directory/clsCountyHunter.h"
 #include "support/TestParamName.h"

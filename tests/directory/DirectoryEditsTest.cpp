@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DirectoryFixture.h"
 #include "directory/DirectoryEdits.h"
 #include "directory/DirectoryLoad.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "directory/CountyHunterDirectory.h"
 #include "directory/clsEmail.h"
 #include "support/RecordingUrlOpener.h"

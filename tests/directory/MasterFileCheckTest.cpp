@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Session.h"
 #include "directory/MasterFileCheck.h"
 #include "support/TestSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Session.h"
 #include "directory/screens/frmCHMxRename.h"
 #include "support/Screenshots.h"

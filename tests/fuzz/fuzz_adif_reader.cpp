@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ADIF import's reader on any bytes: every record is either staged or reported.
 #include "FuzzSession.h"
 #include "transfer/AdifReader.h"

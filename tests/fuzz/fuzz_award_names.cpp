@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sign-in's copy of the master's award names into the shared database: any rows in the
 // master's [Award Names]. Input: one row a line, "Award ID|Award Name"; an ID that is no whole
 // number is stored as text, as a damaged master could hold it.

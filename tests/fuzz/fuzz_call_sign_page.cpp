@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The call-sign look-up site's page of a call, and the look-up text that the paste parser
 // splits into a station's fields (read from the page or pasted by the user).
 #include "FuzzSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DX cluster's line readers on any text: each line as a live "DX de" line, a history line,
 // a prompt, and the whole as a users list.
 #include "spots/ClusterLines.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DX cluster's stream as the session reads it: chunks of any size cut into lines and
 // prompts, each line then read as the session reads it (a live spot, a history line, a prompt,
 // a users list).

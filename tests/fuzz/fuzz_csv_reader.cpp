@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference-data CSV reader on any file: rows of the header's width, or a named error.
 #include "FuzzSession.h"
 #include "core/CsvReader.h"

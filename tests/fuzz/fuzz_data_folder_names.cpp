@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names of the data folder's files: which are user logs, and of which call. Input: one file
 // name a line.
 #include "FuzzSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check of a database file before it is used: any bytes under a log's name, with an
 // unfinished save beside it when the input holds one. Input: the file, then optionally
 // "\n--journal--\n" and the bytes of its "-journal".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answer head of a download (status line and headers) as the download checks it before it
 // takes a byte: status, Content-Length, Content-Range. Input: the head as a server sends it.
 #include "FuzzSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DX spots page of the DXCC screen: its block of spot lines cut out, the call-sign links
 // stripped and the lines read into rows by their columns.
 #include "FuzzSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The published DXCC list as the "Update DXCC List" download reads it: cut into its four
 // sections, each line read by its columns.
 #include "FuzzSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The KwikLog date, time and code decoders on any text: the first byte picks the date form and
 // the auto-fix choice, the rest is the field's bytes.
 #include "FuzzSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A KwikLog folder's QSO file as the conversion reads it, a block of records at a time, into the
 // staging table: every valid 128-byte record gives one row, across the blocks, whatever the
 // file's length.

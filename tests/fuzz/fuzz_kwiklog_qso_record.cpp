@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The KwikLog QSO-file record reader on any bytes, cut into 128-byte records as the import
 // reads a file: every record is skipped or gives a row the staging table can hold.
 #include "FuzzSession.h"

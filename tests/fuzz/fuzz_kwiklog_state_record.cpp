@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The KwikLog state-file layouts on any bytes: the first byte picks the layout and the
 // auto-fix choice, the rest is cut into records of that size. Every row is a filled slot of
 // the record, within the number of slots its layout has.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A downloaded master: any bytes in the file are checked before the file takes the master's
 // place (SQLite's integrity check, the version table and row). Never written to.
 #include "FuzzSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The maintainer's master rebuild reading the club's source database: a source whose [Bands]
 // has any column names and any rows. Input: the first line holds the column names, "|" between
 // them; each further line is a row, "NULL" no value, a whole number stored as one, anything else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of a master table as Update From Master copies them into the shared database: any
 // values, of any type, in the master's [States]. Input: one row a line, "State ID|State|County
 // Count"; "NULL" is no value, a whole number is stored as one, anything else as text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tables that the master defines, read from its definition rows: every definition is made or
 // refused with a message, and the database stays sound.
 //

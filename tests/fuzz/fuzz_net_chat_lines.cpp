@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chat site's text as the logon reads it: chunks of any size cut into whole lines, a line
 // over the limit ending the reading, and the pong answer to the lines taken.
 #include "SocketChunks.h"

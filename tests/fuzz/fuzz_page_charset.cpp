@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A page's bytes decoded as text by the character set its server or its own meta tag names.
 // Input: the Content-Type header's value on the first line, the page after it.
 #include "FuzzSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The remote spot database's row reader on any row: tab-separated columns (a column of the one
 // character U+0001 stands for NULL), the grid cells, the Spot ID, the band and both county look-ups.
 #include "FuzzSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: any bytes under its name are read, and a value written into it reads back
 // the same after the file is written and read again.
 #include "FuzzSession.h"

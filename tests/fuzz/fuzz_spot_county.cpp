@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spot row parser on any row: the county text looked up in the shared tables, and with tabs
 // between cells the whole row (calls, frequency, band).
 #include "FuzzSession.h"

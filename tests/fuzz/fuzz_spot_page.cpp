@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A spotting page parser on any page text: a spot list or a reported failure. Built once for
 // each site, VURIDA_FUZZ_SPOT_SITE naming it (0 the first, 1 the second).
 #include "FuzzSession.h"

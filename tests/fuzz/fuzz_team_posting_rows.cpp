@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The book rows a posting for the team mate saved in the log, as the sign-in's recovery reads
 // them back: one row per input line, "<book table> TAB <saved text>". A damaged row is refused
 // with its error, never read half; a row read is saved again as the same text.

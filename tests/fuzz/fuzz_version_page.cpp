@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The club server's versions page: the master's cell and the comparisons made with it.
 #include "FuzzSession.h"
 #include "shell/VersionCheck.h"

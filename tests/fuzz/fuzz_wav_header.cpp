@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alert sounds' WAV header: the playing time read from any file put under a sound's name.
 #include "FuzzSession.h"
 #include "platform/WavHeader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "logging/DxccListFixture.h"
 #include "support/LocalHttpServer.h"
 #include "support/SmallLogTest.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qso/QsoFixture.h"
 #include "support/Screenshots.h"
 #include "logging/LoggedDataReport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FixedPostingFixture.h"
 #include "books/SavedQsoList.h"
 #include "logging/MobileRunGrid.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry edits of the View/Edit Book screen: delete, add, replace and shift, each one
 // transaction, and the needs loaded again afterwards.
 #include "BookGridFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The book grid's layouts of USA - CA with its cards and of the county-list books.
 #include "BookGridFixture.h"
 

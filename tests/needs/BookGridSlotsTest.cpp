@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The book grid's layouts of the books with several slots per county.
 #include "BookGridFixture.h"
 

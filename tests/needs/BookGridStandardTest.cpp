@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The book grid's standard layout, its header and the choice of layout by book name.
 #include "BookGridFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The book grid's layouts of the transmitted-county books.
 #include "BookGridFixture.h"
 

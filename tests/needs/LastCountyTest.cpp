@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The last counties of a book's completed states, rebuilt from the book and kept with their
 // sent dates.
 #include "BookGridFixture.h"

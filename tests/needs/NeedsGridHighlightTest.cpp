@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "NeedsGridFixture.h"
 #include "directory/DirectoryLoad.h"
 #include "needs/NeedsGridHighlight.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contacts offered to stand in a county's entry: each kind of book by its own query and
 // test, nothing already credited in the book or its series neighbours.
 #include "BookGridFixture.h"

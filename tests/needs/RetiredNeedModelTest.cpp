@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The older need model: its records and collection, the painting of needs-grid rows, and the
 // band-by-mode window that reads Needs at a Glance.
 #include "NeedsFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/DatabaseFileCheck.h"
 #include "platform/SqliteDatabase.h"
 #include "support/InterruptedCommit.h"

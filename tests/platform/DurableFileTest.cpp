@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The durable writes themselves: a folder that cannot be synced is reported, links are followed
 // to the file they lead to, work files a crash left are cleared without touching anything else,
 // and a save file leaves the old file or puts the new one in place whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/IndexRepair.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"

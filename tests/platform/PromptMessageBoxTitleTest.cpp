@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/screens/MessageBoxPrompt.h"
 #include "support/Screenshots.h"
 

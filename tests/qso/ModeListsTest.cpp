@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "LoggingFixture.h"
 #include "qso/clsMode.h"
 #include "qso/clsSubModes.h"

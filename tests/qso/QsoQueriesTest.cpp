@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "QsoFixture.h"
 #include "qso/colQSO.h"
 #include "platform/NullProgressReporter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "QsoFixture.h"
 #include "core/Schema.h"
 #include "qso/colQSO.h"

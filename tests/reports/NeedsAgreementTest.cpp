@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The needs reports and the multi-book cross-reference list exactly the counties that the user's
 // loaded needs hold for each book, on a generated log whose books were made by Recalculate.
 #include "books/AwardBookState.h"

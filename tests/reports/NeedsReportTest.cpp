@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BookReportFixture.h"
 #include "books/clsFilter.h"
 #include "platform/RecordSet.h"

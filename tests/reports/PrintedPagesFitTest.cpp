@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every report design laid out over the widest values the data holds: each line of text fits the
 // box it is drawn in, measured with the font's own metrics, and nothing printed on a page runs
 // over anything else (another text, a rule, the edge of a card).

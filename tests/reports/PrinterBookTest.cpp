@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page engine and the books drawn straight on the printer, on a printer that records.
 #include "RecordingPrinter.h"
 #include "SlotBookFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log views drawn straight on the printer: on a recording printer, and once as a PDF.
 #include "BookReportFixture.h"
 #include "PdfText.h"

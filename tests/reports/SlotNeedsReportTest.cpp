@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SlotBookFixture.h"
 #include "books/clsFilter.h"
 #include "reports/books/SlotNeeds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A book must hold the same rows however it was made. On generated logs (three seeds, the shipped
 // award names, the user and the team mate each in his own log with book filters, preference
 // bands and awards of his own, and the stored values older logs and imports keep: modes as

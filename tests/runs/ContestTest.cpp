@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "logging/FixedPostingFixture.h"
 #include "qso/clsQSO.h"
 #include "runs/ContestPosting.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chat site's text taken a whole line at a time, whatever the pieces it arrives in.
 #include "runs/NetChatLines.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "runs/NetControlList.h"
 #include "runs/NetRunTimer.h"
 #include "runs/NetSpotLine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Values older logs and a KwikLog conversion keep in [QSO - Master] (modes as written such as
 // "PSK31", Null or blank-padded bands and modes, blank operations, the books' first days): each
 // book holds the same rows posted QSO by QSO, after an edit or a delete on the log screen, and made

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "books/RebuildFixture.h"
 #include "core/clsSettings.h"
 #include "shell/BookRecalculationSelection.h"

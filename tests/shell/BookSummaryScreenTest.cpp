@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "books/AwardBooksFixture.h"
 #include "books/BookCatalogue.h"
 #include "books/screens/frmViewEditBookSummary.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ShellTestSupport.h"
 #include "directory/CountyHunterDirectory.h"
 #include "directory/DirectoryLoad.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "directory/DirectoryLoad.h"
 #include "directory/screens/frmViewEditCountyHunters.h"
 #include "shell/screens/HelpWindow.h"

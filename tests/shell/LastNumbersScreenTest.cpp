@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "directory/screens/frmViewLastNumbers.h"
 #include "shell/screens/frmMain.h"
 #include "support/Screenshots.h"

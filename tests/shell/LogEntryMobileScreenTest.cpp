@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/FieldValidation.h"
 #include "core/Session.h"
 #include "core/clsSettings.h"

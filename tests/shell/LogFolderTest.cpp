@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/LogFolder.h"
 #include "support/TestSession.h"
 #include "ShellTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "runs/RunsFixture.h"
 #include "logging/LoggedDataReport.h"
 #include "runs/LogGridModel.h"

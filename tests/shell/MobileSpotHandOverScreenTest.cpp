@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qso/LoggingState.h"
 #include "qso/ModeLists.h"
 #include "logging/screens/frmLogEntryMobile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/ApplicantFixture.h"
 #include "reports/BookReportFixture.h"
 #include "books/AwardBookState.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/BookReportFixture.h"
 #include "books/AwardBookState.h"
 #include "reports/books/PrintNeedsRules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ShellTestSupport.h"
 #include "shell/ScreenMapTree.h"
 #include "shell/screens/frmMain.h"

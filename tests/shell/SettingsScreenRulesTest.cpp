@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingsFixture.h"
 #include "platform/NullProgressReporter.h"
 #include "reports/cards/CardsState.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/InstallationBuilder.h"
 #include "spots/SpotOptionMenus.h"
 #include "shell/screens/frmMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A posting for the team mate is committed in his log, then in mine. What a crash between the
 // two commits leaves is put right at the next sign-in: taken back when my side never committed,
 // kept when it did, and the records of it cleared either way.

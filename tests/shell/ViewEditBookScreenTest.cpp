@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // View/Edit Book, driven offscreen with a scripted prompt: choosing books and states, the entry
 // row with its candidates, the keys, coming back to the screen, and the screen at both sizes.
 #include "needs/BookGridFixture.h"

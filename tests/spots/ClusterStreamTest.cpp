@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cluster's stream cut into lines as the session reads it, whatever the pieces it arrives in.
 #include "spots/ClusterLines.h"
 #include "spots/ClusterStream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "spots/RemoteSpotDatabase.h"
 #include "spots/SpotPostRules.h"
 #include "support/LocalMariaDb.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything an import writes, compared whole with a recorded result: the staging rows with the
 // QSO IDs they were given, the new QSOs, the problems with their counters, cards, flags and the
 // error file. The file holds duplicates (of the log and of itself, some with problems to take

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
 #include "books/BookLists.h"

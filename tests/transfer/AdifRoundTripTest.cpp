@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file of several thousand QSOs over every band and mode of the standard's lists, with the odd
 // values other loggers write, imported, exported and imported again: what was stored comes back
 // row for row, and the import tells the user what it did not take in a few boxes, not one a QSO.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SqliteDatabase.h"
 #include "support/SmallLogTest.h"
 #include "transfer/clsErrorsImport.h"

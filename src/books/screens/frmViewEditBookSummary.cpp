@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "books/screens/frmViewEditBookSummary.h"
 #include "widgets/ScreenHeader.h"
 #include "books/BookSummary.h"

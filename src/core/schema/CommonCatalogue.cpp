@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tables of the shared database of a data folder, and of the master, which carries the
 // same tables plus the lists of what the club withdrew.
 #include "core/AppVersion.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tables of a user's log, as a new installation's template holds them after the sign-in
 // upgrade has run once, and the tables the system makes later for some calls only.
 #include "core/schema/CatalogueParts.h"

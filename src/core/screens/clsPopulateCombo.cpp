@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/screens/clsPopulateCombo.h"
 #include "core/CommonValues.h"
 #include "core/ScopedEventSuppression.h"

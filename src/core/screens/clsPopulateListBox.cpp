@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/screens/clsPopulateListBox.h"
 #include "core/screens/ListFillerHelpers.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "directory/screens/CountyHunterFields.h"
 #include "core/PickLists.h"
 #include "core/screens/ColorApplier.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "directory/screens/frmViewEditCountyHunters.h"
 #include "core/CommonLookups.h"
 #include "core/GridRules.h"

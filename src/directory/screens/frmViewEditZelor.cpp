@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "directory/screens/frmViewEditZelor.h"
 #include "directory/screens/CountyHunterFields.h"
 #include "core/CommonLookups.h"

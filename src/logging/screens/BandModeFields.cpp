@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "logging/screens/BandModeFields.h"
 #include "core/FieldValidation.h"
 #include "core/PickLists.h"

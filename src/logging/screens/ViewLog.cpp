@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "logging/screens/ViewLog.h"
 #include "core/Session.h"
 #include "reports/layouts/LoggedDataView.h"

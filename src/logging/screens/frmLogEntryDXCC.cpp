@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "logging/screens/frmLogEntryDXCC.h"
 #include "core/CommonLookups.h"
 #include "core/FieldValidation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed-station screen's needs grids and Needs at a Glance: when they are built, which
 // highlight each field change asks for, what a click on a grid opens. The grid contents, the
 // highlighting and the band-by-mode table are the needs engine's (src/needs); this only drives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed frame of the book reports: DRLog over [Temp - Log], the title and page headings,
 // and the applicant block of the report footer.
 #include "books/AwardBookState.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The written frame of the book reports: a fixed-column text file in the data folder with the
 // title, the state breaks, the totals and the applicant block, and the rows of [Temp - Log].
 #include "core/CommonLookups.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The County Challenge: for every county of the log, the ten bands of the challenge it was
 // worked on, read straight from the QSOs; shown as DRCountyChallenge or written with state and
 // band totals.

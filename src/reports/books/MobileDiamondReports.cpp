@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Xmitted Counties - MD and - DD: the QSOs made from each of the user's counties, band by band
 // in rows of three, holders marked "*"; a county is complete once two rows are full and a call
 // of a full row is a holder. Both books fill [Temp - Mobile Diamond] and show one design.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The multi-book needs cross-reference: the counties that any of two to ten picked books still
 // needs, each with what every picked book needs there, in [Temp - Needs - Cross Reference].
 #include "books/BookCatalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The needs report run: routing of the book names, the needed-county queries, the packing of
 // [Temp - Needs] and the showing of the needs designs.
 #include "books/AwardBookState.h"

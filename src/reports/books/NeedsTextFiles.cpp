@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The needs text files: the needs file (four entries per line under a heading per state), the
 // chat-format file (one county per line) and the 5 Star needs file, in the data folder.
 #include "core/CommonLookups.h"

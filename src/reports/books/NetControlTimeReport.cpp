@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Net Control Time: the days the user ran the net, each with its net time and the mobile runs
 // of that day, and the total hours. Printed only; there is no text file of this book.
 #include "core/CommonLookups.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain, named-counties and YL/OM kinds: their queries and the fill of [Temp - Log].
 #include "core/CommonLookups.h"
 #include "qso/QsoText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // (Wkd 1 Star) - Polaris and (Wkd 2 Stars) - Gemini: one worked holder per certificate of the
 // book's award, in the order of the certificate numbers, with the QSO that credited him.
 #include "books/BookCatalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/books/PrintBookRules.h"
 #include "books/AwardBookState.h"
 #include "books/BookLists.h"

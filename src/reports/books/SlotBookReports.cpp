@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The books of several QSO slots per county (5 Star, BINGO - Cinco, 5 Band, 5 Mode, Star XX and
 // USA-PA): their queries, the fills of their report tables and the showing of their designs.
 #include "books/BookCatalogue.h"

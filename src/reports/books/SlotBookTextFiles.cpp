@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text files of the slot books on the frame of the book files: each county takes a line of
 // calls and a line of dates (5 Mode adds its modes, Star XX writes four groups of five stars).
 #include "core/SchemaNames.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The needs of the books of several QSO slots per county (USA-PA, 5 Band, 5 Star, BINGO - Cinco,
 // 5 Mode, Star XX) and of the two award-holder books (Polaris, Gemini).
 #include "books/BookCatalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transmitted-county books listed in [Temp - Log] under the state transmitted from:
 // Xmitted Counties - MG counts the QSOs made from each of the user's counties (up to 50), and
 // Xmitted Counties - RAS lists the first QSO from each county since the user's last award.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/cards/clsMRC.h"
 #include "books/AwardWindow.h"
 #include "books/AwardWindows.h"

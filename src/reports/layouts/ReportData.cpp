@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/layouts/ReportData.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"

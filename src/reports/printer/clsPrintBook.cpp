@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page engine of the printer-drawn reports and the book prints.
 #include "reports/printer/clsPrintBook.h"
 #include "books/BookCatalogue.h"

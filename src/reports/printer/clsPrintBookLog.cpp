@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log views of the log screen drawn on one landscape page.
 #include "core/FieldValidation.h"
 #include "core/RecordRunners.h"

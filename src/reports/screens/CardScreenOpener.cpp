@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/screens/CardScreenOpener.h"
 #include "core/Session.h"
 #include "reports/screens/ReportPreview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/screens/ReportPreview.h"
 #include "platform/Prompt.h"
 #include "reports/layouts/ReportTextWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/screens/frmPrintNeeds.h"
 #include "widgets/ScreenHeader.h"
 #include "books/screens/BookFilterCombos.h"

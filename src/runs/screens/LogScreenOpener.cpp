@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "runs/screens/LogScreenOpener.h"
 #include "runs/LogViews.h"
 #include "runs/screens/frmViewEditPrintLog.h"

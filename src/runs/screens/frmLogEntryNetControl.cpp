@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "runs/screens/frmLogEntryNetControl.h"
 #include "books/clsBook.h"
 #include "books/screens/frmSavedQSO.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "runs/screens/frmLogEntryZelorContest.h"
 #include "core/UnpostedStore.h"
 #include "books/clsBook.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "runs/screens/frmViewEditPrintLog.h"
 #include "widgets/ScreenHeader.h"
 #include "core/PickLists.h"

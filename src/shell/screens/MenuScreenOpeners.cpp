@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/screens/MenuScreenOpeners.h"
 #include "books/screens/frmViewEditBookSummary.h"
 #include "directory/MasterRebuild.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/screens/ProgramRun.h"
 #include "core/DatabaseCheckSchedule.h"
 #include "core/Session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/screens/ToolsScreenOpener.h"
 #include "widgets/ScreenSwitching.h"
 #include "shell/screens/frmMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/screens/frmAbout.h"
 #include "core/Session.h"
 #include "core/screens/ColorApplier.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/screens/frmMain.h"
 #include "platform/screens/DesktopSoundPlayer.h"
 #include "spots/SpotSound.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Tools screen's book selection for a rebuild: the book list with each book's filter, the
 // two QSO grids of a book's window, the selection buttons and the start of the rebuild.
 #include "books/BookRebuild.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "spots/screens/ViewEditSpotsOpener.h"
 
 #include "platform/screens/DesktopUrlOpener.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "spots/screens/frmViewEditSpots.h"
 
 #include "core/Session.h"

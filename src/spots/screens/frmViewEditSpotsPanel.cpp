@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spots screen's Edit Spot panel: the row click that opens it, its field handlers, the copy
 // to the fixed-station screen, the remote-row hand-over and the two needs grids. The rules and
 // the grids' contents are widget-free (EditSpotRules, SpotNeedsGrids); this wires them to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spots screen's remote spot database source: reads on a worker thread, the remote grid and
 // its need marks.
 #include "spots/screens/frmViewEditSpots.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "transfer/screens/frmADICallFixer.h"
 
 #include "core/Session.h"
