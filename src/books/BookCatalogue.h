@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 
+class BookRebuild;
+class clsBook;
+
 // Every award book the engine knows: its name as [Book List] carries it, its kind, the rule that
 // credits it, its table and its slots. Posting, removal, filters, rebuilds and reports all ask
 // this catalogue; book names are a stored format, so nothing else keeps a copy of them.
@@ -56,6 +59,41 @@ enum class Rule {
     Ssb, // a row some logs still hold: cleared on removal, never posted to
 };
 
+// When a QSO can credit my county in a rule's book.
+enum class MyCounty {
+    Never,
+    Always,
+    WhenMobile,       // my operation mobile or portable
+    WhenEitherMobile, // mine or his mobile or portable
+};
+
+struct Book;
+
+// A rule of the catalogue: what it is and the code that posts and rebuilds its books, each
+// written once, for posting, the repost after an edit and the rebuild to ask.
+struct RuleTraits
+{
+    Rule rule;
+    MyCounty mine;
+    bool neverFinal;  // a later QSO can move or replace an earlier entry: no row is final
+    const char* unit; // books taken and posted again together (nullptr: the book alone)
+    bool fixedSlots;  // slot n means one thing (a preference band, a prefix): slots never move
+    // The QSO's fields the rule reads itself, besides a book's band and mode filter.
+    bool band;
+    bool mode;
+    bool qrp;
+    bool bigRig;
+    // Posts the engine's current QSO to one of the rule's books (nullptr: the rule posts none
+    // itself); credits my county in it where the rule gives self credit (nullptr: never); makes
+    // the rebuild's current book again from the log (nullptr: listed, never rebuilt).
+    void (clsBook::*post)(const Book& book, bool showDialog);
+    void (clsBook::*selfCredit)(const Book& book);
+    void (BookRebuild::*rebuild)();
+};
+const RuleTraits& traitsOf(Rule rule);
+// Where the rules are defined (a friend of the posting engine and the rebuild).
+struct RuleTable;
+
 struct Book
 {
     QString name;  // as in [Book List], spaces included
@@ -69,6 +107,7 @@ struct Book
     QString detail;     // see Rule
 
     QString slotColumn(int n) const { return slotPrefix + QString::number(n); }
+    const RuleTraits& traits() const { return traitsOf(rule); }
 };
 
 // [Book List] rows that the engine passes over in places.

@@ -399,100 +399,10 @@ void BookRebuild::reportFailure(const std::exception& error)
 
 bool BookRebuild::dispatch()
 {
-    if (!m_book)
-        return false; // a name no rule knows is only listed
-    switch (m_book->rule) {
-    case Rule::Band:
-        RecreateBandBook();
-        break;
-    case Rule::BigRig:
-        RecreateBigRig();
-        break;
-    case Rule::CallCombo:
-        RecreateCallCombo();
-        break;
-    case Rule::MasterGold:
-        RecreateMasterGold();
-        break;
-    case Rule::MasterPlatinum:
-        RecreateMasterPlatinum();
-        break;
-    case Rule::MobileDiamond:
-        RecreateMobileDiamond();
-        break;
-    case Rule::DoubleDiamond:
-        RecreateDoubleDiamond();
-        break;
-    case Rule::MobileToMobile:
-        RecreateMobileToMobile();
-        break;
-    case Rule::UsaDigital:
-        RecreateDigital();
-        break;
-    case Rule::UsaQrp:
-        RecreateQRP();
-        break;
-    case Rule::CallBook:
-        RecreateCallBook();
-        break;
-    case Rule::YL:
-        RecreateYL();
-        break;
-    case Rule::UsaCa:
-    case Rule::Bingo:
-    case Rule::UsaCw:
-    case Rule::UsaSsb:
-    case Rule::UsaNoStar:
-    case Rule::RanAllUsa:
-        RecreateSeriesBook();
-        break;
-    case Rule::FiveStar:
-        Recreate5Star();
-        break;
-    case Rule::StarXX:
-        RecreateStarXX();
-        break;
-    case Rule::BingoCinco:
-        RecreateBingoCinco();
-        break;
-    case Rule::BingoNatural:
-        RecreateBingoNatural();
-        break;
-    case Rule::FiveBand:
-        Recreate5Band();
-        break;
-    case Rule::FiveMode:
-        Recreate5Mode();
-        break;
-    case Rule::UsaPaPrefix:
-        RecreateUSAPAPrefix(m_book->detail);
-        break;
-    case Rule::UsaPa:
-        RecreateUSAPA();
-        break;
-    case Rule::YLOM:
-        RecreateYLOM();
-        break;
-    case Rule::CountyList:
-        RecreateListOfCountiesBook();
-        break;
-    case Rule::Xmitted:
-        RecreateXmittedCounties();
-        break;
-    case Rule::XmittedMG:
-        RecreateXmittedCountiesMG();
-        break;
-    case Rule::XmittedMP:
-        RecreateXmittedCountiesMP();
-        break;
-    case Rule::XmittedMD:
-    case Rule::XmittedDD:
-        recreateXmittedHolders(m_book->rule == Rule::XmittedDD);
-        break;
-    default:
-        // The other kinds are rebuilt by rules of their own, not built yet: listed, not emptied.
+    // A name no rule knows, or a book its rule never rebuilds, is only listed: not emptied.
+    if (!m_book || !m_book->traits().rebuild)
         return false;
-    }
+    (this->*m_book->traits().rebuild)();
     return true;
 }
 

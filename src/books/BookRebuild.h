@@ -32,6 +32,8 @@ struct SqlCondition;
 // panel, the list of what was done to the recalculated-books window.
 class BookRebuild
 {
+    friend struct BookCatalogue::RuleTable;
+
 public:
     // One line of the Tools screen's book list: the book name in characters 1 to 25, the band
     // filter in 26 to 35, the mode filter in 36 to 50.
@@ -239,7 +241,7 @@ private:
     // 5 Band, 5 Mode, USA-PA, YL/OM, county-list and transmitted-county rules.
     void Recreate5Band();
     void Recreate5Mode();
-    void RecreateUSAPAPrefix(const QString& letter);
+    void RecreateUSAPAPrefix(); // the book being rebuilt, of its letter
     // The four prefix books as one walk over the log leaves them, with how many entries each
     // walk gave each book; kept for the run under the key of the books' filters and my call.
     struct PrefixWalk
@@ -256,6 +258,8 @@ private:
     void RecreateXmittedCounties();
     void RecreateXmittedCountiesMG();
     void RecreateXmittedCountiesMP();
+    void RecreateXmittedCountiesMD();
+    void RecreateXmittedCountiesDD();
     void recreateXmittedHolders(bool diamond);
 
     Session& m_session;

@@ -44,46 +44,25 @@ using BookFilterRules::IsMobileOrPortable;
 // Whether the book can credit my county for a QSO in this state.
 bool creditsMine(const Book& b, const State& s)
 {
-    switch (b.rule) {
-    case Rule::UsaCa:
-    case Rule::UsaCw:
-    case Rule::UsaSsb:
-    case Rule::MasterGold:
-    case Rule::MasterPlatinum:
-    case Rule::MobileDiamond:
-    case Rule::DoubleDiamond:
-        return true;
-    case Rule::FiveMode:
-        return IsMobileOrPortable(s.operationMine) || IsMobileOrPortable(s.operationHis);
-    case Rule::BigRig:
-    case Rule::MobileToMobile:
-    case Rule::UsaQrp:
-    case Rule::BingoNatural:
-    case Rule::CountyList:
-    case Rule::CallBook:
-    case Rule::FiveBand:
-    case Rule::UsaNoStar:
-    case Rule::YLOM:
-    case Rule::Ssb:
+    switch (b.traits().mine) {
+    case BookCatalogue::MyCounty::Never:
         return false;
-    default:
+    case BookCatalogue::MyCounty::Always:
+        return true;
+    case BookCatalogue::MyCounty::WhenMobile:
         return IsMobileOrPortable(s.operationMine);
+    case BookCatalogue::MyCounty::WhenEitherMobile:
+        return IsMobileOrPortable(s.operationMine) || IsMobileOrPortable(s.operationHis);
     }
+    return true;
 }
 
-// Books whose later QSOs can move or replace an earlier entry: no row of theirs is final.
-bool neverFinal(const Book& b)
-{
-    return b.kind == Kind::TransmittedCounty || b.rule == Rule::UsaPa || b.rule == Rule::UsaPaPrefix || b.rule == Rule::YLOM;
-}
-
-// The books that go together for one key: the USA-PA books, which take part in one another's
-// A arbitration; else the book alone.
+// The books that go together for one key (the USA-PA books, which take part in one another's A
+// arbitration); else the book alone.
 QString unitOf(const Book& b)
 {
-    if (b.rule == Rule::UsaPa || b.rule == Rule::UsaPaPrefix)
-        return QStringLiteral("USA-PA");
-    return b.name.toLower();
+    const char* unit = b.traits().unit;
+    return unit ? QLatin1String(unit) : b.name.toLower();
 }
 
 // Books whose rule reads the field, or whose filter does.
@@ -92,21 +71,12 @@ bool readsFields(const Book& b, int fields, const clsFilter& filter)
     using P = QsoBookPosting;
     if (fields & P::OtherField)
         return true;
+    const BookCatalogue::RuleTraits& rule = b.traits();
     const QString band = filter.Band().trimmed();
     const QString mode = filter.Mode().trimmed();
-    // YL/OM pairs and the transmitted counties are kept by band and mode.
-    const bool byBandAndMode = b.rule == Rule::YLOM || b.kind == Kind::TransmittedCounty;
-    if ((fields & P::BandField) && (b.rule == Rule::Band || b.rule == Rule::FiveBand || byBandAndMode || (!band.isEmpty() && band.compare(QLatin1String("All"), Qt::CaseInsensitive) != 0)))
-        return true;
-    if ((fields & P::ModeField)
-        && (b.rule == Rule::FiveMode || byBandAndMode || b.rule == Rule::UsaCw || b.rule == Rule::UsaSsb || b.rule == Rule::UsaDigital
-            || (!mode.isEmpty() && mode.compare(QLatin1String("All"), Qt::CaseInsensitive) != 0)))
-        return true;
-    if ((fields & P::QrpField) && b.rule == Rule::UsaQrp)
-        return true;
-    if ((fields & P::BigRigField) && b.rule == Rule::BigRig)
-        return true;
-    return false;
+    auto filters = [](const QString& f) { return !f.isEmpty() && f.compare(QLatin1String("All"), Qt::CaseInsensitive) != 0; };
+    return ((fields & P::BandField) && (rule.band || filters(band))) || ((fields & P::ModeField) && (rule.mode || filters(mode)))
+        || ((fields & P::QrpField) && rule.qrp) || ((fields & P::BigRigField) && rule.bigRig);
 }
 
 QString marks(qsizetype n)
@@ -303,7 +273,7 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
     const QString ownLetter = ownUsaPaLetter();
     for (auto it = units.cbegin(); it != units.cend(); ++it) {
         const UnitKeys& u = it.value();
-        const bool whole = std::any_of(u.books.begin(), u.books.end(), [](const Book* b) { return neverFinal(*b); });
+        const bool whole = std::any_of(u.books.begin(), u.books.end(), [](const Book* b) { return b->traits().neverFinal; });
         for (auto k = u.from.cbegin(); k != u.from.cend(); ++k) {
             const bool station = k.key().first;
             const qint64 id = k.key().second;
@@ -579,8 +549,7 @@ bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 
             return !log.scalar(QStringLiteral("SELECT 1 FROM [Worked all Counties] WHERE [Call ID] = ? AND [Award ID] = ? LIMIT 1"), {key, b.detail.toInt()}).isNull();
         return true;
     }
-    // Slot n of 5 Band belongs to preference band n: its slots never move.
-    const bool compact = b.rule != Rule::FiveBand;
+    const bool compact = !b.traits().fixedSlots;
     bool open = false;
     for (const Found& f : found) {
         QVariantList kept;

@@ -366,9 +366,9 @@ void clsBook::PostOwnUSAPAPrefix(const QString& letter)
 
 // --- Rebuilds ---
 
-void BookRebuild::RecreateUSAPAPrefix(const QString& letter)
+void BookRebuild::RecreateUSAPAPrefix()
 {
-    const QString l = UsaPaBooks::PrefixLetter(letter);
+    const QString l = UsaPaBooks::PrefixLetter(m_book->detail);
     if (l.isEmpty())
         return;
     GenericBookClearAll();

@@ -313,6 +313,16 @@ void BookRebuild::RecreateXmittedCountiesMP()
     store(book);
 }
 
+void BookRebuild::RecreateXmittedCountiesMD()
+{
+    recreateXmittedHolders(false);
+}
+
+void BookRebuild::RecreateXmittedCountiesDD()
+{
+    recreateXmittedHolders(true);
+}
+
 void BookRebuild::recreateXmittedHolders(bool diamond)
 {
     GenericBookClearAll();

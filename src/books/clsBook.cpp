@@ -808,8 +808,8 @@ bool clsBook::postNamed(const PostedName& named, bool showDialog)
         m_pendingLines.clear();
     }
     m_book = named.book;
-    if (m_book)
-        dispatch(*m_book, showDialog);
+    if (m_book && m_book->traits().post)
+        (this->*m_book->traits().post)(*m_book, showDialog);
 
     const bool credited = m_credited;
     if (credited && m_creditTrace)
@@ -840,210 +840,280 @@ bool clsBook::postNamed(const PostedName& named, bool showDialog)
     return credited;
 }
 
-void clsBook::dispatch(const Book& book, bool showDialog)
+// Each rule's posting of the QSO to one of its books, asked through the catalogue's rule.
+
+void clsBook::postBandRule(const Book& book, bool)
+{
+    clsQSO& q = qso();
+    if (same(q.Band(), book.band)) {
+        PostCountyEntry(false);
+        if (mobileLate())
+            PostSelfCredit(book.name);
+    }
+}
+
+void clsBook::postFiveStarRule(const Book& book, bool)
+{
+    if (holdsStar(lookUp())) {
+        Post5Star(false);
+        if (mobileLate())
+            PostSelfCredit(book.name);
+    }
+}
+
+void clsBook::postFiveModeRule(const Book&, bool showDialog)
+{
+    clsQSO& q = qso();
+    if (Post5Mode(q.CountyIDHis(), q.QSOID(), q.Mode())) {
+        removeNeed(q.CountyIDHis());
+        if (showDialog)
+            line(BookIndent + QStringLiteral("Posted: ") + q.LogCall() + QStringLiteral(" - 5 Mode (") + q.Mode() + QLatin1Char(')'));
+    }
+    if ((IsMobile(q.OperationMine()) || IsMobile(q.OperationHis())) && Post5Mode(q.CountyIDMine(), q.QSOID(), q.Mode()) && showDialog)
+        m_selfCreditBuffer += BookIndent + QStringLiteral("5 Mode (") + q.Mode() + QStringLiteral(")\n");
+    m_credited = false;
+}
+
+void clsBook::postStarXXRule(const Book& book, bool)
 {
     clsQSO& q = qso();
     const QDate date = q.LogDate();
-    switch (book.rule) {
-    case Rule::Band:
-        if (same(q.Band(), book.band)) {
-            PostCountyEntry(false);
-            if (mobileLate())
-                PostSelfCredit(book.name);
-        }
-        break;
-    case Rule::FiveStar:
-        if (holdsStar(lookUp())) {
-            Post5Star(false);
-            if (mobileLate())
-                PostSelfCredit(book.name);
-        }
-        break;
-    case Rule::FiveMode:
-        if (Post5Mode(q.CountyIDHis(), q.QSOID(), q.Mode())) {
+    if (mobileLate())
+        PostSelfCredit(book.name);
+    const qint64 worked = lookUp();
+    if (date >= BookDates::FirstStarXXDay) {
+        if (holdsAward(AwardIds::FiveStar, ownerCallId(), date) && holdsStar(worked) && PostStarXX(false))
             removeNeed(q.CountyIDHis());
-            if (showDialog)
-                line(BookIndent + QStringLiteral("Posted: ") + q.LogCall() + QStringLiteral(" - 5 Mode (") + q.Mode() + QLatin1Char(')'));
-        }
-        if ((IsMobile(q.OperationMine()) || IsMobile(q.OperationHis())) && Post5Mode(q.CountyIDMine(), q.QSOID(), q.Mode()) && showDialog)
-            m_selfCreditBuffer += BookIndent + QStringLiteral("5 Mode (") + q.Mode() + QStringLiteral(")\n");
-        m_credited = false;
-        break;
-    case Rule::StarXX: {
+    }
+}
+
+void clsBook::postFiveBandRule(const Book&, bool)
+{
+    clsQSO& q = qso();
+    const clsSettings& settings = m_session.userSettings();
+    const bool user = userSide();
+    if (!user && !teamMateSide())
+        return;
+    for (int n = 1; n <= 5; ++n) {
+        const QString band = (user ? settings.PreferenceBandN(n) : settings.PreferenceBandNTM(n)).trimmed();
+        if (!band.isEmpty() && same(band, q.Band()))
+            Post5Band(n);
+    }
+}
+
+void clsBook::postBigRigRule(const Book&, bool)
+{
+    clsQSO& q = qso();
+    lookUp();
+    // The QSO's mark counts while its station is a big rig of the directory, as the
+    // rebuild counts it (the other marks stay for a later listing).
+    if (same(q.BigRig(), QStringLiteral("Yes"))
+        && db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Big Rigs] WHERE [Call ID] = ?"), {q.CallID()}).toLongLong() > 0)
+        PostCountyEntry(false);
+}
+
+void clsBook::postBingoCincoRule(const Book& book, bool)
+{
+    const QDate date = qso().LogDate();
+    if (date >= BookDates::FirstCincoDay && holdsAward(AwardIds::Bingo, lookUp(), date)) {
+        PostBingoCinco(false);
         if (mobileLate())
             PostSelfCredit(book.name);
-        const qint64 worked = lookUp();
-        if (date >= BookDates::FirstStarXXDay) {
-            if (holdsAward(AwardIds::FiveStar, ownerCallId(), date) && holdsStar(worked) && PostStarXX(false))
-                removeNeed(q.CountyIDHis());
-        }
-        break;
     }
-    case Rule::FiveBand: {
-        const clsSettings& settings = m_session.userSettings();
-        const bool user = userSide();
-        if (!user && !teamMateSide())
-            break;
-        for (int n = 1; n <= 5; ++n) {
-            const QString band = (user ? settings.PreferenceBandN(n) : settings.PreferenceBandNTM(n)).trimmed();
-            if (!band.isEmpty() && same(band, q.Band()))
-                Post5Band(n);
-        }
-        break;
-    }
-    case Rule::BigRig:
-        lookUp();
-        // The QSO's mark counts while its station is a big rig of the directory, as the
-        // rebuild counts it (the other marks stay for a later listing).
-        if (same(q.BigRig(), QStringLiteral("Yes"))
-            && db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Big Rigs] WHERE [Call ID] = ?"), {q.CallID()}).toLongLong() > 0)
-            PostCountyEntry(false);
-        break;
-    case Rule::BingoCinco:
-        if (date >= BookDates::FirstCincoDay && holdsAward(AwardIds::Bingo, lookUp(), date)) {
-            PostBingoCinco(false);
-            if (mobileLate())
-                PostSelfCredit(book.name);
-        }
-        break;
-    case Rule::BingoNatural:
-        if (CallSuffixHasCountyInitial(q.LogCall(), q.County()))
-            PostCountyEntry(false);
-        break;
-    case Rule::Bingo:
-        lookUp();
-        if (IsBingoCall()) {
-            setAwardIdFromWindows(book.name);
-            PostNthTime(false);
-        }
-        if (mobileLate())
-            PostSelfCredit(book.name);
-        break;
-    case Rule::CallCombo:
-        if (same(clsCountyHunter::ComboTypeOf(q.LogCall()), book.detail)) {
-            PostCountyEntry(false);
-            if (mobileLate())
-                PostSelfCredit(book.name);
-        }
-        break;
-    case Rule::CountyList:
-        PostListOfCountiesBook();
-        break;
-    case Rule::MasterGold:
-        if (holdsAward(AwardIds::Bingo, lookUp(), date))
-            PostMasterGold();
-        break;
-    case Rule::MobileDiamond:
-    case Rule::DoubleDiamond:
-        PostDiamond(book.rule == Rule::MobileDiamond, showDialog);
-        break;
-    case Rule::MasterPlatinum:
-        PostMasterPlatinum(ownerCallId());
-        break;
-    case Rule::MobileToMobile:
-        if (IsMobile(q.OperationMine()) && IsMobile(q.OperationHis()) && inCounties(q.CountyIDHis()))
-            PostCountyEntry(false);
-        break;
-    case Rule::RanAllUsa:
-        if (isMyOperationMobileInCounty()) {
-            setAwardIdFromWindows(book.name);
-            m_countyId = q.CountyIDMine();
-            if (PostNthTime(false) && showDialog) {
-                m_selfCreditBuffer += BookIndent + book.name + QLatin1Char('\n');
-                m_credited = false;
-            }
-        }
-        break;
-    case Rule::Xmitted:
-        if (isMyOperationMobileInCounty())
-            PostXmittedCounties(false);
-        break;
-    case Rule::XmittedMG:
-        if (isMyOperationMobileInCounty() && !holdsAward(AwardIds::MasterGold, ownerCallId(), m_session.clock().todayLocal()))
-            PostXmittedCountiesMG();
-        break;
-    case Rule::XmittedMP:
-        if (holdsAward(AwardIds::MasterGold, ownerCallId(), date) && isMyOperationMobileInCounty())
-            PostXmittedCountiesMP();
-        break;
-    case Rule::XmittedMD:
-    case Rule::XmittedDD: {
-        const qint64 own = ownerCallId();
-        if (!isMyOperationMobileInCounty())
-            break;
-        if (book.rule == Rule::XmittedMD && holdsAward(AwardIds::MasterPlatinum, own, date))
-            PostXmittedCountiesMD(false);
-        else if (book.rule == Rule::XmittedDD && holdsAward(AwardIds::MobileDiamond, own, date))
-            PostXmittedCountiesDD(false);
-        break;
-    }
-    case Rule::UsaCa:
-        lookUp();
+}
+
+void clsBook::postBingoNaturalRule(const Book&, bool)
+{
+    clsQSO& q = qso();
+    if (CallSuffixHasCountyInitial(q.LogCall(), q.County()))
+        PostCountyEntry(false);
+}
+
+void clsBook::postBingoRule(const Book& book, bool)
+{
+    lookUp();
+    if (IsBingoCall()) {
         setAwardIdFromWindows(book.name);
         PostNthTime(false);
-        if (!same(book.name, QStringLiteral("USA - CA")) && date > LastDayWithoutSelfCredit)
-            PostSelfCredit(book.name);
-        break;
-    case Rule::UsaSsb:
-        if (BookFilterRules::ModeIs(q.Mode(), QLatin1StringView("SSB")) && date > BookDates::LastDayBeforeSsb) {
-            setAwardIdFromWindows(book.name);
-            PostNthTime(false);
-            if (date > LastDayWithoutSelfCredit)
-                PostSelfCredit(book.name);
-        }
-        break;
-    case Rule::UsaNoStar:
-        if (date >= BookDates::FirstNoStarDay && BookFilterRules::IsMobileOrPortable(q.OperationHis()) && !holdsStar(lookUp())) {
-            setAwardIdFromWindows(book.name);
-            PostNthTime(false);
-        }
-        break;
-    case Rule::UsaDigital:
-        if (IsDataMode()) {
-            PostCountyEntry(false);
-            if (mobileLate())
-                PostSelfCredit(book.name);
-        }
-        break;
-    case Rule::UsaPaPrefix:
-        lookUp();
-        if (HasUSAPAPrefix(book.detail))
-            PostUSAPAPrefix(book.detail);
-        // My county counts in the book of my own call's prefix, whatever call I worked.
+    }
+    if (mobileLate())
         PostSelfCredit(book.name);
-        break;
-    case Rule::CallBook:
-        if (IsAfterAwardDate(book.detail.toInt()))
-            PostCallEntry();
-        break;
-    case Rule::YLOM:
-        lookUp();
-        if (IsMobile(q.OperationHis()))
-            PostYLOM();
-        break;
-    case Rule::YL:
-        lookUp();
-        if (CountyHunterDirectory::of(m_session).postingRecord().IsYl() && IsMobile(q.OperationHis())) {
-            PostCountyEntry(false);
-            if (CountyHunterDirectory::of(m_session).own().IsYl() && mobileLate())
-                PostSelfCredit(book.name);
+}
+
+void clsBook::postCallComboRule(const Book& book, bool)
+{
+    clsQSO& q = qso();
+    if (same(clsCountyHunter::ComboTypeOf(q.LogCall()), book.detail)) {
+        PostCountyEntry(false);
+        if (mobileLate())
+            PostSelfCredit(book.name);
+    }
+}
+
+void clsBook::postCountyListRule(const Book&, bool)
+{
+    PostListOfCountiesBook();
+}
+
+void clsBook::postMasterGoldRule(const Book&, bool)
+{
+    const QDate date = qso().LogDate();
+    if (holdsAward(AwardIds::Bingo, lookUp(), date))
+        PostMasterGold();
+}
+
+void clsBook::postDiamondRule(const Book& book, bool showDialog)
+{
+    PostDiamond(book.rule == Rule::MobileDiamond, showDialog);
+}
+
+void clsBook::postMasterPlatinumRule(const Book&, bool)
+{
+    PostMasterPlatinum(ownerCallId());
+}
+
+void clsBook::postMobileToMobileRule(const Book&, bool)
+{
+    clsQSO& q = qso();
+    if (IsMobile(q.OperationMine()) && IsMobile(q.OperationHis()) && inCounties(q.CountyIDHis()))
+        PostCountyEntry(false);
+}
+
+void clsBook::postRanAllUsaRule(const Book& book, bool showDialog)
+{
+    clsQSO& q = qso();
+    if (isMyOperationMobileInCounty()) {
+        setAwardIdFromWindows(book.name);
+        m_countyId = q.CountyIDMine();
+        if (PostNthTime(false) && showDialog) {
+            m_selfCreditBuffer += BookIndent + book.name + QLatin1Char('\n');
+            m_credited = false;
         }
-        break;
-    case Rule::UsaQrp:
-        if (same(q.QRP(), QStringLiteral("Yes")))
-            PostCountyEntry(false);
-        break;
-    case Rule::UsaCw:
-        if (BookFilterRules::ModeIs(q.Mode(), QLatin1StringView("CW"))) {
-            setAwardIdFromWindows(book.name);
-            PostNthTime(false);
-            if (date > LastDayWithoutSelfCredit)
-                PostSelfCredit(book.name);
-        }
-        break;
-    case Rule::UsaPa:
-    case Rule::Ssb:
-        break;
+    }
+}
+
+void clsBook::postXmittedRule(const Book&, bool)
+{
+    if (isMyOperationMobileInCounty())
+        PostXmittedCounties(false);
+}
+
+void clsBook::postXmittedMGRule(const Book&, bool)
+{
+    if (isMyOperationMobileInCounty() && !holdsAward(AwardIds::MasterGold, ownerCallId(), m_session.clock().todayLocal()))
+        PostXmittedCountiesMG();
+}
+
+void clsBook::postXmittedMPRule(const Book&, bool)
+{
+    const QDate date = qso().LogDate();
+    if (holdsAward(AwardIds::MasterGold, ownerCallId(), date) && isMyOperationMobileInCounty())
+        PostXmittedCountiesMP();
+}
+
+void clsBook::postXmittedMDRule(const Book&, bool)
+{
+    if (isMyOperationMobileInCounty() && holdsAward(AwardIds::MasterPlatinum, ownerCallId(), qso().LogDate()))
+        PostXmittedCountiesMD(false);
+}
+
+void clsBook::postXmittedDDRule(const Book&, bool)
+{
+    if (isMyOperationMobileInCounty() && holdsAward(AwardIds::MobileDiamond, ownerCallId(), qso().LogDate()))
+        PostXmittedCountiesDD(false);
+}
+
+void clsBook::postUsaCaRule(const Book& book, bool)
+{
+    const QDate date = qso().LogDate();
+    lookUp();
+    setAwardIdFromWindows(book.name);
+    PostNthTime(false);
+    if (!same(book.name, QStringLiteral("USA - CA")) && date > LastDayWithoutSelfCredit)
+        PostSelfCredit(book.name);
+}
+
+void clsBook::postUsaSsbRule(const Book& book, bool)
+{
+    clsQSO& q = qso();
+    const QDate date = q.LogDate();
+    if (BookFilterRules::ModeIs(q.Mode(), QLatin1StringView("SSB")) && date > BookDates::LastDayBeforeSsb) {
+        setAwardIdFromWindows(book.name);
+        PostNthTime(false);
+        if (date > LastDayWithoutSelfCredit)
+            PostSelfCredit(book.name);
+    }
+}
+
+void clsBook::postUsaNoStarRule(const Book& book, bool)
+{
+    clsQSO& q = qso();
+    const QDate date = q.LogDate();
+    if (date >= BookDates::FirstNoStarDay && BookFilterRules::IsMobileOrPortable(q.OperationHis()) && !holdsStar(lookUp())) {
+        setAwardIdFromWindows(book.name);
+        PostNthTime(false);
+    }
+}
+
+void clsBook::postUsaDigitalRule(const Book& book, bool)
+{
+    if (IsDataMode()) {
+        PostCountyEntry(false);
+        if (mobileLate())
+            PostSelfCredit(book.name);
+    }
+}
+
+void clsBook::postUsaPaPrefixRule(const Book& book, bool)
+{
+    lookUp();
+    if (HasUSAPAPrefix(book.detail))
+        PostUSAPAPrefix(book.detail);
+    // My county counts in the book of my own call's prefix, whatever call I worked.
+    PostSelfCredit(book.name);
+}
+
+void clsBook::postCallBookRule(const Book& book, bool)
+{
+    if (IsAfterAwardDate(book.detail.toInt()))
+        PostCallEntry();
+}
+
+void clsBook::postYlomRule(const Book&, bool)
+{
+    clsQSO& q = qso();
+    lookUp();
+    if (IsMobile(q.OperationHis()))
+        PostYLOM();
+}
+
+void clsBook::postYlRule(const Book& book, bool)
+{
+    clsQSO& q = qso();
+    lookUp();
+    if (CountyHunterDirectory::of(m_session).postingRecord().IsYl() && IsMobile(q.OperationHis())) {
+        PostCountyEntry(false);
+        if (CountyHunterDirectory::of(m_session).own().IsYl() && mobileLate())
+            PostSelfCredit(book.name);
+    }
+}
+
+void clsBook::postUsaQrpRule(const Book&, bool)
+{
+    clsQSO& q = qso();
+    if (same(q.QRP(), QStringLiteral("Yes")))
+        PostCountyEntry(false);
+}
+
+void clsBook::postUsaCwRule(const Book& book, bool)
+{
+    clsQSO& q = qso();
+    const QDate date = q.LogDate();
+    if (BookFilterRules::ModeIs(q.Mode(), QLatin1StringView("CW"))) {
+        setAwardIdFromWindows(book.name);
+        PostNthTime(false);
+        if (date > LastDayWithoutSelfCredit)
+            PostSelfCredit(book.name);
     }
 }
 
@@ -1134,68 +1204,8 @@ void clsBook::PostSelfCredit(const QString&)
     m_selfCredited = false;
     if (!m_book)
         return;
-    const Book& book = *m_book;
-    const QDate date = q.LogDate();
-    const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
-    switch (book.rule) {
-    case Rule::Band:
-        if (same(q.Band(), book.band))
-            PostCountyEntry(true);
-        break;
-    case Rule::FiveStar:
-        if (date > LastDayWithoutSelfCredit && holdsStar(lookUp()))
-            Post5Star(true);
-        break;
-    case Rule::StarXX:
-        if (holdsAward(AwardIds::FiveStar, lookUp(), date) && holdsAward(AwardIds::FiveStar, ownerCallId(), date))
-            PostStarXX(true);
-        break;
-    case Rule::BingoCinco:
-        if (date >= BookDates::FirstCincoDay) {
-            lookUp();
-            if (date > LastDayWithoutSelfCredit && holdsAward(AwardIds::Bingo, ownerCallId(), date))
-                PostBingoCinco(true);
-        }
-        break;
-    case Rule::Bingo:
-        if (holdsAward(AwardIds::Bingo, ownerCallId(), date))
-            PostNthTime(true);
-        break;
-    case Rule::CallCombo: {
-        QString combo = own.ComboType();
-        if (combo.isEmpty())
-            combo = clsCountyHunter::ComboTypeOf(own.CurrentCall());
-        if (same(combo, book.detail))
-            PostCountyEntry(true);
-        break;
-    }
-    case Rule::UsaCa:
-        if (!same(book.name, QStringLiteral("USA - CA")))
-            PostNthTime(true);
-        break;
-    case Rule::UsaSsb:
-        if (BookFilterRules::ModeIs(q.Mode(), QLatin1StringView("SSB")))
-            PostNthTime(true);
-        break;
-    case Rule::UsaCw:
-        if (BookFilterRules::ModeIs(q.Mode(), QLatin1StringView("CW")))
-            PostNthTime(true);
-        break;
-    case Rule::UsaDigital:
-        if (IsDataMode())
-            PostCountyEntry(true);
-        break;
-    case Rule::UsaPaPrefix:
-        PostOwnUSAPAPrefix(book.detail);
-        break;
-    case Rule::YL:
-        lookUp();
-        if (own.IsYl())
-            PostCountyEntry(true);
-        break;
-    default:
-        break;
-    }
+    if (m_book->traits().selfCredit)
+        (this->*m_book->traits().selfCredit)(*m_book);
 
     if (!m_selfCredited)
         return;
@@ -1208,6 +1218,95 @@ void clsBook::PostSelfCredit(const QString&)
     }
     m_lastHisHeader.clear();
     line(QStringLiteral("    * Posted: ") + q.LogCall() + QStringLiteral(" to ") + postedTable() + m_lineSuffix);
+}
+
+// Each rule's self credit: my county in the book being posted, when the rule gives it.
+
+void clsBook::selfCreditBandRule(const Book& book)
+{
+    clsQSO& q = qso();
+    if (same(q.Band(), book.band))
+        PostCountyEntry(true);
+}
+
+void clsBook::selfCreditFiveStarRule(const Book&)
+{
+    const QDate date = qso().LogDate();
+    if (date > LastDayWithoutSelfCredit && holdsStar(lookUp()))
+        Post5Star(true);
+}
+
+void clsBook::selfCreditStarXXRule(const Book&)
+{
+    const QDate date = qso().LogDate();
+    if (holdsAward(AwardIds::FiveStar, lookUp(), date) && holdsAward(AwardIds::FiveStar, ownerCallId(), date))
+        PostStarXX(true);
+}
+
+void clsBook::selfCreditBingoCincoRule(const Book&)
+{
+    const QDate date = qso().LogDate();
+    if (date >= BookDates::FirstCincoDay) {
+        lookUp();
+        if (date > LastDayWithoutSelfCredit && holdsAward(AwardIds::Bingo, ownerCallId(), date))
+            PostBingoCinco(true);
+    }
+}
+
+void clsBook::selfCreditBingoRule(const Book&)
+{
+    const QDate date = qso().LogDate();
+    if (holdsAward(AwardIds::Bingo, ownerCallId(), date))
+        PostNthTime(true);
+}
+
+void clsBook::selfCreditCallComboRule(const Book& book)
+{
+    const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
+    QString combo = own.ComboType();
+    if (combo.isEmpty())
+        combo = clsCountyHunter::ComboTypeOf(own.CurrentCall());
+    if (same(combo, book.detail))
+        PostCountyEntry(true);
+}
+
+void clsBook::selfCreditUsaCaRule(const Book& book)
+{
+    if (!same(book.name, QStringLiteral("USA - CA")))
+        PostNthTime(true);
+}
+
+void clsBook::selfCreditUsaSsbRule(const Book&)
+{
+    clsQSO& q = qso();
+    if (BookFilterRules::ModeIs(q.Mode(), QLatin1StringView("SSB")))
+        PostNthTime(true);
+}
+
+void clsBook::selfCreditUsaCwRule(const Book&)
+{
+    clsQSO& q = qso();
+    if (BookFilterRules::ModeIs(q.Mode(), QLatin1StringView("CW")))
+        PostNthTime(true);
+}
+
+void clsBook::selfCreditUsaDigitalRule(const Book&)
+{
+    if (IsDataMode())
+        PostCountyEntry(true);
+}
+
+void clsBook::selfCreditUsaPaPrefixRule(const Book& book)
+{
+    PostOwnUSAPAPrefix(book.detail);
+}
+
+void clsBook::selfCreditYlRule(const Book&)
+{
+    const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
+    lookUp();
+    if (own.IsYl())
+        PostCountyEntry(true);
 }
 
 bool clsBook::IsDataMode(const QString& mode)
@@ -1553,8 +1652,7 @@ void clsBook::removeFromSlots(const Book& book, const QString& table)
     RecordSet rows = db().query(QStringLiteral("SELECT rowid AS [Row Key], ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + quoted
                                     + QStringLiteral(" WHERE ") + matches.join(QStringLiteral(" OR ")),
                                 values);
-    // Slot n of 5 Band and USA-PA belongs to one band or prefix: their slots never move.
-    const bool compact = book.rule != Rule::FiveBand && book.rule != Rule::UsaPa;
+    const bool compact = !book.traits().fixedSlots;
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         const qint64 key = rows.number(QStringLiteral("Row Key"));
         if (book.rule == Rule::YLOM) {

@@ -30,6 +30,8 @@ class clsQSO;
 // state from one book to the next, so posting is never re-entered.
 class clsBook : public QsoBookPosting
 {
+    friend struct BookCatalogue::RuleTable;
+
 public:
     explicit clsBook(Session& session);
     ~clsBook() override;
@@ -182,7 +184,51 @@ private:
     void removeNeed(qint64 countyId);
     // Hands the needs removed by a stored posting run to the needs engine.
     void flushNeeds();
-    void dispatch(const BookCatalogue::Book& book, bool showDialog);
+    // Each rule's self credit (see BookCatalogue::RuleTraits::selfCredit).
+    void selfCreditBandRule(const BookCatalogue::Book& book);
+    void selfCreditFiveStarRule(const BookCatalogue::Book& book);
+    void selfCreditStarXXRule(const BookCatalogue::Book& book);
+    void selfCreditBingoCincoRule(const BookCatalogue::Book& book);
+    void selfCreditBingoRule(const BookCatalogue::Book& book);
+    void selfCreditCallComboRule(const BookCatalogue::Book& book);
+    void selfCreditUsaCaRule(const BookCatalogue::Book& book);
+    void selfCreditUsaSsbRule(const BookCatalogue::Book& book);
+    void selfCreditUsaCwRule(const BookCatalogue::Book& book);
+    void selfCreditUsaDigitalRule(const BookCatalogue::Book& book);
+    void selfCreditUsaPaPrefixRule(const BookCatalogue::Book& book);
+    void selfCreditYlRule(const BookCatalogue::Book& book);
+    // Each rule's posting (see BookCatalogue::RuleTraits::post).
+    void postBandRule(const BookCatalogue::Book& book, bool showDialog);
+    void postFiveStarRule(const BookCatalogue::Book& book, bool showDialog);
+    void postFiveModeRule(const BookCatalogue::Book& book, bool showDialog);
+    void postStarXXRule(const BookCatalogue::Book& book, bool showDialog);
+    void postFiveBandRule(const BookCatalogue::Book& book, bool showDialog);
+    void postBigRigRule(const BookCatalogue::Book& book, bool showDialog);
+    void postBingoCincoRule(const BookCatalogue::Book& book, bool showDialog);
+    void postBingoNaturalRule(const BookCatalogue::Book& book, bool showDialog);
+    void postBingoRule(const BookCatalogue::Book& book, bool showDialog);
+    void postCallComboRule(const BookCatalogue::Book& book, bool showDialog);
+    void postCountyListRule(const BookCatalogue::Book& book, bool showDialog);
+    void postMasterGoldRule(const BookCatalogue::Book& book, bool showDialog);
+    void postDiamondRule(const BookCatalogue::Book& book, bool showDialog);
+    void postMasterPlatinumRule(const BookCatalogue::Book& book, bool showDialog);
+    void postMobileToMobileRule(const BookCatalogue::Book& book, bool showDialog);
+    void postRanAllUsaRule(const BookCatalogue::Book& book, bool showDialog);
+    void postXmittedRule(const BookCatalogue::Book& book, bool showDialog);
+    void postXmittedMGRule(const BookCatalogue::Book& book, bool showDialog);
+    void postXmittedMPRule(const BookCatalogue::Book& book, bool showDialog);
+    void postXmittedMDRule(const BookCatalogue::Book& book, bool showDialog);
+    void postXmittedDDRule(const BookCatalogue::Book& book, bool showDialog);
+    void postUsaCaRule(const BookCatalogue::Book& book, bool showDialog);
+    void postUsaSsbRule(const BookCatalogue::Book& book, bool showDialog);
+    void postUsaNoStarRule(const BookCatalogue::Book& book, bool showDialog);
+    void postUsaDigitalRule(const BookCatalogue::Book& book, bool showDialog);
+    void postUsaPaPrefixRule(const BookCatalogue::Book& book, bool showDialog);
+    void postCallBookRule(const BookCatalogue::Book& book, bool showDialog);
+    void postYlomRule(const BookCatalogue::Book& book, bool showDialog);
+    void postYlRule(const BookCatalogue::Book& book, bool showDialog);
+    void postUsaQrpRule(const BookCatalogue::Book& book, bool showDialog);
+    void postUsaCwRule(const BookCatalogue::Book& book, bool showDialog);
     void addSelfCreditLines();
     void postAllInTransaction(qint64 qsoId, bool showDialog, ProgressReporter* progress);
     // Runs one posting or repost in a transaction. The run's lines and needs are handed over

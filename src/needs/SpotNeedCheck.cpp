@@ -2,6 +2,7 @@
 #include "needs/SpotNeedCheck.h"
 #include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
+#include "books/BookDates.h"
 #include "books/colFilters.h"
 #include "core/RecordRunners.h"
 #include "core/SchemaNames.h"
@@ -240,7 +241,7 @@ bool SpotNeedCheck::bookMet(const QString& bookName, const clsBookNeed& need, co
         return same(mode, QStringLiteral("SSB"));
     case Rule::UsaNoStar:
         // The book took stations without a star only until the start of 2010.
-        if (session.clock().nowUtc() > QDateTime(QDate(2010, 1, 1), QTime(0, 0), Qt::UTC) || first.callId == -1)
+        if (session.clock().nowUtc() > QDateTime(BookDates::FirstNoStarDay, QTime(0, 0), Qt::UTC) || first.callId == -1)
             return false;
         return HasStars(session, first.callId, today) == 0 || (hasSecond && HasStars(session, second.callId, today) == 0);
     case Rule::UsaDigital:

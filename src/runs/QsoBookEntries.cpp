@@ -32,7 +32,7 @@ QsoBookEntries::QsoBookEntries(SqliteDatabase& log)
         const BookCatalogue::Book* book = BookCatalogue::find(name);
         // A table the catalogue does not know keeps its slots in the key: at worst a QSO is
         // taken to give up an entry it still holds.
-        t.fixedSlots = !book || book->rule == BookCatalogue::Rule::FiveBand || book->rule == BookCatalogue::Rule::UsaPa;
+        t.fixedSlots = !book || book->traits().fixedSlots;
         if (book && book->rule == BookCatalogue::Rule::FiveMode)
             t.stands = Table::Stands::Mode;
         else if (book && (book->rule == BookCatalogue::Rule::FiveStar || book->rule == BookCatalogue::Rule::StarXX || book->rule == BookCatalogue::Rule::BingoCinco))

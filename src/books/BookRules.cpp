@@ -1,0 +1,80 @@
+// The rules of the book catalogue, one line each: what the rule is, how it posts a QSO to its
+// books and how it makes one of them again from the log.
+#include "books/BookCatalogue.h"
+#include "books/BookRebuild.h"
+#include "books/clsBook.h"
+
+#include <iterator>
+
+namespace BookCatalogue {
+
+struct RuleTable
+{
+    static const RuleTraits& of(Rule rule);
+};
+
+const RuleTraits& RuleTable::of(Rule rule)
+{
+    using E = clsBook;
+    using R = BookRebuild;
+    // In the order of the Rule enumeration.
+    static constexpr RuleTraits Traits[] = {
+        // rule                  my county                   never  unit      fixed  band   mode   qrp    bigRig posting, self credit, rebuilding
+        //                                                      final
+        {Rule::Band,             MyCounty::WhenMobile,       false, nullptr,  false, true,  false, false, false, &E::postBandRule, &E::selfCreditBandRule, &R::RecreateBandBook},
+        {Rule::BigRig,           MyCounty::Never,            false, nullptr,  false, false, false, false, true,  &E::postBigRigRule, nullptr, &R::RecreateBigRig},
+        {Rule::MobileToMobile,   MyCounty::Never,            false, nullptr,  false, false, false, false, false, &E::postMobileToMobileRule, nullptr, &R::RecreateMobileToMobile},
+        {Rule::YL,               MyCounty::WhenMobile,       false, nullptr,  false, false, false, false, false, &E::postYlRule, &E::selfCreditYlRule, &R::RecreateYL},
+        {Rule::UsaQrp,           MyCounty::Never,            false, nullptr,  false, false, false, true,  false, &E::postUsaQrpRule, nullptr, &R::RecreateQRP},
+        {Rule::UsaDigital,       MyCounty::WhenMobile,       false, nullptr,  false, false, true,  false, false, &E::postUsaDigitalRule, &E::selfCreditUsaDigitalRule, &R::RecreateDigital},
+        {Rule::BingoNatural,     MyCounty::Never,            false, nullptr,  false, false, false, false, false, &E::postBingoNaturalRule, nullptr, &R::RecreateBingoNatural},
+        {Rule::CallCombo,        MyCounty::WhenMobile,       false, nullptr,  false, false, false, false, false, &E::postCallComboRule, &E::selfCreditCallComboRule, &R::RecreateCallCombo},
+        {Rule::CountyList,       MyCounty::Never,            false, nullptr,  false, false, false, false, false, &E::postCountyListRule, nullptr, &R::RecreateListOfCountiesBook},
+        // The USA-PA books take part in one another's A arbitration.
+        {Rule::UsaPaPrefix,      MyCounty::WhenMobile,       true,  "USA-PA", false, false, false, false, false, &E::postUsaPaPrefixRule, &E::selfCreditUsaPaPrefixRule, &R::RecreateUSAPAPrefix},
+        {Rule::UsaPa,            MyCounty::WhenMobile,       true,  "USA-PA", true,  false, false, false, false, nullptr, nullptr, &R::RecreateUSAPA},
+        {Rule::MasterGold,       MyCounty::Always,           false, nullptr,  false, false, false, false, false, &E::postMasterGoldRule, nullptr, &R::RecreateMasterGold},
+        {Rule::MasterPlatinum,   MyCounty::Always,           false, nullptr,  false, false, false, false, false, &E::postMasterPlatinumRule, nullptr, &R::RecreateMasterPlatinum},
+        {Rule::MobileDiamond,    MyCounty::Always,           false, nullptr,  false, false, false, false, false, &E::postDiamondRule, nullptr, &R::RecreateMobileDiamond},
+        {Rule::DoubleDiamond,    MyCounty::Always,           false, nullptr,  false, false, false, false, false, &E::postDiamondRule, nullptr, &R::RecreateDoubleDiamond},
+        {Rule::CallBook,         MyCounty::Never,            false, nullptr,  false, false, false, false, false, &E::postCallBookRule, nullptr, &R::RecreateCallBook},
+        {Rule::FiveStar,         MyCounty::WhenMobile,       false, nullptr,  false, false, false, false, false, &E::postFiveStarRule, &E::selfCreditFiveStarRule, &R::Recreate5Star},
+        {Rule::StarXX,           MyCounty::WhenMobile,       false, nullptr,  false, false, false, false, false, &E::postStarXXRule, &E::selfCreditStarXXRule, &R::RecreateStarXX},
+        {Rule::BingoCinco,       MyCounty::WhenMobile,       false, nullptr,  false, false, false, false, false, &E::postBingoCincoRule, &E::selfCreditBingoCincoRule, &R::RecreateBingoCinco},
+        {Rule::FiveBand,         MyCounty::Never,            false, nullptr,  true,  true,  false, false, false, &E::postFiveBandRule, nullptr, &R::Recreate5Band},
+        {Rule::FiveMode,         MyCounty::WhenEitherMobile, false, nullptr,  false, false, true,  false, false, &E::postFiveModeRule, nullptr, &R::Recreate5Mode},
+        // A county keeps its first pair of QSOs of one band and mode.
+        {Rule::YLOM,             MyCounty::Never,            true,  nullptr,  false, true,  true,  false, false, &E::postYlomRule, nullptr, &R::RecreateYLOM},
+        {Rule::UsaCa,            MyCounty::Always,           false, nullptr,  false, false, false, false, false, &E::postUsaCaRule, &E::selfCreditUsaCaRule, &R::RecreateSeriesBook},
+        {Rule::Bingo,            MyCounty::WhenMobile,       false, nullptr,  false, false, false, false, false, &E::postBingoRule, &E::selfCreditBingoRule, &R::RecreateSeriesBook},
+        {Rule::UsaCw,            MyCounty::Always,           false, nullptr,  false, false, true,  false, false, &E::postUsaCwRule, &E::selfCreditUsaCwRule, &R::RecreateSeriesBook},
+        {Rule::UsaSsb,           MyCounty::Always,           false, nullptr,  false, false, true,  false, false, &E::postUsaSsbRule, &E::selfCreditUsaSsbRule, &R::RecreateSeriesBook},
+        {Rule::UsaNoStar,        MyCounty::Never,            false, nullptr,  false, false, false, false, false, &E::postUsaNoStarRule, nullptr, &R::RecreateSeriesBook},
+        {Rule::RanAllUsa,        MyCounty::WhenMobile,       false, nullptr,  false, false, false, false, false, &E::postRanAllUsaRule, nullptr, &R::RecreateSeriesBook},
+        // The transmitted counties are kept by band and mode; a later QSO can replace an entry.
+        {Rule::Xmitted,          MyCounty::WhenMobile,       true,  nullptr,  false, true,  true,  false, false, &E::postXmittedRule, nullptr, &R::RecreateXmittedCounties},
+        {Rule::XmittedMG,        MyCounty::WhenMobile,       true,  nullptr,  false, true,  true,  false, false, &E::postXmittedMGRule, nullptr, &R::RecreateXmittedCountiesMG},
+        {Rule::XmittedMP,        MyCounty::WhenMobile,       true,  nullptr,  false, true,  true,  false, false, &E::postXmittedMPRule, nullptr, &R::RecreateXmittedCountiesMP},
+        {Rule::XmittedMD,        MyCounty::WhenMobile,       true,  nullptr,  false, true,  true,  false, false, &E::postXmittedMDRule, nullptr, &R::RecreateXmittedCountiesMD},
+        {Rule::XmittedDD,        MyCounty::WhenMobile,       true,  nullptr,  false, true,  true,  false, false, &E::postXmittedDDRule, nullptr, &R::RecreateXmittedCountiesDD},
+        {Rule::Ssb,              MyCounty::Never,            false, nullptr,  false, false, false, false, false, nullptr, nullptr, nullptr},
+    };
+
+    static_assert(
+        [] {
+            for (std::size_t i = 0; i < std::size(Traits); ++i) {
+                if (Traits[i].rule != Rule(i))
+                    return false;
+            }
+            return std::size(Traits) == std::size_t(Rule::Ssb) + 1;
+        }(),
+        "one line per rule, in the order of Rule");
+    return Traits[std::size_t(rule)];
+}
+
+const RuleTraits& traitsOf(Rule rule)
+{
+    return RuleTable::of(rule);
+}
+
+} // namespace BookCatalogue
