@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the book catalogue, one line each: what the rule is, how it posts a QSO to its
 // books and how it makes one of them again from the log.
 #include "books/BookCatalogue.h"
