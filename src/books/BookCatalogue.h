@@ -67,6 +67,58 @@ enum class MyCounty {
     WhenEitherMobile, // mine or his mobile or portable
 };
 
+// The layout of a book's report on the screen, on paper and in its text file, and the table it
+// is filled into.
+enum class ReportKind {
+    Plain,           // one QSO per county, [Temp - Log]
+    NamedCounties,   // the counties of a list of their own, with the origin of each name
+    YLOM,            // two QSOs per county
+    FiveStar,        // five star slots per county, [Temp - 5 Star]
+    BingoCinco,      // five BINGO credits per county, [Temp - 5 Star]
+    FiveBand,        // a QSO on each of the five preference bands, [Temp - 5 Star]
+    FiveMode,        // five QSOs of different modes, [Temp - 5 Mode]
+    StarXX,          // twenty star slots per county, [Temp - Star XX]
+    UsaPa,           // a QSO of each prefix A, K, N and W, [Temp - 5 Star]
+    CountyChallenge, // the bands of every county of the log, [Temp - County Challenge]
+    XmittedMG,       // the QSOs from each of the user's counties, up to 50, [Temp - Log]
+    XmittedRAS,      // the first QSO from each county since the last award, [Temp - Log]
+    XmittedMD,       // QSOs from the user's counties in rows of three, [Temp - Mobile Diamond]
+    XmittedDD,
+    PolarisGemini,   // a worked holder per certificate, [Temp - Log]
+    NetControlTime,  // the net days and their runs, [Temp - Net Control]
+    NotBuilt,        // a kind with a report of its own, not built yet
+    None,            // no book report serves the name
+};
+
+// The layout of a book drawn line by line on the printer.
+enum class PrintKind {
+    Plain,        // one line per county
+    YLOM,
+    StarXX,
+    FiveStar,
+    FiveBand,
+    FiveMode,
+    UsaPa,
+    NotAvailable, // the printer has no layout for it and says so
+    None,         // nothing is printed
+};
+
+// The needs report of a book: which counties it lists as needed and how.
+enum class NeedsReportKind {
+    Plain,      // the counties without a row in the book
+    CountyList, // the same, of the book's own list of counties
+    Xmitted,    // the counties not transmitted from under the screen's band and mode
+    XmittedRas, // the same, for the RAS list
+    UsaPa,      // the prefixes a county lacks
+    FiveBand,   // the preference bands a county lacks
+    FiveStar,   // the stars a county lacks
+    BingoCinco, // the BINGO credits a county lacks
+    FiveMode,   // the counties without a fifth mode
+    StarXX,     // the counties without a twentieth star
+    Holders,    // the award holders not yet worked
+    None,       // no needs report
+};
+
 struct Book;
 
 // A rule of the catalogue: what it is and the code that posts and rebuilds its books, each
@@ -89,6 +141,11 @@ struct RuleTraits
     void (clsBook::*post)(const Book& book, bool showDialog);
     void (clsBook::*selfCredit)(const Book& book);
     void (BookRebuild::*rebuild)();
+    // The layouts of the rule's books: their book report, their printer-drawn book and their
+    // needs report.
+    ReportKind report;
+    PrintKind printed;
+    NeedsReportKind needsReport;
 };
 const RuleTraits& traitsOf(Rule rule);
 // Where the rules are defined (a friend of the posting engine and the rebuild).

@@ -52,9 +52,10 @@ bool clsReport::CreateNeedsCrossReferenceTempTable(ReportContext& context, const
                 return false;
             CrossReferenceBook book;
             book.book = BookCatalogue::find(name.trimmed());
-            if (book.book->rule == BookCatalogue::Rule::FiveBand)
+            const BookCatalogue::NeedsReportKind needs = book.book->traits().needsReport;
+            if (needs == BookCatalogue::NeedsReportKind::FiveBand)
                 book.labels = SlotNeeds::FiveBandLabels(m_session.userSettings());
-            else if (book.book->rule == BookCatalogue::Rule::UsaPa)
+            else if (needs == BookCatalogue::NeedsReportKind::UsaPa)
                 book.labels = SlotNeeds::PrefixLabels();
             const int slotCount = book.book->kind == BookCatalogue::Kind::MultiSlot ? book.book->slotCount : 0;
             QString columns = QStringLiteral("[County ID]");

@@ -32,63 +32,14 @@ const QString PrintMode = QStringLiteral("Print");
 const QString FileMode = QStringLiteral("Write To File");
 const QString ChatMode = QStringLiteral("Write To File MIRC Format");
 
-enum class NeedsKind { Plain, CountyList, Xmitted, XmittedRas, UsaPa, FiveBand, Star, FiveMode, StarXX, Holders, None };
+using NeedsKind = BookCatalogue::NeedsReportKind;
 
 NeedsKind needsKindOf(const QString& bookName)
 {
     if (sameText(bookName, XmittedRas))
         return NeedsKind::XmittedRas;
     const BookCatalogue::Book* book = BookCatalogue::find(bookName);
-    if (!book)
-        return NeedsKind::None;
-    using BookCatalogue::Rule;
-    switch (book->rule) {
-    case Rule::Band:
-    case Rule::BigRig:
-    case Rule::MobileToMobile:
-    case Rule::YL:
-    case Rule::YLOM:
-    case Rule::UsaQrp:
-    case Rule::UsaDigital:
-    case Rule::BingoNatural:
-    case Rule::CallCombo:
-    case Rule::UsaPaPrefix:
-    case Rule::MasterGold:
-    case Rule::MasterPlatinum:
-    case Rule::MobileDiamond:
-    case Rule::DoubleDiamond:
-    case Rule::UsaCa:
-    case Rule::Bingo:
-    case Rule::UsaCw:
-    case Rule::UsaSsb:
-    case Rule::UsaNoStar:
-    case Rule::RanAllUsa:
-        return NeedsKind::Plain;
-    case Rule::CountyList:
-        return NeedsKind::CountyList;
-    case Rule::Xmitted:
-        return NeedsKind::Xmitted;
-    case Rule::UsaPa:
-        return NeedsKind::UsaPa;
-    case Rule::FiveBand:
-        return NeedsKind::FiveBand;
-    case Rule::FiveStar:
-    case Rule::BingoCinco:
-        return NeedsKind::Star;
-    case Rule::FiveMode:
-        return NeedsKind::FiveMode;
-    case Rule::StarXX:
-        return NeedsKind::StarXX;
-    case Rule::CallBook:
-        return NeedsKind::Holders;
-    case Rule::XmittedMG:
-    case Rule::XmittedMP:
-    case Rule::XmittedMD:
-    case Rule::XmittedDD:
-    case Rule::Ssb:
-        return NeedsKind::None;
-    }
-    return NeedsKind::None;
+    return book ? book->traits().needsReport : NeedsKind::None;
 }
 
 } // namespace
@@ -129,7 +80,8 @@ void clsReport::RouteNeedsReport()
         else if (file || chat)
             WriteNeedsFile();
     };
-    switch (needsKindOf(m_bookName)) {
+    const NeedsKind kind = needsKindOf(m_bookName);
+    switch (kind) {
     case NeedsKind::Plain:
         if (BuildPlainNeedsSQL() && CreateNeedsTempTable(n))
             output();
@@ -159,8 +111,9 @@ void clsReport::RouteNeedsReport()
         else if (Build5BandNeedsSQL() && Create5BandNeedsTempTable(4))
             ShowNeedsReport(QStringLiteral("DRNeeds5Band"));
         break;
-    case NeedsKind::Star: {
-        const bool cinco = BookCatalogue::find(m_bookName)->rule == BookCatalogue::Rule::BingoCinco;
+    case NeedsKind::FiveStar:
+    case NeedsKind::BingoCinco: {
+        const bool cinco = kind == NeedsKind::BingoCinco;
         if (chat)
             tellNotAvailable();
         else if ((cinco ? BuildBingoCincoNeedsSQL() : Build5StarNeedsSQL()) && Create5StarNeedsTempTable()) {

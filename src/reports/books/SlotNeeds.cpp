@@ -7,10 +7,14 @@ namespace SlotNeeds {
 
 namespace {
 
-using BookCatalogue::Rule;
+using NeedsKind = BookCatalogue::NeedsReportKind;
 
 // 5 Mode and Star XX fill their slots one after the other and are complete with the last.
-bool completedByLastSlot(const BookCatalogue::Book& book) { return book.rule == Rule::FiveMode || book.rule == Rule::StarXX; }
+bool completedByLastSlot(const BookCatalogue::Book& book)
+{
+    const NeedsKind kind = book.traits().needsReport;
+    return kind == NeedsKind::FiveMode || kind == NeedsKind::StarXX;
+}
 
 bool hasSlots(const BookCatalogue::Book& book) { return book.kind == BookCatalogue::Kind::MultiSlot; }
 
@@ -119,14 +123,14 @@ QString CrossReferenceText(const BookCatalogue::Book& book, const QList<bool>* c
 {
     if (!Needed(book, cells))
         return {};
-    switch (book.rule) {
-    case Rule::FiveBand:
+    switch (book.traits().needsReport) {
+    case NeedsKind::FiveBand:
         return cells ? MissingLabels(labels, cells).join(QLatin1Char(' ')) : QStringLiteral("All");
-    case Rule::UsaPa:
+    case NeedsKind::UsaPa:
         return MissingLabels(labels, cells).join(QLatin1Char(' '));
-    case Rule::FiveStar:
+    case NeedsKind::FiveStar:
         return countOf(cells ? book.slotCount - LeadingFilled(*cells) : book.slotCount, QStringLiteral("Star"));
-    case Rule::BingoCinco:
+    case NeedsKind::BingoCinco:
         // The credits still to come: every one from the first empty slot on.
         return QString::number(cells ? book.slotCount - LeadingFilled(*cells) : book.slotCount) + QStringLiteral(" Credits");
     default:

@@ -150,7 +150,7 @@ bool clsReport::BuildPolarisOrGeminiNeedsSQL()
     if (table.isEmpty())
         return false;
     const BookCatalogue::Book* book = BookCatalogue::find(m_bookName.trimmed());
-    if (!book || book->rule != BookCatalogue::Rule::CallBook) {
+    if (!book || book->traits().needsReport != BookCatalogue::NeedsReportKind::Holders) {
         tellBookError();
         return false;
     }

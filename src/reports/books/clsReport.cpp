@@ -119,57 +119,58 @@ QString clsReport::NoTextFileMessage(const QString& bookName)
 
 void clsReport::dispatchKind()
 {
+    using BookCatalogue::ReportKind;
     switch (BookReportKindOf(m_bookName)) {
-    case BookReportKind::Plain:
+    case ReportKind::Plain:
         RunPlainBookReport();
         break;
-    case BookReportKind::NamedCounties:
+    case ReportKind::NamedCounties:
         RunNamedCountiesBookReport();
         break;
-    case BookReportKind::YLOM:
+    case ReportKind::YLOM:
         RunYLOMBookReport();
         break;
-    case BookReportKind::FiveStar:
+    case ReportKind::FiveStar:
         Run5StarBookReport();
         break;
-    case BookReportKind::BingoCinco:
+    case ReportKind::BingoCinco:
         RunBingoCincoBookReport();
         break;
-    case BookReportKind::FiveBand:
+    case ReportKind::FiveBand:
         Run5BandBookReport();
         break;
-    case BookReportKind::FiveMode:
+    case ReportKind::FiveMode:
         Run5ModeBookReport();
         break;
-    case BookReportKind::StarXX:
+    case ReportKind::StarXX:
         RunStarXXBookReport();
         break;
-    case BookReportKind::UsaPa:
+    case ReportKind::UsaPa:
         RunUSAPABookReport();
         break;
-    case BookReportKind::CountyChallenge:
+    case ReportKind::CountyChallenge:
         RunCountyChallengeBookReport();
         break;
-    case BookReportKind::XmittedMG:
+    case ReportKind::XmittedMG:
         RunXmittedCountiesMGBookReport();
         break;
-    case BookReportKind::XmittedRAS:
+    case ReportKind::XmittedRAS:
         RunXmittedCountiesRASBookReport();
         break;
-    case BookReportKind::XmittedMD:
+    case ReportKind::XmittedMD:
         RunXmittedCountiesMDBookReport();
         break;
-    case BookReportKind::XmittedDD:
+    case ReportKind::XmittedDD:
         RunXmittedCountiesDDBookReport();
         break;
-    case BookReportKind::PolarisGemini:
+    case ReportKind::PolarisGemini:
         RunPolarisGeminiBookReport();
         break;
-    case BookReportKind::NetControlTime:
+    case ReportKind::NetControlTime:
         RunNetControlTimeBookReport();
         break;
-    case BookReportKind::NotBuilt:
-    case BookReportKind::None:
+    case ReportKind::NotBuilt:
+    case ReportKind::None:
         // Ran All USA I and II have no report; a name no kind serves says so too, rather than
         // do nothing at all.
         tellNotAvailable();

@@ -54,54 +54,11 @@ struct clsPrintBook::Layout
 
 clsPrintBook::BookKind clsPrintBook::BookKindOf(const QString& bookName)
 {
-    using BookCatalogue::Rule;
     const QString name = bookName.trimmed();
     if (sameText(name, QStringLiteral("Xmitted Counties - RAS")))
         return BookKind::NotAvailable;
     const BookCatalogue::Book* book = BookCatalogue::find(name);
-    if (!book)
-        return BookKind::None;
-    switch (book->rule) {
-    case Rule::Band:
-    case Rule::BigRig:
-    case Rule::YL:
-    case Rule::UsaQrp:
-    case Rule::UsaDigital:
-    case Rule::BingoNatural:
-    case Rule::CallCombo:
-    case Rule::CountyList:
-    case Rule::UsaPaPrefix:
-    case Rule::MasterGold:
-    case Rule::MasterPlatinum:
-    case Rule::MobileDiamond:
-    case Rule::DoubleDiamond:
-    case Rule::CallBook:
-    case Rule::UsaCa:
-    case Rule::Bingo:
-    case Rule::UsaCw:
-    case Rule::UsaSsb:
-    case Rule::UsaNoStar:
-    case Rule::RanAllUsa:
-        return BookKind::Plain;
-    case Rule::YLOM:
-        return BookKind::YLOM;
-    case Rule::StarXX:
-        return BookKind::StarXX;
-    case Rule::FiveStar:
-        return BookKind::FiveStar;
-    case Rule::FiveBand:
-        return BookKind::FiveBand;
-    case Rule::FiveMode:
-        return BookKind::FiveMode;
-    case Rule::UsaPa:
-        return BookKind::UsaPa;
-    case Rule::BingoCinco:
-    case Rule::MobileToMobile:
-    case Rule::Xmitted:
-        return BookKind::NotAvailable;
-    default:
-        return BookKind::None;
-    }
+    return book ? book->traits().printed : BookKind::None;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "books/BookCatalogue.h"
 #include "platform/RecordSet.h"
 #include "reports/printer/PrinterCanvas.h"
 
@@ -23,7 +24,7 @@ class clsPrintBook
 {
 public:
     // The printer-drawn book layouts, by the book's name.
-    enum class BookKind { Plain, YLOM, StarXX, FiveStar, FiveBand, FiveMode, UsaPa, NotAvailable, None };
+    using BookKind = BookCatalogue::PrintKind;
     static BookKind BookKindOf(const QString& bookName);
 
     // The rows a print reads at most.
