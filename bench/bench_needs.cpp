@@ -3,11 +3,11 @@
 // mate's (a copy of it): loading the 30 tracked books of both calls, as sign-in does, and the
 // recheck of one Star XX county after a credit, which runs while a QSO is posted.
 #include "BenchSupport.h"
+#include "core/SchemaNames.h"
 #include "core/Session.h"
 #include "directory/CountyHunterDirectory.h"
 #include "needs/NeedBank.h"
 #include "needs/NeedKinds.h"
-#include "needs/NeedQueries.h"
 #include "needs/NeedsEngine.h"
 #include "needs/NeedsState.h"
 #include "platform/SqliteDatabase.h"
@@ -57,33 +57,43 @@ Installation& installation()
     return inst;
 }
 
-// The physical floor beside the load: each tracked book's needs statement stepped through with
-// the C API on the user's log, twice (the team mate's log is a copy of it), every column read.
+// The physical floor beside the load: what any load of these needs must read, each file once
+// with the C API: every row of each tracked book's table in the user's log and in the team
+// mate's, and the county list with the states' county counts; every column read, nothing kept.
 // Milliseconds; rows: the rows read.
 double needsFloorMs(Installation& inst, qint64& rows)
 {
-    SqliteDatabase& log = inst.session().logDb();
-    QStringList statements;
+    Session& s = inst.session();
+    QStringList tables;
     for (const QString& book : inst.tracked) {
         const std::optional<NeedKinds::Kind> kind = NeedKinds::of(book);
-        if (kind && kind->query != NeedKinds::Query::OpenFlag)
-            statements << NeedQueries::statement(*kind, kind->book->table);
+        if (kind)
+            tables << kind->book->table;
     }
+    QList<SqliteDatabase*> logs{&s.logDb(inst.options.userCall), &s.logDb(TeamMate)};
     QElapsedTimer timer;
     timer.start();
     qint64 bytes = 0;
     rows = 0;
-    for (int call = 0; call < 2; ++call) {
-        for (const QString& sql : statements) {
-            SqliteStatement s = log.prepare(sql);
-            sqlite3_stmt* h = s.handle();
-            const int columns = sqlite3_column_count(h);
-            while (s.step()) {
-                for (int c = 0; c < columns; ++c)
+    const auto read = [&bytes, &rows](SqliteDatabase& db, const QString& sql) {
+        SqliteStatement st = db.prepare(sql);
+        sqlite3_stmt* h = st.handle();
+        const int columns = sqlite3_column_count(h);
+        while (st.step()) {
+            for (int c = 0; c < columns; ++c) {
+                if (sqlite3_column_type(h, c) == SQLITE_INTEGER)
+                    bytes += sqlite3_column_int64(h, c);
+                else
                     bytes += sqlite3_column_bytes(h, c) + (sqlite3_column_text(h, c) != nullptr);
-                ++rows;
             }
+            ++rows;
         }
+    };
+    read(*logs[0], QStringLiteral("SELECT [County ID], [County], [State ID] FROM [List of Counties]"));
+    read(*logs[0], QStringLiteral("SELECT [State ID], [County Count] FROM [States]"));
+    for (SqliteDatabase* log : logs) {
+        for (const QString& table : tables)
+            read(*log, QStringLiteral("SELECT * FROM main.") + SchemaNames::QuoteTableName(table));
     }
     benchmark::DoNotOptimize(bytes);
     return timer.nsecsElapsed() / 1e6;
