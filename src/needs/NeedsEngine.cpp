@@ -10,7 +10,10 @@
 #include "directory/CountyHunterDirectory.h"
 #include "qso/LoggingState.h"
 #include "qso/clsQSO.h"
+#include "needs/BookNeedRows.h"
+#include "needs/CreditedQsos.h"
 #include "needs/NeedBank.h"
+#include "needs/NeedCounties.h"
 #include "needs/NeedQueries.h"
 #include "needs/NeedsLoadStatus.h"
 #include "needs/NeedsState.h"
@@ -18,6 +21,7 @@
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
+#include "platform/Transaction.h"
 
 #include <QFileInfo>
 #include <optional>
@@ -48,6 +52,8 @@ NeedsEngine::NeedsEngine(Session& session)
     : m_session(session)
 {
 }
+
+NeedsEngine::~NeedsEngine() = default;
 
 bool NeedsEngine::isMyCall(const QString& call) const
 {
@@ -145,6 +151,22 @@ void NeedsEngine::LoadAllBooksNeeds(const QString& call, NeedsLoadStatus* status
         switched.emplace(m_session, call, callId);
     }
 
+    // One read of the county list serves every book of the call; the next load reads it again.
+    struct Loading
+    {
+        NeedsEngine& engine;
+        explicit Loading(NeedsEngine& e)
+            : engine(e)
+        {
+            engine.forgetLoadReads();
+            engine.m_loadingAll = true;
+        }
+        ~Loading()
+        {
+            engine.m_loadingAll = false;
+            engine.forgetLoadReads();
+        }
+    } loading(*this);
     RecordSet books;
     OpenLogRecordset(m_session, books, TrackedBooks.arg(BookLists::TrackedCondition()),
                      {QStringLiteral("Net Control Time"), QStringLiteral("Special"), QStringLiteral("DX")});
@@ -219,73 +241,119 @@ int NeedsEngine::LoadBookNeeds(const QString& bookName, const QString& call, boo
     return needed;
 }
 
+const NeedCounties& NeedsEngine::counties()
+{
+    if (!m_counties)
+        m_counties = std::make_unique<NeedCounties>(m_session.logDb());
+    return *m_counties;
+}
+
+CreditedQsos& NeedsEngine::creditedQsos()
+{
+    if (!m_creditedQsos)
+        m_creditedQsos = std::make_unique<CreditedQsos>();
+    return *m_creditedQsos;
+}
+
+void NeedsEngine::forgetLoadReads()
+{
+    m_counties.reset();
+    m_creditedQsos.reset();
+}
+
 int NeedsEngine::fill(const NeedKinds::Kind& kind, const QString& table, const QString& bookName, const QString& needType, const QString& call)
 {
     colBookNeeds& needs = bankOf(call).slot(kind.slot);
-    // The rows are stepped straight from the statement into the needs, by column position.
     m_session.setCurrentConnection(m_session.logPath());
-    SqliteStatement rows = m_session.logDb().prepare(NeedQueries::statement(kind, table));
-    const auto column = [&rows](const char* name) {
-        for (int i = 0; i < rows.columnCount(); ++i) {
-            if (qstrcmp(sqlite3_column_name(rows.handle(), i), name) == 0)
-                return i;
-        }
-        throw std::runtime_error(std::string("the needs statement gives no column ") + name);
-    };
-    const int countyId = column("County ID");
-    const int countyName = column("County");
-    const int state = column("State ID");
-    const int count = column("County Count");
-    bool more = rows.step();
-
-    QString placeholderCount;
-    if (kind.query == Query::CountyList) {
-        if (!more)
-            return 0;
-        placeholderCount = rows.value(count).toString().trimmed();
-        if (placeholderCount.isEmpty()) {
-            // The county counts of these lists come with the master; without them there is
-            // nothing to show.
-            if (kind.book->name.startsWith(QLatin1String("Native American"))) {
-                m_session.prompt().tell(m_session.appTitle(),
-                                        QStringLiteral("Warning, before proceeding with any other screens, go to 'Tools' and do: \n"
-                                                       "Step 2 - Download Master\nStep 3 - Update From Master"),
-                                        Prompt::Icon::Critical);
-                yieldToEvents();
-            }
-            return 0;
-        }
-    }
-
     const QStringList fiveBands = kind.book->rule == Rule::FiveBand ? fiveBandsOfCurrentCall() : QStringList();
-    const NeedQueries::StatementRow row(rows);
-    // The county counts repeat state by state: each distinct one is made once.
-    QHash<qint64, QString> counts;
-    for (; more; more = rows.step()) {
-        const qint64 id = rows.value(countyId).toLongLong();
+    const auto add = [&](qint64 id, const QString& county, const QString& state, const QString& countyCount, const NeedQueries::Row& row) {
         // A county a book table holds twice is one need.
         if (needs.contains(id))
-            continue;
+            return;
         const NeedQueries::Texts texts = NeedQueries::textsOf(kind, row, fiveBands);
         clsBookNeed need;
         need.CountyID = qint32(id);
-        need.County = rows.value(countyName).toString();
-        need.State = rows.value(state).toString();
-        const QVariant countyCount = rows.value(count);
-        if (countyCount.typeId() == QMetaType::LongLong) {
-            auto it = counts.constFind(countyCount.toLongLong());
-            if (it == counts.constEnd())
-                it = counts.insert(countyCount.toLongLong(), countyCount.toString());
-            need.CountyCount = *it;
-        } else {
-            need.CountyCount = countyCount.toString();
-        }
+        need.County = county;
+        need.State = state;
+        need.CountyCount = countyCount;
         need.BookName = bookName;
         need.NeedType = needType;
         need.MiscText = texts.misc;
         need.Modes5Mode = texts.modes;
         need.CallsStarXX = texts.calls;
         needs.Add(std::move(need), id);
+    };
+
+    QString placeholderCount;
+    if (BookNeedRows::serves(kind)) {
+        // The book's table read once against the load's county list; one read lock serves the
+        // table and the credited QSOs looked up for the texts (nothing is written).
+        struct Lone
+        {
+            NeedsEngine& engine;
+            // A book loaded on its own keeps nothing of what it read for the next.
+            ~Lone()
+            {
+                if (!engine.m_loadingAll)
+                    engine.forgetLoadReads();
+            }
+        } lone{*this};
+        Transaction reading(m_session.logDb());
+        const BookNeedRows rows(m_session.logDb(), kind, table, counties(), creditedQsos());
+        needs.reserve(rows.size() + 1);
+        for (int i = 0; i < rows.size(); ++i) {
+            const NeedCounties::County& county = rows.county(i);
+            add(county.id, county.county, county.state, county.countyCount, BookNeedRows::Row(rows, i));
+        }
+        reading.commit();
+    } else {
+        // The rows are stepped straight from the statement into the needs, by column position.
+        SqliteStatement rows = m_session.logDb().prepare(NeedQueries::statement(kind, table));
+        const auto column = [&rows](const char* name) {
+            for (int i = 0; i < rows.columnCount(); ++i) {
+                if (qstrcmp(sqlite3_column_name(rows.handle(), i), name) == 0)
+                    return i;
+            }
+            throw std::runtime_error(std::string("the needs statement gives no column ") + name);
+        };
+        const int countyId = column("County ID");
+        const int countyName = column("County");
+        const int state = column("State ID");
+        const int count = column("County Count");
+        bool more = rows.step();
+        if (kind.query == Query::CountyList) {
+            if (!more)
+                return 0;
+            placeholderCount = rows.value(count).toString().trimmed();
+            if (placeholderCount.isEmpty()) {
+                // The county counts of these lists come with the master; without them there is
+                // nothing to show.
+                if (kind.book->name.startsWith(QLatin1String("Native American"))) {
+                    m_session.prompt().tell(m_session.appTitle(),
+                                            QStringLiteral("Warning, before proceeding with any other screens, go to 'Tools' and do: \n"
+                                                           "Step 2 - Download Master\nStep 3 - Update From Master"),
+                                            Prompt::Icon::Critical);
+                    yieldToEvents();
+                }
+                return 0;
+            }
+        }
+        const NeedQueries::StatementRow row(rows);
+        // The county counts repeat state by state: each distinct one is made once.
+        QHash<qint64, QString> counts;
+        for (; more; more = rows.step()) {
+            const QVariant countyCount = rows.value(count);
+            QString countText;
+            if (countyCount.typeId() == QMetaType::LongLong) {
+                auto it = counts.constFind(countyCount.toLongLong());
+                if (it == counts.constEnd())
+                    it = counts.insert(countyCount.toLongLong(), countyCount.toString());
+                countText = *it;
+            } else {
+                countText = countyCount.toString();
+            }
+            add(rows.value(countyId).toLongLong(), rows.value(countyName).toString(), rows.value(state).toString(), countText, row);
+        }
     }
     // The placeholder answers for every county that is not needed; a book that holds County ID
     // 0 itself, or a county list, gets one here.

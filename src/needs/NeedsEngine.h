@@ -6,8 +6,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class NeedBank;
+class CreditedQsos;
+class NeedCounties;
 class NeedsLoadStatus;
 class Session;
 struct CurrentSeriesBooks;
@@ -21,6 +24,7 @@ class NeedsEngine : public BookNeeds
 {
 public:
     explicit NeedsEngine(Session& session);
+    ~NeedsEngine();
 
     QString MyCall() const { return m_myCall; }
     void setMyCall(const QString& call) { m_myCall = call; }
@@ -61,10 +65,18 @@ private:
     void recheck(const NeedKinds::Kind& kind, const QString& table, qint64 countyId, const QString& call);
     void yieldToEvents();
     void reportFailures(const QString& call);
+    // What a load reads once for all its books: the county list, read with its first book, and
+    // the QSOs the texts name. A book loaded on its own reads them for itself.
+    const NeedCounties& counties();
+    CreditedQsos& creditedQsos();
+    void forgetLoadReads();
 
     Session& m_session;
     QString m_myCall;
     QString m_callTM;
     std::function<void()> m_yield;
     QStringList m_failed;
+    std::unique_ptr<NeedCounties> m_counties;
+    std::unique_ptr<CreditedQsos> m_creditedQsos;
+    bool m_loadingAll = false;
 };

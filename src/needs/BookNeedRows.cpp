@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "needs/BookNeedRows.h"
+#include "core/SchemaNames.h"
+#include "needs/CreditedQsos.h"
+#include "platform/SqliteDatabase.h"
+
+#include <QHash>
+#include <cstdlib>
+#include <limits>
+#include <sqlite3.h>
+
+namespace {
+
+using NeedKinds::Query;
+
+// Where the columns of a needs statement stand: four county columns, the slots, then the
+// credited QSOs' modes or calls (as NeedQueries numbers them).
+constexpr int FirstSlotColumn = 4;
+
+} // namespace
+
+bool BookNeedRows::serves(const NeedKinds::Kind& kind)
+{
+    switch (kind.query) {
+    case Query::SingleEntry:
+    case Query::FirstSlot:
+    case Query::FiveSlot:
+    case Query::FiveMode:
+    case Query::StarXX:
+        return true;
+    case Query::CountyList:
+    case Query::OpenFlag:
+        break;
+    }
+    return false;
+}
+
+BookNeedRows::BookNeedRows(SqliteDatabase& log, const NeedKinds::Kind& kind, const QString& table, const NeedCounties& counties,
+                           CreditedQsos& qsos)
+    : m_kind(kind)
+    , m_qsos(qsos)
+    , m_log(log)
+{
+    const BookCatalogue::Book& book = *kind.book;
+    const bool single = kind.query == Query::SingleEntry;
+    m_slots = single ? 0 : kind.query == Query::FirstSlot ? 1 : book.slotCount;
+    QString columns = QStringLiteral("[County ID]");
+    for (int n = 1; n <= m_slots; ++n)
+        columns += QStringLiteral(", ") + SchemaNames::QuoteColumnName(book.slotColumn(n));
+    // The slot whose emptiness makes the county needed; 0: any of them.
+    const int deciding = kind.query == Query::FiveSlot ? 0 : m_slots;
+
+    // Each county's first row that leaves it needed (its cells' start), or -1 when it has rows
+    // and none does.
+    QHash<qint64, int> rowsOf;
+    SqliteStatement rows = log.prepare(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM main.") + SchemaNames::QuoteTableName(table)
+                                       + QStringLiteral(" ORDER BY rowid"));
+    sqlite3_stmt* h = rows.handle();
+    std::vector<Cell> cells(static_cast<size_t>(m_slots));
+    while (rows.step()) {
+        if (sqlite3_column_type(h, 0) != SQLITE_INTEGER)
+            continue; // a text or real County ID matches no county of the list
+        const qint64 id = sqlite3_column_int64(h, 0);
+        auto known = rowsOf.find(id);
+        if (known != rowsOf.end() && *known >= 0)
+            continue;
+        bool needed = false;
+        for (int n = 1; n <= m_slots; ++n) {
+            Cell& c = cells[size_t(n - 1)];
+            c.type = sqlite3_column_type(h, n);
+            c.integer = c.type == SQLITE_INTEGER ? sqlite3_column_int64(h, n) : 0;
+            c.other = c.type == SQLITE_INTEGER || c.type == SQLITE_NULL ? QVariant() : rows.value(n);
+            if (c.type == SQLITE_NULL && (deciding == 0 || deciding == n))
+                needed = true;
+        }
+        if (!needed) {
+            if (known == rowsOf.end())
+                rowsOf.insert(id, -1);
+            continue;
+        }
+        const int first = int(m_cells.size());
+        m_cells.insert(m_cells.end(), cells.begin(), cells.end());
+        if (known == rowsOf.end())
+            rowsOf.insert(id, first);
+        else
+            *known = first;
+    }
+
+    const bool inner = kind.query != Query::FiveMode;
+    const auto consider = [&](const NeedCounties::County& county) {
+        if (inner && !county.inStates)
+            return;
+        const auto it = rowsOf.constFind(county.id);
+        if (it == rowsOf.constEnd())
+            m_needed.push_back({&county, -1});
+        else if (*it >= 0)
+            m_needed.push_back({&county, *it});
+    };
+    m_needed.reserve(counties.byId().size());
+    if (kind.query == Query::FiveMode) {
+        for (int i : counties.byStateAndName())
+            consider(counties.byId()[size_t(i)]);
+    } else {
+        for (const NeedCounties::County& county : counties.byId())
+            consider(county);
+    }
+
+    // The QSOs the needed counties' slots hold (a self credit by its ID negated), in one pass.
+    if (kind.query == Query::FiveMode || kind.query == Query::StarXX) {
+        std::vector<qint64> ids;
+        for (const Needed& needed : m_needed) {
+            for (int n = 0; needed.firstCell >= 0 && n < m_slots; ++n) {
+                const Cell& cell = m_cells[size_t(needed.firstCell + n)];
+                if (cell.type == SQLITE_INTEGER && cell.integer != std::numeric_limits<qint64>::min())
+                    ids.push_back(std::abs(cell.integer));
+            }
+        }
+        m_qsos.fetch(log, ids);
+    }
+}
+
+const BookNeedRows::Cell* BookNeedRows::cellOf(int i, int n) const
+{
+    static const Cell empty{SQLITE_NULL, 0, {}};
+    const int first = m_needed[size_t(i)].firstCell;
+    return first < 0 ? &empty : &m_cells[size_t(first + n - 1)];
+}
+
+QVariant BookNeedRows::valueOf(const Cell& cell) const
+{
+    switch (cell.type) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return QVariant(qlonglong(cell.integer));
+    default: return cell.other;
+    }
+}
+
+QString BookNeedRows::qsoText(const Cell& slot) const
+{
+    if (slot.type == SQLITE_NULL)
+        return {};
+    const bool modes = m_kind.query == Query::FiveMode;
+    if (slot.type == SQLITE_INTEGER && slot.integer != std::numeric_limits<qint64>::min()) {
+        const CreditedQsos::Qso* qso = m_qsos.find(std::abs(slot.integer));
+        return !qso ? QString() : modes ? qso->mode : qso->call;
+    }
+    // A slot that holds no whole number is compared as the statement compares it.
+    if (!m_qso) {
+        const QString field = m_kind.query == Query::FiveMode ? QStringLiteral("[Mode]") : QStringLiteral("[Call]");
+        m_qso.emplace(m_log.prepare(QStringLiteral("SELECT q.") + field + QStringLiteral(" FROM main.[QSO - Master] AS q WHERE q.[QSO ID] = ABS(?)")));
+    }
+    m_qso->reset();
+    if (slot.type == SQLITE_INTEGER)
+        m_qso->bindInteger(1, slot.integer);
+    else
+        m_qso->bind(1, slot.other);
+    return m_qso->step() ? m_qso->value(0).toString() : QString();
+}
+
+bool BookNeedRows::Row::isEmpty(int column) const
+{
+    const int n = column - FirstSlotColumn + 1;
+    if (n < 1 || n > m_rows.m_slots)
+        return trimmedText(column).isEmpty();
+    const Cell& cell = *m_rows.cellOf(m_i, n);
+    switch (cell.type) {
+    case SQLITE_NULL: return true;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: return false;
+    default: return cell.other.toString().trimmed().isEmpty();
+    }
+}
+
+QString BookNeedRows::Row::trimmedText(int column) const
+{
+    const int n = column - FirstSlotColumn + 1;
+    if (n >= 1 && n <= m_rows.m_slots)
+        return m_rows.valueOf(*m_rows.cellOf(m_i, n)).toString().trimmed();
+    const int credited = n - m_rows.m_slots;
+    if (credited >= 1 && credited <= m_rows.m_slots
+        && (m_rows.m_kind.query == Query::FiveMode || m_rows.m_kind.query == Query::StarXX))
+        return m_rows.qsoText(*m_rows.cellOf(m_i, credited)).trimmed();
+    return {};
+}

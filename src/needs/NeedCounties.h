@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+class SqliteDatabase;
+
+// The counties a book's needs are drawn from (County ID below 4000, the placeholder's 0
+// included), each with its state's county count, read once for a whole load of needs.
+class NeedCounties
+{
+public:
+    struct County
+    {
+        qint64 id = 0;
+        QString county;
+        QString state;
+        QString countyCount; // as the statement's [County Count] reads as text; null without one
+        bool inStates = false; // the county's state is one of [States]
+    };
+
+    explicit NeedCounties(SqliteDatabase& log);
+
+    // By County ID, lowest first.
+    const std::vector<County>& byId() const { return m_counties; }
+    // Positions in byId() by State ID, then county name, without regard to case (put in order
+    // when first asked for).
+    const std::vector<int>& byStateAndName() const;
+
+private:
+    std::vector<County> m_counties;
+    std::vector<std::pair<bool, bool>> m_nulls; // each county's State ID and name are Null
+    mutable std::vector<int> m_byStateAndName;
+};
