@@ -8,14 +8,16 @@
 // The files use the generated directory's calls and the real county list, four records to a line
 // in places and a few records that cannot be read.
 // Each case prints its phases by name, the peak memory of the import, and the physical floor
-// beside it: the QSOs the import made written again with the C API, in one transaction, into a
-// copy of the log as it was before the import, on a connection with the program's settings.
+// beside it: the QSOs the import made and the book rows it wrote (new, changed or taken out)
+// written again with the C API, in one transaction, into a copy of the log as it was before the
+// import, on a connection with the program's settings (its journal and sync level).
 // Run one case per process (--benchmark_filter) to time it as a user's fresh start meets it.
 #include "BenchSupport.h"
 #include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
 #include "books/BookLists.h"
 #include "core/BookTables.h"
+#include "core/SchemaNames.h"
 #include "core/Session.h"
 #include "directory/CountyHunterDirectory.h"
 #include "directory/DirectoryLoad.h"
@@ -217,6 +219,123 @@ const char* whatPhaseDoes(int phase)
     }
 }
 
+// One stored value, as SQLite gave it.
+struct Cell
+{
+    int type;
+    qint64 integer;
+    double real;
+    QByteArray text;
+
+    static Cell of(sqlite3_stmt* h, int c)
+    {
+        Cell cell{sqlite3_column_type(h, c), 0, 0, {}};
+        if (cell.type == SQLITE_INTEGER)
+            cell.integer = sqlite3_column_int64(h, c);
+        else if (cell.type == SQLITE_FLOAT)
+            cell.real = sqlite3_column_double(h, c);
+        else if (cell.type != SQLITE_NULL)
+            cell.text = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(h, c)), sqlite3_column_bytes(h, c));
+        return cell;
+    }
+    void bind(sqlite3_stmt* st, int parameter) const
+    {
+        if (type == SQLITE_INTEGER)
+            sqlite3_bind_int64(st, parameter, integer);
+        else if (type == SQLITE_FLOAT)
+            sqlite3_bind_double(st, parameter, real);
+        else if (type == SQLITE_NULL)
+            sqlite3_bind_null(st, parameter);
+        else
+            sqlite3_bind_text(st, parameter, text.constData(), int(text.size()), SQLITE_STATIC);
+    }
+};
+
+// Runs the prepared statement once for each row of cells (columns to a row); false at the first
+// failure.
+bool writeRows(sqlite3* db, const QByteArray& sql, const std::vector<Cell>& cells, int columns)
+{
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    bool ok = st != nullptr;
+    for (size_t row = 0; ok && row < cells.size(); row += size_t(columns)) {
+        for (int c = 0; c < columns; ++c)
+            cells[row + size_t(c)].bind(st, c + 1);
+        ok = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    return ok;
+}
+
+// The book rows an import wrote: each book table's rows that are new or changed since the copy
+// of the log made before it (by row number, every column), and the rows it took out.
+class StoredBookRows
+{
+public:
+    StoredBookRows(const QString& logPath, const QString& beforePath)
+    {
+        SqliteDatabase after(logPath, SqliteDatabase::Mode::ReadOnly);
+        after.exec(QStringLiteral("ATTACH DATABASE ? AS before"), {beforePath});
+        QStringList tables;
+        for (SqliteStatement t = after.prepare(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name LIKE 'Book - %'"
+                                                               " AND name IN (SELECT name FROM before.sqlite_master WHERE type = 'table')"));
+             t.step();)
+            tables << t.text(0);
+        for (const QString& name : tables) {
+            Table table;
+            const QString quoted = SchemaNames::QuoteTableName(name);
+            table.name = quoted.toUtf8();
+            SqliteStatement changed = after.prepare(QStringLiteral("SELECT rowid, * FROM main.%1 EXCEPT SELECT rowid, * FROM before.%1").arg(quoted));
+            sqlite3_stmt* h = changed.handle();
+            table.columns = sqlite3_column_count(h);
+            for (int c = 1; c < table.columns; ++c)
+                table.names += (c > 1 ? ", " : "") + SchemaNames::QuoteColumnName(QString::fromUtf8(sqlite3_column_name(h, c))).toUtf8();
+            while (changed.step()) {
+                for (int c = 0; c < table.columns; ++c)
+                    table.rows.push_back(Cell::of(h, c));
+            }
+            SqliteStatement removed = after.prepare(QStringLiteral("SELECT rowid FROM before.%1 EXCEPT SELECT rowid FROM main.%1").arg(quoted));
+            while (removed.step())
+                table.removed.push_back(Cell::of(removed.handle(), 0));
+            if (!table.rows.empty() || !table.removed.empty())
+                m_tables.push_back(std::move(table));
+        }
+    }
+    qint64 count() const
+    {
+        qint64 rows = 0;
+        for (const Table& t : m_tables)
+            rows += qint64(t.rows.size()) / t.columns + qint64(t.removed.size());
+        return rows;
+    }
+    // Writes the rows as the import left them, inside the caller's transaction.
+    bool writeInto(sqlite3* db) const
+    {
+        for (const Table& t : m_tables) {
+            if (!writeRows(db, "DELETE FROM " + t.name + " WHERE rowid = ?", t.removed, 1))
+                return false;
+            QByteArray values = "?";
+            for (int c = 1; c < t.columns; ++c)
+                values += ", ?";
+            if (!writeRows(db, "INSERT OR REPLACE INTO " + t.name + " (rowid, " + t.names + ") VALUES (" + values + ")", t.rows, t.columns))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    struct Table
+    {
+        QByteArray name;
+        QByteArray names; // the columns but the row number
+        int columns = 0;  // the row number and the table's columns
+        std::vector<Cell> rows;
+        std::vector<Cell> removed;
+    };
+    std::vector<Table> m_tables;
+};
+
 // The QSOs an import made, as stored, to be written again by the floor.
 class StoredQsos
 {
@@ -232,22 +351,15 @@ public:
         st.bindInteger(1, firstId);
         sqlite3_stmt* h = st.handle();
         while (st.step()) {
-            for (int c = 0; c < ColumnCount; ++c) {
-                Cell cell{sqlite3_column_type(h, c), 0, 0, {}};
-                if (cell.type == SQLITE_INTEGER)
-                    cell.integer = sqlite3_column_int64(h, c);
-                else if (cell.type == SQLITE_FLOAT)
-                    cell.real = sqlite3_column_double(h, c);
-                else if (cell.type != SQLITE_NULL)
-                    cell.text = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(h, c)), sqlite3_column_bytes(h, c));
-                m_cells.push_back(std::move(cell));
-            }
+            for (int c = 0; c < ColumnCount; ++c)
+                m_cells.push_back(Cell::of(h, c));
         }
     }
     qint64 count() const { return qint64(m_cells.size()) / ColumnCount; }
 
-    // Writes every row into the log at the path in one transaction; the seconds it took.
-    double writeInto(const QString& path) const
+    // Writes every row, and the book rows, into the log at the path in one transaction; the
+    // seconds it took.
+    double writeInto(const QString& path, const StoredBookRows& books) const
     {
         SqliteDatabase floor(path);
         sqlite3* db = floor.handle();
@@ -255,38 +367,13 @@ public:
         timer.start();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         const QByteArray sql = QByteArray("INSERT INTO [QSO - Master] (") + Columns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &insert, nullptr);
-        bool ok = insert != nullptr;
-        for (size_t row = 0; ok && row < m_cells.size(); row += ColumnCount) {
-            for (int c = 0; c < ColumnCount; ++c) {
-                const Cell& cell = m_cells[row + size_t(c)];
-                if (cell.type == SQLITE_INTEGER)
-                    sqlite3_bind_int64(insert, c + 1, cell.integer);
-                else if (cell.type == SQLITE_FLOAT)
-                    sqlite3_bind_double(insert, c + 1, cell.real);
-                else if (cell.type == SQLITE_NULL)
-                    sqlite3_bind_null(insert, c + 1);
-                else
-                    sqlite3_bind_text(insert, c + 1, cell.text.constData(), int(cell.text.size()), SQLITE_STATIC);
-            }
-            ok = sqlite3_step(insert) == SQLITE_DONE;
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
+        bool ok = writeRows(db, sql, m_cells, ColumnCount) && books.writeInto(db);
         ok = sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
         const double took = double(timer.nsecsElapsed()) / 1e9;
         return ok ? took : -1;
     }
 
 private:
-    struct Cell
-    {
-        int type;
-        qint64 integer;
-        double real;
-        QByteArray text;
-    };
     std::vector<Cell> m_cells;
 };
 
@@ -334,15 +421,17 @@ void BM_AdifImport(benchmark::State& state, const Case& c)
         qInfo("%-61s %7.2f s, processor %7.2f s; %.0f MB resident before, %.0f MB peak", "import", took, threadSeconds() - cpuStart,
               residentBefore, peak);
 
-        // The floor: the same QSOs written by the C API into the log as it was.
+        // The floor: the same QSOs and book rows written by the C API into the log as it was.
         const StoredQsos made(inst.quiet->session.logDb(), firstNewId);
-        const double floor = made.writeInto(floorLog);
+        const StoredBookRows books(inst.quiet->session.logPath(inst.options.userCall), floorLog);
+        const double floor = made.writeInto(floorLog, books);
         QFile::remove(floorLog);
         state.counters["floor_s"] = floor;
         state.counters["floor_qsos"] = double(made.count());
+        state.counters["floor_book_rows"] = double(books.count());
         state.counters["ratio_to_floor"] = floor > 0 ? took / floor : 0;
-        qInfo("%-61s %7.2f s for %lld QSOs; the import took %.1f times the floor", "floor: the QSOs written with the C API", floor,
-              made.count(), floor > 0 ? took / floor : 0.0);
+        qInfo("%-61s %7.2f s for %lld QSOs and %lld book rows; the import took %.1f times the floor",
+              "floor: the QSOs and book rows written with the C API", floor, made.count(), books.count(), floor > 0 ? took / floor : 0.0);
         if (floor < 0)
             state.SkipWithError("the floor's QSOs could not be written");
     }

@@ -1,25 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Sign-in of a busy user's log (200,000 QSOs, a directory of 30,000 stations) up to the main
-// menu through the start-up sequence, without screens and without the 3-second reading pause:
-// the first sign-in of a log (the schema upgrade and the date stamps do their work) and a later
-// one (every step finds its work done), each in this process and in a fresh process of its own
-// as the program signs in after a start. Each step's mean time is reported in milliseconds. A
-// program that ended cleanly leaves its files marked so (as the program's own end does), so a
-// later sign-in skips the full checks that a first sign-in or one after a crash runs.
+// Sign-in of a busy user's log (200,000 QSOs, a directory of 30,000 stations) as the program
+// does it: the main window shown with its sign-in screen, then the time from the click on the
+// call's button to the main menu shown, less the 3-second reading pause the sign-in makes on
+// purpose (no club server is set, so the version check asks nothing). The first sign-in of a log
+// (the schema upgrade and the date stamps do their work) and a later one (every step finds its
+// work done), each in this process and in a fresh process of its own as the program signs in
+// after a start; each step's mean time is reported in milliseconds beside the whole. A program
+// that ended cleanly leaves its files marked so (as the program's own end does), so a later
+// sign-in skips the full checks that a first sign-in or one after a crash runs.
 #include "BenchSupport.h"
 #include "books/BookLists.h"
 #include "core/DatabaseCheckSchedule.h"
 #include "core/Session.h"
 #include "needs/NeedKinds.h"
-#include "needs/NeedQueries.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
-#include "shell/StartupContext.h"
-#include "shell/StartupHooks.h"
+#include "core/clsSettings.h"
+#include "core/SchemaNames.h"
 #include "shell/StartupSequence.h"
+#include "shell/screens/frmMain.h"
+#include "shell/screens/frmMainMenu.h"
+#include "shell/screens/frmSplash.h"
 #include "support/DataGenerator.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -62,40 +68,64 @@ void copyFiles(const QString& to)
     }
 }
 
-// One program start: a session of its own and the sequence run to the main menu.
+// One program start: a session of its own and its main window shown with the sign-in screen,
+// as the program starts; run() clicks the call's button.
 struct SignIn
 {
     explicit SignIn(const QString& folder)
         : quiet(folder)
     {
-        hooks.pause = [](int) {};
-        hooks.openMainMenu = [this] { menuOpened = true; };
+        clsSettings& settings = quiet.session.userSettings();
+        settings.setLastUserFolder(folder);
+        settings.SaveLastUser();
+        main = std::make_unique<frmMain>(quiet.session);
+        main->showMaximized();
+        QCoreApplication::processEvents();
+        if (frmSplash* splash = main->signInScreen())
+            splash->setPause([](int) {});
     }
 
-    bool run()
+    // The click on the call to the main menu shown; its milliseconds, or -1 when the main menu
+    // did not open.
+    double run(const QString& call)
     {
-        StartupContext ctx(quiet.session, hooks);
-        ctx.call = installation().options.userCall;
-        ctx.versionCaptionText = QStringLiteral("Version: ");
-        return sequence.run(ctx) == StartupSequence::Outcome::Completed && menuOpened;
+        QPointer<frmSplash> splash = main->signInScreen();
+        QPushButton* button = nullptr;
+        for (QPushButton* b : splash ? splash->findChildren<QPushButton*>() : QList<QPushButton*>()) {
+            if (b->objectName().startsWith(QLatin1String("optCall_")) && b->text() == call)
+                button = b;
+        }
+        if (!button)
+            return -1;
+        QElapsedTimer timer;
+        timer.start();
+        button->click();
+        if (splash)
+            timings = splash->startupTimings();
+        // What the click left for the event loop: the main menu shown, the sign-in screen gone.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        auto* menu = main->findChild<frmMainMenu*>();
+        return menu && menu->isVisible() ? ms : -1;
     }
 
     // As the program ends: connections closed, the files marked closed cleanly.
     void endCleanly(const QString& folder)
     {
+        main.reset();
         quiet.session.closeAll();
         DatabaseCheckSchedule::closedCleanly(quiet.settings, folder);
     }
 
     BenchSupport::QuietSession quiet;
-    StartupHooks hooks;
-    StartupSequence sequence;
-    bool menuOpened = false;
+    std::unique_ptr<frmMain> main;
+    QList<StartupSequence::Timing> timings;
 };
 
-void addStepTimes(QHash<QString, double>& totals, QStringList& order, const StartupSequence& sequence)
+void addStepTimes(QHash<QString, double>& totals, QStringList& order, const QList<StartupSequence::Timing>& timings)
 {
-    for (const auto& t : sequence.timings()) {
+    for (const auto& t : timings) {
         if (!totals.contains(t.name))
             order << t.name;
         totals[t.name] += double(t.elapsedNs) / 1e6;
@@ -111,27 +141,29 @@ void report(benchmark::State& state, const QHash<QString, double>& totals, const
     state.counters["QSOs"] = double(installation().data.qsos);
 }
 
-// Times one sign-in per iteration on folder; with freshCopy each starts from a new copy of the
-// generated files (copied outside the timing).
+// Times one sign-in per iteration on folder, from the click to the main menu; with freshCopy
+// each starts from a new copy of the generated files (copied outside the timing).
 void measureSignIns(benchmark::State& state, const QString& folder, bool freshCopy)
 {
     QHash<QString, double> totals;
     QStringList order;
+    std::vector<double> signIns;
     for (auto _ : state) {
-        state.PauseTiming();
         if (freshCopy)
             copyFiles(folder);
         auto signIn = std::make_unique<SignIn>(folder);
-        state.ResumeTiming();
-        if (!signIn->run())
+        const double ms = signIn->run(installation().options.userCall);
+        if (ms < 0) {
             state.SkipWithError("the sign-in did not reach the main menu");
-        state.PauseTiming();
-        addStepTimes(totals, order, signIn->sequence);
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
+        signIns.push_back(ms);
+        addStepTimes(totals, order, signIn->timings);
         signIn->endCleanly(folder);
-        signIn.reset();
-        state.ResumeTiming();
     }
     report(state, totals, order);
+    BenchSupport::reportMedianAndWorst(state, signIns);
 }
 
 void BM_FirstSignIn(benchmark::State& state)
@@ -141,7 +173,7 @@ void BM_FirstSignIn(benchmark::State& state)
     measureSignIns(state, folder, true);
     QDir(folder).removeRecursively();
 }
-BENCHMARK(BM_FirstSignIn)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FirstSignIn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_SignIn(benchmark::State& state)
 {
@@ -150,13 +182,13 @@ void BM_SignIn(benchmark::State& state)
     // The first sign-in of the copy has done the upgrade; the ones measured find it done.
     {
         SignIn first(folder);
-        first.run();
+        first.run(installation().options.userCall);
         first.endCleanly(folder);
     }
     measureSignIns(state, folder, false);
     QDir(folder).removeRecursively();
 }
-BENCHMARK(BM_SignIn)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SignIn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 const char* const ChildFlag = "--sign-in-child";
 const char* const FloorFlag = "--floor-child";
@@ -164,17 +196,19 @@ const char* const FloorFlag = "--floor-child";
 const char* const FloorLine = "floor ms";
 // The child's line with its peak resident memory (MB), apart from its steps' times.
 const char* const PeakLine = "peak MB";
+// The child's line with the time from the click to the main menu (milliseconds).
+const char* const SignInLine = "click to main menu ms";
 
-// A later sign-in in a process of its own, started for it: the time from the first step to the
-// main menu as the child measured it (its heap grows from nothing, as the program's does), and
-// the whole process with its start and end.
+// A later sign-in in a process of its own, started for it: the time from the click to the main
+// menu as the child measured it (its heap grows from nothing, as the program's does), and the
+// whole process with its start and end.
 void BM_SignInFreshProcess(benchmark::State& state)
 {
     const QString folder = BenchSupport::scratchFolder(QStringLiteral("signin-fresh"));
     copyFiles(folder);
     {
         SignIn first(folder);
-        first.run();
+        first.run(installation().options.userCall);
         first.endCleanly(folder);
     }
     // The floor first, three fresh processes of its own; their median.
@@ -224,10 +258,13 @@ void BM_SignInFreshProcess(benchmark::State& state)
                 continue;
             }
             const double ms = line.mid(tab + 1).toDouble();
+            if (name == QLatin1String(SignInLine)) {
+                signInMs = ms;
+                continue;
+            }
             if (!totals.contains(name))
                 order << name;
             totals[name] += ms;
-            signInMs += ms;
         }
         state.SetIterationTime(signInMs / 1000);
         signIns.push_back(signInMs);
@@ -247,26 +284,26 @@ void BM_SignInFreshProcess(benchmark::State& state)
 }
 BENCHMARK(BM_SignInFreshProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-// The child: one sign-in on the folder, its steps' times on standard output, a clean end.
+// The child: one sign-in on the folder, its steps' times and the whole on standard output, a
+// clean end.
 int signInChild(const QString& folder, const QString& call)
 {
     SignIn signIn(folder);
-    StartupContext ctx(signIn.quiet.session, signIn.hooks);
-    ctx.call = call;
-    ctx.versionCaptionText = QStringLiteral("Version: ");
-    const bool reached = signIn.sequence.run(ctx) == StartupSequence::Outcome::Completed && signIn.menuOpened;
-    for (const auto& t : signIn.sequence.timings())
+    const double ms = signIn.run(call);
+    for (const auto& t : signIn.timings)
         std::printf("%s\t%f\n", t.name.toUtf8().constData(), double(t.elapsedNs) / 1e6);
+    std::printf("%s\t%f\n", SignInLine, ms);
     std::printf("%s\t%f\n", PeakLine, BenchSupport::peakMemoryMB());
     signIn.endCleanly(folder);
-    return reached ? 0 : 1;
+    return ms >= 0 ? 0 : 1;
 }
 
 // The floor's child, a fresh process as the sign-in's is: what a later sign-in cannot do
 // without, with the C API on the program's own connection (its schema and settings, the shared
-// database attached): the directory's nine queries and every tracked book's needs statement
-// stepped through, every column of every row read, nothing kept. The schema checks, the
-// upgrade's look at the log and the building of the directory and needs are not in it.
+// database attached): the directory's nine queries, every row of each tracked book's table and
+// the county list with the states' county counts, every column read, nothing kept. The schema
+// checks, the upgrade's look at the log, the screens and the building of the directory and
+// needs are not in it.
 int floorChild(const QString& folder, const QString& call)
 {
     QElapsedTimer timer;
@@ -275,12 +312,14 @@ int floorChild(const QString& folder, const QString& call)
     quiet.session.setCurrentCall(call);
     SqliteDatabase& log = quiet.session.logDb();
     QStringList queries = BenchSupport::directoryFloorQueries();
+    queries << QStringLiteral("SELECT [County ID], [County], [State ID] FROM [List of Counties]")
+            << QStringLiteral("SELECT [State ID], [County Count] FROM [States]");
     {
         SqliteStatement books = log.prepare(QStringLiteral("SELECT [Book Name] FROM [Book List] WHERE ") + BookLists::TrackedCondition());
         while (books.step()) {
             const std::optional<NeedKinds::Kind> kind = NeedKinds::of(books.text(0).trimmed());
-            if (kind && kind->query != NeedKinds::Query::OpenFlag)
-                queries << NeedQueries::statement(*kind, kind->book->table);
+            if (kind)
+                queries << QStringLiteral("SELECT * FROM main.") + SchemaNames::QuoteTableName(kind->book->table);
         }
     }
     qint64 bytes = 0;
@@ -308,15 +347,17 @@ int floorChild(const QString& folder, const QString& call)
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], ChildFlag) == 0) {
-        QCoreApplication app(argc, argv);
-        return signInChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    }
     if (argc == 4 && std::strcmp(argv[1], FloorFlag) == 0) {
         QCoreApplication app(argc, argv);
         return floorChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    if (argc == 4 && std::strcmp(argv[1], ChildFlag) == 0) {
+        QApplication app(argc, argv);
+        return signInChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
