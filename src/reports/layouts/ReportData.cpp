@@ -4,6 +4,7 @@
 #include "platform/SqliteStatement.h"
 
 #include <QSet>
+#include <vector>
 
 namespace Report {
 
@@ -33,17 +34,34 @@ Data Data::load(SqliteDatabase& db, const Command& command, const QStringList& f
         names << name;
         columns << i;
     }
-    // The texts of a long report repeat from row to row (dates, bands, modes, the user's own
-    // county): a text equal to the one above it is shared with it.
+    // The texts of a long report repeat (dates, bands, modes, counties, calls): each distinct
+    // text of a column is held once and shared by every row that prints it. A column whose texts
+    // hardly repeat stops being pooled, so its pool never outgrows what it saves.
+    constexpr qsizetype MostPooled = 50000;
+    std::vector<QSet<QString>> pools(size_t(columns.size()));
+    std::vector<bool> pooling(size_t(columns.size()), true);
     QVector<QVector<QVariant>> rows;
     while (stmt.step()) {
         QVector<QVariant> row(columns.size());
         for (int c = 0; c < columns.size(); ++c) {
             QVariant v = stmt.value(columns.at(c));
-            if (!rows.isEmpty() && v.typeId() == QMetaType::QString) {
-                const QVariant& above = rows.constLast().at(c);
-                if (above.typeId() == QMetaType::QString && above.toString() == v.toString())
-                    v = above;
+            if (v.typeId() == QMetaType::QString) {
+                const QVariant* above = rows.isEmpty() ? nullptr : &rows.constLast().at(c);
+                if (above && above->typeId() == QMetaType::QString && above->toString() == v.toString()) {
+                    v = *above;
+                } else if (pooling[size_t(c)]) {
+                    QSet<QString>& pool = pools[size_t(c)];
+                    const QString text = v.toString();
+                    const auto known = pool.constFind(text);
+                    if (known != pool.constEnd()) {
+                        v = QVariant(*known);
+                    } else if (pool.size() < MostPooled) {
+                        pool.insert(text);
+                    } else {
+                        pool.clear();
+                        pooling[size_t(c)] = false;
+                    }
+                }
             }
             row[c] = std::move(v);
         }
