@@ -20,7 +20,6 @@ namespace {
 
 using BookDates::FirstDay;
 using BookDates::FirstMobileDiamondDay;
-using BookDates::FirstNoStarDay;
 const QDate FirstSsbDay = BookDates::LastDayBeforeSsb;
 const QDate FirstMasterPlatinumDay = BookDates::MasterPlatinumWindowStart;
 const int FullCountyCount = 3076;
@@ -46,34 +45,13 @@ bool matches(const colFilters* filters, const QString& band, const QString& mode
     return matchesAny(filter->Band(), band, "All Bands") && matchesAny(filter->Mode(), mode, "All Modes");
 }
 
-// A repeatable series: the awards strictly between the bounds, and the first day a QSO can
-// count before any of them is earned.
-struct Series
-{
-    int above;
-    int below;
-    QDate start;
-};
-
-// The bounds take in every award of the series, first and last included.
-Series seriesOf(const QString& book)
+// The series a book name belongs to; a name of no series has the bounds and first day of USA - CA's.
+const BookCatalogue::SeriesTraits& seriesOf(const QString& book)
 {
     using BookCatalogue::Rule;
     const BookCatalogue::Book* b = BookCatalogue::find(book.trimmed());
-    switch (b && b->kind == BookCatalogue::Kind::Series ? b->rule : Rule::UsaCa) {
-    case Rule::Bingo:
-        return {70, 80, FirstDay};
-    case Rule::UsaCw:
-        return {AwardIds::FirstUsaCw - 1, AwardIds::LastUsaCw + 1, FirstDay};
-    case Rule::UsaSsb:
-        return {400, 490, FirstSsbDay};
-    case Rule::UsaNoStar:
-        return {300, 400, FirstNoStarDay};
-    case Rule::RanAllUsa:
-        return {2000, 3000, FirstDay};
-    default:
-        return {1000, 2000, FirstDay};
-    }
+    const BookCatalogue::SeriesTraits* series = b && b->kind == BookCatalogue::Kind::Series ? b->traits().series : nullptr;
+    return series ? *series : *BookCatalogue::traitsOf(Rule::UsaCa).series;
 }
 
 // The current book of the series a book name belongs to, by what the name holds; the later
@@ -160,8 +138,8 @@ const AwardWindow& GetAwardSeriesWindow(Session& session, const QString& bookNam
         return window;
     }
 
-    const Series series = seriesOf(book);
-    window.setStart(series.start);
+    const BookCatalogue::SeriesTraits& series = seriesOf(book);
+    window.setStart(*series.firstDay);
     window.setEnd(now.date().addDays(1));
     window.previousAwardName.clear();
     window.nextAwardName.clear();
@@ -169,7 +147,7 @@ const AwardWindow& GetAwardSeriesWindow(Session& session, const QString& bookNam
     QString sql = QStringLiteral("SELECT n.[Award Name] AS [Award Name], date(w.[Award Date]) AS [Award Date] "
                                  "FROM [Award Names] AS n INNER JOIN [Worked all Counties] AS w ON n.[Award ID] = w.[Award ID] "
                                  "WHERE w.[Award ID] > ? AND w.[Award ID] < ? AND date(w.[Award Date]) IS NOT NULL ");
-    QVariantList values{series.above, series.below};
+    QVariantList values{series.awardsAbove, series.awardsBelow};
     if (contains(book, "USA - CW")) {
         sql += QStringLiteral("AND w.[Counties] >= ? ");
         values << FullCountyCount;

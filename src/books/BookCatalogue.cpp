@@ -169,27 +169,28 @@ QString BandBookName(const QString& band)
 
 QStringList SeriesBookNames(Rule series)
 {
-    switch (series) {
-    case Rule::UsaCa: {
-        QStringList names{QStringLiteral("USA - CA")};
+    const SeriesTraits* traits = traitsOf(series).series;
+    if (!traits)
+        return {};
+    const QString first = QLatin1String(traits->firstBook);
+    switch (traits->naming) {
+    case SeriesNaming::Roman:
+        return numbered(first, traits->books);
+    case SeriesNaming::RomanFromI: {
+        QStringList names;
+        for (const QString& n : numbered(QString(), traits->books))
+            names << first + (n.isEmpty() ? QStringLiteral(" I") : n);
+        return names;
+    }
+    case SeriesNaming::NthTime: {
+        QStringList names{first};
         // The Nth Time books: right-aligned in nine characters (" 2nd Time", "10th Time").
-        for (int n = 2; n <= 20; ++n)
+        for (int n = 2; n <= traits->books; ++n)
             names << QStringLiteral("%1 Time").arg(ordinal(n), 4);
         return names;
     }
-    case Rule::Bingo:
-        return numbered(QStringLiteral("BINGO"), 10);
-    case Rule::UsaCw:
-        return numbered(QStringLiteral("USA - CW"), 10);
-    case Rule::UsaSsb:
-        return numbered(QStringLiteral("USA - SSB"), 10);
-    case Rule::UsaNoStar:
-        return numbered(QStringLiteral("USA - No Star"), 2);
-    case Rule::RanAllUsa:
-        return {QStringLiteral("Ran All USA I"), QStringLiteral("Ran All USA II")};
-    default:
-        return {};
     }
+    return {};
 }
 
 } // namespace BookCatalogue

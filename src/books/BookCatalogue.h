@@ -2,10 +2,13 @@
 #pragma once
 #include "core/Schema.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
 class BookRebuild;
+struct CurrentSeriesBooks;
+struct SeriesBook;
 class clsBook;
 
 // Every award book the engine knows: its name as [Book List] carries it, its kind, the rule that
@@ -121,6 +124,59 @@ enum class NeedsReportKind {
 
 struct Book;
 
+// How a book's needs are read from its table (the needs engine's queries).
+enum class NeedQuery {
+    SingleEntry, // a county is needed while the book has no row for it
+    FirstSlot,   // ... while its first slot is empty (YL/OM)
+    FiveSlot,    // ... while one of five slots is empty (5 Star, 5 Band, BINGO - Cinco)
+    FiveMode,    // ... while the fifth mode slot is empty
+    StarXX,      // ... while the twentieth star slot is empty
+    CountyList,  // ... while a county of the book's own county list has no QSO in it
+    OpenFlag,    // no needs: loading counts the book's rows for the call's open flag (Polaris, Gemini)
+};
+
+// When a call's needs of a book are shown with his other needs.
+enum class NeedsShown {
+    Always,
+    Never,
+    WhenCurrent, // a series book, while it is the call's current book of its series
+    AsCurrent,   // a series, under the name of the call's current book of it
+    AfterBingo,  // once the call's BINGO series is past its first book; the user's and the team mate's only
+};
+
+// The needs of a rule's books.
+struct NeedTraits
+{
+    NeedQuery query;
+    const char* type;      // "Band", "Mode", "Call", "Operation", "QRP", "Date"; nullptr: no needs
+    const char* slotLabel; // five-slot books: the name their slots are read under ("Star", "Band", "Credit")
+    NeedsShown shown;
+    const char* dateBooks; // books of the rule whose names start so show "Date" rather than type
+};
+
+// How the names of a series' books follow its first book's.
+enum class SeriesNaming {
+    Roman,       // "BINGO", "BINGO II", ... "BINGO X"
+    RomanFromI,  // "Ran All USA I", "Ran All USA II"
+    NthTime,     // "USA - CA", " 2nd Time", ... "20th Time" (right-aligned in nine characters)
+};
+
+// A repeat-award series: one book per award of it.
+struct SeriesTraits
+{
+    const char* firstBook;
+    int books;
+    SeriesNaming naming;
+    // The awards of the series are those strictly between these IDs; before any of them is
+    // earned, a QSO counts from firstDay on.
+    int awardsAbove;
+    int awardsBelow;
+    const QDate* firstDay;
+    // Where a call's current book of the series is kept; the team mate has one only if teamMate.
+    SeriesBook CurrentSeriesBooks::*current;
+    bool teamMate;
+};
+
 // A rule of the catalogue: what it is and the code that posts and rebuilds its books, each
 // written once, for posting, the repost after an edit and the rebuild to ask.
 struct RuleTraits
@@ -146,6 +202,9 @@ struct RuleTraits
     ReportKind report;
     PrintKind printed;
     NeedsReportKind needsReport;
+    // What the needs ask of the rule; the series its books make (nullptr: no series).
+    NeedTraits needs;
+    const SeriesTraits* series;
 };
 const RuleTraits& traitsOf(Rule rule);
 // Where the rules are defined (a friend of the posting engine and the rebuild).

@@ -24,50 +24,42 @@ bool isUsersCall(const NeedsEngine& engine, const QString& call)
 
 const SeriesBook* currentOfSeries(Session& session, NeedsEngine& engine, const QString& call, Rule series)
 {
+    const BookCatalogue::SeriesTraits* traits = BookCatalogue::traitsOf(series).series;
+    const bool user = isUsersCall(engine, call);
+    if (!traits || (!user && !traits->teamMate))
+        return nullptr;
     AwardBookState& state = AwardBookState::of(session);
-    CurrentSeriesBooks& books = isUsersCall(engine, call) ? state.currentSeriesBooks() : state.teamMateSeriesBooks();
-    const SeriesBook* current = nullptr;
-    switch (series) {
-    case Rule::UsaCa: current = &books.usaCa; break;
-    case Rule::Bingo: current = &books.bingo; break;
-    case Rule::UsaCw: current = &books.usaCw; break;
-    case Rule::UsaSsb: current = &books.usaSsb; break;
-    case Rule::UsaNoStar: current = &books.usaNoStar; break;
-    case Rule::RanAllUsa: current = isUsersCall(engine, call) ? &books.ranAllUsa : nullptr; break;
-    default: break;
-    }
-    return current && !current->awardName.trimmed().isEmpty() ? current : nullptr;
+    const SeriesBook& current = (user ? state.currentSeriesBooks() : state.teamMateSeriesBooks()).*(traits->current);
+    return !current.awardName.trimmed().isEmpty() ? &current : nullptr;
 }
 
 Shown ofBook(Session& session, NeedsEngine& engine, const QString& bookName, const QString& call)
 {
+    using BookCatalogue::NeedsShown;
     const BookCatalogue::Book* book = BookCatalogue::find(bookName);
     if (!book)
         return {};
     Shown shown;
     shown.bookName = bookName;
-    switch (book->rule) {
-    case Rule::UsaPa:
-    case Rule::CallBook:
-    case Rule::RanAllUsa:
+    switch (book->traits().needs.shown) {
+    case NeedsShown::Always:
+        break;
+    case NeedsShown::Never:
         return {};
-    case Rule::Bingo:
-    case Rule::UsaCa: {
+    case NeedsShown::WhenCurrent: {
         const SeriesBook* current = currentOfSeries(session, engine, call, book->rule);
         if (!current || !same(current->awardName, bookName))
             return {};
         break;
     }
-    case Rule::UsaCw:
-    case Rule::UsaSsb:
-    case Rule::UsaNoStar: {
+    case NeedsShown::AsCurrent: {
         const SeriesBook* current = currentOfSeries(session, engine, call, book->rule);
         if (!current)
             return {};
         shown.bookName = current->awardName;
         break;
     }
-    case Rule::MasterGold: {
+    case NeedsShown::AfterBingo: {
         const SeriesBook* bingo = currentOfSeries(session, engine, call, Rule::Bingo);
         if (!bingo || same(bingo->awardName, QStringLiteral("BINGO")))
             return {};
@@ -75,8 +67,6 @@ Shown ofBook(Session& session, NeedsEngine& engine, const QString& bookName, con
             return {};
         break;
     }
-    default:
-        break;
     }
     shown.needs = engine.bankOf(call).needsOf(bookName);
     if (!shown.needs)

@@ -10,15 +10,8 @@
 // of the book catalogue. A series of books shares one slot, which holds the call's current book.
 namespace NeedKinds {
 
-enum class Query {
-    SingleEntry, // a county is needed while the book has no row for it
-    FirstSlot,   // ... while its first slot is empty (YL/OM)
-    FiveSlot,    // ... while one of five slots is empty (5 Star, 5 Band, BINGO - Cinco)
-    FiveMode,    // ... while the fifth mode slot is empty
-    StarXX,      // ... while the twentieth star slot is empty
-    CountyList,  // ... while a county of the book's own county list has no QSO in it
-    OpenFlag,    // no needs: loading counts the book's rows for the call's open flag (Polaris, Gemini)
-};
+// How a book's needs are read: a line of the book catalogue's rule table says it.
+using Query = BookCatalogue::NeedQuery;
 
 struct Kind
 {

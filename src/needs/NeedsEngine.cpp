@@ -74,24 +74,10 @@ CurrentSeriesBooks& NeedsEngine::seriesBooksOf(const QString& call)
 
 const SeriesBook* NeedsEngine::currentOfSeries(const QString& call, Rule series)
 {
-    CurrentSeriesBooks& books = seriesBooksOf(call);
-    switch (series) {
-    case Rule::UsaCa:
-        return &books.usaCa;
-    case Rule::Bingo:
-        return &books.bingo;
-    case Rule::UsaCw:
-        return &books.usaCw;
-    case Rule::UsaSsb:
-        return &books.usaSsb;
-    case Rule::UsaNoStar:
-        return &books.usaNoStar;
-    case Rule::RanAllUsa:
-        // The team mate has no current Ran All USA book.
-        return isMyCall(call) ? &books.ranAllUsa : nullptr;
-    default:
+    const BookCatalogue::SeriesTraits* traits = BookCatalogue::traitsOf(series).series;
+    if (!traits || (!isMyCall(call) && !traits->teamMate))
         return nullptr;
-    }
+    return &(seriesBooksOf(call).*(traits->current));
 }
 
 QStringList NeedsEngine::fiveBandsOfCurrentCall()
@@ -219,7 +205,7 @@ int NeedsEngine::LoadBookNeeds(const QString& bookName, const QString& call, boo
             return 0;
         name = current->awardName;
     }
-    if (book.rule == Rule::MasterGold) {
+    if (book.traits().needs.shown == BookCatalogue::NeedsShown::AfterBingo) {
         const SeriesBook* bingo = currentOfSeries(call, Rule::Bingo);
         if ((bingo && same(bingo->awardName, QStringLiteral("BINGO"))) || (!user && !same(call, m_callTM)))
             return 0;

@@ -132,6 +132,10 @@ TEST(BookCatalogue, SeriesNames)
     EXPECT_EQ(ca[19], QStringLiteral("20th Time"));
     EXPECT_EQ(SeriesBookNames(Rule::Bingo).last(), QStringLiteral("BINGO X"));
     EXPECT_EQ(SeriesBookNames(Rule::UsaNoStar), (QStringList{QStringLiteral("USA - No Star"), QStringLiteral("USA - No Star II")}));
+    EXPECT_EQ(SeriesBookNames(Rule::RanAllUsa), (QStringList{QStringLiteral("Ran All USA I"), QStringLiteral("Ran All USA II")}));
+    EXPECT_EQ(SeriesBookNames(Rule::UsaSsb).size(), 10);
+    EXPECT_EQ(SeriesBookNames(Rule::UsaCw).value(1), QStringLiteral("USA - CW II"));
+    EXPECT_TRUE(SeriesBookNames(Rule::FiveStar).isEmpty()) << "a rule of no series";
 }
 
 } // namespace
