@@ -7,6 +7,7 @@
 #include <QString>
 
 class BookRebuild;
+class Session;
 struct CurrentSeriesBooks;
 struct SeriesBook;
 class clsBook;
@@ -162,6 +163,27 @@ enum class SeriesNaming {
 };
 
 // A repeat-award series: one book per award of it.
+// Which county of a QSO a series book's rebuild credits, besides self credit.
+enum class SeriesCounty {
+    HisAny,       // his county, any the directory knows
+    His,          // his county, a county of the states
+    MineMobile,   // my county, a county of the states, while I am mobile
+};
+
+// Self credit in a series book's rebuild.
+enum class SeriesSelfCredit {
+    None,
+    AsPosted,    // my own county, as posting gives it
+    WhileMobile, // ... while I am mobile, from the day I hold BINGO
+};
+
+// What the worked station must be for a series book.
+enum class SeriesStation {
+    Any,
+    WithoutStar,     // a station without a star on the QSO's day
+    BingoOrNoStar,   // a call that meets the BINGO letters of the county, or one without a star
+};
+
 struct SeriesTraits
 {
     const char* firstBook;
@@ -175,6 +197,153 @@ struct SeriesTraits
     // Where a call's current book of the series is kept; the team mate has one only if teamMate.
     SeriesBook CurrentSeriesBooks::*current;
     bool teamMate;
+    // What the rebuild takes: the mode (nullptr: any), QSOs after / from a day (nullptr: any),
+    // the county credited, his operation mobile or portable, self credit, the station, and
+    // whether a confirmed card wins a county over an earlier QSO.
+    const char* mode;
+    const QDate* after;
+    const QDate* from;
+    SeriesCounty county;
+    bool hisMobile;
+    SeriesSelfCredit selfCredit;
+    SeriesStation station;
+    bool cards;
+};
+
+// The layout in which the View/Edit Book screen shows a rule's books.
+enum class BookLayout {
+    None, // not shown
+    Standard, // one row per county
+    FiveSlot,
+    FiveMode,
+    StarXX,
+    UsaPa,
+    YLOM,
+    UsaCa, // USA - CA with its cards; the Nth Time books show as Standard
+    CountyList,
+    Xmitted,
+    XmittedMG,
+    XmittedMP,
+    XmittedMD,
+    XmittedDD,
+};
+
+// The View/Edit Book grid of a rule's books: its layout and the headers of its credit and call columns.
+struct ViewTraits
+{
+    BookLayout layout;
+    const char* creditHeader; // "": no credit column
+    int creditWidth;          // twips
+    const char* callHeader;
+};
+
+// How the book summary counts a book's worked and needed counties.
+enum class SummaryCount {
+    Counties,     // a county is worked when the book has a row for it
+    LastSlotOpen, // a county is needed while its last slot is empty
+    AnySlotOpen,  // ... while any of its slots is empty
+    CountyList,   // the counties of the book's own list
+    CallBook,     // the stations worked, against the levels of the call award
+    Xmitted,
+    XmittedMG,
+    XmittedMD,
+    XmittedDD,
+    None, // nothing is ever posted to it
+};
+
+// What taking a county's entry out of a book on the View/Edit Book screen removes.
+enum class EntryDelete {
+    CountyRow,    // the book's row of the county
+    QsoRow,       // the county's row that holds the entry
+    Slot,         // the slot holding the entry; the county's slots close up
+    PreferenceBandSlot, // the slot of the entry's band among the user's five preference bands
+    UsaPaLetter,  // the prefix letter's slot of USA-PA and the letter's book row of the county
+};
+
+// Whether a station holds an award on a day (the directory's award tests).
+using AwardTest = bool (*)(Session& session, qint64 callId, const QDate& day);
+
+// What a spot of one or two stations in a county must show to meet a book's need there.
+enum class SpotTest {
+    Never,
+    Always,
+    Band,           // the spot's band is the book's
+    OpenBand,       // one of the county's needed preference bands (5 Band)
+    OpenMode,       // a known mode the county's slots lack (5 Mode)
+    Mode,           // the mode the line names
+    Digital,        // neither CW, SSB, AM nor FM
+    StarSlots,      // a station's stars leave a slot of the county to fill (5 Star)
+    CreditSlots,    // ... its BINGO credits (BINGO - Cinco)
+    StarXXSlots,    // ... its stars, the logging station holding 5 Stars (Star XX)
+    BigRig,         // a station is an active big rig
+    CountyInitials, // a call's suffix holds the county's initial (BINGO - Natural)
+    Bingo,          // a call meets the BINGO rule in the county
+    CallCombo,      // a call has the shape the book names
+    Holds,          // a station holds the award the line's test asks for
+    NoStar,         // a station without a star, while the book took them
+    UsaPaPrefix,    // the prefix letter's book can still take a call of the spot
+    YL,             // a station is a YL
+    YLOM,           // two stations, one a YL and one not
+};
+
+struct SpotTraits
+{
+    SpotTest test;
+    const char* mode; // SpotTest::Mode
+    AwardTest holds;  // SpotTest::Holds
+    bool emptySecond; // SpotTest::Holds: the second station is asked even when the spot names none
+};
+
+// The QSOs the View/Edit Book screen offers to stand in a county's entry of a book.
+enum class ReplacementList {
+    None,         // the screen offers none
+    Worked,       // the QSOs in the county that meet the line's condition
+    FiveStar,     // the county's QSOs with stations holding stars
+    BingoCinco,   // ... holding BINGO credits, from the book's first day
+    BingoNatural, // the county's other QSOs whose call's suffix holds its initial
+    Pairs,        // pairs of QSOs with a team of mobiles, one QSO each (YL/OM)
+};
+
+// What counts as credited already, and is not offered again.
+enum class ReplacementEntries {
+    Entry,     // the book's entries
+    Slots,     // the entries of every slot of the book
+    EntryAndA, // the book's entries; for a call holding an X, those of USA-PA - A
+    None,      // nothing: every QSO is offered
+};
+
+// The values the condition of a Worked list is bound to, where it has any.
+enum class ReplacementValues {
+    None,
+    Window,             // the award window of the series book
+    BookBand,           // the book's band
+    CreditBand,         // the band of the row's credit cell
+    CallShape,          // the call shape the book names ("1x2": a letter, a digit, two letters)
+    PrefixLetter,       // the prefix letter the book names
+    SinceOwnMasterGold, // the line's first day, and the day the user first held Master Gold
+};
+
+// A test of each candidate beyond its query.
+enum class ReplacementCheck {
+    None,
+    Bingo,       // the call meets the BINGO rule in the county
+    OwnHolds,    // the user holds the line's award on the QSO's day
+    WorkedHolds, // the worked station holds it (and nothing else is asked)
+    PrefixX,     // a call holding an X belongs to the A book
+};
+
+struct ReplacementTraits
+{
+    ReplacementList list;
+    ReplacementEntries entries;
+    const char* where; // SQL over the candidate QSO q, besides its county ("": none)
+    ReplacementValues values;
+    int workedHolds;       // the worked station holds this award by the QSO's day (0: none asked) ...
+    const QDate* since;    // ... and the QSO is from this day on (nullptr: any day)
+    bool filtered;         // the book's band and mode filter applies
+    bool myCounty;         // the county is mine, not the worked station's
+    ReplacementCheck check;
+    AwardTest holds;       // ReplacementCheck::OwnHolds and WorkedHolds
 };
 
 // A rule of the catalogue: what it is and the code that posts and rebuilds its books, each
@@ -205,6 +374,13 @@ struct RuleTraits
     // What the needs ask of the rule; the series its books make (nullptr: no series).
     NeedTraits needs;
     const SeriesTraits* series;
+    // The View/Edit Book screen, the book summary and the screen's deletion of an entry.
+    ViewTraits view;
+    SummaryCount summary;
+    EntryDelete entryDelete;
+    // What a spot must show to meet a need of the rule's books; the QSOs that can replace an entry.
+    SpotTraits spot;
+    ReplacementTraits replacement;
 };
 const RuleTraits& traitsOf(Rule rule);
 // Where the rules are defined (a friend of the posting engine and the rebuild).

@@ -92,45 +92,41 @@ void BookSummary::ShowBookSummary(const QString& bookOrTable)
             CountCountyChallenge();
         return;
     }
-    switch (book->rule) {
-    case Rule::FiveStar:
-    case Rule::BingoCinco:
-    case Rule::FiveMode:
-    case Rule::StarXX:
+    using BookCatalogue::SummaryCount;
+    switch (book->traits().summary) {
+    case SummaryCount::Counties:
+        // Single-entry books and the USA - CA series (USA - CA and the Nth Time books).
+        CountBookCounties(false);
+        break;
+    case SummaryCount::LastSlotOpen:
         CountOpenSlotCounties(book->slotCount, book->slotPrefix, true);
         break;
-    case Rule::FiveBand:
-    case Rule::UsaPa:
-    case Rule::YLOM:
+    case SummaryCount::AnySlotOpen:
         CountOpenSlotCounties(book->slotCount, book->slotPrefix, false);
         break;
-    case Rule::CountyList:
+    case SummaryCount::CountyList:
         CountListOfCountiesBook();
         break;
-    case Rule::CallBook:
+    case SummaryCount::CallBook:
         if (book->detail.toInt() == AwardIds::Polaris)
             CountPolarisGemini({250, 500, 750, 1000});
         else
             CountPolarisGemini({25, 50, 75, 100, 150});
         break;
-    case Rule::Xmitted:
+    case SummaryCount::Xmitted:
         CountXmittedCounties();
         break;
-    case Rule::XmittedMG:
+    case SummaryCount::XmittedMG:
         CountXmittedCountiesMG();
         break;
-    case Rule::XmittedMD:
+    case SummaryCount::XmittedMD:
         CountXmittedCountiesMD();
         break;
-    case Rule::XmittedDD:
+    case SummaryCount::XmittedDD:
         CountXmittedCountiesDD();
         break;
-    case Rule::Ssb:
+    case SummaryCount::None:
         break; // a row some logs keep; nothing is ever posted to it
-    default:
-        // Single-entry books and the USA - CA series (USA - CA and the Nth Time books).
-        CountBookCounties(false);
-        break;
     }
 }
 

@@ -33,6 +33,9 @@
 namespace {
 
 using BookCatalogue::Rule;
+using BookCatalogue::SeriesCounty;
+using BookCatalogue::SeriesSelfCredit;
+using BookCatalogue::SeriesStation;
 using QsoText::same;
 
 QTime timeOf(const QString& text)
@@ -212,6 +215,7 @@ void BookRebuild::RecreateSeriesBook()
 void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& credits)
 {
     const Rule rule = m_book->rule;
+    const BookCatalogue::SeriesTraits& traits = *m_book->traits().series;
     const bool usaCa = same(m_bookName, QStringLiteral("USA - CA"));
     if (selfCredit && usaCa)
         return;
@@ -266,60 +270,52 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
         selection.values << lastWithout;
         tests << [](const LoggedQso& q) { return q.mine >= 1 && q.mine <= 4000; } << dayAfter(lastWithout);
     }
-    switch (rule) {
-    case Rule::UsaCa:
-        if (!selfCredit) {
-            selection.conditions << QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 10000");
-            tests << anyHisCountyTest;
-        }
-        break;
-    case Rule::UsaCw:
-    case Rule::UsaSsb: {
-        selection.conditions << (rule == Rule::UsaCw ? QStringLiteral("upper(trim(q.[Mode])) = 'CW'") : QStringLiteral("upper(trim(q.[Mode])) = 'SSB'"));
-        const QLatin1StringView mode = rule == Rule::UsaCw ? QLatin1StringView("CW") : QLatin1StringView("SSB");
+    if (selfCredit && traits.selfCredit == SeriesSelfCredit::None)
+        return;
+    if (traits.mode) {
+        const QLatin1StringView mode(traits.mode);
+        selection.conditions << QStringLiteral("upper(trim(q.[Mode])) = '%1'").arg(mode);
         tests << [mode](const LoggedQso& q) { return BookFilterRules::ModeIs(q.mode, mode); };
-        if (!selfCredit) {
+    }
+    if (traits.after) {
+        selection.conditions << QStringLiteral("substr(q.[Date], 1, 10) > ?");
+        selection.values << BookDates::Text(*traits.after);
+        tests << dayAfter(BookDates::Text(*traits.after));
+    }
+    if (traits.from) {
+        selection.conditions << QStringLiteral("substr(q.[Date], 1, 10) >= ?");
+        selection.values << BookDates::Text(*traits.from);
+        tests << dayFrom(BookDates::Text(*traits.from));
+    }
+    if (traits.hisMobile) {
+        selection.conditions << BookFilterRules::HisMobileOrPortableSql;
+        tests << [](const LoggedQso& q) { return q.hisMobileOrPortable; };
+    }
+    if (selfCredit && traits.selfCredit == SeriesSelfCredit::WhileMobile) {
+        // A mobile user's own county, from the day he holds BINGO.
+        const QVariant held = db().scalar(QStringLiteral("SELECT min(date([Award Date])) FROM [Worked all Counties] WHERE [Award ID] = ? AND [Call ID] = ?"),
+                                          {AwardIds::Bingo, ownCallId()});
+        if (held.isNull())
+            return;
+        selection.conditions << QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'") << QStringLiteral("substr(q.[Date], 1, 10) >= ?");
+        selection.values << held.toString();
+        tests << [](const LoggedQso& q) { return q.mobileMine; } << dayFrom(held.toString());
+    } else if (!selfCredit) {
+        switch (traits.county) {
+        case SeriesCounty::HisAny:
             selection.conditions << QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 10000");
             tests << anyHisCountyTest;
-        }
-        if (rule == Rule::UsaSsb) {
-            selection.conditions << QStringLiteral("substr(q.[Date], 1, 10) > ?");
-            selection.values << BookDates::Text(BookDates::LastDayBeforeSsb);
-            tests << dayAfter(BookDates::Text(BookDates::LastDayBeforeSsb));
-        }
-        break;
-    }
-    case Rule::UsaNoStar:
-        if (selfCredit)
-            return;
-        selection.conditions << hisCounty << QStringLiteral("substr(q.[Date], 1, 10) >= ?") << BookFilterRules::HisMobileOrPortableSql;
-        selection.values << BookDates::Text(BookDates::FirstNoStarDay);
-        tests << hisCountyTest << dayFrom(BookDates::Text(BookDates::FirstNoStarDay)) << [](const LoggedQso& q) { return q.hisMobileOrPortable; };
-        break;
-    case Rule::RanAllUsa:
-        if (selfCredit)
-            return;
-        selection.conditions << QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'")
-                             << QStringLiteral("q.[County ID - Mine] > 0 AND q.[County ID - Mine] <= 4000");
-        tests << [](const LoggedQso& q) { return q.mobileMine && q.mine > 0 && q.mine <= 4000; };
-        break;
-    case Rule::Bingo:
-        if (!selfCredit) {
+            break;
+        case SeriesCounty::His:
             selection.conditions << hisCounty;
             tests << hisCountyTest;
-        } else {
-            // A mobile user's own county, from the day he holds BINGO.
-            const QVariant held = db().scalar(QStringLiteral("SELECT min(date([Award Date])) FROM [Worked all Counties] WHERE [Award ID] = ? AND [Call ID] = ?"),
-                                              {AwardIds::Bingo, ownCallId()});
-            if (held.isNull())
-                return;
-            selection.conditions << QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'") << QStringLiteral("substr(q.[Date], 1, 10) >= ?");
-            selection.values << held.toString();
-            tests << [](const LoggedQso& q) { return q.mobileMine; } << dayFrom(held.toString());
+            break;
+        case SeriesCounty::MineMobile:
+            selection.conditions << QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'")
+                                 << QStringLiteral("q.[County ID - Mine] > 0 AND q.[County ID - Mine] <= 4000");
+            tests << [](const LoggedQso& q) { return q.mobileMine && q.mine > 0 && q.mine <= 4000; };
+            break;
         }
-        break;
-    default:
-        return;
     }
     selection.test = [tests](const LoggedQso& q) { return std::all_of(tests.begin(), tests.end(), [&](const auto& test) { return test(q); }); };
     selection.testComparesCounties = true;
@@ -331,20 +327,22 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
 
     // Counties in order; in USA - CA a confirmed card wins over an earlier QSO.
     QHash<qint64, int> cardRank;
-    if (rule == Rule::UsaCa && !rows.isEmpty()) {
+    if (traits.cards && !rows.isEmpty()) {
         SqliteStatement st = db().prepare(QStringLiteral(
             "SELECT d.[QSO ID], MIN(CASE WHEN COALESCE(s.[MRC Returned Date], '') <> '' THEN 0 WHEN COALESCE(s.[MRC Sent Date], '') <> '' THEN 1 ELSE 2 END) "
             "FROM [MRC - Data] AS d JOIN [MRC - Status] AS s ON s.[MRC ID] = d.[MRC ID] GROUP BY d.[QSO ID]"));
         while (st.step())
             cardRank.insert(st.value(0).toLongLong(), st.value(1).toInt());
     }
-    const bool byMine = rule == Rule::RanAllUsa;
+    const bool byMine = traits.county == SeriesCounty::MineMobile;
 
+    // Self credit asks nothing of the station.
+    const SeriesStation station = selfCredit ? SeriesStation::Any : traits.station;
     std::optional<StationAwards> stars;
-    if (rule == Rule::UsaNoStar || (rule == Rule::Bingo && !selfCredit))
+    if (station != SeriesStation::Any)
         stars.emplace(db(), 1001, 1999);
     QHash<qint64, QString> names;
-    if (rule == Rule::Bingo && !selfCredit)
+    if (station == SeriesStation::BingoOrNoStar)
         names = countyNames(db());
     const clsNthTime* previous = windows->Item(awardId - 1);
     const clsNthTime* next = windows->Item(awardId + 1);
@@ -361,10 +359,10 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
         if (r.moment < startKey || r.moment > endKey)
             continue;
         // The rule of the book.
-        if (rule == Rule::UsaNoStar) {
+        if (station == SeriesStation::WithoutStar) {
             if (stars->countBy(r.callId, r.date, 1999) > 0)
                 continue;
-        } else if (rule == Rule::Bingo && !selfCredit) {
+        } else if (station == SeriesStation::BingoOrNoStar) {
             if (!CountyHunters::BingoLettersFit(r.call, names.value(r.his)) && stars->countBy(r.callId, r.date, 1999) == 0)
                 continue;
         }

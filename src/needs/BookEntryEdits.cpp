@@ -91,17 +91,14 @@ bool BookEntryEdits::deleteEntry(const BookEntry& entry)
     SqliteDatabase& db = m_session.logDb();
     const QString table = entry.bookTable.trimmed();
     const BookCatalogue::Book* book = BookCatalogue::find(table);
-    const BookCatalogue::Rule rule = book ? book->rule : BookCatalogue::Rule::Ssb;
-    using BookCatalogue::Rule;
+    using BookCatalogue::EntryDelete;
 
-    switch (rule) {
-    case Rule::FiveMode:
-    case Rule::FiveStar:
-    case Rule::BingoCinco:
-        clearSlots(db, book->table, slotColumns(book->slotPrefix, 5), entry.countyId, entry.entryQsoId);
-        clsBook::of(m_session).CompactBookQSOIDs(book->table, entry.countyId, 5);
+    switch (book ? book->traits().entryDelete : EntryDelete::CountyRow) {
+    case EntryDelete::Slot:
+        clearSlots(db, book->table, slotColumns(book->slotPrefix, book->slotCount), entry.countyId, entry.entryQsoId);
+        clsBook::of(m_session).CompactBookQSOIDs(book->table, entry.countyId, book->slotCount);
         return true;
-    case Rule::FiveBand: {
+    case EntryDelete::PreferenceBandSlot: {
         const clsSettings& settings = m_session.userSettings();
         int slot = 0;
         for (int n = 1; n <= 5 && slot == 0; ++n) {
@@ -124,8 +121,7 @@ bool BookEntryEdits::deleteEntry(const BookEntry& entry)
                 {entry.countyId});
         return true;
     }
-    case Rule::UsaPa:
-    case Rule::UsaPaPrefix: {
+    case EntryDelete::UsaPaLetter: {
         const QString letter = entry.paLetter.trimmed().toUpper();
         const qsizetype slot = letter.size() == 1 ? UsaPaLetters.indexOf(letter) : -1;
         if (slot < 0) {
@@ -146,15 +142,16 @@ bool BookEntryEdits::deleteEntry(const BookEntry& entry)
                 {entry.countyId});
         return true;
     }
-    case Rule::Xmitted:
+    case EntryDelete::QsoRow:
         db.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ? AND [QSO ID] = ?").arg(SchemaNames::QuoteTableName(book->table)),
                 {entry.countyId, entry.entryQsoId});
         return true;
-    default:
+    case EntryDelete::CountyRow:
         db.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(SchemaNames::QuoteTableName(BookCatalogue::TableOf(table))),
                 {entry.countyId});
         return true;
     }
+    return false;
 }
 
 QString BookEntryEdits::postedBook(const BookEntry& entry) const

@@ -6,6 +6,7 @@
 #include "books/AwardWindows.h"
 #include "books/BookCatalogue.h"
 #include "books/clsFilter.h"
+#include "core/AwardIds.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
 #include "directory/AwardTests.h"
@@ -23,32 +24,11 @@ using namespace CountyHunters;
 
 namespace {
 
-// The first days some books credit.
-const QString FirstCincoDay = BookDates::Text(BookDates::FirstCincoDay);
-const QString FirstPlatinumDay = BookDates::Text(BookDates::MasterPlatinumWindowStart);
-const QString FirstDoubleDiamondDay = BookDates::Text(BookDates::FirstDoubleDiamondDay);
-const QString FirstMobileDiamondDay = BookDates::Text(BookDates::FirstMobileDiamondDay);
-const QString FirstXmittedMPDay = BookDates::Text(BookDates::FirstMasterPlatinumDay);
-
-bool isSeries(Rule rule)
-{
-    switch (rule) {
-    case Rule::Bingo:
-    case Rule::UsaCw:
-    case Rule::UsaSsb:
-    case Rule::UsaNoStar:
-    case Rule::UsaCa:
-    case Rule::RanAllUsa:
-        return true;
-    default:
-        return false;
-    }
-}
-
-Rule ruleOf(const QString& name)
+// The replacement QSOs of a book name's rule; a name the catalogue does not know has none.
+const BookCatalogue::ReplacementTraits& replacementOf(const QString& name)
 {
     const BookCatalogue::Book* book = BookCatalogue::find(name);
-    return book ? book->rule : Rule::Ssb;
+    return (book ? book->traits() : BookCatalogue::traitsOf(Rule::Ssb)).replacement;
 }
 
 const QString DateOf = QStringLiteral("substr(q.[Date], 1, 10)");
@@ -72,7 +52,7 @@ ReplacementQSOs::ReplacementQSOs(Session& session)
 
 QStringList ReplacementQSOs::Headers(const QString& bookName)
 {
-    const bool ylom = ruleOf(bookName) == Rule::YLOM;
+    const bool ylom = replacementOf(bookName).list == BookCatalogue::ReplacementList::Pairs;
     return {QString(), ylom ? QStringLiteral("Calls") : QStringLiteral("Call"), QStringLiteral("My County"), QStringLiteral("Date"),
             QStringLiteral("Time"), QStringLiteral("Frequency"), QStringLiteral("Band"), QStringLiteral("Mode"),
             QStringLiteral("Sub Mode"), QStringLiteral("My RST"), QStringLiteral("His RST"), QStringLiteral("My Oper"),
@@ -81,7 +61,7 @@ QStringList ReplacementQSOs::Headers(const QString& bookName)
 
 QList<int> ReplacementQSOs::Widths(const QString& bookName)
 {
-    const bool ylom = ruleOf(bookName) == Rule::YLOM;
+    const bool ylom = replacementOf(bookName).list == BookCatalogue::ReplacementList::Pairs;
     return {0, ylom ? 1300 : 1000, 1400, 900, 530, 900, 500, 650, 650, 450, 450, 450, 450};
 }
 
@@ -159,45 +139,40 @@ ReplacementQSOs::Outcome ReplacementQSOs::FillReplacementQSOs(const ReplacementR
     m_entriesA.clear();
     m_entryTest = true;
 
+    using namespace BookCatalogue;
     const QString& book = m_request.bookName;
-    const BookCatalogue::Book* bookEntry = BookCatalogue::find(book);
-    const Rule bookRule = bookEntry ? bookEntry->rule : Rule::Ssb;
+    const Book* bookEntry = BookCatalogue::find(book);
+    const ReplacementTraits& bookRule = replacementOf(book);
     m_kind = book;
-    if (bookRule == Rule::UsaPa)
+    // The USA-PA book's rows are replaced from the book of the row's prefix letter.
+    if (bookEntry && bookEntry->rule == Rule::UsaPa)
         m_kind = QStringLiteral("USA-PA - ") + m_request.creditCell.trimmed();
-    const BookCatalogue::Book* kindEntry = BookCatalogue::find(m_kind);
+    const Book* kindEntry = BookCatalogue::find(m_kind);
     if (!kindEntry)
         return Outcome::NotAvailable;
-    const Rule kind = kindEntry->rule;
+    const ReplacementTraits& kind = kindEntry->traits().replacement;
 
-    if (isSeries(kind))
+    if (kindEntry->traits().series)
         OpenSeriesReplacementQSOs();
 
     // What counts as already credited.
     const QString bookTable = BookCatalogue::TableOf(book);
-    switch (bookRule) {
-    case Rule::FiveStar:
-    case Rule::BingoCinco:
-    case Rule::FiveBand:
-        m_entries = entriesOf(bookTable, {QStringLiteral("QSO ID - 1"), QStringLiteral("QSO ID - 2"), QStringLiteral("QSO ID - 3"),
-                                          QStringLiteral("QSO ID - 4"), QStringLiteral("QSO ID - 5")});
+    switch (bookRule.entries) {
+    case ReplacementEntries::Slots: {
+        QStringList columns;
+        for (int n = 1; n <= bookEntry->slotCount; ++n)
+            columns << bookEntry->slotColumn(n);
+        m_entries = entriesOf(bookTable, columns);
         break;
-    case Rule::UsaPa:
-        m_entries = entriesOf(QStringLiteral("Book - USA-PA"), {QStringLiteral("QSO ID - 1"), QStringLiteral("QSO ID - 2"),
-                                                                 QStringLiteral("QSO ID - 3"), QStringLiteral("QSO ID - 4")});
-        break;
-    case Rule::YLOM:
-        m_entries = entriesOf(bookTable, {QStringLiteral("QSO ID - 1"), QStringLiteral("QSO ID - 2")});
-        break;
-    case Rule::BingoNatural:
-    case Rule::XmittedMP:
+    }
+    case ReplacementEntries::None:
         m_entryTest = false;
         break;
-    case Rule::UsaPaPrefix:
+    case ReplacementEntries::EntryAndA:
         m_entries = entriesOf(bookTable, {QStringLiteral("QSO ID")});
         m_entriesA = entriesOf(QStringLiteral("Book - USA-PA - A"), {QStringLiteral("QSO ID")});
         break;
-    default:
+    case ReplacementEntries::Entry:
         m_entries = entriesOf(bookTable, {QStringLiteral("QSO ID")});
         break;
     }
@@ -206,113 +181,86 @@ ReplacementQSOs::Outcome ReplacementQSOs::FillReplacementQSOs(const ReplacementR
         m_entries += entriesOf(m_seriesAfter, {QStringLiteral("QSO ID")});
     }
 
-    const auto awardHeld = [](int award, const QString& since) {
-        return QStringLiteral("AND EXISTS (SELECT 1 FROM [Worked all Counties] AS w WHERE w.[Call ID] = q.[Call ID] AND w.[Award ID] = %1 "
-                              "AND date(w.[Award Date]) <= %2) %3")
-            .arg(award)
-            .arg(DateOf, since.isEmpty() ? QString() : QStringLiteral("AND %1 >= '%2' ").arg(DateOf, since));
-    };
-    const auto firstLetterIn = [](const QString& letters) {
-        return QStringLiteral("AND upper(substr(q.[Call], 1, 1)) IN (%1) ").arg(letters);
-    };
-
-    switch (kind) {
-    case Rule::BigRig:
-        commonList(QStringLiteral("AND EXISTS (SELECT 1 FROM [QSO - Big Rig] AS r WHERE r.[QSO ID] = q.[QSO ID]) "), {}, true);
+    switch (kind.list) {
+    case ReplacementList::None:
+        return Outcome::NotAvailable;
+    case ReplacementList::FiveStar:
+        fiveStarList(false, nullptr);
         break;
-    case Rule::UsaQrp:
-        commonList(QStringLiteral("AND EXISTS (SELECT 1 FROM [QSO - QRP] AS r WHERE r.[QSO ID] = q.[QSO ID]) "), {}, true);
+    case ReplacementList::BingoCinco:
+        fiveStarList(true, kind.since);
         break;
-    case Rule::BingoNatural:
+    case ReplacementList::BingoNatural:
         bingoNaturalList();
         break;
-    case Rule::BingoCinco:
-        fiveStarList(true);
-        break;
-    case Rule::FiveStar:
-        fiveStarList(false);
-        break;
-    case Rule::Bingo:
-    case Rule::UsaCw:
-    case Rule::UsaSsb:
-    case Rule::UsaNoStar:
-    case Rule::UsaCa:
-    case Rule::RanAllUsa:
-        commonList(QStringLiteral("AND %1 >= ? AND %1 <= ? ").arg(DateOf), {m_windowStart, m_windowEnd}, true);
-        break;
-    case Rule::Band:
-        m_entryBand = kindEntry->band;
-        commonList(QStringLiteral("AND replace(ifnull(q.[Band], ''), ' ', '') = replace(?, ' ', '') COLLATE NOCASE "), {m_entryBand}, true);
-        break;
-    case Rule::CallCombo: {
-        // "1x2": one letter, a digit, two letters; "2x1": two letters, a digit, one letter.
-        const QString shape = kindEntry->detail;
-        const int prefix = shape.left(1).toInt();
-        const int length = prefix + 1 + shape.right(1).toInt();
-        commonList(firstLetterIn(QStringLiteral("'A', 'K', 'N', 'W'"))
-                       + QStringLiteral("AND substr(q.[Call], %1, 1) BETWEEN '0' AND '9' AND length(q.[Call]) = %2 ").arg(prefix + 1).arg(length),
-                   {}, true);
-        break;
-    }
-    case Rule::MasterGold:
-        commonList(awardHeld(71, {}), {}, true);
-        break;
-    case Rule::MasterPlatinum:
-        commonList(awardHeld(50, FirstPlatinumDay), {}, true);
-        break;
-    case Rule::DoubleDiamond:
-        commonList(QStringLiteral("AND q.[County ID] <> q.[County ID - Mine] ") + awardHeld(54, FirstDoubleDiamondDay), {}, false);
-        break;
-    case Rule::MobileDiamond:
-        commonList(QStringLiteral("AND q.[County ID] <> q.[County ID - Mine] ") + awardHeld(53, FirstMobileDiamondDay), {}, true);
-        break;
-    case Rule::MobileToMobile:
-        commonList(QStringLiteral("AND q.[Operation - Mine] = 'M' AND q.[Operation - His] = 'M' "), {}, true);
-        break;
-    case Rule::CountyList:
-        commonList({}, {}, true);
-        break;
-    case Rule::UsaDigital:
-        commonList(QStringLiteral("AND ifnull(q.[Mode], '') NOT IN ('SSB', 'FM', 'CW') "), {}, true);
-        break;
-    case Rule::Ssb:
-        commonList(QStringLiteral("AND q.[Mode] = 'SSB' "), {}, true);
-        break;
-    case Rule::YLOM:
+    case ReplacementList::Pairs:
         ylomList();
         break;
-    case Rule::UsaPaPrefix:
-        if (kindEntry->detail == QLatin1String("A"))
-            commonList(QStringLiteral("AND (upper(substr(q.[Call], 1, 1)) = 'A' OR instr(upper(q.[Call]), 'X') > 0 "
-                                      "OR upper(substr(q.[Call], 1, 1)) NOT IN ('A', 'K', 'N', 'W')) "),
-                       {}, true);
-        else
-            commonList(QStringLiteral("AND upper(substr(q.[Call], 1, 1)) = ? "), {kindEntry->detail}, true);
+    case ReplacementList::Worked:
+        workedList(*kindEntry);
         break;
-    case Rule::Xmitted:
-        commonList(QStringLiteral("AND q.[Operation - Mine] = 'M' "), {}, false, true);
-        break;
-    case Rule::XmittedMP: {
-        const QVariant held = m_session.logDb().scalar(
-            QStringLiteral("SELECT min(date([Award Date])) FROM [Worked all Counties] WHERE [Award ID] = 50 AND [Call ID] = ?"),
-            {CountyHunterDirectory::of(m_session).own().CallID()});
-        commonList(QStringLiteral("AND q.[Operation - Mine] = 'M' AND %1 >= ? AND %1 >= ? ").arg(DateOf), {FirstXmittedMPDay, held}, false,
-                   true);
-        break;
-    }
-    case Rule::YL:
-        commonList(QStringLiteral("AND q.[Operation - His] = 'M' AND EXISTS (SELECT 1 FROM [YLs] AS y WHERE y.[Call ID] = q.[Call ID]) "), {},
-                   false);
-        break;
-    case Rule::FiveBand:
-        m_entryBand = m_request.creditCell.trimmed();
-        m_bandSuffix = QStringLiteral("\nBand: ") + m_entryBand;
-        commonList(QStringLiteral("AND replace(ifnull(q.[Band], ''), ' ', '') = replace(?, ' ', '') COLLATE NOCASE "), {m_entryBand}, true);
-        break;
-    default:
-        return Outcome::NotAvailable;
     }
     return Outcome::Listed;
+}
+
+void ReplacementQSOs::workedList(const BookCatalogue::Book& book)
+{
+    using BookCatalogue::ReplacementValues;
+    const BookCatalogue::ReplacementTraits& kind = book.traits().replacement;
+    QString where = QLatin1String(kind.where);
+    QVariantList values;
+    switch (kind.values) {
+    case ReplacementValues::None:
+        break;
+    case ReplacementValues::Window:
+        values << m_windowStart << m_windowEnd;
+        break;
+    case ReplacementValues::BookBand:
+        m_entryBand = book.band;
+        values << m_entryBand;
+        break;
+    case ReplacementValues::CreditBand:
+        m_entryBand = m_request.creditCell.trimmed();
+        m_bandSuffix = QStringLiteral("\nBand: ") + m_entryBand;
+        values << m_entryBand;
+        break;
+    case ReplacementValues::CallShape: {
+        // "1x2": one letter, a digit, two letters; "2x1": two letters, a digit, one letter.
+        const int prefix = book.detail.left(1).toInt();
+        const int length = prefix + 1 + book.detail.right(1).toInt();
+        where += QStringLiteral("AND upper(substr(q.[Call], 1, 1)) IN ('A', 'K', 'N', 'W') "
+                                "AND substr(q.[Call], %1, 1) BETWEEN '0' AND '9' AND length(q.[Call]) = %2 ")
+                     .arg(prefix + 1)
+                     .arg(length);
+        break;
+    }
+    case ReplacementValues::PrefixLetter:
+        if (book.detail == QLatin1String("A")) {
+            where += QStringLiteral("AND (upper(substr(q.[Call], 1, 1)) = 'A' OR instr(upper(q.[Call]), 'X') > 0 "
+                                    "OR upper(substr(q.[Call], 1, 1)) NOT IN ('A', 'K', 'N', 'W')) ");
+        } else {
+            where += QStringLiteral("AND upper(substr(q.[Call], 1, 1)) = ? ");
+            values << book.detail;
+        }
+        break;
+    case ReplacementValues::SinceOwnMasterGold:
+        values << BookDates::Text(*kind.since)
+               << m_session.logDb().scalar(
+                      QStringLiteral("SELECT min(date([Award Date])) FROM [Worked all Counties] WHERE [Award ID] = ? AND [Call ID] = ?"),
+                      {AwardIds::MasterGold, CountyHunterDirectory::of(m_session).own().CallID()});
+        break;
+    }
+    if (kind.workedHolds != 0) {
+        where += QStringLiteral("AND EXISTS (SELECT 1 FROM [Worked all Counties] AS w WHERE w.[Call ID] = q.[Call ID] AND w.[Award ID] = ? "
+                                "AND date(w.[Award Date]) <= %1) ")
+                     .arg(DateOf);
+        values << kind.workedHolds;
+        if (kind.since) {
+            where += QStringLiteral("AND %1 >= ? ").arg(DateOf);
+            values << BookDates::Text(*kind.since);
+        }
+    }
+    commonList(where, values, kind.filtered, kind.myCounty);
 }
 
 namespace {
@@ -360,13 +308,13 @@ void ReplacementQSOs::commonList(const QString& extraWhere, const QVariantList& 
     }
 }
 
-void ReplacementQSOs::fiveStarList(bool cinco)
+void ReplacementQSOs::fiveStarList(bool cinco, const QDate* since)
 {
     QVariantList values{m_request.countyId};
     QString extra;
-    if (cinco) {
+    if (since) {
         extra = QStringLiteral("AND %1 >= ? ").arg(DateOf);
-        values << FirstCincoDay;
+        values << BookDates::Text(*since);
     }
     SqliteStatement st = m_session.logDb().prepare(candidateSql(QString(), false, extra));
     st.bindAll(values);
@@ -442,24 +390,25 @@ void ReplacementQSOs::ylomList()
 
 bool ReplacementQSOs::IsReplacementEligible(const Candidate& c)
 {
-    const Rule rule = ruleOf(m_request.bookName);
-    switch (rule) {
-    case Rule::Bingo:
+    using BookCatalogue::ReplacementCheck;
+    const BookCatalogue::ReplacementTraits& rule = replacementOf(m_request.bookName);
+    switch (rule.check) {
+    case ReplacementCheck::None:
+        break;
+    case ReplacementCheck::Bingo:
         if (!CheckForBINGO(m_session, c.callId, c.call, c.date, c.county))
             return false;
         break;
-    case Rule::MasterGold:
-        if (!HasBINGO(m_session, CountyHunterDirectory::of(m_session).own().CallID(), c.date))
+    case ReplacementCheck::OwnHolds:
+        if (!rule.holds(m_session, CountyHunterDirectory::of(m_session).own().CallID(), c.date))
             return false;
         break;
-    case Rule::XmittedMP:
-        return HasMasterGold(m_session, c.callId, c.date);
-    case Rule::UsaPaPrefix:
+    case ReplacementCheck::WorkedHolds:
+        return rule.holds(m_session, c.callId, c.date);
+    case ReplacementCheck::PrefixX:
         // A call holding an X belongs to the A book, whatever its first letter.
         if (c.call.contains(QLatin1Char('X'), Qt::CaseInsensitive) && m_request.bookName.right(1).compare(QLatin1String("A"), Qt::CaseInsensitive) != 0)
             return !m_entriesA.contains(c.qsoId);
-        break;
-    default:
         break;
     }
     return !m_entryTest || !isEntry(c.qsoId);

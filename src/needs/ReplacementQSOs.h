@@ -5,8 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+class QDate;
 class Session;
 class SqliteStatement;
+namespace BookCatalogue {
+struct Book;
+}
 
 // The county row of a book that the user clicked on the View/Edit Book screen.
 struct ReplacementRequest
@@ -52,7 +56,8 @@ public:
 private:
     struct Candidate;
     void commonList(const QString& extraWhere, const QVariantList& extraValues, bool filtered, bool ownCounty = false);
-    void fiveStarList(bool cinco);
+    void workedList(const BookCatalogue::Book& book);
+    void fiveStarList(bool cinco, const QDate* since);
     void bingoNaturalList();
     void ylomList();
     void OpenSeriesReplacementQSOs();

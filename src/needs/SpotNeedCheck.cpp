@@ -22,7 +22,6 @@
 
 namespace {
 
-using BookCatalogue::Rule;
 using NeedRules::Station;
 
 bool same(const QString& a, const QString& b)
@@ -199,62 +198,56 @@ bool SpotNeedCheck::bookMet(const QString& bookName, const clsBookNeed& need, co
     const qint64 county = need.CountyID;
     using namespace CountyHunters;
 
-    switch (book->rule) {
-    case Rule::Band:
+    using BookCatalogue::SpotTest;
+    const BookCatalogue::SpotTraits& spot = book->traits().spot;
+    switch (spot.test) {
+    case SpotTest::Never:
+        return false;
+    case SpotTest::Always:
+        return true;
+    case SpotTest::Band:
         return NeedRules::bandKey(book->band) == NeedRules::bandKey(band);
-    case Rule::FiveBand:
+    case SpotTest::OpenBand:
         return NeedRules::bandFits(bookName + need.MiscText, band);
-    case Rule::FiveMode: {
+    case SpotTest::OpenMode: {
         const QString known = knownModeIn(mode);
         return !known.isEmpty() && !NeedRules::listHolds(need.Modes5Mode, known);
     }
-    case Rule::FiveStar:
+    case SpotTest::Mode:
+        return same(mode, QLatin1String(spot.mode));
+    case SpotTest::Digital:
+        return !QStringList{QStringLiteral("CW"), QStringLiteral("SSB"), QStringLiteral("AM"), QStringLiteral("FM")}.contains(mode.trimmed(), Qt::CaseInsensitive);
+    case SpotTest::StarSlots:
         return AvailableStars(session, today, first.callId, county) > 0 || AvailableStars(session, today, second.callId, county) > 0;
-    case Rule::BingoCinco:
+    case SpotTest::CreditSlots:
         return AvailableCredits(session, today, first.callId, county) > 0 || AvailableCredits(session, today, second.callId, county) > 0;
-    case Rule::StarXX:
+    case SpotTest::StarXXSlots:
         return AvailableStarsStarXX(session, today, first.callId, county) > 0
                || AvailableStarsStarXX(session, today, second.callId, county) > 0;
-    case Rule::BigRig:
+    case SpotTest::BigRig:
         return first.bigRigActive || second.bigRigActive;
-    case Rule::BingoNatural:
+    case SpotTest::CountyInitials:
         return CallSuffixHasCountyInitial(log1, need.County) || (!s.log2.isEmpty() && CallSuffixHasCountyInitial(s.log2, need.County));
-    case Rule::Bingo:
+    case SpotTest::Bingo:
         return CheckForBINGO(session, first.callId, log1, today, need.County)
                || (!s.log2.isEmpty() && CheckForBINGO(session, second.callId, s.log2, today, need.County));
-    case Rule::CallCombo:
+    case SpotTest::CallCombo:
         return same(first.comboType, book->detail) || same(second.comboType, book->detail);
-    case Rule::MasterGold:
-        return HasBINGO(session, first.callId, today) || HasBINGO(session, second.callId, today);
-    case Rule::MasterPlatinum:
-        return HasMasterGold(session, first.callId, today) || (hasSecond && HasMasterGold(session, second.callId, today));
-    case Rule::MobileDiamond:
-        return HasMasterPlatinum(session, first.callId, today) || (hasSecond && HasMasterPlatinum(session, second.callId, today));
-    case Rule::DoubleDiamond:
-        return HasMobileDiamond(session, first.callId, today) || (hasSecond && HasMobileDiamond(session, second.callId, today));
-    case Rule::CountyList:
-    case Rule::UsaCa:
-        return true;
-    case Rule::UsaCw:
-        return same(mode, QStringLiteral("CW"));
-    case Rule::UsaSsb:
-        return same(mode, QStringLiteral("SSB"));
-    case Rule::UsaNoStar:
+    case SpotTest::Holds:
+        return spot.holds(session, first.callId, today) || ((hasSecond || spot.emptySecond) && spot.holds(session, second.callId, today));
+    case SpotTest::NoStar:
         // The book took stations without a star only until the start of 2010.
         if (session.clock().nowUtc() > QDateTime(BookDates::FirstNoStarDay, QTime(0, 0), Qt::UTC) || first.callId == -1)
             return false;
         return HasStars(session, first.callId, today) == 0 || (hasSecond && HasStars(session, second.callId, today) == 0);
-    case Rule::UsaDigital:
-        return !QStringList{QStringLiteral("CW"), QStringLiteral("SSB"), QStringLiteral("AM"), QStringLiteral("FM")}.contains(mode.trimmed(), Qt::CaseInsensitive);
-    case Rule::UsaPaPrefix:
+    case SpotTest::UsaPaPrefix:
         return CheckUSAPANeed(first.currentCall, hasSecond ? second.currentCall : QString(), book->detail, book->name, county);
-    case Rule::YL:
+    case SpotTest::YL:
         return first.isYl || second.isYl;
-    case Rule::YLOM:
+    case SpotTest::YLOM:
         return hasSecond && first.isYl != second.isYl;
-    default:
-        return false;
     }
+    return false;
 }
 
 bool SpotNeedCheck::CheckUSAPANeed(const QString& call1, const QString& call2, const QString& letter, const QString& book,

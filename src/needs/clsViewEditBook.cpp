@@ -11,13 +11,11 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
 
-using BookCatalogue::Rule;
 using namespace BookGridCells;
 
 namespace {
 
 const QString Blanks10 = QString(10, QLatin1Char(' '));
-const QString SelfCreditLegend = QStringLiteral("* Call =\nSelf Credit");
 
 bool sameText(const QString& a, const QString& b)
 {
@@ -75,53 +73,51 @@ void clsViewEditBook::ViewBook(const QString& bookName, const QString& stateId, 
     if (sameText(bookName.trimmed(), QStringLiteral("Xmitted Counties - RAS"))) {
         ViewXmittedCountiesRASBook();
     } else if (const BookCatalogue::Book* book = BookCatalogue::find(bookName)) {
-        switch (book->rule) {
-        case Rule::CallBook:
-        case Rule::Ssb:
+        using BookCatalogue::BookLayout;
+        switch (book->traits().view.layout) {
+        case BookLayout::None:
             break;
-        case Rule::FiveStar:
-        case Rule::BingoCinco:
-        case Rule::FiveBand:
+        case BookLayout::Standard:
+            ViewStandardBook(*book);
+            break;
+        case BookLayout::FiveSlot:
             ViewFiveSlotBook(*book);
             break;
-        case Rule::FiveMode:
+        case BookLayout::FiveMode:
             View5ModeBook(*book);
             break;
-        case Rule::StarXX:
+        case BookLayout::StarXX:
             ViewStarXXBook(*book);
             break;
-        case Rule::UsaPa:
+        case BookLayout::UsaPa:
             ViewUSAPABook(*book);
             break;
-        case Rule::YLOM:
+        case BookLayout::YLOM:
             ViewYLOMBook(*book);
             break;
-        case Rule::CountyList:
+        case BookLayout::CountyList:
             ViewCountyListBook(*book);
             break;
-        case Rule::Xmitted:
+        case BookLayout::Xmitted:
             ViewXmittedCountiesBook(*book);
             break;
-        case Rule::XmittedMG:
+        case BookLayout::XmittedMG:
             ViewXmittedCountiesMGBook(*book);
             break;
-        case Rule::XmittedMP:
+        case BookLayout::XmittedMP:
             ViewXmittedCountiesMPBook(*book);
             break;
-        case Rule::XmittedMD:
+        case BookLayout::XmittedMD:
             ViewXmittedCountiesMDBook(*book);
             break;
-        case Rule::XmittedDD:
+        case BookLayout::XmittedDD:
             ViewXmittedCountiesDDBook(*book);
             break;
-        case Rule::UsaCa:
+        case BookLayout::UsaCa:
             if (sameText(book->name, QStringLiteral("USA - CA")))
                 ViewUSACABook(*book);
             else
                 ViewStandardBook(*book);
-            break;
-        default:
-            ViewStandardBook(*book);
             break;
         }
     }
@@ -142,57 +138,16 @@ void clsViewEditBook::CreateBookGridHeader(const QString& bookName)
     QString creditHeader;
     int creditWidth = 0;
     QString callHeader = QStringLiteral("Call");
-    const BookCatalogue::Book* book = BookCatalogue::find(bookName);
-    switch (book ? book->rule : Rule::Ssb) {
-    case Rule::Band:
-    case Rule::BingoCinco:
-    case Rule::UsaDigital:
-    case Rule::YL:
-    case Rule::YLOM:
-    case Rule::BingoNatural:
-    case Rule::Bingo:
-    case Rule::CallCombo:
-    case Rule::UsaCa:
-    case Rule::UsaCw:
-    case Rule::UsaSsb:
-        callHeader = SelfCreditLegend;
-        break;
-    case Rule::FiveStar:
-    case Rule::StarXX:
-        creditHeader = QStringLiteral("Credit");
-        creditWidth = 550;
-        callHeader = SelfCreditLegend;
-        break;
-    case Rule::FiveMode:
-        creditHeader = QStringLiteral("Mode");
-        creditWidth = 550;
-        break;
-    case Rule::FiveBand:
-        creditHeader = QStringLiteral("Band");
-        creditWidth = 500;
-        break;
-    case Rule::UsaPa:
-        creditHeader = QStringLiteral("Prefix");
-        creditWidth = 500;
-        break;
-    case Rule::Xmitted:
-        if (m_xmittedCountiesOption == 1 && !sameText(bookName.trimmed(), QStringLiteral("Xmitted Counties - RAS"))) {
-            creditHeader = QStringLiteral("Count");
-            creditWidth = 750;
+    if (const BookCatalogue::Book* book = BookCatalogue::find(bookName)) {
+        const BookCatalogue::ViewTraits& view = book->traits().view;
+        // The transmitted counties show their count column only when the screen counts them.
+        const bool counted = view.layout != BookCatalogue::BookLayout::Xmitted
+                             || (m_xmittedCountiesOption == 1 && !sameText(bookName.trimmed(), QStringLiteral("Xmitted Counties - RAS")));
+        if (counted) {
+            creditHeader = QLatin1String(view.creditHeader);
+            creditWidth = view.creditWidth;
         }
-        break;
-    case Rule::XmittedMD:
-        creditHeader = QStringLiteral("Band");
-        creditWidth = 500;
-        callHeader = QStringLiteral("Call\n* = MP");
-        break;
-    case Rule::XmittedDD:
-        creditHeader = QStringLiteral("Band");
-        creditWidth = 500;
-        callHeader = QStringLiteral("Call\n* = MD");
-        break;
-    default:
-        break;
+        callHeader = QLatin1String(view.callHeader);
     }
     m_grid.setHeader(BookGrid::ColCredit, creditHeader, creditWidth);
     m_grid.setHeader(BookGrid::ColCall, callHeader, 1000);
