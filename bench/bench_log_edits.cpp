@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Changing and deleting QSOs from the log screen on a busy user's log (200,000 QSOs) with every
 // book tracked, the books credited in the changed QSOs' counties: a band change applied to 100
-// selected QSOs (aim: under 1 s in all), the date of one QSO in a county of about 100 QSOs moved
+// selected QSOs (aim: under 0.5 s in all), the date of one QSO in a county of about 100 QSOs moved
 // a month back (aim: under 250 ms), and the delete of one QSO in such a county with its county
-// repost (aim: under 2 s); the needs reload that follows a delete is timed apart. Each run is
-// rolled back, so every iteration starts from the same log.
+// repost (aim: under 100 ms); the needs reload that follows a delete is timed apart. The band
+// change and the delete are timed with their commit, as the user waits for it, beside a floor
+// that does the writes they cannot avoid, also committed; the log is put back from a copy
+// before each run, so every run starts from the same log. The date change is rolled back.
 #include "books/clsBook.h"
 #include "qso/LoggingState.h"
 #include "qso/QsoBookPosting.h"
@@ -15,11 +17,20 @@
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
+#include "books/BookCatalogue.h"
+#include "core/SchemaNames.h"
 #include "runs/LogQsoEditor.h"
 #include "support/GeneratedInstallation.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -91,23 +102,178 @@ Installation& installation()
     return inst;
 }
 
+// The ids as a JSON array, for json_each.
+QString jsonIds(const QList<qint64>& ids)
+{
+    QStringList texts;
+    for (qint64 id : ids)
+        texts << QString::number(id);
+    return QLatin1Char('[') + texts.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+// A copy of the log as the set-up leaves it, written back into the open log before each run that
+// commits, so each starts from the same rows as the user's log would.
+struct LogCopy
+{
+    QString path;
+
+    explicit LogCopy(Installation& inst)
+        : path(QDir(inst.folder).filePath(QStringLiteral("log edits copy.db")))
+    {
+        QFile::remove(path);
+        inst.session().logDb().exec(QStringLiteral("VACUUM INTO ?"), {path});
+    }
+
+    void putBack(Installation& inst) const
+    {
+        sqlite3* from = nullptr;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(from);
+            throw std::runtime_error("the copy of the log cannot be opened");
+        }
+        sqlite3_backup* backup = sqlite3_backup_init(inst.session().logDb().handle(), "main", from, "main");
+        const int rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
+        sqlite3_backup_finish(backup);
+        sqlite3_close(from);
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error("the log cannot be put back from its copy");
+        NeedsState::of(inst.session()).setReloadNeeds(false);
+    }
+};
+
+// The writes a change of QSOs cannot avoid, committed: the QSO rows changed (or deleted), the
+// QSOs of their counties and stations read once, oldest first, and the rows those counties and
+// stations hold in every listed book read and written again. Milliseconds.
+double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool deleteThem)
+{
+    SqliteDatabase& log = inst.session().logDb();
+    const QString ids = jsonIds(qsoIds);
+    QElapsedTimer timer;
+    timer.start();
+    Transaction tx(log);
+    QList<qint64> counties;
+    QList<qint64> stations;
+    {
+        // My county earns credit only while I am mobile or portable.
+        RecordSet keys = log.query(QStringLiteral("SELECT [County ID], CASE WHEN upper(trim([Operation - Mine])) IN ('M', 'P') THEN [County ID - Mine] END AS [Mine], "
+                                                  "[Call ID] FROM [QSO - Master] WHERE [QSO ID] IN (SELECT value FROM json_each(?))"),
+                                   {ids});
+        for (keys.moveFirst(); !keys.eof(); keys.moveNext()) {
+            counties << keys.number(QStringLiteral("County ID"));
+            if (!keys.value(QStringLiteral("Mine")).isNull())
+                counties << keys.number(QStringLiteral("Mine"));
+            stations << keys.number(QStringLiteral("Call ID"));
+        }
+    }
+    if (deleteThem) {
+        log.exec(QStringLiteral("DELETE FROM [QSO - Master] WHERE [QSO ID] IN (SELECT value FROM json_each(?))"), {ids});
+        for (const char* table : {"QSO - QRP", "QSO - Big Rig", "QSO - Problems"})
+            log.exec(QStringLiteral("DELETE FROM [%1] WHERE [QSO ID] IN (SELECT value FROM json_each(?))").arg(QLatin1String(table)), {ids});
+    } else {
+        log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Band] = '40', [Frequency] = 7.2 WHERE [QSO ID] IN (SELECT value FROM json_each(?))"), {ids});
+    }
+    const QString countyIds = jsonIds(counties);
+    const QString stationIds = jsonIds(stations);
+    qint64 bytes = 0;
+    {
+        SqliteStatement read = log.prepare(QStringLiteral(
+            "SELECT q.[QSO ID], q.[Call ID], q.[County ID], q.[County ID - Mine], q.[Date], q.[Time], q.[Band], q.[Mode], q.[Call],"
+            " q.[Operation - His], q.[Operation - Mine] FROM [QSO - Master] AS q"
+            " WHERE q.[County ID] IN (SELECT value FROM json_each(?1))"
+            " OR (q.[County ID - Mine] IN (SELECT value FROM json_each(?1)) AND upper(trim(q.[Operation - Mine])) IN ('M', 'P'))"
+            " OR q.[Call ID] IN (SELECT value FROM json_each(?2)) ORDER BY q.[Date], q.[Time], q.[QSO ID]"));
+        read.bindAll({countyIds, stationIds});
+        sqlite3_stmt* h = read.handle();
+        while (read.step()) {
+            for (int c = 0; c < 4; ++c)
+                bytes += sqlite3_column_int64(h, c);
+            for (int c = 4; c < 11; ++c) {
+                sqlite3_column_text(h, c);
+                bytes += sqlite3_column_bytes(h, c);
+            }
+        }
+    }
+    RecordSet listed = log.query(QStringLiteral("SELECT [Book Name] FROM [Book List]"));
+    for (listed.moveFirst(); !listed.eof(); listed.moveNext()) {
+        const BookCatalogue::Book* book = BookCatalogue::find(listed.text(QStringLiteral("Book Name")));
+        if (!book)
+            continue;
+        const QString table = SchemaNames::QuoteTableName(book->table);
+        const bool byStation = book->kind == BookCatalogue::Kind::CallKeyed;
+        const QString key = byStation ? QStringLiteral("[Call ID]") : QStringLiteral("[County ID]");
+        const QString keys = byStation ? stationIds : countyIds;
+        std::vector<QVariantList> rows;
+        int columns = 0;
+        {
+            SqliteStatement read = log.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (SELECT value FROM json_each(?))").arg(table, key));
+            read.bindAll({keys});
+            columns = sqlite3_column_count(read.handle());
+            while (read.step()) {
+                QVariantList row;
+                for (int c = 0; c < columns; ++c)
+                    row << read.value(c);
+                rows.push_back(row);
+            }
+        }
+        log.exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT value FROM json_each(?))").arg(table, key), {keys});
+        if (rows.empty())
+            continue;
+        QStringList marks;
+        for (int c = 0; c < columns; ++c)
+            marks << QStringLiteral("?");
+        SqliteStatement write = log.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QLatin1Char(','))));
+        for (const QVariantList& row : rows)
+            write.execute(row);
+    }
+    tx.commit();
+    benchmark::DoNotOptimize(bytes);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Runs the change three times from the same log, each committed, beside the floor measured the
+// same way just before; reports the floor's median and the ratio of the runs' median to it.
+template<typename Change>
+void timedWithItsFloor(benchmark::State& state, Installation& inst, const QList<qint64>& qsoIds, bool deleteThem, Change change)
+{
+    static std::unique_ptr<LogCopy> copy;
+    if (!copy)
+        copy = std::make_unique<LogCopy>(inst);
+    std::vector<double> floors;
+    for (int i = 0; i < 3; ++i) {
+        copy->putBack(inst);
+        floors.push_back(booksFloorMs(inst, qsoIds, deleteThem));
+    }
+    std::sort(floors.begin(), floors.end());
+    std::vector<double> runs;
+    for (auto _ : state) {
+        copy->putBack(inst);
+        QElapsedTimer timer;
+        timer.start();
+        const LogQsoEditor::Outcome outcome = change();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        state.SetIterationTime(ms / 1e3);
+        runs.push_back(ms);
+        if (!outcome.ok())
+            state.SkipWithError(outcome.message.toStdString().c_str());
+    }
+    copy->putBack(inst);
+    std::sort(runs.begin(), runs.end());
+    state.counters["floor_ms"] = floors[1];
+    state.counters["floor_min_ms"] = floors.front();
+    state.counters["min_ms"] = runs.front();
+    state.counters["median_ms"] = runs[runs.size() / 2];
+    state.counters["max_ms"] = runs.back();
+    state.counters["x_floor"] = runs[runs.size() / 2] / floors[1];
+}
+
 void BM_BandChangeOf100Qsos(benchmark::State& state)
 {
     Installation& inst = installation();
     LogQsoEdit edit;
     edit.band = QStringLiteral("40");
     edit.frequency = QStringLiteral("7.2000");
-    for (auto _ : state) {
-        Transaction outer(inst.session().logDb());
-        QElapsedTimer timer;
-        timer.start();
-        const auto outcome = LogQsoEditor(inst.session()).ChangeQSOs(inst.hundred, edit);
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-        if (!outcome.ok())
-            state.SkipWithError(outcome.message.toStdString().c_str());
-        outer.rollback();
-        state.counters["ms_per_qso"] = timer.nsecsElapsed() / 1e6 / inst.hundred.size();
-    }
+    timedWithItsFloor(state, inst, inst.hundred, false, [&] { return LogQsoEditor(inst.session()).ChangeQSOs(inst.hundred, edit); });
+    state.counters["ms_per_qso"] = state.counters["median_ms"] / inst.hundred.size();
 }
 BENCHMARK(BM_BandChangeOf100Qsos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
@@ -133,19 +299,8 @@ BENCHMARK(BM_DateChangeOfOneQsoInABusyCounty)->Unit(benchmark::kMillisecond)->Us
 void BM_DeleteOneQsoOfABusyCounty(benchmark::State& state)
 {
     Installation& inst = installation();
-    NeedsState& needs = NeedsState::of(inst.session());
-    for (auto _ : state) {
-        Transaction outer(inst.session().logDb());
-        QElapsedTimer timer;
-        timer.start();
-        // The needs reload is timed by the next benchmark.
-        const auto outcome = LogQsoEditor(inst.session()).DeleteQSOs({inst.inBusyCounty});
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-        if (!outcome.ok())
-            state.SkipWithError(outcome.message.toStdString().c_str());
-        outer.rollback();
-        needs.setReloadNeeds(false);
-    }
+    // The needs reload is timed by the next benchmark.
+    timedWithItsFloor(state, inst, {inst.inBusyCounty}, true, [&] { return LogQsoEditor(inst.session()).DeleteQSOs({inst.inBusyCounty}); });
 }
 BENCHMARK(BM_DeleteOneQsoOfABusyCounty)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
