@@ -376,16 +376,19 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
         }
         return keys;
     };
+    // Each key's QSOs are found by its own index: the moment is asked beside each key.
     QVariantList values;
     const QList<qint64> counties = fromKeys(countyNeeds);
     const QList<qint64> stations = fromKeys(stationNeeds);
+    const QString earliestAt = earliest ? earliest->at : QStringLiteral("9999");
     for (int pass = 0; pass < 2; ++pass) {
         for (qint64 c : counties)
             values << c;
+        values << earliestAt;
     }
     for (qint64 s : stations)
         values << s;
-    values << (earliest ? earliest->at : QStringLiteral("9999"));
+    values << earliestAt;
     for (qint64 id : explicitIds)
         values << id;
     const QString moment = QStringLiteral("substr(q.[Date], 1, 10) || ' ' || time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END)");
@@ -396,7 +399,8 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
                        "CASE WHEN q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Big Rig]) THEN 'Yes' ELSE 'No' END AS [Big Rig], "
                        "%3 AS [Moment] "
                        "FROM [QSO - Master] AS q LEFT JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID] "
-                       "WHERE ((q.[County ID] IN (%1) OR q.[County ID - Mine] IN (%1) OR q.[Call ID] IN (%2)) AND %3 >= ?) OR q.[QSO ID] IN (%4) "
+                       "WHERE (q.[County ID] IN (%1) AND %3 >= ?) OR (q.[County ID - Mine] IN (%1) AND %3 >= ?) OR (q.[Call ID] IN (%2) AND %3 >= ?) "
+                       "OR q.[QSO ID] IN (%4) "
                        "ORDER BY q.[Date], time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), q.[QSO ID]")
             .arg(marks(counties.size()), marks(stations.size()), moment, marks(explicitIds.size())),
         values);
@@ -405,6 +409,9 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
         progress->setProgressMax(rs.recordCount());
     }
     LoggingState& state = LoggingState::of(m_session);
+    std::optional<ADIFRun> run;
+    if (!m_run)
+        run.emplace(*this);
     int position = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         RepostOffer only;

@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace YlomBooks {
 
@@ -51,19 +52,47 @@ std::optional<Pair> FirstPair(QList<Logged> qsos)
     return std::nullopt;
 }
 
-std::optional<Pair> FindPair(SqliteDatabase& log, const QDate& date, const QString& band, const QString& mode, qint64 county)
+CountyMobiles::CountyMobiles(SqliteDatabase& log, qint64 county)
 {
-    RecordSet rs = log.query(QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], q.[Call ID] IN (SELECT [Call ID] FROM [YLs]) AS [YL] FROM [QSO - Master] AS q "
-                                            "WHERE q.[Date] >= ? AND q.[Date] < ? AND upper(trim(q.[Operation - His])) = 'M' "
-                                            "AND %1 = ? AND %2 = ? AND q.[County ID] = ?")
-                                 .arg(QsoText::keySql(QStringLiteral("q.[Band]")), QsoText::keySql(QStringLiteral("q.[Mode]"))),
-                             {date.toString(Qt::ISODate), date.addDays(1).toString(Qt::ISODate), QsoText::key(band), QsoText::key(mode), county});
+    SqliteStatement st = log.prepare(QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], EXISTS (SELECT 1 FROM [YLs] AS y WHERE y.[Call ID] = q.[Call ID]), "
+                                                    "CAST(q.[Date] AS BLOB), %1, %2 FROM [QSO - Master] AS q "
+                                                    "WHERE q.[County ID] = ? AND upper(trim(q.[Operation - His])) = 'M' AND typeof(q.[Date]) = 'text'")
+                                         .arg(QsoText::keySql(QStringLiteral("q.[Band]")), QsoText::keySql(QStringLiteral("q.[Mode]"))));
+    st.bindInteger(1, county);
+    auto key = [&](int column) -> std::optional<QString> {
+        if (sqlite3_column_type(st.handle(), column) == SQLITE_NULL)
+            return std::nullopt;
+        return st.text(column);
+    };
+    while (st.step()) {
+        Row row;
+        row.date = st.value(4).toByteArray();
+        row.band = key(5);
+        row.mode = key(6);
+        row.minute = MinuteOfDay(st.text(2));
+        row.logged = {st.integer(0), st.text(1).trimmed(), row.minute.value_or(0), st.integer(3) != 0};
+        m_rows.append(std::move(row));
+    }
+}
+
+std::optional<Pair> CountyMobiles::FindPair(const QDate& date, const QString& band, const QString& mode) const
+{
+    // The day's stored dates, compared as SQLite compares texts: byte by byte.
+    const QByteArray from = date.toString(Qt::ISODate).toUtf8();
+    const QByteArray to = date.addDays(1).toString(Qt::ISODate).toUtf8();
+    const QString bandKey = QsoText::key(band);
+    const QString modeKey = QsoText::key(mode);
     QList<Logged> qsos;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        if (const std::optional<int> minute = MinuteOfDay(rs.text(QStringLiteral("Time"))))
-            qsos.append({rs.number(QStringLiteral("QSO ID")), rs.text(QStringLiteral("Call")).trimmed(), *minute, rs.number(QStringLiteral("YL")) != 0});
+    for (const Row& row : m_rows) {
+        if (row.minute && row.date >= from && row.date < to && row.band == bandKey && row.mode == modeKey)
+            qsos.append(row.logged);
     }
     return FirstPair(qsos);
+}
+
+std::optional<Pair> FindPair(SqliteDatabase& log, const QDate& date, const QString& band, const QString& mode, qint64 county)
+{
+    return CountyMobiles(log, county).FindPair(date, band, mode);
 }
 
 bool EnterPair(SqliteDatabase& log, qint64 county, const Pair& pair)
@@ -105,7 +134,15 @@ bool clsBook::PostYLOM()
     // A county keeps its first pair: no need to read the day's QSOs again.
     if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - YL/OM] WHERE [County ID] = ?"), {county}).toLongLong() > 0)
         return false;
-    const std::optional<YlomBooks::Pair> pair = YlomBooks::FindPair(db(), q.LogDate(), q.storedBand(), q.Mode(), county);
+    std::optional<YlomBooks::Pair> pair;
+    if (auto* kept = runCountyMobiles()) {
+        auto it = kept->find(county);
+        if (it == kept->end())
+            it = kept->emplace(county, YlomBooks::CountyMobiles(db(), county)).first;
+        pair = it->second.FindPair(q.LogDate(), q.storedBand(), q.Mode());
+    } else {
+        pair = YlomBooks::FindPair(db(), q.LogDate(), q.storedBand(), q.Mode(), county);
+    }
     if (!pair || !YlomBooks::EnterPair(db(), county, *pair))
         return false;
     m_lineSuffix = QStringLiteral(" - ") + pair->text;

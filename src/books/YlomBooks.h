@@ -32,8 +32,30 @@ struct Logged
 // The first pair among the QSOs of one county, date, band and mode (in any order).
 std::optional<Pair> FirstPair(QList<Logged> qsos);
 
-// The first pair of neighbouring QSOs (in time order) with mobiles in the county on the date,
-// band (as stored) and mode, one with a YL and one not, at most 10 minutes apart.
+// The QSOs with mobiles of one county as the pair rule reads them, read at once: a run of
+// postings that writes no QSO rows (an import's, a repost's) reads each county once.
+class CountyMobiles
+{
+public:
+    CountyMobiles(SqliteDatabase& log, qint64 county);
+
+    // The first pair of neighbouring QSOs (in time order) on the date, band (as stored) and
+    // mode, one with a YL and one not, at most 10 minutes apart.
+    std::optional<Pair> FindPair(const QDate& date, const QString& band, const QString& mode) const;
+
+private:
+    struct Row
+    {
+        QByteArray date; // as stored (text only: a date of another type is never on a day)
+        std::optional<QString> band; // the texts as the books compare them; none for Null
+        std::optional<QString> mode;
+        std::optional<int> minute;
+        Logged logged;
+    };
+    QList<Row> m_rows;
+};
+
+// The same, reading the county's QSOs for the one question.
 std::optional<Pair> FindPair(SqliteDatabase& log, const QDate& date, const QString& band, const QString& mode, qint64 county);
 
 // Inserts the pair as the county's row unless it has one; true when inserted.

@@ -116,6 +116,8 @@ struct clsBook::RunMemory
     QHash<qint64, QList<std::optional<QString>>> fiveModeRows;
     // The same of the star books, by table and county.
     QHash<QString, QHash<qint64, SlotCreditRules::Row>> starRows;
+    // The QSOs with mobiles of each county the YL/OM book asked of (the run writes no QSO rows).
+    std::unordered_map<qint64, YlomBooks::CountyMobiles> countyMobiles;
     // Counties seen in a single-slot book's table (by table name). Posting only adds county
     // rows; the one removal, the USA-PA A book taking a QSO from the other prefix books,
     // forgets those books' counties. A set forgotten is emptied, never dropped, so each keeps
@@ -200,6 +202,11 @@ bool clsBook::runQsoInOwnCountyOnly(qint64 qsoId)
 QHash<qint64, QList<std::optional<QString>>>* clsBook::runFiveModeRows()
 {
     return m_run ? &m_run->fiveModeRows : nullptr;
+}
+
+std::unordered_map<qint64, YlomBooks::CountyMobiles>* clsBook::runCountyMobiles()
+{
+    return m_run && &db() == m_run->log ? &m_run->countyMobiles : nullptr;
 }
 
 QHash<qint64, SlotCreditRules::Row>* clsBook::runStarRows()
@@ -1488,6 +1495,37 @@ void clsBook::ClearCounties(const QList<qint64>& countiesGiven, const QList<qint
 
 void clsBook::EntriesOf(qint64 qsoId, QList<qint64>& counties, bool& station)
 {
+    const Entries found = EntriesOfEach({qsoId}).value(qsoId);
+    for (qint64 county : found.counties) {
+        if (!counties.contains(county))
+            counties << county;
+    }
+    station = station || found.station;
+}
+
+QHash<qint64, QsoBookPosting::Entries> clsBook::EntriesOfEach(const QList<qint64>& qsoIds)
+{
+    QHash<qint64, Entries> each;
+    if (qsoIds.isEmpty())
+        return each;
+    // Each book is read once for all the QSOs, an entry of either sign.
+    QSet<qint64> wanted;
+    QStringList signedIds;
+    for (qint64 id : qsoIds) {
+        wanted.insert(id);
+        signedIds << QString::number(id) << QString::number(-id);
+    }
+    const QString ids = QLatin1Char('[') + signedIds.join(QLatin1Char(',')) + QLatin1Char(']');
+    auto addCounty = [&](const QVariant& holder, qint64 county) {
+        if (holder.isNull())
+            return;
+        const qint64 id = qAbs(holder.toLongLong());
+        if (!wanted.contains(id))
+            return;
+        QList<qint64>& counties = each[id].counties;
+        if (!counties.contains(county))
+            counties << county;
+    };
     RecordSet books = db().query(QStringLiteral("SELECT [Book Name] FROM [Book List] WHERE [Book Name] <> ? COLLATE NOCASE AND [Book Name] <> ? COLLATE NOCASE"),
                                  {BookCatalogue::Special, BookCatalogue::NetControlTime});
     for (books.moveFirst(); !books.eof(); books.moveNext()) {
@@ -1496,29 +1534,32 @@ void clsBook::EntriesOf(qint64 qsoId, QList<qint64>& counties, bool& station)
             continue;
         const QString table = SchemaNames::QuoteTableName(b->table);
         if (b->kind == Kind::CallKeyed) {
-            if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [QSO ID] IN (?, ?)").arg(table), {qsoId, -qsoId}).toLongLong() > 0)
-                station = true;
+            SqliteStatement st = db().prepare(QStringLiteral("SELECT DISTINCT abs([QSO ID]) FROM %1 WHERE [QSO ID] IN (SELECT value FROM json_each(?))").arg(table));
+            st.bindAll({ids});
+            while (st.step())
+                each[st.value(0).toLongLong()].station = true;
             continue;
         }
-        QStringList matches;
-        QVariantList values;
+        QStringList slotColumns;
         if (b->kind == Kind::MultiSlot) {
-            for (int k = 1; k <= b->slotCount; ++k) {
-                matches << SchemaNames::QuoteColumnName(b->slotColumn(k)) + QStringLiteral(" IN (?, ?)");
-                values << qsoId << -qsoId;
-            }
+            for (int k = 1; k <= b->slotCount; ++k)
+                slotColumns << SchemaNames::QuoteColumnName(b->slotColumn(k));
         } else {
-            matches << QStringLiteral("[QSO ID] IN (?, ?)");
-            values << qsoId << -qsoId;
+            slotColumns << QStringLiteral("[QSO ID]");
         }
-        SqliteStatement st = db().prepare(QStringLiteral("SELECT DISTINCT [County ID] FROM %1 WHERE %2").arg(table, matches.join(QStringLiteral(" OR "))));
-        st.bindAll(values);
+        QStringList matches;
+        for (const QString& slot : std::as_const(slotColumns))
+            matches << slot + QStringLiteral(" IN (SELECT value FROM json_each(?1))");
+        SqliteStatement st = db().prepare(
+            QStringLiteral("SELECT [County ID], %1 FROM %2 WHERE %3").arg(slotColumns.join(QStringLiteral(", ")), table, matches.join(QStringLiteral(" OR "))));
+        st.bindAll({ids});
         while (st.step()) {
             const qint64 county = st.value(0).toLongLong();
-            if (!counties.contains(county))
-                counties << county;
+            for (int k = 1; k <= slotColumns.size(); ++k)
+                addCounty(st.value(k), county);
         }
     }
+    return each;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "books/BookCatalogue.h"
 #include "books/SavedQsoList.h"
 #include "books/UsaPaBooks.h"
+#include "books/YlomBooks.h"
 #include "qso/QsoBookPosting.h"
 
 #include <QDate>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 class BookNeeds;
 class ProgressReporter;
@@ -112,6 +114,7 @@ public:
     void DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progress) override;
     void ClearCounties(const QList<qint64>& counties, const QList<qint64>& callIds) override;
     void EntriesOf(qint64 qsoId, QList<qint64>& counties, bool& station) override;
+    QHash<qint64, Entries> EntriesOfEach(const QList<qint64>& qsoIds) override;
     QList<SavedRow> RowsOf(const QList<qint64>& counties, const QList<qint64>& callIds) override;
     void PutBackRows(const QList<qint64>& counties, const QList<qint64>& callIds, const QList<SavedRow>& rows) override;
     void RepostChanged(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress) override;
@@ -387,6 +390,9 @@ private:
     // The open run's slot rows of the book being posted; none outside a run.
     QHash<qint64, SlotCreditRules::Row>* runStarRows();
     // The open run's copy of the 5 Mode book's rows by county; none outside a run.
+    // The QSOs with mobiles of each county, read once while a run posts to the user's log; none
+    // outside a run.
+    std::unordered_map<qint64, YlomBooks::CountyMobiles>* runCountyMobiles();
     QHash<qint64, QList<std::optional<QString>>>* runFiveModeRows();
     const KnownBook& knownBook(const QString& name);
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,21 @@ public:
     // The counties where the QSO holds a book entry (either sign), and whether it holds one in a
     // station-keyed book.
     virtual void EntriesOf(qint64 /*qsoId*/, QList<qint64>& /*counties*/, bool& /*station*/) {}
+    // The same for many QSOs at once, by QSO ID (a QSO with no entries may be left out).
+    struct Entries
+    {
+        QList<qint64> counties;
+        bool station = false;
+    };
+    virtual QHash<qint64, Entries> EntriesOfEach(const QList<qint64>& qsoIds)
+    {
+        QHash<qint64, Entries> each;
+        for (qint64 id : qsoIds) {
+            Entries& e = each[id];
+            EntriesOf(id, e.counties, e.station);
+        }
+        return each;
+    }
 
     // One book row as stored: its table, its columns and their values.
     struct SavedRow

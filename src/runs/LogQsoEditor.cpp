@@ -115,6 +115,9 @@ bool LogQsoEditor::changeTogether(const QList<qint64>& qsoIds, const LogQsoEdit&
     QsoBookPosting* books = LoggingState::of(m_session).bookPosting();
     Transaction all(db);
     QList<QsoBookPosting::ChangedQso> changed;
+    // No book row changes before the repost: where each QSO's entries are is read at once.
+    const QHash<qint64, QsoBookPosting::Entries> entries = books ? books->EntriesOfEach(qsoIds) : QHash<qint64, QsoBookPosting::Entries>();
+    const QsoBookPosting::Entries none;
     const int total = int(qsoIds.size());
     for (int i = 0; i < total; ++i) {
         const qint64 qsoId = qsoIds.at(i);
@@ -122,7 +125,8 @@ bool LogQsoEditor::changeTogether(const QList<qint64>& qsoIds, const LogQsoEdit&
             m_step(i + 1, total);
         try {
             Transaction one(db);
-            changed << changeOne(qsoId, edit, callId);
+            const auto found = entries.constFind(qsoId);
+            changed << changeOne(qsoId, edit, callId, found == entries.constEnd() ? &none : &*found);
             one.commit();
         } catch (const std::exception& e) {
             outcome.failedQsoId = qsoId;
@@ -215,7 +219,7 @@ QsoBookPosting::QsoState LogQsoEditor::stateOf(qint64 qsoId)
     return st;
 }
 
-QsoBookPosting::ChangedQso LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId)
+QsoBookPosting::ChangedQso LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId, const QsoBookPosting::Entries* entries)
 {
     LoggingState& state = LoggingState::of(m_session);
     SqliteDatabase& db = m_session.logDb();
@@ -303,7 +307,9 @@ QsoBookPosting::ChangedQso LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdi
     QsoBookPosting::ChangedQso change;
     change.qsoId = qsoId;
     change.before = stateOf(qsoId);
-    if (books) {
+    if (entries) {
+        change.entryCounties = entries->counties;
+    } else if (books) {
         bool station = false;
         books->EntriesOf(qsoId, change.entryCounties, station);
     }

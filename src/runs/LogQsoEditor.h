@@ -90,7 +90,8 @@ private:
     // Each QSO with its books in a transaction of its own, up to the first that fails.
     void changeOneByOne(const QList<qint64>& qsoIds, const LogQsoEdit& edit, qint64 callId, Outcome& outcome, QList<qint64>& done);
     // Writes one QSO's row; what it was and is, for the books' repost.
-    QsoBookPosting::ChangedQso changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId);
+    // entries: where its book entries are, when the caller read them already.
+    QsoBookPosting::ChangedQso changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId, const QsoBookPosting::Entries* entries = nullptr);
     QsoBookPosting::QsoState stateOf(qint64 qsoId);
     static int fieldsOf(const LogQsoEdit& edit);
     QsoBookEntries& entries();

@@ -606,6 +606,37 @@ TEST_P(BookAgreementTest, PostingRecalculateAndEditsGiveTheSameBooks)
     }
 }
 
+// Where the log screen's edit finds a QSO's book entries: read for all the selected QSOs at once,
+// they are what it finds for each QSO alone, either sign, in every kind of book.
+TEST_P(BookAgreementTest, EntriesOfManyQsosAreThoseOfEachAlone)
+{
+    postBothInDateOrder();
+    for (Side side : {User, Mate}) {
+        onSide(side, [&] {
+            clsBook& books = clsBook::of(session());
+            QList<qint64> ids;
+            RecordSet rs = session().logDb().query(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] ORDER BY [QSO ID]"));
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                ids << rs.number(QStringLiteral("QSO ID"));
+            const QHash<qint64, QsoBookPosting::Entries> each = books.EntriesOfEach(ids);
+            int withEntries = 0;
+            for (qint64 id : ids) {
+                QList<qint64> counties;
+                bool station = false;
+                books.EntriesOf(id, counties, station);
+                const QsoBookPosting::Entries found = each.value(id);
+                std::sort(counties.begin(), counties.end());
+                QList<qint64> together = found.counties;
+                std::sort(together.begin(), together.end());
+                EXPECT_EQ(together, counties) << "QSO " << id;
+                EXPECT_EQ(found.station, station) << "QSO " << id;
+                withEntries += counties.isEmpty() ? 0 : 1;
+            }
+            EXPECT_GT(withEntries, 100);
+        });
+    }
+}
+
 // An imported log gets its books by Recalculate alone, never posted QSO by QSO: edits and deletes
 // on such books give what posting the edited log gives.
 TEST_P(BookAgreementTest, BooksMadeByRecalculateAgreeAfterEdits)
