@@ -236,8 +236,8 @@ bool SpotNeedCheck::bookMet(const QString& bookName, const clsBookNeed& need, co
     case SpotTest::Holds:
         return spot.holds(session, first.callId, today) || ((hasSecond || spot.emptySecond) && spot.holds(session, second.callId, today));
     case SpotTest::NoStar:
-        // The book took stations without a star only until the start of 2010.
-        if (session.clock().nowUtc() > QDateTime(BookDates::FirstNoStarDay, QTime(0, 0), Qt::UTC) || first.callId == -1)
+        // The book takes stations without a star from its first day on, as posting credits them.
+        if (session.clock().nowUtc() < QDateTime(BookDates::FirstNoStarDay, QTime(0, 0), Qt::UTC) || first.callId == -1)
             return false;
         return HasStars(session, first.callId, today) == 0 || (hasSecond && HasStars(session, second.callId, today) == 0);
     case SpotTest::UsaPaPrefix:

@@ -78,9 +78,20 @@ INSTANTIATE_TEST_SUITE_P(
                       SpotCase{"MasterGoldHolderOfBingo", "Master Gold", "20", "SSB", "W2DEF", "", false}, // waits for BINGO II
                       SpotCase{"DigitalRtty", "USA - Digital", "20", "RTTY", "KD4XYZ", "", true},
                       SpotCase{"DigitalFm", "USA - Digital", "20", "FM", "KD4XYZ", "", false},
-                      SpotCase{"NoStarAfter2010", "USA - No Star", "20", "SSB", "KD4XYZ", "", false},
+                      SpotCase{"NoStarStationWithoutStars", "USA - No Star", "20", "SSB", "KD4XYZ", "", true},
+                      SpotCase{"NoStarStationHoldingStars", "USA - No Star", "20", "SSB", "N3GHI", "", false},
                       SpotCase{"MobileToMobileNever", "Mobile To Mobile", "20", "SSB", "KD4XYZ", "", false}),
     [](const ::testing::TestParamInfo<SpotCase>& info) { return std::string(info.param.name); });
+
+// Before the book's first day no spot fills its needs.
+TEST_F(SpotNeedCheckTest, NoStarNeedsAreNotMetBeforeTheBooksFirstDay)
+{
+    track({QStringLiteral("USA - No Star")});
+    t.clock().set(QDateTime(QDate(2009, 12, 31), QTime(23, 0), Qt::UTC));
+    EXPECT_FALSE(check("20", "SSB", "KD4XYZ"));
+    t.clock().set(QDateTime(QDate(2010, 1, 1), QTime(0, 0), Qt::UTC));
+    EXPECT_TRUE(check("20", "SSB", "KD4XYZ"));
+}
 
 TEST_F(SpotNeedCheckTest, AFilterThatRefusesTheSpotSkipsTheBook)
 {
