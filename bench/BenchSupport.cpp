@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BenchSupport.h"
+#include "books/clsBook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +23,8 @@ QuietSession::QuietSession(const QString& folder)
     , session(settings, prompt, clock)
 {
     session.setDataFolder(folder);
+    // As sign-in does: every change of the log goes through the session's books.
+    clsBook::Open(session);
 }
 
 int runWithApplication(int argc, char** argv)

@@ -32,7 +32,6 @@ struct Installation : GeneratedInstallation
     {
         signIn();
         addEveryBook();
-        clsBook::of(session());
         SqliteDatabase& log = session().logDb();
         Transaction tx(log);
         // 1,000 QSOs with the same unknown county, stored as the import stores it (County ID 9999,

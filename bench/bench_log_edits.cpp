@@ -46,7 +46,6 @@ struct Installation : GeneratedInstallation
     {
         signIn();
         addEveryBook();
-        clsBook::of(session());
         SqliteDatabase& log = session().logDb();
         RecordSet rs = log.query(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] WHERE [Band] = '20' AND [County ID] BETWEEN 1 AND 3999 "
                                                 "ORDER BY ([QSO ID] * 7919) % 200003 LIMIT 100"));
@@ -84,12 +83,12 @@ struct Installation : GeneratedInstallation
                                                 "(SELECT [County ID] FROM [QSO - Master] WHERE [QSO ID] IN (SELECT value FROM json_each(?))) "
                                                 "ORDER BY [Date], [Time], [QSO ID]"),
                                  {QStringLiteral("[") + ids.join(QLatin1Char(',')) + QStringLiteral("]")});
-        LoggingState& state = LoggingState::of(session());
+        QsoBookPosting& books = LoggingState::of(session()).books();
         Transaction tx(log);
+        clsQSO qso;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            const qint64 id = rs.number(QStringLiteral("QSO ID"));
-            state.currentQSO().GetQSOInfo(session(), id);
-            state.bookPosting()->PostAll(id);
+            qso.ReadStored(session(), rs.number(QStringLiteral("QSO ID")));
+            books.PostAll(qso);
         }
         tx.commit();
         NeedsState::of(session()).setReloadNeeds(false);

@@ -157,7 +157,7 @@ void BM_RecheckStarXXCounty(benchmark::State& state)
     // A county whose row holds two stars: the recheck finds it still needed every time.
     const qint64 county = inst.session().logDb().scalar(QStringLiteral("SELECT MIN([County ID]) FROM [Book - Star XX]")).toLongLong();
     for (auto _ : state)
-        engine.RemoveBookNeed(QStringLiteral("Star XX"), inst.options.userCall, county);
+        engine.RemoveBookNeed(QStringLiteral("Star XX"), inst.options.userCall, county, QString());
 }
 BENCHMARK(BM_RecheckStarXXCounty)->Unit(benchmark::kMicrosecond)->Iterations(500);
 

@@ -8,7 +8,6 @@
 #include "books/clsBook.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
-#include "qso/LoggingState.h"
 #include "qso/clsQSO.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
@@ -57,13 +56,13 @@ struct Installation : GeneratedInstallation
         tx.commit();
     }
 
-    // Loads a stored QSO into the session's current QSO.
-    clsQSO& load(qint64 qsoId)
+    // Reads a stored QSO, as a repost does.
+    const clsQSO& load(qint64 qsoId)
     {
-        clsQSO& q = LoggingState::of(session()).currentQSO();
-        q.GetQSOInfo(session(), qsoId);
+        q.ReadStored(session(), qsoId);
         return q;
     }
+    clsQSO q;
 };
 
 Installation& installation()
@@ -80,10 +79,10 @@ void BM_PostOneQso(benchmark::State& state)
     size_t next = 0;
     for (auto _ : state) {
         const qint64 id = inst.stored[next++ % inst.stored.size()];
-        inst.load(id);
+        const clsQSO& q = inst.load(id);
         QElapsedTimer timer;
         timer.start();
-        engine.PostAll(id, true);
+        engine.PostAll(q, true);
         const double took = double(timer.nsecsElapsed()) / 1e6;
         state.SetIterationTime(took / 1000.0);
         ms.push_back(took);
@@ -102,7 +101,7 @@ void BM_DeleteOneQso(benchmark::State& state)
     for (auto _ : state) {
         const qint64 id = inst.stored[next++ % inst.stored.size()];
         const clsQSO& q = inst.load(id);
-        engine.PostAll(id, false);
+        engine.PostAll(q, false);
         QElapsedTimer timer;
         timer.start();
         engine.DeleteEntry(id, q.CountyIDHis(), nullptr);

@@ -52,7 +52,6 @@ TeamPostingInstallation::TeamPostingInstallation(const QString& scratchName)
     s.setTeamMateCall(mateCall);
     BookLists::LoadSessionBookLists(s);
     AwardBookState::of(s).filter().LoadFilters(s);
-    clsBook::of(s);
     TrackedBooks::loadNeeds(s, options.userCall, mateCall);
 }
 

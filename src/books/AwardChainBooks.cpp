@@ -82,7 +82,7 @@ bool creditBothEnds(const clsQSO& q, bool myCountyCounts, const QString& book, C
 
 bool clsBook::PostMasterGold()
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     const QDate date = q.LogDate();
     if (date < AwardChain::FirstMasterGoldDay || !holdsAward(AwardIds::Bingo, ownerCallId(), date))
         return false;
@@ -94,7 +94,7 @@ bool clsBook::PostMasterGold()
 
 bool clsBook::PostMasterPlatinum(qint64 callId)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     const QDate date = q.LogDate();
     const qint64 worked = lookUp();
     AwardChain::MasterPlatinumQso chain;
@@ -114,7 +114,7 @@ bool clsBook::PostMasterPlatinum(qint64 callId)
 
 bool clsBook::PostDiamond(bool mobile, bool showDialog)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     const QDate date = q.LogDate();
     const int award = mobile ? AwardIds::MasterPlatinum : AwardIds::MobileDiamond;
     if (q.CountyIDMine() == q.CountyIDHis() || date < (mobile ? AwardChain::FirstMobileDiamondDay : AwardChain::FirstDoubleDiamondDay))
@@ -137,7 +137,7 @@ bool clsBook::PostDiamond(bool mobile, bool showDialog)
 
 bool clsBook::PostCallEntry()
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     if (q.CountyIDHis() <= 0 || q.CountyIDHis() > 4000 || !m_book)
         return false;
     m_credited = false;

@@ -27,12 +27,12 @@ using BookDates::FirstCincoDay;
 
 bool clsBook::IsBingoCall()
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     const qint64 worked = lookUp();
     // An import run counts the stars from the award dates it keeps.
     if (const std::optional<int> stars = starsFromRun(worked, q.LogDate()))
-        return CountyHunters::BingoLettersFit(q.LogCall(), q.County()) || *stars > 0;
-    return CountyHunters::IsBingoCall(m_session, worked, q.LogCall(), q.LogDate(), q.County());
+        return CountyHunters::BingoLettersFit(q.LogCall(), hisCountyName()) || *stars > 0;
+    return CountyHunters::IsBingoCall(m_session, worked, q.LogCall(), q.LogDate(), hisCountyName());
 }
 
 bool clsBook::CallSuffixHasCountyInitial(const QString& call, const QString& county)
@@ -42,7 +42,7 @@ bool clsBook::CallSuffixHasCountyInitial(const QString& call, const QString& cou
 
 bool clsBook::PostBingoCinco(bool selfCredit)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     bool& posted = selfCredit ? m_selfCredited : m_credited;
     posted = false;
     const qint64 worked = lookUp();

@@ -360,7 +360,7 @@ struct RuleTraits
     bool mode;
     bool qrp;
     bool bigRig;
-    // Posts the engine's current QSO to one of the rule's books (nullptr: the rule posts none
+    // Posts the QSO the engine holds to one of the rule's books (nullptr: the rule posts none
     // itself); credits my county in it where the rule gives self credit (nullptr: never); makes
     // the rebuild's current book again from the log (nullptr: listed, never rebuilt).
     void (clsBook::*post)(const Book& book, bool showDialog);

@@ -8,8 +8,9 @@ class BookNeeds
 public:
     virtual ~BookNeeds() = default;
 
-    // The county is no longer needed in the book for the call.
-    virtual void RemoveBookNeed(const QString& book, const QString& call, qint64 countyId) = 0;
+    // The county is no longer needed in the book for the call; band is the band of the QSO
+    // credited (the 5 Band book's need names the bands still wanted).
+    virtual void RemoveBookNeed(const QString& book, const QString& call, qint64 countyId, const QString& band) = 0;
     // A QSO left the books: the needs are to be loaded again (the team mate's too, when asked).
     virtual void NeedsChanged(bool teamMateToo) = 0;
 };

@@ -393,16 +393,11 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
         values << id;
     const QString moment = QStringLiteral("substr(q.[Date], 1, 10) || ' ' || time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END)");
     RecordSet rs = log.query(
-        QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[County ID - Mine], q.[Call], q.[Call ID], q.[Date], q.[Time], q.[Frequency], q.[Mode], "
-                       "q.[Sub Mode], q.[Band], q.[RST - His], q.[RST - Mine], q.[Operation - His], q.[Operation - Mine], c.[County], c.[State ID], "
-                       "CASE WHEN q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - QRP]) THEN 'Yes' ELSE 'No' END AS [QRP], "
-                       "CASE WHEN q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Big Rig]) THEN 'Yes' ELSE 'No' END AS [Big Rig], "
-                       "%3 AS [Moment] "
-                       "FROM [QSO - Master] AS q LEFT JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID] "
-                       "WHERE (q.[County ID] IN (%1) AND %3 >= ?) OR (q.[County ID - Mine] IN (%1) AND %3 >= ?) OR (q.[Call ID] IN (%2) AND %3 >= ?) "
-                       "OR q.[QSO ID] IN (%4) "
-                       "ORDER BY q.[Date], time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), q.[QSO ID]")
-            .arg(marks(counties.size()), marks(stations.size()), moment, marks(explicitIds.size())),
+        clsQSO::StoredSelect(moment + QStringLiteral(" AS [Moment]"))
+            + QStringLiteral("WHERE (q.[County ID] IN (%1) AND %3 >= ?) OR (q.[County ID - Mine] IN (%1) AND %3 >= ?) OR (q.[Call ID] IN (%2) AND %3 >= ?) "
+                             "OR q.[QSO ID] IN (%4) "
+                             "ORDER BY q.[Date], time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), q.[QSO ID]")
+                  .arg(marks(counties.size()), marks(stations.size()), moment, marks(explicitIds.size())),
         values);
     if (progress) {
         progress->setTaskCaption(QStringLiteral("Reposting: "));
@@ -412,6 +407,9 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
     std::optional<ADIFRun> run;
     if (!m_run)
         run.emplace(*this);
+    // A hook put in front of this engine is given the postings.
+    QsoBookPosting& hook = state.books();
+    clsQSO qso;
     int position = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         RepostOffer only;
@@ -434,10 +432,7 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
         offer(stationNeeds, rs.number(QStringLiteral("Call ID")), false);
         if (only.isEmpty())
             continue;
-        clsQSO& qso = state.currentQSO();
         qso.ReadStored(clsQSO::StoredOf(rs));
-        qso.setBigRig(rs.text(QStringLiteral("Big Rig")));
-        qso.setQRP(rs.text(QStringLiteral("QRP")));
         // Through the session's posting hook, as every repost of the QSO store posts. The books
         // ask the user about a changed QSO only, never about the others posted again.
         m_onlyBooks = &only;
@@ -456,17 +451,17 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
         } reset{m_onlyBooks, state.repostingFor, outer};
         // This engine posts within the repost's own transaction (a failure rolls all of it
         // back); a hook put in front of it is given the posting.
-        QsoBookPosting* hook = state.bookPosting();
-        if (hook == this) {
+        if (&hook == this) {
             m_posting = true;
             struct Done
             {
                 bool& posting;
                 ~Done() { posting = false; }
             } done{m_posting};
-            storeRun(QStringLiteral("PostAll"), false, true, [&] { postAllInTransaction(qso.QSOID(), false, nullptr); }, false);
-        } else if (hook) {
-            hook->PostAll(qso.QSOID());
+            const HeldQso held(*this, qso);
+            storeRun(QStringLiteral("PostAll"), false, true, [&] { postAllInTransaction(false, nullptr); }, false);
+        } else {
+            hook.PostAll(qso);
         }
         ++position;
         if (progress) {

@@ -80,7 +80,7 @@ QString slotColumn(const char* prefix, int n)
 
 bool clsBook::Post5Band(int preferenceBand)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     const qint64 county = q.CountyIDHis();
     if (county < 1 || county > 4000 || preferenceBand < 1 || preferenceBand > 5)
         return false;

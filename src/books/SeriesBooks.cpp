@@ -82,7 +82,7 @@ void clsBook::setAwardIdFromWindows(const QString& book)
 
 bool clsBook::PostNthTime(bool selfCredit)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     bool& posted = selfCredit ? m_selfCredited : m_credited;
     posted = false;
     const qint64 county = selfCredit ? q.CountyIDMine() : m_countyId;
@@ -153,7 +153,7 @@ bool clsBook::PostNthTime(bool selfCredit)
             break;
         const QString text = QStringLiteral("Was the contact on: ") + ShortDateText(q.LogDate(), m_session.commonValues().shortDateFormat)
                              + QStringLiteral("\nWith: ") + q.LogCall() + QStringLiteral("\nAt: ") + q.LogTime() + QStringLiteral("\nCounty: ")
-                             + q.County() + QStringLiteral(", ") + q.State() + QStringLiteral("\n\nFor your: ") + m_bookName
+                             + hisCountyName() + QStringLiteral(", ") + q.State() + QStringLiteral("\n\nFor your: ") + m_bookName
                              + QStringLiteral("\n\nAnswer 'Yes' and this contact will be posted to: ") + m_bookName
                              + QStringLiteral("\nAnswer ''No'' and this contact will not be posted ");
         if (m_session.prompt().ask(m_session.currentCall(), text, Prompt::Buttons::YesNo, Prompt::Icon::Question, Prompt::Answer::Yes)

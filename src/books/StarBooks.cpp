@@ -116,7 +116,7 @@ int clsBook::postSlots(qint64 county, const std::function<int(SlotCreditRules::R
 
 bool clsBook::Post5Star(bool selfCredit)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     bool& posted = selfCredit ? m_selfCredited : m_credited;
     posted = false;
     const qint64 county = selfCredit ? q.CountyIDMine() : q.CountyIDHis();
@@ -146,7 +146,7 @@ bool clsBook::Post5Star(bool selfCredit)
 
 bool clsBook::PostStarXX(bool selfCredit)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     bool& posted = selfCredit ? m_selfCredited : m_credited;
     posted = false;
     const qint64 county = selfCredit ? q.CountyIDMine() : q.CountyIDHis();

@@ -294,7 +294,7 @@ bool clsBook::HasUSAPAPrefix(const QString& letter)
 
 bool clsBook::UsedInA(const QString& call, const QString& prefix)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     UsaPaBooks::Offer offer{q.QSOID(), call, q.CountyIDHis(), m_countyId};
     bool wrote = false;
     const bool used = UsaPaBooks::UsedInA(db(), offer, prefix, [this](const QString& l) { line(l); }, &wrote,
@@ -320,7 +320,7 @@ void clsBook::RemoveUSAPAEntry()
 
 void clsBook::PostUSAPASlot(const QString& letter, bool selfCredit, qint64 qsoId)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     const qint64 county = selfCredit ? q.CountyIDMine() : q.CountyIDHis();
     if (county < 1 || county > 4000)
         return;
@@ -333,7 +333,7 @@ void clsBook::PostUSAPASlot(const QString& letter, bool selfCredit, qint64 qsoId
 
 bool clsBook::PostUSAPAPrefix(const QString& letter)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     if (q.CountyIDHis() < 1 || q.CountyIDHis() > 4000 || !repostReaches(q.CountyIDHis()))
         return false;
     const QString call = q.LogCall().trimmed();
@@ -355,7 +355,7 @@ bool clsBook::PostUSAPAPrefix(const QString& letter)
 void clsBook::PostOwnUSAPAPrefix(const QString& letter)
 {
     // My own call decides which prefix book my county counts in; an entry already there stays.
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     if (!UsaPaBooks::OwnCallCounts(letter, m_session.currentCall()) || !UsaPaBooks::SelfCreditQso(q.OperationMine(), q.LogDate())
         || !repostReaches(q.CountyIDMine()))
         return;

@@ -76,7 +76,7 @@ QString day(const QDate& date)
 
 bool clsBook::PostXmittedCounties(bool show)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     m_credited = false;
     if (!LogTableCache::exists(db(), Book))
         return false;
@@ -100,7 +100,7 @@ bool clsBook::PostXmittedCounties(bool show)
 
 bool clsBook::PostXmittedCountiesMG()
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     if (holdsAward(AwardIds::MasterGold, ownerCallId(), m_session.clock().todayLocal()))
         return false;
     const qint64 mine = q.CountyIDMine();
@@ -123,7 +123,7 @@ bool clsBook::PostXmittedCountiesMG()
 
 bool clsBook::PostXmittedCountiesMP()
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     const qint64 mine = q.CountyIDMine();
     if (q.LogDate() < FirstMasterPlatinumDay || mine == 0 || mine == 9999)
         return false;
@@ -145,7 +145,7 @@ namespace {
 // Up to three stations per county and band, each once; a holder not yet entered replaces the
 // non-holder with the highest QSO ID once three are entered. Returns whether an entry was written; lines as the book asks.
 template <typename HoldsTest, typename Line>
-bool postHolder(SqliteDatabase& log, clsQSO& q, const HolderBook& book, HoldsTest holds, Line line, bool show, QString& buffer, bool& credited)
+bool postHolder(SqliteDatabase& log, const clsQSO& q, const HolderBook& book, HoldsTest holds, Line line, bool show, QString& buffer, bool& credited)
 {
     if (q.LogDate() < book.firstDay)
         return false;
@@ -185,14 +185,14 @@ bool postHolder(SqliteDatabase& log, clsQSO& q, const HolderBook& book, HoldsTes
 
 bool clsBook::PostXmittedCountiesMD(bool show)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     return postHolder(db(), q, holderBook(false), [&] { return holdsAward(AwardIds::MasterPlatinum, lookUp(), q.LogDate()); },
                       [&](const QString& l) { line(l); }, show, m_selfCreditBuffer, m_credited);
 }
 
 bool clsBook::PostXmittedCountiesDD(bool)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     // The DD book adds no saved-QSO line of its own.
     return postHolder(db(), q, holderBook(true), [&] { return holdsAward(AwardIds::MobileDiamond, lookUp(), q.LogDate()); },
                       [](const QString&) {}, false, m_selfCreditBuffer, m_credited);

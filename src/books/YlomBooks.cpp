@@ -127,7 +127,7 @@ bool HasCountyList(SqliteDatabase& log, const QString& list)
 
 bool clsBook::PostYLOM()
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     const qint64 county = q.CountyIDHis();
     if (county < 1 || county > 4000)
         return false;

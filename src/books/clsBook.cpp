@@ -223,19 +223,40 @@ clsBook::ADIFRun::~ADIFRun()
 // the award books' state that owns the engine; the engine does not reach back into it here.
 clsBook::~clsBook() = default;
 
-clsBook& clsBook::of(Session& session)
+clsBook& clsBook::Open(Session& session)
 {
     std::shared_ptr<clsBook>& slot = AwardBookState::of(session).engineSlot();
-    if (!slot) {
+    if (!slot)
         slot = std::make_shared<clsBook>(session);
-        LoggingState::of(session).setBookPosting(slot.get());
-    }
+    LoggingState::of(session).setBookPosting(slot.get());
     return *slot;
 }
 
-clsQSO& clsBook::qso()
+clsBook& clsBook::of(Session& session)
 {
-    return LoggingState::of(m_session).currentQSO();
+    if (clsBook* books = find(session))
+        return *books;
+    throw std::logic_error("The books of this session are not open: sign-in opens them");
+}
+
+clsBook* clsBook::find(Session& session)
+{
+    return AwardBookState::of(session).engineSlot().get();
+}
+
+clsBook::HeldQso::HeldQso(clsBook& books, const clsQSO& qso)
+    : m_books(books)
+    , m_outer(books.m_qso)
+    , m_outerCounty(std::exchange(books.m_hisCounty, qso.County()))
+{
+    books.m_qso = &qso;
+}
+
+const clsQSO& clsBook::qso() const
+{
+    if (!m_qso)
+        throw std::logic_error("The books were asked for the QSO being posted while none is");
+    return *m_qso;
 }
 
 SqliteDatabase& clsBook::db()
@@ -277,7 +298,7 @@ bool clsBook::isMyOperationMobileInCounty()
 qint64 clsBook::lookUp()
 {
     // The same QSO looks up the same station: once per QSO is enough.
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     const LookUpKey key{q.LogCall(), q.CallID(), q.LogDate()};
     if (key == m_lookUpKey && !m_cachedCallId.isEmpty())
         return m_cachedCallId.toLongLong();
@@ -425,9 +446,9 @@ void clsBook::removeNeed(qint64 countyId)
     for (const QString& call : calls) {
         // Within a posting run the needs follow the books: they change once the run is stored.
         if (m_posting)
-            m_pendingNeeds.append({m_bookName, call, countyId});
+            m_pendingNeeds.append({m_bookName, call, countyId, qso().Band()});
         else
-            m_needs->RemoveBookNeed(m_bookName, call, countyId);
+            m_needs->RemoveBookNeed(m_bookName, call, countyId, qso().Band());
     }
 }
 
@@ -437,23 +458,25 @@ void clsBook::flushNeeds()
     if (!m_needs)
         return;
     for (const PendingNeed& n : pending)
-        m_needs->RemoveBookNeed(n.book, n.call, n.countyId);
+        m_needs->RemoveBookNeed(n.book, n.call, n.countyId, n.band);
 }
 
 // --- Posting ---
 
-void clsBook::PostAll(qint64 qsoId, bool showDialog, ProgressReporter* progress)
+void clsBook::PostAll(const clsQSO& qso, bool showDialog, ProgressReporter* progress)
 {
     BusyScope busy(m_posting);
-    storeRun(QStringLiteral("PostAll"), showDialog, false, [&] { postAllInTransaction(qsoId, showDialog, progress); });
+    const HeldQso held(*this, qso);
+    storeRun(QStringLiteral("PostAll"), showDialog, false, [&] { postAllInTransaction(showDialog, progress); });
 }
 
-void clsBook::PostAll(qint64 qsoId)
+void clsBook::PostAll(const clsQSO& qso)
 {
     // The QSO store posts within its own transaction: a failure goes back to it, so the store
     // rolls back its whole change rather than keep it with this QSO's credits missing.
     BusyScope busy(m_posting);
-    storeRun(QStringLiteral("PostAll"), false, true, [&] { postAllInTransaction(qsoId, false, nullptr); });
+    const HeldQso held(*this, qso);
+    storeRun(QStringLiteral("PostAll"), false, true, [&] { postAllInTransaction(false, nullptr); });
 }
 
 void clsBook::StartRun()
@@ -464,10 +487,11 @@ void clsBook::StartRun()
     m_lastMyHeader.clear();
 }
 
-void clsBook::PostAllInRun(qint64 qsoId)
+void clsBook::PostAllInRun(const clsQSO& qso)
 {
     BusyScope busy(m_posting);
-    storeRun(QStringLiteral("PostAll"), true, true, [&] { postAllInTransaction(qsoId, true, nullptr); });
+    const HeldQso held(*this, qso);
+    storeRun(QStringLiteral("PostAll"), true, true, [&] { postAllInTransaction(true, nullptr); });
 }
 
 void clsBook::RunRolledBack()
@@ -628,9 +652,9 @@ void clsBook::reportMissingBooks()
     }
 }
 
-void clsBook::postAllInTransaction(qint64 qsoId, bool showDialog, ProgressReporter* progress)
+void clsBook::postAllInTransaction(bool showDialog, ProgressReporter* progress)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     m_postedContext.clear();
     m_named = nullptr;
     m_awards.clear();
@@ -643,7 +667,7 @@ void clsBook::postAllInTransaction(qint64 qsoId, bool showDialog, ProgressReport
         const QDate changed = QDate::fromString((changedText.isNull() ? QString() : changedText.toString()).left(10), Qt::ISODate);
         const QVariant oldName = renamed.value(0);
         if (changed.isValid() && changed > q.LogDate())
-            q.setCounty(oldName.isNull() ? QString() : oldName.toString());
+            m_hisCounty = oldName.isNull() ? QString() : oldName.toString();
     }
     renamed.reset();
 
@@ -659,7 +683,7 @@ void clsBook::postAllInTransaction(qint64 qsoId, bool showDialog, ProgressReport
     // A DX or no-county QSO can still count for my own county.
     if (q.CountyIDHis() == 0 || q.CountyIDHis() == 9999) {
         auto offered = [&](const QString& name) { return !m_onlyBooks || m_onlyBooks->contains(BookCatalogue::find(name)); };
-        if (offered(QStringLiteral("Master Gold")) && PostBook(QStringLiteral("Master Gold"), false) && showDialog)
+        if (offered(QStringLiteral("Master Gold")) && postBook(QStringLiteral("Master Gold"), false) && showDialog)
             line(BookIndent + QStringLiteral("Book - Master Gold"));
         if (IsMobile(q.OperationMine()) && offered(QStringLiteral("Xmitted Counties")))
             PostXmittedCounties(true);
@@ -686,12 +710,12 @@ void clsBook::postAllInTransaction(qint64 qsoId, bool showDialog, ProgressReport
         if (m_onlyBooks && !m_onlyBooks->contains(knownBook(name).book))
             continue;
         if (progress && user) {
-            progress->setTask(QStringLiteral(" QSO ID: ") + QString::number(qsoId) + QStringLiteral(" - ") + name);
+            progress->setTask(QStringLiteral(" QSO ID: ") + QString::number(q.QSOID()) + QStringLiteral(" - ") + name);
             progress->setProgressValue(position);
         }
         const clsFilter filter = clsFilter::LogOwnerFilter(m_session, name);
         if (!bookTableMissing(name) && BookFilterRules::Accepts(filter.Band().trimmed(), filter.Mode(), q.storedBand(), q.Mode()))
-            PostBook(BookCatalogue::GetBookTableName(name), showDialog);
+            postBook(BookCatalogue::GetBookTableName(name), showDialog);
         if (progress)
             progress->yieldIfDue();
     }
@@ -710,19 +734,20 @@ void clsBook::addSelfCreditLines()
         line(parts[i]);
 }
 
-void clsBook::PostAllForTeamMate(qint64 qsoId, bool showDialog)
+void clsBook::PostAllForTeamMate(const clsQSO& qso, bool showDialog)
 {
     const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
     const QString mate = own.TeamMateCall().trimmed();
     if (mate.isEmpty())
         return;
     ScopedCallSwitch switched(m_session, mate, own.TeamMateID());
-    PostAll(qsoId, showDialog);
+    PostAll(qso, showDialog);
 }
 
-void clsBook::PostADIF(qint64)
+void clsBook::PostADIF(const clsQSO& qso)
 {
     BusyScope busy(m_posting);
+    const HeldQso held(*this, qso);
     AwardBookState& state = AwardBookState::of(m_session);
     if (!state.userBooks())
         state.setUserBooks(BookLists::GetAllBooks(m_session));
@@ -733,14 +758,14 @@ void clsBook::PostADIF(qint64)
     const bool own = !(m_run && m_run->callerRollsBack && db().inTransaction());
     // Each book takes the QSO through its band and mode filter, as a QSO logged on a screen and
     // a rebuild of the book do, so an imported log's books are the ones Recalculate makes.
-    const clsQSO& q = qso();
+    const clsQSO& q = qso;
     if (!m_run) {
         storeRun(QStringLiteral("PostADIF"), false, true, [&] {
             for (const auto& entry : *books) {
                 const clsFilter filter = clsFilter::LogOwnerFilter(m_session, entry.item.BookName);
                 if (!bookTableMissing(entry.item.BookName)
                     && BookFilterRules::Accepts(filter.Band().trimmed(), filter.Mode(), q.storedBand(), q.Mode()))
-                    PostBook(entry.item.BookName, false);
+                    postBook(entry.item.BookName, false);
             }
         }, own);
         return;
@@ -777,26 +802,33 @@ void clsBook::PostADIF(qint64)
     }, own);
 }
 
-void clsBook::Repost(qint64 qsoId, ProgressReporter* progress, qint64 countyId)
+void clsBook::Repost(const clsQSO& qso, ProgressReporter* progress, qint64 countyId)
 {
     // The QSO leaves its books and is posted again as one change: a failed posting keeps the
     // credits it had.
     BusyScope busy(m_posting);
+    const HeldQso held(*this, qso);
     if (storeRun(QStringLiteral("Repost"), false, false, [&] {
-            removeEverywhere(qsoId, countyId, progress);
-            postAllInTransaction(qsoId, false, progress);
+            removeEverywhere(qso.QSOID(), countyId, progress);
+            postAllInTransaction(false, progress);
         }))
         needsChanged();
 }
 
-bool clsBook::PostBook(const QString& book, bool showDialog)
+bool clsBook::PostBook(const clsQSO& qso, const QString& book, bool showDialog)
+{
+    const HeldQso held(*this, qso);
+    return postBook(book, showDialog);
+}
+
+bool clsBook::postBook(const QString& book, bool showDialog)
 {
     return postNamed(postedName(book), showDialog);
 }
 
 bool clsBook::postNamed(const PostedName& named, bool showDialog)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     // A book posted on its own (not within a posting run) asks the directory afresh.
     if (!m_posting)
         m_awards.clear();
@@ -823,7 +855,7 @@ bool clsBook::postNamed(const PostedName& named, bool showDialog)
         m_creditTrace(m_bookName);
     if (showDialog && credited) {
         m_postedContext += QStringLiteral("Posted:") + postedTable() + QLatin1Char('\n');
-        const QString header = q.County() + QLatin1Char(' ') + q.State();
+        const QString header = hisCountyName() + QLatin1Char(' ') + q.State();
         if (header != m_lastHisHeader) {
             line(QStringLiteral("His County: ") + header);
             m_lastHisHeader = header;
@@ -851,7 +883,7 @@ bool clsBook::postNamed(const PostedName& named, bool showDialog)
 
 void clsBook::postBandRule(const Book& book, bool)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     if (same(q.Band(), book.band)) {
         PostCountyEntry(false);
         if (mobileLate())
@@ -870,7 +902,7 @@ void clsBook::postFiveStarRule(const Book& book, bool)
 
 void clsBook::postFiveModeRule(const Book&, bool showDialog)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     if (Post5Mode(q.CountyIDHis(), q.QSOID(), q.Mode())) {
         removeNeed(q.CountyIDHis());
         if (showDialog)
@@ -883,7 +915,7 @@ void clsBook::postFiveModeRule(const Book&, bool showDialog)
 
 void clsBook::postStarXXRule(const Book& book, bool)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     const QDate date = q.LogDate();
     if (mobileLate())
         PostSelfCredit(book.name);
@@ -896,7 +928,7 @@ void clsBook::postStarXXRule(const Book& book, bool)
 
 void clsBook::postFiveBandRule(const Book&, bool)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     const clsSettings& settings = m_session.userSettings();
     const bool user = userSide();
     if (!user && !teamMateSide())
@@ -910,7 +942,7 @@ void clsBook::postFiveBandRule(const Book&, bool)
 
 void clsBook::postBigRigRule(const Book&, bool)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     lookUp();
     // The QSO's mark counts while its station is a big rig of the directory, as the
     // rebuild counts it (the other marks stay for a later listing).
@@ -931,8 +963,8 @@ void clsBook::postBingoCincoRule(const Book& book, bool)
 
 void clsBook::postBingoNaturalRule(const Book&, bool)
 {
-    clsQSO& q = qso();
-    if (CallSuffixHasCountyInitial(q.LogCall(), q.County()))
+    const clsQSO& q = qso();
+    if (CallSuffixHasCountyInitial(q.LogCall(), hisCountyName()))
         PostCountyEntry(false);
 }
 
@@ -949,7 +981,7 @@ void clsBook::postBingoRule(const Book& book, bool)
 
 void clsBook::postCallComboRule(const Book& book, bool)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     if (same(clsCountyHunter::ComboTypeOf(q.LogCall()), book.detail)) {
         PostCountyEntry(false);
         if (mobileLate())
@@ -981,14 +1013,14 @@ void clsBook::postMasterPlatinumRule(const Book&, bool)
 
 void clsBook::postMobileToMobileRule(const Book&, bool)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     if (IsMobile(q.OperationMine()) && IsMobile(q.OperationHis()) && inCounties(q.CountyIDHis()))
         PostCountyEntry(false);
 }
 
 void clsBook::postRanAllUsaRule(const Book& book, bool showDialog)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     if (isMyOperationMobileInCounty()) {
         setAwardIdFromWindows(book.name);
         m_countyId = q.CountyIDMine();
@@ -1042,7 +1074,7 @@ void clsBook::postUsaCaRule(const Book& book, bool)
 
 void clsBook::postUsaSsbRule(const Book& book, bool)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     const QDate date = q.LogDate();
     if (BookFilterRules::ModeIs(q.Mode(), QLatin1StringView("SSB")) && date > BookDates::LastDayBeforeSsb) {
         setAwardIdFromWindows(book.name);
@@ -1054,7 +1086,7 @@ void clsBook::postUsaSsbRule(const Book& book, bool)
 
 void clsBook::postUsaNoStarRule(const Book& book, bool)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     const QDate date = q.LogDate();
     if (date >= BookDates::FirstNoStarDay && BookFilterRules::IsMobileOrPortable(q.OperationHis()) && !holdsStar(lookUp())) {
         setAwardIdFromWindows(book.name);
@@ -1088,7 +1120,7 @@ void clsBook::postCallBookRule(const Book& book, bool)
 
 void clsBook::postYlomRule(const Book&, bool)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     lookUp();
     if (IsMobile(q.OperationHis()))
         PostYLOM();
@@ -1096,7 +1128,7 @@ void clsBook::postYlomRule(const Book&, bool)
 
 void clsBook::postYlRule(const Book& book, bool)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     lookUp();
     if (CountyHunterDirectory::of(m_session).postingRecord().IsYl() && IsMobile(q.OperationHis())) {
         PostCountyEntry(false);
@@ -1107,14 +1139,14 @@ void clsBook::postYlRule(const Book& book, bool)
 
 void clsBook::postUsaQrpRule(const Book&, bool)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     if (same(q.QRP(), QStringLiteral("Yes")))
         PostCountyEntry(false);
 }
 
 void clsBook::postUsaCwRule(const Book& book, bool)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     const QDate date = q.LogDate();
     if (BookFilterRules::ModeIs(q.Mode(), QLatin1StringView("CW"))) {
         setAwardIdFromWindows(book.name);
@@ -1126,7 +1158,7 @@ void clsBook::postUsaCwRule(const Book& book, bool)
 
 void clsBook::PostCountyEntry(bool selfCredit)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     qint64 stored = q.QSOID();
     if (selfCredit) {
         m_countyId = q.CountyIDMine();
@@ -1207,7 +1239,7 @@ void clsBook::forgetRunCounties(const QString& table)
 
 void clsBook::PostSelfCredit(const QString&)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     m_selfCredited = false;
     if (!m_book)
         return;
@@ -1231,7 +1263,7 @@ void clsBook::PostSelfCredit(const QString&)
 
 void clsBook::selfCreditBandRule(const Book& book)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     if (same(q.Band(), book.band))
         PostCountyEntry(true);
 }
@@ -1285,14 +1317,14 @@ void clsBook::selfCreditUsaCaRule(const Book& book)
 
 void clsBook::selfCreditUsaSsbRule(const Book&)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     if (BookFilterRules::ModeIs(q.Mode(), QLatin1StringView("SSB")))
         PostNthTime(true);
 }
 
 void clsBook::selfCreditUsaCwRule(const Book&)
 {
-    clsQSO& q = qso();
+    const clsQSO& q = qso();
     if (BookFilterRules::ModeIs(q.Mode(), QLatin1StringView("CW")))
         PostNthTime(true);
 }

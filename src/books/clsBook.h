@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 class BookNeeds;
 class ProgressReporter;
@@ -26,10 +27,10 @@ class Session;
 class SqliteDatabase;
 class clsQSO;
 
-// The book engine: credits the session's current QSO to the books of the current call's book
-// list by each book's rule, gives self credit for the user's own county, takes a QSO out of the
-// books again, and writes the saved-QSO lines. One per Session (of()); it keeps its posting
-// state from one book to the next, so posting is never re-entered.
+// The book engine: credits the QSO it is given to the books of the current call's book list by
+// each book's rule, gives self credit for the user's own county, takes a QSO out of the books
+// again, and writes the saved-QSO lines. One per Session, made at sign-in (Open); it keeps its
+// posting state from one book to the next, so posting is never re-entered.
 class clsBook : public QsoBookPosting
 {
     friend struct BookCatalogue::RuleTable;
@@ -40,8 +41,13 @@ public:
     clsBook(const clsBook&) = delete;
     clsBook& operator=(const clsBook&) = delete;
 
-    // The session's engine, made on first use and handed to the QSO store.
+    // Makes the session's engine and hands it to the QSO store; sign-in calls it. A second call
+    // gives the engine already made.
+    static clsBook& Open(Session& session);
+    // The session's engine; throws std::logic_error when sign-in has not made it.
     static clsBook& of(Session& session);
+    // The same, or null.
+    static clsBook* find(Session& session);
 
     // Where needs are removed; none until the needs engine hands itself over.
     void setNeeds(BookNeeds* needs) { m_needs = needs; }
@@ -50,29 +56,29 @@ public:
     SavedQsoLines& savedQso() { return *m_lines; }
 
     // --- Posting ---
-    // Posts the current QSO to every book of the current call's list whose filter takes its
-    // band and mode; one transaction. A failure is reported, nothing of that QSO stays, and the
+    // Posts the QSO to every book of the current call's list whose filter takes its band and
+    // mode; one transaction. The QSO is held, and read by every rule, for the whole posting. A failure is reported, nothing of that QSO stays, and the
     // caller goes on. The saved-QSO lines of a run reach the dialog once it is stored, and only
     // when it shows the dialog. A book whose table the log lacks is skipped and told once a
     // session. The log screen passes its progress panel.
-    void PostAll(qint64 qsoId, bool showDialog, ProgressReporter* progress = nullptr);
+    void PostAll(const clsQSO& qso, bool showDialog, ProgressReporter* progress = nullptr);
     // The same for the QSO store, without dialog; a failure is thrown back to the store, whose
     // own transaction then rolls back.
-    void PostAll(qint64 qsoId) override;
+    void PostAll(const clsQSO& qso) override;
     // A Post To Log's run: each QSO's lines reach the dialog as it is credited, a failure is
     // thrown back to the caller's transaction; after the caller's rollback the lines go and the
     // needs are loaded again.
     void StartRun() override;
-    void PostAllInRun(qint64 qsoId) override;
+    void PostAllInRun(const clsQSO& qso) override;
     void RunRolledBack() override;
     void setCreditTrace(CreditTrace trace) override { m_creditTrace = std::move(trace); }
     // The same in the team mate's log: the current call and Call ID are his for the posting and
     // the user's again on every exit. Nothing happens without a team mate.
-    void PostAllForTeamMate(qint64 qsoId, bool showDialog);
-    // Posts the current QSO to one book (a book or table name) by its rule; true when credited.
-    bool PostBook(const QString& book, bool showDialog);
-    // Every book of the user's list, without filters or dialog.
-    void PostADIF(qint64 qsoId);
+    void PostAllForTeamMate(const clsQSO& qso, bool showDialog);
+    // Posts the QSO to one book (a book or table name) by its rule; true when credited.
+    bool PostBook(const clsQSO& qso, const QString& book, bool showDialog);
+    // Every book of the user's list whose filter takes the QSO, without dialog.
+    void PostADIF(const clsQSO& qso);
     // An import's posting of many QSOs: while one is open, what posting cannot change (award
     // dates, award IDs of books, data modes, county lists, the log's tables found) is read once
     // for the run instead of once a QSO, and statements are parsed once. Any write outside the
@@ -92,15 +98,15 @@ public:
     };
     // Takes the QSO out of the books and posts it again, as one transaction: a failure is
     // reported once and the QSO keeps the credits it had.
-    void Repost(qint64 qsoId, ProgressReporter* progress, qint64 countyId);
+    void Repost(const clsQSO& qso, ProgressReporter* progress, qint64 countyId);
     // The single-slot rule for the book being posted: his county (or my county with the
     // self-credit flag, stored with the negated QSO ID) unless the county has an entry.
     void PostCountyEntry(bool selfCredit);
     // Self credit of my county in the book being posted.
     void PostSelfCredit(const QString& book);
-    // The mode (the current QSO's when empty) is of type Data.
+    // The mode (the posted QSO's when empty) is of type Data.
     bool IsDataMode(const QString& mode = {});
-    // The current QSO's station held the award on the QSO's date (as stored).
+    // The posted QSO's station held the award on the QSO's date (as stored).
     bool IsAfterAwardDate(int awardId);
 
     // The book's table has a row of the county / of exactly this QSO ID (sign included). A book
@@ -141,12 +147,39 @@ public:
     // "Posted:" + table lines of the QSO being posted.
     QString PostedContext() const { return m_postedContext; }
 
-    // The A arbitration of the USA-PA prefix books for the current QSO under the call and its
+    // The A arbitration of the USA-PA prefix books for the posted QSO under the call and its
     // first letter: true when the A book took (or keeps back) the QSO, so nothing more is posted.
     bool UsedInA(const QString& call, const QString& prefix);
 
 private:
-    clsQSO& qso();
+    // The QSO being posted; a posting holds it (HeldQso) from its start to its end.
+    const clsQSO& qso() const;
+    const clsQSO* m_qso = nullptr;
+    // The worked county's name as the QSO knew it: a county renamed after the QSO keeps the
+    // name it had then while the QSO is posted.
+    const QString& hisCountyName() const { return m_hisCounty; }
+    QString m_hisCounty;
+    // Holds the QSO for one posting; a posting within another (a book posted by name while all
+    // are posted) gets the outer one's QSO and county name back when it ends.
+    class HeldQso
+    {
+    public:
+        HeldQso(clsBook& books, const clsQSO& qso);
+        ~HeldQso()
+        {
+            m_books.m_qso = m_outer;
+            m_books.m_hisCounty = std::move(m_outerCounty);
+        }
+        HeldQso(const HeldQso&) = delete;
+        HeldQso& operator=(const HeldQso&) = delete;
+
+    private:
+        clsBook& m_books;
+        const clsQSO* m_outer;
+        QString m_outerCounty;
+    };
+    // PostBook of the QSO held.
+    bool postBook(const QString& book, bool showDialog);
     SqliteDatabase& db();
     bool userSide();
     bool teamMateSide();
@@ -233,7 +266,7 @@ private:
     void postUsaQrpRule(const BookCatalogue::Book& book, bool showDialog);
     void postUsaCwRule(const BookCatalogue::Book& book, bool showDialog);
     void addSelfCreditLines();
-    void postAllInTransaction(qint64 qsoId, bool showDialog, ProgressReporter* progress);
+    void postAllInTransaction(bool showDialog, ProgressReporter* progress);
     // Runs one posting or repost in a transaction. The run's lines and needs are handed over
     // once it is stored; on failure they are dropped and the dialog's header state is as before,
     // and the failure is thrown on or reported under the module's name.
@@ -290,7 +323,7 @@ private:
     bool PostUSAPAPrefix(const QString& letter);
     void PostOwnUSAPAPrefix(const QString& letter);
     void RemoveUSAPAEntry();
-    // Writes a QSO (the current one when 0) into the combined USA-PA book's slot of the letter.
+    // Writes a QSO (the posted one when 0) into the combined USA-PA book's slot of the letter.
     void PostUSAPASlot(const QString& letter, bool selfCredit, qint64 qsoId = 0);
     void UpdatePolarisGeminiOpen(const QString& book);
     bool PostXmittedCounties(bool show);
@@ -410,6 +443,7 @@ private:
         QString book;
         QString call;
         qint64 countyId;
+        QString band; // the credited QSO's
     };
     QList<PendingNeed> m_pendingNeeds;
 

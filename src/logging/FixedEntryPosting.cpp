@@ -114,7 +114,6 @@ FixedEntryPosting::Result FixedEntryPosting::PostEntries(const QList<Entry>& ent
 {
     Result result;
     LoggingState& state = LoggingState::of(m_session);
-    QsoBookPosting* books = state.bookPosting();
     QString mateCall;
     for (const Entry& entry : entries) {
         if (entry.forTeamMate && mateCall.isEmpty())
@@ -135,6 +134,8 @@ FixedEntryPosting::Result FixedEntryPosting::PostEntries(const QList<Entry>& ent
                 throw std::invalid_argument("Every entry posted for the team mate must name the same team mate");
         }
         run.entryIndex = -1;
+        // Nothing is stored without the books.
+        QsoBookPosting& books = state.books();
         const bool forTeamMate = !mateCall.isEmpty();
         if (forTeamMate && !QFileInfo::exists(m_session.logPath(mateCall)))
             throw std::runtime_error(QStringLiteral("The log of the team mate %1 is missing: %2")
@@ -147,8 +148,7 @@ FixedEntryPosting::Result FixedEntryPosting::PostEntries(const QList<Entry>& ent
         std::optional<Transaction> mates;
         if (forTeamMate)
             mates.emplace(m_session.logDb(mateCall));
-        if (books)
-            books->StartRun();
+        books.StartRun();
 
         run.checkpoint = QStringLiteral("PostToLog - New Calls");
         for (run.entryIndex = 0; run.entryIndex < entries.size(); ++run.entryIndex)
@@ -156,7 +156,7 @@ FixedEntryPosting::Result FixedEntryPosting::PostEntries(const QList<Entry>& ent
 
         // The team mate's book rows his QSOs can change, as they are before them: should a crash
         // leave his side alone committed, the next sign-in puts exactly these back.
-        if (forTeamMate && books) {
+        if (forTeamMate) {
             for (qsizetype i = 0; i < entries.size(); ++i) {
                 const Entry& entry = entries.at(i);
                 if (!entry.forTeamMate)
@@ -171,7 +171,7 @@ FixedEntryPosting::Result FixedEntryPosting::PostEntries(const QList<Entry>& ent
                 }
             }
             const ScopedCallSwitch teamMate(m_session, mateCall, CountyHunterDirectory::of(m_session).own().TeamMateID());
-            run.record.bookRows = books->RowsOf(run.record.bookCounties, run.record.bookStations);
+            run.record.bookRows = books.RowsOf(run.record.bookCounties, run.record.bookStations);
             run.record.booksSaved = true;
         }
 
@@ -225,7 +225,8 @@ FixedEntryPosting::Result FixedEntryPosting::PostEntries(const QList<Entry>& ent
         colCountyHunters& directory = CountyHunterDirectory::of(m_session).directory();
         for (const QString& call : std::as_const(run.addedCalls))
             directory.Remove(call);
-        if (books)
+        // (None when the books were missing: then nothing was posted.)
+        if (QsoBookPosting* books = state.bookPosting())
             books->RunRolledBack();
         state.releaseCurrentQSO();
         if (run.teamMateCommitted)
@@ -435,8 +436,7 @@ void FixedEntryPosting::storeQSO(Run& run, bool userPass)
     }
     if (run.options && run.options->stored)
         run.options->stored(qso, userPass);
-    if (QsoBookPosting* books = state.bookPosting())
-        books->PostAllInRun(qso.QSOID());
+    state.books().PostAllInRun(qso);
 }
 
 void FixedEntryPosting::undoTeamMate(Run& run, const QString& mateCall)

@@ -148,7 +148,7 @@ MobileRunPosting::Result MobileRunPosting::PostToLog(MobileRunGrid& grid, const 
     };
 
     // The book engine names each book it credits, for the current call (the team mate's in his
-    // passes).
+    // passes). Without an engine the posting below fails and reports it.
     QsoBookPosting* books = LoggingState::of(m_session).bookPosting();
     struct CreditTraceOff
     {

@@ -13,7 +13,6 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
 #include "platform/Transaction.h"
-#include "qso/LoggingState.h"
 #include "qso/clsQSO.h"
 
 #include <QStringList>
@@ -52,25 +51,6 @@ void clearSlots(SqliteDatabase& db, const QString& table, const QStringList& col
     db.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ? AND %2 IS NULL").arg(quoted, columns.join(QStringLiteral(" IS NULL AND "))),
             {countyId});
 }
-
-// The posting works on the session's current QSO; an entry screen's record is put back afterwards.
-class BorrowedCurrentQso
-{
-public:
-    explicit BorrowedCurrentQso(Session& session)
-        : m_state(LoggingState::of(session))
-        , m_saved(m_state.currentQSORef())
-    {
-        m_state.setCurrentQSO(std::make_shared<clsQSO>());
-    }
-    ~BorrowedCurrentQso() { m_state.setCurrentQSO(m_saved); }
-    BorrowedCurrentQso(const BorrowedCurrentQso&) = delete;
-    BorrowedCurrentQso& operator=(const BorrowedCurrentQso&) = delete;
-
-private:
-    LoggingState& m_state;
-    std::shared_ptr<clsQSO> m_saved;
-};
 
 } // namespace
 
@@ -177,9 +157,10 @@ bool BookEntryEdits::addEntry(const BookEntry& entry)
                 {ids[0].trimmed().toLongLong(), ids[1].trimmed().toLongLong(), entry.countyId});
         return true;
     }
-    BorrowedCurrentQso borrowed(m_session);
-    LoggingState::of(m_session).currentQSO().GetQSOInfo(m_session, entry.replacementQsoId);
-    return clsBook::of(m_session).PostBook(postedBook(entry), false);
+    clsQSO replacement;
+    if (!replacement.ReadStored(m_session, entry.replacementQsoId))
+        return false;
+    return clsBook::of(m_session).PostBook(replacement, postedBook(entry), false);
 }
 
 void BookEntryEdits::tellRefused(const BookEntry& entry)

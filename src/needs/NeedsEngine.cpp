@@ -8,7 +8,6 @@
 #include "core/clsErrorHandler.h"
 #include "core/clsSettings.h"
 #include "directory/CountyHunterDirectory.h"
-#include "qso/LoggingState.h"
 #include "qso/clsQSO.h"
 #include "needs/BookNeedRows.h"
 #include "needs/CreditedQsos.h"
@@ -108,8 +107,10 @@ void NeedsEngine::LoadAllBooksNeeds(const QString& call, NeedsLoadStatus* status
 {
     m_failed.clear();
     // The session's engine is the one the book engine tells of its credits.
-    if (&NeedsState::of(m_session).engine() == this)
-        clsBook::of(m_session).setNeeds(this);
+    if (&NeedsState::of(m_session).engine() == this) {
+        if (clsBook* books = clsBook::find(m_session))
+            books->setNeeds(this);
+    }
     if (status) {
         status->clear();
         status->addLine(QStringLiteral("Reloading Needs for Book:"));
@@ -371,7 +372,7 @@ void NeedsEngine::setOpenFlag(const NeedKinds::Kind& kind, const QString& call)
 
 // --- Removal ---
 
-void NeedsEngine::RemoveBookNeed(const QString& book, const QString& call, qint64 countyId)
+void NeedsEngine::RemoveBookNeed(const QString& book, const QString& call, qint64 countyId, const QString& band)
 {
     NeedBank& bank = bankOf(call);
     // A book that had no needs at the last load is never touched.
@@ -397,7 +398,7 @@ void NeedsEngine::RemoveBookNeed(const QString& book, const QString& call, qint6
     case Query::FiveSlot:
         if (kind->book->rule == Rule::FiveBand) {
             // The band just credited leaves the text; nothing left means the county is complete.
-            const QString text = NeedQueries::withoutBand(need->MiscText, LoggingState::of(m_session).currentQSO().Band().trimmed());
+            const QString text = NeedQueries::withoutBand(need->MiscText, band.trimmed());
             if (text.contains(QLatin1String("()")))
                 needs.Remove(key);
             else

@@ -51,7 +51,7 @@ public:
     // The book engine has credited the county in the book for the call: a single-entry book no
     // longer needs it; a slot book's county stays until its last slot is filled, with its text
     // of what is missing brought up to date. A county the book did not need is left alone.
-    void RemoveBookNeed(const QString& book, const QString& call, qint64 countyId) override;
+    void RemoveBookNeed(const QString& book, const QString& call, qint64 countyId, const QString& band) override;
     // A QSO left the books: the needs are marked for loading again.
     void NeedsChanged(bool teamMateToo) override;
 

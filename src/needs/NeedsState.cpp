@@ -9,8 +9,10 @@ NeedsState& NeedsState::of(Session& session)
     std::shared_ptr<NeedsState>& slot = session.needsSlot();
     if (!slot) {
         slot = std::make_shared<NeedsState>(session);
-        // Every credit the book engine writes from now on takes the county out of the needs.
-        clsBook::of(session).setNeeds(&slot->engine());
+        // Every credit the book engine writes from now on takes the county out of the needs (an
+        // engine opened later is handed them at the next load of the needs).
+        if (clsBook* books = clsBook::find(session))
+            books->setNeeds(&slot->engine());
     }
     return *slot;
 }

@@ -36,6 +36,13 @@ std::shared_ptr<clsQSO> LoggingState::currentQSORef()
     return m_currentQSO;
 }
 
+QsoBookPosting& LoggingState::books() const
+{
+    if (!m_bookPosting)
+        throw std::logic_error("The books of this session are not open: the log is not changed without them");
+    return *m_bookPosting;
+}
+
 colQSO& LoggingState::qsoList()
 {
     return *qsoListRef();

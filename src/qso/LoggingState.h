@@ -12,8 +12,7 @@ class colQSO;
 class QsoBookPosting;
 class Session;
 
-// What QSO logging keeps for the signed-in session: the current QSO that screens fill and the
-// book engine reads, the QSO list of the last selection, the book engine's posting hooks, the
+// What QSO logging keeps for the signed-in session: the current QSO that screens fill, the QSO list of the last selection, the book engine's posting hooks, the
 // log screen's view flags, and the shared grid row lists. One per Session, made on first use.
 class LoggingState
 {
@@ -36,9 +35,12 @@ public:
     std::shared_ptr<colQSO> qsoListRef();
     void setQsoList(std::shared_ptr<colQSO> list) { m_qsoList = std::move(list); }
 
-    // Null until the book engine hands itself over; the store then posts nothing.
+    // The book engine, which sign-in hands over; null before. Every change of the log goes
+    // through books(), which throws std::logic_error without an engine, so no QSO is stored,
+    // changed or deleted without its book rows.
     QsoBookPosting* bookPosting() const { return m_bookPosting; }
     void setBookPosting(QsoBookPosting* posting) { m_bookPosting = posting; }
+    QsoBookPosting& books() const;
 
     // Counts the QSOs of a run of deletes (the log screen sets it to 0 before the run).
     int progressCounter = 0;

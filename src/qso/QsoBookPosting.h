@@ -10,10 +10,11 @@
 #include <functional>
 
 class ProgressReporter;
+class clsQSO;
 
 // What the QSO store needs of the book engine, which sits above logging: the engine implements
-// it and hands itself to LoggingState, so a delete can take a QSO out of the books and a county
-// repost can credit the current QSO again.
+// it and sign-in hands it to LoggingState, so a delete can take a QSO out of the books and a
+// county repost can credit a stored QSO again.
 class QsoBookPosting
 {
 public:
@@ -21,8 +22,8 @@ public:
 
     // Takes the QSO out of every book.
     virtual void DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progress) = 0;
-    // Credits the session's current QSO (already loaded with that QSO) to the books.
-    virtual void PostAll(qint64 qsoId) = 0;
+    // Credits the QSO (stored: its QSO ID is the one its book rows keep) to the books.
+    virtual void PostAll(const clsQSO& qso) = 0;
     // Takes out every row of the counties (his or mine) and, in the station-keyed books, of the
     // stations, so that posting again every QSO that touches them, in date order, makes those
     // rows as posting the log as it now stands gives them.
@@ -85,12 +86,12 @@ public:
     virtual void RepostChanged(const QList<ChangedQso>& /*changes*/, int /*fields*/, ProgressReporter* /*progress*/) {}
 
     // A run of postings inside the caller's own transaction (one Post To Log over both logs):
-    // StartRun empties the saved-QSO lines; PostAllInRun credits the current QSO and writes its
+    // StartRun empties the saved-QSO lines; PostAllInRun credits the QSO and writes its
     // lines, throwing a failure back so the caller can roll the whole run back; RunRolledBack
     // drops the run's lines and has the needs, which followed the rolled-back credits, loaded
     // again.
     virtual void StartRun() {}
-    virtual void PostAllInRun(qint64 qsoId) { PostAll(qsoId); }
+    virtual void PostAllInRun(const clsQSO& qso) { PostAll(qso); }
     virtual void RunRolledBack() {}
 
     // Called with the book's name for every book a QSO is credited to, until set empty again

@@ -222,6 +222,7 @@ void TeamPostingRecovery::Clear(SqliteDatabase& log, const QString& token)
 
 void TeamPostingRecovery::Undo(const QString& token, const QList<QPair<qint64, qint64>>& qsos)
 {
+    QsoBookPosting& books = LoggingState::of(m_session).books();
     SqliteDatabase& log = m_session.logDb();
     Transaction tx(log);
     TeamPostingBookRows::Saved saved = readBookRows(log, token);
@@ -238,8 +239,7 @@ void TeamPostingRecovery::Undo(const QString& token, const QList<QPair<qint64, q
     }
     putBackQsoRows(log, changedOf(log, token), qsoRows);
     if (saved.found) {
-        if (QsoBookPosting* books = LoggingState::of(m_session).bookPosting())
-            books->PutBackRows(saved.counties, saved.stations, saved.rows);
+        books.PutBackRows(saved.counties, saved.stations, saved.rows);
     }
     if (hasTable(log))
         log.exec(QStringLiteral("DELETE FROM %1 WHERE [Token] = ?").arg(Table), {token});

@@ -172,6 +172,17 @@ void clsQSO::setLogTime(const QString& v)
     m_logTime = time.trimmed();
 }
 
+QString clsQSO::StoredSelect(const QString& moreColumns)
+{
+    return QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[County ID - Mine], q.[Call], q.[Call ID], q.[Date], q.[Time], q.[Frequency], "
+                          "q.[Mode], q.[Sub Mode], q.[Band], q.[RST - His], q.[RST - Mine], q.[Operation - His], q.[Operation - Mine], "
+                          "c.[County], c.[State ID], "
+                          "q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - QRP]) AS [QRP], "
+                          "q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Big Rig]) AS [Big Rig]")
+        + (moreColumns.isEmpty() ? QString() : QStringLiteral(", ") + moreColumns)
+        + QStringLiteral(" FROM [QSO - Master] AS q LEFT JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID] ");
+}
+
 clsQSO::Stored clsQSO::StoredOf(const RecordSet& rs)
 {
     Stored row;
@@ -192,6 +203,8 @@ clsQSO::Stored clsQSO::StoredOf(const RecordSet& rs)
     row.operationMine = rs.value(QStringLiteral("Operation - Mine"));
     row.state = rs.value(QStringLiteral("State ID"));
     row.county = rs.value(QStringLiteral("County"));
+    row.qrp = rs.number(QStringLiteral("QRP")) != 0;
+    row.bigRig = rs.number(QStringLiteral("Big Rig")) != 0;
     return row;
 }
 
@@ -216,6 +229,18 @@ void clsQSO::ReadStored(const Stored& row)
     m_operationMine = textOf(row.operationMine);
     m_state = textOf(row.state);
     m_county = textOf(row.county);
+    m_qrp = row.qrp ? QStringLiteral("Yes") : QStringLiteral("No");
+    m_bigRig = row.bigRig ? QStringLiteral("Yes") : QStringLiteral("No");
+}
+
+bool clsQSO::ReadStored(Session& session, qint64 qsoId)
+{
+    RecordSet rs = session.logDb().query(StoredSelect() + QStringLiteral("WHERE q.[QSO ID] = ?"), {qsoId});
+    if (rs.recordCount() == 0)
+        return false;
+    rs.moveFirst();
+    ReadStored(StoredOf(rs));
+    return true;
 }
 
 QDate clsQSO::StoredDay(const QVariant& stored)
@@ -419,17 +444,14 @@ void clsQSO::GetQSOInfo(Session& session, qint64 qsoId)
 {
     m_countyIdHis = 0;
     RecordSet rs = session.logDb().query(
-        QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Call ID], q.[County ID], q.[County ID - Mine], q.[Date], q.[Time], q.[Frequency], "
-                       "q.[Mode], q.[Sub Mode], q.[Band], q.[RST - Mine], q.[RST - His], q.[Operation - His], q.[Operation - Mine], "
-                       "c.[State ID], c.[County], "
-                       "EXISTS (SELECT 1 FROM [Big Rigs] AS b WHERE b.[Call ID] = q.[Call ID]) AS [Is Big Rig] "
-                       "FROM [QSO - Master] AS q LEFT JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID] "
-                       "WHERE q.[QSO ID] = ?"),
+        StoredSelect(QStringLiteral("EXISTS (SELECT 1 FROM [Big Rigs] AS b WHERE b.[Call ID] = q.[Call ID]) AS [Is Big Rig]"))
+            + QStringLiteral("WHERE q.[QSO ID] = ?"),
         {qsoId});
     if (rs.recordCount() == 0)
         return;
     rs.moveFirst();
     ReadStored(StoredOf(rs));
+    // A screen shows whether the station is a big rig at all.
     m_bigRig = rs.number(QStringLiteral("Is Big Rig")) != 0 ? QStringLiteral("Yes") : QStringLiteral("N/A");
 }
 
@@ -441,6 +463,8 @@ void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, Progr
     const qint64 qsoId = key.trimmed().toLongLong(&ok);
     if (!ok)
         refuse(QStringLiteral("'%1' is not a QSO ID").arg(key));
+    // Asked before anything is written: without the books the QSO stays.
+    QsoBookPosting& books = state.books();
     m_lastDeleted = QDateTime(QDate(1900, 1, 1), QTime(0, 0));
 
     SqliteDatabase& db = session.logDb();
@@ -472,8 +496,7 @@ void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, Progr
     if (db.tableExists(QLatin1String(TeamPostingRecovery::TableName)))
         db.exec(QStringLiteral("DELETE FROM [%1] WHERE [QSO ID] = ?").arg(QLatin1String(TeamPostingRecovery::TableName)), {qsoId});
 
-    if (QsoBookPosting* books = state.bookPosting())
-        books->DeleteEntry(qsoId, countyId, progress);
+    books.DeleteEntry(qsoId, countyId, progress);
     if (rows == BookRows::MadeAgain)
         RepostFootprint(session, footprint, 0, progress);
     tx.commit();
@@ -495,7 +518,7 @@ void clsQSO::RepostCountyQSOs(Session& session, qint64 countyId, const QDateTime
 void clsQSO::RepostCounties(Session& session, const QList<qint64>& counties, const QList<qint64>& callIds, ProgressReporter* progress)
 {
     LoggingState& state = LoggingState::of(session);
-    QsoBookPosting* books = state.bookPosting();
+    QsoBookPosting& books = state.books();
     QList<qint64> inCounties;
     for (qint64 c : counties) {
         if (c >= 1 && c <= 4000 && !inCounties.contains(c))
@@ -506,11 +529,11 @@ void clsQSO::RepostCounties(Session& session, const QList<qint64>& counties, con
         if (c != 0 && !stations.contains(c))
             stations << c;
     }
-    if (!books || (inCounties.isEmpty() && stations.isEmpty()))
+    if (inCounties.isEmpty() && stations.isEmpty())
         return;
     if (progress)
         progress->setThinkingCaption(QStringLiteral("Replacing QSO ") + QString::number(state.progressCounter));
-    books->ClearCounties(inCounties, stations);
+    books.ClearCounties(inCounties, stations);
 
     auto marks = [](qsizetype n) {
         QStringList m;
@@ -544,8 +567,7 @@ clsQSO::BookFootprint clsQSO::FootprintOf(Session& session, qint64 qsoId)
     if (mine == QLatin1String("M") || mine == QLatin1String("P"))
         footprint.counties << rs.number(QStringLiteral("County ID - Mine"));
     bool station = false;
-    if (QsoBookPosting* books = LoggingState::of(session).bookPosting())
-        books->EntriesOf(qsoId, footprint.counties, station);
+    LoggingState::of(session).books().EntriesOf(qsoId, footprint.counties, station);
     if (station)
         footprint.callIds << rs.number(QStringLiteral("Call ID"));
     return footprint;
@@ -578,28 +600,19 @@ void clsQSO::RepostFootprint(Session& session, const BookFootprint& footprint, q
 void clsQSO::repostWhere(Session& session, const QString& where, const QVariantList& values, ProgressReporter* progress)
 {
     LoggingState& state = LoggingState::of(session);
-    RecordSet rs = session.logDb().query(
-        QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[County ID - Mine], q.[Call], q.[Call ID], q.[Date], q.[Time], q.[Frequency], q.[Mode], "
-                       "q.[Sub Mode], q.[Band], q.[RST - His], q.[RST - Mine], q.[Operation - His], q.[Operation - Mine], c.[County], c.[State ID], "
-                       "CASE WHEN q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - QRP]) THEN 'Yes' ELSE 'No' END AS [QRP], "
-                       "CASE WHEN q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Big Rig]) THEN 'Yes' ELSE 'No' END AS [Big Rig] "
-                       "FROM [QSO - Master] AS q LEFT JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID] "
-                       "WHERE ")
-            + where + QStringLiteral(" ORDER BY q.[Date], ") + SqlTime + QStringLiteral(", q.[QSO ID]"),
-        values);
+    QsoBookPosting& books = state.books();
+    RecordSet rs = session.logDb().query(StoredSelect() + QStringLiteral("WHERE ") + where + QStringLiteral(" ORDER BY q.[Date], ") + SqlTime
+                                             + QStringLiteral(", q.[QSO ID]"),
+                                         values);
     if (rs.recordCount() == 0)
         return;
     if (progress)
         progress->setTaskCaption(QStringLiteral("Reposting: "));
 
-    QsoBookPosting* books = state.bookPosting();
+    clsQSO qso;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        clsQSO& qso = state.currentQSO();
         qso.ReadStored(StoredOf(rs));
-        qso.setBigRig(rs.text(QStringLiteral("Big Rig")));
-        qso.setQRP(rs.text(QStringLiteral("QRP")));
-        if (books)
-            books->PostAll(qso.QSOID());
+        books.PostAll(qso);
         ++state.progressCounter;
         if (progress) {
             progress->setProgressValue(state.progressCounter);

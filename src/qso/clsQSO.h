@@ -109,25 +109,34 @@ public:
     static std::shared_ptr<clsQSO> fromListed(Listed&& values);
 
     // --- A stored QSO, as the books read it ---
-    // One row of [QSO - Master] with its county's state and name. The books read every stored
-    // QSO through ReadStored: posting after an import, every repost and the entry screens'
-    // posting of a stored QSO meet the values the rebuild reads, untouched by the setters' rules
-    // (a mode "PSK31" stays "PSK31", a Null mode is empty, a band keeps its blanks).
+    // One row of [QSO - Master] with its county's state and name and its QRP and Big Rig marks.
+    // The books read every stored QSO this one way: posting after an import, every repost and
+    // the posting of a stored QSO to one book meet the values the rebuild reads, untouched by
+    // the setters' rules (a mode "PSK31" stays "PSK31", a Null mode is empty, a band keeps its
+    // blanks).
     struct Stored
     {
         qint64 qsoId = 0, callId = 0, countyIdHis = 0, countyIdMine = 0;
         QVariant call, date, time, frequency, mode, subMode, band, rstMine, rstHis, operationHis, operationMine, state, county;
+        bool qrp = false, bigRig = false;
     };
-    // The row at hand of a selection holding the columns named as in [QSO - Master], with
-    // [State ID] and [County] of [List of Counties].
+    // The selection StoredOf reads: every column of the row, [QSO - Master] as q and its county
+    // of [List of Counties] as c; the caller adds its WHERE and ORDER BY, and may add columns.
+    static QString StoredSelect(const QString& moreColumns = {});
+    // The row at hand of StoredSelect's selection.
     static Stored StoredOf(const RecordSet& rs);
+    // Every value the books read, from the row; QRP and BigRig are "Yes" or "No" by its marks.
     void ReadStored(const Stored& row);
+    // The stored QSO of the ID through StoredSelect; false, and the record as it was, when the
+    // log does not hold it.
+    bool ReadStored(Session& session, qint64 qsoId);
     // The day of a stored date: its first ten characters as ISO text; invalid for any other.
     static QDate StoredDay(const QVariant& stored);
 
     // --- Store ---
-    // Loads one stored QSO; an ID that is not in the log leaves CountyIDHis 0 and the rest as
-    // it was. BigRig is "Yes" when the station is a listed big rig, else "N/A".
+    // Loads one stored QSO for a screen (ReadStored); an ID that is not in the log leaves
+    // CountyIDHis 0 and the rest as it was. BigRig is "Yes" when the station is a listed big
+    // rig, else "N/A".
     void GetQSOInfo(Session& session, qint64 qsoId);
     // What a change of a stored QSO writes: the columns of [QSO - Master] (in the table's
     // column order) and the two flag tables.

@@ -151,7 +151,7 @@ public:
                 record.changedQsos << id;
         }
         record.qsoRows = TeamPostingRecovery::QsoRowsOf(mateDb, record.changedQsos);
-        QsoBookPosting* books = LoggingState::of(m_session).bookPosting();
+        QsoBookPosting& books = LoggingState::of(m_session).books();
         // The repost makes the rows of the changed QSOs' counties and stations again from every
         // QSO that touches them: the counties of the stations' other QSOs are saved too.
         QList<qint64> counties;
@@ -163,8 +163,7 @@ public:
                     record.bookStations << callId;
             }
             bool station = false;
-            if (books)
-                books->EntriesOf(id, counties, station);
+            books.EntriesOf(id, counties, station);
         }
         for (qint64 callId : stations) {
             if (callId > 0 && !record.bookStations.contains(callId))
@@ -179,10 +178,8 @@ public:
             if (county > 0 && !record.bookCounties.contains(county))
                 record.bookCounties << county;
         }
-        if (books) {
-            record.bookRows = books->RowsOf(record.bookCounties, record.bookStations);
-            record.booksSaved = true;
-        }
+        record.bookRows = books.RowsOf(record.bookCounties, record.bookStations);
+        record.booksSaved = true;
         TeamPostingRecovery::WritePending(mateDb, record);
         TeamPostingRecovery::WriteMark(m_mineDb, record);
         m_mateDb = &mateDb;
@@ -224,6 +221,7 @@ public:
             m_mates->rollback();
         m_mine.rollback();
         try {
+            // (None when the books were missing: then nothing was posted.)
             if (QsoBookPosting* books = LoggingState::of(m_session).bookPosting())
                 books->RunRolledBack();
             NeedsState& needs = NeedsState::of(m_session);

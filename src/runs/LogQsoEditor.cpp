@@ -27,28 +27,6 @@ QString yesNo(bool on)
     return on ? QStringLiteral("Yes") : QStringLiteral("No");
 }
 
-// The books post the session's current QSO; a run works on a record of its own and gives the
-// screens theirs back on every exit.
-class CurrentQsoScope
-{
-public:
-    explicit CurrentQsoScope(LoggingState& state)
-        : m_state(state), m_previous(state.currentQSORef()), m_record(std::make_shared<clsQSO>())
-    {
-        m_state.setCurrentQSO(m_record);
-    }
-    ~CurrentQsoScope() { m_state.setCurrentQSO(m_previous); }
-    CurrentQsoScope(const CurrentQsoScope&) = delete;
-    CurrentQsoScope& operator=(const CurrentQsoScope&) = delete;
-
-    clsQSO& record() { return *m_record; }
-
-private:
-    LoggingState& m_state;
-    std::shared_ptr<clsQSO> m_previous;
-    std::shared_ptr<clsQSO> m_record;
-};
-
 } // namespace
 
 LogQsoEditor::LogQsoEditor(Session& session)
@@ -83,6 +61,13 @@ LogQsoEditor::Outcome LogQsoEditor::ChangeQSOs(const QList<qint64>& qsoIds, cons
             return outcome;
         }
     }
+    // Nothing is changed without the books.
+    try {
+        LoggingState::of(m_session).books();
+    } catch (const std::exception& e) {
+        outcome.message = QString::fromUtf8(e.what());
+        return outcome;
+    }
     // Every QSO runs the same statements (its row, its flags): each is parsed once for the run.
     const SqliteDatabase::StatementReuse reuse(m_session.logDb());
     QList<qint64> done;
@@ -112,11 +97,11 @@ bool LogQsoEditor::changeTogether(const QList<qint64>& qsoIds, const LogQsoEdit&
     // The rows of all the QSOs are written first, each a step of its own; the books then follow
     // them once, together, in the same transaction.
     SqliteDatabase& db = m_session.logDb();
-    QsoBookPosting* books = LoggingState::of(m_session).bookPosting();
+    QsoBookPosting& books = LoggingState::of(m_session).books();
     Transaction all(db);
     QList<QsoBookPosting::ChangedQso> changed;
     // No book row changes before the repost: where each QSO's entries are is read at once.
-    const QHash<qint64, QsoBookPosting::Entries> entries = books ? books->EntriesOfEach(qsoIds) : QHash<qint64, QsoBookPosting::Entries>();
+    const QHash<qint64, QsoBookPosting::Entries> entries = books.EntriesOfEach(qsoIds);
     const QsoBookPosting::Entries none;
     const int total = int(qsoIds.size());
     for (int i = 0; i < total; ++i) {
@@ -136,14 +121,13 @@ bool LogQsoEditor::changeTogether(const QList<qint64>& qsoIds, const LogQsoEdit&
         done << qsoId;
     }
     try {
-        if (books && !changed.isEmpty())
-            books->RepostChanged(changed, fieldsOf(edit), m_progress);
+        if (!changed.isEmpty())
+            books.RepostChanged(changed, fieldsOf(edit), m_progress);
         all.commit();
     } catch (const std::exception&) {
         // Which QSO the books failed at is found by changing them again one at a time.
         all.rollback();
-        if (books)
-            books->RunRolledBack();
+        books.RunRolledBack();
         done.clear();
         outcome = Outcome();
         return false;
@@ -154,7 +138,7 @@ bool LogQsoEditor::changeTogether(const QList<qint64>& qsoIds, const LogQsoEdit&
 void LogQsoEditor::changeOneByOne(const QList<qint64>& qsoIds, const LogQsoEdit& edit, qint64 callId, Outcome& outcome, QList<qint64>& done)
 {
     SqliteDatabase& db = m_session.logDb();
-    QsoBookPosting* books = LoggingState::of(m_session).bookPosting();
+    QsoBookPosting& books = LoggingState::of(m_session).books();
     const int total = int(qsoIds.size());
     for (int i = 0; i < total; ++i) {
         const qint64 qsoId = qsoIds.at(i);
@@ -163,16 +147,13 @@ void LogQsoEditor::changeOneByOne(const QList<qint64>& qsoIds, const LogQsoEdit&
         try {
             Transaction one(db);
             const QsoBookPosting::ChangedQso change = changeOne(qsoId, edit, callId);
-            if (books)
-                books->RepostChanged({change}, fieldsOf(edit), m_progress);
+            books.RepostChanged({change}, fieldsOf(edit), m_progress);
             one.commit();
         } catch (const std::exception& e) {
             // A posting stored within the rolled-back change may already have taken needs out
             // of the bank: they follow the log as it now stands again.
-            if (books) {
-                books->RunRolledBack();
-                ReloadNeedsIfMarked();
-            }
+            books.RunRolledBack();
+            ReloadNeedsIfMarked();
             outcome.failedQsoId = qsoId;
             outcome.message = notChanged(qsoId, e);
             return;
@@ -221,18 +202,13 @@ QsoBookPosting::QsoState LogQsoEditor::stateOf(qint64 qsoId)
 
 QsoBookPosting::ChangedQso LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId, const QsoBookPosting::Entries* entries)
 {
-    LoggingState& state = LoggingState::of(m_session);
+    QsoBookPosting& books = LoggingState::of(m_session).books();
     SqliteDatabase& db = m_session.logDb();
-    CurrentQsoScope current(state);
-    clsQSO& qso = current.record();
+    clsQSO qso;
 
     Transaction tx(db);
-    qso.GetQSOInfo(m_session, qsoId);
-    if (qso.QSOID() != qsoId)
+    if (!qso.ReadStored(m_session, qsoId))
         throw std::runtime_error(QStringLiteral("QSO %1 is not in the log").arg(qsoId).toStdString());
-    // The flags as stored, for the books' posting.
-    qso.setQRP(yesNo(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - QRP] WHERE [QSO ID] = ?"), {qsoId}).toInt() > 0));
-    qso.setBigRig(yesNo(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Big Rig] WHERE [QSO ID] = ?"), {qsoId}).toInt() > 0));
 
     // Only what the edit gives is written: every other stored value stays as it is, a time's
     // seconds and an imported report included.
@@ -303,15 +279,14 @@ QsoBookPosting::ChangedQso LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdi
 
     // The QSO leaves its books; the caller then has the rows of its counties and station, as
     // they were and as they are, made again as posting the log as it now stands gives them.
-    QsoBookPosting* books = state.bookPosting();
     QsoBookPosting::ChangedQso change;
     change.qsoId = qsoId;
     change.before = stateOf(qsoId);
     if (entries) {
         change.entryCounties = entries->counties;
-    } else if (books) {
+    } else {
         bool station = false;
-        books->EntriesOf(qsoId, change.entryCounties, station);
+        books.EntriesOf(qsoId, change.entryCounties, station);
     }
     qso.Replace(m_session, qsoId, written);
     change.after = stateOf(qsoId);
@@ -379,8 +354,7 @@ LogQsoEditor::Outcome LogQsoEditor::DeleteQSOs(const QList<qint64>& qsoIds)
         try {
             const qint64 county =
                 m_session.logDb().scalar(QStringLiteral("SELECT [County ID] FROM [QSO - Master] WHERE [QSO ID] = ?"), {qsoId}).toLongLong();
-            CurrentQsoScope current(state);
-            current.record().Delete(m_session, QString::number(qsoId), county, m_progress);
+            clsQSO().Delete(m_session, QString::number(qsoId), county, m_progress);
         } catch (const std::exception& e) {
             outcome.failedQsoId = qsoId;
             outcome.message = QStringLiteral("QSO %1 was not deleted; it and the QSOs after it are kept.\n%2")

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/StartupSequence.h"
+#include "books/clsBook.h"
 #include "core/DatabaseCheckSchedule.h"
 #include "core/RecordRunners.h"
 #include "core/Session.h"
@@ -390,6 +391,8 @@ bool StartupSequence::replaceStep(const QString& name, StepFunction run)
 StartupSequence::Outcome StartupSequence::run(StartupContext& ctx)
 {
     m_timings.clear();
+    // The session's book engine, which every change of the log goes through from here on.
+    clsBook::Open(ctx.session);
     QElapsedTimer timer;
     for (const Step& step : m_steps) {
         timer.start();

@@ -13,7 +13,6 @@
 #include "books/AwardBookState.h"
 #include "books/AwardBooks.h"
 #include "books/BookLists.h"
-#include "books/clsBook.h"
 #include "qso/TeamPostingRecovery.h"
 #include "needs/NeedsEngine.h"
 #include "needs/NeedsState.h"
@@ -228,8 +227,8 @@ void LoadBooksAndNeeds(StartupContext& ctx)
 }
 TeamPostingRecovery::Figures RecoverTeamPostings(Session& session)
 {
-    // The undo deletes through the book engine, which reposts the county in the books.
-    clsBook::of(session);
+    // The undo deletes through the book engine (opened at sign-in), which reposts the county in
+    // the books.
     const TeamPostingRecovery::Figures figures = TeamPostingRecovery(session).Recover();
     if (figures.problems.isEmpty())
         return figures;

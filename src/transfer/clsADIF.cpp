@@ -15,7 +15,6 @@
 #include "directory/CallResolution.h"
 #include "directory/DirectoryLoad.h"
 #include "directory/clsCountyHunter.h"
-#include "qso/LoggingState.h"
 #include "qso/QsoLookups.h"
 #include "qso/clsQSO.h"
 #include "platform/ColumnPool.h"
@@ -778,8 +777,7 @@ void clsADIF::PostADIFQSOsToBooks()
         m_session.prompt().tell(kTitle, QStringLiteral("No appended records"), Prompt::Icon::Exclamation);
         return;
     }
-    // The Big Rig and QRP marks the import stored: the books of those kinds read them from the
-    // QSO, which would otherwise still carry the marks of the last QSO a screen logged.
+    // The Big Rig and QRP marks the import stored, which the books of those kinds read.
     SqliteDatabase& db = m_session.logDb();
     const QSet<qint64> bigRig = ReadIdSet(db, QStringLiteral("SELECT [QSO ID] FROM [QSO - Big Rig] WHERE [QSO ID] >= ?"), {m_firstNewQsoId});
     const QSet<qint64> qrp = ReadIdSet(db, QStringLiteral("SELECT [QSO ID] FROM [QSO - QRP] WHERE [QSO ID] >= ?"), {m_firstNewQsoId});
@@ -799,9 +797,7 @@ void clsADIF::PostADIFQSOsToBooks()
         } catch (const std::exception&) {
         }
     }
-    const QString yes = QStringLiteral("Yes");
-    const QString no = QStringLiteral("No");
-    clsQSO& q = LoggingState::of(m_session).currentQSO();
+    clsQSO q;
     clsBook& books = clsBook::of(m_session);
     const clsBook::ADIFRun run(books);
     const QString ofTotal = QStringLiteral(" of ") + QString::number(total);
@@ -827,10 +823,10 @@ void clsADIF::PostADIFQSOsToBooks()
         stored.operationMine = rows.text(row, NewQsos::OperationMine);
         stored.state = county.state;
         stored.county = county.name;
+        stored.qrp = qrp.contains(row.id);
+        stored.bigRig = bigRig.contains(row.id);
         q.ReadStored(stored);
-        q.setBigRig(bigRig.contains(row.id) ? yes : no);
-        q.setQRP(qrp.contains(row.id) ? yes : no);
-        books.PostADIF(row.id);
+        books.PostADIF(q);
         m_progress.setProgressValue(position);
         m_progress.setCount(QString::number(position));
         m_progress.setTask(QStringLiteral("Posting QSO ") + QString::number(position) + ofTotal);

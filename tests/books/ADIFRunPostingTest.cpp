@@ -151,8 +151,8 @@ protected:
         log().exec(QStringLiteral("DROP TABLE ") + SchemaNames::QuoteTableName(late->table));
         log().exec(QStringLiteral("DROP TABLE IF EXISTS ") + lateList());
 
-        clsBook& engine = clsBook::of(session());
-        clsQSO& q = LoggingState::of(session()).currentQSO();
+        clsBook& engine = clsBook::Open(session());
+        clsQSO q;
         const QString order = QStringLiteral(" ORDER BY [Date], [Time], [QSO ID]");
         auto idsWhere = [&](const QString& condition) {
             QList<qint64> ids;
@@ -163,8 +163,8 @@ protected:
         };
         if (!stored.isEmpty()) {
             for (const qint64 id : idsWhere(stored)) {
-                q.GetQSOInfo(session(), id);
-                engine.PostADIF(id);
+                q.ReadStored(session(), id);
+                engine.PostADIF(q);
             }
         }
         const QList<qint64> ids = idsWhere(stored.isEmpty() ? QStringLiteral("1") : QStringLiteral("NOT (") + stored + QLatin1Char(')'));
@@ -181,8 +181,8 @@ protected:
             }
             if (i < ids.size() / 3)
                 before.insert(ids[i]);
-            q.GetQSOInfo(session(), ids[i]);
-            engine.PostADIF(ids[i]);
+            q.ReadStored(session(), ids[i]);
+            engine.PostADIF(q);
         }
         run.reset();
         tx.commit();

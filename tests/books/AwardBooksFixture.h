@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "books/AwardBookState.h"
+#include "books/clsBook.h"
 #include "core/Session.h"
 #include "directory/CountyHunterDirectory.h"
 #include "platform/SqliteDatabase.h"
@@ -23,6 +24,7 @@ protected:
         fixtures.signIn(QStringLiteral("K1ABC"));
         session().setUserCall(QStringLiteral("K1ABC"));
         signInAs(Ids::AliceCallId);
+        clsBook::Open(session());
     }
 
     void signInAs(qint64 callId)

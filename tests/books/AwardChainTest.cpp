@@ -135,7 +135,7 @@ TEST_F(AwardChainTest, ACompletedCallBookTakesNoMoreStationsUntilOneIsRemoved)
         EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toInt(), c.size);
 
         log().exec(QStringLiteral("DELETE FROM [%1] WHERE [Call ID] = 1").arg(table));
-        engine().PostAll(id, false);
+        engine().PostAll(current(), false);
         EXPECT_EQ(log().scalar(QStringLiteral("SELECT [QSO ID] FROM [%1] WHERE [Call ID] = ?").arg(table), {Ids::CarolCallId}).toLongLong(), id);
     }
 }

@@ -17,7 +17,7 @@ namespace {
 class RecordingNeeds : public BookNeeds
 {
 public:
-    void RemoveBookNeed(const QString& book, const QString& call, qint64 countyId) override
+    void RemoveBookNeed(const QString& book, const QString& call, qint64 countyId, const QString&) override
     {
         removed << book.trimmed() + QLatin1Char('/') + call + QLatin1Char('/') + QString::number(countyId);
     }
@@ -107,7 +107,7 @@ TEST_F(BookPostingTest, CountiesOutsideTheCountyRangeGetNoSingleSlotEntry)
     for (qint64 county : {qint64(Ids::DxCounty), qint64(Ids::NoCounty), qint64(Ids::CityWashington)}) {
         SCOPED_TRACE(county);
         store(county, QDate(2024, 3, 1));
-        engine().PostAll(current().QSOID(), true);
+        engine().PostAll(current(), true);
         for (const char* table : {"Book -  40 Meters", "Book - Big Rig", "Book - USA - QRP"})
             EXPECT_TRUE(entries(QLatin1String(table)).isEmpty()) << table;
     }
@@ -120,7 +120,7 @@ TEST_F(BookPostingTest, OneCountyThreeBooksOneHeaderAndASecondPostingChangesNoth
     // W2DEF is a 1x3 call: that book's filter keeps it to 20 m.
     setFilter(QStringLiteral("Call Combo - 1x3"), QStringLiteral("20"), QStringLiteral("All"));
     const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1));
-    engine().PostAll(id, true);
+    engine().PostAll(current(), true);
 
     EXPECT_EQ(entries(Forty), (QList<QPair<qint64, qint64>>{{Ids::VaFairfax, id}}));
     EXPECT_EQ(entries(QStringLiteral("Book - Big Rig")).size(), 1);
@@ -145,7 +145,7 @@ TEST_F(BookPostingTest, OneCountyThreeBooksOneHeaderAndASecondPostingChangesNoth
     // Posted again: the entries stay those of the first posting, nothing is credited or removed.
     engine().savedQso().clearLines();
     needs.removed.clear();
-    engine().PostAll(id, true);
+    engine().PostAll(current(), true);
     EXPECT_EQ(entries(Forty), (QList<QPair<qint64, qint64>>{{Ids::VaFairfax, id}}));
     EXPECT_EQ(countLines(QStringLiteral("     Posted:")), 0);
     EXPECT_EQ(countLines(QStringLiteral("His County:")), 0);
@@ -164,7 +164,7 @@ TEST_F(BookPostingTest, SelfCreditStartsTheDayAfterTheCutOver)
         log().exec(QStringLiteral("DELETE FROM [%1]").arg(Forty));
         engine().savedQso().clearLines();
         const qint64 id = store(Ids::VaFairfax, c.date, QStringLiteral("M"));
-        engine().PostAll(id, true);
+        engine().PostAll(current(), true);
 
         QList<QPair<qint64, qint64>> expected{{Ids::IaOBrien, -id}, {Ids::VaFairfax, id}};
         if (!c.selfCredit)
@@ -199,7 +199,7 @@ TEST_F(BookPostingTest, ARenamedCountyShowsItsOldNameBeforeTheChange)
         engine().savedQso().clearLines();
         log().exec(QStringLiteral("DELETE FROM [%1]").arg(Forty));
         store(Ids::SdOglalaLakota, c.date);
-        engine().PostAll(current().QSOID(), true);
+        engine().PostAll(current(), true);
         EXPECT_EQ(countLines(QLatin1String(c.header)), 1) << lines().join(QLatin1Char('|')).toStdString();
     }
     // The stored QSO keeps the county it was logged in.
@@ -213,7 +213,7 @@ TEST_F(BookPostingTest, TheFilterTestsTheQsosOwnModeByTheGroupRules)
     setFilter(QStringLiteral("Big Rig"), QStringLiteral("All"), QStringLiteral("CW"));
     setFilter(QStringLiteral("USA - Digital"), QStringLiteral("All"), QStringLiteral("Data (All)"));
     const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1));
-    engine().PostAll(id, false);
+    engine().PostAll(current(), false);
     EXPECT_TRUE(entries(QStringLiteral("Book - USA - QRP")).isEmpty());
     EXPECT_EQ(entries(QStringLiteral("Book - Big Rig")).size(), 1);
     // A CW QSO passes the Data group's filter but not the book's own rule.
@@ -221,13 +221,13 @@ TEST_F(BookPostingTest, TheFilterTestsTheQsosOwnModeByTheGroupRules)
 
     current().setMode(QStringLiteral("SSB"));
     current().setQSOID(id + 1000);
-    engine().PostAll(id + 1000, false);
+    engine().PostAll(current(), false);
     EXPECT_EQ(entries(QStringLiteral("Book - USA - QRP")).size(), 1);
 
     current().setMode(QStringLiteral("RTTY"));
     current().setCountyIDHis(Ids::VaArlington);
     current().setQSOID(id + 2000);
-    engine().PostAll(id + 2000, false);
+    engine().PostAll(current(), false);
     EXPECT_EQ(entries(QStringLiteral("Book - USA - Digital")), (QList<QPair<qint64, qint64>>{{Ids::VaArlington, id + 2000}}));
 }
 
@@ -236,7 +236,7 @@ TEST_F(BookPostingTest, AFailingBookLeavesNothingOfTheQsoAndIsReported)
     refuseWrites(log(), QStringLiteral("Book - USA - QRP"));
     const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1));
     t.prompt().expectTell(QStringLiteral("PostAll"));
-    engine().PostAll(id, false);
+    engine().PostAll(current(), false);
     t.prompt().verify();
     EXPECT_TRUE(entries(Forty).isEmpty());
     EXPECT_TRUE(entries(QStringLiteral("Book - Big Rig")).isEmpty());
@@ -245,7 +245,7 @@ TEST_F(BookPostingTest, AFailingBookLeavesNothingOfTheQsoAndIsReported)
 
     // The engine posts the next QSO as usual.
     log().exec(QStringLiteral("DROP TRIGGER [Refuse Book - USA - QRP]"));
-    engine().PostAll(id, false);
+    engine().PostAll(current(), false);
     EXPECT_EQ(entries(Forty).size(), 1);
     EXPECT_EQ(entries(QStringLiteral("Book - USA - QRP")).size(), 1);
 }
@@ -255,9 +255,9 @@ TEST_F(BookPostingTest, ABookWithoutItsTableIsSkippedAndToldOnceWhileTheOthersAr
     log().exec(QStringLiteral("DROP TABLE [Book - USA - QRP]"));
     t.prompt().expectTell(QStringLiteral("[Book - USA - QRP]"));
     const qint64 first = store(Ids::VaFairfax, QDate(2024, 3, 1));
-    engine().PostAll(first, true);
+    engine().PostAll(current(), true);
     const qint64 second = store(Ids::VaArlington, QDate(2024, 3, 2));
-    engine().PostAll(second, false);
+    engine().PostAll(current(), false);
     t.prompt().verify();
 
     EXPECT_EQ(entries(Forty), (QList<QPair<qint64, qint64>>{{Ids::VaArlington, second}, {Ids::VaFairfax, first}}));
@@ -272,7 +272,7 @@ TEST_F(BookPostingTest, ABookWithoutItsTableIsSkippedAndToldOnceWhileTheOthersAr
 TEST_F(BookPostingTest, AFailedRepostKeepsEveryCreditTheQsoHadAndIsToldOnce)
 {
     const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1));
-    engine().PostAll(id, false);
+    engine().PostAll(current(), false);
     const QStringList credited{Forty, QStringLiteral("Book - Big Rig"), QStringLiteral("Book - USA - QRP")};
     for (const QString& table : credited)
         ASSERT_EQ(entries(table).size(), 1) << table.toStdString();
@@ -280,7 +280,7 @@ TEST_F(BookPostingTest, AFailedRepostKeepsEveryCreditTheQsoHadAndIsToldOnce)
 
     refuseWrites(log(), QStringLiteral("Book - USA - QRP"));
     t.prompt().expectTell(QStringLiteral("Repost"));
-    engine().Repost(id, nullptr, Ids::VaFairfax);
+    engine().Repost(current(), nullptr, Ids::VaFairfax);
     t.prompt().verify();
     for (const QString& table : credited)
         EXPECT_EQ(entries(table), (QList<QPair<qint64, qint64>>{{Ids::VaFairfax, id}})) << table.toStdString();
@@ -290,7 +290,7 @@ TEST_F(BookPostingTest, AFailedRepostKeepsEveryCreditTheQsoHadAndIsToldOnce)
 
     // A repost that is stored tells the needs once.
     log().exec(QStringLiteral("DROP TRIGGER [Refuse Book - USA - QRP]"));
-    engine().Repost(id, nullptr, Ids::VaFairfax);
+    engine().Repost(current(), nullptr, Ids::VaFairfax);
     EXPECT_EQ(needs.changed, QList<bool>{false});
     EXPECT_EQ(entries(QStringLiteral("Book - USA - QRP")), (QList<QPair<qint64, qint64>>{{Ids::VaFairfax, id}}));
 }
@@ -300,12 +300,12 @@ TEST_F(BookPostingTest, AFailedPostingShowsNoLinesAndTheNextOneItsHeaders)
     refuseWrites(log(), QStringLiteral("Book - USA - QRP"));
     const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1), QStringLiteral("M"));
     t.prompt().expectTell(QStringLiteral("PostAll"));
-    engine().PostAll(id, true);
+    engine().PostAll(current(), true);
     t.prompt().verify();
     EXPECT_TRUE(lines().isEmpty()) << lines().join(QLatin1Char('|')).toStdString();
 
     log().exec(QStringLiteral("DROP TRIGGER [Refuse Book - USA - QRP]"));
-    engine().PostAll(id, true);
+    engine().PostAll(current(), true);
     const QStringList shown = lines();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.first(), QStringLiteral("'*' Indicates 'Self Credit - Your County'"));
@@ -324,25 +324,25 @@ TEST_F(BookPostingTest, RunsWithoutTheDialogLeaveNoLinesBehind)
 {
     // A mobile QSO after the cut-over earns self credit; an import posts every book by name.
     const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1), QStringLiteral("M"));
-    engine().PostAll(id, false);
+    engine().PostAll(current(), false);
     ASSERT_EQ(entries(Forty).size(), 2);
     const qint64 next = store(Ids::VaArlington, QDate(2024, 3, 2), QStringLiteral("M"));
-    engine().PostADIF(next);
+    engine().PostADIF(current());
     ASSERT_EQ(entries(Forty).size(), 3);
     EXPECT_TRUE(lines().isEmpty()) << lines().size();
 
     // A later posting with the dialog still shows its own headers.
     log().exec(QStringLiteral("DELETE FROM [%1]").arg(Forty));
-    engine().PostAll(next, true);
+    engine().PostAll(current(), true);
     EXPECT_EQ(countLines(QStringLiteral("My County: O'Brien IA")), 1) << lines().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(BookPostingTest, ADeleteWhoseRepostFailsKeepsTheQsoAndItsCredits)
 {
     const qint64 gone = store(Ids::VaFairfax, QDate(2024, 3, 1));
-    engine().PostAll(gone, false);
+    engine().PostAll(current(), false);
     const qint64 later = store(Ids::VaFairfax, QDate(2024, 3, 5));
-    engine().PostAll(later, false);
+    engine().PostAll(current(), false);
     ASSERT_EQ(entries(Forty), (QList<QPair<qint64, qint64>>{{Ids::VaFairfax, gone}}));
 
     // The later QSO cannot take the county over: the delete is undone as a whole.
@@ -362,7 +362,7 @@ TEST_F(BookPostingTest, RemovalTakesBothSignsFromEveryBookButSpecial)
 {
     CreateBookTable(log(), QStringLiteral("Book - Special"));
     const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1), QStringLiteral("M"));
-    engine().PostAll(id, false);
+    engine().PostAll(current(), false);
     ASSERT_EQ(entries(Forty).size(), 2);
     log().exec(QStringLiteral("INSERT INTO [Book - Special] ([County ID], [QSO ID]) VALUES (?, ?)"), {Ids::VaFairfax, id});
     log().exec(QStringLiteral("INSERT INTO [Book - Xmitted Counties - MG] ([County ID], [QSO ID]) VALUES (?, ?)"), {Ids::IaOBrien, id});
@@ -440,7 +440,7 @@ TEST_F(BookPostingTest, CompactingMovesTheFilledSlotsToTheFront)
 TEST_F(BookPostingTest, DeletingAQsoThroughTheStoreTakesItOutOfTheBooks)
 {
     const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1));
-    engine().PostAll(id, false);
+    engine().PostAll(current(), false);
     ASSERT_EQ(entries(Forty).size(), 1);
     clsQSO().Delete(session(), QString::number(id), Ids::VaFairfax, nullptr);
     EXPECT_TRUE(entries(Forty).isEmpty());
@@ -450,10 +450,10 @@ TEST_F(BookPostingTest, DeletingAQsoThroughTheStoreTakesItOutOfTheBooks)
 TEST_F(BookPostingTest, RepostMovesTheCreditsToTheEditedQso)
 {
     const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1));
-    engine().PostAll(id, false);
+    engine().PostAll(current(), false);
     ASSERT_EQ(entries(Forty).size(), 1);
     current().setBand(QStringLiteral("20"));
-    engine().Repost(id, nullptr, Ids::VaFairfax);
+    engine().Repost(current(), nullptr, Ids::VaFairfax);
     EXPECT_TRUE(entries(Forty).isEmpty());
     EXPECT_EQ(entries(QStringLiteral("Book -  20 Meters")), (QList<QPair<qint64, qint64>>{{Ids::VaFairfax, id}}));
 }
@@ -464,17 +464,17 @@ TEST_F(BookPostingTest, AdifPostingTakesTheFiltersAsPostingOnAScreenDoes)
 {
     setFilter(QStringLiteral("Big Rig"), QStringLiteral("20"), QStringLiteral("SSB"));
     const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1));
-    engine().PostAll(id, false);
+    engine().PostAll(current(), false);
     EXPECT_TRUE(entries(QStringLiteral("Book - Big Rig")).isEmpty());
-    engine().PostADIF(id);
+    engine().PostADIF(current());
     EXPECT_TRUE(entries(QStringLiteral("Book - Big Rig")).isEmpty());
     {
         const clsBook::ADIFRun run(engine());
-        engine().PostADIF(id);
+        engine().PostADIF(current());
     }
     EXPECT_TRUE(entries(QStringLiteral("Book - Big Rig")).isEmpty());
     setFilter(QStringLiteral("Big Rig"), QStringLiteral("All"), QStringLiteral("All"));
-    engine().PostADIF(id);
+    engine().PostADIF(current());
     EXPECT_EQ(entries(QStringLiteral("Book - Big Rig")).size(), 1);
 }
 
@@ -503,7 +503,7 @@ TEST_F(BookPostingTest, TheYlBookTakesAMobileYlFromTheDirectoryInMemoryOrTheData
         current().setLogCall(QLatin1String(c.call));
         current().setCallID(c.callId);
         current().setOperationHis(QLatin1String(c.hisOperation));
-        engine().PostAll(current().QSOID(), false);
+        engine().PostAll(current(), false);
         EXPECT_EQ(entries(QStringLiteral("Book - YL")).size(), c.credited ? 1 : 0);
     }
 }
@@ -514,7 +514,7 @@ TEST_F(BookPostingTest, PostingForTheTeamMateWritesHisLogAndGivesTheCallBack)
     SqliteDatabase& his = session().logDb(QStringLiteral("W2DEF"));
     const qint64 id = store(Ids::VaFairfax, QDate(2024, 3, 1));
 
-    engine().PostAllForTeamMate(id, false);
+    engine().PostAllForTeamMate(current(), false);
     EXPECT_EQ(entries(Forty, &his).size(), 1);
     EXPECT_TRUE(entries(Forty).isEmpty());
     EXPECT_TRUE(needs.removed.contains(QStringLiteral("40 Meters/W2DEF/%1").arg(Ids::VaFairfax)));
@@ -526,7 +526,7 @@ TEST_F(BookPostingTest, PostingForTheTeamMateWritesHisLogAndGivesTheCallBack)
     his.exec(QStringLiteral("DELETE FROM [Book - USA - QRP]"));
     refuseWrites(his, QStringLiteral("Book - USA - QRP"));
     t.prompt().expectTell(QStringLiteral("PostAll"));
-    engine().PostAllForTeamMate(id, false);
+    engine().PostAllForTeamMate(current(), false);
     t.prompt().verify();
     EXPECT_TRUE(entries(Forty, &his).isEmpty());
     EXPECT_EQ(session().currentCall(), QStringLiteral("K1ABC"));

@@ -51,7 +51,7 @@ private:
 class CountingNeeds : public BookNeeds
 {
 public:
-    void RemoveBookNeed(const QString&, const QString&, qint64) override {}
+    void RemoveBookNeed(const QString&, const QString&, qint64, const QString&) override {}
     void NeedsChanged(bool) override { ++changed; }
     int changed = 0;
 };

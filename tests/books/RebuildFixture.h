@@ -92,7 +92,7 @@ protected:
     qint64 post(const Qso& s)
     {
         const qint64 id = store(s);
-        engine().PostAll(id, false);
+        engine().PostAll(current(), false);
         return id;
     }
 

@@ -37,7 +37,7 @@ protected:
         q.setQRP(QStringLiteral("No"));
         q.setBigRig(QStringLiteral("No"));
         q.AddNew(session());
-        clsBook::of(session()).PostAll(q.QSOID(), true);
+        clsBook::of(session()).PostAll(q, true);
     }
 };
 

@@ -69,7 +69,7 @@ TEST_F(SeriesBooksTest, TheStartDayPassesOverAQsoAlreadyInThePreviousBook)
 {
     const qint64 id = store({.his = Ids::VaFairfax, .date = D1});
     fill(UsaCa, {{Ids::VaFairfax, id}});
-    engine().PostAll(id, false); // USA - CA holds the county: no question
+    engine().PostAll(current(), false); // USA - CA holds the county: no question
     EXPECT_TRUE(idsIn(Second).isEmpty());
 }
 
@@ -80,7 +80,7 @@ TEST_F(SeriesBooksTest, AnEndDayNoIsRememberedSoARepostAsksNothing)
     t.prompt().verify();
     EXPECT_TRUE(idsIn(Second).isEmpty());
 
-    engine().Repost(id, nullptr, Ids::VaFairfax);
+    engine().Repost(current(), nullptr, Ids::VaFairfax);
     EXPECT_TRUE(t.prompt().shown().size() == 1);
     EXPECT_TRUE(idsIn(Second).isEmpty());
     EXPECT_EQ(idsIn(Third), QList<qint64>{id});

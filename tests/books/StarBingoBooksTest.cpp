@@ -170,7 +170,7 @@ TEST_F(StarBingoBooksTest, AFullCincoCountyTakesNothingAndIsNotPosted)
     const qint64 a = post({.his = Ids::VaFairfax, .date = QDate(2017, 1, 1)});
     EXPECT_EQ(slotsOf(Cinco, Ids::VaFairfax), QList<qint64>(5, a));
     current().GetQSOInfo(session(), store({.his = Ids::VaFairfax, .date = QDate(2017, 2, 1)}));
-    EXPECT_FALSE(engine().PostBook(Cinco, false));
+    EXPECT_FALSE(engine().PostBook(current(), Cinco, false));
     EXPECT_EQ(slotsOf(Cinco, Ids::VaFairfax), QList<qint64>(5, a));
 }
 

@@ -111,7 +111,7 @@ TEST_F(UsaPaBooksTest, ACallWithAnXHeldInKMovesToAOutOfKAndItsSlot)
     const qint64 kx = storeCall("KX5AB");
     log().exec(QStringLiteral("INSERT INTO [Book - USA-PA - K] ([County ID], [QSO ID]) VALUES (?, ?)"), {Ids::VaFairfax, kx});
     log().exec(QStringLiteral("INSERT INTO [Book - USA-PA] ([County ID], [QSO ID - 2]) VALUES (?, ?)"), {Ids::VaFairfax, kx});
-    engine().PostAll(kx, false);
+    engine().PostAll(current(), false);
     EXPECT_EQ(entry("A"), kx);
     EXPECT_EQ(entry("K"), 0);
     EXPECT_EQ(combined(Ids::VaFairfax), (QList<qint64>{kx, 0, 0, 0}));

@@ -410,7 +410,7 @@ void buildTemplate(const QString& folder)
         own.setCurrentCall(mate);
         BookLists::LoadSessionBookLists(session);
         AwardBookState::of(session).filter().LoadFilters(session);
-        clsBook::of(session);
+        clsBook::Open(session);
         if (BookRebuild(session).RecreateBookAll(BookRebuild::EveryBookRows(session)) != BookRebuild::Outcome::Rebuilt)
             throw std::runtime_error("the team mate's books could not be rebuilt");
         session.closeAll();
@@ -437,7 +437,7 @@ void signIn(Session& session)
     own.setTeamMateID(2);
     BookLists::LoadSessionBookLists(session);
     AwardBookState::of(session).filter().LoadFilters(session);
-    clsBook::of(session);
+    clsBook::Open(session);
 }
 
 QString run(Operation op, Session& session, const BoundaryListener& atBoundary)

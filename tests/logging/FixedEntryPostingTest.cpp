@@ -328,6 +328,15 @@ TEST_F(FixedEntryPostingTest, AMissingTeamMateLogIsNamedAndNothingIsStored)
     EXPECT_FALSE(QFileInfo::exists(session().logPath(QLatin1String(Mate)))) << "no empty log is made for him";
 }
 
+TEST_F(FixedEntryPostingTest, WithoutTheBooksNothingIsStoredAndTheFailureIsTold)
+{
+    LoggingState::of(session()).setBookPosting(nullptr);
+    t.prompt().expectTell(QStringLiteral("The books of this session are not open"));
+    EXPECT_EQ(post(entry()).outcome, Outcome::Failed);
+    t.prompt().verify();
+    EXPECT_TRUE(stored(db()).isEmpty());
+}
+
 TEST_F(FixedEntryPostingTest, ReportsAreCheckedForTheModeBeforeAnything)
 {
     const struct {

@@ -27,7 +27,7 @@ class ProbeBooks : public QsoBookPosting
 public:
     explicit ProbeBooks(Session& session)
         : m_session(session)
-        , m_books(clsBook::of(session))
+        , m_books(clsBook::Open(session))
     {
     }
     void DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progress) override
@@ -36,7 +36,7 @@ public:
             throw std::runtime_error("no room to delete");
         m_books.DeleteEntry(qsoId, countyId, progress);
     }
-    void PostAll(qint64 qsoId) override { m_books.PostAll(qsoId); }
+    void PostAll(const clsQSO& qso) override { m_books.PostAll(qso); }
     void ClearCounties(const QList<qint64>& counties, const QList<qint64>& callIds) override { m_books.ClearCounties(counties, callIds); }
     void EntriesOf(qint64 qsoId, QList<qint64>& counties, bool& station) override { m_books.EntriesOf(qsoId, counties, station); }
     QList<SavedRow> RowsOf(const QList<qint64>& counties, const QList<qint64>& callIds) override { return m_books.RowsOf(counties, callIds); }
@@ -51,14 +51,14 @@ public:
         ++rolledBack;
         m_books.RunRolledBack();
     }
-    void PostAllInRun(qint64 qsoId) override
+    void PostAllInRun(const clsQSO& qso) override
     {
         ++posted;
         if (!watchedCall.isEmpty())
             watchedCallKnown << CountyHunterDirectory::of(m_session).directory().contains(watchedCall);
         if (posted == failAt)
             throw std::runtime_error("disk I/O error");
-        m_books.PostAllInRun(qsoId);
+        m_books.PostAllInRun(qso);
     }
 
     int posted = 0;
@@ -103,8 +103,8 @@ protected:
         CountyHunters::GetAll(session());
         CountyHunters::GetCallInfo(session(), own(), QStringLiteral("K1ABC"));
         addBookTables(db());
+        clsBook::Open(session());
         NeedsState::of(session()).engine().setMyCall(QStringLiteral("K1ABC"));
-        clsBook::of(session());
     }
 
     void giveTeamMate()

@@ -34,7 +34,7 @@ protected:
         CountyHunters::GetCallInfo(session(), own(), QLatin1String(Me));
         ModeLists::of(session()).modes.LoadModes(session());
         ModeLists::of(session()).subModes.LoadSubModes(session());
-        clsBook::of(session());
+        clsBook::Open(session());
     }
     void open()
     {

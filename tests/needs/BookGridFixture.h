@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "books/clsBook.h"
 #include "books/BookCatalogue.h"
 #include "core/BookTables.h"
 #include "core/SchemaNames.h"
@@ -32,6 +33,7 @@ protected:
         session().setCurrentCallId(Me);
         own().setCurrentCall(QStringLiteral("K1ABC"));
         own().setCallID(Me);
+        clsBook::Open(session());
         for (const BookCatalogue::Book& book : BookCatalogue::all())
             CreateBookTableOfShape(log(), book.table, book.shape);
     }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "books/clsBook.h"
 #include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
 #include "core/BookTables.h"
@@ -35,6 +36,7 @@ protected:
         session().setCurrentCallId(Ids::AliceCallId);
         own().setCurrentCall(QLatin1String(Me));
         own().setCallID(Ids::AliceCallId);
+        clsBook::Open(session());
         engine().setMyCall(QLatin1String(Me));
         // Every book table the catalogue knows, empty (the template log lacks some).
         for (const BookCatalogue::Book& book : BookCatalogue::all())

@@ -21,7 +21,11 @@ protected:
     }
 
     void load(const QString& book, const QString& call = QLatin1String(Me)) { engine().LoadBookNeeds(book, call, true); }
-    void remove(const QString& book, qint64 county, const QString& call = QLatin1String(Me)) { engine().RemoveBookNeed(book, call, county); }
+    // The credit of a QSO on the band (the 5 Band book reads it).
+    void remove(const QString& book, qint64 county, const QString& call = QLatin1String(Me), const QString& band = {})
+    {
+        engine().RemoveBookNeed(book, call, county, band);
+    }
     clsQSO& current() { return LoggingState::of(session()).currentQSO(); }
     QString textOf(const QString& book, qint64 county) { return mine(book).Item(QString::number(county)).MiscText; }
     bool isNeeded(colBookNeeds& needs, qint64 county) { return needs.Item(QString::number(county)).CountyID > 0; }
@@ -57,12 +61,10 @@ TEST_F(NeedsRemovalTest, FiveBandLosesEachCreditedBandUntilNoneIsLeft)
                                                {QStringLiteral("17"), QStringLiteral(" (20 80)")},
                                                {QStringLiteral("20"), QStringLiteral(" (80)")}};
     for (const auto& [band, text] : steps) {
-        current().setBand(band);
-        remove(QStringLiteral("5 Band"), Ids::IaOBrien);
+        remove(QStringLiteral("5 Band"), Ids::IaOBrien, QLatin1String(Me), band);
         EXPECT_EQ(textOf(QStringLiteral("5 Band"), Ids::IaOBrien), text) << band.toStdString();
     }
-    current().setBand(QStringLiteral("80"));
-    remove(QStringLiteral("5 Band"), Ids::IaOBrien);
+    remove(QStringLiteral("5 Band"), Ids::IaOBrien, QLatin1String(Me), QStringLiteral("80"));
     EXPECT_FALSE(isNeeded(mine(QStringLiteral("5 Band")), Ids::IaOBrien));
     EXPECT_EQ(mine(QStringLiteral("5 Band")).Count(), 9);
 }
@@ -248,12 +250,14 @@ TEST_F(PostingRemovesNeedsTest, PostingAQsoTakesItsCountyOutOfTheCreditedBooksOn
     engine().LoadAllBooksNeeds(QLatin1String(Mate));
 
     clsBook& books = clsBook::of(session());
-    books.PostAll(store(Ids::VaFairfax), false);
+    store(Ids::VaFairfax);
+    books.PostAll(current(), false);
     EXPECT_FALSE(isNeeded(mine(QStringLiteral(" 40 Meters")), Ids::VaFairfax));
     EXPECT_TRUE(isNeeded(mine(Twenty), Ids::VaFairfax));
     EXPECT_TRUE(isNeeded(mates(QStringLiteral(" 40 Meters")), Ids::VaFairfax));
 
-    books.PostAllForTeamMate(store(Ids::IaOsceola), false);
+    store(Ids::IaOsceola);
+    books.PostAllForTeamMate(current(), false);
     EXPECT_FALSE(isNeeded(mates(QStringLiteral(" 40 Meters")), Ids::IaOsceola));
     EXPECT_TRUE(isNeeded(mine(QStringLiteral(" 40 Meters")), Ids::IaOsceola));
     EXPECT_EQ(session().currentCall(), QLatin1String(Me));

@@ -17,31 +17,31 @@ public:
         qint64 qsoId;
         QString county;
     };
-    explicit RecordingBooks(Session& session)
-        : m_session(session)
-    {
-    }
     void DeleteEntry(qint64 qsoId, qint64, ProgressReporter*) override
     {
         deleted << qsoId;
         if (failDelete)
             throw std::runtime_error("book engine failed");
     }
-    void PostAll(qint64 qsoId) override { posted << Post{qsoId, LoggingState::of(m_session).currentQSO().County()}; }
+    void PostAll(const clsQSO& qso) override { posted << Post{qso.QSOID(), qso.County()}; }
 
     QList<qint64> deleted;
     QList<Post> posted;
     bool failDelete = false;
-
-private:
-    Session& m_session;
 };
 
-// QSOs stored through the record on the signed-in log.
+// QSOs stored through the record on the signed-in log, whose books a test's own stand-in
+// replaces where it looks at them.
 class QsoFixture : public LoggingFixture
 {
 protected:
+    void SetUp() override
+    {
+        LoggingFixture::SetUp();
+        state().setBookPosting(&m_signedInBooks);
+    }
     LoggingState& state() { return LoggingState::of(session()); }
+    RecordingBooks m_signedInBooks;
 
     // A complete record worked on 20 m SSB from my home county.
     static void fill(clsQSO& qso, const QString& call, qint64 callId, qint64 countyId, const QDate& date, const QString& time = QStringLiteral("1200"))

@@ -197,7 +197,7 @@ TEST_F(QsoQueriesTest, QsosOfOneDayAreOrderedByTheirTimeNotItsText)
     EXPECT_EQ(list().Item(3)->LogTime(), QStringLiteral("09:05"));
 
     // The county repost after a delete runs oldest first and takes the one-digit hours too.
-    RecordingBooks books(session());
+    RecordingBooks books;
     state().setBookPosting(&books);
     clsQSO().Delete(session(), QStringLiteral("5"), Ids::VaFairfax, nullptr);
     state().setBookPosting(nullptr);

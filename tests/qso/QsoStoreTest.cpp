@@ -208,7 +208,7 @@ TEST_F(QsoStoreTest, DeleteRemovesEveryRowKeyedByTheQsoId)
 
 TEST_F(QsoStoreTest, AFailingBookEngineLeavesTheQsoAndItsRowsInPlace)
 {
-    RecordingBooks books(session());
+    RecordingBooks books;
     books.failDelete = true;
     state().setBookPosting(&books);
     clsQSO qso;
@@ -221,9 +221,22 @@ TEST_F(QsoStoreTest, AFailingBookEngineLeavesTheQsoAndItsRowsInPlace)
     state().setBookPosting(nullptr);
 }
 
+TEST_F(QsoStoreTest, WithoutTheBooksADeleteIsRefusedAndTheQsoKeepsItsRows)
+{
+    clsQSO qso;
+    fillFlagged(qso);
+    qso.AddNew(session());
+    state().setBookPosting(nullptr);
+
+    EXPECT_THROW(qso.Delete(session(), QString::number(qso.QSOID()), Ids::SdOglalaLakota, nullptr), std::logic_error);
+    EXPECT_EQ(rows(QStringLiteral("QSO - Master"), qso.QSOID()), 1);
+    EXPECT_EQ(rows(QStringLiteral("QSO - QRP"), qso.QSOID()), 1);
+    EXPECT_FALSE(state().storeBusy());
+}
+
 TEST_F(QsoStoreTest, DeleteOfAnIdNotInTheLogChangesNothing)
 {
-    RecordingBooks books(session());
+    RecordingBooks books;
     state().setBookPosting(&books);
     add(QStringLiteral("K1ABC"), Ids::AliceCallId, Ids::VaFairfax, QDate(2024, 3, 1));
     clsQSO qso;
@@ -251,7 +264,7 @@ protected:
 
 TEST_F(QsoStoreTest, AChangeStartedWhileADeleteRepostsIsRefusedAndWritesNothing)
 {
-    RecordingBooks books(session());
+    RecordingBooks books;
     state().setBookPosting(&books);
     const std::pair<const char*, std::function<void(qint64)>> changes[] = {
         {"AddNew",
@@ -325,7 +338,7 @@ TEST_P(QsoRepostTest, OnlyCountiesUpTo4000AreRepostedOldestFirst)
     const qint64 latest = add(QStringLiteral("KD4XYZ"), Ids::DaveCallId, county, QDate(2024, 5, 1));
     add(QStringLiteral("K1ABC"), Ids::AliceCallId, Ids::VaArlington, QDate(2024, 6, 1)); // another county
 
-    RecordingBooks books(session());
+    RecordingBooks books;
     state().setBookPosting(&books);
     state().progressCounter = 0;
     NullProgressReporter progress;
@@ -373,7 +386,7 @@ TEST_F(QsoStoreTest, GetQsoInfoTakesTheBigRigFromTheStationAndLeavesTheRestWhenM
     EXPECT_EQ(qso.LogDate(), QDate(2024, 3, 1));
     EXPECT_EQ(qso.State(), QStringLiteral("SD"));
     EXPECT_EQ(qso.CountyIDHis(), Ids::SdOglalaLakota);
-    EXPECT_EQ(qso.QRP(), QStringLiteral("Yes")); // not read by the load
+    EXPECT_EQ(qso.QRP(), QStringLiteral("No")); // the QSO's stored mark
 
     qso.GetQSOInfo(session(), plain);
     EXPECT_EQ(qso.BigRig(), QStringLiteral("N/A"));

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "books/clsBook.h"
 #include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
 #include "core/BookTables.h"
@@ -55,6 +56,7 @@ public:
         FixtureBuilder fixtures(t);
         fixtures.installFull();
         fixtures.signIn(QStringLiteral("K1ABC"));
+        clsBook::Open(session());
         session().setUserCall(QStringLiteral("K1ABC"));
         CountyHunterDirectory::of(session()).own().setCurrentCall(QStringLiteral("K1ABC"));
         for (const BookCatalogue::Book& book : BookCatalogue::all())

@@ -2,8 +2,11 @@
 #include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
 #include "books/NthTimeWindows.h"
+#include "books/clsBook.h"
 #include "core/BookTables.h"
 #include "directory/CountyHunterDirectory.h"
+#include "qso/LoggingState.h"
+#include "qso/clsQSO.h"
 #include "reports/cards/CardNumbers.h"
 #include "reports/cards/CardsState.h"
 #include "reports/cards/colMRCs.h"
@@ -27,6 +30,7 @@ protected:
     void SetUp() override
     {
         SmallLogTest::SetUp();
+        clsBook::Open(session());
         signInAs(Ids::AliceCallId);
         for (const QString& book : {UsaCa, Second, Third}) {
             const BookCatalogue::Book* b = BookCatalogue::find(book);
@@ -434,6 +438,39 @@ TEST_F(CardQueriesTest, ANewCardAndAQsoAddedToIt)
     // Only to a card that exists.
     r.setNumber(60);
     EXPECT_THROW(r.PostAddTo(Second), std::runtime_error);
+}
+
+// A QSO added to a card meets a book as Recalculate does: by the QRP and Big Rig marks it was
+// stored with, whatever a screen logged last and whether or not its station is a big rig.
+TEST_F(CardQueriesTest, AQsoAddedToACardIsCreditedByItsOwnMarks)
+{
+    const QString bigRig = QStringLiteral("Big Rig");
+    const QString qrp = QStringLiteral("USA - QRP");
+    for (const QString& book : {bigRig, qrp}) {
+        const BookCatalogue::Book* b = BookCatalogue::find(book);
+        CreateBookTableOfShape(db(), b->table, b->shape);
+    }
+    // W2DEF is a big rig of the directory; QSO 41 is marked QRP and big rig, QSO 40 is not.
+    for (const auto& [id, county] : {std::pair<qint64, qint64>{40, Ids::MdMontgomery}, {41, Ids::MdPrinceGeorges}})
+        db().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Date], [Time], "
+                                 "[Frequency], [Mode], [Band], [RST - His], [RST - Mine], [Operation - His], [Operation - Mine]) "
+                                 "VALUES (?, 'W2DEF', ?, ?, ?, '2020-01-01', '12:00:00', 14.2, 'SSB', '20', 59, 59, 'M', 'F')"),
+                  {id, Ids::BobCallId, county, Ids::IaOBrien});
+    db().exec(QStringLiteral("INSERT INTO [QSO - QRP] ([QSO ID]) VALUES (41)"));
+    db().exec(QStringLiteral("INSERT INTO [QSO - Big Rig] ([QSO ID]) VALUES (41)"));
+    // The last QSO logged on a screen was QRP with a big rig.
+    LoggingState::of(session()).currentQSO().setQRP(QStringLiteral("Yes"));
+    LoggingState::of(session()).currentQSO().setBigRig(QStringLiteral("Yes"));
+
+    clsMRC r = record();
+    r.setNumber(1);
+    for (qint64 id : {40, 41}) {
+        r.setQSOID(id);
+        r.PostAddTo(bigRig);
+        r.PostAddTo(qrp);
+    }
+    EXPECT_EQ(entries(bigRig), QStringList{QStringLiteral("%1:41").arg(Ids::MdPrinceGeorges)});
+    EXPECT_EQ(entries(qrp), QStringList{QStringLiteral("%1:41").arg(Ids::MdPrinceGeorges)});
 }
 
 TEST_F(CardQueriesTest, ChangeWritesTheDatesOfTheCardsOwnNumber)

@@ -87,6 +87,7 @@ protected:
         FixtureBuilder fixtures(t);
         fixtures.installFull();
         fixtures.signIn(UserCall);
+        clsBook::Open(session());
         t.clock().set(QDateTime(QDate(2025, 3, 1), QTime(12, 0), Qt::UTC));
 
         DataGeneratorOptions options;
@@ -341,11 +342,9 @@ protected:
     {
         SqliteDatabase& log = session().logDb();
         log.exec(QStringLiteral("INSERT INTO [QSO - Master] SELECT * FROM [Agreement - Held QSOs] WHERE [QSO ID] = ?"), {id});
-        clsQSO& q = LoggingState::of(session()).currentQSO();
-        q.GetQSOInfo(session(), id);
-        q.setQRP(log.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - QRP] WHERE [QSO ID] = ?"), {id}).toInt() > 0 ? QStringLiteral("Yes") : QStringLiteral("No"));
-        q.setBigRig(log.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Big Rig] WHERE [QSO ID] = ?"), {id}).toInt() > 0 ? QStringLiteral("Yes") : QStringLiteral("No"));
-        clsBook::of(session()).PostAll(id, false);
+        clsQSO q;
+        q.ReadStored(session(), id);
+        clsBook::of(session()).PostAll(q, false);
     }
 
     // Both logs taken off and stored again QSO by QSO in date order, each posted to its books as
@@ -641,8 +640,7 @@ TEST_P(BookAgreementTest, EntriesOfManyQsosAreThoseOfEachAlone)
 // on such books give what posting the edited log gives.
 TEST_P(BookAgreementTest, BooksMadeByRecalculateAgreeAfterEdits)
 {
-    // The session's book engine, as sign-in makes it: nothing has been posted in this session.
-    clsBook::of(session());
+    // Nothing has been posted in this session: the books are Recalculate's.
     for (Side side : {User, Mate}) {
         onSide(side, [&] {
             emptyBooks();

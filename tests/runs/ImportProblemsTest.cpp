@@ -29,11 +29,12 @@ class MateFailingPosting : public QsoBookPosting
 public:
     MateFailingPosting(Session& session, QsoBookPosting& real, qint64 failing) : m_session(session), m_real(real), m_failing(failing) {}
     void DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progress) override { m_real.DeleteEntry(qsoId, countyId, progress); }
-    void PostAll(qint64 qsoId) override
+    void PostAll(const clsQSO& qso) override
     {
+        const qint64 qsoId = qso.QSOID();
         if (qsoId == m_failing && m_session.currentCall().compare(QLatin1String(Mate), Qt::CaseInsensitive) == 0)
             throw std::runtime_error("injected posting failure");
-        m_real.PostAll(qsoId);
+        m_real.PostAll(qso);
     }
     void EntriesOf(qint64 qsoId, QList<qint64>& counties, bool& station) override { m_real.EntriesOf(qsoId, counties, station); }
     void RepostChanged(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress) override
@@ -69,7 +70,7 @@ protected:
         CountyHunters::GetPrevious(session());
         CountyHunters::GetCallInfo(session(), own(), QStringLiteral("K1ABC"));
         trackTwenty(db());
-        clsBook::of(session());
+        clsBook::Open(session());
     }
 
     clsCountyHunter& own() { return CountyHunterDirectory::of(session()).own(); }
@@ -96,9 +97,9 @@ protected:
     qint64 logged(const Qso& q)
     {
         const qint64 id = add(q);
-        clsQSO& current = LoggingState::of(session()).currentQSO();
-        current.GetQSOInfo(session(), id);
-        LoggingState::of(session()).bookPosting()->PostAll(id);
+        clsQSO stored;
+        stored.ReadStored(session(), id);
+        LoggingState::of(session()).books().PostAll(stored);
         return id;
     }
     qint64 loggedForMate(const Qso& q)

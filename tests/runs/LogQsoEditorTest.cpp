@@ -26,11 +26,12 @@ class FailingPosting : public QsoBookPosting
 public:
     FailingPosting(QsoBookPosting& real, qint64 failing) : m_real(real), m_failing(failing) {}
     void DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progress) override { m_real.DeleteEntry(qsoId, countyId, progress); }
-    void PostAll(qint64 qsoId) override
+    void PostAll(const clsQSO& qso) override
     {
+        const qint64 qsoId = qso.QSOID();
         if (qsoId == m_failing)
             throw std::runtime_error("injected posting failure");
-        m_real.PostAll(qsoId);
+        m_real.PostAll(qso);
     }
     void ClearCounties(const QList<qint64>& counties, const QList<qint64>& callIds) override { m_real.ClearCounties(counties, callIds); }
     void EntriesOf(qint64 qsoId, QList<qint64>& counties, bool& station) override { m_real.EntriesOf(qsoId, counties, station); }
@@ -39,7 +40,7 @@ public:
         m_real.RepostChanged(changes, fields, progress);
     }
     void StartRun() override { m_real.StartRun(); }
-    void PostAllInRun(qint64 qsoId) override { m_real.PostAllInRun(qsoId); }
+    void PostAllInRun(const clsQSO& qso) override { m_real.PostAllInRun(qso); }
     void RunRolledBack() override { m_real.RunRolledBack(); }
 
 private:
@@ -95,16 +96,16 @@ protected:
         if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book List] WHERE [Book Name] = ?"), {Twenty}).toInt() == 0)
             db().exec(QStringLiteral("INSERT INTO [Book List] ([Book Name], [Tracking], [Sort Code]) VALUES (?, 1, 1)"), {Twenty});
         db().exec(QStringLiteral("UPDATE [Book List] SET [Tracking] = 1 WHERE [Book Name] = ?"), {Twenty});
-        clsBook::of(session());
+        clsBook::Open(session());
     }
 
     // Stores the QSO and credits it to the books, as a posting does.
     qint64 logged(const Qso& q)
     {
         const qint64 id = add(q);
-        clsQSO& current = LoggingState::of(session()).currentQSO();
-        current.GetQSOInfo(session(), id);
-        LoggingState::of(session()).bookPosting()->PostAll(id);
+        clsQSO stored;
+        stored.ReadStored(session(), id);
+        LoggingState::of(session()).books().PostAll(stored);
         return id;
     }
     QVariant field(qint64 id, const QString& column)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "books/clsBook.h"
 #include "qso/LoggingState.h"
 #include "qso/ModeLists.h"
 #include "qso/clsQSO.h"
@@ -16,6 +17,7 @@ protected:
     void SetUp() override
     {
         SmallLogTest::SetUp();
+        clsBook::Open(session());
         ModeLists::of(session()).modes.LoadModes(session());
     }
 

@@ -108,9 +108,9 @@ protected:
     {
         RecordSet rs = db().query(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] ORDER BY [Date], [Time], [QSO ID]"));
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            const qint64 id = rs.number(QStringLiteral("QSO ID"));
-            LoggingState::of(session()).currentQSO().GetQSOInfo(session(), id);
-            clsBook::of(session()).PostAll(id, false);
+            clsQSO q;
+            q.ReadStored(session(), rs.number(QStringLiteral("QSO ID")));
+            clsBook::of(session()).PostAll(q, false);
         }
     }
 

@@ -71,7 +71,7 @@ protected:
                           {QLatin1String(subMode), sort});
         ModeLists::of(session()).modes.LoadModes(session());
         ModeLists::of(session()).subModes.LoadSubModes(session());
-        clsBook::of(session());
+        clsBook::Open(session());
         SpotSites::setAddress(t.settings(), SpotSites::TallowinKey, server.url(QStringLiteral("/tallowin")));
         server.setResponse(TallowinPath, Response::page(tallowinPage(threeSpots())));
 

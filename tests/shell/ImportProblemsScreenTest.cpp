@@ -51,7 +51,7 @@ protected:
         main->resize(frmMain::DefaultSize);
         main->show();
         session().commonValues().shortDateFormat = QStringLiteral("MM/DD/YY");
-        clsBook::of(session());
+        clsBook::Open(session());
     }
 
     qint64 add(const QString& call, qint64 callId, qint64 county, const QString& time)

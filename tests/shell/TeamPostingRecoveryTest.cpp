@@ -152,10 +152,12 @@ protected:
     }
 
     // The next sign-in of a call in a session of its own on the same folder, as far as the
-    // recovery step (directory, own record, series windows, book lists, then the step itself).
+    // recovery step (books, directory, own record, series windows, book lists, then the step
+    // itself).
     void signInNext(const QString& call, qint64 callId, const QString& mate = {}, qint64 mateId = 0)
     {
         Session next(t.settings(), t.prompt(), t.clock());
+        clsBook::Open(next);
         next.setDataFolder(t.folder());
         next.setCurrentCall(call);
         next.setUserCall(call);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ShellTestSupport.h"
 #include "books/AwardBookState.h"
+#include "books/clsBook.h"
 #include "core/DatabaseCheckSchedule.h"
 #include "core/Session.h"
 #include "core/UnpostedStore.h"
@@ -48,6 +49,7 @@ void settle()
 // What sign-in loads and the screens read.
 void loadForScreens(Session& session)
 {
+    clsBook::Open(session);
     session.userSettings().GetPreferences();
     CountyHunters::GetAll(session);
     ModeLists::of(session).modes.LoadModes(session);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "books/clsBook.h"
 #include "core/Session.h"
 #include "core/clsSettings.h"
 #include "directory/DirectoryLoad.h"
@@ -19,9 +20,11 @@ class EntryScreenDriver
 protected:
     std::unique_ptr<Screen> w;
 
-    // What sign-in loads and the screen reads: preferences, the directory and the mode lists.
+    // What sign-in opens and loads and the screen reads: the books, preferences, the directory
+    // and the mode lists.
     static void LoadForScreen(Session& session)
     {
+        clsBook::Open(session);
         session.userSettings().GetPreferences();
         CountyHunters::GetAll(session);
         ModeLists::of(session).modes.LoadModes(session);

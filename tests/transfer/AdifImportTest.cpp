@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "books/clsBook.h"
 #include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
 #include "books/BookLists.h"
@@ -35,6 +36,11 @@ namespace {
 class AdifImportTest : public SmallLogTest
 {
 protected:
+    void SetUp() override
+    {
+        SmallLogTest::SetUp();
+        clsBook::Open(session());
+    }
     NullProgressReporter progress;
 
     QString writeFile(const QByteArray& text, const QString& name = QStringLiteral("test.adi"))

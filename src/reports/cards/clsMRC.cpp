@@ -14,7 +14,6 @@
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
-#include "qso/LoggingState.h"
 #include "qso/QsoCards.h"
 #include "qso/clsQSO.h"
 #include "reports/cards/CardNumbers.h"
@@ -812,8 +811,9 @@ void clsMRC::PostAddTo(const QString& book)
         requireCard(db, number);
         requireQso(db, m_qsoId);
         db.exec(QStringLiteral("INSERT INTO [MRC - Data] ([MRC ID], [QSO ID]) VALUES (?, ?)"), {number, m_qsoId});
-        LoggingState::of(s).currentQSO().GetQSOInfo(s, m_qsoId);
-        clsBook::of(s).PostBook(book, false);
+        clsQSO qso;
+        qso.ReadStored(s, m_qsoId);
+        clsBook::of(s).PostBook(qso, book, false);
     });
 }
 
