@@ -4,7 +4,6 @@
 #include "needs/CreditedQsos.h"
 #include "platform/SqliteDatabase.h"
 
-#include <QHash>
 #include <cstdlib>
 #include <limits>
 #include <sqlite3.h>
@@ -50,51 +49,58 @@ BookNeedRows::BookNeedRows(SqliteDatabase& log, const NeedKinds::Kind& kind, con
     // The slot whose emptiness makes the county needed; 0: any of them.
     const int deciding = kind.query == Query::FiveSlot ? 0 : m_slots;
 
-    // Each county's first row that leaves it needed (its cells' start), or -1 when it has rows
-    // and none does.
-    QHash<qint64, int> rowsOf;
+    // Each county's first row that leaves it needed (its cells' start), by its place in the
+    // county list: NoRow while the table holds none for it, Filled when it has rows and none
+    // does. Rows of counties the list does not hold are never needs.
+    constexpr int NoRow = -2;
+    constexpr int Filled = -1;
+    std::vector<int> rowsOf(counties.byId().size(), NoRow);
     SqliteStatement rows = log.prepare(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM main.") + SchemaNames::QuoteTableName(table)
                                        + QStringLiteral(" ORDER BY rowid"));
     sqlite3_stmt* h = rows.handle();
-    std::vector<Cell> cells(static_cast<size_t>(m_slots));
     while (rows.step()) {
         if (sqlite3_column_type(h, 0) != SQLITE_INTEGER)
             continue; // a text or real County ID matches no county of the list
-        const qint64 id = sqlite3_column_int64(h, 0);
-        auto known = rowsOf.find(id);
-        if (known != rowsOf.end() && *known >= 0)
+        const int at = counties.indexOf(sqlite3_column_int64(h, 0));
+        if (at < 0)
+            continue;
+        int& first = rowsOf[size_t(at)];
+        if (first >= 0)
             continue;
         bool needed = false;
-        for (int n = 1; n <= m_slots; ++n) {
-            Cell& c = cells[size_t(n - 1)];
-            c.type = sqlite3_column_type(h, n);
-            c.integer = c.type == SQLITE_INTEGER ? sqlite3_column_int64(h, n) : 0;
-            c.other = c.type == SQLITE_INTEGER || c.type == SQLITE_NULL ? QVariant() : rows.value(n);
-            if (c.type == SQLITE_NULL && (deciding == 0 || deciding == n))
-                needed = true;
+        if (deciding > 0) {
+            needed = sqlite3_column_type(h, deciding) == SQLITE_NULL;
+        } else {
+            for (int n = 1; n <= m_slots && !needed; ++n)
+                needed = sqlite3_column_type(h, n) == SQLITE_NULL;
         }
         if (!needed) {
-            if (known == rowsOf.end())
-                rowsOf.insert(id, -1);
+            first = Filled;
             continue;
         }
-        const int first = int(m_cells.size());
-        m_cells.insert(m_cells.end(), cells.begin(), cells.end());
-        if (known == rowsOf.end())
-            rowsOf.insert(id, first);
-        else
-            *known = first;
+        first = int(m_cells.size());
+        for (int n = 1; n <= m_slots; ++n) {
+            Cell c;
+            c.type = sqlite3_column_type(h, n);
+            if (c.type == SQLITE_INTEGER) {
+                c.integer = sqlite3_column_int64(h, n);
+            } else if (c.type != SQLITE_NULL) {
+                c.other = int(m_others.size());
+                m_others.push_back(rows.value(n));
+            }
+            m_cells.push_back(c);
+        }
     }
 
     const bool inner = kind.query != Query::FiveMode;
     const auto consider = [&](const NeedCounties::County& county) {
         if (inner && !county.inStates)
             return;
-        const auto it = rowsOf.constFind(county.id);
-        if (it == rowsOf.constEnd())
+        const int first = rowsOf[size_t(counties.indexOf(county.id))];
+        if (first == NoRow)
             m_needed.push_back({&county, -1});
-        else if (*it >= 0)
-            m_needed.push_back({&county, *it});
+        else if (first >= 0)
+            m_needed.push_back({&county, first});
     };
     m_needed.reserve(counties.byId().size());
     if (kind.query == Query::FiveMode) {
@@ -121,7 +127,7 @@ BookNeedRows::BookNeedRows(SqliteDatabase& log, const NeedKinds::Kind& kind, con
 
 const BookNeedRows::Cell* BookNeedRows::cellOf(int i, int n) const
 {
-    static const Cell empty{SQLITE_NULL, 0, {}};
+    static const Cell empty{SQLITE_NULL, 0, -1};
     const int first = m_needed[size_t(i)].firstCell;
     return first < 0 ? &empty : &m_cells[size_t(first + n - 1)];
 }
@@ -131,7 +137,7 @@ QVariant BookNeedRows::valueOf(const Cell& cell) const
     switch (cell.type) {
     case SQLITE_NULL: return {};
     case SQLITE_INTEGER: return QVariant(qlonglong(cell.integer));
-    default: return cell.other;
+    default: return m_others[size_t(cell.other)];
     }
 }
 
@@ -153,7 +159,7 @@ QString BookNeedRows::qsoText(const Cell& slot) const
     if (slot.type == SQLITE_INTEGER)
         m_qso->bindInteger(1, slot.integer);
     else
-        m_qso->bind(1, slot.other);
+        m_qso->bind(1, m_others[size_t(slot.other)]);
     return m_qso->step() ? m_qso->value(0).toString() : QString();
 }
 
@@ -167,7 +173,7 @@ bool BookNeedRows::Row::isEmpty(int column) const
     case SQLITE_NULL: return true;
     case SQLITE_INTEGER:
     case SQLITE_FLOAT: return false;
-    default: return cell.other.toString().trimmed().isEmpty();
+    default: return m_rows.m_others[size_t(cell.other)].toString().trimmed().isEmpty();
     }
 }
 

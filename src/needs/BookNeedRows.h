@@ -51,7 +51,7 @@ private:
     {
         int type = 0; // SQLite's type; 5 (SQLITE_NULL) when empty
         qint64 integer = 0;
-        QVariant other; // a real, a text or a blob
+        int other = -1; // a real, a text or a blob: its place in m_others
     };
     struct Needed
     {
@@ -69,6 +69,7 @@ private:
     int m_slots = 0;
     std::vector<Needed> m_needed;
     std::vector<Cell> m_cells;
+    std::vector<QVariant> m_others;
     mutable std::optional<SqliteStatement> m_qso;
     SqliteDatabase& m_log;
 };

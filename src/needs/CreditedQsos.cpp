@@ -31,6 +31,7 @@ void CreditedQsos::fetch(SqliteDatabase& log, const std::vector<qint64>& ids)
     }
     if (wanted.empty())
         return;
+    m_found.reserve(m_found.size() + qsizetype(wanted.size()));
     // Lowest first, so the look-ups walk the log's index in its order.
     std::sort(wanted.begin(), wanted.end());
     // A QSO mostly sits at the row number of its ID, which is found without the ID's index; the
@@ -41,7 +42,7 @@ void CreditedQsos::fetch(SqliteDatabase& log, const std::vector<qint64>& ids)
         while (rows.step()) {
             const qint64 id = rows.integer(0);
             if (!m_found.contains(id))
-                m_found.insert(id, Qso{rows.value(1).toString(), rows.value(2).toString()});
+                m_found.insert(id, Qso{rows.text(1), rows.text(2)});
         }
     };
     read(QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Mode] FROM json_each(?) AS j"

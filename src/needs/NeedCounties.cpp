@@ -63,6 +63,23 @@ NeedCounties::NeedCounties(SqliteDatabase& log)
         m_nulls.emplace_back(sqlite3_column_type(h, 2) == SQLITE_NULL, sqlite3_column_type(h, 1) == SQLITE_NULL);
         m_counties.push_back(std::move(c));
     }
+    // The IDs lie below 4000: a table of positions finds a county without a search (the first
+    // of an ID the list holds twice).
+    if (!m_counties.empty() && m_counties.back().id >= 0) {
+        m_atId.assign(size_t(m_counties.back().id) + 1, -1);
+        for (int i = 0; i < int(m_counties.size()); ++i) {
+            if (m_counties[size_t(i)].id >= 0 && m_atId[size_t(m_counties[size_t(i)].id)] < 0)
+                m_atId[size_t(m_counties[size_t(i)].id)] = i;
+        }
+    }
+}
+
+int NeedCounties::indexOf(qint64 id) const
+{
+    if (id >= 0)
+        return id < qint64(m_atId.size()) ? m_atId[size_t(id)] : -1;
+    const auto it = std::lower_bound(m_counties.begin(), m_counties.end(), id, [](const County& c, qint64 v) { return c.id < v; });
+    return it != m_counties.end() && it->id == id ? int(it - m_counties.begin()) : -1;
 }
 
 const std::vector<int>& NeedCounties::byStateAndName() const

@@ -27,9 +27,12 @@ public:
     // Positions in byId() by State ID, then county name, without regard to case (put in order
     // when first asked for).
     const std::vector<int>& byStateAndName() const;
+    // The position in byId() of the county of the ID; -1 when the list has none.
+    int indexOf(qint64 id) const;
 
 private:
     std::vector<County> m_counties;
     std::vector<std::pair<bool, bool>> m_nulls; // each county's State ID and name are Null
     mutable std::vector<int> m_byStateAndName;
+    std::vector<int> m_atId; // position by County ID for the IDs from 0 up; -1 for none
 };

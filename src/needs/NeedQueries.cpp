@@ -4,7 +4,9 @@
 #include "platform/RecordSet.h"
 #include "platform/SqliteStatement.h"
 
+#include <algorithm>
 #include <sqlite3.h>
+#include <vector>
 
 namespace NeedQueries {
 
@@ -72,14 +74,17 @@ int firstEmpty(const Row& row, const Book& book, int group, int count)
 // The texts of the group's filled slots before the first empty one, joined by ", ".
 QString filledTexts(const Row& row, const Book& book, int group, int upTo, int count)
 {
-    QStringList texts;
+    QString texts;
     for (int n = 1; n <= count && (upTo == 0 || n < upTo); ++n) {
         const int column = columnOf(book, group, n);
         const QString text = column < 0 ? QString() : row.trimmedText(column);
-        if (!text.isEmpty())
-            texts << text;
+        if (text.isEmpty())
+            continue;
+        if (!texts.isEmpty())
+            texts += QLatin1String(", ");
+        texts += text;
     }
-    return texts.join(QStringLiteral(", "));
+    return texts;
 }
 
 QString bandOf(const QString& preference)
@@ -140,7 +145,32 @@ QString statement(const NeedKinds::Kind& kind, const QString& table, bool oneCou
 
 QString missingText(int count, const QString& noun)
 {
-    return QStringLiteral(" (%1 %2%3)").arg(count).arg(noun, count == 1 ? QString() : QStringLiteral("s"));
+    const auto make = [&noun](int n) {
+        QString text = QStringLiteral(" (") + QString::number(n) + QLatin1Char(' ') + noun;
+        if (n != 1)
+            text += QLatin1Char('s');
+        return text + QLatin1Char(')');
+    };
+    // A load words the same few counts for thousands of counties: each text is made once and
+    // shared by the needs that show it.
+    constexpr int Kept = 32;
+    struct Made
+    {
+        QString noun;
+        QString byCount[Kept];
+    };
+    thread_local std::vector<Made> made;
+    if (count < 0 || count >= Kept)
+        return make(count);
+    auto it = std::find_if(made.begin(), made.end(), [&noun](const Made& m) { return m.noun == noun; });
+    if (it == made.end()) {
+        made.push_back(Made{noun, {}});
+        it = made.end() - 1;
+    }
+    QString& text = it->byCount[count];
+    if (text.isNull())
+        text = make(count);
+    return text;
 }
 
 bool RecordSetRow::isEmpty(int column) const

@@ -37,6 +37,16 @@ bool same(const QString& a, const QString& b)
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
+// A name as SQLite's NOCASE compares it: ASCII letters folded, nothing else.
+QString foldedName(const QString& name)
+{
+    QString folded = name;
+    for (QChar& c : folded) {
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
+            c = QChar(c.unicode() - 'A' + 'a');
+    }
+    return folded;
+}
 
 // Tracked books but those that never have needs, in [Book List] order.
 const QString TrackedBooks = QStringLiteral("SELECT [Book Name] FROM [Book List] WHERE %1"
@@ -216,7 +226,7 @@ int NeedsEngine::LoadBookNeeds(const QString& bookName, const QString& call, boo
     const ProgramFlags& flags = CountyHunterDirectory::of(m_session).flags();
     if (book.rule == Rule::UsaPaPrefix && book.detail == QLatin1String("A") && (user ? flags.APrefixLocked : flags.APrefixLockedTeamMate))
         return 0;
-    if (!m_session.logDb().tableExists(book.table))
+    if (!hasTable(book.table))
         throw std::runtime_error("the log of " + call.toStdString() + " has no table [" + book.table.toStdString() + "]");
 
     QString needType = kind->needType;
@@ -242,10 +252,24 @@ CreditedQsos& NeedsEngine::creditedQsos()
     return *m_creditedQsos;
 }
 
+bool NeedsEngine::hasTable(const QString& table)
+{
+    if (!m_loadingAll)
+        return m_session.logDb().tableExists(table);
+    if (!m_tables) {
+        m_tables.emplace();
+        SqliteStatement names = m_session.logDb().prepare(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type IN ('table','view')"));
+        while (names.step())
+            m_tables->insert(foldedName(names.text(0)));
+    }
+    return m_tables->contains(foldedName(table));
+}
+
 void NeedsEngine::forgetLoadReads()
 {
     m_counties.reset();
     m_creditedQsos.reset();
+    m_tables.reset();
 }
 
 int NeedsEngine::fill(const NeedKinds::Kind& kind, const QString& table, const QString& bookName, const QString& needType, const QString& call)
@@ -359,7 +383,7 @@ int NeedsEngine::fill(const NeedKinds::Kind& kind, const QString& table, const Q
 void NeedsEngine::setOpenFlag(const NeedKinds::Kind& kind, const QString& call)
 {
     SqliteDatabase& log = m_session.logDb();
-    if (!log.tableExists(kind.book->table))
+    if (!hasTable(kind.book->table))
         throw std::runtime_error("the log of " + call.toStdString() + " has no table [" + kind.book->table.toStdString() + "]");
     const qint64 rows = log.scalar(NeedQueries::statement(kind, kind.book->table)).toLongLong();
     ProgramFlags& flags = CountyHunterDirectory::of(m_session).flags();

@@ -3,10 +3,12 @@
 #include "books/BookNeeds.h"
 #include "needs/NeedKinds.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class NeedBank;
 class CreditedQsos;
@@ -69,6 +71,9 @@ private:
     // the QSOs the texts name. A book loaded on its own reads them for itself.
     const NeedCounties& counties();
     CreditedQsos& creditedQsos();
+    // Whether the current log holds the table (or a view of its name), without regard to case;
+    // a load reads the log's names once for all its books.
+    bool hasTable(const QString& table);
     void forgetLoadReads();
 
     Session& m_session;
@@ -78,5 +83,6 @@ private:
     QStringList m_failed;
     std::unique_ptr<NeedCounties> m_counties;
     std::unique_ptr<CreditedQsos> m_creditedQsos;
+    std::optional<QSet<QString>> m_tables; // folded to lower case
     bool m_loadingAll = false;
 };

@@ -43,11 +43,16 @@ protected:
 
         insert(QStringLiteral("5 Mode"), slotColumns(QStringLiteral("QSO ID - Mode "), 5),
                {QStringLiteral("595, 101, -102, NULL, NULL, NULL"), QStringLiteral("596, 101, 102, 103, 104, 105"),
-                QStringLiteral("306, 999999, 'x', 103, 104, NULL"), QStringLiteral("3990, 104, NULL, NULL, NULL, NULL")});
+                QStringLiteral("306, 999999, 'x', 103, 104, NULL"), QStringLiteral("3990, 104, NULL, NULL, NULL, NULL"),
+                QStringLiteral("1180, 103, 101, NULL, NULL, NULL"),
+                // Rows of counties the county list does not hold.
+                QStringLiteral("4100, NULL, NULL, NULL, NULL, NULL"), QStringLiteral("-7, 101, NULL, NULL, NULL, NULL")});
 
         insert(QStringLiteral("Star XX"), slotColumns(QStringLiteral("QSO ID - Star "), 20),
                {QStringLiteral("595, 101, -102, 103") + nulls(17), QStringLiteral("596, 101, NULL, 103") + nulls(17),
-                QStringLiteral("306, 999999, 'x', 104") + nulls(17), QStringLiteral("1180, '101', 102") + nulls(18)});
+                QStringLiteral("306, 999999, 'x', 104") + nulls(17), QStringLiteral("1180, '101', 102") + nulls(18),
+                QStringLiteral("1181, 103, 101") + nulls(18), QStringLiteral("4100") + nulls(20), QStringLiteral("-7, 101") + nulls(19)});
+        insert(QStringLiteral("5 Star"), slotColumns(QStringLiteral("QSO ID - "), 5), {QStringLiteral("4100, NULL, NULL, NULL, NULL, NULL")});
     }
 
     void insert(const QString& book, const QString& columns, const QStringList& rows)
