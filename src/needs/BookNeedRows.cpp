@@ -55,6 +55,7 @@ BookNeedRows::BookNeedRows(SqliteDatabase& log, const NeedKinds::Kind& kind, con
     constexpr int NoRow = -2;
     constexpr int Filled = -1;
     std::vector<int> rowsOf(counties.byId().size(), NoRow);
+    m_cells.reserve(counties.byId().size() * size_t(m_slots));
     SqliteStatement rows = log.prepare(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM main.") + SchemaNames::QuoteTableName(table)
                                        + QStringLiteral(" ORDER BY rowid"));
     sqlite3_stmt* h = rows.handle();

@@ -23,6 +23,8 @@ QByteArray jsonList(const std::vector<qint64>& ids)
 void CreditedQsos::fetch(SqliteDatabase& log, const std::vector<qint64>& ids)
 {
     std::vector<qint64> wanted;
+    wanted.reserve(ids.size());
+    m_asked.reserve(m_asked.size() + qsizetype(ids.size()));
     for (qint64 id : ids) {
         if (!m_asked.contains(id)) {
             m_asked.insert(id);
