@@ -24,16 +24,16 @@ void CreditedQsos::fetch(SqliteDatabase& log, const std::vector<qint64>& ids)
 {
     std::vector<qint64> wanted;
     wanted.reserve(ids.size());
-    m_asked.reserve(m_asked.size() + qsizetype(ids.size()));
+    m_qsos.reserve(m_qsos.size() + qsizetype(ids.size()));
     for (qint64 id : ids) {
-        if (!m_asked.contains(id)) {
-            m_asked.insert(id);
+        // An ID seen for the first time is filed as not found until the log gives its QSO.
+        const qsizetype known = m_qsos.size();
+        m_qsos[id];
+        if (m_qsos.size() != known)
             wanted.push_back(id);
-        }
     }
     if (wanted.empty())
         return;
-    m_found.reserve(m_found.size() + qsizetype(wanted.size()));
     // Lowest first, so the look-ups walk the log's index in its order.
     std::sort(wanted.begin(), wanted.end());
     // A QSO mostly sits at the row number of its ID, which is found without the ID's index; the
@@ -42,9 +42,9 @@ void CreditedQsos::fetch(SqliteDatabase& log, const std::vector<qint64>& ids)
         SqliteStatement rows = log.prepare(sql);
         rows.bindUtf8(1, list);
         while (rows.step()) {
-            const qint64 id = rows.integer(0);
-            if (!m_found.contains(id))
-                m_found.insert(id, Qso{rows.text(1), rows.text(2)});
+            const auto it = m_qsos.find(rows.integer(0));
+            if (it != m_qsos.end() && !it->found)
+                *it = Entry{Qso{rows.text(1), rows.text(2)}, true};
         }
     };
     read(QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Mode] FROM json_each(?) AS j"
@@ -52,7 +52,7 @@ void CreditedQsos::fetch(SqliteDatabase& log, const std::vector<qint64>& ids)
          jsonList(wanted));
     std::vector<qint64> rest;
     for (qint64 id : wanted) {
-        if (!m_found.contains(id))
+        if (!m_qsos.value(id).found)
             rest.push_back(id);
     }
     if (!rest.empty())
@@ -63,6 +63,6 @@ void CreditedQsos::fetch(SqliteDatabase& log, const std::vector<qint64>& ids)
 
 const CreditedQsos::Qso* CreditedQsos::find(qint64 id) const
 {
-    const auto it = m_found.constFind(id);
-    return it == m_found.constEnd() ? nullptr : &*it;
+    const auto it = m_qsos.constFind(id);
+    return it == m_qsos.constEnd() || !it->found ? nullptr : &it->qso;
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <vector>
 
@@ -24,6 +23,11 @@ public:
     const Qso* find(qint64 id) const;
 
 private:
-    QHash<qint64, Qso> m_found;
-    QSet<qint64> m_asked;
+    struct Entry
+    {
+        Qso qso;
+        bool found = false;
+    };
+    // Every ID asked for; those the log has no QSO of stay not found.
+    QHash<qint64, Entry> m_qsos;
 };
