@@ -319,7 +319,6 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log)
             m_sparse.emplace_back(rowids[i], int(i));
         std::sort(m_sparse.begin(), m_sparse.end());
     }
-    rowids = {};
 
     std::vector<int> order(m_keys.size());
     for (size_t i = 0; i < order.size(); ++i)
@@ -338,10 +337,70 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log)
         while (sorted.step())
             order.push_back(positionOf(sorted.value(0).toLongLong()));
     }
+    keepInOrder(order, rowids);
     m_orders.insert(QStringLiteral("q.[QSO ID]"), std::move(order));
 }
 
+void BookRebuildQsos::keepInOrder(std::vector<int>& order, const std::vector<qint64>& rowids)
+{
+    // The rows are kept in the order of day, time and QSO ID, the order nearly every book walks
+    // them in: a walk then reads memory front to back instead of jumping about a large log.
+    const size_t n = size_t(m_rows.size());
+    std::vector<char> placed(n, 0);
+    for (const int at : order) {
+        if (at < 0 || size_t(at) >= n || placed[size_t(at)])
+            return; // not every row once: the rows stay in the table's order
+        placed[size_t(at)] = 1;
+    }
+    if (order.size() != n)
+        return;
+    // The permutation applied in place, cycle by cycle: place i takes the row at order[i].
+    std::fill(placed.begin(), placed.end(), 0);
+    for (size_t i = 0; i < n; ++i) {
+        if (placed[i])
+            continue;
+        BookRebuild::LoggedQso row = std::move(m_rows[qsizetype(i)]);
+        const SortKey key = m_keys[i];
+        size_t j = i;
+        while (true) {
+            placed[j] = 1;
+            const size_t from = size_t(order[j]);
+            if (from == i) {
+                m_rows[qsizetype(j)] = std::move(row);
+                m_keys[j] = key;
+                break;
+            }
+            m_rows[qsizetype(j)] = std::move(m_rows[qsizetype(from)]);
+            m_keys[j] = m_keys[from];
+            j = from;
+        }
+    }
+    // The table's order and the rowids now lead to the new places.
+    m_tableOrder.assign(n, 0);
+    for (size_t i = 0; i < n; ++i)
+        m_tableOrder[size_t(order[i])] = int(i);
+    if (m_sparse.empty()) {
+        for (size_t i = 0; i < n; ++i)
+            m_position[size_t(rowids[size_t(order[i])])] = int(i);
+    } else {
+        for (auto& [rowid, at] : m_sparse)
+            at = m_tableOrder[size_t(at)];
+    }
+    for (size_t i = 0; i < n; ++i)
+        order[i] = int(i);
+}
+
 BookRebuildQsos::~BookRebuildQsos() = default;
+
+BookRebuild::SelectedQsos BookRebuildQsos::inTableOrder() const
+{
+    if (!m_tableOrder.empty())
+        return BookRebuild::SelectedQsos(&m_rows, m_tableOrder);
+    std::vector<int> at(size_t(m_rows.size()));
+    for (size_t i = 0; i < at.size(); ++i)
+        at[i] = int(i);
+    return BookRebuild::SelectedQsos(&m_rows, std::move(at));
+}
 
 int BookRebuildQsos::positionOf(qint64 rowid) const
 {

@@ -33,7 +33,7 @@ public:
     // The rows that pass the test, in the same order.
     BookRebuild::SelectedQsos select(const std::function<bool(const BookRebuild::LoggedQso&)>& test, const QString& orderTail);
     // Every row, in the table's order.
-    const QList<BookRebuild::LoggedQso>& inTableOrder() const { return m_rows; }
+    BookRebuild::SelectedQsos inTableOrder() const;
     // Every row, in the order of day, time and QSO ID.
     BookRebuild::SelectedQsos all() const { return BookRebuild::SelectedQsos(&m_rows, m_orders.value(QStringLiteral("q.[QSO ID]"))); }
 
@@ -82,6 +82,9 @@ private:
 
     // The columns the rows are ordered by, as read.
     struct SortKey;
+    // Puts the rows in the order given (the places of the rows in the table's order), when it
+    // holds each row once; the order becomes that of the places.
+    void keepInOrder(std::vector<int>& order, const std::vector<qint64>& rowids);
 
     SqliteDatabase& m_log;
     std::vector<SortKey> m_keys; // by place in m_rows
@@ -89,7 +92,8 @@ private:
     bool m_wholeNumbers = true;
     bool m_plainDaysAndTimes = true;
     bool m_ylsRead = true;
-    QList<BookRebuild::LoggedQso> m_rows; // in the table's order
+    QList<BookRebuild::LoggedQso> m_rows; // in the order of day, time and QSO ID when it could be read
+    std::vector<int> m_tableOrder;        // the places of the rows in the table's order; empty when that is m_rows' own
     std::vector<int> m_position;          // rowid -> place in m_rows, -1 for none
     std::vector<std::pair<qint64, int>> m_sparse; // (rowid, place) by rowid, when rowids lie far apart
     QHash<QString, std::vector<int>> m_orders;

@@ -212,7 +212,9 @@ void BookRebuild::RecreateYLOM()
     if (m_running && !m_qsos)
         m_qsos = std::make_unique<BookRebuildQsos>(db());
     if (m_running && m_qsos->wholeNumbers() && m_qsos->ylsRead()) {
-        for (const LoggedQso& q : m_qsos->inTableOrder()) {
+        const SelectedQsos inTableOrder = m_qsos->inTableOrder();
+        for (qsizetype i = 0; i < inTableOrder.size(); ++i) {
+            const LoggedQso& q = inTableOrder[i];
             if (!q.hisMobile || q.his <= 0 || q.his >= 4000)
                 continue;
             group(q.his, q.day, q.band, q.mode, [&](const QString& key) {
