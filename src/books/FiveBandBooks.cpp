@@ -254,6 +254,7 @@ void BookRebuild::Recreate5Mode()
     if (m_running && m_qsos->plainDaysAndTimes() && m_qsos->wholeNumbers()) {
         const std::function<bool(const LoggedQso&)> passes = bookFilterTest();
         const SelectedQsos all = m_qsos->all();
+        rows.reserve(all.size());
         for (qsizetype i = 0; i < all.size(); ++i) {
             const LoggedQso& q = all[i];
             if ((q.his >= 1 && q.his <= 4000) || (q.mine >= 1 && q.mine <= 4000)) {
@@ -289,16 +290,26 @@ void BookRebuild::Recreate5Mode()
         QString mode;
     };
     QHash<qint64, QList<Slot>> book;
+    // A mode a county's slots turned down stays turned down, as slots are only ever filled: it
+    // is not put to the rule again for that county.
+    QHash<qint64, QList<QString>> refused;
     int count = 0;
     auto post = [&](qint64 county, const Row& r) {
         if (county < 1 || county > 4000)
             return;
         QList<Slot>& cells = book[county];
+        if (cells.size() >= 5)
+            return;
+        QList<QString>& turnedDown = refused[county];
+        if (turnedDown.contains(r.mode))
+            return;
         QList<std::optional<QString>> modesOf;
         for (int n = 0; n < 5; ++n)
             modesOf << (n < cells.size() ? std::optional<QString>(cells[n].mode) : std::nullopt);
-        if (FiveBandBooks::FreeModeSlot(modesOf, r.mode) == 0)
+        if (FiveBandBooks::FreeModeSlot(modesOf, r.mode) == 0) {
+            turnedDown.append(r.mode);
             return;
+        }
         cells.append({r.qsoId, r.mode});
         ++count;
     };
