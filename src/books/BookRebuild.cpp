@@ -476,7 +476,7 @@ BookRebuild::SelectedQsos BookRebuild::select(const Selection& selection)
                         },
                         selection.orderTail);
                 } else {
-                    rows = m_qsos->select(accepts, selection.orderTail);
+                    rows = m_qsos->select(accepts, selection.orderTail, selection.firstDay, selection.lastDay);
                 }
             } else {
                 rows = m_qsos->select(conditions, selection.values, selection.orderTail, passes);

@@ -153,6 +153,10 @@ public:
         bool testComparesCounties = false;
         // The test reads the QSO's band and nothing else.
         bool testReadsBandOnly = false;
+        // Every QSO the conditions pass lies on a day from firstDay to lastDay (either invalid
+        // for no bound): a run walks only those days of the log.
+        QDate firstDay;
+        QDate lastDay;
     };
 
 private:

@@ -386,19 +386,24 @@ void BookRebuildQsos::keepInOrder(std::vector<int>& order, const std::vector<qin
         for (auto& [rowid, at] : m_sparse)
             at = m_tableOrder[size_t(at)];
     }
+    m_tablePlace = order;
     for (size_t i = 0; i < n; ++i)
         order[i] = int(i);
 }
 
 BookRebuildQsos::~BookRebuildQsos() = default;
 
-BookRebuild::SelectedQsos BookRebuildQsos::inTableOrder() const
+BookRebuild::SelectedQsos BookRebuildQsos::inTableOrder(const std::function<bool(const BookRebuild::LoggedQso&)>& test) const
 {
-    if (!m_tableOrder.empty())
-        return BookRebuild::SelectedQsos(&m_rows, m_tableOrder);
-    std::vector<int> at(size_t(m_rows.size()));
-    for (size_t i = 0; i < at.size(); ++i)
-        at[i] = int(i);
+    // The rows are tested front to back as they are kept, and the few that pass are put back in
+    // the table's order.
+    std::vector<int> at;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (test(m_rows[i]))
+            at.push_back(int(i));
+    }
+    if (!m_tablePlace.empty())
+        std::sort(at.begin(), at.end(), [&](int a, int b) { return m_tablePlace[size_t(a)] < m_tablePlace[size_t(b)]; });
     return BookRebuild::SelectedQsos(&m_rows, std::move(at));
 }
 
@@ -466,10 +471,25 @@ BookRebuild::SelectedQsos BookRebuildQsos::select(const QString& where, const QV
     return BookRebuild::SelectedQsos(&m_rows, std::move(rows));
 }
 
-BookRebuild::SelectedQsos BookRebuildQsos::select(const std::function<bool(const BookRebuild::LoggedQso&)>& test, const QString& orderTail)
+BookRebuild::SelectedQsos BookRebuildQsos::select(const std::function<bool(const BookRebuild::LoggedQso&)>& test, const QString& orderTail,
+                                                  const QDate& firstDay, const QDate& lastDay)
 {
+    const std::vector<int>& positions = order(orderTail);
+    auto from = positions.begin();
+    auto to = positions.end();
+    // Kept in the order of their days, the rows of a window of days lie together: the walk
+    // starts at its first day and stops after its last.
+    if (m_plainDaysAndTimes && m_tableOrder.size() == size_t(m_rows.size()) && orderTail == QLatin1String("q.[QSO ID]")
+        && (firstDay.isValid() || lastDay.isValid())) {
+        auto dayOf = [&](int at) { return m_keys[size_t(at)].dayKey(); };
+        if (firstDay.isValid())
+            from = std::partition_point(positions.begin(), positions.end(), [&](int at) { return dayOf(at) < std::make_pair(true, firstDay.toJulianDay()); });
+        if (lastDay.isValid())
+            to = std::partition_point(from, positions.end(), [&](int at) { return dayOf(at) <= std::make_pair(true, lastDay.toJulianDay()); });
+    }
     std::vector<int> rows;
-    for (const int at : order(orderTail)) {
+    for (auto it = from; it < to; ++it) {
+        const int at = *it;
         if (at >= 0 && test(m_rows[at]))
             rows.push_back(at);
     }

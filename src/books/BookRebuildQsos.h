@@ -30,10 +30,12 @@ public:
     // rules (never outside input).
     BookRebuild::SelectedQsos select(const QString& where, const QVariantList& values, const QString& orderTail,
                                      const std::function<bool(const BookRebuild::LoggedQso&)>& test = {});
-    // The rows that pass the test, in the same order.
-    BookRebuild::SelectedQsos select(const std::function<bool(const BookRebuild::LoggedQso&)>& test, const QString& orderTail);
-    // Every row, in the table's order.
-    BookRebuild::SelectedQsos inTableOrder() const;
+    // The rows that pass the test, in the same order. A test that passes only days from firstDay
+    // to lastDay (either invalid for no bound) is put to the rows of those days alone.
+    BookRebuild::SelectedQsos select(const std::function<bool(const BookRebuild::LoggedQso&)>& test, const QString& orderTail,
+                                     const QDate& firstDay = QDate(), const QDate& lastDay = QDate());
+    // The rows that pass the test, in the table's order.
+    BookRebuild::SelectedQsos inTableOrder(const std::function<bool(const BookRebuild::LoggedQso&)>& test) const;
     // Every row, in the order of day, time and QSO ID.
     BookRebuild::SelectedQsos all() const { return BookRebuild::SelectedQsos(&m_rows, m_orders.value(QStringLiteral("q.[QSO ID]"))); }
 
@@ -94,6 +96,7 @@ private:
     bool m_ylsRead = true;
     QList<BookRebuild::LoggedQso> m_rows; // in the order of day, time and QSO ID when it could be read
     std::vector<int> m_tableOrder;        // the places of the rows in the table's order; empty when that is m_rows' own
+    std::vector<int> m_tablePlace;        // by place in m_rows, its place in the table's order; empty as m_tableOrder
     std::vector<int> m_position;          // rowid -> place in m_rows, -1 for none
     std::vector<std::pair<qint64, int>> m_sparse; // (rowid, place) by rowid, when rowids lie far apart
     QHash<QString, std::vector<int>> m_orders;

@@ -319,6 +319,9 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
     }
     selection.test = [tests](const LoggedQso& q) { return std::all_of(tests.begin(), tests.end(), [&](const auto& test) { return test(q); }); };
     selection.testComparesCounties = true;
+    // The test passes no day outside the window's.
+    selection.firstDay = start.date();
+    selection.lastDay = endMoment.date();
     if (selfCredit)
         m_progress->setThinkingCaption(QStringLiteral("Creating ") + m_bookName + QStringLiteral(" Book - Self Credit"));
     const SelectedQsos rows = select(selection);

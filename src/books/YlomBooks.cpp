@@ -212,11 +212,9 @@ void BookRebuild::RecreateYLOM()
     if (m_running && !m_qsos)
         m_qsos = std::make_unique<BookRebuildQsos>(db());
     if (m_running && m_qsos->wholeNumbers() && m_qsos->ylsRead()) {
-        const SelectedQsos inTableOrder = m_qsos->inTableOrder();
-        for (qsizetype i = 0; i < inTableOrder.size(); ++i) {
-            const LoggedQso& q = inTableOrder[i];
-            if (!q.hisMobile || q.his <= 0 || q.his >= 4000)
-                continue;
+        const SelectedQsos mobiles = m_qsos->inTableOrder([](const LoggedQso& q) { return q.hisMobile && q.his > 0 && q.his < 4000; });
+        for (qsizetype i = 0; i < mobiles.size(); ++i) {
+            const LoggedQso& q = mobiles[i];
             group(q.his, q.day, q.band, q.mode, [&](const QString& key) {
                 if (const std::optional<int> minute = YlomBooks::MinuteOfDay(q.time))
                     groups[key].append({q.qsoId, q.call.trimmed(), *minute, q.yl});
