@@ -307,6 +307,9 @@ void rebuildEveryBook(benchmark::State& state, int qsos)
         std::sort(floors.begin(), floors.end());
         std::sort(ms.begin(), ms.end());
         state.counters["floor ms"] = floors[1];
+        state.counters["floor best_ms"] = floors.front();
+        state.counters["floor worst_ms"] = floors.back();
+        state.counters["best_ms"] = ms.front();
         state.counters["ratio"] = ms[ms.size() / 2] / floors[1];
     }
     std::sort(slowest.begin(), slowest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
