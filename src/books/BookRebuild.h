@@ -106,12 +106,14 @@ public:
         bool hisMobileOrPortable = false; // his operation was "M" or "P"
         // My operation and the QSO's day earn my county self credit in the prefix books.
         bool prefixSelfCredit = false;
+        // Read only for a run over every book: whether the station is a YL (beside the marks
+        // above, so a row of a large log takes no more room than it must).
+        bool yl = false;
         QString band; // as stored
         QString mode; // as stored
         QString day;  // the first ten characters of the stored date; Null without a date
-        // Read only for a run over every book: the stored time, and whether the station is a YL.
+        // Read only for a run over every book: the stored time.
         QString time;
-        bool yl = false;
     };
     // The rows a selection gives, in its order: places in the run's rows, or rows of its own.
     class SelectedQsos
