@@ -297,14 +297,20 @@ bool clsBook::UsedInA(const QString& call, const QString& prefix)
     const clsQSO& q = qso();
     UsaPaBooks::Offer offer{q.QSOID(), call, q.CountyIDHis(), m_countyId};
     bool wrote = false;
+    const bool ownCounty = runQsoInOwnCountyOnly(offer.qsoId);
     const bool used = UsaPaBooks::UsedInA(db(), offer, prefix, [this](const QString& l) { line(l); }, &wrote,
-                                          m_run ? runNoEmptyUsaPaRows() : nullptr, runQsoInOwnCountyOnly(offer.qsoId), runAEntries());
+                                          m_run ? runNoEmptyUsaPaRows() : nullptr, ownCounty, runAEntries());
     // Every outcome that wrote an entry credits the book being posted.
     if (wrote) {
         m_credited = true;
-        // Taking A deletes the QSO's rows from the other prefix books.
-        for (const QString& letter : {QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")})
-            forgetRunCounties(UsaPaBooks::PrefixTable(letter));
+        // Taking A deletes the QSO's rows from the other prefix books: only the rows of its own
+        // counties when it can be nowhere else.
+        for (const QString& letter : {QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")}) {
+            if (ownCounty)
+                forgetRunCounties(UsaPaBooks::PrefixTable(letter), {offer.hisCounty, offer.rowCounty});
+            else
+                forgetRunCounties(UsaPaBooks::PrefixTable(letter));
+        }
     }
     return used;
 }

@@ -1226,6 +1226,21 @@ bool clsBook::runSawCounty(const QString& table, qint64 county) const
     return seen != m_run->countiesIn.end() && seen->second.contains(county);
 }
 
+void clsBook::forgetRunCounties(const QString& table, std::initializer_list<qint64> counties)
+{
+    if (!m_run)
+        return;
+    const auto seen = m_run->countiesIn.find(table);
+    if (seen != m_run->countiesIn.end()) {
+        for (const qint64 county : counties)
+            seen->second.remove(county);
+    }
+    if (table.compare(UsaPaBooks::PrefixTable(QStringLiteral("A")), Qt::CaseInsensitive) == 0) {
+        for (const qint64 county : counties)
+            m_run->aEntries.remove(county);
+    }
+}
+
 void clsBook::forgetRunCounties(const QString& table)
 {
     if (!m_run)

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -215,6 +216,8 @@ private:
     bool runSawCounty(const QString& table, qint64 county) const;
     // Rows of the table were deleted: an open run asks it again.
     void forgetRunCounties(const QString& table);
+    // Rows of these counties only were deleted.
+    void forgetRunCounties(const QString& table, std::initializer_list<qint64> counties);
     // The station held the award (0: a star) on the date; answered once per posting.
     bool holdsAward(int awardId, qint64 callId, const QDate& date);
     void removeNeed(qint64 countyId);

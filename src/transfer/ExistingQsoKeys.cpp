@@ -4,6 +4,8 @@
 #include "platform/SqliteStatement.h"
 #include "platform/SqliteText.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QVariant>
 #include <algorithm>
 #include <sqlite3.h>
@@ -69,11 +71,15 @@ int ExistingQsoKeys::Texts::find(QByteArrayView utf8) const
     return m_numbers.value(ColumnPoolKey{keyOf(utf8)}, -1);
 }
 
-void ExistingQsoKeys::load(SqliteDatabase& db)
+void ExistingQsoKeys::load(SqliteDatabase& db, const QStringList& dates)
 {
     m_keys.clear();
+    // The dates' rows by the Date index; a blob (the one kind of value sorted after every text)
+    // by its range of the same index.
     SqliteStatement rows = db.prepare(QStringLiteral(
-        "SELECT [Call ID], [County ID], [County ID - Mine], [Date], trim([Band]), [Mode], [Time] FROM [QSO - Master]"));
+        "SELECT [Call ID], [County ID], [County ID - Mine], [Date], trim([Band]), [Mode], [Time] FROM [QSO - Master] "
+        "WHERE [Date] IN (SELECT value FROM json_each(?)) OR [Date] >= X''"));
+    rows.bindText(1, QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(dates)).toJson(QJsonDocument::Compact)));
     sqlite3_stmt* st = rows.handle();
     QByteArray date, band, mode, time;
     while (rows.step()) {

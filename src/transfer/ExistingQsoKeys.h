@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 class SqliteDatabase;
 
@@ -17,8 +18,9 @@ class SqliteDatabase;
 class ExistingQsoKeys
 {
 public:
-    // Reads every QSO of [QSO - Master].
-    void load(SqliteDatabase& db);
+    // Reads the QSOs of [QSO - Master] on these dates (as the Date column compares them), and
+    // any whose date is not a text; a QSO on another date cannot match a key of these dates.
+    void load(SqliteDatabase& db, const QStringList& dates);
     bool contains(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band, const QString& mode,
                   const QString& time) const;
     // A QSO just written with these values.

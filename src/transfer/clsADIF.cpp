@@ -424,11 +424,20 @@ void clsADIF::ConvertIds()
 
 ExistingQsoKeys& clsADIF::ExistingKeys()
 {
-    // Asked once a staged row: the log's QSOs are read once an import and tested in memory (a
-    // query per row would walk every QSO of the user's own county).
+    // Asked once a staged row: the log's QSOs of the staged rows' dates are read once an import
+    // and tested in memory (a query per row would walk every QSO of the user's own county).
     if (!m_existing) {
+        const StagedRows& staged = *m_staged;
+        QSet<int> seen;
+        QStringList dates;
+        for (const StagedRows::Row& row : staged.rows) {
+            if (!seen.contains(row.values[StagedRows::LogDate])) {
+                seen.insert(row.values[StagedRows::LogDate]);
+                dates << m_checker.DateStored(staged.text(row, StagedRows::LogDate));
+            }
+        }
         m_existing = std::make_unique<ExistingQsoKeys>();
-        m_existing->load(m_session.logDb());
+        m_existing->load(m_session.logDb(), dates);
     }
     return *m_existing;
 }

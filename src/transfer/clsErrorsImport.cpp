@@ -94,6 +94,11 @@ QString clsErrorsImport::CheckDate(const QString& text)
     return kBadDate;
 }
 
+QString clsErrorsImport::DateStored(const QString& text) const
+{
+    return GoodStagedDate(text, m_session.clock().nowUtc().date()).value_or(kBadDate);
+}
+
 qint64 clsErrorsImport::CheckCallID(qint64 id)
 {
     if (id >= 100000)

@@ -62,6 +62,8 @@ public:
     // The same checks with the field type known, as the import runs them for every row.
     QString CheckTime(const QString& value);
     QString CheckDate(const QString& value);
+    // The date CheckDate stores for the text, without noting a problem.
+    QString DateStored(const QString& value) const;
     qint64 CheckCallID(qint64 id);
     qint64 CheckHisCountyID(qint64 id);
     qint64 CheckMyCountyID(qint64 id);

@@ -56,22 +56,28 @@ const Probe kProbes[] = {
     {2100, 15, 9999, "3000-01-01", "0", "", "00:00:00"},       {2100, 15, 9999, "3000-01-01", "0", "SSB", "00:00:00"},
 };
 
+// Every date of the probes read, or one date only (its probes answer alike).
 TEST_F(ExistingQsoKeysTest, AnswersWhatTheQueryAnswers)
 {
-    ExistingQsoKeys keys;
-    keys.load(db());
-    int found = 0;
-    for (const Probe& p : kProbes) {
-        const bool expected = inLog(db(), p.callId, p.countyId, p.myCountyId, QLatin1String(p.date), QLatin1String(p.band),
-                                    QLatin1String(p.mode), QLatin1String(p.time));
-        found += expected ? 1 : 0;
-        EXPECT_EQ(keys.contains(p.callId, p.countyId, p.myCountyId, QLatin1String(p.date), QLatin1String(p.band), QLatin1String(p.mode),
-                                QLatin1String(p.time)),
-                  expected)
-            << p.callId << ' ' << p.band << ' ' << p.mode;
+    const QStringList allDates{QStringLiteral("2019-03-01"), QStringLiteral("2019-03-02"), QStringLiteral("2019-03-03"), QStringLiteral("3000-01-01")};
+    for (const QStringList& dates : {allDates, QStringList{QStringLiteral("2019-03-02")}}) {
+        ExistingQsoKeys keys;
+        keys.load(db(), dates);
+        int found = 0;
+        for (const Probe& p : kProbes) {
+            if (!dates.contains(QLatin1String(p.date)))
+                continue;
+            const bool expected = inLog(db(), p.callId, p.countyId, p.myCountyId, QLatin1String(p.date), QLatin1String(p.band),
+                                        QLatin1String(p.mode), QLatin1String(p.time));
+            found += expected ? 1 : 0;
+            EXPECT_EQ(keys.contains(p.callId, p.countyId, p.myCountyId, QLatin1String(p.date), QLatin1String(p.band), QLatin1String(p.mode),
+                                    QLatin1String(p.time)),
+                      expected)
+                << dates.size() << ' ' << p.callId << ' ' << p.band << ' ' << p.mode;
+        }
+        // The table holds hits as well as misses.
+        EXPECT_GE(found, dates.size() == 1 ? 1 : 6);
     }
-    // The table holds hits as well as misses.
-    EXPECT_GE(found, 6);
 }
 
 // Whether the import hands over the values or the key it looked up for them (new texts, a band
@@ -85,7 +91,7 @@ TEST_F(ExistingQsoKeysTest, AQsoWrittenAfterLoadingIsFoundAsTheQueryWouldFindIt)
     for (const bool byKey : {false, true}) {
         db().exec(QStringLiteral("DELETE FROM [QSO - Master] WHERE [QSO ID] >= 8"));
         ExistingQsoKeys keys;
-        keys.load(db());
+        keys.load(db(), {QStringLiteral("2019-03-01"), QStringLiteral("2020-01-01")});
         qint64 id = 8;
         for (const Probe& w : written) {
             const QString date = QLatin1String(w.date), band = QLatin1String(w.band), mode = QLatin1String(w.mode), time = QLatin1String(w.time);
