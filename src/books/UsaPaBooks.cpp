@@ -201,27 +201,40 @@ bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, con
         // The QSO leaves the other prefix books and their slots.
         log.exec(QStringLiteral("INSERT INTO [Book - USA-PA - A] ([QSO ID], [County ID]) VALUES (?, ?)"), {offer.qsoId, offer.rowCounty});
         PostSlot(log, QStringLiteral("A"), offer.hisCounty, offer.qsoId, lines);
-        // Within the QSO's own county the books' county index finds its rows.
-        const QString where = ownCounty ? QStringLiteral("[County ID] IN (?2, ?3) AND ") : QString();
-        const QVariantList values = ownCounty ? QVariantList{offer.qsoId, offer.hisCounty, offer.rowCounty} : QVariantList{offer.qsoId};
+        // Within the QSO's own county the books' county index finds its rows: one county at a
+        // time, each an equality on the index (a list of two would build a table of its own for
+        // every statement).
+        const QString where = ownCounty ? QStringLiteral("[County ID] = ?2 AND ") : QString();
+        QList<QVariantList> values{{offer.qsoId}};
+        if (ownCounty) {
+            values = {{offer.qsoId, offer.hisCounty}};
+            if (offer.rowCounty != offer.hisCounty)
+                values.append({offer.qsoId, offer.rowCounty});
+        }
         for (const QString& letter : {QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")}) {
-            if (LogTableCache::exists(log, PrefixTable(letter)))
-                log.exec(QStringLiteral("DELETE FROM %1 WHERE %2[QSO ID] = ?1").arg(quoted(letter), where), values);
+            if (LogTableCache::exists(log, PrefixTable(letter))) {
+                const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2[QSO ID] = ?1").arg(quoted(letter), where);
+                for (const QVariantList& v : std::as_const(values))
+                    log.exec(sql, v);
+            }
         }
         if (LogTableCache::exists(log, Combined)) {
             // The three slots in one pass over the book, which has no index on them.
-            const int cleared = log.exec(QStringLiteral("UPDATE [Book - USA-PA] SET "
-                                                        "[QSO ID - 2] = CASE WHEN [QSO ID - 2] = ?1 THEN NULL ELSE [QSO ID - 2] END, "
-                                                        "[QSO ID - 3] = CASE WHEN [QSO ID - 3] = ?1 THEN NULL ELSE [QSO ID - 3] END, "
-                                                        "[QSO ID - 4] = CASE WHEN [QSO ID - 4] = ?1 THEN NULL ELSE [QSO ID - 4] END "
-                                                        "WHERE %1([QSO ID - 2] = ?1 OR [QSO ID - 3] = ?1 OR [QSO ID - 4] = ?1)")
-                                             .arg(where),
-                                         values);
+            const QString clear = QStringLiteral("UPDATE [Book - USA-PA] SET "
+                                                 "[QSO ID - 2] = CASE WHEN [QSO ID - 2] = ?1 THEN NULL ELSE [QSO ID - 2] END, "
+                                                 "[QSO ID - 3] = CASE WHEN [QSO ID - 3] = ?1 THEN NULL ELSE [QSO ID - 3] END, "
+                                                 "[QSO ID - 4] = CASE WHEN [QSO ID - 4] = ?1 THEN NULL ELSE [QSO ID - 4] END "
+                                                 "WHERE %1([QSO ID - 2] = ?1 OR [QSO ID - 3] = ?1 OR [QSO ID - 4] = ?1)")
+                                      .arg(where);
+            int cleared = 0;
+            for (const QVariantList& v : std::as_const(values))
+                cleared += log.exec(clear, v);
             if (noEmptyRows && *noEmptyRows && cleared > 0 && ownCounty) {
                 // Only the rows just cleared can have emptied.
-                log.exec(QStringLiteral("DELETE FROM [Book - USA-PA] WHERE [County ID] IN (?, ?) AND [QSO ID - 1] IS NULL AND [QSO ID - 2] IS NULL "
-                                        "AND [QSO ID - 3] IS NULL AND [QSO ID - 4] IS NULL"),
-                         {offer.hisCounty, offer.rowCounty});
+                for (const QVariantList& v : std::as_const(values))
+                    log.exec(QStringLiteral("DELETE FROM [Book - USA-PA] WHERE [County ID] = ? AND [QSO ID - 1] IS NULL AND [QSO ID - 2] IS NULL "
+                                            "AND [QSO ID - 3] IS NULL AND [QSO ID - 4] IS NULL"),
+                             {v.at(1)});
             } else if (!noEmptyRows || !*noEmptyRows || cleared > 0) {
                 deleteEmptyRows(log);
                 if (noEmptyRows)
