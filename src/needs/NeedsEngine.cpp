@@ -407,9 +407,8 @@ void NeedsEngine::RemoveBookNeed(const QString& book, const QString& call, qint6
         return;
     colBookNeeds& needs = bank.slot(kind->slot);
     const QString key = QString::number(countyId);
-    clsBookNeed* need = needs.find(key);
     // A county the book did not need stays so; the placeholder is never written to.
-    if (!need)
+    if (!needs.contains(countyId))
         return;
 
     switch (kind->query) {
@@ -422,11 +421,12 @@ void NeedsEngine::RemoveBookNeed(const QString& book, const QString& call, qint6
     case Query::FiveSlot:
         if (kind->book->rule == Rule::FiveBand) {
             // The band just credited leaves the text; nothing left means the county is complete.
-            const QString text = NeedQueries::withoutBand(need->MiscText, band.trimmed());
+            const clsBookNeed need = needs.Item(countyId);
+            const QString text = NeedQueries::withoutBand(need.MiscText, band.trimmed());
             if (text.contains(QLatin1String("()")))
                 needs.Remove(key);
             else
-                need->MiscText = text;
+                needs.setTexts(countyId, text, need.Modes5Mode, need.CallsStarXX);
         } else {
             recheck(*kind, kind->book->table, countyId, call);
         }
@@ -454,10 +454,7 @@ void NeedsEngine::recheck(const NeedKinds::Kind& kind, const QString& table, qin
         }
         rows.moveFirst();
         const NeedQueries::Texts texts = NeedQueries::recheckTextsOf(kind, rows);
-        clsBookNeed* need = needs.find(key);
-        need->MiscText = texts.misc;
-        need->Modes5Mode = texts.modes;
-        need->CallsStarXX = texts.calls;
+        needs.setTexts(countyId, texts.misc, texts.modes, texts.calls);
     } catch (const std::exception& error) {
         // The credit is stored already: the needs are marked for loading again, and the
         // failure is reported as the needs', not the posting's.

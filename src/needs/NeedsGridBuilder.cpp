@@ -34,7 +34,7 @@ void NeedsGridBuilder::PopulateGrid(NeedsGrid& grid, const QString& countyIdText
 void NeedsGridBuilder::AddNeedGridRow(NeedsGrid& grid, const colBookNeeds& needs, qint64 countyId, const QString& bookName,
                                       bool countyLine)
 {
-    const clsBookNeed& need = needs.Item(countyId);
+    const clsBookNeed need = needs.Item(countyId);
     if (need.CountyID <= 0)
         return;
     colGridNeeds& records = grid.records();
@@ -44,9 +44,7 @@ void NeedsGridBuilder::AddNeedGridRow(NeedsGrid& grid, const colBookNeeds& needs
     if (!shownAlready.isHeader() && (countyLine ? shownAlready.CountyLineRow > 0 : shownAlready.CountyRow > 0))
         return;
 
-    const int inState = int(std::count_if(needs.begin(), needs.end(), [&](const auto& other) {
-        return other->State.compare(need.State, Qt::CaseInsensitive) == 0;
-    }));
+    const int inState = needs.countOfState(need.State);
     const int row = grid.addRow({need.State + QLatin1Char(' ') + need.County, bookName + need.MiscText,
                                  QString::number(inState), QString::number(needs.Count() - 1),
                                  QString::number(need.CountyID), QString::number(inState)});

@@ -176,7 +176,7 @@ bool SpotNeedCheck::CheckSpotNeed(const QString& countyIdText, const QString& ba
         const colBookNeeds* needs = m_engine.bankOf(call).needsOf(listed.BookName);
         if (!needs)
             continue;
-        const clsBookNeed& need = needs->Item(countyId);
+        const clsBookNeed need = needs->Item(countyId);
         if (need.CountyID > 0 && bookMet(listed.BookName, need, band, mode, stations))
             return true;
     }

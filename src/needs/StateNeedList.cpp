@@ -17,8 +17,8 @@ QStringList StateNeedList::PopulateListBox(const QString& bookText, const QStrin
     if (!shown.needs || shown.needs->Count() <= 1)
         return rows;
     for (const auto& need : *shown.needs) {
-        if (need->CountyID > 0 && need->State.compare(state.trimmed(), Qt::CaseInsensitive) == 0)
-            rows << need->County + QLatin1Char(' ') + need->MiscText;
+        if (need.CountyID > 0 && need.State.compare(state.trimmed(), Qt::CaseInsensitive) == 0)
+            rows << need.County + QLatin1Char(' ') + need.MiscText;
     }
     rows.sort(Qt::CaseInsensitive);
     return rows;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "needs/colBookNeeds.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 std::optional<qint64> colBookNeeds::countyOf(const QString& key)
@@ -13,53 +14,108 @@ std::optional<qint64> colBookNeeds::countyOf(const QString& key)
     return id;
 }
 
-clsBookNeed& colBookNeeds::Add(const clsBookNeed& need, const QString& key)
+int colBookNeeds::rowOf(qint64 countyId) const
+{
+    if (countyId >= 0 && countyId < DenseLimit)
+        return size_t(countyId) < m_dense.size() ? m_dense[size_t(countyId)] - 1 : -1;
+    const auto it = m_sparse.constFind(countyId);
+    return it == m_sparse.constEnd() ? -1 : *it;
+}
+
+void colBookNeeds::index(qint64 countyId, int row)
+{
+    if (countyId >= 0 && countyId < DenseLimit) {
+        if (size_t(countyId) >= m_dense.size())
+            m_dense.resize(std::min<size_t>(DenseLimit, std::max<size_t>(size_t(countyId) + 1, m_dense.size() * 2)));
+        m_dense[size_t(countyId)] = row + 1;
+    } else if (row < 0) {
+        m_sparse.remove(countyId);
+    } else {
+        m_sparse.insert(countyId, row);
+    }
+}
+
+quint32 colBookNeeds::text(const QString& value, Field field)
+{
+    if (value.isNull())
+        return 0;
+    if (value.isEmpty())
+        return 1;
+    // Row after row hands in the same text (the book's name, the state of a run of counties):
+    // the same characters in the same place are the text kept last for that field.
+    const QString& last = m_texts[m_lastText[field]];
+    if (last.size() == value.size() && (last.constData() == value.constData() || last == value))
+        return m_lastText[field];
+    m_texts.push_back(value);
+    m_lastText[field] = quint32(m_texts.size() - 1);
+    return m_lastText[field];
+}
+
+void colBookNeeds::append(const clsBookNeed& need, std::optional<qint64> countyId)
+{
+    if (countyId && contains(*countyId))
+        throw std::invalid_argument("The needs of " + need.BookName.toStdString() + " hold the county " + std::to_string(*countyId) + " already");
+    Row row;
+    row.countyId = need.CountyID;
+    row.keyed = countyId.has_value();
+    row.county = text(need.County, County);
+    row.state = text(need.State, State);
+    row.countyCount = text(need.CountyCount, CountyCount);
+    row.bookName = text(need.BookName, BookName);
+    row.needType = text(need.NeedType, NeedType);
+    row.misc = text(need.MiscText, Misc);
+    row.modes = text(need.Modes5Mode, Modes);
+    row.calls = text(need.CallsStarXX, Calls);
+    m_rows.push_back(row);
+    if (countyId)
+        index(*countyId, int(m_rows.size()) - 1);
+}
+
+void colBookNeeds::Add(const clsBookNeed& need, const QString& key)
 {
     if (key.isEmpty()) {
-        m_order.append(std::make_shared<clsBookNeed>(need));
-        return *m_order.constLast();
+        append(need, std::nullopt);
+        return;
     }
     const std::optional<qint64> county = countyOf(key);
     if (!county)
         throw std::invalid_argument("The needs of " + need.BookName.toStdString() + " are filed by County ID, not by " + key.toStdString());
-    return Add(clsBookNeed(need), *county);
+    append(need, county);
 }
 
-clsBookNeed& colBookNeeds::Add(clsBookNeed&& need, qint64 countyId)
+void colBookNeeds::Add(const clsBookNeed& need, qint64 countyId)
 {
-    if (m_byCounty.contains(countyId))
-        throw std::invalid_argument("The needs of " + need.BookName.toStdString() + " hold the county " + std::to_string(countyId) + " already");
-    auto record = std::make_shared<clsBookNeed>(std::move(need));
-    m_order.append(record);
-    m_byCounty.insert(countyId, record);
-    return *record;
+    append(need, countyId);
 }
 
-const clsBookNeed& colBookNeeds::Item(qint64 countyId) const
+clsBookNeed colBookNeeds::record(int row) const
 {
-    static const clsBookNeed none;
-    auto it = m_byCounty.constFind(countyId);
-    if (it == m_byCounty.constEnd())
-        it = m_byCounty.constFind(0);
-    return it == m_byCounty.constEnd() ? none : **it;
+    const Row& r = m_rows[size_t(row)];
+    clsBookNeed need;
+    need.CountyID = r.countyId;
+    need.County = m_texts[r.county];
+    need.State = m_texts[r.state];
+    need.CountyCount = m_texts[r.countyCount];
+    need.BookName = m_texts[r.bookName];
+    need.NeedType = m_texts[r.needType];
+    need.MiscText = m_texts[r.misc];
+    need.Modes5Mode = m_texts[r.modes];
+    need.CallsStarXX = m_texts[r.calls];
+    return need;
 }
 
-const clsBookNeed& colBookNeeds::Item(const QString& key) const
+clsBookNeed colBookNeeds::Item(qint64 countyId) const
+{
+    int row = rowOf(countyId);
+    if (row < 0)
+        row = rowOf(0);
+    return row < 0 ? clsBookNeed() : record(row);
+}
+
+clsBookNeed colBookNeeds::Item(const QString& key) const
 {
     // A key that names no county finds the placeholder.
     return Item(countyOf(key).value_or(-1));
-}
-
-clsBookNeed* colBookNeeds::find(qint64 countyId)
-{
-    const auto it = m_byCounty.constFind(countyId);
-    return it == m_byCounty.constEnd() ? nullptr : it->get();
-}
-
-clsBookNeed* colBookNeeds::find(const QString& key)
-{
-    const std::optional<qint64> county = countyOf(key);
-    return county ? find(*county) : nullptr;
 }
 
 bool colBookNeeds::contains(const QString& key) const
@@ -68,11 +124,34 @@ bool colBookNeeds::contains(const QString& key) const
     return county && contains(*county);
 }
 
+bool colBookNeeds::setTexts(qint64 countyId, const QString& misc, const QString& modes5Mode, const QString& callsStarXX)
+{
+    const int row = rowOf(countyId);
+    if (row < 0)
+        return false;
+    Row& r = m_rows[size_t(row)];
+    r.misc = text(misc, Misc);
+    r.modes = text(modes5Mode, Modes);
+    r.calls = text(callsStarXX, Calls);
+    return true;
+}
+
 void colBookNeeds::Remove(qint64 countyId)
 {
-    const std::shared_ptr<clsBookNeed> record = m_byCounty.take(countyId);
-    if (record)
-        m_order.removeOne(record);
+    const int row = rowOf(countyId);
+    if (row < 0)
+        return;
+    index(countyId, -1);
+    m_rows.erase(m_rows.begin() + row);
+    // The records after it move up one place.
+    for (qint32& r : m_dense) {
+        if (r > row + 1)
+            --r;
+    }
+    for (qint32& r : m_sparse) {
+        if (r > row)
+            --r;
+    }
 }
 
 void colBookNeeds::Remove(const QString& key)
@@ -81,8 +160,22 @@ void colBookNeeds::Remove(const QString& key)
         Remove(*county);
 }
 
+int colBookNeeds::countOfState(const QString& state) const
+{
+    // Each text kept is compared once, not once per record that holds it.
+    std::vector<signed char> same(m_texts.size(), -1);
+    int count = 0;
+    for (const Row& r : m_rows) {
+        signed char& known = same[r.state];
+        if (known < 0)
+            known = m_texts[r.state].compare(state, Qt::CaseInsensitive) == 0 ? 1 : 0;
+        count += known;
+    }
+    return count;
+}
+
 void colBookNeeds::reserve(int count)
 {
-    m_order.reserve(count);
-    m_byCounty.reserve(count);
+    m_rows.reserve(size_t(count));
+    m_texts.reserve(size_t(count) + 16);
 }

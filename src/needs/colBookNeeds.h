@@ -3,48 +3,114 @@
 #include "needs/clsBookNeed.h"
 
 #include <QHash>
-#include <QList>
 #include <QString>
-#include <memory>
+#include <cstddef>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 // The needs of one book for one call, in the order they were loaded, each filed under its County
 // ID (as a number, or as decimal text: "0" for the placeholder). A look-up of a county that is not needed answers
 // with the placeholder, whose CountyID is 0; so a county is needed exactly when Item(id).CountyID
 // is above 0, and the book's needed counties number Count() - 1.
+//
+// A load files thousands of needs per book for every tracked book, so a record is kept as a row
+// of small numbers into one list of the collection's texts (a text that row after row shares,
+// such as the book's name or the state, is kept once) and one index by County ID; a record is
+// made whole when it is asked for.
 class colBookNeeds
 {
 public:
-    // Files a new record under the key (under none when the key is empty) and returns it; a key
+    // Files a copy of the record under the key (under none when the key is empty); a key
     // already filed throws std::invalid_argument and adds nothing.
-    clsBookNeed& Add(const clsBookNeed& need, const QString& key);
+    void Add(const clsBookNeed& need, const QString& key);
+    // Files the record under its County ID; the same duplicate rule.
+    void Add(const clsBookNeed& need, qint64 countyId);
     // The record filed under the key, else the placeholder, else (a collection loaded without
     // one) an empty record with County ID 0.
-    const clsBookNeed& Item(const QString& key) const;
-    const clsBookNeed& Item(qint64 countyId) const;
-    // The record filed under the key itself; nullptr when none is.
-    clsBookNeed* find(const QString& key);
-    clsBookNeed* find(qint64 countyId);
+    clsBookNeed Item(const QString& key) const;
+    clsBookNeed Item(qint64 countyId) const;
     bool contains(const QString& key) const;
-    bool contains(qint64 countyId) const { return m_byCounty.contains(countyId); }
-    // Files a new record under its County ID; the same duplicate rule as Add.
-    clsBookNeed& Add(clsBookNeed&& need, qint64 countyId);
+    bool contains(qint64 countyId) const { return rowOf(countyId) >= 0; }
+    // Gives the record filed under the County ID new texts of what it still lacks; false (and
+    // nothing changed) when none is filed there.
+    bool setTexts(qint64 countyId, const QString& misc, const QString& modes5Mode, const QString& callsStarXX);
     // Takes the record out; a key that is not filed is ignored.
     void Remove(const QString& key);
     void Remove(qint64 countyId);
-    int Count() const { return int(m_order.size()); }
+    int Count() const { return int(m_rows.size()); }
     // The counties needed, the placeholder left out.
     int neededCount() const { return Count() - (contains(qint64(0)) ? 1 : 0); }
+    // The records (the placeholder among them) whose State is the state, without regard to case.
+    int countOfState(const QString& state) const;
     void reserve(int count);
 
-    // Records in loading order.
-    auto begin() const { return m_order.cbegin(); }
-    auto end() const { return m_order.cend(); }
+    // Records in loading order, each made whole as it is reached.
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = clsBookNeed;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = clsBookNeed;
+
+        const_iterator() = default;
+        clsBookNeed operator*() const { return m_needs->record(m_row); }
+        const_iterator& operator++()
+        {
+            ++m_row;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator was = *this;
+            ++m_row;
+            return was;
+        }
+        bool operator==(const const_iterator& other) const { return m_row == other.m_row; }
+        bool operator!=(const const_iterator& other) const { return m_row != other.m_row; }
+
+    private:
+        friend class colBookNeeds;
+        const_iterator(const colBookNeeds* needs, int row)
+            : m_needs(needs)
+            , m_row(row)
+        {
+        }
+        const colBookNeeds* m_needs = nullptr;
+        int m_row = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, Count()}; }
 
 private:
+    // One record: its County ID and, for each of its texts, where the text stands in m_texts.
+    struct Row
+    {
+        qint32 countyId = 0;
+        bool keyed = false; // false for a record filed under no key
+        quint32 county = 0, state = 0, countyCount = 0, bookName = 0, needType = 0, misc = 0, modes = 0, calls = 0;
+    };
+    // The texts of a record in the order of Row's indexes, each with the index last used for it.
+    enum Field { County, State, CountyCount, BookName, NeedType, Misc, Modes, Calls, FieldCount };
+
     // A key is a County ID as decimal text; any other text names no county.
     static std::optional<qint64> countyOf(const QString& key);
+    // County IDs below this are indexed by position; any other goes to m_sparse.
+    static constexpr qint64 DenseLimit = 1 << 16;
 
-    QList<std::shared_ptr<clsBookNeed>> m_order;
-    QHash<qint64, std::shared_ptr<clsBookNeed>> m_byCounty;
+    int rowOf(qint64 countyId) const;
+    void index(qint64 countyId, int row);
+    void append(const clsBookNeed& need, std::optional<qint64> countyId);
+    quint32 text(const QString& value, Field field);
+    clsBookNeed record(int row) const;
+
+    std::vector<Row> m_rows;
+    // Every text the records hold: 0 is the Null text, 1 the empty one.
+    std::vector<QString> m_texts{QString(), QStringLiteral("")};
+    quint32 m_lastText[FieldCount] = {};
+    // Row + 1 of each County ID from 0 up, 0 where none is filed.
+    std::vector<qint32> m_dense;
+    QHash<qint64, qint32> m_sparse;
 };

@@ -429,7 +429,7 @@ TEST_F(FixedEntryPostingTest, PostingTakesTheCountiesOutOfBothCallsNeeds)
         if (!book)
             return false;
         for (const auto& need : *book) {
-            if (need->CountyID == county)
+            if (need.CountyID == county)
                 return true;
         }
         return false;

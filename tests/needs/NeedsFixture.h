@@ -106,8 +106,8 @@ protected:
     {
         QList<qint64> ids;
         for (const auto& need : needs) {
-            if (need->CountyID > 0)
-                ids << need->CountyID;
+            if (need.CountyID > 0)
+                ids << need.CountyID;
         }
         std::sort(ids.begin(), ids.end());
         return ids;

@@ -94,7 +94,7 @@ protected:
     {
         QStringList lines;
         for (const auto& need : mine(book))
-            lines << line(need->CountyID, need->County, need->State, need->CountyCount, need->MiscText, need->Modes5Mode, need->CallsStarXX);
+            lines << line(need.CountyID, need.County, need.State, need.CountyCount, need.MiscText, need.Modes5Mode, need.CallsStarXX);
         return lines;
     }
     static QString line(qint64 id, const QString& county, const QString& state, const QString& count, const QString& misc,

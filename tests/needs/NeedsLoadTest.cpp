@@ -31,7 +31,7 @@ TEST_F(NeedsLoadTest, ABandBookNeedsExactlyTheCountiesItHasNoRowFor)
     EXPECT_EQ(needed(needs), (QList<qint64>{Ids::IaOBrien, Ids::VaFairfax}));
     EXPECT_EQ(needs.Count(), 3) << "the two needs and the placeholder";
 
-    const clsBookNeed& obrien = needs.Item(QString::number(Ids::IaOBrien));
+    const clsBookNeed obrien = needs.Item(QString::number(Ids::IaOBrien));
     EXPECT_EQ(obrien.CountyID, Ids::IaOBrien);
     EXPECT_EQ(obrien.County, QStringLiteral("O'Brien"));
     EXPECT_EQ(obrien.State, QStringLiteral("IA"));
@@ -139,7 +139,7 @@ TEST_P(NeedTextTest, ReadsWhatIsMissing)
         fillSlots(book, Ids::IaOBrien, c.slotIds);
 
     engine().LoadBookNeeds(book, QLatin1String(Me), true);
-    const clsBookNeed& need = mine(book).Item(QString::number(Ids::IaOBrien));
+    const clsBookNeed need = mine(book).Item(QString::number(Ids::IaOBrien));
     ASSERT_EQ(need.CountyID, Ids::IaOBrien);
     EXPECT_EQ(need.MiscText, QLatin1String(c.misc));
     const bool modeBook = BookCatalogue::find(book)->rule == BookCatalogue::Rule::FiveMode;

@@ -108,7 +108,7 @@ TEST_P(RecheckTest, TheCountysRowIsReadAgain)
 
     fillSlots(book, Ids::IaOBrien, c.after);
     remove(book, Ids::IaOBrien);
-    const clsBookNeed& need = mine(book).Item(QString::number(Ids::IaOBrien));
+    const clsBookNeed need = mine(book).Item(QString::number(Ids::IaOBrien));
     if (QLatin1String(c.misc).isEmpty()) {
         EXPECT_EQ(need.CountyID, 0);
         EXPECT_EQ(mine(book).Count(), 9);
@@ -168,7 +168,7 @@ TEST_F(NeedsRemovalTest, BooksWithoutNeedsAndCountiesNotNeededAreLeftAlone)
     }
     EXPECT_EQ(mine(QStringLiteral("Big Rig")).Count(), 1);
     EXPECT_EQ(mine(QStringLiteral("5 Star")).Count(), 2);
-    const clsBookNeed& placeholder = mine(QStringLiteral("5 Star")).Item(QString::number(Ids::VaFairfax));
+    const clsBookNeed placeholder = mine(QStringLiteral("5 Star")).Item(QString::number(Ids::VaFairfax));
     EXPECT_EQ(placeholder.CountyID, 0);
     EXPECT_EQ(placeholder.MiscText, placeholderText);
     EXPECT_EQ(mine(Twenty).Count(), 10);

@@ -105,8 +105,8 @@ protected:
         if (!needs)
             return counties;
         for (const auto& need : *needs) {
-            if (need->CountyID > 0 && (state.compare(QLatin1String("All"), Qt::CaseInsensitive) == 0 || need->State == state))
-                counties << need->State + QLatin1Char('|') + need->County;
+            if (need.CountyID > 0 && (state.compare(QLatin1String("All"), Qt::CaseInsensitive) == 0 || need.State == state))
+                counties << need.State + QLatin1Char('|') + need.County;
         }
         return counties;
     }
