@@ -97,8 +97,10 @@ void createSeries(Session& session, qint64 callId, const SeriesAwards& series, S
     if (latest.isValid())
         current.lastAwardDate = latest;
 
+    // MAX over +[Award ID] finds the station's few awards by their Call ID: the bare column lets
+    // SQLite walk the Award ID index of every station's awards from the top instead.
     OpenLogRecordset(session, rs,
-                     QStringLiteral("SELECT MAX(w.[Award ID]) AS [Last Award ID]") + FromAwards + QStringLiteral("WHERE w.[Call ID] = ? AND ")
+                     QStringLiteral("SELECT MAX(+w.[Award ID]) AS [Last Award ID]") + FromAwards + QStringLiteral("WHERE w.[Call ID] = ? AND ")
                          + series.condition,
                      values);
     if (rs.eof() || rs.isNull(QStringLiteral("Last Award ID")))

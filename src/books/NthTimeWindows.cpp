@@ -111,13 +111,15 @@ colNthTime LoadNthTime(Session& session, int base)
 
     QString sql = QStringLiteral("SELECT w.[Award ID], n.[Award Name], date(w.[Award Date]) FROM [Worked all Counties] AS w "
                                  "INNER JOIN [Award Names] AS n ON n.[Award ID] = w.[Award ID] "
-                                 "WHERE w.[Award ID] > ? AND w.[Award ID] < ? AND w.[Call ID] = ? ");
+                                 // "+" keeps the Award ID index out: the station's few awards are
+                                 // found by its Call ID, not among every station's of the series.
+                                 "WHERE +w.[Award ID] > ? AND +w.[Award ID] < ? AND w.[Call ID] = ? ");
     QVariantList values{base, below, session.currentCallId()};
     if (base == 60) {
         sql += QStringLiteral("AND w.[Counties] >= ? ");
         values << FullCwCounties;
     }
-    sql += QStringLiteral("ORDER BY w.[Award ID]");
+    sql += QStringLiteral("ORDER BY +w.[Award ID], w.rowid");
     SqliteStatement st = db.prepare(sql);
     st.bindAll(values);
 

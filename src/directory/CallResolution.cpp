@@ -102,9 +102,11 @@ qint64 resolveCallId(Session& session, const QString& call, const std::optional<
                                     "THEN COALESCE(r.[Reassigned Call ID], ch.[Call ID]) ELSE ch.[Call ID] END AS [Call ID], "
                                     "CASE WHEN ch.[Current Call] = ? THEN 1 ELSE 0 END AS [Is Current] "
                                     "FROM [County Hunters] ch "
-                                    "LEFT JOIN [Calls - Previous] p ON ch.[Call ID] = p.[Call ID] "
                                     "LEFT JOIN [Calls - Reassigned] r ON ch.[Call ID] = r.[Call ID] "
-                                    "WHERE ch.[Current Call] = ? OR p.[Old Call] = ? "
+                                    // The old calls in a list of their own: each side of the OR
+                                    // is then found by its index, not by reading every station.
+                                    "WHERE ch.[Current Call] = ? "
+                                    "OR ch.[Call ID] IN (SELECT p.[Call ID] FROM [Calls - Previous] p WHERE p.[Old Call] = ?) "
                                     "ORDER BY ch.[Call ID]"),
                      {day, call, call, call});
     if (rs.recordCount() == 0)
