@@ -105,9 +105,24 @@ int clsBook::postSlots(qint64 county, const std::function<int(SlotCreditRules::R
                     setSlot(db(), *m_book, county, k + 1, row[k].value);
             }
         }
-        // Read again when next asked: a slot's station is that of its QSO in the log.
-        if (QHash<qint64, SlotCreditRules::Row>* kept = runStarRows())
-            kept->remove(county);
+        // A slot's station is that of its QSO in the log: the posted QSO's own, as stored. A row
+        // with another change is read again when next asked.
+        if (QHash<qint64, SlotCreditRules::Row>* kept = runStarRows()) {
+            const clsQSO& q = qso();
+            SlotCreditRules::Row stored = row;
+            bool known = true;
+            for (int k = 0; k < stored.size() && known; ++k) {
+                if (k < before.size() && stored[k].value == before[k].value)
+                    continue;
+                known = stored[k].value == 0 || qAbs(stored[k].value) == q.QSOID();
+                if (stored[k].value != 0)
+                    stored[k].callId = q.CallID();
+            }
+            if (known)
+                kept->insert(county, stored);
+            else
+                kept->remove(county);
+        }
     }
     if (after)
         *after = row;
