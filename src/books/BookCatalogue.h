@@ -381,6 +381,8 @@ struct RuleTraits
     // What a spot must show to meet a need of the rule's books; the QSOs that can replace an entry.
     SpotTraits spot;
     ReplacementTraits replacement;
+    // Its table holds its credits county by county: the needs of several books read it.
+    bool keptByCounty;
 };
 const RuleTraits& traitsOf(Rule rule);
 // Where the rules are defined (a friend of the posting engine and the rebuild).

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "books/BookCatalogue.h"
 #include "reports/books/BookReportKinds.h"
+#include "reports/books/PrintNeedsRules.h"
 #include "reports/books/clsReport.h"
 #include "reports/printer/clsPrintBook.h"
 
@@ -19,10 +20,11 @@ struct Layouts
     ReportKind report;
     PrintKind printed;
     NeedsReportKind needs;
+    bool keptByCounty = true; // the needs of several books read it
 };
 
 // The books whose layouts are not the plain ones; every other book of the catalogue prints,
-// reports and lists its needs one county to a line.
+// reports and lists its needs one county to a line, and keeps its credits county by county.
 const QHash<QString, Layouts>& ownLayouts()
 {
     using R = ReportKind;
@@ -33,8 +35,8 @@ const QHash<QString, Layouts>& ownLayouts()
         {QStringLiteral("Native American Counties"), {R::NamedCounties, P::Plain, N::CountyList}},
         {QStringLiteral("US Presidents Counties"), {R::NamedCounties, P::Plain, N::CountyList}},
         {QStringLiteral("USA-PA"), {R::UsaPa, P::UsaPa, N::UsaPa}},
-        {QStringLiteral("(Wkd 1 Star) - Polaris"), {R::PolarisGemini, P::Plain, N::Holders}},
-        {QStringLiteral("(Wkd 2 Stars) - Gemini"), {R::PolarisGemini, P::Plain, N::Holders}},
+        {QStringLiteral("(Wkd 1 Star) - Polaris"), {R::PolarisGemini, P::Plain, N::Holders, false}},
+        {QStringLiteral("(Wkd 2 Stars) - Gemini"), {R::PolarisGemini, P::Plain, N::Holders, false}},
         {QStringLiteral("5 Star"), {R::FiveStar, P::FiveStar, N::FiveStar}},
         {QStringLiteral("Star XX"), {R::StarXX, P::StarXX, N::StarXX}},
         {QStringLiteral("BINGO - Cinco"), {R::BingoCinco, P::NotAvailable, N::BingoCinco}},
@@ -46,8 +48,8 @@ const QHash<QString, Layouts>& ownLayouts()
         {QStringLiteral("Xmitted Counties"), {R::None, P::NotAvailable, N::Xmitted}},
         {QStringLiteral("Xmitted Counties - MG"), {R::XmittedMG, P::None, N::None}},
         {QStringLiteral("Xmitted Counties - MP"), {R::Plain, P::None, N::None}},
-        {QStringLiteral("Xmitted Counties - MD"), {R::XmittedMD, P::None, N::None}},
-        {QStringLiteral("Xmitted Counties - DD"), {R::XmittedDD, P::None, N::None}},
+        {QStringLiteral("Xmitted Counties - MD"), {R::XmittedMD, P::None, N::None, false}},
+        {QStringLiteral("Xmitted Counties - DD"), {R::XmittedDD, P::None, N::None, false}},
         {QStringLiteral("SSB"), {R::None, P::None, N::None}},
     };
     return books;
@@ -72,6 +74,7 @@ TEST(BookReportKinds, EveryBookOfTheCatalogueKeepsItsLayouts)
         }
         EXPECT_EQ(book.traits().needsReport, expected.needs);
         EXPECT_EQ(clsReport::NeedsReportKnows(book.name), expected.needs != NeedsReportKind::None);
+        EXPECT_EQ(PrintNeedsRules::KeptByCounty(book.name), expected.keptByCounty);
     }
     EXPECT_EQ(own, ownLayouts().size()) << "a book of the list is not in the catalogue";
 }

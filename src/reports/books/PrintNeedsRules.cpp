@@ -51,8 +51,7 @@ bool RefusedInMultiselect(const QString& book)
 bool KeptByCounty(const QString& book)
 {
     const BookCatalogue::Book* entry = BookCatalogue::find(book.trimmed());
-    return entry && entry->kind != BookCatalogue::Kind::CallKeyed && entry->rule != BookCatalogue::Rule::XmittedMD &&
-           entry->rule != BookCatalogue::Rule::XmittedDD;
+    return entry && entry->traits().keptByCounty;
 }
 
 QString MultiselectMessage(const QString& book) { return QStringLiteral("You cannot multiselect: ") + book; }
