@@ -166,8 +166,8 @@ double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool delete
     }
     if (deleteThem) {
         log.exec(QStringLiteral("DELETE FROM [QSO - Master] WHERE [QSO ID] IN (SELECT value FROM json_each(?))"), {ids});
-        for (const char* table : {"QSO - QRP", "QSO - Big Rig", "QSO - Problems"})
-            log.exec(QStringLiteral("DELETE FROM [%1] WHERE [QSO ID] IN (SELECT value FROM json_each(?))").arg(QLatin1String(table)), {ids});
+        for (qint64 id : qsoIds)
+            clsQSO::DeleteRowsKeyedBy(log, id);
     } else {
         log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Band] = '40', [Frequency] = 7.2 WHERE [QSO ID] IN (SELECT value FROM json_each(?))"), {ids});
     }

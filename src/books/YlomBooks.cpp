@@ -69,8 +69,9 @@ CountyMobiles::CountyMobiles(SqliteDatabase& log, qint64 county)
         row.date = st.value(4).toByteArray();
         row.band = key(5);
         row.mode = key(6);
-        row.minute = MinuteOfDay(st.text(2));
-        row.logged = {st.integer(0), st.text(1).trimmed(), row.minute.value_or(0), st.integer(3) != 0};
+        const std::optional<int> minute = MinuteOfDay(st.text(2));
+        row.timed = minute.has_value();
+        row.logged = {st.integer(0), st.text(1).trimmed(), minute.value_or(0), st.integer(3) != 0};
         m_rows.append(std::move(row));
     }
 }
@@ -84,7 +85,7 @@ std::optional<Pair> CountyMobiles::FindPair(const QDate& date, const QString& ba
     const QString modeKey = QsoText::key(mode);
     QList<Logged> qsos;
     for (const Row& row : m_rows) {
-        if (row.minute && row.date >= from && row.date < to && row.band == bandKey && row.mode == modeKey)
+        if (row.timed && row.date >= from && row.date < to && row.band == bandKey && row.mode == modeKey)
             qsos.append(row.logged);
     }
     return FirstPair(qsos);

@@ -49,7 +49,7 @@ private:
         QByteArray date; // as stored (text only: a date of another type is never on a day)
         std::optional<QString> band; // the texts as the books compare them; none for Null
         std::optional<QString> mode;
-        std::optional<int> minute;
+        bool timed = false; // its time reads as a minute of the day (logged.minute)
         Logged logged;
     };
     QList<Row> m_rows;

@@ -197,6 +197,7 @@ private:
     void dataModes();
     void highestCallId();
     void stationLookUpIndexes();
+    void qsoMarkIndexes();
 
     Session& m_session;
     const SchemaUpgradeServices& m_services;
@@ -806,6 +807,19 @@ void Upgrade::stationLookUpIndexes()
     }
 }
 
+void Upgrade::qsoMarkIndexes()
+{
+    // Logs made before these indexes were in the catalogue get them as a fresh one has them:
+    // reading one QSO's marks then costs a look-up, not a pass over every marked QSO.
+    for (const char* name : {"QSO - QRP", "QSO - Big Rig", "QSO - Contest"}) {
+        const QString table = QLatin1String(name);
+        if (!logHas(table))
+            continue;
+        for (const QString& sql : Schema::findLogTable(table)->createIndexSql(Main))
+            m_db.exec(sql);
+    }
+}
+
 void Upgrade::run()
 {
     step(&Upgrade::oldConstraints, Errors::Ignore, false);
@@ -870,6 +884,7 @@ void Upgrade::run()
     step(&Upgrade::dataModes);
     step(&Upgrade::highestCallId);
     step(&Upgrade::stationLookUpIndexes);
+    step(&Upgrade::qsoMarkIndexes);
 }
 
 bool hasSharedDatabase(Session& session)

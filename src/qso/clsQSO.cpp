@@ -484,10 +484,18 @@ void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, Progr
 
     db.exec(QStringLiteral("DELETE FROM [QSO - Master] WHERE [QSO ID] = ?"), {qsoId});
 
+    DeleteRowsKeyedBy(db, qsoId);
+
+    books.DeleteEntry(qsoId, countyId, progress);
+    if (rows == BookRows::MadeAgain)
+        RepostFootprint(session, footprint, 0, progress);
+    tx.commit();
+}
+
+void clsQSO::DeleteRowsKeyedBy(SqliteDatabase& db, qint64 qsoId)
+{
     // Every card the QSO was on goes when it has no QSO left.
     TakeQsoOffCards(db, qsoId);
-
-    // Every row keyed by the QSO ID, so a QSO that is later given the same ID inherits none.
     // (Book tables are the book engine's; the DXCC tables number their QSOs apart.)
     for (const char* table : {"QSO - QRP", "QSO - Big Rig", "Temp - QSOs", "QSO - Contest", "QSO - Problems", "Temp - MRC", "Last County"})
         db.exec(QStringLiteral("DELETE FROM [%1] WHERE [QSO ID] = ?").arg(QLatin1String(table)), {qsoId});
@@ -495,11 +503,6 @@ void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, Progr
     // not yet upgraded has none), so the next sign-in never takes back a later QSO given its ID.
     if (db.tableExists(QLatin1String(TeamPostingRecovery::TableName)))
         db.exec(QStringLiteral("DELETE FROM [%1] WHERE [QSO ID] = ?").arg(QLatin1String(TeamPostingRecovery::TableName)), {qsoId});
-
-    books.DeleteEntry(qsoId, countyId, progress);
-    if (rows == BookRows::MadeAgain)
-        RepostFootprint(session, footprint, 0, progress);
-    tx.commit();
 }
 
 void clsQSO::RepostCountyQSOs(Session& session, qint64 countyId, const QDateTime& from, ProgressReporter* progress)

@@ -11,6 +11,7 @@
 class colQSO;
 class ProgressReporter;
 class RecordSet;
+class SqliteDatabase;
 class Session;
 
 // One contact of the user's log, its store operations on [QSO - Master] and the flag tables,
@@ -161,6 +162,9 @@ public:
     // in the log changes nothing.
     enum class BookRows { MadeAgain, LeftToCaller };
     void Delete(Session& session, const QString& key, qint64 countyId, ProgressReporter* progress, BookRows rows = BookRows::MadeAgain);
+    // Removes every row outside the books that is keyed by the QSO's ID (its marks, problems,
+    // contest data, cards, pending team posting), so a QSO later given the same ID inherits none.
+    static void DeleteRowsKeyedBy(SqliteDatabase& db, qint64 qsoId);
     // Posts the county's QSOs from the date and time on again, oldest first, so a credit given
     // up by a removed or changed QSO passes to the next that earns it. Runs in the caller's
     // transaction; a posting failure is thrown back.

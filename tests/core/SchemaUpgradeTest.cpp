@@ -270,6 +270,28 @@ TEST_F(SchemaUpgradeTest, AnOldLogEndsWithTheShapeOfAFreshOne)
     EXPECT_EQ(dump(log(), Main) + dump(log(), Common), once);
 }
 
+// A log made before a QSO's marks were indexed (and so passed over by the upgrades of older
+// revisions) gains the indexes at its next sign-in, as a fresh log has them.
+TEST_F(SchemaUpgradeTest, ALogWithoutTheMarksIndexesGainsThem)
+{
+    signIn(QStringLiteral("W1A"));
+    upgrade();
+    const QStringList tables{QStringLiteral("QSO - QRP"), QStringLiteral("QSO - Big Rig"), QStringLiteral("QSO - Contest")};
+    for (const QString& table : tables) {
+        ASSERT_TRUE(logHas(table)) << str(table);
+        for (const auto& index : SchemaEdits::indexesOf(log(), Main, table))
+            log().exec(QStringLiteral("DROP INDEX main.%1").arg(SchemaNames::QuoteIndexName(index.name)));
+    }
+
+    upgrade();
+
+    for (const QString& table : tables) {
+        const auto indexes = SchemaEdits::indexesOf(log(), Main, table);
+        ASSERT_EQ(indexes.size(), 1) << str(table);
+        EXPECT_EQ(indexes.first().columns, QStringList{QStringLiteral("QSO ID")}) << str(table);
+    }
+}
+
 // A shared database from before the Call IDs given were kept: the upgrade takes the highest
 // Call ID that the directory, a shared row or a QSO of any log of the folder names, so no
 // station is given one of them again; a log that cannot be read is passed over.

@@ -26,9 +26,10 @@ Table qsoMaster()
     return t;
 }
 
+// A QSO's marks and contest data, found by the QSO ID.
 Table qsoIdOnly(const QString& name)
 {
-    return Table{name, {longField(kQsoId)}, {}};
+    return Table{name, {longField(kQsoId)}, {fieldIndex(kQsoId, false, false)}};
 }
 
 Table tempCountyChallenge()
