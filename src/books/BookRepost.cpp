@@ -404,7 +404,7 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
         progress->setProgressMax(rs.recordCount());
     }
     LoggingState& state = LoggingState::of(m_session);
-    std::optional<ADIFRun> run;
+    std::optional<PostingRun> run;
     if (!m_run)
         run.emplace(*this);
     // A hook put in front of this engine is given the postings.

@@ -3,6 +3,7 @@
 
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
+#include "platform/SqliteText.h"
 
 #include <QVariant>
 #include <exception>
@@ -28,16 +29,6 @@ struct State
 
 thread_local State state;
 
-QString asciiFolded(const QString& name)
-{
-    QString out = name;
-    for (QChar& c : out) {
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return out;
-}
-
 bool sameConnection(const std::weak_ptr<void>& kept, const std::weak_ptr<void>& now)
 {
     return !kept.expired() && !kept.owner_before(now) && !now.owner_before(kept);
@@ -55,7 +46,7 @@ void reload(SqliteDatabase& db, const QString& quotedSchema, Entry& entry)
     SqliteStatement st = db.prepare(QStringLiteral("SELECT name, type FROM %1.sqlite_master WHERE type IN ('table','view')").arg(quotedSchema));
     while (st.step()) {
         const QString name = st.value(0).toString();
-        entry.folded.insert(asciiFolded(name));
+        entry.folded.insert(SqliteText::noCaseKey(name));
         if (st.value(1).toString() == QLatin1String("table") && !name.startsWith(QLatin1String("sqlite_")))
             entry.tablesLower.insert(name.toLower());
     }
@@ -84,7 +75,7 @@ Entry& entryFor(SqliteDatabase& db, const QString& schema, bool forceCheck)
 
 bool exists(SqliteDatabase& db, const QString& table, const QString& schema)
 {
-    const QString key = asciiFolded(table);
+    const QString key = SqliteText::noCaseKey(table);
     if (entryFor(db, schema, false).folded.contains(key))
         return true;
     // A table made since the run's check is found by checking again.

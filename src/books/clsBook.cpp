@@ -160,7 +160,7 @@ struct clsBook::RunMemory
     // The log posted to, while the current call stays the one the run began with.
     QString call;
     SqliteDatabase* log = nullptr;
-    // The run began inside the caller's transaction (see ADIFRun).
+    // The run began inside the caller's transaction (see PostingRun).
     bool callerRollsBack = false;
     std::optional<SqliteDatabase::StatementReuse> reuse;
 };
@@ -170,7 +170,7 @@ clsBook::clsBook(Session& session)
 {
 }
 
-clsBook::ADIFRun::ADIFRun(clsBook& books)
+clsBook::PostingRun::PostingRun(clsBook& books)
     : m_books(books)
 {
     m_books.m_run = std::make_unique<RunMemory>();
@@ -214,7 +214,7 @@ QHash<qint64, SlotCreditRules::Row>* clsBook::runStarRows()
     return m_run && m_book ? &m_run->starRows[m_book->table] : nullptr;
 }
 
-clsBook::ADIFRun::~ADIFRun()
+clsBook::PostingRun::~PostingRun()
 {
     m_books.m_run.reset();
 }

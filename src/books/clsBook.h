@@ -80,19 +80,20 @@ public:
     bool PostBook(const clsQSO& qso, const QString& book, bool showDialog);
     // Every book of the user's list whose filter takes the QSO, without dialog.
     void PostADIF(const clsQSO& qso);
-    // An import's posting of many QSOs: while one is open, what posting cannot change (award
-    // dates, award IDs of books, data modes, county lists, the log's tables found) is read once
-    // for the run instead of once a QSO, and statements are parsed once. Any write outside the
-    // run's postings may make it stale, so it lasts no longer than the posting loop. Opened inside
+    // A run of postings that writes no QSO rows of its own (an import's, the repost after an
+    // edit): while one is open, what posting cannot change (award dates, award IDs of books, data
+    // modes, county lists, the log's tables found) is read once for the run instead of once a
+    // QSO, and statements are parsed once. Any write outside the run's postings may make it
+    // stale, so it lasts no longer than the posting loop. Opened inside
     // the caller's transaction, a QSO's posting gets no savepoint of its own: a failure is thrown
     // back and the caller rolls the whole transaction back.
-    class ADIFRun
+    class PostingRun
     {
     public:
-        explicit ADIFRun(clsBook& books);
-        ~ADIFRun();
-        ADIFRun(const ADIFRun&) = delete;
-        ADIFRun& operator=(const ADIFRun&) = delete;
+        explicit PostingRun(clsBook& books);
+        ~PostingRun();
+        PostingRun(const PostingRun&) = delete;
+        PostingRun& operator=(const PostingRun&) = delete;
 
     private:
         clsBook& m_books;
@@ -401,7 +402,7 @@ private:
     const PostedName* m_named = nullptr;
     QString postedTable() const { return m_named ? m_named->tableName : QString(); }
     QHash<QString, CountyStatements> m_countyStatements;
-    // What an open import run keeps (see ADIFRun).
+    // What an open posting run keeps (see PostingRun).
     struct RunMemory;
     std::unique_ptr<RunMemory> m_run;
     struct RunAward;

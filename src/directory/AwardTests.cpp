@@ -197,8 +197,9 @@ int CheckForBINGOCredits(Session& session, qint64 callId, const QDate& date)
 {
     RecordSet rs;
     OpenLogRecordset(session, rs,
-                     QStringLiteral("SELECT MAX([Award ID]) AS [Last Award ID] FROM [Worked all Counties] "
-                                    "WHERE date([Award Date]) <= date(?) AND [Call ID] = ? AND [Award ID] >= ? AND [Award ID] <= ?"),
+                     // "+" keeps the Award ID index out: the station's few awards are found by its Call ID.
+                     QStringLiteral("SELECT MAX(+[Award ID]) AS [Last Award ID] FROM [Worked all Counties] "
+                                    "WHERE date([Award Date]) <= date(?) AND [Call ID] = ? AND +[Award ID] >= ? AND +[Award ID] <= ?"),
                      {isoDate(date), callId, AwardIds::Bingo, AwardIds::LastBingo});
     if (rs.eof() || rs.isNull(QStringLiteral("Last Award ID")))
         return 0;

@@ -2,38 +2,19 @@
 #include "needs/NeedCounties.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
+#include "platform/SqliteText.h"
 
 #include <algorithm>
 #include <sqlite3.h>
 
 namespace {
 
-// SQLite's NOCASE order: ASCII letters folded, then the bytes; a Null before any text.
-struct SortKey
+// SQLite's NOCASE order, a Null before any text.
+int compareNullFirst(bool nullA, const QString& a, bool nullB, const QString& b)
 {
-    bool null = true;
-    QByteArray folded;
-};
-
-SortKey keyOf(bool null, const QString& text)
-{
-    SortKey key;
-    if (null)
-        return key;
-    key.null = false;
-    key.folded = text.toUtf8();
-    for (char& c : key.folded) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    return key;
-}
-
-bool before(const SortKey& a, const SortKey& b)
-{
-    if (a.null != b.null)
-        return a.null;
-    return a.folded < b.folded;
+    if (nullA || nullB)
+        return nullA == nullB ? 0 : (nullA ? -1 : 1);
+    return SqliteText::compareNoCase(a, b);
 }
 
 } // namespace
@@ -86,19 +67,17 @@ const std::vector<int>& NeedCounties::byStateAndName() const
 {
     if (m_byStateAndName.size() == m_counties.size())
         return m_byStateAndName;
-    std::vector<std::pair<SortKey, SortKey>> keys;
-    keys.reserve(m_counties.size());
-    for (size_t i = 0; i < m_counties.size(); ++i)
-        keys.emplace_back(keyOf(m_nulls[i].first, m_counties[i].state), keyOf(m_nulls[i].second, m_counties[i].county));
     m_byStateAndName.resize(m_counties.size());
     for (int i = 0; i < int(m_byStateAndName.size()); ++i)
         m_byStateAndName[size_t(i)] = i;
-    std::stable_sort(m_byStateAndName.begin(), m_byStateAndName.end(), [&keys](int a, int b) {
-        const auto& [stateA, nameA] = keys[size_t(a)];
-        const auto& [stateB, nameB] = keys[size_t(b)];
-        if (before(stateA, stateB) || before(stateB, stateA))
-            return before(stateA, stateB);
-        return before(nameA, nameB);
+    std::stable_sort(m_byStateAndName.begin(), m_byStateAndName.end(), [this](int a, int b) {
+        const County& ca = m_counties[size_t(a)];
+        const County& cb = m_counties[size_t(b)];
+        const auto& [stateNullA, nameNullA] = m_nulls[size_t(a)];
+        const auto& [stateNullB, nameNullB] = m_nulls[size_t(b)];
+        if (const int byState = compareNullFirst(stateNullA, ca.state, stateNullB, cb.state))
+            return byState < 0;
+        return compareNullFirst(nameNullA, ca.county, nameNullB, cb.county) < 0;
     });
     return m_byStateAndName;
 }

@@ -8,6 +8,7 @@
 #include "core/clsErrorHandler.h"
 #include "core/clsSettings.h"
 #include "directory/CountyHunterDirectory.h"
+#include "qso/QsoText.h"
 #include "qso/clsQSO.h"
 #include "needs/BookNeedRows.h"
 #include "needs/CreditedQsos.h"
@@ -20,6 +21,7 @@
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
+#include "platform/SqliteText.h"
 #include "platform/Transaction.h"
 
 #include <QFileInfo>
@@ -31,22 +33,6 @@ namespace {
 
 using BookCatalogue::Rule;
 using NeedKinds::Query;
-
-bool same(const QString& a, const QString& b)
-{
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
-// A name as SQLite's NOCASE compares it: ASCII letters folded, nothing else.
-QString foldedName(const QString& name)
-{
-    QString folded = name;
-    for (QChar& c : folded) {
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
-            c = QChar(c.unicode() - 'A' + 'a');
-    }
-    return folded;
-}
 
 // Tracked books but those that never have needs, in [Book List] order.
 const QString TrackedBooks = QStringLiteral("SELECT [Book Name] FROM [Book List] WHERE %1"
@@ -98,8 +84,8 @@ QStringList NeedsEngine::fiveBandsOfCurrentCall()
         ownCall = m_session.userCall();
     const clsSettings& settings = m_session.userSettings();
     QStringList bands;
-    const bool user = same(current, ownCall);
-    const bool mate = !user && !own.TeamMateCall().trimmed().isEmpty() && same(current, own.TeamMateCall());
+    const bool user = QsoText::same(current, ownCall);
+    const bool mate = !user && !own.TeamMateCall().trimmed().isEmpty() && QsoText::same(current, own.TeamMateCall());
     for (int n = 1; n <= 5; ++n)
         bands << (user ? settings.PreferenceBandN(n) : mate ? settings.PreferenceBandNTM(n) : QString());
     return bands;
@@ -139,9 +125,9 @@ void NeedsEngine::LoadAllBooksNeeds(const QString& call, NeedsLoadStatus* status
     if (m_session.currentCall().compare(call, Qt::CaseInsensitive) != 0) {
         const clsCountyHunter& own = CountyHunterDirectory::of(m_session).own();
         qint64 callId = -1;
-        if (same(call, own.CurrentCall()))
+        if (QsoText::same(call, own.CurrentCall()))
             callId = own.CallID();
-        else if (same(call, own.TeamMateCall()))
+        else if (QsoText::same(call, own.TeamMateCall()))
             callId = own.TeamMateID();
         else if (const auto entry = CountyHunterDirectory::of(m_session).directory().find(call))
             callId = entry->CallID();
@@ -218,7 +204,7 @@ int NeedsEngine::LoadBookNeeds(const QString& bookName, const QString& call, boo
     }
     if (book.traits().needs.shown == BookCatalogue::NeedsShown::AfterBingo) {
         const SeriesBook* bingo = currentOfSeries(call, Rule::Bingo);
-        if ((bingo && same(bingo->awardName, QStringLiteral("BINGO"))) || (!user && !same(call, m_callTM)))
+        if ((bingo && QsoText::same(bingo->awardName, QStringLiteral("BINGO"))) || (!user && !QsoText::same(call, m_callTM)))
             return 0;
     }
 
@@ -260,9 +246,9 @@ bool NeedsEngine::hasTable(const QString& table)
         m_tables.emplace();
         SqliteStatement names = m_session.logDb().prepare(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type IN ('table','view')"));
         while (names.step())
-            m_tables->insert(foldedName(names.text(0)));
+            m_tables->insert(SqliteText::noCaseKey(names.text(0)));
     }
-    return m_tables->contains(foldedName(table));
+    return m_tables->contains(SqliteText::noCaseKey(table));
 }
 
 void NeedsEngine::forgetLoadReads()

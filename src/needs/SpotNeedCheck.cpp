@@ -39,8 +39,9 @@ int levelOf(Session& session, qint64 callId, const QDate& date, int base, int lo
 {
     RecordSet rs;
     OpenLogRecordset(session, rs,
-                     QStringLiteral("SELECT MAX([Award ID]) AS [Top] FROM [Worked all Counties] "
-                                    "WHERE [Award ID] > ? AND [Award ID] < ? AND [Call ID] = ? AND date([Award Date]) <= date(?)"),
+                     // "+" keeps the Award ID index out: the station's few awards are found by its Call ID.
+                     QStringLiteral("SELECT MAX(+[Award ID]) AS [Top] FROM [Worked all Counties] "
+                                    "WHERE +[Award ID] > ? AND +[Award ID] < ? AND [Call ID] = ? AND date([Award Date]) <= date(?)"),
                      {low, high, callId, date.toString(Qt::ISODate)});
     if (rs.eof() || rs.isNull(QStringLiteral("Top")))
         return 0;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -13,6 +14,8 @@ QStringView trimmed(QStringView text);
 
 // How NOCASE orders two texts: ASCII letters as their lower case, every other character as it is.
 int compareNoCase(QStringView a, QStringView b);
+// The same over the bytes of UTF-8 texts, exactly as SQLite compares them.
+int compareNoCase(QByteArrayView a, QByteArrayView b);
 
 // The key under which NOCASE compares: ASCII letters folded to upper case, nothing else.
 QString noCaseKey(const QString& text);

@@ -2,6 +2,7 @@
 #include "transfer/StagedRows.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
+#include "platform/SqliteText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,22 +32,6 @@ int binaryCompare(QByteArrayView a, QByteArrayView b)
     const qsizetype n = std::min(a.size(), b.size());
     const int r = n > 0 ? std::memcmp(a.data(), b.data(), size_t(n)) : 0;
     return r != 0 ? r : int(a.size() - b.size());
-}
-
-// SQLite's NOCASE: ASCII letters folded to small ones, every other byte as it is.
-int noCaseCompare(QByteArrayView a, QByteArrayView b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        uchar x = uchar(a[i]), y = uchar(b[i]);
-        if (x >= 'A' && x <= 'Z')
-            x = uchar(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = uchar(y - 'A' + 'a');
-        if (x != y)
-            return int(x) - int(y);
-    }
-    return int(a.size() - b.size());
 }
 
 QByteArrayView withoutTrailingBlanks(QByteArrayView a)
@@ -131,7 +116,7 @@ void StagedColumn::rank(const QByteArray& collation)
             }
         case 2:
             if (noCase)
-                return noCaseCompare(a.bytes, b.bytes);
+                return SqliteText::compareNoCase(a.bytes, b.bytes);
             if (rtrim)
                 return binaryCompare(withoutTrailingBlanks(a.bytes), withoutTrailingBlanks(b.bytes));
             return binaryCompare(a.bytes, b.bytes);

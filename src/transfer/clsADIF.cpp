@@ -808,7 +808,7 @@ void clsADIF::PostADIFQSOsToBooks()
     }
     clsQSO q;
     clsBook& books = clsBook::of(m_session);
-    const clsBook::ADIFRun run(books);
+    const clsBook::PostingRun run(books);
     const QString ofTotal = QStringLiteral(" of ") + QString::number(total);
     for (qint64 position = 1; position <= total; ++position) {
         const NewQsos::Row& row = rows.at(position - 1);

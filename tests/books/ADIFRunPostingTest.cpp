@@ -168,7 +168,7 @@ protected:
             }
         }
         const QList<qint64> ids = idsWhere(stored.isEmpty() ? QStringLiteral("1") : QStringLiteral("NOT (") + stored + QLatin1Char(')'));
-        std::optional<clsBook::ADIFRun> run;
+        std::optional<clsBook::PostingRun> run;
         if (asRun)
             run.emplace(engine);
         QSet<qint64> before;

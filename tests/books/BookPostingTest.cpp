@@ -469,7 +469,7 @@ TEST_F(BookPostingTest, AdifPostingTakesTheFiltersAsPostingOnAScreenDoes)
     engine().PostADIF(current());
     EXPECT_TRUE(entries(QStringLiteral("Book - Big Rig")).isEmpty());
     {
-        const clsBook::ADIFRun run(engine());
+        const clsBook::PostingRun run(engine());
         engine().PostADIF(current());
     }
     EXPECT_TRUE(entries(QStringLiteral("Book - Big Rig")).isEmpty());

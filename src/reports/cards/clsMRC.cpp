@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteText.h"
 #include "platform/Transaction.h"
 #include "qso/QsoCards.h"
 #include "qso/clsQSO.h"
@@ -148,21 +149,6 @@ QByteArrayView textOf(sqlite3_stmt* st, int column)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
     return text ? QByteArrayView(text, sqlite3_column_bytes(st, column)) : QByteArrayView();
-}
-
-// Texts compared as SQLite's NOCASE compares them: letters A to Z alike in either case, byte by
-// byte, a text before a longer one it begins.
-int compareNoCase(std::string_view a, std::string_view b)
-{
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : static_cast<unsigned char>(c); };
-        const unsigned char x = fold(a[i]);
-        const unsigned char y = fold(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 // The texts a long list repeats row after row, made once and shared by its entries.
@@ -469,11 +455,11 @@ public:
         std::vector<int> order(m_texts.size());
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = int(i);
-        std::sort(order.begin(), order.end(), [this](int x, int y) { return compareNoCase(*m_texts[x], *m_texts[y]) < 0; });
+        std::sort(order.begin(), order.end(), [this](int x, int y) { return SqliteText::compareNoCase(QByteArrayView(*m_texts[x]), QByteArrayView(*m_texts[y])) < 0; });
         m_ranks.assign(m_texts.size(), 0);
         int rank = 0;
         for (size_t i = 0; i < order.size(); ++i) {
-            if (i > 0 && compareNoCase(*m_texts[order[i - 1]], *m_texts[order[i]]) != 0)
+            if (i > 0 && SqliteText::compareNoCase(QByteArrayView(*m_texts[order[i - 1]]), QByteArrayView(*m_texts[order[i]])) != 0)
                 ++rank;
             m_ranks[order[i]] = rank;
         }
