@@ -13,6 +13,7 @@
 #include "core/DatabaseCheckSchedule.h"
 #include "core/Session.h"
 #include "needs/NeedKinds.h"
+#include "platform/HugePageHeap.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
 #include "core/clsSettings.h"
@@ -308,6 +309,8 @@ int floorChild(const QString& folder, const QString& call)
 {
     QElapsedTimer timer;
     timer.start();
+    // The same room for what is read as the sign-in has.
+    const HugePageHeap room(StartupSequence::HeapRoom);
     BenchSupport::QuietSession quiet(folder);
     quiet.session.setCurrentCall(call);
     SqliteDatabase& log = quiet.session.logDb();

@@ -7,6 +7,7 @@
 #include "core/clsErrorHandler.h"
 #include "core/clsSettings.h"
 #include "platform/DatabaseFileCheck.h"
+#include "platform/HugePageHeap.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/Prompt.h"
 #include "shell/DataFolderLock.h"
@@ -391,6 +392,7 @@ bool StartupSequence::replaceStep(const QString& name, StepFunction run)
 StartupSequence::Outcome StartupSequence::run(StartupContext& ctx)
 {
     m_timings.clear();
+    const HugePageHeap room(HeapRoom);
     // The session's book engine, which every change of the log goes through from here on.
     clsBook::Open(ctx.session);
     QElapsedTimer timer;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <cstddef>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,9 @@ public:
 
     // The pause that keeps the loading lines readable before the main menu opens.
     static constexpr int PauseMilliseconds = 3000;
+    // The heap room in huge pages a sign-in starts with: what the directory, the needs of every
+    // tracked book and the database pages read for them fill of a large log.
+    static constexpr std::size_t HeapRoom = std::size_t(48) << 20;
 
     StartupSequence();
 
