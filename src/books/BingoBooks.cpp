@@ -113,7 +113,7 @@ void BookRebuild::RecreateBingoNatural()
             const auto was = renamed.constFind(r.his);
             if (was != renamed.constEnd() && was->second.isValid() && was->second > r.date)
                 name = was->first;
-            if (CountyHunters::CallSuffixHasCountyInitial(r.call, name))
+            if (CountyHunters::CallSuffixHasCountyInitial(r.call(), name))
                 claim(book, r.his, r.qsoId);
         }
         step(i + 1, int(rows.size()));

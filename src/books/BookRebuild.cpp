@@ -465,10 +465,10 @@ BookRebuild::SelectedQsos BookRebuild::select(const Selection& selection)
                 if (selection.testReadsBandOnly) {
                     // Band and mode texts are shared by the rows that hold them: each pair is
                     // asked once.
-                    QHash<std::pair<const QChar*, const QChar*>, bool> known;
+                    QHash<std::pair<const QString*, const QString*>, bool> known;
                     rows = m_qsos->select(
                         [&](const LoggedQso& q) {
-                            const std::pair<const QChar*, const QChar*> pair(q.band.constData(), q.mode.constData());
+                            const std::pair<const QString*, const QString*> pair(q.bandText, q.modeText);
                             auto it = known.constFind(pair);
                             if (it == known.constEnd())
                                 it = known.insert(pair, accepts(q));
@@ -486,11 +486,11 @@ BookRebuild::SelectedQsos BookRebuild::select(const Selection& selection)
         SqliteStatement st = db().prepare(QStringLiteral("SELECT ") + BookRebuildQsos::columns() + QStringLiteral(" FROM [QSO - Master] AS q NOT INDEXED WHERE ") + where
                                           + QStringLiteral(" ORDER BY ") + BookRebuildQsos::dayAndTimeOrder() + QStringLiteral(", ") + selection.orderTail);
         st.bindAll(condition.values + selection.values);
-        BookRebuildQsos::TextPool texts;
+        auto texts = std::make_shared<BookRebuildQsos::TextPool>();
         QList<LoggedQso> own;
         while (st.step())
-            own << BookRebuildQsos::rowOf(st, texts);
-        rows = SelectedQsos(std::move(own));
+            own << BookRebuildQsos::rowOf(st, *texts);
+        rows = SelectedQsos(std::move(own), std::move(texts));
     }
     m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
     m_progress->setProgressMin(0);
@@ -506,11 +506,11 @@ std::function<bool(const BookRebuild::LoggedQso&)> BookRebuild::bookFilterTest()
     if (BookFilterRules::Condition(filter.Band().trimmed(), filter.Mode()).sql.isEmpty())
         return {};
     // Each band and mode text is shared by the rows that hold it: each pair is asked once.
-    return [band = filter.Band().trimmed(), mode = filter.Mode(), known = QHash<std::pair<const QChar*, const QChar*>, bool>()](const LoggedQso& q) mutable {
-        const std::pair<const QChar*, const QChar*> pair(q.band.constData(), q.mode.constData());
+    return [band = filter.Band().trimmed(), mode = filter.Mode(), known = QHash<std::pair<const QString*, const QString*>, bool>()](const LoggedQso& q) mutable {
+        const std::pair<const QString*, const QString*> pair(q.bandText, q.modeText);
         auto it = known.constFind(pair);
         if (it == known.constEnd())
-            it = known.insert(pair, BookFilterRules::Accepts(band, mode, q.band, q.mode));
+            it = known.insert(pair, BookFilterRules::Accepts(band, mode, q.band(), q.mode()));
         return *it;
     };
 }

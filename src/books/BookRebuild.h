@@ -91,29 +91,37 @@ public:
 
     // --- Used by the rules ---
 
-    // One QSO of a rebuild's selection. Texts are shared between rows that hold the same.
+    // One QSO of a rebuild's selection, kept small for a large log: numbers, marks, and its texts
+    // as places in the run's one pool of texts, shared by the rows that hold the same.
     struct LoggedQso
     {
         qint64 qsoId = 0;
         qint64 callId = 0;
-        QString call;
         qint64 his = 0;
         qint64 mine = 0;
         QDate date;
         qint64 moment = 0; // the date and time as momentKey() gives them
-        bool mobileMine = false; // my operation was "M"
-        bool hisMobile = false;           // his operation was "M"
-        bool hisMobileOrPortable = false; // his operation was "M" or "P"
+        const QString* callText = &noText();
+        const QString* bandText = &noText();
+        const QString* modeText = &noText();
+        const QString* dayText = &noText();
+        // Read only for a run over every book: the minute of the day of the stored time as
+        // YlomBooks::MinuteOfDay reads it, -1 for none.
+        qint16 minute = -1;
+        bool mobileMine : 1 = false;          // my operation was "M"
+        bool hisMobile : 1 = false;           // his operation was "M"
+        bool hisMobileOrPortable : 1 = false; // his operation was "M" or "P"
         // My operation and the QSO's day earn my county self credit in the prefix books.
-        bool prefixSelfCredit = false;
-        // Read only for a run over every book: whether the station is a YL (beside the marks
-        // above, so a row of a large log takes no more room than it must).
-        bool yl = false;
-        QString band; // as stored
-        QString mode; // as stored
-        QString day;  // the first ten characters of the stored date; Null without a date
-        // Read only for a run over every book: the stored time.
-        QString time;
+        bool prefixSelfCredit : 1 = false;
+        // Read only for a run over every book: whether the station is a YL.
+        bool yl : 1 = false;
+
+        const QString& call() const { return *callText; }
+        const QString& band() const { return *bandText; } // as stored
+        const QString& mode() const { return *modeText; } // as stored
+        // The first ten characters of the stored date; Null without a date.
+        const QString& day() const { return *dayText; }
+        static const QString& noText();
     };
     // The rows a selection gives, in its order: places in the run's rows, or rows of its own.
     class SelectedQsos
@@ -125,8 +133,10 @@ public:
             , m_at(std::move(at))
         {
         }
-        explicit SelectedQsos(QList<LoggedQso> own)
+        // Rows of its own, with the texts they point into.
+        SelectedQsos(QList<LoggedQso> own, std::shared_ptr<const void> texts)
             : m_own(std::move(own))
+            , m_texts(std::move(texts))
         {
         }
         qsizetype size() const { return m_all ? qsizetype(m_at.size()) : m_own.size(); }
@@ -137,6 +147,7 @@ public:
         const QList<LoggedQso>* m_all = nullptr;
         std::vector<int> m_at;
         QList<LoggedQso> m_own;
+        std::shared_ptr<const void> m_texts;
     };
     // A selection of [QSO - Master] AS q: joins, conditions (joined by AND after the book's
     // filter) with their values, and the order after date and time.

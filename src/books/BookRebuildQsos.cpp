@@ -2,11 +2,13 @@
 #include "books/BookRebuildQsos.h"
 #include "books/BookFilterRules.h"
 #include "books/UsaPaBooks.h"
+#include "books/YlomBooks.h"
 #include "platform/SqliteDatabase.h"
 
 #include <sqlite3.h>
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -68,16 +70,34 @@ enum Column { QsoId, CallId, Call, County, CountyMine, Day, At, MobileMine, Band
 
 } // namespace
 
-QString BookRebuildQsos::TextPool::text(const SqliteStatement& st, int i)
+const QString& BookRebuild::LoggedQso::noText()
+{
+    static const QString none;
+    return none;
+}
+
+const QString* BookRebuildQsos::TextPool::text(const SqliteStatement& st, int i)
 {
     sqlite3_stmt* h = st.handle();
     const int type = sqlite3_column_type(h, i);
     if (type == SQLITE_NULL)
-        return QString();
+        return &BookRebuild::LoggedQso::noText();
     if (type != SQLITE_TEXT)
-        return st.value(i).toString();
+        return text(st.value(i).toString());
     const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
-    const int bytes = sqlite3_column_bytes(h, i);
+    return find(utf8, sqlite3_column_bytes(h, i), nullptr);
+}
+
+const QString* BookRebuildQsos::TextPool::text(const QString& text)
+{
+    if (text.isNull())
+        return &BookRebuild::LoggedQso::noText();
+    const QByteArray utf8 = text.toUtf8();
+    return find(utf8.constData(), int(utf8.size()), &text);
+}
+
+const QString* BookRebuildQsos::TextPool::find(const char* utf8, int bytes, const QString* made)
+{
     // A log's calls, bands and modes are short and repeat: a cheap hash finds them.
     quint64 hash = 14695981039346656037ull;
     for (int n = 0; n < bytes; ++n)
@@ -88,13 +108,14 @@ QString BookRebuildQsos::TextPool::text(const SqliteStatement& st, int i)
     size_t slot = size_t(hash) & mask;
     while (m_slots[slot] >= 0) {
         const Entry& e = m_entries[size_t(m_slots[slot])];
-        if (e.hash == hash && e.utf8.size() == bytes && std::memcmp(e.utf8.constData(), utf8, size_t(bytes)) == 0)
+        if (e.hash == hash && e.bytes == quint32(bytes) && std::memcmp(m_bytes.data() + e.at, utf8, size_t(bytes)) == 0)
             return e.text;
         slot = (slot + 1) & mask;
     }
-    const QString text = QString::fromUtf8(utf8, bytes);
+    m_texts.push_back(made ? *made : QString::fromUtf8(utf8, bytes));
     m_slots[slot] = int(m_entries.size());
-    m_entries.push_back({hash, QByteArray(utf8, bytes), text});
+    m_entries.push_back({hash, quint32(m_bytes.size()), quint32(bytes), &m_texts.back()});
+    m_bytes.append(utf8, size_t(bytes));
     if (m_entries.size() * 2 > m_slots.size()) {
         m_slots.assign(m_slots.size() * 2, -1);
         mask = m_slots.size() - 1;
@@ -105,7 +126,7 @@ QString BookRebuildQsos::TextPool::text(const SqliteStatement& st, int i)
             m_slots[at] = int(n);
         }
     }
-    return text;
+    return &m_texts.back();
 }
 
 namespace {
@@ -117,16 +138,18 @@ class DayAndTime
 {
 public:
     explicit DayAndTime(SqliteDatabase& log)
-        : m_ask(log.prepare(QStringLiteral("SELECT ") + dayAndTimeColumns() + QStringLiteral(" FROM (SELECT ?1 AS [Date], ?2 AS [Time]) AS q")))
+        : m_ask(log.prepare(QStringLiteral("SELECT ") + dayAndTimeColumns() + QStringLiteral(", substr(q.[Date], 1, 10) FROM (SELECT ?1 AS [Date], ?2 AS [Time]) AS q")))
     {
     }
 
     // The day (nullopt for Null) and the second of the day of the row's date and time columns.
     // True when the date was "YYYY-MM-DD" and no more and the time one worked out here.
-    bool read(sqlite3_stmt* row, int dateColumn, int timeColumn, std::optional<qint64>& day, qint64& at)
+    // timeRead tells whether the time was one worked out here.
+    bool read(sqlite3_stmt* row, int dateColumn, int timeColumn, std::optional<qint64>& day, qint64& at, bool& timeRead)
     {
         const std::optional<qint64> quickDay = dayOf(row, dateColumn);
         const std::optional<qint64> quickAt = secondOf(row, timeColumn);
+        timeRead = quickAt.has_value();
         if (quickDay && quickAt) {
             day = quickDay;
             at = *quickAt;
@@ -141,6 +164,38 @@ public:
         at = sqlite3_column_int64(ask, 1);
         m_ask.reset();
         return false;
+    }
+
+    // The first ten characters of the row's date, as substr() gives them; the day before is
+    // kept, as rows of one day often follow one another.
+    const QString* dayText(sqlite3_stmt* row, int dateColumn, BookRebuildQsos::TextPool& texts)
+    {
+        const int type = sqlite3_column_type(row, dateColumn);
+        if (type == SQLITE_NULL)
+            return &BookRebuild::LoggedQso::noText();
+        if (type == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, dateColumn));
+            const int bytes = std::min(sqlite3_column_bytes(row, dateColumn), 10);
+            if (std::all_of(text, text + bytes, [](char c) { return quint8(c) < 0x80; })) {
+                if (m_lastDay && bytes == m_lastBytes && std::memcmp(text, m_last, size_t(bytes)) == 0)
+                    return m_lastDay;
+                std::memcpy(m_last, text, size_t(bytes));
+                m_lastBytes = bytes;
+                m_lastDay = texts.text(QString::fromLatin1(text, bytes));
+                return m_lastDay;
+            }
+        }
+        // Any other value, or one with characters beyond ASCII, as the database cuts it.
+        sqlite3_stmt* ask = m_ask.handle();
+        sqlite3_bind_value(ask, 1, sqlite3_column_value(row, dateColumn));
+        sqlite3_bind_null(ask, 2);
+        if (!m_ask.step())
+            throw std::runtime_error("The day of a QSO could not be read");
+        const QString* day = sqlite3_column_type(ask, 2) == SQLITE_NULL
+                                 ? &BookRebuild::LoggedQso::noText()
+                                 : texts.text(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ask, 2)), sqlite3_column_bytes(ask, 2)));
+        m_ask.reset();
+        return day;
     }
 
 private:
@@ -183,48 +238,79 @@ private:
     }
 
     SqliteStatement m_ask;
+    char m_last[10] = {};
+    int m_lastBytes = 0;
+    const QString* m_lastDay = nullptr;
 };
 
-BookRebuild::LoggedQso rowWith(const SqliteStatement& st, BookRebuildQsos::TextPool& texts, std::optional<qint64> day, qint64 at);
+// A whole-number column as SqliteStatement::value(i).toLongLong() reads it.
+qint64 numberOf(const SqliteStatement& st, int i)
+{
+    sqlite3_stmt* h = st.handle();
+    const int type = sqlite3_column_type(h, i);
+    if (type == SQLITE_INTEGER)
+        return sqlite3_column_int64(h, i);
+    return type == SQLITE_NULL ? 0 : st.value(i).toLongLong();
+}
+
+// An operation as the books' one text rule reads it: 'M' mobile, 'P' portable, 0 any other.
+char operationOf(const SqliteStatement& st, int i)
+{
+    sqlite3_stmt* h = st.handle();
+    const int type = sqlite3_column_type(h, i);
+    if (type == SQLITE_NULL)
+        return 0;
+    if (type == SQLITE_TEXT) {
+        const unsigned char* text = sqlite3_column_text(h, i);
+        int from = 0;
+        int to = sqlite3_column_bytes(h, i);
+        while (from < to && text[from] == ' ')
+            ++from;
+        while (to > from && text[to - 1] == ' ')
+            --to;
+        if (to - from != 1)
+            return 0;
+        const unsigned char c = text[from] & ~0x20; // an ASCII letter in upper case
+        return c == 'M' || c == 'P' ? char(c) : 0;
+    }
+    const QString text = st.value(i).toString();
+    return BookFilterRules::IsMobile(text) ? 'M' : BookFilterRules::IsMobileOrPortable(text) ? 'P' : 0;
+}
+
+// Both operations' marks of a row, the prefix books' self credit by the day's text.
+void markOperations(BookRebuild::LoggedQso& r, const SqliteStatement& st, int hisColumn, int mineColumn)
+{
+    const char his = operationOf(st, hisColumn);
+    const char mine = operationOf(st, mineColumn);
+    r.hisMobile = his == 'M';
+    r.hisMobileOrPortable = his != 0;
+    r.mobileMine = mine == 'M';
+    // Only "M" or "P" can earn it: the day is read as a date for those alone.
+    if (mine != 0)
+        r.prefixSelfCredit = UsaPaBooks::SelfCreditQso(st.value(mineColumn).toString(), QDate::fromString(r.day(), Qt::ISODate));
+}
 
 } // namespace
 
 BookRebuild::LoggedQso BookRebuildQsos::rowOf(const SqliteStatement& st, TextPool& texts)
 {
     sqlite3_stmt* h = st.handle();
-    const std::optional<qint64> day = sqlite3_column_type(h, Day) == SQLITE_NULL ? std::nullopt : std::optional<qint64>(sqlite3_column_int64(h, Day));
-    return rowWith(st, texts, day, sqlite3_column_int64(h, At));
-}
-
-namespace {
-
-BookRebuild::LoggedQso rowWith(const SqliteStatement& st, BookRebuildQsos::TextPool& texts, std::optional<qint64> day, qint64 at)
-{
-    sqlite3_stmt* h = st.handle();
     BookRebuild::LoggedQso r;
-    r.qsoId = st.value(QsoId).toLongLong();
-    r.callId = st.value(CallId).toLongLong();
-    r.call = texts.text(st, Call);
-    r.his = st.value(County).toLongLong();
-    r.mine = st.value(CountyMine).toLongLong();
-    r.date = day ? QDate::fromJulianDay(*day) : QDate();
-    r.moment = BookRebuild::momentKey(r.date, int(at) * 1000);
+    r.qsoId = numberOf(st, QsoId);
+    r.callId = numberOf(st, CallId);
+    r.callText = texts.text(st, Call);
+    r.his = numberOf(st, County);
+    r.mine = numberOf(st, CountyMine);
+    r.date = sqlite3_column_type(h, Day) == SQLITE_NULL ? QDate() : QDate::fromJulianDay(sqlite3_column_int64(h, Day));
+    r.moment = BookRebuild::momentKey(r.date, int(sqlite3_column_int64(h, At)) * 1000);
+    r.bandText = texts.text(st, Band);
+    r.modeText = texts.text(st, Mode);
+    r.dayText = texts.text(st, DayText);
+    markOperations(r, st, OperationHis, OperationMine);
+    // The column of a selection of my own mobile QSOs, as the rules' queries read it.
     r.mobileMine = sqlite3_column_int64(h, MobileMine) != 0;
-    r.band = texts.text(st, Band);
-    r.mode = texts.text(st, Mode);
-    r.day = texts.text(st, DayText);
-    // His operation and mine by the books' one text rule, as the rebuild's queries read them.
-    const QString his = texts.text(st, OperationHis);
-    r.hisMobile = BookFilterRules::IsMobile(his);
-    r.hisMobileOrPortable = r.hisMobile || BookFilterRules::IsMobileOrPortable(his);
-    // Only "M" or "P" can earn it: the day is read as a date for those alone.
-    const QString operation = texts.text(st, OperationMine);
-    if (BookFilterRules::IsMobileOrPortable(operation))
-        r.prefixSelfCredit = UsaPaBooks::SelfCreditQso(operation, QDate::fromString(r.day, Qt::ISODate));
     return r;
 }
-
-} // namespace
 
 struct BookRebuildQsos::SortKey
 {
@@ -272,38 +358,66 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log)
     m_keys.reserve(size_t(expected));
     std::vector<qint64> rowids;
     rowids.reserve(size_t(expected));
-    TextPool texts;
     DayAndTime dayAndTime(m_log);
-    // The YL marks come from the shared database's [YLs]; a log without it reads no marks.
-    auto readAll = [&](const QString& yl) {
-        return m_log.prepare(QStringLiteral("SELECT ") + columnsWith(QStringLiteral("q.[Date], q.[Time]")) + QStringLiteral(", q.rowid, ") + yl
-                             + QStringLiteral(" FROM [QSO - Master] AS q"));
-    };
-    std::optional<SqliteStatement> reading;
+    // The YL marks come from the shared database's [YLs], read once; a log without it reads no
+    // marks, and one that holds other than whole numbers is asked by the database row by row.
+    QSet<qint64> yls;
+    QString ylColumn = QStringLiteral("0");
     try {
-        reading.emplace(readAll(QStringLiteral("q.[Call ID] IN (SELECT [Call ID] FROM [YLs])")));
+        SqliteStatement y = m_log.prepare(QStringLiteral("SELECT [Call ID] FROM [YLs]"));
+        while (y.step()) {
+            const int type = sqlite3_column_type(y.handle(), 0);
+            if (type == SQLITE_INTEGER)
+                yls.insert(sqlite3_column_int64(y.handle(), 0));
+            else if (type != SQLITE_NULL)
+                ylColumn = QStringLiteral("q.[Call ID] IN (SELECT [Call ID] FROM [YLs])");
+        }
     } catch (const std::exception&) {
         m_ylsRead = false;
-        reading.emplace(readAll(QStringLiteral("0")));
     }
-    SqliteStatement& st = *reading;
+    const bool ylsAsked = ylColumn != QLatin1String("0");
+    // The stored columns alone: each is read here as the rules' queries would read it.
+    enum Read { ReadQsoId, ReadCallId, ReadCall, ReadCounty, ReadCountyMine, ReadDate, ReadTime, ReadBand, ReadMode, ReadOperationMine, ReadOperationHis, ReadRowid, ReadYl };
+    SqliteStatement st = m_log.prepare(QStringLiteral("SELECT q.[QSO ID], q.[Call ID], q.[Call], q.[County ID], q.[County ID - Mine], q.[Date], q.[Time], q.[Band], "
+                                                      "q.[Mode], q.[Operation - Mine], q.[Operation - His], q.rowid, ")
+                                       + ylColumn + QStringLiteral(" FROM [QSO - Master] AS q"));
+    sqlite3_stmt* h = st.handle();
     while (st.step()) {
         std::optional<qint64> day;
         qint64 at = 0;
-        m_plainDaysAndTimes = dayAndTime.read(st.handle(), Day, At, day, at) && m_plainDaysAndTimes;
-        m_rows << rowWith(st, texts, day, at);
-        m_rows.last().time = texts.text(st, At);
-        m_rows.last().yl = sqlite3_column_int64(st.handle(), ColumnCount + 1) != 0;
+        bool timeRead = false;
+        m_plainDaysAndTimes = dayAndTime.read(h, ReadDate, ReadTime, day, at, timeRead) && m_plainDaysAndTimes;
+        BookRebuild::LoggedQso& r = m_rows.emplace_back();
+        r.qsoId = numberOf(st, ReadQsoId);
+        r.callId = numberOf(st, ReadCallId);
+        r.callText = m_texts.text(st, ReadCall);
+        r.his = numberOf(st, ReadCounty);
+        r.mine = numberOf(st, ReadCountyMine);
+        r.date = day ? QDate::fromJulianDay(*day) : QDate();
+        r.moment = BookRebuild::momentKey(r.date, int(at) * 1000);
+        r.bandText = m_texts.text(st, ReadBand);
+        r.modeText = m_texts.text(st, ReadMode);
+        r.dayText = dayAndTime.dayText(h, ReadDate, m_texts);
+        markOperations(r, st, ReadOperationHis, ReadOperationMine);
+        if (timeRead) {
+            r.minute = qint16(at / 60);
+        } else {
+            const std::optional<int> minute = YlomBooks::MinuteOfDay(st.value(ReadTime).toString());
+            r.minute = qint16(minute.value_or(-1));
+        }
+        const bool callWhole = sqlite3_column_type(h, ReadCallId) == SQLITE_INTEGER;
+        r.yl = ylsAsked ? sqlite3_column_int64(h, ReadYl) != 0 : callWhole && yls.contains(r.callId);
         SortKey k;
         if (day) {
             k.present |= SortKey::DayPresent;
             k.day = *day;
         }
         k.at = qint32(at);
-        m_wholeNumbers = sqlite3_column_type(st.handle(), QsoId) == SQLITE_INTEGER && nullOrWhole(st, CountyMine) && readWhole(st, CallId, k.callId, k.present, SortKey::CallPresent)
-                         && readWhole(st, County, k.county, k.present, SortKey::CountyPresent) && m_wholeNumbers;
+        m_wholeNumbers = sqlite3_column_type(h, ReadQsoId) == SQLITE_INTEGER && nullOrWhole(st, ReadCountyMine)
+                         && readWhole(st, ReadCallId, k.callId, k.present, SortKey::CallPresent)
+                         && readWhole(st, ReadCounty, k.county, k.present, SortKey::CountyPresent) && m_wholeNumbers;
         m_keys.push_back(k);
-        rowids.push_back(sqlite3_column_int64(st.handle(), ColumnCount));
+        rowids.push_back(sqlite3_column_int64(h, ReadRowid));
     }
 
     // Rowids run from 1 up, with gaps where QSOs were deleted: a table by rowid is compact. Far

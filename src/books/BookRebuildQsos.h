@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <deque>
+#include <string>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -45,23 +47,31 @@ public:
     // Every QSO's date is "YYYY-MM-DD" and no more, and its time one SQLite reads: the order of
     // day and time is then the order of the stored date and of time() of the stored time.
     bool plainDaysAndTimes() const { return m_plainDaysAndTimes; }
-    // The rows carry their stored time and YL mark (the shared database has its [YLs]).
+    // The rows carry their minute of the day and YL mark (the shared database has its [YLs]).
     bool ylsRead() const { return m_ylsRead; }
 
-    // Texts read once per distinct value and shared by the rows that hold it.
+    // Texts read once per distinct value and shared by the rows that hold it; each keeps its
+    // place for the pool's life.
     class TextPool
     {
     public:
         // The column as SqliteStatement::value(i).toString() gives it.
-        QString text(const SqliteStatement& st, int i);
+        const QString* text(const SqliteStatement& st, int i);
+        // The text itself.
+        const QString* text(const QString& text);
 
     private:
+        const QString* find(const char* utf8, int bytes, const QString* made);
+
         struct Entry
         {
             quint64 hash;
-            QByteArray utf8;
-            QString text;
+            quint32 at; // its UTF-8 in m_bytes
+            quint32 bytes;
+            const QString* text;
         };
+        std::string m_bytes;
+        std::deque<QString> m_texts;
         std::vector<Entry> m_entries;
         std::vector<int> m_slots; // open addressing: places in m_entries, -1 for none
     };
@@ -89,6 +99,7 @@ private:
     void keepInOrder(std::vector<int>& order, const std::vector<qint64>& rowids);
 
     SqliteDatabase& m_log;
+    TextPool m_texts; // the rows' texts
     std::vector<SortKey> m_keys; // by place in m_rows
     // Every key column held Null or a whole number, so the keys order as SQLite would.
     bool m_wholeNumbers = true;

@@ -72,12 +72,12 @@ void BookRebuild::RecreateBandBook()
     // Any band holding "70" is the 70 cm band, as the QSO record reports it.
     if (same(m_book->band, QStringLiteral("70 CM"))) {
         selection.conditions << QStringLiteral("instr(q.[Band], '70') > 0");
-        selection.test = [](const LoggedQso& q) { return q.band.contains(QLatin1String("70")); };
+        selection.test = [](const LoggedQso& q) { return q.band().contains(QLatin1String("70")); };
     } else {
         selection.conditions << QStringLiteral("trim(q.[Band]) = ? COLLATE NOCASE");
         selection.values << m_book->band;
         // As SQLite compares: blanks trimmed, ASCII letters in either case.
-        selection.test = [band = m_book->band](const LoggedQso& q) { return same(q.band, band); };
+        selection.test = [band = m_book->band](const LoggedQso& q) { return same(q.band(), band); };
     }
     selection.testReadsBandOnly = true;
     replayCounties(selection, true);
@@ -116,9 +116,9 @@ void BookRebuild::RecreateCallCombo()
     if (prefix == 2)
         selection.conditions << QStringLiteral("substr(%1, 2, 1) NOT GLOB '[0-9]'").arg(call);
     selection.test = [length = prefix + combo.right(1).toInt() + 1, digitAt = prefix + 1, secondNoDigit = prefix == 2](const LoggedQso& q) {
-        return comboShapeAsSql(q.call, length, digitAt, secondNoDigit);
+        return comboShapeAsSql(q.call(), length, digitAt, secondNoDigit);
     };
-    replayCounties(selection, selfCredit, [&](const LoggedQso& qso) { return same(clsCountyHunter::ComboTypeOf(qso.call), combo); });
+    replayCounties(selection, selfCredit, [&](const LoggedQso& qso) { return same(clsCountyHunter::ComboTypeOf(qso.call()), combo); });
 }
 
 void BookRebuild::RecreateDigital()

@@ -259,7 +259,7 @@ void BookRebuild::Recreate5Mode()
             const LoggedQso& q = all[i];
             if ((q.his >= 1 && q.his <= 4000) || (q.mine >= 1 && q.mine <= 4000)) {
                 if (!passes || passes(q))
-                    rows.append({q.qsoId, q.his, q.mine, q.mode.trimmed(), q.hisMobile || q.mobileMine});
+                    rows.append({q.qsoId, q.his, q.mine, q.mode().trimmed(), q.hisMobile || q.mobileMine});
             }
         }
     } else {

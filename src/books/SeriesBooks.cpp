@@ -253,13 +253,13 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
     // Each condition with its test of a row in memory, which gives what the database gives.
     Selection selection;
     QList<std::function<bool(const LoggedQso&)>> tests;
-    auto dayFrom = [](const QString& from) { return [from](const LoggedQso& q) { return !q.day.isNull() && q.day >= from; }; };
-    auto dayAfter = [](const QString& after) { return [after](const LoggedQso& q) { return !q.day.isNull() && q.day > after; }; };
+    auto dayFrom = [](const QString& from) { return [from](const LoggedQso& q) { return !q.day().isNull() && q.day() >= from; }; };
+    auto dayAfter = [](const QString& after) { return [after](const LoggedQso& q) { return !q.day().isNull() && q.day() > after; }; };
     const QString firstDay = start.date().toString(Qt::ISODate);
     const QString lastDay = endMoment.date().toString(Qt::ISODate);
     selection.conditions << QStringLiteral("substr(q.[Date], 1, 10) BETWEEN ? AND ?");
     selection.values << firstDay << lastDay;
-    tests << [firstDay, lastDay](const LoggedQso& q) { return !q.day.isNull() && q.day >= firstDay && q.day <= lastDay; };
+    tests << [firstDay, lastDay](const LoggedQso& q) { return !q.day().isNull() && q.day() >= firstDay && q.day() <= lastDay; };
     const QString hisCounty = QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 4000");
     auto hisCountyTest = [](const LoggedQso& q) { return q.his > 0 && q.his < 4000; };
     auto anyHisCountyTest = [](const LoggedQso& q) { return q.his > 0 && q.his < 10000; };
@@ -275,7 +275,7 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
     if (traits.mode) {
         const QLatin1StringView mode(traits.mode);
         selection.conditions << QStringLiteral("upper(trim(q.[Mode])) = '%1'").arg(mode);
-        tests << [mode](const LoggedQso& q) { return BookFilterRules::ModeIs(q.mode, mode); };
+        tests << [mode](const LoggedQso& q) { return BookFilterRules::ModeIs(q.mode(), mode); };
     }
     if (traits.after) {
         selection.conditions << QStringLiteral("substr(q.[Date], 1, 10) > ?");
@@ -366,7 +366,7 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
             if (stars->countBy(r.callId, r.date, 1999) > 0)
                 continue;
         } else if (station == SeriesStation::BingoOrNoStar) {
-            if (!CountyHunters::BingoLettersFit(r.call, names.value(r.his)) && stars->countBy(r.callId, r.date, 1999) == 0)
+            if (!CountyHunters::BingoLettersFit(r.call(), names.value(r.his)) && stars->countBy(r.callId, r.date, 1999) == 0)
                 continue;
         }
         const qint64 county = selfCredit || byMine ? r.mine : r.his;

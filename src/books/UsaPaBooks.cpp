@@ -534,18 +534,18 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const SelectedQsos& 
     }
     // A log has few bands and modes, each text shared by the rows that hold it: each pair is put
     // to each book's filter once.
-    QHash<std::pair<const QChar*, const QChar*>, QList<bool>> accepted;
+    QHash<std::pair<const QString*, const QString*>, QList<bool>> accepted;
     for (int i = 0; i < rows.size(); ++i) {
         const LoggedQso& r = rows[i];
         // The call as the database's trim() leaves it: blanks off both ends.
-        const QString call = blanksTrimmed(r.call);
-        const std::pair<const QChar*, const QChar*> pair(r.band.constData(), r.mode.constData());
+        const QString call = blanksTrimmed(r.call());
+        const std::pair<const QString*, const QString*> pair(r.bandText, r.modeText);
         auto known = accepted.constFind(pair);
         if (known == accepted.constEnd()) {
             QList<bool> passes;
             for (const Walked& w : walked) {
                 const clsFilter& filter = filters[w.letter];
-                passes.append(BookFilterRules::Accepts(filter.Band().trimmed(), filter.Mode(), r.band, r.mode));
+                passes.append(BookFilterRules::Accepts(filter.Band().trimmed(), filter.Mode(), r.band(), r.mode()));
             }
             known = accepted.insert(pair, passes);
         }

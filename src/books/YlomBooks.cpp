@@ -216,9 +216,9 @@ void BookRebuild::RecreateYLOM()
         const SelectedQsos mobiles = m_qsos->inTableOrder([](const LoggedQso& q) { return q.hisMobile && q.his > 0 && q.his < 4000; });
         for (qsizetype i = 0; i < mobiles.size(); ++i) {
             const LoggedQso& q = mobiles[i];
-            group(q.his, q.day, q.band, q.mode, [&](const QString& key) {
-                if (const std::optional<int> minute = YlomBooks::MinuteOfDay(q.time))
-                    groups[key].append({q.qsoId, q.call.trimmed(), *minute, q.yl});
+            group(q.his, q.day(), q.band(), q.mode(), [&](const QString& key) {
+                if (q.minute >= 0)
+                    groups[key].append({q.qsoId, q.call().trimmed(), q.minute, q.yl});
             });
         }
     } else {
