@@ -159,10 +159,6 @@ void clsBook::UpdatePolarisGeminiOpen(const QString&) {}
 
 namespace {
 
-const QString HeldAward = QStringLiteral("q.[Call ID] IN (SELECT [Call ID] FROM [Worked all Counties] WHERE [Award ID] = ?)");
-const QString FromDay = QStringLiteral("q.[Date] >= ?");
-const QString TwoCounties = QStringLiteral("q.[County ID] <> q.[County ID - Mine]");
-
 } // namespace
 
 BookRebuild::Window BookRebuild::chainWindow(const std::function<void()>& adjustStart)
@@ -196,8 +192,8 @@ void BookRebuild::RecreateMasterGold()
     const Window window = chainWindow();
 
     Selection selection;
-    selection.conditions << HeldAward << FromDay;
-    selection.values << AwardIds::Bingo << AwardChain::FirstMasterGoldDay;
+    selection.add(workedHolds(AwardIds::Bingo));
+    selection.add(dateFrom(AwardChain::FirstMasterGoldDay));
     selection.filterSparesNoCounty = true;
     replay(selection, [&](const LoggedQso& qso, colGenericBook& book) {
         if (!window.contains(qso.moment) || !held.holds(qso.callId, AwardIds::Bingo, qso.date) || !held.holds(own, AwardIds::Bingo, qso.date))
@@ -221,8 +217,9 @@ void BookRebuild::RecreateMasterPlatinum()
     // The log replayed in date order by posting's rule: the first QSO to earn a county, his or
     // mine, keeps it.
     Selection selection;
-    selection.conditions << QStringLiteral("q.[Call ID] < ?") << HeldAward << FromDay;
-    selection.values << AwardChain::FirstUserAddedCallId << AwardIds::MasterGold << AwardChain::FirstMasterPlatinumDay;
+    selection.add(callIdBelow(AwardChain::FirstUserAddedCallId));
+    selection.add(workedHolds(AwardIds::MasterGold));
+    selection.add(dateFrom(AwardChain::FirstMasterPlatinumDay));
     selection.orderTail = QStringLiteral("q.[Call ID], q.[QSO ID]");
     replay(selection, [&](const LoggedQso& qso, colGenericBook& book) {
         if (!window.contains(qso.moment))
@@ -272,8 +269,9 @@ void BookRebuild::recreateDiamond(int awardId, const QDate& firstDay, const Wind
     const qint64 own = ownCallId();
     const BookRebuildAwards& held = awards();
     Selection selection;
-    selection.conditions << HeldAward << FromDay << TwoCounties;
-    selection.values << awardId << firstDay;
+    selection.add(workedHolds(awardId));
+    selection.add(dateFrom(firstDay));
+    selection.add(twoCounties());
     selection.orderTail = QStringLiteral("q.[County ID], q.[QSO ID]");
     replay(selection, [&](const LoggedQso& qso, colGenericBook& book) {
         // Both stations must hold the award on the day, as posting asks.
@@ -291,8 +289,8 @@ void BookRebuild::RecreateCallBook()
     const int size = AwardChain::CallBookSize(*m_book);
     const BookRebuildAwards& held = awards();
     Selection selection;
-    selection.conditions << HeldAward << QStringLiteral("q.[County ID] BETWEEN 1 AND 4000");
-    selection.values << awardId;
+    selection.add(workedHolds(awardId));
+    selection.add(hisCountyBetween(1, 4000));
 
     // Each station with its first QSO after it earned the award, in the order posting would
     // have met them, until the book is complete.

@@ -103,7 +103,7 @@ void BookRebuild::RecreateBingoNatural()
 
     Selection selection;
     // As posting does: the counties only, independent cities not.
-    selection.conditions << QStringLiteral("q.[County ID] BETWEEN 1 AND 4000");
+    selection.add(hisCountyBetween(1, 4000));
     const SelectedQsos rows = select(selection);
     colGenericBook book;
     for (int i = 0; i < rows.size(); ++i) {

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <limits>
+#include <sqlite3.h>
 #include <optional>
 
 namespace {
@@ -228,6 +229,7 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
     m_awards.reset();
     m_qsos.reset();
     m_prefixWalk.reset();
+    m_numberSets.clear();
     m_running = true;
     const QDateTime runStart = m_session.clock().nowLocal();
     TimingFile timing(m_session, runStart);
@@ -324,6 +326,7 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
     m_awards.reset();
     m_qsos.reset();
     m_prefixWalk.reset();
+    m_numberSets.clear();
     m_progress->StopTimer();
     m_progress->reportFinished();
 
@@ -438,6 +441,88 @@ qint64 BookRebuild::momentKey(const QDateTime& moment)
 
 // --- What the rules share ---
 
+void BookRebuild::Selection::add(const Condition& condition)
+{
+    conditions << condition.sql;
+    values << condition.values;
+    testComparesCounties = true;
+    testNeedsPlainDays = testNeedsPlainDays || condition.needsPlainDays;
+    if (m_untested || !condition.test) {
+        m_untested = true;
+        test = {};
+    } else if (!test) {
+        test = condition.test;
+    } else {
+        test = [before = std::move(test), next = condition.test](const LoggedQso& q) { return before(q) && next(q); };
+    }
+}
+
+BookRebuild::Condition BookRebuild::numberIn(Number column, const QString& query, const QVariantList& values)
+{
+    Condition c;
+    c.sql = (column == Number::QsoId ? QStringLiteral("q.[QSO ID]") : QStringLiteral("q.[Call ID]")) + QStringLiteral(" IN (") + query + QLatin1Char(')');
+    c.values = values;
+    // Only a run over every book tests rows in memory.
+    if (!m_running)
+        return c;
+    QString key = query;
+    for (const QVariant& v : values)
+        key += QLatin1Char('\n') + v.toString();
+    auto known = m_numberSets.constFind(key);
+    if (known == m_numberSets.constEnd()) {
+        auto numbers = std::make_shared<QSet<qint64>>();
+        SqliteStatement st = db().prepare(query);
+        st.bindAll(values);
+        bool whole = true;
+        while (whole && st.step()) {
+            const int type = sqlite3_column_type(st.handle(), 0);
+            if (type == SQLITE_INTEGER)
+                numbers->insert(sqlite3_column_int64(st.handle(), 0));
+            else
+                whole = type == SQLITE_NULL; // a Null is in no list
+        }
+        known = m_numberSets.insert(key, whole ? numbers : nullptr);
+    }
+    if (const std::shared_ptr<const QSet<qint64>> numbers = *known) {
+        if (column == Number::QsoId)
+            c.test = [numbers](const LoggedQso& q) { return numbers->contains(q.qsoId); };
+        else
+            c.test = [numbers](const LoggedQso& q) { return q.hasCallId && numbers->contains(q.callId); };
+    }
+    return c;
+}
+
+BookRebuild::Condition BookRebuild::workedHolds(int awardId)
+{
+    return numberIn(Number::CallId, QStringLiteral("SELECT [Call ID] FROM [Worked all Counties] WHERE [Award ID] = ?"), {awardId});
+}
+
+BookRebuild::Condition BookRebuild::dateFrom(const QDate& day)
+{
+    // Compared as texts: with every date a plain day, as days.
+    return {QStringLiteral("q.[Date] >= ?"), {day}, [day](const LoggedQso& q) { return q.date.isValid() && q.date >= day; }, true};
+}
+
+BookRebuild::Condition BookRebuild::hisCountyBetween(qint64 first, qint64 last)
+{
+    return {QStringLiteral("q.[County ID] BETWEEN ? AND ?"), {first, last}, [first, last](const LoggedQso& q) { return q.hasHis && q.his >= first && q.his <= last; }};
+}
+
+BookRebuild::Condition BookRebuild::twoCounties()
+{
+    return {QStringLiteral("q.[County ID] <> q.[County ID - Mine]"), {}, [](const LoggedQso& q) { return q.hasHis && q.hasMine && q.his != q.mine; }};
+}
+
+BookRebuild::Condition BookRebuild::callIdBelow(qint64 number)
+{
+    return {QStringLiteral("q.[Call ID] < ?"), {number}, [number](const LoggedQso& q) { return q.hasCallId && q.callId < number; }};
+}
+
+BookRebuild::Condition BookRebuild::hisMobile()
+{
+    return {BookFilterRules::HisMobileSql, {}, [](const LoggedQso& q) { return q.hisMobile; }};
+}
+
 BookRebuild::SelectedQsos BookRebuild::select(const Selection& selection)
 {
     const clsFilter filter = clsFilter::LogOwnerFilter(m_session, m_bookName);
@@ -459,7 +544,8 @@ BookRebuild::SelectedQsos BookRebuild::select(const Selection& selection)
             // The book's filter is posting's test of a QSO's band and mode, put to each pair the
             // log holds once; the conditions go to the database only when they have no test.
             const std::function<bool(const LoggedQso&)> passes = bookFilterTest();
-            const bool testHolds = selection.test && (!selection.testComparesCounties || m_qsos->wholeNumbers());
+            const bool testHolds = selection.test && (!selection.testComparesCounties || m_qsos->wholeNumbers())
+                                   && (!selection.testNeedsPlainDays || m_qsos->plainDaysAndTimes());
             if (selection.conditions.isEmpty() || testHolds) {
                 auto accepts = [&](const LoggedQso& q) { return (!passes || passes(q)) && (!testHolds || selection.test(q)); };
                 if (selection.testReadsBandOnly) {

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <exception>
@@ -115,6 +116,10 @@ public:
         bool prefixSelfCredit : 1 = false;
         // Read only for a run over every book: whether the station is a YL.
         bool yl : 1 = false;
+        // Which of the Call ID, County ID and County ID - Mine are not Null (read as 0 when Null).
+        bool hasCallId : 1 = false;
+        bool hasHis : 1 = false;
+        bool hasMine : 1 = false;
 
         const QString& call() const { return *callText; }
         const QString& band() const { return *bandText; } // as stored
@@ -149,6 +154,16 @@ public:
         QList<LoggedQso> m_own;
         std::shared_ptr<const void> m_texts;
     };
+    // One condition on [QSO - Master] AS q with its values, and the same condition as a test of
+    // a read row where it has one; made once, so the two never differ.
+    struct Condition
+    {
+        QString sql;
+        QVariantList values;
+        std::function<bool(const LoggedQso&)> test; // none: only the database can tell
+        // The test holds only while every stored date is a plain day (it compares dates).
+        bool needsPlainDays = false;
+    };
     // A selection of [QSO - Master] AS q: joins, conditions (joined by AND after the book's
     // filter) with their values, and the order after date and time.
     struct Selection
@@ -166,10 +181,19 @@ public:
         bool testComparesCounties = false;
         // The test reads the QSO's band and nothing else.
         bool testReadsBandOnly = false;
+        // The test compares stored dates as days.
+        bool testNeedsPlainDays = false;
         // Every QSO the conditions pass lies on a day from firstDay to lastDay (either invalid
         // for no bound): a run walks only those days of the log.
         QDate firstDay;
         QDate lastDay;
+
+        // Adds the condition and its test; one without a test leaves the selection to the
+        // database.
+        void add(const Condition& condition);
+
+    private:
+        bool m_untested = false;
     };
 
 private:
@@ -189,6 +213,24 @@ private:
     const BookRebuildAwards& awards();
     qint64 ownCallId();
     SqliteDatabase& db();
+
+    // Conditions a rule's selection is made of.
+    enum class Number { QsoId, CallId };
+    // The QSO's QSO ID or Call ID among the whole numbers the query (with its values) gives;
+    // the numbers are read once per run.
+    Condition numberIn(Number column, const QString& query, const QVariantList& values = {});
+    // The worked station holds the award, on whatever day.
+    Condition workedHolds(int awardId);
+    // The stored date on or after the day.
+    static Condition dateFrom(const QDate& day);
+    // The QSO's own county lies between the two, both counted.
+    static Condition hisCountyBetween(qint64 first, qint64 last);
+    // His county and mine differ.
+    static Condition twoCounties();
+    // The worked station's Call ID below the number.
+    static Condition callIdBelow(qint64 number);
+    // His operation was "M".
+    static Condition hisMobile();
 
     // The selection's rows in date and time order, with "Total Records: " listed.
     SelectedQsos select(const Selection& selection);
@@ -289,6 +331,9 @@ private:
     std::unique_ptr<BookRebuildAwards> m_awards;
     std::unique_ptr<BookRebuildQsos> m_qsos; // the log's QSOs, while a run lasts
     std::optional<PrefixWalk> m_prefixWalk;
+    // The whole numbers of numberIn()'s queries, read once per run; none for a query that gives
+    // other values.
+    QHash<QString, std::shared_ptr<const QSet<qint64>>> m_numberSets;
     bool m_running = false;
 
     // The book being rebuilt.

@@ -301,6 +301,9 @@ BookRebuild::LoggedQso BookRebuildQsos::rowOf(const SqliteStatement& st, TextPoo
     r.callText = texts.text(st, Call);
     r.his = numberOf(st, County);
     r.mine = numberOf(st, CountyMine);
+    r.hasCallId = sqlite3_column_type(h, CallId) != SQLITE_NULL;
+    r.hasHis = sqlite3_column_type(h, County) != SQLITE_NULL;
+    r.hasMine = sqlite3_column_type(h, CountyMine) != SQLITE_NULL;
     r.date = sqlite3_column_type(h, Day) == SQLITE_NULL ? QDate() : QDate::fromJulianDay(sqlite3_column_int64(h, Day));
     r.moment = BookRebuild::momentKey(r.date, int(sqlite3_column_int64(h, At)) * 1000);
     r.bandText = texts.text(st, Band);
@@ -393,6 +396,9 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log)
         r.callText = m_texts.text(st, ReadCall);
         r.his = numberOf(st, ReadCounty);
         r.mine = numberOf(st, ReadCountyMine);
+        r.hasCallId = sqlite3_column_type(h, ReadCallId) != SQLITE_NULL;
+        r.hasHis = sqlite3_column_type(h, ReadCounty) != SQLITE_NULL;
+        r.hasMine = sqlite3_column_type(h, ReadCountyMine) != SQLITE_NULL;
         r.date = day ? QDate::fromJulianDay(*day) : QDate();
         r.moment = BookRebuild::momentKey(r.date, int(at) * 1000);
         r.bandText = m_texts.text(st, ReadBand);

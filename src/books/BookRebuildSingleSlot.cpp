@@ -11,7 +11,12 @@
 #include "directory/CountyHunterDirectory.h"
 #include "directory/clsCountyHunter.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteText.h"
 #include "qso/QsoText.h"
+
+#include <QHash>
+#include <QSet>
+#include <sqlite3.h>
 
 namespace {
 
@@ -90,8 +95,8 @@ void BookRebuild::RecreateBigRig()
     // a mark counts while its station is a big rig of the directory, as in posting.
     db().exec(QStringLiteral("DELETE FROM [Big Rigs] WHERE [Call ID] = -1"));
     Selection selection;
-    selection.conditions << QStringLiteral("q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Big Rig])")
-                         << QStringLiteral("EXISTS (SELECT 1 FROM [Big Rigs] AS r WHERE r.[Call ID] = q.[Call ID])");
+    selection.add(numberIn(Number::QsoId, QStringLiteral("SELECT [QSO ID] FROM [QSO - Big Rig]")));
+    selection.add(numberIn(Number::CallId, QStringLiteral("SELECT [Call ID] FROM [Big Rigs]")));
     replayCounties(selection, false);
 }
 
@@ -124,9 +129,31 @@ void BookRebuild::RecreateCallCombo()
 void BookRebuild::RecreateDigital()
 {
     GenericBookClearAll();
-    Selection selection;
     // The mode without its blanks, as posting asks [Modes] of it.
-    selection.conditions << QStringLiteral("trim(q.[Mode]) COLLATE NOCASE IN (SELECT [Mode] FROM [Modes] WHERE [Type] = 'Data' COLLATE NOCASE)");
+    Condition data;
+    data.sql = QStringLiteral("trim(q.[Mode]) COLLATE NOCASE IN (SELECT [Mode] FROM [Modes] WHERE [Type] = 'Data' COLLATE NOCASE)");
+    // The data modes' texts as NOCASE compares them; a list holding other values is left to
+    // the database.
+    QSet<QString> modes;
+    bool texts = true;
+    SqliteStatement st = db().prepare(QStringLiteral("SELECT [Mode] FROM [Modes] WHERE [Type] = 'Data' COLLATE NOCASE"));
+    while (texts && st.step()) {
+        const int type = sqlite3_column_type(st.handle(), 0);
+        if (type == SQLITE_TEXT)
+            modes.insert(SqliteText::noCaseKey(st.text(0)));
+        else
+            texts = type == SQLITE_NULL;
+    }
+    if (texts) {
+        data.test = [modes, known = QHash<const QString*, bool>()](const LoggedQso& q) mutable {
+            auto it = known.constFind(q.modeText);
+            if (it == known.constEnd())
+                it = known.insert(q.modeText, !q.mode().isNull() && modes.contains(SqliteText::noCaseKey(SqliteText::trim(q.mode()))));
+            return *it;
+        };
+    }
+    Selection selection;
+    selection.add(data);
     replayCounties(selection, true);
 }
 
@@ -143,7 +170,7 @@ void BookRebuild::RecreateQRP()
 {
     GenericBookClearAll();
     Selection selection;
-    selection.conditions << QStringLiteral("q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - QRP])");
+    selection.add(numberIn(Number::QsoId, QStringLiteral("SELECT [QSO ID] FROM [QSO - QRP]")));
     replayCounties(selection, false);
 }
 
@@ -153,6 +180,7 @@ void BookRebuild::RecreateYL()
     m_progress->setCountCaption(QStringLiteral(" His Counties:"));
     const bool selfCredit = CountyHunterDirectory::of(m_session).own().IsYl();
     Selection selection;
-    selection.conditions << QStringLiteral("q.[Call ID] IN (SELECT [Call ID] FROM [YLs])") << HisMobileSql;
+    selection.add(numberIn(Number::CallId, QStringLiteral("SELECT [Call ID] FROM [YLs]")));
+    selection.add(hisMobile());
     replayCounties(selection, selfCredit);
 }
