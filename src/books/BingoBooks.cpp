@@ -67,7 +67,7 @@ bool clsBook::PostBingoCinco(bool selfCredit)
 
 void BookRebuild::RecreateBingoCinco()
 {
-    const StationAwards bingo(db(), AwardIds::Bingo, AwardIds::LastBingo);
+    const StationAwards& bingo = stationAwards(AwardIds::Bingo, AwardIds::LastBingo);
     const qint64 owner = ownCallId();
     const int width = m_book->slotCount;
     auto holdsBingo = [&](qint64 callId, const QDate& date) {

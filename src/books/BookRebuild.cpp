@@ -6,6 +6,7 @@
 #include "books/BookRebuildAwards.h"
 #include "books/BookFilterRules.h"
 #include "books/BookRebuildQsos.h"
+#include "books/StationAwards.h"
 #include "books/clsFilter.h"
 #include "books/colGenericBook.h"
 #include "core/AwardIds.h"
@@ -209,6 +210,14 @@ const BookRebuildAwards& BookRebuild::awards()
     return *m_awards;
 }
 
+const StationAwards& BookRebuild::stationAwards(int firstId, int lastId)
+{
+    std::shared_ptr<const StationAwards>& held = m_stationAwards[{firstId, lastId}];
+    if (!held)
+        held = std::make_shared<const StationAwards>(db(), firstId, lastId);
+    return *held;
+}
+
 void BookRebuild::resetPanel()
 {
     m_progress->setCountCaption(QStringLiteral(" Counties:"));
@@ -227,6 +236,7 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
 
     // The award dates and the log's QSOs are read once for the whole run.
     m_awards.reset();
+    m_stationAwards.clear();
     m_qsos.reset();
     m_prefixWalk.reset();
     m_numberSets.clear();
@@ -324,6 +334,7 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
     m_progress->yieldIfDue();
     m_running = false;
     m_awards.reset();
+    m_stationAwards.clear();
     m_qsos.reset();
     m_prefixWalk.reset();
     m_numberSets.clear();
@@ -340,11 +351,15 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
 bool BookRebuild::RecreateBook(const QString& bookOrTable)
 {
     const bool ownRun = !m_running;
-    if (ownRun)
+    if (ownRun) {
         m_awards.reset();
+        m_stationAwards.clear();
+    }
     const BookResult result = rebuildInTransaction(bookOrTable);
-    if (ownRun)
+    if (ownRun) {
         m_awards.reset();
+        m_stationAwards.clear();
+    }
     return result == BookResult::Done;
 }
 

@@ -24,6 +24,7 @@ class BookRebuildQsos;
 class ProgressReporter;
 class Session;
 class SqliteDatabase;
+class StationAwards;
 class colGenericBook;
 struct SqlCondition;
 
@@ -211,6 +212,8 @@ private:
     void resetPanel();
     // Loads the award dates a run needs, once.
     const BookRebuildAwards& awards();
+    // Every station's awards firstId to lastId, read once while a run or a book's rebuild lasts.
+    const StationAwards& stationAwards(int firstId, int lastId);
     qint64 ownCallId();
     SqliteDatabase& db();
 
@@ -329,6 +332,7 @@ private:
     BookNeeds* m_needs = nullptr;
     QString m_recalculated;
     std::unique_ptr<BookRebuildAwards> m_awards;
+    QHash<std::pair<int, int>, std::shared_ptr<const StationAwards>> m_stationAwards;
     std::unique_ptr<BookRebuildQsos> m_qsos; // the log's QSOs, while a run lasts
     std::optional<PrefixWalk> m_prefixWalk;
     // The whole numbers of numberIn()'s queries, read once per run; none for a query that gives

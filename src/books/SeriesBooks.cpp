@@ -193,9 +193,8 @@ void BookRebuild::RecreateSeriesBook()
     RecreateNthTimeBooks(true, credits);
     // Posting gives a county to the first QSO, in date and time order, that earns it, whether
     // for his county or as self credit for mine; within one QSO his county comes first.
-    std::stable_sort(credits.begin(), credits.end(), [](const SeriesCredit& a, const SeriesCredit& b) {
-        if (a.county != b.county)
-            return a.county < b.county;
+    // Each county's first credit is kept: the earliest given wins a tie.
+    auto before = [](const SeriesCredit& a, const SeriesCredit& b) {
         if (a.card != b.card)
             return a.card < b.card;
         if (a.moment != b.moment)
@@ -203,9 +202,17 @@ void BookRebuild::RecreateSeriesBook()
         if (qAbs(a.stored) != qAbs(b.stored))
             return qAbs(a.stored) < qAbs(b.stored);
         return !a.self && b.self;
-    });
-    colGenericBook book;
+    };
+    QHash<qint64, SeriesCredit> first;
     for (const SeriesCredit& c : credits) {
+        auto it = first.find(c.county);
+        if (it == first.end())
+            first.insert(c.county, c);
+        else if (before(c, *it))
+            *it = c;
+    }
+    colGenericBook book;
+    for (const SeriesCredit& c : std::as_const(first)) {
         if (book.Add(c.county, c.stored))
             m_progress->setCount(QString::number(++m_created));
     }
@@ -341,9 +348,7 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
 
     // Self credit asks nothing of the station.
     const SeriesStation station = selfCredit ? SeriesStation::Any : traits.station;
-    std::optional<StationAwards> stars;
-    if (station != SeriesStation::Any)
-        stars.emplace(db(), 1001, 1999);
+    const StationAwards* stars = station != SeriesStation::Any ? &stationAwards(AwardIds::Polaris, 1999) : nullptr;
     QHash<qint64, QString> names;
     if (station == SeriesStation::BingoOrNoStar)
         names = countyNames(db());
@@ -366,7 +371,7 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
             if (stars->countBy(r.callId, r.date, 1999) > 0)
                 continue;
         } else if (station == SeriesStation::BingoOrNoStar) {
-            if (!CountyHunters::BingoLettersFit(r.call(), names.value(r.his)) && stars->countBy(r.callId, r.date, 1999) == 0)
+            if (stars->countBy(r.callId, r.date, 1999) == 0 && !CountyHunters::BingoLettersFit(r.call(), names.value(r.his)))
                 continue;
         }
         const qint64 county = selfCredit || byMine ? r.mine : r.his;

@@ -249,7 +249,7 @@ bool holdsBy(const StationAwards& awards, qint64 callId, int awardId, const QDat
 
 void BookRebuild::Recreate5Star()
 {
-    const StationAwards stars(db(), AwardIds::Polaris, 1999);
+    const StationAwards& stars = stationAwards(AwardIds::Polaris, 1999);
     const qint64 owner = ownCallId();
     const int width = m_book->slotCount;
     replaySlots([&](const LoggedQso& r, QMap<qint64, SlotCreditRules::Row>& book) {
@@ -266,8 +266,8 @@ void BookRebuild::Recreate5Star()
 
 void BookRebuild::RecreateStarXX()
 {
-    const StationAwards stars(db(), AwardIds::Polaris, 1999);
-    const StationAwards fiveStars(db(), AwardIds::FiveStar, AwardIds::FiveStar);
+    const StationAwards& stars = stationAwards(AwardIds::Polaris, 1999);
+    const StationAwards& fiveStars = stationAwards(AwardIds::FiveStar, AwardIds::FiveStar);
     const qint64 owner = ownCallId();
     const int width = m_book->slotCount;
     replaySlots([&](const LoggedQso& r, QMap<qint64, SlotCreditRules::Row>& book) {
