@@ -616,6 +616,15 @@ std::function<bool(const BookRebuild::LoggedQso&)> BookRebuild::bookFilterTest()
     };
 }
 
+BookRebuildQsos* BookRebuild::plainRunQsos()
+{
+    if (!m_running)
+        return nullptr;
+    if (!m_qsos)
+        m_qsos = std::make_unique<BookRebuildQsos>(db());
+    return m_qsos->wholeNumbers() && m_qsos->plainDaysAndTimes() ? m_qsos.get() : nullptr;
+}
+
 void BookRebuild::step(int position, int total)
 {
     // The panel is told every few hundred records: often enough to watch, cheap on a big log.

@@ -107,6 +107,10 @@ public:
         const QString* bandText = &noText();
         const QString* modeText = &noText();
         const QString* dayText = &noText();
+        // Read only for a run over every book: the stored time's bytes, first byte highest, so
+        // that times of at most eight bytes order as the database orders their texts; 0 for a
+        // time of another form.
+        quint64 timeKey = 0;
         // Read only for a run over every book: the minute of the day of the stored time as
         // YlomBooks::MinuteOfDay reads it, -1 for none.
         qint16 minute = -1;
@@ -234,6 +238,10 @@ private:
     static Condition callIdBelow(qint64 number);
     // His operation was "M".
     static Condition hisMobile();
+
+    // The log's QSOs as a run over every book reads them once; none outside such a run, or when
+    // the rows cannot give what the database gives (whole numbers, plain days and times).
+    BookRebuildQsos* plainRunQsos();
 
     // The selection's rows in date and time order, with "Total Records: " listed.
     SelectedQsos select(const Selection& selection);

@@ -3,6 +3,7 @@
 #include "books/BookFilterRules.h"
 #include "books/UsaPaBooks.h"
 #include "books/YlomBooks.h"
+#include "qso/QsoText.h"
 #include "platform/SqliteDatabase.h"
 
 #include <sqlite3.h>
@@ -407,6 +408,10 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log)
         markOperations(r, st, ReadOperationHis, ReadOperationMine);
         if (timeRead) {
             r.minute = qint16(at / 60);
+            const auto* time = sqlite3_column_text(h, ReadTime);
+            const int bytes = sqlite3_column_bytes(h, ReadTime);
+            for (int n = 0; n < 8; ++n)
+                r.timeKey = (r.timeKey << 8) | (n < bytes ? time[n] : 0);
         } else {
             const std::optional<int> minute = YlomBooks::MinuteOfDay(st.value(ReadTime).toString());
             r.minute = qint16(minute.value_or(-1));
@@ -525,6 +530,21 @@ BookRebuild::SelectedQsos BookRebuildQsos::inTableOrder(const std::function<bool
     if (!m_tablePlace.empty())
         std::sort(at.begin(), at.end(), [&](int a, int b) { return m_tablePlace[size_t(a)] < m_tablePlace[size_t(b)]; });
     return BookRebuild::SelectedQsos(&m_rows, std::move(at));
+}
+
+int BookRebuildQsos::keyOf(const QString* text)
+{
+    auto it = m_keyOfText.constFind(text);
+    if (it != m_keyOfText.constEnd())
+        return *it;
+    const QString key = text->isNull() ? QString(QLatin1String("")) : QsoText::key(*text);
+    auto known = m_keyNumbers.constFind(key);
+    if (known == m_keyNumbers.constEnd()) {
+        known = m_keyNumbers.insert(key, int(m_keyTexts.size()));
+        m_keyTexts.push_back(key);
+    }
+    m_keyOfText.insert(text, *known);
+    return *known;
 }
 
 int BookRebuildQsos::positionOf(qint64 rowid) const

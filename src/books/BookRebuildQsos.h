@@ -46,6 +46,7 @@ public:
     bool wholeNumbers() const { return m_wholeNumbers; }
     // Every QSO's date is "YYYY-MM-DD" and no more, and its time one SQLite reads: the order of
     // day and time is then the order of the stored date and of time() of the stored time.
+    // Each row's timeKey then orders as its stored time.
     bool plainDaysAndTimes() const { return m_plainDaysAndTimes; }
     // The rows carry their minute of the day and YL mark (the shared database has its [YLs]).
     bool ylsRead() const { return m_ylsRead; }
@@ -84,6 +85,11 @@ public:
     // The QSO's time of day as text SQLite's time functions read.
     static QString timeOfDay();
 
+    // A number for the text's key as QsoText::keySql() makes it (Null as empty): texts with one
+    // key get one number; keyText() gives the key back.
+    int keyOf(const QString* text);
+    const QString& keyText(int key) const { return m_keyTexts[size_t(key)]; }
+
     // The place in the table's order of the row with the rowid; -1 for none.
     int positionOf(qint64 rowid) const;
     qsizetype size() const { return m_rows.size(); }
@@ -111,4 +117,7 @@ private:
     std::vector<int> m_position;          // rowid -> place in m_rows, -1 for none
     std::vector<std::pair<qint64, int>> m_sparse; // (rowid, place) by rowid, when rowids lie far apart
     QHash<QString, std::vector<int>> m_orders;
+    QHash<const QString*, int> m_keyOfText;
+    QHash<QString, int> m_keyNumbers;
+    std::vector<QString> m_keyTexts;
 };

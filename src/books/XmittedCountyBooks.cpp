@@ -7,6 +7,7 @@
 #include "books/BookFilterRules.h"
 #include "books/BookRebuild.h"
 #include "books/BookRebuildAwards.h"
+#include "books/BookRebuildQsos.h"
 #include "books/LogTableCache.h"
 #include "books/clsBook.h"
 #include "books/StationAwards.h"
@@ -32,6 +33,9 @@
 #include <QSet>
 #include <QTextStream>
 #include <algorithm>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -205,6 +209,67 @@ void BookRebuild::RecreateXmittedCounties()
     GenericBookClearAll();
     // Posting offers a QSO to the book through its filter, a DX or no-county QSO also directly.
     const SqlCondition filter = bookFilter();
+    if (BookRebuildQsos* qsos = plainRunQsos()) {
+        // The log a run has read, as the statement below reads it: the first QSO of each county,
+        // date, band and mode by its stored time, the entries in the order of those keys.
+        const std::function<bool(const LoggedQso&)> passes = bookFilterTest();
+        struct First
+        {
+            qint64 county;
+            const QString* day;
+            int band;
+            int mode;
+            quint64 time;
+            qint64 qsoId;
+        };
+        // Keyed by county, day, band and mode: the day's text is one per day in the run's pool.
+        auto keyOf = [](const First& f) { return std::make_tuple(f.county, f.day, f.band, f.mode); };
+        struct KeyHash
+        {
+            size_t operator()(const std::tuple<qint64, const QString*, int, int>& k) const
+            {
+                return qHashMulti(0, std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k));
+            }
+        };
+        std::unordered_map<std::tuple<qint64, const QString*, int, int>, First, KeyHash> firsts;
+        const SelectedQsos all = qsos->all();
+        qsizetype mobile = 0;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            const LoggedQso& q = all[i];
+            if (!q.mobileMine || !q.hasMine || q.mine <= 0 || q.mine >= 4000)
+                continue;
+            if (passes && !passes(q) && !(q.hasHis && (q.his == 0 || q.his == 9999)))
+                continue;
+            ++mobile;
+            const First f{q.mine, q.dayText, qsos->keyOf(q.bandText), qsos->keyOf(q.modeText), q.timeKey, q.qsoId};
+            auto [it, added] = firsts.try_emplace(keyOf(f), f);
+            if (!added && std::tie(f.time, f.qsoId) < std::tie(it->second.time, it->second.qsoId))
+                it->second = f;
+        }
+        m_log->addLine(QStringLiteral("Total Records: ") + QString::number(mobile));
+        std::vector<First> entries;
+        entries.reserve(firsts.size());
+        for (const auto& [key, first] : firsts)
+            entries.push_back(first);
+        std::sort(entries.begin(), entries.end(), [&](const First& a, const First& b) {
+            if (a.county != b.county)
+                return a.county < b.county;
+            if (a.day != b.day)
+                return *a.day < *b.day;
+            if (a.band != b.band)
+                return qsos->keyText(a.band) < qsos->keyText(b.band);
+            return qsos->keyText(a.mode) < qsos->keyText(b.mode);
+        });
+        SqliteStatement insert = db().prepare(QStringLiteral("INSERT INTO [Book - Xmitted Counties] ([County ID], [QSO ID]) VALUES (?, ?)"));
+        for (const First& e : entries) {
+            insert.bindInteger(1, e.county);
+            insert.bindInteger(2, e.qsoId);
+            insert.run();
+        }
+        m_created = int(entries.size());
+        m_progress->setCount(QString::number(m_created));
+        return;
+    }
     QString mobile = QStringLiteral("FROM [QSO - Master] AS q NOT INDEXED WHERE upper(trim(q.[Operation - Mine])) = 'M' AND q.[County ID - Mine] > 0 AND q.[County ID - Mine] < 4000");
     if (!filter.sql.isEmpty())
         mobile += QStringLiteral(" AND (") + filter.sql + QStringLiteral("1 OR q.[County ID] IN (0, 9999))");
@@ -223,9 +288,6 @@ void BookRebuild::RecreateXmittedCounties()
 void BookRebuild::RecreateXmittedCountiesMG()
 {
     GenericBookClearAll();
-    SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID - Mine], substr(q.[Date], 1, 10) FROM [QSO - Master] AS q NOT INDEXED "
-                                                     "WHERE upper(trim(q.[Operation - Mine])) = 'M' AND q.[County ID - Mine] > 0 AND q.[County ID - Mine] < 4000 "
-                                                     "ORDER BY q.[Date], q.[County ID - Mine], q.[Time], q.[QSO ID]"));
     struct Row
     {
         qint64 qsoId;
@@ -233,8 +295,28 @@ void BookRebuild::RecreateXmittedCountiesMG()
         QString date;
     };
     QList<Row> rows;
-    while (st.step())
-        rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString()});
+    if (BookRebuildQsos* qsos = plainRunQsos()) {
+        // The log a run has read, in the statement's order below: date, county, stored time.
+        const SelectedQsos all = qsos->all();
+        std::vector<const LoggedQso*> mobile;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            const LoggedQso& q = all[i];
+            if (q.mobileMine && q.hasMine && q.mine > 0 && q.mine < 4000)
+                mobile.push_back(&q);
+        }
+        std::stable_sort(mobile.begin(), mobile.end(), [](const LoggedQso* a, const LoggedQso* b) {
+            return std::tie(a->date, a->mine, a->timeKey, a->qsoId) < std::tie(b->date, b->mine, b->timeKey, b->qsoId);
+        });
+        rows.reserve(qsizetype(mobile.size()));
+        for (const LoggedQso* q : mobile)
+            rows.append({q->qsoId, q->mine, q->day()});
+    } else {
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID - Mine], substr(q.[Date], 1, 10) FROM [QSO - Master] AS q NOT INDEXED "
+                                                         "WHERE upper(trim(q.[Operation - Mine])) = 'M' AND q.[County ID - Mine] > 0 AND q.[County ID - Mine] < 4000 "
+                                                         "ORDER BY q.[Date], q.[County ID - Mine], q.[Time], q.[QSO ID]"));
+        while (st.step())
+            rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString()});
+    }
     m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
     m_progress->setProgressMax(int(rows.size()));
     // Nothing is posted once I hold Master Gold.

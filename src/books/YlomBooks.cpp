@@ -17,6 +17,8 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <tuple>
+#include <vector>
 #include <sqlite3.h>
 
 namespace YlomBooks {
@@ -179,23 +181,41 @@ void BookRebuild::RecreateYLOM()
         return QString::number(county) + QLatin1Char('|') + date + QLatin1Char('|') + QsoText::key(band) + QLatin1Char('|') + QsoText::key(mode);
     };
     // The YL QSOs the book's filter lets through, county by county.
-    const SqlCondition filter = bookFilter();
-    SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[County ID], substr(q.[Date], 1, 10), q.[Band], q.[Mode] FROM [QSO - Master] AS q NOT INDEXED "
-                                                     "WHERE q.[Call ID] IN (SELECT [Call ID] FROM [YLs]) AND q.[County ID] > 0 AND ")
-                                      + filter.sql
-                                      + QStringLiteral("q.[County ID] < 4000 AND upper(trim(q.[Operation - His])) = 'M' "
-                                                       "ORDER BY q.[County ID], q.[Date], q.[Time], q.[QSO ID]"));
-    st.bindAll(filter.values);
     QList<QPair<qint64, QString>> yls;
     // The days of each county and the groups that a YL QSO asks for: only those are kept below.
     QHash<qint64, QSet<QString>> wantedDays;
     QSet<QString> wantedGroups;
-    while (st.step()) {
-        const qint64 county = st.value(0).toLongLong();
-        const QString day = st.value(1).toString();
-        yls.append({county, keyOf(county, day, st.value(2).toString(), st.value(3).toString())});
+    auto wanted = [&](qint64 county, const QString& day, const QString& band, const QString& mode) {
+        yls.append({county, keyOf(county, day, band, mode)});
         wantedDays[county].insert(day);
         wantedGroups.insert(yls.last().second);
+    };
+    BookRebuildQsos* const read = plainRunQsos();
+    if (read && read->ylsRead()) {
+        // The log a run has read, in the statement's order below: county, date, stored time.
+        const std::function<bool(const LoggedQso&)> passes = bookFilterTest();
+        const SelectedQsos all = read->all();
+        std::vector<const LoggedQso*> ylQsos;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            const LoggedQso& q = all[i];
+            if (q.yl && q.hisMobile && q.hasHis && q.his > 0 && q.his < 4000 && (!passes || passes(q)))
+                ylQsos.push_back(&q);
+        }
+        std::stable_sort(ylQsos.begin(), ylQsos.end(), [](const LoggedQso* a, const LoggedQso* b) {
+            return std::tie(a->his, a->date, a->timeKey, a->qsoId) < std::tie(b->his, b->date, b->timeKey, b->qsoId);
+        });
+        for (const LoggedQso* q : ylQsos)
+            wanted(q->his, q->day(), q->band(), q->mode());
+    } else {
+        const SqlCondition filter = bookFilter();
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[County ID], substr(q.[Date], 1, 10), q.[Band], q.[Mode] FROM [QSO - Master] AS q NOT INDEXED "
+                                                         "WHERE q.[Call ID] IN (SELECT [Call ID] FROM [YLs]) AND q.[County ID] > 0 AND ")
+                                          + filter.sql
+                                          + QStringLiteral("q.[County ID] < 4000 AND upper(trim(q.[Operation - His])) = 'M' "
+                                                           "ORDER BY q.[County ID], q.[Date], q.[Time], q.[QSO ID]"));
+        st.bindAll(filter.values);
+        while (st.step())
+            wanted(st.value(0).toLongLong(), st.value(1).toString(), st.value(2).toString(), st.value(3).toString());
     }
 
     // Every QSO with a mobile in a county of those groups, grouped by county, date, band and
