@@ -268,17 +268,7 @@ int NeedsEngine::fill(const NeedKinds::Kind& kind, const QString& table, const Q
         if (needs.contains(id))
             return;
         const NeedQueries::Texts texts = NeedQueries::textsOf(kind, row, fiveBands);
-        clsBookNeed need;
-        need.CountyID = qint32(id);
-        need.County = county;
-        need.State = state;
-        need.CountyCount = countyCount;
-        need.BookName = bookName;
-        need.NeedType = needType;
-        need.MiscText = texts.misc;
-        need.Modes5Mode = texts.modes;
-        need.CallsStarXX = texts.calls;
-        needs.Add(std::move(need), id);
+        needs.Add(id, {county, state, countyCount, bookName, needType, texts.misc, texts.modes, texts.calls});
     };
 
     QString placeholderCount;

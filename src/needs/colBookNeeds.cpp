@@ -51,12 +51,17 @@ quint32 colBookNeeds::text(const QString& value, Field field)
     return m_lastText[field];
 }
 
-void colBookNeeds::append(const clsBookNeed& need, std::optional<qint64> countyId)
+colBookNeeds::Fields colBookNeeds::fieldsOf(const clsBookNeed& need)
+{
+    return {need.County, need.State, need.CountyCount, need.BookName, need.NeedType, need.MiscText, need.Modes5Mode, need.CallsStarXX};
+}
+
+void colBookNeeds::append(qint32 countyIdField, const Fields& need, std::optional<qint64> countyId)
 {
     if (countyId && contains(*countyId))
         throw std::invalid_argument("The needs of " + need.BookName.toStdString() + " hold the county " + std::to_string(*countyId) + " already");
     Row row;
-    row.countyId = need.CountyID;
+    row.countyId = countyIdField;
     row.keyed = countyId.has_value();
     row.county = text(need.County, County);
     row.state = text(need.State, State);
@@ -74,18 +79,23 @@ void colBookNeeds::append(const clsBookNeed& need, std::optional<qint64> countyI
 void colBookNeeds::Add(const clsBookNeed& need, const QString& key)
 {
     if (key.isEmpty()) {
-        append(need, std::nullopt);
+        append(need.CountyID, fieldsOf(need), std::nullopt);
         return;
     }
     const std::optional<qint64> county = countyOf(key);
     if (!county)
         throw std::invalid_argument("The needs of " + need.BookName.toStdString() + " are filed by County ID, not by " + key.toStdString());
-    append(need, county);
+    append(need.CountyID, fieldsOf(need), county);
 }
 
 void colBookNeeds::Add(const clsBookNeed& need, qint64 countyId)
 {
-    append(need, countyId);
+    append(need.CountyID, fieldsOf(need), countyId);
+}
+
+void colBookNeeds::Add(qint64 countyId, const Fields& need)
+{
+    append(qint32(countyId), need, countyId);
 }
 
 clsBookNeed colBookNeeds::record(int row) const

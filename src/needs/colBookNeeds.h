@@ -26,6 +26,21 @@ public:
     void Add(const clsBookNeed& need, const QString& key);
     // Files the record under its County ID; the same duplicate rule.
     void Add(const clsBookNeed& need, qint64 countyId);
+    // A record's texts as the caller holds them, in clsBookNeed's order: a load files thousands
+    // of needs without making each a whole record first.
+    struct Fields
+    {
+        const QString& County;
+        const QString& State;
+        const QString& CountyCount;
+        const QString& BookName;
+        const QString& NeedType;
+        const QString& MiscText;
+        const QString& Modes5Mode;
+        const QString& CallsStarXX;
+    };
+    // Files a record of these texts with the County ID, under it; the same duplicate rule.
+    void Add(qint64 countyId, const Fields& need);
     // The record filed under the key, else the placeholder, else (a collection loaded without
     // one) an empty record with County ID 0.
     clsBookNeed Item(const QString& key) const;
@@ -102,7 +117,8 @@ private:
 
     int rowOf(qint64 countyId) const;
     void index(qint64 countyId, int row);
-    void append(const clsBookNeed& need, std::optional<qint64> countyId);
+    void append(qint32 countyIdField, const Fields& need, std::optional<qint64> countyId);
+    static Fields fieldsOf(const clsBookNeed& need);
     quint32 text(const QString& value, Field field);
     clsBookNeed record(int row) const;
 
