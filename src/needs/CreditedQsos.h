@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include <QHash>
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
@@ -28,6 +28,12 @@ private:
         Qso qso;
         bool found = false;
     };
-    // Every ID asked for; those the log has no QSO of stay not found.
-    QHash<qint64, Entry> m_qsos;
+    // The mode as a text kept already: a log holds a few modes over thousands of QSOs.
+    QString modeOf(const char* utf8, int bytes);
+
+    // Every ID asked for, lowest first, and beside each its QSO; those the log has no QSO of
+    // stay not found.
+    std::vector<qint64> m_ids;
+    std::vector<Entry> m_entries;
+    std::vector<std::pair<QByteArray, QString>> m_modes;
 };

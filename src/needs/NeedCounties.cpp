@@ -26,11 +26,21 @@ NeedCounties::NeedCounties(SqliteDatabase& log)
                                                       " WHERE c.[County ID] < 4000 ORDER BY c.[County ID]"));
     sqlite3_stmt* h = rows.handle();
     QHash<qint64, QString> counts; // the counts repeat state by state: each text made once
+    QHash<QByteArray, QString> states; // so do the states
     while (rows.step()) {
         County c;
         c.id = rows.integer(0);
         c.county = rows.value(1).toString();
-        c.state = rows.value(2).toString();
+        if (sqlite3_column_type(h, 2) == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(h, 2));
+            const QByteArray state = QByteArray::fromRawData(text, sqlite3_column_bytes(h, 2));
+            auto it = states.constFind(state);
+            if (it == states.constEnd())
+                it = states.insert(QByteArray(state.constData(), state.size()), QString::fromUtf8(state));
+            c.state = *it;
+        } else {
+            c.state = rows.value(2).toString();
+        }
         const QVariant count = rows.value(3);
         if (count.typeId() == QMetaType::LongLong) {
             auto it = counts.constFind(count.toLongLong());

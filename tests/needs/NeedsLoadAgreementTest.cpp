@@ -23,6 +23,10 @@ protected:
             addQso(101 + n, QLatin1String(calls[n % 3]), QLatin1String(modes[n % 3]));
         // The row the user's log keeps under QSO ID 0, which a slot of text is compared with.
         log().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Mode]) VALUES (0, 'K0ZERO', 'FM')"));
+        // QSOs found at the row number of their ID, and one whose row number is another's ID;
+        // modes that differ only in case.
+        log().exec(QStringLiteral("INSERT INTO [QSO - Master] (rowid, [QSO ID], [Call], [Mode]) VALUES (5000, 5000, 'K5ROW', 'FT8'),"
+                                  " (5001, 5002, 'K6ODD', 'cw'), (6000, 5001, 'K7FAR', 'Cw')"));
 
         credit(QStringLiteral(" 20 Meters"), {Ids::AkFirst, Ids::IaOBrien, Ids::VaFairfax});
         insert(QStringLiteral(" 20 Meters"), QStringLiteral("[County ID], [QSO ID]"), {QStringLiteral("'abc', 5")});
@@ -46,12 +50,14 @@ protected:
                 QStringLiteral("306, 999999, 'x', 103, 104, NULL"), QStringLiteral("3990, 104, NULL, NULL, NULL, NULL"),
                 QStringLiteral("1180, 103, 101, NULL, NULL, NULL"),
                 // Rows of counties the county list does not hold.
-                QStringLiteral("4100, NULL, NULL, NULL, NULL, NULL"), QStringLiteral("-7, 101, NULL, NULL, NULL, NULL")});
+                QStringLiteral("4100, NULL, NULL, NULL, NULL, NULL"), QStringLiteral("-7, 101, NULL, NULL, NULL, NULL"),
+                QStringLiteral("597, 5001, 5000, -5002, 101, NULL")});
 
         insert(QStringLiteral("Star XX"), slotColumns(QStringLiteral("QSO ID - Star "), 20),
                {QStringLiteral("595, 101, -102, 103") + nulls(17), QStringLiteral("596, 101, NULL, 103") + nulls(17),
                 QStringLiteral("306, 999999, 'x', 104") + nulls(17), QStringLiteral("1180, '101', 102") + nulls(18),
-                QStringLiteral("1181, 103, 101") + nulls(18), QStringLiteral("4100") + nulls(20), QStringLiteral("-7, 101") + nulls(19)});
+                QStringLiteral("1181, 103, 101") + nulls(18), QStringLiteral("4100") + nulls(20), QStringLiteral("-7, 101") + nulls(19),
+                QStringLiteral("598, 5002, 5001, 5000, 102") + nulls(16)});
         insert(QStringLiteral("5 Star"), slotColumns(QStringLiteral("QSO ID - "), 5), {QStringLiteral("4100, NULL, NULL, NULL, NULL, NULL")});
     }
 
