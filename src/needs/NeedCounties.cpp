@@ -25,35 +25,45 @@ NeedCounties::NeedCounties(SqliteDatabase& log)
                                                       " FROM [List of Counties] AS c LEFT JOIN [States] AS s ON s.[State ID] = c.[State ID]"
                                                       " WHERE c.[County ID] < 4000 ORDER BY c.[County ID]"));
     sqlite3_stmt* h = rows.handle();
-    QHash<qint64, QString> counts; // the counts repeat state by state: each text made once
-    QHash<QByteArray, QString> states; // so do the states
+    auto texts = std::make_shared<std::vector<QString>>();
+    const auto keep = [&texts](const QString& text) {
+        texts->push_back(text);
+        return quint32(texts->size() - 1);
+    };
+    // The counts and the states repeat county by county: each is kept once.
+    QHash<qint64, quint32> counts;
+    QHash<QByteArray, quint32> states;
     while (rows.step()) {
         County c;
         c.id = rows.integer(0);
         c.county = rows.value(1).toString();
+        c.countyText = keep(c.county);
         if (sqlite3_column_type(h, 2) == SQLITE_TEXT) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(h, 2));
             const QByteArray state = QByteArray::fromRawData(text, sqlite3_column_bytes(h, 2));
             auto it = states.constFind(state);
             if (it == states.constEnd())
-                it = states.insert(QByteArray(state.constData(), state.size()), QString::fromUtf8(state));
-            c.state = *it;
+                it = states.insert(QByteArray(state.constData(), state.size()), keep(QString::fromUtf8(state)));
+            c.stateText = *it;
         } else {
-            c.state = rows.value(2).toString();
+            c.stateText = keep(rows.value(2).toString());
         }
+        c.state = (*texts)[c.stateText];
         const QVariant count = rows.value(3);
         if (count.typeId() == QMetaType::LongLong) {
             auto it = counts.constFind(count.toLongLong());
             if (it == counts.constEnd())
-                it = counts.insert(count.toLongLong(), count.toString());
-            c.countyCount = *it;
+                it = counts.insert(count.toLongLong(), keep(count.toString()));
+            c.countText = *it;
         } else {
-            c.countyCount = count.toString();
+            c.countText = keep(count.toString());
         }
+        c.countyCount = (*texts)[c.countText];
         c.inStates = rows.integer(4) != 0;
         m_nulls.emplace_back(sqlite3_column_type(h, 2) == SQLITE_NULL, sqlite3_column_type(h, 1) == SQLITE_NULL);
         m_counties.push_back(std::move(c));
     }
+    m_texts = std::move(texts);
     // The IDs lie below 4000: a table of positions finds a county without a search (the first
     // of an ID the list holds twice).
     if (!m_counties.empty() && m_counties.back().id >= 0) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 class SqliteDatabase;
@@ -18,6 +19,8 @@ public:
         QString state;
         QString countyCount; // as the statement's [County Count] reads as text; null without one
         bool inStates = false; // the county's state is one of [States]
+        // Where county, state and countyCount stand in texts(), which each need of the load shares.
+        quint32 countyText = 0, stateText = 0, countText = 0;
     };
 
     explicit NeedCounties(SqliteDatabase& log);
@@ -29,9 +32,12 @@ public:
     const std::vector<int>& byStateAndName() const;
     // The position in byId() of the county of the ID; -1 when the list has none.
     int indexOf(qint64 id) const;
+    // The counties' names and the states and counts they show, each state and count once.
+    const std::shared_ptr<const std::vector<QString>>& texts() const { return m_texts; }
 
 private:
     std::vector<County> m_counties;
+    std::shared_ptr<const std::vector<QString>> m_texts;
     std::vector<std::pair<bool, bool>> m_nulls; // each county's State ID and name are Null
     mutable std::vector<int> m_byStateAndName;
     std::vector<int> m_atId; // position by County ID for the IDs from 0 up; -1 for none

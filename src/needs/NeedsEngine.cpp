@@ -286,11 +286,19 @@ int NeedsEngine::fill(const NeedKinds::Kind& kind, const QString& table, const Q
             }
         } lone{*this};
         Transaction reading(m_session.logDb());
-        const BookNeedRows rows(m_session.logDb(), kind, table, counties(), creditedQsos());
+        const NeedCounties& list = counties();
+        const BookNeedRows rows(m_session.logDb(), kind, table, list, creditedQsos());
+        // The county texts of the load are kept once for all its books.
+        needs.shareTexts(list.texts());
         needs.reserve(rows.size() + 1);
         for (int i = 0; i < rows.size(); ++i) {
             const NeedCounties::County& county = rows.county(i);
-            add(county.id, county.county, county.state, county.countyCount, BookNeedRows::Row(rows, i));
+            // A county a book table holds twice is one need.
+            if (needs.contains(county.id))
+                continue;
+            const NeedQueries::Texts texts = NeedQueries::textsOf(kind, BookNeedRows::Row(rows, i), fiveBands);
+            needs.Add(county.id, colBookNeeds::SharedFields{county.countyText, county.stateText, county.countText, bookName, needType,
+                                                            texts.misc, texts.modes, texts.calls});
         }
         reading.commit();
     } else {

@@ -56,13 +56,20 @@ colBookNeeds::Fields colBookNeeds::fieldsOf(const clsBookNeed& need)
     return {need.County, need.State, need.CountyCount, need.BookName, need.NeedType, need.MiscText, need.Modes5Mode, need.CallsStarXX};
 }
 
+void colBookNeeds::append(Row row, std::optional<qint64> countyId)
+{
+    row.keyed = countyId.has_value();
+    m_rows.push_back(row);
+    if (countyId)
+        index(*countyId, int(m_rows.size()) - 1);
+}
+
 void colBookNeeds::append(qint32 countyIdField, const Fields& need, std::optional<qint64> countyId)
 {
     if (countyId && contains(*countyId))
         throw std::invalid_argument("The needs of " + need.BookName.toStdString() + " hold the county " + std::to_string(*countyId) + " already");
     Row row;
     row.countyId = countyIdField;
-    row.keyed = countyId.has_value();
     row.county = text(need.County, County);
     row.state = text(need.State, State);
     row.countyCount = text(need.CountyCount, CountyCount);
@@ -71,9 +78,7 @@ void colBookNeeds::append(qint32 countyIdField, const Fields& need, std::optiona
     row.misc = text(need.MiscText, Misc);
     row.modes = text(need.Modes5Mode, Modes);
     row.calls = text(need.CallsStarXX, Calls);
-    m_rows.push_back(row);
-    if (countyId)
-        index(*countyId, int(m_rows.size()) - 1);
+    append(row, countyId);
 }
 
 void colBookNeeds::Add(const clsBookNeed& need, const QString& key)
@@ -98,19 +103,50 @@ void colBookNeeds::Add(qint64 countyId, const Fields& need)
     append(qint32(countyId), need, countyId);
 }
 
+void colBookNeeds::shareTexts(SharedTexts texts)
+{
+    if (m_shared == texts)
+        return;
+    for (const Row& r : m_rows) {
+        if ((r.county | r.state | r.countyCount) & SharedText)
+            throw std::logic_error("The needs hold records of other shared texts");
+    }
+    m_shared = std::move(texts);
+}
+
+void colBookNeeds::Add(qint64 countyId, const SharedFields& need)
+{
+    const size_t shared = m_shared ? m_shared->size() : 0;
+    if (need.County >= shared || need.State >= shared || need.CountyCount >= shared)
+        throw std::out_of_range("The needs of " + need.BookName.toStdString() + " name a text past the shared ones");
+    if (contains(countyId))
+        throw std::invalid_argument("The needs of " + need.BookName.toStdString() + " hold the county " + std::to_string(countyId) + " already");
+    Row row;
+    row.countyId = qint32(countyId);
+    row.county = SharedText | need.County;
+    row.state = SharedText | need.State;
+    row.countyCount = SharedText | need.CountyCount;
+    row.bookName = text(need.BookName, BookName);
+    row.needType = text(need.NeedType, NeedType);
+    row.misc = text(need.MiscText, Misc);
+    row.modes = text(need.Modes5Mode, Modes);
+    row.calls = text(need.CallsStarXX, Calls);
+    append(row, countyId);
+}
+
 clsBookNeed colBookNeeds::record(int row) const
 {
     const Row& r = m_rows[size_t(row)];
     clsBookNeed need;
     need.CountyID = r.countyId;
-    need.County = m_texts[r.county];
-    need.State = m_texts[r.state];
-    need.CountyCount = m_texts[r.countyCount];
-    need.BookName = m_texts[r.bookName];
-    need.NeedType = m_texts[r.needType];
-    need.MiscText = m_texts[r.misc];
-    need.Modes5Mode = m_texts[r.modes];
-    need.CallsStarXX = m_texts[r.calls];
+    need.County = textAt(r.county);
+    need.State = textAt(r.state);
+    need.CountyCount = textAt(r.countyCount);
+    need.BookName = textAt(r.bookName);
+    need.NeedType = textAt(r.needType);
+    need.MiscText = textAt(r.misc);
+    need.Modes5Mode = textAt(r.modes);
+    need.CallsStarXX = textAt(r.calls);
     return need;
 }
 
@@ -174,11 +210,12 @@ int colBookNeeds::countOfState(const QString& state) const
 {
     // Each text kept is compared once, not once per record that holds it.
     std::vector<signed char> same(m_texts.size(), -1);
+    std::vector<signed char> sameShared(m_shared ? m_shared->size() : 0, -1);
     int count = 0;
     for (const Row& r : m_rows) {
-        signed char& known = same[r.state];
+        signed char& known = r.state & SharedText ? sameShared[r.state & ~SharedText] : same[r.state];
         if (known < 0)
-            known = m_texts[r.state].compare(state, Qt::CaseInsensitive) == 0 ? 1 : 0;
+            known = textAt(r.state).compare(state, Qt::CaseInsensitive) == 0 ? 1 : 0;
         count += known;
     }
     return count;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,27 @@ public:
     };
     // Files a record of these texts with the County ID, under it; the same duplicate rule.
     void Add(qint64 countyId, const Fields& need);
+
+    // The texts that the needs of every book of a load hold alike (the county list's names,
+    // states and counts), kept once for all of them: a record can name its county, state and
+    // county count by their places in this list instead of holding copies. Set before such a
+    // record is filed; another list while one is in use throws std::logic_error.
+    using SharedTexts = std::shared_ptr<const std::vector<QString>>;
+    void shareTexts(SharedTexts texts);
+    // Fields as above, the county's three by their places in the shared texts.
+    struct SharedFields
+    {
+        quint32 County;
+        quint32 State;
+        quint32 CountyCount;
+        const QString& BookName;
+        const QString& NeedType;
+        const QString& MiscText;
+        const QString& Modes5Mode;
+        const QString& CallsStarXX;
+    };
+    // Files the record under its County ID; a place past the shared texts throws std::out_of_range.
+    void Add(qint64 countyId, const SharedFields& need);
     // The record filed under the key, else the placeholder, else (a collection loaded without
     // one) an empty record with County ID 0.
     clsBookNeed Item(const QString& key) const;
@@ -100,7 +122,9 @@ public:
     const_iterator end() const { return {this, Count()}; }
 
 private:
-    // One record: its County ID and, for each of its texts, where the text stands in m_texts.
+    // One record: its County ID and, for each of its texts, where the text stands in m_texts,
+    // or with SharedText set in m_shared.
+    static constexpr quint32 SharedText = 0x80000000u;
     struct Row
     {
         qint32 countyId = 0;
@@ -118,7 +142,10 @@ private:
     int rowOf(qint64 countyId) const;
     void index(qint64 countyId, int row);
     void append(qint32 countyIdField, const Fields& need, std::optional<qint64> countyId);
+    // Files the row, whose key is checked already.
+    void append(Row row, std::optional<qint64> countyId);
     static Fields fieldsOf(const clsBookNeed& need);
+    const QString& textAt(quint32 at) const { return at & SharedText ? (*m_shared)[at & ~SharedText] : m_texts[at]; }
     quint32 text(const QString& value, Field field);
     clsBookNeed record(int row) const;
 
@@ -126,6 +153,7 @@ private:
     // Every text the records hold: 0 is the Null text, 1 the empty one.
     std::vector<QString> m_texts{QString(), QStringLiteral("")};
     quint32 m_lastText[FieldCount] = {};
+    SharedTexts m_shared;
     // Row + 1 of each County ID from 0 up, 0 where none is filed.
     std::vector<qint32> m_dense;
     QHash<qint64, qint32> m_sparse;

@@ -4,6 +4,8 @@
 #include "needs/colBookNeeds.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,45 @@ TEST(BookNeedsCollection, RefusesACountyTwiceAndChangesOnlyTheTextsOfTheCountyCr
     EXPECT_EQ(needs.countOfState(QStringLiteral("IA")), 2);
     EXPECT_EQ(needs.countOfState(QStringLiteral("va")), 1);
     EXPECT_EQ(needs.countOfState(QStringLiteral("TX")), 0);
+}
+
+TEST(BookNeedsCollection, RecordsNamingSharedTextsComeBackWholeBesideRecordsOfTheirOwn)
+{
+    const QString book = QStringLiteral("Star XX");
+    const QString type = QStringLiteral("Call");
+    const QString none;
+    auto shared = std::make_shared<std::vector<QString>>(
+        std::vector<QString>{QStringLiteral("O'Brien"), QStringLiteral("IA"), QStringLiteral("99"), QString(), QStringLiteral(""), QStringLiteral("ia")});
+    colBookNeeds needs;
+    needs.shareTexts(shared);
+    needs.Add(595, colBookNeeds::SharedFields{0, 1, 2, book, type, QStringLiteral(" (18 Stars)"), none, QStringLiteral("K1ABC, W2DEF")});
+    // A Null and an empty shared text stay so.
+    needs.Add(596, colBookNeeds::SharedFields{4, 5, 3, book, type, none, none, none});
+    needs.Add(need(306, QStringLiteral("Fairfax"), QStringLiteral("VA")), qint64(306));
+    EXPECT_THROW(needs.Add(597, colBookNeeds::SharedFields{6, 1, 2, book, type, none, none, none}), std::out_of_range);
+    EXPECT_THROW(needs.Add(595, colBookNeeds::SharedFields{0, 1, 2, book, type, none, none, none}), std::invalid_argument);
+    // Records of one shared list are never read against another.
+    EXPECT_THROW(needs.shareTexts(std::make_shared<std::vector<QString>>(*shared)), std::logic_error);
+    needs.shareTexts(shared);
+
+    // The collection keeps the list: a copy reads it when the load's own hold is gone.
+    shared.reset();
+    const colBookNeeds copy = needs;
+    needs = colBookNeeds();
+    EXPECT_EQ(lines(copy), (QStringList{QStringLiteral("595|O'Brien|IA|99|Star XX|Call| (18 Stars)||K1ABC, W2DEF"),
+                                        QStringLiteral("596||ia||Star XX|Call|||"), line(need(306, QStringLiteral("Fairfax"), QStringLiteral("VA")))}));
+    EXPECT_TRUE(copy.Item(596).CountyCount.isNull());
+    EXPECT_FALSE(copy.Item(596).County.isNull());
+    EXPECT_TRUE(copy.Item(596).County.isEmpty());
+    EXPECT_EQ(copy.countOfState(QStringLiteral("IA")), 2);
+    EXPECT_EQ(copy.countOfState(QStringLiteral("va")), 1);
+
+    colBookNeeds changed = copy;
+    EXPECT_TRUE(changed.setTexts(595, QStringLiteral(" (17 Stars)"), none, QStringLiteral("K1ABC, W2DEF, N3GHI")));
+    changed.Remove(qint64(596));
+    EXPECT_EQ(lines(changed), (QStringList{QStringLiteral("595|O'Brien|IA|99|Star XX|Call| (17 Stars)||K1ABC, W2DEF, N3GHI"),
+                                           line(need(306, QStringLiteral("Fairfax"), QStringLiteral("VA")))}));
+    EXPECT_EQ(copy.Item(595).MiscText, QStringLiteral(" (18 Stars)"));
 }
 
 } // namespace
