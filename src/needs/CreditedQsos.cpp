@@ -4,7 +4,6 @@
 #include "platform/SqliteStatement.h"
 
 #include <algorithm>
-#include <iterator>
 #include <sqlite3.h>
 
 namespace {
@@ -22,6 +21,13 @@ QByteArray jsonList(const std::vector<qint64>& ids)
 }
 
 } // namespace
+
+int CreditedQsos::entryOf(qint64 id) const
+{
+    if (id >= 0 && id < DenseLimit)
+        return size_t(id) < m_dense.size() ? m_dense[size_t(id)] - 1 : -1;
+    return m_sparse.value(id, -1);
+}
 
 QString CreditedQsos::modeOf(const char* utf8, int bytes)
 {
@@ -41,28 +47,50 @@ QString CreditedQsos::modeOf(const char* utf8, int bytes)
 
 void CreditedQsos::fetch(SqliteDatabase& log, const std::vector<qint64>& ids)
 {
-    std::vector<qint64> asked(ids);
-    std::sort(asked.begin(), asked.end());
-    asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
-    // Lowest first, so the look-ups walk the log's index in its order.
-    std::vector<qint64> wanted;
-    wanted.reserve(asked.size());
-    std::set_difference(asked.begin(), asked.end(), m_ids.begin(), m_ids.end(), std::back_inserter(wanted));
-    if (wanted.empty())
+    // Each ID not asked for yet gets its entry, not found until the log gives its QSO.
+    const size_t firstNew = m_entries.size();
+    qint64 lowest = DenseLimit, highest = -1;
+    std::vector<qint64> sparse;
+    for (qint64 id : ids) {
+        if (entryOf(id) >= 0)
+            continue;
+        const qint32 at = qint32(m_entries.size());
+        m_entries.emplace_back();
+        if (id >= 0 && id < DenseLimit) {
+            if (size_t(id) >= m_dense.size())
+                m_dense.resize(std::min<size_t>(DenseLimit, std::max<size_t>(size_t(id) + 1, m_dense.size() * 2)));
+            m_dense[size_t(id)] = at + 1;
+            lowest = std::min(lowest, id);
+            highest = std::max(highest, id);
+        } else {
+            m_sparse.insert(id, at);
+            sparse.push_back(id);
+        }
+    }
+    if (m_entries.size() == firstNew)
         return;
-    std::vector<Entry> read(wanted.size());
+    // Lowest first, so the look-ups walk the log in its order: the new IDs below the limit are
+    // those whose entries are new, read off by position; the few above it are sorted.
+    std::vector<qint64> wanted;
+    wanted.reserve(m_entries.size() - firstNew);
+    for (qint64 id = lowest; id <= highest; ++id) {
+        if (size_t(m_dense[size_t(id)]) > firstNew)
+            wanted.push_back(id);
+    }
+    std::sort(sparse.begin(), sparse.end());
+    wanted.insert(wanted.end(), sparse.begin(), sparse.end());
+
     // A QSO mostly sits at the row number of its ID, which is found without the ID's index; the
     // ID is unique, so the row whose ID it is there is the QSO. The others go by the index.
-    const auto readInto = [this, &log, &wanted, &read](const QString& sql, const QByteArray& list) {
+    const auto readInto = [this, &log, firstNew](const QString& sql, const QByteArray& list) {
         SqliteStatement rows = log.prepare(sql);
         rows.bindUtf8(1, list);
         sqlite3_stmt* h = rows.handle();
         while (rows.step()) {
-            const qint64 id = sqlite3_column_int64(h, 0);
-            const auto at = std::lower_bound(wanted.begin(), wanted.end(), id);
-            if (at == wanted.end() || *at != id)
+            const int at = entryOf(sqlite3_column_int64(h, 0));
+            if (at < 0 || size_t(at) < firstNew)
                 continue;
-            Entry& entry = read[size_t(at - wanted.begin())];
+            Entry& entry = m_entries[size_t(at)];
             if (entry.found)
                 continue;
             entry.qso.call = rows.text(1);
@@ -75,39 +103,18 @@ void CreditedQsos::fetch(SqliteDatabase& log, const std::vector<qint64>& ids)
                             " CROSS JOIN main.[QSO - Master] AS q ON q.rowid = j.value AND +q.[QSO ID] = j.value"),
              jsonList(wanted));
     std::vector<qint64> rest;
-    for (size_t i = 0; i < wanted.size(); ++i) {
-        if (!read[i].found)
-            rest.push_back(wanted[i]);
+    for (qint64 id : wanted) {
+        if (!m_entries[size_t(entryOf(id))].found)
+            rest.push_back(id);
     }
     if (!rest.empty())
         readInto(QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Mode] FROM json_each(?) AS j"
                                 " CROSS JOIN main.[QSO - Master] AS q ON q.[QSO ID] = j.value"),
                  jsonList(rest));
-
-    // The IDs read join those known, in order.
-    std::vector<qint64> mergedIds;
-    std::vector<Entry> mergedEntries;
-    mergedIds.reserve(m_ids.size() + wanted.size());
-    mergedEntries.reserve(m_ids.size() + wanted.size());
-    size_t a = 0, b = 0;
-    while (a < m_ids.size() || b < wanted.size()) {
-        if (b == wanted.size() || (a < m_ids.size() && m_ids[a] < wanted[b])) {
-            mergedIds.push_back(m_ids[a]);
-            mergedEntries.push_back(std::move(m_entries[a++]));
-        } else {
-            mergedIds.push_back(wanted[b]);
-            mergedEntries.push_back(std::move(read[b++]));
-        }
-    }
-    m_ids = std::move(mergedIds);
-    m_entries = std::move(mergedEntries);
 }
 
 const CreditedQsos::Qso* CreditedQsos::find(qint64 id) const
 {
-    const auto at = std::lower_bound(m_ids.begin(), m_ids.end(), id);
-    if (at == m_ids.end() || *at != id)
-        return nullptr;
-    const Entry& entry = m_entries[size_t(at - m_ids.begin())];
-    return entry.found ? &entry.qso : nullptr;
+    const int at = entryOf(id);
+    return at < 0 || !m_entries[size_t(at)].found ? nullptr : &m_entries[size_t(at)].qso;
 }

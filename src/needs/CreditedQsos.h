@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -28,12 +29,17 @@ private:
         Qso qso;
         bool found = false;
     };
+    // IDs below this are found by position (a log's QSO IDs count up from 1); others by m_sparse.
+    static constexpr qint64 DenseLimit = 1 << 21;
+
+    // The place in m_entries of the ID; -1 when it was never asked for.
+    int entryOf(qint64 id) const;
     // The mode as a text kept already: a log holds a few modes over thousands of QSOs.
     QString modeOf(const char* utf8, int bytes);
 
-    // Every ID asked for, lowest first, and beside each its QSO; those the log has no QSO of
-    // stay not found.
-    std::vector<qint64> m_ids;
+    // Every ID asked for, in the order first asked; those the log has no QSO of stay not found.
     std::vector<Entry> m_entries;
+    std::vector<qint32> m_dense; // entry + 1 by ID, 0 where none
+    QHash<qint64, qint32> m_sparse;
     std::vector<std::pair<QByteArray, QString>> m_modes;
 };
