@@ -56,29 +56,32 @@ colBookNeeds::Fields colBookNeeds::fieldsOf(const clsBookNeed& need)
     return {need.County, need.State, need.CountyCount, need.BookName, need.NeedType, need.MiscText, need.Modes5Mode, need.CallsStarXX};
 }
 
-void colBookNeeds::append(Row row, std::optional<qint64> countyId)
+quint32 colBookNeeds::countyText(quint32 shared, Field) const
 {
-    row.keyed = countyId.has_value();
-    m_rows.push_back(row);
-    if (countyId)
-        index(*countyId, int(m_rows.size()) - 1);
+    if (!m_shared || shared >= m_shared->size())
+        throw std::out_of_range("The needs name a text past the shared ones");
+    return SharedText | shared;
 }
 
-void colBookNeeds::append(qint32 countyIdField, const Fields& need, std::optional<qint64> countyId)
+template <class CountyText>
+void colBookNeeds::append(qint32 countyIdField, const FieldsOf<CountyText>& need, std::optional<qint64> countyId)
 {
     if (countyId && contains(*countyId))
         throw std::invalid_argument("The needs of " + need.BookName.toStdString() + " hold the county " + std::to_string(*countyId) + " already");
     Row row;
     row.countyId = countyIdField;
-    row.county = text(need.County, County);
-    row.state = text(need.State, State);
-    row.countyCount = text(need.CountyCount, CountyCount);
+    row.keyed = countyId.has_value();
+    row.county = countyText(need.County, County);
+    row.state = countyText(need.State, State);
+    row.countyCount = countyText(need.CountyCount, CountyCount);
     row.bookName = text(need.BookName, BookName);
     row.needType = text(need.NeedType, NeedType);
     row.misc = text(need.MiscText, Misc);
     row.modes = text(need.Modes5Mode, Modes);
     row.calls = text(need.CallsStarXX, Calls);
-    append(row, countyId);
+    m_rows.push_back(row);
+    if (countyId)
+        index(*countyId, int(m_rows.size()) - 1);
 }
 
 void colBookNeeds::Add(const clsBookNeed& need, const QString& key)
@@ -116,22 +119,7 @@ void colBookNeeds::shareTexts(SharedTexts texts)
 
 void colBookNeeds::Add(qint64 countyId, const SharedFields& need)
 {
-    const size_t shared = m_shared ? m_shared->size() : 0;
-    if (need.County >= shared || need.State >= shared || need.CountyCount >= shared)
-        throw std::out_of_range("The needs of " + need.BookName.toStdString() + " name a text past the shared ones");
-    if (contains(countyId))
-        throw std::invalid_argument("The needs of " + need.BookName.toStdString() + " hold the county " + std::to_string(countyId) + " already");
-    Row row;
-    row.countyId = qint32(countyId);
-    row.county = SharedText | need.County;
-    row.state = SharedText | need.State;
-    row.countyCount = SharedText | need.CountyCount;
-    row.bookName = text(need.BookName, BookName);
-    row.needType = text(need.NeedType, NeedType);
-    row.misc = text(need.MiscText, Misc);
-    row.modes = text(need.Modes5Mode, Modes);
-    row.calls = text(need.CallsStarXX, Calls);
-    append(row, countyId);
+    append(qint32(countyId), need, countyId);
 }
 
 clsBookNeed colBookNeeds::record(int row) const

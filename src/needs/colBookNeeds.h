@@ -27,21 +27,27 @@ public:
     void Add(const clsBookNeed& need, const QString& key);
     // Files the record under its County ID; the same duplicate rule.
     void Add(const clsBookNeed& need, qint64 countyId);
-    // A record's texts as the caller holds them, in clsBookNeed's order: a load files thousands
-    // of needs without making each a whole record first.
-    struct Fields
+    // A record's texts in clsBookNeed's order, for a load that files thousands of needs without
+    // making each a whole record first. The county's three are texts as the caller holds them
+    // (Fields) or their places in the shared texts below (SharedFields).
+    template <class CountyText>
+    struct FieldsOf
     {
-        const QString& County;
-        const QString& State;
-        const QString& CountyCount;
+        CountyText County;
+        CountyText State;
+        CountyText CountyCount;
         const QString& BookName;
         const QString& NeedType;
         const QString& MiscText;
         const QString& Modes5Mode;
         const QString& CallsStarXX;
     };
-    // Files a record of these texts with the County ID, under it; the same duplicate rule.
+    using Fields = FieldsOf<const QString&>;
+    using SharedFields = FieldsOf<quint32>;
+    // Files a record of these texts with the County ID, under it; the same duplicate rule, and
+    // a place past the shared texts throws std::out_of_range.
     void Add(qint64 countyId, const Fields& need);
+    void Add(qint64 countyId, const SharedFields& need);
 
     // The texts that the needs of every book of a load hold alike (the county list's names,
     // states and counts), kept once for all of them: a record can name its county, state and
@@ -49,20 +55,6 @@ public:
     // record is filed; another list while one is in use throws std::logic_error.
     using SharedTexts = std::shared_ptr<const std::vector<QString>>;
     void shareTexts(SharedTexts texts);
-    // Fields as above, the county's three by their places in the shared texts.
-    struct SharedFields
-    {
-        quint32 County;
-        quint32 State;
-        quint32 CountyCount;
-        const QString& BookName;
-        const QString& NeedType;
-        const QString& MiscText;
-        const QString& Modes5Mode;
-        const QString& CallsStarXX;
-    };
-    // Files the record under its County ID; a place past the shared texts throws std::out_of_range.
-    void Add(qint64 countyId, const SharedFields& need);
     // The record filed under the key, else the placeholder, else (a collection loaded without
     // one) an empty record with County ID 0.
     clsBookNeed Item(const QString& key) const;
@@ -141,9 +133,10 @@ private:
 
     int rowOf(qint64 countyId) const;
     void index(qint64 countyId, int row);
-    void append(qint32 countyIdField, const Fields& need, std::optional<qint64> countyId);
-    // Files the row, whose key is checked already.
-    void append(Row row, std::optional<qint64> countyId);
+    template <class CountyText>
+    void append(qint32 countyIdField, const FieldsOf<CountyText>& need, std::optional<qint64> countyId);
+    quint32 countyText(const QString& value, Field field) { return text(value, field); }
+    quint32 countyText(quint32 shared, Field field) const;
     static Fields fieldsOf(const clsBookNeed& need);
     const QString& textAt(quint32 at) const { return at & SharedText ? (*m_shared)[at & ~SharedText] : m_texts[at]; }
     quint32 text(const QString& value, Field field);
