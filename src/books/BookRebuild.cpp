@@ -15,6 +15,7 @@
 #include "core/clsErrorHandler.h"
 #include "directory/CountyHunterDirectory.h"
 #include "platform/Clock.h"
+#include "platform/HugePageHeap.h"
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
@@ -32,6 +33,9 @@ namespace {
 using BookCatalogue::Rule;
 
 const QString CombinedUsaPa = QStringLiteral("USA-PA");
+// What a run holds in memory for each QSO of the log, about: its row, its places in the run's
+// orders and its share of the books made.
+constexpr std::size_t RoomPerQso = 160;
 
 QDateTime momentOf(const QString& day, const QString& time)
 {
@@ -229,10 +233,14 @@ void BookRebuild::resetPanel()
 
 BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>& rows)
 {
-    if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toLongLong() == 0) {
+    const qint64 qsos = db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toLongLong();
+    if (qsos == 0) {
         m_session.prompt().tell(m_session.appTitle(), QStringLiteral("There are no contacts in QSO - Master"));
         return Outcome::EmptyLog;
     }
+    // The run holds the log's QSOs, their orders and the books it makes in memory: room in 2 MB
+    // pages spares a large log a page fault per 4 KB of them.
+    const HugePageHeap room(std::size_t(qsos) * RoomPerQso);
 
     // The award dates and the log's QSOs are read once for the whole run.
     m_awards.reset();

@@ -316,33 +316,28 @@ BookRebuild::LoggedQso BookRebuildQsos::rowOf(const SqliteStatement& st, TextPoo
     return r;
 }
 
-struct BookRebuildQsos::SortKey
-{
-    qint64 day = 0;
-    qint64 callId = 0;
-    qint64 county = 0;
-    qint32 at = 0;
-    quint8 present = 0; // which of day, callId and county are not Null
-
-    static constexpr quint8 DayPresent = 1, CallPresent = 2, CountyPresent = 4;
-    // A whole number as SQLite orders it among others of its column: Null first.
-    std::pair<bool, qint64> dayKey() const { return {(present & DayPresent) != 0, day}; }
-    std::pair<bool, qint64> callKey() const { return {(present & CallPresent) != 0, callId}; }
-    std::pair<bool, qint64> countyKey() const { return {(present & CountyPresent) != 0, county}; }
-};
-
 namespace {
 
-// Reads a key column: Null, or a whole number; false for a text or real, which orders otherwise.
-bool readWhole(const SqliteStatement& st, int i, qint64& value, quint8& present, quint8 flag)
+// The columns a run orders its rows by, each a whole number (or Null) as SQLite orders them
+// among others of its column: Null first.
+std::pair<bool, qint64> dayKey(const BookRebuild::LoggedQso& q)
 {
-    const int type = sqlite3_column_type(st.handle(), i);
-    if (type == SQLITE_NULL)
-        return true;
-    present |= flag;
-    value = st.value(i).toLongLong();
-    return type == SQLITE_INTEGER;
+    return {q.date.isValid(), q.date.isValid() ? q.date.toJulianDay() : 0};
 }
+
+std::pair<bool, qint64> callKey(const BookRebuild::LoggedQso& q)
+{
+    return {q.hasCallId, q.callId};
+}
+
+std::pair<bool, qint64> countyKey(const BookRebuild::LoggedQso& q)
+{
+    return {q.hasHis, q.his};
+}
+
+} // namespace
+
+namespace {
 
 bool nullOrWhole(const SqliteStatement& st, int i)
 {
@@ -359,7 +354,6 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log)
     // moves every read column through its sorter.
     const qsizetype expected = m_log.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toLongLong();
     m_rows.reserve(expected);
-    m_keys.reserve(size_t(expected));
     std::vector<qint64> rowids;
     rowids.reserve(size_t(expected));
     DayAndTime dayAndTime(m_log);
@@ -418,16 +412,9 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log)
         }
         const bool callWhole = sqlite3_column_type(h, ReadCallId) == SQLITE_INTEGER;
         r.yl = ylsAsked ? sqlite3_column_int64(h, ReadYl) != 0 : callWhole && yls.contains(r.callId);
-        SortKey k;
-        if (day) {
-            k.present |= SortKey::DayPresent;
-            k.day = *day;
-        }
-        k.at = qint32(at);
-        m_wholeNumbers = sqlite3_column_type(h, ReadQsoId) == SQLITE_INTEGER && nullOrWhole(st, ReadCountyMine)
-                         && readWhole(st, ReadCallId, k.callId, k.present, SortKey::CallPresent)
-                         && readWhole(st, ReadCounty, k.county, k.present, SortKey::CountyPresent) && m_wholeNumbers;
-        m_keys.push_back(k);
+        r.at = qint32(at);
+        m_wholeNumbers = sqlite3_column_type(h, ReadQsoId) == SQLITE_INTEGER && nullOrWhole(st, ReadCountyMine) && nullOrWhole(st, ReadCallId)
+                         && nullOrWhole(st, ReadCounty) && m_wholeNumbers;
         rowids.push_back(sqlite3_column_int64(h, ReadRowid));
     }
 
@@ -445,14 +432,14 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log)
         std::sort(m_sparse.begin(), m_sparse.end());
     }
 
-    std::vector<int> order(m_keys.size());
+    std::vector<int> order(size_t(m_rows.size()));
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
     if (m_wholeNumbers) {
         std::sort(order.begin(), order.end(), [&](int a, int b) {
-            const SortKey& x = m_keys[size_t(a)];
-            const SortKey& y = m_keys[size_t(b)];
-            return std::make_tuple(x.dayKey(), x.at, m_rows[a].qsoId) < std::make_tuple(y.dayKey(), y.at, m_rows[b].qsoId);
+            const BookRebuild::LoggedQso& x = m_rows[a];
+            const BookRebuild::LoggedQso& y = m_rows[b];
+            return std::make_tuple(dayKey(x), x.at, x.qsoId) < std::make_tuple(dayKey(y), y.at, y.qsoId);
         });
     } else {
         // A key that is no whole number orders as SQLite orders mixed values: it sorts there.
@@ -485,18 +472,15 @@ void BookRebuildQsos::keepInOrder(std::vector<int>& order, const std::vector<qin
         if (placed[i])
             continue;
         BookRebuild::LoggedQso row = std::move(m_rows[qsizetype(i)]);
-        const SortKey key = m_keys[i];
         size_t j = i;
         while (true) {
             placed[j] = 1;
             const size_t from = size_t(order[j]);
             if (from == i) {
                 m_rows[qsizetype(j)] = std::move(row);
-                m_keys[j] = key;
                 break;
             }
             m_rows[qsizetype(j)] = std::move(m_rows[qsizetype(from)]);
-            m_keys[j] = m_keys[from];
             j = from;
         }
     }
@@ -570,11 +554,11 @@ const std::vector<int>& BookRebuildQsos::order(const QString& orderTail)
     if (m_wholeNumbers && (byCall || byCounty)) {
         positions = m_orders.value(QStringLiteral("q.[QSO ID]"));
         std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
-            const SortKey& x = m_keys[size_t(a)];
-            const SortKey& y = m_keys[size_t(b)];
-            const auto xTail = byCall ? x.callKey() : x.countyKey();
-            const auto yTail = byCall ? y.callKey() : y.countyKey();
-            return std::make_tuple(x.dayKey(), x.at, xTail) < std::make_tuple(y.dayKey(), y.at, yTail);
+            const BookRebuild::LoggedQso& x = m_rows[a];
+            const BookRebuild::LoggedQso& y = m_rows[b];
+            const auto xTail = byCall ? callKey(x) : countyKey(x);
+            const auto yTail = byCall ? callKey(y) : countyKey(y);
+            return std::make_tuple(dayKey(x), x.at, xTail) < std::make_tuple(dayKey(y), y.at, yTail);
         });
         return *m_orders.insert(orderTail, std::move(positions));
     }
@@ -621,7 +605,7 @@ BookRebuild::SelectedQsos BookRebuildQsos::select(const std::function<bool(const
     // starts at its first day and stops after its last.
     if (m_plainDaysAndTimes && m_tableOrder.size() == size_t(m_rows.size()) && orderTail == QLatin1String("q.[QSO ID]")
         && (firstDay.isValid() || lastDay.isValid())) {
-        auto dayOf = [&](int at) { return m_keys[size_t(at)].dayKey(); };
+        auto dayOf = [&](int at) { return dayKey(m_rows[at]); };
         if (firstDay.isValid())
             from = std::partition_point(positions.begin(), positions.end(), [&](int at) { return dayOf(at) < std::make_pair(true, firstDay.toJulianDay()); });
         if (lastDay.isValid())

@@ -98,15 +98,12 @@ private:
     // The places of every row in the order of day, time and orderTail; read on first use.
     const std::vector<int>& order(const QString& orderTail);
 
-    // The columns the rows are ordered by, as read.
-    struct SortKey;
     // Puts the rows in the order given (the places of the rows in the table's order), when it
     // holds each row once; the order becomes that of the places.
     void keepInOrder(std::vector<int>& order, const std::vector<qint64>& rowids);
 
     SqliteDatabase& m_log;
     TextPool m_texts; // the rows' texts
-    std::vector<SortKey> m_keys; // by place in m_rows
     // Every key column held Null or a whole number, so the keys order as SQLite would.
     bool m_wholeNumbers = true;
     bool m_plainDaysAndTimes = true;
