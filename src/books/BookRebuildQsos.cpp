@@ -278,6 +278,20 @@ char operationOf(const SqliteStatement& st, int i)
     return BookFilterRules::IsMobile(text) ? 'M' : BookFilterRules::IsMobileOrPortable(text) ? 'P' : 0;
 }
 
+// The first five columns of either read: QSO ID, Call ID, Call, County ID, County ID - Mine.
+void readIdsAndCall(BookRebuild::LoggedQso& r, const SqliteStatement& st, BookRebuildQsos::TextPool& texts)
+{
+    sqlite3_stmt* h = st.handle();
+    r.qsoId = numberOf(st, QsoId);
+    r.callId = numberOf(st, CallId);
+    r.callText = texts.text(st, Call);
+    r.his = numberOf(st, County);
+    r.mine = numberOf(st, CountyMine);
+    r.hasCallId = sqlite3_column_type(h, CallId) != SQLITE_NULL;
+    r.hasHis = sqlite3_column_type(h, County) != SQLITE_NULL;
+    r.hasMine = sqlite3_column_type(h, CountyMine) != SQLITE_NULL;
+}
+
 // Both operations' marks of a row, the prefix books' self credit by the day's text.
 void markOperations(BookRebuild::LoggedQso& r, const SqliteStatement& st, int hisColumn, int mineColumn)
 {
@@ -297,14 +311,7 @@ BookRebuild::LoggedQso BookRebuildQsos::rowOf(const SqliteStatement& st, TextPoo
 {
     sqlite3_stmt* h = st.handle();
     BookRebuild::LoggedQso r;
-    r.qsoId = numberOf(st, QsoId);
-    r.callId = numberOf(st, CallId);
-    r.callText = texts.text(st, Call);
-    r.his = numberOf(st, County);
-    r.mine = numberOf(st, CountyMine);
-    r.hasCallId = sqlite3_column_type(h, CallId) != SQLITE_NULL;
-    r.hasHis = sqlite3_column_type(h, County) != SQLITE_NULL;
-    r.hasMine = sqlite3_column_type(h, CountyMine) != SQLITE_NULL;
+    readIdsAndCall(r, st, texts);
     r.date = sqlite3_column_type(h, Day) == SQLITE_NULL ? QDate() : QDate::fromJulianDay(sqlite3_column_int64(h, Day));
     r.moment = BookRebuild::momentKey(r.date, int(sqlite3_column_int64(h, At)) * 1000);
     r.bandText = texts.text(st, Band);
@@ -375,6 +382,7 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log)
     }
     const bool ylsAsked = ylColumn != QLatin1String("0");
     // The stored columns alone: each is read here as the rules' queries would read it.
+    // The first five as readIdsAndCall() reads them.
     enum Read { ReadQsoId, ReadCallId, ReadCall, ReadCounty, ReadCountyMine, ReadDate, ReadTime, ReadBand, ReadMode, ReadOperationMine, ReadOperationHis, ReadRowid, ReadYl };
     SqliteStatement st = m_log.prepare(QStringLiteral("SELECT q.[QSO ID], q.[Call ID], q.[Call], q.[County ID], q.[County ID - Mine], q.[Date], q.[Time], q.[Band], "
                                                       "q.[Mode], q.[Operation - Mine], q.[Operation - His], q.rowid, ")
@@ -386,14 +394,7 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log)
         bool timeRead = false;
         m_plainDaysAndTimes = dayAndTime.read(h, ReadDate, ReadTime, day, at, timeRead) && m_plainDaysAndTimes;
         BookRebuild::LoggedQso& r = m_rows.emplace_back();
-        r.qsoId = numberOf(st, ReadQsoId);
-        r.callId = numberOf(st, ReadCallId);
-        r.callText = m_texts.text(st, ReadCall);
-        r.his = numberOf(st, ReadCounty);
-        r.mine = numberOf(st, ReadCountyMine);
-        r.hasCallId = sqlite3_column_type(h, ReadCallId) != SQLITE_NULL;
-        r.hasHis = sqlite3_column_type(h, ReadCounty) != SQLITE_NULL;
-        r.hasMine = sqlite3_column_type(h, ReadCountyMine) != SQLITE_NULL;
+        readIdsAndCall(r, st, m_texts);
         r.date = day ? QDate::fromJulianDay(*day) : QDate();
         r.moment = BookRebuild::momentKey(r.date, int(at) * 1000);
         r.bandText = m_texts.text(st, ReadBand);
