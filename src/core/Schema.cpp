@@ -267,7 +267,7 @@ struct SlotShape
     BookShape shape;
     const char* slotPrefix; // the slots are named prefix + 1 .. prefix + count
     int count;
-    bool indexed; // a unique index on [County ID]
+    bool unique; // the index on [County ID] is unique
 };
 
 constexpr SlotShape SlotShapes[] = {
@@ -321,8 +321,8 @@ Table bookTable(const QString& tableName, BookShape shape)
         t.columns = {longField(countyId)};
         for (int i = 1; i <= slotShape.count; ++i)
             t.columns << slot(QLatin1String(slotShape.slotPrefix) + QString::number(i));
-        if (slotShape.indexed)
-            t.indexes = {fieldIndex(countyId, true)};
+        // Posting reads and writes a county's row by the index.
+        t.indexes = {fieldIndex(countyId, slotShape.unique)};
         break;
     }
     case BookShape::XmittedMD:

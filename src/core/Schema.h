@@ -129,7 +129,8 @@ enum class BookShape {
     CountyOneIndex,   // [County ID] index only (Native American / US Presidents Counties)
     Call,             // [Call ID], [QSO ID], both uniquely indexed
     FiveSlot,         // [County ID], [QSO ID - 1] .. [QSO ID - 5] (5 Star, 5 Band)
-    FiveSlotCopy,     // the same without index (BINGO - Cinco, made as an empty copy of 5 Star)
+    FiveSlotCopy,     // the same, its [County ID] index not unique (BINGO - Cinco, made as an empty copy of 5 Star
+                      // without one: older logs may hold a county on two rows)
     FourSlot,         // [County ID], [QSO ID - 1] .. [QSO ID - 4] (USA-PA)
     TwoSlot,          // [County ID], [QSO ID - 1], [QSO ID - 2] (YL/OM)
     FiveMode,         // [County ID], [QSO ID - Mode 1] .. [QSO ID - Mode 5]

@@ -343,7 +343,11 @@ void Upgrade::doubleDiamond()
 void Upgrade::bingoCinco()
 {
     masterAwardName(AwardIds::BingoCinco, QStringLiteral("BINGO - Cinco"));
-    CreateBookTableOfShape(m_db, QStringLiteral("Book - BINGO - Cinco"), Schema::BookShape::FiveSlotCopy);
+    const QString table = QStringLiteral("Book - BINGO - Cinco");
+    CreateBookTableOfShape(m_db, table, Schema::BookShape::FiveSlotCopy);
+    // A table made before it had its county index gains it, as a fresh one has it.
+    for (const QString& sql : Schema::bookTable(table, Schema::BookShape::FiveSlotCopy).createIndexSql(Main))
+        m_db.exec(sql);
     AddBookListRow(m_db, QStringLiteral("BINGO - Cinco"), BookSortCode::Standard);
 }
 

@@ -292,6 +292,34 @@ TEST_F(SchemaUpgradeTest, ALogWithoutTheMarksIndexesGainsThem)
     }
 }
 
+// BINGO - Cinco was made without an index on its counties, so posting read the whole table for
+// each county's row. A log made so gains the index at its next sign-in; the index is not
+// unique, as a county may stand on two rows of such a log, and those rows stay.
+TEST_F(SchemaUpgradeTest, ABingoCincoBookWithoutItsCountyIndexGainsIt)
+{
+    signIn(QStringLiteral("W1A"));
+    upgrade();
+    const QString table = QStringLiteral("Book - BINGO - Cinco");
+    ASSERT_TRUE(logHas(table));
+    for (const auto& index : SchemaEdits::indexesOf(log(), Main, table))
+        log().exec(QStringLiteral("DROP INDEX main.%1").arg(SchemaNames::QuoteIndexName(index.name)));
+    log().exec(QStringLiteral("INSERT INTO [Book - BINGO - Cinco] ([County ID], [QSO ID - 1]) VALUES (595, 101), (595, 102)"));
+
+    upgrade();
+
+    const auto indexes = SchemaEdits::indexesOf(log(), Main, table);
+    ASSERT_EQ(indexes.size(), 1);
+    EXPECT_EQ(indexes.first().columns, QStringList{QStringLiteral("County ID")});
+    EXPECT_FALSE(indexes.first().unique);
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT count(*) FROM [Book - BINGO - Cinco] WHERE [County ID] = 595")).toInt(), 2);
+    // The reading of a county's row goes by the index.
+    QString plan;
+    RecordSet steps = log().query(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM [Book - BINGO - Cinco] WHERE [County ID] = 595"));
+    for (steps.moveFirst(); !steps.eof(); steps.moveNext())
+        plan += steps.text(QStringLiteral("detail")) + QLatin1Char(';');
+    EXPECT_TRUE(plan.contains(QLatin1String("USING INDEX"))) << str(plan);
+}
+
 // A shared database from before the Call IDs given were kept: the upgrade takes the highest
 // Call ID that the directory, a shared row or a QSO of any log of the folder names, so no
 // station is given one of them again; a log that cannot be read is passed over.
