@@ -316,6 +316,9 @@ bool clsBook::UsedInA(const QString& call, const QString& prefix)
     // Every outcome that wrote an entry credits the book being posted.
     if (wrote) {
         m_credited = true;
+        // The A book (and a prefix book an A entry moved to) gained a row the run did not write
+        // itself: those counties are asked again.
+        forgetRunCounties(UsaPaBooks::PrefixTable(QStringLiteral("A")), {offer.hisCounty, offer.rowCounty});
         // Taking A deletes the QSO's rows from the other prefix books: only the rows of its own
         // counties when it can be nowhere else.
         for (const QString& letter : {QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")}) {

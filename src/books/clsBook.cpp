@@ -26,10 +26,12 @@
 #include "platform/Prompt.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
 #include "platform/SqliteText.h"
 #include "platform/Transaction.h"
 
 #include <QSet>
+#include <sqlite3.h>
 #include <algorithm>
 #include <functional>
 #include <unordered_map>
@@ -98,6 +100,62 @@ struct clsBook::RunAward
     std::vector<int> starDays;   // the same of the USA - CA levels held, in order
 };
 
+// The counties of a single-slot book's table that a run knows to have a row. A run that asks of
+// many counties (an import's) reads the table's counties at once instead: then a county not
+// among them has no row, but for those forgotten since, which are asked again.
+struct clsBook::RunCounties
+{
+    // Asked of the database one by one before the table is read whole.
+    static constexpr int AskedBeforeWhole = 64;
+    QSet<qint64> present;
+    bool whole = false;
+    QSet<qint64> forgotten; // since the table was read whole
+    int asked = 0;
+
+    void clear()
+    {
+        present.clear();
+        whole = false;
+        forgotten.clear();
+        asked = 0;
+    }
+    void forget(qint64 county)
+    {
+        present.remove(county);
+        if (whole)
+            forgotten.insert(county);
+    }
+    // Whether the county has a row, when that is known without asking.
+    std::optional<bool> knows(qint64 county) const
+    {
+        if (present.contains(county))
+            return true;
+        if (whole && !forgotten.contains(county))
+            return false;
+        return std::nullopt;
+    }
+    // Reads the table's counties; false (and nothing read) when one is not a whole number, which
+    // the look-up by the county's number may or may not match: the table is then asked county by
+    // county.
+    bool readWhole(SqliteDatabase& db, const QString& table)
+    {
+        QSet<qint64> all;
+        SqliteStatement st = db.prepare(QStringLiteral("SELECT [County ID] FROM %1").arg(SchemaNames::QuoteTableName(table)));
+        while (st.step()) {
+            const int type = sqlite3_column_type(st.handle(), 0);
+            if (type == SQLITE_NULL)
+                continue;
+            if (type != SQLITE_INTEGER)
+                return false;
+            all.insert(st.integer(0));
+        }
+        present = std::move(all);
+        forgotten.clear();
+        whole = true;
+        return true;
+    }
+};
+
 struct clsBook::RunMemory
 {
     // By Call ID; a QSO asks of one or two stations many times, so the last one asked is at hand.
@@ -118,12 +176,12 @@ struct clsBook::RunMemory
     QHash<QString, QHash<qint64, SlotCreditRules::Row>> starRows;
     // The QSOs with mobiles of each county the YL/OM book asked of (the run writes no QSO rows).
     std::unordered_map<qint64, YlomBooks::CountyMobiles> countyMobiles;
-    // Counties seen in a single-slot book's table (by table name). Posting only adds county
-    // rows; the one removal, the USA-PA A book taking a QSO from the other prefix books,
-    // forgets those books' counties. A set forgotten is emptied, never dropped, so each keeps
-    // its address, and a catalogue book finds its table's set by the book.
-    std::unordered_map<QString, QSet<qint64>> countiesIn;
-    std::unordered_map<const Book*, QSet<qint64>*> countiesOfBook;
+    // Counties of a single-slot book's table (by table name). Posting only adds county rows;
+    // the one removal, the USA-PA A book taking a QSO from the other prefix books, forgets
+    // those books' counties. A set forgotten is emptied, never dropped, so each keeps its
+    // address, and a catalogue book finds its table's set by the book.
+    std::unordered_map<QString, RunCounties> countiesIn;
+    std::unordered_map<const Book*, RunCounties*> countiesOfBook;
     // The user's book list as the run posts it, each name looked up once, with whether its
     // table was found (one not found is asked for again at each QSO). The list is held, so a
     // new list is never taken for it.
@@ -1195,26 +1253,33 @@ bool clsBook::insertCountyEntry(const QString& table, qint64 county, qint64 stor
 {
     // A look-up by the county's index, and a plain insert only when it finds nothing: cheaper
     // than one insert that reads the table it writes.
-    QSet<qint64>* seen = nullptr;
+    RunCounties* seen = nullptr;
     if (m_run && m_book && &table == &m_book->table) {
-        QSet<qint64>*& ofBook = m_run->countiesOfBook[m_book];
+        RunCounties*& ofBook = m_run->countiesOfBook[m_book];
         if (!ofBook)
             ofBook = &m_run->countiesIn[table];
         seen = ofBook;
     } else if (m_run) {
         seen = &m_run->countiesIn[table];
     }
-    if (seen && seen->contains(county))
+    std::optional<bool> known = seen ? seen->knows(county) : std::nullopt;
+    if (known == true)
+        return false;
+    if (!known && seen && !seen->whole && ++seen->asked > RunCounties::AskedBeforeWhole && seen->readWhole(db(), table))
+        known = seen->knows(county);
+    if (known == true)
         return false;
     const CountyStatements& st = countyStatements(table);
-    const bool present = !db().scalar(st.find, {county}).isNull();
+    const bool present = known ? false : !db().scalar(st.find, {county}).isNull();
     if (!present) {
         if (m_run && table.compare(UsaPaBooks::PrefixTable(QStringLiteral("A")), Qt::CaseInsensitive) == 0)
             m_run->aEntries.remove(county);
         db().exec(st.insert, {county, stored});
     }
-    if (seen)
-        seen->insert(county);
+    if (seen) {
+        seen->present.insert(county);
+        seen->forgotten.remove(county);
+    }
     return !present;
 }
 
@@ -1223,7 +1288,7 @@ bool clsBook::runSawCounty(const QString& table, qint64 county) const
     if (!m_run)
         return false;
     const auto seen = m_run->countiesIn.find(table);
-    return seen != m_run->countiesIn.end() && seen->second.contains(county);
+    return seen != m_run->countiesIn.end() && seen->second.present.contains(county);
 }
 
 void clsBook::forgetRunCounties(const QString& table, std::initializer_list<qint64> counties)
@@ -1233,7 +1298,7 @@ void clsBook::forgetRunCounties(const QString& table, std::initializer_list<qint
     const auto seen = m_run->countiesIn.find(table);
     if (seen != m_run->countiesIn.end()) {
         for (const qint64 county : counties)
-            seen->second.remove(county);
+            seen->second.forget(county);
     }
     if (table.compare(UsaPaBooks::PrefixTable(QStringLiteral("A")), Qt::CaseInsensitive) == 0) {
         for (const qint64 county : counties)

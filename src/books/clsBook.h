@@ -404,6 +404,7 @@ private:
     QHash<QString, CountyStatements> m_countyStatements;
     // What an open posting run keeps (see PostingRun).
     struct RunMemory;
+    struct RunCounties;
     std::unique_ptr<RunMemory> m_run;
     struct RunAward;
     // The station's awards with their earliest dates, read once a run; none outside a run or
