@@ -84,6 +84,12 @@ QString textOf(const QVariant& value)
 
 QDate dateOf(const QVariant& value)
 {
+    // A day held as a date already (an import's) is the one its ISO text would name: years 1 to
+    // 9999 have that text, others none.
+    if (value.typeId() == QMetaType::QDate) {
+        const QDate day = value.toDate();
+        return day.year() >= 1 && day.year() <= 9999 ? day : QDate();
+    }
     return QDate::fromString(value.toString().left(10), Qt::ISODate);
 }
 

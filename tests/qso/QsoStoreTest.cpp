@@ -30,6 +30,16 @@ TEST_P(QsoSetterRules, ApplyTheRecordsRule)
     EXPECT_EQ(GetParam().read(qso), GetParam().expected);
 }
 
+// An import hands the books its QSOs' days as dates, the log's readers as text: a day reads the
+// same either way, the days ISO text cannot name included.
+TEST(StoredDay, ADateReadsAsItsIsoText)
+{
+    for (const QDate& day : {QDate(2024, 2, 29), QDate(1, 1, 1), QDate(9999, 12, 31), QDate(10000, 1, 1), QDate(-5, 3, 1), QDate()}) {
+        const QDate asText = clsQSO::StoredDay(QVariant(day.toString(Qt::ISODate)));
+        EXPECT_EQ(clsQSO::StoredDay(QVariant(day)), asText) << day.toString(Qt::ISODate).toStdString() << " " << day.year();
+    }
+}
+
 auto time(const char* text) { return [=](clsQSO& q) { q.setLogTime(QString::fromLatin1(text)); }; }
 auto band(const char* text) { return [=](clsQSO& q) { q.setBand(QString::fromLatin1(text)); }; }
 auto mode(QVariant value) { return [=](clsQSO& q) { q.setMode(value); }; }
