@@ -22,12 +22,14 @@
 #include "platform/ProgressReporter.h"
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteError.h"
 #include "platform/Transaction.h"
 #include "reports/cards/CardNumbers.h"
 
 #include <QDate>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <numeric>
 #include <tuple>
 #include <QDir>
@@ -48,6 +50,74 @@ QString pairKey(const QString& state, const QString& county)
 {
     return state.toUpper() + QLatin1Char('\x1f') + county.toUpper();
 }
+
+// The IDs each staging row was given, as a function of the log's connection while it lives, so
+// that one UPDATE writes them all in a pass over the table instead of a statement per row.
+// Name(rowid, k) gives the row's Call ID (k 0), his and my County ID (1, 2) and the QSO ID it
+// made (3); Null for a QSO ID it did not make and for a row it does not know, so the column keeps
+// its value.
+class StagedIds
+{
+public:
+    static constexpr const char* Name = "vurida_staged_id";
+
+    StagedIds(SqliteDatabase& db, const std::vector<StagedRows::Row>& rows, const std::vector<qint64>& made)
+        : m_db(db.handle()), m_rows(rows), m_made(made)
+    {
+        const int rc = sqlite3_create_function_v2(m_db, Name, 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, this, &StagedIds::call, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            throw SqliteError(rc, QString::fromUtf8(sqlite3_errmsg(m_db)));
+    }
+    ~StagedIds() { sqlite3_create_function_v2(m_db, Name, 2, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr); }
+    StagedIds(const StagedIds&) = delete;
+    StagedIds& operator=(const StagedIds&) = delete;
+
+private:
+    static void call(sqlite3_context* context, int, sqlite3_value** arguments)
+    {
+        const StagedIds& self = *static_cast<const StagedIds*>(sqlite3_user_data(context));
+        const qint64 rowId = sqlite3_value_int64(arguments[0]);
+        const int which = sqlite3_value_int(arguments[1]);
+        // The table is walked in rowid order, as the rows were read: the row asked for is the
+        // last one's or the next, but where rows went or came since.
+        size_t at = self.m_last;
+        if (at < self.m_rows.size() && self.m_rows[at].rowId != rowId)
+            ++at;
+        if (at >= self.m_rows.size() || self.m_rows[at].rowId != rowId) {
+            const auto found = std::lower_bound(self.m_rows.begin(), self.m_rows.end(), rowId,
+                                                [](const StagedRows::Row& row, qint64 id) { return row.rowId < id; });
+            at = size_t(found - self.m_rows.begin());
+            if (found == self.m_rows.end() || found->rowId != rowId) {
+                sqlite3_result_null(context);
+                return;
+            }
+        }
+        self.m_last = at;
+        const StagedRows::Row& row = self.m_rows[at];
+        switch (which) {
+        case 0:
+            sqlite3_result_int64(context, row.callId);
+            break;
+        case 1:
+            sqlite3_result_int64(context, row.hisCountyId);
+            break;
+        case 2:
+            sqlite3_result_int64(context, row.myCountyId);
+            break;
+        default:
+            if (self.m_made[at] > 0)
+                sqlite3_result_int64(context, self.m_made[at]);
+            else
+                sqlite3_result_null(context);
+            break;
+        }
+    }
+
+    sqlite3* m_db;
+    const std::vector<StagedRows::Row>& m_rows;
+    const std::vector<qint64>& m_made;
+    mutable size_t m_last = 0;
+};
 
 } // namespace
 
@@ -563,25 +633,16 @@ void clsADIF::CreateQSOMasterFromADIF()
     }
     ImportedLog::RemakeMasterIndexes(db, remade, [&] { pollCancel(); });
 
-    // Each staging row gets its IDs, in the table's own order: row after row on the same pages.
-    SqliteStatement markIds =
-        db.prepare(QStringLiteral("UPDATE [Temp - QSOs] SET [Call ID] = ?, [His County ID] = ?, [My County ID] = ? WHERE rowid = ?"));
-    SqliteStatement markQso = db.prepare(
-        QStringLiteral("UPDATE [Temp - QSOs] SET [Call ID] = ?, [His County ID] = ?, [My County ID] = ?, [QSO ID] = ? WHERE rowid = ?"));
-    for (size_t i = 0; i < staged.rows.size(); ++i) {
-        const StagedRows::Row& row = staged.rows[i];
-        SqliteStatement& mark = made[i] > 0 ? markQso : markIds;
-        int column = 0;
-        mark.bindInteger(++column, row.callId);
-        mark.bindInteger(++column, row.hisCountyId);
-        mark.bindInteger(++column, row.myCountyId);
-        if (made[i] > 0)
-            mark.bindInteger(++column, made[i]);
-        mark.bindInteger(++column, row.rowId);
-        mark.run();
-        if ((i + 1) % 1000 == 0)
-            pollCancel();
+    // Each staging row gets its IDs, and the QSO ID of the QSO it made: one pass over the table.
+    pollCancel();
+    {
+        const StagedIds ids(db, staged.rows, made);
+        db.exec(QStringLiteral("UPDATE [Temp - QSOs] SET [Call ID] = coalesce(%1(rowid, 0), [Call ID]), "
+                               "[His County ID] = coalesce(%1(rowid, 1), [His County ID]), "
+                               "[My County ID] = coalesce(%1(rowid, 2), [My County ID]), [QSO ID] = coalesce(%1(rowid, 3), [QSO ID])")
+                    .arg(QLatin1String(StagedIds::Name)));
     }
+    pollCancel();
     m_staged.reset();
 }
 
@@ -731,7 +792,16 @@ private:
         switch (sqlite3_column_type(h, at)) {
         case SQLITE_NULL:
             return placeOfNull(column, [] { return Value{}; });
-        case SQLITE_FLOAT:
+        case SQLITE_FLOAT: {
+            // A log repeats a few frequencies: each number's text is made once.
+            const double number = sqlite3_column_double(h, at);
+            QHash<quint64, int>& places = m_numberPlaces[column];
+            const quint64 bits = std::bit_cast<quint64>(number);
+            auto found = places.constFind(bits);
+            if (found == places.cend())
+                found = places.insert(bits, placeOnce(column, {st.value(at).toString(), {}}));
+            return *found;
+        }
         case SQLITE_BLOB:
             return placeOnce(column, {st.value(at).toString(), {}});
         default:
@@ -771,6 +841,7 @@ private:
     std::vector<Row> m_rows;
     std::vector<Value> m_values[Columns];
     QHash<ColumnPoolKey, int> m_places[Columns];
+    QHash<quint64, int> m_numberPlaces[Columns]; // by the number's bits
     int m_nullPlace[Columns] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     QHash<ColumnPoolKey, QDate> m_dates;
 };
