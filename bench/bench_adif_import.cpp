@@ -8,9 +8,10 @@
 // The files use the generated directory's calls and the real county list, four records to a line
 // in places and a few records that cannot be read.
 // Each case prints its phases by name, the peak memory of the import, and the physical floor
-// beside it: the QSOs the import made and the book rows it wrote (new, changed or taken out)
-// written again with the C API, in one transaction, into a copy of the log as it was before the
-// import, on a connection with the program's settings (its journal and sync level).
+// beside it in two parts: the file read and split into the values of its QSO rows, and the QSOs
+// the import made and the book rows it wrote (new, changed or taken out) written again with the
+// C API, in one transaction, into a copy of the log as it was before the import, on a connection
+// with the program's settings (its journal and sync level).
 // Run one case per process (--benchmark_filter) to time it as a user's fresh start meets it.
 #include "BenchSupport.h"
 #include "books/AwardBookState.h"
@@ -33,7 +34,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <benchmark/benchmark.h>
+#include <algorithm>
+#include <cstring>
 #include <ctime>
+#include <string>
+#include <string_view>
 #include <memory>
 #include <sqlite3.h>
 #include <vector>
@@ -377,6 +382,119 @@ private:
     std::vector<Cell> m_cells;
 };
 
+// The floor's read of the file: split into its records and each record into the fields the QSO
+// rows are made of, each value put in the form the row stores (date and time as ISO text, the
+// frequency and reports as numbers). No value is checked and nothing else is kept: the least an
+// import must do with the file before it can write a QSO.
+class FileRead
+{
+public:
+    struct Record
+    {
+        std::string_view call, band, mode, state, county;
+        char date[10];
+        char time[8];
+        double frequency;
+        int rstSent, rstReceived;
+    };
+
+    explicit FileRead(const QString& path)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            m_bytes = f.readAll();
+        const char* p = m_bytes.constData();
+        const char* const end = p + m_bytes.size();
+        Record r{};
+        bool header = true;
+        while ((p = static_cast<const char*>(memchr(p, '<', size_t(end - p)))) != nullptr) {
+            const char* tag = ++p;
+            while (p < end && *p != ':' && *p != '>')
+                ++p;
+            const std::string_view name(tag, size_t(p - tag));
+            qint64 length = 0;
+            if (p < end && *p == ':') {
+                for (++p; p < end && *p >= '0' && *p <= '9'; ++p)
+                    length = length * 10 + (*p - '0');
+                while (p < end && *p != '>')
+                    ++p;
+            }
+            if (p >= end)
+                break;
+            const std::string_view value(++p, size_t(std::min<qint64>(length, end - p)));
+            p += value.size();
+            if (same(name, "EOH")) {
+                header = false;
+            } else if (same(name, "EOR")) {
+                if (!header)
+                    m_records.push_back(r);
+                r = Record{};
+            } else if (!header) {
+                take(r, name, value);
+            }
+        }
+        m_seconds = double(timer.nsecsElapsed()) / 1e9;
+    }
+    qint64 count() const { return qint64(m_records.size()); }
+    double seconds() const { return m_seconds; }
+
+private:
+    static bool same(std::string_view a, const char* b)
+    {
+        const size_t n = strlen(b);
+        if (a.size() != n)
+            return false;
+        for (size_t i = 0; i < n; ++i)
+            if ((a[i] & ~0x20) != b[i])
+                return false;
+        return true;
+    }
+    static int number(std::string_view v)
+    {
+        int n = 0;
+        for (const char c : v)
+            n = c >= '0' && c <= '9' ? n * 10 + (c - '0') : n;
+        return n;
+    }
+    static void take(Record& r, std::string_view name, std::string_view value)
+    {
+        if (same(name, "CALL")) {
+            r.call = value;
+        } else if (same(name, "QSO_DATE") && value.size() == 8) {
+            memcpy(r.date, value.data(), 4);
+            r.date[4] = '-';
+            memcpy(r.date + 5, value.data() + 4, 2);
+            r.date[7] = '-';
+            memcpy(r.date + 8, value.data() + 6, 2);
+        } else if (same(name, "TIME_ON") && value.size() >= 4) {
+            memcpy(r.time, value.data(), 2);
+            r.time[2] = ':';
+            memcpy(r.time + 3, value.data() + 2, 2);
+            memcpy(r.time + 5, ":00", 3);
+        } else if (same(name, "BAND")) {
+            r.band = value;
+        } else if (same(name, "FREQ")) {
+            r.frequency = strtod(std::string(value).c_str(), nullptr);
+        } else if (same(name, "MODE")) {
+            r.mode = value;
+        } else if (same(name, "RST_SENT")) {
+            r.rstSent = number(value);
+        } else if (same(name, "RST_RCVD")) {
+            r.rstReceived = number(value);
+        } else if (same(name, "CNTY")) {
+            const size_t comma = value.find(',');
+            r.state = value.substr(0, comma);
+            r.county = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
+        }
+    }
+
+    QByteArray m_bytes;
+    std::vector<Record> m_records;
+    double m_seconds = 0;
+};
+
 void BM_AdifImport(benchmark::State& state, const Case& c)
 {
     for (auto _ : state) {
@@ -421,18 +539,28 @@ void BM_AdifImport(benchmark::State& state, const Case& c)
         qInfo("%-61s %7.2f s, processor %7.2f s; %.0f MB resident before, %.0f MB peak", "import", took, threadSeconds() - cpuStart,
               residentBefore, peak);
 
-        // The floor: the same QSOs and book rows written by the C API into the log as it was.
+        // The floor: the file read and split into the values of its QSO rows, then the same QSOs
+        // and book rows written by the C API into the log as it was.
         const StoredQsos made(inst.quiet->session.logDb(), firstNewId);
         const StoredBookRows books(inst.quiet->session.logPath(inst.options.userCall), floorLog);
-        const double floor = made.writeInto(floorLog, books);
+        const double write = made.writeInto(floorLog, books);
         QFile::remove(floorLog);
+        const FileRead read(inst.file);
+        const double floor = write + read.seconds();
         state.counters["floor_s"] = floor;
+        state.counters["floor_write_s"] = write;
+        state.counters["floor_read_s"] = read.seconds();
         state.counters["floor_qsos"] = double(made.count());
         state.counters["floor_book_rows"] = double(books.count());
+        state.counters["floor_records_read"] = double(read.count());
         state.counters["ratio_to_floor"] = floor > 0 ? took / floor : 0;
-        qInfo("%-61s %7.2f s for %lld QSOs and %lld book rows; the import took %.1f times the floor",
-              "floor: the QSOs and book rows written with the C API", floor, made.count(), books.count(), floor > 0 ? took / floor : 0.0);
-        if (floor < 0)
+        state.counters["ratio_to_write_floor"] = write > 0 ? took / write : 0;
+        qInfo("%-61s %7.2f s for %lld records", "floor, read: the file split into the values of its QSO rows", read.seconds(), read.count());
+        qInfo("%-61s %7.2f s for %lld QSOs and %lld book rows", "floor, write: the QSOs and book rows written with the C API", write,
+              made.count(), books.count());
+        qInfo("%-61s %7.2f s; the import took %.1f times the floor (%.1f times its write alone)", "floor", floor,
+              floor > 0 ? took / floor : 0.0, write > 0 ? took / write : 0.0);
+        if (write < 0)
             state.SkipWithError("the floor's QSOs could not be written");
     }
 }
