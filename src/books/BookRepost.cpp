@@ -414,12 +414,20 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         RepostOffer only;
         const Moment at{rs.text(QStringLiteral("Moment")), rs.number(QStringLiteral("QSO ID"))};
-        auto offer = [&](const QHash<qint64, QList<Need>>& needs, qint64 key, bool county) {
+        // A QSO reaches a county's row of a book as the county worked or as mine; a book
+        // offered a county it never writes for the QSO would only be asked again for nothing.
+        enum class Side { His, Mine, Station };
+        auto offer = [&](const QHash<qint64, QList<Need>>& needs, qint64 key, Side side) {
             const auto found = needs.constFind(key);
             if (found == needs.constEnd())
                 return;
             const bool changed = changedIds.contains(at.qsoId);
+            const bool county = side != Side::Station;
             for (const Need& n : *found) {
+                if (side == Side::His && n.book->kind == Kind::TransmittedCounty)
+                    continue;
+                if (side == Side::Mine && n.book->traits().mine == BookCatalogue::MyCounty::Never)
+                    continue;
                 if (changed || n.keep.contains(at.qsoId) || (!n.changedOnly && !(at < n.from))) {
                     QSet<qint64>& counties = only[n.book];
                     if (county)
@@ -427,9 +435,9 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
                 }
             }
         };
-        offer(countyNeeds, rs.number(QStringLiteral("County ID")), true);
-        offer(countyNeeds, rs.number(QStringLiteral("County ID - Mine")), true);
-        offer(stationNeeds, rs.number(QStringLiteral("Call ID")), false);
+        offer(countyNeeds, rs.number(QStringLiteral("County ID")), Side::His);
+        offer(countyNeeds, rs.number(QStringLiteral("County ID - Mine")), Side::Mine);
+        offer(stationNeeds, rs.number(QStringLiteral("Call ID")), Side::Station);
         if (only.isEmpty())
             continue;
         qso.ReadStored(clsQSO::StoredOf(rs));
