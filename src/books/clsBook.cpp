@@ -156,6 +156,29 @@ struct clsBook::RunCounties
     }
 };
 
+// A book of the list as a run posts it: its name looked up once, with whether its table was
+// found (one not found is asked for again at each QSO).
+struct clsBook::PlannedBook
+{
+    QString name;
+    const BookCatalogue::Book* book = nullptr;
+    const PostedName* named = nullptr;
+    bool found = false;
+    // The book's band and mode filter (it does not change while the run posts).
+    QString filterBand;
+    QString filterMode;
+    // Whether the filter takes each band and mode pair of the run (by its place there): 1 yes,
+    // 0 no, -1 not asked yet.
+    std::vector<signed char> accepts;
+};
+
+// The list is held, so a new list is never taken for it.
+struct clsBook::RunPlan
+{
+    std::shared_ptr<colBooks> list;
+    std::vector<PlannedBook> books;
+};
+
 struct clsBook::RunMemory
 {
     // By Call ID; a QSO asks of one or two stations many times, so the last one asked is at hand.
@@ -182,29 +205,16 @@ struct clsBook::RunMemory
     // address, and a catalogue book finds its table's set by the book.
     std::unordered_map<QString, RunCounties> countiesIn;
     std::unordered_map<const Book*, RunCounties*> countiesOfBook;
-    // The user's book list as the run posts it, each name looked up once, with whether its
-    // table was found (one not found is asked for again at each QSO). The list is held, so a
-    // new list is never taken for it.
-    struct PlannedBook
-    {
-        QString name;
-        const PostedName* named = nullptr;
-        bool found = false;
-        // The book's band and mode filter (it does not change while the run posts).
-        QString filterBand;
-        QString filterMode;
-        // Whether the filter takes each band and mode pair of bandModes (by its place there):
-        // 1 yes, 0 no, -1 not asked yet.
-        std::vector<signed char> accepts;
-    };
     // The distinct band and mode pairs of the QSOs posted, each given a place once; a log
     // repeats a few pairs, so each book's filter is asked once a pair rather than once a QSO.
     QHash<QPair<QString, QString>, int> bandModes;
-    std::shared_ptr<colBooks> plannedList;
+    // The book list as an import posts it (each book by its name) and as PostAll does (each
+    // by its table's name).
+    RunPlan byName;
+    RunPlan byTable;
     // The USA-PA A book's first entry of each county asked (see UsaPaBooks::UsedInA); a county
     // the run writes into that book is read again.
     UsaPaBooks::AEntries aEntries;
-    std::vector<PlannedBook> plan;
     // The stations read from the database by look-ups of this run, by Call ID and, for a QSO
     // without one, by call and date (the directory does not change while the run posts).
     struct Station
@@ -236,6 +246,13 @@ clsBook::PostingRun::PostingRun(clsBook& books)
     m_books.m_run->log = &m_books.m_session.logDb();
     m_books.m_run->callerRollsBack = m_books.m_run->log->inTransaction();
     m_books.m_run->reuse.emplace(*m_books.m_run->log);
+}
+
+std::unique_ptr<QsoBookPosting::StoredRun> clsBook::OpenStoredRun()
+{
+    if (m_run)
+        return nullptr;
+    return std::make_unique<PostingRun>(*this);
 }
 
 bool* clsBook::runNoEmptyUsaPaRows()
@@ -585,9 +602,9 @@ bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, cons
             m_run->tablesFound.clear();
             for (auto& counties : m_run->countiesIn)
                 counties.second.clear();
-            m_run->plannedList.reset();
+            m_run->byName = {};
+            m_run->byTable = {};
             m_run->aEntries.clear();
-            m_run->plan.clear();
             m_run->fiveModeRows.clear();
             m_run->starRows.clear();
         }
@@ -762,20 +779,39 @@ void clsBook::postAllInTransaction(bool showDialog, ProgressReporter* progress)
     if (progress && user)
         progress->setTaskCaption(QStringLiteral("Reposting:"));
     int position = 0;
-    for (const auto& entry : *books) {
-        const QString name = entry.item.BookName;
-        ++position;
-        if (m_onlyBooks && !m_onlyBooks->contains(knownBook(name).book))
-            continue;
-        if (progress && user) {
-            progress->setTask(QStringLiteral(" QSO ID: ") + QString::number(q.QSOID()) + QStringLiteral(" - ") + name);
-            progress->setProgressValue(position);
+    // A run of the log's own call asks each book's filter once for the run, not at every QSO.
+    if (m_run && m_run->call == m_session.currentCall()) {
+        std::vector<PlannedBook>& plan = runPlan(books, true);
+        const int pair = runBandModePair();
+        for (PlannedBook& planned : plan) {
+            ++position;
+            if (m_onlyBooks && !m_onlyBooks->contains(planned.book))
+                continue;
+            if (progress && user) {
+                progress->setTask(QStringLiteral(" QSO ID: ") + QString::number(q.QSOID()) + QStringLiteral(" - ") + planned.name);
+                progress->setProgressValue(position);
+            }
+            if (!bookTableMissing(planned.name) && plannedAccepts(planned, pair))
+                postNamed(*planned.named, showDialog);
+            if (progress)
+                progress->yieldIfDue();
         }
-        const clsFilter filter = clsFilter::LogOwnerFilter(m_session, name);
-        if (!bookTableMissing(name) && BookFilterRules::Accepts(filter.Band().trimmed(), filter.Mode(), q.storedBand(), q.Mode()))
-            postBook(BookCatalogue::GetBookTableName(name), showDialog);
-        if (progress)
-            progress->yieldIfDue();
+    } else {
+        for (const auto& entry : *books) {
+            const QString name = entry.item.BookName;
+            ++position;
+            if (m_onlyBooks && !m_onlyBooks->contains(knownBook(name).book))
+                continue;
+            if (progress && user) {
+                progress->setTask(QStringLiteral(" QSO ID: ") + QString::number(q.QSOID()) + QStringLiteral(" - ") + name);
+                progress->setProgressValue(position);
+            }
+            const clsFilter filter = clsFilter::LogOwnerFilter(m_session, name);
+            if (!bookTableMissing(name) && BookFilterRules::Accepts(filter.Band().trimmed(), filter.Mode(), q.storedBand(), q.Mode()))
+                postBook(BookCatalogue::GetBookTableName(name), showDialog);
+            if (progress)
+                progress->yieldIfDue();
+        }
     }
 
     if (showDialog && !m_selfCreditBuffer.isEmpty()) {
@@ -828,29 +864,11 @@ void clsBook::PostADIF(const clsQSO& qso)
         }, own);
         return;
     }
-    if (m_run->plannedList != books) {
-        m_run->plan.clear();
-        for (const auto& entry : *books) {
-            const clsFilter filter = clsFilter::LogOwnerFilter(m_session, entry.item.BookName);
-            m_run->plan.push_back({entry.item.BookName, &postedName(entry.item.BookName), false, filter.Band().trimmed(), filter.Mode()});
-        }
-        m_run->plannedList = books;
-    }
-    const QString band = q.storedBand();
-    const QString mode = q.Mode();
-    const QPair<QString, QString> key(band, mode);
-    auto known = m_run->bandModes.constFind(key);
-    if (known == m_run->bandModes.cend())
-        known = m_run->bandModes.insert(key, int(m_run->bandModes.size()));
-    const int pair = *known;
+    std::vector<PlannedBook>& plan = runPlan(books, false);
+    const int pair = runBandModePair();
     storeRun(QStringLiteral("PostADIF"), false, true, [&] {
-        for (RunMemory::PlannedBook& planned : m_run->plan) {
-            if (planned.accepts.size() <= size_t(pair))
-                planned.accepts.resize(size_t(pair) + 1, -1);
-            signed char& accepted = planned.accepts[size_t(pair)];
-            if (accepted < 0)
-                accepted = BookFilterRules::Accepts(planned.filterBand, planned.filterMode, band, mode) ? 1 : 0;
-            if (!accepted)
+        for (PlannedBook& planned : plan) {
+            if (!plannedAccepts(planned, pair))
                 continue;
             if (!planned.found)
                 planned.found = !bookTableMissing(planned.name);
@@ -858,6 +876,42 @@ void clsBook::PostADIF(const clsQSO& qso)
                 postNamed(*planned.named, false);
         }
     }, own);
+}
+
+std::vector<clsBook::PlannedBook>& clsBook::runPlan(const std::shared_ptr<colBooks>& books, bool byTable)
+{
+    RunPlan& plan = byTable ? m_run->byTable : m_run->byName;
+    if (plan.list != books) {
+        plan.books.clear();
+        for (const auto& entry : *books) {
+            const QString& name = entry.item.BookName;
+            const clsFilter filter = clsFilter::LogOwnerFilter(m_session, name);
+            plan.books.push_back({name, knownBook(name).book, &postedName(byTable ? BookCatalogue::GetBookTableName(name) : name), false,
+                                  filter.Band().trimmed(), filter.Mode(), {}});
+        }
+        plan.list = books;
+    }
+    return plan.books;
+}
+
+int clsBook::runBandModePair()
+{
+    const clsQSO& q = qso();
+    const QPair<QString, QString> key(q.storedBand(), q.Mode());
+    auto known = m_run->bandModes.constFind(key);
+    if (known == m_run->bandModes.cend())
+        known = m_run->bandModes.insert(key, int(m_run->bandModes.size()));
+    return *known;
+}
+
+bool clsBook::plannedAccepts(PlannedBook& planned, int pair)
+{
+    if (planned.accepts.size() <= size_t(pair))
+        planned.accepts.resize(size_t(pair) + 1, -1);
+    signed char& accepted = planned.accepts[size_t(pair)];
+    if (accepted < 0)
+        accepted = BookFilterRules::Accepts(planned.filterBand, planned.filterMode, qso().storedBand(), qso().Mode()) ? 1 : 0;
+    return accepted != 0;
 }
 
 void clsBook::Repost(const clsQSO& qso, ProgressReporter* progress, qint64 countyId)

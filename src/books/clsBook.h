@@ -21,8 +21,10 @@
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 class BookNeeds;
+class colBooks;
 class ProgressReporter;
 class Session;
 class SqliteDatabase;
@@ -87,17 +89,19 @@ public:
     // stale, so it lasts no longer than the posting loop. Opened inside
     // the caller's transaction, a QSO's posting gets no savepoint of its own: a failure is thrown
     // back and the caller rolls the whole transaction back.
-    class PostingRun
+    class PostingRun : public StoredRun
     {
     public:
         explicit PostingRun(clsBook& books);
-        ~PostingRun();
+        ~PostingRun() override;
         PostingRun(const PostingRun&) = delete;
         PostingRun& operator=(const PostingRun&) = delete;
 
     private:
         clsBook& m_books;
     };
+    // A posting run over stored QSOs (see QsoBookPosting); none inside a run already open.
+    std::unique_ptr<StoredRun> OpenStoredRun() override;
     // Takes the QSO out of the books and posts it again, as one transaction: a failure is
     // reported once and the QSO keeps the credits it had.
     void Repost(const clsQSO& qso, ProgressReporter* progress, qint64 countyId);
@@ -403,6 +407,8 @@ private:
     QString postedTable() const { return m_named ? m_named->tableName : QString(); }
     QHash<QString, CountyStatements> m_countyStatements;
     // What an open posting run keeps (see PostingRun).
+    struct PlannedBook;
+    struct RunPlan;
     struct RunMemory;
     struct RunCounties;
     std::unique_ptr<RunMemory> m_run;
@@ -433,6 +439,13 @@ private:
     std::unordered_map<qint64, YlomBooks::CountyMobiles>* runCountyMobiles();
     QHash<qint64, QList<std::optional<QString>>>* runFiveModeRows();
     const KnownBook& knownBook(const QString& name);
+    // The open run's plan of the list, each book posted by its name or by its table's name;
+    // made once a list.
+    std::vector<PlannedBook>& runPlan(const std::shared_ptr<colBooks>& books, bool byTable);
+    // The place of the held QSO's band and mode among the open run's pairs.
+    int runBandModePair();
+    // The planned book's filter takes the held QSO's band and mode (asked once a pair and run).
+    bool plannedAccepts(PlannedBook& planned, int pair);
 
     struct AwardQuestion
     {

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 
 class ProgressReporter;
 class clsQSO;
@@ -24,6 +25,16 @@ public:
     virtual void DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progress) = 0;
     // Credits the QSO (stored: its QSO ID is the one its book rows keep) to the books.
     virtual void PostAll(const clsQSO& qso) = 0;
+    // While the object it gives lives, PostAll is given stored QSOs one after another and
+    // nothing else is written between them (the QSOs of a county posted again after a delete):
+    // the engine may keep for the whole run what those postings cannot change. None when the
+    // engine keeps nothing, or a run is open already.
+    class StoredRun
+    {
+    public:
+        virtual ~StoredRun() = default;
+    };
+    virtual std::unique_ptr<StoredRun> OpenStoredRun() { return nullptr; }
     // Takes out every row of the counties (his or mine) and, in the station-keyed books, of the
     // stations, so that posting again every QSO that touches them, in date order, makes those
     // rows as posting the log as it now stands gives them.

@@ -618,6 +618,9 @@ void clsQSO::repostWhere(Session& session, const QString& where, const QVariantL
     if (progress)
         progress->setTaskCaption(QStringLiteral("Reposting: "));
 
+    // Only postings are written until the last QSO is posted: the books read what those cannot
+    // change (a county's QSOs, a station's awards) once for all of them.
+    const std::unique_ptr<QsoBookPosting::StoredRun> run = books.OpenStoredRun();
     clsQSO qso;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         qso.ReadStored(StoredOf(rs));
