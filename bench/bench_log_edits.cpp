@@ -38,6 +38,7 @@ struct Installation : GeneratedInstallation
 {
     QList<qint64> hundred;  // 100 QSOs on 20 m
     qint64 inBusyCounty = 0; // the oldest QSO of a county with about 100 QSOs
+    bool inBusyCountyHoldsStationRow = false; // it holds an entry of a station-keyed book
     qint64 inBusyCountyMiddle = 0; // a QSO of that county from the middle of its days
     QDate middleDate;
 
@@ -60,6 +61,8 @@ struct Installation : GeneratedInstallation
         QList<qint64> credited = hundred;
         credited << inBusyCounty;
         creditCountiesOf(credited);
+        QList<qint64> entryCounties;
+        LoggingState::of(session()).books().EntriesOf(inBusyCounty, entryCounties, inBusyCountyHoldsStationRow);
         // The date edit takes a QSO from the middle of the county's days.
         inBusyCountyMiddle = log.scalar(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] WHERE [County ID] = ? ORDER BY [Date], [Time] "
                                                        "LIMIT 1 OFFSET (SELECT COUNT(*) / 2 FROM [QSO - Master] WHERE [County ID] = ?)"),
@@ -141,9 +144,10 @@ struct LogCopy
 };
 
 // The writes a change of QSOs cannot avoid, committed: the QSO rows changed (or deleted), the
-// QSOs of their counties and stations read once, oldest first, and the rows those counties and
-// stations hold in every listed book read and written again. Milliseconds.
-double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool deleteThem)
+// QSOs of their counties (and, where a station-keyed book can change, of their stations) read
+// once, oldest first, and the rows those counties and stations hold in every listed book read
+// and written again. Milliseconds.
+double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool deleteThem, bool withStations)
 {
     SqliteDatabase& log = inst.session().logDb();
     const QString ids = jsonIds(qsoIds);
@@ -161,7 +165,8 @@ double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool delete
             counties << keys.number(QStringLiteral("County ID"));
             if (!keys.value(QStringLiteral("Mine")).isNull())
                 counties << keys.number(QStringLiteral("Mine"));
-            stations << keys.number(QStringLiteral("Call ID"));
+            if (withStations)
+                stations << keys.number(QStringLiteral("Call ID"));
         }
     }
     if (deleteThem) {
@@ -232,7 +237,7 @@ double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool delete
 // Runs the change three times from the same log, each committed, beside the floor measured the
 // same way just before; reports the floor's median and the ratio of the runs' median to it.
 template<typename Change>
-void timedWithItsFloor(benchmark::State& state, Installation& inst, const QList<qint64>& qsoIds, bool deleteThem, Change change)
+void timedWithItsFloor(benchmark::State& state, Installation& inst, const QList<qint64>& qsoIds, bool deleteThem, bool withStations, Change change)
 {
     static std::unique_ptr<LogCopy> copy;
     if (!copy)
@@ -240,7 +245,7 @@ void timedWithItsFloor(benchmark::State& state, Installation& inst, const QList<
     std::vector<double> floors;
     for (int i = 0; i < 3; ++i) {
         copy->putBack(inst);
-        floors.push_back(booksFloorMs(inst, qsoIds, deleteThem));
+        floors.push_back(booksFloorMs(inst, qsoIds, deleteThem, withStations));
     }
     std::sort(floors.begin(), floors.end());
     std::vector<double> runs;
@@ -271,7 +276,8 @@ void BM_BandChangeOf100Qsos(benchmark::State& state)
     LogQsoEdit edit;
     edit.band = QStringLiteral("40");
     edit.frequency = QStringLiteral("7.2000");
-    timedWithItsFloor(state, inst, inst.hundred, false, [&] { return LogQsoEditor(inst.session()).ChangeQSOs(inst.hundred, edit); });
+    // No station-keyed book reads the band: only the counties' rows can change.
+    timedWithItsFloor(state, inst, inst.hundred, false, false, [&] { return LogQsoEditor(inst.session()).ChangeQSOs(inst.hundred, edit); });
     state.counters["ms_per_qso"] = state.counters["median_ms"] / inst.hundred.size();
 }
 BENCHMARK(BM_BandChangeOf100Qsos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
@@ -299,7 +305,8 @@ void BM_DeleteOneQsoOfABusyCounty(benchmark::State& state)
 {
     Installation& inst = installation();
     // The needs reload is timed by the next benchmark.
-    timedWithItsFloor(state, inst, {inst.inBusyCounty}, true, [&] { return LogQsoEditor(inst.session()).DeleteQSOs({inst.inBusyCounty}); });
+    timedWithItsFloor(state, inst, {inst.inBusyCounty}, true, inst.inBusyCountyHoldsStationRow,
+                      [&] { return LogQsoEditor(inst.session()).DeleteQSOs({inst.inBusyCounty}); });
 }
 BENCHMARK(BM_DeleteOneQsoOfABusyCounty)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
