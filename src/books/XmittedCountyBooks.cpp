@@ -26,6 +26,7 @@
 #include "platform/ProgressReporter.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteText.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,7 @@
 #include <QSet>
 #include <QTextStream>
 #include <algorithm>
+#include <sqlite3.h>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -85,16 +87,28 @@ bool clsBook::PostXmittedCounties(bool show)
     if (!LogTableCache::exists(db(), Book))
         return false;
     const qint64 mine = q.CountyIDMine();
-    // One entry per county, date, band and mode.
-    const bool held = db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] AS q INNER JOIN [Book - Xmitted Counties] AS b ON b.[QSO ID] = q.[QSO ID] "
-                                                 "WHERE q.[Date] >= ? AND q.[Date] < ? AND q.[County ID - Mine] = ? AND %1 = ? AND %2 = ?")
-                                      .arg(QsoText::keySql(QStringLiteral("q.[Mode]")), QsoText::keySql(QStringLiteral("q.[Band]"))),
-                                  {day(q.LogDate()), day(q.LogDate().addDays(1)), mine, QsoText::key(q.Mode()), QsoText::key(q.storedBand())})
-                          .toLongLong()
-                      > 0;
-    if (held || db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - Xmitted Counties] WHERE [QSO ID] = ?"), {q.QSOID()}).toLongLong() > 0)
+    // One entry per county, date, band and mode. A run reads the book once; its postings are
+    // then asked of what it keeps.
+    XmittedCountyBooks::HeldEntries* entries = runXmittedEntries();
+    bool held = false;
+    if (entries) {
+        held = entries->holdsDay(mine, QsoText::key(q.storedBand()).toUtf8(), QsoText::key(q.Mode()).toUtf8(), day(q.LogDate()).toUtf8(),
+                                 day(q.LogDate().addDays(1)).toUtf8())
+               || entries->holdsQso(q.QSOID());
+    } else {
+        held = db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] AS q INNER JOIN [Book - Xmitted Counties] AS b ON b.[QSO ID] = q.[QSO ID] "
+                                          "WHERE q.[Date] >= ? AND q.[Date] < ? AND q.[County ID - Mine] = ? AND %1 = ? AND %2 = ?")
+                               .arg(QsoText::keySql(QStringLiteral("q.[Mode]")), QsoText::keySql(QStringLiteral("q.[Band]"))),
+                           {day(q.LogDate()), day(q.LogDate().addDays(1)), mine, QsoText::key(q.Mode()), QsoText::key(q.storedBand())})
+                       .toLongLong()
+                   > 0
+               || db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - Xmitted Counties] WHERE [QSO ID] = ?"), {q.QSOID()}).toLongLong() > 0;
+    }
+    if (held)
         return false;
     db().exec(QStringLiteral("INSERT INTO [Book - Xmitted Counties] ([County ID], [QSO ID]) VALUES (?, ?)"), {mine, q.QSOID()});
+    if (entries)
+        entries->added(db(), q.QSOID());
     if (show)
         line(QStringLiteral("    Transmitted County: ") + q.CountyMine() + QLatin1Char(' ') + q.StateMine());
     // Reported with my county's lines, not as a credit of his county.
@@ -483,6 +497,52 @@ void BookRebuild::recreateXmittedHolders(bool diamond)
 // --- The DD count ---
 
 namespace XmittedCountyBooks {
+
+HeldEntries::HeldEntries(SqliteDatabase& log)
+{
+    SqliteStatement ids = log.prepare(QStringLiteral("SELECT [QSO ID] FROM [Book - Xmitted Counties] WHERE typeof([QSO ID]) = 'integer'"));
+    while (ids.step())
+        m_qsoIds.insert(ids.integer(0));
+    read(log, QStringLiteral("q.[QSO ID] IN (SELECT [QSO ID] FROM [Book - Xmitted Counties])"), {});
+}
+
+void HeldEntries::read(SqliteDatabase& log, const QString& where, const QVariantList& values)
+{
+    // Only a whole number can equal my County ID, and only a text date can fall on a day.
+    SqliteStatement st = log.prepare(QStringLiteral("SELECT q.[County ID - Mine], %1, %2, CAST(q.[Date] AS BLOB) FROM [QSO - Master] AS q "
+                                                    "WHERE typeof(q.[County ID - Mine]) = 'integer' AND typeof(q.[Date]) = 'text' AND ")
+                                         .arg(QsoText::keySql(QStringLiteral("q.[Band]")), QsoText::keySql(QStringLiteral("q.[Mode]")))
+                                     + where);
+    st.bindAll(values);
+    sqlite3_stmt* h = st.handle();
+    auto bytes = [h](int column) {
+        const char* data = static_cast<const char*>(sqlite3_column_blob(h, column));
+        return QByteArray(data ? data : "", sqlite3_column_bytes(h, column));
+    };
+    while (st.step())
+        m_dates[keyOf(st.integer(0), bytes(1), bytes(2))].append(bytes(3));
+}
+
+QByteArray HeldEntries::keyOf(qint64 mine, const QByteArray& bandKey, const QByteArray& modeKey)
+{
+    return QByteArray::number(mine) + '|' + QByteArray::number(bandKey.size()) + '|' + bandKey + modeKey;
+}
+
+void HeldEntries::added(SqliteDatabase& log, qint64 qsoId)
+{
+    m_qsoIds.insert(qsoId);
+    read(log, QStringLiteral("q.[QSO ID] = ?"), {qsoId});
+}
+
+bool HeldEntries::holdsDay(qint64 mine, const QByteArray& bandKey, const QByteArray& modeKey, const QByteArray& from, const QByteArray& to) const
+{
+    const auto found = m_dates.constFind(keyOf(mine, bandKey, modeKey));
+    if (found == m_dates.constEnd())
+        return false;
+    return std::any_of(found->cbegin(), found->cend(), [&](const QByteArray& date) {
+        return SqliteText::compareNoCase(date, from) >= 0 && SqliteText::compareNoCase(date, to) < 0;
+    });
+}
 
 void WriteXmittedCountiesTrace(Session& session, bool create, const QString& text, qint64 countyId)
 {

@@ -199,6 +199,8 @@ struct clsBook::RunMemory
     QHash<QString, QHash<qint64, SlotCreditRules::Row>> starRows;
     // The QSOs with mobiles of each county the YL/OM book asked of (the run writes no QSO rows).
     std::unordered_map<qint64, YlomBooks::CountyMobiles> countyMobiles;
+    // "Xmitted Counties" as the run read it and wrote it since; none until asked.
+    std::unique_ptr<XmittedCountyBooks::HeldEntries> xmitted;
     // Counties of a single-slot book's table (by table name). Posting only adds county rows;
     // the one removal, the USA-PA A book taking a QSO from the other prefix books, forgets
     // those books' counties. A set forgotten is emptied, never dropped, so each keeps its
@@ -282,6 +284,15 @@ QHash<qint64, QList<std::optional<QString>>>* clsBook::runFiveModeRows()
 std::unordered_map<qint64, YlomBooks::CountyMobiles>* clsBook::runCountyMobiles()
 {
     return m_run && &db() == m_run->log ? &m_run->countyMobiles : nullptr;
+}
+
+XmittedCountyBooks::HeldEntries* clsBook::runXmittedEntries()
+{
+    if (!m_run || &db() != m_run->log)
+        return nullptr;
+    if (!m_run->xmitted)
+        m_run->xmitted = std::make_unique<XmittedCountyBooks::HeldEntries>(db());
+    return m_run->xmitted.get();
 }
 
 QHash<qint64, SlotCreditRules::Row>* clsBook::runStarRows()
@@ -607,6 +618,7 @@ bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, cons
             m_run->aEntries.clear();
             m_run->fiveModeRows.clear();
             m_run->starRows.clear();
+            m_run->xmitted.reset();
         }
         finishRun(false, hisHeader, myHeader);
         if (rethrow)
@@ -1233,7 +1245,7 @@ void clsBook::postCallBookRule(const Book& book, bool)
 void clsBook::postYlomRule(const Book&, bool)
 {
     const clsQSO& q = qso();
-    lookUp();
+    // The pair rule reads the log's YL list, not the station's record: no look-up.
     if (IsMobile(q.OperationHis()))
         PostYLOM();
 }
@@ -1349,6 +1361,8 @@ void clsBook::forgetRunCounties(const QString& table, std::initializer_list<qint
 {
     if (!m_run)
         return;
+    if (table.compare(QLatin1String("Book - Xmitted Counties"), Qt::CaseInsensitive) == 0)
+        m_run->xmitted.reset();
     const auto seen = m_run->countiesIn.find(table);
     if (seen != m_run->countiesIn.end()) {
         for (const qint64 county : counties)
@@ -1364,6 +1378,8 @@ void clsBook::forgetRunCounties(const QString& table)
 {
     if (!m_run)
         return;
+    if (table.compare(QLatin1String("Book - Xmitted Counties"), Qt::CaseInsensitive) == 0)
+        m_run->xmitted.reset();
     const auto seen = m_run->countiesIn.find(table);
     if (seen != m_run->countiesIn.end())
         seen->second.clear();

@@ -4,6 +4,7 @@
 #include "books/BookCatalogue.h"
 #include "books/SavedQsoList.h"
 #include "books/UsaPaBooks.h"
+#include "books/XmittedCountyBooks.h"
 #include "books/YlomBooks.h"
 #include "qso/QsoBookPosting.h"
 
@@ -437,6 +438,9 @@ private:
     // The QSOs with mobiles of each county, read once while a run posts to the user's log; none
     // outside a run.
     std::unordered_map<qint64, YlomBooks::CountyMobiles>* runCountyMobiles();
+    // What "Xmitted Counties" holds, read once while a run posts to the user's log; none outside
+    // a run.
+    XmittedCountyBooks::HeldEntries* runXmittedEntries();
     QHash<qint64, QList<std::optional<QString>>>* runFiveModeRows();
     const KnownBook& knownBook(const QString& name);
     // The open run's plan of the list, each book posted by its name or by its table's name;
