@@ -347,7 +347,7 @@ const clsQSO& clsBook::qso() const
 
 SqliteDatabase& clsBook::db()
 {
-    if (m_run && m_run->call == m_session.currentCall())
+    if (ownRun())
         return *m_run->log;
     return m_session.logDb();
 }
@@ -711,10 +711,10 @@ bool clsBook::bookTableMissing(const QString& name)
         return false;
     // A run trusts a table once found; one not found is asked for again, so a table made
     // during the run is seen.
-    if (m_run && m_run->tablesFound.contains(name))
+    if (ownRun() && m_run->tablesFound.contains(name))
         return false;
     if (LogTableCache::tableListedLower(db(), known.tableLower)) {
-        if (m_run)
+        if (ownRun())
             m_run->tablesFound.insert(name);
         return false;
     }
@@ -791,39 +791,20 @@ void clsBook::postAllInTransaction(bool showDialog, ProgressReporter* progress)
     if (progress && user)
         progress->setTaskCaption(QStringLiteral("Reposting:"));
     int position = 0;
-    // A run of the log's own call asks each book's filter once for the run, not at every QSO.
-    if (m_run && m_run->call == m_session.currentCall()) {
-        std::vector<PlannedBook>& plan = runPlan(books, true);
-        const int pair = runBandModePair();
-        for (PlannedBook& planned : plan) {
-            ++position;
-            if (m_onlyBooks && !m_onlyBooks->contains(planned.book))
-                continue;
-            if (progress && user) {
-                progress->setTask(QStringLiteral(" QSO ID: ") + QString::number(q.QSOID()) + QStringLiteral(" - ") + planned.name);
-                progress->setProgressValue(position);
-            }
-            if (!bookTableMissing(planned.name) && plannedAccepts(planned, pair))
-                postNamed(*planned.named, showDialog);
-            if (progress)
-                progress->yieldIfDue();
+    RunPlan single;
+    const int pair = bandModePair();
+    for (PlannedBook& planned : bookPlan(books, true, single)) {
+        ++position;
+        if (m_onlyBooks && !m_onlyBooks->contains(planned.book))
+            continue;
+        if (progress && user) {
+            progress->setTask(QStringLiteral(" QSO ID: ") + QString::number(q.QSOID()) + QStringLiteral(" - ") + planned.name);
+            progress->setProgressValue(position);
         }
-    } else {
-        for (const auto& entry : *books) {
-            const QString name = entry.item.BookName;
-            ++position;
-            if (m_onlyBooks && !m_onlyBooks->contains(knownBook(name).book))
-                continue;
-            if (progress && user) {
-                progress->setTask(QStringLiteral(" QSO ID: ") + QString::number(q.QSOID()) + QStringLiteral(" - ") + name);
-                progress->setProgressValue(position);
-            }
-            const clsFilter filter = clsFilter::LogOwnerFilter(m_session, name);
-            if (!bookTableMissing(name) && BookFilterRules::Accepts(filter.Band().trimmed(), filter.Mode(), q.storedBand(), q.Mode()))
-                postBook(BookCatalogue::GetBookTableName(name), showDialog);
-            if (progress)
-                progress->yieldIfDue();
-        }
+        if (plannedTakes(planned, pair))
+            postNamed(*planned.named, showDialog);
+        if (progress)
+            progress->yieldIfDue();
     }
 
     if (showDialog && !m_selfCreditBuffer.isEmpty()) {
@@ -864,35 +845,24 @@ void clsBook::PostADIF(const clsQSO& qso)
     const bool own = !(m_run && m_run->callerRollsBack && db().inTransaction());
     // Each book takes the QSO through its band and mode filter, as a QSO logged on a screen and
     // a rebuild of the book do, so an imported log's books are the ones Recalculate makes.
-    const clsQSO& q = qso;
-    if (!m_run) {
-        storeRun(QStringLiteral("PostADIF"), false, true, [&] {
-            for (const auto& entry : *books) {
-                const clsFilter filter = clsFilter::LogOwnerFilter(m_session, entry.item.BookName);
-                if (!bookTableMissing(entry.item.BookName)
-                    && BookFilterRules::Accepts(filter.Band().trimmed(), filter.Mode(), q.storedBand(), q.Mode()))
-                    postBook(entry.item.BookName, false);
-            }
-        }, own);
-        return;
-    }
-    std::vector<PlannedBook>& plan = runPlan(books, false);
-    const int pair = runBandModePair();
     storeRun(QStringLiteral("PostADIF"), false, true, [&] {
-        for (PlannedBook& planned : plan) {
-            if (!plannedAccepts(planned, pair))
-                continue;
-            if (!planned.found)
-                planned.found = !bookTableMissing(planned.name);
-            if (planned.found)
+        RunPlan single;
+        const int pair = bandModePair();
+        for (PlannedBook& planned : bookPlan(books, false, single)) {
+            if (plannedTakes(planned, pair))
                 postNamed(*planned.named, false);
         }
     }, own);
 }
 
-std::vector<clsBook::PlannedBook>& clsBook::runPlan(const std::shared_ptr<colBooks>& books, bool byTable)
+bool clsBook::ownRun() const
 {
-    RunPlan& plan = byTable ? m_run->byTable : m_run->byName;
+    return m_run && m_run->call == m_session.currentCall();
+}
+
+std::vector<clsBook::PlannedBook>& clsBook::bookPlan(const std::shared_ptr<colBooks>& books, bool byTable, RunPlan& single)
+{
+    RunPlan& plan = ownRun() ? (byTable ? m_run->byTable : m_run->byName) : single;
     if (plan.list != books) {
         plan.books.clear();
         for (const auto& entry : *books) {
@@ -906,8 +876,11 @@ std::vector<clsBook::PlannedBook>& clsBook::runPlan(const std::shared_ptr<colBoo
     return plan.books;
 }
 
-int clsBook::runBandModePair()
+int clsBook::bandModePair()
 {
+    // A plan made for one QSO asks of its one pair.
+    if (!ownRun())
+        return 0;
     const clsQSO& q = qso();
     const QPair<QString, QString> key(q.storedBand(), q.Mode());
     auto known = m_run->bandModes.constFind(key);
@@ -916,8 +889,13 @@ int clsBook::runBandModePair()
     return *known;
 }
 
-bool clsBook::plannedAccepts(PlannedBook& planned, int pair)
+bool clsBook::plannedTakes(PlannedBook& planned, int pair)
 {
+    // A plan trusts a table once found, as a run does.
+    if (!planned.found)
+        planned.found = !bookTableMissing(planned.name);
+    if (!planned.found)
+        return false;
     if (planned.accepts.size() <= size_t(pair))
         planned.accepts.resize(size_t(pair) + 1, -1);
     signed char& accepted = planned.accepts[size_t(pair)];

@@ -443,13 +443,16 @@ private:
     XmittedCountyBooks::HeldEntries* runXmittedEntries();
     QHash<qint64, QList<std::optional<QString>>>* runFiveModeRows();
     const KnownBook& knownBook(const QString& name);
-    // The open run's plan of the list, each book posted by its name or by its table's name;
-    // made once a list.
-    std::vector<PlannedBook>& runPlan(const std::shared_ptr<colBooks>& books, bool byTable);
-    // The place of the held QSO's band and mode among the open run's pairs.
-    int runBandModePair();
-    // The planned book's filter takes the held QSO's band and mode (asked once a pair and run).
-    bool plannedAccepts(PlannedBook& planned, int pair);
+    // A posting run open on the current call's log.
+    bool ownRun() const;
+    // The list as it is posted, each book by its name or by its table's name, with its filter:
+    // kept by a run of the log's own call (made once a list), made afresh into single otherwise.
+    std::vector<PlannedBook>& bookPlan(const std::shared_ptr<colBooks>& books, bool byTable, RunPlan& single);
+    // The place of the held QSO's band and mode among the run's pairs (0 outside a run).
+    int bandModePair();
+    // The planned book's table is there and its filter takes the held QSO's band and mode
+    // (asked once a pair and plan).
+    bool plannedTakes(PlannedBook& planned, int pair);
 
     struct AwardQuestion
     {
