@@ -37,14 +37,19 @@ bool due(const SettingsStore& settings, const QString& path)
     return settings.value(App, Section, keyOf(path)) != cleanCloseOf(path);
 }
 
-void inUse(SettingsStore& settings, const QString& path)
+void inUse(SettingsStore& settings, const QStringList& paths)
 {
-    const QString key = keyOf(path);
-    const QString value = folderOf(path) + Separator + InUse;
-    if (settings.value(App, Section, key) == value)
-        return;
-    settings.setValue(App, Section, key, value);
-    settings.sync();
+    bool changed = false;
+    for (const QString& path : paths) {
+        const QString key = keyOf(path);
+        const QString value = folderOf(path) + Separator + InUse;
+        if (settings.value(App, Section, key) == value)
+            continue;
+        settings.setValue(App, Section, key, value);
+        changed = true;
+    }
+    if (changed)
+        settings.sync();
 }
 
 void closedCleanly(SettingsStore& settings, const QString& folder)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class SettingsStore;
 
@@ -14,8 +15,9 @@ namespace DatabaseCheckSchedule {
 
 // True unless the file's record names this version and the file's present size and time.
 bool due(const SettingsStore& settings, const QString& path);
-// The file is in use from now on: its record goes (written to the settings file at once).
-void inUse(SettingsStore& settings, const QString& path);
+// The files are in use from now on: their records go (written to the settings file at once,
+// in one write for all of them).
+void inUse(SettingsStore& settings, const QStringList& paths);
 // Records a clean close of every file of the folder that is in use. The program's connections
 // to them must be closed first.
 void closedCleanly(SettingsStore& settings, const QString& folder);

@@ -8,6 +8,6 @@ class SqliteDatabase;
 // those cards that is left without a QSO. Runs in the caller's transaction.
 void TakeQsoOffCards(SqliteDatabase& db, qint64 qsoId);
 
-// Deletes the card status rows that no card row with a QSO holds, in one statement. Runs in the
-// caller's transaction.
+// Deletes the card status rows that no card row with a QSO holds, in one statement when there
+// are any. Runs in the caller's transaction.
 void DeleteCardsWithoutQsos(SqliteDatabase& db);

@@ -92,9 +92,19 @@ bool isSound(StartupContext& ctx, const QString& path, Kind kind)
     if (!problem.isEmpty())
         return refuse(session, shown(path) + QStringLiteral(" cannot be used: ") + problem + QLatin1Char('.'));
     ctx.fullCheckDue.insert(QFileInfo(path).absoluteFilePath(), due);
-    // From here the file is written to: until the program ends cleanly, it is due again.
-    if (QFileInfo::exists(path))
-        DatabaseCheckSchedule::inUse(session.settings(), path);
+    return true;
+}
+
+// From here the files are written to: until the program ends cleanly, they are due again. Both
+// files of a sign-in are marked with one write of the settings.
+bool markInUse(Session& session, const QStringList& paths)
+{
+    QStringList present;
+    for (const QString& path : paths) {
+        if (QFileInfo::exists(path))
+            present << path;
+    }
+    DatabaseCheckSchedule::inUse(session.settings(), present);
     return true;
 }
 
@@ -157,7 +167,7 @@ bool checkDatabases(StartupContext& ctx)
     const bool hasCommon = QFileInfo::exists(common);
     // A disk too full for the first saves stops sign-in with one message; so does damage that
     // only the full check (due once a week) finds, while damaged indexes are rebuilt.
-    return isSound(ctx, log, Kind::Log) && (!hasCommon || isSound(ctx, common, Kind::Shared))
+    return isSound(ctx, log, Kind::Log) && (!hasCommon || isSound(ctx, common, Kind::Shared)) && markInUse(session, {log, common})
         && isWritable(session, log) && isWritable(session, common) && DatabaseHealth::diskHasRoom(session, ctx.hooks.freeBytes)
         && DatabaseHealth::checkWhenDue(session, log) && (!hasCommon || DatabaseHealth::checkWhenDue(session, common));
 }
@@ -199,7 +209,7 @@ bool teamMateLog(StartupContext& ctx)
         return true;
     // The same checks as the user's own log, the weekly full one included.
     if (QFileInfo::exists(log)
-        && !(isSound(ctx, log, Kind::Log) && isWritable(ctx.session, log) && DatabaseHealth::checkWhenDue(ctx.session, log)))
+        && !(isSound(ctx, log, Kind::Log) && markInUse(ctx.session, {log}) && isWritable(ctx.session, log) && DatabaseHealth::checkWhenDue(ctx.session, log)))
         return false;
     if (!LinkCommonTables(ctx.session))
         return false;

@@ -2,11 +2,15 @@
 #include "shell/StartupHousekeeping.h"
 #include "core/Session.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/Transaction.h"
 #include "support/FixtureBuilder.h"
 #include "support/TestSession.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -186,6 +190,30 @@ TEST_F(StartupHousekeepingTest, NoMergeWithoutTheKeptStation)
     MergeDuplicateCountyHunter(t.session());
     EXPECT_EQ(everything(), before);
     EXPECT_FALSE(MergeCountyHunters(t.session(), Ids::AliceCallId, Ids::AliceCallId));
+    EXPECT_EQ(everything(), before);
+}
+
+// Housekeeping that finds its work done runs at every sign-in: it must not lock the log or the
+// shared database for writing, or the sign-in ends it with a commit across both files and their
+// disk syncs. Each step runs inside a transaction held open here, so the locks it took show.
+TEST_F(StartupHousekeepingTest, HousekeepingWithNothingToDoLocksNeitherFileForWriting)
+{
+    FixtureBuilder::addCountyHunter(db(), 3674, QStringLiteral("N4XX"), QStringLiteral("Kept"), QStringLiteral("VA"), QStringLiteral("Fairfax"));
+    db().execScript(QStringLiteral("INSERT INTO [MRC - Data] ([MRC ID], [QSO ID]) VALUES (3, 11);"
+                                   "INSERT INTO [MRC - Status] ([MRC ID], [Sent Via]) VALUES (3, 'MRC');"));
+    addQso(11, QStringLiteral("K1ABC"), Ids::AliceCallId);
+    CleanUpOrphanRows(t.session());
+    const QStringList before = everything();
+
+    const std::vector<std::pair<const char*, void (*)(Session&)>> steps{{"CleanUpOrphanRows", CleanUpOrphanRows},
+                                                                        {"MergeDuplicateCountyHunter", MergeDuplicateCountyHunter}};
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        Transaction held(db());
+        step(t.session());
+        for (const char* schema : {"main", Session::CommonSchema})
+            EXPECT_NE(sqlite3_txn_state(db().handle(), schema), SQLITE_TXN_WRITE) << schema;
+    }
     EXPECT_EQ(everything(), before);
 }
 

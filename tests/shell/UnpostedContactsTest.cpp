@@ -341,7 +341,7 @@ TEST(UnpostedSignalChild, RunsUntilTheProgramEnds)
     session.setDataFolder(folder);
     session.setCurrentCall(QStringLiteral("K1ABC"));
     // As sign-in does: the log is in use until the program ends cleanly.
-    DatabaseCheckSchedule::inUse(settings, session.logPath());
+    DatabaseCheckSchedule::inUse(settings, {session.logPath()});
     loadForScreens(session);
     frmMain mainWindow(session);
     // As after sign-in: the main window's load starts with no one signed in.
