@@ -18,6 +18,7 @@
 #include "platform/SqliteStatement.h"
 #include "core/clsSettings.h"
 #include "core/SchemaNames.h"
+#include "shell/DataFolderLock.h"
 #include "shell/StartupSequence.h"
 #include "shell/screens/frmMain.h"
 #include "shell/screens/frmMainMenu.h"
@@ -70,15 +71,18 @@ void copyFiles(const QString& to)
 }
 
 // One program start: a session of its own and its main window shown with the sign-in screen,
-// as the program starts; run() clicks the call's button.
+// as the program starts (the last sign-in's call read, the data folder locked); run() clicks
+// the call's button.
 struct SignIn
 {
     explicit SignIn(const QString& folder)
         : quiet(folder)
     {
         clsSettings& settings = quiet.session.userSettings();
+        settings.GetLastUser();
         settings.setLastUserFolder(folder);
         settings.SaveLastUser();
+        DataFolderLock::lock(quiet.session, folder);
         main = std::make_unique<frmMain>(quiet.session);
         main->showMaximized();
         QCoreApplication::processEvents();
