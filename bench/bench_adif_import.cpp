@@ -363,8 +363,8 @@ public:
     qint64 count() const { return qint64(m_cells.size()) / ColumnCount; }
 
     // Writes every row, and the book rows, into the log at the path in one transaction; the
-    // seconds it took.
-    double writeInto(const QString& path, const StoredBookRows& books) const
+    // seconds it took, and those of the QSO rows alone.
+    double writeInto(const QString& path, const StoredBookRows& books, double* qsoRows = nullptr) const
     {
         SqliteDatabase floor(path);
         sqlite3* db = floor.handle();
@@ -372,7 +372,10 @@ public:
         timer.start();
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         const QByteArray sql = QByteArray("INSERT INTO [QSO - Master] (") + Columns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-        bool ok = writeRows(db, sql, m_cells, ColumnCount) && books.writeInto(db);
+        bool ok = writeRows(db, sql, m_cells, ColumnCount);
+        if (qsoRows)
+            *qsoRows = double(timer.nsecsElapsed()) / 1e9;
+        ok = ok && books.writeInto(db);
         ok = sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
         const double took = double(timer.nsecsElapsed()) / 1e9;
         return ok ? took : -1;
@@ -543,12 +546,14 @@ void BM_AdifImport(benchmark::State& state, const Case& c)
         // and book rows written by the C API into the log as it was.
         const StoredQsos made(inst.quiet->session.logDb(), firstNewId);
         const StoredBookRows books(inst.quiet->session.logPath(inst.options.userCall), floorLog);
-        const double write = made.writeInto(floorLog, books);
+        double qsoRows = 0;
+        const double write = made.writeInto(floorLog, books, &qsoRows);
         QFile::remove(floorLog);
         const FileRead read(inst.file);
         const double floor = write + read.seconds();
         state.counters["floor_s"] = floor;
         state.counters["floor_write_s"] = write;
+        state.counters["floor_write_qsos_s"] = qsoRows;
         state.counters["floor_read_s"] = read.seconds();
         state.counters["floor_qsos"] = double(made.count());
         state.counters["floor_book_rows"] = double(books.count());
@@ -556,8 +561,8 @@ void BM_AdifImport(benchmark::State& state, const Case& c)
         state.counters["ratio_to_floor"] = floor > 0 ? took / floor : 0;
         state.counters["ratio_to_write_floor"] = write > 0 ? took / write : 0;
         qInfo("%-61s %7.2f s for %lld records", "floor, read: the file split into the values of its QSO rows", read.seconds(), read.count());
-        qInfo("%-61s %7.2f s for %lld QSOs and %lld book rows", "floor, write: the QSOs and book rows written with the C API", write,
-              made.count(), books.count());
+        qInfo("%-61s %7.2f s for %lld QSOs and %lld book rows (the QSO rows %.2f s)", "floor, write: the QSOs and book rows written with the C API",
+              write, made.count(), books.count(), qsoRows);
         qInfo("%-61s %7.2f s; the import took %.1f times the floor (%.1f times its write alone)", "floor", floor,
               floor > 0 ? took / floor : 0.0, write > 0 ? took / write : 0.0);
         if (write < 0)
