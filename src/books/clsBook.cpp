@@ -33,6 +33,7 @@
 #include <QSet>
 #include <sqlite3.h>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -100,6 +101,45 @@ struct clsBook::RunAward
     std::vector<int> starDays;   // the same of the USA - CA levels held, in order
 };
 
+namespace {
+
+// A set of County IDs: those of the county list (1 to 4000) as bits, asked millions of times in
+// an import's run; any other in a hash.
+class CountyIdSet
+{
+public:
+    bool contains(qint64 county) const
+    {
+        return listed(county) ? (m_bits[size_t(county) >> 6] >> (county & 63)) & 1 : m_others.contains(county);
+    }
+    void insert(qint64 county)
+    {
+        if (listed(county))
+            m_bits[size_t(county) >> 6] |= quint64(1) << (county & 63);
+        else
+            m_others.insert(county);
+    }
+    void remove(qint64 county)
+    {
+        if (listed(county))
+            m_bits[size_t(county) >> 6] &= ~(quint64(1) << (county & 63));
+        else
+            m_others.remove(county);
+    }
+    void clear()
+    {
+        m_bits.fill(0);
+        m_others.clear();
+    }
+
+private:
+    static bool listed(qint64 county) { return county > 0 && county <= 4000; }
+    std::array<quint64, 4001 / 64 + 1> m_bits{};
+    QSet<qint64> m_others;
+};
+
+} // namespace
+
 // The counties of a single-slot book's table that a run knows to have a row. A run that asks of
 // many counties (an import's) reads the table's counties at once instead: then a county not
 // among them has no row, but for those forgotten since, which are asked again.
@@ -107,9 +147,9 @@ struct clsBook::RunCounties
 {
     // Asked of the database one by one before the table is read whole.
     static constexpr int AskedBeforeWhole = 64;
-    QSet<qint64> present;
+    CountyIdSet present;
     bool whole = false;
-    QSet<qint64> forgotten; // since the table was read whole
+    CountyIdSet forgotten; // since the table was read whole
     int asked = 0;
 
     void clear()
@@ -139,7 +179,7 @@ struct clsBook::RunCounties
     // county.
     bool readWhole(SqliteDatabase& db, const QString& table)
     {
-        QSet<qint64> all;
+        CountyIdSet all;
         SqliteStatement st = db.prepare(QStringLiteral("SELECT [County ID] FROM %1").arg(SchemaNames::QuoteTableName(table)));
         while (st.step()) {
             const int type = sqlite3_column_type(st.handle(), 0);
@@ -185,6 +225,19 @@ struct clsBook::RunMemory
     std::unordered_map<qint64, RunAward> awardsOf;
     qint64 lastAwardsCallId = 0;
     const RunAward* lastAwards = nullptr;
+    // The date as yyyymmdd when the run's award dates answer for it (years 1 to 9999, whose ISO
+    // text date() gives back unchanged); 0 when the database must be asked. The last date is
+    // kept: a QSO asks of its date for many books.
+    QDate lastDate;
+    int lastDay = 0;
+    int dayOf(const QDate& date)
+    {
+        if (date != lastDate) {
+            lastDate = date;
+            lastDay = date.isValid() && date.year() >= 1 && date.year() <= 9999 ? dayNumber(date) : 0;
+        }
+        return lastDay;
+    }
     QHash<QString, qint64> bookAwardIds;
     QHash<QString, bool> dataModes;
     QHash<QString, bool> countyLists;
@@ -424,27 +477,57 @@ bool clsBook::holdsStar(qint64 callId)
 
 const clsBook::RunAward* clsBook::runAwardsOf(qint64 callId, const QDate& date)
 {
-    // ISO text of years 1 to 9999 is what date() gives back unchanged; others ask the database.
-    if (!m_run || !date.isValid() || date.year() < 1 || date.year() > 9999)
+    if (!m_run || m_run->dayOf(date) == 0)
         return nullptr;
     if (m_run->lastAwards && m_run->lastAwardsCallId == callId)
         return m_run->lastAwards;
     auto found = m_run->awardsOf.find(callId);
     if (found == m_run->awardsOf.end()) {
         RunAward awards;
-        SqliteStatement st = db().prepare(QStringLiteral("SELECT [Award ID], min(date([Award Date])) FROM [Worked all Counties] "
-                                                         "WHERE [Call ID] = ? GROUP BY [Award ID]"));
-        st.bindAll({callId});
-        while (st.step()) {
-            const QVariant first = st.value(1);
-            const qint64 awardId = st.value(0).toLongLong();
-            const int day = first.isNull() ? 0 : dayNumber(first.toString());
+        auto take = [&](qint64 awardId, const QString& first) {
+            const int day = first.isNull() ? 0 : dayNumber(first);
             awards.firstDay.insert(awardId, day);
             // Each level is an award of its own, held from its earliest date.
             if (awardId > 1000 && awardId < 2000 && day != 0)
                 awards.starDays.push_back(day);
+        };
+        // The earliest date of each award is taken from the station's rows here: a GROUP BY
+        // would set up a sorter for every station of an import. An award not held as a whole
+        // number is grouped by SQLite, as its values compare there.
+        std::vector<std::pair<qint64, std::optional<QByteArray>>> earliest;
+        bool whole = true;
+        SqliteStatement rows = db().prepare(QStringLiteral("SELECT [Award ID], date([Award Date]) FROM [Worked all Counties] WHERE [Call ID] = ?"));
+        rows.bindInteger(1, callId);
+        sqlite3_stmt* h = rows.handle();
+        while (whole && rows.step()) {
+            if (sqlite3_column_type(h, 0) != SQLITE_INTEGER) {
+                whole = false;
+                break;
+            }
+            const qint64 awardId = sqlite3_column_int64(h, 0);
+            auto at = std::find_if(earliest.begin(), earliest.end(), [&](const auto& e) { return e.first == awardId; });
+            if (at == earliest.end())
+                at = earliest.insert(earliest.end(), {awardId, std::nullopt});
+            if (sqlite3_column_type(h, 1) == SQLITE_NULL)
+                continue;
+            const QByteArray day(reinterpret_cast<const char*>(sqlite3_column_text(h, 1)), sqlite3_column_bytes(h, 1));
+            if (!at->second || day < *at->second)
+                at->second = day;
         }
-        st.reset();
+        rows.reset();
+        if (whole) {
+            for (const auto& [awardId, first] : earliest)
+                take(awardId, first ? QString::fromUtf8(*first) : QString());
+        } else {
+            SqliteStatement st = db().prepare(QStringLiteral("SELECT [Award ID], min(date([Award Date])) FROM [Worked all Counties] "
+                                                             "WHERE [Call ID] = ? GROUP BY [Award ID]"));
+            st.bindAll({callId});
+            while (st.step()) {
+                const QVariant first = st.value(1);
+                take(st.value(0).toLongLong(), first.isNull() ? QString() : first.toString());
+            }
+            st.reset();
+        }
         std::sort(awards.starDays.begin(), awards.starDays.end());
         found = m_run->awardsOf.emplace(callId, std::move(awards)).first;
     }
@@ -463,7 +546,7 @@ std::optional<bool> clsBook::holdsAwardFromRun(int awardId, qint64 callId, const
     if (!awards)
         return std::nullopt;
     const int first = awards->firstDay.value(awardId);
-    return first != 0 && first <= dayNumber(date);
+    return first != 0 && first <= m_run->dayOf(date);
 }
 
 std::optional<int> clsBook::starsFromRun(qint64 callId, const QDate& date)
@@ -471,7 +554,7 @@ std::optional<int> clsBook::starsFromRun(qint64 callId, const QDate& date)
     const RunAward* awards = runAwardsOf(callId, date);
     if (!awards)
         return std::nullopt;
-    return int(std::upper_bound(awards->starDays.begin(), awards->starDays.end(), dayNumber(date)) - awards->starDays.begin());
+    return int(std::upper_bound(awards->starDays.begin(), awards->starDays.end(), m_run->dayOf(date)) - awards->starDays.begin());
 }
 
 int clsBook::starsHeld(qint64 callId, const QDate& date)

@@ -4,8 +4,8 @@
 // one QSO to the next, inside the import's transaction. Posting the same log QSO by QSO without it
 // must give every book the same rows, also where keeping answers could go wrong: a county worked
 // many times in the run, a book table made half-way through, a county list that appears half-way
-// through, awards held from a date inside the run, and an Append into books that already hold
-// QSOs newer, older or interleaved with the imported ones.
+// through, awards held from a date inside the run (some held twice, from two dates), and an
+// Append into books that already hold QSOs newer, older or interleaved with the imported ones.
 #include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
 #include "books/BookLists.h"
@@ -113,6 +113,10 @@ protected:
         FixtureBuilder::addAward(common(), 1, 1003, QDate(2015, 1, 1), UserCall);
         common().exec(QStringLiteral("UPDATE [Worked all Counties] SET [Award Date] = 'soon' WHERE rowid = "
                                      "(SELECT rowid FROM [Worked all Counties] WHERE [Award ID] > 1000 AND [Award ID] < 2000 AND [Call ID] > 1 LIMIT 1)"));
+        // Stations holding an award twice, the later row first: they hold it from the earlier date.
+        common().exec(QStringLiteral("INSERT INTO [Worked all Counties] ([Call ID], [Award ID], [Award Date], [To Call], [Counties], "
+                                     "[Certificate Number], [State]) SELECT [Call ID], [Award ID], date([Award Date], '-3 years'), [To Call], "
+                                     "[Counties], [Certificate Number], [State] FROM [Worked all Counties] WHERE [Call ID] % 4 = 0 AND [Call ID] > 1"));
         common().exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) SELECT [Call ID] FROM [County Hunters] WHERE [Call ID] % 7 = 0 "
                                      "AND [Call ID] NOT IN (SELECT [Call ID] FROM [YLs])"));
         awards.commit();
