@@ -378,7 +378,8 @@ void clsBook::PostOwnUSAPAPrefix(const QString& letter)
 {
     // My own call decides which prefix book my county counts in; an entry already there stays.
     const clsQSO& q = qso();
-    if (!UsaPaBooks::OwnCallCounts(letter, m_session.currentCall()) || !UsaPaBooks::SelfCreditQso(q.OperationMine(), q.LogDate())
+    // The QSO's own test first: it is the cheaper, and most QSOs fail it.
+    if (!UsaPaBooks::SelfCreditQso(q.OperationMine(), q.LogDate()) || !UsaPaBooks::OwnCallCounts(letter, m_session.currentCall())
         || !repostReaches(q.CountyIDMine()))
         return;
     PostCountyEntry(true);

@@ -537,9 +537,9 @@ void clsADIF::CreateQSOMasterFromADIF()
         remade = ImportedLog::SetMasterIndexesAside(db);
     // The texts of a QSO in UTF-8, bound without a copy until it is written.
     std::array<QByteArray, 8> utf8;
-    // Rows repeat a few frequencies: the last one's number is kept.
-    QString lastFrequency;
-    double lastFrequencyValue = lastFrequency.toDouble();
+    // Rows repeat a few frequencies, though seldom one row after the other: each one's number is
+    // made once.
+    QHash<QString, double> frequencies;
     // The QSO ID each staging row became; 0 for none.
     std::vector<qint64> made(staged.rows.size(), 0);
     qint64 nextId = m_firstNewQsoId;
@@ -604,11 +604,10 @@ void clsADIF::CreateQSOMasterFromADIF()
             insertQso.bindInteger(3, callId);
             insertQso.bindInteger(4, countyId);
             insertQso.bindInteger(5, myCountyId);
-            if (frequency != lastFrequency) {
-                lastFrequency = frequency;
-                lastFrequencyValue = frequency.toDouble();
-            }
-            insertQso.bindReal(6, lastFrequencyValue);
+            auto number = frequencies.constFind(frequency);
+            if (number == frequencies.cend())
+                number = frequencies.insert(frequency, frequency.toDouble());
+            insertQso.bindReal(6, *number);
             insertQso.bindInteger(7, hisRst);
             insertQso.bindInteger(8, myRst);
             bindText(9, myOp);
