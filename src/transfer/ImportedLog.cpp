@@ -62,11 +62,13 @@ void RemakeMasterIndexes(SqliteDatabase& db, const QList<SchemaEdits::IndexInfo>
     }
 }
 
-void ReloadDirectoryAndNeeds(Session& session, const QString& title)
+void ReloadDirectoryAndNeeds(Session& session, const QString& title, bool directoryCurrent)
 {
     try {
-        CountyHunters::GetAll(session);
-        CountyHunters::GetPrevious(session);
+        if (!directoryCurrent) {
+            CountyHunters::GetAll(session);
+            CountyHunters::GetPrevious(session);
+        }
         NeedsEngine& needs = NeedsState::of(session).engine();
         needs.LoadAllBooksNeeds(session.currentCall());
         const QString mate = session.teamMateCall();

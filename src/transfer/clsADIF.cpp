@@ -169,6 +169,7 @@ clsADIF::Result clsADIF::Import(const QString& path)
     SqliteDatabase& db = m_session.logDb();
     m_newQsos = 0;
     m_addedStations = false;
+    m_directoryRead = false;
     m_otherMyStates.clear();
     m_unresolvedMine.clear();
     result.errorFile = errorFilePath();
@@ -317,7 +318,7 @@ clsADIF::Result clsADIF::Import(const QString& path)
         tellUnresolvedOwnCounties(writeError);
     if (errorFileOpen)
         errorFile.commit();
-    reloadMemory();
+    reloadMemory(result.completed);
     if (!result.error.isEmpty())
         m_session.prompt().tell(kTitle, result.error, result.cancelled ? Prompt::Icon::Information : Prompt::Icon::Critical);
     m_progress.reportFinished();
@@ -865,14 +866,15 @@ void clsADIF::PostADIFQSOsToBooks()
     const QHash<qint64, ListedCounty> counties = ReadListedCounties(db);
     // The posting reads each station from the directory in memory, and the database only for one
     // that the directory does not hold: the stations this import added are read into it first,
-    // so a file of many new calls is not a database query for each of their QSOs. The end of
-    // the import reads the directory again in any case. The read only saves time: should it
-    // fail, the posting asks the database for the stations, as it does for any the directory
-    // does not hold.
+    // so a file of many new calls is not a database query for each of their QSOs. Once the
+    // import is committed this is the directory its end would read again; a failed or cancelled
+    // import reads it again without them. The read only saves time: should it fail, the posting
+    // asks the database for the stations, as it does for any the directory does not hold.
     if (m_addedStations) {
         try {
             CountyHunters::GetAll(m_session);
             CountyHunters::GetPrevious(m_session);
+            m_directoryRead = true;
         } catch (const std::exception&) {
         }
     }
@@ -946,8 +948,10 @@ QString clsADIF::ClosingMessage(const QString& fileName, const Result& r)
     return text;
 }
 
-void clsADIF::reloadMemory()
+void clsADIF::reloadMemory(bool completed)
 {
-    // The directory and needs in memory follow what the log now holds, committed or not.
-    ImportedLog::ReloadDirectoryAndNeeds(m_session, kTitle);
+    // The directory and needs in memory follow what the log now holds, committed or not. The
+    // directory the posting read with the stations the import added is already that of a
+    // committed import.
+    ImportedLog::ReloadDirectoryAndNeeds(m_session, kTitle, completed && m_directoryRead);
 }

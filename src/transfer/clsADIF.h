@@ -90,7 +90,8 @@ private:
     void PostFlags();
     void PostADIFQSOsToBooks();
     ExistingQsoKeys& ExistingKeys();
-    void reloadMemory();
+    // completed: the import's transaction was committed.
+    void reloadMemory(bool completed);
     void tellUnresolvedOwnCounties(const std::function<void(const QString&)>& writeError);
 
     Session& m_session;
@@ -103,6 +104,7 @@ private:
     qint64 m_firstNewQsoId = 1;
     qint64 m_newQsos = 0;
     bool m_addedStations = false; // Phase 3 added stations to the directory
+    bool m_directoryRead = false; // the posting read the directory with the stations added
     qint64 m_stagedRows = 0; // as Phase 3 finds them
     // The staging rows from Phase 3 until the QSOs are made.
     std::unique_ptr<StagedRows> m_staged;

@@ -10,6 +10,8 @@
 #include "core/clsSettings.h"
 #include "platform/Transaction.h"
 #include "core/Session.h"
+#include "directory/CountyHunterDirectory.h"
+#include "directory/colCountyHunters.h"
 #include "CancelAtPhase.h"
 #include "HeldStations.h"
 #include "platform/NullProgressReporter.h"
@@ -363,6 +365,39 @@ TEST_F(AdifImportTest, FailureOrCancelRollsBackEverythingButTheStaging)
     });
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(dump(), before);
+}
+
+// Cancels once the first QSO is posted to the books.
+class CancelWhilePosting : public NullProgressReporter
+{
+public:
+    void setTask(const QString& text) override
+    {
+        NullProgressReporter::setTask(text);
+        if (text.startsWith(QLatin1String("Posting QSO 1 of ")))
+            requestCancel();
+    }
+};
+
+// The posting reads the stations an import adds into the directory in memory: they stay there
+// once the import is committed, and go with an import cancelled after that read.
+TEST_F(AdifImportTest, TheDirectoryInMemoryHoldsTheAddedStationsOnlyOnceTheImportIsCommitted)
+{
+    const QByteArray file = "<CALL:6>AB1NEW<QSO_DATE:8>20200302<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB<CNTY:13>MD,Montgomery<EOR>"
+                            "<CALL:5>W2DEF<QSO_DATE:8>20200303<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB<CNTY:13>MD,Montgomery<EOR>";
+    CancelWhilePosting cancelling;
+    const clsADIF::Result cancelled = import(file, true, &cancelling, false, [&] {
+        t.prompt().expectAsk(QStringLiteral("Do you really want to terminate this process??"), Prompt::Yes);
+        t.prompt().expectTell(QStringLiteral("cancelled"));
+    });
+    ASSERT_TRUE(cancelled.cancelled);
+    EXPECT_FALSE(CountyHunterDirectory::of(session()).directory().contains(QStringLiteral("AB1NEW")));
+    EXPECT_TRUE(CountyHunterDirectory::of(session()).directory().contains(QStringLiteral("W2DEF")));
+
+    const clsADIF::Result r = import(file, true);
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    EXPECT_TRUE(CountyHunterDirectory::of(session()).directory().contains(QStringLiteral("AB1NEW")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [County Hunters] WHERE [Current Call] = 'AB1NEW'")), QStringList{"1"});
 }
 
 // Keeps the phases' captions in order, with how many questions had been asked by then.
