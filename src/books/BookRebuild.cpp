@@ -572,18 +572,7 @@ BookRebuild::SelectedQsos BookRebuild::select(const Selection& selection)
             if (selection.conditions.isEmpty() || testHolds) {
                 auto accepts = [&](const LoggedQso& q) { return (!passes || passes(q)) && (!testHolds || selection.test(q)); };
                 if (selection.testReadsBandOnly) {
-                    // Band and mode texts are shared by the rows that hold them: each pair is
-                    // asked once.
-                    QHash<std::pair<const QString*, const QString*>, bool> known;
-                    rows = m_qsos->select(
-                        [&](const LoggedQso& q) {
-                            const std::pair<const QString*, const QString*> pair(q.bandText, q.modeText);
-                            auto it = known.constFind(pair);
-                            if (it == known.constEnd())
-                                it = known.insert(pair, accepts(q));
-                            return *it;
-                        },
-                        selection.orderTail);
+                    rows = m_qsos->selectByBandAndMode(accepts, selection.orderTail);
                 } else {
                     rows = m_qsos->select(accepts, selection.orderTail, selection.firstDay, selection.lastDay);
                 }

@@ -4,6 +4,7 @@
 #include "books/UsaPaBooks.h"
 #include "books/YlomBooks.h"
 #include "qso/QsoText.h"
+#include "platform/HugePageHeap.h"
 #include "platform/SqliteDatabase.h"
 
 #include <sqlite3.h>
@@ -361,6 +362,8 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log)
     // moves every read column through its sorter.
     const qsizetype expected = m_log.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toLongLong();
     m_rows.reserve(expected);
+    // A large log's rows are one block beyond the room a run keeps in 2 MB pages.
+    HugePageHeap::adviseLargeBlock(m_rows.constData(), size_t(m_rows.capacity()) * sizeof(BookRebuild::LoggedQso));
     std::vector<qint64> rowids;
     rowids.reserve(size_t(expected));
     DayAndTime dayAndTime(m_log);
@@ -616,6 +619,33 @@ BookRebuild::SelectedQsos BookRebuildQsos::select(const std::function<bool(const
     for (auto it = from; it < to; ++it) {
         const int at = *it;
         if (at >= 0 && test(m_rows[at]))
+            rows.push_back(at);
+    }
+    return BookRebuild::SelectedQsos(&m_rows, std::move(rows));
+}
+
+BookRebuild::SelectedQsos BookRebuildQsos::selectByBandAndMode(const std::function<bool(const BookRebuild::LoggedQso&)>& test, const QString& orderTail)
+{
+    if (m_pairOf.empty() && !m_rows.isEmpty()) {
+        // Band and mode texts are shared by the rows that hold them: a pair is two places.
+        QHash<std::pair<const QString*, const QString*>, int> pairs;
+        m_pairOf.reserve(size_t(m_rows.size()));
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+            const BookRebuild::LoggedQso& q = std::as_const(m_rows)[i];
+            auto it = pairs.constFind({q.bandText, q.modeText});
+            if (it == pairs.constEnd()) {
+                it = pairs.insert({q.bandText, q.modeText}, int(m_pairRow.size()));
+                m_pairRow.push_back(int(i));
+            }
+            m_pairOf.push_back(*it);
+        }
+    }
+    std::vector<char> passes(m_pairRow.size());
+    for (size_t p = 0; p < m_pairRow.size(); ++p)
+        passes[p] = test(std::as_const(m_rows)[m_pairRow[p]]) ? 1 : 0;
+    std::vector<int> rows;
+    for (const int at : order(orderTail)) {
+        if (at >= 0 && passes[size_t(m_pairOf[size_t(at)])])
             rows.push_back(at);
     }
     return BookRebuild::SelectedQsos(&m_rows, std::move(rows));

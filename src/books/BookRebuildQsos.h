@@ -36,6 +36,9 @@ public:
     // to lastDay (either invalid for no bound) is put to the rows of those days alone.
     BookRebuild::SelectedQsos select(const std::function<bool(const BookRebuild::LoggedQso&)>& test, const QString& orderTail,
                                      const QDate& firstDay = QDate(), const QDate& lastDay = QDate());
+    // The rows that pass a test that reads the QSO's band and mode alone, in the same order:
+    // the test is put to one row of each pair of band and mode texts the log holds.
+    BookRebuild::SelectedQsos selectByBandAndMode(const std::function<bool(const BookRebuild::LoggedQso&)>& test, const QString& orderTail);
     // The rows that pass the test, in the table's order.
     BookRebuild::SelectedQsos inTableOrder(const std::function<bool(const BookRebuild::LoggedQso&)>& test) const;
     // Every row, in the order of day, time and QSO ID.
@@ -114,6 +117,10 @@ private:
     std::vector<int> m_position;          // rowid -> place in m_rows, -1 for none
     std::vector<std::pair<qint64, int>> m_sparse; // (rowid, place) by rowid, when rowids lie far apart
     QHash<QString, std::vector<int>> m_orders;
+    // By place in m_rows, the number of its pair of band and mode texts; with one row of each
+    // pair. Made on first use.
+    std::vector<int> m_pairOf;
+    std::vector<int> m_pairRow;
     QHash<const QString*, int> m_keyOfText;
     QHash<QString, int> m_keyNumbers;
     std::vector<QString> m_keyTexts;

@@ -174,14 +174,69 @@ bool clsBook::PostNthTime(bool selfCredit)
 
 namespace {
 
-QHash<qint64, QString> countyNames(SqliteDatabase& db)
+// Every county's initials as the BINGO letter rule reads them.
+QHash<qint64, quint32> countyInitials(SqliteDatabase& db)
 {
-    QHash<qint64, QString> names;
+    QHash<qint64, quint32> initials;
     SqliteStatement st = db.prepare(QStringLiteral("SELECT [County ID], [County] FROM [List of Counties]"));
     while (st.step())
-        names.insert(st.value(0).toLongLong(), st.value(1).toString());
-    return names;
+        initials.insert(st.value(0).toLongLong(), CountyHunters::CountyInitialsOf(st.value(1).toString()));
+    return initials;
 }
+
+// The conditions of a series book's selection as one test of a read row, giving what the
+// database gives: the day's text within its bounds, then the QSO's marks and counties.
+struct SeriesRowTest
+{
+    enum class County { His, HisAny, MineMobile, Mine };
+
+    // The day's text from the bound on, counted / after the bound.
+    void from(const QString& day)
+    {
+        if (lowest.isNull() || day > lowest)
+            lowest = day;
+    }
+    void after(const QString& day)
+    {
+        if (above.isNull() || day > above)
+            above = day;
+    }
+
+    bool operator()(const BookRebuild::LoggedQso& q) const
+    {
+        const QString& day = q.day();
+        if (day.isNull() || day < lowest || day > lastDay || (!above.isNull() && day <= above))
+            return false;
+        switch (county) {
+        case County::His:
+            if (!(q.his > 0 && q.his < 4000))
+                return false;
+            break;
+        case County::HisAny:
+            if (!(q.his > 0 && q.his < 10000))
+                return false;
+            break;
+        case County::MineMobile:
+            if (!(q.mobileMine && q.mine > 0 && q.mine <= 4000))
+                return false;
+            break;
+        case County::Mine:
+            if (!(q.mine >= 1 && q.mine <= 4000))
+                return false;
+            break;
+        }
+        return (!mobileMine || q.mobileMine) && (!hisMobileOrPortable || q.hisMobileOrPortable)
+               && (mode.isNull() || BookFilterRules::ModeIs(q.mode(), mode));
+    }
+
+    QString lowest;
+    QString above;
+    QString lastDay;
+    County county = County::His;
+    QLatin1StringView mode;
+    bool mobileMine = false;
+    bool hisMobileOrPortable = false;
+};
 
 } // namespace
 
@@ -259,44 +314,42 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
 
     // Each condition with its test of a row in memory, which gives what the database gives.
     Selection selection;
-    QList<std::function<bool(const LoggedQso&)>> tests;
-    auto dayFrom = [](const QString& from) { return [from](const LoggedQso& q) { return !q.day().isNull() && q.day() >= from; }; };
-    auto dayAfter = [](const QString& after) { return [after](const LoggedQso& q) { return !q.day().isNull() && q.day() > after; }; };
+    SeriesRowTest test;
     const QString firstDay = start.date().toString(Qt::ISODate);
     const QString lastDay = endMoment.date().toString(Qt::ISODate);
     selection.conditions << QStringLiteral("substr(q.[Date], 1, 10) BETWEEN ? AND ?");
     selection.values << firstDay << lastDay;
-    tests << [firstDay, lastDay](const LoggedQso& q) { return !q.day().isNull() && q.day() >= firstDay && q.day() <= lastDay; };
+    test.from(firstDay);
+    test.lastDay = lastDay;
     const QString hisCounty = QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 4000");
-    auto hisCountyTest = [](const LoggedQso& q) { return q.his > 0 && q.his < 4000; };
-    auto anyHisCountyTest = [](const LoggedQso& q) { return q.his > 0 && q.his < 10000; };
     // Self credit, as posting gives it: my own county, QSOs after 15 February 2017.
     if (selfCredit) {
         const QString lastWithout = BookDates::Text(BookDates::LastDayWithoutSelfCredit);
         selection.conditions << QStringLiteral("q.[County ID - Mine] BETWEEN 1 AND 4000") << QStringLiteral("substr(q.[Date], 1, 10) > ?");
         selection.values << lastWithout;
-        tests << [](const LoggedQso& q) { return q.mine >= 1 && q.mine <= 4000; } << dayAfter(lastWithout);
+        test.county = SeriesRowTest::County::Mine;
+        test.after(lastWithout);
     }
     if (selfCredit && traits.selfCredit == SeriesSelfCredit::None)
         return;
     if (traits.mode) {
         const QLatin1StringView mode(traits.mode);
         selection.conditions << QStringLiteral("upper(trim(q.[Mode])) = '%1'").arg(mode);
-        tests << [mode](const LoggedQso& q) { return BookFilterRules::ModeIs(q.mode(), mode); };
+        test.mode = mode;
     }
     if (traits.after) {
         selection.conditions << QStringLiteral("substr(q.[Date], 1, 10) > ?");
         selection.values << BookDates::Text(*traits.after);
-        tests << dayAfter(BookDates::Text(*traits.after));
+        test.after(BookDates::Text(*traits.after));
     }
     if (traits.from) {
         selection.conditions << QStringLiteral("substr(q.[Date], 1, 10) >= ?");
         selection.values << BookDates::Text(*traits.from);
-        tests << dayFrom(BookDates::Text(*traits.from));
+        test.from(BookDates::Text(*traits.from));
     }
     if (traits.hisMobile) {
         selection.conditions << BookFilterRules::HisMobileOrPortableSql;
-        tests << [](const LoggedQso& q) { return q.hisMobileOrPortable; };
+        test.hisMobileOrPortable = true;
     }
     if (selfCredit && traits.selfCredit == SeriesSelfCredit::WhileMobile) {
         // A mobile user's own county, from the day he holds BINGO.
@@ -306,25 +359,26 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
             return;
         selection.conditions << QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'") << QStringLiteral("substr(q.[Date], 1, 10) >= ?");
         selection.values << held.toString();
-        tests << [](const LoggedQso& q) { return q.mobileMine; } << dayFrom(held.toString());
+        test.mobileMine = true;
+        test.from(held.toString());
     } else if (!selfCredit) {
         switch (traits.county) {
         case SeriesCounty::HisAny:
             selection.conditions << QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 10000");
-            tests << anyHisCountyTest;
+            test.county = SeriesRowTest::County::HisAny;
             break;
         case SeriesCounty::His:
             selection.conditions << hisCounty;
-            tests << hisCountyTest;
+            test.county = SeriesRowTest::County::His;
             break;
         case SeriesCounty::MineMobile:
             selection.conditions << QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'")
                                  << QStringLiteral("q.[County ID - Mine] > 0 AND q.[County ID - Mine] <= 4000");
-            tests << [](const LoggedQso& q) { return q.mobileMine && q.mine > 0 && q.mine <= 4000; };
+            test.county = SeriesRowTest::County::MineMobile;
             break;
         }
     }
-    selection.test = [tests](const LoggedQso& q) { return std::all_of(tests.begin(), tests.end(), [&](const auto& test) { return test(q); }); };
+    selection.test = [test](const LoggedQso& q) { return test(q); };
     selection.testComparesCounties = true;
     // The test passes no day outside the window's.
     selection.firstDay = start.date();
@@ -349,9 +403,17 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
     // Self credit asks nothing of the station.
     const SeriesStation station = selfCredit ? SeriesStation::Any : traits.station;
     const StationAwards* stars = station != SeriesStation::Any ? &stationAwards(AwardIds::Polaris, 1999) : nullptr;
-    QHash<qint64, QString> names;
+    // The letter rule's halves, each worked out once: a county's initials, a call's letters.
+    QHash<qint64, quint32> initials;
+    QHash<const QString*, CountyHunters::BingoLetters> letters;
     if (station == SeriesStation::BingoOrNoStar)
-        names = countyNames(db());
+        initials = countyInitials(db());
+    auto lettersFit = [&](const LoggedQso& r) {
+        auto it = letters.constFind(r.callText);
+        if (it == letters.constEnd())
+            it = letters.insert(r.callText, CountyHunters::BingoLettersOf(r.call()));
+        return it->fits(initials.value(r.his)); // no county has no initials
+    };
     const clsNthTime* previous = windows->Item(awardId - 1);
     const clsNthTime* next = windows->Item(awardId + 1);
     const QString previousTable = previous ? BookCatalogue::TableOf(previous->AwardName) : QString();
@@ -371,7 +433,7 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
             if (stars->countBy(r.callId, r.date, 1999) > 0)
                 continue;
         } else if (station == SeriesStation::BingoOrNoStar) {
-            if (stars->countBy(r.callId, r.date, 1999) == 0 && !CountyHunters::BingoLettersFit(r.call(), names.value(r.his)))
+            if (!lettersFit(r) && stars->countBy(r.callId, r.date, 1999) == 0)
                 continue;
         }
         const qint64 county = selfCredit || byMine ? r.mine : r.his;

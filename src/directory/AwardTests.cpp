@@ -113,7 +113,17 @@ int CheckForStars(Session& session, qint64 callId, qint64 countyId)
     return stars;
 }
 
-bool BingoLettersFit(const QString& loggedCall, const QString& county)
+namespace {
+
+// The bit of a letter A to Z in a letter set.
+quint32 letterBit(QChar c)
+{
+    return quint32(1) << (c.toUpper().unicode() - 'A');
+}
+
+} // namespace
+
+BingoLetters BingoLettersOf(const QString& loggedCall)
 {
     const QString call = loggedCall.trimmed();
     qsizetype digit = -1;
@@ -127,14 +137,19 @@ bool BingoLettersFit(const QString& loggedCall, const QString& county)
     const QString suffix = digit < 0 ? QString() : call.mid(digit + 1);
 
     // A call with an X in the letters that are tested counts in every county.
+    BingoLetters result;
     QString letters;
     if (suffix.size() == 3) {
-        if (suffix.contains(QLatin1Char('X'), Qt::CaseInsensitive))
-            return true;
+        if (suffix.contains(QLatin1Char('X'), Qt::CaseInsensitive)) {
+            result.everyCounty = true;
+            return result;
+        }
         letters = suffix;
     } else {
-        if (call.contains(QLatin1Char('X'), Qt::CaseInsensitive))
-            return true;
+        if (call.contains(QLatin1Char('X'), Qt::CaseInsensitive)) {
+            result.everyCounty = true;
+            return result;
+        }
         letters = prefix + suffix;
     }
 
@@ -148,18 +163,27 @@ bool BingoLettersFit(const QString& loggedCall, const QString& county)
                 widened += alphabetNeighbours(letters.at(j));
         }
     }
+    for (QChar c : widened) {
+        if (isLetter(c))
+            result.letters |= letterBit(c);
+    }
+    return result;
+}
 
-    QString initials;
+quint32 CountyInitialsOf(const QString& county)
+{
+    quint32 initials = 0;
     const QString name = county.trimmed();
     for (qsizetype i = 0; i < name.size(); ++i) {
-        if (i == 0 || name.at(i - 1) == QLatin1Char(' '))
-            initials += name.at(i).toUpper();
+        if ((i == 0 || name.at(i - 1) == QLatin1Char(' ')) && isLetter(name.at(i)))
+            initials |= letterBit(name.at(i));
     }
-    for (QChar c : widened) {
-        if (isLetter(c) && initials.contains(c.toUpper()))
-            return true;
-    }
-    return false;
+    return initials;
+}
+
+bool BingoLettersFit(const QString& loggedCall, const QString& county)
+{
+    return BingoLettersOf(loggedCall).fits(CountyInitialsOf(county));
 }
 
 bool CheckForBINGO(Session& session, qint64 callId, const QString& loggedCall, const QDate& qsoDate, const QString& county)

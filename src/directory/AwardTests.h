@@ -28,6 +28,16 @@ int CheckForStars(Session& session, qint64 callId, qint64 countyId);
 bool CheckForBINGO(Session& session, qint64 callId, const QString& loggedCall, const QDate& qsoDate, const QString& county);
 // The letter rule of CheckForBINGO alone, without the star test.
 bool BingoLettersFit(const QString& loggedCall, const QString& county);
+// The letter rule in its two halves, for a caller that tests many QSOs: what the call brings
+// (every county, or a set of letters, bit 0 for A) and the county's initials as such a set.
+struct BingoLetters
+{
+    bool everyCounty = false;
+    quint32 letters = 0;
+    bool fits(quint32 countyInitials) const { return everyCounty || (letters & countyInitials) != 0; }
+};
+BingoLetters BingoLettersOf(const QString& loggedCall);
+quint32 CountyInitialsOf(const QString& county);
 // The BINGO test of a QSO: the letter rule first (no read), else a star held on the QSO date.
 bool IsBingoCall(Session& session, qint64 callId, const QString& loggedCall, const QDate& qsoDate, const QString& county);
 // An initial of a word of the county name is a letter of the call's suffix (what follows its

@@ -18,7 +18,7 @@ constexpr std::uintptr_t HugePage = std::uintptr_t(2) << 20;
 constexpr std::size_t BlockSize = std::size_t(24) << 20;
 
 // The huge-page advice for the whole 2 MB pages inside a block. Only advice: nothing is touched.
-void advise(void* block, std::size_t size)
+void advise(const void* block, std::size_t size)
 {
     const auto start = reinterpret_cast<std::uintptr_t>(block);
     const std::uintptr_t first = (start + HugePage - 1) & ~(HugePage - 1);
@@ -50,3 +50,13 @@ HugePageHeap::HugePageHeap(std::size_t room)
 }
 
 HugePageHeap::~HugePageHeap() = default;
+
+void HugePageHeap::adviseLargeBlock(const void* block, std::size_t size)
+{
+#if defined(__linux__)
+    advise(block, size);
+#else
+    (void)block;
+    (void)size;
+#endif
+}

@@ -18,6 +18,10 @@ public:
     HugePageHeap(const HugePageHeap&) = delete;
     HugePageHeap& operator=(const HugePageHeap&) = delete;
 
+    // Asks 2 MB pages for a block too large for the room (the allocator maps such a block on its
+    // own), before it is first touched. Only advice: nothing is touched.
+    static void adviseLargeBlock(const void* block, std::size_t size);
+
 private:
     KeepFreedMemory m_keep;
 };
