@@ -573,6 +573,8 @@ BookRebuild::SelectedQsos BookRebuild::select(const Selection& selection)
                 auto accepts = [&](const LoggedQso& q) { return (!passes || passes(q)) && (!testHolds || selection.test(q)); };
                 if (selection.testReadsBandOnly) {
                     rows = m_qsos->selectByBandAndMode(accepts, selection.orderTail);
+                } else if (selection.testReadsCallOnly && testHolds) {
+                    rows = m_qsos->selectByCall(selection.test, passes, selection.orderTail);
                 } else {
                     rows = m_qsos->select(accepts, selection.orderTail, selection.firstDay, selection.lastDay);
                 }

@@ -188,6 +188,8 @@ public:
         bool testComparesCounties = false;
         // The test reads the QSO's band and nothing else.
         bool testReadsBandOnly = false;
+        // The test reads the QSO's call and nothing else.
+        bool testReadsCallOnly = false;
         // The test compares stored dates as days.
         bool testNeedsPlainDays = false;
         // Every QSO the conditions pass lies on a day from firstDay to lastDay (either invalid

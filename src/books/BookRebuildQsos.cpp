@@ -624,28 +624,55 @@ BookRebuild::SelectedQsos BookRebuildQsos::select(const std::function<bool(const
     return BookRebuild::SelectedQsos(&m_rows, std::move(rows));
 }
 
+namespace {
+
+// By place in the rows, the number of the text (or pair of texts) the field holds, with one row
+// of each: the rows' texts are places in the run's pool, so equal texts are one place.
+template <typename Key, typename KeyOf>
+void numberRows(const QList<BookRebuild::LoggedQso>& rows, KeyOf keyOf, std::vector<int>& numberOf, std::vector<int>& rowOf)
+{
+    if (!numberOf.empty() || rows.isEmpty())
+        return;
+    QHash<Key, int> numbers;
+    numberOf.reserve(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Key key = keyOf(rows[i]);
+        auto it = numbers.constFind(key);
+        if (it == numbers.constEnd()) {
+            it = numbers.insert(key, int(rowOf.size()));
+            rowOf.push_back(int(i));
+        }
+        numberOf.push_back(*it);
+    }
+}
+
+} // namespace
+
 BookRebuild::SelectedQsos BookRebuildQsos::selectByBandAndMode(const std::function<bool(const BookRebuild::LoggedQso&)>& test, const QString& orderTail)
 {
-    if (m_pairOf.empty() && !m_rows.isEmpty()) {
-        // Band and mode texts are shared by the rows that hold them: a pair is two places.
-        QHash<std::pair<const QString*, const QString*>, int> pairs;
-        m_pairOf.reserve(size_t(m_rows.size()));
-        for (qsizetype i = 0; i < m_rows.size(); ++i) {
-            const BookRebuild::LoggedQso& q = std::as_const(m_rows)[i];
-            auto it = pairs.constFind({q.bandText, q.modeText});
-            if (it == pairs.constEnd()) {
-                it = pairs.insert({q.bandText, q.modeText}, int(m_pairRow.size()));
-                m_pairRow.push_back(int(i));
-            }
-            m_pairOf.push_back(*it);
-        }
-    }
+    using Pair = std::pair<const QString*, const QString*>;
+    numberRows<Pair>(m_rows, [](const BookRebuild::LoggedQso& q) { return Pair(q.bandText, q.modeText); }, m_pairOf, m_pairRow);
     std::vector<char> passes(m_pairRow.size());
     for (size_t p = 0; p < m_pairRow.size(); ++p)
         passes[p] = test(std::as_const(m_rows)[m_pairRow[p]]) ? 1 : 0;
     std::vector<int> rows;
     for (const int at : order(orderTail)) {
         if (at >= 0 && passes[size_t(m_pairOf[size_t(at)])])
+            rows.push_back(at);
+    }
+    return BookRebuild::SelectedQsos(&m_rows, std::move(rows));
+}
+
+BookRebuild::SelectedQsos BookRebuildQsos::selectByCall(const std::function<bool(const BookRebuild::LoggedQso&)>& callTest,
+                                                        const std::function<bool(const BookRebuild::LoggedQso&)>& rowTest, const QString& orderTail)
+{
+    numberRows<const QString*>(m_rows, [](const BookRebuild::LoggedQso& q) { return q.callText; }, m_callOf, m_callRow);
+    std::vector<char> passes(m_callRow.size());
+    for (size_t c = 0; c < m_callRow.size(); ++c)
+        passes[c] = callTest(std::as_const(m_rows)[m_callRow[c]]) ? 1 : 0;
+    std::vector<int> rows;
+    for (const int at : order(orderTail)) {
+        if (at >= 0 && passes[size_t(m_callOf[size_t(at)])] && (!rowTest || rowTest(std::as_const(m_rows)[at])))
             rows.push_back(at);
     }
     return BookRebuild::SelectedQsos(&m_rows, std::move(rows));

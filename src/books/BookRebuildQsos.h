@@ -39,6 +39,11 @@ public:
     // The rows that pass a test that reads the QSO's band and mode alone, in the same order:
     // the test is put to one row of each pair of band and mode texts the log holds.
     BookRebuild::SelectedQsos selectByBandAndMode(const std::function<bool(const BookRebuild::LoggedQso&)>& test, const QString& orderTail);
+    // The rows whose call passes callTest (which reads the QSO's call alone) and that pass
+    // rowTest when there is one, in the same order: callTest is put to one row of each call
+    // text the log holds.
+    BookRebuild::SelectedQsos selectByCall(const std::function<bool(const BookRebuild::LoggedQso&)>& callTest,
+                                           const std::function<bool(const BookRebuild::LoggedQso&)>& rowTest, const QString& orderTail);
     // The rows that pass the test, in the table's order.
     BookRebuild::SelectedQsos inTableOrder(const std::function<bool(const BookRebuild::LoggedQso&)>& test) const;
     // Every row, in the order of day, time and QSO ID.
@@ -121,6 +126,9 @@ private:
     // pair. Made on first use.
     std::vector<int> m_pairOf;
     std::vector<int> m_pairRow;
+    // The same for the call texts.
+    std::vector<int> m_callOf;
+    std::vector<int> m_callRow;
     QHash<const QString*, int> m_keyOfText;
     QHash<QString, int> m_keyNumbers;
     std::vector<QString> m_keyTexts;

@@ -120,14 +120,11 @@ void BookRebuild::RecreateCallCombo()
     selection.values << prefix + combo.right(1).toInt() + 1 << prefix + 1;
     if (prefix == 2)
         selection.conditions << QStringLiteral("substr(%1, 2, 1) NOT GLOB '[0-9]'").arg(call);
-    // A call's text is shared by the rows that hold it: each call is tested once.
-    selection.test = [length = prefix + combo.right(1).toInt() + 1, digitAt = prefix + 1, secondNoDigit = prefix == 2,
-                      known = QHash<const QString*, bool>()](const LoggedQso& q) mutable {
-        auto it = known.constFind(q.callText);
-        if (it == known.constEnd())
-            it = known.insert(q.callText, comboShapeAsSql(q.call(), length, digitAt, secondNoDigit));
-        return *it;
+    selection.test = [length = prefix + combo.right(1).toInt() + 1, digitAt = prefix + 1, secondNoDigit = prefix == 2](const LoggedQso& q) {
+        return comboShapeAsSql(q.call(), length, digitAt, secondNoDigit);
     };
+    // A call's text is shared by the rows that hold it: each call is tested once.
+    selection.testReadsCallOnly = true;
     QHash<const QString*, bool> ofCombo;
     replayCounties(selection, selfCredit, [&](const LoggedQso& qso) {
         auto it = ofCombo.constFind(qso.callText);

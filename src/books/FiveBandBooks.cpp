@@ -14,11 +14,15 @@
 #include "platform/ProgressReporter.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteText.h"
 
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <algorithm>
 #include <array>
+#include <tuple>
+#include <vector>
 
 namespace FiveBandBooks {
 
@@ -163,18 +167,6 @@ void BookRebuild::Recreate5Band()
     if (bands.value(4) == QLatin1String("80"))
         wanted << QStringLiteral("75");
 
-    const SqlCondition filter = bookFilter();
-    QStringList marks;
-    for (qsizetype i = 0; i < wanted.size(); ++i)
-        marks << QStringLiteral("?");
-    SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID], trim(q.[Band]) FROM [QSO - Master] AS q NOT INDEXED WHERE ") + filter.sql
-                                      + QStringLiteral("upper(trim(q.[Band])) IN (") + marks.join(QStringLiteral(", "))
-                                      + QStringLiteral(") AND q.[County ID] BETWEEN 1 AND 3999 ORDER BY trim(q.[Band]), q.[County ID], q.[Date], q.[Time], q.[QSO ID]"));
-    QVariantList values = filter.values;
-    for (const QString& b : wanted)
-        values << b.toUpper();
-    st.bindAll(values);
-
     struct Row
     {
         qint64 qsoId;
@@ -182,8 +174,65 @@ void BookRebuild::Recreate5Band()
         QString band;
     };
     QList<Row> rows;
-    while (st.step())
-        rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString()});
+    QStringList wantedKeys;
+    for (const QString& b : wanted)
+        wantedKeys << b.toUpper();
+    if (BookRebuildQsos* const read = plainRunQsos()) {
+        // The log a run has read, ordered here as the statement below orders it: the band's
+        // text as stored bytes, county, stored date and time, QSO ID. Each band text is shared
+        // by the rows that hold it: it is trimmed, tested and ranked once.
+        struct Band
+        {
+            QString trimmed;
+            bool wanted = false;
+            int rank = 0;
+        };
+        std::vector<Band> bands;
+        QHash<const QString*, int> bandOf; // places in bands
+        const std::function<bool(const LoggedQso&)> passes = bookFilterTest();
+        const SelectedQsos all = read->all();
+        std::vector<std::pair<const LoggedQso*, int>> picked;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            const LoggedQso& q = all[i];
+            if (!q.hasHis || q.his < 1 || q.his > 3999 || q.band().isNull())
+                continue;
+            auto it = bandOf.constFind(q.bandText);
+            if (it == bandOf.constEnd()) {
+                const QString trimmed = SqliteText::trim(q.band());
+                bands.push_back({trimmed, wantedKeys.contains(SqliteText::noCaseKey(trimmed))});
+                it = bandOf.insert(q.bandText, int(bands.size()) - 1);
+            }
+            if (bands[size_t(*it)].wanted && (!passes || passes(q)))
+                picked.emplace_back(&q, *it);
+        }
+        std::vector<Band*> ranked;
+        for (Band& b : bands)
+            ranked.push_back(&b);
+        std::sort(ranked.begin(), ranked.end(), [](const Band* a, const Band* b) { return a->trimmed.toUtf8() < b->trimmed.toUtf8(); });
+        for (size_t r = 0; r < ranked.size(); ++r)
+            ranked[r]->rank = r > 0 && ranked[r]->trimmed == ranked[r - 1]->trimmed ? ranked[r - 1]->rank : int(r);
+        std::sort(picked.begin(), picked.end(), [&](const auto& a, const auto& b) {
+            return std::tie(bands[size_t(a.second)].rank, a.first->his, a.first->date, a.first->timeKey, a.first->qsoId)
+                   < std::tie(bands[size_t(b.second)].rank, b.first->his, b.first->date, b.first->timeKey, b.first->qsoId);
+        });
+        rows.reserve(qsizetype(picked.size()));
+        for (const auto& [q, band] : picked)
+            rows.append({q->qsoId, q->his, bands[size_t(band)].trimmed});
+    } else {
+        const SqlCondition filter = bookFilter();
+        QStringList marks;
+        for (qsizetype i = 0; i < wanted.size(); ++i)
+            marks << QStringLiteral("?");
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID], trim(q.[Band]) FROM [QSO - Master] AS q NOT INDEXED WHERE ") + filter.sql
+                                          + QStringLiteral("upper(trim(q.[Band])) IN (") + marks.join(QStringLiteral(", "))
+                                          + QStringLiteral(") AND q.[County ID] BETWEEN 1 AND 3999 ORDER BY trim(q.[Band]), q.[County ID], q.[Date], q.[Time], q.[QSO ID]"));
+        QVariantList values = filter.values;
+        for (const QString& key : wantedKeys)
+            values << key;
+        st.bindAll(values);
+        while (st.step())
+            rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString()});
+    }
     m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
     if (rows.isEmpty())
         return;

@@ -176,23 +176,46 @@ bool clsBook::PostListOfCountiesBook()
 void BookRebuild::RecreateYLOM()
 {
     GenericBookClearAll();
-    // The group of a QSO: its county, date, band and mode, the texts as the books compare them.
-    auto keyOf = [](qint64 county, const QString& date, const QString& band, const QString& mode) {
-        return QString::number(county) + QLatin1Char('|') + date + QLatin1Char('|') + QsoText::key(band) + QLatin1Char('|') + QsoText::key(mode);
+    // Each YL QSO of a county (given with its group: county, date, band and mode) is tried until
+    // one gives a pair with the QSOs of its group.
+    auto enterPairs = [&](const auto& yls, const auto& groups) {
+        m_log->addLine(QStringLiteral("Total Records: ") + QString::number(yls.size()));
+        m_progress->setProgressMin(0);
+        m_progress->setProgressMax(int(yls.size()));
+        QSet<qint64> entered;
+        QSet<typename std::decay_t<decltype(yls)>::value_type::second_type> tried;
+        for (int i = 0; i < yls.size(); ++i) {
+            const auto& [county, key] = yls[i];
+            if (!entered.contains(county) && !tried.contains(key)) {
+                tried.insert(key);
+                if (const std::optional<YlomBooks::Pair> pair = YlomBooks::FirstPair(groups.value(key))) {
+                    if (YlomBooks::EnterPair(db(), county, *pair))
+                        m_progress->setCount(QString::number(++m_created));
+                    entered.insert(county);
+                }
+            }
+            step(i + 1, int(yls.size()));
+        }
     };
-    // The YL QSOs the book's filter lets through, county by county.
-    QList<QPair<qint64, QString>> yls;
-    // The days of each county and the groups that a YL QSO asks for: only those are kept below.
-    QHash<qint64, QSet<QString>> wantedDays;
-    QSet<QString> wantedGroups;
-    auto wanted = [&](qint64 county, const QString& day, const QString& band, const QString& mode) {
-        yls.append({county, keyOf(county, day, band, mode)});
-        wantedDays[county].insert(day);
-        wantedGroups.insert(yls.last().second);
-    };
+
     BookRebuildQsos* const read = plainRunQsos();
     if (read && read->ylsRead()) {
-        // The log a run has read, in the statement's order below: county, date, stored time.
+        // The log a run has read, each text a place in its pool: a group is four numbers, the
+        // county, the day's text, and the keys of band and mode as the books compare them.
+        using Group = std::pair<std::pair<qint64, int>, std::pair<int, int>>;
+        QHash<const QString*, int> dayNumbers;
+        QHash<QString, int> days;
+        auto groupOf = [&](const LoggedQso& q) {
+            auto day = dayNumbers.constFind(q.dayText);
+            if (day == dayNumbers.constEnd()) {
+                // A Null day groups with an empty one, as their texts join.
+                const QString text = q.day().isNull() ? QString(QLatin1String("")) : q.day();
+                day = dayNumbers.insert(q.dayText, *days.insert(text, days.value(text, int(days.size()))));
+            }
+            return Group({q.his, *day}, {read->keyOf(q.bandText), read->keyOf(q.modeText)});
+        };
+        // The YL QSOs the book's filter lets through, county by county in the order of date,
+        // stored time and QSO ID.
         const std::function<bool(const LoggedQso&)> passes = bookFilterTest();
         const SelectedQsos all = read->all();
         std::vector<const LoggedQso*> ylQsos;
@@ -204,9 +227,37 @@ void BookRebuild::RecreateYLOM()
         std::stable_sort(ylQsos.begin(), ylQsos.end(), [](const LoggedQso* a, const LoggedQso* b) {
             return std::tie(a->his, a->date, a->timeKey, a->qsoId) < std::tie(b->his, b->date, b->timeKey, b->qsoId);
         });
-        for (const LoggedQso* q : ylQsos)
-            wanted(q->his, q->day(), q->band(), q->mode());
-    } else {
+        QList<QPair<qint64, Group>> yls;
+        QSet<Group> wanted;
+        for (const LoggedQso* q : ylQsos) {
+            yls.append({q->his, groupOf(*q)});
+            wanted.insert(yls.last().second);
+        }
+        // Every QSO with a mobile in those groups, in the table's order.
+        QHash<Group, QList<YlomBooks::Logged>> groups;
+        const SelectedQsos mobiles = read->inTableOrder([](const LoggedQso& q) { return q.hisMobile && q.his > 0 && q.his < 4000; });
+        for (qsizetype i = 0; i < mobiles.size(); ++i) {
+            const LoggedQso& q = mobiles[i];
+            if (q.minute < 0)
+                continue;
+            const Group group = groupOf(q);
+            if (wanted.contains(group))
+                groups[group].append({q.qsoId, q.call().trimmed(), q.minute, q.yl});
+        }
+        enterPairs(yls, groups);
+        return;
+    }
+
+    // The group of a QSO: its county, date, band and mode, the texts as the books compare them.
+    auto keyOf = [](qint64 county, const QString& date, const QString& band, const QString& mode) {
+        return QString::number(county) + QLatin1Char('|') + date + QLatin1Char('|') + QsoText::key(band) + QLatin1Char('|') + QsoText::key(mode);
+    };
+    // The YL QSOs the book's filter lets through, county by county.
+    QList<QPair<qint64, QString>> yls;
+    // The days of each county and the groups that a YL QSO asks for: only those are kept below.
+    QHash<qint64, QSet<QString>> wantedDays;
+    QSet<QString> wantedGroups;
+    {
         const SqlCondition filter = bookFilter();
         SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[County ID], substr(q.[Date], 1, 10), q.[Band], q.[Mode] FROM [QSO - Master] AS q NOT INDEXED "
                                                          "WHERE q.[Call ID] IN (SELECT [Call ID] FROM [YLs]) AND q.[County ID] > 0 AND ")
@@ -214,8 +265,13 @@ void BookRebuild::RecreateYLOM()
                                           + QStringLiteral("q.[County ID] < 4000 AND upper(trim(q.[Operation - His])) = 'M' "
                                                            "ORDER BY q.[County ID], q.[Date], q.[Time], q.[QSO ID]"));
         st.bindAll(filter.values);
-        while (st.step())
-            wanted(st.value(0).toLongLong(), st.value(1).toString(), st.value(2).toString(), st.value(3).toString());
+        while (st.step()) {
+            const qint64 county = st.value(0).toLongLong();
+            const QString day = st.value(1).toString();
+            yls.append({county, keyOf(county, day, st.value(2).toString(), st.value(3).toString())});
+            wantedDays[county].insert(day);
+            wantedGroups.insert(yls.last().second);
+        }
     }
 
     // Every QSO with a mobile in a county of those groups, grouped by county, date, band and
@@ -252,25 +308,7 @@ void BookRebuild::RecreateYLOM()
             });
         }
     }
-    m_log->addLine(QStringLiteral("Total Records: ") + QString::number(yls.size()));
-    m_progress->setProgressMin(0);
-    m_progress->setProgressMax(int(yls.size()));
-
-    // Each YL QSO of a county is tried until one gives a pair.
-    QSet<qint64> entered;
-    QSet<QString> tried;
-    for (int i = 0; i < yls.size(); ++i) {
-        const auto& [county, key] = yls[i];
-        if (!entered.contains(county) && !tried.contains(key)) {
-            tried.insert(key);
-            if (const std::optional<YlomBooks::Pair> pair = YlomBooks::FirstPair(groups.value(key))) {
-                if (YlomBooks::EnterPair(db(), county, *pair))
-                    m_progress->setCount(QString::number(++m_created));
-                entered.insert(county);
-            }
-        }
-        step(i + 1, int(yls.size()));
-    }
+    enterPairs(yls, groups);
 }
 
 void BookRebuild::RecreateListOfCountiesBook()

@@ -277,8 +277,9 @@ TEST_F(FullRebuildTest, OddTextsAndFiltersSelectAsTheDatabaseSelects)
 }
 
 // A log whose every date is a plain day and every time one the database reads (one-digit hours,
-// seconds, QSOs of one moment) lets a run order the 5 Mode book's QSOs itself: it orders them as
-// the database orders the stored dates and times.
+// seconds, QSOs of one moment) lets a run order the 5 Mode, 5 Band and YL/OM books' QSOs itself:
+// it orders them as the database orders the stored dates and times, and bands in lower case,
+// with blanks or 75 m for 80 m as the database orders and compares them.
 TEST_F(FullRebuildTest, APlainLogIsOrderedAsTheDatabaseOrdersItsDatesAndTimes)
 {
     // Times the database cannot read (none, an hour 00 with its zeros taken off) get one.
@@ -289,7 +290,13 @@ TEST_F(FullRebuildTest, APlainLogIsOrderedAsTheDatabaseOrdersItsDatesAndTimes)
                                           "ELSE [Time] END) IS NULL OR length([Date]) <> 10")).toLongLong(), 0);
     log().exec(QStringLiteral("UPDATE [QSO - Master] SET [Time] = substr([Time], 1, 6) || printf('%02d', [QSO ID] % 60) WHERE [QSO ID] % 6 = 1 AND length([Time]) = 8"));
     ASSERT_GT(log().changes(), 0);
-    const QStringList books{QStringLiteral("5 Mode"), QStringLiteral("Mobile To Mobile")};
+    for (const char* bands : {"UPDATE [QSO - Master] SET [Band] = lower([Band]) || ' ' WHERE [QSO ID] % 9 = 5",
+                              "UPDATE [QSO - Master] SET [Band] = ' ' || [Band] WHERE [QSO ID] % 10 = 6",
+                              "UPDATE [QSO - Master] SET [Band] = '75' WHERE [QSO ID] % 11 = 7 AND trim([Band]) = '80'"}) {
+        log().exec(QLatin1String(bands));
+        ASSERT_GT(log().changes(), 0) << bands;
+    }
+    const QStringList books{QStringLiteral("5 Mode"), QStringLiteral("Mobile To Mobile"), QStringLiteral("5 Band"), QStringLiteral("YL/OM")};
     session().userSettings().SaveBookFilter(UserCall, QStringLiteral("Mobile To Mobile"), clsSettings::FilterKind::Mode, QStringLiteral("CW"));
     AwardBookState::of(session()).filter().LoadFilters(session());
 
