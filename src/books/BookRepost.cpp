@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -392,16 +393,30 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
     for (qint64 id : explicitIds)
         values << id;
     const QString moment = QStringLiteral("substr(q.[Date], 1, 10) || ' ' || time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END)");
-    RecordSet rs = log.query(
-        clsQSO::StoredSelect(moment + QStringLiteral(" AS [Moment]"))
+    // Read whole before the first posting writes, each row once into what the books read.
+    struct Reposted
+    {
+        clsQSO::Stored row;
+        Moment at;
+    };
+    std::vector<Reposted> reposted;
+    {
+        SqliteStatement rs = log.prepare(
+            clsQSO::StoredSelect(moment)
             + QStringLiteral("WHERE (q.[County ID] IN (%1) AND %3 >= ?) OR (q.[County ID - Mine] IN (%1) AND %3 >= ?) OR (q.[Call ID] IN (%2) AND %3 >= ?) "
                              "OR q.[QSO ID] IN (%4) "
                              "ORDER BY q.[Date], time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), q.[QSO ID]")
-                  .arg(marks(counties.size()), marks(stations.size()), moment, marks(explicitIds.size())),
-        values);
+                  .arg(marks(counties.size()), marks(stations.size()), moment, marks(explicitIds.size())));
+        rs.bindAll(values);
+        while (rs.step()) {
+            clsQSO::Stored row = clsQSO::StoredOf(rs);
+            const qint64 id = row.qsoId;
+            reposted.push_back({std::move(row), Moment{rs.text(clsQSO::StoredColumns), id}});
+        }
+    }
     if (progress) {
         progress->setTaskCaption(QStringLiteral("Reposting: "));
-        progress->setProgressMax(rs.recordCount());
+        progress->setProgressMax(int(reposted.size()));
     }
     LoggingState& state = LoggingState::of(m_session);
     std::optional<PostingRun> run;
@@ -411,9 +426,9 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
     QsoBookPosting& hook = state.books();
     clsQSO qso;
     int position = 0;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+    for (const Reposted& r : reposted) {
         RepostOffer only;
-        const Moment at{rs.text(QStringLiteral("Moment")), rs.number(QStringLiteral("QSO ID"))};
+        const Moment& at = r.at;
         // A QSO reaches a county's row of a book as the county worked or as mine; a book
         // offered a county it never writes for the QSO would only be asked again for nothing.
         enum class Side { His, Mine, Station };
@@ -435,12 +450,12 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
                 }
             }
         };
-        offer(countyNeeds, rs.number(QStringLiteral("County ID")), Side::His);
-        offer(countyNeeds, rs.number(QStringLiteral("County ID - Mine")), Side::Mine);
-        offer(stationNeeds, rs.number(QStringLiteral("Call ID")), Side::Station);
+        offer(countyNeeds, r.row.countyIdHis, Side::His);
+        offer(countyNeeds, r.row.countyIdMine, Side::Mine);
+        offer(stationNeeds, r.row.callId, Side::Station);
         if (only.isEmpty())
             continue;
-        qso.ReadStored(clsQSO::StoredOf(rs));
+        qso.ReadStored(r.row);
         // Through the session's posting hook, as every repost of the QSO store posts. The books
         // ask the user about a changed QSO only, never about the others posted again.
         m_onlyBooks = &only;

@@ -22,6 +22,7 @@
 #include <QTime>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -189,29 +190,71 @@ QString clsQSO::StoredSelect(const QString& moreColumns)
         + QStringLiteral(" FROM [QSO - Master] AS q LEFT JOIN [List of Counties] AS c ON c.[County ID] = q.[County ID] ");
 }
 
+namespace {
+
+// StoredSelect's columns, in its order.
+enum StoredColumn {
+    QsoIdColumn,
+    CountyIdHisColumn,
+    CountyIdMineColumn,
+    CallColumn,
+    CallIdColumn,
+    DateColumn,
+    TimeColumn,
+    FrequencyColumn,
+    ModeColumn,
+    SubModeColumn,
+    BandColumn,
+    RstHisColumn,
+    RstMineColumn,
+    OperationHisColumn,
+    OperationMineColumn,
+    CountyColumn,
+    StateIdColumn,
+    QrpColumn,
+    BigRigColumn,
+    StoredColumnCount
+};
+static_assert(StoredColumnCount == clsQSO::StoredColumns);
+
+// One reading of the selection's row for a record set and a statement alike; a Null number
+// reads as 0.
+template<typename Row>
+clsQSO::Stored storedOf(const Row& rs)
+{
+    clsQSO::Stored row;
+    row.qsoId = rs.value(QsoIdColumn).toLongLong();
+    row.callId = rs.value(CallIdColumn).toLongLong();
+    row.countyIdHis = rs.value(CountyIdHisColumn).toLongLong();
+    row.countyIdMine = rs.value(CountyIdMineColumn).toLongLong();
+    row.call = rs.value(CallColumn);
+    row.date = rs.value(DateColumn);
+    row.time = rs.value(TimeColumn);
+    row.frequency = rs.value(FrequencyColumn);
+    row.mode = rs.value(ModeColumn);
+    row.subMode = rs.value(SubModeColumn);
+    row.band = rs.value(BandColumn);
+    row.rstMine = rs.value(RstMineColumn);
+    row.rstHis = rs.value(RstHisColumn);
+    row.operationHis = rs.value(OperationHisColumn);
+    row.operationMine = rs.value(OperationMineColumn);
+    row.state = rs.value(StateIdColumn);
+    row.county = rs.value(CountyColumn);
+    row.qrp = rs.value(QrpColumn).toLongLong() != 0;
+    row.bigRig = rs.value(BigRigColumn).toLongLong() != 0;
+    return row;
+}
+
+} // namespace
+
 clsQSO::Stored clsQSO::StoredOf(const RecordSet& rs)
 {
-    Stored row;
-    row.qsoId = rs.number(QStringLiteral("QSO ID"));
-    row.callId = rs.number(QStringLiteral("Call ID"));
-    row.countyIdHis = rs.number(QStringLiteral("County ID"));
-    row.countyIdMine = rs.number(QStringLiteral("County ID - Mine"));
-    row.call = rs.value(QStringLiteral("Call"));
-    row.date = rs.value(QStringLiteral("Date"));
-    row.time = rs.value(QStringLiteral("Time"));
-    row.frequency = rs.value(QStringLiteral("Frequency"));
-    row.mode = rs.value(QStringLiteral("Mode"));
-    row.subMode = rs.value(QStringLiteral("Sub Mode"));
-    row.band = rs.value(QStringLiteral("Band"));
-    row.rstMine = rs.value(QStringLiteral("RST - Mine"));
-    row.rstHis = rs.value(QStringLiteral("RST - His"));
-    row.operationHis = rs.value(QStringLiteral("Operation - His"));
-    row.operationMine = rs.value(QStringLiteral("Operation - Mine"));
-    row.state = rs.value(QStringLiteral("State ID"));
-    row.county = rs.value(QStringLiteral("County"));
-    row.qrp = rs.number(QStringLiteral("QRP")) != 0;
-    row.bigRig = rs.number(QStringLiteral("Big Rig")) != 0;
-    return row;
+    return storedOf(rs);
+}
+
+clsQSO::Stored clsQSO::StoredOf(const SqliteStatement& st)
+{
+    return storedOf(st);
 }
 
 void clsQSO::ReadStored(const Stored& row)
@@ -610,10 +653,16 @@ void clsQSO::repostWhere(Session& session, const QString& where, const QVariantL
 {
     LoggingState& state = LoggingState::of(session);
     QsoBookPosting& books = state.books();
-    RecordSet rs = session.logDb().query(StoredSelect() + QStringLiteral("WHERE ") + where + QStringLiteral(" ORDER BY q.[Date], ") + SqlTime
-                                             + QStringLiteral(", q.[QSO ID]"),
-                                         values);
-    if (rs.recordCount() == 0)
+    // Read whole before the first posting writes, each row once into what the books read.
+    std::vector<Stored> rows;
+    {
+        SqliteStatement st = session.logDb().prepare(StoredSelect() + QStringLiteral("WHERE ") + where + QStringLiteral(" ORDER BY q.[Date], ") + SqlTime
+                                                     + QStringLiteral(", q.[QSO ID]"));
+        st.bindAll(values);
+        while (st.step())
+            rows.push_back(StoredOf(st));
+    }
+    if (rows.empty())
         return;
     if (progress)
         progress->setTaskCaption(QStringLiteral("Reposting: "));
@@ -622,8 +671,8 @@ void clsQSO::repostWhere(Session& session, const QString& where, const QVariantL
     // change (a county's QSOs, a station's awards) once for all of them.
     const std::unique_ptr<QsoBookPosting::StoredRun> run = books.OpenStoredRun();
     clsQSO qso;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        qso.ReadStored(StoredOf(rs));
+    for (const Stored& row : rows) {
+        qso.ReadStored(row);
         books.PostAll(qso);
         ++state.progressCounter;
         if (progress) {

@@ -12,6 +12,7 @@ class colQSO;
 class ProgressReporter;
 class RecordSet;
 class SqliteDatabase;
+class SqliteStatement;
 class Session;
 
 // One contact of the user's log, its store operations on [QSO - Master] and the flag tables,
@@ -126,6 +127,11 @@ public:
     static QString StoredSelect(const QString& moreColumns = {});
     // The row at hand of StoredSelect's selection.
     static Stored StoredOf(const RecordSet& rs);
+    // The same of a statement of that selection stepped onto a row: a caller that reads many
+    // QSOs reads them without holding every row first. The columns a caller adds begin at
+    // StoredColumns.
+    static Stored StoredOf(const SqliteStatement& st);
+    static constexpr int StoredColumns = 19;
     // Every value the books read, from the row; QRP and BigRig are "Yes" or "No" by its marks.
     void ReadStored(const Stored& row);
     // The stored QSO of the ID through StoredSelect; false, and the record as it was, when the
