@@ -134,9 +134,19 @@ bool clsBook::PostYLOM()
     const qint64 county = q.CountyIDHis();
     if (county < 1 || county > 4000)
         return false;
-    // A county keeps its first pair: no need to read the day's QSOs again.
-    if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - YL/OM] WHERE [County ID] = ?"), {county}).toLongLong() > 0)
+    // A county keeps its first pair: no need to read the day's QSOs again. A run asks the book
+    // once a county, and notes the pairs it enters.
+    auto holdsRow = [&] { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - YL/OM] WHERE [County ID] = ?"), {county}).toLongLong() > 0; };
+    std::unordered_map<qint64, bool>* rows = runYlomRows();
+    if (rows) {
+        auto known = rows->find(county);
+        if (known == rows->end())
+            known = rows->emplace(county, holdsRow()).first;
+        if (known->second)
+            return false;
+    } else if (holdsRow()) {
         return false;
+    }
     std::optional<YlomBooks::Pair> pair;
     if (auto* kept = runCountyMobiles()) {
         auto it = kept->find(county);
@@ -146,7 +156,13 @@ bool clsBook::PostYLOM()
     } else {
         pair = YlomBooks::FindPair(db(), q.LogDate(), q.storedBand(), q.Mode(), county);
     }
-    if (!pair || !YlomBooks::EnterPair(db(), county, *pair))
+    if (!pair)
+        return false;
+    const bool entered = YlomBooks::EnterPair(db(), county, *pair);
+    // Entered now or held already, the county has its row.
+    if (rows)
+        (*rows)[county] = true;
+    if (!entered)
         return false;
     m_lineSuffix = QStringLiteral(" - ") + pair->text;
     m_credited = true;

@@ -11,6 +11,9 @@ class SqliteDatabase;
 // what posting and rebuilding share.
 namespace YlomBooks {
 
+// The YL/OM book's table.
+inline constexpr char Table[] = "Book - YL/OM";
+
 // Minutes since midnight of a logged time ("14:02", "1402", "9:05:30"); nullopt when unreadable.
 std::optional<int> MinuteOfDay(const QString& time);
 

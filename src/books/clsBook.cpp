@@ -252,6 +252,9 @@ struct clsBook::RunMemory
     QHash<QString, QHash<qint64, SlotCreditRules::Row>> starRows;
     // The QSOs with mobiles of each county the YL/OM book asked of (the run writes no QSO rows).
     std::unordered_map<qint64, YlomBooks::CountyMobiles> countyMobiles;
+    // Whether the YL/OM book holds a row of each county asked, as the run found it and has
+    // written it since.
+    std::unordered_map<qint64, bool> ylomRows;
     // "Xmitted Counties" as the run read it and wrote it since; none until asked.
     std::unique_ptr<XmittedCountyBooks::HeldEntries> xmitted;
     // Counties of a single-slot book's table (by table name). Posting only adds county rows;
@@ -337,6 +340,11 @@ QHash<qint64, QList<std::optional<QString>>>* clsBook::runFiveModeRows()
 std::unordered_map<qint64, YlomBooks::CountyMobiles>* clsBook::runCountyMobiles()
 {
     return m_run && &db() == m_run->log ? &m_run->countyMobiles : nullptr;
+}
+
+std::unordered_map<qint64, bool>* clsBook::runYlomRows()
+{
+    return m_run && &db() == m_run->log ? &m_run->ylomRows : nullptr;
 }
 
 XmittedCountyBooks::HeldEntries* clsBook::runXmittedEntries()
@@ -1424,6 +1432,10 @@ void clsBook::forgetRunCounties(const QString& table, std::initializer_list<qint
         return;
     if (table.compare(QLatin1String("Book - Xmitted Counties"), Qt::CaseInsensitive) == 0)
         m_run->xmitted.reset();
+    if (table.compare(QLatin1String(YlomBooks::Table), Qt::CaseInsensitive) == 0) {
+        for (const qint64 county : counties)
+            m_run->ylomRows.erase(county);
+    }
     const auto seen = m_run->countiesIn.find(table);
     if (seen != m_run->countiesIn.end()) {
         for (const qint64 county : counties)
@@ -1441,6 +1453,8 @@ void clsBook::forgetRunCounties(const QString& table)
         return;
     if (table.compare(QLatin1String("Book - Xmitted Counties"), Qt::CaseInsensitive) == 0)
         m_run->xmitted.reset();
+    if (table.compare(QLatin1String(YlomBooks::Table), Qt::CaseInsensitive) == 0)
+        m_run->ylomRows.clear();
     const auto seen = m_run->countiesIn.find(table);
     if (seen != m_run->countiesIn.end())
         seen->second.clear();

@@ -438,6 +438,9 @@ private:
     // The QSOs with mobiles of each county, read once while a run posts to the user's log; none
     // outside a run.
     std::unordered_map<qint64, YlomBooks::CountyMobiles>* runCountyMobiles();
+    // Whether the YL/OM book holds a county's row, asked once a county while a run posts to
+    // the user's log; none outside a run.
+    std::unordered_map<qint64, bool>* runYlomRows();
     // What "Xmitted Counties" holds, read once while a run posts to the user's log; none outside
     // a run.
     XmittedCountyBooks::HeldEntries* runXmittedEntries();
