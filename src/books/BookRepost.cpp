@@ -25,8 +25,10 @@
 #include "qso/clsQSO.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -199,15 +201,10 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
     }
     QHash<qint64, QList<Need>> countyNeeds;
     QHash<qint64, QList<Need>> stationNeeds;
-    std::optional<Moment> earliest;
     QSet<qint64> explicitIds;
     auto need = [&](bool station, qint64 id, const Need& n) {
         (station ? stationNeeds : countyNeeds)[id].append(n);
         explicitIds.unite(n.keep);
-        if (n.changedOnly)
-            return;
-        if (!earliest || n.from < *earliest)
-            earliest = n.from;
     };
     // 5 Band: slot n is the county's first QSO on preference band n, earned by its band alone;
     // each slot is judged as a single-slot row.
@@ -366,33 +363,66 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
         explicitIds.insert(id);
 
 
-    // Every QSO of the keys from the earliest moment on, oldest first, each offered to the books
-    // of its keys that it comes in time for.
-    // Keys whose needs take QSOs from a moment on; the others take named QSOs only.
-    auto fromKeys = [](const QHash<qint64, QList<Need>>& needs) {
-        QList<qint64> keys;
-        for (auto it = needs.cbegin(); it != needs.cend(); ++it) {
-            if (std::any_of(it->begin(), it->end(), [](const Need& n) { return !n.changedOnly; }))
-                keys << it.key();
-        }
-        return keys;
+    // Every QSO of the keys that a book can be offered, oldest first: on each side a key reaches
+    // books by (the county worked, my county, the station), its QSOs from the earliest moment a
+    // need of a book reached that way takes QSOs from; and the QSOs named.
+    enum Side { His, Mine, Station, Sides };
+    std::array<QHash<qint64, QString>, Sides> fromOf;
+    auto reach = [&](Side side, qint64 key, const Need& n) {
+        if (n.changedOnly)
+            return;
+        QHash<qint64, QString>& from = fromOf[side];
+        const auto it = from.find(key);
+        if (it == from.end())
+            from.insert(key, n.from.at);
+        else if (n.from.at < *it)
+            *it = n.from.at;
     };
-    // Each key's QSOs are found by its own index: the moment is asked beside each key.
-    QVariantList values;
-    const QList<qint64> counties = fromKeys(countyNeeds);
-    const QList<qint64> stations = fromKeys(stationNeeds);
-    const QString earliestAt = earliest ? earliest->at : QStringLiteral("9999");
-    for (int pass = 0; pass < 2; ++pass) {
-        for (qint64 c : counties)
-            values << c;
-        values << earliestAt;
+    for (auto it = countyNeeds.cbegin(); it != countyNeeds.cend(); ++it) {
+        for (const Need& n : *it) {
+            if (n.book->kind != Kind::TransmittedCounty)
+                reach(His, it.key(), n);
+            if (n.book->traits().mine != BookCatalogue::MyCounty::Never)
+                reach(Mine, it.key(), n);
+        }
     }
-    for (qint64 s : stations)
-        values << s;
-    values << earliestAt;
+    for (auto it = stationNeeds.cbegin(); it != stationNeeds.cend(); ++it) {
+        for (const Need& n : *it)
+            reach(Station, it.key(), n);
+    }
+    // Each key's QSOs are found by its own index, the moment asked beside it; keys of one moment
+    // share a list. Past a number of moments, neighbouring ones share the earliest of them, so
+    // the statement stays small however many keys there are.
+    constexpr qsizetype MostMoments = 48;
+    QStringList terms;
+    QVariantList values;
+    const QString moment = QStringLiteral("substr(q.[Date], 1, 10) || ' ' || time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END)");
+    const std::array<QString, Sides> keyColumns{QStringLiteral("q.[County ID]"), QStringLiteral("q.[County ID - Mine]"), QStringLiteral("q.[Call ID]")};
+    for (int side = 0; side < Sides; ++side) {
+        QMap<QString, QList<qint64>> byMoment;
+        for (auto it = fromOf[side].cbegin(); it != fromOf[side].cend(); ++it)
+            byMoment[it.value()] << it.key();
+        const qsizetype perGroup = (byMoment.size() + MostMoments - 1) / MostMoments;
+        QList<qint64> keys;
+        QString at;
+        qsizetype taken = 0;
+        for (auto it = byMoment.cbegin(); it != byMoment.cend(); ++it) {
+            if (taken++ == 0)
+                at = it.key();
+            keys += it.value();
+            if (taken < perGroup && std::next(it) != byMoment.cend())
+                continue;
+            terms << QStringLiteral("(%1 IN (%2) AND %3 >= ?)").arg(keyColumns[side], marks(keys.size()), moment);
+            for (qint64 k : keys)
+                values << k;
+            values << at;
+            keys.clear();
+            taken = 0;
+        }
+    }
+    terms << QStringLiteral("q.[QSO ID] IN (%1)").arg(marks(explicitIds.size()));
     for (qint64 id : explicitIds)
         values << id;
-    const QString moment = QStringLiteral("substr(q.[Date], 1, 10) || ' ' || time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END)");
     // Read whole before the first posting writes, each row once into what the books read.
     struct Reposted
     {
@@ -402,11 +432,8 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
     std::vector<Reposted> reposted;
     {
         SqliteStatement rs = log.prepare(
-            clsQSO::StoredSelect(moment)
-            + QStringLiteral("WHERE (q.[County ID] IN (%1) AND %3 >= ?) OR (q.[County ID - Mine] IN (%1) AND %3 >= ?) OR (q.[Call ID] IN (%2) AND %3 >= ?) "
-                             "OR q.[QSO ID] IN (%4) "
-                             "ORDER BY q.[Date], time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), q.[QSO ID]")
-                  .arg(marks(counties.size()), marks(stations.size()), moment, marks(explicitIds.size())));
+            clsQSO::StoredSelect(moment) + QStringLiteral("WHERE ") + terms.join(QStringLiteral(" OR "))
+            + QStringLiteral(" ORDER BY q.[Date], time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), q.[QSO ID]"));
         rs.bindAll(values);
         while (rs.step()) {
             clsQSO::Stored row = clsQSO::StoredOf(rs);
@@ -431,7 +458,6 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
         const Moment& at = r.at;
         // A QSO reaches a county's row of a book as the county worked or as mine; a book
         // offered a county it never writes for the QSO would only be asked again for nothing.
-        enum class Side { His, Mine, Station };
         auto offer = [&](const QHash<qint64, QList<Need>>& needs, qint64 key, Side side) {
             const auto found = needs.constFind(key);
             if (found == needs.constEnd())

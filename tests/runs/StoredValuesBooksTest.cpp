@@ -35,7 +35,7 @@ struct Row
     qint64 myCounty;
 };
 
-enum class Change { None, TimeOfFirst, DeleteFirst };
+enum class Change { None, TimeOfFirst, DeleteFirst, BandOfLast };
 
 struct Case
 {
@@ -161,11 +161,19 @@ TEST_P(StoredValuesBooksTest, PostingEditsAndRecalculateGiveTheSameBooks)
         LogQsoEdit edit;
         edit.time = QStringLiteral("09:07");
         ASSERT_TRUE(editor.ChangeQSOs({ids.first()}, edit).ok());
+    } else if (c.change == Change::BandOfLast) {
+        LogQsoEdit edit;
+        edit.band = QStringLiteral("20");
+        edit.frequency = QStringLiteral("14.2500");
+        ASSERT_TRUE(editor.ChangeQSOs({ids.last()}, edit).ok());
     } else {
         ASSERT_TRUE(editor.DeleteQSOs({ids.first()}).ok());
     }
     const auto edited = snapshot(c.books);
     EXPECT_EQ(edited, recalculated(c.books)) << "the change against Recalculate";
+    // A band change here earns what posting did not.
+    if (c.change == Change::BandOfLast)
+        EXPECT_NE(edited, posted);
 }
 
 // Bob (W2DEF) holds BINGO and 5 Star, Carol (N3GHI) is a YL with stars, Dave (KD4XYZ) holds nothing.
@@ -217,6 +225,14 @@ INSTANTIATE_TEST_SUITE_P(
               {"2020-05-02", "10:00:00", "20", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", Ids::VaArlington, Mine},
               {"2020-05-02", "10:05:00", "20", "\xC5\xBF\xC5\xBF" "b", "M", "F", Ids::DaveCallId, "KD4XYZ", Ids::VaArlington, Mine}},
              Change::None},
+        // A time the pair rule reads as a minute though it is no time of day as stored ("9:5"):
+        // the band change makes the last QSO the YL's OM five minutes on.
+        Case{"YlomLooseTimeAfterABandChange",
+             {QStringLiteral("YL/OM")},
+             {{"2020-05-01", "9:5", "20", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2020-05-01", "10:30:00", "20", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "09:10:00", "40", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::BandOfLast},
         // Transmitted counties: a Null band is one band, so a county keeps three stations on it.
         Case{"XmittedNullBand",
              {QStringLiteral("Xmitted Counties"), QStringLiteral("Xmitted Counties - MD")},
