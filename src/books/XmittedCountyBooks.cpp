@@ -2,6 +2,7 @@
 // The transmitted-county books: the counties I operated from while mobile, as the mobile awards
 // count them. Posting of one QSO, the rebuilds, and the count of complete DD counties.
 #include "books/XmittedCountyBooks.h"
+#include "books/XmittedEntryRule.h"
 #include "books/BookDates.h"
 #include "books/AwardChain.h"
 #include "books/BookFilterRules.h"
@@ -37,6 +38,7 @@
 #include <sqlite3.h>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -47,7 +49,6 @@ using BookDates::FirstMasterPlatinumDay;
 using BookDates::FirstMobileDiamondDay;
 const QDate LastEarlyMasterGoldDay = BookDates::FirstMasterGoldDay;
 constexpr int EarlyMasterGoldRecords = 750;
-constexpr int MasterGoldEntriesPerCounty = 50;
 constexpr int HolderEntriesPerBand = 3;
 constexpr int DiamondCounties = 500;
 
@@ -87,23 +88,11 @@ bool clsBook::PostXmittedCounties(bool show)
     if (!LogTableCache::exists(db(), Book))
         return false;
     const qint64 mine = q.CountyIDMine();
-    // One entry per county, date, band and mode. A run reads the book once; its postings are
-    // then asked of what it keeps.
+    // A run reads the book once; its postings are then asked of what it keeps.
     XmittedCountyBooks::HeldEntries* entries = runXmittedEntries();
-    bool held = false;
-    if (entries) {
-        held = entries->holdsDay(mine, QsoText::key(q.storedBand()).toUtf8(), QsoText::key(q.Mode()).toUtf8(), day(q.LogDate()).toUtf8(),
-                                 day(q.LogDate().addDays(1)).toUtf8())
-               || entries->holdsQso(q.QSOID());
-    } else {
-        held = db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] AS q INNER JOIN [Book - Xmitted Counties] AS b ON b.[QSO ID] = q.[QSO ID] "
-                                          "WHERE q.[Date] >= ? AND q.[Date] < ? AND q.[County ID - Mine] = ? AND %1 = ? AND %2 = ?")
-                               .arg(QsoText::keySql(QStringLiteral("q.[Mode]")), QsoText::keySql(QStringLiteral("q.[Band]"))),
-                           {day(q.LogDate()), day(q.LogDate().addDays(1)), mine, QsoText::key(q.Mode()), QsoText::key(q.storedBand())})
-                       .toLongLong()
-                   > 0
-               || db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - Xmitted Counties] WHERE [QSO ID] = ?"), {q.QSOID()}).toLongLong() > 0;
-    }
+    const bool held = entries ? entries->holds(q)
+                              : XmittedEntryRule::xmitted().holds(db(), Book, q)
+                                    || db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - Xmitted Counties] WHERE [QSO ID] = ?"), {q.QSOID()}).toLongLong() > 0;
     if (held)
         return false;
     db().exec(QStringLiteral("INSERT INTO [Book - Xmitted Counties] ([County ID], [QSO ID]) VALUES (?, ?)"), {mine, q.QSOID()});
@@ -124,16 +113,8 @@ bool clsBook::PostXmittedCountiesMG()
     const qint64 mine = q.CountyIDMine();
     m_countyId = mine;
     m_credited = false;
-    RecordSet dates = db().query(QStringLiteral("SELECT substr(q.[Date], 1, 10) AS [Day] FROM [Book - Xmitted Counties - MG] AS b "
-                                                "INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = b.[QSO ID] WHERE b.[County ID] = ?"),
-                                 {mine});
-    if (dates.recordCount() >= MasterGoldEntriesPerCounty)
+    if (XmittedEntryRule::masterGold().holds(db(), QStringLiteral("Book - Xmitted Counties - MG"), q))
         return false;
-    const QString today = day(q.LogDate());
-    for (dates.moveFirst(); !dates.eof(); dates.moveNext()) {
-        if (dates.text(QStringLiteral("Day")) == today)
-            return false;
-    }
     db().exec(QStringLiteral("INSERT INTO [Book - Xmitted Counties - MG] ([County ID], [QSO ID]) VALUES (?, ?)"), {mine, q.QSOID()});
     m_credited = true;
     return true;
@@ -221,79 +202,50 @@ bool clsBook::PostXmittedCountiesDD(bool)
 void BookRebuild::RecreateXmittedCounties()
 {
     GenericBookClearAll();
+    const XmittedEntryRule& rule = XmittedEntryRule::xmitted();
+    const Condition mobile = XmittedEntryRule::mobileInCounty();
     // Posting offers a QSO to the book through its filter, a DX or no-county QSO also directly.
     const SqlCondition filter = bookFilter();
     if (BookRebuildQsos* qsos = plainRunQsos()) {
-        // The log a run has read, as the statement below reads it: the first QSO of each county,
-        // date, band and mode by its stored time, the entries in the order of those keys.
+        // The log a run has read, as the statement below reads it: the first QSO of each key,
+        // the entries in the order of the keys.
         const std::function<bool(const LoggedQso&)> passes = bookFilterTest();
-        struct First
-        {
-            qint64 county;
-            const QString* day;
-            int band;
-            int mode;
-            quint64 time;
-            qint64 qsoId;
-        };
-        // Keyed by county, day, band and mode: the day's text is one per day in the run's pool.
-        auto keyOf = [](const First& f) { return std::make_tuple(f.county, f.day, f.band, f.mode); };
-        struct KeyHash
-        {
-            size_t operator()(const std::tuple<qint64, const QString*, int, int>& k) const
-            {
-                return qHashMulti(0, std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k));
-            }
-        };
-        std::unordered_map<std::tuple<qint64, const QString*, int, int>, First, KeyHash> firsts;
+        std::unordered_map<XmittedEntryRule::RowKey, const LoggedQso*, XmittedEntryRule::RowKeyHash> firsts;
         const SelectedQsos all = qsos->all();
-        qsizetype mobile = 0;
+        qsizetype offered = 0;
         for (qsizetype i = 0; i < all.size(); ++i) {
             const LoggedQso& q = all[i];
-            if (!q.mobileMine || !q.hasMine || q.mine <= 0 || q.mine >= 4000)
+            if (!mobile.test(q))
                 continue;
             if (passes && !passes(q) && !(q.hasHis && (q.his == 0 || q.his == 9999)))
                 continue;
-            ++mobile;
-            const First f{q.mine, q.dayText, qsos->keyOf(q.bandText), qsos->keyOf(q.modeText), q.timeKey, q.qsoId};
-            auto [it, added] = firsts.try_emplace(keyOf(f), f);
-            if (!added && std::tie(f.time, f.qsoId) < std::tie(it->second.time, it->second.qsoId))
-                it->second = f;
+            ++offered;
+            auto [it, added] = firsts.try_emplace(rule.keyOf(q, *qsos), &q);
+            if (!added && XmittedEntryRule::comesFirst(q, *it->second))
+                it->second = &q;
         }
-        m_log->addLine(QStringLiteral("Total Records: ") + QString::number(mobile));
-        std::vector<First> entries;
-        entries.reserve(firsts.size());
-        for (const auto& [key, first] : firsts)
-            entries.push_back(first);
-        std::sort(entries.begin(), entries.end(), [&](const First& a, const First& b) {
-            if (a.county != b.county)
-                return a.county < b.county;
-            if (a.day != b.day)
-                return *a.day < *b.day;
-            if (a.band != b.band)
-                return qsos->keyText(a.band) < qsos->keyText(b.band);
-            return qsos->keyText(a.mode) < qsos->keyText(b.mode);
-        });
+        m_log->addLine(QStringLiteral("Total Records: ") + QString::number(offered));
+        std::vector<std::pair<XmittedEntryRule::RowKey, const LoggedQso*>> entries(firsts.cbegin(), firsts.cend());
+        std::sort(entries.begin(), entries.end(), [&](const auto& a, const auto& b) { return rule.keyBefore(a.first, b.first, *qsos); });
         SqliteStatement insert = db().prepare(QStringLiteral("INSERT INTO [Book - Xmitted Counties] ([County ID], [QSO ID]) VALUES (?, ?)"));
-        for (const First& e : entries) {
-            insert.bindInteger(1, e.county);
-            insert.bindInteger(2, e.qsoId);
+        for (const auto& [key, q] : entries) {
+            insert.bindInteger(1, q->mine);
+            insert.bindInteger(2, q->qsoId);
             insert.run();
         }
         m_created = int(entries.size());
         m_progress->setCount(QString::number(m_created));
         return;
     }
-    QString mobile = QStringLiteral("FROM [QSO - Master] AS q NOT INDEXED WHERE upper(trim(q.[Operation - Mine])) = 'M' AND q.[County ID - Mine] > 0 AND q.[County ID - Mine] < 4000");
+    QString offered = QStringLiteral("FROM [QSO - Master] AS q NOT INDEXED WHERE ") + mobile.sql;
     if (!filter.sql.isEmpty())
-        mobile += QStringLiteral(" AND (") + filter.sql + QStringLiteral("1 OR q.[County ID] IN (0, 9999))");
-    m_log->addLine(QStringLiteral("Total Records: ") + db().scalar(QStringLiteral("SELECT COUNT(*) ") + mobile, filter.values).toString());
-    // The first QSO of each county, date, band and mode, in one statement.
+        offered += QStringLiteral(" AND (") + filter.sql + QStringLiteral("1 OR q.[County ID] IN (0, 9999))");
+    m_log->addLine(QStringLiteral("Total Records: ") + db().scalar(QStringLiteral("SELECT COUNT(*) ") + offered, filter.values).toString());
+    // The first QSO of each key, in one statement.
     db().exec(QStringLiteral("INSERT INTO [Book - Xmitted Counties] ([County ID], [QSO ID]) SELECT c, qso FROM ("
-                             "SELECT q.[County ID - Mine] AS c, q.[QSO ID] AS qso, ROW_NUMBER() OVER (PARTITION BY q.[County ID - Mine], "
-                             "substr(q.[Date], 1, 10), %1, %2 ORDER BY q.[Time], q.[QSO ID]) AS n ")
-                      .arg(QsoText::keySql(QStringLiteral("q.[Band]")), QsoText::keySql(QStringLiteral("q.[Mode]")))
-                  + mobile + QStringLiteral(") WHERE n = 1"),
+                             "SELECT q.[County ID - Mine] AS c, q.[QSO ID] AS qso, ROW_NUMBER() OVER (PARTITION BY %1 ORDER BY %2) AS n ")
+                      .arg(rule.keySql(), XmittedEntryRule::firstSql())
+                  + offered + QStringLiteral(") WHERE n = 1"),
               filter.values);
     m_created = db().changes();
     m_progress->setCount(QString::number(m_created));
@@ -302,34 +254,48 @@ void BookRebuild::RecreateXmittedCounties()
 void BookRebuild::RecreateXmittedCountiesMG()
 {
     GenericBookClearAll();
+    const XmittedEntryRule& rule = XmittedEntryRule::masterGold();
+    const Condition mobile = XmittedEntryRule::mobileInCounty();
     struct Row
     {
         qint64 qsoId;
         qint64 county;
         QString date;
+        XmittedEntryRule::RowKey key;
     };
     QList<Row> rows;
     if (BookRebuildQsos* qsos = plainRunQsos()) {
-        // The log a run has read, in the statement's order below: date, county, stored time.
+        // The log a run has read, in the statement's order below: date, county, then the order
+        // that makes a QSO the first of its key.
         const SelectedQsos all = qsos->all();
-        std::vector<const LoggedQso*> mobile;
+        std::vector<const LoggedQso*> offered;
         for (qsizetype i = 0; i < all.size(); ++i) {
-            const LoggedQso& q = all[i];
-            if (q.mobileMine && q.hasMine && q.mine > 0 && q.mine < 4000)
-                mobile.push_back(&q);
+            if (mobile.test(all[i]))
+                offered.push_back(&all[i]);
         }
-        std::stable_sort(mobile.begin(), mobile.end(), [](const LoggedQso* a, const LoggedQso* b) {
-            return std::tie(a->date, a->mine, a->timeKey, a->qsoId) < std::tie(b->date, b->mine, b->timeKey, b->qsoId);
+        std::stable_sort(offered.begin(), offered.end(), [](const LoggedQso* a, const LoggedQso* b) {
+            if (a->date != b->date || a->mine != b->mine)
+                return std::tie(a->date, a->mine) < std::tie(b->date, b->mine);
+            return XmittedEntryRule::comesFirst(*a, *b);
         });
-        rows.reserve(qsizetype(mobile.size()));
-        for (const LoggedQso* q : mobile)
-            rows.append({q->qsoId, q->mine, q->day()});
+        rows.reserve(qsizetype(offered.size()));
+        for (const LoggedQso* q : offered)
+            rows.append({q->qsoId, q->mine, q->day(), rule.keyOf(*q, *qsos)});
     } else {
-        SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID - Mine], substr(q.[Date], 1, 10) FROM [QSO - Master] AS q NOT INDEXED "
-                                                         "WHERE upper(trim(q.[Operation - Mine])) = 'M' AND q.[County ID - Mine] > 0 AND q.[County ID - Mine] < 4000 "
-                                                         "ORDER BY q.[Date], q.[County ID - Mine], q.[Time], q.[QSO ID]"));
-        while (st.step())
-            rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString()});
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID - Mine], substr(q.[Date], 1, 10), %1 FROM [QSO - Master] AS q NOT INDEXED "
+                                                         "WHERE %2 ORDER BY q.[Date], q.[County ID - Mine], %3")
+                                              .arg(rule.keySql(), mobile.sql, XmittedEntryRule::firstSql()));
+        // Each key read is given a number; one that no QSO's key can equal, one of its own.
+        QHash<QByteArray, qint64> keys;
+        qint64 unmatched = 0;
+        while (st.step()) {
+            const QByteArray key = rule.keyOfColumns(st, 3);
+            auto known = keys.constFind(key);
+            if (known == keys.constEnd() && !key.isEmpty())
+                known = keys.insert(key, keys.size() + 1);
+            const qint64 number = key.isEmpty() ? --unmatched : *known;
+            rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString(), {number}});
+        }
     }
     m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
     m_progress->setProgressMax(int(rows.size()));
@@ -339,7 +305,8 @@ void BookRebuild::RecreateXmittedCountiesMG()
 
     const QString lastEarly = day(LastEarlyMasterGoldDay);
     int early = 0;
-    QHash<qint64, QSet<QString>> datesOf;
+    QHash<qint64, int> entriesOf; // by county
+    std::unordered_set<XmittedEntryRule::RowKey, XmittedEntryRule::RowKeyHash> entered;
     SqliteStatement insert = db().prepare(QStringLiteral("INSERT INTO [Book - Xmitted Counties - MG] ([County ID], [QSO ID]) VALUES (?, ?)"));
     for (int i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
@@ -347,9 +314,9 @@ void BookRebuild::RecreateXmittedCountiesMG()
         if (isEarly)
             ++early;
         if (!isEarly || early <= EarlyMasterGoldRecords) {
-            QSet<QString>& dates = datesOf[r.county];
-            if (dates.size() < MasterGoldEntriesPerCounty && !dates.contains(r.date)) {
-                dates.insert(r.date);
+            int& entries = entriesOf[r.county];
+            if ((rule.entriesPerCounty() <= 0 || entries < rule.entriesPerCounty()) && entered.insert(r.key).second) {
+                ++entries;
                 insert.execute({r.county, r.qsoId});
                 m_progress->setCount(QString::number(++m_created));
             }
@@ -508,24 +475,14 @@ HeldEntries::HeldEntries(SqliteDatabase& log)
 
 void HeldEntries::read(SqliteDatabase& log, const QString& where, const QVariantList& values)
 {
-    // Only a whole number can equal my County ID, and only a text date can fall on a day.
-    SqliteStatement st = log.prepare(QStringLiteral("SELECT q.[County ID - Mine], %1, %2, CAST(q.[Date] AS BLOB) FROM [QSO - Master] AS q "
-                                                    "WHERE typeof(q.[County ID - Mine]) = 'integer' AND typeof(q.[Date]) = 'text' AND ")
-                                         .arg(QsoText::keySql(QStringLiteral("q.[Band]")), QsoText::keySql(QStringLiteral("q.[Mode]")))
-                                     + where);
+    const XmittedEntryRule& rule = XmittedEntryRule::xmitted();
+    SqliteStatement st = log.prepare(QStringLiteral("SELECT ") + rule.keySql() + QStringLiteral(" FROM [QSO - Master] AS q WHERE ") + where);
     st.bindAll(values);
-    sqlite3_stmt* h = st.handle();
-    auto bytes = [h](int column) {
-        const char* data = static_cast<const char*>(sqlite3_column_blob(h, column));
-        return QByteArray(data ? data : "", sqlite3_column_bytes(h, column));
-    };
-    while (st.step())
-        m_dates[keyOf(st.integer(0), bytes(1), bytes(2))].append(bytes(3));
-}
-
-QByteArray HeldEntries::keyOf(qint64 mine, const QByteArray& bandKey, const QByteArray& modeKey)
-{
-    return QByteArray::number(mine) + '|' + QByteArray::number(bandKey.size()) + '|' + bandKey + modeKey;
+    while (st.step()) {
+        const QByteArray key = rule.keyOfColumns(st, 0);
+        if (!key.isEmpty())
+            m_keys.insert(key);
+    }
 }
 
 void HeldEntries::added(SqliteDatabase& log, qint64 qsoId)
@@ -534,14 +491,12 @@ void HeldEntries::added(SqliteDatabase& log, qint64 qsoId)
     read(log, QStringLiteral("q.[QSO ID] = ?"), {qsoId});
 }
 
-bool HeldEntries::holdsDay(qint64 mine, const QByteArray& bandKey, const QByteArray& modeKey, const QByteArray& from, const QByteArray& to) const
+bool HeldEntries::holds(const clsQSO& q) const
 {
-    const auto found = m_dates.constFind(keyOf(mine, bandKey, modeKey));
-    if (found == m_dates.constEnd())
-        return false;
-    return std::any_of(found->cbegin(), found->cend(), [&](const QByteArray& date) {
-        return SqliteText::compareNoCase(date, from) >= 0 && SqliteText::compareNoCase(date, to) < 0;
-    });
+    if (m_qsoIds.contains(q.QSOID()))
+        return true;
+    const QByteArray key = XmittedEntryRule::xmitted().keyOf(q);
+    return !key.isEmpty() && m_keys.contains(key);
 }
 
 void WriteXmittedCountiesTrace(Session& session, bool create, const QString& text, qint64 countyId)

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QByteArray>
-#include <QHash>
-#include <QList>
 #include <QSet>
 #include <QString>
 #include <QVariant>
 
 class Session;
+class clsQSO;
 class SqliteDatabase;
 
 // The transmitted-county books: what the book summary reads of "Xmitted Counties - DD".
@@ -28,26 +27,21 @@ Counts CountXmittedCountiesDD(Session& session);
 void WriteXmittedCountiesTrace(Session& session, bool create, const QString& text, qint64 countyId);
 
 // What "Xmitted Counties" holds, as a posting run reads it once and then keeps it as its own
-// postings add to it: the QSOs it holds, and each entry's QSO by my county, band and mode as the
-// book compares them, with the QSO's date as stored.
+// postings add to it: the QSOs it holds and the keys of their entries (XmittedEntryRule).
 class HeldEntries
 {
 public:
     explicit HeldEntries(SqliteDatabase& log);
 
-    bool holdsQso(qint64 qsoId) const { return m_qsoIds.contains(qsoId); }
-    // An entry's QSO of my county, band and mode was made on a date (as stored, compared as the
-    // log compares its dates) from `from` on and before `to`.
-    bool holdsDay(qint64 mine, const QByteArray& bandKey, const QByteArray& modeKey, const QByteArray& from, const QByteArray& to) const;
+    // The book holds the QSO, or an entry of its key.
+    bool holds(const clsQSO& q) const;
     // The QSO was entered: its row is read as the book reads its entries.
     void added(SqliteDatabase& log, qint64 qsoId);
 
 private:
     void read(SqliteDatabase& log, const QString& where, const QVariantList& values);
-    // My County ID, the band key's length, the band key and the mode key.
-    static QByteArray keyOf(qint64 mine, const QByteArray& bandKey, const QByteArray& modeKey);
     QSet<qint64> m_qsoIds;
-    QHash<QByteArray, QList<QByteArray>> m_dates;
+    QSet<QByteArray> m_keys;
 };
 
 } // namespace XmittedCountyBooks

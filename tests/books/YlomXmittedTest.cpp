@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 namespace {
 
@@ -126,6 +127,23 @@ TEST_F(XmittedTest, MasterGoldBookTakesOneQsoPerDateAndNothingOnceIHoldTheAward)
     EXPECT_EQ(entries(QStringLiteral("Xmitted Counties - MG")).size(), 2);
     ASSERT_TRUE(rebuild.RecreateBook(QStringLiteral("Xmitted Counties - MG")));
     EXPECT_TRUE(entries(QStringLiteral("Xmitted Counties - MG")).isEmpty());
+}
+
+TEST_F(XmittedTest, MasterGoldBookTakesTheFirstFiftyDaysOfACounty)
+{
+    useBooks({QStringLiteral("Xmitted Counties - MG")});
+    Entries expected;
+    for (int d = 0; d < 52; ++d) {
+        const qint64 id = mobileQso("CW", "12:00", QDate(2024, 1, 1).addDays(d));
+        if (d < 50)
+            expected << qMakePair(Ids::IaOsceola, id);
+    }
+    // Another county has room still.
+    expected << qMakePair(Ids::IaOBrien, mobileQso("SSB", "13:00", QDate(2024, 3, 1), Ids::IaOBrien));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(entries(QStringLiteral("Xmitted Counties - MG")), expected);
+    ASSERT_TRUE(rebuild.RecreateBook(QStringLiteral("Xmitted Counties - MG")));
+    EXPECT_EQ(entries(QStringLiteral("Xmitted Counties - MG")), expected);
 }
 
 TEST_F(XmittedTest, MasterPlatinumHolderReplacesTheLastNonHolderOfThreeOnABand)
