@@ -129,6 +129,61 @@ TEST_F(XmittedTest, MasterGoldBookTakesOneQsoPerDateAndNothingOnceIHoldTheAward)
     EXPECT_TRUE(entries(QStringLiteral("Xmitted Counties - MG")).isEmpty());
 }
 
+// Posting, Recalculate of one book (by the database) and Recalculate in a run over the books
+// (by the QSOs the run has read) enter the same QSOs: the first of each key.
+TEST_F(XmittedTest, PostingAndBothWaysOfRecalculateEnterTheFirstQsoOfEachKey)
+{
+    const QString xmitted = QStringLiteral("Xmitted Counties");
+    const QString masterGold = QStringLiteral("Xmitted Counties - MG");
+    useBooks({xmitted, masterGold});
+    const QDate first(2024, 3, 1);
+    const struct
+    {
+        const char* band;
+        const char* mode;
+        const char* time;
+        QDate date;
+        qint64 mine;
+    } qsos[] = {
+        {"40", "CW", "12:00", first, Ids::IaOsceola},          // first of its county and day
+        {"40", "CW", "12:00", first, Ids::IaOsceola},          // the same time: the lower QSO ID came first
+        {"40", "cw ", "12:05", first, Ids::IaOsceola},         // the mode as the book compares it is the same
+        {"20", "CW", "12:10", first, Ids::IaOsceola},          // another band
+        {"20", "SSB", "12:15", first, Ids::IaOsceola},         // another mode
+        {"40", "CW", "12:20", first, Ids::IaOBrien},           // another county
+        {"40", "CW", "09:00", first.addDays(1), Ids::IaOsceola}, // another day
+    };
+    QList<qint64> ids;
+    for (const auto& q : qsos) {
+        Qso s;
+        s.band = q.band;
+        s.mode = q.mode;
+        s.time = q.time;
+        s.date = q.date;
+        s.mine = q.mine;
+        s.operationMine = "M";
+        ids << post(s);
+    }
+    auto sorted = [](Entries e) {
+        std::sort(e.begin(), e.end());
+        return e;
+    };
+    const Entries expected = sorted({{Ids::IaOsceola, ids[0]}, {Ids::IaOsceola, ids[3]}, {Ids::IaOsceola, ids[4]}, {Ids::IaOBrien, ids[5]}, {Ids::IaOsceola, ids[6]}});
+    const Entries expectedMG = sorted({{Ids::IaOsceola, ids[0]}, {Ids::IaOBrien, ids[5]}, {Ids::IaOsceola, ids[6]}});
+    EXPECT_EQ(entries(xmitted), expected);
+    EXPECT_EQ(entries(masterGold), expectedMG);
+
+    for (const QString& book : {xmitted, masterGold}) {
+        ASSERT_TRUE(rebuild.RecreateBook(book));
+        EXPECT_EQ(entries(book), book == xmitted ? expected : expectedMG) << "alone: " << book.toStdString();
+    }
+    ASSERT_EQ(rebuild.RecreateBookAll({BookRebuild::RecalculationRow::of(xmitted, QStringLiteral("All"), QStringLiteral("All")),
+                                       BookRebuild::RecalculationRow::of(masterGold, QStringLiteral("All"), QStringLiteral("All"))}),
+              BookRebuild::Outcome::Rebuilt);
+    EXPECT_EQ(entries(xmitted), expected) << "in a run";
+    EXPECT_EQ(entries(masterGold), expectedMG) << "in a run";
+}
+
 TEST_F(XmittedTest, MasterGoldBookTakesTheFirstFiftyDaysOfACounty)
 {
     useBooks({QStringLiteral("Xmitted Counties - MG")});
