@@ -260,9 +260,10 @@ void BookRebuild::RecreateXmittedCountiesMG()
     {
         qint64 qsoId;
         qint64 county;
-        QString date;
+        bool early; // made on or before LastEarlyMasterGoldDay, the day's texts compared
         XmittedEntryRule::RowKey key;
     };
+    const QString lastEarly = day(LastEarlyMasterGoldDay);
     QList<Row> rows;
     if (BookRebuildQsos* qsos = plainRunQsos()) {
         // The log a run has read, in the statement's order below: date, county, then the order
@@ -280,21 +281,27 @@ void BookRebuild::RecreateXmittedCountiesMG()
         });
         rows.reserve(qsizetype(offered.size()));
         for (const LoggedQso* q : offered)
-            rows.append({q->qsoId, q->mine, q->day(), rule.keyOf(*q, *qsos)});
+            rows.append({q->qsoId, q->mine, q->day() <= lastEarly, rule.keyOf(*q, *qsos)});
     } else {
-        SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID - Mine], substr(q.[Date], 1, 10), %1 FROM [QSO - Master] AS q NOT INDEXED "
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID - Mine], ifnull(substr(q.[Date], 1, 10), '') <= ?, %1 FROM [QSO - Master] AS q NOT INDEXED "
                                                          "WHERE %2 ORDER BY q.[Date], q.[County ID - Mine], %3")
                                               .arg(rule.keySql(), mobile.sql, XmittedEntryRule::firstSql()));
+        st.bindAll({lastEarly});
         // Each key read is given a number; one that no QSO's key can equal, one of its own.
         QHash<QByteArray, qint64> keys;
         qint64 unmatched = 0;
+        QByteArray key;
         while (st.step()) {
-            const QByteArray key = rule.keyOfColumns(st, 3);
-            auto known = keys.constFind(key);
-            if (known == keys.constEnd() && !key.isEmpty())
-                known = keys.insert(key, keys.size() + 1);
-            const qint64 number = key.isEmpty() ? --unmatched : *known;
-            rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString(), {number}});
+            qint64 number = 0;
+            if (rule.keyOfColumns(st, 3, key)) {
+                auto known = keys.constFind(key);
+                if (known == keys.constEnd())
+                    known = keys.insert(key, keys.size() + 1);
+                number = *known;
+            } else {
+                number = --unmatched;
+            }
+            rows.append({st.integer(0), st.value(1).toLongLong(), st.integer(2) != 0, {number}});
         }
     }
     m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
@@ -303,17 +310,15 @@ void BookRebuild::RecreateXmittedCountiesMG()
     if (awards().holds(ownCallId(), AwardIds::MasterGold, m_session.clock().todayLocal()))
         return;
 
-    const QString lastEarly = day(LastEarlyMasterGoldDay);
     int early = 0;
     QHash<qint64, int> entriesOf; // by county
     std::unordered_set<XmittedEntryRule::RowKey, XmittedEntryRule::RowKeyHash> entered;
     SqliteStatement insert = db().prepare(QStringLiteral("INSERT INTO [Book - Xmitted Counties - MG] ([County ID], [QSO ID]) VALUES (?, ?)"));
     for (int i = 0; i < rows.size(); ++i) {
         const Row& r = rows[i];
-        const bool isEarly = r.date <= lastEarly;
-        if (isEarly)
+        if (r.early)
             ++early;
-        if (!isEarly || early <= EarlyMasterGoldRecords) {
+        if (!r.early || early <= EarlyMasterGoldRecords) {
             int& entries = entriesOf[r.county];
             if ((rule.entriesPerCounty() <= 0 || entries < rule.entriesPerCounty()) && entered.insert(r.key).second) {
                 ++entries;
@@ -478,9 +483,9 @@ void HeldEntries::read(SqliteDatabase& log, const QString& where, const QVariant
     const XmittedEntryRule& rule = XmittedEntryRule::xmitted();
     SqliteStatement st = log.prepare(QStringLiteral("SELECT ") + rule.keySql() + QStringLiteral(" FROM [QSO - Master] AS q WHERE ") + where);
     st.bindAll(values);
+    QByteArray key;
     while (st.step()) {
-        const QByteArray key = rule.keyOfColumns(st, 0);
-        if (!key.isEmpty())
+        if (rule.keyOfColumns(st, 0, key))
             m_keys.insert(key);
     }
 }

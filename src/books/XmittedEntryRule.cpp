@@ -8,6 +8,7 @@
 #include "platform/SqliteDatabase.h"
 
 #include <QDate>
+#include <charconv>
 #include <sqlite3.h>
 #include <tuple>
 
@@ -33,9 +34,18 @@ QString expressionOf(Part part)
 // Each part with its length before it, so no two keys run together.
 void append(QByteArray& key, QByteArrayView part)
 {
-    key += QByteArray::number(part.size());
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, part.size()).ptr;
+    key.append(digits, end - digits);
     key += ':';
     key += part;
+}
+
+void appendNumber(QByteArray& key, qint64 number)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    append(key, QByteArrayView(digits, end - digits));
 }
 
 } // namespace
@@ -85,10 +95,10 @@ bool XmittedEntryRule::comesFirst(const BookRebuild::LoggedQso& a, const BookReb
     return std::tie(a.timeKey, a.qsoId) < std::tie(b.timeKey, b.qsoId);
 }
 
-QByteArray XmittedEntryRule::keyOfColumns(const SqliteStatement& st, int first) const
+bool XmittedEntryRule::keyOfColumns(const SqliteStatement& st, int first, QByteArray& key) const
 {
     sqlite3_stmt* h = st.handle();
-    QByteArray key;
+    key.resize(0); // keeps its room for the next row
     for (qsizetype i = 0; i < m_key.size(); ++i) {
         const int column = first + int(i);
         const int type = sqlite3_column_type(h, column);
@@ -96,13 +106,13 @@ QByteArray XmittedEntryRule::keyOfColumns(const SqliteStatement& st, int first) 
         case Part::MyCounty:
             // Only a whole number can equal a QSO's County ID.
             if (type != SQLITE_INTEGER)
-                return {};
-            append(key, QByteArray::number(sqlite3_column_int64(h, column)));
+                return false;
+            appendNumber(key, sqlite3_column_int64(h, column));
             break;
         case Part::Day:
             // Only a text date has a day.
             if (type != SQLITE_TEXT)
-                return {};
+                return false;
             [[fallthrough]];
         case Part::Band:
         case Part::Mode: {
@@ -112,7 +122,7 @@ QByteArray XmittedEntryRule::keyOfColumns(const SqliteStatement& st, int first) 
         }
         }
     }
-    return key;
+    return true;
 }
 
 QByteArray XmittedEntryRule::keyOf(const clsQSO& q) const
@@ -121,7 +131,7 @@ QByteArray XmittedEntryRule::keyOf(const clsQSO& q) const
     for (Part p : m_key) {
         switch (p) {
         case Part::MyCounty:
-            append(key, QByteArray::number(q.CountyIDMine()));
+            appendNumber(key, q.CountyIDMine());
             break;
         case Part::Day:
             if (!q.LogDate().isValid())

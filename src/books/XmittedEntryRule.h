@@ -54,9 +54,10 @@ public:
     QString keySql() const;
     // The order that makes a QSO the first of its key (ORDER BY terms).
     static QString firstSql();
-    // The key of the row at hand of a statement whose columns from `first` on are keySql()'s;
-    // empty when a part cannot equal a QSO's (a County ID or date of another type).
-    QByteArray keyOfColumns(const SqliteStatement& st, int first) const;
+    // The key of the row at hand of a statement whose columns from `first` on are keySql()'s,
+    // written over `key`; false when a part cannot equal a QSO's (a County ID or date of another
+    // type).
+    bool keyOfColumns(const SqliteStatement& st, int first, QByteArray& key) const;
 
     // --- Posting ---
     // The key of the QSO being posted, as keyOfColumns() reads it of its stored row; empty when
