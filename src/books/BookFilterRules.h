@@ -45,6 +45,8 @@ bool IsMobileOrPortable(QStringView operation);
 inline const QString HisMobileSql = QStringLiteral("upper(trim(q.[Operation - His])) = 'M'");
 inline const QString HisMobileOrPortableSql = QStringLiteral("upper(trim(q.[Operation - His])) IN ('M', 'P')");
 inline const QString MyMobileSql = QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'");
+// The highest County ID of a county the books hold (the IDs above are cities, DX and the like).
+constexpr qint64 LastCountyId = 4000;
 
 // The entries of a book's band or mode combo, and the text it shows (the filter of the book in
 // the user's collection; std::out_of_range when the collection has none). The transmitted-county

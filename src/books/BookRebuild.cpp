@@ -9,6 +9,7 @@
 #include "books/StationAwards.h"
 #include "books/clsFilter.h"
 #include "books/colGenericBook.h"
+#include "qso/clsQSO.h"
 #include "core/AwardIds.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
@@ -442,7 +443,7 @@ void BookRebuild::GenericBookClearAll()
 QDateTime BookRebuild::GetQSODateTime(qint64 qsoId, const QDate& date)
 {
     if (qsoId != 0) {
-        SqliteStatement st = db().prepare(QStringLiteral("SELECT substr(q.[Date], 1, 10), ") + BookRebuildQsos::timeOfDay()
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT substr(q.[Date], 1, 10), ") + clsQSO::TimeOfDaySql()
                                           + QStringLiteral(" FROM [QSO - Master] AS q WHERE q.[QSO ID] = ?"));
         st.bindAll({qsoId});
         if (st.step())

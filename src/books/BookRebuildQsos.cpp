@@ -4,6 +4,7 @@
 #include "books/UsaPaBooks.h"
 #include "books/YlomBooks.h"
 #include "qso/QsoText.h"
+#include "qso/clsQSO.h"
 #include "platform/HugePageHeap.h"
 #include "platform/SqliteDatabase.h"
 
@@ -17,19 +18,6 @@
 #include <stdexcept>
 #include <tuple>
 
-namespace {
-
-// The stored time as SQLite's time() reads it, with a one-digit hour ("9:05:00") given its
-// leading zero; a QSO without a readable time counts from the start of its day.
-const QString QsoTime =
-    QStringLiteral("COALESCE(time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), '00:00:00')");
-
-} // namespace
-
-QString BookRebuildQsos::timeOfDay()
-{
-    return QsoTime;
-}
 
 namespace {
 
@@ -37,7 +25,7 @@ namespace {
 // cheaply on a large log.
 QString dayAndTimeColumns()
 {
-    return QStringLiteral("CAST(julianday(substr(q.[Date], 1, 10)) + 0.5 AS INTEGER) AS [Day], CAST(strftime('%s', ") + QsoTime
+    return clsQSO::DayNumberSql() + QStringLiteral(" AS [Day], CAST(strftime('%s', ") + clsQSO::TimeOfDaySql()
            + QStringLiteral(") AS INTEGER) % 86400 AS [At]");
 }
 

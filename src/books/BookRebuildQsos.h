@@ -90,8 +90,6 @@ public:
     static QString columns();
     static QString dayAndTimeOrder();
     static BookRebuild::LoggedQso rowOf(const SqliteStatement& st, TextPool& texts);
-    // The QSO's time of day as text SQLite's time functions read.
-    static QString timeOfDay();
 
     // A number for the text's key as QsoText::keySql() makes it (Null as empty): texts with one
     // key get one number; keyText() gives the key back.

@@ -396,7 +396,7 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
     constexpr qsizetype MostMoments = 48;
     QStringList terms;
     QVariantList values;
-    const QString moment = QStringLiteral("substr(q.[Date], 1, 10) || ' ' || time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END)");
+    const QString moment = clsQSO::MomentSql();
     const std::array<QString, Sides> keyColumns{QStringLiteral("q.[County ID]"), QStringLiteral("q.[County ID - Mine]"), QStringLiteral("q.[Call ID]")};
     for (int side = 0; side < Sides; ++side) {
         QMap<QString, QList<qint64>> byMoment;
@@ -433,7 +433,7 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
     {
         SqliteStatement rs = log.prepare(
             clsQSO::StoredSelect(moment) + QStringLiteral("WHERE ") + terms.join(QStringLiteral(" OR "))
-            + QStringLiteral(" ORDER BY q.[Date], time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), q.[QSO ID]"));
+            + QStringLiteral(" ORDER BY ") + clsQSO::PostingOrderSql());
         rs.bindAll(values);
         while (rs.step()) {
             clsQSO::Stored row = clsQSO::StoredOf(rs);
@@ -545,8 +545,7 @@ bool clsBook::repostReaches(qint64 county) const
 
 clsBook::RepostMoment clsBook::momentOf(qint64 qsoId)
 {
-    const QVariant at = db().scalar(QStringLiteral("SELECT substr([Date], 1, 10) || ' ' || time(CASE WHEN substr([Time], 2, 1) = ':' THEN '0' || [Time] ELSE [Time] END) "
-                                                   "FROM [QSO - Master] WHERE [QSO ID] = ?"),
+    const QVariant at = db().scalar(QStringLiteral("SELECT ") + clsQSO::MomentSql(QString()) + QStringLiteral(" FROM [QSO - Master] WHERE [QSO ID] = ?"),
                                     {qsoId});
     // A QSO no longer in the log comes after every moment.
     return {at.isNull() ? QStringLiteral("9999") : at.toString(), qsoId};
@@ -564,8 +563,7 @@ bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 
     } else {
         columns << QStringLiteral("[QSO ID]");
     }
-    SqliteStatement at = log.prepare(QStringLiteral("SELECT substr([Date], 1, 10) || ' ' || time(CASE WHEN substr([Time], 2, 1) = ':' THEN '0' || [Time] ELSE [Time] END) "
-                                                    "FROM [QSO - Master] WHERE [QSO ID] = ?"));
+    SqliteStatement at = log.prepare(QStringLiteral("SELECT ") + clsQSO::MomentSql(QString()) + QStringLiteral(" FROM [QSO - Master] WHERE [QSO ID] = ?"));
     // An entry stands when its QSO comes before the moment.
     auto before = [&](qint64 stored) {
         const qint64 id = qAbs(stored);

@@ -319,7 +319,7 @@ void BookRebuild::Recreate5Mode()
                            "(upper(trim(q.[Operation - His])) = 'M' OR upper(trim(q.[Operation - Mine])) = 'M') FROM [QSO - Master] AS q NOT INDEXED WHERE ")
             + filter.sql
             + QStringLiteral("(q.[County ID] BETWEEN 1 AND 4000 OR q.[County ID - Mine] BETWEEN 1 AND 4000) "
-                             "ORDER BY q.[Date], time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), q.[QSO ID]"));
+                             "ORDER BY ") + clsQSO::PostingOrderSql());
         st.bindAll(filter.values);
         while (st.step())
             rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toLongLong(), st.value(3).toString().trimmed(),

@@ -284,8 +284,8 @@ void BookRebuild::RecreateXmittedCountiesMG()
             rows.append({q->qsoId, q->mine, q->day() <= lastEarly, rule.keyOf(*q, *qsos)});
     } else {
         SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID - Mine], ifnull(substr(q.[Date], 1, 10), '') <= ?, %1 FROM [QSO - Master] AS q NOT INDEXED "
-                                                         "WHERE %2 ORDER BY q.[Date], q.[County ID - Mine], %3")
-                                              .arg(rule.keySql(), mobile.sql, XmittedEntryRule::firstSql()));
+                                                         "WHERE %2 ORDER BY %4, q.[County ID - Mine], %3")
+                                              .arg(rule.keySql(), mobile.sql, XmittedEntryRule::firstSql(), clsQSO::DayNumberSql()));
         st.bindAll({lastEarly});
         // Each key read is given a number; one that no QSO's key can equal, one of its own.
         QHash<QByteArray, qint64> keys;
@@ -339,15 +339,12 @@ void BookRebuild::RecreateXmittedCountiesMP()
         m_log->addLine(QStringLiteral("Total Records: 0"));
         return;
     }
-    Selection selection;
-    selection.conditions << QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'") << QStringLiteral("q.[County ID - Mine] > 0")
-                         << QStringLiteral("q.[County ID - Mine] < 4000") << QStringLiteral("substr(q.[Date], 1, 10) >= ?");
-    selection.values << day(std::max(earned, FirstMasterPlatinumDay));
-    selection.orderTail = QStringLiteral("q.[QSO ID]");
-    // The filter is not this book's: every mobile QSO counts.
+    // The filter is not this book's: every mobile QSO counts. A county's QSOs in the order they
+    // are posted in.
     SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[Call ID], q.[Call], q.[County ID - Mine], substr(q.[Date], 1, 10) FROM [QSO - Master] AS q NOT INDEXED WHERE ")
-                                      + selection.conditions.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY q.[County ID - Mine], q.[Date], q.[Time], q.[QSO ID]"));
-    st.bindAll(selection.values);
+                                      + XmittedEntryRule::mobileInCounty().sql + QStringLiteral(" AND substr(q.[Date], 1, 10) >= ? ORDER BY q.[County ID - Mine], ")
+                                      + clsQSO::PostingOrderSql());
+    st.bindAll({day(std::max(earned, FirstMasterPlatinumDay))});
     struct Row
     {
         qint64 qsoId;
@@ -412,10 +409,9 @@ void BookRebuild::recreateXmittedHolders(bool diamond)
     // the place of the non-holder entered last.
     SqliteStatement st = log.prepare(QStringLiteral(
         "SELECT q.[QSO ID], q.[Call ID], %1, q.[County ID - Mine], %2, substr(q.[Date], 1, 10) "
-        "FROM [QSO - Master] AS q NOT INDEXED WHERE substr(q.[Date], 1, 10) >= ? AND upper(trim(q.[Operation - Mine])) = 'M' "
-        "AND q.[County ID - Mine] BETWEEN 1 AND 4000 "
-        "ORDER BY q.[Date], time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END), q.[QSO ID]")
-                                         .arg(QsoText::keySql(QStringLiteral("q.[Call]")), QsoText::keySql(QStringLiteral("q.[Band]"))));
+        "FROM [QSO - Master] AS q NOT INDEXED WHERE substr(q.[Date], 1, 10) >= ? AND %3 ORDER BY %4")
+                                         .arg(QsoText::keySql(QStringLiteral("q.[Call]")), QsoText::keySql(QStringLiteral("q.[Band]")),
+                                              XmittedEntryRule::mobileInCounty().sql, clsQSO::PostingOrderSql()));
     st.bindAll({day(std::max(earned, book.firstDay))});
     struct Entry
     {

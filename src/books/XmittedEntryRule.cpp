@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "books/XmittedEntryRule.h"
+#include "books/BookFilterRules.h"
 #include "books/BookRebuildQsos.h"
 #include "core/SchemaNames.h"
 #include "qso/QsoText.h"
@@ -15,6 +16,7 @@
 namespace {
 
 using Part = XmittedEntryRule::Part;
+using BookFilterRules::LastCountyId;
 
 QString expressionOf(Part part)
 {
@@ -71,9 +73,9 @@ XmittedEntryRule::XmittedEntryRule(std::initializer_list<Part> key, int entriesP
 
 BookRebuild::Condition XmittedEntryRule::mobileInCounty()
 {
-    return {QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M' AND q.[County ID - Mine] > 0 AND q.[County ID - Mine] < 4000"),
+    return {QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M' AND q.[County ID - Mine] BETWEEN 1 AND %1").arg(LastCountyId),
             {},
-            [](const BookRebuild::LoggedQso& q) { return q.mobileMine && q.hasMine && q.mine > 0 && q.mine < 4000; }};
+            [](const BookRebuild::LoggedQso& q) { return q.mobileMine && q.hasMine && q.mine >= 1 && q.mine <= LastCountyId; }};
 }
 
 QString XmittedEntryRule::keySql() const
@@ -86,13 +88,13 @@ QString XmittedEntryRule::keySql() const
 
 QString XmittedEntryRule::firstSql()
 {
-    return QStringLiteral("q.[Time], q.[QSO ID]");
+    return clsQSO::PostingOrderSql();
 }
 
 bool XmittedEntryRule::comesFirst(const BookRebuild::LoggedQso& a, const BookRebuild::LoggedQso& b)
 {
-    // A run's rows order their stored times by timeKey as the database orders the texts.
-    return std::tie(a.timeKey, a.qsoId) < std::tie(b.timeKey, b.qsoId);
+    // A run's rows hold the day and the second of the day firstSql() orders by.
+    return std::tie(a.date, a.at, a.qsoId) < std::tie(b.date, b.at, b.qsoId);
 }
 
 bool XmittedEntryRule::keyOfColumns(const SqliteStatement& st, int first, QByteArray& key) const

@@ -18,8 +18,8 @@ class clsQSO;
 // books are made: posting a QSO (alone, or in a run that keeps the book's keys), Recalculate by
 // one statement of the database, and Recalculate over the QSOs a run has read. Of the QSOs I
 // made mobile from a county, a book enters the first of each key (my county and the day, and
-// more parts as the book adds them), first by stored time and then QSO ID as posting meets
-// them, while my county holds fewer entries than the book allows.
+// more parts as the book adds them), the first as the log's QSOs are posted (by day, time of
+// day and QSO ID), while my county holds fewer entries than the book allows.
 class XmittedEntryRule
 {
 public:
@@ -44,15 +44,15 @@ public:
     int entriesPerCounty() const { return m_entriesPerCounty; }
 
     // --- The QSOs a book can take ---
-    // Made mobile ("M") from a county 1 to 3999: a condition of [QSO - Master] AS q and its test
-    // of a row a run has read.
+    // Made mobile ("M") from a county 1 to LastCountyId: a condition of [QSO - Master] AS q and
+    // its test of a row a run has read, as posting asks it of a QSO (isMyOperationMobileInCounty).
     static BookRebuild::Condition mobileInCounty();
 
     // --- On the database, [QSO - Master] AS q ---
     // The key's parts as expressions, joined by ", ": a PARTITION BY, or the first columns of a
     // statement that keyOfColumns() reads.
     QString keySql() const;
-    // The order that makes a QSO the first of its key (ORDER BY terms).
+    // The order that makes a QSO the first of its key (ORDER BY terms): the order QSOs are posted in.
     static QString firstSql();
     // The key of the row at hand of a statement whose columns from `first` on are keySql()'s,
     // written over `key`; false when a part cannot equal a QSO's (a County ID or date of another

@@ -55,7 +55,7 @@ using BookFilterRules::IsMobile;
 
 bool inCounties(qint64 countyId)
 {
-    return countyId > 0 && countyId <= 4000;
+    return countyId > 0 && countyId <= BookFilterRules::LastCountyId;
 }
 
 // Marks the engine busy for one posting or removal, so none starts inside another.
@@ -863,7 +863,7 @@ void clsBook::postAllInTransaction(bool showDialog, ProgressReporter* progress)
         auto offered = [&](const QString& name) { return !m_onlyBooks || m_onlyBooks->contains(BookCatalogue::find(name)); };
         if (offered(QStringLiteral("Master Gold")) && postBook(QStringLiteral("Master Gold"), false) && showDialog)
             line(BookIndent + QStringLiteral("Book - Master Gold"));
-        if (IsMobile(q.OperationMine()) && offered(QStringLiteral("Xmitted Counties")))
+        if (isMyOperationMobileInCounty() && offered(QStringLiteral("Xmitted Counties")))
             PostXmittedCounties(true);
     }
 

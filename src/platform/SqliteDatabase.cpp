@@ -98,6 +98,18 @@ int SqliteDatabase::exec(const QString& sql, const QVariantList& params)
     return sqlite3_changes(m_db);
 }
 
+bool SqliteDatabase::anyWhere(const QString& table, const QString& condition, const QVariantList& params)
+{
+    return scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2)").arg(quoteIdentifier(table), condition), params).toLongLong() != 0;
+}
+
+int SqliteDatabase::deleteWhere(const QString& table, const QString& condition, const QVariantList& params)
+{
+    if (!anyWhere(table, condition, params))
+        return 0;
+    return exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdentifier(table), condition), params);
+}
+
 void SqliteDatabase::execScript(const QString& sql)
 {
     char* error = nullptr;

@@ -56,6 +56,13 @@ public:
     // First column of the first row, or a null variant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
 
+    // Whether the table holds a row that meets the condition (a WHERE text; values bound).
+    bool anyWhere(const QString& table, const QString& condition, const QVariantList& params = {});
+    // Deletes the table's rows that meet the condition, and only when there are any: a DELETE
+    // that finds nothing still locks its file for writing, and a transaction that locked the log
+    // and an attached file ends with a commit and its syncs across both. Returns the rows deleted.
+    int deleteWhere(const QString& table, const QString& condition, const QVariantList& params = {});
+
     qint64 lastInsertRowId() const;
     int changes() const;
     bool inTransaction() const;

@@ -16,10 +16,6 @@ void TakeQsoOffCards(SqliteDatabase& db, qint64 qsoId)
 
 void DeleteCardsWithoutQsos(SqliteDatabase& db)
 {
-    const QString from = QStringLiteral("FROM [MRC - Status] WHERE NOT EXISTS "
-                                        "(SELECT 1 FROM [MRC - Data] WHERE [MRC - Data].[MRC ID] = [MRC - Status].[MRC ID] "
-                                        "AND [MRC - Data].[QSO ID] IS NOT NULL)");
-    // A delete that finds nothing would still lock the log for writing.
-    if (db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 ") + from + QLatin1Char(')')).toLongLong() != 0)
-        db.exec(QStringLiteral("DELETE ") + from);
+    db.deleteWhere(QStringLiteral("MRC - Status"), QStringLiteral("NOT EXISTS (SELECT 1 FROM [MRC - Data] WHERE [MRC - Data].[MRC ID] = [MRC - Status].[MRC ID] "
+                                                                  "AND [MRC - Data].[QSO ID] IS NOT NULL)"));
 }

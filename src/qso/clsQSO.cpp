@@ -94,9 +94,11 @@ QDate dateOf(const QVariant& value)
     return QDate::fromString(value.toString().left(10), Qt::ISODate);
 }
 
-// The stored time as SQLite's time() reads it: that gives Null for a one-digit hour ("9:05:00"),
-// which would sort such a QSO first and leave it out of a time comparison.
-const QString SqlTime = QStringLiteral("time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END)");
+// The column of [QSO - Master] under its alias.
+QString columnOf(const QString& alias, QLatin1StringView column)
+{
+    return alias.isEmpty() ? QString(column) : alias + QLatin1Char('.') + column;
+}
 
 const QString SelectMasterColumns = QStringLiteral(
     "[Call], [Call ID], [County ID], [County ID - Mine], [Date], [Frequency], [Mode], [Sub Mode], [Band], "
@@ -295,6 +297,35 @@ bool clsQSO::ReadStored(Session& session, qint64 qsoId)
 QDate clsQSO::StoredDay(const QVariant& stored)
 {
     return dateOf(stored);
+}
+
+QString clsQSO::TimeSql(const QString& alias)
+{
+    // time() alone gives Null for a one-digit hour, which would put such a QSO first of its day
+    // and leave it out of a time comparison.
+    const QString time = columnOf(alias, QLatin1StringView("[Time]"));
+    return QStringLiteral("time(CASE WHEN substr(%1, 2, 1) = ':' THEN '0' || %1 ELSE %1 END)").arg(time);
+}
+
+QString clsQSO::DayNumberSql(const QString& alias)
+{
+    return QStringLiteral("CAST(julianday(substr(%1, 1, 10)) + 0.5 AS INTEGER)").arg(columnOf(alias, QLatin1StringView("[Date]")));
+}
+
+QString clsQSO::TimeOfDaySql(const QString& alias)
+{
+    return QStringLiteral("COALESCE(") + TimeSql(alias) + QStringLiteral(", '00:00:00')");
+}
+
+QString clsQSO::MomentSql(const QString& alias)
+{
+    return QStringLiteral("substr(%1, 1, 10) || ' ' || ").arg(columnOf(alias, QLatin1StringView("[Date]"))) + TimeOfDaySql(alias);
+}
+
+QString clsQSO::PostingOrderSql(const QString& alias)
+{
+    // A date that is no day has a Null day number and comes first.
+    return DayNumberSql(alias) + QStringLiteral(", ") + TimeOfDaySql(alias) + QStringLiteral(", ") + columnOf(alias, QLatin1StringView("[QSO ID]"));
 }
 
 QString clsQSO::TimeText(const QVariant& stored)
@@ -563,7 +594,7 @@ void clsQSO::RepostCountyQSOs(Session& session, qint64 countyId, const QDateTime
     // Oldest first: the first QSO of the county after the removed one takes its book entries.
     const QString fromDate = from.date().toString(Qt::ISODate);
     const QString fromTime = from.time().toString(QStringLiteral("HH:mm:ss"));
-    repostWhere(session, QStringLiteral("q.[County ID] = ? AND (q.[Date] > ? OR (q.[Date] = ? AND ") + SqlTime + QStringLiteral(" >= ?))"),
+    repostWhere(session, QStringLiteral("q.[County ID] = ? AND (q.[Date] > ? OR (q.[Date] = ? AND ") + TimeOfDaySql() + QStringLiteral(" >= ?))"),
                 {countyId, fromDate, fromDate, fromTime}, progress);
 }
 
@@ -656,8 +687,7 @@ void clsQSO::repostWhere(Session& session, const QString& where, const QVariantL
     // Read whole before the first posting writes, each row once into what the books read.
     std::vector<Stored> rows;
     {
-        SqliteStatement st = session.logDb().prepare(StoredSelect() + QStringLiteral("WHERE ") + where + QStringLiteral(" ORDER BY q.[Date], ") + SqlTime
-                                                     + QStringLiteral(", q.[QSO ID]"));
+        SqliteStatement st = session.logDb().prepare(StoredSelect() + QStringLiteral("WHERE ") + where + QStringLiteral(" ORDER BY ") + PostingOrderSql());
         st.bindAll(values);
         while (st.step())
             rows.push_back(StoredOf(st));
@@ -821,7 +851,7 @@ void clsQSO::GetRecentCalls(Session& session, double days)
 {
     const QDate today = utcDate(session);
     QsoListLoader::Selection selection = dateRange(recentStart(today, days), today);
-    selection.orderBy = QStringLiteral("q.[Call], q.[Date] DESC, ") + SqlTime + QStringLiteral(" DESC, q.[QSO ID] DESC");
+    selection.orderBy = QStringLiteral("q.[Call], q.[Date] DESC, ") + TimeSql() + QStringLiteral(" DESC, q.[QSO ID] DESC");
     const std::shared_ptr<::colQSO> list = ownList();
     list->Clear();
     LoggingState::of(session).setQsoList(list);

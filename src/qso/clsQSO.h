@@ -140,6 +140,23 @@ public:
     // The day of a stored date: its first ten characters as ISO text; invalid for any other.
     static QDate StoredDay(const QVariant& stored);
 
+    // --- When a stored QSO was made, as statements read it ---
+    // Each names [QSO - Master] by `alias` ("q"), or by nothing for a statement of that table alone.
+    // The stored time as SQLite's time() reads it, a one-digit hour ("9:05:00") given its leading
+    // zero; Null for any other text.
+    static QString TimeSql(const QString& alias = QStringLiteral("q"));
+    // The stored date's day as a number (the Julian day), Null for a date that is no day.
+    static QString DayNumberSql(const QString& alias = QStringLiteral("q"));
+    // The time of day the books take the QSO at: TimeSql, and the start of its day for a QSO
+    // without a readable time.
+    static QString TimeOfDaySql(const QString& alias = QStringLiteral("q"));
+    // The QSO's day and time of day as one text, "YYYY-MM-DD HH:MM:SS", which orders as they do;
+    // Null without a date.
+    static QString MomentSql(const QString& alias = QStringLiteral("q"));
+    // ORDER BY terms: the order in which the QSOs of a log are posted to the books, the same for
+    // a repost and for Recalculate: by day, time of day and QSO ID.
+    static QString PostingOrderSql(const QString& alias = QStringLiteral("q"));
+
     // --- Store ---
     // Loads one stored QSO for a screen (ReadStored); an ID that is not in the log leaves
     // CountyIDHis 0 and the rest as it was. BigRig is "Yes" when the station is a listed big

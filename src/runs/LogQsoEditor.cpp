@@ -184,9 +184,8 @@ QsoBookPosting::QsoState LogQsoEditor::stateOf(qint64 qsoId)
 {
     QsoBookPosting::QsoState st;
     SqliteStatement q = m_session.logDb().prepare(
-        QStringLiteral("SELECT [County ID], [County ID - Mine], [Call ID], upper(trim([Operation - Mine])), upper(trim([Operation - His])), "
-                       "substr([Date], 1, 10) || ' ' || time(CASE WHEN substr([Time], 2, 1) = ':' THEN '0' || [Time] ELSE [Time] END) "
-                       "FROM [QSO - Master] WHERE [QSO ID] = ?"));
+        QStringLiteral("SELECT [County ID], [County ID - Mine], [Call ID], upper(trim([Operation - Mine])), upper(trim([Operation - His])), ")
+        + clsQSO::MomentSql(QString()) + QStringLiteral(" FROM [QSO - Master] WHERE [QSO ID] = ?"));
     q.bindAll({qsoId});
     if (q.step()) {
         st.his = q.value(0).toLongLong();

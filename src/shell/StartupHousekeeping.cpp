@@ -21,33 +21,23 @@ SqliteDatabase& logOf(Session& session)
     return session.logDb();
 }
 
-// Deletes the table's rows that meet the condition, and only when there are any: a delete that
-// finds nothing still locks its file for writing, and a transaction that locked both the log and
-// the shared database ends with a commit across the two files and its syncs, at every sign-in.
-void deleteWhere(SqliteDatabase& db, const QString& table, const QString& condition)
-{
-    const QString from = QStringLiteral("FROM [%1] WHERE %2").arg(table, condition);
-    if (db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 ") + from + QLatin1Char(')')).toLongLong() != 0)
-        db.exec(QStringLiteral("DELETE ") + from);
-}
-
 } // namespace
 
 void CleanUpOrphanRows(Session& session)
 {
     SqliteDatabase& db = logOf(session);
     Transaction tx(db);
-    deleteWhere(db, QStringLiteral("YLs"),
-                QStringLiteral("NOT EXISTS (SELECT 1 FROM [County Hunters] WHERE [County Hunters].[Call ID] = [YLs].[Call ID])"));
-    deleteWhere(db, QStringLiteral("Big Rigs"),
-                QStringLiteral("NOT EXISTS (SELECT 1 FROM [County Hunters] WHERE [County Hunters].[Call ID] = [Big Rigs].[Call ID])"));
-    deleteWhere(db, QStringLiteral("QSO - Big Rig"),
-                QStringLiteral("NOT EXISTS (SELECT 1 FROM [QSO - Master] WHERE [QSO - Master].[QSO ID] = [QSO - Big Rig].[QSO ID])"));
+    db.deleteWhere(QStringLiteral("YLs"),
+                   QStringLiteral("NOT EXISTS (SELECT 1 FROM [County Hunters] WHERE [County Hunters].[Call ID] = [YLs].[Call ID])"));
+    db.deleteWhere(QStringLiteral("Big Rigs"),
+                   QStringLiteral("NOT EXISTS (SELECT 1 FROM [County Hunters] WHERE [County Hunters].[Call ID] = [Big Rigs].[Call ID])"));
+    db.deleteWhere(QStringLiteral("QSO - Big Rig"),
+                   QStringLiteral("NOT EXISTS (SELECT 1 FROM [QSO - Master] WHERE [QSO - Master].[QSO ID] = [QSO - Big Rig].[QSO ID])"));
     // A QSO belongs to one card at a time: of its repeated rows the first recorded stays. The
     // other rows go in place, so the card report's work table keeps its last print run.
-    deleteWhere(db, QStringLiteral("MRC - Data"),
-                QStringLiteral("rowid IN (SELECT rowid FROM (SELECT rowid, ROW_NUMBER() OVER (PARTITION BY [QSO ID] ORDER BY rowid) AS n "
-                               "FROM [MRC - Data] WHERE [QSO ID] IS NOT NULL) WHERE n > 1)"));
+    db.deleteWhere(QStringLiteral("MRC - Data"),
+                   QStringLiteral("rowid IN (SELECT rowid FROM (SELECT rowid, ROW_NUMBER() OVER (PARTITION BY [QSO ID] ORDER BY rowid) AS n "
+                                  "FROM [MRC - Data] WHERE [QSO ID] IS NOT NULL) WHERE n > 1)"));
     // After the repeats are gone, so that a card emptied by them goes in the same run.
     DeleteCardsWithoutQsos(db);
     tx.commit();
@@ -126,22 +116,14 @@ bool MergeCountyHunters(Session& session, qint64 oldCallId, qint64 newCallId)
     const bool keptExists = db.scalar(QStringLiteral("SELECT COUNT(*) FROM [County Hunters] WHERE [Call ID] = ?"), {newCallId}).toLongLong() > 0;
     if (!keptExists)
         return false;
-    // Once merged, the old Call ID is nowhere; nothing is written then (see deleteWhere).
-    const bool oldHeld = db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM [County Hunters] WHERE [Call ID] = ?1) "
-                                                  "OR EXISTS (SELECT 1 FROM [YLs] WHERE [Call ID] = ?1) "
-                                                  "OR EXISTS (SELECT 1 FROM [Silent Keys] WHERE [Call ID] = ?1) "
-                                                  "OR EXISTS (SELECT 1 FROM [Teams] WHERE [Team Member 1 ID] = ?1 OR [Team Member 2 ID] = ?1) "
-                                                  "OR EXISTS (SELECT 1 FROM [QSO - Master] WHERE [Call ID] = ?1)"),
-                                   {oldCallId})
-                             .toLongLong()
-                         != 0;
-    if (!oldHeld)
-        return true;
-    db.exec(QStringLiteral("DELETE FROM [County Hunters] WHERE [Call ID] = ?"), {oldCallId});
-    db.exec(QStringLiteral("DELETE FROM [YLs] WHERE [Call ID] = ?"), {oldCallId});
-    db.exec(QStringLiteral("DELETE FROM [Silent Keys] WHERE [Call ID] = ?"), {oldCallId});
-    db.exec(QStringLiteral("DELETE FROM [Teams] WHERE [Team Member 1 ID] = ?1 OR [Team Member 2 ID] = ?1"), {oldCallId});
-    db.exec(QStringLiteral("UPDATE [QSO - Master] SET [Call ID] = ? WHERE [Call ID] = ?"), {newCallId, oldCallId});
+    // Once merged, the old Call ID is nowhere, and each step finds nothing to write: a sign-in
+    // then locks neither file for writing.
+    db.deleteWhere(QStringLiteral("County Hunters"), QStringLiteral("[Call ID] = ?"), {oldCallId});
+    db.deleteWhere(QStringLiteral("YLs"), QStringLiteral("[Call ID] = ?"), {oldCallId});
+    db.deleteWhere(QStringLiteral("Silent Keys"), QStringLiteral("[Call ID] = ?"), {oldCallId});
+    db.deleteWhere(QStringLiteral("Teams"), QStringLiteral("[Team Member 1 ID] = ?1 OR [Team Member 2 ID] = ?1"), {oldCallId});
+    if (db.anyWhere(QStringLiteral("QSO - Master"), QStringLiteral("[Call ID] = ?"), {oldCallId}))
+        db.exec(QStringLiteral("UPDATE [QSO - Master] SET [Call ID] = ? WHERE [Call ID] = ?"), {newCallId, oldCallId});
     tx.commit();
     return true;
 }

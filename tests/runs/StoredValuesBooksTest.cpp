@@ -106,7 +106,7 @@ protected:
     // Each QSO posted in date order, as the entry screens post a stored QSO.
     void postInDateOrder()
     {
-        RecordSet rs = db().query(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] ORDER BY [Date], [Time], [QSO ID]"));
+        RecordSet rs = db().query(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] ORDER BY ") + clsQSO::PostingOrderSql(QString()));
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
             clsQSO q;
             q.ReadStored(session(), rs.number(QStringLiteral("QSO ID")));
@@ -242,5 +242,28 @@ INSTANTIATE_TEST_SUITE_P(
               {"2020-05-01", "10:03:00", nullptr, "SSB", "F", "M", 0, "K9ZZZ", County, Mine},
               {"2020-05-01", "10:04:00", " 20", "ssb", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
               {"2020-05-01", "10:05:00", "20 ", "SSB ", "F", "M", Ids::DaveCallId, " kd4xyz", County, Mine}},
-             Change::TimeOfFirst}),
+             Change::TimeOfFirst},
+        // A one-digit hour is a time of day: "9:05:00" comes before "10:00:00" though its text
+        // sorts after it, for the day's first transmitted county and the first of a county.
+        Case{"XmittedOneDigitHour",
+             {QStringLiteral("Xmitted Counties"), QStringLiteral("Xmitted Counties - MG"), QStringLiteral("Xmitted Counties - MD")},
+             {{"2020-04-30", "10:00:00", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "10:00:00", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "9:05:00", "20", "SSB", "F", "M", Ids::BobCallId, "W2DEF", County, Mine}},
+             Change::TimeOfFirst},
+        // A QSO whose time cannot be read counts from the start of its day, also for the QSOs
+        // posted again after an edit of an earlier one.
+        Case{"XmittedUnreadableTime",
+             {QStringLiteral("Xmitted Counties"), QStringLiteral("Xmitted Counties - MG")},
+             {{"2020-04-30", "10:00:00", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-02", "00:00:00", "20", "SSB", "F", "M", Ids::BobCallId, "W2DEF", County, Mine},
+              {"2020-05-02", "noon", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-03", "", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::TimeOfFirst},
+        // A DX QSO made mobile from no county of mine enters no transmitted county.
+        Case{"XmittedDxWithoutMyCounty",
+             {QStringLiteral("Xmitted Counties")},
+             {{"2020-05-01", "10:00:00", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", 9999, 0},
+              {"2020-05-01", "10:05:00", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", 0, 4001}},
+             Change::None}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
