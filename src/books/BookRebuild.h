@@ -26,6 +26,8 @@ class Session;
 class SqliteDatabase;
 class StationAwards;
 class colGenericBook;
+class colNthTime;
+struct clsNthTime;
 struct SqlCondition;
 
 // Rebuilds award books from the whole log: the books chosen on the Tools screen
@@ -296,9 +298,24 @@ private:
         qint64 moment = 0;
         int card = 2; // USA - CA: 0 a returned card, 1 a sent one, 2 none
         bool self = false;
+
+        // This credit takes the county from the other.
+        bool before(const SeriesCredit& other) const;
     };
-    // The credits of one pass (his counties, or my own as self credit), as posting gives them.
-    void RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& credits);
+    // A series book's award window and the moments its QSOs are taken from and to.
+    struct SeriesBounds
+    {
+        bool read = false;
+        qint64 awardId = 0;
+        const colNthTime* windows = nullptr;
+        const clsNthTime* window = nullptr; // none: the book takes nothing
+        QDateTime start;
+        QDateTime end;
+    };
+    // The credits of one pass (his counties, or my own as self credit), as posting gives them,
+    // each kept in firstCredits when it comes before the county's credit there. The first pass
+    // reads the bounds.
+    void RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QHash<qint64, SeriesCredit>& firstCredits);
     void Recreate5Star();
     void RecreateStarXX();
     void RecreateBingoCinco();

@@ -428,11 +428,26 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log)
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
     if (m_wholeNumbers) {
-        std::sort(order.begin(), order.end(), [&](int a, int b) {
-            const BookRebuild::LoggedQso& x = m_rows[a];
-            const BookRebuild::LoggedQso& y = m_rows[b];
-            return std::make_tuple(dayKey(x), x.at, x.qsoId) < std::make_tuple(dayKey(y), y.at, y.qsoId);
+        // The keys are sorted side by side rather than looked up in the rows for each
+        // comparison; equal keys keep the table's order.
+        struct Key
+        {
+            std::pair<bool, qint64> day;
+            qint32 at;
+            qint32 place;
+            qint64 qsoId;
+        };
+        std::vector<Key> keys;
+        keys.reserve(order.size());
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+            const BookRebuild::LoggedQso& r = m_rows[i];
+            keys.push_back({dayKey(r), r.at, qint32(i), r.qsoId});
+        }
+        std::sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) {
+            return std::make_tuple(x.day, x.at, x.qsoId, x.place) < std::make_tuple(y.day, y.at, y.qsoId, y.place);
         });
+        for (size_t i = 0; i < keys.size(); ++i)
+            order[i] = keys[i].place;
     } else {
         // A key that is no whole number orders as SQLite orders mixed values: it sorts there.
         order.clear();

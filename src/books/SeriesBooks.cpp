@@ -28,7 +28,9 @@
 #include "platform/SqliteDatabase.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace {
 
@@ -202,11 +204,35 @@ struct SeriesRowTest
             above = day;
     }
 
+    // Compares days as dates from now on, when each bound is a plain day: a log whose stored
+    // dates are all plain days then orders them as their texts. False when a bound is no plain
+    // day, and the texts are compared.
+    bool compareAsDates()
+    {
+        auto plain = [](const QString& text, qint64& day) {
+            if (text.isNull())
+                return true;
+            const QDate date = QDate::fromString(text, Qt::ISODate);
+            if (!date.isValid() || date.year() < 1000 || date.toString(Qt::ISODate) != text)
+                return false;
+            day = date.toJulianDay();
+            return true;
+        };
+        byDate = !lastDay.isNull() && plain(lowest, lowestDay) && plain(above, aboveDay) && plain(lastDay, lastDayNumber);
+        return byDate;
+    }
+
     bool operator()(const BookRebuild::LoggedQso& q) const
     {
-        const QString& day = q.day();
-        if (day.isNull() || day < lowest || day > lastDay || (!above.isNull() && day <= above))
-            return false;
+        if (byDate) {
+            const qint64 day = q.date.toJulianDay();
+            if (!q.date.isValid() || (!lowest.isNull() && day < lowestDay) || day > lastDayNumber || (!above.isNull() && day <= aboveDay))
+                return false;
+        } else {
+            const QString& day = q.day();
+            if (day.isNull() || day < lowest || day > lastDay || (!above.isNull() && day <= above))
+                return false;
+        }
         switch (county) {
         case County::His:
             if (!(q.his > 0 && q.his < 4000))
@@ -225,8 +251,16 @@ struct SeriesRowTest
                 return false;
             break;
         }
-        return (!mobileMine || q.mobileMine) && (!hisMobileOrPortable || q.hisMobileOrPortable)
-               && (mode.isNull() || BookFilterRules::ModeIs(q.mode(), mode));
+        return (!mobileMine || q.mobileMine) && (!hisMobileOrPortable || q.hisMobileOrPortable) && (mode.isNull() || modeFits(q));
+    }
+
+    // The mode's test, asked once for each mode text the log holds.
+    bool modeFits(const BookRebuild::LoggedQso& q) const
+    {
+        auto it = modes.constFind(q.modeText);
+        if (it == modes.constEnd())
+            it = modes.insert(q.modeText, BookFilterRules::ModeIs(q.mode(), mode));
+        return *it;
     }
 
     QString lowest;
@@ -236,36 +270,75 @@ struct SeriesRowTest
     QLatin1StringView mode;
     bool mobileMine = false;
     bool hisMobileOrPortable = false;
+    bool byDate = false;
+    qint64 lowestDay = 0;
+    qint64 aboveDay = 0;
+    qint64 lastDayNumber = 0;
+    mutable QHash<const QString*, bool> modes;
+};
+
+// The QSO IDs a book holds, read once when a QSO first asks; the database answers instead for
+// a table that holds other than whole numbers.
+class QsoIdsOfBook
+{
+public:
+    QsoIdsOfBook(SqliteDatabase& db, const QString& table)
+        : m_db(db)
+        , m_table(table)
+    {
+    }
+    bool holds(qint64 stored)
+    {
+        if (m_table.isEmpty() || !SchemaNames::isValidName(m_table) || !LogTableCache::exists(m_db, m_table))
+            return false;
+        if (!m_read) {
+            m_read = true;
+            SqliteStatement st = m_db.prepare(QStringLiteral("SELECT [QSO ID] FROM %1").arg(SchemaNames::QuoteTableName(m_table)));
+            while (m_whole && st.step()) {
+                const int type = sqlite3_column_type(st.handle(), 0);
+                if (type == SQLITE_INTEGER)
+                    m_ids.insert(sqlite3_column_int64(st.handle(), 0));
+                else
+                    m_whole = type == SQLITE_NULL; // a Null equals no QSO ID
+            }
+        }
+        if (m_whole)
+            return m_ids.contains(stored);
+        return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [QSO ID] = ?").arg(SchemaNames::QuoteTableName(m_table)), {stored}).toLongLong() > 0;
+    }
+
+private:
+    SqliteDatabase& m_db;
+    QString m_table;
+    bool m_read = false;
+    bool m_whole = true;
+    QSet<qint64> m_ids;
 };
 
 } // namespace
 
+bool BookRebuild::SeriesCredit::before(const SeriesCredit& other) const
+{
+    // Posting gives a county to the first QSO, in date and time order, that earns it, whether
+    // for his county or as self credit for mine; within one QSO his county comes first. In
+    // USA - CA a confirmed card wins over an earlier QSO.
+    if (card != other.card)
+        return card < other.card;
+    if (moment != other.moment)
+        return moment < other.moment;
+    if (qAbs(stored) != qAbs(other.stored))
+        return qAbs(stored) < qAbs(other.stored);
+    return !self && other.self;
+}
+
 void BookRebuild::RecreateSeriesBook()
 {
     GenericBookClearAll();
-    QList<SeriesCredit> credits;
-    RecreateNthTimeBooks(false, credits);
-    RecreateNthTimeBooks(true, credits);
-    // Posting gives a county to the first QSO, in date and time order, that earns it, whether
-    // for his county or as self credit for mine; within one QSO his county comes first.
-    // Each county's first credit is kept: the earliest given wins a tie.
-    auto before = [](const SeriesCredit& a, const SeriesCredit& b) {
-        if (a.card != b.card)
-            return a.card < b.card;
-        if (a.moment != b.moment)
-            return a.moment < b.moment;
-        if (qAbs(a.stored) != qAbs(b.stored))
-            return qAbs(a.stored) < qAbs(b.stored);
-        return !a.self && b.self;
-    };
+    // Each county's first credit is kept as the passes give them: the earliest given wins a tie.
     QHash<qint64, SeriesCredit> first;
-    for (const SeriesCredit& c : credits) {
-        auto it = first.find(c.county);
-        if (it == first.end())
-            first.insert(c.county, c);
-        else if (before(c, *it))
-            *it = c;
-    }
+    SeriesBounds bounds;
+    RecreateNthTimeBooks(false, bounds, first);
+    RecreateNthTimeBooks(true, bounds, first);
     colGenericBook book;
     for (const SeriesCredit& c : std::as_const(first)) {
         if (book.Add(c.county, c.stored))
@@ -274,41 +347,49 @@ void BookRebuild::RecreateSeriesBook()
     store(book);
 }
 
-void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& credits)
+void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QHash<qint64, SeriesCredit>& firstCredits)
 {
-    const Rule rule = m_book->rule;
     const BookCatalogue::SeriesTraits& traits = *m_book->traits().series;
     const bool usaCa = same(m_bookName, QStringLiteral("USA - CA"));
-    if (selfCredit && usaCa)
+    if (selfCredit && (usaCa || traits.selfCredit == SeriesSelfCredit::None))
         return;
 
-    // The book's own window; a book of a later award than the open one takes nothing.
-    const qint64 awardId = ownAwardId(db(), m_bookName);
-    const int series = NthTime::SeriesOfAward(awardId);
-    // The windows of the log's own station: the team mate's in his log, as posting takes them.
-    const bool mate = ownCallId() != CountyHunterDirectory::of(m_session).own().CallID();
-    const colNthTime* windows = series ? windowsOf(m_session, series, mate) : nullptr;
-    const clsNthTime* window = windows ? windows->Item(awardId) : nullptr;
+    // The book's window and the run's bounds are the same for both passes: read by the first.
+    if (!bounds.read) {
+        bounds.read = true;
+        // The book's own window; a book of a later award than the open one takes nothing.
+        bounds.awardId = ownAwardId(db(), m_bookName);
+        const int series = NthTime::SeriesOfAward(bounds.awardId);
+        // The windows of the log's own station: the team mate's in his log, as posting takes them.
+        const bool mate = ownCallId() != CountyHunterDirectory::of(m_session).own().CallID();
+        bounds.windows = series ? windowsOf(m_session, series, mate) : nullptr;
+        bounds.window = bounds.windows ? bounds.windows->Item(bounds.awardId) : nullptr;
+        if (bounds.window) {
+            // The rebuild window: the user's first and last QSOs, else from the day after the
+            // previous award (for USA - SSB that day) to now; without a previous award, from the
+            // series' own first day, which counts.
+            const clsSettings& settings = m_session.userSettings();
+            const qint64 first = settings.BookWindowQSO(m_bookName, clsSettings::WindowEnd::First);
+            const qint64 last = settings.BookWindowQSO(m_bookName, clsSettings::WindowEnd::Last);
+            const AwardWindow& seriesWindow = GetAwardSeriesWindow(m_session, m_bookName);
+            bounds.start = first != 0 ? GetQSODateTime(first, seriesWindow.startDate) : QDateTime(seriesWindow.startDate, QTime(0, 0));
+            if (first == 0 && m_book->rule != Rule::UsaSsb && !seriesWindow.previousAwardName.isEmpty())
+                bounds.start = bounds.start.addDays(1);
+            // QSO times are kept as logged (UTC): the clock's UTC reading is compared as it stands.
+            const QDateTime now = m_session.clock().nowUtc();
+            bounds.end = last != 0 ? GetQSODateTime(last, seriesWindow.endDate) : QDateTime(now.date(), now.time());
+        }
+    }
+    const qint64 awardId = bounds.awardId;
+    const colNthTime* windows = bounds.windows;
+    const clsNthTime* window = bounds.window;
     if (!window) {
         if (!selfCredit)
             m_log->addLine(QStringLiteral("Total Records: 0"));
         return;
     }
-
-    // The rebuild window: the user's first and last QSOs, else from the day after the previous
-    // award (for USA - SSB that day) to now; without a previous award, from the series' own
-    // first day, which counts.
-    const clsSettings& settings = m_session.userSettings();
-    const qint64 first = settings.BookWindowQSO(m_bookName, clsSettings::WindowEnd::First);
-    const qint64 last = settings.BookWindowQSO(m_bookName, clsSettings::WindowEnd::Last);
-    const AwardWindow& seriesWindow = GetAwardSeriesWindow(m_session, m_bookName);
-    QDateTime start = first != 0 ? GetQSODateTime(first, seriesWindow.startDate) : QDateTime(seriesWindow.startDate, QTime(0, 0));
-    if (first == 0 && rule != Rule::UsaSsb && !seriesWindow.previousAwardName.isEmpty())
-        start = start.addDays(1);
-    // QSO times are kept as logged (UTC): the clock's UTC reading is compared as it stands.
-    const QDateTime now = m_session.clock().nowUtc();
-    const QDateTime endMoment = last != 0 ? GetQSODateTime(last, seriesWindow.endDate) : QDateTime(now.date(), now.time());
-
+    const QDateTime& start = bounds.start;
+    const QDateTime& endMoment = bounds.end;
     const qint64 startKey = momentKey(start);
     const qint64 endKey = momentKey(endMoment);
 
@@ -330,8 +411,6 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
         test.county = SeriesRowTest::County::Mine;
         test.after(lastWithout);
     }
-    if (selfCredit && traits.selfCredit == SeriesSelfCredit::None)
-        return;
     if (traits.mode) {
         const QLatin1StringView mode(traits.mode);
         selection.conditions << QStringLiteral("upper(trim(q.[Mode])) = '%1'").arg(mode);
@@ -378,6 +457,8 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
             break;
         }
     }
+    // Days compared as dates hold only while every stored date is a plain day.
+    selection.testNeedsPlainDays = test.compareAsDates();
     selection.test = [test](const LoggedQso& q) { return test(q); };
     selection.testComparesCounties = true;
     // The test passes no day outside the window's.
@@ -416,12 +497,8 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
     };
     const clsNthTime* previous = windows->Item(awardId - 1);
     const clsNthTime* next = windows->Item(awardId + 1);
-    const QString previousTable = previous ? BookCatalogue::TableOf(previous->AwardName) : QString();
-    const QString nextTable = next ? BookCatalogue::TableOf(next->AwardName) : QString();
-    auto standsIn = [&](const QString& table, qint64 stored) {
-        return !table.isEmpty() && SchemaNames::isValidName(table) && LogTableCache::exists(db(), table)
-               && db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [QSO ID] = ?").arg(SchemaNames::QuoteTableName(table)), {stored}).toLongLong() > 0;
-    };
+    QsoIdsOfBook previousBook(db(), previous ? BookCatalogue::TableOf(previous->AwardName) : QString());
+    QsoIdsOfBook nextBook(db(), next ? BookCatalogue::TableOf(next->AwardName) : QString());
 
     for (int i = 0; i < rows.size(); ++i) {
         const LoggedQso& r = rows[i];
@@ -443,9 +520,14 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, QList<SeriesCredit>& cre
         // The award window of the book decides, as posting does; the award's own day counts
         // unless the QSO already stands in the next book.
         const NthTime::Place place = NthTime::PlaceInWindow(*window, r.date);
-        if (place == NthTime::Place::Outside || (place == NthTime::Place::StartDay && standsIn(previousTable, stored))
-            || (place == NthTime::Place::EndDay && standsIn(nextTable, stored)))
+        if (place == NthTime::Place::Outside || (place == NthTime::Place::StartDay && previousBook.holds(stored))
+            || (place == NthTime::Place::EndDay && nextBook.holds(stored)))
             continue;
-        credits << SeriesCredit{county, stored, r.moment, cardRank.value(r.qsoId, 2), selfCredit};
+        const SeriesCredit credit{county, stored, r.moment, cardRank.value(r.qsoId, 2), selfCredit};
+        auto it = firstCredits.find(county);
+        if (it == firstCredits.end())
+            firstCredits.insert(county, credit);
+        else if (credit.before(*it))
+            *it = credit;
     }
 }

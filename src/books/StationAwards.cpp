@@ -11,10 +11,18 @@ StationAwards::StationAwards(SqliteDatabase& db, int firstId, int lastId)
         m_awards[st.value(0).toLongLong()].append({st.value(1).toInt(), QDate::fromString(st.value(2).toString(), Qt::ISODate)});
 }
 
+const QList<QPair<int, QDate>>& StationAwards::awardsOf(qint64 callId) const
+{
+    // Asked for every QSO of a rebuild: the station's list is read where it is kept, not copied.
+    static const QList<QPair<int, QDate>> none;
+    const auto it = m_awards.constFind(callId);
+    return it == m_awards.constEnd() ? none : *it;
+}
+
 int StationAwards::countBy(qint64 callId, const QDate& date, int maxId) const
 {
     int n = 0;
-    for (const auto& a : m_awards.value(callId))
+    for (const auto& a : awardsOf(callId))
         n += a.first <= maxId && a.second <= date;
     return n;
 }
@@ -22,7 +30,7 @@ int StationAwards::countBy(qint64 callId, const QDate& date, int maxId) const
 int StationAwards::highestBy(qint64 callId, const QDate& date) const
 {
     int best = 0;
-    for (const auto& a : m_awards.value(callId)) {
+    for (const auto& a : awardsOf(callId)) {
         if (a.second <= date)
             best = qMax(best, a.first);
     }
@@ -31,7 +39,7 @@ int StationAwards::highestBy(qint64 callId, const QDate& date) const
 
 bool StationAwards::holds(qint64 callId, int awardId) const
 {
-    for (const auto& a : m_awards.value(callId)) {
+    for (const auto& a : awardsOf(callId)) {
         if (a.first == awardId)
             return true;
     }

@@ -16,7 +16,7 @@ public:
     StationAwards(SqliteDatabase& db, int firstId, int lastId);
 
     // The station's awards of the range, in ascending award ID.
-    QList<QPair<int, QDate>> held(qint64 callId) const { return m_awards.value(callId); }
+    const QList<QPair<int, QDate>>& held(qint64 callId) const { return awardsOf(callId); }
     // How many of its awards up to maxId it held on the date.
     int countBy(qint64 callId, const QDate& date, int maxId) const;
     // The highest award ID held on the date; 0 for none.
@@ -25,5 +25,7 @@ public:
     bool holds(qint64 callId, int awardId) const;
 
 private:
+    const QList<QPair<int, QDate>>& awardsOf(qint64 callId) const;
+
     QHash<qint64, QList<QPair<int, QDate>>> m_awards;
 };

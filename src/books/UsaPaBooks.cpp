@@ -417,7 +417,12 @@ void BookRebuild::RecreateUSAPAPrefix()
     std::sort(counties.begin(), counties.end());
     for (const qint64 county : counties)
         insert.execute({county, book.value(county)});
-    // The combined book follows every prefix book.
+    // The combined book follows every prefix book. In a run only this book's table changed, and
+    // the run makes the combined book again after the prefix books: its own slot is enough.
+    if (m_running) {
+        RefreshUSAPASlot(l);
+        return;
+    }
     for (const QString& x : {QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")})
         RefreshUSAPASlot(x);
 }

@@ -201,4 +201,39 @@ TEST_F(UsaPaBooksTest, FourEmptyPrefixBooksKeepTheCombinedBook)
     EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - USA-PA]")).toInt(), 1);
 }
 
+// Cancel pressed as the run reaches the combined book: the prefix books the run made stay, and
+// the combined book follows each of them, a stale row of theirs gone.
+TEST_F(UsaPaBooksTest, ARunCancelledBeforeTheCombinedBookLeavesItFollowingThePrefixBooks)
+{
+    class CancelAtCombined : public NullProgressReporter
+    {
+    public:
+        void setThinkingCaption(const QString& text) override
+        {
+            NullProgressReporter::setThinkingCaption(text);
+            if (text == QLatin1String("Creating USA-PA Book"))
+                requestCancel();
+        }
+    };
+    const qint64 k = storeCall("K6ABC", "10:00");
+    Qso w;
+    w.call = "W1ABC";
+    w.his = Ids::VaArlington;
+    const qint64 wId = store(w);
+    log().exec(QStringLiteral("INSERT INTO [Book - USA-PA] ([County ID], [QSO ID - 2]) VALUES (?, 77)"), {Ids::IaOsceola});
+    CancelAtCombined panel;
+    rebuild.setUserControl(&panel);
+    t.prompt().expectTell(QStringLiteral("Recalculate Book(s)  - Canceled"));
+    QList<BookRebuild::RecalculationRow> rows;
+    for (const char* book : {"USA-PA - A", "USA-PA - K", "USA-PA - N", "USA-PA - W", "USA-PA"})
+        rows << BookRebuild::RecalculationRow::of(QLatin1String(book), QStringLiteral("All"), QStringLiteral("All"));
+    EXPECT_EQ(rebuild.RecreateBookAll(rows), BookRebuild::Outcome::Cancelled);
+    t.prompt().verify();
+    EXPECT_EQ(entry("K"), k);
+    EXPECT_EQ(entry("W", Ids::VaArlington), wId);
+    EXPECT_EQ(combined(Ids::VaFairfax), (QList<qint64>{0, k, 0, 0}));
+    EXPECT_EQ(combined(Ids::VaArlington), (QList<qint64>{0, 0, 0, wId}));
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - USA-PA]")).toInt(), 2);
+}
+
 } // namespace
