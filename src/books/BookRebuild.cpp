@@ -249,6 +249,7 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
     m_qsos.reset();
     m_prefixWalk.reset();
     m_numberSets.clear();
+    m_runQsos = qsos;
     m_running = true;
     const QDateTime runStart = m_session.clock().nowLocal();
     TimingFile timing(m_session, runStart);
@@ -342,6 +343,7 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
     m_log->setButtonCaption(QStringLiteral("OK"));
     m_progress->yieldIfDue();
     m_running = false;
+    m_runQsos = -1;
     m_awards.reset();
     m_stationAwards.clear();
     m_qsos.reset();
@@ -561,7 +563,7 @@ BookRebuild::SelectedQsos BookRebuild::select(const Selection& selection)
     SelectedQsos rows;
     if (m_running) {
         if (!m_qsos)
-            m_qsos = std::make_unique<BookRebuildQsos>(db());
+            m_qsos = std::make_unique<BookRebuildQsos>(db(), m_runQsos);
         if (selection.filterSparesNoCounty && !condition.sql.isEmpty()) {
             rows = m_qsos->select(where, condition.values + selection.values, selection.orderTail);
         } else {
@@ -621,7 +623,7 @@ BookRebuildQsos* BookRebuild::plainRunQsos()
     if (!m_running)
         return nullptr;
     if (!m_qsos)
-        m_qsos = std::make_unique<BookRebuildQsos>(db());
+        m_qsos = std::make_unique<BookRebuildQsos>(db(), m_runQsos);
     return m_qsos->wholeNumbers() && m_qsos->plainDaysAndTimes() ? m_qsos.get() : nullptr;
 }
 

@@ -78,6 +78,21 @@ const QString* BookRebuildQsos::TextPool::text(const SqliteStatement& st, int i)
     return find(utf8, sqlite3_column_bytes(h, i), nullptr);
 }
 
+const QString* BookRebuildQsos::TextPool::text(const SqliteStatement& st, int i, int& hint)
+{
+    sqlite3_stmt* h = st.handle();
+    if (sqlite3_column_type(h, i) != SQLITE_TEXT)
+        return text(st, i);
+    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
+    const int bytes = sqlite3_column_bytes(h, i);
+    if (hint >= 0) {
+        const Entry& e = m_entries[size_t(hint)];
+        if (e.bytes == quint32(bytes) && std::memcmp(m_bytes.data() + e.at, utf8, size_t(bytes)) == 0)
+            return e.text;
+    }
+    return find(utf8, bytes, nullptr, &hint);
+}
+
 const QString* BookRebuildQsos::TextPool::text(const QString& text)
 {
     if (text.isNull())
@@ -86,7 +101,7 @@ const QString* BookRebuildQsos::TextPool::text(const QString& text)
     return find(utf8.constData(), int(utf8.size()), &text);
 }
 
-const QString* BookRebuildQsos::TextPool::find(const char* utf8, int bytes, const QString* made)
+const QString* BookRebuildQsos::TextPool::find(const char* utf8, int bytes, const QString* made, int* found)
 {
     // A log's calls, bands and modes are short and repeat: a cheap hash finds them.
     quint64 hash = 14695981039346656037ull;
@@ -98,11 +113,16 @@ const QString* BookRebuildQsos::TextPool::find(const char* utf8, int bytes, cons
     size_t slot = size_t(hash) & mask;
     while (m_slots[slot] >= 0) {
         const Entry& e = m_entries[size_t(m_slots[slot])];
-        if (e.hash == hash && e.bytes == quint32(bytes) && std::memcmp(m_bytes.data() + e.at, utf8, size_t(bytes)) == 0)
+        if (e.hash == hash && e.bytes == quint32(bytes) && std::memcmp(m_bytes.data() + e.at, utf8, size_t(bytes)) == 0) {
+            if (found)
+                *found = m_slots[slot];
             return e.text;
+        }
         slot = (slot + 1) & mask;
     }
     m_texts.push_back(made ? *made : QString::fromUtf8(utf8, bytes));
+    if (found)
+        *found = int(m_entries.size());
     m_slots[slot] = int(m_entries.size());
     m_entries.push_back({hash, quint32(m_bytes.size()), quint32(bytes), &m_texts.back()});
     m_bytes.append(utf8, size_t(bytes));
@@ -268,12 +288,21 @@ char operationOf(const SqliteStatement& st, int i)
 }
 
 // The first five columns of either read: QSO ID, Call ID, Call, County ID, County ID - Mine.
-void readIdsAndCall(BookRebuild::LoggedQso& r, const SqliteStatement& st, BookRebuildQsos::TextPool& texts)
+// With callHints, the call text each Call ID last had is tried first: a station is mostly
+// logged under one call.
+void readIdsAndCall(BookRebuild::LoggedQso& r, const SqliteStatement& st, BookRebuildQsos::TextPool& texts, std::vector<int>* callHints = nullptr)
 {
     sqlite3_stmt* h = st.handle();
     r.qsoId = numberOf(st, QsoId);
     r.callId = numberOf(st, CallId);
-    r.callText = texts.text(st, Call);
+    constexpr qint64 HintedCallIds = 1 << 20;
+    if (callHints && sqlite3_column_type(h, CallId) == SQLITE_INTEGER && r.callId >= 0 && r.callId < HintedCallIds) {
+        if (size_t(r.callId) >= callHints->size())
+            callHints->resize(size_t(r.callId) + 1, -1);
+        r.callText = texts.text(st, Call, (*callHints)[size_t(r.callId)]);
+    } else {
+        r.callText = texts.text(st, Call);
+    }
     r.his = numberOf(st, County);
     r.mine = numberOf(st, CountyMine);
     r.hasCallId = sqlite3_column_type(h, CallId) != SQLITE_NULL;
@@ -343,18 +372,19 @@ bool nullOrWhole(const SqliteStatement& st, int i)
 
 } // namespace
 
-BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log)
+BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
     : m_log(log)
 {
     // Read in the table's own order and sorted here by day, time and QSO ID: sorting in SQLite
     // moves every read column through its sorter.
-    const qsizetype expected = m_log.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toLongLong();
+    const qsizetype expected = qsos >= 0 ? qsos : m_log.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toLongLong();
     m_rows.reserve(expected);
     // A large log's rows are one block beyond the room a run keeps in 2 MB pages.
     HugePageHeap::adviseLargeBlock(m_rows.constData(), size_t(m_rows.capacity()) * sizeof(BookRebuild::LoggedQso));
     std::vector<qint64> rowids;
     rowids.reserve(size_t(expected));
     DayAndTime dayAndTime(m_log);
+    std::vector<int> callHints; // by Call ID, the place of its last call text in the pool
     // The YL marks come from the shared database's [YLs], read once; a log without it reads no
     // marks, and one that holds other than whole numbers is asked by the database row by row.
     QSet<qint64> yls;
@@ -385,7 +415,7 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log)
         bool timeRead = false;
         m_plainDaysAndTimes = dayAndTime.read(h, ReadDate, ReadTime, day, at, timeRead) && m_plainDaysAndTimes;
         BookRebuild::LoggedQso& r = m_rows.emplace_back();
-        readIdsAndCall(r, st, m_texts);
+        readIdsAndCall(r, st, m_texts, &callHints);
         r.date = day ? QDate::fromJulianDay(*day) : QDate();
         r.moment = BookRebuild::momentKey(r.date, int(at) * 1000);
         r.bandText = m_texts.text(st, ReadBand);

@@ -24,7 +24,8 @@ class SqliteStatement;
 class BookRebuildQsos
 {
 public:
-    explicit BookRebuildQsos(SqliteDatabase& log);
+    // With the number of QSOs when known (-1 to count them).
+    explicit BookRebuildQsos(SqliteDatabase& log, qint64 qsos = -1);
     ~BookRebuildQsos();
 
     // The rows of [QSO - Master] AS q that pass the condition (bound to its values) and the test
@@ -66,11 +67,14 @@ public:
     public:
         // The column as SqliteStatement::value(i).toString() gives it.
         const QString* text(const SqliteStatement& st, int i);
+        // The same, tried first against the text last found under the hint (-1 for none), as
+        // for a column whose rows of one key hold the same text; the hint becomes that text's.
+        const QString* text(const SqliteStatement& st, int i, int& hint);
         // The text itself.
         const QString* text(const QString& text);
 
     private:
-        const QString* find(const char* utf8, int bytes, const QString* made);
+        const QString* find(const char* utf8, int bytes, const QString* made, int* found = nullptr);
 
         struct Entry
         {

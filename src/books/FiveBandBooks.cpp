@@ -299,7 +299,7 @@ void BookRebuild::Recreate5Mode()
     // A run takes the rows from the log it has read, whose order is that of the stored date and
     // time when every date is a plain day; otherwise the database sorts them.
     if (m_running && !m_qsos)
-        m_qsos = std::make_unique<BookRebuildQsos>(db());
+        m_qsos = std::make_unique<BookRebuildQsos>(db(), m_runQsos);
     if (m_running && m_qsos->plainDaysAndTimes() && m_qsos->wholeNumbers()) {
         const std::function<bool(const LoggedQso&)> passes = bookFilterTest();
         const SelectedQsos all = m_qsos->all();

@@ -402,7 +402,7 @@ void BookRebuild::RecreateUSAPAPrefix()
     if (!m_running)
         own = std::make_unique<BookRebuildQsos>(log);
     else if (!m_qsos)
-        m_qsos = std::make_unique<BookRebuildQsos>(log);
+        m_qsos = std::make_unique<BookRebuildQsos>(log, m_runQsos);
     const SelectedQsos rows = (own ? own : m_qsos)->all();
     m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
     m_progress->setProgressMin(0);
@@ -515,13 +515,39 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const SelectedQsos& 
         }
         return false;
     };
+    // What the walk asks of a worked call, worked out once for each call text the log holds:
+    // the call as the database's trim() leaves it (blanks off both ends), its prefix letter and
+    // which of the prefix books it fits.
+    struct CallFacts
+    {
+        QString call;
+        QString prefix;
+        bool standard = false;
+        bool hasX = false;
+        std::array<bool, 4> fits{};
+    };
+    QHash<const QString*, CallFacts> callFacts;
+    auto factsOf = [&](const LoggedQso& r) -> const CallFacts& {
+        auto it = callFacts.constFind(r.callText);
+        if (it != callFacts.constEnd())
+            return *it;
+        CallFacts facts;
+        facts.call = blanksTrimmed(r.call());
+        facts.prefix = firstLetter(facts.call);
+        facts.standard = isStandard(facts.prefix);
+        facts.hasX = facts.call.contains(QLatin1Char('X'), Qt::CaseInsensitive);
+        for (qsizetype n = 0; n < Letters.size(); ++n)
+            facts.fits[size_t(n)] = CountyHunters::CheckForUSAPA(QString(Letters.at(n)), facts.call);
+        return *callFacts.insert(r.callText, std::move(facts));
+    };
     // clsBook::PostUSAPAPrefix on the books in memory.
-    auto postPrefix = [&](const LoggedQso& r, const QString& call, int x) {
+    auto postPrefix = [&](const LoggedQso& r, const CallFacts& facts, int x) {
         if (r.his < 1 || r.his > 4000)
             return;
-        const QString p = firstLetter(call);
-        const bool standard = isStandard(p);
-        if (call.contains(QLatin1Char('X'), Qt::CaseInsensitive) || x == 0 || p == QLatin1String("A") || !standard) {
+        const QString& call = facts.call;
+        const QString& p = facts.prefix;
+        const bool standard = facts.standard;
+        if (facts.hasX || x == 0 || p == QLatin1String("A") || !standard) {
             if (usedInA(r, call, p))
                 return;
         }
@@ -546,8 +572,6 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const SelectedQsos& 
     QHash<std::pair<const QString*, const QString*>, QList<bool>> accepted;
     for (int i = 0; i < rows.size(); ++i) {
         const LoggedQso& r = rows[i];
-        // The call as the database's trim() leaves it: blanks off both ends.
-        const QString call = blanksTrimmed(r.call());
         const std::pair<const QString*, const QString*> pair(r.bandText, r.modeText);
         auto known = accepted.constFind(pair);
         if (known == accepted.constEnd()) {
@@ -563,8 +587,11 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const SelectedQsos& 
             if (!known->at(n))
                 continue;
             const Walked& w = walked[n];
-            if (CountyHunters::CheckForUSAPA(w.letter, call))
-                postPrefix(r, call, w.slot);
+            if (w.slot >= 0) {
+                const CallFacts& facts = factsOf(r);
+                if (facts.fits[size_t(w.slot)])
+                    postPrefix(r, facts, w.slot);
+            }
             // Self credit: my county in the book of my own call's prefix.
             if (w.ownCounts && selfCredit)
                 enter(w.slot, r.mine, -r.qsoId);

@@ -303,7 +303,7 @@ void BookRebuild::RecreateYLOM()
     };
     // A run has read the log in the table's order already, with each station's YL mark.
     if (m_running && !m_qsos)
-        m_qsos = std::make_unique<BookRebuildQsos>(db());
+        m_qsos = std::make_unique<BookRebuildQsos>(db(), m_runQsos);
     if (m_running && m_qsos->wholeNumbers() && m_qsos->ylsRead()) {
         const SelectedQsos mobiles = m_qsos->inTableOrder([](const LoggedQso& q) { return q.hisMobile && q.his > 0 && q.his < 4000; });
         for (qsizetype i = 0; i < mobiles.size(); ++i) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-#include <QMap>
 #include <QString>
+
+#include <map>
+#include <vector>
 
 class SqliteDatabase;
 
@@ -13,14 +15,19 @@ class colGenericBook
 public:
     // Adds the entry unless the key has one; true when added.
     bool Add(qint64 key, qint64 qsoId);
-    bool contains(qint64 key) const { return m_entries.contains(key); }
-    qint64 Item(qint64 key) const { return m_entries.value(key); }
-    int Count() const { return int(m_entries.size()); }
-    const QMap<qint64, qint64>& entries() const { return m_entries; }
+    bool contains(qint64 key) const;
+    qint64 Item(qint64 key) const;
+    int Count() const { return m_count; }
 
     // Inserts every entry into the table (named by the catalogue) as keyColumn and [QSO ID].
     void GenericBookStoreQSOs(SqliteDatabase& log, const QString& table, const QString& keyColumn = QStringLiteral("County ID")) const;
 
 private:
-    QMap<qint64, qint64> m_entries;
+    // A book is asked once or twice for every QSO of a rebuild: the keys a log has (counties,
+    // calls) are places in a table, any other key is kept by order.
+    static constexpr qint64 DenseKeys = 65536;
+    std::vector<qint64> m_dense;  // by key, its QSO ID
+    std::vector<bool> m_held;     // by key, whether it has an entry
+    std::map<qint64, qint64> m_other;
+    int m_count = 0;
 };
