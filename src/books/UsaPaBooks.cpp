@@ -583,15 +583,15 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const SelectedQsos& 
             known = accepted.insert(pair, passes);
         }
         const bool selfCredit = r.mine >= 1 && r.mine <= 4000 && r.prefixSelfCredit;
+        const CallFacts* facts = nullptr; // looked up once the row passes a book's filter
         for (qsizetype n = 0; n < walked.size(); ++n) {
             if (!known->at(n))
                 continue;
             const Walked& w = walked[n];
-            if (w.slot >= 0) {
-                const CallFacts& facts = factsOf(r);
-                if (facts.fits[size_t(w.slot)])
-                    postPrefix(r, facts, w.slot);
-            }
+            if (!facts)
+                facts = &factsOf(r);
+            if (facts->fits[size_t(w.slot)])
+                postPrefix(r, *facts, w.slot);
             // Self credit: my county in the book of my own call's prefix.
             if (w.ownCounts && selfCredit)
                 enter(w.slot, r.mine, -r.qsoId);
