@@ -7,9 +7,9 @@
 #include "platform/SqliteText.h"
 
 #include <QHash>
-#include <QSet>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <sqlite3.h>
 
 namespace {
@@ -44,62 +44,82 @@ bool isAscii(const char* bytes, int size)
 // As QChar::isSpace for the characters below 128.
 bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// The first row of a key counts.
-template <typename Hash, typename Key, typename Value>
-void keepFirst(Hash& hash, const Key& key, const Value& value)
-{
-    if (!hash.contains(key))
-        hash.insert(key, value);
-}
-
-// What a station takes from the tables beside [County Hunters], each read once into memory by
-// Call ID (the first row of a station counts, as it did when they were joined).
+// What a station takes from the tables beside [County Hunters], each read once into memory and
+// kept together by Call ID, so a station asks one look-up (the first row of a station in each
+// table counts, as it did when they were joined).
 struct SideTables
 {
-    QHash<qint64, QDate> startingDates;   // [Calls - Reassigned]
-    QHash<qint64, bool> bigRigsInactive;  // [Big Rigs]
-    QSet<qint64> yls;
-    QHash<qint64, qint64> stars;          // the highest star award; a station with any award is listed
-    QHash<qint64, QDate> silentKeys;
-    QHash<QString, QString> districts;    // by lower-cased state
     struct Team
     {
         QString call1, call2;
         qint64 member1 = 0, member2 = 0;
         bool call1Empty = true, call2Empty = true; // Null or ''
     };
-    QHash<qint64, Team> asMember1, asMember2;
+    struct Station
+    {
+        QDate startingDate;   // [Calls - Reassigned]
+        QDate silentKeyDate;  // [Silent Keys]
+        qint64 stars = 0;     // the highest star award
+        int asMember1 = -1;   // [Teams], as an index into teams
+        int asMember2 = -1;
+        bool reassigned = false;
+        bool silentKey = false;
+        bool awards = false;  // any award: a station with one is listed
+        bool yl = false;
+        bool bigRig = false;
+        bool bigRigInactive = false;
+    };
+    QHash<qint64, Station> stations;
+    std::vector<Team> teams;
+    QHash<QString, QString> districts; // by lower-cased state
 
     explicit SideTables(SqliteDatabase& db)
     {
         forEach(db, QStringLiteral("SELECT [Call ID], [Starting Date] FROM [Calls - Reassigned]"), [&](const SqliteStatement& s) {
-            keepFirst(startingDates, s.integer(0), dateAt(s, 1));
+            Station& st = stations[s.integer(0)];
+            if (!std::exchange(st.reassigned, true))
+                st.startingDate = dateAt(s, 1);
         });
         forEach(db, QStringLiteral("SELECT [Call ID], [Inactive] FROM [Big Rigs]"), [&](const SqliteStatement& s) {
-            keepFirst(bigRigsInactive, s.integer(0), yesAt(s, 1));
+            Station& st = stations[s.integer(0)];
+            if (!std::exchange(st.bigRig, true))
+                st.bigRigInactive = yesAt(s, 1);
         });
-        forEach(db, QStringLiteral("SELECT [Call ID] FROM [YLs]"), [&](const SqliteStatement& s) { yls.insert(s.integer(0)); });
+        forEach(db, QStringLiteral("SELECT [Call ID] FROM [YLs]"), [&](const SqliteStatement& s) { stations[s.integer(0)].yl = true; });
         // The star level is the highest star award (1000 + n is the n-th star).
         forEach(db, QStringLiteral("SELECT [Call ID], [Award ID] FROM [Worked all Counties]"), [&](const SqliteStatement& s) {
             const qint64 award = s.integer(1);
             const qint64 level = sqlite3_column_type(s.handle(), 1) != SQLITE_NULL && award > 1000 && award < 2000 ? award - 1000 : 0;
-            qint64& held = stars[s.integer(0)];
-            held = std::max(held, level);
+            Station& st = stations[s.integer(0)];
+            st.awards = true;
+            st.stars = std::max(st.stars, level);
         });
         forEach(db, QStringLiteral("SELECT [Call ID], [Silent Key Date] FROM [Silent Keys]"), [&](const SqliteStatement& s) {
-            keepFirst(silentKeys, s.integer(0), dateAt(s, 1));
+            Station& st = stations[s.integer(0)];
+            if (!std::exchange(st.silentKey, true))
+                st.silentKeyDate = dateAt(s, 1);
         });
         forEach(db, QStringLiteral("SELECT [State ID], [District ID] FROM [District Directors - States]"), [&](const SqliteStatement& s) {
-            if (!s.text(0).isNull())
-                keepFirst(districts, s.text(0).toLower(), s.text(1));
+            if (!s.text(0).isNull()) {
+                const QString state = s.text(0).toLower();
+                if (!districts.contains(state))
+                    districts.insert(state, s.text(1));
+            }
         });
         forEach(db, QStringLiteral("SELECT [Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID] FROM [Teams]"),
                 [&](const SqliteStatement& s) {
-                    const Team team{s.text(0), s.text(1), s.integer(2), s.integer(3), s.text(0).isEmpty(), s.text(1).isEmpty()};
-                    if (sqlite3_column_type(s.handle(), 2) != SQLITE_NULL)
-                        keepFirst(asMember1, team.member1, team);
-                    if (sqlite3_column_type(s.handle(), 3) != SQLITE_NULL)
-                        keepFirst(asMember2, team.member2, team);
+                    const int index = int(teams.size());
+                    teams.push_back({s.text(0), s.text(1), s.integer(2), s.integer(3), s.text(0).isEmpty(), s.text(1).isEmpty()});
+                    if (sqlite3_column_type(s.handle(), 2) != SQLITE_NULL) {
+                        int& first = stations[teams.back().member1].asMember1;
+                        if (first < 0)
+                            first = index;
+                    }
+                    if (sqlite3_column_type(s.handle(), 3) != SQLITE_NULL) {
+                        int& first = stations[teams.back().member2].asMember2;
+                        if (first < 0)
+                            first = index;
+                    }
                 });
     }
 
@@ -186,6 +206,13 @@ struct Country
     bool foreign = false;
 };
 
+// A stored state: the text kept and its district's.
+struct StateTexts
+{
+    quint32 state = 0;
+    quint32 district = 0;
+};
+
 // The sort key of a row: the first eight characters of its call, folded, decide most comparisons
 // without reading the text.
 struct SortKey
@@ -227,8 +254,9 @@ public:
     explicit DirectoryStationsReader(DirectoryStations& out)
         : m_out(out)
     {
-        // The block never starts empty, so an empty text has an address and is no Null.
-        m_out.m_block.push_back(u'\0');
+        // The blocks never start empty, so an empty text has an address and is no Null.
+        m_out.m_calls.push_back(u'\0');
+        m_out.m_bytes.push_back('\0');
     }
 
     void read(SqliteDatabase& db)
@@ -237,7 +265,8 @@ public:
         // Room for every row up front: growing would copy what is read and touch twice the memory.
         const qint64 expected = db.scalar(QStringLiteral("SELECT COUNT(*) FROM [County Hunters]")).toLongLong();
         m_out.m_rows.reserve(size_t(expected));
-        m_out.m_block.reserve(size_t(expected) * 80);
+        m_out.m_calls.reserve(size_t(expected) * 8);
+        m_out.m_bytes.reserve(size_t(expected) * 48);
         SqliteStatement row = db.prepare(StationColumns);
         while (row.step())
             m_out.m_rows.push_back(station(row, side));
@@ -255,62 +284,77 @@ private:
         return quint32(m_out.m_shared.size() - 1);
     }
 
-    // A column's text as the statement's text would give it, in the block.
-    Text append(const SqliteStatement& s, int i)
+    // A column's text as stored, in the block of bytes.
+    Text bytes(const SqliteStatement& s, int i)
     {
-        const char* bytes = bytesAt(s, i);
-        if (!bytes)
+        const char* text = bytesAt(s, i);
+        if (!text)
             return {};
-        return append(bytes, sqlite3_column_bytes(s.handle(), i));
+        return bytes(text, sqlite3_column_bytes(s.handle(), i));
     }
-    Text append(const char* bytes, int size)
+    Text bytes(const char* text, int size)
     {
-        if (!isAscii(bytes, size))
-            return append(QString::fromUtf8(bytes, size));
-        Text t{quint32(m_out.m_block.size()), size};
-        m_out.m_block.insert(m_out.m_block.end(), bytes, bytes + size);
+        Text t{quint32(m_out.m_bytes.size()), size};
+        m_out.m_bytes.insert(m_out.m_bytes.end(), text, text + size);
         return t;
     }
-    Text append(const QString& text)
+    Text bytes(const QString& text)
     {
         if (text.isNull())
             return {};
-        Text t{quint32(m_out.m_block.size()), qint32(text.size())};
-        m_out.m_block.insert(m_out.m_block.end(), text.utf16(), text.utf16() + text.size());
-        return t;
+        const QByteArray utf8 = text.toUtf8();
+        return bytes(utf8.constData(), int(utf8.size()));
     }
-    // A number's decimal digits, as QString::number gives them.
-    Text appendNumber(qint64 number)
+
+    // A column's text trimmed, as QString::trimmed would give it, in the block of calls.
+    Text trimmedCall(const SqliteStatement& s, int i)
     {
-        char digits[24];
-        char* end = digits + sizeof digits;
-        char* p = end;
-        // Digits of the magnitude, worked on as unsigned so the lowest number has one too.
-        quint64 n = number < 0 ? 0 - quint64(number) : quint64(number);
-        do {
-            *--p = char('0' + n % 10);
-            n /= 10;
-        } while (n != 0);
-        if (number < 0)
-            *--p = '-';
-        return append(p, int(end - p));
-    }
-    // A column's text trimmed, as QString::trimmed would give it.
-    Text appendTrimmed(const SqliteStatement& s, int i)
-    {
-        const char* bytes = bytesAt(s, i);
-        if (!bytes)
+        const char* text = bytesAt(s, i);
+        if (!text)
             return {};
         int size = sqlite3_column_bytes(s.handle(), i);
-        if (!isAscii(bytes, size))
-            return append(QString::fromUtf8(bytes, size).trimmed());
-        while (size > 0 && isAsciiSpace(*bytes)) {
-            ++bytes;
+        if (!isAscii(text, size))
+            return call(QString::fromUtf8(text, size).trimmed());
+        while (size > 0 && isAsciiSpace(*text)) {
+            ++text;
             --size;
         }
-        while (size > 0 && isAsciiSpace(bytes[size - 1]))
+        while (size > 0 && isAsciiSpace(text[size - 1]))
             --size;
-        return append(bytes, size);
+        Text t{quint32(m_out.m_calls.size()), size};
+        m_out.m_calls.insert(m_out.m_calls.end(), text, text + size);
+        return t;
+    }
+    Text call(const QString& text)
+    {
+        Text t{quint32(m_out.m_calls.size()), qint32(text.size())};
+        m_out.m_calls.insert(m_out.m_calls.end(), text.utf16(), text.utf16() + text.size());
+        return t;
+    }
+
+    // A date's day number. The dates read are ISO dates of four-digit years, well inside the
+    // range of the number.
+    static qint32 dayOf(const QDate& date) { return date.isValid() ? qint32(date.toJulianDay()) : DirectoryStations::NoDay; }
+
+    // A column's date as dateAt reads it, as a day number: the usual "YYYY-MM-DD..." straight
+    // from its digits, anything else as dateAt reads it.
+    static qint32 dayAt(const SqliteStatement& s, int i)
+    {
+        const char* b = bytesAt(s, i);
+        if (!b)
+            return DirectoryStations::NoDay;
+        const auto digit = [b](int k) { return b[k] >= '0' && b[k] <= '9'; };
+        if (sqlite3_column_bytes(s.handle(), i) >= 10 && digit(0) && digit(1) && digit(2) && digit(3) && b[4] == '-' && digit(5) && digit(6)
+            && b[7] == '-' && digit(8) && digit(9)) {
+            const auto number = [b](int k, int n) {
+                int v = 0;
+                for (int j = k; j < k + n; ++j)
+                    v = v * 10 + (b[j] - '0');
+                return v;
+            };
+            return dayOf(QDate(number(0, 4), number(5, 2), number(8, 2)));
+        }
+        return dayOf(dateAt(s, i));
     }
 
     quint32 sharedText(StoredTextPool<quint32>& pool, const SqliteStatement& s, int i)
@@ -322,13 +366,14 @@ private:
     {
         Row r;
         r.callId = s.integer(0);
-        r.call = appendTrimmed(s, 1);
-        const QDate starting = side.startingDates.value(r.callId);
-        r.startingDate = starting.isValid() ? starting : clsCountyHunter::NeverReassigned();
+        r.call = trimmedCall(s, 1);
+        const auto found = side.stations.constFind(r.callId);
+        const SideTables::Station& st = found != side.stations.constEnd() ? *found : NoSide;
+        r.startingDay = st.startingDate.isValid() ? dayOf(st.startingDate) : dayOf(clsCountyHunter::NeverReassigned());
         r.firstName = sharedText(m_firstNames, s, 2);
         r.middleInitial = sharedText(m_middleInitials, s, 3);
         r.lastName = sharedText(m_lastNames, s, 4);
-        r.address = append(s, 5);
+        r.address = bytes(s, 5);
         r.city = sharedText(m_cities, s, 6);
         const Country& country = m_countries.at(s, 15, NullCountry, [this](const char* bytes, int size) {
             QString dx = QString::fromUtf8(bytes, size);
@@ -339,55 +384,58 @@ private:
         if (country.foreign) {
             r.state = m_dx;
             r.homeCounty = m_none;
-        } else {
-            r.state = sharedText(m_states, s, 7);
+        }
+        // The state and its district, worked out once per stored state.
+        const StateTexts& state = m_states.at(s, 7, NullState, [&](const char* bytes, int size) {
+            const QString text = QString::fromUtf8(bytes, size);
+            return StateTexts{shared(text), shared(side.districts.value(text.toLower()))};
+        });
+        if (!country.foreign) {
+            r.state = state.state;
             r.homeCounty = sharedText(m_homeCounties, s, 9);
         }
-        r.district = m_districts.at(s, 7, NullText, [&](const char* bytes, int size) {
-            return shared(side.districts.value(QString::fromUtf8(bytes, size).toLower()));
-        });
-        r.zipCode = append(s, 8);
+        r.district = state.district;
+        r.zipCode = bytes(s, 8);
         // The stored number, private or not; the private flag applies where it is shown.
         switch (sqlite3_column_type(s.handle(), 14)) {
         case SQLITE_NULL: break;
         case SQLITE_INTEGER:
-            r.phone = appendNumber(sqlite3_column_int64(s.handle(), 14));
+            r.hasPhone = true;
+            r.phone = sqlite3_column_int64(s.handle(), 14);
             break;
         default: {
             const QVariant phone = s.value(14);
-            r.phone = append(phone.isNull() ? QString() : QString::number(phone.toLongLong()));
+            r.hasPhone = !phone.isNull();
+            r.phone = phone.toLongLong();
             break;
         }
         }
         r.emailPrivate = yesAt(s, 13);
         if (!r.emailPrivate)
-            r.email = append(s, 12);
-        r.dateOfLastUpdate = m_updated.at(s, 16, NoDate, [&](const char*, int) { return dateAt(s, 16); });
-        r.zelorNumber = append(s, 10);
-        r.zelorExpirationDate = m_expiring.at(s, 11, NoDate, [&](const char*, int) { return dateAt(s, 11); });
-        r.soundsLikeAlias = append(s, 17);
-        r.silentKeyDate = side.silentKeys.value(r.callId);
-        const qint64 level = side.stars.value(r.callId);
-        auto star = m_stars.constFind(level);
+            r.email = bytes(s, 12);
+        r.updateDay = dayAt(s, 16);
+        r.zelorNumber = bytes(s, 10);
+        r.zelorExpiresDay = dayAt(s, 11);
+        r.soundsLikeAlias = bytes(s, 17);
+        r.silentKeyDay = dayOf(st.silentKeyDate);
+        auto star = m_stars.constFind(st.stars);
         if (star == m_stars.constEnd())
-            star = m_stars.insert(level, shared(QString::number(level)));
+            star = m_stars.insert(st.stars, shared(QString::number(st.stars)));
         r.stars = *star;
-        r.isYl = side.yls.contains(r.callId);
-        const auto rig = side.bigRigsInactive.constFind(r.callId);
-        r.isBigRig = rig != side.bigRigsInactive.constEnd();
-        r.bigRigActive = r.isBigRig && !*rig;
+        r.isYl = st.yl;
+        r.isBigRig = st.bigRig;
+        r.bigRigActive = st.bigRig && !st.bigRigInactive;
         // A station is found as member 1 or member 2 of a team; its mate is the other one.
-        const auto t1 = side.asMember1.constFind(r.callId);
-        const auto t2 = side.asMember2.constFind(r.callId);
-        if (t1 != side.asMember1.constEnd() && !t1->call1Empty) {
+        const SideTables::Team* t1 = st.asMember1 >= 0 ? &side.teams[size_t(st.asMember1)] : nullptr;
+        const SideTables::Team* t2 = st.asMember2 >= 0 ? &side.teams[size_t(st.asMember2)] : nullptr;
+        if (t1 && !t1->call1Empty) {
             r.teamMateId = t1->member2;
-            r.teamMateCall = append(t1->call2.trimmed());
+            r.teamMateCall = bytes(t1->call2.trimmed());
         } else {
-            const bool inT2 = t2 != side.asMember2.constEnd();
-            r.teamMateId = inT2 && !t2->call1Empty ? t2->member1 : 0;
-            r.teamMateCall = append(inT2 && !t2->call2Empty ? t2->call1.trimmed() : QString());
+            r.teamMateId = t2 && !t2->call1Empty ? t2->member1 : 0;
+            r.teamMateCall = bytes(t2 && !t2->call2Empty ? t2->call1.trimmed() : QString());
         }
-        r.listed = !(r.callId < 100000 && side.stars.contains(r.callId) && containsMisc(m_out.view(r.call)));
+        r.listed = !(r.callId < 100000 && st.awards && containsMisc(m_out.view(r.call)));
         return r;
     }
 
@@ -406,32 +454,42 @@ private:
             return c != 0 ? c < 0 : a.callId < b.callId;
         });
         auto& order = m_out.m_keyOrder;
-        auto& byCallId = m_out.m_byCallId;
         order.reserve(keys.size());
-        byCallId.reserve(keys.size());
-        for (const SortKey& k : keys) {
+        for (const SortKey& k : keys)
             order.push_back(k.row);
-            byCallId.emplace_back(k.callId, int(order.size()) - 1);
+        // A station's first row in key order stands for its Call ID. The rows mostly come in
+        // the order of their Call IDs, each once, and then need no sort.
+        auto& byCallId = m_out.m_byCallId;
+        byCallId.reserve(keys.size());
+        for (int row = 0; row < int(m_out.m_rows.size()); ++row)
+            byCallId.emplace_back(m_out.m_rows[size_t(row)].callId, row);
+        const bool ascending =
+            std::adjacent_find(byCallId.begin(), byCallId.end(), [](const auto& a, const auto& b) { return a.first >= b.first; }) == byCallId.end();
+        if (!ascending) {
+            std::vector<int> position(order.size());
+            for (size_t k = 0; k < order.size(); ++k)
+                position[size_t(order[k])] = int(k);
+            std::sort(byCallId.begin(), byCallId.end(), [&position](const auto& a, const auto& b) {
+                return a.first != b.first ? a.first < b.first : position[size_t(a.second)] < position[size_t(b.second)];
+            });
+            byCallId.erase(std::unique(byCallId.begin(), byCallId.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                           byCallId.end());
         }
-        // A station's first row in key order stands for its Call ID.
-        std::stable_sort(byCallId.begin(), byCallId.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        byCallId.erase(std::unique(byCallId.begin(), byCallId.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
-                       byCallId.end());
-        for (auto& [callId, position] : byCallId)
-            position = order[size_t(position)];
     }
 
     static constexpr quint32 NullText = 0;
+    static constexpr qint32 NoDay = DirectoryStations::NoDay;
     const Country NullCountry{};
-    const QDate NoDate{};
+    const StateTexts NullState{};
+    const SideTables::Station NoSide{};
 
     DirectoryStations& m_out;
     const quint32 m_null = shared(QString()); // NullText
     const quint32 m_dx = shared(QStringLiteral("DX"));
     const quint32 m_none = shared(QStringLiteral("None"));
-    StoredTextPool<quint32> m_firstNames, m_middleInitials, m_lastNames, m_cities, m_states, m_homeCounties, m_districts;
+    StoredTextPool<quint32> m_firstNames, m_middleInitials, m_lastNames, m_cities, m_homeCounties;
     StoredTextPool<Country> m_countries;
-    StoredTextPool<QDate> m_updated, m_expiring;
+    StoredTextPool<StateTexts> m_states;
     QHash<qint64, quint32> m_stars;
 };
 
@@ -451,18 +509,22 @@ int DirectoryStations::rowOfCallId(qint64 callId) const
 QString DirectoryStations::text(Text t) const
 {
     // A Null stays Null, an empty text stays empty: statements bind them as Null and ''.
-    return t.size < 0 ? QString() : QString(reinterpret_cast<const QChar*>(m_block.data() + t.start), t.size);
+    if (t.size < 0)
+        return QString();
+    if (t.size == 0)
+        return QStringLiteral("");
+    return QString::fromUtf8(m_bytes.data() + t.start, t.size);
 }
 
 clsCountyHunter DirectoryStations::makeRecord(int row) const
 {
     const Row& r = m_rows[size_t(row)];
     clsCountyHunter e;
-    const QString call = text(r.call);
+    const QString call = view(r.call).toString();
     e.setCallID(r.callId);
     e.setCurrentCall(call);
     e.GetComboType(call);
-    e.setStartingDate(r.startingDate);
+    e.setStartingDate(dateOf(r.startingDay));
     e.setFirstName(m_shared[r.firstName]);
     e.setMiddleInitial(m_shared[r.middleInitial]);
     e.setLastName(m_shared[r.lastName]);
@@ -473,13 +535,13 @@ clsCountyHunter DirectoryStations::makeRecord(int row) const
     e.setHomeCounty(m_shared[r.homeCounty]);
     e.setDistrict(m_shared[r.district]);
     e.setZipCode(text(r.zipCode));
-    e.setPhoneNumber(text(r.phone));
+    e.setPhoneNumber(r.hasPhone ? QString::number(r.phone) : QString());
     e.setEmailAddress(r.emailPrivate ? QStringLiteral("Private") : text(r.email));
-    e.setDateOfLastUpdate(r.dateOfLastUpdate);
+    e.setDateOfLastUpdate(dateOf(r.updateDay));
     e.setZELORNumber(text(r.zelorNumber));
-    e.setZELORExpirationDate(r.zelorExpirationDate);
+    e.setZELORExpirationDate(dateOf(r.zelorExpiresDay));
     e.setSoundsLikeAlias(text(r.soundsLikeAlias));
-    e.setSilentKeyDateValue(r.silentKeyDate);
+    e.setSilentKeyDateValue(dateOf(r.silentKeyDay));
     e.setStars(m_shared[r.stars]);
     e.setIsYl(r.isYl);
     e.setIsBigRig(r.isBigRig);

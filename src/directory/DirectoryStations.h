@@ -5,16 +5,18 @@
 #include <QDate>
 #include <QString>
 #include <QStringView>
+#include <limits>
 #include <memory>
 #include <vector>
 
 class SqliteDatabase;
 
-// Every station of one directory load, kept compact: numbers, dates and flags per station, the
-// texts many stations share (names, cities, states, counties) held once, and each station's own
-// texts (call, address, mail) in one block. A station's full record is made the first time it is
-// asked for, so a load costs little more than reading the rows, and a directory that is replaced
-// frees a few blocks instead of a record with twenty texts per station.
+// Every station of one directory load, kept compact: numbers, day numbers and flags per station,
+// the texts many stations share (names, cities, states, counties) held once, the calls in one
+// block and each station's other texts (address, mail) in another as the database stores them.
+// A station's full record is made the first time it is asked for, so a load costs little more
+// than reading the rows, and a directory that is replaced frees a few blocks instead of a record
+// with twenty texts per station.
 class DirectoryStations
 {
 public:
@@ -44,37 +46,42 @@ public:
     clsCountyHunter makeRecord(int row) const;
 
 private:
-    // A text of the block: its start and size; size -1 for Null.
+    // A text of a block: its start and size; size -1 for Null.
     struct Text
     {
         quint32 start = 0;
         qint32 size = -1;
     };
+    // A date as its day number; NoDay for none.
+    static constexpr qint32 NoDay = std::numeric_limits<qint32>::min();
     struct Row
     {
         qint64 callId = 0;
         qint64 teamMateId = 0;
-        QDate startingDate;
-        QDate dateOfLastUpdate;
-        QDate zelorExpirationDate;
-        QDate silentKeyDate;
-        Text call, address, zipCode, phone, email, zelorNumber, soundsLikeAlias, teamMateCall;
+        qint64 phone = 0;
+        Text call;                                                               // in m_calls
+        Text address, zipCode, email, zelorNumber, soundsLikeAlias, teamMateCall; // in m_bytes
+        qint32 startingDay = NoDay, updateDay = NoDay, zelorExpiresDay = NoDay, silentKeyDay = NoDay;
         // Indexes into the shared texts.
         quint32 firstName = 0, middleInitial = 0, lastName = 0, city = 0, addressDx = 0, state = 0, homeCounty = 0, district = 0,
                 stars = 0;
-        bool emailPrivate = false;
-        bool isYl = false;
-        bool isBigRig = false;
-        bool bigRigActive = false;
-        bool listed = true;
+        bool hasPhone : 1 = false;
+        bool emailPrivate : 1 = false;
+        bool isYl : 1 = false;
+        bool isBigRig : 1 = false;
+        bool bigRigActive : 1 = false;
+        bool listed : 1 = true;
     };
     friend class DirectoryStationsReader;
 
-    QStringView view(Text t) const { return t.size < 0 ? QStringView() : QStringView(m_block.data() + t.start, t.size); }
+    QStringView view(Text t) const { return t.size < 0 ? QStringView() : QStringView(m_calls.data() + t.start, t.size); }
+    // A text of m_bytes as a statement's text gives it.
     QString text(Text t) const;
+    static QDate dateOf(qint32 day) { return day == NoDay ? QDate() : QDate::fromJulianDay(day); }
 
     std::vector<Row> m_rows;
-    std::vector<char16_t> m_block;  // the stations' own texts, one after another
+    std::vector<char16_t> m_calls; // the stations' calls, one after another
+    std::vector<char> m_bytes;     // the stations' other texts as stored (UTF-8), one after another
     std::vector<QString> m_shared; // texts many stations share, each once
     std::vector<int> m_keyOrder;
     std::vector<std::pair<qint64, int>> m_byCallId; // sorted by Call ID

@@ -85,10 +85,12 @@ bool colCountyHunters::fileUnder(QStringView key, Entry entry)
     const UpperKey upper(key);
     if (indexOf(upper.hash(), upper.view()) >= 0)
         return false;
-    entry.keyStart = quint32(m_keyText.size());
     entry.keySize = qint32(key.size());
     entry.hash = upper.hash();
-    m_keyText.insert(m_keyText.end(), key.utf16(), key.utf16() + key.size());
+    if (entry.kind != Kind::Station) {
+        entry.keyStart = quint32(m_keyText.size());
+        m_keyText.insert(m_keyText.end(), key.utf16(), key.utf16() + key.size());
+    }
     return file(std::move(entry));
 }
 
@@ -127,6 +129,11 @@ bool colCountyHunters::file(Entry entry)
     if (keyed)
         insertIntoIndex(hash, position);
     return true;
+}
+
+QStringView colCountyHunters::keyOf(const Entry& e) const
+{
+    return e.kind == Kind::Station ? m_stations->call(e.row) : QStringView(m_keyText.data() + e.keyStart, e.keySize);
 }
 
 const colCountyHunters::Record& colCountyHunters::recordAt(size_t position) const

@@ -109,14 +109,16 @@ private:
     struct Entry
     {
         mutable Record record; // made on first use for a station of the load
-        quint32 keyStart = 0;  // the key as filed, in m_keyText
+        quint32 keyStart = 0;  // the key as filed, in m_keyText (but for a station of the load)
         qint32 keySize = -1;   // -1: filed without a key
         size_t hash = 0;       // of the upper-cased key
         int row = -1;          // the load's station
         Kind kind = Kind::Record;
     };
 
-    QStringView keyOf(const Entry& e) const { return QStringView(m_keyText.data() + e.keyStart, e.keySize); }
+    // A station of the load is filed under its call as the load holds it; other keys are kept
+    // in m_keyText.
+    QStringView keyOf(const Entry& e) const;
     const Record& recordAt(size_t position) const;
     // Where the key is filed, -1 when it is not.
     int indexOf(QStringView key) const;

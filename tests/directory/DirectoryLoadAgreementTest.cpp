@@ -78,6 +78,9 @@ protected:
                      .arg(r.callId)
                      .arg(QString::fromUtf8(r.sql)));
         }
+        // Dates as typed by hand: a day that does not exist, blanks before one and a time after.
+        exec(QStringLiteral("UPDATE [County Hunters] SET [Date of Last Update] = '2021-02-30' WHERE [Call ID] = 5004"));
+        exec(QStringLiteral("UPDATE [County Hunters] SET [ZELOR Expiration Date] = ' 2025-12-31T10:00' WHERE [Call ID] = 5002"));
         // Every station also under an old call, so stations not filed under their own call are
         // read back too; 9999 has no station.
         exec(QStringLiteral("INSERT INTO [Calls - Previous] ([Call ID], [Old Call]) SELECT [Call ID], 'OLD' || [Call ID] FROM [County Hunters]"));
@@ -178,7 +181,7 @@ TEST_F(DirectoryLoadAgreementTest, OddRowsReadBackAsStored)
          {"Call ID 5002", "Current Call \"OE1\u00c4B\"", "First Name \"Zo\u00eb\"", "Middle Initial \"\u0141\"",
           "Last Name \"\u00c6r\u00f8\"", "Address \"Stra\u00dfe 5 \U0001F600\"", "Address DX \"\u00d6sterreich\"", "City \"Wien\"",
           "State \"DX\"", "District <Null>", "Zip \"1010\"", "Home County \"None\"", "Phone \"5551234567\"",
-          "E Mail \"z\u00fc@example.org\"", "Last Update 2021-02-03", "Alias \"\u00c4\u00d6\"", "ZELOR \"\"", "ZELOR Expires <none>",
+          "E Mail \"z\u00fc@example.org\"", "Last Update 2021-02-03", "Alias \"\u00c4\u00d6\"", "ZELOR \"\"", "ZELOR Expires 2025-12-31",
           "Stars \"4\"", "YL 1 Big Rig 0 Active 0", "Team Mate \"W9GONE\" 9999", "Starting 1900-01-01", "Silent Key \"1999-05-06\""}},
         {"W5BAD",
          {"Call ID 5003", "Current Call \"W5BAD\"", "First Name \"K\ufffdA\"", "Middle Initial <Null>", "Last Name \"\ufffd\"",
