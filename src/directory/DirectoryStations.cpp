@@ -73,8 +73,10 @@ struct SideTables
     std::vector<Team> teams;
     QHash<QString, QString> districts; // by lower-cased state
 
-    explicit SideTables(SqliteDatabase& db)
+    // stationCount: about how many stations there are, so the look-up is not made anew as it grows.
+    SideTables(SqliteDatabase& db, qint64 stationCount)
     {
+        stations.reserve(stationCount);
         forEach(db, QStringLiteral("SELECT [Call ID], [Starting Date] FROM [Calls - Reassigned]"), [&](const SqliteStatement& s) {
             Station& st = stations[s.integer(0)];
             if (!std::exchange(st.reassigned, true))
@@ -261,9 +263,9 @@ public:
 
     void read(SqliteDatabase& db)
     {
-        const SideTables side(db);
         // Room for every row up front: growing would copy what is read and touch twice the memory.
         const qint64 expected = db.scalar(QStringLiteral("SELECT COUNT(*) FROM [County Hunters]")).toLongLong();
+        const SideTables side(db, expected);
         m_out.m_rows.reserve(size_t(expected));
         m_out.m_calls.reserve(size_t(expected) * 8);
         m_out.m_bytes.reserve(size_t(expected) * 48);
