@@ -179,7 +179,7 @@ void BookRebuild::Recreate5Band()
         wantedKeys << b.toUpper();
     if (BookRebuildQsos* const read = plainRunQsos()) {
         // The log a run has read, ordered here as the statement below orders it: the band's
-        // text as stored bytes, county, stored date and time, QSO ID. Each band text is shared
+        // text as stored bytes, county, day, time of day, QSO ID. Each band text is shared
         // by the rows that hold it: it is trimmed, tested and ranked once.
         struct Band
         {
@@ -212,8 +212,8 @@ void BookRebuild::Recreate5Band()
         for (size_t r = 0; r < ranked.size(); ++r)
             ranked[r]->rank = r > 0 && ranked[r]->trimmed == ranked[r - 1]->trimmed ? ranked[r - 1]->rank : int(r);
         std::sort(picked.begin(), picked.end(), [&](const auto& a, const auto& b) {
-            return std::tie(bands[size_t(a.second)].rank, a.first->his, a.first->date, a.first->timeKey, a.first->qsoId)
-                   < std::tie(bands[size_t(b.second)].rank, b.first->his, b.first->date, b.first->timeKey, b.first->qsoId);
+            return std::tie(bands[size_t(a.second)].rank, a.first->his, a.first->date, a.first->at, a.first->qsoId)
+                   < std::tie(bands[size_t(b.second)].rank, b.first->his, b.first->date, b.first->at, b.first->qsoId);
         });
         rows.reserve(qsizetype(picked.size()));
         for (const auto& [q, band] : picked)
@@ -225,7 +225,8 @@ void BookRebuild::Recreate5Band()
             marks << QStringLiteral("?");
         SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID], trim(q.[Band]) FROM [QSO - Master] AS q NOT INDEXED WHERE ") + filter.sql
                                           + QStringLiteral("upper(trim(q.[Band])) IN (") + marks.join(QStringLiteral(", "))
-                                          + QStringLiteral(") AND q.[County ID] BETWEEN 1 AND 3999 ORDER BY trim(q.[Band]), q.[County ID], q.[Date], q.[Time], q.[QSO ID]"));
+                                          + QStringLiteral(") AND q.[County ID] BETWEEN 1 AND 3999 ORDER BY trim(q.[Band]), q.[County ID], ")
+                                          + clsQSO::PostingOrderSql());
         QVariantList values = filter.values;
         for (const QString& key : wantedKeys)
             values << key;

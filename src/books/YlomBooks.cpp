@@ -230,8 +230,8 @@ void BookRebuild::RecreateYLOM()
             }
             return Group({q.his, *day}, {read->keyOf(q.bandText), read->keyOf(q.modeText)});
         };
-        // The YL QSOs the book's filter lets through, county by county in the order of date,
-        // stored time and QSO ID.
+        // The YL QSOs the book's filter lets through, county by county in the order of day, time
+        // of day and QSO ID.
         const std::function<bool(const LoggedQso&)> passes = bookFilterTest();
         const SelectedQsos all = read->all();
         std::vector<const LoggedQso*> ylQsos;
@@ -241,7 +241,7 @@ void BookRebuild::RecreateYLOM()
                 ylQsos.push_back(&q);
         }
         std::stable_sort(ylQsos.begin(), ylQsos.end(), [](const LoggedQso* a, const LoggedQso* b) {
-            return std::tie(a->his, a->date, a->timeKey, a->qsoId) < std::tie(b->his, b->date, b->timeKey, b->qsoId);
+            return std::tie(a->his, a->date, a->at, a->qsoId) < std::tie(b->his, b->date, b->at, b->qsoId);
         });
         QList<QPair<qint64, Group>> yls;
         QSet<Group> wanted;
@@ -279,7 +279,8 @@ void BookRebuild::RecreateYLOM()
                                                          "WHERE q.[Call ID] IN (SELECT [Call ID] FROM [YLs]) AND q.[County ID] > 0 AND ")
                                           + filter.sql
                                           + QStringLiteral("q.[County ID] < 4000 AND upper(trim(q.[Operation - His])) = 'M' "
-                                                           "ORDER BY q.[County ID], q.[Date], q.[Time], q.[QSO ID]"));
+                                                           "ORDER BY q.[County ID], ")
+                                          + clsQSO::PostingOrderSql());
         st.bindAll(filter.values);
         while (st.step()) {
             const qint64 county = st.value(0).toLongLong();
@@ -339,10 +340,10 @@ void BookRebuild::RecreateListOfCountiesBook()
     const QString where = QStringLiteral("FROM [QSO - Master] AS q WHERE ") + filter.sql
                           + QStringLiteral("q.[County ID] IN (SELECT [County ID] FROM %1) AND q.[County ID] BETWEEN 1 AND 4000").arg(SchemaNames::QuoteTableName(list));
     m_log->addLine(QStringLiteral("Total Records: ") + db().scalar(QStringLiteral("SELECT COUNT(*) ") + where, filter.values).toString());
-    // Per listed county its first QSO by date and time, in one statement.
+    // Per listed county its first QSO by day and time of day, in one statement.
     db().exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID]) SELECT c, qso FROM (SELECT q.[County ID] AS c, q.[QSO ID] AS qso, "
-                             "ROW_NUMBER() OVER (PARTITION BY q.[County ID] ORDER BY q.[Date], q.[Time], q.[QSO ID]) AS n ")
-                      .arg(SchemaNames::QuoteTableName(m_book->table))
+                             "ROW_NUMBER() OVER (PARTITION BY q.[County ID] ORDER BY %2) AS n ")
+                      .arg(SchemaNames::QuoteTableName(m_book->table), clsQSO::PostingOrderSql())
                   + where + QStringLiteral(") WHERE n = 1"),
               filter.values);
     m_created = db().changes();

@@ -3,7 +3,8 @@
 // award names, the user and the team mate each in his own log with book filters, preference
 // bands and awards of his own, and the stored values older logs and imports keep: modes as
 // written, Null and blank-padded bands and modes, blank operations, QSOs on the books' first and
-// last days), every book of the catalogue is made these ways and compared row for row:
+// last days, times and dates as older logs wrote them), every book of the catalogue is made these
+// ways and compared row for row:
 //   (a) each QSO stored and posted in date order, as the entry screens do, the two logs in turns;
 //   (b) Recalculate of every book after (a);
 //   (c) after (b), a tenth of the QSOs of each log deleted or changed on the log screen (every
@@ -209,6 +210,19 @@ protected:
                                 "q.[RST - His], q.[RST - Mine], 'M', q.[Operation - Mine] FROM [QSO - Master] AS q, [County Hunters] AS y "
                                 "WHERE q.[QSO ID] % 19 = 0 AND q.[Operation - His] = 'M' "
                                 "AND y.[Call ID] = (SELECT MIN([Call ID]) FROM [YLs] WHERE [Call ID] > 2)"));
+        // Times and dates as older logs wrote them: a one-digit hour ("9:05:00", after "10:00:00"
+        // as text), a time without its colons, an empty or Null time, a date with a time part.
+        // Some QSOs from ten o'clock on are followed in the log by one of the same county, day,
+        // band and mode made before them at nine, its hour of one digit.
+        log.exec(QStringLiteral("UPDATE [QSO - Master] SET ([County ID], [Date], [Band], [Mode], [Time]) = (SELECT p.[County ID], p.[Date], p.[Band], p.[Mode], "
+                                "'9:' || substr(p.[Time], 4) FROM [QSO - Master] AS p WHERE p.[QSO ID] = [QSO - Master].[QSO ID] - 1) "
+                                "WHERE [QSO ID] % 3 = 2 AND [QSO ID] < 100000 "
+                                "AND (SELECT p.[Time] FROM [QSO - Master] AS p WHERE p.[QSO ID] = [QSO - Master].[QSO ID] - 1) >= '10:00:00'"));
+        log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Time] = substr([Time], 2) WHERE [QSO ID] % 5 = 1 AND [Time] LIKE '0%'"));
+        log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Time] = replace(substr([Time], 1, 5), ':', '') WHERE [QSO ID] % 71 = 2"));
+        log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Time] = '' WHERE [QSO ID] % 73 = 3"));
+        log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Time] = NULL WHERE [QSO ID] % 79 = 4"));
+        log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Date] = [Date] || ' 00:00:00' WHERE [QSO ID] % 83 = 5 AND length([Date]) = 10"));
         tx.commit();
     }
 
@@ -331,7 +345,7 @@ protected:
         log.exec(QStringLiteral("DELETE FROM [QSO - Master]"));
         tx.commit();
         QList<qint64> ids;
-        RecordSet rs = log.query(QStringLiteral("SELECT [QSO ID] FROM [Agreement - Held QSOs] ORDER BY [Date], substr('0' || [Time], -8), [QSO ID]"));
+        RecordSet rs = log.query(QStringLiteral("SELECT [QSO ID] FROM [Agreement - Held QSOs] ORDER BY ") + clsQSO::PostingOrderSql(QString()));
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             ids << rs.number(QStringLiteral("QSO ID"));
         return ids;

@@ -12,6 +12,8 @@
 #include "books/clsBook.h"
 #include "core/BookTables.h"
 #include "core/SchemaNames.h"
+#include "core/clsSettings.h"
+#include "platform/Transaction.h"
 #include "qso/LoggingState.h"
 #include "runs/LogQsoEditor.h"
 
@@ -73,6 +75,11 @@ protected:
         // The user holds Master Platinum, so his transmitted counties count in the MD book.
         FixtureBuilder::addAward(common, Ids::AliceCallId, 53, QDate(2012, 1, 1), QStringLiteral("K1ABC"));
         LoadNthTimeWindows(session());
+        // Fairfax is one of the counties named for a Native American nation.
+        common.exec(QStringLiteral("INSERT INTO [List of Counties - Native American] ([County ID]) VALUES (?)"), {County});
+        const char* bands[] = {"20", "40", "15", "10", "80"};
+        for (int n = 1; n <= 5; ++n)
+            session().userSettings().setPreferenceBandN(n, QLatin1String(bands[n - 1]));
     }
 
     void listOnly(const QStringList& books)
@@ -103,15 +110,47 @@ protected:
         return ids;
     }
 
+    // The QSO IDs in the order of day, time of day and QSO ID, the order the books take QSOs in
+    // however the stored texts sort ("9:05:00" before "10:00:00", a date's time part ignored).
+    QList<qint64> inDayAndTimeOrder()
+    {
+        QList<qint64> ids;
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID] FROM [QSO - Master] AS q ORDER BY ") + clsQSO::PostingOrderSql());
+        while (st.step())
+            ids << st.value(0).toLongLong();
+        return ids;
+    }
+
     // Each QSO posted in date order, as the entry screens post a stored QSO.
     void postInDateOrder()
     {
-        RecordSet rs = db().query(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] ORDER BY ") + clsQSO::PostingOrderSql(QString()));
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        for (qint64 id : inDayAndTimeOrder()) {
             clsQSO q;
-            q.ReadStored(session(), rs.number(QStringLiteral("QSO ID")));
+            q.ReadStored(session(), id);
             clsBook::of(session()).PostAll(q, false);
         }
+    }
+
+    // The same QSOs posted as one run in one transaction, as an import posts them.
+    void postAsRun()
+    {
+        Transaction tx(db());
+        {
+            clsBook& books = clsBook::of(session());
+            const clsBook::PostingRun run(books);
+            for (qint64 id : inDayAndTimeOrder()) {
+                clsQSO q;
+                q.ReadStored(session(), id);
+                books.PostADIF(q);
+            }
+        }
+        tx.commit();
+    }
+
+    void emptyBooks(const QStringList& books)
+    {
+        for (const QString& name : books)
+            db().exec(QStringLiteral("DELETE FROM %1").arg(SchemaNames::QuoteTableName(BookCatalogue::find(name)->table)));
     }
 
     // The listed books' rows, each as its cells joined by "|", sorted.
@@ -134,11 +173,29 @@ protected:
         return out;
     }
 
+    // Each book alike in the two, a difference named by its book.
+    static void expectSame(const QMap<QString, QStringList>& a, const QMap<QString, QStringList>& b, const char* what)
+    {
+        for (auto it = a.cbegin(); it != a.cend(); ++it)
+            EXPECT_EQ(it.value(), b.value(it.key())) << what << ", book \"" << it.key().toStdString() << "\"";
+    }
+
     QMap<QString, QStringList> recalculated(const QStringList& books)
     {
         BookRebuild rebuild(session());
         for (const QString& name : books)
             EXPECT_TRUE(rebuild.RecreateBook(name)) << name.toStdString();
+        return snapshot(books);
+    }
+
+    // The books made by one Recalculate run over them all, which reads the log once for every book.
+    QMap<QString, QStringList> recalculatedInRun(const QStringList& books)
+    {
+        QList<BookRebuild::RecalculationRow> rows;
+        for (const QString& name : books)
+            rows << BookRebuild::RecalculationRow::of(name, QStringLiteral("All"), QStringLiteral("All"));
+        BookRebuild rebuild(session());
+        EXPECT_EQ(rebuild.RecreateBookAll(rows), BookRebuild::Outcome::Rebuilt);
         return snapshot(books);
     }
 };
@@ -152,7 +209,11 @@ TEST_P(StoredValuesBooksTest, PostingEditsAndRecalculateGiveTheSameBooks)
 
     postInDateOrder();
     const auto posted = snapshot(c.books);
-    EXPECT_EQ(posted, recalculated(c.books)) << "posting against Recalculate";
+    expectSame(posted, recalculated(c.books), "posting against Recalculate");
+    expectSame(posted, recalculatedInRun(c.books), "posting against Recalculate of every book in one run");
+    emptyBooks(c.books);
+    postAsRun();
+    expectSame(posted, snapshot(c.books), "posting against a posting run");
 
     if (c.change == Change::None)
         return;
@@ -170,7 +231,8 @@ TEST_P(StoredValuesBooksTest, PostingEditsAndRecalculateGiveTheSameBooks)
         ASSERT_TRUE(editor.DeleteQSOs({ids.first()}).ok());
     }
     const auto edited = snapshot(c.books);
-    EXPECT_EQ(edited, recalculated(c.books)) << "the change against Recalculate";
+    expectSame(edited, recalculated(c.books), "the change against Recalculate");
+    expectSame(edited, recalculatedInRun(c.books), "the change against Recalculate of every book in one run");
     // A band change here earns what posting did not.
     if (c.change == Change::BandOfLast)
         EXPECT_NE(edited, posted);
@@ -266,4 +328,54 @@ INSTANTIATE_TEST_SUITE_P(
              {{"2020-05-01", "10:00:00", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", 9999, 0},
               {"2020-05-01", "10:05:00", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", 0, 4001}},
              Change::None}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The books that take a county's first QSO, or its QSOs in the order they were made: the stored
+// dates and times of older logs sort one way as texts and another as days and times of day.
+const QStringList FirstQsoBooks{QStringLiteral("5 Band"), QStringLiteral("5 Mode"), QStringLiteral("YL/OM"), QStringLiteral("Native American Counties"),
+                                QStringLiteral("20 Meters"), QStringLiteral("Mobile To Mobile"), QStringLiteral("USA-PA - K"), QStringLiteral("USA - No Star")};
+const QStringList FirstQsoBooksButUsaPa{QStringLiteral("5 Band"),    QStringLiteral("5 Mode"),           QStringLiteral("YL/OM"),
+                                        QStringLiteral("Native American Counties"), QStringLiteral("20 Meters"), QStringLiteral("Mobile To Mobile"),
+                                        QStringLiteral("USA - No Star")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, StoredValuesBooksTest,
+    ::testing::Values(
+        // "9:05:00" comes before "10:00:00" on one day, though it sorts after it as text; the
+        // YL/OM pair of 20 m is made first, at 10:00.
+        Case{"OneDigitHourBeforeTen",
+             FirstQsoBooks,
+             {{"2020-05-01", "10:00:00", "20", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "9:05:00", "20", "CW", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "9:58:00", "20", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2020-05-01", "10:00:00", "40", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2020-05-01", "10:03:00", "40", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::TimeOfFirst},
+        Case{"OneDigitHourAfterADelete",
+             FirstQsoBooksButUsaPa,
+             {{"2020-05-01", "8:00:00", "20", "RTTY", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "10:00:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "9:05:00", "20", "CW", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::DeleteFirst},
+        // A time no day reads counts from the start of its day, after the QSOs before it in the log.
+        Case{"EmptyAndNullTimes",
+             FirstQsoBooks,
+             {{"2020-05-01", "00:00:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "", "20", "CW", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", nullptr, "20", "RTTY", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::TimeOfFirst},
+        Case{"LooseTimes",
+             FirstQsoBooks,
+             {{"2020-05-01", "10:00:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "9:5", "20", "CW", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "0905", "20", "RTTY", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::DeleteFirst},
+        // A date with a time part or blanks after it is its day: the time column orders the day.
+        Case{"DatesWithATimePart",
+             FirstQsoBooks,
+             {{"2020-05-01", "10:00:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01 12:00:00", "08:00:00", "20", "CW", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01T00:00:00", "09:00:00", "20", "RTTY", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01 ", "09:30:00", "20", "FM", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::TimeOfFirst}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
