@@ -71,8 +71,8 @@ void clsLastCounty::RecreateLastCounties()
                                                          "LEFT JOIN [List of Counties] AS c ON c.[County ID] = b.[County ID] "
                                                          "LEFT JOIN [QSO - Master] AS q ON q.[QSO ID] = b.%2 "
                                                          "WHERE c.[State ID] IS NOT NULL "
-                                                         "ORDER BY upper(c.[State ID]), q.[Date] DESC, q.[Time] DESC")
-                                              .arg(table, column));
+                                                         "ORDER BY upper(c.[State ID]), %3 DESC, q.[QSO ID] DESC")
+                                              .arg(table, column, clsQSO::MomentSql()));
         while (rows.step()) {
             StateEntries& entries = byState[rows.text(0)];
             if (entries.count++ == 0)

@@ -14,6 +14,7 @@
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
+#include "qso/clsQSO.h"
 
 using namespace BookGridCells;
 
@@ -271,8 +272,8 @@ void clsViewEditBook::ViewXmittedCountiesRASBook()
     SqliteStatement firstRun = log.prepare(QStringLiteral("SELECT b.[QSO ID], %1 FROM %2 AS b "
                                                           "INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = abs(b.[QSO ID]) "
                                                           "LEFT JOIN [List of Counties] AS h ON h.[County ID] = q.[County ID] "
-                                                          "WHERE b.[County ID] = ? AND substr(q.[Date], 1, 10) > ? ORDER BY q.[Date], q.[Time] LIMIT 1")
-                                               .arg(qsoSelect(QStringLiteral("q"), HisCounty), table));
+                                                          "WHERE b.[County ID] = ? AND substr(q.[Date], 1, 10) > ? ORDER BY %3 LIMIT 1")
+                                               .arg(qsoSelect(QStringLiteral("q"), HisCounty), table, clsQSO::PostingOrderSql()));
 
     const QString dateFormat = shortDateFormat();
     m_rowIndex = 0;

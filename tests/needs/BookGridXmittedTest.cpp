@@ -83,6 +83,23 @@ TEST_F(BookGridTest, RanAllStateCountsRunsAfterTheLatestAwardDayOfTheState)
                                                   "      USA Count: 2"));
 }
 
+// The first run after the award is the first by day and time of day, however older logs wrote
+// the time ("9:30:00" comes before "10:00:00") or the date (a time part after the day).
+TEST_F(BookGridTest, RanAllStateTakesTheFirstRunByTimeOfDay)
+{
+    session().commonDb().exec(QStringLiteral("INSERT INTO [Worked all Counties] ([Call ID], [Award ID], [Award Date], [State]) VALUES (?, 300, '2020-05-01', 'DE')"),
+                              {Me});
+    qso({.id = 1, .myCounty = DeSussex, .date = "2020-05-02", .band = "20", .time = "10:00:00"});
+    qso({.id = 2, .myCounty = DeSussex, .date = "2020-05-02 00:00:00", .band = "40", .time = "11:00:00"});
+    qso({.id = 3, .myCounty = DeSussex, .date = "2020-05-02", .band = "15", .time = "9:30:00"});
+    for (qint64 id : {1, 2, 3})
+        entry(QStringLiteral("Xmitted Counties"), DeSussex, id);
+
+    show(QStringLiteral("Xmitted Counties - RAS"), QStringLiteral("DE"));
+    ASSERT_EQ(grid().dataRowCount(), 3);
+    EXPECT_EQ(column(BookGrid::ColQsoId), (QStringList{"", "", "3"}));
+}
+
 TEST_F(BookGridTest, MobileDiamondTransmittedNeedsAHolderClosingARunOfThree)
 {
     // Kent: three on 20 m, the holder's sorted third, then three on 40 m: complete.

@@ -97,6 +97,17 @@ TEST_F(LastCountyTest, ACompletedStateKeepsItsLatestQsoAndItsSentDateThroughLate
     EXPECT_EQ(rows(), (QStringList{"DE:4:", "RI:104:"}));
 }
 
+// The latest QSO of a day is the latest by its time of day, however older logs wrote the time
+// ("9:30:00" comes before "10:00:00") or the date (a time part after the day).
+TEST_F(LastCountyTest, TheLatestQsoOfADayIsTheLatestByTimeOfDay)
+{
+    credit(DeKent, 1, "2020-06-01", "10:00:00");
+    credit(DeNewCastle, 2, "2020-06-01", "9:30:00");
+    credit(DeSussex, 3, "2020-06-01 00:00:00", "08:00:00");
+    open(QStringLiteral("DE"));
+    EXPECT_EQ(rows(), QStringList{"DE:1:"});
+}
+
 TEST_F(LastCountyTest, AChosenStateWithoutCountiesIsToldAfterEveryStateIsRebuilt)
 {
     completeDelaware();
