@@ -109,10 +109,6 @@ public:
         const QString* bandText = &noText();
         const QString* modeText = &noText();
         const QString* dayText = &noText();
-        // Read only for a run over every book: the stored time's bytes, first byte highest, so
-        // that times of at most eight bytes order as the database orders their texts; 0 for a
-        // time of another form.
-        quint64 timeKey = 0;
         // Read only for a run over every book: the second of the day the run orders by.
         qint32 at = 0;
         // Read only for a run over every book: the minute of the day of the stored time as

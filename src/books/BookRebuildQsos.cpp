@@ -424,10 +424,6 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
         markOperations(r, st, ReadOperationHis, ReadOperationMine);
         if (timeRead) {
             r.minute = qint16(at / 60);
-            const auto* time = sqlite3_column_text(h, ReadTime);
-            const int bytes = sqlite3_column_bytes(h, ReadTime);
-            for (int n = 0; n < 8; ++n)
-                r.timeKey = (r.timeKey << 8) | (n < bytes ? time[n] : 0);
         } else {
             const std::optional<int> minute = YlomBooks::MinuteOfDay(st.value(ReadTime).toString());
             r.minute = qint16(minute.value_or(-1));

@@ -55,7 +55,6 @@ public:
     bool wholeNumbers() const { return m_wholeNumbers; }
     // Every QSO's date is "YYYY-MM-DD" and no more, and its time one SQLite reads: the order of
     // day and time is then the order of the stored date and of time() of the stored time.
-    // Each row's timeKey then orders as its stored time.
     bool plainDaysAndTimes() const { return m_plainDaysAndTimes; }
     // The rows carry their minute of the day and YL mark (the shared database has its [YLs]).
     bool ylsRead() const { return m_ylsRead; }
