@@ -54,41 +54,110 @@ std::optional<Pair> FirstPair(QList<Logged> qsos)
     return std::nullopt;
 }
 
+namespace {
+
+// The minute of the day of a time of ASCII digits and colons only ("9:05", "14:02:30", "1402"),
+// read as MinuteOfDay reads it, straight from the stored bytes: -1 for none, -2 for a text of
+// any other shape (MinuteOfDay reads those).
+int digitsMinute(const char* s, int n)
+{
+    int colon = -1;
+    for (int i = 0; i < n; ++i) {
+        if (s[i] == ':') {
+            if (colon < 0)
+                colon = i;
+        } else if (s[i] < '0' || s[i] > '9') {
+            return -2;
+        }
+    }
+    int end = n;
+    int hourEnd = n - 2;
+    int minuteFrom = n - 2;
+    if (colon < 0) {
+        if (n < 3 || n > 4)
+            return -1;
+    } else {
+        hourEnd = colon;
+        minuteFrom = colon + 1;
+        end = minuteFrom;
+        while (end < n && s[end] != ':')
+            ++end;
+    }
+    // A part of many digits is left to MinuteOfDay, so no sum here can overflow.
+    if (hourEnd > 6 || end - minuteFrom > 6)
+        return -2;
+    if (hourEnd == 0 || end == minuteFrom)
+        return -1;
+    int h = 0;
+    for (int i = 0; i < hourEnd; ++i)
+        h = h * 10 + (s[i] - '0');
+    int m = 0;
+    for (int i = minuteFrom; i < end; ++i)
+        m = m * 10 + (s[i] - '0');
+    if (h > 23 || m > 59)
+        return -1;
+    return h * 60 + m;
+}
+
+// A date as its ISO text ("2024-05-01"), as stored dates begin.
+QByteArray isoBytes(const QDate& date)
+{
+    const int y = date.year();
+    if (!date.isValid() || y < 1 || y > 9999)
+        return date.toString(Qt::ISODate).toUtf8();
+    const int m = date.month();
+    const int d = date.day();
+    const char text[10] = {char('0' + y / 1000),     char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10), '-', char('0' + m / 10),
+                           char('0' + m % 10), '-', char('0' + d / 10),      char('0' + d % 10)};
+    return QByteArray(text, 10);
+}
+
+} // namespace
+
 CountyMobiles::CountyMobiles(SqliteDatabase& log, qint64 county)
 {
-    SqliteStatement st = log.prepare(QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], EXISTS (SELECT 1 FROM [YLs] AS y WHERE y.[Call ID] = q.[Call ID]), "
-                                                    "CAST(q.[Date] AS BLOB), %1, %2 FROM [QSO - Master] AS q "
-                                                    "WHERE q.[County ID] = ? AND upper(trim(q.[Operation - His])) = 'M' AND typeof(q.[Date]) = 'text'")
-                                         .arg(QsoText::keySql(QStringLiteral("q.[Band]")), QsoText::keySql(QStringLiteral("q.[Mode]"))));
+    static const QString sql = QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], EXISTS (SELECT 1 FROM [YLs] AS y WHERE y.[Call ID] = q.[Call ID]), "
+                                              "CAST(q.[Date] AS BLOB), %1, %2 FROM [QSO - Master] AS q "
+                                              "WHERE q.[County ID] = ? AND upper(trim(q.[Operation - His])) = 'M' AND typeof(q.[Date]) = 'text'")
+                                   .arg(QsoText::keySql(QStringLiteral("q.[Band]")), QsoText::keySql(QStringLiteral("q.[Mode]")));
+    SqliteStatement st = log.prepare(sql);
     st.bindInteger(1, county);
+    sqlite3_stmt* const h = st.handle();
     auto key = [&](int column) -> std::optional<QString> {
-        if (sqlite3_column_type(st.handle(), column) == SQLITE_NULL)
+        if (sqlite3_column_type(h, column) == SQLITE_NULL)
             return std::nullopt;
         return st.text(column);
     };
     while (st.step()) {
         Row row;
-        row.date = st.value(4).toByteArray();
+        const char* date = static_cast<const char*>(sqlite3_column_blob(h, 4));
+        row.date = QByteArray(date, sqlite3_column_bytes(h, 4));
         row.band = key(5);
         row.mode = key(6);
-        const std::optional<int> minute = MinuteOfDay(st.text(2));
-        row.timed = minute.has_value();
-        row.logged = {st.integer(0), st.text(1).trimmed(), minute.value_or(0), st.integer(3) != 0};
+        const char* time = reinterpret_cast<const char*>(sqlite3_column_text(h, 2));
+        int minute = digitsMinute(time, time ? sqlite3_column_bytes(h, 2) : 0);
+        if (minute == -2)
+            minute = MinuteOfDay(st.text(2)).value_or(-1);
+        row.timed = minute >= 0;
+        row.logged = {st.integer(0), st.text(1).trimmed(), std::max(minute, 0), st.integer(3) != 0};
         m_rows.append(std::move(row));
     }
+    // By date, so a day's rows are found by halves.
+    std::stable_sort(m_rows.begin(), m_rows.end(), [](const Row& a, const Row& b) { return a.date < b.date; });
 }
 
 std::optional<Pair> CountyMobiles::FindPair(const QDate& date, const QString& band, const QString& mode) const
 {
     // The day's stored dates, compared as SQLite compares texts: byte by byte.
-    const QByteArray from = date.toString(Qt::ISODate).toUtf8();
-    const QByteArray to = date.addDays(1).toString(Qt::ISODate).toUtf8();
+    const QByteArray from = isoBytes(date);
+    const QByteArray to = isoBytes(date.addDays(1));
     const QString bandKey = QsoText::key(band);
     const QString modeKey = QsoText::key(mode);
     QList<Logged> qsos;
-    for (const Row& row : m_rows) {
-        if (row.timed && row.date >= from && row.date < to && row.band == bandKey && row.mode == modeKey)
-            qsos.append(row.logged);
+    auto row = std::lower_bound(m_rows.cbegin(), m_rows.cend(), from, [](const Row& r, const QByteArray& d) { return r.date < d; });
+    for (; row != m_rows.cend() && row->date < to; ++row) {
+        if (row->timed && row->band == bandKey && row->mode == modeKey)
+            qsos.append(row->logged);
     }
     return FirstPair(qsos);
 }
