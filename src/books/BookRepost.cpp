@@ -92,13 +92,9 @@ QString marks(qsizetype n)
 
 } // namespace
 
-void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress)
+QList<const Book*> clsBook::repostBooks(int fields)
 {
-    if (changes.isEmpty())
-        return;
     SqliteDatabase& log = db();
-
-    // The books in play: listed, known, with a table, and read by what changed.
     QList<const Book*> books;
     {
         RecordSet listed = log.query(QStringLiteral("SELECT [Book Name] FROM [Book List] WHERE [Book Name] <> ? COLLATE NOCASE AND [Book Name] <> ? COLLATE NOCASE"),
@@ -108,22 +104,33 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
             const Book* b = BookCatalogue::find(name);
             if (!b || !LogTableCache::exists(log, b->table) || books.contains(b))
                 continue;
-            if (readsFields(*b, fields, clsFilter::LogOwnerFilter(m_session, b->name)))
+            // Every book reads a field of no name; the filters are read for the others.
+            if ((fields & OtherField) || readsFields(*b, fields, clsFilter::LogOwnerFilter(m_session, b->name)))
                 books << b;
         }
     }
+    if (fields & OtherField)
+        return books;
     // The USA-PA books go together: one in play brings the others listed.
-    {
-        QSet<QString> units;
-        for (const Book* b : books)
-            units.insert(unitOf(*b));
-        RecordSet listed = log.query(QStringLiteral("SELECT [Book Name] FROM [Book List]"));
-        for (listed.moveFirst(); !listed.eof(); listed.moveNext()) {
-            const Book* b = BookCatalogue::find(listed.text(QStringLiteral("Book Name")));
-            if (b && !books.contains(b) && units.contains(unitOf(*b)) && LogTableCache::exists(log, b->table))
-                books << b;
-        }
+    QSet<QString> units;
+    for (const Book* b : books)
+        units.insert(unitOf(*b));
+    RecordSet listed = log.query(QStringLiteral("SELECT [Book Name] FROM [Book List]"));
+    for (listed.moveFirst(); !listed.eof(); listed.moveNext()) {
+        const Book* b = BookCatalogue::find(listed.text(QStringLiteral("Book Name")));
+        if (b && !books.contains(b) && units.contains(unitOf(*b)) && LogTableCache::exists(log, b->table))
+            books << b;
     }
+    return books;
+}
+
+void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress)
+{
+    if (changes.isEmpty())
+        return;
+    SqliteDatabase& log = db();
+
+    const QList<const Book*> books = repostBooks(fields);
     if (books.isEmpty())
         return;
 
@@ -199,6 +206,15 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
         changedIds.insert(c.qsoId);
         changedBefore.insert(c.qsoId, Moment{c.before.moment, c.qsoId});
     }
+    // The QSO rows stand still while the book rows are taken out: each holder's moment is read
+    // once, however many books of its counties it holds.
+    QHash<qint64, Moment> moments;
+    auto momentAt = [&](qint64 qsoId) {
+        auto known = moments.constFind(qsoId);
+        if (known == moments.constEnd())
+            known = moments.insert(qsoId, momentOf(qsoId));
+        return *known;
+    };
     QHash<qint64, QList<Need>> countyNeeds;
     QHash<qint64, QList<Need>> stationNeeds;
     QSet<qint64> explicitIds;
@@ -238,7 +254,7 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
                 const Moment old = changedBefore.value(holder);
                 if (!earliestFrom || old < *earliestFrom)
                     earliestFrom = old;
-            } else if (momentOf(holder) < from) {
+            } else if (momentAt(holder) < from) {
                 kept << v;
                 continue;
             } else {
@@ -288,7 +304,7 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
                 for (pair.moveFirst(); final && !pair.eof(); pair.moveNext()) {
                     for (const QString& column : {QStringLiteral("QSO ID - 1"), QStringLiteral("QSO ID - 2")}) {
                         const qint64 q = qAbs(pair.number(column));
-                        final = final && q != 0 && !changedIds.contains(q) && momentOf(q).at.left(10) < day;
+                        final = final && q != 0 && !changedIds.contains(q) && momentAt(q).at.left(10) < day;
                     }
                 }
                 if (final)
@@ -306,7 +322,7 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
                     const QVariant holder = log.scalar(QStringLiteral("SELECT abs([QSO ID]) FROM %1 WHERE [County ID] = ? LIMIT 1")
                                                            .arg(SchemaNames::QuoteTableName(QStringLiteral("Book - USA-PA - ") + ownLetter)),
                                                        {id});
-                    if (!holder.isNull() && !changedIds.contains(holder.toLongLong()) && momentOf(holder.toLongLong()) < from)
+                    if (!holder.isNull() && !changedIds.contains(holder.toLongLong()) && momentAt(holder.toLongLong()) < from)
                         continue;
                 }
                 for (const Book* b : u.books) {
@@ -335,7 +351,7 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
                             continue;
                         }
                         if (!changedIds.contains(holder)) {
-                            if (momentOf(holder) < from)
+                            if (momentAt(holder) < from)
                                 continue;
                             log.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(table), {id});
                             forgetRunCounties(b->table);

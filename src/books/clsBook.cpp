@@ -1760,7 +1760,7 @@ void clsBook::EntriesOf(qint64 qsoId, QList<qint64>& counties, bool& station)
     station = station || found.station;
 }
 
-QHash<qint64, QsoBookPosting::Entries> clsBook::EntriesOfEach(const QList<qint64>& qsoIds)
+QHash<qint64, QsoBookPosting::Entries> clsBook::EntriesOfEach(const QList<qint64>& qsoIds, int fields)
 {
     QHash<qint64, Entries> each;
     if (qsoIds.isEmpty())
@@ -1783,12 +1783,8 @@ QHash<qint64, QsoBookPosting::Entries> clsBook::EntriesOfEach(const QList<qint64
         if (!counties.contains(county))
             counties << county;
     };
-    RecordSet books = db().query(QStringLiteral("SELECT [Book Name] FROM [Book List] WHERE [Book Name] <> ? COLLATE NOCASE AND [Book Name] <> ? COLLATE NOCASE"),
-                                 {BookCatalogue::Special, BookCatalogue::NetControlTime});
-    for (books.moveFirst(); !books.eof(); books.moveNext()) {
-        const Book* b = BookCatalogue::find(books.text(QStringLiteral("Book Name")));
-        if (!b || !LogTableCache::exists(db(), b->table))
-            continue;
+    // Only the books the change can touch: where the QSO stands in the others leads nowhere.
+    for (const Book* b : repostBooks(fields)) {
         const QString table = SchemaNames::QuoteTableName(b->table);
         if (b->kind == Kind::CallKeyed) {
             SqliteStatement st = db().prepare(QStringLiteral("SELECT DISTINCT abs([QSO ID]) FROM %1 WHERE [QSO ID] IN (SELECT value FROM json_each(?))").arg(table));

@@ -127,7 +127,7 @@ public:
     void DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progress) override;
     void ClearCounties(const QList<qint64>& counties, const QList<qint64>& callIds) override;
     void EntriesOf(qint64 qsoId, QList<qint64>& counties, bool& station) override;
-    QHash<qint64, Entries> EntriesOfEach(const QList<qint64>& qsoIds) override;
+    QHash<qint64, Entries> EntriesOfEach(const QList<qint64>& qsoIds, int fields = AnyField) override;
     QList<SavedRow> RowsOf(const QList<qint64>& counties, const QList<qint64>& callIds) override;
     void PutBackRows(const QList<qint64>& counties, const QList<qint64>& callIds, const QList<SavedRow>& rows) override;
     void RepostChanged(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress) override;
@@ -295,6 +295,10 @@ private:
     // single-slot row that is gone or missing, a multi-slot row with an empty slot).
     bool trimFrom(const BookCatalogue::Book& book, qint64 key, const QString& fromAt, qint64 fromQsoId);
     RepostMoment momentOf(qint64 qsoId);
+    // The books a change of the fields can touch: listed (but Special and Net Control Time),
+    // known, with a table, read by the fields or by their filter, with the books that go
+    // together with one of them.
+    QList<const BookCatalogue::Book*> repostBooks(int fields);
     // The USA-PA book my self credit goes to without the A arbitration; empty when it does not.
     QString ownUsaPaLetter();
     // While set, a posting offers the QSO to these books only (a repost after a change), each

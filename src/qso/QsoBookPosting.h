@@ -39,16 +39,19 @@ public:
     // stations, so that posting again every QSO that touches them, in date order, makes those
     // rows as posting the log as it now stands gives them.
     virtual void ClearCounties(const QList<qint64>& /*counties*/, const QList<qint64>& /*callIds*/) {}
+    // The fields a change wrote, for the books it can touch (AnyField: every book).
+    enum ChangedField { BandField = 1, ModeField = 2, QrpField = 4, BigRigField = 8, OtherField = 16, AnyField = OtherField };
     // The counties where the QSO holds a book entry (either sign), and whether it holds one in a
     // station-keyed book.
     virtual void EntriesOf(qint64 /*qsoId*/, QList<qint64>& /*counties*/, bool& /*station*/) {}
-    // The same for many QSOs at once, by QSO ID (a QSO with no entries may be left out).
+    // The same for many QSOs at once, by QSO ID (a QSO with no entries may be left out). Given
+    // the fields a change writes (ChangedField), the books it cannot touch may be left unread.
     struct Entries
     {
         QList<qint64> counties;
         bool station = false;
     };
-    virtual QHash<qint64, Entries> EntriesOfEach(const QList<qint64>& qsoIds)
+    virtual QHash<qint64, Entries> EntriesOfEach(const QList<qint64>& qsoIds, int /*fields*/ = AnyField)
     {
         QHash<qint64, Entries> each;
         for (qint64 id : qsoIds) {
@@ -88,8 +91,6 @@ public:
         QsoState after;
         QList<qint64> entryCounties; // where it held book entries before the change
     };
-    // The fields a change wrote, for the books it can touch.
-    enum ChangedField { BandField = 1, ModeField = 2, QrpField = 4, BigRigField = 8, OtherField = 16 };
     // After the QSOs were changed, every book row the changes can touch is made as posting the
     // log as it now stands from the start gives it: the books the fields written can touch, the
     // counties and stations of the QSOs before and after, from the earliest moment a change

@@ -101,7 +101,7 @@ bool LogQsoEditor::changeTogether(const QList<qint64>& qsoIds, const LogQsoEdit&
     Transaction all(db);
     QList<QsoBookPosting::ChangedQso> changed;
     // No book row changes before the repost: where each QSO's entries are is read at once.
-    const QHash<qint64, QsoBookPosting::Entries> entries = books.EntriesOfEach(qsoIds);
+    const QHash<qint64, QsoBookPosting::Entries> entries = books.EntriesOfEach(qsoIds, fieldsOf(edit));
     const QsoBookPosting::Entries none;
     const int total = int(qsoIds.size());
     for (int i = 0; i < total; ++i) {
