@@ -336,6 +336,7 @@ private:
         QString key;
         QHash<QString, QHash<qint64, qint64>> books; // letter -> county -> QSO ID, negated for self credit
         QHash<QString, int> created;
+        QSet<QString> notOffered; // letters of prefix books the list leaves out, written by the others' arbitration alone
     };
     const PrefixWalk& walkPrefixBooks(const SelectedQsos& rows);
     void RefreshUSAPASlot(const QString& letter);

@@ -325,9 +325,15 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
                     if (!holder.isNull() && !changedIds.contains(holder.toLongLong()) && momentAt(holder.toLongLong()) < from)
                         continue;
                 }
+                QSet<QString> cleared;
                 for (const Book* b : u.books) {
-                    log.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(SchemaNames::QuoteTableName(b->table)), {id});
-                    forgetRunCounties(b->table);
+                    for (const QString& table : tablesTakenWith(*b)) {
+                        if (cleared.contains(table.toLower()))
+                            continue;
+                        cleared.insert(table.toLower());
+                        log.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(SchemaNames::QuoteTableName(table)), {id});
+                        forgetRunCounties(table);
+                    }
                     need(station, id, {b, Moment{}, false, {}});
                 }
                 continue;

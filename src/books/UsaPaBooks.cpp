@@ -4,6 +4,7 @@
 #include "books/UsaPaBooks.h"
 #include "books/BookDates.h"
 #include "books/BookFilterRules.h"
+#include "books/BookLists.h"
 #include "books/BookRebuild.h"
 #include "books/BookRebuildQsos.h"
 #include "books/LogTableCache.h"
@@ -92,6 +93,17 @@ int SlotOf(const QString& letter)
 {
     const QString l = PrefixLetter(letter);
     return l.isEmpty() ? 0 : int(Letters.indexOf(l)) + 1;
+}
+
+QStringList Tables(SqliteDatabase& log)
+{
+    QStringList tables;
+    for (const QString& table : {PrefixTable(QStringLiteral("A")), PrefixTable(QStringLiteral("K")), PrefixTable(QStringLiteral("N")),
+                                 PrefixTable(QStringLiteral("W")), Combined}) {
+        if (LogTableCache::exists(log, table))
+            tables << table;
+    }
+    return tables;
 }
 
 void PostSlot(SqliteDatabase& log, const QString& letter, qint64 county, qint64 value, const Lines& lines)
@@ -411,16 +423,30 @@ void BookRebuild::RecreateUSAPAPrefix()
     m_created += walk.created.value(l);
     m_progress->setCount(QString::number(m_created));
 
-    SqliteStatement insert = log.prepare(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID]) VALUES (?, ?)").arg(quoted(l)));
-    const QHash<qint64, qint64> book = walk.books.value(l);
-    QList<qint64> counties = book.keys();
-    std::sort(counties.begin(), counties.end());
-    for (const qint64 county : counties)
-        insert.execute({county, book.value(county)});
-    // The combined book follows every prefix book. In a run only this book's table changed, and
-    // the run makes the combined book again after the prefix books: its own slot is enough.
+    auto write = [&](const QString& letter) {
+        SqliteStatement insert = log.prepare(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID]) VALUES (?, ?)").arg(quoted(letter)));
+        const QHash<qint64, qint64> book = walk.books.value(letter);
+        QList<qint64> counties = book.keys();
+        std::sort(counties.begin(), counties.end());
+        for (const qint64 county : counties)
+            insert.execute({county, book.value(county)});
+    };
+    write(l);
+    // A prefix book the list leaves out holds what the listed books' arbitration wrote into it,
+    // which posting goes on reading: it is made with them.
+    QStringList written{l};
+    for (const QString& x : {QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")}) {
+        if (x != l && walk.notOffered.contains(x)) {
+            log.exec(QStringLiteral("DELETE FROM %1").arg(quoted(x)));
+            write(x);
+            written << x;
+        }
+    }
+    // The combined book follows every prefix book. In a run only these books' tables changed,
+    // and the run makes the combined book again after the prefix books: their slots are enough.
     if (m_running) {
-        RefreshUSAPASlot(l);
+        for (const QString& x : written)
+            RefreshUSAPASlot(x);
         return;
     }
     for (const QString& x : {QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")})
@@ -433,16 +459,28 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const SelectedQsos& 
     // The four prefix books take part in one another's A arbitration: they are walked together,
     // every QSO offered in date order to each book as posting offers it. The walk gives all four
     // books, so a run walks once for as long as the books' filters and my call stay the same.
+    // Posting offers a QSO to the listed prefix books alone; the arbitration of a listed book
+    // still writes the others the log has (the A book above all), listed or not.
     const QStringList letters{QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")};
     const QString own = m_session.currentCall();
+    const std::shared_ptr<colBooks> listed = BookLists::GetAllBooks(m_session);
+    const QString rebuilt = UsaPaBooks::PrefixLetter(m_book ? m_book->detail : QString());
     QSet<QString> present;
+    QSet<QString> offered;
     QHash<QString, clsFilter> filters;
     QString key = own;
     for (const QString& x : letters) {
         if (!LogTableCache::exists(log, UsaPaBooks::PrefixTable(x)))
             continue;
         present.insert(x);
-        const clsFilter filter = clsFilter::LogOwnerFilter(m_session, QStringLiteral("USA-PA - ") + x);
+        const QString name = QStringLiteral("USA-PA - ") + x;
+        // The book being made is offered the QSOs even when the list leaves it out.
+        if (!listed->contains(name) && x != rebuilt) {
+            key += QLatin1Char('\n') + x + QStringLiteral("\nnot offered");
+            continue;
+        }
+        offered.insert(x);
+        const clsFilter filter = clsFilter::LogOwnerFilter(m_session, name);
         filters.insert(x, filter);
         key += QLatin1Char('\n') + x + QLatin1Char('\n') + filter.Band().trimmed() + QLatin1Char('\n') + filter.Mode();
     }
@@ -564,7 +602,7 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const SelectedQsos& 
     };
     QList<Walked> walked;
     for (const QString& x : letters) {
-        if (present.contains(x))
+        if (offered.contains(x))
             walked.append({x, slot(x), UsaPaBooks::OwnCallCounts(x, own)});
     }
     // A log has few bands and modes, each text shared by the rows that hold it: each pair is put
@@ -598,10 +636,11 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const SelectedQsos& 
         }
         step(i + 1, int(rows.size()));
     }
-    for (const Walked& w : walked) {
-        walk.books.insert(w.letter, books[size_t(w.slot)]);
-        walk.created.insert(w.letter, created[size_t(w.slot)]);
+    for (const QString& x : present) {
+        walk.books.insert(x, books[size_t(slot(x))]);
+        walk.created.insert(x, created[size_t(slot(x))]);
     }
+    walk.notOffered = present - offered;
     m_prefixWalk = std::move(walk);
     return *m_prefixWalk;
 }

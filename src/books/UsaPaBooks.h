@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QVariant>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -19,6 +20,11 @@ QString PrefixLetter(const QString& text);
 QString PrefixTable(const QString& letter);
 // 1 to 4 for A, K, N, W; 0 otherwise.
 int SlotOf(const QString& letter);
+// Every table a prefix book's posting can write, whichever prefix books are listed: the A
+// arbitration writes the A book, moves an A entry to the book of its call's prefix and takes a
+// QSO out of the K, N and W books, and each entry is mirrored into the combined book. What takes
+// a QSO or a county out of a prefix book takes it out of all of these (those the log has).
+QStringList Tables(SqliteDatabase& log);
 
 // One QSO offered to the prefix books.
 struct Offer

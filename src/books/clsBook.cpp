@@ -1730,6 +1730,7 @@ void clsBook::ClearCounties(const QList<qint64>& countiesGiven, const QList<qint
     Transaction tx(db());
     RecordSet books = db().query(QStringLiteral("SELECT [Book Name] FROM [Book List] WHERE [Book Name] <> ? COLLATE NOCASE AND [Book Name] <> ? COLLATE NOCASE"),
                                  {BookCatalogue::Special, BookCatalogue::NetControlTime});
+    QSet<QString> cleared;
     for (books.moveFirst(); !books.eof(); books.moveNext()) {
         const Book* b = BookCatalogue::find(books.text(QStringLiteral("Book Name")));
         if (!b || !LogTableCache::exists(db(), b->table))
@@ -1738,10 +1739,15 @@ void clsBook::ClearCounties(const QList<qint64>& countiesGiven, const QList<qint
         const QList<qint64>& keys = byStation ? callIds : counties;
         if (keys.isEmpty())
             continue;
-        db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
-                      .arg(SchemaNames::QuoteTableName(b->table), byStation ? QStringLiteral("[Call ID]") : QStringLiteral("[County ID]"), marks(keys)),
-                  values(keys));
-        forgetRunCounties(b->table);
+        for (const QString& table : tablesTakenWith(*b)) {
+            if (!cleared.contains(table.toLower())) {
+                cleared.insert(table.toLower());
+                db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
+                              .arg(SchemaNames::QuoteTableName(table), byStation ? QStringLiteral("[Call ID]") : QStringLiteral("[County ID]"), marks(keys)),
+                          values(keys));
+                forgetRunCounties(table);
+            }
+        }
         if (b->rule == Rule::CallBook)
             UpdatePolarisGeminiOpen(b->name);
     }
@@ -1911,9 +1917,17 @@ void clsBook::RemoveFromBook(const QString& book)
     case Kind::SingleSlot:
     case Kind::CallKeyed:
     case Kind::TransmittedCounty:
-        removeCountyEntry(b->table);
-        if (b->rule == Rule::UsaPaPrefix)
+        if (b->rule == Rule::UsaPaPrefix) {
+            // The QSO may be in any prefix book the arbitration wrote, listed or not.
+            for (const QString& table : tablesTakenWith(*b)) {
+                const Book* prefixBook = BookCatalogue::find(table);
+                if (prefixBook && prefixBook->rule == Rule::UsaPaPrefix)
+                    removeCountyEntry(table);
+            }
             RemoveUSAPAEntry();
+        } else {
+            removeCountyEntry(b->table);
+        }
         if (b->rule == Rule::CallBook)
             UpdatePolarisGeminiOpen(b->name);
         break;
@@ -1924,6 +1938,13 @@ void clsBook::RemoveFromBook(const QString& book)
         removeSeriesEntry(*b);
         break;
     }
+}
+
+QStringList clsBook::tablesTakenWith(const Book& book)
+{
+    if (book.rule == Rule::UsaPaPrefix || book.rule == Rule::UsaPa)
+        return UsaPaBooks::Tables(db());
+    return {book.table};
 }
 
 void clsBook::removeCountyEntry(const QString& table)

@@ -312,6 +312,9 @@ private:
     bool repostReaches(qint64 county) const;
     void needsChanged();
     void removeCountyEntry(const QString& table);
+    // The book's table and the tables its posting writes beside it (the USA-PA books write one
+    // another's): what takes a county out of the book takes it out of all of them.
+    QStringList tablesTakenWith(const BookCatalogue::Book& book);
     void removeFromSlots(const BookCatalogue::Book& book, const QString& table);
     void removeSeriesEntry(const BookCatalogue::Book& book);
     bool isMyOperationMobileInCounty();

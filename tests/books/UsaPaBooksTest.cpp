@@ -201,6 +201,24 @@ TEST_F(UsaPaBooksTest, FourEmptyPrefixBooksKeepTheCombinedBook)
     EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - USA-PA]")).toInt(), 1);
 }
 
+// The K book alone listed: posting offers no QSO to the A book, whose table holds only what the K
+// book's arbitration wrote. Recalculate of K does the same and makes that table again, an A call
+// an earlier list left there gone, so the K book's later postings read what posting K alone gives.
+TEST_F(UsaPaBooksTest, TheKBookAloneListedMakesTheABookAsItsPostingLeavesIt)
+{
+    const qint64 a = storeCall("AA1AA", "09:00");
+    const qint64 x = storeCall("KX5AB", "10:00");
+    const qint64 k = storeCall("K6ABC", "11:00");
+    log().exec(QStringLiteral("INSERT INTO [Book - USA-PA - A] ([County ID], [QSO ID]) VALUES (?, ?)"), {Ids::VaFairfax, a});
+    log().exec(QStringLiteral("DELETE FROM [Book List]"));
+    useBooks({QStringLiteral("USA-PA - K")});
+    ASSERT_TRUE(rebuild.RecreateBook(QStringLiteral("USA-PA - K")));
+    EXPECT_EQ(entry("A"), x);
+    EXPECT_EQ(entry("K"), k);
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - USA-PA - A]")).toInt(), 1);
+    EXPECT_EQ(combined(Ids::VaFairfax), (QList<qint64>{x, k, 0, 0}));
+}
+
 // Cancel pressed as the run reaches the combined book: the prefix books the run made stay, and
 // the combined book follows each of them, a stale row of theirs gone.
 TEST_F(UsaPaBooksTest, ARunCancelledBeforeTheCombinedBookLeavesItFollowingThePrefixBooks)

@@ -180,6 +180,27 @@ protected:
             EXPECT_EQ(it.value(), b.value(it.key())) << what << ", book \"" << it.key().toStdString() << "\"";
     }
 
+    // A deleted QSO is in no book table the log has, listed or not (a book's posting can write
+    // the table of a book the list leaves out).
+    void expectNowhere(qint64 qsoId)
+    {
+        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+            if (!db().tableExists(b.table))
+                continue;
+            QStringList columns;
+            if (b.kind == BookCatalogue::Kind::MultiSlot) {
+                for (int n = 1; n <= b.slotCount; ++n)
+                    columns << SchemaNames::QuoteColumnName(b.slotColumn(n));
+            } else {
+                columns << QStringLiteral("[QSO ID]");
+            }
+            for (const QString& column : columns) {
+                EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE abs(%2) = ?").arg(SchemaNames::QuoteTableName(b.table), column), {qsoId}).toLongLong(), 0)
+                    << "the deleted QSO is still in \"" << b.table.toStdString() << "\"";
+            }
+        }
+    }
+
     QMap<QString, QStringList> recalculated(const QStringList& books)
     {
         BookRebuild rebuild(session());
@@ -229,6 +250,7 @@ TEST_P(StoredValuesBooksTest, PostingEditsAndRecalculateGiveTheSameBooks)
         ASSERT_TRUE(editor.ChangeQSOs({ids.last()}, edit).ok());
     } else {
         ASSERT_TRUE(editor.DeleteQSOs({ids.first()}).ok());
+        expectNowhere(ids.first());
     }
     const auto edited = snapshot(c.books);
     expectSame(edited, recalculated(c.books), "the change against Recalculate");
@@ -347,9 +369,6 @@ INSTANTIATE_TEST_SUITE_P(
 // dates and times of older logs sort one way as texts and another as days and times of day.
 const QStringList FirstQsoBooks{QStringLiteral("5 Band"), QStringLiteral("5 Mode"), QStringLiteral("YL/OM"), QStringLiteral("Native American Counties"),
                                 QStringLiteral("20 Meters"), QStringLiteral("Mobile To Mobile"), QStringLiteral("USA-PA - K"), QStringLiteral("USA - No Star")};
-const QStringList FirstQsoBooksButUsaPa{QStringLiteral("5 Band"),    QStringLiteral("5 Mode"),           QStringLiteral("YL/OM"),
-                                        QStringLiteral("Native American Counties"), QStringLiteral("20 Meters"), QStringLiteral("Mobile To Mobile"),
-                                        QStringLiteral("USA - No Star")};
 
 INSTANTIATE_TEST_SUITE_P(
     Times, StoredValuesBooksTest,
@@ -365,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"2020-05-01", "10:03:00", "40", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
              Change::TimeOfFirst},
         Case{"OneDigitHourAfterADelete",
-             FirstQsoBooksButUsaPa,
+             FirstQsoBooks,
              {{"2020-05-01", "8:00:00", "20", "RTTY", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
               {"2020-05-01", "10:00:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
               {"2020-05-01", "9:05:00", "20", "CW", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine}},
@@ -391,4 +410,33 @@ INSTANTIATE_TEST_SUITE_P(
               {"2020-05-01T00:00:00", "09:00:00", "20", "RTTY", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
               {"2020-05-01 ", "09:30:00", "20", "FM", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine}},
              Change::TimeOfFirst}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The USA-PA books take part in one another's A arbitration: a call with an X goes to the A book
+// whichever prefix book it was offered to, and an A entry can move to the book of its prefix.
+INSTANTIATE_TEST_SUITE_P(
+    UsaPa, StoredValuesBooksTest,
+    ::testing::Values(
+        // The K book alone listed: the X call's QSO goes to the A book; once it is deleted the
+        // next X call takes its place there, not in K.
+        Case{"UsaPaKAloneAfterADelete",
+             {QStringLiteral("USA-PA - K")},
+             {{"2020-05-01", "10:00:00", "20", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-02", "10:00:00", "20", "SSB", "M", "F", 0, "KX9ZZ", County, Mine},
+              {"2020-05-03", "10:00:00", "20", "SSB", "M", "F", 0, "K9ZZZ", County, Mine}},
+             Change::DeleteFirst},
+        // An A call before the X call: the K book alone listed never offers it to the A book.
+        Case{"UsaPaKAloneBesideAnACall",
+             {QStringLiteral("USA-PA - K")},
+             {{"2020-05-01", "10:00:00", "20", "SSB", "M", "F", 0, "AA1AA", County, Mine},
+              {"2020-05-02", "10:00:00", "20", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::TimeOfFirst},
+        Case{"UsaPaAllAfterADelete",
+             {QStringLiteral("USA-PA - A"), QStringLiteral("USA-PA - K"), QStringLiteral("USA-PA - N"), QStringLiteral("USA-PA - W"),
+              QStringLiteral("USA-PA")},
+             {{"2020-05-01", "10:00:00", "20", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-02", "10:00:00", "20", "SSB", "M", "F", 0, "KX9ZZ", County, Mine},
+              {"2020-05-03", "10:00:00", "20", "SSB", "M", "F", 0, "AA1AA", County, Mine},
+              {"2020-05-04", "10:00:00", "20", "SSB", "M", "F", 0, "K9ZZZ", County, Mine}},
+             Change::DeleteFirst}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
