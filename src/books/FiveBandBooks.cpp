@@ -78,6 +78,84 @@ QString slotColumn(const char* prefix, int n)
     return QStringLiteral("[%1%2]").arg(QLatin1String(prefix)).arg(n);
 }
 
+// The 5 Mode book a rebuild makes in memory: per county 1 to 4000 the QSO and mode of each
+// filled slot, the modes as numbers. A county is put each mode to the slot rule once: after
+// that the mode holds a slot or was turned down, and stays so, as slots are only ever filled.
+class FiveModeSlots
+{
+public:
+    FiveModeSlots()
+        : m_counties(4000)
+    {
+    }
+    // The number of a trimmed mode text: equal texts share one.
+    int modeNumber(const QString& mode)
+    {
+        auto it = m_numbers.constFind(mode);
+        if (it == m_numbers.constEnd()) {
+            it = m_numbers.insert(mode, int(m_modes.size()));
+            m_modes.push_back(mode);
+        }
+        return *it;
+    }
+    void post(qint64 county, qint64 qsoId, int mode)
+    {
+        if (county < 1 || county > 4000)
+            return;
+        County& c = m_counties[size_t(county - 1)];
+        if (c.filled >= 5 || c.asked(mode))
+            return;
+        QList<std::optional<QString>> cells;
+        for (int n = 0; n < 5; ++n)
+            cells << (n < c.filled ? std::optional<QString>(m_modes[size_t(c.modes[size_t(n)])]) : std::nullopt);
+        if (FiveBandBooks::FreeModeSlot(cells, m_modes[size_t(mode)]) == 0)
+            return;
+        c.qsoIds[size_t(c.filled)] = qsoId;
+        c.modes[size_t(c.filled)] = mode;
+        ++c.filled;
+        ++m_count;
+    }
+    int count() const { return m_count; }
+    // Each county with a filled slot, in County ID order.
+    template <typename Write>
+    void write(Write write) const
+    {
+        for (size_t i = 0; i < m_counties.size(); ++i) {
+            if (m_counties[i].filled > 0)
+                write(qint64(i + 1), m_counties[i].qsoIds, m_counties[i].filled);
+        }
+    }
+
+private:
+    struct County
+    {
+        std::array<qint64, 5> qsoIds{};
+        std::array<int, 5> modes{};
+        int filled = 0;
+        quint64 askedFirst = 0;  // modes 0 to 63
+        std::vector<int> askedMore; // any beyond
+
+        // Whether the mode was put to the county before; it counts as put from now on.
+        bool asked(int mode)
+        {
+            if (mode < 64) {
+                const quint64 bit = quint64(1) << mode;
+                const bool was = (askedFirst & bit) != 0;
+                askedFirst |= bit;
+                return was;
+            }
+            if (std::find(askedMore.begin(), askedMore.end(), mode) != askedMore.end())
+                return true;
+            askedMore.push_back(mode);
+            return false;
+        }
+    };
+    std::vector<County> m_counties;
+    std::vector<QString> m_modes;
+    QHash<QString, int> m_numbers;
+    int m_count = 0;
+};
+
 } // namespace
 
 // --- Posting ---
@@ -288,15 +366,22 @@ void BookRebuild::Recreate5Mode()
     // The posting's rule, QSO by QSO in date order: his county, and my county when either side
     // was mobile, each takes the QSO's mode in its next free slot unless a filled slot's mode
     // already holds it.
-    struct Row
-    {
-        qint64 qsoId;
-        qint64 his;
-        qint64 mine;
-        QString mode;
-        bool eitherMobile;
+    FiveModeSlots book;
+    int rowCount = 0;
+    int hisCount = 0;
+    int done = 0;
+    auto progress = [&] {
+        if (++done % 1000 == 0 || done == rowCount) {
+            m_progress->setProgressValue(done);
+            m_progress->setCount(QString::number(book.count()));
+            m_progress->yieldIfDue();
+        }
     };
-    QList<Row> rows;
+    auto started = [&] {
+        m_log->addLine(QStringLiteral("Total Records: ") + QString::number(hisCount));
+        m_progress->setProgressMax(rowCount);
+        m_progress->setTaskCaption(QStringLiteral("Processing Record: "));
+    };
     // A run takes the rows from the log it has read, whose order is that of the stored date and
     // time when every date is a plain day; otherwise the database sorts them.
     if (m_running && !m_qsos)
@@ -304,16 +389,43 @@ void BookRebuild::Recreate5Mode()
     if (m_running && m_qsos->plainDaysAndTimes() && m_qsos->wholeNumbers()) {
         const std::function<bool(const LoggedQso&)> passes = bookFilterTest();
         const SelectedQsos all = m_qsos->all();
-        rows.reserve(all.size());
+        auto offered = [&](const LoggedQso& q) {
+            return ((q.his >= 1 && q.his <= 4000) || (q.mine >= 1 && q.mine <= 4000)) && (!passes || passes(q));
+        };
+        // Counted first, as the panel and the list show the total before the posting; each
+        // mode text of the log is given its number once.
+        QHash<const QString*, int> modeOfText;
         for (qsizetype i = 0; i < all.size(); ++i) {
             const LoggedQso& q = all[i];
-            if ((q.his >= 1 && q.his <= 4000) || (q.mine >= 1 && q.mine <= 4000)) {
-                if (!passes || passes(q))
-                    rows.append({q.qsoId, q.his, q.mine, q.mode().trimmed(), q.hisMobile || q.mobileMine});
-            }
+            if (!offered(q))
+                continue;
+            ++rowCount;
+            hisCount += (q.his >= 1 && q.his <= 4000) ? 1 : 0;
+            if (!modeOfText.contains(q.modeText))
+                modeOfText.insert(q.modeText, book.modeNumber(q.mode().trimmed()));
+        }
+        started();
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            const LoggedQso& q = all[i];
+            if (!offered(q))
+                continue;
+            const int mode = modeOfText.value(q.modeText);
+            book.post(q.his, q.qsoId, mode);
+            if (q.hisMobile || q.mobileMine)
+                book.post(q.mine, q.qsoId, mode);
+            progress();
         }
     } else {
         // Posting offers a QSO to the book only through the book's filter.
+        struct Row
+        {
+            qint64 qsoId;
+            qint64 his;
+            qint64 mine;
+            int mode;
+            bool eitherMobile;
+        };
+        std::vector<Row> rows;
         const SqlCondition filter = bookFilter();
         SqliteStatement st = db().prepare(
             QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[County ID - Mine], q.[Mode], "
@@ -322,68 +434,33 @@ void BookRebuild::Recreate5Mode()
             + QStringLiteral("(q.[County ID] BETWEEN 1 AND 4000 OR q.[County ID - Mine] BETWEEN 1 AND 4000) "
                              "ORDER BY ") + clsQSO::PostingOrderSql());
         st.bindAll(filter.values);
-        while (st.step())
-            rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toLongLong(), st.value(3).toString().trimmed(),
-                         st.value(4).toLongLong() != 0});
-    }
-    int hisCount = 0;
-    for (const Row& r : rows)
-        hisCount += (r.his >= 1 && r.his <= 4000) ? 1 : 0;
-    m_log->addLine(QStringLiteral("Total Records: ") + QString::number(hisCount));
-    m_progress->setProgressMax(int(rows.size()));
-    m_progress->setTaskCaption(QStringLiteral("Processing Record: "));
-
-    // The book in memory: per county the QSO and mode of each filled slot.
-    struct Slot
-    {
-        qint64 qsoId;
-        QString mode;
-    };
-    QHash<qint64, QList<Slot>> book;
-    // A mode a county's slots turned down stays turned down, as slots are only ever filled: it
-    // is not put to the rule again for that county.
-    QHash<qint64, QList<QString>> refused;
-    int count = 0;
-    auto post = [&](qint64 county, const Row& r) {
-        if (county < 1 || county > 4000)
-            return;
-        QList<Slot>& cells = book[county];
-        if (cells.size() >= 5)
-            return;
-        QList<QString>& turnedDown = refused[county];
-        if (turnedDown.contains(r.mode))
-            return;
-        QList<std::optional<QString>> modesOf;
-        for (int n = 0; n < 5; ++n)
-            modesOf << (n < cells.size() ? std::optional<QString>(cells[n].mode) : std::nullopt);
-        if (FiveBandBooks::FreeModeSlot(modesOf, r.mode) == 0) {
-            turnedDown.append(r.mode);
-            return;
+        while (st.step()) {
+            const qint64 his = st.value(1).toLongLong();
+            rows.push_back({st.value(0).toLongLong(), his, st.value(2).toLongLong(), book.modeNumber(st.value(3).toString().trimmed()),
+                            st.value(4).toLongLong() != 0});
+            hisCount += (his >= 1 && his <= 4000) ? 1 : 0;
         }
-        cells.append({r.qsoId, r.mode});
-        ++count;
-    };
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const Row& r = rows[i];
-        post(r.his, r);
-        if (r.eitherMobile)
-            post(r.mine, r);
-        if ((i + 1) % 1000 == 0 || i + 1 == rows.size()) {
-            m_progress->setProgressValue(int(i + 1));
-            m_progress->setCount(QString::number(count));
-            m_progress->yieldIfDue();
+        rowCount = int(rows.size());
+        started();
+        for (const Row& r : rows) {
+            book.post(r.his, r.qsoId, r.mode);
+            if (r.eitherMobile)
+                book.post(r.mine, r.qsoId, r.mode);
+            progress();
         }
     }
 
     SqliteStatement insert = db().prepare(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID - Mode 1], [QSO ID - Mode 2], [QSO ID - Mode 3], "
                                                          "[QSO ID - Mode 4], [QSO ID - Mode 5]) VALUES (?, ?, ?, ?, ?, ?)")
                                               .arg(FiveModeTable));
-    for (auto it = book.cbegin(); it != book.cend(); ++it) {
-        if (it->isEmpty())
-            continue;
-        QVariantList v{it.key()};
-        for (int n = 0; n < 5; ++n)
-            v << (n < it->size() ? QVariant(it->at(n).qsoId) : QVariant());
-        insert.execute(v);
-    }
+    book.write([&](qint64 county, const std::array<qint64, 5>& qsoIds, int filled) {
+        insert.bindInteger(1, county);
+        for (int n = 0; n < 5; ++n) {
+            if (n < filled)
+                insert.bindInteger(n + 2, qsoIds[size_t(n)]);
+            else
+                insert.bindNull(n + 2);
+        }
+        insert.run();
+    });
 }
