@@ -152,18 +152,22 @@ public:
     {
     }
 
-    // The day (nullopt for Null) and the second of the day of the row's date and time columns.
-    // True when the date was "YYYY-MM-DD" and no more and the time one worked out here.
-    // timeRead tells whether the time was one worked out here.
-    bool read(sqlite3_stmt* row, int dateColumn, int timeColumn, std::optional<qint64>& day, qint64& at, bool& timeRead)
+    // The day (nullopt for Null) and the second of the day of the row's date and time columns,
+    // and the first ten characters of its date as substr() gives them. True when the date was
+    // "YYYY-MM-DD" and no more and the time one worked out here. timeRead tells whether the
+    // time was one worked out here.
+    bool read(sqlite3_stmt* row, int dateColumn, int timeColumn, BookRebuildQsos::TextPool& texts, std::optional<qint64>& day, qint64& at,
+              bool& timeRead, const QString*& dayText)
     {
-        const std::optional<qint64> quickDay = dayOf(row, dateColumn);
-        const std::optional<qint64> quickAt = secondOf(row, timeColumn);
+        const Cell date = cellOf(row, dateColumn);
+        const std::optional<qint64> quickDay = dayOf(date);
+        const std::optional<qint64> quickAt = secondOf(cellOf(row, timeColumn));
         timeRead = quickAt.has_value();
+        dayText = quickDayText(date, texts);
         if (quickDay && quickAt) {
             day = quickDay;
             at = *quickAt;
-            return sqlite3_column_bytes(row, dateColumn) == 10;
+            return date.bytes == 10;
         }
         sqlite3_stmt* ask = m_ask.handle();
         sqlite3_bind_value(ask, 1, sqlite3_column_value(row, dateColumn));
@@ -172,43 +176,55 @@ public:
             throw std::runtime_error("The day and time of a QSO could not be read");
         day = sqlite3_column_type(ask, 0) == SQLITE_NULL ? std::nullopt : std::optional<qint64>(sqlite3_column_int64(ask, 0));
         at = sqlite3_column_int64(ask, 1);
+        if (!dayText)
+            dayText = askedDayText(ask, texts);
         m_ask.reset();
         return false;
     }
 
-    // The first ten characters of the row's date, as substr() gives them; the day before is
-    // kept, as rows of one day often follow one another.
-    const QString* dayText(sqlite3_stmt* row, int dateColumn, BookRebuildQsos::TextPool& texts)
-    {
-        const int type = sqlite3_column_type(row, dateColumn);
-        if (type == SQLITE_NULL)
-            return &BookRebuild::LoggedQso::noText();
-        if (type == SQLITE_TEXT) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, dateColumn));
-            const int bytes = std::min(sqlite3_column_bytes(row, dateColumn), 10);
-            if (std::all_of(text, text + bytes, [](char c) { return quint8(c) < 0x80; })) {
-                if (m_lastDay && bytes == m_lastBytes && std::memcmp(text, m_last, size_t(bytes)) == 0)
-                    return m_lastDay;
-                std::memcpy(m_last, text, size_t(bytes));
-                m_lastBytes = bytes;
-                m_lastDay = texts.text(QString::fromLatin1(text, bytes));
-                return m_lastDay;
-            }
-        }
-        // Any other value, or one with characters beyond ASCII, as the database cuts it.
-        sqlite3_stmt* ask = m_ask.handle();
-        sqlite3_bind_value(ask, 1, sqlite3_column_value(row, dateColumn));
-        sqlite3_bind_null(ask, 2);
-        if (!m_ask.step())
-            throw std::runtime_error("The day of a QSO could not be read");
-        const QString* day = sqlite3_column_type(ask, 2) == SQLITE_NULL
-                                 ? &BookRebuild::LoggedQso::noText()
-                                 : texts.text(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ask, 2)), sqlite3_column_bytes(ask, 2)));
-        m_ask.reset();
-        return day;
-    }
-
 private:
+    // A column's type and, for a text, its bytes.
+    struct Cell
+    {
+        int type = SQLITE_NULL;
+        const unsigned char* text = nullptr;
+        int bytes = 0;
+    };
+    static Cell cellOf(sqlite3_stmt* row, int column)
+    {
+        Cell c;
+        c.type = sqlite3_column_type(row, column);
+        if (c.type == SQLITE_TEXT) {
+            c.text = sqlite3_column_text(row, column);
+            c.bytes = sqlite3_column_bytes(row, column);
+        }
+        return c;
+    }
+    // The day's text of a Null or an ASCII text date, the day before kept, as rows of one day
+    // often follow one another; none for any other, which the database cuts.
+    const QString* quickDayText(const Cell& date, BookRebuildQsos::TextPool& texts)
+    {
+        if (date.type == SQLITE_NULL)
+            return &BookRebuild::LoggedQso::noText();
+        if (date.type != SQLITE_TEXT)
+            return nullptr;
+        const auto* text = reinterpret_cast<const char*>(date.text);
+        const int bytes = std::min(date.bytes, 10);
+        if (!std::all_of(text, text + bytes, [](char c) { return quint8(c) < 0x80; }))
+            return nullptr;
+        if (m_lastDay && bytes == m_lastBytes && std::memcmp(text, m_last, size_t(bytes)) == 0)
+            return m_lastDay;
+        std::memcpy(m_last, text, size_t(bytes));
+        m_lastBytes = bytes;
+        m_lastDay = texts.text(QString::fromLatin1(text, bytes));
+        return m_lastDay;
+    }
+    static const QString* askedDayText(sqlite3_stmt* ask, BookRebuildQsos::TextPool& texts)
+    {
+        if (sqlite3_column_type(ask, 2) == SQLITE_NULL)
+            return &BookRebuild::LoggedQso::noText();
+        return texts.text(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ask, 2)), sqlite3_column_bytes(ask, 2)));
+    }
     static bool digits(const unsigned char* text, int from, int count, int& value)
     {
         value = 0;
@@ -220,24 +236,24 @@ private:
         return true;
     }
     // "YYYY-MM-DD" with anything after it, a Gregorian date from 1600 on: its Julian day number.
-    static std::optional<qint64> dayOf(sqlite3_stmt* row, int column)
+    static std::optional<qint64> dayOf(const Cell& c)
     {
-        if (sqlite3_column_type(row, column) != SQLITE_TEXT)
+        if (c.type != SQLITE_TEXT)
             return std::nullopt;
-        const unsigned char* text = sqlite3_column_text(row, column);
+        const unsigned char* text = c.text;
         int y = 0, m = 0, d = 0;
-        if (sqlite3_column_bytes(row, column) < 10 || text[4] != '-' || text[7] != '-' || !digits(text, 0, 4, y) || !digits(text, 5, 2, m)
-            || !digits(text, 8, 2, d) || y < 1600 || !QDate::isValid(y, m, d))
+        if (c.bytes < 10 || text[4] != '-' || text[7] != '-' || !digits(text, 0, 4, y) || !digits(text, 5, 2, m) || !digits(text, 8, 2, d) || y < 1600
+            || !QDate::isValid(y, m, d))
             return std::nullopt;
         return QDate(y, m, d).toJulianDay();
     }
     // "HH:MM", "HH:MM:SS" or the same with a one-digit hour, within a day: its second.
-    static std::optional<qint64> secondOf(sqlite3_stmt* row, int column)
+    static std::optional<qint64> secondOf(const Cell& c)
     {
-        if (sqlite3_column_type(row, column) != SQLITE_TEXT)
+        if (c.type != SQLITE_TEXT)
             return std::nullopt;
-        const unsigned char* text = sqlite3_column_text(row, column);
-        const int bytes = sqlite3_column_bytes(row, column);
+        const unsigned char* text = c.text;
+        const int bytes = c.bytes;
         const int hourDigits = bytes > 1 && text[1] == ':' ? 1 : 2;
         const int rest = bytes - hourDigits;
         int h = 0, m = 0, sec = 0;
@@ -253,13 +269,11 @@ private:
     const QString* m_lastDay = nullptr;
 };
 
-// A whole-number column as SqliteStatement::value(i).toLongLong() reads it.
-qint64 numberOf(const SqliteStatement& st, int i)
+// A whole-number column of the type given as SqliteStatement::value(i).toLongLong() reads it.
+qint64 numberOf(const SqliteStatement& st, int i, int type)
 {
-    sqlite3_stmt* h = st.handle();
-    const int type = sqlite3_column_type(h, i);
     if (type == SQLITE_INTEGER)
-        return sqlite3_column_int64(h, i);
+        return sqlite3_column_int64(st.handle(), i);
     return type == SQLITE_NULL ? 0 : st.value(i).toLongLong();
 }
 
@@ -289,25 +303,32 @@ char operationOf(const SqliteStatement& st, int i)
 
 // The first five columns of either read: QSO ID, Call ID, Call, County ID, County ID - Mine.
 // With callHints, the call text each Call ID last had is tried first: a station is mostly
-// logged under one call.
-void readIdsAndCall(BookRebuild::LoggedQso& r, const SqliteStatement& st, BookRebuildQsos::TextPool& texts, std::vector<int>* callHints = nullptr)
+// logged under one call. True when the QSO ID is a whole number and the other three numbers
+// are whole numbers or Null.
+bool readIdsAndCall(BookRebuild::LoggedQso& r, const SqliteStatement& st, BookRebuildQsos::TextPool& texts, std::vector<int>* callHints = nullptr)
 {
     sqlite3_stmt* h = st.handle();
-    r.qsoId = numberOf(st, QsoId);
-    r.callId = numberOf(st, CallId);
+    const int qsoIdType = sqlite3_column_type(h, QsoId);
+    const int callIdType = sqlite3_column_type(h, CallId);
+    const int hisType = sqlite3_column_type(h, County);
+    const int mineType = sqlite3_column_type(h, CountyMine);
+    r.qsoId = numberOf(st, QsoId, qsoIdType);
+    r.callId = numberOf(st, CallId, callIdType);
     constexpr qint64 HintedCallIds = 1 << 20;
-    if (callHints && sqlite3_column_type(h, CallId) == SQLITE_INTEGER && r.callId >= 0 && r.callId < HintedCallIds) {
+    if (callHints && callIdType == SQLITE_INTEGER && r.callId >= 0 && r.callId < HintedCallIds) {
         if (size_t(r.callId) >= callHints->size())
             callHints->resize(size_t(r.callId) + 1, -1);
         r.callText = texts.text(st, Call, (*callHints)[size_t(r.callId)]);
     } else {
         r.callText = texts.text(st, Call);
     }
-    r.his = numberOf(st, County);
-    r.mine = numberOf(st, CountyMine);
-    r.hasCallId = sqlite3_column_type(h, CallId) != SQLITE_NULL;
-    r.hasHis = sqlite3_column_type(h, County) != SQLITE_NULL;
-    r.hasMine = sqlite3_column_type(h, CountyMine) != SQLITE_NULL;
+    r.his = numberOf(st, County, hisType);
+    r.mine = numberOf(st, CountyMine, mineType);
+    r.hasCallId = callIdType != SQLITE_NULL;
+    r.hasHis = hisType != SQLITE_NULL;
+    r.hasMine = mineType != SQLITE_NULL;
+    auto nullOrWhole = [](int type) { return type == SQLITE_NULL || type == SQLITE_INTEGER; };
+    return qsoIdType == SQLITE_INTEGER && nullOrWhole(callIdType) && nullOrWhole(hisType) && nullOrWhole(mineType);
 }
 
 // Both operations' marks of a row, the prefix books' self credit by the day's text.
@@ -364,10 +385,30 @@ std::pair<bool, qint64> countyKey(const BookRebuild::LoggedQso& q)
 
 namespace {
 
-bool nullOrWhole(const SqliteStatement& st, int i)
+// A sort key of day, time of day and place that orders as dayKey() and the second of the day do
+// where it differs (a day from 0 to 2^45 and a second below 2^17, as every day and time SQLite
+// gives), and ties otherwise: half the size of the row's own keys, so a large log sorts in half
+// the memory, and ties are put to those keys.
+struct DayKey
 {
-    const int type = sqlite3_column_type(st.handle(), i);
-    return type == SQLITE_NULL || type == SQLITE_INTEGER;
+    quint64 when;
+    qint32 place;
+};
+
+quint64 whenOf(const BookRebuild::LoggedQso& r)
+{
+    constexpr qint64 LastSecond = (1 << 17) - 1;
+    constexpr qint64 LastDay = (qint64(1) << 45) - 1;
+    constexpr quint64 Valid = quint64(1) << 63;
+    const quint64 second = quint64(std::clamp<qint64>(r.at, 0, LastSecond));
+    if (!r.date.isValid())
+        return second;
+    const qint64 day = r.date.toJulianDay();
+    if (day < 0)
+        return Valid;
+    if (day > LastDay)
+        return Valid | (quint64(LastDay) << 17) | quint64(LastSecond);
+    return Valid | (quint64(day) << 17) | second;
 }
 
 } // namespace
@@ -381,10 +422,22 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
     m_rows.reserve(expected);
     // A large log's rows are one block beyond the room a run keeps in 2 MB pages.
     HugePageHeap::adviseLargeBlock(m_rows.constData(), size_t(m_rows.capacity()) * sizeof(BookRebuild::LoggedQso));
-    std::vector<qint64> rowids;
-    rowids.reserve(size_t(expected));
+    // Rowids run from 1 up, with gaps where QSOs were deleted: a table by rowid is compact. Far
+    // apart, they are looked up in sorted order instead.
+    {
+        SqliteStatement bounds = m_log.prepare(QStringLiteral("SELECT min(rowid), max(rowid) FROM [QSO - Master]"));
+        if (bounds.step() && !bounds.value(0).isNull()) {
+            const qint64 lowest = bounds.value(0).toLongLong();
+            const qint64 highest = bounds.value(1).toLongLong();
+            if (lowest >= 0 && highest <= 4 * qint64(expected) + 100000)
+                m_position.assign(size_t(highest + 1), -1);
+        }
+    }
+    const bool dense = !m_position.empty();
     DayAndTime dayAndTime(m_log);
     std::vector<int> callHints; // by Call ID, the place of its last call text in the pool
+    int bandHint = -1;          // the place of the last band text in the pool, as for the mode
+    int modeHint = -1;
     // The YL marks come from the shared database's [YLs], read once; a log without it reads no
     // marks, and one that holds other than whole numbers is asked by the database row by row.
     QSet<qint64> yls;
@@ -413,14 +466,14 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
         std::optional<qint64> day;
         qint64 at = 0;
         bool timeRead = false;
-        m_plainDaysAndTimes = dayAndTime.read(h, ReadDate, ReadTime, day, at, timeRead) && m_plainDaysAndTimes;
+        const int place = int(m_rows.size());
         BookRebuild::LoggedQso& r = m_rows.emplace_back();
-        readIdsAndCall(r, st, m_texts, &callHints);
+        m_plainDaysAndTimes = dayAndTime.read(h, ReadDate, ReadTime, m_texts, day, at, timeRead, r.dayText) && m_plainDaysAndTimes;
+        const bool whole = readIdsAndCall(r, st, m_texts, &callHints);
         r.date = day ? QDate::fromJulianDay(*day) : QDate();
         r.moment = BookRebuild::momentKey(r.date, int(at) * 1000);
-        r.bandText = m_texts.text(st, ReadBand);
-        r.modeText = m_texts.text(st, ReadMode);
-        r.dayText = dayAndTime.dayText(h, ReadDate, m_texts);
+        r.bandText = m_texts.text(st, ReadBand, bandHint);
+        r.modeText = m_texts.text(st, ReadMode, modeHint);
         markOperations(r, st, ReadOperationHis, ReadOperationMine);
         if (timeRead) {
             r.minute = qint16(at / 60);
@@ -428,49 +481,43 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
             const std::optional<int> minute = YlomBooks::MinuteOfDay(st.value(ReadTime).toString());
             r.minute = qint16(minute.value_or(-1));
         }
-        const bool callWhole = sqlite3_column_type(h, ReadCallId) == SQLITE_INTEGER;
+        // With every number whole or Null, a Call ID that is not Null is a whole number.
+        const bool callWhole = r.hasCallId && (whole || sqlite3_column_type(h, ReadCallId) == SQLITE_INTEGER);
         r.yl = ylsAsked ? sqlite3_column_int64(h, ReadYl) != 0 : callWhole && yls.contains(r.callId);
         r.at = qint32(at);
-        m_wholeNumbers = sqlite3_column_type(h, ReadQsoId) == SQLITE_INTEGER && nullOrWhole(st, ReadCountyMine) && nullOrWhole(st, ReadCallId)
-                         && nullOrWhole(st, ReadCounty) && m_wholeNumbers;
-        rowids.push_back(sqlite3_column_int64(h, ReadRowid));
+        m_wholeNumbers = whole && m_wholeNumbers;
+        const qint64 rowid = sqlite3_column_int64(h, ReadRowid);
+        if (dense && rowid >= 0 && rowid < qint64(m_position.size()))
+            m_position[size_t(rowid)] = place;
+        else
+            m_sparse.emplace_back(rowid, place);
     }
-
-    // Rowids run from 1 up, with gaps where QSOs were deleted: a table by rowid is compact. Far
-    // apart, they are looked up in sorted order instead.
-    const qint64 highest = rowids.empty() ? 0 : *std::max_element(rowids.begin(), rowids.end());
-    const bool dense = highest <= 4 * qint64(rowids.size()) + 100000 && std::none_of(rowids.begin(), rowids.end(), [](qint64 id) { return id < 0; });
-    if (dense) {
-        m_position.assign(size_t(highest + 1), -1);
-        for (size_t i = 0; i < rowids.size(); ++i)
-            m_position[size_t(rowids[i])] = int(i);
-    } else {
-        for (size_t i = 0; i < rowids.size(); ++i)
-            m_sparse.emplace_back(rowids[i], int(i));
+    if (!m_sparse.empty()) {
+        // A rowid beyond those counted before the read (the table grew meanwhile): every row is
+        // looked up in sorted order.
+        for (size_t rowid = 0; rowid < m_position.size(); ++rowid) {
+            if (m_position[rowid] >= 0)
+                m_sparse.emplace_back(qint64(rowid), m_position[rowid]);
+        }
+        m_position.clear();
+        m_position.shrink_to_fit();
         std::sort(m_sparse.begin(), m_sparse.end());
     }
 
     std::vector<int> order(size_t(m_rows.size()));
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
     if (m_wholeNumbers) {
         // The keys are sorted side by side rather than looked up in the rows for each
         // comparison; equal keys keep the table's order.
-        struct Key
-        {
-            std::pair<bool, qint64> day;
-            qint32 at;
-            qint32 place;
-            qint64 qsoId;
-        };
-        std::vector<Key> keys;
+        std::vector<DayKey> keys;
         keys.reserve(order.size());
-        for (qsizetype i = 0; i < m_rows.size(); ++i) {
-            const BookRebuild::LoggedQso& r = m_rows[i];
-            keys.push_back({dayKey(r), r.at, qint32(i), r.qsoId});
-        }
-        std::sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) {
-            return std::make_tuple(x.day, x.at, x.qsoId, x.place) < std::make_tuple(y.day, y.at, y.qsoId, y.place);
+        for (qsizetype i = 0; i < m_rows.size(); ++i)
+            keys.push_back({whenOf(m_rows[i]), qint32(i)});
+        std::sort(keys.begin(), keys.end(), [&](const DayKey& x, const DayKey& y) {
+            if (x.when != y.when)
+                return x.when < y.when;
+            const BookRebuild::LoggedQso& a = m_rows[x.place];
+            const BookRebuild::LoggedQso& b = m_rows[y.place];
+            return std::make_tuple(dayKey(a), a.at, a.qsoId, x.place) < std::make_tuple(dayKey(b), b.at, b.qsoId, y.place);
         });
         for (size_t i = 0; i < keys.size(); ++i)
             order[i] = keys[i].place;
@@ -482,11 +529,11 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
         while (sorted.step())
             order.push_back(positionOf(sorted.value(0).toLongLong()));
     }
-    keepInOrder(order, rowids);
+    keepInOrder(order);
     m_orders.insert(QStringLiteral("q.[QSO ID]"), std::move(order));
 }
 
-void BookRebuildQsos::keepInOrder(std::vector<int>& order, const std::vector<qint64>& rowids)
+void BookRebuildQsos::keepInOrder(std::vector<int>& order)
 {
     // The rows are kept in the order of day, time and QSO ID, the order nearly every book walks
     // them in: a walk then reads memory front to back instead of jumping about a large log.
@@ -521,13 +568,12 @@ void BookRebuildQsos::keepInOrder(std::vector<int>& order, const std::vector<qin
     m_tableOrder.assign(n, 0);
     for (size_t i = 0; i < n; ++i)
         m_tableOrder[size_t(order[i])] = int(i);
-    if (m_sparse.empty()) {
-        for (size_t i = 0; i < n; ++i)
-            m_position[size_t(rowids[size_t(order[i])])] = int(i);
-    } else {
-        for (auto& [rowid, at] : m_sparse)
+    for (int& at : m_position) {
+        if (at >= 0)
             at = m_tableOrder[size_t(at)];
     }
+    for (auto& [rowid, at] : m_sparse)
+        at = m_tableOrder[size_t(at)];
     m_tablePlace = order;
     for (size_t i = 0; i < n; ++i)
         order[i] = int(i);

@@ -109,7 +109,7 @@ private:
 
     // Puts the rows in the order given (the places of the rows in the table's order), when it
     // holds each row once; the order becomes that of the places.
-    void keepInOrder(std::vector<int>& order, const std::vector<qint64>& rowids);
+    void keepInOrder(std::vector<int>& order);
 
     SqliteDatabase& m_log;
     TextPool m_texts; // the rows' texts

@@ -440,3 +440,36 @@ INSTANTIATE_TEST_SUITE_P(
               {"2020-05-04", "10:00:00", "20", "SSB", "M", "F", 0, "K9ZZZ", County, Mine}},
              Change::DeleteFirst}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// QSOs of one day and time are taken by QSO ID, wherever the table keeps them: here in the
+// reverse order, one of them at a row number far beyond the others (a log whose rows were
+// copied from elsewhere); another county's QSO of the day before comes before them all.
+TEST_F(StoredValuesBooksTest, OneMomentIsTakenByQsoIdWhereverTheTableKeepsIt)
+{
+    db().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+    listOnly(FirstQsoBooks);
+    struct Stored
+    {
+        qint64 rowid;
+        qint64 qsoId;
+        qint64 county;
+        const char* date;
+        const char* mode;
+    };
+    const Stored rows[] = {{3, 30, County, "2020-05-01", "SSB"},
+                           {5000000000, 20, County, "2020-05-01", "CW"},
+                           {7, 10, County, "2020-05-01", "RTTY"},
+                           {9, 40, Ids::MdMontgomery, "2020-05-01", "FM"},
+                           {4, 50, Ids::MdMontgomery, "2020-04-30", "SSB"}};
+    for (const Stored& r : rows) {
+        db().exec(QStringLiteral("INSERT INTO [QSO - Master] (rowid, [QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Date], [Time], [Frequency], "
+                                 "[Mode], [Band], [RST - His], [RST - Mine], [Operation - His], [Operation - Mine]) "
+                                 "VALUES (?, ?, 'KD4XYZ', ?, ?, ?, ?, '10:00:00', '14.2500', ?, '20', '59', '59', 'M', 'F')"),
+                  {r.rowid, r.qsoId, Ids::DaveCallId, r.county, Mine, QString::fromLatin1(r.date), QString::fromLatin1(r.mode)});
+    }
+    postInDateOrder();
+    const auto posted = snapshot(FirstQsoBooks);
+    EXPECT_EQ(posted.value(QStringLiteral("20 Meters")), (QStringList{QStringLiteral("%1|50").arg(Ids::MdMontgomery), QStringLiteral("%1|10").arg(County)}));
+    expectSame(posted, recalculated(FirstQsoBooks), "posting against Recalculate");
+    expectSame(posted, recalculatedInRun(FirstQsoBooks), "posting against Recalculate of every book in one run");
+}
