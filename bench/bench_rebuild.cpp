@@ -7,8 +7,8 @@
 // rules read, stepped through once with the C API, and the rows the run left in the books
 // written again, a transaction per book, on the program's own connection.
 //
-// Each log size is built only when a benchmark asks for it: run the 400,000-QSO case on its own
-// (--benchmark_filter=400k) so its peak is not that of the smaller log's process.
+// Each log size is built only when a benchmark asks for it, and only one is held at a time, so the
+// 400,000-QSO case peaks alike run alone (--benchmark_filter=400k) or after the others.
 #include "books/BookCatalogue.h"
 #include "books/BookRebuild.h"
 #include "core/SchemaNames.h"
@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <malloc.h>
+#include <memory>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <vector>
@@ -34,6 +35,7 @@ struct Installation : GeneratedInstallation
 {
     explicit Installation(int qsos)
         : GeneratedInstallation(QStringLiteral("rebuild"), optionsFor(qsos))
+        , size(qsos)
     {
         signIn();
         addEveryBook();
@@ -44,16 +46,26 @@ struct Installation : GeneratedInstallation
         o.qsoCount = qsos;
         return o;
     }
+    const int size; // the QSOs asked for
 };
 
+// The log in memory; ended by main() while everything it uses is still there.
+std::unique_ptr<Installation>& heldInstallation()
+{
+    static std::unique_ptr<Installation> held;
+    return held;
+}
+
+// One log at a time: asking for the other size ends the one in memory first, so a size's peak is
+// its own however the benchmarks are run (the 400,000-QSO ones are registered last).
 Installation& installation(int qsos = 200000)
 {
-    if (qsos == 400000) {
-        static Installation large(400000);
-        return large;
+    std::unique_ptr<Installation>& held = heldInstallation();
+    if (!held || held->size != qsos) {
+        held.reset();
+        held = std::make_unique<Installation>(qsos);
     }
-    static Installation inst(200000);
-    return inst;
+    return *held;
 }
 
 // The phase a book's time counts in: the books grouped by the kind of their rule.
@@ -322,9 +334,6 @@ void rebuildEveryBook(benchmark::State& state, int qsos)
 void BM_RebuildEveryBook(benchmark::State& state) { rebuildEveryBook(state, 200000); }
 BENCHMARK(BM_RebuildEveryBook)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-void BM_RebuildEveryBook_400k(benchmark::State& state) { rebuildEveryBook(state, 400000); }
-BENCHMARK(BM_RebuildEveryBook_400k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-
 void rebuildFloor(benchmark::State& state, int qsos)
 {
     RebuildFloor floor(installation(qsos));
@@ -347,9 +356,6 @@ void rebuildFloor(benchmark::State& state, int qsos)
 
 void BM_RebuildFloor(benchmark::State& state) { rebuildFloor(state, 200000); }
 BENCHMARK(BM_RebuildFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-
-void BM_RebuildFloor_400k(benchmark::State& state) { rebuildFloor(state, 400000); }
-BENCHMARK(BM_RebuildFloor_400k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // One book with a rule at a time, to see which rule costs what.
 void BM_RebuildOneBook(benchmark::State& state, const QString& book)
@@ -387,6 +393,22 @@ BENCHMARK_CAPTURE(BM_RebuildOneBook, star_xx, QStringLiteral("Star XX"))->Unit(b
 BENCHMARK_CAPTURE(BM_RebuildOneBook, bingo_cinco, QStringLiteral("BINGO - Cinco"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK_CAPTURE(BM_RebuildOneBook, bingo_natural, QStringLiteral("BINGO - Natural"))->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
+// The larger log last, once the smaller one is no longer needed.
+void BM_RebuildEveryBook_400k(benchmark::State& state) { rebuildEveryBook(state, 400000); }
+BENCHMARK(BM_RebuildEveryBook_400k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_RebuildFloor_400k(benchmark::State& state) { rebuildFloor(state, 400000); }
+BENCHMARK(BM_RebuildFloor_400k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    heldInstallation().reset();
+    return 0;
+}
