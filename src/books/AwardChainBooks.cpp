@@ -220,7 +220,6 @@ void BookRebuild::RecreateMasterPlatinum()
     selection.add(callIdBelow(AwardChain::FirstUserAddedCallId));
     selection.add(workedHolds(AwardIds::MasterGold));
     selection.add(dateFrom(AwardChain::FirstMasterPlatinumDay));
-    selection.orderTail = QStringLiteral("q.[Call ID], q.[QSO ID]");
     replay(selection, [&](const LoggedQso& qso, colGenericBook& book) {
         if (!window.contains(qso.moment))
             return;
@@ -272,7 +271,6 @@ void BookRebuild::recreateDiamond(int awardId, const QDate& firstDay, const Wind
     selection.add(workedHolds(awardId));
     selection.add(dateFrom(firstDay));
     selection.add(twoCounties());
-    selection.orderTail = QStringLiteral("q.[County ID], q.[QSO ID]");
     replay(selection, [&](const LoggedQso& qso, colGenericBook& book) {
         // Both stations must hold the award on the day, as posting asks.
         if (!window.contains(qso.moment) || !held.holds(qso.callId, awardId, qso.date) || !held.holds(own, awardId, qso.date))

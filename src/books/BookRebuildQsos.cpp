@@ -371,16 +371,6 @@ std::pair<bool, qint64> dayKey(const BookRebuild::LoggedQso& q)
     return {q.date.isValid(), q.date.isValid() ? q.date.toJulianDay() : 0};
 }
 
-std::pair<bool, qint64> callKey(const BookRebuild::LoggedQso& q)
-{
-    return {q.hasCallId, q.callId};
-}
-
-std::pair<bool, qint64> countyKey(const BookRebuild::LoggedQso& q)
-{
-    return {q.hasHis, q.his};
-}
-
 } // namespace
 
 namespace {
@@ -625,22 +615,6 @@ const std::vector<int>& BookRebuildQsos::order(const QString& orderTail)
         return *it;
     std::vector<int> positions;
     positions.reserve(size_t(m_rows.size()));
-    // The rules' tails of a Call ID or County ID before the QSO ID: the base order already
-    // stands by day, time and QSO ID, so a stable sort on the one column keeps the QSO IDs in
-    // order.
-    const bool byCall = orderTail == QLatin1String("q.[Call ID], q.[QSO ID]");
-    const bool byCounty = orderTail == QLatin1String("q.[County ID], q.[QSO ID]");
-    if (m_wholeNumbers && (byCall || byCounty)) {
-        positions = m_orders.value(QStringLiteral("q.[QSO ID]"));
-        std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
-            const BookRebuild::LoggedQso& x = m_rows[a];
-            const BookRebuild::LoggedQso& y = m_rows[b];
-            const auto xTail = byCall ? callKey(x) : countyKey(x);
-            const auto yTail = byCall ? callKey(y) : countyKey(y);
-            return std::make_tuple(dayKey(x), x.at, xTail) < std::make_tuple(dayKey(y), y.at, yTail);
-        });
-        return *m_orders.insert(orderTail, std::move(positions));
-    }
     SqliteStatement st = m_log.prepare(QStringLiteral("SELECT q.rowid, ") + dayAndTimeColumns() + QStringLiteral(" FROM [QSO - Master] AS q ORDER BY ")
                                        + dayAndTimeOrder() + QStringLiteral(", ") + orderTail);
     while (st.step())

@@ -161,8 +161,8 @@ TEST_F(AwardChainTest, MasterPlatinumKeepsPerCountyTheEarliestQsoWithAHolderOfTh
     // Arlington: a station added by me, one that earned the award later, then two at one moment.
     store(qso("KD4XYZ", Ids::DaveCallId, Ids::VaArlington, QDate(2004, 1, 1), "10:00"));
     store(qso("N3GHI", Ids::CarolCallId, Ids::VaArlington, QDate(2004, 1, 1), "11:00"));
-    store(qso("N3GHI", Ids::CarolCallId, Ids::VaArlington, QDate(2004, 7, 1), "12:00"));
-    const qint64 arlington = store(qso("W2DEF", Ids::BobCallId, Ids::VaArlington, QDate(2004, 7, 1), "12:00"));
+    const qint64 arlington = store(qso("N3GHI", Ids::CarolCallId, Ids::VaArlington, QDate(2004, 7, 1), "12:00"));
+    store(qso("W2DEF", Ids::BobCallId, Ids::VaArlington, QDate(2004, 7, 1), "12:00"));
     // Montgomery: the later stored QSO was made earlier in the day.
     store(qso("W2DEF", Ids::BobCallId, Ids::MdMontgomery, QDate(2004, 7, 1), "12:00"));
     const qint64 montgomery = store(qso("N3GHI", Ids::CarolCallId, Ids::MdMontgomery, QDate(2004, 7, 1), "09:30"));
@@ -171,6 +171,31 @@ TEST_F(AwardChainTest, MasterPlatinumKeepsPerCountyTheEarliestQsoWithAHolderOfTh
 
     ASSERT_TRUE(rebuild.RecreateBook(QStringLiteral("Master Platinum")));
     EXPECT_EQ(entries(QStringLiteral("Master Platinum")), (Entries{{Ids::MdMontgomery, montgomery}, {Ids::VaArlington, arlington}}));
+}
+
+// Two QSOs made at one moment, the station of the lower Call ID (and the lower county) logged
+// second: the one logged first keeps the counties, posted QSO by QSO or rebuilt.
+TEST_F(AwardChainTest, OfTwoQsosAtOneMomentTheOneLoggedFirstKeepsTheCountyPostedOrRebuilt)
+{
+    award(Ids::CarolCallId, AwardIds::MasterGold, QDate(2000, 1, 1));
+    award(Ids::CarolCallId, AwardIds::MasterPlatinum, QDate(2005, 6, 1));
+    const struct
+    {
+        const char* book;
+        QDate date;
+    } cases[] = {{"Master Platinum", QDate(2004, 7, 1)}, {"Mobile Diamond", QDate(2011, 6, 1)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.book);
+        const QString book = QLatin1String(c.book);
+        log().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+        log().exec(QStringLiteral("DELETE FROM [%1]").arg(BookCatalogue::find(book)->table));
+        const qint64 first = post({.call = "N3GHI", .callId = Ids::CarolCallId, .his = Ids::VaFairfax, .mine = Ids::IaOsceola, .date = c.date, .time = "12:00"});
+        const qint64 second = post({.call = "W2DEF", .callId = Ids::BobCallId, .his = Ids::VaArlington, .mine = Ids::IaOsceola, .date = c.date, .time = "12:00"});
+        const Entries expected{{Ids::IaOsceola, first}, {Ids::VaArlington, second}, {Ids::VaFairfax, first}};
+        EXPECT_EQ(entries(book), expected);
+        ASSERT_TRUE(rebuild.RecreateBook(book));
+        EXPECT_EQ(entries(book), expected);
+    }
 }
 
 // Once I hold Master Gold a QSO earns my county as well as his; the first QSO to earn a county,
