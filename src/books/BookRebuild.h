@@ -111,8 +111,8 @@ public:
         const QString* dayText = &noText();
         // Read only for a run over every book: the second of the day the run orders by.
         qint32 at = 0;
-        // Read only for a run over every book: the minute of the day of the stored time as
-        // YlomBooks::MinuteOfDay reads it, -1 for none.
+        // Read only for a run over every book: the minute of the day of the stored time, -1 for a
+        // time that stands for none.
         qint16 minute = -1;
         bool mobileMine : 1 = false;          // my operation was "M"
         bool hisMobile : 1 = false;           // his operation was "M"

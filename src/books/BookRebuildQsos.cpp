@@ -2,11 +2,11 @@
 #include "books/BookRebuildQsos.h"
 #include "books/BookFilterRules.h"
 #include "books/UsaPaBooks.h"
-#include "books/YlomBooks.h"
 #include "qso/QsoText.h"
 #include "qso/clsQSO.h"
 #include "platform/HugePageHeap.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/TimeOfDayText.h"
 
 #include <sqlite3.h>
 
@@ -141,9 +141,10 @@ const QString* BookRebuildQsos::TextPool::find(const char* utf8, int bytes, cons
 
 namespace {
 
-// Day and time of day as dayAndTimeColumns() gives them for a stored date and time: worked out
-// here for the forms a log holds ("2024-03-01", "09:05" or "9:05:30"), asked of the database for
-// any other, so a run reads the log without SQLite's date functions on every row.
+// Day and time of day as dayAndTimeColumns() gives them for a stored date and time: the time
+// read here as the statements' time_of_day() reads it, the day worked out here for a plain
+// "YYYY-MM-DD" and asked of the database for any other, so a run reads the log without SQLite's
+// date functions on every row.
 class DayAndTime
 {
 public:
@@ -154,28 +155,26 @@ public:
 
     // The day (nullopt for Null) and the second of the day of the row's date and time columns,
     // and the first ten characters of its date as substr() gives them. True when the date was
-    // "YYYY-MM-DD" and no more and the time one worked out here. timeRead tells whether the
-    // time was one worked out here.
+    // "YYYY-MM-DD" and no more. timeRead tells whether the time stands for a time of day (else
+    // the second is 0, the start of the day).
     bool read(sqlite3_stmt* row, int dateColumn, int timeColumn, BookRebuildQsos::TextPool& texts, std::optional<qint64>& day, qint64& at,
               bool& timeRead, const QString*& dayText)
     {
         const Cell date = cellOf(row, dateColumn);
-        const std::optional<qint64> quickDay = dayOf(date);
-        const std::optional<qint64> quickAt = secondOf(cellOf(row, timeColumn));
-        timeRead = quickAt.has_value();
+        const std::optional<int> second = secondOf(row, timeColumn);
+        timeRead = second.has_value();
+        at = second.value_or(0);
         dayText = quickDayText(date, texts);
-        if (quickDay && quickAt) {
+        if (const std::optional<qint64> quickDay = dayOf(date)) {
             day = quickDay;
-            at = *quickAt;
             return date.bytes == 10;
         }
         sqlite3_stmt* ask = m_ask.handle();
         sqlite3_bind_value(ask, 1, sqlite3_column_value(row, dateColumn));
-        sqlite3_bind_value(ask, 2, sqlite3_column_value(row, timeColumn));
+        sqlite3_bind_null(ask, 2);
         if (!m_ask.step())
-            throw std::runtime_error("The day and time of a QSO could not be read");
+            throw std::runtime_error("The day of a QSO could not be read");
         day = sqlite3_column_type(ask, 0) == SQLITE_NULL ? std::nullopt : std::optional<qint64>(sqlite3_column_int64(ask, 0));
-        at = sqlite3_column_int64(ask, 1);
         if (!dayText)
             dayText = askedDayText(ask, texts);
         m_ask.reset();
@@ -247,20 +246,13 @@ private:
             return std::nullopt;
         return QDate(y, m, d).toJulianDay();
     }
-    // "HH:MM", "HH:MM:SS" or the same with a one-digit hour, within a day: its second.
-    static std::optional<qint64> secondOf(const Cell& c)
+    // The second of the day the column's text stands for, as time_of_day() reads it.
+    static std::optional<int> secondOf(sqlite3_stmt* row, int column)
     {
-        if (c.type != SQLITE_TEXT)
+        if (sqlite3_column_type(row, column) == SQLITE_NULL)
             return std::nullopt;
-        const unsigned char* text = c.text;
-        const int bytes = c.bytes;
-        const int hourDigits = bytes > 1 && text[1] == ':' ? 1 : 2;
-        const int rest = bytes - hourDigits;
-        int h = 0, m = 0, sec = 0;
-        if ((rest != 3 && rest != 6) || text[hourDigits] != ':' || !digits(text, 0, hourDigits, h) || !digits(text, hourDigits + 1, 2, m)
-            || (rest == 6 && (text[hourDigits + 3] != ':' || !digits(text, hourDigits + 4, 2, sec))) || h > 23 || m > 59 || sec > 59)
-            return std::nullopt;
-        return h * 3600 + m * 60 + sec;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+        return TimeOfDayText::secondOf(QByteArrayView(text, sqlite3_column_bytes(row, column)));
     }
 
     SqliteStatement m_ask;
@@ -465,12 +457,7 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
         r.bandText = m_texts.text(st, ReadBand, bandHint);
         r.modeText = m_texts.text(st, ReadMode, modeHint);
         markOperations(r, st, ReadOperationHis, ReadOperationMine);
-        if (timeRead) {
-            r.minute = qint16(at / 60);
-        } else {
-            const std::optional<int> minute = YlomBooks::MinuteOfDay(st.value(ReadTime).toString());
-            r.minute = qint16(minute.value_or(-1));
-        }
+        r.minute = timeRead ? qint16(at / 60) : qint16(-1);
         // With every number whole or Null, a Call ID that is not Null is a whole number.
         const bool callWhole = r.hasCallId && (whole || sqlite3_column_type(h, ReadCallId) == SQLITE_INTEGER);
         r.yl = ylsAsked ? sqlite3_column_int64(h, ReadYl) != 0 : callWhole && yls.contains(r.callId);

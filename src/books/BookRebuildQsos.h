@@ -53,8 +53,8 @@ public:
     // Every County ID, County ID - Mine, Call ID and QSO ID held Null or a whole number, so a
     // test of them here gives what SQLite's comparison gives (a Null reads as 0).
     bool wholeNumbers() const { return m_wholeNumbers; }
-    // Every QSO's date is "YYYY-MM-DD" and no more, and its time one SQLite reads: the order of
-    // day and time is then the order of the stored date and of time() of the stored time.
+    // Every QSO's date is "YYYY-MM-DD" and no more: the order of day and time is then the order
+    // of the stored date and of the time of day read here (as clsQSO::TimeSql reads it).
     bool plainDaysAndTimes() const { return m_plainDaysAndTimes; }
     // The rows carry their minute of the day and YL mark (the shared database has its [YLs]).
     bool ylsRead() const { return m_ylsRead; }

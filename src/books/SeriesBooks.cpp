@@ -26,6 +26,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/TimeOfDayText.h"
 
 #include <QHash>
 #include <QSet>
@@ -40,15 +41,11 @@ using BookCatalogue::SeriesSelfCredit;
 using BookCatalogue::SeriesStation;
 using QsoText::same;
 
+// The time of day a QSO is taken at, as the statements read it: midnight for a time that
+// stands for none.
 QTime timeOf(const QString& text)
 {
-    const QString t = text.trimmed();
-    for (const char* format : {"H:mm:ss", "H:mm", "HH:mm:ss", "HH:mm", "HHmm"}) {
-        const QTime time = QTime::fromString(t, QLatin1String(format));
-        if (time.isValid())
-            return time;
-    }
-    return QTime(0, 0);
+    return QTime::fromMSecsSinceStartOfDay(TimeOfDayText::secondOf(text).value_or(0) * 1000);
 }
 
 // The award ID whose name is the book's; 0 when [Award Names] has none.

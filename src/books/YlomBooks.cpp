@@ -13,6 +13,7 @@
 #include "platform/ProgressReporter.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/TimeOfDayText.h"
 
 #include <QHash>
 #include <QSet>
@@ -25,21 +26,8 @@ namespace YlomBooks {
 
 std::optional<int> MinuteOfDay(const QString& time)
 {
-    QString t = time.trimmed();
-    if (!t.contains(QLatin1Char(':'))) {
-        if (t.size() < 3 || t.size() > 4)
-            return std::nullopt;
-        t = t.rightJustified(4, QLatin1Char('0'));
-        t.insert(2, QLatin1Char(':'));
-    }
-    const QStringList parts = t.split(QLatin1Char(':'));
-    bool okH = false;
-    bool okM = false;
-    const int h = parts.value(0).toInt(&okH);
-    const int m = parts.value(1).toInt(&okM);
-    if (!okH || !okM || h < 0 || h > 23 || m < 0 || m > 59)
-        return std::nullopt;
-    return h * 60 + m;
+    const std::optional<int> second = TimeOfDayText::secondOf(time);
+    return second ? std::optional<int>(*second / 60) : std::nullopt;
 }
 
 std::optional<Pair> FirstPair(QList<Logged> qsos)

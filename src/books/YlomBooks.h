@@ -14,7 +14,8 @@ namespace YlomBooks {
 // The YL/OM book's table.
 inline constexpr char Table[] = "Book - YL/OM";
 
-// Minutes since midnight of a logged time ("14:02", "1402", "9:05:30"); nullopt when unreadable.
+// Minutes since midnight of a logged time as every statement reads it (TimeOfDayText: "14:02",
+// "1402", "9:05:30"); nullopt for a text that stands for no time of day.
 std::optional<int> MinuteOfDay(const QString& time);
 
 struct Pair

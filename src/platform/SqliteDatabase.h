@@ -14,7 +14,8 @@ struct sqlite3;
 // One open SQLite file. New files are created readable by their owner only; foreign keys are
 // enforced; other files can be attached under a schema name. Every file of the connection, the
 // attached ones too, gets the journal mode and sync level below; the connection waits up to the
-// busy time-out for a lock another connection holds.
+// busy time-out for a lock another connection holds. Every connection has the SQL function of
+// TimeOfDayText.
 class SqliteDatabase
 {
 public:

@@ -15,6 +15,7 @@
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteText.h"
+#include "platform/TimeOfDayText.h"
 #include "platform/Transaction.h"
 
 #include <QLocale>
@@ -36,37 +37,11 @@ bool isYes(const QString& text)
     throw std::invalid_argument(what.toStdString());
 }
 
-// "H:MM", "HH:MM" or either with ":SS"; an invalid time for anything else. Read by hand: the
-// list load reads one per row, and the format parser of QTime costs more than the whole row.
+// The time of day a stored or typed time stands for, as the statements read it; invalid for none.
 QTime parseTime(const QString& text)
 {
-    const QStringView view(text);
-    const qsizetype firstColon = view.indexOf(QLatin1Char(':'));
-    if (firstColon < 1 || firstColon > 2)
-        return {};
-    auto number = [](QStringView part, int& value) {
-        if (part.isEmpty() || part.size() > 2)
-            return false;
-        value = 0;
-        for (const QChar c : part) {
-            if (!c.isDigit())
-                return false;
-            value = value * 10 + c.digitValue();
-        }
-        return true;
-    };
-    const QStringView rest = view.mid(firstColon + 1);
-    const qsizetype secondColon = rest.indexOf(QLatin1Char(':'));
-    int hours = 0, minutes = 0, seconds = 0;
-    if (!number(view.left(firstColon), hours))
-        return {};
-    if (secondColon < 0) {
-        if (rest.size() != 2 || !number(rest, minutes))
-            return {};
-    } else if (secondColon != 2 || !number(rest.left(2), minutes) || rest.mid(3).size() != 2 || !number(rest.mid(3), seconds)) {
-        return {};
-    }
-    return QTime(hours, minutes, seconds);
+    const std::optional<int> second = TimeOfDayText::secondOf(text);
+    return second ? QTime::fromMSecsSinceStartOfDay(*second * 1000) : QTime();
 }
 
 qint64 wholeNumber(const QString& text, const char* field)
@@ -301,10 +276,8 @@ QDate clsQSO::StoredDay(const QVariant& stored)
 
 QString clsQSO::TimeSql(const QString& alias)
 {
-    // time() alone gives Null for a one-digit hour, which would put such a QSO first of its day
-    // and leave it out of a time comparison.
-    const QString time = columnOf(alias, QLatin1StringView("[Time]"));
-    return QStringLiteral("time(CASE WHEN substr(%1, 2, 1) = ':' THEN '0' || %1 ELSE %1 END)").arg(time);
+    // Not SQLite's time(), which reads "0905" as a Julian day (noon) and a one-digit hour as none.
+    return QLatin1StringView(TimeOfDayText::SqlFunction) + QLatin1Char('(') + columnOf(alias, QLatin1StringView("[Time]")) + QLatin1Char(')');
 }
 
 QString clsQSO::DayNumberSql(const QString& alias)

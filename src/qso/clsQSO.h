@@ -142,8 +142,8 @@ public:
 
     // --- When a stored QSO was made, as statements read it ---
     // Each names [QSO - Master] by `alias` ("q"), or by nothing for a statement of that table alone.
-    // The stored time as SQLite's time() reads it, a one-digit hour ("9:05:00") given its leading
-    // zero; Null for any other text.
+    // The stored time as "HH:MM:SS", read as TimeOfDayText reads it ("9:05", "0905" and
+    // "09:05:00" are 09:05); Null for a text that stands for no time of day.
     static QString TimeSql(const QString& alias = QStringLiteral("q"));
     // The stored date's day as a number (the Julian day), Null for a date that is no day.
     static QString DayNumberSql(const QString& alias = QStringLiteral("q"));
@@ -233,10 +233,11 @@ public:
     void GetRecentCalls(Session& session, double days);
     void GetContestContacts(Session& session, int contestYear);
 
-    // "HH:MM" of a time as the log stores it ("HH:MM:SS"); other texts are given back as they are.
+    // "HH:MM" of a stored time as TimeSql reads it; a text that stands for no time of day is
+    // given back as it is.
     static QString TimeText(const QVariant& stored);
-    // Seconds since midnight of a stored time ("H:MM" or "HH:MM", ":SS" optional), -1 for any
-    // other text: times are ordered by this, as their text puts "9:05" after "10:00".
+    // Seconds since midnight of a stored time as TimeSql reads it, -1 for none: times are ordered
+    // by this, as their text puts "9:05" after "10:00".
     static int TimeSeconds(const QVariant& stored);
 
     // The row limit of the date-range selection.

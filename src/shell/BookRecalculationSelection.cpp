@@ -12,6 +12,7 @@
 #include "core/Session.h"
 #include "directory/AwardTests.h"
 #include "directory/CountyHunterDirectory.h"
+#include "qso/clsQSO.h"
 #include "platform/Clock.h"
 #include "platform/RecordSet.h"
 
@@ -285,7 +286,8 @@ BookRecalculationSelection::QsoGrid BookRecalculationSelection::FirstQsoGrid(con
     if (same(name.trimmed(), QStringLiteral("Mobile Diamond")) && start == AwardChain::FirstMobileDiamondDay)
         return grid;
     grid.shown = true;
-    grid.rows = qsoRows(GridColumns + QStringLiteral("WHERE q.[Date] >= ? ORDER BY q.[Date], q.[Time], q.[QSO ID] LIMIT ?"),
+    // In the order the books take QSOs in: "9:40" before "18:30", though its text sorts after it.
+    grid.rows = qsoRows(GridColumns + QStringLiteral("WHERE q.[Date] >= ? ORDER BY ") + clsQSO::PostingOrderSql() + QStringLiteral(" LIMIT ?"),
                         {start.toString(Qt::ISODate), FirstGridRows});
     const qint64 first = m_session.userSettings().BookWindowQSO(name.trimmed(), clsSettings::WindowEnd::First);
     grid.marked = rowOf(grid.rows, first);
@@ -304,7 +306,9 @@ BookRecalculationSelection::QsoGrid BookRecalculationSelection::LastQsoGrid(cons
                    + QStringLiteral("\n\n") + QStringLiteral("To cancel selection, press Clear above");
     grid.tipTitle = QStringLiteral("QSOs on ") + book + QStringLiteral(" Award Date");
     const QDate last = awardWindow(book).second;
-    grid.rows = qsoRows(GridColumns + QStringLiteral("WHERE q.[Date] >= ? AND q.[Date] < ? ORDER BY q.[Time], q.[QSO ID]"),
+    // By time of day, so the bottom row, taken when the user chose none, is the day's last QSO.
+    grid.rows = qsoRows(GridColumns + QStringLiteral("WHERE q.[Date] >= ? AND q.[Date] < ? ORDER BY ") + clsQSO::TimeOfDaySql()
+                            + QStringLiteral(", q.[QSO ID]"),
                         {last.toString(Qt::ISODate), last.addDays(1).toString(Qt::ISODate)});
     if (grid.rows.isEmpty())
         return grid;

@@ -92,6 +92,49 @@ TEST_F(SeriesBooksTest, AnEndDayNoIsRememberedSoARepostAsksNothing)
     EXPECT_EQ(entries(Second), (Entries{{Ids::VaArlington, later}}));
 }
 
+// A time as other loggers write it ("0905") is hours and minutes on the award's own day too: the
+// user is asked about the day's QSOs in the order they were made, and Recalculate ends the book
+// at the QSO chosen as its last, 09:05, not at noon.
+TEST_F(SeriesBooksTest, AnAwardDaysFourDigitTimeIsHoursAndMinutes)
+{
+    const qint64 before = store({.call = "KA1AA", .callId = 0, .his = Ids::VaFairfax, .date = D2});
+    const qint64 after = store({.call = "KB1BB", .callId = 0, .his = Ids::VaArlington, .date = D2});
+    log().exec(QStringLiteral("UPDATE [QSO - Master] SET [Time] = '0905' WHERE [QSO ID] = ?"), {before});
+    log().exec(QStringLiteral("UPDATE [QSO - Master] SET [Time] = '10:00:00' WHERE [QSO ID] = ?"), {after});
+    // The award came between the two.
+    session().userSettings().SaveBookWindowQSO(Second, clsSettings::WindowEnd::Last, before);
+    session().userSettings().SaveBookWindowQSO(Third, clsSettings::WindowEnd::First, after);
+    const Entries second{{Ids::VaFairfax, before}};
+    const Entries third{{Ids::VaArlington, after}};
+
+    // Posted as the entry screens post stored QSOs, in the order they were made.
+    t.prompt().expectAsk(QStringLiteral("\nWith: KA1AA\nAt: 09:05\n"), Prompt::Yes);
+    t.prompt().expectAsk(QStringLiteral("\nWith: KB1BB\nAt: 10:00\n"), Prompt::No);
+    SqliteStatement order = log().prepare(QStringLiteral("SELECT q.[QSO ID] FROM [QSO - Master] AS q ORDER BY ") + clsQSO::PostingOrderSql());
+    while (order.step()) {
+        clsQSO q;
+        q.ReadStored(session(), order.value(0).toLongLong());
+        engine().PostAll(q, false);
+    }
+    t.prompt().verify();
+    EXPECT_EQ(entries(Second), second);
+    EXPECT_EQ(entries(Third), third);
+
+    ASSERT_TRUE(rebuild.RecreateBook(Second));
+    ASSERT_TRUE(rebuild.RecreateBook(Third));
+    EXPECT_EQ(entries(Second), second);
+    EXPECT_EQ(entries(Third), third);
+
+    fill(Second, {});
+    fill(Third, {});
+    BookRebuild run(session());
+    ASSERT_EQ(run.RecreateBookAll({BookRebuild::RecalculationRow::of(Second, QStringLiteral("All"), QStringLiteral("All")),
+                                   BookRebuild::RecalculationRow::of(Third, QStringLiteral("All"), QStringLiteral("All"))}),
+              BookRebuild::Outcome::Rebuilt);
+    EXPECT_EQ(entries(Second), second);
+    EXPECT_EQ(entries(Third), third);
+}
+
 TEST_F(SeriesBooksTest, WhileKwikLogRebuildsNoQuestionIsAskedAndTheEndDayCreditsNothing)
 {
     NthTime::State::of(session()).setKwikLogRebuilding(true);

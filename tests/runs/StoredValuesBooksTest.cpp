@@ -45,6 +45,9 @@ struct Case
     QStringList books;
     QList<Row> rows;
     Change change;
+    // Rows some books must hold once posted (QSO IDs count from 1 in the order of the rows),
+    // as the snapshot writes them.
+    QMap<QString, QStringList> expected = {};
 };
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -59,6 +62,15 @@ constexpr qint64 Mine = Ids::VaArlington;
 QVariant stored(const char* text)
 {
     return text ? QVariant(QString::fromUtf8(text)) : QVariant();
+}
+
+// A book row as the snapshot writes it.
+QString bookRow(std::initializer_list<qint64> cells)
+{
+    QStringList texts;
+    for (qint64 cell : cells)
+        texts << QString::number(cell);
+    return texts.join(QLatin1Char('|'));
 }
 
 } // namespace
@@ -230,6 +242,8 @@ TEST_P(StoredValuesBooksTest, PostingEditsAndRecalculateGiveTheSameBooks)
 
     postInDateOrder();
     const auto posted = snapshot(c.books);
+    for (auto it = c.expected.cbegin(); it != c.expected.cend(); ++it)
+        EXPECT_EQ(posted.value(it.key()), it.value()) << "posted, book \"" << it.key().toStdString() << "\"";
     expectSame(posted, recalculated(c.books), "posting against Recalculate");
     expectSame(posted, recalculatedInRun(c.books), "posting against Recalculate of every book in one run");
     emptyBooks(c.books);
@@ -309,8 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
               {"2020-05-02", "10:00:00", "20", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", Ids::VaArlington, Mine},
               {"2020-05-02", "10:05:00", "20", "\xC5\xBF\xC5\xBF" "b", "M", "F", Ids::DaveCallId, "KD4XYZ", Ids::VaArlington, Mine}},
              Change::None},
-        // A time the pair rule reads as a minute though it is no time of day as stored ("9:5"):
-        // the band change makes the last QSO the YL's OM five minutes on.
+        // A loose time ("9:5") that every rule reads as 09:05: the band change makes the last QSO
+        // the YL's OM five minutes on.
         Case{"YlomLooseTimeAfterABandChange",
              {QStringLiteral("YL/OM")},
              {{"2020-05-01", "9:5", "20", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", County, Mine},
@@ -357,6 +371,16 @@ INSTANTIATE_TEST_SUITE_P(
               {"2020-05-02", "noon", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
               {"2020-05-03", "", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine}},
              Change::TimeOfFirst},
+        // Times as other loggers write them ("0905", "0908") are hours and minutes: the YL/OM
+        // pair of 20 m at 09:05 comes before the pair of 40 m at 10:00 and is the county's.
+        Case{"YlomFourDigitTimes",
+             {QStringLiteral("YL/OM")},
+             {{"2020-05-01", "10:00:00", "40", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2020-05-01", "10:05:00", "40", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "0905", "20", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2020-05-01", "0908", "20", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::DeleteFirst,
+             {{QStringLiteral("YL/OM"), {bookRow({County, 3, 4})}}}},
         // A DX QSO made mobile from no county of mine enters no transmitted county.
         Case{"XmittedDxWithoutMyCounty",
              {QStringLiteral("Xmitted Counties")},
@@ -402,6 +426,14 @@ INSTANTIATE_TEST_SUITE_P(
               {"2020-05-01", "9:5", "20", "CW", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
               {"2020-05-01", "0905", "20", "RTTY", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine}},
              Change::DeleteFirst},
+        // "0905" is 09:05, the day's first QSO, not noon.
+        Case{"FourDigitTime",
+             FirstQsoBooks,
+             {{"2020-05-01", "10:00:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "0905", "20", "CW", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "1130", "20", "RTTY", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::TimeOfFirst,
+             {{QStringLiteral("Mobile To Mobile"), {bookRow({County, 2})}}}},
         // A date with a time part or blanks after it is its day: the time column orders the day.
         Case{"DatesWithATimePart",
              FirstQsoBooks,

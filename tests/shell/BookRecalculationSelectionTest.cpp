@@ -261,6 +261,32 @@ TEST_F(QsoGridTest, TheFirstGridRunsFromTheWindowsStartInDateOrder)
     EXPECT_EQ(selection.FirstQsoGrid(QStringLiteral("USA - CA")).rows.first().date, QStringLiteral("31/12/09"));
 }
 
+// Both grids take a day's QSOs by their time of day, however the stored texts sort: the last
+// grid's bottom row, the QSO Recalculate ends the book with, is the award day's last QSO.
+TEST_F(QsoGridTest, TheGridsOrderADayByTimeOfDay)
+{
+    // Times as older logs and other loggers keep them.
+    auto storeAt = [&](const QDate& date, const char* time) {
+        const qint64 id = store({.date = date});
+        log().exec(QStringLiteral("UPDATE [QSO - Master] SET [Time] = ? WHERE [QSO ID] = ?"), {QLatin1String(time), id});
+        return id;
+    };
+    const qint64 onDayNineForty = storeAt(QDate(2010, 6, 1), "9:40:00");
+    const qint64 onDayEightFive = storeAt(QDate(2010, 6, 1), "2005");
+    const qint64 earlyNine = storeAt(QDate(2009, 12, 31), "0900");
+    auto idsOf = [](const Selection::QsoGrid& grid) {
+        QList<qint64> ids;
+        for (const Selection::QsoRow& row : grid.rows)
+            ids << row.qsoId;
+        return ids;
+    };
+    const Selection::QsoGrid last = selection.LastQsoGrid(QStringLiteral("USA - CA"));
+    EXPECT_EQ(idsOf(last), (QList<qint64>{onDayEarly, onDayNineForty, onDayLate, onDayEightFive}));
+    EXPECT_EQ(stored(clsSettings::WindowEnd::Last), onDayEightFive);
+    EXPECT_EQ(idsOf(selection.FirstQsoGrid(QStringLiteral("USA - CA"))),
+              (QList<qint64>{earlyNine, early, onDayEarly, onDayNineForty, onDayLate, onDayEightFive, after}));
+}
+
 TEST_F(QsoGridTest, TheFirstGridHoldsAtMostThreeHundredQsos)
 {
     for (int i = 0; i < 310; ++i)
