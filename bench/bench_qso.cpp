@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The QSO store and the QSO list on a busy user's log (200,000 QSOs, a directory of 30,000
-// stations): storing one QSO with its flags, the full-log load into the QSO list, and the
-// selections by state and by call that the log screen runs.
+// stations): storing one QSO with its flags, the full-log load into the QSO list, the
+// selections by state and by call that the log screen runs, and the statements' reading of the
+// stored times.
 #include "core/Session.h"
 #include "qso/LoggingState.h"
 #include "qso/clsQSO.h"
@@ -106,6 +107,27 @@ void BM_ByCall(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_ByCall)->Unit(benchmark::kMillisecond);
+
+// The time of day of every stored QSO as the statements read it (the program's own SQL function,
+// called once a row), against SQLite's built-in time() as the statements read it before.
+void timeOfDayOverLog(benchmark::State& state, const QString& term)
+{
+    SqliteDatabase& log = installation().session().logDb();
+    const QString sql = QStringLiteral("SELECT count(") + term + QStringLiteral(") FROM [QSO - Master] AS q");
+    qint64 read = 0;
+    for (auto _ : state)
+        read = log.scalar(sql).toLongLong();
+    if (read < installation().options.qsoCount)
+        state.SkipWithError("not every stored time was read");
+    state.counters["rows/s"] = benchmark::Counter(double(state.iterations()) * double(read), benchmark::Counter::kIsRate);
+}
+void BM_TimeOfDaySql(benchmark::State& state) { timeOfDayOverLog(state, clsQSO::TimeSql()); }
+BENCHMARK(BM_TimeOfDaySql)->Unit(benchmark::kMillisecond)->Iterations(20);
+void BM_TimeOfDaySql_BuiltInTime(benchmark::State& state)
+{
+    timeOfDayOverLog(state, QStringLiteral("time(CASE WHEN substr(q.[Time], 2, 1) = ':' THEN '0' || q.[Time] ELSE q.[Time] END)"));
+}
+BENCHMARK(BM_TimeOfDaySql_BuiltInTime)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 

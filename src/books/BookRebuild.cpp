@@ -534,6 +534,12 @@ BookRebuild::Condition BookRebuild::hisCountyBetween(qint64 first, qint64 last)
     return {QStringLiteral("q.[County ID] BETWEEN ? AND ?"), {first, last}, [first, last](const LoggedQso& q) { return q.hasHis && q.his >= first && q.his <= last; }};
 }
 
+BookRebuild::Condition BookRebuild::myCountyBetween(qint64 first, qint64 last)
+{
+    return {QStringLiteral("q.[County ID - Mine] BETWEEN ? AND ?"), {first, last},
+            [first, last](const LoggedQso& q) { return q.hasMine && q.mine >= first && q.mine <= last; }};
+}
+
 BookRebuild::Condition BookRebuild::twoCounties()
 {
     return {QStringLiteral("q.[County ID] <> q.[County ID - Mine]"), {}, [](const LoggedQso& q) { return q.hasHis && q.hasMine && q.his != q.mine; }};
@@ -547,6 +553,11 @@ BookRebuild::Condition BookRebuild::callIdBelow(qint64 number)
 BookRebuild::Condition BookRebuild::hisMobile()
 {
     return {BookFilterRules::HisMobileSql, {}, [](const LoggedQso& q) { return q.hisMobile; }};
+}
+
+BookRebuild::Condition BookRebuild::myMobile()
+{
+    return {BookFilterRules::MyMobileSql, {}, [](const LoggedQso& q) { return q.mobileMine; }};
 }
 
 BookRebuild::SelectedQsos BookRebuild::select(const Selection& selection)

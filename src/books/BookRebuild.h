@@ -234,12 +234,15 @@ private:
     static Condition dateFrom(const QDate& day);
     // The QSO's own county lies between the two, both counted.
     static Condition hisCountyBetween(qint64 first, qint64 last);
+    // My county lies between the two, both counted.
+    static Condition myCountyBetween(qint64 first, qint64 last);
     // His county and mine differ.
     static Condition twoCounties();
     // The worked station's Call ID below the number.
     static Condition callIdBelow(qint64 number);
-    // His operation was "M".
+    // His operation was "M"; mine was.
     static Condition hisMobile();
+    static Condition myMobile();
 
     // The log's QSOs as a run over every book reads them once; none outside such a run, or when
     // the rows cannot give what the database gives (whole numbers, plain days and times).

@@ -183,12 +183,11 @@ QHash<qint64, quint32> countyInitials(SqliteDatabase& db)
     return initials;
 }
 
-// The conditions of a series book's selection as one test of a read row, giving what the
-// database gives: the day's text within its bounds, then the QSO's marks and counties.
+// The day and mode conditions of a series book's selection as one test of a read row, giving
+// what the database gives: the day's text within its bounds, then the QSO's marks and mode. The
+// counties are conditions of their own (BookRebuild::Condition), each with its test.
 struct SeriesRowTest
 {
-    enum class County { His, HisAny, MineMobile, Mine };
-
     // The day's text from the bound on, counted / after the bound.
     void from(const QString& day)
     {
@@ -230,24 +229,6 @@ struct SeriesRowTest
             if (day.isNull() || day < lowest || day > lastDay || (!above.isNull() && day <= above))
                 return false;
         }
-        switch (county) {
-        case County::His:
-            if (!(q.his > 0 && q.his < 4000))
-                return false;
-            break;
-        case County::HisAny:
-            if (!(q.his > 0 && q.his < 10000))
-                return false;
-            break;
-        case County::MineMobile:
-            if (!(q.mobileMine && q.mine > 0 && q.mine <= 4000))
-                return false;
-            break;
-        case County::Mine:
-            if (!(q.mine >= 1 && q.mine <= 4000))
-                return false;
-            break;
-        }
         return (!mobileMine || q.mobileMine) && (!hisMobileOrPortable || q.hisMobileOrPortable) && (mode.isNull() || modeFits(q));
     }
 
@@ -263,7 +244,6 @@ struct SeriesRowTest
     QString lowest;
     QString above;
     QString lastDay;
-    County county = County::His;
     QLatin1StringView mode;
     bool mobileMine = false;
     bool hisMobileOrPortable = false;
@@ -399,13 +379,17 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
     selection.values << firstDay << lastDay;
     test.from(firstDay);
     test.lastDay = lastDay;
-    const QString hisCounty = QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 4000");
+    // The county credited, added after the test below: 1 to LastCountyId of mine, as posting
+    // takes it; his below LastCountyId (a county of the states) or below 10000 (any the
+    // directory knows), as the series' selections always took it. The credit loop keeps to 1 to
+    // LastCountyId in every case.
+    QList<Condition> counties;
     // Self credit, as posting gives it: my own county, QSOs after 15 February 2017.
     if (selfCredit) {
         const QString lastWithout = BookDates::Text(BookDates::LastDayWithoutSelfCredit);
-        selection.conditions << QStringLiteral("q.[County ID - Mine] BETWEEN 1 AND 4000") << QStringLiteral("substr(q.[Date], 1, 10) > ?");
+        counties << myCountyBetween(1, BookFilterRules::LastCountyId);
+        selection.conditions << QStringLiteral("substr(q.[Date], 1, 10) > ?");
         selection.values << lastWithout;
-        test.county = SeriesRowTest::County::Mine;
         test.after(lastWithout);
     }
     if (traits.mode) {
@@ -440,17 +424,13 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
     } else if (!selfCredit) {
         switch (traits.county) {
         case SeriesCounty::HisAny:
-            selection.conditions << QStringLiteral("q.[County ID] > 0 AND q.[County ID] < 10000");
-            test.county = SeriesRowTest::County::HisAny;
+            counties << hisCountyBetween(1, 9999);
             break;
         case SeriesCounty::His:
-            selection.conditions << hisCounty;
-            test.county = SeriesRowTest::County::His;
+            counties << hisCountyBetween(1, BookFilterRules::LastCountyId - 1);
             break;
         case SeriesCounty::MineMobile:
-            selection.conditions << QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'")
-                                 << QStringLiteral("q.[County ID - Mine] > 0 AND q.[County ID - Mine] <= 4000");
-            test.county = SeriesRowTest::County::MineMobile;
+            counties << myMobile() << myCountyBetween(1, BookFilterRules::LastCountyId);
             break;
         }
     }
@@ -458,6 +438,8 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
     selection.testNeedsPlainDays = test.compareAsDates();
     selection.test = [test](const LoggedQso& q) { return test(q); };
     selection.testComparesCounties = true;
+    for (const Condition& county : std::as_const(counties))
+        selection.add(county);
     // The test passes no day outside the window's.
     selection.firstDay = start.date();
     selection.lastDay = endMoment.date();
@@ -511,7 +493,7 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
                 continue;
         }
         const qint64 county = selfCredit || byMine ? r.mine : r.his;
-        if (county < 1 || county > 4000)
+        if (county < 1 || county > BookFilterRules::LastCountyId)
             continue;
         const qint64 stored = selfCredit ? -r.qsoId : r.qsoId;
         // The award window of the book decides, as posting does; the award's own day counts

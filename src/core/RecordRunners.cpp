@@ -6,6 +6,7 @@
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteError.h"
+#include "platform/TimeOfDayText.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -162,16 +163,8 @@ int secondsOf(const QVariant& value)
     } else if (value.typeId() == QMetaType::QDateTime) {
         time = value.toDateTime().time();
     } else {
-        QString text = value.toString().trimmed();
-        if (text.size() > 10 && text.at(4) == QLatin1Char('-')) {
-            text[10] = QLatin1Char('T');
-            time = QDateTime::fromString(text, Qt::ISODate).time();
-        }
-        for (const char* format : {"HH:mm:ss", "HH:mm", "H:mm:ss", "H:mm", "HHmm"}) {
-            if (time.isValid())
-                break;
-            time = QTime::fromString(text, QLatin1String(format));
-        }
+        // A stored time as the books read it.
+        return TimeOfDayText::secondOf(value.toString()).value_or(0);
     }
     return time.isValid() ? time.msecsSinceStartOfDay() / 1000 : 0;
 }

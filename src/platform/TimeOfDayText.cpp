@@ -20,6 +20,13 @@ std::optional<int> read(const Char* text, qsizetype n)
         ++from;
     while (n > from && text[n - 1] == Char(' '))
         --n;
+    // A time kept with a day before it (Jet's times lie on its day zero, "1899-12-30 14:07:00").
+    if (n - from > 11 && (text[from + 10] == Char(' ') || text[from + 10] == Char('T')) && text[from + 4] == Char('-') && text[from + 7] == Char('-')) {
+        for (const qsizetype at : {0, 1, 2, 3, 5, 6, 8, 9})
+            if (digitOf(text[from + at]) < 0)
+                return std::nullopt;
+        from += 11;
+    }
     if (from == n)
         return std::nullopt;
 

@@ -12,9 +12,10 @@ struct sqlite3;
 //  "H:M", "H:M:S", each part one or two digits ("9:05", "09:05:30", "9:5"), the seconds
 //        optionally with a fraction, which is dropped ("12:00:00.123");
 //  "HHMM" and "HHMMSS" as other loggers write them, the hour's leading zero optionally
-//        missing ("0905", "905", "090500", "90500").
+//        missing ("0905", "905", "090500", "90500");
+//  either after a day "YYYY-MM-DD" and a blank or "T", as Jet kept times ("1899-12-30 14:07:00").
 // Hours 0 to 23, minutes and seconds 0 to 59. Anything else (an empty text, "25:00", "abc",
-// a date, a time zone) stands for no time of day.
+// a day alone, a time zone) stands for no time of day.
 namespace TimeOfDayText {
 
 // Seconds since midnight; nullopt for no time of day.

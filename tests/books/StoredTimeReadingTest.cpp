@@ -54,7 +54,12 @@ const Reading Readings[] = {
     {"09 05", nullptr},
     {"0905Z", nullptr},
     {"09:05:00+01:00", nullptr},
-    {"2020-05-01 09:05:00", nullptr},
+    {"1899-12-30 14:07:00", "14:07:00"},
+    {"2020-05-01T09:05", "09:05:00"},
+    {"2020-05-01", nullptr},
+    {"2020-05-01 ", nullptr},
+    {"2020-05-01 noon", nullptr},
+    {"2020/05/01 09:05:00", nullptr},
     {"\xef\xbc\x90\xef\xbc\x99:05", nullptr}, // full-width digits are no digits here
 };
 

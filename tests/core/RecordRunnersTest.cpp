@@ -531,7 +531,12 @@ INSTANTIATE_TEST_SUITE_P(
         DateTimeCase{"TimeStoredOnTheZeroDay", QStringLiteral("2019-03-05"), QStringLiteral("1899-12-30 14:07:00"), "2019/03/05 14:07"},
         DateTimeCase{"DateTimeValues", QDateTime(QDate(2019, 3, 5), QTime(0, 0)), QDateTime(QDate(1899, 12, 30), QTime(14, 7)),
                      "2019/03/05 14:07"},
-        DateTimeCase{"MissingTimeIsMidnight", QDate(2019, 3, 5), QVariant(), "2019/03/05 00:00"}),
+        DateTimeCase{"MissingTimeIsMidnight", QDate(2019, 3, 5), QVariant(), "2019/03/05 00:00"},
+        // A stored time as the books read it: hours, minutes and seconds as other loggers write
+        // them, and midnight for a text that stands for no time of day.
+        DateTimeCase{"TimeWithSecondsWithoutColons", QStringLiteral("2019-03-05"), QStringLiteral("090500"), "2019/03/05 09:05"},
+        DateTimeCase{"TimeWithoutTheHoursZero", QStringLiteral("2019-03-05"), QStringLiteral("905"), "2019/03/05 09:05"},
+        DateTimeCase{"UnreadableTimeIsMidnight", QStringLiteral("2019-03-05"), QStringLiteral("noon"), "2019/03/05 00:00"}),
     [](const ::testing::TestParamInfo<DateTimeCase>& info) { return std::string(info.param.name); });
 
 // QSO times are UTC: an hour that the local clock skips in spring is still a valid QSO time.
