@@ -44,49 +44,6 @@ std::optional<Pair> FirstPair(QList<Logged> qsos)
 
 namespace {
 
-// The minute of the day of a time of ASCII digits and colons only ("9:05", "14:02:30", "1402"),
-// read as MinuteOfDay reads it, straight from the stored bytes: -1 for none, -2 for a text of
-// any other shape (MinuteOfDay reads those).
-int digitsMinute(const char* s, int n)
-{
-    int colon = -1;
-    for (int i = 0; i < n; ++i) {
-        if (s[i] == ':') {
-            if (colon < 0)
-                colon = i;
-        } else if (s[i] < '0' || s[i] > '9') {
-            return -2;
-        }
-    }
-    int end = n;
-    int hourEnd = n - 2;
-    int minuteFrom = n - 2;
-    if (colon < 0) {
-        if (n < 3 || n > 4)
-            return -1;
-    } else {
-        hourEnd = colon;
-        minuteFrom = colon + 1;
-        end = minuteFrom;
-        while (end < n && s[end] != ':')
-            ++end;
-    }
-    // A part of many digits is left to MinuteOfDay, so no sum here can overflow.
-    if (hourEnd > 6 || end - minuteFrom > 6)
-        return -2;
-    if (hourEnd == 0 || end == minuteFrom)
-        return -1;
-    int h = 0;
-    for (int i = 0; i < hourEnd; ++i)
-        h = h * 10 + (s[i] - '0');
-    int m = 0;
-    for (int i = minuteFrom; i < end; ++i)
-        m = m * 10 + (s[i] - '0');
-    if (h > 23 || m > 59)
-        return -1;
-    return h * 60 + m;
-}
-
 // A date as its ISO text ("2024-05-01"), as stored dates begin.
 QByteArray isoBytes(const QDate& date)
 {
@@ -122,12 +79,11 @@ CountyMobiles::CountyMobiles(SqliteDatabase& log, qint64 county)
         row.date = QByteArray(date, sqlite3_column_bytes(h, 4));
         row.band = key(5);
         row.mode = key(6);
+        // The time straight from the stored bytes, as MinuteOfDay reads it.
         const char* time = reinterpret_cast<const char*>(sqlite3_column_text(h, 2));
-        int minute = digitsMinute(time, time ? sqlite3_column_bytes(h, 2) : 0);
-        if (minute == -2)
-            minute = MinuteOfDay(st.text(2)).value_or(-1);
-        row.timed = minute >= 0;
-        row.logged = {st.integer(0), st.text(1).trimmed(), std::max(minute, 0), st.integer(3) != 0};
+        const std::optional<int> second = time ? TimeOfDayText::secondOf(QByteArrayView(time, sqlite3_column_bytes(h, 2))) : std::nullopt;
+        row.timed = second.has_value();
+        row.logged = {st.integer(0), st.text(1).trimmed(), second ? *second / 60 : 0, st.integer(3) != 0};
         m_rows.append(std::move(row));
     }
     // By date, so a day's rows are found by halves.

@@ -332,8 +332,9 @@ INSTANTIATE_TEST_SUITE_P(
               {"2020-05-01", "09:10:00", "40", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
              Change::BandOfLast},
         // Times stored in other shapes than "HH:MM:SS" are minutes for the pair rule all the same:
-        // "905" and " 9:12" pair (7 minutes), "2350" and "23:59:59" pair (9 minutes); "9:05 a" is
-        // no minute and "0000009:30" is 9:30, so the band change pairs Dave at 09:34 with it.
+        // "905" and " 9:12" pair (7 minutes), "2350" and "23:59:59" pair (9 minutes); "9:05 a" and
+        // "0000009:15" are no time of day and "0930" is 9:30, so the band change pairs Dave at
+        // 09:34 with it.
         Case{"YlomTimeShapesAfterABandChange",
              {QStringLiteral("YL/OM")},
              {{"2020-05-01", "905", "20", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", County, Mine},
@@ -341,7 +342,8 @@ INSTANTIATE_TEST_SUITE_P(
               {"2020-05-02", "2350", "20", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", Ids::VaArlington, Mine},
               {"2020-05-02", "23:59:59", "20", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", Ids::VaArlington, Mine},
               {"2020-05-03", "9:05 a", "20", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", Ids::MdMontgomery, Mine},
-              {"2020-05-03", "0000009:30", "20", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", Ids::MdMontgomery, Mine},
+              {"2020-05-03", "0000009:15", "20", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", Ids::MdMontgomery, Mine},
+              {"2020-05-03", "0930", "20", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", Ids::MdMontgomery, Mine},
               {"2020-05-03", "09:34", "40", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", Ids::MdMontgomery, Mine}},
              Change::BandOfLast},
         // Transmitted counties: a Null band is one band, so a county keeps three stations on it.
