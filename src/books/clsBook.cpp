@@ -1699,63 +1699,6 @@ void clsBook::removeEverywhere(qint64 qsoId, qint64 countyId, ProgressReporter* 
     tx.commit();
 }
 
-void clsBook::ClearCounties(const QList<qint64>& countiesGiven, const QList<qint64>& callIdsGiven)
-{
-    QList<qint64> counties;
-    for (qint64 c : countiesGiven) {
-        if (inCounties(c) && !counties.contains(c))
-            counties << c;
-    }
-    QList<qint64> callIds;
-    for (qint64 c : callIdsGiven) {
-        if (c != 0 && !callIds.contains(c))
-            callIds << c;
-    }
-    if (counties.isEmpty() && callIds.isEmpty())
-        return;
-    auto marks = [](const QList<qint64>& ids) {
-        QStringList m;
-        for (qsizetype i = 0; i < ids.size(); ++i)
-            m << QStringLiteral("?");
-        return m.isEmpty() ? QStringLiteral("NULL") : m.join(QStringLiteral(", "));
-    };
-    auto values = [](const QList<qint64>& ids) {
-        QVariantList v;
-        for (qint64 id : ids)
-            v << id;
-        return v;
-    };
-
-    BusyScope busy(m_posting);
-    Transaction tx(db());
-    RecordSet books = db().query(QStringLiteral("SELECT [Book Name] FROM [Book List] WHERE [Book Name] <> ? COLLATE NOCASE AND [Book Name] <> ? COLLATE NOCASE"),
-                                 {BookCatalogue::Special, BookCatalogue::NetControlTime});
-    QSet<QString> cleared;
-    for (books.moveFirst(); !books.eof(); books.moveNext()) {
-        const Book* b = BookCatalogue::find(books.text(QStringLiteral("Book Name")));
-        if (!b || !LogTableCache::exists(db(), b->table))
-            continue;
-        const bool byStation = b->kind == Kind::CallKeyed;
-        const QList<qint64>& keys = byStation ? callIds : counties;
-        if (keys.isEmpty())
-            continue;
-        for (const QString& table : tablesTakenWith(*b)) {
-            if (!cleared.contains(table.toLower())) {
-                cleared.insert(table.toLower());
-                db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 IN (%3)")
-                              .arg(SchemaNames::QuoteTableName(table), byStation ? QStringLiteral("[Call ID]") : QStringLiteral("[County ID]"), marks(keys)),
-                          values(keys));
-                forgetRunCounties(table);
-            }
-        }
-        if (b->rule == Rule::CallBook)
-            UpdatePolarisGeminiOpen(b->name);
-    }
-
-    tx.commit();
-    needsChanged();
-}
-
 void clsBook::EntriesOf(qint64 qsoId, QList<qint64>& counties, bool& station)
 {
     const Entries found = EntriesOfEach({qsoId}).value(qsoId);

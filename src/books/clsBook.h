@@ -125,7 +125,6 @@ public:
     // Takes the QSO out of every book of the current log but Special and Net Control Time,
     // either sign, removes its [QSO - Problems] rows and marks the needs stale; one transaction.
     void DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progress) override;
-    void ClearCounties(const QList<qint64>& counties, const QList<qint64>& callIds) override;
     void EntriesOf(qint64 qsoId, QList<qint64>& counties, bool& station) override;
     QHash<qint64, Entries> EntriesOfEach(const QList<qint64>& qsoIds, int fields = AnyField) override;
     QList<SavedRow> RowsOf(const QList<qint64>& counties, const QList<qint64>& callIds) override;

@@ -35,10 +35,6 @@ public:
         virtual ~StoredRun() = default;
     };
     virtual std::unique_ptr<StoredRun> OpenStoredRun() { return nullptr; }
-    // Takes out every row of the counties (his or mine) and, in the station-keyed books, of the
-    // stations, so that posting again every QSO that touches them, in date order, makes those
-    // rows as posting the log as it now stands gives them.
-    virtual void ClearCounties(const QList<qint64>& /*counties*/, const QList<qint64>& /*callIds*/) {}
     // The fields a change wrote, for the books it can touch (AnyField: every book).
     enum ChangedField { BandField = 1, ModeField = 2, QrpField = 4, BigRigField = 8, OtherField = 16, AnyField = OtherField };
     // The counties where the QSO holds a book entry (either sign), and whether it holds one in a
@@ -96,6 +92,10 @@ public:
     // counties and stations of the QSOs before and after, from the earliest moment a change
     // touches each. Runs in the caller's transaction; a failure is thrown back.
     virtual void RepostChanged(const QList<ChangedQso>& /*changes*/, int /*fields*/, ProgressReporter* /*progress*/) {}
+    // After a QSO was deleted (given as it stood, before and after alike): the rows it held, and
+    // those of its counties and station from its moment on, made as posting the log without it
+    // gives them. Runs in the caller's transaction; a failure is thrown back.
+    virtual void RepostDeleted(const ChangedQso& removed, ProgressReporter* progress) { RepostChanged({removed}, AnyField, progress); }
 
     // A run of postings inside the caller's own transaction (one Post To Log over both logs):
     // StartRun empties the saved-QSO lines; PostAllInRun credits the QSO and writes its

@@ -508,6 +508,47 @@ void clsQSO::GetQSOInfo(Session& session, qint64 qsoId)
     m_bigRig = rs.number(QStringLiteral("Is Big Rig")) != 0 ? QStringLiteral("Yes") : QStringLiteral("N/A");
 }
 
+namespace {
+
+// The progress of a run of deletes as the books' repost after one of them drives it: the run
+// keeps its maximum, and each QSO posted again is one more step of the run's shared count.
+class DeleteRunProgress : public ProgressReporter
+{
+public:
+    DeleteRunProgress(ProgressReporter& panel, int& counter)
+        : m_panel(panel)
+        , m_counter(counter)
+        , m_base(counter)
+    {
+    }
+    void setThinkingCaption(const QString& text) override { m_panel.setThinkingCaption(text); }
+    void setTaskCaption(const QString& text) override { m_panel.setTaskCaption(text); }
+    void setTask(const QString& text) override { m_panel.setTask(text); }
+    void setCountCaption(const QString& text) override { m_panel.setCountCaption(text); }
+    void setCount(const QString& text) override { m_panel.setCount(text); }
+    void setProgressMin(qint64) override {}
+    void setProgressMax(qint64) override {}
+    void setProgressValue(qint64 value) override
+    {
+        m_counter = m_base + int(value);
+        m_panel.setProgressValue(m_counter);
+    }
+    void StartTimer() override {}
+    void StopTimer() override {}
+    void reportFinished() override {}
+    bool cancelRequested() const override { return m_panel.cancelRequested(); }
+
+protected:
+    void yieldNow() override { m_panel.yieldIfDue(); }
+
+private:
+    ProgressReporter& m_panel;
+    int& m_counter;
+    const int m_base;
+};
+
+} // namespace
+
 void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, ProgressReporter* progress, BookRows rows)
 {
     LoggingState& state = LoggingState::of(session);
@@ -526,10 +567,17 @@ void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, Progr
     if (rs.recordCount() == 0)
         return;
     rs.moveFirst();
-    BookFootprint footprint;
+    // Where the QSO reached the books, read while it is still in the log and its rows there.
+    QsoBookPosting::ChangedQso removed;
+    removed.qsoId = qsoId;
     if (rows == BookRows::MadeAgain) {
-        footprint = FootprintOf(session, qsoId);
-        footprint.counties << countyId;
+        removed.before = PostingStateOf(db, qsoId);
+        // Its rows are made again from its own moment on: after it stand the same keys.
+        removed.after = removed.before;
+        bool station = false;
+        books.EntriesOf(qsoId, removed.entryCounties, station);
+        if (!removed.entryCounties.contains(countyId))
+            removed.entryCounties << countyId;
     }
     const QDate date = StoredDay(rs.value(QStringLiteral("Date")));
     if (date.isValid())
@@ -539,9 +587,16 @@ void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, Progr
 
     DeleteRowsKeyedBy(db, qsoId);
 
-    books.DeleteEntry(qsoId, countyId, progress);
-    if (rows == BookRows::MadeAgain)
-        RepostFootprint(session, footprint, 0, progress);
+    if (rows == BookRows::MadeAgain) {
+        if (progress) {
+            progress->setThinkingCaption(QStringLiteral("Replacing QSO ") + QString::number(state.progressCounter));
+            DeleteRunProgress run(*progress, state.progressCounter);
+            books.RepostDeleted(removed, &run);
+        } else {
+            books.RepostDeleted(removed, nullptr);
+        }
+    } else
+        books.DeleteEntry(qsoId, countyId, progress);
     tx.commit();
 }
 
@@ -558,131 +613,22 @@ void clsQSO::DeleteRowsKeyedBy(SqliteDatabase& db, qint64 qsoId)
         db.exec(QStringLiteral("DELETE FROM [%1] WHERE [QSO ID] = ?").arg(QLatin1String(TeamPostingRecovery::TableName)), {qsoId});
 }
 
-void clsQSO::RepostCountyQSOs(Session& session, qint64 countyId, const QDateTime& from, ProgressReporter* progress)
+QsoBookPosting::QsoState clsQSO::PostingStateOf(SqliteDatabase& db, qint64 qsoId)
 {
-    LoggingState& state = LoggingState::of(session);
-    if (progress)
-        progress->setThinkingCaption(QStringLiteral("Replacing QSO ") + QString::number(state.progressCounter));
-
-    // Oldest first: the first QSO of the county after the removed one takes its book entries.
-    const QString fromDate = from.date().toString(Qt::ISODate);
-    const QString fromTime = from.time().toString(QStringLiteral("HH:mm:ss"));
-    repostWhere(session, QStringLiteral("q.[County ID] = ? AND (q.[Date] > ? OR (q.[Date] = ? AND ") + TimeOfDaySql() + QStringLiteral(" >= ?))"),
-                {countyId, fromDate, fromDate, fromTime}, progress);
-}
-
-void clsQSO::RepostCounties(Session& session, const QList<qint64>& counties, const QList<qint64>& callIds, ProgressReporter* progress)
-{
-    LoggingState& state = LoggingState::of(session);
-    QsoBookPosting& books = state.books();
-    QList<qint64> inCounties;
-    for (qint64 c : counties) {
-        if (c >= 1 && c <= 4000 && !inCounties.contains(c))
-            inCounties << c;
+    QsoBookPosting::QsoState st;
+    SqliteStatement q = db.prepare(QStringLiteral("SELECT [County ID], [County ID - Mine], [Call ID], upper(trim([Operation - Mine])), upper(trim([Operation - His])), ")
+                                   + MomentSql(QString()) + QStringLiteral(" FROM [QSO - Master] WHERE [QSO ID] = ?"));
+    q.bindAll({qsoId});
+    if (q.step()) {
+        st.his = q.value(0).toLongLong();
+        st.mine = q.value(1).toLongLong();
+        st.callId = q.value(2).toLongLong();
+        st.operationMine = q.value(3).toString();
+        st.operationHis = q.value(4).toString();
+        st.moment = q.value(5).toString();
     }
-    QList<qint64> stations;
-    for (qint64 c : callIds) {
-        if (c != 0 && !stations.contains(c))
-            stations << c;
-    }
-    if (inCounties.isEmpty() && stations.isEmpty())
-        return;
-    if (progress)
-        progress->setThinkingCaption(QStringLiteral("Replacing QSO ") + QString::number(state.progressCounter));
-    books.ClearCounties(inCounties, stations);
-
-    auto marks = [](qsizetype n) {
-        QStringList m;
-        for (qsizetype i = 0; i < n; ++i)
-            m << QStringLiteral("?");
-        return m.isEmpty() ? QStringLiteral("NULL") : m.join(QStringLiteral(", "));
-    };
-    QVariantList values;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (qint64 c : inCounties)
-            values << c;
-    }
-    for (qint64 c : stations)
-        values << c;
-    repostWhere(session,
-                QStringLiteral("q.[County ID] IN (%1) OR q.[County ID - Mine] IN (%1) OR q.[Call ID] IN (%2)").arg(marks(inCounties.size()), marks(stations.size())),
-                values, progress);
-}
-
-clsQSO::BookFootprint clsQSO::FootprintOf(Session& session, qint64 qsoId)
-{
-    BookFootprint footprint;
-    RecordSet rs = session.logDb().query(QStringLiteral("SELECT [County ID], [County ID - Mine], [Call ID], upper(trim([Operation - Mine])) AS [Mine] "
-                                                        "FROM [QSO - Master] WHERE [QSO ID] = ?"),
-                                         {qsoId});
-    if (rs.recordCount() == 0)
-        return footprint;
-    rs.moveFirst();
-    footprint.counties << rs.number(QStringLiteral("County ID"));
-    const QString mine = rs.text(QStringLiteral("Mine"));
-    if (mine == QLatin1String("M") || mine == QLatin1String("P"))
-        footprint.counties << rs.number(QStringLiteral("County ID - Mine"));
-    bool station = false;
-    LoggingState::of(session).books().EntriesOf(qsoId, footprint.counties, station);
-    if (station)
-        footprint.callIds << rs.number(QStringLiteral("Call ID"));
-    return footprint;
-}
-
-void clsQSO::RepostFootprint(Session& session, const BookFootprint& footprint, qint64 changedQsoId, ProgressReporter* progress)
-{
-    LoggingState& state = LoggingState::of(session);
-    const std::optional<qint64> outer = state.repostingFor;
-    state.repostingFor = changedQsoId;
-    const auto restore = qScopeGuard([&] { state.repostingFor = outer; });
-    RepostCounties(session, footprint.counties, footprint.callIds, progress);
-    if (changedQsoId == 0)
-        return;
-    // The changed QSO may now hold an entry of a county or station it had none in, and the QSOs
-    // posted after it there may have earned it first.
-    const BookFootprint now = FootprintOf(session, changedQsoId);
-    BookFootprint extra;
-    for (qint64 c : now.counties) {
-        if (!footprint.counties.contains(c))
-            extra.counties << c;
-    }
-    for (qint64 c : now.callIds) {
-        if (!footprint.callIds.contains(c))
-            extra.callIds << c;
-    }
-    RepostCounties(session, extra.counties, extra.callIds, progress);
-}
-
-void clsQSO::repostWhere(Session& session, const QString& where, const QVariantList& values, ProgressReporter* progress)
-{
-    LoggingState& state = LoggingState::of(session);
-    QsoBookPosting& books = state.books();
-    // Read whole before the first posting writes, each row once into what the books read.
-    std::vector<Stored> rows;
-    {
-        SqliteStatement st = session.logDb().prepare(StoredSelect() + QStringLiteral("WHERE ") + where + QStringLiteral(" ORDER BY ") + PostingOrderSql());
-        st.bindAll(values);
-        while (st.step())
-            rows.push_back(StoredOf(st));
-    }
-    if (rows.empty())
-        return;
-    if (progress)
-        progress->setTaskCaption(QStringLiteral("Reposting: "));
-
-    // Only postings are written until the last QSO is posted: the books read what those cannot
-    // change (a county's QSOs, a station's awards) once for all of them.
-    const std::unique_ptr<QsoBookPosting::StoredRun> run = books.OpenStoredRun();
-    clsQSO qso;
-    for (const Stored& row : rows) {
-        qso.ReadStored(row);
-        books.PostAll(qso);
-        ++state.progressCounter;
-        if (progress) {
-            progress->setProgressValue(state.progressCounter);
-            progress->yieldIfDue();
-        }
-    }
+    q.reset();
+    return st;
 }
 
 // --- Queries ---

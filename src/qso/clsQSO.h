@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "qso/QsoBookPosting.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -179,38 +181,18 @@ public:
     void AddNew(Session& session);
     // Stores this record as a new row of [QSO - Master - DXCC].
     void AddNewDXCC(Session& session);
-    // Removes the QSO (key: its ID as text) with every row keyed by its ID, takes it out of the
-    // books and makes the rows of its counties and station again (RepostCounties), or, with
-    // LeftToCaller, leaves those rows to the caller (who puts saved rows back). A key that is not
-    // in the log changes nothing.
+    // Removes the QSO (key: its ID as text) with every row keyed by its ID and takes it out of
+    // the books: the rows it held, and those of its counties and station from its moment on, are
+    // made as posting the log without it gives them; or, with LeftToCaller, it only leaves the
+    // books and the caller puts saved rows back. A key that is not in the log changes nothing.
     enum class BookRows { MadeAgain, LeftToCaller };
     void Delete(Session& session, const QString& key, qint64 countyId, ProgressReporter* progress, BookRows rows = BookRows::MadeAgain);
     // Removes every row outside the books that is keyed by the QSO's ID (its marks, problems,
     // contest data, cards, pending team posting), so a QSO later given the same ID inherits none.
     static void DeleteRowsKeyedBy(SqliteDatabase& db, qint64 qsoId);
-    // Posts the county's QSOs from the date and time on again, oldest first, so a credit given
-    // up by a removed or changed QSO passes to the next that earns it. Runs in the caller's
-    // transaction; a posting failure is thrown back.
-    void RepostCountyQSOs(Session& session, qint64 countyId, const QDateTime& from, ProgressReporter* progress);
-    // Takes every book row of the counties (his or mine, 1 to 4000) and, in the station-keyed
-    // books, of the stations out, and posts again, oldest first, every QSO that touches them: the
-    // books then hold what posting the log as it stands gives. Runs in the caller's transaction;
-    // a posting failure is thrown back.
-    void RepostCounties(Session& session, const QList<qint64>& counties, const QList<qint64>& callIds, ProgressReporter* progress);
-    // The book rows a QSO's change or delete may alter: its his county, its own county while it
-    // was mobile or portable (a fixed station's own county is every QSO's), every county where
-    // it holds an entry, and its station when it holds a station-keyed entry. Read before it
-    // leaves the books.
-    struct BookFootprint
-    {
-        QList<qint64> counties;
-        QList<qint64> callIds;
-    };
-    static BookFootprint FootprintOf(Session& session, qint64 qsoId);
-    // After the QSO left the books (deleted, or changed and still in the log as changedQsoId):
-    // the footprint's rows made again, then those of any county or station the changed QSO
-    // holds an entry in now.
-    void RepostFootprint(Session& session, const BookFootprint& footprint, qint64 changedQsoId, ProgressReporter* progress);
+    // Where a stored QSO reaches the books: its counties, its station, its operations and its
+    // moment as posting in date order meets it (an empty state when it is not in the log).
+    static QsoBookPosting::QsoState PostingStateOf(SqliteDatabase& db, qint64 qsoId);
 
     // --- Queries into the session's QSO list (newest first unless said) ---
     // A band of "All" or empty adds no band condition; the mode is read whenever a band is.
@@ -244,8 +226,6 @@ public:
     static constexpr int DateRangeLimit = 14000;
 
 private:
-    // Posts again, oldest first, the QSOs the condition on [QSO - Master] AS q selects.
-    void repostWhere(Session& session, const QString& where, const QVariantList& values, ProgressReporter* progress);
     // Values checked and converted for [QSO - Master]; throws std::invalid_argument naming the
     // field that cannot be stored.
     struct StoredValues;

@@ -180,25 +180,6 @@ int LogQsoEditor::fieldsOf(const LogQsoEdit& edit)
     return fields;
 }
 
-QsoBookPosting::QsoState LogQsoEditor::stateOf(qint64 qsoId)
-{
-    QsoBookPosting::QsoState st;
-    SqliteStatement q = m_session.logDb().prepare(
-        QStringLiteral("SELECT [County ID], [County ID - Mine], [Call ID], upper(trim([Operation - Mine])), upper(trim([Operation - His])), ")
-        + clsQSO::MomentSql(QString()) + QStringLiteral(" FROM [QSO - Master] WHERE [QSO ID] = ?"));
-    q.bindAll({qsoId});
-    if (q.step()) {
-        st.his = q.value(0).toLongLong();
-        st.mine = q.value(1).toLongLong();
-        st.callId = q.value(2).toLongLong();
-        st.operationMine = q.value(3).toString();
-        st.operationHis = q.value(4).toString();
-        st.moment = q.value(5).toString();
-    }
-    q.reset();
-    return st;
-}
-
 QsoBookPosting::ChangedQso LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId, const QsoBookPosting::Entries* entries)
 {
     QsoBookPosting& books = LoggingState::of(m_session).books();
@@ -280,7 +261,7 @@ QsoBookPosting::ChangedQso LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdi
     // they were and as they are, made again as posting the log as it now stands gives them.
     QsoBookPosting::ChangedQso change;
     change.qsoId = qsoId;
-    change.before = stateOf(qsoId);
+    change.before = clsQSO::PostingStateOf(db, qsoId);
     if (entries) {
         change.entryCounties = entries->counties;
     } else {
@@ -288,7 +269,7 @@ QsoBookPosting::ChangedQso LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdi
         books.EntriesOf(qsoId, change.entryCounties, station);
     }
     qso.Replace(m_session, qsoId, written);
-    change.after = stateOf(qsoId);
+    change.after = clsQSO::PostingStateOf(db, qsoId);
     tx.commit();
     return change;
 }

@@ -92,7 +92,6 @@ private:
     // Writes one QSO's row; what it was and is, for the books' repost.
     // entries: where its book entries are, when the caller read them already.
     QsoBookPosting::ChangedQso changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId, const QsoBookPosting::Entries* entries = nullptr);
-    QsoBookPosting::QsoState stateOf(qint64 qsoId);
     static int fieldsOf(const LogQsoEdit& edit);
     QsoBookEntries& entries();
 

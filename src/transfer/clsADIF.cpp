@@ -719,7 +719,7 @@ public:
         SqliteStatement st = db.prepare(QStringLiteral(
             "SELECT [QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Date], [Time], [Frequency], [Mode], "
             "[Sub Mode], [Band], [RST - His], [RST - Mine], [Operation - His], [Operation - Mine] "
-            "FROM [QSO - Master] WHERE [QSO ID] >= ? ORDER BY [Date], [Time]"));
+            "FROM [QSO - Master] WHERE [QSO ID] >= ? ORDER BY ") + clsQSO::PostingOrderSql(QString()));
         st.bindInteger(1, firstId);
         while (st.step()) {
             Row r;

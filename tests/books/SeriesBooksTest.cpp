@@ -2,6 +2,8 @@
 #include "RebuildFixture.h"
 #include "books/NthTimeWindows.h"
 #include "core/clsSettings.h"
+#include "qso/LoggingState.h"
+#include "qso/clsQSO.h"
 
 namespace {
 
@@ -237,26 +239,39 @@ TEST_F(SeriesBooksTest, ABingoBookGivesSelfCreditInItsOwnWindowWhenTheCallFailsT
 } // namespace
 
 // A QSO changed (as an import problem's fix changes it) is posted again with the QSOs of its
-// county: the end-day question is asked about that QSO only, naming its own county and state,
-// and the others of its county count as Recalculate counts them.
+// county after it: the end-day question is asked about that QSO only, naming its own county and
+// state, and the others of its county count as Recalculate counts them.
 TEST_F(SeriesBooksTest, AfterAChangeTheEndDayQuestionNamesTheChangedQsoOnly)
 {
     const qint64 first = store({.call = "KA1AA", .callId = 0, .his = Ids::VaFairfax, .date = D2, .time = "15:00"});
-    const qint64 changed = store({.call = "KB1BB", .callId = 0, .his = Ids::VaFairfax, .date = D2, .time = "16:00"});
+    store({.call = "KB1BB", .callId = 0, .his = Ids::VaFairfax, .date = D2, .time = "16:00"});
     const qint64 alone = store({.call = "KC1CC", .callId = 0, .his = Ids::VaArlington, .date = D2, .time = "17:00"});
     engine(); // the book engine takes the reposts
     const auto repost = [&](qint64 id) {
         // The QSO last logged elsewhere leaves its own state behind in the session's QSO.
         current().setState(QStringLiteral("ZZ"));
-        current().RepostFootprint(session(), clsQSO::FootprintOf(session(), id), id, nullptr);
+        QsoBookPosting::ChangedQso change;
+        change.qsoId = id;
+        change.before = clsQSO::PostingStateOf(session().logDb(), id);
+        change.after = change.before;
+        bool station = false;
+        LoggingState::of(session()).books().EntriesOf(id, change.entryCounties, station);
+        LoggingState::of(session()).books().RepostChanged({change}, QsoBookPosting::AnyField, nullptr);
     };
+
+    // The books as an import leaves them, made by Recalculate without a question.
+    ASSERT_TRUE(rebuild.RecreateBook(Second));
+    ASSERT_TRUE(t.prompt().shown().isEmpty());
 
     t.prompt().expectAsk(QStringLiteral("\nWith: KC1CC\nAt: 17:00\nCounty: Arlington, VA\n"), Prompt::Yes);
     repost(alone);
     t.prompt().verify();
 
-    repost(changed);
-    EXPECT_EQ(t.prompt().shown().size(), 1);
+    // KB1BB, posted again after the changed QSO in its county, is never asked about.
+    t.prompt().expectAsk(QStringLiteral("\nWith: KA1AA\nAt: 15:00\nCounty: Fairfax, VA\n"), Prompt::Yes);
+    repost(first);
+    t.prompt().verify();
+    EXPECT_EQ(t.prompt().shown().size(), 2);
     const Entries posted = entries(Second);
     EXPECT_EQ(posted, (Entries{{Ids::VaArlington, alone}, {Ids::VaFairfax, first}}));
     EXPECT_TRUE(rebuild.RecreateBook(Second));

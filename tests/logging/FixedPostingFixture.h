@@ -36,8 +36,13 @@ public:
             throw std::runtime_error("no room to delete");
         m_books.DeleteEntry(qsoId, countyId, progress);
     }
+    void RepostDeleted(const ChangedQso& removed, ProgressReporter* progress) override
+    {
+        if (failDelete)
+            throw std::runtime_error("no room to delete");
+        m_books.RepostDeleted(removed, progress);
+    }
     void PostAll(const clsQSO& qso) override { m_books.PostAll(qso); }
-    void ClearCounties(const QList<qint64>& counties, const QList<qint64>& callIds) override { m_books.ClearCounties(counties, callIds); }
     void EntriesOf(qint64 qsoId, QList<qint64>& counties, bool& station) override { m_books.EntriesOf(qsoId, counties, station); }
     QList<SavedRow> RowsOf(const QList<qint64>& counties, const QList<qint64>& callIds) override { return m_books.RowsOf(counties, callIds); }
     void PutBackRows(const QList<qint64>& counties, const QList<qint64>& callIds, const QList<SavedRow>& rows) override

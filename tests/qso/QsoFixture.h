@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "LoggingFixture.h"
+#include "platform/ProgressReporter.h"
 #include "qso/LoggingState.h"
 #include "qso/QsoBookPosting.h"
 #include "qso/clsQSO.h"
@@ -23,9 +24,19 @@ public:
         if (failDelete)
             throw std::runtime_error("book engine failed");
     }
+    // A delete whose rows the books make again: noted as a delete, the QSO as it stood kept; the
+    // books yield to the progress panel while they repost, as the engine does.
+    void RepostDeleted(const ChangedQso& qso, ProgressReporter* progress) override
+    {
+        removed << qso;
+        DeleteEntry(qso.qsoId, qso.before.his, progress);
+        if (progress)
+            progress->yieldIfDue();
+    }
     void PostAll(const clsQSO& qso) override { posted << Post{qso.QSOID(), qso.County()}; }
 
     QList<qint64> deleted;
+    QList<ChangedQso> removed;
     QList<Post> posted;
     bool failDelete = false;
 };

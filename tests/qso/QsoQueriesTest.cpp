@@ -196,15 +196,14 @@ TEST_F(QsoQueriesTest, QsosOfOneDayAreOrderedByTheirTimeNotItsText)
     EXPECT_EQ(ids(), newestFirst);
     EXPECT_EQ(list().Item(3)->LogTime(), QStringLiteral("09:05"));
 
-    // The county repost after a delete runs oldest first and takes the one-digit hours too.
+    // A delete hands the books the QSO's moment by its time of day, a one-digit hour too: the
+    // rows are made again from 08:00, before every other QSO of the day.
     RecordingBooks books;
     state().setBookPosting(&books);
     clsQSO().Delete(session(), QStringLiteral("5"), Ids::VaFairfax, nullptr);
     state().setBookPosting(nullptr);
-    QList<qint64> posted;
-    for (const auto& p : books.posted)
-        posted << p.qsoId;
-    EXPECT_EQ(posted, (QList<qint64>{1, 3, 2, 4}));
+    ASSERT_EQ(books.removed.size(), 1);
+    EXPECT_EQ(books.removed.first().before.moment, day.toString(Qt::ISODate) + QStringLiteral(" 08:00:00"));
 }
 
 // A panel on which the user presses Cancel at a given point of the full-log load.

@@ -328,54 +328,38 @@ TEST_F(QsoStoreTest, AChangeStartedWhileADeleteRepostsIsRefusedAndWritesNothing)
     state().setBookPosting(nullptr);
 }
 
-// --- County repost after a delete: every QSO of the county, oldest first, makes its rows again ---
+// --- What a delete hands the books: the QSO as it stood, for its rows to be made again ---
 
-struct RepostCase {
-    qint64 countyId;
-    bool reposts;
-};
-
-class QsoRepostTest : public QsoFixture, public ::testing::WithParamInterface<RepostCase>
+TEST_F(QsoStoreTest, ADeleteHandsTheBooksTheQsoAsItStoodWhereItReachedThem)
 {
-};
-
-TEST_P(QsoRepostTest, OnlyCountiesUpTo4000AreRepostedOldestFirst)
-{
-    const qint64 county = GetParam().countyId;
-    const qint64 before = add(QStringLiteral("K1ABC"), Ids::AliceCallId, county, QDate(2024, 1, 1));
-    const qint64 removed = add(QStringLiteral("W2DEF"), Ids::BobCallId, county, QDate(2024, 2, 1), QStringLiteral("1000"));
-    const qint64 sameDayLater = add(QStringLiteral("N3GHI"), Ids::CarolCallId, county, QDate(2024, 2, 1), QStringLiteral("1100"));
-    const qint64 latest = add(QStringLiteral("KD4XYZ"), Ids::DaveCallId, county, QDate(2024, 5, 1));
-    add(QStringLiteral("K1ABC"), Ids::AliceCallId, Ids::VaArlington, QDate(2024, 6, 1)); // another county
+    clsQSO mobile;
+    fill(mobile, QStringLiteral("W2DEF"), Ids::BobCallId, Ids::VaFairfax, QDate(2024, 2, 1), QStringLiteral("9:05"));
+    mobile.setOperationHis(QStringLiteral("M"));
+    mobile.setOperationMine(QStringLiteral(" m "));
+    mobile.AddNew(session());
+    const qint64 removed = mobile.QSOID();
+    add(QStringLiteral("KD4XYZ"), Ids::DaveCallId, Ids::VaFairfax, QDate(2024, 5, 1));
 
     RecordingBooks books;
     state().setBookPosting(&books);
-    state().progressCounter = 0;
-    NullProgressReporter progress;
-    clsQSO qso;
-    qso.Delete(session(), QString::number(removed), county, &progress);
+    clsQSO().Delete(session(), QString::number(removed), Ids::VaFairfax, nullptr);
     state().setBookPosting(nullptr);
 
-    EXPECT_EQ(books.deleted, QList<qint64>{removed});
-    QList<qint64> posted;
-    for (const auto& p : books.posted)
-        posted << p.qsoId;
-    if (!GetParam().reposts) {
-        EXPECT_TRUE(posted.isEmpty());
-        return;
-    }
-    EXPECT_EQ(posted, (QList<qint64>{before, sameDayLater, latest}));
-    const QString countyName = db().scalar(QStringLiteral("SELECT [County] FROM [List of Counties] WHERE [County ID] = ?"), {county}).toString();
-    EXPECT_EQ(books.posted.first().county, countyName);
-    EXPECT_EQ(progress.progressValue(), 3);
-    EXPECT_EQ(progress.taskCaption(), QStringLiteral("Reposting: "));
+    ASSERT_EQ(books.removed.size(), 1);
+    const QsoBookPosting::ChangedQso& given = books.removed.first();
+    EXPECT_EQ(given.qsoId, removed);
+    EXPECT_EQ(given.before.his, Ids::VaFairfax);
+    EXPECT_EQ(given.before.mine, Ids::IaOBrien);
+    EXPECT_EQ(given.before.callId, Ids::BobCallId);
+    EXPECT_EQ(given.before.operationMine, QStringLiteral("M"));
+    EXPECT_EQ(given.before.operationHis, QStringLiteral("M"));
+    EXPECT_EQ(given.before.moment, QStringLiteral("2024-02-01 09:05:00"));
+    // Its rows are made again from its own moment: after it, the same keys.
+    EXPECT_EQ(given.after.moment, given.before.moment);
+    EXPECT_EQ(given.after.his, given.before.his);
+    EXPECT_TRUE(given.entryCounties.contains(Ids::VaFairfax));
+    EXPECT_EQ(rows(QStringLiteral("QSO - Master"), removed), 0);
 }
-
-INSTANTIATE_TEST_SUITE_P(Counties, QsoRepostTest,
-                         ::testing::Values(RepostCase{FixtureBuilder::Ids::AkFirst, true}, RepostCase{FixtureBuilder::Ids::VaFairfax, true},
-                                           RepostCase{FixtureBuilder::Ids::DxCounty, false}, RepostCase{FixtureBuilder::Ids::NoCounty, false},
-                                           RepostCase{FixtureBuilder::Ids::CityWashington, false}),
-                         [](const ::testing::TestParamInfo<RepostCase>& info) { return "County" + std::to_string(info.param.countyId); });
 
 // --- Loading one QSO ---
 

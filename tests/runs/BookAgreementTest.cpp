@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A book must hold the same rows however it was made. On generated logs (three seeds, the shipped
+// A book must hold the same rows however it was made. On generated logs (five seeds, the shipped
 // award names, the user and the team mate each in his own log with book filters, preference
 // bands and awards of his own, and the stored values older logs and imports keep: modes as
 // written, Null and blank-padded bands and modes, blank operations, QSOs on the books' first and
@@ -223,6 +223,12 @@ protected:
         log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Time] = '' WHERE [QSO ID] % 73 = 3"));
         log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Time] = NULL WHERE [QSO ID] % 79 = 4"));
         log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Date] = [Date] || ' 00:00:00' WHERE [QSO ID] % 83 = 5 AND length([Date]) = 10"));
+        // A QSO logged twice, as a second entry or an import of a file already imported gives
+        // it: the same station, county, day, time, band and mode under another QSO ID.
+        log.exec(QStringLiteral("CREATE TEMP TABLE [Logged Twice] AS SELECT * FROM [QSO - Master] WHERE [QSO ID] % 13 = 0 AND [QSO ID] < 100000"));
+        log.exec(QStringLiteral("UPDATE [Logged Twice] SET [QSO ID] = [QSO ID] + 200000"));
+        log.exec(QStringLiteral("INSERT INTO [QSO - Master] SELECT * FROM [Logged Twice]"));
+        log.exec(QStringLiteral("DROP TABLE [Logged Twice]"));
         tx.commit();
     }
 
@@ -674,7 +680,7 @@ TEST_P(BookAgreementTest, BooksMadeByRecalculateAgreeAfterEdits)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, BookAgreementTest, ::testing::Values(Case{11, "Seed11"}, Case{23, "Seed23"}, Case{37, "Seed37"}),
+INSTANTIATE_TEST_SUITE_P(Seeds, BookAgreementTest, ::testing::Values(Case{7, "Seed7"}, Case{11, "Seed11"}, Case{19, "Seed19"}, Case{23, "Seed23"}, Case{37, "Seed37"}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace

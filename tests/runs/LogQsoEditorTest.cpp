@@ -33,7 +33,6 @@ public:
             throw std::runtime_error("injected posting failure");
         m_real.PostAll(qso);
     }
-    void ClearCounties(const QList<qint64>& counties, const QList<qint64>& callIds) override { m_real.ClearCounties(counties, callIds); }
     void EntriesOf(qint64 qsoId, QList<qint64>& counties, bool& station) override { m_real.EntriesOf(qsoId, counties, station); }
     void RepostChanged(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress) override
     {
