@@ -93,6 +93,30 @@ const QString* BookRebuildQsos::TextPool::text(const SqliteStatement& st, int i,
     return find(utf8, bytes, nullptr, &hint);
 }
 
+const QString* BookRebuildQsos::TextPool::text(const SqliteStatement& st, int i, std::array<int, 2>& hints)
+{
+    sqlite3_stmt* h = st.handle();
+    if (sqlite3_column_type(h, i) != SQLITE_TEXT)
+        return text(st, i);
+    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
+    const int bytes = sqlite3_column_bytes(h, i);
+    for (size_t n = 0; n < hints.size(); ++n) {
+        if (hints[n] < 0)
+            continue;
+        const Entry& e = m_entries[size_t(hints[n])];
+        if (e.bytes == quint32(bytes) && std::memcmp(m_bytes.data() + e.at, utf8, size_t(bytes)) == 0) {
+            if (n != 0)
+                std::swap(hints[0], hints[n]);
+            return e.text;
+        }
+    }
+    int found = -1;
+    const QString* t = find(utf8, bytes, nullptr, &found);
+    hints[1] = hints[0];
+    hints[0] = found;
+    return t;
+}
+
 const QString* BookRebuildQsos::TextPool::text(const QString& text)
 {
     if (text.isNull())
@@ -294,10 +318,10 @@ char operationOf(const SqliteStatement& st, int i)
 }
 
 // The first five columns of either read: QSO ID, Call ID, Call, County ID, County ID - Mine.
-// With callHints, the call text each Call ID last had is tried first: a station is mostly
-// logged under one call. True when the QSO ID is a whole number and the other three numbers
-// are whole numbers or Null.
-bool readIdsAndCall(BookRebuild::LoggedQso& r, const SqliteStatement& st, BookRebuildQsos::TextPool& texts, std::vector<int>* callHints = nullptr)
+// With callHints, the two call texts each Call ID last had are tried first: a station is mostly
+// logged under one call, now and then with "/M" after it. True when the QSO ID is a whole
+// number and the other three numbers are whole numbers or Null.
+bool readIdsAndCall(BookRebuild::LoggedQso& r, const SqliteStatement& st, BookRebuildQsos::TextPool& texts, std::vector<std::array<int, 2>>* callHints = nullptr)
 {
     sqlite3_stmt* h = st.handle();
     const int qsoIdType = sqlite3_column_type(h, QsoId);
@@ -309,7 +333,7 @@ bool readIdsAndCall(BookRebuild::LoggedQso& r, const SqliteStatement& st, BookRe
     constexpr qint64 HintedCallIds = 1 << 20;
     if (callHints && callIdType == SQLITE_INTEGER && r.callId >= 0 && r.callId < HintedCallIds) {
         if (size_t(r.callId) >= callHints->size())
-            callHints->resize(size_t(r.callId) + 1, -1);
+            callHints->resize(size_t(r.callId) + 1, {-1, -1});
         r.callText = texts.text(st, Call, (*callHints)[size_t(r.callId)]);
     } else {
         r.callText = texts.text(st, Call);
@@ -417,7 +441,7 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
     }
     const bool dense = !m_position.empty();
     DayAndTime dayAndTime(m_log);
-    std::vector<int> callHints; // by Call ID, the place of its last call text in the pool
+    std::vector<std::array<int, 2>> callHints; // by Call ID, the places of its last two call texts in the pool
     int bandHint = -1;          // the place of the last band text in the pool, as for the mode
     int modeHint = -1;
     // The YL marks come from the shared database's [YLs], read once; a log without it reads no

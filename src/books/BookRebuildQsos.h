@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <array>
 #include <deque>
 #include <string>
 #include <functional>
@@ -69,6 +70,9 @@ public:
         // The same, tried first against the text last found under the hint (-1 for none), as
         // for a column whose rows of one key hold the same text; the hint becomes that text's.
         const QString* text(const SqliteStatement& st, int i, int& hint);
+        // The same with two hints, the text last found first: as for a station's calls, logged
+        // with and without "/M". The hints become the text's and the other one tried.
+        const QString* text(const SqliteStatement& st, int i, std::array<int, 2>& hints);
         // The text itself.
         const QString* text(const QString& text);
 

@@ -256,19 +256,25 @@ void BookRebuild::RecreateYLOM()
         std::stable_sort(ylQsos.begin(), ylQsos.end(), [](const LoggedQso* a, const LoggedQso* b) {
             return std::tie(a->his, a->date, a->at, a->qsoId) < std::tie(b->his, b->date, b->at, b->qsoId);
         });
+        // A county and day as one number. Every stored date is a plain day here, read the same
+        // way from the same text, so QSOs of one group share it: a QSO with a mobile on no
+        // county and day of a YL QSO is passed over before its group is worked out.
+        auto countyDay = [](const LoggedQso& q) { return (quint64(q.his) << 32) | quint64(q.date.toJulianDay() & 0xffffffff); };
         QList<QPair<qint64, Group>> yls;
         QSet<Group> wanted;
+        QSet<quint64> wantedDays;
         for (const LoggedQso* q : ylQsos) {
             yls.append({q->his, groupOf(*q)});
             wanted.insert(yls.last().second);
+            wantedDays.insert(countyDay(*q));
         }
         // Every QSO with a mobile in those groups, in the table's order.
         QHash<Group, QList<YlomBooks::Logged>> groups;
-        const SelectedQsos mobiles = read->inTableOrder([](const LoggedQso& q) { return q.hisMobile && q.his > 0 && q.his < 4000; });
+        const SelectedQsos mobiles = read->inTableOrder([&](const LoggedQso& q) {
+            return q.hisMobile && q.his > 0 && q.his < 4000 && q.minute >= 0 && wantedDays.contains(countyDay(q));
+        });
         for (qsizetype i = 0; i < mobiles.size(); ++i) {
             const LoggedQso& q = mobiles[i];
-            if (q.minute < 0)
-                continue;
             const Group group = groupOf(q);
             if (wanted.contains(group))
                 groups[group].append({q.qsoId, q.call().trimmed(), q.minute, q.yl});
