@@ -2,8 +2,9 @@
 #pragma once
 #include "platform/ShortKeyHash.h"
 
-#include <QMultiHash>
+#include <QHash>
 #include <QString>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -38,7 +39,11 @@ private:
     struct Text
     {
         QString sql;
-        bool operator==(const Text& other) const { return sql == other.sql; }
+        // The texts a loop uses are mostly the very string it used the time before.
+        bool operator==(const Text& other) const
+        {
+            return sql.size() == other.sql.size() && (sql.constData() == other.sql.constData() || sql == other.sql);
+        }
         friend size_t qHash(const Text& key, size_t seed = 0) noexcept
         {
             return ShortKeyHash(key.sql.constData(), size_t(key.sql.size()) * sizeof(QChar), seed);
@@ -46,5 +51,8 @@ private:
     };
 
     int m_depth = 0;
-    QMultiHash<Text, sqlite3_stmt*> m_idle;
+    // The idle statements of each text. A text keeps its entry while the scope is open, so a
+    // statement taken and given back row after row costs no memory of its own each time.
+    QHash<Text, std::vector<sqlite3_stmt*>> m_idle;
+    qsizetype m_kept = 0; // statements in m_idle
 };
