@@ -41,6 +41,16 @@ QList<QByteArray> flagsOfMappingAt(const void* address)
 }
 #endif
 
+#if defined(__GLIBC__)
+// Whether the C library's allocator serves malloc in this program: by the time a test runs the
+// test framework has allocated plenty. Under AddressSanitizer (or any allocator put in its place)
+// that heap stays empty, and what these tests look at is not there.
+bool cLibraryServesMalloc()
+{
+    return mallinfo2().arena > 0;
+}
+#endif
+
 } // namespace
 
 #if defined(__GLIBC__) && defined(__linux__)
@@ -48,6 +58,8 @@ QList<QByteArray> flagsOfMappingAt(const void* address)
 // carved from it afterwards lies in a mapping marked for them.
 TEST(HugePageHeapTest, LeavesRoomInTheHeapThatTakesHugePages)
 {
+    if (!cLibraryServesMalloc())
+        GTEST_SKIP() << "malloc is not the C library's here";
     constexpr std::size_t Room = std::size_t(32) << 20;
     const HugePageHeap room(Room);
     EXPECT_GE(mallinfo2().fordblks, Room);
@@ -67,6 +79,8 @@ TEST(HugePageHeapTest, LeavesRoomInTheHeapThatTakesHugePages)
 // Once it ends the heap gives back what was left free: the room does not stay with the program.
 TEST(HugePageHeapTest, GivesTheRoomBackWhenItEnds)
 {
+    if (!cLibraryServesMalloc())
+        GTEST_SKIP() << "malloc is not the C library's here";
     constexpr std::size_t Room = std::size_t(48) << 20;
     {
         const HugePageHeap room(Room);
