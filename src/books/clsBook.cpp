@@ -306,13 +306,6 @@ clsBook::PostingRun::PostingRun(clsBook& books)
     m_books.m_run->reuse.emplace(*m_books.m_run->log);
 }
 
-std::unique_ptr<QsoBookPosting::StoredRun> clsBook::OpenStoredRun()
-{
-    if (m_run)
-        return nullptr;
-    return std::make_unique<PostingRun>(*this);
-}
-
 bool* clsBook::runNoEmptyUsaPaRows()
 {
     return m_run ? &m_run->noEmptyUsaPaRows : nullptr;

@@ -90,19 +90,17 @@ public:
     // stale, so it lasts no longer than the posting loop. Opened inside
     // the caller's transaction, a QSO's posting gets no savepoint of its own: a failure is thrown
     // back and the caller rolls the whole transaction back.
-    class PostingRun : public StoredRun
+    class PostingRun
     {
     public:
         explicit PostingRun(clsBook& books);
-        ~PostingRun() override;
+        ~PostingRun();
         PostingRun(const PostingRun&) = delete;
         PostingRun& operator=(const PostingRun&) = delete;
 
     private:
         clsBook& m_books;
     };
-    // A posting run over stored QSOs (see QsoBookPosting); none inside a run already open.
-    std::unique_ptr<StoredRun> OpenStoredRun() override;
     // Takes the QSO out of the books and posts it again, as one transaction: a failure is
     // reported once and the QSO keeps the credits it had.
     void Repost(const clsQSO& qso, ProgressReporter* progress, qint64 countyId);

@@ -8,7 +8,6 @@
 #include <QtGlobal>
 
 #include <functional>
-#include <memory>
 
 class ProgressReporter;
 class clsQSO;
@@ -25,16 +24,6 @@ public:
     virtual void DeleteEntry(qint64 qsoId, qint64 countyId, ProgressReporter* progress) = 0;
     // Credits the QSO (stored: its QSO ID is the one its book rows keep) to the books.
     virtual void PostAll(const clsQSO& qso) = 0;
-    // While the object it gives lives, PostAll is given stored QSOs one after another and
-    // nothing else is written between them (the QSOs of a county posted again after a delete):
-    // the engine may keep for the whole run what those postings cannot change. None when the
-    // engine keeps nothing, or a run is open already.
-    class StoredRun
-    {
-    public:
-        virtual ~StoredRun() = default;
-    };
-    virtual std::unique_ptr<StoredRun> OpenStoredRun() { return nullptr; }
     // The fields a change wrote, for the books it can touch (AnyField: every book).
     enum ChangedField { BandField = 1, ModeField = 2, QrpField = 4, BigRigField = 8, OtherField = 16, AnyField = OtherField };
     // The counties where the QSO holds a book entry (either sign), and whether it holds one in a

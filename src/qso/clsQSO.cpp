@@ -595,8 +595,9 @@ void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, Progr
         } else {
             books.RepostDeleted(removed, nullptr);
         }
-    } else
+    } else {
         books.DeleteEntry(qsoId, countyId, progress);
+    }
     tx.commit();
 }
 
