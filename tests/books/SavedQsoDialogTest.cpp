@@ -65,7 +65,7 @@ TEST_F(SavedQsoDialogTest, ARunOfQsosFillsTheDialogAndOkClosesIt)
     EXPECT_TRUE(ok->isDefault());
 
     dialog.show();
-    QTest::qWaitForWindowExposed(&dialog);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_TRUE(dialog.grab().save(ScreenshotPath(QStringLiteral("frmSavedQSO"))));
     // Enter is OK.
     QTest::keyClick(&dialog, Qt::Key_Return);

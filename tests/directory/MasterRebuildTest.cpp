@@ -137,8 +137,9 @@ TEST_P(MasterRebuildSkips, TheTableIsNamedAndLeftAsItWasAndTheRestIsRebuilt)
     EXPECT_EQ(result.rebuilt.size(), 23);
     EXPECT_FALSE(result.rebuilt.contains(table));
     EXPECT_TRUE(listed.contains(table)); // named as it started
-    if (master().tableExists(table))
+    if (master().tableExists(table)) {
         EXPECT_EQ(rows(master(), QStringLiteral("SELECT * FROM [%1] ORDER BY 1, 2").arg(table)), tableBefore);
+    }
     // The tables after it were rebuilt all the same.
     EXPECT_EQ(countyLines(master()), countyLines(source()));
     EXPECT_EQ(rows(master(), QStringLiteral("SELECT COUNT(*) FROM [Modes]")), rows(source(), QStringLiteral("SELECT COUNT(*) FROM [Modes]")));
