@@ -188,9 +188,22 @@ public:
         const std::optional<int> second = secondOf(row, timeColumn);
         timeRead = second.has_value();
         at = second.value_or(0);
+        // Rows of one day mostly follow one another: a date text the same as the row before's
+        // is that row's day.
+        if (m_sameDay && date.type == SQLITE_TEXT && date.bytes == m_sameDayBytes && std::memcmp(date.text, m_sameDayText, size_t(date.bytes)) == 0) {
+            day = m_sameDay;
+            dayText = m_sameDayShown;
+            return date.bytes == 10;
+        }
         dayText = quickDayText(date, texts);
         if (const std::optional<qint64> quickDay = dayOf(date)) {
             day = quickDay;
+            if (dayText && date.bytes <= int(sizeof m_sameDayText)) {
+                std::memcpy(m_sameDayText, date.text, size_t(date.bytes));
+                m_sameDayBytes = date.bytes;
+                m_sameDay = quickDay;
+                m_sameDayShown = dayText;
+            }
             return date.bytes == 10;
         }
         sqlite3_stmt* ask = m_ask.handle();
@@ -280,6 +293,11 @@ private:
     }
 
     SqliteStatement m_ask;
+    // The last date text dayOf() read, with its day and its day's text.
+    unsigned char m_sameDayText[32] = {};
+    int m_sameDayBytes = 0;
+    std::optional<qint64> m_sameDay;
+    const QString* m_sameDayShown = nullptr;
     char m_last[10] = {};
     int m_lastBytes = 0;
     const QString* m_lastDay = nullptr;
@@ -347,8 +365,16 @@ bool readIdsAndCall(BookRebuild::LoggedQso& r, const SqliteStatement& st, BookRe
     return qsoIdType == SQLITE_INTEGER && nullOrWhole(callIdType) && nullOrWhole(hisType) && nullOrWhole(mineType);
 }
 
-// Both operations' marks of a row, the prefix books' self credit by the day's text.
-void markOperations(BookRebuild::LoggedQso& r, const SqliteStatement& st, int hisColumn, int mineColumn)
+// The day's text of the last row read as a date, with that date.
+struct LastDayDate
+{
+    const QString* text = nullptr;
+    QDate date;
+};
+
+// Both operations' marks of a row, the prefix books' self credit by the day's text (with
+// lastDay, the date of a day's text the same as the last row's is not read again).
+void markOperations(BookRebuild::LoggedQso& r, const SqliteStatement& st, int hisColumn, int mineColumn, LastDayDate* lastDay = nullptr)
 {
     const char his = operationOf(st, hisColumn);
     const char mine = operationOf(st, mineColumn);
@@ -356,8 +382,17 @@ void markOperations(BookRebuild::LoggedQso& r, const SqliteStatement& st, int hi
     r.hisMobileOrPortable = his != 0;
     r.mobileMine = mine == 'M';
     // Only "M" or "P" can earn it: the day is read as a date for those alone.
-    if (mine != 0)
+    if (mine == 0)
+        return;
+    if (!lastDay) {
         r.prefixSelfCredit = UsaPaBooks::SelfCreditQso(st.value(mineColumn).toString(), QDate::fromString(r.day(), Qt::ISODate));
+        return;
+    }
+    if (lastDay->text != r.dayText) {
+        lastDay->text = r.dayText;
+        lastDay->date = QDate::fromString(r.day(), Qt::ISODate);
+    }
+    r.prefixSelfCredit = UsaPaBooks::SelfCreditQso(st.value(mineColumn).toString(), lastDay->date);
 }
 
 } // namespace
@@ -444,6 +479,7 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
     std::vector<std::array<int, 2>> callHints; // by Call ID, the places of its last two call texts in the pool
     int bandHint = -1;          // the place of the last band text in the pool, as for the mode
     int modeHint = -1;
+    LastDayDate lastDay;        // the date of the last mobile row's day
     // The YL marks come from the shared database's [YLs], read once; a log without it reads no
     // marks, and one that holds other than whole numbers is asked by the database row by row.
     QSet<qint64> yls;
@@ -480,7 +516,7 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
         r.moment = BookRebuild::momentKey(r.date, int(at) * 1000);
         r.bandText = m_texts.text(st, ReadBand, bandHint);
         r.modeText = m_texts.text(st, ReadMode, modeHint);
-        markOperations(r, st, ReadOperationHis, ReadOperationMine);
+        markOperations(r, st, ReadOperationHis, ReadOperationMine, &lastDay);
         r.minute = timeRead ? qint16(at / 60) : qint16(-1);
         // With every number whole or Null, a Call ID that is not Null is a whole number.
         const bool callWhole = r.hasCallId && (whole || sqlite3_column_type(h, ReadCallId) == SQLITE_INTEGER);
