@@ -631,6 +631,8 @@ void clsADIF::CreateQSOMasterFromADIF()
         m_progress.setCount(QString::number(m_newQsos));
         pollCancel();
     }
+    // The duplicate test is over: its keys go before the posting fills memory of its own.
+    m_existing.reset();
     ImportedLog::RemakeMasterIndexes(db, remade, [&] { pollCancel(); });
 
     // Each staging row gets its IDs, and the QSO ID of the QSO it made: one pass over the table.
