@@ -27,8 +27,9 @@ QList<SchemaEdits::IndexInfo> SetMasterIndexesAside(SqliteDatabase& db);
 void RemakeMasterIndexes(SqliteDatabase& db, const QList<SchemaEdits::IndexInfo>& indexes, const std::function<void()>& between = {});
 
 // Loads the directory and the needs of the user and of the team mate again; a failure is told
-// under the title. directoryCurrent: the directory in memory was read after the import's last
-// write to it, and that write is committed, so the needs alone are loaded.
+// under the title. directoryCurrent: the directory in memory holds what the database does (it was
+// read after the import's last write to it and that write is committed, or the import wrote
+// nothing to it), so the needs alone are loaded.
 void ReloadDirectoryAndNeeds(Session& session, const QString& title, bool directoryCurrent = false);
 
 } // namespace ImportedLog

@@ -954,6 +954,8 @@ void clsADIF::reloadMemory(bool completed)
 {
     // The directory and needs in memory follow what the log now holds, committed or not. The
     // directory the posting read with the stations the import added is already that of a
-    // committed import.
-    ImportedLog::ReloadDirectoryAndNeeds(m_session, kTitle, completed && m_directoryRead);
+    // committed import; an import that added no station and emptied no log wrote nothing the
+    // directory holds, so the one in memory stays as it is.
+    const bool directoryCurrent = (completed && m_directoryRead) || (!m_addedStations && !m_newImport);
+    ImportedLog::ReloadDirectoryAndNeeds(m_session, kTitle, directoryCurrent);
 }
