@@ -716,16 +716,31 @@ public:
 
     NewQsos(SqliteDatabase& db, qint64 firstId)
     {
-        // Room for every row at once: growing the list would move each row again and again.
-        m_rows.reserve(size_t(db.scalar(QStringLiteral("SELECT count(*) FROM [QSO - Master] WHERE [QSO ID] >= ?"), {firstId}).toLongLong()));
+        // The posting order is sorted over the QSO IDs alone, then each row is read in the QSO
+        // ID's order (its index, no sort) into its place: the sort carries a few bytes a QSO
+        // instead of its whole row.
+        std::vector<std::pair<qint64, size_t>> places; // QSO ID, place in the posting order
+        {
+            SqliteStatement order = db.prepare(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] WHERE [QSO ID] >= ? ORDER BY ")
+                                               + clsQSO::PostingOrderSql(QString()));
+            order.bindInteger(1, firstId);
+            while (order.step())
+                places.emplace_back(number(order, 0), places.size());
+        }
+        std::sort(places.begin(), places.end());
+        m_rows.resize(places.size());
         SqliteStatement st = db.prepare(QStringLiteral(
             "SELECT [QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Date], [Time], [Frequency], [Mode], "
             "[Sub Mode], [Band], [RST - His], [RST - Mine], [Operation - His], [Operation - Mine] "
-            "FROM [QSO - Master] WHERE [QSO ID] >= ? ORDER BY ") + clsQSO::PostingOrderSql(QString()));
+            "FROM [QSO - Master] WHERE [QSO ID] >= ? ORDER BY [QSO ID]"));
         st.bindInteger(1, firstId);
+        size_t next = 0;
         while (st.step()) {
-            Row r;
-            r.id = number(st, 0);
+            const qint64 id = number(st, 0);
+            if (next == places.size() || places[next].first != id)
+                throw std::runtime_error("The new QSOs changed while they were read for posting");
+            Row& r = m_rows[places[next++].second];
+            r.id = id;
             r.value[Call] = text(st, 1, Call);
             r.callId = number(st, 2);
             r.his = number(st, 3);
@@ -740,8 +755,9 @@ public:
             r.value[RstMine] = text(st, 12, RstMine);
             r.value[OperationHis] = text(st, 13, OperationHis);
             r.value[OperationMine] = text(st, 14, OperationMine);
-            m_rows.push_back(r);
         }
+        if (next != places.size())
+            throw std::runtime_error("The new QSOs changed while they were read for posting");
     }
 
     qint64 count() const { return qint64(m_rows.size()); }

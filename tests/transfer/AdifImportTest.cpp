@@ -604,6 +604,37 @@ TEST_F(AdifImportTest, EachCallGetsTheStationOfItsLookUpCallAndANewCallIsAddedOn
                            "K5/N3GHI|" + QString::number(Ids::CarolCallId)}));
 }
 
+// The books take the new QSOs in the order of the day as posting reads it, which is not always
+// the order of their QSO IDs: a time that cannot be read is numbered by its text but kept, and
+// posted, as midnight, so the county goes to that QSO and not to the one numbered before it.
+TEST_F(AdifImportTest, TheBooksTakeTheNewQsosInTheDaysOrderNotInTheOrderOfTheirIds)
+{
+    const BookCatalogue::Book* twenty = nullptr;
+    for (const BookCatalogue::Book& b : BookCatalogue::all())
+        if (b.rule == BookCatalogue::Rule::Band && b.name.trimmed() == QLatin1String("20 Meters"))
+            twenty = &b;
+    ASSERT_NE(twenty, nullptr);
+    {
+        Transaction tx(db());
+        CreateBookTableOfShape(db(), twenty->table, twenty->shape);
+        AddBookListRow(db(), twenty->name, 1);
+        tx.commit();
+    }
+    BookLists::LoadSessionBookLists(session());
+    AwardBookState::of(session()).filter().LoadFilters(session());
+
+    const clsADIF::Result r = import("<CALL:5>W2DEF<QSO_DATE:8>20190301<TIME_ON:4>1000<BAND:3>20m<MODE:3>SSB<CNTY:13>MD,Montgomery<EOR>\r\n"
+                                     "<CALL:5>N3GHI<QSO_DATE:8>20190301<TIME_ON:3>930<BAND:3>20m<MODE:3>SSB<CNTY:13>MD,Montgomery<EOR>\r\n",
+                                     true);
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    ASSERT_EQ(r.newQsos, 2);
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Call], [Time] FROM [QSO - Master] ORDER BY [QSO ID]")),
+              (QStringList{QStringLiteral("W2DEF|10:00:00"), QStringLiteral("N3GHI|00:00:00")}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT b.[County ID], q.[Call] FROM %1 AS b INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = b.[QSO ID]")
+                       .arg(SchemaNames::QuoteTableName(twenty->table))),
+              QStringList{QString::number(Ids::MdMontgomery) + QStringLiteral("|N3GHI")});
+}
+
 // New QSOs are numbered by date, time, his county and my county (by their IDs), QSOs alike in
 // all four in the file's order; new calls are numbered in the order of the calls without regard
 // to case. A record without a time comes before one at midnight.
