@@ -6,7 +6,11 @@
 #include <QByteArray>
 #include <QHash>
 #include <QVariant>
+#include <algorithm>
+#include <cstring>
+#include <deque>
 #include <optional>
+#include <vector>
 #include <sqlite3.h>
 
 // A stored text as a pool's key.
@@ -24,7 +28,8 @@ inline size_t qHash(const ColumnPoolKey& key, size_t seed = 0) noexcept
 // One column's values in the reader's form, worked out once per distinct stored value (a rule
 // over the value as the statement gives it) and shared by every row that holds it: the rows are
 // read straight from the statement, and a large list holds each text once instead of a copy,
-// with its allocation, per row. The rule sees a Null as an invalid variant.
+// with its allocation, per row. The rule sees a Null as an invalid variant. A value handed out
+// stays where it is while the pool lives.
 template <typename Value>
 class ColumnPool
 {
@@ -40,34 +45,99 @@ public:
             return *m_null;
         case SQLITE_INTEGER: {
             const qint64 key = sqlite3_column_int64(h, i);
-            auto it = m_integers.constFind(key);
-            if (it == m_integers.constEnd())
-                it = m_integers.insert(key, rule(QVariant(key)));
-            return *it;
+            return m_integers.get(&key, sizeof key, [&] { return rule(QVariant(key)); });
         }
         case SQLITE_FLOAT: {
-            const double key = sqlite3_column_double(h, i);
-            auto it = m_reals.constFind(key);
-            if (it == m_reals.constEnd())
-                it = m_reals.insert(key, rule(QVariant(key)));
-            return *it;
+            const double stored = sqlite3_column_double(h, i);
+            // 0 and -0 are one value, as they compare equal.
+            const double key = stored == 0 ? 0.0 : stored;
+            return m_reals.get(&key, sizeof key, [&] { return rule(QVariant(stored)); });
         }
         default: {
             const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
-            const ColumnPoolKey key{QByteArray::fromRawData(bytes ? bytes : "", sqlite3_column_bytes(h, i))};
-            auto it = m_texts.constFind(key);
-            if (it == m_texts.constEnd())
-                it = m_texts.insert(ColumnPoolKey{QByteArray(key.bytes.constData(), key.bytes.size())},
-                                    rule(QVariant(QString::fromUtf8(key.bytes))));
-            return *it;
+            const int size = sqlite3_column_bytes(h, i);
+            return m_texts.get(bytes ? bytes : "", size_t(size),
+                               [&] { return rule(QVariant(QString::fromUtf8(bytes ? bytes : "", size))); });
         }
         }
     }
 
 private:
-    std::optional<Value> m_null;
-    QHash<qint64, Value> m_integers;
-    QHash<double, Value> m_reals;
-    QHash<ColumnPoolKey, Value> m_texts;
-};
+    // Values by the bytes of their keys in one open-addressed table of hashes: a look-up that
+    // every row of a large read makes touches the key's bytes only where its hash matches,
+    // so it costs about one cache line instead of a walk through separately allocated keys.
+    class Table
+    {
+    public:
+        template <typename Make>
+        const Value& get(const void* key, size_t size, Make make)
+        {
+            // A column often holds the same value for a run of rows (one day's QSOs, the
+            // station's own county): the last value found is tried first.
+            if (m_last && m_last->size == size && (size == 0 || std::memcmp(m_bytes.data() + m_last->offset, key, size) == 0))
+                return m_last->value;
+            const quint64 full = ShortKeyHash(key, size, 0);
+            const quint32 hash = quint32(full >> 32);
+            size_t at = 0;
+            if (!m_slots.empty()) {
+                const size_t mask = m_slots.size() - 1;
+                for (at = size_t(full) & mask; m_slots[at].entry != 0; at = (at + 1) & mask) {
+                    if (m_slots[at].hash != hash)
+                        continue;
+                    const Entry& e = m_entries[m_slots[at].entry - 1];
+                    if (e.size == size && (size == 0 || std::memcmp(m_bytes.data() + e.offset, key, size) == 0)) {
+                        m_last = &e;
+                        return e.value;
+                    }
+                }
+            }
+            Value value = make();
+            const quint32 offset = quint32(m_bytes.size());
+            m_bytes.insert(m_bytes.end(), static_cast<const char*>(key), static_cast<const char*>(key) + size);
+            m_entries.push_back(Entry{offset, quint32(size), std::move(value)});
+            if (m_entries.size() * 2 > m_slots.size()) {
+                grow();
+            } else {
+                m_slots[at] = Slot{hash, quint32(m_entries.size())};
+            }
+            m_last = &m_entries.back();
+            return m_last->value;
+        }
 
+    private:
+        struct Slot
+        {
+            quint32 hash = 0;  // the high half of the key's hash; the low half picks the slot
+            quint32 entry = 0; // 1 + the entry's place; 0 for an empty slot
+        };
+        struct Entry
+        {
+            quint32 offset, size; // of the key's bytes
+            Value value;
+        };
+
+        // Twice the slots, every entry filed again by its hash.
+        void grow()
+        {
+            std::vector<Slot> filed(std::max<size_t>(16, m_slots.size() * 2));
+            const size_t mask = filed.size() - 1;
+            for (size_t n = 0; n < m_entries.size(); ++n) {
+                const Entry& e = m_entries[n];
+                const quint64 hash = ShortKeyHash(m_bytes.data() + e.offset, e.size, 0);
+                size_t at = size_t(hash) & mask;
+                while (filed[at].entry != 0)
+                    at = (at + 1) & mask;
+                filed[at] = Slot{quint32(hash >> 32), quint32(n + 1)};
+            }
+            m_slots = std::move(filed);
+        }
+
+        std::vector<Slot> m_slots; // a power of two, at most half of them filled
+        std::deque<Entry> m_entries; // a deque: values keep their place as entries are added
+        std::vector<char> m_bytes;
+        const Entry* m_last = nullptr;
+    };
+
+    std::optional<Value> m_null;
+    Table m_integers, m_reals, m_texts;
+};

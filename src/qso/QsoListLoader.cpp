@@ -5,6 +5,7 @@
 #include "qso/clsQSO.h"
 #include "qso/colQSO.h"
 #include "platform/ColumnPool.h"
+#include "platform/HugePageHeap.h"
 #include "platform/ProgressReporter.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
@@ -175,12 +176,13 @@ bool QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
         if (progress->cancelRequested())
             return false;
     }
+    // A row's day (NoDay, below every day, for none) and second of the day; equal ones are told
+    // apart by the QSO IDs of their rows.
     struct SortKey
     {
-        qint64 day;
-        int seconds;
-        qint64 qsoId;
-        int position;
+        qint32 day;
+        qint32 seconds;
+        quint32 position;
     };
     std::vector<SortKey> keys;
     std::vector<colQSO::Row> rows;
@@ -188,8 +190,11 @@ bool QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
         rows.reserve(size_t(expectedRows));
         if (newestFirst)
             keys.reserve(size_t(expectedRows));
+        // A whole log's rows and their order are tens of megabytes filled once: in 2 MB pages
+        // they take a page fault per 2 MB instead of one per 4 KB.
+        HugePageHeap::adviseLargeBlock(rows.data(), rows.capacity() * sizeof(colQSO::Row));
+        HugePageHeap::adviseLargeBlock(keys.data(), keys.capacity() * sizeof(SortKey));
     }
-
     const Lookups lookups(m_session.logDb());
     using Row = colQSO::Row;
     const quint32 yes = list.addText(QStringLiteral("Yes")), no = list.addText(QStringLiteral("No")),
@@ -197,26 +202,45 @@ bool QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
     Rules rules;
     // Each distinct stored value worked out by the record's rules once, and its text filed in
     // the list once; rows hold the text's number.
-    ColumnPool<quint32> rstHis, rstMine, times, operationHis, operationMine, modes, subModes, frequencies, calls, bands;
+    ColumnPool<quint32> rstHis, rstMine, operationHis, operationMine, modes, subModes, frequencies, calls, bands;
     ColumnPool<qint32> days;
-    ColumnPool<int> timeSeconds;
-    QHash<qint64, quint32> firstNames;
+    // The time's text and its second of the day (the newest-first order's key) from one look-up.
+    struct TimeTexts
+    {
+        quint32 text;
+        int seconds;
+    };
+    ColumnPool<TimeTexts> times;
+    // What a Call ID gives a row: the station's first name and the big-rig and YL marks, looked
+    // up once per station.
+    struct StationTexts
+    {
+        quint32 firstName;
+        bool bigRig, yl;
+    };
+    ColumnPool<StationTexts> stations;
+    // The QRP and big-rig marks of the QSOs that have one, in one look-up by QSO ID.
+    enum : quint8 { MarkedQrp = 1, MarkedBigRig = 2 };
+    QHash<qint64, quint8> marks;
+    marks.reserve(lookups.qrp.size() + lookups.bigRigFlag.size());
+    for (const qint64 id : lookups.qrp)
+        marks[id] |= MarkedQrp;
+    for (const qint64 id : lookups.bigRigFlag)
+        marks[id] |= MarkedBigRig;
     struct CountyTexts
     {
         qint64 id;
         quint32 state, name;
     };
-    QHash<qint64, CountyTexts> counties;
-    const auto countyOf = [&](int column) -> CountyTexts {
-        if (sqlite3_column_type(stmt.handle(), column) == SQLITE_NULL)
-            return {0, 0, 0};
-        const qint64 stored = stmt.integer(column);
-        auto it = counties.constFind(stored);
-        if (it == counties.constEnd()) {
+    // Both counties of a row from one pool: a County ID names the same county in either column.
+    ColumnPool<CountyTexts> counties;
+    const auto countyOf = [&](int column) -> const CountyTexts& {
+        return counties.get(stmt, column, [&](const QVariant& v) -> CountyTexts {
+            if (v.isNull())
+                return {0, 0, 0};
             const Lookups::County& c = lookups.county(stmt, column);
-            it = counties.insert(stored, {c.id, list.addText(c.state), list.addText(c.name)});
-        }
-        return *it;
+            return {c.id, list.addText(c.state), list.addText(c.name)};
+        });
     };
     const auto text = [&](const QString& value) { return list.addText(value); };
     const auto trimmed = [&](const QVariant& v) { return text(rules.trimmed(v)); };
@@ -232,7 +256,8 @@ bool QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
         r.countyIdMine = mine.id;
         r.texts[colQSO::RSTHis] = rstHis.get(stmt, 4, trimmed);
         r.texts[colQSO::RSTMine] = rstMine.get(stmt, 5, [&](const QVariant& v) { return text(rules.asIs(v)); });
-        r.texts[colQSO::LogTime] = times.get(stmt, 6, [&](const QVariant& v) { return text(rules.time(v)); });
+        const TimeTexts time = times.get(stmt, 6, [&](const QVariant& v) { return TimeTexts{text(rules.time(v)), clsQSO::TimeSeconds(v)}; });
+        r.texts[colQSO::LogTime] = time.text;
         r.texts[colQSO::OperationHis] = operationHis.get(stmt, 7, trimmed);
         r.texts[colQSO::OperationMine] = operationMine.get(stmt, 8, trimmed);
         r.texts[colQSO::Mode] = modes.get(stmt, 9, [&](const QVariant& v) { return text(rules.mode(v)); });
@@ -245,21 +270,17 @@ bool QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
         r.texts[colQSO::State] = his.state;
         r.texts[colQSO::CountyMine] = mine.name;
         r.texts[colQSO::StateMine] = mine.state;
-        if (noCallId) {
-            r.texts[colQSO::FirstName] = 0;
-        } else {
-            auto name = firstNames.constFind(r.callId);
-            if (name == firstNames.constEnd())
-                name = firstNames.insert(r.callId, text(lookups.firstNames.value(r.callId)));
-            r.texts[colQSO::FirstName] = *name;
-        }
-        r.texts[colQSO::QRP] = lookups.qrp.contains(r.qsoId) ? yes : no;
-        r.texts[colQSO::BigRig] = lookups.bigRigFlag.contains(r.qsoId) ? yes : (lookups.bigRigs.contains(r.callId) ? no : notApplicable);
-        r.texts[colQSO::YL] = lookups.yls.contains(r.callId) ? yes : no;
-        if (newestFirst) {
-            const qint64 day = r.day == colQSO::NoDay ? QDate().toJulianDay() : r.day;
-            keys.push_back(SortKey{day, timeSeconds.get(stmt, 6, &clsQSO::TimeSeconds), r.qsoId, int(rows.size())});
-        }
+        const StationTexts& station = stations.get(stmt, 1, [&](const QVariant&) -> StationTexts {
+            return {noCallId ? 0 : text(lookups.firstNames.value(r.callId)), lookups.bigRigs.contains(r.callId), lookups.yls.contains(r.callId)};
+        });
+        r.texts[colQSO::FirstName] = station.firstName;
+        const auto marked = marks.constFind(r.qsoId);
+        const quint8 mark = marked == marks.constEnd() ? 0 : *marked;
+        r.texts[colQSO::QRP] = mark & MarkedQrp ? yes : no;
+        r.texts[colQSO::BigRig] = mark & MarkedBigRig ? yes : (station.bigRig ? no : notApplicable);
+        r.texts[colQSO::YL] = station.yl ? yes : no;
+        if (newestFirst)
+            keys.push_back(SortKey{r.day, time.seconds, quint32(rows.size())});
         rows.push_back(r);
         ++position;
         if (progress && position % ProgressEvery == 0) {
@@ -275,10 +296,10 @@ bool QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
     }
     if (newestFirst) {
         // Undated rows last, as a descending sort on the date puts Null.
-        std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        std::sort(keys.begin(), keys.end(), [&rows](const SortKey& a, const SortKey& b) {
             if (a.day != b.day)
                 return a.day > b.day;
-            return a.seconds != b.seconds ? a.seconds > b.seconds : a.qsoId > b.qsoId;
+            return a.seconds != b.seconds ? a.seconds > b.seconds : rows[a.position].qsoId > rows[b.position].qsoId;
         });
         // Rows moved into their places a cycle at a time, with no second copy of the list.
         std::vector<bool> placed(rows.size(), false);

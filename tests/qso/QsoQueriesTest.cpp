@@ -206,6 +206,50 @@ TEST_F(QsoQueriesTest, QsosOfOneDayAreOrderedByTheirTimeNotItsText)
     EXPECT_EQ(books.removed.first().before.moment, day.toString(Qt::ISODate) + QStringLiteral(" 08:00:00"));
 }
 
+// The full log newest first: QSOs of one moment by QSO ID, undated ones last; each row's
+// station texts (first name, YL, big rig) follow its Call ID, and a QSO's own marks its QSO ID.
+TEST_F(QsoQueriesTest, FullLogOrdersEqualMomentsByQsoIdAndGivesEachRowItsStationsTexts)
+{
+    const QString day = QStringLiteral("2024-03-01");
+    const QVariant noCallId;
+    struct Stored {
+        qint64 id;
+        QVariant callId, date;
+        const char* time;
+    };
+    const Stored stored[] = {{1, Ids::BobCallId, day, "12:00:00"},   {2, Ids::BobCallId, day, "12:00:00"},
+                             {3, noCallId, day, "12:00:00"},         {4, Ids::CarolCallId, QVariant(), "23:00:00"},
+                             {5, Ids::CarolCallId, QStringLiteral("2024-03-02"), "01:00:00"}};
+    for (const Stored& q : stored) {
+        db().exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Date], [Time], "
+                                 "[Frequency], [Mode], [Band], [RST - His], [RST - Mine]) VALUES (?, 'W2DEF', ?, ?, ?, ?, ?, 14.336, 'SSB', '20', 59, 59)"),
+                  {q.id, q.callId, Ids::VaFairfax, Ids::IaOBrien, q.date, QLatin1String(q.time)});
+    }
+    db().exec(QStringLiteral("INSERT INTO [QSO - QRP] ([QSO ID]) VALUES (2)"));
+    db().exec(QStringLiteral("INSERT INTO [QSO - Big Rig] ([QSO ID]) VALUES (1)"));
+    ASSERT_TRUE(clsQSO().GetFullLog(session()));
+
+    struct Expected {
+        qint64 id;
+        bool firstName;
+        const char *yl, *qrp, *bigRig;
+    };
+    const Expected expected[] = {{5, true, "Yes", "No", "N/A"}, {3, false, "No", "No", "N/A"}, {2, true, "No", "Yes", "No"},
+                                 {1, true, "No", "No", "Yes"},  {4, true, "Yes", "No", "N/A"}};
+    ASSERT_EQ(list().Count(), int(std::size(expected)));
+    for (int i = 0; i < list().Count(); ++i) {
+        const auto qso = list().Item(i);
+        const Expected& e = expected[i];
+        EXPECT_EQ(qso->QSOID(), e.id) << "place " << i;
+        EXPECT_EQ(!qso->FirstName().isEmpty(), e.firstName) << "QSO " << e.id;
+        EXPECT_EQ(qso->YL(), QLatin1String(e.yl)) << "QSO " << e.id;
+        EXPECT_EQ(qso->QRP(), QLatin1String(e.qrp)) << "QSO " << e.id;
+        EXPECT_EQ(qso->BigRig(), QLatin1String(e.bigRig)) << "QSO " << e.id;
+    }
+    EXPECT_EQ(list().Item(QStringLiteral("1"))->FirstName(), list().Item(QStringLiteral("2"))->FirstName());
+    EXPECT_EQ(list().Item(QStringLiteral("4"))->LogDate(), QDate());
+}
+
 // A panel on which the user presses Cancel at a given point of the full-log load.
 class CancellingProgress : public NullProgressReporter
 {
