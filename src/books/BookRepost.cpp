@@ -126,6 +126,16 @@ QList<const Book*> clsBook::repostBooks(int fields)
 
 void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress)
 {
+    repost(changes, fields, progress, false);
+}
+
+void clsBook::RepostDeleted(const ChangedQso& removed, ProgressReporter* progress)
+{
+    repost({removed}, AnyField, progress, true);
+}
+
+void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress, bool removed)
+{
     if (changes.isEmpty())
         return;
     SqliteDatabase& log = db();
@@ -164,17 +174,26 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
             UnitKeys& u = it.value();
             for (const Book* b : u.books) {
                 if (b->kind == Kind::CallKeyed) {
-                    touch(u, true, c.before.callId, m);
-                    touch(u, true, c.after.callId, m);
+                    // A station's row holds the first of its QSOs to earn it: the station the
+                    // QSO was of loses a row only where the QSO held it, and a deleted QSO earns
+                    // none.
+                    if (c.entryStation)
+                        touch(u, true, c.before.callId, m);
+                    if (!removed)
+                        touch(u, true, c.after.callId, m);
                     continue;
                 }
-                // The transmitted counties are mine only.
-                if (b->kind != Kind::TransmittedCounty) {
+                // The transmitted counties are mine only: a county where the QSO holds entries
+                // of other books alone leaves theirs as they stand.
+                const bool transmitted = b->kind == Kind::TransmittedCounty;
+                if (!transmitted) {
                     touch(u, false, c.before.his, m);
                     touch(u, false, c.after.his, m);
                 }
-                for (qint64 county : c.entryCounties)
-                    touch(u, false, county, m);
+                if (!transmitted || c.entryTransmitted) {
+                    for (qint64 county : c.entryCounties)
+                        touch(u, false, county, m);
+                }
                 if (creditsMine(*b, c.before))
                     touch(u, false, c.before.mine, m, true);
                 if (creditsMine(*b, c.after))

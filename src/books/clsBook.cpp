@@ -1715,15 +1715,16 @@ QHash<qint64, QsoBookPosting::Entries> clsBook::EntriesOfEach(const QList<qint64
         signedIds << QString::number(id) << QString::number(-id);
     }
     const QString ids = QLatin1Char('[') + signedIds.join(QLatin1Char(',')) + QLatin1Char(']');
-    auto addCounty = [&](const QVariant& holder, qint64 county) {
+    auto addCounty = [&](const QVariant& holder, qint64 county, bool transmitted) {
         if (holder.isNull())
             return;
         const qint64 id = qAbs(holder.toLongLong());
         if (!wanted.contains(id))
             return;
-        QList<qint64>& counties = each[id].counties;
-        if (!counties.contains(county))
-            counties << county;
+        Entries& e = each[id];
+        if (!e.counties.contains(county))
+            e.counties << county;
+        e.transmitted = e.transmitted || transmitted;
     };
     // Only the books the change can touch: where the QSO stands in the others leads nowhere.
     for (const Book* b : repostBooks(fields)) {
@@ -1748,10 +1749,11 @@ QHash<qint64, QsoBookPosting::Entries> clsBook::EntriesOfEach(const QList<qint64
         SqliteStatement st = db().prepare(
             QStringLiteral("SELECT [County ID], %1 FROM %2 WHERE %3").arg(slotColumns.join(QStringLiteral(", ")), table, matches.join(QStringLiteral(" OR "))));
         st.bindAll({ids});
+        const bool transmitted = b->kind == Kind::TransmittedCounty;
         while (st.step()) {
             const qint64 county = st.value(0).toLongLong();
             for (int k = 1; k <= slotColumns.size(); ++k)
-                addCounty(st.value(k), county);
+                addCounty(st.value(k), county, transmitted);
         }
     }
     return each;

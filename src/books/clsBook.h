@@ -128,6 +128,7 @@ public:
     QList<SavedRow> RowsOf(const QList<qint64>& counties, const QList<qint64>& callIds) override;
     void PutBackRows(const QList<qint64>& counties, const QList<qint64>& callIds, const QList<SavedRow>& rows) override;
     void RepostChanged(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress) override;
+    void RepostDeleted(const ChangedQso& removed, ProgressReporter* progress) override;
     // A moment of the log as posting in date order meets it: date and time, then QSO ID.
     struct RepostMoment
     {
@@ -292,6 +293,8 @@ private:
     // single-slot row that is gone or missing, a multi-slot row with an empty slot).
     bool trimFrom(const BookCatalogue::Book& book, qint64 key, const QString& fromAt, qint64 fromQsoId);
     RepostMoment momentOf(qint64 qsoId);
+    // The repost of RepostChanged and RepostDeleted (removed: the QSOs are no longer in the log).
+    void repost(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress, bool removed);
     // The books a change of the fields can touch: listed (but Special and Net Control Time),
     // known, with a table, read by the fields or by their filter, with the books that go
     // together with one of them.

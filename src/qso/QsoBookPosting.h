@@ -29,12 +29,14 @@ public:
     // The counties where the QSO holds a book entry (either sign), and whether it holds one in a
     // station-keyed book.
     virtual void EntriesOf(qint64 /*qsoId*/, QList<qint64>& /*counties*/, bool& /*station*/) {}
-    // The same for many QSOs at once, by QSO ID (a QSO with no entries may be left out). Given
-    // the fields a change writes (ChangedField), the books it cannot touch may be left unread.
+    // The same for many QSOs at once, by QSO ID (a QSO with no entries may be left out), with
+    // whether it holds one in a transmitted-county book (of my county alone). Given the fields a
+    // change writes (ChangedField), the books it cannot touch may be left unread.
     struct Entries
     {
         QList<qint64> counties;
         bool station = false;
+        bool transmitted = false;
     };
     virtual QHash<qint64, Entries> EntriesOfEach(const QList<qint64>& qsoIds, int /*fields*/ = AnyField)
     {
@@ -42,6 +44,7 @@ public:
         for (qint64 id : qsoIds) {
             Entries& e = each[id];
             EntriesOf(id, e.counties, e.station);
+            e.transmitted = !e.counties.isEmpty();
         }
         return each;
     }
@@ -75,6 +78,10 @@ public:
         QsoState before;
         QsoState after;
         QList<qint64> entryCounties; // where it held book entries before the change
+        // Whether it held an entry of a station-keyed book, and of a transmitted-county book,
+        // then (true when not known).
+        bool entryStation = true;
+        bool entryTransmitted = true;
     };
     // After the QSOs were changed, every book row the changes can touch is made as posting the
     // log as it now stands from the start gives it: the books the fields written can touch, the

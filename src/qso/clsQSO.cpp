@@ -574,8 +574,10 @@ void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, Progr
         removed.before = PostingStateOf(db, qsoId);
         // Its rows are made again from its own moment on: after it stand the same keys.
         removed.after = removed.before;
-        bool station = false;
-        books.EntriesOf(qsoId, removed.entryCounties, station);
+        const QsoBookPosting::Entries entries = books.EntriesOfEach({qsoId}).value(qsoId);
+        removed.entryCounties = entries.counties;
+        removed.entryStation = entries.station;
+        removed.entryTransmitted = entries.transmitted;
         if (!removed.entryCounties.contains(countyId))
             removed.entryCounties << countyId;
     }

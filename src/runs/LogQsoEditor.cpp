@@ -262,12 +262,10 @@ QsoBookPosting::ChangedQso LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdi
     QsoBookPosting::ChangedQso change;
     change.qsoId = qsoId;
     change.before = clsQSO::PostingStateOf(db, qsoId);
-    if (entries) {
-        change.entryCounties = entries->counties;
-    } else {
-        bool station = false;
-        books.EntriesOf(qsoId, change.entryCounties, station);
-    }
+    const QsoBookPosting::Entries held = entries ? *entries : books.EntriesOfEach({qsoId}).value(qsoId);
+    change.entryCounties = held.counties;
+    change.entryStation = held.station;
+    change.entryTransmitted = held.transmitted;
     qso.Replace(m_session, qsoId, written);
     change.after = clsQSO::PostingStateOf(db, qsoId);
     tx.commit();

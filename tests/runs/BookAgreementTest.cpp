@@ -626,7 +626,8 @@ TEST_P(BookAgreementTest, PostingRecalculateAndEditsGiveTheSameBooks)
 }
 
 // Where the log screen's edit finds a QSO's book entries: read for all the selected QSOs at once,
-// they are what it finds for each QSO alone, either sign, in every kind of book.
+// they are what it finds for each QSO alone, either sign, in every kind of book; and it holds an
+// entry of a transmitted-county book exactly where one of their tables names it.
 TEST_P(BookAgreementTest, EntriesOfManyQsosAreThoseOfEachAlone)
 {
     postBothInDateOrder();
@@ -637,6 +638,15 @@ TEST_P(BookAgreementTest, EntriesOfManyQsosAreThoseOfEachAlone)
             RecordSet rs = session().logDb().query(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] ORDER BY [QSO ID]"));
             for (rs.moveFirst(); !rs.eof(); rs.moveNext())
                 ids << rs.number(QStringLiteral("QSO ID"));
+            QSet<qint64> inTransmitted;
+            for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+                if (b.kind != BookCatalogue::Kind::TransmittedCounty || !session().logDb().tableExists(b.table))
+                    continue;
+                RecordSet held = session().logDb().query(QStringLiteral("SELECT abs([QSO ID]) AS [Held] FROM %1").arg(SchemaNames::QuoteTableName(b.table)));
+                for (held.moveFirst(); !held.eof(); held.moveNext())
+                    inTransmitted.insert(held.number(QStringLiteral("Held")));
+            }
+            EXPECT_FALSE(inTransmitted.isEmpty());
             const QHash<qint64, QsoBookPosting::Entries> each = books.EntriesOfEach(ids);
             int withEntries = 0;
             for (qint64 id : ids) {
@@ -649,6 +659,7 @@ TEST_P(BookAgreementTest, EntriesOfManyQsosAreThoseOfEachAlone)
                 std::sort(together.begin(), together.end());
                 EXPECT_EQ(together, counties) << "QSO " << id;
                 EXPECT_EQ(found.station, station) << "QSO " << id;
+                EXPECT_EQ(found.transmitted, inTransmitted.contains(id)) << "QSO " << id;
                 withEntries += counties.isEmpty() ? 0 : 1;
             }
             EXPECT_GT(withEntries, 100);
