@@ -216,16 +216,15 @@ void BM_SignInFreshProcess(benchmark::State& state)
         first.run(installation().options.userCall);
         first.endCleanly(folder);
     }
-    // The floor first, three fresh processes of its own; their median.
+    // The floor runs in a fresh process of its own just before each sign-in, so a change in the
+    // machine's load meets both alike; the ratio is of their medians.
     std::vector<double> floors;
     double floorPeakMb = 0;
-    for (int i = 0; i < 3; ++i) {
+    const auto runFloor = [&] {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(FloorFlag), folder, installation().options.userCall});
-        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
-            state.SkipWithError("the floor's child did not finish");
-            return;
-        }
+        if (!child.waitForFinished(120000) || child.exitCode() != 0)
+            return false;
         for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
             const int tab = line.indexOf('\t');
             if (tab < 0)
@@ -235,14 +234,17 @@ void BM_SignInFreshProcess(benchmark::State& state)
             else if (line.left(tab) == PeakLine)
                 floorPeakMb = std::max(floorPeakMb, line.mid(tab + 1).toDouble());
         }
-    }
-    std::sort(floors.begin(), floors.end());
-    const double floorMs = floors.size() == 3 ? floors[1] : 0;
+        return true;
+    };
     QHash<QString, double> totals;
     QStringList order;
     double processMs = 0, peakMb = 0;
     std::vector<double> signIns;
     for (auto _ : state) {
+        if (!runFloor()) {
+            state.SkipWithError("the floor's child did not finish");
+            break;
+        }
         QProcess child;
         QElapsedTimer timer;
         timer.start();
@@ -278,6 +280,8 @@ void BM_SignInFreshProcess(benchmark::State& state)
     state.counters["process ms"] = processMs / double(state.iterations());
     state.counters["MB peak"] = peakMb;
     BenchSupport::reportMedianAndWorst(state, signIns);
+    std::sort(floors.begin(), floors.end());
+    const double floorMs = floors.empty() ? 0 : floors[floors.size() / 2];
     state.counters["floor ms"] = floorMs;
     state.counters["floor MB peak"] = floorPeakMb;
     if (floorMs > 0 && !signIns.empty()) {
