@@ -34,6 +34,13 @@ bool isStandard(const QString& prefix)
     return prefix.size() == 1 && Letters.contains(prefix.at(0).toUpper());
 }
 
+// The letter of one of the four books a character stands for, upper case; 0 for none.
+char16_t standardOf(QChar c)
+{
+    const char16_t u = c.toUpper().unicode();
+    return u == u'A' || u == u'K' || u == u'N' || u == u'W' ? u : 0;
+}
+
 // Blanks off both ends, as SQLite's trim() takes them; the text itself when it has none.
 QString blanksTrimmed(const QString& text)
 {
@@ -120,31 +127,52 @@ void PostSlot(SqliteDatabase& log, const QString& letter, qint64 county, qint64 
 
 Outcome Decide(const std::optional<QString>& aCall, const QString& call, const QString& prefix, const std::function<bool(const QString&)>& holds)
 {
+    return Decide(aCall, call, StandardLetter(prefix), [&](char16_t letter) { return holds(QString(QChar(letter))); });
+}
+
+char16_t StandardLetter(const QString& prefix)
+{
+    qsizetype from = 0;
+    qsizetype to = prefix.size();
+    while (from < to && prefix.at(from).isSpace())
+        ++from;
+    while (to > from && prefix.at(to - 1).isSpace())
+        --to;
+    return to - from == 1 ? standardOf(prefix.at(from)) : 0;
+}
+
+char16_t FirstStandardLetter(const QString& call)
+{
+    for (const QChar c : call) {
+        if (!c.isSpace())
+            return standardOf(c);
+    }
+    return 0;
+}
+
+Outcome Decide(const std::optional<QString>& aCall, const QString& call, char16_t p, const std::function<bool(char16_t)>& holds)
+{
     if (!aCall)
         return Outcome::TakeA;
-    const QString p = prefix.trimmed().toUpper();
-    const QString aP = firstLetter(*aCall);
-    QString other;
-    if (isStandard(p))
-        other = isStandard(aP) ? aP : p;
-    else
-        other = aP;
-    auto otherHolds = [&] { return isStandard(other) && holds(other); };
+    // The letters as the rule reads them, 0 for a prefix of none of the four books.
+    const char16_t aP = FirstStandardLetter(*aCall);
+    const char16_t other = p != 0 && aP != 0 ? aP : p != 0 ? p : aP;
+    auto otherHolds = [&] { return other != 0 && holds(other); };
 
-    if (!isStandard(p)) {
-        if (!isStandard(aP) || aP == QLatin1String("A") || otherHolds())
+    if (p == 0) {
+        if (aP == 0 || aP == u'A' || otherHolds())
             return Outcome::NotUsed;
         return Outcome::MoveAndReplace;
     }
-    if (p == QLatin1String("A")) {
-        if (aP == QLatin1String("A"))
+    if (p == u'A') {
+        if (aP == u'A')
             return Outcome::NotUsed;
-        if (isStandard(aP))
+        if (aP != 0)
             return otherHolds() ? Outcome::ReplaceA : Outcome::MoveAndReplace;
         return Outcome::ReplaceA;
     }
     // P is K, N or W.
-    if (!isStandard(aP) || aP == QLatin1String("A") || otherHolds())
+    if (aP == 0 || aP == u'A' || otherHolds())
         return Outcome::NotUsed;
     if (call.trimmed().compare(aCall->trimmed(), Qt::CaseInsensitive) == 0)
         return Outcome::Used;
@@ -496,7 +524,8 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const SelectedQsos& 
     std::array<int, 4> created{};
     for (const QString& x : present)
         isPresent[size_t(Letters.indexOf(x))] = true;
-    auto slot = [](const QString& x) { return x.size() == 1 ? int(Letters.indexOf(x.at(0))) : -1; };
+    auto slot = [](char16_t x) { return x != 0 ? int(Letters.indexOf(QChar(x))) : -1; };
+    auto slotOfText = [](const QString& x) { return x.size() == 1 ? int(Letters.indexOf(x.at(0))) : -1; };
     auto holds = [&](int n, qint64 county) { return n >= 0 && isPresent[size_t(n)] && books[size_t(n)].contains(county); };
     auto enter = [&](int n, qint64 county, qint64 value) {
         if (holds(n, county))
@@ -513,7 +542,7 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const SelectedQsos& 
     };
 
     // The A arbitration of UsaPaBooks::UsedInA on the books in memory.
-    auto usedInA = [&](const LoggedQso& r, const QString& call, const QString& prefix) {
+    auto usedInA = [&](const LoggedQso& r, const QString& call, char16_t prefix) {
         if (!isPresent[0])
             return false;
         QHash<qint64, qint64>& a = books[0];
@@ -523,11 +552,12 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const SelectedQsos& 
         if (entry != a.constEnd()) {
             aQso = *entry;
             // A self-credit entry has no worked call to move: it stays.
-            if (aQso <= 0 || !aCalls.contains(aQso))
+            const auto held = aQso > 0 ? aCalls.constFind(aQso) : aCalls.constEnd();
+            if (held == aCalls.constEnd())
                 return false;
-            aCall = aCalls.value(aQso);
+            aCall = *held;
         }
-        switch (UsaPaBooks::Decide(aCall, call, prefix, [&](const QString& x) { return holds(slot(x), r.his); })) {
+        switch (UsaPaBooks::Decide(aCall, call, prefix, [&](char16_t x) { return holds(slot(x), r.his); })) {
         case UsaPaBooks::Outcome::NotUsed:
             return false;
         case UsaPaBooks::Outcome::Used:
@@ -541,7 +571,7 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const SelectedQsos& 
             }
             return true;
         case UsaPaBooks::Outcome::MoveAndReplace: {
-            const int aP = slot(firstLetter(*aCall));
+            const int aP = slot(UsaPaBooks::FirstStandardLetter(*aCall));
             if (aP >= 0 && isPresent[size_t(aP)])
                 enter(aP, r.his, aQso);
             takeA(r.his, r, call);
@@ -554,38 +584,59 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const SelectedQsos& 
         return false;
     };
     // What the walk asks of a worked call, worked out once for each call text the log holds:
-    // the call as the database's trim() leaves it (blanks off both ends), its prefix letter and
-    // which of the prefix books it fits.
+    // the call as the database's trim() leaves it (blanks off both ends), the prefix book its
+    // first letter stands for (0 for none), whether it holds an X and which of the prefix
+    // books it fits. A station's QSOs mostly share one call text, so the facts last found for
+    // its Call ID are tried before the table.
     struct CallFacts
     {
         QString call;
-        QString prefix;
-        bool standard = false;
+        char16_t prefix = 0;
         bool hasX = false;
         std::array<bool, 4> fits{};
     };
-    QHash<const QString*, CallFacts> callFacts;
+    std::vector<CallFacts> knownFacts;
+    QHash<const QString*, int> factsOfText;
+    struct Recent
+    {
+        const QString* text = nullptr;
+        int facts = -1;
+    };
+    std::vector<Recent> recent; // by Call ID
+    constexpr qint64 RecentCallIds = 1 << 20;
+    const std::array<QString, 4> letterTexts{QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("N"), QStringLiteral("W")};
     auto factsOf = [&](const LoggedQso& r) -> const CallFacts& {
-        auto it = callFacts.constFind(r.callText);
-        if (it != callFacts.constEnd())
-            return *it;
-        CallFacts facts;
-        facts.call = blanksTrimmed(r.call());
-        facts.prefix = firstLetter(facts.call);
-        facts.standard = isStandard(facts.prefix);
-        facts.hasX = facts.call.contains(QLatin1Char('X'), Qt::CaseInsensitive);
-        for (qsizetype n = 0; n < Letters.size(); ++n)
-            facts.fits[size_t(n)] = CountyHunters::CheckForUSAPA(QString(Letters.at(n)), facts.call);
-        return *callFacts.insert(r.callText, std::move(facts));
+        Recent* last = nullptr;
+        if (r.hasCallId && r.callId >= 0 && r.callId < RecentCallIds) {
+            if (size_t(r.callId) >= recent.size())
+                recent.resize(size_t(r.callId) + 1);
+            last = &recent[size_t(r.callId)];
+            if (last->text == r.callText)
+                return knownFacts[size_t(last->facts)];
+        }
+        auto it = factsOfText.constFind(r.callText);
+        if (it == factsOfText.constEnd()) {
+            CallFacts f;
+            f.call = blanksTrimmed(r.call());
+            f.prefix = UsaPaBooks::FirstStandardLetter(f.call);
+            f.hasX = f.call.contains(QLatin1Char('X'), Qt::CaseInsensitive);
+            for (size_t n = 0; n < letterTexts.size(); ++n)
+                f.fits[n] = CountyHunters::CheckForUSAPA(letterTexts[n], f.call);
+            knownFacts.push_back(std::move(f));
+            it = factsOfText.insert(r.callText, int(knownFacts.size() - 1));
+        }
+        if (last)
+            *last = {r.callText, *it};
+        return knownFacts[size_t(*it)];
     };
     // clsBook::PostUSAPAPrefix on the books in memory.
     auto postPrefix = [&](const LoggedQso& r, const CallFacts& facts, int x) {
         if (r.his < 1 || r.his > 4000)
             return;
         const QString& call = facts.call;
-        const QString& p = facts.prefix;
-        const bool standard = facts.standard;
-        if (facts.hasX || x == 0 || p == QLatin1String("A") || !standard) {
+        const char16_t p = facts.prefix;
+        const bool standard = p != 0;
+        if (facts.hasX || x == 0 || p == u'A' || !standard) {
             if (usedInA(r, call, p))
                 return;
         }
@@ -603,7 +654,7 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const SelectedQsos& 
     QList<Walked> walked;
     for (const QString& x : letters) {
         if (offered.contains(x))
-            walked.append({x, slot(x), UsaPaBooks::OwnCallCounts(x, own)});
+            walked.append({x, slotOfText(x), UsaPaBooks::OwnCallCounts(x, own)});
     }
     // A log has few bands and modes, each text shared by the rows that hold it: each pair is put
     // to each book's filter once.
@@ -637,8 +688,8 @@ const BookRebuild::PrefixWalk& BookRebuild::walkPrefixBooks(const SelectedQsos& 
         step(i + 1, int(rows.size()));
     }
     for (const QString& x : present) {
-        walk.books.insert(x, books[size_t(slot(x))]);
-        walk.created.insert(x, created[size_t(slot(x))]);
+        walk.books.insert(x, books[size_t(slotOfText(x))]);
+        walk.created.insert(x, created[size_t(slotOfText(x))]);
     }
     walk.notOffered = present - offered;
     m_prefixWalk = std::move(walk);

@@ -43,6 +43,14 @@ enum class Outcome { TakeA, ReplaceA, MoveAndReplace, Used, NotUsed };
 // Decides by the call of the county's A entry (none: nullopt), the offered call and its prefix,
 // and whether a prefix book holds the county.
 Outcome Decide(const std::optional<QString>& aCall, const QString& call, const QString& prefix, const std::function<bool(const QString&)>& holds);
+// The same by letters: the prefix as StandardLetter() gives it, and holds asked by such a letter.
+Outcome Decide(const std::optional<QString>& aCall, const QString& call, char16_t prefix, const std::function<bool(char16_t)>& holds);
+// The book letter a prefix stands for: "A", "K", "N" or "W" in either case, blanks around it
+// trimmed, as the upper-case letter; 0 for any other text.
+char16_t StandardLetter(const QString& prefix);
+// The book letter of a call's first character after its blanks, as StandardLetter(); 0 when
+// that character stands for none of the four books (or the call is blank).
+char16_t FirstStandardLetter(const QString& call);
 
 // Writes the value into the combined book's slot of the letter for the county (update or
 // insert). Nothing when the log has no combined book.

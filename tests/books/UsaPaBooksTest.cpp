@@ -96,6 +96,56 @@ TEST_F(UsaPaBooksTest, TheAArbitrationDecidesByThePrefixesOfBothCalls)
     }
 }
 
+// The prefix letters in either case and within blanks, whether given as text or as the letter
+// StandardLetter() makes of it: the same outcome, the books asked by their upper-case letter.
+TEST(UsaPaDecideTest, PrefixesCountInEitherCaseAndWithinBlanks)
+{
+    using UsaPaBooks::Outcome;
+    const struct
+    {
+        const char* aCall; // nullptr: no A entry
+        const char* call;
+        const char* prefix;
+        const char* held; // the letters whose book holds the county
+        Outcome outcome;
+        const char* asked; // the letter the books were asked by, empty for none
+    } cases[] = {
+        {nullptr, "ve3abc", "v", "", Outcome::TakeA, ""},
+        {" k5abc", "ve3abc", "v", "", Outcome::MoveAndReplace, "K"},
+        {" k5abc", "ve3abc", "v", "K", Outcome::NotUsed, "K"},
+        {"k5abc", "ab2bb", " a ", "", Outcome::MoveAndReplace, "K"},
+        {"k5abc", "ab2bb", "a", "K", Outcome::ReplaceA, "K"},
+        {"aa1aa", "ab2bb", "A", "", Outcome::NotUsed, ""},
+        {"K5XBC", " k5xbc ", "k", "", Outcome::Used, "K"},
+        {"n5xbc", "k6xbc", "\tk", "", Outcome::MoveAndReplace, "N"},
+        {"K5XBC", "k6xbc", "K", "", Outcome::NotUsed, "K"},
+        {"n5abc", "kk6ab", "kk", "", Outcome::MoveAndReplace, "N"},
+        {"  ", "w1aw", "w", "", Outcome::NotUsed, ""},
+        {"ve3xyz", "", "", "", Outcome::NotUsed, ""},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(row++);
+        const std::optional<QString> aCall = c.aCall ? std::optional<QString>(QString::fromLatin1(c.aCall)) : std::nullopt;
+        const QString held = QLatin1String(c.held);
+        QStringList askedByText;
+        const Outcome byText = UsaPaBooks::Decide(aCall, QLatin1String(c.call), QString::fromLatin1(c.prefix), [&](const QString& letter) {
+            askedByText << letter;
+            return held.contains(letter);
+        });
+        QStringList askedByLetter;
+        const Outcome byLetter = UsaPaBooks::Decide(aCall, QLatin1String(c.call), UsaPaBooks::StandardLetter(QString::fromLatin1(c.prefix)), [&](char16_t letter) {
+            askedByLetter << QString(QChar(letter));
+            return held.contains(QChar(letter));
+        });
+        EXPECT_EQ(byText, c.outcome);
+        EXPECT_EQ(byLetter, c.outcome);
+        const QStringList asked = *c.asked ? QStringList{QLatin1String(c.asked)} : QStringList();
+        EXPECT_EQ(askedByText, asked);
+        EXPECT_EQ(askedByLetter, asked);
+    }
+}
+
 TEST_F(UsaPaBooksTest, ACallWithAnXHeldInKMovesToAOutOfKAndItsSlot)
 {
     // A VE call goes to A only.
