@@ -260,25 +260,61 @@ void BookRebuild::RecreateYLOM()
         // way from the same text, so QSOs of one group share it: a QSO with a mobile on no
         // county and day of a YL QSO is passed over before its group is worked out.
         auto countyDay = [](const LoggedQso& q) { return (quint64(q.his) << 32) | quint64(q.date.toJulianDay() & 0xffffffff); };
-        QList<QPair<qint64, Group>> yls;
-        QSet<Group> wanted;
+        // Each group a YL QSO asks for is numbered; the QSOs with a mobile in those groups are
+        // kept by number, in the table's order, and a group's list is made when it is tried.
+        QList<QPair<qint64, int>> yls; // county, group number
+        QHash<Group, int> wanted;
+        wanted.reserve(qsizetype(ylQsos.size()));
         QSet<quint64> wantedDays;
         for (const LoggedQso* q : ylQsos) {
-            yls.append({q->his, groupOf(*q)});
-            wanted.insert(yls.last().second);
+            const Group group = groupOf(*q);
+            auto number = wanted.constFind(group);
+            if (number == wanted.constEnd())
+                number = wanted.insert(group, int(wanted.size()));
+            yls.append({q->his, *number});
             wantedDays.insert(countyDay(*q));
         }
         // Every QSO with a mobile in those groups, in the table's order.
-        QHash<Group, QList<YlomBooks::Logged>> groups;
         const SelectedQsos mobiles = read->inTableOrder([&](const LoggedQso& q) {
             return q.hisMobile && q.his > 0 && q.his < 4000 && q.minute >= 0 && wantedDays.contains(countyDay(q));
         });
+        std::vector<int> numberOf(size_t(mobiles.size()), -1);
+        std::vector<int> firstOf(size_t(wanted.size()) + 1, 0); // by number, where its QSOs start in members
         for (qsizetype i = 0; i < mobiles.size(); ++i) {
-            const LoggedQso& q = mobiles[i];
-            const Group group = groupOf(q);
-            if (wanted.contains(group))
-                groups[group].append({q.qsoId, q.call().trimmed(), q.minute, q.yl});
+            const auto it = wanted.constFind(groupOf(mobiles[i]));
+            if (it != wanted.constEnd()) {
+                numberOf[size_t(i)] = *it;
+                ++firstOf[size_t(*it) + 1];
+            }
         }
+        for (size_t n = 1; n < firstOf.size(); ++n)
+            firstOf[n] += firstOf[n - 1];
+        std::vector<int> members(size_t(firstOf.back()));
+        {
+            std::vector<int> next(firstOf.begin(), firstOf.end() - 1);
+            for (size_t i = 0; i < numberOf.size(); ++i) {
+                if (numberOf[i] >= 0)
+                    members[size_t(next[size_t(numberOf[i])]++)] = int(i);
+            }
+        }
+        struct Groups
+        {
+            const std::vector<int>& firstOf;
+            const std::vector<int>& members;
+            const SelectedQsos& mobiles;
+            QList<YlomBooks::Logged> value(int number) const
+            {
+                const size_t n = size_t(number);
+                QList<YlomBooks::Logged> logged;
+                logged.reserve(firstOf[n + 1] - firstOf[n]);
+                for (int at = firstOf[n]; at < firstOf[n + 1]; ++at) {
+                    const LoggedQso& q = mobiles[members[size_t(at)]];
+                    logged.append({q.qsoId, q.call().trimmed(), q.minute, q.yl});
+                }
+                return logged;
+            }
+        };
+        const Groups groups{firstOf, members, mobiles};
         enterPairs(yls, groups);
         return;
     }
