@@ -146,13 +146,15 @@ const AwardWindow& GetAwardSeriesWindow(Session& session, const QString& bookNam
 
     QString sql = QStringLiteral("SELECT n.[Award Name] AS [Award Name], date(w.[Award Date]) AS [Award Date] "
                                  "FROM [Award Names] AS n INNER JOIN [Worked all Counties] AS w ON n.[Award ID] = w.[Award ID] "
-                                 "WHERE w.[Award ID] > ? AND w.[Award ID] < ? AND date(w.[Award Date]) IS NOT NULL ");
+                                 // "+" keeps the Award ID index out: my few awards are found by
+                                 // my Call ID, not among every station's of the series.
+                                 "WHERE +w.[Award ID] > ? AND +w.[Award ID] < ? AND date(w.[Award Date]) IS NOT NULL ");
     QVariantList values{series.awardsAbove, series.awardsBelow};
     if (contains(book, "USA - CW")) {
         sql += QStringLiteral("AND w.[Counties] >= ? ");
         values << FullCountyCount;
     }
-    sql += QStringLiteral("AND w.[Call ID] = ? ORDER BY w.[Award ID], date(w.[Award Date])");
+    sql += QStringLiteral("AND w.[Call ID] = ? ORDER BY +w.[Award ID], date(w.[Award Date])");
     values << ownCallId(session);
 
     RecordSet rs;
