@@ -53,6 +53,22 @@ QString duration(const QDateTime& from, const QDateTime& to)
     return QTime(0, 0).addSecs(int(from.secsTo(to))).toString(QStringLiteral("hh:mm:ss"));
 }
 
+// The number of QSOs a run sets room aside for, without a pass over the log: the span of the
+// rowids, never fewer than the QSOs (each has its own, with gaps where QSOs were deleted);
+// counted when the rowids lie far apart. 0 for an empty log.
+qint64 roomForQsos(SqliteDatabase& log)
+{
+    constexpr qint64 LargestSpan = qint64(1) << 21;
+    SqliteStatement bounds = log.prepare(QStringLiteral("SELECT min(rowid), max(rowid) FROM [QSO - Master]"));
+    if (!bounds.step() || sqlite3_column_type(bounds.handle(), 0) == SQLITE_NULL)
+        return 0;
+    const qint64 lowest = sqlite3_column_int64(bounds.handle(), 0);
+    const qint64 highest = sqlite3_column_int64(bounds.handle(), 1);
+    if (lowest >= 0 && highest - lowest < LargestSpan)
+        return highest - lowest + 1;
+    return log.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toLongLong();
+}
+
 // At least three digits, thousands set apart by commas: 12 gives "012", 1234567 "1,234,567".
 QString groupedSize(qint64 bytes)
 {
@@ -234,7 +250,7 @@ void BookRebuild::resetPanel()
 
 BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>& rows)
 {
-    const qint64 qsos = db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toLongLong();
+    const qint64 qsos = roomForQsos(db());
     if (qsos == 0) {
         m_session.prompt().tell(m_session.appTitle(), QStringLiteral("There are no contacts in QSO - Master"));
         return Outcome::EmptyLog;

@@ -363,7 +363,7 @@ private:
     std::unique_ptr<BookRebuildAwards> m_awards;
     QHash<std::pair<int, int>, std::shared_ptr<const StationAwards>> m_stationAwards;
     std::unique_ptr<BookRebuildQsos> m_qsos; // the log's QSOs, while a run lasts
-    qint64 m_runQsos = -1;                  // how many the log holds, counted as a run starts
+    qint64 m_runQsos = -1;                  // how many the log holds at most, as a run starts
     std::optional<PrefixWalk> m_prefixWalk;
     // The whole numbers of numberIn()'s queries, read once per run; none for a query that gives
     // other values.

@@ -370,11 +370,13 @@ struct LastDayDate
 {
     const QString* text = nullptr;
     QDate date;
+    int operationHint = -1; // the place in the pool of the last operation text read
 };
 
 // Both operations' marks of a row, the prefix books' self credit by the day's text (with
 // lastDay, the date of a day's text the same as the last row's is not read again).
-void markOperations(BookRebuild::LoggedQso& r, const SqliteStatement& st, int hisColumn, int mineColumn, LastDayDate* lastDay = nullptr)
+void markOperations(BookRebuild::LoggedQso& r, const SqliteStatement& st, int hisColumn, int mineColumn, LastDayDate* lastDay = nullptr,
+                    BookRebuildQsos::TextPool* texts = nullptr)
 {
     const char his = operationOf(st, hisColumn);
     const char mine = operationOf(st, mineColumn);
@@ -392,7 +394,8 @@ void markOperations(BookRebuild::LoggedQso& r, const SqliteStatement& st, int hi
         lastDay->text = r.dayText;
         lastDay->date = QDate::fromString(r.day(), Qt::ISODate);
     }
-    r.prefixSelfCredit = UsaPaBooks::SelfCreditQso(st.value(mineColumn).toString(), lastDay->date);
+    // My operation's text from the run's pool, where the few a log holds are made once.
+    r.prefixSelfCredit = UsaPaBooks::SelfCreditQso(texts ? *texts->text(st, mineColumn, lastDay->operationHint) : st.value(mineColumn).toString(), lastDay->date);
 }
 
 } // namespace
@@ -497,6 +500,22 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
         m_ylsRead = false;
     }
     const bool ylsAsked = ylColumn != QLatin1String("0");
+    // Call IDs of a directory's size are marked in a table by number instead.
+    constexpr qint64 MarkedCallIds = qint64(1) << 22;
+    std::vector<char> ylMarks;
+    const bool ylsMarked = !ylsAsked && std::all_of(yls.cbegin(), yls.cend(), [](qint64 id) { return id >= 0 && id < MarkedCallIds; });
+    if (ylsMarked) {
+        for (const qint64 id : std::as_const(yls)) {
+            if (size_t(id) >= ylMarks.size())
+                ylMarks.resize(size_t(id) + 1, 0);
+            ylMarks[size_t(id)] = 1;
+        }
+    }
+    auto isYl = [&](qint64 callId) {
+        if (!ylsMarked)
+            return yls.contains(callId);
+        return callId >= 0 && callId < qint64(ylMarks.size()) && ylMarks[size_t(callId)] != 0;
+    };
     // The stored columns alone: each is read here as the rules' queries would read it.
     // The first five as readIdsAndCall() reads them.
     enum Read { ReadQsoId, ReadCallId, ReadCall, ReadCounty, ReadCountyMine, ReadDate, ReadTime, ReadBand, ReadMode, ReadOperationMine, ReadOperationHis, ReadRowid, ReadYl };
@@ -504,6 +523,9 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
                                                       "q.[Mode], q.[Operation - Mine], q.[Operation - His], q.rowid, ")
                                        + ylColumn + QStringLiteral(" FROM [QSO - Master] AS q"));
     sqlite3_stmt* h = st.handle();
+    // The sort keys of day and time, made as the rows are read (used while the numbers are whole).
+    std::vector<DayKey> keys;
+    keys.reserve(size_t(expected));
     while (st.step()) {
         std::optional<qint64> day;
         qint64 at = 0;
@@ -516,12 +538,13 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
         r.moment = BookRebuild::momentKey(r.date, int(at) * 1000);
         r.bandText = m_texts.text(st, ReadBand, bandHint);
         r.modeText = m_texts.text(st, ReadMode, modeHint);
-        markOperations(r, st, ReadOperationHis, ReadOperationMine, &lastDay);
+        markOperations(r, st, ReadOperationHis, ReadOperationMine, &lastDay, &m_texts);
         r.minute = timeRead ? qint16(at / 60) : qint16(-1);
         // With every number whole or Null, a Call ID that is not Null is a whole number.
         const bool callWhole = r.hasCallId && (whole || sqlite3_column_type(h, ReadCallId) == SQLITE_INTEGER);
-        r.yl = ylsAsked ? sqlite3_column_int64(h, ReadYl) != 0 : callWhole && yls.contains(r.callId);
+        r.yl = ylsAsked ? sqlite3_column_int64(h, ReadYl) != 0 : callWhole && isYl(r.callId);
         r.at = qint32(at);
+        keys.push_back({whenOf(r), qint32(place)});
         m_wholeNumbers = whole && m_wholeNumbers;
         const qint64 rowid = sqlite3_column_int64(h, ReadRowid);
         if (dense && rowid >= 0 && rowid < qint64(m_position.size()))
@@ -545,10 +568,6 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
     if (m_wholeNumbers) {
         // The keys are sorted side by side rather than looked up in the rows for each
         // comparison; equal keys keep the table's order.
-        std::vector<DayKey> keys;
-        keys.reserve(order.size());
-        for (qsizetype i = 0; i < m_rows.size(); ++i)
-            keys.push_back({whenOf(m_rows[i]), qint32(i)});
         std::sort(keys.begin(), keys.end(), [&](const DayKey& x, const DayKey& y) {
             if (x.when != y.when)
                 return x.when < y.when;
@@ -558,8 +577,10 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
         });
         for (size_t i = 0; i < keys.size(); ++i)
             order[i] = keys[i].place;
+        keys = {};
     } else {
         // A key that is no whole number orders as SQLite orders mixed values: it sorts there.
+        keys = {};
         order.clear();
         SqliteStatement sorted = m_log.prepare(QStringLiteral("SELECT q.rowid, ") + dayAndTimeColumns() + QStringLiteral(" FROM [QSO - Master] AS q ORDER BY ")
                                                + dayAndTimeOrder() + QStringLiteral(", q.[QSO ID]"));

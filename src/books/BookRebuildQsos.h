@@ -25,7 +25,7 @@ class SqliteStatement;
 class BookRebuildQsos
 {
 public:
-    // With the number of QSOs when known (-1 to count them).
+    // With the number of QSOs when known, or a number never below it (-1 to count them).
     explicit BookRebuildQsos(SqliteDatabase& log, qint64 qsos = -1);
     ~BookRebuildQsos();
 
