@@ -31,7 +31,9 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -479,6 +481,13 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
     QsoIdsOfBook previousBook(db(), previous ? BookCatalogue::TableOf(previous->AwardName) : QString());
     QsoIdsOfBook nextBook(db(), next ? BookCatalogue::TableOf(next->AwardName) : QString());
 
+    // The first credits by county while the pass lasts (a county is 1 to LastCountyId), given
+    // back to firstCredits at its end.
+    std::vector<std::optional<SeriesCredit>> firstOf(size_t(BookFilterRules::LastCountyId) + 1);
+    for (auto it = firstCredits.cbegin(); it != firstCredits.cend(); ++it) {
+        if (it.key() >= 1 && it.key() <= BookFilterRules::LastCountyId)
+            firstOf[size_t(it.key())] = *it;
+    }
     for (int i = 0; i < rows.size(); ++i) {
         const LoggedQso& r = rows[i];
         step(i + 1, int(rows.size()));
@@ -503,10 +512,12 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
             || (place == NthTime::Place::EndDay && nextBook.holds(stored)))
             continue;
         const SeriesCredit credit{county, stored, r.moment, cardRank.value(r.qsoId, 2), selfCredit};
-        auto it = firstCredits.find(county);
-        if (it == firstCredits.end())
-            firstCredits.insert(county, credit);
-        else if (credit.before(*it))
-            *it = credit;
+        std::optional<SeriesCredit>& first = firstOf[size_t(county)];
+        if (!first || credit.before(*first))
+            first = credit;
+    }
+    for (size_t county = 1; county < firstOf.size(); ++county) {
+        if (firstOf[county])
+            firstCredits.insert(qint64(county), *firstOf[county]);
     }
 }
