@@ -5,6 +5,7 @@
 #include "core/CallIds.h"
 #include "core/CommonValues.h"
 #include "core/CountyVariants.h"
+#include "core/NewStations.h"
 #include "core/RecordRunners.h"
 #include "core/Session.h"
 #include "platform/Clock.h"
@@ -136,12 +137,9 @@ qint64 ResolveCountyID(Session& session, const QString& stateText, const QString
 
 qint64 AddNewCallID(Session& session, const QString& call)
 {
-    const qint64 callId = CallIds::NextCallID(session);
-    RecordSet rs;
-    OpenLogRecordset(session, rs,
-                     QStringLiteral("INSERT INTO [County Hunters] ([Call ID], [Current Call], [Sounds Like Alias]) VALUES (?, ?, ?)"),
-                     {callId, call, BuildSoundsLikeAlias(call)});
-    CallIds::NoteCallIdGiven(session, callId);
+    NewStations station(session);
+    const qint64 callId = station.add(call);
+    station.finish();
     return callId;
 }
 

@@ -8,6 +8,7 @@
 
 #include "books/clsBook.h"
 #include "core/CommonLookups.h"
+#include "core/NewStations.h"
 #include "core/SchemaEdits.h"
 #include "core/Session.h"
 #include "directory/AddedCallsRepair.h"
@@ -426,6 +427,7 @@ void clsADIF::ConvertIds()
     QSet<QString> addedLookups;
     auto addedKey = [](const QString& lookup) { return lookup.trimmed().toUpper(); };
     clsCountyHunter record;
+    NewStations added(m_session);
     constexpr qsizetype kBatch = 2000;
     for (qsizetype first = 0; first < distinct.size(); first += kBatch) {
         const qsizetype count = qMin(kBatch, distinct.size() - first);
@@ -441,7 +443,7 @@ void clsADIF::ConvertIds()
             if (addedLookups.contains(addedKey(lookup)))
                 id = CountyHunters::GetCallInfo(m_session, record, lookup, d.lookup.contactDate);
             if (id == -1 && !lookup.trimmed().isEmpty()) {
-                id = AddNewCallID(m_session, lookup);
+                id = added.add(lookup);
                 addedLookups.insert(addedKey(lookup));
                 m_addedStations = true;
             }
@@ -453,6 +455,7 @@ void clsADIF::ConvertIds()
         m_progress.setCount(QString::number(first + count));
         pollCancel();
     }
+    added.finish();
 
     // Phases 4 and 5: one resolution per distinct state and county, in the order the rows
     // first name them; the progress shows the position of that row.

@@ -602,6 +602,12 @@ TEST_F(AdifImportTest, EachCallGetsTheStationOfItsLookUpCallAndANewCallIsAddedOn
     EXPECT_EQ(rows(QStringLiteral("SELECT [Call], [Call ID] FROM [QSO - Master] WHERE [Call] NOT LIKE 'KN%X' ORDER BY [Time]")),
               (QStringList{"AB/CDEFG|" + cdefg, "cdefg|" + cdefg, "ab/cdefg|" + cdefg, "W2DEF|" + QString::number(Ids::BobCallId),
                            "K5/N3GHI|" + QString::number(Ids::CarolCallId)}));
+    // The added stations are numbered one after another, and the last of them is kept as the
+    // highest Call ID given, so none of those IDs is given again.
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) = max([Call ID]) - min([Call ID]) + 1 FROM [County Hunters] WHERE [Call ID] >= 100000")),
+              QStringList{"1"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT max([Highest Call ID]) FROM [Call IDs - Given]")),
+              rows(QStringLiteral("SELECT max([Call ID]) FROM [County Hunters]")));
 }
 
 // The books take the new QSOs in the order of the day as posting reads it, which is not always
