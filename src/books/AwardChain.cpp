@@ -16,11 +16,20 @@ int CallBookSize(const BookCatalogue::Book& book)
 
 bool IsCallBookOpen(SqliteDatabase& log, const BookCatalogue::Book& book)
 {
-    const int size = CallBookSize(book);
-    if (size == 0)
+    if (CallBookSize(book) == 0)
         return false;
-    const qint64 held = log.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(SchemaNames::QuoteTableName(book.table))).toLongLong();
-    return held < size;
+    return IsCallBookOpen(book, CallBookStations(log, book));
+}
+
+bool IsCallBookOpen(const BookCatalogue::Book& book, qint64 stations)
+{
+    const int size = CallBookSize(book);
+    return size != 0 && stations < size;
+}
+
+qint64 CallBookStations(SqliteDatabase& log, const BookCatalogue::Book& book)
+{
+    return log.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(SchemaNames::QuoteTableName(book.table))).toLongLong();
 }
 
 } // namespace AwardChain

@@ -53,5 +53,9 @@ int CallBookSize(const BookCatalogue::Book& book);
 // The call-keyed book in the log still takes stations: it holds fewer than its award needs.
 // Read from the book itself, so it is right after every posting, removal and rebuild.
 bool IsCallBookOpen(SqliteDatabase& log, const BookCatalogue::Book& book);
+// The same of the book holding this many stations.
+bool IsCallBookOpen(const BookCatalogue::Book& book, qint64 stations);
+// The stations the call-keyed book holds in the log.
+qint64 CallBookStations(SqliteDatabase& log, const BookCatalogue::Book& book);
 
 } // namespace AwardChain

@@ -141,13 +141,35 @@ bool clsBook::PostCallEntry()
     if (q.CountyIDHis() <= 0 || q.CountyIDHis() > 4000 || !m_book)
         return false;
     m_credited = false;
-    // A completed book takes no more stations.
-    if (!AwardChain::IsCallBookOpen(db(), *m_book))
+    auto insertText = [&] {
+        return QStringLiteral("INSERT INTO %1 ([Call ID], [QSO ID]) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE [Call ID] = ?)")
+            .arg(SchemaNames::QuoteTableName(m_book->table));
+    };
+    // A run counts the book's stations once and keeps the count with its own inserts.
+    RunCallBook* run = runCallBook();
+    if (!run) {
+        // A completed book takes no more stations.
+        if (!AwardChain::IsCallBookOpen(db(), *m_book))
+            return false;
+        db().exec(insertText(), {q.CallID(), q.QSOID(), q.CallID()});
+        m_credited = db().changes() > 0;
+        return m_credited;
+    }
+    if (AwardChain::CallBookSize(*m_book) == 0)
         return false;
-    const QString table = SchemaNames::QuoteTableName(m_book->table);
-    db().exec(QStringLiteral("INSERT INTO %1 ([Call ID], [QSO ID]) SELECT ?, ? WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE [Call ID] = ?)").arg(table),
-              {q.CallID(), q.QSOID(), q.CallID()});
+    if (!run->stations)
+        run->stations = AwardChain::CallBookStations(db(), *m_book);
+    if (!AwardChain::IsCallBookOpen(*m_book, *run->stations))
+        return false;
+    if (!run->insert)
+        run->insert.emplace(db().prepare(insertText()));
+    run->insert->bindInteger(1, q.CallID());
+    run->insert->bindInteger(2, q.QSOID());
+    run->insert->bindInteger(3, q.CallID());
+    run->insert->run();
     m_credited = db().changes() > 0;
+    if (m_credited)
+        ++*run->stations;
     return m_credited;
 }
 

@@ -49,7 +49,7 @@ bool clsBook::PostBingoCinco(bool selfCredit)
     const qint64 county = selfCredit ? q.CountyIDMine() : q.CountyIDHis();
     if (county < 1 || county > 4000 || !m_book)
         return false;
-    const int allowance = CountyHunters::CheckForBINGOCredits(m_session, selfCredit ? ownerCallId() : worked, q.LogDate());
+    const int allowance = bingoCredits(selfCredit ? ownerCallId() : worked, q.LogDate());
     const qint64 value = selfCredit ? -q.QSOID() : q.QSOID();
     const int width = m_book->slotCount;
     SlotCreditRules::Row row;

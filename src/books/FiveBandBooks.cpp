@@ -208,6 +208,9 @@ bool clsBook::Post5Mode(qint64 countyId, qint64 qsoId, const QString& mode)
         if (!row.step()) {
             row.reset();
             db().exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID - Mode 1]) VALUES (?, ?)").arg(FiveModeTable), {countyId, qsoId});
+            // The new row as the statement reads it: the slot's QSO is the one posted, of this mode.
+            if (kept)
+                kept->insert(countyId, {mode, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
             return true;
         }
         for (int n = 0; n < 5; ++n) {
@@ -223,9 +226,11 @@ bool clsBook::Post5Mode(qint64 countyId, qint64 qsoId, const QString& mode)
     const int k = FiveBandBooks::FreeModeSlot(cells, mode);
     if (k == 0)
         return false;
-    if (kept)
-        kept->remove(countyId);
     db().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE [County ID] = ?").arg(FiveModeTable, slotColumn("QSO ID - Mode ", k)), {qsoId, countyId});
+    if (kept) {
+        cells[k - 1] = mode;
+        kept->insert(countyId, cells);
+    }
     return true;
 }
 

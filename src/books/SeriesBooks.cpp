@@ -72,13 +72,24 @@ void clsBook::setAwardIdFromWindows(const QString& book)
     // A book whose award has no window (a later book of the series than the open one) has no ID.
     m_awardId = 0;
     const bool mate = teamMateSide() && !userSide();
+    // The windows stay as they are while a run posts: a run finds each book's award once.
+    QHash<QString, qint64>* found = runSeriesAwardIds(mate);
+    if (found) {
+        const auto kept = found->constFind(book);
+        if (kept != found->cend()) {
+            m_awardId = *kept;
+            return;
+        }
+    }
     for (int base : NthTime::SeriesBases) {
         const colNthTime* windows = windowsOf(m_session, base, mate);
         if (const clsNthTime* w = windows ? windows->ItemByName(book) : nullptr) {
             m_awardId = w->AwardID;
-            return;
+            break;
         }
     }
+    if (found)
+        found->insert(book, m_awardId);
 }
 
 bool clsBook::PostNthTime(bool selfCredit)

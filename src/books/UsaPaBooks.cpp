@@ -64,11 +64,27 @@ QString quoted(const QString& letter)
     return SchemaNames::QuoteTableName(UsaPaBooks::PrefixTable(letter));
 }
 
+// The texts of a statement over one prefix book (or the combined book's slot) of each standard
+// letter, made once: posting runs them for many QSOs.
+template <typename Make>
+QString letterText(const QString& letter, std::array<QString, 4>& made, Make make)
+{
+    const int slot = UsaPaBooks::SlotOf(letter);
+    if (slot == 0)
+        return make();
+    QString& text = made[size_t(slot - 1)];
+    if (text.isNull())
+        text = make();
+    return text;
+}
+
 bool holdsCounty(SqliteDatabase& log, const QString& letter, qint64 county)
 {
     if (!LogTableCache::exists(log, UsaPaBooks::PrefixTable(letter)))
         return false;
-    return log.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [County ID] = ?").arg(quoted(letter)), {county}).toLongLong() > 0;
+    static std::array<QString, 4> counts;
+    const QString sql = letterText(letter, counts, [&] { return QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [County ID] = ?").arg(quoted(letter)); });
+    return log.scalar(sql, {county}).toLongLong() > 0;
 }
 
 QString slotColumn(const QString& letter)
@@ -93,6 +109,14 @@ QString PrefixLetter(const QString& text)
 
 QString PrefixTable(const QString& letter)
 {
+    // Posting asks for the four tables many times a QSO: their names are made once.
+    static const std::array<QString, 4> tables{QStringLiteral("Book - USA-PA - A"), QStringLiteral("Book - USA-PA - K"),
+                                               QStringLiteral("Book - USA-PA - N"), QStringLiteral("Book - USA-PA - W")};
+    if (letter.size() == 1) {
+        const qsizetype at = Letters.indexOf(letter.at(0));
+        if (at >= 0)
+            return tables[size_t(at)];
+    }
     return QStringLiteral("Book - USA-PA - ") + PrefixLetter(letter);
 }
 
@@ -117,10 +141,12 @@ void PostSlot(SqliteDatabase& log, const QString& letter, qint64 county, qint64 
 {
     if (SlotOf(letter) == 0 || !LogTableCache::exists(log, Combined))
         return;
-    const QString slot = slotColumn(letter);
-    log.exec(QStringLiteral("UPDATE [Book - USA-PA] SET %1 = ? WHERE [County ID] = ?").arg(slot), {value, county});
+    static std::array<QString, 4> updates, inserts;
+    log.exec(letterText(letter, updates, [&] { return QStringLiteral("UPDATE [Book - USA-PA] SET %1 = ? WHERE [County ID] = ?").arg(slotColumn(letter)); }),
+             {value, county});
     if (log.changes() == 0)
-        log.exec(QStringLiteral("INSERT INTO [Book - USA-PA] ([County ID], %1) VALUES (?, ?)").arg(slot), {county, value});
+        log.exec(letterText(letter, inserts, [&] { return QStringLiteral("INSERT INTO [Book - USA-PA] ([County ID], %1) VALUES (?, ?)").arg(slotColumn(letter)); }),
+                 {county, value});
     if (lines)
         lines(QStringLiteral("Book - USA-PA - Prefix     ") + PrefixLetter(letter));
 }
@@ -195,8 +221,15 @@ qint64 HighestQsoId(SqliteDatabase& log)
 }
 
 bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, const Lines& lines, bool* wrote, bool* noEmptyRows, bool ownCounty,
-             AEntries* aEntries)
+             AEntries* aEntries, const KnownHolds& knownHolds)
 {
+    auto holds = [&](const QString& letter) {
+        if (knownHolds) {
+            if (const std::optional<bool> known = knownHolds(letter))
+                return *known;
+        }
+        return holdsCounty(log, letter, offer.hisCounty);
+    };
     if (wrote)
         *wrote = false;
     auto readEntry = [&] {
@@ -227,7 +260,7 @@ bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, con
             return false;
         aCall = entry->call.toString().trimmed();
     }
-    const Outcome outcome = Decide(aCall, offer.call, prefix, [&](const QString& letter) { return holdsCounty(log, letter, offer.hisCounty); });
+    const Outcome outcome = Decide(aCall, offer.call, prefix, holds);
     if (aEntries && outcome != Outcome::NotUsed && outcome != Outcome::Used) {
         aEntries->remove(offer.hisCounty);
         aEntries->remove(offer.rowCounty);
@@ -285,7 +318,7 @@ bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, con
     }
     case Outcome::MoveAndReplace: {
         const QString aP = firstLetter(*aCall);
-        if (!holdsCounty(log, aP, offer.hisCounty) && LogTableCache::exists(log, PrefixTable(aP))) {
+        if (!holds(aP) && LogTableCache::exists(log, PrefixTable(aP))) {
             log.exec(QStringLiteral("INSERT INTO %1 ([QSO ID], [County ID]) VALUES (?, ?)").arg(quoted(aP)), {aQso, offer.rowCounty});
             if (lines)
                 lines(QStringLiteral("     Moved: ") + *aCall + QStringLiteral(" To Book - USA-PA - ") + aP);
@@ -351,8 +384,13 @@ bool clsBook::UsedInA(const QString& call, const QString& prefix)
     UsaPaBooks::Offer offer{q.QSOID(), call, q.CountyIDHis(), m_countyId};
     bool wrote = false;
     const bool ownCounty = runQsoInOwnCountyOnly(offer.qsoId);
+    // What the run knows of the prefix books' counties answers for the book.
+    UsaPaBooks::KnownHolds known;
+    if (ownRun()) {
+        known = [this, county = offer.hisCounty](const QString& letter) { return runKnowsCounty(UsaPaBooks::PrefixTable(letter), county); };
+    }
     const bool used = UsaPaBooks::UsedInA(db(), offer, prefix, [this](const QString& l) { line(l); }, &wrote,
-                                          m_run ? runNoEmptyUsaPaRows() : nullptr, ownCounty, runAEntries());
+                                          m_run ? runNoEmptyUsaPaRows() : nullptr, ownCounty, runAEntries(), known);
     // Every outcome that wrote an entry credits the book being posted.
     if (wrote) {
         m_credited = true;

@@ -68,14 +68,17 @@ void PostSlot(SqliteDatabase& log, const QString& letter, qint64 county, qint64 
 // that QSO's call, Null when the log has no such QSO; none without a row): an entry kept is not
 // read again, and the entries of the counties this writes are dropped. Whoever else writes the
 // A book drops the county's entry too.
+// knownHolds (when given) answers, where it can, whether the prefix book of a letter holds a row
+// of offer.hisCounty, before the book is asked.
 struct AEntry
 {
     qint64 qsoId = 0;
     QVariant call;
 };
 using AEntries = QHash<qint64, std::optional<AEntry>>;
+using KnownHolds = std::function<std::optional<bool>(const QString& letter)>;
 bool UsedInA(SqliteDatabase& log, const Offer& offer, const QString& prefix, const Lines& lines, bool* wrote = nullptr,
-             bool* noEmptyRows = nullptr, bool ownCounty = false, AEntries* aEntries = nullptr);
+             bool* noEmptyRows = nullptr, bool ownCounty = false, AEntries* aEntries = nullptr, const KnownHolds& knownHolds = {});
 // The highest QSO ID any USA-PA book holds (the prefix books and every slot of the combined
 // book); 0 when none.
 qint64 HighestQsoId(SqliteDatabase& log);

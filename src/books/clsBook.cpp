@@ -99,6 +99,7 @@ struct clsBook::RunAward
 {
     QHash<qint64, int> firstDay; // by award: the earliest valid award date as yyyymmdd; 0: none
     std::vector<int> starDays;   // the same of the USA - CA levels held, in order
+    bool wholeIds = true;        // every award ID a whole number, as the directory's tests compare them
 };
 
 namespace {
@@ -151,6 +152,11 @@ struct clsBook::RunCounties
     bool whole = false;
     CountyIdSet forgotten; // since the table was read whole
     int asked = 0;
+    // The table's look-up and insert, prepared once for the run's log; whether the table is
+    // the USA-PA A book, whose first entries the run keeps too (-1: not asked yet).
+    std::optional<SqliteStatement> find;
+    std::optional<SqliteStatement> insert;
+    int usaPaA = -1;
 
     void clear()
     {
@@ -246,7 +252,7 @@ struct clsBook::RunMemory
     bool noEmptyUsaPaRows = false;
     std::optional<qint64> usaPaHighestBefore; // see runQsoInOwnCountyOnly
     // The 5 Mode book's row of a county as Post5Mode reads it (the mode of each slot's QSO), kept
-    // until the run writes the row.
+    // with the run's writes to it: a slot it fills holds the QSO posted, of that QSO's mode.
     QHash<qint64, QList<std::optional<QString>>> fiveModeRows;
     // The same of the star books, by table and county.
     QHash<QString, QHash<qint64, SlotCreditRules::Row>> starRows;
@@ -289,7 +295,29 @@ struct clsBook::RunMemory
     // The run began inside the caller's transaction (see PostingRun).
     bool callerRollsBack = false;
     std::optional<SqliteDatabase::StatementReuse> reuse;
+    // The award IDs of the series books in the user's [0] and the team mate's [1] windows.
+    QHash<QString, qint64> seriesAwardIds[2];
+    // The call-keyed books posted, by book.
+    std::unordered_map<const Book*, RunCallBook> callBooks;
+    // Their counts are asked again when a rollback or a removal may have changed the book.
+    void forgetCallBooks(const QString& table = {})
+    {
+        for (auto& [book, kept] : callBooks) {
+            if (table.isNull() || book->table.compare(table, Qt::CaseInsensitive) == 0)
+                kept.stations.reset();
+        }
+    }
 };
+
+QHash<QString, qint64>* clsBook::runSeriesAwardIds(bool teamMate)
+{
+    return ownRun() ? &m_run->seriesAwardIds[teamMate ? 1 : 0] : nullptr;
+}
+
+clsBook::RunCallBook* clsBook::runCallBook()
+{
+    return ownRun() && m_book ? &m_run->callBooks[m_book] : nullptr;
+}
 
 clsBook::clsBook(Session& session)
     : m_session(session)
@@ -440,16 +468,17 @@ qint64 clsBook::lookUp()
     // The same QSO looks up the same station: once per QSO is enough.
     const clsQSO& q = qso();
     const LookUpKey key{q.LogCall(), q.CallID(), q.LogDate()};
-    if (key == m_lookUpKey && !m_cachedCallId.isEmpty())
-        return m_cachedCallId.toLongLong();
+    if (m_cachedCallId && key == m_lookUpKey)
+        return *m_cachedCallId;
 
     clsCountyHunter& record = CountyHunterDirectory::of(m_session).postingRecord();
     // The directory in memory holds the station as the database would give it; the database
     // is read for a station it does not hold under the QSO's call and Call ID.
     const colCountyHunters::Record loaded = q.CallID() > 0 ? CountyHunterDirectory::of(m_session).directory().find(q.LogCall()) : nullptr;
+    qint64 callId = 0;
     if (loaded && loaded->CallID() == q.CallID()) {
         record = *loaded;
-        m_cachedCallId = QString::number(record.CallID());
+        callId = record.CallID();
     } else {
         RunMemory::Station* kept = nullptr;
         if (m_run) {
@@ -458,17 +487,17 @@ qint64 clsBook::lookUp()
         }
         if (kept && kept->read) {
             record = kept->record;
-            m_cachedCallId = QString::number(kept->callId);
+            callId = kept->callId;
         } else {
-            const std::optional<qint64> callId = q.CallID() > 0 ? std::optional<qint64>(q.CallID()) : std::nullopt;
-            const qint64 found = CountyHunters::GetCallInfo(m_session, record, q.LogCall(), q.LogDate(), callId);
-            m_cachedCallId = QString::number(found);
+            const std::optional<qint64> asked = q.CallID() > 0 ? std::optional<qint64>(q.CallID()) : std::nullopt;
+            callId = CountyHunters::GetCallInfo(m_session, record, q.LogCall(), q.LogDate(), asked);
             if (kept)
-                *kept = {record, found, true};
+                *kept = {record, callId, true};
         }
     }
     m_lookUpKey = key;
-    return m_cachedCallId.toLongLong();
+    m_cachedCallId = callId;
+    return callId;
 }
 
 bool clsBook::holdsStar(qint64 callId)
@@ -520,6 +549,7 @@ const clsBook::RunAward* clsBook::runAwardsOf(qint64 callId, const QDate& date)
             for (const auto& [awardId, first] : earliest)
                 take(awardId, first ? QString::fromUtf8(*first) : QString());
         } else {
+            awards.wholeIds = false;
             SqliteStatement st = db().prepare(QStringLiteral("SELECT [Award ID], min(date([Award Date])) FROM [Worked all Counties] "
                                                              "WHERE [Call ID] = ? GROUP BY [Award ID]"));
             st.bindAll({callId});
@@ -556,6 +586,21 @@ std::optional<int> clsBook::starsFromRun(qint64 callId, const QDate& date)
     if (!awards)
         return std::nullopt;
     return int(std::upper_bound(awards->starDays.begin(), awards->starDays.end(), m_run->dayOf(date)) - awards->starDays.begin());
+}
+
+int clsBook::bingoCredits(qint64 callId, const QDate& date)
+{
+    const RunAward* awards = runAwardsOf(callId, date);
+    if (!awards || !awards->wholeIds)
+        return CountyHunters::CheckForBINGOCredits(m_session, callId, date);
+    // The highest BINGO level held on the day, as the directory's test finds it.
+    const int day = m_run->dayOf(date);
+    qint64 highest = 0;
+    for (auto it = awards->firstDay.cbegin(); it != awards->firstDay.cend(); ++it) {
+        if (it.key() >= AwardIds::Bingo && it.key() <= AwardIds::LastBingo && it.value() != 0 && it.value() <= day)
+            highest = std::max(highest, it.key());
+    }
+    return highest == 0 ? 0 : int(qBound<qlonglong>(0LL, highest - 70, 5LL));
 }
 
 int clsBook::starsHeld(qint64 callId, const QDate& date)
@@ -703,6 +748,7 @@ bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, cons
             m_run->fiveModeRows.clear();
             m_run->starRows.clear();
             m_run->xmitted.reset();
+            m_run->forgetCallBooks();
         }
         finishRun(false, hisHeader, myHeader);
         if (rethrow)
@@ -737,7 +783,7 @@ void clsBook::finishRun(bool stored, const QString& hisHeader, const QString& my
         m_lastMyHeader = myHeader;
     }
     m_showLines = false;
-    m_cachedCallId.clear();
+    m_cachedCallId.reset();
     m_bookName.clear();
     m_book = nullptr;
     reportMissingBooks();
@@ -924,6 +970,8 @@ void clsBook::PostADIF(const clsQSO& qso)
         state.setUserBooks(BookLists::GetAllBooks(m_session));
     const std::shared_ptr<colBooks> books = state.userBooks();
     m_awards.clear();
+    // The context names this QSO's postings only, not those of the QSOs posted before it.
+    m_postedContext.clear();
     // Inside the caller's transaction a savepoint per QSO would only copy every page the QSO
     // touches once more; the failure goes back to the caller, whose rollback takes it all.
     const bool own = !(m_run && m_run->callerRollsBack && db().inTransaction());
@@ -1397,12 +1445,38 @@ bool clsBook::insertCountyEntry(const QString& table, qint64 county, qint64 stor
         known = seen->knows(county);
     if (known == true)
         return false;
-    const CountyStatements& st = countyStatements(table);
-    const bool present = known ? false : !db().scalar(st.find, {county}).isNull();
+    // The run's log keeps the table's statements prepared; another log asks by their text.
+    RunCounties* held = seen && ownRun() ? seen : nullptr;
+    if (held && !held->insert) {
+        const CountyStatements& st = countyStatements(table);
+        held->find.emplace(db().prepare(st.find));
+        held->insert.emplace(db().prepare(st.insert));
+    }
+    bool present = false;
+    if (!known) {
+        if (held) {
+            held->find->bindInteger(1, county);
+            present = held->find->step();
+            held->find->reset();
+        } else {
+            present = !db().scalar(countyStatements(table).find, {county}).isNull();
+        }
+    }
     if (!present) {
-        if (m_run && table.compare(UsaPaBooks::PrefixTable(QStringLiteral("A")), Qt::CaseInsensitive) == 0)
-            m_run->aEntries.remove(county);
-        db().exec(st.insert, {county, stored});
+        if (m_run) {
+            int& usaPaA = seen->usaPaA;
+            if (usaPaA < 0)
+                usaPaA = table.compare(UsaPaBooks::PrefixTable(QStringLiteral("A")), Qt::CaseInsensitive) == 0 ? 1 : 0;
+            if (usaPaA == 1)
+                m_run->aEntries.remove(county);
+        }
+        if (held) {
+            held->insert->bindInteger(1, county);
+            held->insert->bindInteger(2, stored);
+            held->insert->run();
+        } else {
+            db().exec(countyStatements(table).insert, {county, stored});
+        }
     }
     if (seen) {
         seen->present.insert(county);
@@ -1419,10 +1493,19 @@ bool clsBook::runSawCounty(const QString& table, qint64 county) const
     return seen != m_run->countiesIn.end() && seen->second.present.contains(county);
 }
 
+std::optional<bool> clsBook::runKnowsCounty(const QString& table, qint64 county) const
+{
+    if (!m_run)
+        return std::nullopt;
+    const auto seen = m_run->countiesIn.find(table);
+    return seen != m_run->countiesIn.end() ? seen->second.knows(county) : std::nullopt;
+}
+
 void clsBook::forgetRunCounties(const QString& table, std::initializer_list<qint64> counties)
 {
     if (!m_run)
         return;
+    m_run->forgetCallBooks(table);
     if (table.compare(QLatin1String("Book - Xmitted Counties"), Qt::CaseInsensitive) == 0)
         m_run->xmitted.reset();
     if (table.compare(QLatin1String(YlomBooks::Table), Qt::CaseInsensitive) == 0) {
@@ -1444,6 +1527,7 @@ void clsBook::forgetRunCounties(const QString& table)
 {
     if (!m_run)
         return;
+    m_run->forgetCallBooks(table);
     if (table.compare(QLatin1String("Book - Xmitted Counties"), Qt::CaseInsensitive) == 0)
         m_run->xmitted.reset();
     if (table.compare(QLatin1String(YlomBooks::Table), Qt::CaseInsensitive) == 0)

@@ -7,6 +7,7 @@
 #include "books/XmittedCountyBooks.h"
 #include "books/YlomBooks.h"
 #include "qso/QsoBookPosting.h"
+#include "platform/SqliteStatement.h"
 
 #include <QDate>
 #include <QVariant>
@@ -201,6 +202,8 @@ private:
     int starsHeld(qint64 callId, const QDate& date);
     // The same from an open run's award dates.
     std::optional<int> starsFromRun(qint64 callId, const QDate& date);
+    // The BINGO Cinco credits the station's BINGO level allowed on the date.
+    int bingoCredits(qint64 callId, const QDate& date);
     // The award ID named like the book; 0 when none.
     qint64 awardIdOfBook(const QString& book);
     // The county list of a county-list book is in the log or the shared database.
@@ -218,6 +221,8 @@ private:
     bool insertCountyEntry(const QString& table, qint64 county, qint64 stored);
     // An open run has seen the county in the single-slot table.
     bool runSawCounty(const QString& table, qint64 county) const;
+    // Whether the single-slot table has a row of the county, when an open run knows it.
+    std::optional<bool> runKnowsCounty(const QString& table, qint64 county) const;
     // Rows of the table were deleted: an open run asks it again.
     void forgetRunCounties(const QString& table);
     // Rows of these counties only were deleted.
@@ -378,7 +383,7 @@ private:
     QSet<QString> m_missingReported;
 
     // The worked station (in the directory's posting record), looked up at most once per QSO.
-    QString m_cachedCallId;
+    std::optional<qint64> m_cachedCallId;
     struct LookUpKey
     {
         QString call;
@@ -426,6 +431,18 @@ private:
     const RunAward* runAwardsOf(qint64 callId, const QDate& date);
     // The open run's note that the combined USA-PA book holds no empty row (see UsedInA).
     bool* runNoEmptyUsaPaRows();
+    // The open run's count and insert of the call-keyed book being posted; none outside a run
+    // or for another log.
+    struct RunCallBook
+    {
+        // Counted once, then kept with the run's inserts (the run's only writes to the book).
+        std::optional<qint64> stations;
+        std::optional<SqliteStatement> insert;
+    };
+    RunCallBook* runCallBook();
+    // The open run's award IDs of the series books found in the windows of the side (the team
+    // mate's or the user's); none outside a run.
+    QHash<QString, qint64>* runSeriesAwardIds(bool teamMate);
     // The open run's first A entries of the USA-PA counties asked; none outside a run.
     QHash<qint64, std::optional<UsaPaBooks::AEntry>>* runAEntries();
     // Within a run, a QSO above every QSO ID the USA-PA books held when the run first looked can

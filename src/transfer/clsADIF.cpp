@@ -30,7 +30,6 @@
 #include <QDate>
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <numeric>
 #include <tuple>
 #include <QDir>
@@ -702,10 +701,9 @@ void clsADIF::PostFlags()
 namespace {
 
 // The new QSOs in posting order, read whole before the posting writes to the log. A log repeats
-// its texts (bands, modes, reports, dates, times) row after row: each distinct one is made once
-// and kept in its column's list, a row holds its place there, and every value reads as the
-// generic row reading gave it. A small row keeps the list of a big import small: fresh memory
-// is slow to come by.
+// its texts (bands, modes, reports, dates, times) row after row: each distinct one is made once,
+// as the stored QSO's reading takes it, and kept in its column's list; a row holds its place
+// there. A small row keeps the list of a big import small: fresh memory is slow to come by.
 class NewQsos
 {
 public:
@@ -748,7 +746,7 @@ public:
             r.callId = number(st, 2);
             r.his = number(st, 3);
             r.mine = number(st, 4);
-            r.date = dateOf(st, 5);
+            r.date = m_dates.get(st, 5, [](const QVariant& v) { return QDate::fromString(v.toString(), Qt::ISODate); });
             r.value[Time] = text(st, 6, Time);
             r.value[Frequency] = text(st, 7, Frequency);
             r.value[Mode] = variant(st, 8, Mode);
@@ -765,106 +763,37 @@ public:
 
     qint64 count() const { return qint64(m_rows.size()); }
     const Row& at(qint64 i) const { return m_rows[size_t(i)]; }
-    const QString& text(const Row& row, Column column) const { return m_values[column][size_t(row.value[column])].text; }
-    const QVariant& variant(const Row& row, Column column) const { return m_values[column][size_t(row.value[column])].variant; }
+    // The column's value as the stored QSO holds it.
+    const QVariant& value(const Row& row, Column column) const { return m_values[column][size_t(row.value[column])]; }
 
 private:
-    struct Value
-    {
-        QString text;
-        QVariant variant;
-    };
-
     static qint64 number(const SqliteStatement& st, int at)
     {
         return sqlite3_column_type(st.handle(), at) == SQLITE_INTEGER || sqlite3_column_type(st.handle(), at) == SQLITE_NULL
                    ? st.integer(at)
                    : st.value(at).toLongLong();
     }
-    // A place in the column's list: a text is kept once, Null once, a number or blob for each row.
-    template <typename Make>
-    int placeOfText(Column column, const QByteArray& bytes, const Make& make)
+    int place(Column column, QVariant value)
     {
-        QHash<ColumnPoolKey, int>& places = m_places[column];
-        auto found = places.constFind(ColumnPoolKey{bytes});
-        if (found == places.cend()) {
-            m_values[column].push_back(make());
-            found = places.insert(ColumnPoolKey{QByteArray(bytes.constData(), bytes.size())}, int(m_values[column].size() - 1));
-        }
-        return *found;
-    }
-    template <typename Make>
-    int placeOfNull(Column column, const Make& make)
-    {
-        if (m_nullPlace[column] < 0)
-            m_nullPlace[column] = placeOnce(column, make());
-        return m_nullPlace[column];
-    }
-    int placeOnce(Column column, const Value& value)
-    {
-        m_values[column].push_back(value);
+        m_values[column].push_back(std::move(value));
         return int(m_values[column].size() - 1);
     }
-    // A text column as the generic reading converts it (Null: a null text; a real number as Qt
+    // A text column as the generic reading converts it (Null: a null text; a number as Qt
     // writes it).
     int text(const SqliteStatement& st, int at, Column column)
     {
-        sqlite3_stmt* h = st.handle();
-        switch (sqlite3_column_type(h, at)) {
-        case SQLITE_NULL:
-            return placeOfNull(column, [] { return Value{}; });
-        case SQLITE_FLOAT: {
-            // A log repeats a few frequencies: each number's text is made once.
-            const double number = sqlite3_column_double(h, at);
-            QHash<quint64, int>& places = m_numberPlaces[column];
-            const quint64 bits = std::bit_cast<quint64>(number);
-            auto found = places.constFind(bits);
-            if (found == places.cend())
-                found = places.insert(bits, placeOnce(column, {st.value(at).toString(), {}}));
-            return *found;
-        }
-        case SQLITE_BLOB:
-            return placeOnce(column, {st.value(at).toString(), {}});
-        default:
-            break;
-        }
-        const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(h, at)), sqlite3_column_bytes(h, at));
-        return placeOfText(column, bytes, [&] { return Value{QString::fromUtf8(bytes), {}}; });
+        return m_pools[column].get(st, at, [&](const QVariant& v) { return place(column, QVariant(v.isNull() ? QString() : v.toString())); });
     }
-    // A column read as its value: a text as text, anything else as the generic reading gives it.
+    // A column read as its value.
     int variant(const SqliteStatement& st, int at, Column column)
     {
-        sqlite3_stmt* h = st.handle();
-        switch (sqlite3_column_type(h, at)) {
-        case SQLITE_TEXT: {
-            const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(h, at)), sqlite3_column_bytes(h, at));
-            return placeOfText(column, bytes, [&] { return Value{{}, QVariant(QString::fromUtf8(bytes))}; });
-        }
-        case SQLITE_NULL:
-            return placeOfNull(column, [&] { return Value{{}, st.value(at)}; });
-        default:
-            return placeOnce(column, {{}, st.value(at)});
-        }
-    }
-    QDate dateOf(const SqliteStatement& st, int at)
-    {
-        sqlite3_stmt* h = st.handle();
-        if (sqlite3_column_type(h, at) != SQLITE_TEXT)
-            return QDate::fromString(st.value(at).toString(), Qt::ISODate);
-        const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(h, at)), sqlite3_column_bytes(h, at));
-        auto found = m_dates.constFind(ColumnPoolKey{bytes});
-        if (found == m_dates.cend())
-            found = m_dates.insert(ColumnPoolKey{QByteArray(bytes.constData(), bytes.size())},
-                                   QDate::fromString(QString::fromUtf8(bytes), Qt::ISODate));
-        return *found;
+        return m_pools[column].get(st, at, [&](const QVariant& v) { return place(column, v); });
     }
 
     std::vector<Row> m_rows;
-    std::vector<Value> m_values[Columns];
-    QHash<ColumnPoolKey, int> m_places[Columns];
-    QHash<quint64, int> m_numberPlaces[Columns]; // by the number's bits
-    int m_nullPlace[Columns] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    QHash<ColumnPoolKey, QDate> m_dates;
+    std::vector<QVariant> m_values[Columns];
+    ColumnPool<int> m_pools[Columns];
+    ColumnPool<QDate> m_dates;
 };
 
 } // namespace
@@ -912,17 +841,17 @@ void clsADIF::PostADIFQSOsToBooks()
         stored.callId = row.callId;
         stored.countyIdHis = row.his;
         stored.countyIdMine = row.mine;
-        stored.call = rows.text(row, NewQsos::Call);
+        stored.call = rows.value(row, NewQsos::Call);
         stored.date = row.date;
-        stored.time = rows.text(row, NewQsos::Time);
-        stored.frequency = rows.text(row, NewQsos::Frequency);
-        stored.mode = rows.variant(row, NewQsos::Mode);
-        stored.subMode = rows.variant(row, NewQsos::SubMode);
-        stored.band = rows.text(row, NewQsos::Band);
-        stored.rstHis = rows.text(row, NewQsos::RstHis);
-        stored.rstMine = rows.text(row, NewQsos::RstMine);
-        stored.operationHis = rows.text(row, NewQsos::OperationHis);
-        stored.operationMine = rows.text(row, NewQsos::OperationMine);
+        stored.time = rows.value(row, NewQsos::Time);
+        stored.frequency = rows.value(row, NewQsos::Frequency);
+        stored.mode = rows.value(row, NewQsos::Mode);
+        stored.subMode = rows.value(row, NewQsos::SubMode);
+        stored.band = rows.value(row, NewQsos::Band);
+        stored.rstHis = rows.value(row, NewQsos::RstHis);
+        stored.rstMine = rows.value(row, NewQsos::RstMine);
+        stored.operationHis = rows.value(row, NewQsos::OperationHis);
+        stored.operationMine = rows.value(row, NewQsos::OperationMine);
         stored.state = county.state;
         stored.county = county.name;
         stored.qrp = qrp.contains(row.id);

@@ -4,9 +4,11 @@
 // one QSO to the next, inside the import's transaction. Posting the same log QSO by QSO without it
 // must give every book the same rows, also where keeping answers could go wrong: a county worked
 // many times in the run, a book table made half-way through, a county list that appears half-way
-// through, awards held from a date inside the run (some held twice, from two dates), and an
-// Append into books that already hold QSOs newer, older or interleaved with the imported ones.
+// through, awards held from a date inside the run (some held twice, from two dates), call-keyed
+// books that the run completes, and an Append into books that already hold QSOs newer, older or
+// interleaved with the imported ones.
 #include "books/AwardBookState.h"
+#include "books/AwardChain.h"
 #include "books/BookCatalogue.h"
 #include "books/BookLists.h"
 #include "books/NthTimeWindows.h"
@@ -34,6 +36,9 @@
 #include <optional>
 
 namespace {
+
+// The stations the call-keyed books take before they are complete.
+constexpr int CallBookRoom = 3;
 
 // A band book whose table the log lacks until a third of the QSOs are posted.
 const QString LateBook = QStringLiteral(" 40 Meters");
@@ -152,6 +157,13 @@ protected:
         Transaction tx(log());
         for (const BookCatalogue::Book& b : BookCatalogue::all())
             log().exec(QStringLiteral("DELETE FROM ") + SchemaNames::QuoteTableName(b.table));
+        // The call-keyed books lack a few stations: the posting completes them, and they take
+        // no more from then on.
+        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+            const int size = AwardChain::CallBookSize(b);
+            for (int k = 0; k < size - CallBookRoom; ++k)
+                log().exec(QStringLiteral("INSERT INTO %1 ([Call ID], [QSO ID]) VALUES (?1, ?1)").arg(SchemaNames::QuoteTableName(b.table)), {900000 + k});
+        }
         log().exec(QStringLiteral("DROP TABLE ") + SchemaNames::QuoteTableName(late->table));
         log().exec(QStringLiteral("DROP TABLE IF EXISTS ") + lateList());
 
@@ -220,6 +232,11 @@ TEST_P(ADIFRunPostingTest, PostingAsOneRunGivesTheBooksOfPostingEachQsoAlone)
     for (const QString& row : alone.value(lateTable))
         EXPECT_FALSE(before.contains(qAbs(row.section(QLatin1Char('|'), 1, 1).toLongLong()))) << row.toStdString();
     ASSERT_FALSE(alone.value(QStringLiteral("Book - US Presidents Counties")).isEmpty());
+    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+        if (const int size = AwardChain::CallBookSize(b)) {
+            EXPECT_EQ(alone.value(b.table).size(), size) << b.table.toStdString();
+        }
+    }
 
     for (auto it = alone.cbegin(); it != alone.cend(); ++it)
         EXPECT_EQ(asRun.value(it.key()), it.value()) << it.key().toStdString();

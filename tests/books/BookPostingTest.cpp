@@ -187,6 +187,18 @@ TEST_F(BookPostingTest, SelfCreditStartsTheDayAfterTheCutOver)
     }
 }
 
+// The posted context names what the QSO being posted credited, not what the QSOs imported
+// before it did.
+TEST_F(BookPostingTest, EachImportedQsoStartsThePostedContextAfresh)
+{
+    store(Ids::VaFairfax, QDate(2024, 3, 1), QStringLiteral("M"));
+    engine().PostADIF(current());
+    EXPECT_TRUE(engine().PostedContext().contains(QStringLiteral("Posted:Book -  40 Meters\n"))) << engine().PostedContext().toStdString();
+    // Posted again, the QSO credits nothing more: its counties are in the books already.
+    engine().PostADIF(current());
+    EXPECT_EQ(engine().PostedContext(), QString());
+}
+
 TEST_F(BookPostingTest, ARenamedCountyShowsItsOldNameBeforeTheChange)
 {
     struct Case
