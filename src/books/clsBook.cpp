@@ -600,7 +600,7 @@ int clsBook::bingoCredits(qint64 callId, const QDate& date)
         if (it.key() >= AwardIds::Bingo && it.key() <= AwardIds::LastBingo && it.value() != 0 && it.value() <= day)
             highest = std::max(highest, it.key());
     }
-    return highest == 0 ? 0 : int(qBound<qlonglong>(0LL, highest - 70, 5LL));
+    return CountyHunters::BingoCreditsOf(highest);
 }
 
 int clsBook::starsHeld(qint64 callId, const QDate& date)

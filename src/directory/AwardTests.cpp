@@ -227,7 +227,12 @@ int CheckForBINGOCredits(Session& session, qint64 callId, const QDate& date)
                      {isoDate(date), callId, AwardIds::Bingo, AwardIds::LastBingo});
     if (rs.eof() || rs.isNull(QStringLiteral("Last Award ID")))
         return 0;
-    return int(qBound<qlonglong>(0LL, rs.number(QStringLiteral("Last Award ID")) - 70, 5LL));
+    return BingoCreditsOf(rs.number(QStringLiteral("Last Award ID")));
+}
+
+int BingoCreditsOf(qint64 highestBingoAwardId)
+{
+    return highestBingoAwardId == 0 ? 0 : int(qBound<qlonglong>(0LL, highestBingoAwardId - 70, 5LL));
 }
 
 bool HasBINGO(Session& session, qint64 callId, const QDate& date)

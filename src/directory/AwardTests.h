@@ -45,6 +45,8 @@ bool IsBingoCall(Session& session, qint64 callId, const QString& loggedCall, con
 bool CallSuffixHasCountyInitial(const QString& call, const QString& county);
 // 0 to 5: the BINGO credit level on the date (the highest of awards 71 to 79 held, minus 70).
 int CheckForBINGOCredits(Session& session, qint64 callId, const QDate& date);
+// The credit level the highest BINGO award held gives (0 for none).
+int BingoCreditsOf(qint64 highestBingoAwardId);
 
 // Award held on or before the date.
 bool HasBINGO(Session& session, qint64 callId, const QDate& date);

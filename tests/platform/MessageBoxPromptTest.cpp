@@ -47,8 +47,9 @@ protected:
             if (!box)
                 return;
             owner = box->parentWidget();
-            if (owner)
+            if (owner) {
                 EXPECT_EQ(box->windowHandle()->transientParent(), owner->windowHandle());
+            }
             box->reject();
         });
         watch.start();

@@ -121,8 +121,9 @@ void ExpectLaidOutWhole(QWidget* window)
             EXPECT_GE(widget->width(), widget->sizeHint().width()) << name.toStdString() << " caption or box cut";
             EXPECT_GE(widget->height(), widget->minimumSizeHint().height()) << name.toStdString() << " cut";
         }
-        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !edit->text().isEmpty())
+        if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !edit->text().isEmpty()) {
             EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text())) << name.toStdString() << " text cut";
+        }
     }
     // No two frames share a place: frames side by side do not overlap, a frame inside another is
     // held by it (checked above). A frame left out of its holder's layout floats over the others
