@@ -29,16 +29,16 @@ namespace {
 
 const QString Combined = QStringLiteral("Book - USA-PA");
 const QString Letters = QStringLiteral("AKNW");
-bool isStandard(const QString& prefix)
-{
-    return prefix.size() == 1 && Letters.contains(prefix.at(0).toUpper());
-}
-
 // The letter of one of the four books a character stands for, upper case; 0 for none.
 char16_t standardOf(QChar c)
 {
-    const char16_t u = c.toUpper().unicode();
-    return u == u'A' || u == u'K' || u == u'N' || u == u'W' ? u : 0;
+    const QChar u = c.toUpper();
+    return Letters.contains(u) ? u.unicode() : 0;
+}
+
+bool isStandard(const QString& prefix)
+{
+    return prefix.size() == 1 && standardOf(prefix.at(0)) != 0;
 }
 
 // Blanks off both ends, as SQLite's trim() takes them; the text itself when it has none.
