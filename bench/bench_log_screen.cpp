@@ -97,17 +97,13 @@ BENCHMARK(BM_FullLogFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The whole log as the user waits for it: the query into the QSO list, the list into the
 // grid's model, and the first paint of the view. Each phase's mean time is reported, with the
-// peak memory, and the floor (the median of three, measured just before) beside them.
+// peak memory, and the floor beside them: the floor runs just before each load, so a change of
+// the machine's load in the meantime weighs on both alike, and the ratio is the one of their
+// medians.
 void BM_FullLogShown(benchmark::State& state)
 {
     Installation& inst = installation();
-    std::vector<double> floors;
-    for (int i = 0; i < 3; ++i) {
-        qint64 rows = 0;
-        floors.push_back(fullLogFloorMs(inst, rows));
-    }
-    std::sort(floors.begin(), floors.end());
-    const double floorMs = floors[1];
+    std::vector<double> floors, totals;
     colGridRows selection;
     LogGridModel model(selection);
     QTableView view;
@@ -119,18 +115,31 @@ void BM_FullLogShown(benchmark::State& state)
     BenchSupport::resetPeakMemory();
     double queryMs = 0, modelMs = 0, paintMs = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        qint64 floorRows = 0;
+        floors.push_back(fullLogFloorMs(inst, floorRows));
+        state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
         const colQSO& list = inst.fullLog();
-        queryMs += timer.nsecsElapsed() / 1e6;
+        const double query = timer.nsecsElapsed() / 1e6;
         timer.restart();
         model.load(list, QStringLiteral("MM/DD/YY"));
-        modelMs += timer.nsecsElapsed() / 1e6;
+        const double load = timer.nsecsElapsed() / 1e6;
         timer.restart();
         view.repaint();
         QCoreApplication::processEvents();
-        paintMs += timer.nsecsElapsed() / 1e6;
+        const double paint = timer.nsecsElapsed() / 1e6;
+        queryMs += query;
+        modelMs += load;
+        paintMs += paint;
+        totals.push_back(query + load + paint);
     }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    const double floorMs = median(floors);
     const double runs = double(state.iterations());
     state.counters["1 query ms"] = queryMs / runs;
     state.counters["2 model ms"] = modelMs / runs;
@@ -139,7 +148,7 @@ void BM_FullLogShown(benchmark::State& state)
     state.counters["4 MB before"] = residentBefore;
     state.counters["5 MB peak"] = BenchSupport::peakMemoryMB();
     state.counters["6 floor ms"] = floorMs;
-    state.counters["7 ratio"] = (queryMs + modelMs + paintMs) / runs / floorMs;
+    state.counters["7 ratio"] = median(totals) / floorMs;
 }
 BENCHMARK(BM_FullLogShown)->Unit(benchmark::kMillisecond)->Iterations(3);
 
