@@ -39,13 +39,15 @@ QString decode(QByteArrayView bytes)
 QString valueText(QByteArrayView bytes)
 {
     QString text = decode(bytes);
-    if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('|'))) {
+    // Looked for in the bytes, once: no byte of another character is one of these in either
+    // encoding.
+    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n' || c == '|'; })) {
         text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
         text.replace(QLatin1Char('\r'), QLatin1Char(' '));
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
         text.replace(QLatin1Char('|'), QLatin1Char(' '));
     }
-    return text.trimmed();
+    return std::move(text).trimmed();
 }
 
 bool isBlank(char c)
@@ -167,6 +169,10 @@ bool isAsciiDigit(QChar c)
 // millimetre band is never taken for the metre band of the same number.
 bool keepsItsUnit(const QString& band)
 {
+    // Most bands are in metres: only a name that ends in the unit is matched (the texts here
+    // are trimmed, so none ends in a line break).
+    if (!band.endsWith(QLatin1String("CM"), Qt::CaseInsensitive) && !band.endsWith(QLatin1String("MM"), Qt::CaseInsensitive))
+        return false;
     static const QRegularExpression shape(QStringLiteral("^([0-9]+(\\.[0-9]+)?|SUB)(CM|MM)$"), QRegularExpression::CaseInsensitiveOption);
     return shape.match(band).hasMatch();
 }

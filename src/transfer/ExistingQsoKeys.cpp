@@ -3,6 +3,7 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
 #include "platform/SqliteText.h"
+#include "transfer/StagedTexts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -96,8 +97,12 @@ void ExistingQsoKeys::load(SqliteDatabase& db, const QStringList& dates)
 ExistingQsoKeys::Key ExistingQsoKeys::find(qint64 callId, qint64 countyId, qint64 myCountyId, const QString& date, const QString& band,
                                             const QString& mode, const QString& time) const
 {
-    return Key{callId, countyId, myCountyId, m_dates.find(date.toUtf8()), m_bands.find(band.trimmed().toUtf8()), m_modes.find(mode.toUtf8()),
-               m_times.find(time.toUtf8())};
+    // Asked for every staged row: the texts are made UTF-8 in buffers kept from row to row.
+    ToUtf8Into(date, m_utf8[0]);
+    ToUtf8Into(band.trimmed(), m_utf8[1]);
+    ToUtf8Into(mode, m_utf8[2]);
+    ToUtf8Into(time, m_utf8[3]);
+    return Key{callId, countyId, myCountyId, m_dates.find(m_utf8[0]), m_bands.find(m_utf8[1]), m_modes.find(m_utf8[2]), m_times.find(m_utf8[3])};
 }
 
 bool ExistingQsoKeys::contains(const Key& key) const

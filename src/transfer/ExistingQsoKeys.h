@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 class SqliteDatabase;
 
@@ -67,6 +68,7 @@ private:
     // The band compares exactly, as its column does.
     Texts m_dates{true}, m_bands{false}, m_modes{true}, m_times{true};
     QSet<Key> m_keys;
+    mutable std::array<QByteArray, 4> m_utf8; // find's texts as UTF-8
 };
 
 size_t qHash(const ExistingQsoKeys::Key& key, size_t seed = 0);

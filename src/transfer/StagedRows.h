@@ -24,6 +24,8 @@ public:
     // ("NOCASE", "RTRIM" or binary), then blobs. Values equal under the collation share a rank.
     void rank(const QByteArray& collation);
     int rankOf(int value) const { return m_ranks[size_t(value)]; }
+    // How many distinct values the column holds; each value's number is below it.
+    int count() const { return int(m_values.size()); }
 
 private:
     struct Value {

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <optional>
 #include <tuple>
 #include <QDir>
 #include <QFile>
@@ -117,6 +118,34 @@ private:
     const std::vector<StagedRows::Row>& m_rows;
     const std::vector<qint64>& m_made;
     mutable size_t m_last = 0;
+};
+
+// The checked value of each text of a staged column, by its number there, kept once its check
+// wrote no problem: a column repeats few texts, and a good one always checks the same. A bad one
+// is checked again, and its problem written, for every row that holds it.
+template <typename T>
+class GoodValues
+{
+public:
+    explicit GoodValues(const StagedColumn& column)
+        : m_values(size_t(column.count()))
+    {
+    }
+    template <typename Check>
+    T get(int value, const clsErrorsImport& checker, Check check)
+    {
+        std::optional<T>& kept = m_values[size_t(value)];
+        if (kept)
+            return *kept;
+        const qint64 problems = checker.ProblemsWritten();
+        T checked = check();
+        if (checker.ProblemsWritten() == problems)
+            kept = checked;
+        return checked;
+    }
+
+private:
+    std::vector<std::optional<T>> m_values;
 };
 
 } // namespace
@@ -340,7 +369,8 @@ void clsADIF::ConvertIds()
     SqliteDatabase& db = m_session.logDb();
     // Each row keeps the indexes of its call and its two state and county pairs; those are
     // resolved once each below. A row's texts are made upper case only when they are new as
-    // read, so a file of few distinct values costs a hash look-up per value and row.
+    // read (by their numbers in the staged columns), so a file of few distinct values costs a
+    // look-up of numbers per value and row.
     struct StageRow {
         qsizetype index; // in the staged rows
         int call, his, mine;
@@ -355,15 +385,18 @@ void clsADIF::ConvertIds()
         qint64 firstRow;       // the position of that row
     };
     struct Pairs {
-        QHash<std::pair<QString, QString>, int> asRead;
+        StagedRows::Column stateColumn, countyColumn;
+        QHash<quint64, int> asRead; // the state's and the county's numbers
         QHash<QString, int> byKey;
         QList<DistinctPair> list;
-        int indexOf(const QString& state, const QString& county, qint64 position)
+        int indexOf(const StagedRows& staged, const StagedRows::Row& row, qint64 position)
         {
-            const std::pair<QString, QString> read{state, county};
+            const quint64 read = quint64(quint32(row.values[stateColumn])) << 32 | quint32(row.values[countyColumn]);
             const auto known = asRead.constFind(read);
             if (known != asRead.constEnd())
                 return known.value();
+            const QString& state = staged.text(row, stateColumn);
+            const QString& county = staged.text(row, countyColumn);
             const QString key = pairKey(state, county);
             auto it = byKey.constFind(key);
             if (it == byKey.constEnd()) {
@@ -389,16 +422,21 @@ void clsADIF::ConvertIds()
     QList<StageRow> rows;
     rows.reserve(qsizetype(byCall.size()));
     QList<DistinctCall> distinct;
-    Pairs his, mine;
+    Pairs his{StagedRows::HisState, StagedRows::HisCounty, {}, {}, {}};
+    Pairs mine{StagedRows::MyState, StagedRows::MyCounty, {}, {}, {}};
     {
-        QHash<QString, int> callAsRead;
+        const int calls = staged.columns[StagedRows::Call].count();
+        // A staged call's index by its number in the column: -1 until its first row.
+        std::vector<int> callAsRead(size_t(calls), -1);
         QHash<QString, int> callByKey;
+        callByKey.reserve(calls);
+        distinct.reserve(calls);
         for (const qsizetype index : byCall) {
             const StagedRows::Row& row = staged.rows[size_t(index)];
             const qint64 position = rows.size() + 1;
-            const QString& call = staged.text(row, StagedRows::Call);
-            int callIndex = callAsRead.value(call, -1);
+            int& callIndex = callAsRead[size_t(row.values[StagedRows::Call])];
             if (callIndex < 0) {
+                const QString& call = staged.text(row, StagedRows::Call);
                 const QString key = call.toUpper();
                 callIndex = callByKey.value(key, -1);
                 if (callIndex < 0) {
@@ -408,11 +446,8 @@ void clsADIF::ConvertIds()
                     callByKey.insert(key, callIndex);
                     distinct.append({key, call, {LookupCall(call), date.isValid() ? std::optional<QDate>(date) : std::nullopt}});
                 }
-                callAsRead.insert(call, callIndex);
             }
-            rows.append({index, callIndex,
-                         his.indexOf(staged.text(row, StagedRows::HisState), staged.text(row, StagedRows::HisCounty), position),
-                         mine.indexOf(staged.text(row, StagedRows::MyState), staged.text(row, StagedRows::MyCounty), position)});
+            rows.append({index, callIndex, his.indexOf(staged, row, position), mine.indexOf(staged, row, position)});
         }
     }
     m_stagedRows = rows.size();
@@ -540,9 +575,13 @@ void clsADIF::CreateQSOMasterFromADIF()
         remade = ImportedLog::SetMasterIndexesAside(db);
     // The texts of a QSO in UTF-8, bound without a copy until it is written.
     std::array<QByteArray, 8> utf8;
-    // Rows repeat a few frequencies, though seldom one row after the other: each one's number is
-    // made once.
-    QHash<QString, double> frequencies;
+    // Rows repeat a few texts in each column, though seldom one row after the other: each good
+    // one is checked once (a frequency made a number once).
+    GoodValues<double> frequencies(staged.columns[S::Frequency]);
+    GoodValues<int> hisRsts(staged.columns[S::HisRst]), myRsts(staged.columns[S::MyRst]);
+    GoodValues<QString> hisOps(staged.columns[S::TheyMobile]), myOps(staged.columns[S::YouMobile]);
+    GoodValues<QString> bands(staged.columns[S::Band]), modes(staged.columns[S::Mode]);
+    GoodValues<QString> times(staged.columns[S::LogTime]), dates(staged.columns[S::LogDate]);
     // The QSO ID each staging row became; 0 for none.
     std::vector<qint64> made(staged.rows.size(), 0);
     qint64 nextId = m_firstNewQsoId;
@@ -570,16 +609,19 @@ void clsADIF::CreateQSOMasterFromADIF()
             if (const auto other = m_otherMyStates.constFind(row.rowId); other != m_otherMyStates.constEnd())
                 c.AddImportProblem(QStringLiteral("Bad My County"),
                                    c.MyState + QLatin1Char(' ') + c.MyCounty + QStringLiteral(" (MY_STATE ") + *other + QLatin1Char(')'));
-        const QString frequency = c.CheckFrequency(staged.text(row, S::Frequency));
-        int hisRst = c.CheckRST(staged.text(row, S::HisRst), true);
-        int myRst = c.CheckRST(staged.text(row, S::MyRst), false);
-        const QString hisOp = clsErrorsImport::CheckOperation(staged.text(row, S::TheyMobile));
-        const QString myOp = clsErrorsImport::CheckOperation(staged.text(row, S::YouMobile));
-        const QString band = c.CheckBand(staged.text(row, S::Band));
-        const QString mode = c.CheckMode(staged.text(row, S::Mode));
+        const auto checked = [&](auto& values, StagedRows::Column column, auto check) {
+            return values.get(row.values[column], c, [&] { return check(staged.text(row, column)); });
+        };
+        const double frequency = checked(frequencies, S::Frequency, [&](const QString& t) { return c.CheckFrequency(t).toDouble(); });
+        int hisRst = checked(hisRsts, S::HisRst, [&](const QString& t) { return c.CheckRST(t, true); });
+        int myRst = checked(myRsts, S::MyRst, [&](const QString& t) { return c.CheckRST(t, false); });
+        const QString hisOp = checked(hisOps, S::TheyMobile, [](const QString& t) { return clsErrorsImport::CheckOperation(t); });
+        const QString myOp = checked(myOps, S::YouMobile, [](const QString& t) { return clsErrorsImport::CheckOperation(t); });
+        const QString band = checked(bands, S::Band, [&](const QString& t) { return c.CheckBand(t); });
+        const QString mode = checked(modes, S::Mode, [&](const QString& t) { return c.CheckMode(t); });
         const QString& subMode = staged.text(row, S::SubMode);
-        const QString time = c.CheckTime(staged.text(row, S::LogTime)) + QStringLiteral(":00");
-        const QString date = c.CheckDate(staged.text(row, S::LogDate));
+        const QString time = checked(times, S::LogTime, [&](const QString& t) { return c.CheckTime(t) + QStringLiteral(":00"); });
+        const QString date = checked(dates, S::LogDate, [&](const QString& t) { return c.CheckDate(t); });
 
         // A report whose length does not fit the mode is a problem of its own.
         const bool ssb = mode.compare(QLatin1String("SSB"), Qt::CaseInsensitive) == 0;
@@ -607,10 +649,7 @@ void clsADIF::CreateQSOMasterFromADIF()
             insertQso.bindInteger(3, callId);
             insertQso.bindInteger(4, countyId);
             insertQso.bindInteger(5, myCountyId);
-            auto number = frequencies.constFind(frequency);
-            if (number == frequencies.cend())
-                number = frequencies.insert(frequency, frequency.toDouble());
-            insertQso.bindReal(6, *number);
+            insertQso.bindReal(6, frequency);
             insertQso.bindInteger(7, hisRst);
             insertQso.bindInteger(8, myRst);
             bindText(9, myOp);

@@ -61,6 +61,7 @@ void clsErrorsImport::AddImportProblem(const QString& type, const QString& data)
     insert.bindText(3, data.isEmpty() ? QStringLiteral(" ") : data);
     insert.bind(4, ProblemSource);
     insert.run();
+    ++m_written;
     m_problemQsos.insert(QSOID);
     const ImportCounters::Box box = boxOf(type);
     if (box != ImportCounters::Count)

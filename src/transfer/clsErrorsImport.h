@@ -80,6 +80,10 @@ public:
     void UndoErrorCount(qint64 qsoId);
     void AddImportProblem(const QString& type, const QString& data);
 
+    // How many problem rows this checker has written: a check that leaves it as it was found its
+    // value good.
+    qint64 ProblemsWritten() const { return m_written; }
+
     // The problem type's counter, or Count for a type that has none.
     static ImportCounters::Box boxOf(const QString& problemType);
 
@@ -99,6 +103,7 @@ private:
     };
     QHash<QString, Band> m_bands; // band text as read -> its judgement
     QSet<qint64> m_problemQsos;                           // QSO IDs with a problem written
+    qint64 m_written = 0;
     // An import writes many problems: one statement of the log they go to.
     std::optional<SqliteStatement> m_problemInsert;
     const void* m_problemDb = nullptr;

@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTime>
+#include <cstring>
 #include <functional>
 #include <vector>
 #include <QStringList>
@@ -231,6 +232,58 @@ TEST_F(AdifImportTest, ReportNotFittingTheModeIsAProblemAndStoredAsZero)
     EXPECT_EQ(rows(QStringLiteral("SELECT [RST - His], [RST - Mine] FROM [QSO - Master]")), QStringList{"0|599"});
     EXPECT_EQ(rows(QStringLiteral("SELECT [Problem Type], [Problem Data] FROM [QSO - Problems]")), QStringList{"Bad His RST|CW 59"});
 }
+
+// A field whose text is bad in two records and good in one between them.
+struct RepeatedBadValue {
+    const char* field;
+    const char* bad;
+    const char* good;
+    const char* problem; // type and data
+};
+
+class RepeatedBadValueTest : public AdifImportTest, public ::testing::WithParamInterface<RepeatedBadValue>
+{
+};
+
+// Every QSO that holds a bad text gets its own problem, however many rows before held the same
+// text; the good text between them is stored as it checks.
+TEST_P(RepeatedBadValueTest, IsAProblemOfEveryQsoThatHoldsIt)
+{
+    const RepeatedBadValue& c = GetParam();
+    auto record = [&](const char* call, const char* date, const char* time, const char* value) {
+        QList<std::pair<QByteArray, QByteArray>> fields = {{"CALL", call},     {"QSO_DATE", date}, {"TIME_ON", time},  {"BAND", "20M"},
+                                                           {"MODE", "SSB"},    {"FREQ", "14.250"}, {"RST_SENT", "59"}, {"RST_RCVD", "57"},
+                                                           {"CNTY", "MD,Montgomery"}};
+        QByteArray text;
+        for (auto& [name, data] : fields) {
+            if (name == c.field)
+                data = value;
+            text += "<" + name + ":" + QByteArray::number(data.size()) + ">" + data;
+        }
+        return text + "<EOR>\r\n";
+    };
+    const clsADIF::Result r = import(record("W2DEF", "20190301", "1200", c.bad) + record("N3GHI", "20190301", "1300", c.good)
+                                         + record("W2DEF", "20190302", "1400", c.bad),
+                                     false);
+    ASSERT_TRUE(r.completed) << r.error.toStdString();
+    EXPECT_EQ(r.newQsos, 3);
+    EXPECT_EQ(rows(QStringLiteral("SELECT q.[Call] || ' ' || q.[Date] || ' ' || p.[Problem Type] || ' ' || p.[Problem Data] "
+                                  "FROM [QSO - Problems] p JOIN [QSO - Master] q ON q.[QSO ID] = p.[QSO ID] ORDER BY p.rowid")),
+              (QStringList{QStringLiteral("W2DEF %1 %2").arg(QLatin1String(std::strcmp(c.field, "QSO_DATE") == 0 ? "3000-01-01" : "2019-03-01"),
+                                                            QLatin1String(c.problem)),
+                           QStringLiteral("W2DEF %1 %2").arg(QLatin1String(std::strcmp(c.field, "QSO_DATE") == 0 ? "3000-01-01" : "2019-03-02"),
+                                                            QLatin1String(c.problem))}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT [Band], [Mode], [Frequency], [RST - His], [Time], [Date] FROM [QSO - Master] WHERE [Call] = 'N3GHI'")),
+              QStringList{"20|SSB|14.25|59|13:00:00|2019-03-01"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, RepeatedBadValueTest,
+                         ::testing::Values(RepeatedBadValue{"BAND", "99X", "20M", "Bad Band 99X"},
+                                           RepeatedBadValue{"MODE", "ZZZ", "SSB", "Bad Mode ZZZ"},
+                                           RepeatedBadValue{"FREQ", "abc", "14.250", "Bad Frequency abc"},
+                                           RepeatedBadValue{"RST_SENT", "0", "59", "Bad His RST 0"},
+                                           RepeatedBadValue{"TIME_ON", "2561", "1300", "Bad Time 25:61"},
+                                           RepeatedBadValue{"QSO_DATE", "20990101", "20190301", "Bad Date 2099-01-01"}));
 
 TEST_F(AdifImportTest, OwnCountyThatCannotBeResolvedIsToldWithItsApostrophe)
 {
