@@ -20,6 +20,7 @@
 #include "qso/clsQSO.h"
 #include "platform/ColumnPool.h"
 #include "platform/DurableSaveFile.h"
+#include "platform/HugePageHeap.h"
 #include "platform/ProgressReporter.h"
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
@@ -46,6 +47,9 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kTitle = QStringLiteral("ADIF Import");
+// The log's page cache an import fills, and the most room it is given at hand.
+constexpr std::size_t kCacheRoom = std::size_t(32) << 20;
+constexpr std::size_t kMostRoom = std::size_t(48) << 20;
 
 QString pairKey(const QString& state, const QString& county)
 {
@@ -227,6 +231,9 @@ clsADIF::Result clsADIF::Import(const QString& path)
 
     m_progress.setThinkingCaption(QStringLiteral("Importing ") + m_settings.fileName);
     m_progress.StartTimer();
+    // The import fills the log's page cache and holds the staged rows and their keys in memory:
+    // room in 2 MB pages spares it a page fault per 4 KB of them.
+    const HugePageHeap room(std::min<std::size_t>(kMostRoom, kCacheRoom + std::size_t(in.size()) * 2));
     // The phases and the book engine run the same few statements for every row and QSO: each
     // is parsed once an import.
     SqliteDatabase::StatementReuse reuse(db);
