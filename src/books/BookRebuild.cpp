@@ -59,11 +59,10 @@ QString duration(const QDateTime& from, const QDateTime& to)
 qint64 roomForQsos(SqliteDatabase& log)
 {
     constexpr qint64 LargestSpan = qint64(1) << 21;
-    SqliteStatement bounds = log.prepare(QStringLiteral("SELECT min(rowid), max(rowid) FROM [QSO - Master]"));
-    if (!bounds.step() || sqlite3_column_type(bounds.handle(), 0) == SQLITE_NULL)
+    const auto bounds = BookRebuildQsos::rowidBounds(log);
+    if (!bounds)
         return 0;
-    const qint64 lowest = sqlite3_column_int64(bounds.handle(), 0);
-    const qint64 highest = sqlite3_column_int64(bounds.handle(), 1);
+    const auto [lowest, highest] = *bounds;
     if (lowest >= 0 && highest - lowest < LargestSpan)
         return highest - lowest + 1;
     return log.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toLongLong();
@@ -499,6 +498,24 @@ void BookRebuild::Selection::add(const Condition& condition)
     }
 }
 
+void BookRebuild::NumberSet::insert(qint64 number)
+{
+    if (number < 0 || number >= Marked) {
+        others.insert(number);
+        return;
+    }
+    if (size_t(number) >= marks.size())
+        marks.resize(size_t(number) + 1, false);
+    marks[size_t(number)] = true;
+}
+
+bool BookRebuild::NumberSet::contains(qint64 number) const
+{
+    if (number >= 0 && number < Marked)
+        return number < qint64(marks.size()) && marks[size_t(number)];
+    return others.contains(number);
+}
+
 BookRebuild::Condition BookRebuild::numberIn(Number column, const QString& query, const QVariantList& values)
 {
     Condition c;
@@ -512,7 +529,7 @@ BookRebuild::Condition BookRebuild::numberIn(Number column, const QString& query
         key += QLatin1Char('\n') + v.toString();
     auto known = m_numberSets.constFind(key);
     if (known == m_numberSets.constEnd()) {
-        auto numbers = std::make_shared<QSet<qint64>>();
+        auto numbers = std::make_shared<NumberSet>();
         SqliteStatement st = db().prepare(query);
         st.bindAll(values);
         bool whole = true;
@@ -525,7 +542,7 @@ BookRebuild::Condition BookRebuild::numberIn(Number column, const QString& query
         }
         known = m_numberSets.insert(key, whole ? numbers : nullptr);
     }
-    if (const std::shared_ptr<const QSet<qint64>> numbers = *known) {
+    if (const std::shared_ptr<const NumberSet> numbers = *known) {
         if (column == Number::QsoId)
             c.test = [numbers](const LoggedQso& q) { return numbers->contains(q.qsoId); };
         else

@@ -143,18 +143,30 @@ public:
             , m_at(std::move(at))
         {
         }
+        // Every row of the run, in the order they are kept.
+        explicit SelectedQsos(const QList<LoggedQso>* all)
+            : m_all(all)
+            , m_every(true)
+        {
+        }
         // Rows of its own, with the texts they point into.
         SelectedQsos(QList<LoggedQso> own, std::shared_ptr<const void> texts)
             : m_own(std::move(own))
             , m_texts(std::move(texts))
         {
         }
-        qsizetype size() const { return m_all ? qsizetype(m_at.size()) : m_own.size(); }
+        qsizetype size() const { return m_all ? (m_every ? m_all->size() : qsizetype(m_at.size())) : m_own.size(); }
         bool isEmpty() const { return size() == 0; }
-        const LoggedQso& operator[](qsizetype i) const { return m_all ? (*m_all)[m_at[size_t(i)]] : m_own[i]; }
+        const LoggedQso& operator[](qsizetype i) const
+        {
+            if (!m_all)
+                return m_own[i];
+            return (*m_all)[m_every ? i : m_at[size_t(i)]];
+        }
 
     private:
         const QList<LoggedQso>* m_all = nullptr;
+        bool m_every = false;
         std::vector<int> m_at;
         QList<LoggedQso> m_own;
         std::shared_ptr<const void> m_texts;
@@ -366,8 +378,18 @@ private:
     qint64 m_runQsos = -1;                  // how many the log holds at most, as a run starts
     std::optional<PrefixWalk> m_prefixWalk;
     // The whole numbers of numberIn()'s queries, read once per run; none for a query that gives
-    // other values.
-    QHash<QString, std::shared_ptr<const QSet<qint64>>> m_numberSets;
+    // other values. Those from 0 below Marked (the Call IDs and QSO IDs of a log) are marked in a
+    // table by number, so a row is tested without a look-up by hash.
+    struct NumberSet
+    {
+        static constexpr qint64 Marked = qint64(1) << 24;
+        std::vector<bool> marks;
+        QSet<qint64> others;
+
+        void insert(qint64 number);
+        bool contains(qint64 number) const;
+    };
+    QHash<QString, std::shared_ptr<const NumberSet>> m_numberSets;
     bool m_running = false;
 
     // The book being rebuilt.

@@ -468,14 +468,10 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
     HugePageHeap::adviseLargeBlock(m_rows.constData(), size_t(m_rows.capacity()) * sizeof(BookRebuild::LoggedQso));
     // Rowids run from 1 up, with gaps where QSOs were deleted: a table by rowid is compact. Far
     // apart, they are looked up in sorted order instead.
-    {
-        SqliteStatement bounds = m_log.prepare(QStringLiteral("SELECT min(rowid), max(rowid) FROM [QSO - Master]"));
-        if (bounds.step() && !bounds.value(0).isNull()) {
-            const qint64 lowest = bounds.value(0).toLongLong();
-            const qint64 highest = bounds.value(1).toLongLong();
-            if (lowest >= 0 && highest <= 4 * qint64(expected) + 100000)
-                m_position.assign(size_t(highest + 1), -1);
-        }
+    if (const auto bounds = rowidBounds(m_log)) {
+        const auto [lowest, highest] = *bounds;
+        if (lowest >= 0 && highest <= 4 * qint64(expected) + 100000)
+            m_position.assign(size_t(highest + 1), -1);
     }
     const bool dense = !m_position.empty();
     DayAndTime dayAndTime(m_log);
@@ -638,6 +634,24 @@ void BookRebuildQsos::keepInOrder(std::vector<int>& order)
 }
 
 BookRebuildQsos::~BookRebuildQsos() = default;
+
+BookRebuild::SelectedQsos BookRebuildQsos::all() const
+{
+    // Kept in that order, the rows are taken as they lie, without a list of their places.
+    if (m_tableOrder.size() == size_t(m_rows.size()))
+        return BookRebuild::SelectedQsos(&m_rows);
+    return BookRebuild::SelectedQsos(&m_rows, m_orders.value(QStringLiteral("q.[QSO ID]")));
+}
+
+std::optional<std::pair<qint64, qint64>> BookRebuildQsos::rowidBounds(SqliteDatabase& log)
+{
+    // min() and max() in one select step through the whole table; each on its own is read from
+    // one end of it.
+    SqliteStatement bounds = log.prepare(QStringLiteral("SELECT (SELECT min(rowid) FROM [QSO - Master]), (SELECT max(rowid) FROM [QSO - Master])"));
+    if (!bounds.step() || sqlite3_column_type(bounds.handle(), 0) == SQLITE_NULL)
+        return std::nullopt;
+    return std::make_pair(sqlite3_column_int64(bounds.handle(), 0), sqlite3_column_int64(bounds.handle(), 1));
+}
 
 BookRebuild::SelectedQsos BookRebuildQsos::inTableOrder(const std::function<bool(const BookRebuild::LoggedQso&)>& test) const
 {

@@ -11,6 +11,7 @@
 #include <deque>
 #include <string>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,10 @@ public:
     // With the number of QSOs when known, or a number never below it (-1 to count them).
     explicit BookRebuildQsos(SqliteDatabase& log, qint64 qsos = -1);
     ~BookRebuildQsos();
+
+    // The lowest and highest rowid of [QSO - Master]; none for an empty log. Each is read from
+    // its end of the table, not by a pass over it.
+    static std::optional<std::pair<qint64, qint64>> rowidBounds(SqliteDatabase& log);
 
     // The rows of [QSO - Master] AS q that pass the condition (bound to its values) and the test
     // when there is one, ordered by day, time and then orderTail, a fixed ordering text of the
@@ -49,7 +54,7 @@ public:
     // The rows that pass the test, in the table's order.
     BookRebuild::SelectedQsos inTableOrder(const std::function<bool(const BookRebuild::LoggedQso&)>& test) const;
     // Every row, in the order of day, time and QSO ID.
-    BookRebuild::SelectedQsos all() const { return BookRebuild::SelectedQsos(&m_rows, m_orders.value(QStringLiteral("q.[QSO ID]"))); }
+    BookRebuild::SelectedQsos all() const;
 
     // Every County ID, County ID - Mine, Call ID and QSO ID held Null or a whole number, so a
     // test of them here gives what SQLite's comparison gives (a Null reads as 0).
