@@ -313,4 +313,63 @@ TEST_F(FullRebuildTest, APlainLogIsOrderedAsTheDatabaseOrdersItsDatesAndTimes)
     }
 }
 
+// QSO IDs and Call IDs below 0 or in the billions, in the log and in the lists the books take
+// stations and QSOs from (QRP and big-rig QSOs, big rigs, YLs, award holders): a run, which
+// tests its rows against those lists in memory, takes the QSOs a book rebuilt alone takes.
+TEST_F(FullRebuildTest, NumbersFarFromALogsOwnSelectAsTheDatabaseSelects)
+{
+    const struct
+    {
+        SqliteDatabase& db;
+        const char* sql;
+    } changes[] = {
+        {log(), "UPDATE [QSO - Master] SET [QSO ID] = -[QSO ID] WHERE [QSO ID] % 4 = 1"},
+        {log(), "UPDATE [QSO - Master] SET [QSO ID] = [QSO ID] + 3000000000 WHERE [QSO ID] % 4 = 2"},
+        {log(), "UPDATE [QSO - Master] SET [Call ID] = -[Call ID] WHERE [Call ID] % 5 = 2"},
+        {log(), "UPDATE [QSO - Master] SET [Call ID] = [Call ID] + 3000000000 WHERE [Call ID] % 5 = 3"},
+    };
+    for (const char* table : {"QSO - QRP", "QSO - Big Rig"}) {
+        const QString quoted = SchemaNames::QuoteTableName(QLatin1String(table));
+        log().exec(QStringLiteral("UPDATE %1 SET [QSO ID] = -[QSO ID] WHERE [QSO ID] % 4 = 1").arg(quoted));
+        ASSERT_GT(log().changes(), 0) << table;
+        log().exec(QStringLiteral("UPDATE %1 SET [QSO ID] = [QSO ID] + 3000000000 WHERE [QSO ID] % 4 = 2").arg(quoted));
+        ASSERT_GT(log().changes(), 0) << table;
+    }
+    for (const auto& change : changes) {
+        change.db.exec(QLatin1String(change.sql));
+        ASSERT_GT(change.db.changes(), 0) << change.sql;
+    }
+    // The stations' lists name them by their new numbers as well as their old.
+    Transaction lists(common());
+    for (const char* table : {"YLs", "Big Rigs"}) {
+        const QString quoted = SchemaNames::QuoteTableName(QLatin1String(table));
+        common().exec(QStringLiteral("INSERT INTO %1 ([Call ID]) SELECT -[Call ID] FROM %1 WHERE [Call ID] % 5 = 2").arg(quoted));
+        ASSERT_GT(common().changes(), 0) << table;
+        common().exec(QStringLiteral("INSERT INTO %1 ([Call ID]) SELECT [Call ID] + 3000000000 FROM %1 WHERE [Call ID] % 5 = 3").arg(quoted));
+        ASSERT_GT(common().changes(), 0) << table;
+    }
+    common().exec(QStringLiteral("INSERT INTO [Worked all Counties] ([Call ID], [Award ID], [Award Date]) "
+                                 "SELECT CASE WHEN [Call ID] % 5 = 2 THEN -[Call ID] ELSE [Call ID] + 3000000000 END, [Award ID], [Award Date] "
+                                 "FROM [Worked all Counties] WHERE [Call ID] % 5 IN (2, 3)"));
+    ASSERT_GT(common().changes(), 0);
+    lists.commit();
+
+    BookRebuild rebuild(session());
+    ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
+    const Digests whole = digests();
+    const QStringList stillReadEachOther{QStringLiteral("USA-PA - A"), QStringLiteral("USA-PA - K"), QStringLiteral("USA-PA - N"),
+                                         QStringLiteral("USA-PA - W"), QStringLiteral("USA-PA")};
+    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+        if (!stillReadEachOther.contains(b.name))
+            rebuild.RecreateBook(b.name);
+    }
+    const Digests alone = digests();
+    for (const QString& name : {QStringLiteral("USA - QRP"), QStringLiteral("Big Rig"), QStringLiteral("YL"), QStringLiteral("Master Gold")})
+        EXPECT_FALSE(whole.value(BookCatalogue::find(name)->table).startsWith(QLatin1String("0 "))) << name.toStdString();
+    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+        if (!stillReadEachOther.contains(b.name))
+            EXPECT_EQ(alone.value(b.table).toStdString(), whole.value(b.table).toStdString()) << b.name.toStdString();
+    }
+}
+
 } // namespace
