@@ -102,7 +102,7 @@ bool clsBook::PostNthTime(bool selfCredit)
         return false;
     // The award of the book's own window: the self credit of a BINGO book follows a QSO that
     // failed the letter test, with no window looked up for it yet.
-    setAwardIdFromWindows(m_bookName);
+    setAwardIdFromWindows(*m_bookName);
     if (m_awardId == 0)
         return false;
 
@@ -119,7 +119,7 @@ bool clsBook::PostNthTime(bool selfCredit)
         return false;
     };
 
-    const qint64 own = awardIdOfBook(m_bookName);
+    const qint64 own = awardIdOfBook(*m_bookName);
     if (own == 0)
         return fail(m_awardId);
     if (selfCredit && own == AwardIds::Polaris)
@@ -144,7 +144,7 @@ bool clsBook::PostNthTime(bool selfCredit)
     case NthTime::Place::StartDay: {
         // The day the previous award was earned: the QSO may already count for that book.
         const clsNthTime* previous = windows->Item(m_awardId - 1);
-        if ((previous && IsQSOInBook(stored, previous->AwardName)) || IsCountyInBook(county, m_bookName))
+        if ((previous && IsQSOInBook(stored, previous->AwardName)) || IsCountyInBook(county, *m_bookName))
             return false;
         break;
     }
@@ -152,7 +152,7 @@ bool clsBook::PostNthTime(bool selfCredit)
         // The award's own day: only the user knows whether the QSO came before the award. After
         // the series' last award there is no next book for it to stand in.
         const clsNthTime* next = windows->Item(m_awardId + 1);
-        if ((next && IsQSOInBook(stored, next->AwardName)) || IsCountyInBook(county, m_bookName))
+        if ((next && IsQSOInBook(stored, next->AwardName)) || IsCountyInBook(county, *m_bookName))
             return false;
         NthTime::State& state = NthTime::State::of(m_session);
         const QDateTime moment(q.LogDate(), timeOf(q.LogTime()));
@@ -165,8 +165,8 @@ bool clsBook::PostNthTime(bool selfCredit)
             break;
         const QString text = QStringLiteral("Was the contact on: ") + ShortDateText(q.LogDate(), m_session.commonValues().shortDateFormat)
                              + QStringLiteral("\nWith: ") + q.LogCall() + QStringLiteral("\nAt: ") + q.LogTime() + QStringLiteral("\nCounty: ")
-                             + hisCountyName() + QStringLiteral(", ") + q.State() + QStringLiteral("\n\nFor your: ") + m_bookName
-                             + QStringLiteral("\n\nAnswer 'Yes' and this contact will be posted to: ") + m_bookName
+                             + hisCountyName() + QStringLiteral(", ") + q.State() + QStringLiteral("\n\nFor your: ") + *m_bookName
+                             + QStringLiteral("\n\nAnswer 'Yes' and this contact will be posted to: ") + *m_bookName
                              + QStringLiteral("\nAnswer ''No'' and this contact will not be posted ");
         if (m_session.prompt().ask(m_session.currentCall(), text, Prompt::Buttons::YesNo, Prompt::Icon::Question, Prompt::Answer::Yes)
             != Prompt::Answer::Yes) {

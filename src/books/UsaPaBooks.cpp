@@ -405,6 +405,11 @@ bool clsBook::UsedInA(const QString& call, const QString& prefix)
             else
                 forgetRunCounties(UsaPaBooks::PrefixTable(letter));
         }
+        // Whatever the outcome wrote, the county's first A entry is now the posted QSO, a stored
+        // QSO offered under its own call: the run keeps it rather than read it again.
+        UsaPaBooks::AEntries* entries = runAEntries();
+        if (entries && ownRun() && offer.rowCounty == offer.hisCounty && !call.isEmpty() && call == q.LogCall().trimmed())
+            entries->insert(offer.hisCounty, UsaPaBooks::AEntry{offer.qsoId, call});
     }
     return used;
 }

@@ -30,10 +30,12 @@
 #include "platform/SqliteText.h"
 #include "platform/Transaction.h"
 
+#include <QByteArrayView>
 #include <QSet>
 #include <sqlite3.h>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -101,6 +103,49 @@ struct clsBook::RunAward
     std::vector<int> starDays;   // the same of the USA - CA levels held, in order
     bool wholeIds = true;        // every award ID a whole number, as the directory's tests compare them
 };
+
+namespace {
+
+// One station's award rows as they are read (in any order): each award's earliest date() text,
+// none while all its dates are Null. The one reading of them, whether a station's rows are
+// asked of the database or found among the rows a run read whole.
+class AwardRowsFold
+{
+public:
+    // day: date()'s text of the row's award date; null for Null.
+    void add(qint64 awardId, QByteArrayView day)
+    {
+        auto at = std::find_if(m_earliest.begin(), m_earliest.end(), [&](const auto& e) { return e.first == awardId; });
+        if (at == m_earliest.end())
+            at = m_earliest.insert(m_earliest.end(), {awardId, std::nullopt});
+        if (day.isNull())
+            return;
+        if (!at->second || day < QByteArrayView(*at->second))
+            at->second = day.toByteArray();
+    }
+    // Each award with its earliest day (0: none), in the order first read.
+    template <typename Take>
+    void each(Take take) const
+    {
+        for (const auto& [awardId, first] : m_earliest)
+            take(awardId, first ? QString::fromUtf8(*first) : QString());
+    }
+
+private:
+    std::vector<std::pair<qint64, std::optional<QByteArray>>> m_earliest;
+};
+
+// The rows of [Worked all Counties] a run read whole, by Call ID, with the award dates as
+// date() gives them.
+struct AwardRow
+{
+    qint64 callId;
+    qint64 awardId;
+    std::array<char, 10> day; // "YYYY-MM-DD"
+    bool hasDay;
+};
+
+} // namespace
 
 namespace {
 
@@ -229,6 +274,56 @@ struct clsBook::RunMemory
 {
     // By Call ID; a QSO asks of one or two stations many times, so the last one asked is at hand.
     std::unordered_map<qint64, RunAward> awardsOf;
+    // A run that asks of many stations (an import's) reads the award rows of all at once: once
+    // it has asked of more stations than a sixteenth of the rows (reading a row costs about a
+    // sixteenth of asking for a station's), counted after this many. A station with an award ID
+    // that is not a whole number is still asked of the database.
+    static constexpr int AwardsAskedBeforeCount = 64;
+    int awardsAsked = 0;
+    std::optional<qint64> awardRowCount;
+    bool awardRowsTried = false;
+    bool awardRowsRead = false;
+    std::vector<AwardRow> awardRows; // by Call ID
+    QSet<qint64> awardsAskedOfDatabase;
+    // A station's awards are asked: the rows are read whole when that is due.
+    void askingAwards(SqliteDatabase& db)
+    {
+        if (awardRowsTried || ++awardsAsked <= AwardsAskedBeforeCount)
+            return;
+        if (!awardRowCount)
+            awardRowCount = db.scalar(QStringLiteral("SELECT COUNT(*) FROM [Worked all Counties]")).toLongLong();
+        if (awardsAsked > *awardRowCount / 16)
+            readAwardRows(db);
+    }
+    void readAwardRows(SqliteDatabase& db)
+    {
+        awardRowsTried = true;
+        std::vector<AwardRow> rows;
+        rows.reserve(size_t(std::max<qint64>(*awardRowCount, 0)));
+        SqliteStatement st = db.prepare(QStringLiteral("SELECT [Call ID], [Award ID], date([Award Date]) FROM [Worked all Counties]"));
+        sqlite3_stmt* h = st.handle();
+        while (st.step()) {
+            // A Call ID that is not a whole number is found by no station's look-up as it is:
+            // such a table is asked station by station.
+            if (sqlite3_column_type(h, 0) != SQLITE_INTEGER)
+                return;
+            AwardRow row{sqlite3_column_int64(h, 0), 0, {}, false};
+            const int dayType = sqlite3_column_type(h, 2);
+            if (sqlite3_column_type(h, 1) != SQLITE_INTEGER || (dayType != SQLITE_NULL && sqlite3_column_bytes(h, 2) != int(row.day.size()))) {
+                awardsAskedOfDatabase.insert(row.callId);
+                continue;
+            }
+            row.awardId = sqlite3_column_int64(h, 1);
+            if (dayType != SQLITE_NULL) {
+                memcpy(row.day.data(), sqlite3_column_text(h, 2), row.day.size());
+                row.hasDay = true;
+            }
+            rows.push_back(row);
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const AwardRow& a, const AwardRow& b) { return a.callId < b.callId; });
+        awardRows = std::move(rows);
+        awardRowsRead = true;
+    }
     qint64 lastAwardsCallId = 0;
     const RunAward* lastAwards = nullptr;
     // The date as yyyymmdd when the run's award dates answer for it (years 1 to 9999, whose ISO
@@ -318,6 +413,8 @@ clsBook::RunCallBook* clsBook::runCallBook()
 {
     return ownRun() && m_book ? &m_run->callBooks[m_book] : nullptr;
 }
+
+const QString clsBook::NoBookName;
 
 clsBook::clsBook(Session& session)
     : m_session(session)
@@ -471,14 +568,17 @@ qint64 clsBook::lookUp()
     if (m_cachedCallId && key == m_lookUpKey)
         return *m_cachedCallId;
 
-    clsCountyHunter& record = CountyHunterDirectory::of(m_session).postingRecord();
+    CountyHunterDirectory& directory = CountyHunterDirectory::of(m_session);
+    clsCountyHunter& record = directory.postingRecord();
     // The directory in memory holds the station as the database would give it; the database
-    // is read for a station it does not hold under the QSO's call and Call ID.
-    const colCountyHunters::Record loaded = q.CallID() > 0 ? CountyHunterDirectory::of(m_session).directory().find(q.LogCall()) : nullptr;
+    // is read for a station it does not hold under the QSO's call and Call ID. A station of the
+    // directory is found by its Call ID alone: its record is made only when a rule reads it.
+    const int position = q.CallID() > 0 ? directory.directory().positionOf(q.LogCall()) : -1;
     qint64 callId = 0;
-    if (loaded && loaded->CallID() == q.CallID()) {
-        record = *loaded;
-        callId = record.CallID();
+    m_lookedUpAt = -1;
+    if (position >= 0 && directory.directory().CallIdAt(position) == q.CallID()) {
+        callId = q.CallID();
+        m_lookedUpAt = position;
     } else {
         RunMemory::Station* kept = nullptr;
         if (m_run) {
@@ -498,6 +598,13 @@ qint64 clsBook::lookUp()
     m_lookUpKey = key;
     m_cachedCallId = callId;
     return callId;
+}
+
+const clsCountyHunter& clsBook::lookedUpStation()
+{
+    lookUp();
+    CountyHunterDirectory& directory = CountyHunterDirectory::of(m_session);
+    return m_lookedUpAt >= 0 ? directory.directory().at(m_lookedUpAt) : directory.postingRecord();
 }
 
 bool clsBook::holdsStar(qint64 callId)
@@ -521,33 +628,35 @@ const clsBook::RunAward* clsBook::runAwardsOf(qint64 callId, const QDate& date)
             if (awardId > 1000 && awardId < 2000 && day != 0)
                 awards.starDays.push_back(day);
         };
+        m_run->askingAwards(db());
         // The earliest date of each award is taken from the station's rows here: a GROUP BY
         // would set up a sorter for every station of an import. An award not held as a whole
         // number is grouped by SQLite, as its values compare there.
-        std::vector<std::pair<qint64, std::optional<QByteArray>>> earliest;
+        AwardRowsFold earliest;
         bool whole = true;
-        SqliteStatement rows = db().prepare(QStringLiteral("SELECT [Award ID], date([Award Date]) FROM [Worked all Counties] WHERE [Call ID] = ?"));
-        rows.bindInteger(1, callId);
-        sqlite3_stmt* h = rows.handle();
-        while (whole && rows.step()) {
-            if (sqlite3_column_type(h, 0) != SQLITE_INTEGER) {
-                whole = false;
-                break;
+        if (m_run->awardRowsRead && !m_run->awardsAskedOfDatabase.contains(callId)) {
+            const auto first = std::lower_bound(m_run->awardRows.cbegin(), m_run->awardRows.cend(), callId,
+                                                [](const AwardRow& r, qint64 id) { return r.callId < id; });
+            for (auto r = first; r != m_run->awardRows.cend() && r->callId == callId; ++r)
+                earliest.add(r->awardId, r->hasDay ? QByteArrayView(r->day.data(), qsizetype(r->day.size())) : QByteArrayView());
+        } else {
+            SqliteStatement rows = db().prepare(QStringLiteral("SELECT [Award ID], date([Award Date]) FROM [Worked all Counties] WHERE [Call ID] = ?"));
+            rows.bindInteger(1, callId);
+            sqlite3_stmt* h = rows.handle();
+            while (whole && rows.step()) {
+                if (sqlite3_column_type(h, 0) != SQLITE_INTEGER) {
+                    whole = false;
+                    break;
+                }
+                earliest.add(sqlite3_column_int64(h, 0), sqlite3_column_type(h, 1) == SQLITE_NULL
+                                                             ? QByteArrayView()
+                                                             : QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(h, 1)),
+                                                                              sqlite3_column_bytes(h, 1)));
             }
-            const qint64 awardId = sqlite3_column_int64(h, 0);
-            auto at = std::find_if(earliest.begin(), earliest.end(), [&](const auto& e) { return e.first == awardId; });
-            if (at == earliest.end())
-                at = earliest.insert(earliest.end(), {awardId, std::nullopt});
-            if (sqlite3_column_type(h, 1) == SQLITE_NULL)
-                continue;
-            const QByteArray day(reinterpret_cast<const char*>(sqlite3_column_text(h, 1)), sqlite3_column_bytes(h, 1));
-            if (!at->second || day < *at->second)
-                at->second = day;
+            rows.reset();
         }
-        rows.reset();
         if (whole) {
-            for (const auto& [awardId, first] : earliest)
-                take(awardId, first ? QString::fromUtf8(*first) : QString());
+            earliest.each(take);
         } else {
             awards.wholeIds = false;
             SqliteStatement st = db().prepare(QStringLiteral("SELECT [Award ID], min(date([Award Date])) FROM [Worked all Counties] "
@@ -661,9 +770,9 @@ void clsBook::removeNeed(qint64 countyId)
     for (const QString& call : calls) {
         // Within a posting run the needs follow the books: they change once the run is stored.
         if (m_posting)
-            m_pendingNeeds.append({m_bookName, call, countyId, qso().Band()});
+            m_pendingNeeds.append({*m_bookName, call, countyId, qso().Band()});
         else
-            m_needs->RemoveBookNeed(m_bookName, call, countyId, qso().Band());
+            m_needs->RemoveBookNeed(*m_bookName, call, countyId, qso().Band());
     }
 }
 
@@ -784,7 +893,7 @@ void clsBook::finishRun(bool stored, const QString& hisHeader, const QString& my
     }
     m_showLines = false;
     m_cachedCallId.reset();
-    m_bookName.clear();
+    m_bookName = &NoBookName;
     m_book = nullptr;
     reportMissingBooks();
 }
@@ -1066,7 +1175,7 @@ bool clsBook::postNamed(const PostedName& named, bool showDialog)
     // A book posted on its own (not within a posting run) asks the directory afresh.
     if (!m_posting)
         m_awards.clear();
-    m_bookName = named.bookName;
+    m_bookName = &named.bookName;
     if (named.byName)
         m_calledByName = true;
     m_lineSuffix.clear();
@@ -1086,7 +1195,7 @@ bool clsBook::postNamed(const PostedName& named, bool showDialog)
 
     const bool credited = m_credited;
     if (credited && m_creditTrace)
-        m_creditTrace(m_bookName);
+        m_creditTrace(*m_bookName);
     if (showDialog && credited) {
         m_postedContext += QStringLiteral("Posted:") + postedTable() + QLatin1Char('\n');
         const QString header = hisCountyName() + QLatin1Char(' ') + q.State();
@@ -1364,7 +1473,7 @@ void clsBook::postYlRule(const Book& book, bool)
 {
     const clsQSO& q = qso();
     lookUp();
-    if (CountyHunterDirectory::of(m_session).postingRecord().IsYl() && IsMobile(q.OperationHis())) {
+    if (IsMobile(q.OperationHis()) && lookedUpStation().IsYl()) {
         PostCountyEntry(false);
         if (CountyHunterDirectory::of(m_session).own().IsYl() && mobileLate())
             PostSelfCredit(book.name);

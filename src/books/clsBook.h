@@ -26,6 +26,7 @@
 #include <vector>
 
 class BookNeeds;
+class clsCountyHunter;
 class colBooks;
 class ProgressReporter;
 class Session;
@@ -148,7 +149,7 @@ public:
     qint64 CountyID() const { return m_countyId; }
     void setCountyID(qint64 id) { m_countyId = id; }
     // The book being posted (for error reports) and the step reached.
-    QString BookBeingPosted() const { return m_bookName; }
+    QString BookBeingPosted() const { return *m_bookName; }
     QString Checkpoint() const { return m_named ? m_named->checkpoint : QString(); }
     // "Posted:" + table lines of the QSO being posted.
     QString PostedContext() const { return m_postedContext; }
@@ -192,8 +193,11 @@ private:
     // The Call ID of the station whose log this is: his own awards decide his self credit.
     qint64 ownerCallId();
     bool mobileLate();
-    // The worked station's Call ID, looked up once per QSO into the posting record.
+    // The worked station's Call ID, looked up once per QSO.
     qint64 lookUp();
+    // The worked station's record: the directory's, or the posting record one read from the
+    // database.
+    const clsCountyHunter& lookedUpStation();
     bool holdsStar(qint64 callId);
     // The run's answer from the station's award dates, when a run is open and the date can be
     // compared as text; none otherwise.
@@ -362,7 +366,10 @@ private:
     CreditTrace m_creditTrace;
 
     // Posting state.
-    QString m_bookName;  // dot-free
+    // Dot-free; the name of the PostedName posted (which stays where it is), not a copy of it:
+    // a QSO's posting names every book of the list.
+    const QString* m_bookName = &NoBookName;
+    static const QString NoBookName;
     const BookCatalogue::Book* m_book = nullptr;
     bool m_credited = false;
     bool m_selfCredited = false;
@@ -392,6 +399,8 @@ private:
         bool operator==(const LookUpKey&) const = default;
     };
     LookUpKey m_lookUpKey;
+    // The directory's filing position of the station looked up; -1: the posting record holds it.
+    int m_lookedUpAt = -1;
 
     // The catalogue's book of a listed name, with its table name in lower case: the catalogue
     // never changes, and posting asks for each listed book once per QSO.

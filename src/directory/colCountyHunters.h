@@ -55,6 +55,9 @@ public:
     qint64 CallIdAt(int position) const;
     // The entry filed under exactly this key, or nullptr (no placeholder).
     Record find(const QString& key) const;
+    // The filing position of exactly this key, or -1 (no placeholder): with CallIdAt, a station
+    // is looked up without making its record.
+    int positionOf(const QString& key) const { return indexOf(key); }
     bool contains(const QString& key) const { return indexOf(key) >= 0; }
 
     int Count() const { return int(m_entries.size()); }

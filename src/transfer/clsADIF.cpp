@@ -881,7 +881,7 @@ void clsADIF::PostADIFQSOsToBooks()
     for (qint64 position = 1; position <= total; ++position) {
         const NewQsos::Row& row = rows.at(position - 1);
         // Read as every repost and the rebuild read a stored QSO.
-        const ListedCounty county = counties.value(row.his);
+        const auto county = counties.constFind(row.his);
         clsQSO::Stored stored;
         stored.qsoId = row.id;
         stored.callId = row.callId;
@@ -898,8 +898,14 @@ void clsADIF::PostADIFQSOsToBooks()
         stored.rstMine = rows.value(row, NewQsos::RstMine);
         stored.operationHis = rows.value(row, NewQsos::OperationHis);
         stored.operationMine = rows.value(row, NewQsos::OperationMine);
-        stored.state = county.state;
-        stored.county = county.name;
+        // Empty for a county the list does not hold.
+        if (county != counties.cend()) {
+            stored.state = county->state;
+            stored.county = county->name;
+        } else {
+            stored.state = QString();
+            stored.county = QString();
+        }
         stored.qrp = qrp.contains(row.id);
         stored.bigRig = bigRig.contains(row.id);
         q.ReadStored(stored);

@@ -4,7 +4,8 @@
 // one QSO to the next, inside the import's transaction. Posting the same log QSO by QSO without it
 // must give every book the same rows, also where keeping answers could go wrong: a county worked
 // many times in the run, a book table made half-way through, a county list that appears half-way
-// through, awards held from a date inside the run (some held twice, from two dates), call-keyed
+// through, awards held from a date inside the run (some held twice, from two dates; some under an
+// ID that is not a whole number; the stations' awards read one by one and then all at once), call-keyed
 // books that the run completes, and an Append into books that already hold QSOs newer, older or
 // interleaved with the imported ones.
 #include "books/AwardBookState.h"
@@ -122,6 +123,11 @@ protected:
         common().exec(QStringLiteral("INSERT INTO [Worked all Counties] ([Call ID], [Award ID], [Award Date], [To Call], [Counties], "
                                      "[Certificate Number], [State]) SELECT [Call ID], [Award ID], date([Award Date], '-3 years'), [To Call], "
                                      "[Counties], [Certificate Number], [State] FROM [Worked all Counties] WHERE [Call ID] % 4 = 0 AND [Call ID] > 1"));
+        // Stations with an award whose ID is not a whole number: a run that reads the award rows
+        // of all stations at once still asks the database of theirs.
+        common().exec(QStringLiteral("INSERT INTO [Worked all Counties] ([Call ID], [Award ID], [Award Date], [To Call], [Counties], "
+                                     "[Certificate Number], [State]) SELECT [Call ID], 'X1', [Award Date], [To Call], [Counties], "
+                                     "[Certificate Number], [State] FROM [Worked all Counties] WHERE [Call ID] % 25 = 7 AND [Award ID] = 1001"));
         common().exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) SELECT [Call ID] FROM [County Hunters] WHERE [Call ID] % 7 = 0 "
                                      "AND [Call ID] NOT IN (SELECT [Call ID] FROM [YLs])"));
         awards.commit();
