@@ -23,6 +23,7 @@
 
 #include <QCryptographicHash>
 #include <QMap>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -145,6 +146,37 @@ protected:
         return d;
     }
 
+    // The USA-PA prefix books still read each other's rows as the last rebuild left them (the A
+    // book's arbitration), so the order of their rebuilds still shows.
+    static bool readsOtherBooks(const BookCatalogue::Book& b)
+    {
+        static const QStringList books{QStringLiteral("USA-PA - A"), QStringLiteral("USA-PA - K"), QStringLiteral("USA-PA - N"),
+                                       QStringLiteral("USA-PA - W"), QStringLiteral("USA-PA")};
+        return books.contains(b.name);
+    }
+
+    // Every book rebuilt in one run, then each (but those that read other books) rebuilt alone:
+    // the tables after the run and after the books alone.
+    std::pair<Digests, Digests> rebuiltInOneRunThenAlone()
+    {
+        BookRebuild rebuild(session());
+        EXPECT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
+        Digests whole = digests();
+        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+            if (!readsOtherBooks(b))
+                rebuild.RecreateBook(b.name);
+        }
+        return {std::move(whole), digests()};
+    }
+
+    static void expectAloneAsInTheRun(const Digests& whole, const Digests& alone)
+    {
+        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+            if (!readsOtherBooks(b))
+                EXPECT_EQ(alone.value(b.table).toStdString(), whole.value(b.table).toStdString()) << b.name.toStdString();
+        }
+    }
+
     Session& session() { return t.session(); }
     SqliteDatabase& log() { return session().logDb(); }
     SqliteDatabase& common() { return session().commonDb(); }
@@ -170,15 +202,7 @@ TEST_F(FullRebuildTest, EachBookRebuiltOnItsOwnGivesWhatTheFullRunGives)
         rebuild.RecreateBook(b.name);
     }
     rebuild.RecreateBook(QStringLiteral("USA-PA"));
-    const Digests alone = digests();
-    // The USA-PA prefix books still read each other's rows as the last rebuild left them (the A
-    // book's arbitration), so the order of their rebuilds still shows.
-    const QStringList stillReadEachOther{QStringLiteral("USA-PA - A"), QStringLiteral("USA-PA - K"), QStringLiteral("USA-PA - N"),
-                                         QStringLiteral("USA-PA - W"), QStringLiteral("USA-PA")};
-    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-        if (!stillReadEachOther.contains(b.name))
-            EXPECT_EQ(alone.value(b.table).toStdString(), whole.value(b.table).toStdString()) << b.name.toStdString();
-    }
+    expectAloneAsInTheRun(whole, digests());
 }
 
 // Keys a log may hold besides whole numbers: a date no calendar reads, which the database
@@ -193,24 +217,12 @@ TEST_F(FullRebuildTest, QsosOfOneMomentOrderAsTheDatabaseOrdersTheirKeys)
         QStringLiteral("UPDATE [QSO - Master] SET [County ID] = NULL WHERE [QSO ID] % 29 IN (0, 28) AND [QSO ID] % 3 = 1"),
         QStringLiteral("UPDATE [QSO - Master] SET [Call ID] = 'x' || [Call ID] WHERE [QSO ID] % 58 = 29"),
     };
-    const QStringList stillReadEachOther{QStringLiteral("USA-PA - A"), QStringLiteral("USA-PA - K"), QStringLiteral("USA-PA - N"),
-                                         QStringLiteral("USA-PA - W"), QStringLiteral("USA-PA")};
     for (const QString& oddity : oddities) {
         SCOPED_TRACE(oddity.toStdString());
         log().exec(oddity);
         ASSERT_GT(log().changes(), 0);
-        BookRebuild rebuild(session());
-        ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
-        const Digests whole = digests();
-        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-            if (!stillReadEachOther.contains(b.name))
-                rebuild.RecreateBook(b.name);
-        }
-        const Digests alone = digests();
-        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-            if (!stillReadEachOther.contains(b.name))
-                EXPECT_EQ(alone.value(b.table).toStdString(), whole.value(b.table).toStdString()) << b.name.toStdString();
-        }
+        const auto [whole, alone] = rebuiltInOneRunThenAlone();
+        expectAloneAsInTheRun(whole, alone);
     }
 }
 
@@ -260,20 +272,8 @@ TEST_F(FullRebuildTest, OddTextsAndFiltersSelectAsTheDatabaseSelects)
         session().userSettings().SaveBookFilter(UserCall, QLatin1String(f.book), f.kind, QLatin1String(f.value));
     AwardBookState::of(session()).filter().LoadFilters(session());
 
-    BookRebuild rebuild(session());
-    ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
-    const Digests whole = digests();
-    const QStringList stillReadEachOther{QStringLiteral("USA-PA - A"), QStringLiteral("USA-PA - K"), QStringLiteral("USA-PA - N"),
-                                         QStringLiteral("USA-PA - W"), QStringLiteral("USA-PA")};
-    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-        if (!stillReadEachOther.contains(b.name))
-            rebuild.RecreateBook(b.name);
-    }
-    const Digests alone = digests();
-    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-        if (!stillReadEachOther.contains(b.name))
-            EXPECT_EQ(alone.value(b.table).toStdString(), whole.value(b.table).toStdString()) << b.name.toStdString();
-    }
+    const auto [whole, alone] = rebuiltInOneRunThenAlone();
+    expectAloneAsInTheRun(whole, alone);
 }
 
 // A log whose every date is a plain day and every time one the database reads (one-digit hours,
@@ -354,22 +354,10 @@ TEST_F(FullRebuildTest, NumbersFarFromALogsOwnSelectAsTheDatabaseSelects)
     ASSERT_GT(common().changes(), 0);
     lists.commit();
 
-    BookRebuild rebuild(session());
-    ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
-    const Digests whole = digests();
-    const QStringList stillReadEachOther{QStringLiteral("USA-PA - A"), QStringLiteral("USA-PA - K"), QStringLiteral("USA-PA - N"),
-                                         QStringLiteral("USA-PA - W"), QStringLiteral("USA-PA")};
-    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-        if (!stillReadEachOther.contains(b.name))
-            rebuild.RecreateBook(b.name);
-    }
-    const Digests alone = digests();
+    const auto [whole, alone] = rebuiltInOneRunThenAlone();
     for (const QString& name : {QStringLiteral("USA - QRP"), QStringLiteral("Big Rig"), QStringLiteral("YL"), QStringLiteral("Master Gold")})
         EXPECT_FALSE(whole.value(BookCatalogue::find(name)->table).startsWith(QLatin1String("0 "))) << name.toStdString();
-    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-        if (!stillReadEachOther.contains(b.name))
-            EXPECT_EQ(alone.value(b.table).toStdString(), whole.value(b.table).toStdString()) << b.name.toStdString();
-    }
+    expectAloneAsInTheRun(whole, alone);
 }
 
 } // namespace
