@@ -318,26 +318,24 @@ TEST_F(FullRebuildTest, APlainLogIsOrderedAsTheDatabaseOrdersItsDatesAndTimes)
 // tests its rows against those lists in memory, takes the QSOs a book rebuilt alone takes.
 TEST_F(FullRebuildTest, NumbersFarFromALogsOwnSelectAsTheDatabaseSelects)
 {
+    // One QSO ID in four and one Call ID in five of the log (and of the lists of QSOs) moved
+    // below 0, as many into the billions.
     const struct
     {
-        SqliteDatabase& db;
-        const char* sql;
-    } changes[] = {
-        {log(), "UPDATE [QSO - Master] SET [QSO ID] = -[QSO ID] WHERE [QSO ID] % 4 = 1"},
-        {log(), "UPDATE [QSO - Master] SET [QSO ID] = [QSO ID] + 3000000000 WHERE [QSO ID] % 4 = 2"},
-        {log(), "UPDATE [QSO - Master] SET [Call ID] = -[Call ID] WHERE [Call ID] % 5 = 2"},
-        {log(), "UPDATE [QSO - Master] SET [Call ID] = [Call ID] + 3000000000 WHERE [Call ID] % 5 = 3"},
-    };
-    for (const char* table : {"QSO - QRP", "QSO - Big Rig"}) {
-        const QString quoted = SchemaNames::QuoteTableName(QLatin1String(table));
-        log().exec(QStringLiteral("UPDATE %1 SET [QSO ID] = -[QSO ID] WHERE [QSO ID] % 4 = 1").arg(quoted));
-        ASSERT_GT(log().changes(), 0) << table;
-        log().exec(QStringLiteral("UPDATE %1 SET [QSO ID] = [QSO ID] + 3000000000 WHERE [QSO ID] % 4 = 2").arg(quoted));
-        ASSERT_GT(log().changes(), 0) << table;
-    }
-    for (const auto& change : changes) {
-        change.db.exec(QLatin1String(change.sql));
-        ASSERT_GT(change.db.changes(), 0) << change.sql;
+        const char* table;
+        const char* column;
+        int every, belowZero, billions; // the remainders moved below 0 and into the billions
+    } renumbered[] = {{"QSO - QRP", "QSO ID", 4, 1, 2},
+                      {"QSO - Big Rig", "QSO ID", 4, 1, 2},
+                      {"QSO - Master", "QSO ID", 4, 1, 2},
+                      {"QSO - Master", "Call ID", 5, 2, 3}};
+    for (const auto& r : renumbered) {
+        const QString table = SchemaNames::QuoteTableName(QLatin1String(r.table));
+        const QString column = QStringLiteral("[%1]").arg(QLatin1String(r.column));
+        log().exec(QStringLiteral("UPDATE %1 SET %2 = -%2 WHERE %2 % %3 = %4").arg(table, column).arg(r.every).arg(r.belowZero));
+        ASSERT_GT(log().changes(), 0) << r.table << " " << r.column;
+        log().exec(QStringLiteral("UPDATE %1 SET %2 = %2 + 3000000000 WHERE %2 % %3 = %4").arg(table, column).arg(r.every).arg(r.billions));
+        ASSERT_GT(log().changes(), 0) << r.table << " " << r.column;
     }
     // The stations' lists name them by their new numbers as well as their old.
     Transaction lists(common());
