@@ -55,7 +55,7 @@ BookNeedRows::BookNeedRows(SqliteDatabase& log, const NeedKinds::Kind& kind, con
     constexpr int NoRow = -2;
     constexpr int Filled = -1;
     std::vector<int> rowsOf(counties.byId().size(), NoRow);
-    m_cells.reserve(counties.byId().size() * size_t(m_slots));
+    // Cells are kept only for the rows that leave a county needed; they grow as they come.
     SqliteStatement rows = log.prepare(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM main.") + SchemaNames::QuoteTableName(table)
                                        + QStringLiteral(" ORDER BY rowid"));
     sqlite3_stmt* h = rows.handle();
@@ -128,7 +128,7 @@ BookNeedRows::BookNeedRows(SqliteDatabase& log, const NeedKinds::Kind& kind, con
 
 const BookNeedRows::Cell* BookNeedRows::cellOf(int i, int n) const
 {
-    static const Cell empty{SQLITE_NULL, 0, -1};
+    static const Cell empty{0, SQLITE_NULL, -1};
     const int first = m_needed[size_t(i)].firstCell;
     return first < 0 ? &empty : &m_cells[size_t(first + n - 1)];
 }

@@ -27,6 +27,8 @@ public:
 
     int size() const { return int(m_needed.size()); }
     const NeedCounties::County& county(int i) const { return *m_needed[size_t(i)].county; }
+    // Whether the table holds a row for the county of row i: without one, every slot is empty.
+    bool inTable(int i) const { return m_needed[size_t(i)].firstCell >= 0; }
 
     // Row i as the statement gives it, for NeedQueries::textsOf.
     class Row : public NeedQueries::Row
@@ -49,8 +51,8 @@ private:
     // A slot's value as stored.
     struct Cell
     {
-        int type = 0; // SQLite's type; 5 (SQLITE_NULL) when empty
         qint64 integer = 0;
+        int type = 0; // SQLite's type; 5 (SQLITE_NULL) when empty
         int other = -1; // a real, a text or a blob: its place in m_others
     };
     struct Needed

@@ -35,7 +35,15 @@ void colBookNeeds::index(qint64 countyId, int row)
     }
 }
 
-quint32 colBookNeeds::text(const QString& value, Field field)
+quint32 colBookNeeds::keep(const QString& value, Field field)
+{
+    m_texts.push_back(value);
+    m_lastText[field] = quint32(m_texts.size() - 1);
+    return m_lastText[field];
+}
+
+// Made inline here, where every record's texts pass through it, and kept short for that.
+inline quint32 colBookNeeds::text(const QString& value, Field field)
 {
     if (value.isNull())
         return 0;
@@ -46,9 +54,18 @@ quint32 colBookNeeds::text(const QString& value, Field field)
     const QString& last = m_texts[m_lastText[field]];
     if (last.size() == value.size() && (last.constData() == value.constData() || last == value))
         return m_lastText[field];
-    m_texts.push_back(value);
-    m_lastText[field] = quint32(m_texts.size() - 1);
-    return m_lastText[field];
+    return keep(value, field);
+}
+
+quint32 colBookNeeds::tailOf(const Tail& tail)
+{
+    if (m_tails.empty() || !(m_tails.back() == tail)) {
+        // The row's field holds 31 bits.
+        if (m_tails.size() >= (size_t(1) << 31))
+            throw std::length_error("The needs hold too many texts");
+        m_tails.push_back(tail);
+    }
+    return quint32(m_tails.size() - 1);
 }
 
 colBookNeeds::Fields colBookNeeds::fieldsOf(const clsBookNeed& need)
@@ -74,11 +91,8 @@ void colBookNeeds::append(qint32 countyIdField, const FieldsOf<CountyText>& need
     row.county = countyText(need.County, County);
     row.state = countyText(need.State, State);
     row.countyCount = countyText(need.CountyCount, CountyCount);
-    row.bookName = text(need.BookName, BookName);
-    row.needType = text(need.NeedType, NeedType);
-    row.misc = text(need.MiscText, Misc);
-    row.modes = text(need.Modes5Mode, Modes);
-    row.calls = text(need.CallsStarXX, Calls);
+    row.tail = tailOf({text(need.BookName, BookName), text(need.NeedType, NeedType), text(need.MiscText, Misc), text(need.Modes5Mode, Modes),
+                       text(need.CallsStarXX, Calls)});
     m_rows.push_back(row);
     if (countyId)
         index(*countyId, int(m_rows.size()) - 1);
@@ -130,11 +144,12 @@ clsBookNeed colBookNeeds::record(int row) const
     need.County = textAt(r.county);
     need.State = textAt(r.state);
     need.CountyCount = textAt(r.countyCount);
-    need.BookName = textAt(r.bookName);
-    need.NeedType = textAt(r.needType);
-    need.MiscText = textAt(r.misc);
-    need.Modes5Mode = textAt(r.modes);
-    need.CallsStarXX = textAt(r.calls);
+    const Tail& tail = m_tails[r.tail];
+    need.BookName = textAt(tail.bookName);
+    need.NeedType = textAt(tail.needType);
+    need.MiscText = textAt(tail.misc);
+    need.Modes5Mode = textAt(tail.modes);
+    need.CallsStarXX = textAt(tail.calls);
     return need;
 }
 
@@ -164,9 +179,11 @@ bool colBookNeeds::setTexts(qint64 countyId, const QString& misc, const QString&
     if (row < 0)
         return false;
     Row& r = m_rows[size_t(row)];
-    r.misc = text(misc, Misc);
-    r.modes = text(modes5Mode, Modes);
-    r.calls = text(callsStarXX, Calls);
+    Tail tail = m_tails[r.tail];
+    tail.misc = text(misc, Misc);
+    tail.modes = text(modes5Mode, Modes);
+    tail.calls = text(callsStarXX, Calls);
+    r.tail = tailOf(tail);
     return true;
 }
 
@@ -211,6 +228,6 @@ int colBookNeeds::countOfState(const QString& state) const
 
 void colBookNeeds::reserve(int count)
 {
+    // The texts are few for most books and grow as they come.
     m_rows.reserve(size_t(count));
-    m_texts.reserve(size_t(count) + 16);
 }

@@ -114,16 +114,25 @@ public:
     const_iterator end() const { return {this, Count()}; }
 
 private:
-    // One record: its County ID and, for each of its texts, where the text stands in m_texts,
-    // or with SharedText set in m_shared.
+    // One record: its County ID, where its county's three texts stand in m_texts (or, with
+    // SharedText set, in m_shared), and which of m_tails holds its other five.
     static constexpr quint32 SharedText = 0x80000000u;
     struct Row
     {
         qint32 countyId = 0;
-        bool keyed = false; // false for a record filed under no key
-        quint32 county = 0, state = 0, countyCount = 0, bookName = 0, needType = 0, misc = 0, modes = 0, calls = 0;
+        quint32 county = 0, state = 0, countyCount = 0;
+        quint32 tail : 31 = 0;
+        quint32 keyed : 1 = 0; // 0 for a record filed under no key
     };
-    // The texts of a record in the order of Row's indexes, each with the index last used for it.
+    // The texts after the county's, as places in m_texts. The records of a book mostly share
+    // them (its name and need type, a few texts of what is missing), so each row names one.
+    struct Tail
+    {
+        quint32 bookName = 0, needType = 0, misc = 0, modes = 0, calls = 0;
+        bool operator==(const Tail&) const = default;
+    };
+    // The texts of a record in the order of Row's and Tail's indexes, each with the index last
+    // used for it.
     enum Field { County, State, CountyCount, BookName, NeedType, Misc, Modes, Calls, FieldCount };
 
     // A key is a County ID as decimal text; any other text names no county.
@@ -140,9 +149,13 @@ private:
     static Fields fieldsOf(const clsBookNeed& need);
     const QString& textAt(quint32 at) const { return at & SharedText ? (*m_shared)[at & ~SharedText] : m_texts[at]; }
     quint32 text(const QString& value, Field field);
+    quint32 keep(const QString& value, Field field);
+    // The place in m_tails of these texts: the last one made when it is the same.
+    quint32 tailOf(const Tail& tail);
     clsBookNeed record(int row) const;
 
     std::vector<Row> m_rows;
+    std::vector<Tail> m_tails;
     // Every text the records hold: 0 is the Null text, 1 the empty one.
     std::vector<QString> m_texts{QString(), QStringLiteral("")};
     quint32 m_lastText[FieldCount] = {};
