@@ -21,47 +21,88 @@ int compareNullFirst(bool nullA, const QString& a, bool nullB, const QString& b)
 
 NeedCounties::NeedCounties(SqliteDatabase& log)
 {
-    SqliteStatement rows = log.prepare(QStringLiteral("SELECT c.[County ID], c.[County], c.[State ID], s.[County Count], s.[State ID] IS NOT NULL"
-                                                      " FROM [List of Counties] AS c LEFT JOIN [States] AS s ON s.[State ID] = c.[State ID]"
-                                                      " WHERE c.[County ID] < 4000 ORDER BY c.[County ID]"));
-    sqlite3_stmt* h = rows.handle();
     auto texts = std::make_shared<std::vector<QString>>();
     const auto keep = [&texts](const QString& text) {
         texts->push_back(text);
         return quint32(texts->size() - 1);
     };
-    // The counts and the states repeat county by county: each is kept once.
+    // The states with their county counts, read once and joined to the counties here: a join
+    // in the statement looks the state up again for every county. State IDs (text columns: a
+    // text or a blob, never a number) match as the join matches them, a text without regard to
+    // (ASCII) case and a blob byte for byte; the list holds each at most once.
+    struct State
+    {
+        int type;
+        QByteArray id;
+        QVariant count;
+    };
+    std::vector<State> states;
+    {
+        SqliteStatement rows = log.prepare(QStringLiteral("SELECT [State ID], [County Count] FROM [States]"));
+        sqlite3_stmt* h = rows.handle();
+        while (rows.step()) {
+            const int type = sqlite3_column_type(h, 0);
+            if (type != SQLITE_TEXT && type != SQLITE_BLOB)
+                continue;
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(h, 0));
+            states.push_back({type, QByteArray(bytes, sqlite3_column_bytes(h, 0)), rows.value(1)});
+        }
+    }
+    const auto stateOf = [&states](int type, QByteArrayView id) -> const State* {
+        for (const State& state : states) {
+            if (state.type == type && (type == SQLITE_TEXT ? SqliteText::compareNoCase(state.id, id) == 0 : state.id == id))
+                return &state;
+        }
+        return nullptr;
+    };
+
+    SqliteStatement rows = log.prepare(QStringLiteral("SELECT [County ID], [County], [State ID] FROM [List of Counties] WHERE [County ID] < 4000"
+                                                      " ORDER BY [County ID]"));
+    sqlite3_stmt* h = rows.handle();
+    // A county's state as the counties name it (the same bytes), with its place in texts, its
+    // state (null when the list has none) and the place of its county count.
+    struct Named
+    {
+        quint32 text;
+        const State* state;
+        quint32 count;
+    };
+    QHash<QByteArray, Named> named[2]; // the texts, the blobs
+    // The counts repeat state by state: each is kept once.
     QHash<qint64, quint32> counts;
-    QHash<QByteArray, quint32> states;
+    const auto countText = [&](const QVariant& count) {
+        if (count.typeId() != QMetaType::LongLong)
+            return keep(count.toString());
+        auto it = counts.constFind(count.toLongLong());
+        if (it == counts.constEnd())
+            it = counts.insert(count.toLongLong(), keep(count.toString()));
+        return *it;
+    };
     while (rows.step()) {
         County c;
         c.id = rows.integer(0);
-        c.county = rows.value(1).toString();
-        c.countyText = keep(c.county);
-        if (sqlite3_column_type(h, 2) == SQLITE_TEXT) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(h, 2));
-            const QByteArray state = QByteArray::fromRawData(text, sqlite3_column_bytes(h, 2));
-            auto it = states.constFind(state);
-            if (it == states.constEnd())
-                it = states.insert(QByteArray(state.constData(), state.size()), keep(QString::fromUtf8(state)));
-            c.stateText = *it;
+        c.countyText = keep(rows.value(1).toString());
+        const int stateType = sqlite3_column_type(h, 2);
+        const State* state = nullptr;
+        if (stateType == SQLITE_TEXT || stateType == SQLITE_BLOB) {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(h, 2));
+            const QByteArray id = QByteArray::fromRawData(bytes, sqlite3_column_bytes(h, 2));
+            QHash<QByteArray, Named>& byId = named[stateType == SQLITE_BLOB ? 1 : 0];
+            auto it = byId.constFind(id);
+            if (it == byId.constEnd()) {
+                const State* of = stateOf(stateType, id);
+                it = byId.insert(QByteArray(id.constData(), id.size()), {keep(rows.value(2).toString()), of, of ? countText(of->count) : keep(QString())});
+            }
+            c.stateText = it->text;
+            state = it->state;
+            c.countText = it->count;
         } else {
             c.stateText = keep(rows.value(2).toString());
+            c.countText = keep(QString());
         }
-        c.state = (*texts)[c.stateText];
-        const QVariant count = rows.value(3);
-        if (count.typeId() == QMetaType::LongLong) {
-            auto it = counts.constFind(count.toLongLong());
-            if (it == counts.constEnd())
-                it = counts.insert(count.toLongLong(), keep(count.toString()));
-            c.countText = *it;
-        } else {
-            c.countText = keep(count.toString());
-        }
-        c.countyCount = (*texts)[c.countText];
-        c.inStates = rows.integer(4) != 0;
-        m_nulls.emplace_back(sqlite3_column_type(h, 2) == SQLITE_NULL, sqlite3_column_type(h, 1) == SQLITE_NULL);
-        m_counties.push_back(std::move(c));
+        c.inStates = state != nullptr;
+        m_nulls.emplace_back(stateType == SQLITE_NULL, sqlite3_column_type(h, 1) == SQLITE_NULL);
+        m_counties.push_back(c);
     }
     m_texts = std::move(texts);
     // The IDs lie below 4000: a table of positions finds a county without a search (the first
@@ -93,11 +134,12 @@ const std::vector<int>& NeedCounties::byStateAndName() const
     std::stable_sort(m_byStateAndName.begin(), m_byStateAndName.end(), [this](int a, int b) {
         const County& ca = m_counties[size_t(a)];
         const County& cb = m_counties[size_t(b)];
+        const std::vector<QString>& texts = *m_texts;
         const auto& [stateNullA, nameNullA] = m_nulls[size_t(a)];
         const auto& [stateNullB, nameNullB] = m_nulls[size_t(b)];
-        if (const int byState = compareNullFirst(stateNullA, ca.state, stateNullB, cb.state))
+        if (const int byState = compareNullFirst(stateNullA, texts[ca.stateText], stateNullB, texts[cb.stateText]))
             return byState < 0;
-        return compareNullFirst(nameNullA, ca.county, nameNullB, cb.county) < 0;
+        return compareNullFirst(nameNullA, texts[ca.countyText], nameNullB, texts[cb.countyText]) < 0;
     });
     return m_byStateAndName;
 }

@@ -15,11 +15,9 @@ public:
     struct County
     {
         qint64 id = 0;
-        QString county;
-        QString state;
-        QString countyCount; // as the statement's [County Count] reads as text; null without one
         bool inStates = false; // the county's state is one of [States]
-        // Where county, state and countyCount stand in texts(), which each need of the load shares.
+        // Where the county's name, its state and the state's county count (as [County Count]
+        // reads as text; null without one) stand in texts(), which each need of the load shares.
         quint32 countyText = 0, stateText = 0, countText = 0;
     };
 

@@ -17,6 +17,11 @@ protected:
         NeedsTest::SetUp();
         // A county whose state [States] does not hold (5 Mode keeps it, the others leave it out).
         common().exec(QStringLiteral("INSERT INTO [List of Counties] ([County ID], [State ID], [County]) VALUES (3990, 'ZZ', 'Nowhere')"));
+        // Counties that name their state otherwise than [States] does: in lower case (the same
+        // state), not at all, and a state [States] holds without a county count.
+        common().exec(QStringLiteral("INSERT INTO [States] ([State ID], [State]) VALUES ('QQ', 'Uncounted')"));
+        common().exec(QStringLiteral("INSERT INTO [List of Counties] ([County ID], [State ID], [County]) VALUES (3991, 'va', 'Lower Case'),"
+                                     " (3992, NULL, 'Stateless'), (3993, 'qq', 'Uncounted')"));
         const char* calls[] = {"W2DEF", "N3GHI", "KD4XYZ"};
         const char* modes[] = {"CW", "SSB", "RTTY"};
         for (int n = 0; n < 20; ++n)
