@@ -94,6 +94,33 @@ QString bandOf(const QString& preference)
     return band.trimmed();
 }
 
+bool isFiveBand(const NeedKinds::Kind& kind)
+{
+    return kind.query == NeedKinds::Query::FiveSlot && kind.book->rule == BookCatalogue::Rule::FiveBand;
+}
+
+// The 5 Band slots that are empty, bit n - 1 for slot n.
+unsigned emptyBands(const Row& row, const Book& book)
+{
+    unsigned empties = 0;
+    for (int n = 1; n <= 5; ++n) {
+        if (empty(row, columnOf(book, 0, n)))
+            empties |= 1u << (n - 1);
+    }
+    return empties;
+}
+
+// The bands of the empty slots, in slot order: " (40 15)".
+QString bandsText(unsigned empties, const QStringList& fiveBands)
+{
+    QStringList missing;
+    for (int n = 1; n <= 5; ++n) {
+        if (empties & (1u << (n - 1)))
+            missing << bandOf(fiveBands.value(n - 1));
+    }
+    return QStringLiteral(" (") + missing.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
 } // namespace
 
 QString statement(const NeedKinds::Kind& kind, const QString& table, bool oneCounty)
@@ -216,14 +243,8 @@ Texts textsOf(const NeedKinds::Kind& kind, const Row& row, const QStringList& fi
     Texts texts;
     switch (kind.query) {
     case NeedKinds::Query::FiveSlot: {
-        if (book.rule == BookCatalogue::Rule::FiveBand) {
-            // The bands of the empty slots, in slot order: " (40 15)".
-            QStringList missing;
-            for (int n = 1; n <= 5; ++n) {
-                if (empty(row, columnOf(book, 0, n)))
-                    missing << bandOf(fiveBands.value(n - 1));
-            }
-            texts.misc = QStringLiteral(" (") + missing.join(QLatin1Char(' ')) + QLatin1Char(')');
+        if (isFiveBand(kind)) {
+            texts.misc = bandsText(emptyBands(row, book), fiveBands);
             break;
         }
         const int gap = firstEmpty(row, book, 0, 5);
@@ -249,6 +270,23 @@ Texts textsOf(const NeedKinds::Kind& kind, const Row& row, const QStringList& fi
         break;
     }
     return texts;
+}
+
+LoadTexts::LoadTexts(const NeedKinds::Kind& kind, const QStringList& fiveBands)
+    : m_kind(kind)
+    , m_fiveBands(fiveBands)
+{
+}
+
+Texts LoadTexts::of(const Row& row)
+{
+    if (!isFiveBand(m_kind))
+        return textsOf(m_kind, row, m_fiveBands);
+    const unsigned empties = emptyBands(row, *m_kind.book);
+    QString& text = m_bands[empties];
+    if (text.isNull())
+        text = bandsText(empties, m_fiveBands);
+    return {text, {}, {}};
 }
 
 Texts recheckTextsOf(const NeedKinds::Kind& kind, const Row& row)

@@ -67,6 +67,20 @@ private:
 Texts textsOf(const NeedKinds::Kind& kind, const Row& row, const QStringList& fiveBands);
 Texts textsOf(const NeedKinds::Kind& kind, const RecordSet& row, const QStringList& fiveBands);
 
+// textsOf for the rows of one load of a book: a 5 Band text, which only the slots that are
+// empty decide, is made once for each set of them.
+class LoadTexts
+{
+public:
+    LoadTexts(const NeedKinds::Kind& kind, const QStringList& fiveBands);
+    Texts of(const Row& row);
+
+private:
+    const NeedKinds::Kind& m_kind;
+    const QStringList m_fiveBands;
+    QString m_bands[32]; // by the empty slots, bit n - 1 for slot n; null until made
+};
+
 // The texts as the recheck after a posting words them: " (2 Mode(s))" and " (18 Star(s))" for
 // 5 Mode and Star XX, " (BINGO - Cinco)" for a BINGO - Cinco county whose first slot is empty;
 // the rest as textsOf.

@@ -262,12 +262,12 @@ int NeedsEngine::fill(const NeedKinds::Kind& kind, const QString& table, const Q
 {
     colBookNeeds& needs = bankOf(call).slot(kind.slot);
     m_session.setCurrentConnection(m_session.logPath());
-    const QStringList fiveBands = kind.book->rule == Rule::FiveBand ? fiveBandsOfCurrentCall() : QStringList();
+    NeedQueries::LoadTexts loadTexts(kind, kind.book->rule == Rule::FiveBand ? fiveBandsOfCurrentCall() : QStringList());
     const auto add = [&](qint64 id, const QString& county, const QString& state, const QString& countyCount, const NeedQueries::Row& row) {
         // A county a book table holds twice is one need.
         if (needs.contains(id))
             return;
-        const NeedQueries::Texts texts = NeedQueries::textsOf(kind, row, fiveBands);
+        const NeedQueries::Texts texts = loadTexts.of(row);
         needs.Add(id, {county, state, countyCount, bookName, needType, texts.misc, texts.modes, texts.calls});
     };
 
@@ -291,14 +291,24 @@ int NeedsEngine::fill(const NeedKinds::Kind& kind, const QString& table, const Q
         // The county texts of the load are kept once for all its books.
         needs.shareTexts(list.texts());
         needs.reserve(rows.size() + 1);
+        // The counties the table holds no row of all lack the same: their texts are made once.
+        std::optional<NeedQueries::Texts> notInTable;
+        NeedQueries::Texts inTable;
         for (int i = 0; i < rows.size(); ++i) {
             const NeedCounties::County& county = rows.county(i);
             // A county a book table holds twice is one need.
             if (needs.contains(county.id))
                 continue;
-            const NeedQueries::Texts texts = NeedQueries::textsOf(kind, BookNeedRows::Row(rows, i), fiveBands);
+            const NeedQueries::Texts* texts = &inTable;
+            if (rows.inTable(i)) {
+                inTable = loadTexts.of(BookNeedRows::Row(rows, i));
+            } else {
+                if (!notInTable)
+                    notInTable = loadTexts.of(BookNeedRows::Row(rows, i));
+                texts = &*notInTable;
+            }
             needs.Add(county.id, colBookNeeds::SharedFields{county.countyText, county.stateText, county.countText, bookName, needType,
-                                                            texts.misc, texts.modes, texts.calls});
+                                                            texts->misc, texts->modes, texts->calls});
         }
         reading.commit();
     } else {
