@@ -44,95 +44,22 @@ bool isAscii(const char* bytes, int size)
 // As QChar::isSpace for the characters below 128.
 bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// What a station takes from the tables beside [County Hunters], each read once into memory and
-// kept together by Call ID, so a station asks one look-up (the first row of a station in each
-// table counts, as it did when they were joined).
-struct SideTables
+template <typename Row>
+void forEachRow(SqliteDatabase& db, const QString& sql, Row row)
 {
-    struct Team
-    {
-        QString call1, call2;
-        qint64 member1 = 0, member2 = 0;
-        bool call1Empty = true, call2Empty = true; // Null or ''
-    };
-    struct Station
-    {
-        QDate startingDate;   // [Calls - Reassigned]
-        QDate silentKeyDate;  // [Silent Keys]
-        qint64 stars = 0;     // the highest star award
-        int asMember1 = -1;   // [Teams], as an index into teams
-        int asMember2 = -1;
-        bool reassigned = false;
-        bool silentKey = false;
-        bool awards = false;  // any award: a station with one is listed
-        bool yl = false;
-        bool bigRig = false;
-        bool bigRigInactive = false;
-    };
-    QHash<qint64, Station> stations;
-    std::vector<Team> teams;
-    QHash<QString, QString> districts; // by lower-cased state
+    SqliteStatement s = db.prepare(sql);
+    while (s.step())
+        row(s);
+}
 
-    // stationCount: about how many stations there are, so the look-up is not made anew as it grows.
-    SideTables(SqliteDatabase& db, qint64 stationCount)
-    {
-        stations.reserve(stationCount);
-        forEach(db, QStringLiteral("SELECT [Call ID], [Starting Date] FROM [Calls - Reassigned]"), [&](const SqliteStatement& s) {
-            Station& st = stations[s.integer(0)];
-            if (!std::exchange(st.reassigned, true))
-                st.startingDate = dateAt(s, 1);
-        });
-        forEach(db, QStringLiteral("SELECT [Call ID], [Inactive] FROM [Big Rigs]"), [&](const SqliteStatement& s) {
-            Station& st = stations[s.integer(0)];
-            if (!std::exchange(st.bigRig, true))
-                st.bigRigInactive = yesAt(s, 1);
-        });
-        forEach(db, QStringLiteral("SELECT [Call ID] FROM [YLs]"), [&](const SqliteStatement& s) { stations[s.integer(0)].yl = true; });
-        // The star level is the highest star award (1000 + n is the n-th star).
-        forEach(db, QStringLiteral("SELECT [Call ID], [Award ID] FROM [Worked all Counties]"), [&](const SqliteStatement& s) {
-            const qint64 award = s.integer(1);
-            const qint64 level = sqlite3_column_type(s.handle(), 1) != SQLITE_NULL && award > 1000 && award < 2000 ? award - 1000 : 0;
-            Station& st = stations[s.integer(0)];
-            st.awards = true;
-            st.stars = std::max(st.stars, level);
-        });
-        forEach(db, QStringLiteral("SELECT [Call ID], [Silent Key Date] FROM [Silent Keys]"), [&](const SqliteStatement& s) {
-            Station& st = stations[s.integer(0)];
-            if (!std::exchange(st.silentKey, true))
-                st.silentKeyDate = dateAt(s, 1);
-        });
-        forEach(db, QStringLiteral("SELECT [State ID], [District ID] FROM [District Directors - States]"), [&](const SqliteStatement& s) {
-            if (!s.text(0).isNull()) {
-                const QString state = s.text(0).toLower();
-                if (!districts.contains(state))
-                    districts.insert(state, s.text(1));
-            }
-        });
-        forEach(db, QStringLiteral("SELECT [Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID] FROM [Teams]"),
-                [&](const SqliteStatement& s) {
-                    const int index = int(teams.size());
-                    teams.push_back({s.text(0), s.text(1), s.integer(2), s.integer(3), s.text(0).isEmpty(), s.text(1).isEmpty()});
-                    if (sqlite3_column_type(s.handle(), 2) != SQLITE_NULL) {
-                        int& first = stations[teams.back().member1].asMember1;
-                        if (first < 0)
-                            first = index;
-                    }
-                    if (sqlite3_column_type(s.handle(), 3) != SQLITE_NULL) {
-                        int& first = stations[teams.back().member2].asMember2;
-                        if (first < 0)
-                            first = index;
-                    }
-                });
-    }
-
-    template <typename Row>
-    static void forEach(SqliteDatabase& db, const QString& sql, Row row)
-    {
-        SqliteStatement s = db.prepare(sql);
-        while (s.step())
-            row(s);
-    }
-};
+// A team's call as a station's record gives it: trimmed, Null kept apart from ''.
+QString trimmedTeamCall(const QString& call)
+{
+    if (call.isNull())
+        return {};
+    const QString t = call.trimmed();
+    return t.isEmpty() ? QStringLiteral("") : t;
+}
 
 const QString StationColumns = QStringLiteral(
     "SELECT [Call ID], [Current Call], [First Name], [Middle Initial], [Last Name], [Address], [City], [State], [Zip], [Home County], "
@@ -215,25 +142,30 @@ struct StateTexts
     quint32 district = 0;
 };
 
-// The sort key of a row: the first eight characters of its call, folded, decide most comparisons
+// The sort key of a row: the first characters of its call, folded, decide most comparisons
 // without reading the text.
 struct SortKey
 {
-    quint64 prefix = 0; // characters 1 to 4
-    quint64 next = 0;   // characters 5 to 8
-    qint64 callId = 0;
+    quint64 prefix = 0;
     int row = 0;
 };
 
-// Four characters of the call from first, folded, as one number that sorts as they do.
-quint64 foldedPrefix(QStringView call, qsizetype first)
+// Up to eight characters of the call, folded, a byte each, as one number that sorts as they do.
+// A character beyond ASCII ends the number with a byte above every ASCII one, so calls alike up
+// to there are told apart by their texts.
+quint64 foldedPrefix(QStringView call)
 {
     quint64 prefix = 0;
-    for (qsizetype k = first; k < first + 4; ++k) {
-        char16_t u = k < call.size() ? call[k].unicode() : 0;
+    bool ended = false;
+    for (qsizetype k = 0; k < 8; ++k) {
+        char16_t u = ended || k >= call.size() ? 0 : call[k].unicode();
         if (u >= u'A' && u <= u'Z')
             u = char16_t(u + 32);
-        prefix = (prefix << 16) | u;
+        if (u >= 0x80) {
+            u = 0x80;
+            ended = true;
+        }
+        prefix = (prefix << 8) | u;
     }
     return prefix;
 }
@@ -249,31 +181,39 @@ bool containsMisc(QStringView call)
 
 } // namespace
 
-// Fills a DirectoryStations from the statements, row by row.
+// Fills a DirectoryStations: the stations' rows first, then what the tables beside them add,
+// marked on the rows of each Call ID.
 class DirectoryStationsReader
 {
 public:
     explicit DirectoryStationsReader(DirectoryStations& out)
         : m_out(out)
     {
-        // The blocks never start empty, so an empty text has an address and is no Null.
+        // The block of calls never starts empty, so an empty call has an address and is no Null.
         m_out.m_calls.push_back(u'\0');
-        m_out.m_bytes.push_back('\0');
     }
 
     void read(SqliteDatabase& db)
     {
         // Room for every row up front: growing would copy what is read and touch twice the memory.
         const qint64 expected = db.scalar(QStringLiteral("SELECT COUNT(*) FROM [County Hunters]")).toLongLong();
-        const SideTables side(db, expected);
+        forEachRow(db, QStringLiteral("SELECT [State ID], [District ID] FROM [District Directors - States]"), [&](const SqliteStatement& s) {
+            if (!s.text(0).isNull()) {
+                const QString state = s.text(0).toLower();
+                if (!m_districts.contains(state))
+                    m_districts.insert(state, s.text(1));
+            }
+        });
         m_out.m_rows.reserve(size_t(expected));
         m_out.m_calls.reserve(size_t(expected) * 8);
-        m_out.m_bytes.reserve(size_t(expected) * 48);
+        m_out.m_bytes.reserve(size_t(expected) * 96);
         SqliteStatement row = db.prepare(StationColumns);
         while (row.step())
-            m_out.m_rows.push_back(station(row, side));
+            station(row, m_out.m_rows.emplace_back());
         m_out.m_records.resize(m_out.m_rows.size());
         sortKeys();
+        m_out.m_byCallId.build(m_out.m_rows, m_out.m_keyOrder);
+        readSideTables(db);
     }
 
 private:
@@ -284,28 +224,6 @@ private:
     {
         m_out.m_shared.push_back(text);
         return quint32(m_out.m_shared.size() - 1);
-    }
-
-    // A column's text as stored, in the block of bytes.
-    Text bytes(const SqliteStatement& s, int i)
-    {
-        const char* text = bytesAt(s, i);
-        if (!text)
-            return {};
-        return bytes(text, sqlite3_column_bytes(s.handle(), i));
-    }
-    Text bytes(const char* text, int size)
-    {
-        Text t{quint32(m_out.m_bytes.size()), size};
-        m_out.m_bytes.insert(m_out.m_bytes.end(), text, text + size);
-        return t;
-    }
-    Text bytes(const QString& text)
-    {
-        if (text.isNull())
-            return {};
-        const QByteArray utf8 = text.toUtf8();
-        return bytes(utf8.constData(), int(utf8.size()));
     }
 
     // A column's text trimmed, as QString::trimmed would give it, in the block of calls.
@@ -359,45 +277,62 @@ private:
         return dayOf(dateAt(s, i));
     }
 
-    quint32 sharedText(StoredTextPool<quint32>& pool, const SqliteStatement& s, int i)
+    // The texts of a row, each written after its size + 1 (0 for Null) in seven bits a byte,
+    // the lowest first, every byte but the last with its high bit set.
+    struct StoredText
     {
-        return pool.at(s, i, NullText, [this](const char* bytes, int size) { return shared(QString::fromUtf8(bytes, size)); });
+        const char* bytes = nullptr; // nullptr for Null
+        int size = 0;
+    };
+    static StoredText storedText(const SqliteStatement& s, int i)
+    {
+        const char* bytes = bytesAt(s, i);
+        return bytes ? StoredText{bytes, sqlite3_column_bytes(s.handle(), i)} : StoredText{};
+    }
+    quint32 addTexts(const StoredText* texts, int count)
+    {
+        size_t room = 0;
+        for (int k = 0; k < count; ++k)
+            room += size_t(texts[k].size) + 5;
+        const size_t start = m_out.m_bytes.size();
+        m_out.m_bytes.resize(start + room);
+        char* out = m_out.m_bytes.data() + start;
+        for (int k = 0; k < count; ++k) {
+            quint32 n = texts[k].bytes ? quint32(texts[k].size) + 1 : 0;
+            while (n >= 0x80) {
+                *out++ = char((n & 0x7f) | 0x80);
+                n >>= 7;
+            }
+            *out++ = char(n);
+            if (texts[k].size > 0) {
+                std::memcpy(out, texts[k].bytes, size_t(texts[k].size));
+                out += texts[k].size;
+            }
+        }
+        m_out.m_bytes.resize(size_t(out - m_out.m_bytes.data()));
+        return quint32(start);
     }
 
-    Row station(const SqliteStatement& s, const SideTables& side)
+    // Fills a new row from the statement's.
+    void station(const SqliteStatement& s, Row& r)
     {
-        Row r;
         r.callId = s.integer(0);
         r.call = trimmedCall(s, 1);
-        const auto found = side.stations.constFind(r.callId);
-        const SideTables::Station& st = found != side.stations.constEnd() ? *found : NoSide;
-        r.startingDay = st.startingDate.isValid() ? dayOf(st.startingDate) : dayOf(clsCountyHunter::NeverReassigned());
-        r.firstName = sharedText(m_firstNames, s, 2);
-        r.middleInitial = sharedText(m_middleInitials, s, 3);
-        r.lastName = sharedText(m_lastNames, s, 4);
-        r.address = bytes(s, 5);
-        r.city = sharedText(m_cities, s, 6);
+        r.startingDay = m_neverReassigned;
         const Country& country = m_countries.at(s, 15, NullCountry, [this](const char* bytes, int size) {
             QString dx = QString::fromUtf8(bytes, size);
             dx.replace(QLatin1String("United States"), QLatin1String("USA"), Qt::CaseInsensitive);
             return Country{shared(dx), !dx.isEmpty() && dx.compare(QLatin1String("USA"), Qt::CaseInsensitive) != 0};
         });
         r.addressDx = country.text;
-        if (country.foreign) {
-            r.state = m_dx;
-            r.homeCounty = m_none;
-        }
+        r.foreign = country.foreign;
         // The state and its district, worked out once per stored state.
         const StateTexts& state = m_states.at(s, 7, NullState, [&](const char* bytes, int size) {
             const QString text = QString::fromUtf8(bytes, size);
-            return StateTexts{shared(text), shared(side.districts.value(text.toLower()))};
+            return StateTexts{shared(text), shared(m_districts.value(text.toLower()))};
         });
-        if (!country.foreign) {
-            r.state = state.state;
-            r.homeCounty = sharedText(m_homeCounties, s, 9);
-        }
+        r.state = country.foreign ? m_dx : state.state;
         r.district = state.district;
-        r.zipCode = bytes(s, 8);
         // The stored number, private or not; the private flag applies where it is shown.
         switch (sqlite3_column_type(s.handle(), 14)) {
         case SQLITE_NULL: break;
@@ -413,87 +348,216 @@ private:
         }
         }
         r.emailPrivate = yesAt(s, 13);
-        if (!r.emailPrivate)
-            r.email = bytes(s, 12);
+        // A foreign station's home county and a private mail address are not kept: the record
+        // shows "None" and "Private".
+        const StoredText texts[] = {storedText(s, 2),
+                                    storedText(s, 3),
+                                    storedText(s, 4),
+                                    storedText(s, 5),
+                                    storedText(s, 6),
+                                    storedText(s, 8),
+                                    country.foreign ? StoredText{} : storedText(s, 9),
+                                    storedText(s, 10),
+                                    r.emailPrivate ? StoredText{} : storedText(s, 12),
+                                    storedText(s, 17)};
+        r.texts = addTexts(texts, int(std::size(texts)));
         r.updateDay = dayAt(s, 16);
-        r.zelorNumber = bytes(s, 10);
         r.zelorExpiresDay = dayAt(s, 11);
-        r.soundsLikeAlias = bytes(s, 17);
-        r.silentKeyDay = dayOf(st.silentKeyDate);
-        auto star = m_stars.constFind(st.stars);
-        if (star == m_stars.constEnd())
-            star = m_stars.insert(st.stars, shared(QString::number(st.stars)));
-        r.stars = *star;
-        r.isYl = st.yl;
-        r.isBigRig = st.bigRig;
-        r.bigRigActive = st.bigRig && !st.bigRigInactive;
-        // A station is found as member 1 or member 2 of a team; its mate is the other one.
-        const SideTables::Team* t1 = st.asMember1 >= 0 ? &side.teams[size_t(st.asMember1)] : nullptr;
-        const SideTables::Team* t2 = st.asMember2 >= 0 ? &side.teams[size_t(st.asMember2)] : nullptr;
-        if (t1 && !t1->call1Empty) {
-            r.teamMateId = t1->member2;
-            r.teamMateCall = bytes(t1->call2.trimmed());
-        } else {
-            r.teamMateId = t2 && !t2->call1Empty ? t2->member1 : 0;
-            r.teamMateCall = bytes(t2 && !t2->call2Empty ? t2->call1.trimmed() : QString());
+    }
+
+    // Marks a fact of a Call ID on each of its rows (none when no station has it).
+    template <typename Mark>
+    void mark(qint64 callId, Mark mark)
+    {
+        for (int row = m_out.m_byCallId.first(callId); row >= 0; row = m_out.m_byCallId.next(row))
+            mark(m_out.m_rows[size_t(row)]);
+    }
+
+    // What the tables beside [County Hunters] add to the stations; the first row of a station
+    // in each table counts.
+    void readSideTables(SqliteDatabase& db)
+    {
+        forEachRow(db, QStringLiteral("SELECT [Call ID], [Starting Date] FROM [Calls - Reassigned]"), [&](const SqliteStatement& s) {
+            mark(s.integer(0), [&](Row& r) {
+                if (!r.reassigned) {
+                    r.reassigned = true;
+                    const qint32 day = dayAt(s, 1);
+                    if (day != NoDay)
+                        r.startingDay = day;
+                }
+            });
+        });
+        forEachRow(db, QStringLiteral("SELECT [Call ID], [Inactive] FROM [Big Rigs]"), [&](const SqliteStatement& s) {
+            mark(s.integer(0), [&](Row& r) {
+                if (!r.isBigRig) {
+                    r.isBigRig = true;
+                    r.bigRigActive = !yesAt(s, 1);
+                }
+            });
+        });
+        forEachRow(db, QStringLiteral("SELECT [Call ID] FROM [YLs]"), [&](const SqliteStatement& s) {
+            mark(s.integer(0), [](Row& r) { r.isYl = true; });
+        });
+        // The star level is the highest star award (1000 + n is the n-th star).
+        forEachRow(db, QStringLiteral("SELECT [Call ID], [Award ID] FROM [Worked all Counties]"), [&](const SqliteStatement& s) {
+            const qint64 award = s.integer(1);
+            const quint16 level = sqlite3_column_type(s.handle(), 1) != SQLITE_NULL && award > 1000 && award < 2000 ? quint16(award - 1000) : 0;
+            mark(s.integer(0), [level](Row& r) {
+                r.awards = true;
+                r.stars = std::max(r.stars, level);
+            });
+        });
+        forEachRow(db, QStringLiteral("SELECT [Call ID], [Silent Key Date] FROM [Silent Keys]"), [&](const SqliteStatement& s) {
+            mark(s.integer(0), [&](Row& r) {
+                if (!r.silentKey) {
+                    r.silentKey = true;
+                    r.silentKeyDay = dayAt(s, 1);
+                }
+            });
+        });
+        forEachRow(db, QStringLiteral("SELECT [Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID] FROM [Teams]"),
+                   [&](const SqliteStatement& s) {
+                       const int index = int(m_out.m_teams.size());
+                       const QString call1 = s.text(0), call2 = s.text(1);
+                       m_out.m_teams.push_back({trimmedTeamCall(call1), trimmedTeamCall(call2), s.integer(2), s.integer(3), call1.isEmpty(),
+                                                call2.isEmpty()});
+                       if (sqlite3_column_type(s.handle(), 2) != SQLITE_NULL) {
+                           mark(s.integer(2), [index](Row& r) {
+                               if (r.asMember1 < 0)
+                                   r.asMember1 = index;
+                           });
+                       }
+                       if (sqlite3_column_type(s.handle(), 3) != SQLITE_NULL) {
+                           mark(s.integer(3), [index](Row& r) {
+                               if (r.asMember2 < 0)
+                                   r.asMember2 = index;
+                           });
+                       }
+                   });
+        // A master entry under a "MISC" call that carries awards is not filed.
+        for (Row& r : m_out.m_rows) {
+            if (r.awards && r.callId < 100000)
+                r.listed = !containsMisc(m_out.view(r.call));
         }
-        r.listed = !(r.callId < 100000 && st.awards && containsMisc(m_out.view(r.call)));
-        return r;
     }
 
     void sortKeys()
     {
-        std::vector<SortKey> keys;
-        keys.reserve(m_out.m_rows.size());
-        for (int i = 0; i < int(m_out.m_rows.size()); ++i)
-            keys.push_back({foldedPrefix(m_out.call(i), 0), foldedPrefix(m_out.call(i), 4), m_out.m_rows[size_t(i)].callId, i});
-        std::sort(keys.begin(), keys.end(), [this](const SortKey& a, const SortKey& b) {
-            if (a.prefix != b.prefix)
-                return a.prefix < b.prefix;
-            if (a.next != b.next)
-                return a.next < b.next;
-            const int c = SqliteText::compareNoCase(m_out.call(a.row), m_out.call(b.row));
-            return c != 0 ? c < 0 : a.callId < b.callId;
-        });
+        const auto& rows = m_out.m_rows;
+        std::vector<SortKey> keys(rows.size());
+        for (int i = 0; i < int(rows.size()); ++i)
+            keys[size_t(i)] = {foldedPrefix(m_out.call(i)), i};
+        // By the prefixes a byte at a time, the last first, each pass keeping the order of the
+        // one before; bytes all keys share are skipped.
+        std::vector<SortKey> other(keys.size());
+        for (int shift = 0; shift < 64; shift += 8) {
+            size_t count[257] = {};
+            for (const SortKey& k : keys)
+                ++count[((k.prefix >> shift) & 0xff) + 1];
+            if (std::find(std::begin(count) + 1, std::end(count), keys.size()) != std::end(count))
+                continue;
+            for (int b = 1; b < 257; ++b)
+                count[b] += count[b - 1];
+            for (const SortKey& k : keys)
+                other[count[(k.prefix >> shift) & 0xff]++] = k;
+            keys.swap(other);
+        }
+        // Keys alike in their prefixes are told apart by the whole call, then by Call ID.
+        for (auto run = keys.begin(); run != keys.end();) {
+            const auto end = std::find_if(run + 1, keys.end(), [&run](const SortKey& k) { return k.prefix != run->prefix; });
+            if (end - run > 1) {
+                std::sort(run, end, [this, &rows](const SortKey& a, const SortKey& b) {
+                    const int c = SqliteText::compareNoCase(m_out.call(a.row), m_out.call(b.row));
+                    return c != 0 ? c < 0 : rows[size_t(a.row)].callId < rows[size_t(b.row)].callId;
+                });
+            }
+            run = end;
+        }
         auto& order = m_out.m_keyOrder;
         order.reserve(keys.size());
         for (const SortKey& k : keys)
             order.push_back(k.row);
-        // A station's first row in key order stands for its Call ID. The rows mostly come in
-        // the order of their Call IDs, each once, and then need no sort.
-        auto& byCallId = m_out.m_byCallId;
-        byCallId.reserve(keys.size());
-        for (int row = 0; row < int(m_out.m_rows.size()); ++row)
-            byCallId.emplace_back(m_out.m_rows[size_t(row)].callId, row);
-        const bool ascending =
-            std::adjacent_find(byCallId.begin(), byCallId.end(), [](const auto& a, const auto& b) { return a.first >= b.first; }) == byCallId.end();
-        if (!ascending) {
-            std::vector<int> position(order.size());
-            for (size_t k = 0; k < order.size(); ++k)
-                position[size_t(order[k])] = int(k);
-            std::sort(byCallId.begin(), byCallId.end(), [&position](const auto& a, const auto& b) {
-                return a.first != b.first ? a.first < b.first : position[size_t(a.second)] < position[size_t(b.second)];
-            });
-            byCallId.erase(std::unique(byCallId.begin(), byCallId.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
-                           byCallId.end());
-        }
     }
 
     static constexpr quint32 NullText = 0;
     static constexpr qint32 NoDay = DirectoryStations::NoDay;
     const Country NullCountry{};
     const StateTexts NullState{};
-    const SideTables::Station NoSide{};
 
     DirectoryStations& m_out;
     const quint32 m_null = shared(QString()); // NullText
     const quint32 m_dx = shared(QStringLiteral("DX"));
-    const quint32 m_none = shared(QStringLiteral("None"));
-    StoredTextPool<quint32> m_firstNames, m_middleInitials, m_lastNames, m_cities, m_homeCounties;
+    const qint32 m_neverReassigned = dayOf(clsCountyHunter::NeverReassigned());
+    QHash<QString, QString> m_districts; // by lower-cased state
     StoredTextPool<Country> m_countries;
     StoredTextPool<StateTexts> m_states;
-    QHash<qint64, quint32> m_stars;
 };
+
+void DirectoryStations::CallIdIndex::build(const std::vector<Row>& rows, const std::vector<int>& order)
+{
+    m_near.clear();
+    m_far.clear();
+    m_sameCallId.clear();
+    if (rows.empty())
+        return;
+    // The table starts at the lowest Call ID not below 0 (the lowest of all when every one is)
+    // and holds at most four places per row; the rest are far.
+    qint64 low = std::numeric_limits<qint64>::max(), lowest = low, high = std::numeric_limits<qint64>::min();
+    for (const Row& r : rows) {
+        lowest = std::min(lowest, r.callId);
+        if (r.callId >= 0)
+            low = std::min(low, r.callId);
+    }
+    if (low == std::numeric_limits<qint64>::max())
+        low = lowest;
+    for (const Row& r : rows) {
+        if (r.callId >= low)
+            high = std::max(high, r.callId);
+    }
+    m_low = low;
+    m_near.assign(size_t(std::min(quint64(high) - quint64(low) + 1, quint64(rows.size()) * 4 + 1024)), 0);
+    // A later row of a Call ID goes behind the first.
+    const auto follow = [&](int first, int row) {
+        if (m_sameCallId.empty())
+            m_sameCallId.assign(rows.size(), -1);
+        m_sameCallId[size_t(row)] = m_sameCallId[size_t(first)];
+        m_sameCallId[size_t(first)] = row;
+    };
+    for (const int row : order) {
+        const qint64 callId = rows[size_t(row)].callId;
+        const quint64 place = quint64(callId) - quint64(m_low);
+        if (place < m_near.size()) {
+            qint32& slot = m_near[size_t(place)];
+            if (slot == 0)
+                slot = row + 1;
+            else
+                follow(slot - 1, row);
+        } else {
+            m_far.emplace_back(callId, row);
+        }
+    }
+    // Rows alike in Call ID stay in the order given.
+    std::stable_sort(m_far.begin(), m_far.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t kept = 0;
+    for (size_t k = 0; k < m_far.size(); ++k) {
+        if (kept > 0 && m_far[kept - 1].first == m_far[k].first)
+            follow(m_far[kept - 1].second, m_far[k].second);
+        else
+            m_far[kept++] = m_far[k];
+    }
+    m_far.resize(kept);
+}
+
+int DirectoryStations::CallIdIndex::first(qint64 callId) const
+{
+    const quint64 place = quint64(callId) - quint64(m_low);
+    if (place < m_near.size())
+        return m_near[size_t(place)] - 1;
+    if (m_far.empty())
+        return -1;
+    const auto it = std::lower_bound(m_far.begin(), m_far.end(), callId, [](const auto& e, qint64 id) { return e.first < id; });
+    return it != m_far.end() && it->first == callId ? it->second : -1;
+}
 
 std::shared_ptr<DirectoryStations> DirectoryStations::read(SqliteDatabase& db)
 {
@@ -504,52 +568,71 @@ std::shared_ptr<DirectoryStations> DirectoryStations::read(SqliteDatabase& db)
 
 int DirectoryStations::rowOfCallId(qint64 callId) const
 {
-    const auto it = std::lower_bound(m_byCallId.begin(), m_byCallId.end(), callId, [](const auto& e, qint64 id) { return e.first < id; });
-    return it != m_byCallId.end() && it->first == callId ? it->second : -1;
-}
-
-QString DirectoryStations::text(Text t) const
-{
-    // A Null stays Null, an empty text stays empty: statements bind them as Null and ''.
-    if (t.size < 0)
-        return QString();
-    if (t.size == 0)
-        return QStringLiteral("");
-    return QString::fromUtf8(m_bytes.data() + t.start, t.size);
+    return m_byCallId.first(callId);
 }
 
 clsCountyHunter DirectoryStations::makeRecord(int row) const
 {
     const Row& r = m_rows[size_t(row)];
+    // The row's texts in the order they were written. A Null stays Null, an empty text stays
+    // empty: statements bind them as Null and ''.
+    const char* at = m_bytes.data() + r.texts;
+    const auto next = [&at]() {
+        quint32 n = 0;
+        for (int shift = 0;; shift += 7) {
+            const auto b = static_cast<unsigned char>(*at++);
+            n |= quint32(b & 0x7f) << shift;
+            if (b < 0x80)
+                break;
+        }
+        if (n == 0)
+            return QString();
+        if (n == 1)
+            return QStringLiteral("");
+        const QString text = QString::fromUtf8(at, qsizetype(n - 1));
+        at += n - 1;
+        return text;
+    };
+    const QString firstName = next(), middleInitial = next(), lastName = next(), address = next(), city = next(), zip = next(),
+                  homeCounty = next(), zelorNumber = next(), email = next(), alias = next();
+
     clsCountyHunter e;
     const QString call = view(r.call).toString();
     e.setCallID(r.callId);
     e.setCurrentCall(call);
     e.GetComboType(call);
     e.setStartingDate(dateOf(r.startingDay));
-    e.setFirstName(m_shared[r.firstName]);
-    e.setMiddleInitial(m_shared[r.middleInitial]);
-    e.setLastName(m_shared[r.lastName]);
-    e.setAddress(text(r.address));
-    e.setCity(m_shared[r.city]);
+    e.setFirstName(firstName);
+    e.setMiddleInitial(middleInitial);
+    e.setLastName(lastName);
+    e.setAddress(address);
+    e.setCity(city);
     e.setAddressDX(m_shared[r.addressDx]);
     e.setState(m_shared[r.state]);
-    e.setHomeCounty(m_shared[r.homeCounty]);
+    e.setHomeCounty(r.foreign ? QStringLiteral("None") : homeCounty);
     e.setDistrict(m_shared[r.district]);
-    e.setZipCode(text(r.zipCode));
+    e.setZipCode(zip);
     e.setPhoneNumber(r.hasPhone ? QString::number(r.phone) : QString());
-    e.setEmailAddress(r.emailPrivate ? QStringLiteral("Private") : text(r.email));
+    e.setEmailAddress(r.emailPrivate ? QStringLiteral("Private") : email);
     e.setDateOfLastUpdate(dateOf(r.updateDay));
-    e.setZELORNumber(text(r.zelorNumber));
+    e.setZELORNumber(zelorNumber);
     e.setZELORExpirationDate(dateOf(r.zelorExpiresDay));
-    e.setSoundsLikeAlias(text(r.soundsLikeAlias));
+    e.setSoundsLikeAlias(alias);
     e.setSilentKeyDateValue(dateOf(r.silentKeyDay));
-    e.setStars(m_shared[r.stars]);
+    e.setStars(QString::number(r.stars));
     e.setIsYl(r.isYl);
     e.setIsBigRig(r.isBigRig);
     e.setBigRigActive(r.bigRigActive);
-    e.setTeamMateID(r.teamMateId);
-    e.setTeamMateCall(text(r.teamMateCall));
+    // A station is found as member 1 or member 2 of a team; its mate is the other one.
+    const Team* t1 = r.asMember1 >= 0 ? &m_teams[size_t(r.asMember1)] : nullptr;
+    const Team* t2 = r.asMember2 >= 0 ? &m_teams[size_t(r.asMember2)] : nullptr;
+    if (t1 && !t1->call1Empty) {
+        e.setTeamMateID(t1->member2);
+        e.setTeamMateCall(t1->call2);
+    } else {
+        e.setTeamMateID(t2 && !t2->call1Empty ? t2->member1 : 0);
+        e.setTeamMateCall(t2 && !t2->call2Empty ? t2->call1 : QString());
+    }
     return e;
 }
 

@@ -46,7 +46,7 @@ public:
     clsCountyHunter makeRecord(int row) const;
 
 private:
-    // A text of a block: its start and size; size -1 for Null.
+    // A call in m_calls: its start and size; size -1 for Null.
     struct Text
     {
         quint32 start = 0;
@@ -57,33 +57,66 @@ private:
     struct Row
     {
         qint64 callId = 0;
-        qint64 teamMateId = 0;
         qint64 phone = 0;
-        Text call;                                                               // in m_calls
-        Text address, zipCode, email, zelorNumber, soundsLikeAlias, teamMateCall; // in m_bytes
+        Text call; // in m_calls
+        // Where the station's other texts start in m_bytes: first name, middle initial, last
+        // name, address, city, zip, home county, ZELOR number, mail and alias, one after another,
+        // each after its size (see DirectoryStationsReader::addTexts).
+        quint32 texts = 0;
         qint32 startingDay = NoDay, updateDay = NoDay, zelorExpiresDay = NoDay, silentKeyDay = NoDay;
         // Indexes into the shared texts.
-        quint32 firstName = 0, middleInitial = 0, lastName = 0, city = 0, addressDx = 0, state = 0, homeCounty = 0, district = 0,
-                stars = 0;
+        quint32 addressDx = 0, state = 0, district = 0;
+        // The first team the station is member 1 and member 2 of, as indexes into m_teams.
+        qint32 asMember1 = -1, asMember2 = -1;
+        quint16 stars = 0; // the highest star award
         bool hasPhone : 1 = false;
         bool emailPrivate : 1 = false;
+        bool foreign : 1 = false; // an address outside the United States
         bool isYl : 1 = false;
         bool isBigRig : 1 = false;
         bool bigRigActive : 1 = false;
+        bool reassigned : 1 = false;
+        bool silentKey : 1 = false;
+        bool awards : 1 = false;
         bool listed : 1 = true;
+    };
+    // A row of [Teams] as a station's record takes it.
+    struct Team
+    {
+        QString call1, call2; // trimmed
+        qint64 member1 = 0, member2 = 0;
+        bool call1Empty = true, call2Empty = true; // Null or '' as stored
+    };
+    // The rows by Call ID: the Call IDs of a directory lie mostly close together, so most are
+    // found by their place in a table, the few far from the others in a sorted list. Rows that
+    // share a Call ID follow one another in m_sameCallId.
+    class CallIdIndex
+    {
+    public:
+        // Files the rows in the order given: the first of a Call ID stands for it.
+        void build(const std::vector<Row>& rows, const std::vector<int>& order);
+        // The first row of the Call ID, -1 when none.
+        int first(qint64 callId) const;
+        // The next row of the same Call ID, -1 after the last.
+        int next(int row) const { return m_sameCallId.empty() ? -1 : m_sameCallId[size_t(row)]; }
+
+    private:
+        qint64 m_low = 0;
+        std::vector<qint32> m_near;                 // row + 1 by Call ID - m_low; 0 for none
+        std::vector<std::pair<qint64, int>> m_far;  // sorted by Call ID
+        std::vector<qint32> m_sameCallId;           // empty while every Call ID is one row's
     };
     friend class DirectoryStationsReader;
 
     QStringView view(Text t) const { return t.size < 0 ? QStringView() : QStringView(m_calls.data() + t.start, t.size); }
-    // A text of m_bytes as a statement's text gives it.
-    QString text(Text t) const;
     static QDate dateOf(qint32 day) { return day == NoDay ? QDate() : QDate::fromJulianDay(day); }
 
     std::vector<Row> m_rows;
     std::vector<char16_t> m_calls; // the stations' calls, one after another
     std::vector<char> m_bytes;     // the stations' other texts as stored (UTF-8), one after another
     std::vector<QString> m_shared; // texts many stations share, each once
+    std::vector<Team> m_teams;
     std::vector<int> m_keyOrder;
-    std::vector<std::pair<qint64, int>> m_byCallId; // sorted by Call ID
+    CallIdIndex m_byCallId;
     mutable std::vector<Record> m_records;
 };

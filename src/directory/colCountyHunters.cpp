@@ -83,10 +83,11 @@ colCountyHunters::Record colCountyHunters::Add(Record record, const QString& key
 bool colCountyHunters::fileUnder(QStringView key, Entry entry)
 {
     const UpperKey upper(key);
-    if (indexOf(upper.hash(), upper.view()) >= 0)
+    const size_t hash = upper.hash();
+    if (indexOf(hash, upper.view()) >= 0)
         return false;
     entry.keySize = qint32(key.size());
-    entry.hash = upper.hash();
+    entry.hash = hash;
     if (entry.kind != Kind::Station) {
         entry.keyStart = quint32(m_keyText.size());
         m_keyText.insert(m_keyText.end(), key.utf16(), key.utf16() + key.size());

@@ -290,6 +290,77 @@ TEST_F(DirectoryTest, CallsAreFiledTrimmedAndFoundWithoutRegardToCase)
     EXPECT_EQ(directory().Item(QStringLiteral("W0NB")).CallKey(), QStringLiteral("W0NB"));
 }
 
+TEST_F(DirectoryTest, TheTablesBesideTheStationsReachEveryCallId)
+{
+    // Call IDs close to the others and far from them (below 0, in the billions, added by the
+    // user), and two stations that share a Call ID: each gets what the tables beside hold for
+    // it, the first row of each table counting, and its old calls find it.
+    exec(QStringLiteral("DROP INDEX IF EXISTS [County Hunters.Call ID]"));
+    const struct
+    {
+        qint64 callId;
+        const char* call;
+    } stations[] = {
+        {-7, "W7NEG"}, {0, "W7ZRO"}, {1501, "W7NER"}, {100200, "W7USR"}, {5000000000LL, "W7BIG"}, {6000, "W7TWO"}, {6000, "W7ONE"},
+    };
+    for (const auto& st : stations) {
+        exec(QStringLiteral("INSERT INTO [County Hunters] ([Call ID], [Current Call], [First Name], [State], [Home County]) "
+                            "VALUES (?, ?, 'Far', 'IA', 'Story')"),
+             {st.callId, QLatin1String(st.call)});
+        const QVariantList id{st.callId};
+        exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) VALUES (?)"), id);
+        exec(QStringLiteral("INSERT INTO [Big Rigs] ([Call ID], [Inactive]) VALUES (?, 1), (?, 0)"), {st.callId, st.callId});
+        exec(QStringLiteral("INSERT INTO [Silent Keys] ([Call ID], [Silent Key Date]) VALUES (?, '2003-04-05'), (?, '2004-01-01')"),
+             {st.callId, st.callId});
+        exec(QStringLiteral("INSERT INTO [Calls - Reassigned] ([Call ID], [Reassigned Call ID], [Starting Date]) VALUES "
+                            "(?, 1, '2017-06-07'), (?, 2, '2018-01-01')"),
+             {st.callId, st.callId});
+        exec(QStringLiteral("INSERT INTO [Worked all Counties] ([Call ID], [Award ID]) VALUES (?, 1002), (?, 1006), (?, 50)"),
+             {st.callId, st.callId, st.callId});
+        exec(QStringLiteral("INSERT INTO [Teams] ([Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID]) VALUES "
+                            "(?, ' W7MAT ', ?, 77), (?, 'W7LAT', ?, 78)"),
+             {QLatin1String(st.call), st.callId, QLatin1String(st.call), st.callId});
+        exec(QStringLiteral("INSERT INTO [Calls - Previous] ([Call ID], [Old Call]) VALUES (?, ?)"),
+             {st.callId, QStringLiteral("OLD%1").arg(st.callId)});
+    }
+    // Rows of Call IDs no station has, close by and far off.
+    for (const qint64 none : {-8LL, 1502LL, 5000000001LL}) {
+        exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) VALUES (?)"), {none});
+        exec(QStringLiteral("INSERT INTO [Calls - Previous] ([Call ID], [Old Call]) VALUES (?, ?)"), {none, QStringLiteral("OLD%1").arg(none)});
+    }
+
+    GetAll(session());
+    GetPrevious(session());
+
+    for (const auto& st : stations) {
+        SCOPED_TRACE(st.call);
+        const auto entry = directory().find(QLatin1String(st.call));
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->CallID(), st.callId);
+        EXPECT_TRUE(entry->IsYl());
+        EXPECT_TRUE(entry->IsBigRig());
+        EXPECT_FALSE(entry->BigRigActive());
+        EXPECT_EQ(entry->SilentKeyDate(), QStringLiteral("2003-04-05"));
+        EXPECT_EQ(entry->StartingDate(), QDate(2017, 6, 7));
+        EXPECT_EQ(entry->Stars(), QStringLiteral("6"));
+        EXPECT_EQ(entry->TeamMateCall(), QStringLiteral("W7MAT"));
+        EXPECT_EQ(entry->TeamMateID(), 77);
+    }
+    // Of the two stations of 6000 the one whose call files first stands for it.
+    const struct
+    {
+        qint64 callId;
+        const char* currentCall; // nullptr: not filed
+    } old[] = {
+        {-7, "W7NEG"}, {0, "W7ZRO"}, {1501, "W7NER"}, {100200, "W7USR"}, {5000000000LL, "W7BIG"}, {6000, "W7ONE"},
+        {-8, nullptr}, {1502, nullptr}, {5000000001LL, nullptr},
+    };
+    for (const auto& o : old) {
+        const auto entry = directory().find(QStringLiteral("OLD%1_1").arg(o.callId));
+        EXPECT_EQ(entry ? entry->CurrentCall() : QString(), o.currentCall ? QLatin1String(o.currentCall) : QString()) << o.callId;
+    }
+}
+
 TEST_F(DirectoryTest, ChangesToAnEntryStay)
 {
     GetAll(session());
