@@ -210,7 +210,6 @@ public:
         SqliteStatement row = db.prepare(StationColumns);
         while (row.step())
             station(row, m_out.m_rows.emplace_back());
-        m_out.m_records.resize(m_out.m_rows.size());
         sortKeys();
         m_out.m_byCallId.build(m_out.m_rows, m_out.m_keyOrder);
         readSideTables(db);
@@ -638,7 +637,7 @@ clsCountyHunter DirectoryStations::makeRecord(int row) const
 
 const DirectoryStations::Record& DirectoryStations::record(int row) const
 {
-    Record& made = m_records[size_t(row)];
+    Record& made = m_records[row];
     if (!made) {
         made = std::make_shared<clsCountyHunter>(makeRecord(row));
         made->setCallKey(made->CurrentCall());

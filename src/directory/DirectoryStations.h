@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class SqliteDatabase;
@@ -41,7 +42,7 @@ public:
     // The record the directory files under the station's call, made on first use and shared
     // from then on (changes made to it stay).
     const Record& record(int row) const;
-    bool hasRecord(int row) const { return m_records[size_t(row)] != nullptr; }
+    bool hasRecord(int row) const { return m_records.count(row) != 0; }
     // A fresh record with the station's data as read.
     clsCountyHunter makeRecord(int row) const;
 
@@ -118,5 +119,6 @@ private:
     std::vector<Team> m_teams;
     std::vector<int> m_keyOrder;
     CallIdIndex m_byCallId;
-    mutable std::vector<Record> m_records;
+    // The records made so far, by row: most loads are asked for a few.
+    mutable std::unordered_map<int, Record> m_records;
 };
