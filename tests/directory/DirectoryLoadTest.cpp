@@ -361,6 +361,38 @@ TEST_F(DirectoryTest, TheTablesBesideTheStationsReachEveryCallId)
     }
 }
 
+TEST_F(DirectoryTest, StationsAreFiledInTheOrderOfTheirCalls)
+{
+    // Calls alike in their first characters and told apart later, beyond ASCII, in either case,
+    // and long calls two stations share: filed by call without regard to (ASCII) case, then by
+    // Call ID, so the lower Call ID keeps a shared call.
+    const struct
+    {
+        int callId;
+        const char* call;
+    } cases[] = {
+        {4700, "W1LONGCALL2"}, {4701, "w1longcall1"}, {4702, "W1LONGCA"}, {4703, "W1LONGC"}, {4704, "w1longcall1"},
+        {4705, "W1\u00c4BC"},  {4706, "W1\u00e4BC"},  {4707, "W1ZZZ"},    {4708, "W1_AB"},   {4709, "W1aab"},
+        {4710, "W1\u00c4AB"},  {4711, "W1LONGCALL10"}, {4699, "W1LONGCALL1"},
+    };
+    for (const auto& c : cases)
+        addStation(c.callId, QString::fromUtf8(c.call), QStringLiteral("Order"));
+
+    GetAll(session());
+
+    QStringList filed;
+    for (int i = 0; i < directory().Count(); ++i) {
+        const QString call = directory().at(i).CurrentCall();
+        if (call.startsWith(QLatin1String("W1"), Qt::CaseInsensitive))
+            filed << QStringLiteral("%1 %2").arg(call).arg(directory().CallIdAt(i));
+    }
+    // W1äBC shares its upper-case form with W1ÄBC, which files first.
+    EXPECT_EQ(filed, QStringList({QStringLiteral("W1_AB 4708"), QStringLiteral("W1aab 4709"), QStringLiteral("W1LONGC 4703"),
+                                  QStringLiteral("W1LONGCA 4702"), QStringLiteral("W1LONGCALL1 4699"), QStringLiteral("W1LONGCALL10 4711"),
+                                  QStringLiteral("W1LONGCALL2 4700"), QStringLiteral("W1ZZZ 4707"), QStringLiteral("W1\u00c4AB 4710"),
+                                  QStringLiteral("W1\u00c4BC 4705")}));
+}
+
 TEST_F(DirectoryTest, ChangesToAnEntryStay)
 {
     GetAll(session());
