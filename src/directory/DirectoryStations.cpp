@@ -9,6 +9,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <utility>
 #include <sqlite3.h>
 
@@ -140,14 +141,6 @@ struct StateTexts
 {
     quint32 state = 0;
     quint32 district = 0;
-};
-
-// The sort key of a row: the first characters of its call, folded, decide most comparisons
-// without reading the text.
-struct SortKey
-{
-    quint64 prefix = 0;
-    int row = 0;
 };
 
 // Up to eight characters of the call, folded, a byte each, as one number that sorts as they do.
@@ -288,14 +281,19 @@ private:
         const char* bytes = bytesAt(s, i);
         return bytes ? StoredText{bytes, sqlite3_column_bytes(s.handle(), i)} : StoredText{};
     }
-    quint32 addTexts(const StoredText* texts, int count)
+    // A phone number goes first, as its eight bytes.
+    quint32 addTexts(const qint64* phone, const StoredText* texts, int count)
     {
-        size_t room = 0;
+        size_t room = sizeof(qint64);
         for (int k = 0; k < count; ++k)
             room += size_t(texts[k].size) + 5;
         const size_t start = m_out.m_bytes.size();
         m_out.m_bytes.resize(start + room);
         char* out = m_out.m_bytes.data() + start;
+        if (phone) {
+            std::memcpy(out, phone, sizeof(qint64));
+            out += sizeof(qint64);
+        }
         for (int k = 0; k < count; ++k) {
             quint32 n = texts[k].bytes ? quint32(texts[k].size) + 1 : 0;
             while (n >= 0x80) {
@@ -333,16 +331,17 @@ private:
         r.state = country.foreign ? m_dx : state.state;
         r.district = state.district;
         // The stored number, private or not; the private flag applies where it is shown.
+        qint64 phone = 0;
         switch (sqlite3_column_type(s.handle(), 14)) {
         case SQLITE_NULL: break;
         case SQLITE_INTEGER:
             r.hasPhone = true;
-            r.phone = sqlite3_column_int64(s.handle(), 14);
+            phone = sqlite3_column_int64(s.handle(), 14);
             break;
         default: {
-            const QVariant phone = s.value(14);
-            r.hasPhone = !phone.isNull();
-            r.phone = phone.toLongLong();
+            const QVariant stored = s.value(14);
+            r.hasPhone = !stored.isNull();
+            phone = stored.toLongLong();
             break;
         }
         }
@@ -359,7 +358,7 @@ private:
                                     storedText(s, 10),
                                     r.emailPrivate ? StoredText{} : storedText(s, 12),
                                     storedText(s, 17)};
-        r.texts = addTexts(texts, int(std::size(texts)));
+        r.texts = addTexts(r.hasPhone ? &phone : nullptr, texts, int(std::size(texts)));
         r.updateDay = dayAt(s, 16);
         r.zelorExpiresDay = dayAt(s, 11);
     }
@@ -420,17 +419,17 @@ private:
                        const QString call1 = s.text(0), call2 = s.text(1);
                        m_out.m_teams.push_back({trimmedTeamCall(call1), trimmedTeamCall(call2), s.integer(2), s.integer(3), call1.isEmpty(),
                                                 call2.isEmpty()});
-                       if (sqlite3_column_type(s.handle(), 2) != SQLITE_NULL) {
-                           mark(s.integer(2), [index](Row& r) {
-                               if (r.asMember1 < 0)
-                                   r.asMember1 = index;
-                           });
-                       }
-                       if (sqlite3_column_type(s.handle(), 3) != SQLITE_NULL) {
-                           mark(s.integer(3), [index](Row& r) {
-                               if (r.asMember2 < 0)
-                                   r.asMember2 = index;
-                           });
+                       // A station's first team as member 1 and as member 2 count.
+                       for (const int member : {2, 3}) {
+                           if (sqlite3_column_type(s.handle(), member) == SQLITE_NULL)
+                               continue;
+                           for (int row = m_out.m_byCallId.first(s.integer(member)); row >= 0; row = m_out.m_byCallId.next(row)) {
+                               m_out.m_rows[size_t(row)].inTeam = true;
+                               auto& teams = m_out.m_teamsOf.try_emplace(row, -1, -1).first->second;
+                               qint32& first = member == 2 ? teams.first : teams.second;
+                               if (first < 0)
+                                   first = index;
+                           }
                        }
                    });
         // A master entry under a "MISC" call that carries awards is not filed.
@@ -443,39 +442,39 @@ private:
     void sortKeys()
     {
         const auto& rows = m_out.m_rows;
-        std::vector<SortKey> keys(rows.size());
+        std::vector<quint64> prefix(rows.size());
         for (int i = 0; i < int(rows.size()); ++i)
-            keys[size_t(i)] = {foldedPrefix(m_out.call(i)), i};
-        // By the prefixes a byte at a time, the last first, each pass keeping the order of the
-        // one before; bytes all keys share are skipped.
-        std::vector<SortKey> other(keys.size());
+            prefix[size_t(i)] = foldedPrefix(m_out.call(i));
+        // The rows by their prefixes a byte at a time, the last first, each pass keeping the
+        // order of the one before; bytes all prefixes share are skipped.
+        auto& order = m_out.m_keyOrder;
+        order.resize(rows.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::vector<int> other(rows.size());
         for (int shift = 0; shift < 64; shift += 8) {
             size_t count[257] = {};
-            for (const SortKey& k : keys)
-                ++count[((k.prefix >> shift) & 0xff) + 1];
-            if (std::find(std::begin(count) + 1, std::end(count), keys.size()) != std::end(count))
+            for (const quint64 p : prefix)
+                ++count[((p >> shift) & 0xff) + 1];
+            if (std::find(std::begin(count) + 1, std::end(count), rows.size()) != std::end(count))
                 continue;
             for (int b = 1; b < 257; ++b)
                 count[b] += count[b - 1];
-            for (const SortKey& k : keys)
-                other[count[(k.prefix >> shift) & 0xff]++] = k;
-            keys.swap(other);
+            for (const int row : order)
+                other[count[(prefix[size_t(row)] >> shift) & 0xff]++] = row;
+            order.swap(other);
         }
-        // Keys alike in their prefixes are told apart by the whole call, then by Call ID.
-        for (auto run = keys.begin(); run != keys.end();) {
-            const auto end = std::find_if(run + 1, keys.end(), [&run](const SortKey& k) { return k.prefix != run->prefix; });
+        // Rows alike in their prefixes are told apart by the whole call, then by Call ID.
+        for (auto run = order.begin(); run != order.end();) {
+            const quint64 p = prefix[size_t(*run)];
+            const auto end = std::find_if(run + 1, order.end(), [&](int row) { return prefix[size_t(row)] != p; });
             if (end - run > 1) {
-                std::sort(run, end, [this, &rows](const SortKey& a, const SortKey& b) {
-                    const int c = SqliteText::compareNoCase(m_out.call(a.row), m_out.call(b.row));
-                    return c != 0 ? c < 0 : rows[size_t(a.row)].callId < rows[size_t(b.row)].callId;
+                std::sort(run, end, [this, &rows](int a, int b) {
+                    const int c = SqliteText::compareNoCase(m_out.call(a), m_out.call(b));
+                    return c != 0 ? c < 0 : rows[size_t(a)].callId < rows[size_t(b)].callId;
                 });
             }
             run = end;
         }
-        auto& order = m_out.m_keyOrder;
-        order.reserve(keys.size());
-        for (const SortKey& k : keys)
-            order.push_back(k.row);
     }
 
     static constexpr quint32 NullText = 0;
@@ -576,6 +575,11 @@ clsCountyHunter DirectoryStations::makeRecord(int row) const
     // The row's texts in the order they were written. A Null stays Null, an empty text stays
     // empty: statements bind them as Null and ''.
     const char* at = m_bytes.data() + r.texts;
+    qint64 phone = 0;
+    if (r.hasPhone) {
+        std::memcpy(&phone, at, sizeof(qint64));
+        at += sizeof(qint64);
+    }
     const auto next = [&at]() {
         quint32 n = 0;
         for (int shift = 0;; shift += 7) {
@@ -611,7 +615,7 @@ clsCountyHunter DirectoryStations::makeRecord(int row) const
     e.setHomeCounty(r.foreign ? QStringLiteral("None") : homeCounty);
     e.setDistrict(m_shared[r.district]);
     e.setZipCode(zip);
-    e.setPhoneNumber(r.hasPhone ? QString::number(r.phone) : QString());
+    e.setPhoneNumber(r.hasPhone ? QString::number(phone) : QString());
     e.setEmailAddress(r.emailPrivate ? QStringLiteral("Private") : email);
     e.setDateOfLastUpdate(dateOf(r.updateDay));
     e.setZELORNumber(zelorNumber);
@@ -623,8 +627,9 @@ clsCountyHunter DirectoryStations::makeRecord(int row) const
     e.setIsBigRig(r.isBigRig);
     e.setBigRigActive(r.bigRigActive);
     // A station is found as member 1 or member 2 of a team; its mate is the other one.
-    const Team* t1 = r.asMember1 >= 0 ? &m_teams[size_t(r.asMember1)] : nullptr;
-    const Team* t2 = r.asMember2 >= 0 ? &m_teams[size_t(r.asMember2)] : nullptr;
+    const std::pair<qint32, qint32> teams = r.inTeam ? m_teamsOf.at(row) : std::pair<qint32, qint32>(-1, -1);
+    const Team* t1 = teams.first >= 0 ? &m_teams[size_t(teams.first)] : nullptr;
+    const Team* t2 = teams.second >= 0 ? &m_teams[size_t(teams.second)] : nullptr;
     if (t1 && !t1->call1Empty) {
         e.setTeamMateID(t1->member2);
         e.setTeamMateCall(t1->call2);

@@ -58,17 +58,15 @@ private:
     struct Row
     {
         qint64 callId = 0;
-        qint64 phone = 0;
         Text call; // in m_calls
-        // Where the station's other texts start in m_bytes: first name, middle initial, last
-        // name, address, city, zip, home county, ZELOR number, mail and alias, one after another,
-        // each after its size (see DirectoryStationsReader::addTexts).
+        // Where the station's other values start in m_bytes: the phone number (when it has one)
+        // and then first name, middle initial, last name, address, city, zip, home county, ZELOR
+        // number, mail and alias, one after another, each after its size (see
+        // DirectoryStationsReader::addTexts).
         quint32 texts = 0;
         qint32 startingDay = NoDay, updateDay = NoDay, zelorExpiresDay = NoDay, silentKeyDay = NoDay;
         // Indexes into the shared texts.
         quint32 addressDx = 0, state = 0, district = 0;
-        // The first team the station is member 1 and member 2 of, as indexes into m_teams.
-        qint32 asMember1 = -1, asMember2 = -1;
         quint16 stars = 0; // the highest star award
         bool hasPhone : 1 = false;
         bool emailPrivate : 1 = false;
@@ -80,6 +78,7 @@ private:
         bool silentKey : 1 = false;
         bool awards : 1 = false;
         bool listed : 1 = true;
+        bool inTeam : 1 = false; // in m_teamsOf
     };
     // A row of [Teams] as a station's record takes it.
     struct Team
@@ -117,6 +116,9 @@ private:
     std::vector<char> m_bytes;     // the stations' other texts as stored (UTF-8), one after another
     std::vector<QString> m_shared; // texts many stations share, each once
     std::vector<Team> m_teams;
+    // For the few stations in a team, by row: the first team the station is member 1 of and
+    // the first it is member 2 of, as indexes into m_teams (-1 for none).
+    std::unordered_map<int, std::pair<qint32, qint32>> m_teamsOf;
     std::vector<int> m_keyOrder;
     CallIdIndex m_byCallId;
     // The records made so far, by row: most loads are asked for a few.
