@@ -2,10 +2,12 @@
 #pragma once
 #include "shell/StartupHooks.h"
 #include "directory/TeamMate.h"
+#include "platform/SqliteWriteWatch.h"
 
 #include <QFileInfo>
 #include <QHash>
 #include <QString>
+#include <memory>
 
 class Session;
 
@@ -42,6 +44,9 @@ struct StartupContext
     // Set by the load of the user's own directory record.
     TeamMate teamMate;
     qint64 subModeCount = 0;
+    // What is written to the log and the shared database from the end of the orphan clean-up
+    // on: a clean-up that finds none of its tables written has nothing to clean.
+    std::unique_ptr<SqliteWriteWatch> sinceOrphansCleanedUp;
     // Award counties of [List of Counties], counted while the books load.
     long countyCount = 0;
 };

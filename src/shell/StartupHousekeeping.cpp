@@ -43,6 +43,14 @@ void CleanUpOrphanRows(Session& session)
     tx.commit();
 }
 
+const QStringList& OrphanCleanUpTables()
+{
+    static const QStringList tables{QStringLiteral("County Hunters"), QStringLiteral("YLs"),          QStringLiteral("Big Rigs"),
+                                    QStringLiteral("QSO - Master"),   QStringLiteral("QSO - Big Rig"), QStringLiteral("MRC - Data"),
+                                    QStringLiteral("MRC - Status")};
+    return tables;
+}
+
 void SyncBookList(Session& session)
 {
     SqliteDatabase& db = logOf(session);

@@ -2,6 +2,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class Session;
 
@@ -31,6 +32,8 @@ struct IndependentCityMenus
 // deleted QSOs, repeated [MRC - Data] rows of one QSO (the first recorded stays) and then the
 // [MRC - Status] rows of cards that hold no QSO.
 void CleanUpOrphanRows(Session& session);
+// The tables that clean-up reads.
+const QStringList& OrphanCleanUpTables();
 
 // Adds a tracked [Book List] row for every "Book - " table that has none (sort code 2 for the
 // Nth-time books, 1 for "USA - CA", 10 otherwise), gives the Nth-time books code 2, and

@@ -91,8 +91,18 @@ void UpgradeDatabases(StartupContext& ctx)
 }
 void CleanUpOrphanRows(StartupContext& ctx)
 {
+    // The clean-up runs again late in sign-in for what the steps between may have left; when
+    // none of the tables it reads was written since it last ended, it would read them through
+    // to find what it found then: nothing.
+    const bool untouched =
+        ctx.sinceOrphansCleanedUp && ctx.sinceOrphansCleanedUp->untouchedSince(ctx.session.logDb(), OrphanCleanUpTables());
+    ctx.sinceOrphansCleanedUp.reset();
+    if (untouched)
+        return;
     ::CleanUpOrphanRows(ctx.session);
+    ctx.sinceOrphansCleanedUp = std::make_unique<SqliteWriteWatch>(ctx.session.logDb());
 }
+
 bool CheckDateStamps(StartupContext& ctx)
 {
     std::optional<qint64> teamMateId;

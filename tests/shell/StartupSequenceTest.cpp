@@ -560,3 +560,35 @@ TEST_F(StartupSequenceTest, AReadOnlyDataFolderIsOneMessage)
 }
 
 } // namespace
+
+namespace {
+
+// A station's YL row whose station is not in the directory, written after the first orphan
+// clean-up of a later sign-in by the log's own connection (true) or by another connection to
+// the shared database.
+class OrphanWrittenBetweenCleanUps : public StartupSequenceTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(OrphanWrittenBetweenCleanUps, GoesInTheSecondCleanUp)
+{
+    ASSERT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::Completed);
+    const bool ownConnection = GetParam();
+    const QString orphan = QStringLiteral("INSERT INTO [YLs] ([Call ID]) VALUES (987654321)");
+    ASSERT_TRUE(sequence.replaceStep(QStringLiteral("FileAttributes"), [&](StartupContext& ctx) {
+        if (ownConnection)
+            ctx.session.logDb().exec(orphan);
+        else
+            SqliteDatabase(ctx.session.commonPath()).exec(orphan);
+        return true;
+    }));
+
+    ASSERT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::Completed);
+
+    EXPECT_EQ(ts.session().logDb().scalar(QStringLiteral("SELECT COUNT(*) FROM [YLs] WHERE [Call ID] = 987654321")).toLongLong(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writer, OrphanWrittenBetweenCleanUps, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "OwnConnection" : "AnotherConnection"); });
+
+} // namespace
