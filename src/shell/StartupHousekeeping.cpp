@@ -59,7 +59,7 @@ void SyncBookList(Session& session)
     db.exec(QStringLiteral("DELETE FROM [Book List] WHERE [Book Name] = '125 Meters' COLLATE NOCASE"));
 
     SqliteStatement find = db.prepare(QStringLiteral("SELECT COUNT(*) FROM [Book List] WHERE [Book Name] = ? COLLATE NOCASE"));
-    SqliteStatement setNthTime = db.prepare(QStringLiteral("UPDATE [Book List] SET [Sort Code] = 2 WHERE [Book Name] = ? COLLATE NOCASE"));
+    SqliteStatement setNthTime = db.prepare(QStringLiteral("UPDATE [Book List] SET [Sort Code] = 2 WHERE [Book Name] = ? COLLATE NOCASE AND [Sort Code] IS NOT 2"));
     SqliteStatement insert = db.prepare(QStringLiteral("INSERT INTO [Book List] ([Book Name], [Tracking], [Sort Code]) VALUES (?, 1, ?)"));
 
     // The log's own tables only: the attached shared database holds no book.
