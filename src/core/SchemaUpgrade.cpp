@@ -22,6 +22,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 #include <sqlite3.h>
 
 namespace SchemaUpgrade {
@@ -118,10 +119,14 @@ private:
     {
         return m_services.holdsAward && m_services.holdsAward(callId, awardId, date);
     }
-    qint64 lookedUpCallId() const
+    // Looked up once a run: no step changes the directory's stations.
+    qint64 lookedUpCallId()
     {
-        return m_services.callIdOf ? m_services.callIdOf(m_session.currentCall()) : m_session.currentCallId();
+        if (!m_lookedUpCallId)
+            m_lookedUpCallId = m_services.callIdOf ? m_services.callIdOf(m_session.currentCall()) : m_session.currentCallId();
+        return *m_lookedUpCallId;
     }
+    std::optional<qint64> m_lookedUpCallId;
     QDate todayLocal() const { return m_session.clock().nowLocal().date(); }
     QDate todayUtc() const { return m_session.clock().nowUtc().toUTC().date(); }
     bool preRelease() const { return m_revisionNew <= PreReleaseRevision; }
@@ -289,7 +294,25 @@ void Upgrade::oldConstraints()
         QStringLiteral("Book - USA - Digital"),    QStringLiteral("Book - Call Combo - 1x2"), QStringLiteral("Book - Call Combo - 1x3"),
         QStringLiteral("Book - Call Combo - 2x1"), QStringLiteral("Book - Call Combo - 2x2"), QStringLiteral("Book - Call Combo - 2x3")};
     const QString qsoId = QStringLiteral("QSO ID");
+    // One look at the unique indexes of the whole log spares the look at each book's indexes:
+    // a book is looked at when one of its unique indexes holds the field, and every book when
+    // that look fails.
+    std::optional<QStringList> withUniqueQsoId;
+    try {
+        RecordSet rs = m_db.query(QStringLiteral("SELECT m.name AS [table], i.name AS [column] FROM main.sqlite_master AS m, "
+                                                 "pragma_index_list(m.name, 'main') AS l, pragma_index_info(l.name, 'main') AS i "
+                                                 "WHERE m.type = 'table' AND l.origin = 'c' AND l.\"unique\" <> 0"));
+        QStringList tables;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            if (rs.text(QStringLiteral("column")).compare(qsoId, Qt::CaseInsensitive) == 0)
+                tables << rs.text(QStringLiteral("table"));
+        }
+        withUniqueQsoId = tables;
+    } catch (const std::exception&) {
+    }
     for (const QString& book : books) {
+        if (withUniqueQsoId && !withUniqueQsoId->contains(book, Qt::CaseInsensitive))
+            continue;
         try {
             if (!logHas(book))
                 continue;
@@ -902,6 +925,8 @@ void UpgradeDatabases(Session& session, const SchemaUpgradeServices& services)
 {
     if (!hasSharedDatabase(session))
         return;
+    // The steps ask the schema the same few questions again and again: each is parsed once.
+    const SqliteDatabase::StatementReuse reuse(session.logDb());
     Upgrade(session, services).run();
 }
 

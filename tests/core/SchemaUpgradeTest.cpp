@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <QHash>
 #include <gtest/gtest.h>
 
 namespace {
@@ -289,6 +290,50 @@ TEST_F(SchemaUpgradeTest, ALogWithoutTheMarksIndexesGainsThem)
         const auto indexes = SchemaEdits::indexesOf(log(), Main, table);
         ASSERT_EQ(indexes.size(), 1) << str(table);
         EXPECT_EQ(indexes.first().columns, QStringList{QStringLiteral("QSO ID")}) << str(table);
+    }
+}
+
+// Old logs held a band or PA book's [QSO ID] unique; it becomes the book's ordinary index,
+// whatever the old one was called and however its field is spelt, and the book's other unique
+// indexes stay as they are.
+TEST_F(SchemaUpgradeTest, AnOldUniqueQsoIdOfABookBecomesItsOrdinaryIndex)
+{
+    signIn(QStringLiteral("W1A"));
+    upgrade();
+    const QStringList books{QStringLiteral("Book -  20 Meters"), QStringLiteral("Book - USA-PA - A")};
+    QHash<QString, QList<SchemaEdits::IndexInfo>> othersOf;
+    for (const QString& book : books) {
+        ASSERT_TRUE(logHas(book)) << str(book);
+        for (const auto& index : SchemaEdits::indexesOf(log(), Main, book)) {
+            if (index.columns == QStringList{QStringLiteral("QSO ID")})
+                log().exec(QStringLiteral("DROP INDEX main.%1").arg(SchemaNames::QuoteIndexName(index.name)));
+            else
+                othersOf[book] << index;
+        }
+        log().exec(QStringLiteral("CREATE UNIQUE INDEX main.%1 ON %2 ([qso id])")
+                       .arg(SchemaNames::QuoteIndexName(book + QStringLiteral(".Old Key")), SchemaNames::QuoteTableName(book)));
+    }
+
+    upgrade();
+
+    for (const QString& book : books) {
+        QList<SchemaEdits::IndexInfo> others;
+        QStringList onQsoId;
+        for (const auto& index : SchemaEdits::indexesOf(log(), Main, book)) {
+            if (index.columns.size() == 1 && index.columns.first().compare(QStringLiteral("QSO ID"), Qt::CaseInsensitive) == 0) {
+                EXPECT_FALSE(index.unique) << str(book);
+                onQsoId << index.name;
+            } else {
+                others << index;
+            }
+        }
+        EXPECT_EQ(onQsoId, QStringList{Schema::indexSqlName(book, QStringLiteral("QSO ID"))}) << str(book);
+        ASSERT_EQ(others.size(), othersOf.value(book).size()) << str(book);
+        for (qsizetype i = 0; i < others.size(); ++i) {
+            EXPECT_EQ(others.at(i).name, othersOf.value(book).at(i).name);
+            EXPECT_EQ(others.at(i).unique, othersOf.value(book).at(i).unique);
+            EXPECT_EQ(others.at(i).columns, othersOf.value(book).at(i).columns);
+        }
     }
 }
 
