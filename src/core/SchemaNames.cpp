@@ -3,7 +3,6 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteError.h"
 
-#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace SchemaNames {
@@ -37,6 +36,22 @@ QString quoteChecked(const QString& name, const QString& error, const char* what
     return SqliteDatabase::quoteIdentifier(name);
 }
 
+// A letter or "_", then up to 63 letters, digits or "_" - told by its characters: a pattern
+// would be compiled in every process that quotes a schema name, which costs more than all its
+// quoting.
+bool isPlainWord(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 64)
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        if (!letter && (i == 0 || c < u'0' || c > u'9'))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString validationError(const QString& name) { return characterError(name, MaxLength); }
@@ -61,8 +76,7 @@ QString QuoteIndexName(const QString& name) { return quoteChecked(name, characte
 
 QString QuoteSchemaName(const QString& schema)
 {
-    static const QRegularExpression word(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,63}$"));
-    return quoteChecked(schema, word.match(schema).hasMatch() ? QString() : QStringLiteral("a schema name is a plain word"), "schema");
+    return quoteChecked(schema, isPlainWord(schema) ? QString() : QStringLiteral("a schema name is a plain word"), "schema");
 }
 
 } // namespace SchemaNames

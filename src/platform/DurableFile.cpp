@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -135,15 +134,27 @@ void removeStaleWorkFiles(const QString& target)
 {
     const QFileInfo info(target);
     const QDir folder = info.absoluteDir();
-    const QRegularExpression pattern(QRegularExpression::anchoredPattern(QRegularExpression::escape(info.fileName())
-                                                                         + QStringLiteral("\\.[A-Za-z0-9]{%1}").arg(WorkNameLetters)
-                                                                         + QRegularExpression::escape(QLatin1String(WorkFileEnding))));
-    const QStringList candidates = folder.entryList({info.fileName() + QStringLiteral(".*") + QLatin1String(WorkFileEnding)},
-                                                    QDir::Files | QDir::Hidden | QDir::System);
+    // "<target>.<six letters or digits><ending>", told by its letters: a name filter or pattern
+    // of the folder's listing is compiled anew at every save, which costs more than the save.
+    const QString prefix = info.fileName() + QLatin1Char('.');
+    const QLatin1String ending(WorkFileEnding);
+    const auto isWorkFile = [&](const QString& name) {
+        if (name.size() != prefix.size() + WorkNameLetters + ending.size() || !name.startsWith(prefix) || !name.endsWith(ending))
+            return false;
+        for (qsizetype i = prefix.size(); i < prefix.size() + WorkNameLetters; ++i) {
+            const char16_t c = name.at(i).unicode();
+            if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+                return false;
+        }
+        return true;
+    };
+    QStringList candidates;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort)) {
+        if (isWorkFile(name))
+            candidates << name;
+    }
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     for (const QString& name : candidates) {
-        if (!pattern.match(name).hasMatch())
-            continue;
         const QByteArray path = QFile::encodeName(folder.filePath(name));
         int fd = -1;
         do {

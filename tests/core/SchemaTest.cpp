@@ -375,7 +375,7 @@ TEST(SchemaNames, SchemaNamesArePlainWordsAndIndexNamesHoldTwoNames)
 {
     for (const char* schema : {"main", "common", "other_log_12"})
         EXPECT_EQ(SchemaNames::QuoteSchemaName(QLatin1String(schema)), QLatin1Char('"') + QLatin1String(schema) + QLatin1Char('"'));
-    for (const char* bad : {"", "main.x", "main\" ; x", "1st", "other log"})
+    for (const char* bad : {"", "main.x", "main\" ; x", "1st", "other log", "main\n", "_1234567890123456789012345678901234567890123456789012345678901234"})
         EXPECT_THROW(SchemaNames::QuoteSchemaName(QLatin1String(bad)), SqliteError) << bad;
 
     const QString longest = QString(SchemaNames::MaxLength, QLatin1Char('t')) + QLatin1Char('.') + QString(SchemaNames::MaxLength, QLatin1Char('i'));
