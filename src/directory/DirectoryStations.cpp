@@ -477,13 +477,13 @@ private:
         }
     }
 
-    static constexpr quint32 NullText = 0;
     static constexpr qint32 NoDay = DirectoryStations::NoDay;
     const Country NullCountry{};
     const StateTexts NullState{};
 
     DirectoryStations& m_out;
-    const quint32 m_null = shared(QString()); // NullText
+    // Shared text 0 is the Null text: a Null country or state (NullCountry, NullState) names it.
+    const quint32 m_null = shared(QString());
     const quint32 m_dx = shared(QStringLiteral("DX"));
     const qint32 m_neverReassigned = dayOf(clsCountyHunter::NeverReassigned());
     QHash<QString, QString> m_districts; // by lower-cased state
