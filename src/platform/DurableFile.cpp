@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -49,9 +50,26 @@ public:
 
 DurableFile::Disk* g_disk = nullptr;
 
+QString writeFailure(const QString& shown, int error)
+{
+    QString why;
+    if (error == ENOSPC)
+        why = QStringLiteral("the disk is full");
+    else if (error == EDQUOT)
+        why = QStringLiteral("the disk quota is used up");
+    else
+        why = QString::fromLocal8Bit(std::strerror(error));
+    return shown.isEmpty() ? why : QStringLiteral("'%1' cannot be written: %2").arg(shown, why);
+}
+
 } // namespace
 
 namespace DurableFile {
+
+qint64 Disk::write(int fd, const char* data, qint64 size)
+{
+    return qint64(::write(fd, data, size_t(size)));
+}
 
 Disk& realDisk()
 {
@@ -69,6 +87,21 @@ static Disk& disk()
     return g_disk ? *g_disk : realDisk();
 }
 
+QString writeAll(int fd, const char* data, qint64 size, const QString& shown)
+{
+    while (size > 0) {
+        const qint64 written = disk().write(fd, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        // A write that takes nothing though bytes wait has no room left for them.
+        if (written <= 0)
+            return writeFailure(shown, written == 0 ? ENOSPC : errno);
+        data += written;
+        size -= written;
+    }
+    return {};
+}
+
 bool syncFile(const QString& path)
 {
     return disk().syncFile(path);
@@ -84,10 +117,14 @@ bool moveInto(const QString& work, const QString& target, bool replace)
     return moveIntoWhy(work, target, replace).isEmpty();
 }
 
-QString moveIntoWhy(const QString& work, const QString& target, bool replace)
+QString moveIntoWhy(const QString& work, const QString& target, bool replace, bool* renamed)
 {
+    if (renamed)
+        *renamed = false;
     if (!disk().rename(work, target, replace))
         return QStringLiteral("Cannot rename '%1' to '%2'").arg(work, target);
+    if (renamed)
+        *renamed = true;
     const QString folder = QFileInfo(target).absolutePath();
     if (!syncFolder(folder))
         return QStringLiteral("Cannot write the folder '%1' to the disk: '%2' may not keep its new content after a power cut").arg(folder, target);
@@ -210,8 +247,10 @@ QString copyOver(const QString& from, const QString& to, const QString& workPath
     return {};
 }
 
-QString writeOver(const QByteArray& bytes, const QString& path, QFileDevice::Permissions permissions)
+QString writeOver(const QByteArray& bytes, const QString& path, QFileDevice::Permissions permissions, bool* renamed)
 {
+    if (renamed)
+        *renamed = false;
     // A link (a settings file kept with the user's other files, say) stays; the file it names
     // at the end of its links is replaced.
     QString why;
@@ -222,16 +261,22 @@ QString writeOver(const QByteArray& bytes, const QString& path, QFileDevice::Per
     if (why = openWorkFile(work, target); !why.isEmpty())
         return why;
     const QString workPath = work.fileName();
-    const bool written = work.setPermissions(permissions) && work.write(bytes) == bytes.size() && work.flush();
-    if (!written || !syncFile(workPath)) {
+    why = work.setPermissions(permissions) ? writeAll(work.handle(), bytes.constData(), bytes.size(), target)
+                                           : QStringLiteral("Cannot set who may read '%1'").arg(workPath);
+    if (why.isEmpty() && !syncFile(workPath))
+        why = QStringLiteral("Cannot write '%1' to the disk").arg(workPath);
+    if (!why.isEmpty()) {
         work.close();
         QFile::remove(workPath);
-        return QStringLiteral("Cannot write '%1' to the disk").arg(workPath);
+        return why;
     }
     // Still open, so still locked, until it has its name.
-    why = moveIntoWhy(workPath, target, true);
+    bool inPlace = false;
+    why = moveIntoWhy(workPath, target, true, &inPlace);
     work.close();
-    if (!why.isEmpty())
+    if (renamed)
+        *renamed = inPlace;
+    if (!why.isEmpty() && !inPlace)
         QFile::remove(workPath);
     return why;
 }

@@ -22,6 +22,8 @@ public:
     // rename(2), which replaces an existing target in one step, when replace is set; else
     // refuses an existing target.
     virtual bool rename(const QString& work, const QString& target, bool replace) = 0;
+    // write(2) of up to size bytes to an open file: the bytes written, or -1 with errno set.
+    virtual qint64 write(int fd, const char* data, qint64 size);
 };
 
 Disk& realDisk();
@@ -37,8 +39,13 @@ bool syncFolder(const QString& folder);
 // when the rename fails, and also when the folder cannot be synced (the rename then stands, but
 // a power cut may still undo it).
 bool moveInto(const QString& work, const QString& target, bool replace);
-// As moveInto, with why not: empty when done.
-QString moveIntoWhy(const QString& work, const QString& target, bool replace);
+// As moveInto, with why not: empty when done. renamed, when given, tells whether target has the
+// new content (also when only the folder could not be synced).
+QString moveIntoWhy(const QString& work, const QString& target, bool replace, bool* renamed = nullptr);
+
+// Writes all the bytes to the open file fd; empty when done, else why not, for the user, naming
+// the file as shown (the cause alone when shown is empty): a full disk is called so.
+QString writeAll(int fd, const char* data, qint64 size, const QString& shown);
 
 // The file path names once every link is followed (a link to a link too), made absolute; path
 // itself when it is no link. Empty, with why in error, when the links loop or run too deep.
@@ -63,7 +70,8 @@ QString copyOver(const QString& from, const QString& to, const QString& workPath
 // Puts bytes in place of target through a work file of its own beside it, made with the
 // permissions given (a link as target stays, the file it names at the end of its links is
 // replaced). Empty when done,
-// else why not; target is then as it was.
-QString writeOver(const QByteArray& bytes, const QString& target, QFileDevice::Permissions permissions);
+// else why not; target is then as it was, unless renamed (given) tells that only its folder
+// could not be synced.
+QString writeOver(const QByteArray& bytes, const QString& target, QFileDevice::Permissions permissions, bool* renamed = nullptr);
 
 } // namespace DurableFile

@@ -38,6 +38,7 @@ bool DurableSaveFile::open(OpenMode mode)
     if (QFileInfo::exists(m_target))
         m_work.setPermissions(QFileInfo(m_target).permissions());
     m_failed = false;
+    m_inPlace = false;
     return QIODevice::open(mode & ~(Truncate | NewOnly));
 }
 
@@ -50,13 +51,13 @@ qint64 DurableSaveFile::writeData(const char* data, qint64 size)
 {
     if (m_failed)
         return -1;
-    const qint64 written = m_work.write(data, size);
-    if (written != size) {
+    // Straight to the work file, so a failure keeps its cause (a full disk above all).
+    if (const QString why = DurableFile::writeAll(m_work.handle(), data, size, {}); !why.isEmpty()) {
         m_failed = true;
-        setErrorString(m_work.errorString());
+        setErrorString(why);
         return -1;
     }
-    return written;
+    return size;
 }
 
 bool DurableSaveFile::commit()
@@ -66,17 +67,20 @@ bool DurableSaveFile::commit()
     QIODevice::close();
     const QString work = m_work.fileName();
     QString why;
-    if (m_failed || !m_work.flush())
-        why = QStringLiteral("'%1' cannot be written: %2").arg(work, m_failed ? errorString() : m_work.errorString());
+    if (m_failed)
+        why = errorString();
+    else if (!m_work.flush())
+        why = QStringLiteral("'%1' cannot be written: %2").arg(work, m_work.errorString());
     else if (!DurableFile::syncFile(work))
-        why = QStringLiteral("Cannot write '%1' to the disk").arg(work);
+        why = QStringLiteral("Cannot write '%1' to the disk").arg(m_name);
     else
         // Still open, so still locked, until it has its name.
-        why = DurableFile::moveIntoWhy(work, m_target, true);
+        why = DurableFile::moveIntoWhy(work, m_target, true, &m_inPlace);
     m_work.close();
     if (why.isEmpty())
         return true;
-    QFile::remove(work);
+    if (!m_inPlace)
+        QFile::remove(work);
     setErrorString(why);
     return false;
 }

@@ -25,8 +25,11 @@ public:
     // Opens the work file; write only (a text flag is taken and changes nothing here).
     bool open(OpenMode mode) override;
     // Puts the file in place; false, with errorString(), when it could not be, and the file of
-    // that name is then as it was.
+    // that name is then as it was, unless inPlace().
     bool commit();
+    // Whether the new file has its name: also when commit() failed at its last step, the folder
+    // not written to the disk, and the new file may then not survive a power cut.
+    bool inPlace() const { return m_inPlace; }
     // Drops what was written; the file of that name stays as it was.
     void cancelWriting();
     bool isSequential() const override { return true; }
@@ -42,4 +45,5 @@ private:
     QString m_target;
     QFile m_work;
     bool m_failed = false;
+    bool m_inPlace = false;
 };

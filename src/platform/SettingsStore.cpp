@@ -473,7 +473,7 @@ QString SettingsStore::keptOriginalProblem() const
         .arg(QDir::toNativeSeparators(m_path));
 }
 
-QString SettingsStore::sync()
+QString SettingsStore::write()
 {
     if (m_changes.isEmpty())
         return {};
@@ -484,10 +484,26 @@ QString SettingsStore::sync()
     // over them.
     QLockFile lock(m_path + QStringLiteral(".lock"));
     lock.setStaleLockTime(10000);
-    if (!lock.tryLock(2000))
-        return QStringLiteral("The settings could not be saved: the settings file '%1' cannot be locked (another program may be "
-                              "writing it). The settings changed since Vurida started are not saved yet.")
-            .arg(shown);
+    if (!lock.tryLock(2000)) {
+        const QString notSaved = QStringLiteral(" The settings changed since Vurida started are not saved yet.");
+        const QString folder = QDir::toNativeSeparators(QFileInfo(m_path).absolutePath());
+        switch (lock.error()) {
+        case QLockFile::PermissionError:
+            return QStringLiteral("The settings could not be saved: the settings folder '%1' cannot be written to (it may be read-only).")
+                       .arg(folder)
+                   + notSaved;
+        case QLockFile::LockFailedError:
+            return QStringLiteral("The settings could not be saved: the settings file '%1' cannot be locked (another program may be "
+                                  "writing it).")
+                       .arg(shown)
+                   + notSaved;
+        default:
+            return QStringLiteral("The settings could not be saved: the lock file '%1.lock' cannot be made in the settings folder '%2' "
+                                  "(the disk may be full or failing).")
+                       .arg(shown, folder)
+                   + notSaved;
+        }
+    }
     if (changedOnDisk()) {
         load();
         for (const Change& change : std::as_const(m_changes))
@@ -495,26 +511,49 @@ QString SettingsStore::sync()
     }
     // The file holds the remote spot database's passwords: only its owner may read it. A power
     // cut leaves the old file or the new one, and once this returns, the new one.
-    if (const QString why = DurableFile::writeOver(serialise(), m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner); !why.isEmpty())
+    bool renamed = false;
+    if (const QString why = DurableFile::writeOver(serialise(), m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner, &renamed);
+        !why.isEmpty()) {
+        // Kept as changes all the same, so the next save makes them last.
+        if (renamed)
+            return QStringLiteral("The settings are written to '%1', but its folder could not be written to the disk, so they may not "
+                                  "survive a power cut.")
+                .arg(shown);
         return QStringLiteral("The settings could not be saved in '%1': %2. The settings changed since Vurida started are not saved "
                               "yet.")
             .arg(shown, why);
+    }
     m_changes.clear();
     rememberFileState();
     return {};
 }
 
+QString SettingsStore::sync()
+{
+    const QString problem = write();
+    if (problem.isEmpty())
+        m_firstProblem.clear();
+    else if (m_firstProblem.isEmpty())
+        m_firstProblem = problem;
+    return problem;
+}
+
 bool SettingsStore::syncOrTell(Prompt& prompt, const QString& title)
 {
+    const QString earlier = m_firstProblem;
     const QString problem = sync();
     if (problem.isEmpty()) {
         m_failureTold = false;
         return true;
     }
-    // Saves that keep failing are told once, not at every setting changed.
+    // Saves that keep failing are told once, not at every setting changed; a save that failed
+    // untold before (while signing in) is named too, since it may be why this one failed.
     if (!m_failureTold) {
         m_failureTold = true;
-        prompt.tell(title, problem, Prompt::Icon::Critical);
+        QString text = problem;
+        if (!earlier.isEmpty() && earlier != problem)
+            text += QStringLiteral("\r\n\r\nAn earlier save failed first: ") + earlier;
+        prompt.tell(title, text, Prompt::Icon::Critical);
     }
     return false;
 }

@@ -85,6 +85,8 @@ private:
     const Section* findSection(const QString& app, const QString& section) const;
     bool changedOnDisk() const;
     void rememberFileState();
+    // The work of sync().
+    QString write();
 
     QString m_path;
     QList<Section> m_sections;
@@ -96,4 +98,6 @@ private:
     // A file that could not be read, and no copy of it kept: it is not written over.
     bool m_keepOriginal = false;
     bool m_failureTold = false;
+    // Why the first of the saves failing since the last one that succeeded failed.
+    QString m_firstProblem;
 };

@@ -4,6 +4,7 @@
 // and a save file leaves the old file or puts the new one in place whole.
 #include "platform/DurableFile.h"
 #include "platform/DurableSaveFile.h"
+#include "support/FaultyDisk.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -68,6 +69,40 @@ TEST_F(DurableFileTest, AFolderThatCannotBeSyncedIsReportedByEveryWay)
     file.write("text");
     EXPECT_FALSE(file.commit());
     EXPECT_TRUE(file.errorString().contains(QStringLiteral("folder"))) << file.errorString().toStdString();
+}
+
+// A disk that fills up part way through is called full, and the old file stays; a new file whose
+// folder could not be synced is in place, and says so.
+TEST_F(DurableFileTest, AFullDiskIsCalledSoAndAFileInPlaceSaysSo)
+{
+    writeBytes(path(QStringLiteral("a")), "old");
+    {
+        FaultyDisk disk;
+        disk.fullAfter(3);
+        DurableSaveFile file(path(QStringLiteral("a")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_EQ(file.write("new text"), -1);
+        EXPECT_FALSE(file.commit());
+        EXPECT_EQ(file.errorString(), QStringLiteral("the disk is full"));
+        EXPECT_FALSE(file.inPlace());
+        EXPECT_EQ(bytesOf(path(QStringLiteral("a"))), QByteArray("old"));
+        EXPECT_EQ(names(), QStringList{QStringLiteral("a")});
+
+        disk.fullAfter(0);
+        const QString why = DurableFile::writeOver("newer", path(QStringLiteral("a")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        EXPECT_EQ(why, QStringLiteral("'%1' cannot be written: the disk is full").arg(path(QStringLiteral("a"))));
+        EXPECT_EQ(bytesOf(path(QStringLiteral("a"))), QByteArray("old"));
+        EXPECT_EQ(names(), QStringList{QStringLiteral("a")});
+    }
+    FaultyDisk disk;
+    disk.folderSyncFails();
+    DurableSaveFile file(path(QStringLiteral("a")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("new");
+    EXPECT_FALSE(file.commit());
+    EXPECT_TRUE(file.inPlace());
+    EXPECT_EQ(bytesOf(path(QStringLiteral("a"))), QByteArray("new"));
+    EXPECT_EQ(names(), QStringList{QStringLiteral("a")});
 }
 
 TEST_F(DurableFileTest, AChainOfLinksStaysAndTheFileAtItsEndIsReplaced)

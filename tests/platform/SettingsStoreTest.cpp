@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SettingsStore.h"
 #include "platform/DurableFile.h"
+#include "support/FaultyDisk.h"
 #include "support/ScriptedPrompt.h"
+#include "support/WithoutFileRights.h"
 
 #include <QDate>
 #include <QDir>
@@ -372,6 +374,73 @@ TEST_F(SettingsStoreTest, AFailedSaveIsToldAndItsChangesKeptForTheNextTry)
     const SettingsStore again(path);
     EXPECT_EQ(again.value(App, QStringLiteral("Last User"), QStringLiteral("Last user")), QStringLiteral("K1ABC"));
     EXPECT_EQ(again.value(App, QStringLiteral("Settings"), QStringLiteral("MainLeft")), QStringLiteral("1000"));
+}
+
+// A save that fails is told by what failed: a settings folder that cannot be written to, a
+// folder whose new entry could not reach the disk, another program holding the file. A save
+// that failed untold while signing in is named with the one told at the end.
+TEST_F(SettingsStoreTest, AFailedSaveIsToldByWhatFailed)
+{
+    const QString folder = QDir::toNativeSeparators(dir.path());
+    {
+        SettingsStore store(path);
+        store.setValue(App, QStringLiteral("Last User"), QStringLiteral("Last user"), QStringLiteral("K1ABC"));
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        {
+            const WithoutFileRights asUser;
+            ScriptedPrompt prompt;
+            prompt.expectTell(QStringLiteral("The settings could not be saved: the settings folder '%1' cannot be written to (it may be "
+                                             "read-only). The settings changed since Vurida started are not saved yet.")
+                                  .arg(folder));
+            EXPECT_FALSE(store.syncOrTell(prompt, QStringLiteral("Vurida")));
+            prompt.verify();
+            EXPECT_FALSE(prompt.shown().first().text.contains(QStringLiteral("locked")));
+        }
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        EXPECT_TRUE(store.sync().isEmpty());
+    }
+    {
+        // The sign-in's save reaches the file but not the folder's entry; the save at the end
+        // finds the file held by another program.
+        SettingsStore store(path);
+        store.setValue(App, QStringLiteral("Last User"), QStringLiteral("Last user"), QStringLiteral("W2DEF"));
+        {
+            FaultyDisk disk;
+            disk.folderSyncFails();
+            EXPECT_EQ(store.sync(), QStringLiteral("The settings are written to '%1', but its folder could not be written to the disk, so they "
+                                                   "may not survive a power cut.")
+                                        .arg(QDir::toNativeSeparators(path)));
+        }
+        QLockFile other(path + QStringLiteral(".lock"));
+        ASSERT_TRUE(other.tryLock(0));
+        ScriptedPrompt prompt;
+        prompt.expectTell(QStringLiteral("cannot be locked (another program may be writing it)"));
+        EXPECT_FALSE(store.syncOrTell(prompt, QStringLiteral("Vurida")));
+        prompt.verify();
+        EXPECT_TRUE(prompt.shown().first().text.contains(QStringLiteral("An earlier save failed first: The settings are written to")))
+            << prompt.shown().first().text.toStdString();
+        other.unlock();
+        EXPECT_TRUE(store.syncOrTell(prompt, QStringLiteral("Vurida")));
+    }
+    EXPECT_EQ(SettingsStore(path).value(App, QStringLiteral("Last User"), QStringLiteral("Last user")), QStringLiteral("W2DEF"));
+}
+
+// A full disk is called so, and the file stays as it was.
+TEST_F(SettingsStoreTest, AFullDiskIsCalledSo)
+{
+    {
+        SettingsStore store(path);
+        store.setValue(App, QStringLiteral("Last User"), QStringLiteral("Last user"), QStringLiteral("K1ABC"));
+        ASSERT_TRUE(store.sync().isEmpty());
+    }
+    const QString before = fileText();
+    SettingsStore store(path);
+    store.setValue(App, QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("1000"));
+    FaultyDisk disk;
+    disk.fullAfter(5);
+    EXPECT_TRUE(store.sync().contains(QStringLiteral("cannot be written: the disk is full"))) << store.sync().toStdString();
+    EXPECT_EQ(fileText(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Vurida.ini")});
 }
 
 // The user's only record of what an unreadable file held is not written over when no copy of it
