@@ -2,6 +2,7 @@
 #include "platform/KeepFreedMemory.h"
 
 #include <atomic>
+#include <cstdlib>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -12,12 +13,15 @@ namespace {
 std::atomic<int> keepers{0};
 
 #if defined(__GLIBC__)
-// Blocks up to this size come from the heap rather than a mapping of their own (the largest
-// the allocator accepts); the heap keeps this much free at its top before it shrinks.
-constexpr int KeptBlock = 32 * 1024 * 1024;
-constexpr int KeptTop = 64 * 1024 * 1024;
-// The allocator's documented defaults for both.
-constexpr int DefaultThreshold = 128 * 1024;
+// The allocator raises its own mapping threshold to the size of a mapped block freed above it, up
+// to 32 MB on a 64-bit system, and keeps twice that free at the top of the heap before it shrinks.
+// One block just below that ceiling, taken and freed untouched, moves both to where the PDF
+// engine's buffers stay in the heap. Setting the thresholds by mallopt instead would end the
+// allocator's self-adjustment for the rest of the run (there is no call that gives it back):
+// after a print every block above 128 KB would be mapped and unmapped afresh, a loop of 1 MB
+// blocks hundreds of times slower. Where the thresholds were fixed before (the MALLOC_*_
+// variables or the allocator's tunables), the block moves nothing and they stay as they were.
+constexpr std::size_t KeptBlock = std::size_t(32) * 1024 * 1024 - std::size_t(64) * 1024;
 #endif
 
 } // namespace
@@ -26,8 +30,11 @@ KeepFreedMemory::KeepFreedMemory()
 {
     if (keepers.fetch_add(1) == 0) {
 #if defined(__GLIBC__)
-        mallopt(M_MMAP_THRESHOLD, KeptBlock);
-        mallopt(M_TRIM_THRESHOLD, KeptTop);
+        // Taken and freed at once, never written: it costs a mapping, not its pages.
+        void* block = std::malloc(KeptBlock);
+        // The pair must reach the allocator: a compiler may drop a block nothing uses.
+        asm volatile("" : : "r"(block) : "memory");
+        std::free(block);
 #endif
     }
 }
@@ -36,8 +43,7 @@ KeepFreedMemory::~KeepFreedMemory()
 {
     if (keepers.fetch_sub(1) == 1) {
 #if defined(__GLIBC__)
-        mallopt(M_TRIM_THRESHOLD, DefaultThreshold);
-        mallopt(M_MMAP_THRESHOLD, DefaultThreshold);
+        // What the heap kept free goes back to the system; the thresholds stay the allocator's.
         malloc_trim(0);
 #endif
     }

@@ -5,7 +5,9 @@
 // instead of going back to the system at once. Qt's PDF engine takes two 16 MB buffers for every
 // page it writes and frees them again; handed back and mapped anew each time, that memory is
 // faulted in page by page for every page of a report, which cost more than drawing the page.
-// When the last one ends the allocator's usual limits return and the kept memory is given back.
+// It moves the allocator's limits only as the allocator itself moves them after a large block
+// is freed, so they keep adjusting themselves afterwards; when the last one ends the kept memory
+// is given back.
 class KeepFreedMemory
 {
 public:
