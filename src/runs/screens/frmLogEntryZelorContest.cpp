@@ -1479,5 +1479,7 @@ void frmLogEntryZelorContest::offerKeptRows()
                 m_grid.AddEntryRow(entry);
             ckbRunningClock->setEnabled(false);
             showGrid();
+            // The contest goes on with the next call.
+            m_txtCalls->setFocus();
         });
 }
