@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "platform/DurableFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -14,12 +15,67 @@ UnpostedStore::UnpostedStore(const Session& session, QString kind)
 {
 }
 
-QString UnpostedStore::path() const
+namespace {
+const QString KindSeparator = QStringLiteral(" - ");
+const QString Ending = QStringLiteral(" - Not Posted.json");
+
+QString baseOf(const QString& logPath)
 {
-    QString base = m_logPath;
+    QString base = logPath;
     if (base.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
         base.chop(4);
-    return base + QStringLiteral(" - ") + m_kind + QStringLiteral(" - Not Posted.json");
+    return base;
+}
+
+// The kinds kept beside the log, each with its file's name; the log's own name must match
+// exactly, as the store names the files.
+QList<std::pair<QString, QString>> keptFiles(const QString& logPath)
+{
+    const QFileInfo base(baseOf(logPath) + KindSeparator);
+    const QString start = base.fileName();
+    QList<std::pair<QString, QString>> files;
+    const QStringList names = base.dir().entryList({QStringLiteral("*") + Ending}, QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        if (!name.startsWith(start) || name.size() <= start.size() + Ending.size())
+            continue;
+        files.append({name.mid(start.size(), name.size() - start.size() - Ending.size()), base.dir().filePath(name)});
+    }
+    return files;
+}
+} // namespace
+
+QString UnpostedStore::pathFor(const QString& logPath, const QString& kind)
+{
+    return baseOf(logPath) + KindSeparator + kind + Ending;
+}
+
+QString UnpostedStore::path() const
+{
+    return pathFor(m_logPath, m_kind);
+}
+
+QStringList UnpostedStore::keptKinds(const QString& logPath)
+{
+    QStringList kinds;
+    for (const auto& [kind, file] : keptFiles(logPath))
+        kinds << kind;
+    return kinds;
+}
+
+QString UnpostedStore::followLog(const QString& fromLog, const QString& toLog)
+{
+    QStringList problems;
+    for (const auto& [kind, file] : keptFiles(fromLog)) {
+        const QString target = pathFor(toLog, kind);
+        if (QFileInfo::exists(target)) {
+            problems << QStringLiteral("The file '%1' was left as it is: '%2' is already there.").arg(file, target);
+            continue;
+        }
+        const QString why = DurableFile::moveIntoWhy(file, target, false);
+        if (!why.isEmpty())
+            problems << QStringLiteral("The file '%1' was left as it is: %2").arg(file, why);
+    }
+    return problems.join(QLatin1Char('\n'));
 }
 
 QString UnpostedStore::keep(const QJsonObject& contents) const

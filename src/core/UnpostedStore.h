@@ -2,6 +2,7 @@
 #pragma once
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class Session;
@@ -33,6 +34,14 @@ public:
 
     // The kept file goes; empty when done or when there is none, else why not.
     QString release() const;
+
+    // The screens (kinds) that keep something for the log at logPath, in the order of their names.
+    static QStringList keptKinds(const QString& logPath);
+    // The file a screen of that kind keeps for the log at logPath.
+    static QString pathFor(const QString& logPath, const QString& kind);
+    // A log renamed from fromLog to toLog takes its kept files along; a file that would land
+    // on one already there stays under its old name. Empty when all went, else why not.
+    static QString followLog(const QString& fromLog, const QString& toLog);
 
 private:
     QString m_logPath;

@@ -9,6 +9,9 @@
 // for the worked station, to and from the form it is kept in (the date as ISO-8601 text).
 struct FixedEntryKept
 {
+    // The screen's name in its kept file's name.
+    static constexpr const char* Kind = "Fixed Station";
+
     QString calls;
     QString hisState;
     QString hisCounty;

@@ -11,6 +11,9 @@
 // and every row of its grid, to and from the form it is kept in (dates as ISO-8601 text).
 struct MobileRunKept
 {
+    // The screen's name in its kept file's name.
+    static constexpr const char* Kind = "Mobile Run";
+
     QString myState;
     QString myCounty;
     QString myCountyLine;

@@ -10,6 +10,9 @@
 // they are kept in.
 struct ContestGridKept
 {
+    // The screen's name in its kept file's name.
+    static constexpr const char* Kind = "Contest";
+
     QList<clsLogGrid::Entry> rows;
 
     QJsonObject toJson() const;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/LogFolder.h"
 #include "core/CallSignCheck.h"
+#include "core/UnpostedStore.h"
 #include "platform/DurableFile.h"
 #include "platform/SqliteDatabase.h"
 
@@ -9,11 +10,13 @@
 #include <QFileInfo>
 #include <QList>
 #include <QPair>
+#include <algorithm>
 #include <exception>
 
 namespace {
 const QString Prefix = QStringLiteral("County Hunter - ");
 const QString Suffix = QStringLiteral(".mdb");
+const QString KeptEnding = QStringLiteral(" - Not Posted.json");
 // SQLite keeps these beside a database; they must follow it when it is renamed.
 const char* const CompanionSuffixes[] = {"-journal", "-wal", "-shm"};
 } // namespace
@@ -152,11 +155,44 @@ bool LogFolder::ensureCanonicalLogName(const QString& folder, const QString& cal
 {
     const QDir dir(folder);
     const QString canonical = dir.filePath(canonicalFileName(call));
-    if (QFileInfo::exists(canonical))
-        return true;
-    for (const QString& name : logFileNames(folder)) {
-        if (callOfFileName(name) == call)
-            return renameDatabase(dir.filePath(name), canonical);
+    if (!QFileInfo::exists(canonical)) {
+        QString from;
+        for (const QString& name : logFileNames(folder)) {
+            if (callOfFileName(name) == call) {
+                from = dir.filePath(name);
+                break;
+            }
+        }
+        if (from.isEmpty() || !renameDatabase(from, canonical))
+            return false;
     }
-    return false;
+    adoptKeptContacts(folder, call);
+    return true;
+}
+
+void LogFolder::adoptKeptContacts(const QString& folder, const QString& call)
+{
+    // Contacts kept beside the log under another spelling of its name (the log was renamed by
+    // a version that left them behind, or just now) follow it, unless that spelling still names
+    // a log of its own.
+    const QDir dir(folder);
+    const QString canonical = dir.filePath(canonicalFileName(call));
+    const QString start = Prefix + call + QStringLiteral(" - ");
+    QStringList bases;
+    for (const QString& name : dir.entryList({QStringLiteral("*") + KeptEnding}, QDir::Files, QDir::Name)) {
+        if (!name.startsWith(start, Qt::CaseInsensitive) || name.startsWith(start)
+            || name.mid(Prefix.size(), call.size()) != call)
+            continue;
+        const QString base = name.left(start.size() - 3);
+        if (!bases.contains(base))
+            bases << base;
+    }
+    const QStringList logs = logFileNames(folder);
+    for (const QString& base : std::as_const(bases)) {
+        const bool ownLog = std::any_of(logs.begin(), logs.end(), [&base](const QString& log) {
+            return log.startsWith(base) && log.size() == base.size() + Suffix.size();
+        });
+        if (!ownLog)
+            UnpostedStore::followLog(dir.filePath(base + Suffix), canonical);
+    }
 }

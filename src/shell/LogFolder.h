@@ -38,9 +38,13 @@ public:
 
     // Makes sure the call's log carries the name the program opens ("County Hunter - " + call +
     // ".mdb"): a log listed under another spelling of that name ("COUNTY HUNTER - K1ABC.MDB",
-    // copied from another system) is renamed (renameDatabase). Returns false when no log of the
-    // call exists or the rename failed.
+    // copied from another system) is renamed (renameDatabase), and the contacts kept beside it
+    // for a screen (UnpostedStore) follow it. Returns false when no log of the call exists or
+    // the rename failed.
     static bool ensureCanonicalLogName(const QString& folder, const QString& call);
+    // Kept contacts named after another spelling of the call's log name, when no log of that
+    // spelling is left, take the log's own name; one already there is never replaced.
+    static void adoptKeptContacts(const QString& folder, const QString& call);
 
     static QString canonicalFileName(const QString& call);
 

@@ -12,6 +12,7 @@
 #include "platform/Prompt.h"
 #include "shell/DataFolderLock.h"
 #include "shell/DatabaseHealth.h"
+#include "shell/KeptContactsNotice.h"
 #include "shell/LogFolder.h"
 #include "shell/StartupContext.h"
 #include "shell/StartupSteps.h"
@@ -338,6 +339,16 @@ bool unloadSignIn(StartupContext& ctx)
     return true;
 }
 
+// Last, over the main menu: contacts kept from a program that ended unasked wait on one screen
+// of one log, and are offered only there; the user hears of them whatever is opened next.
+bool tellKeptContacts(StartupContext& ctx)
+{
+    const QString text = KeptContactsNotice::text(ctx.session.dataFolder());
+    if (!text.isEmpty())
+        ctx.session.prompt().tell(ctx.session.appTitle(), text, Prompt::Icon::Information);
+    return true;
+}
+
 } // namespace
 
 StartupSequence::StartupSequence()
@@ -376,6 +387,7 @@ StartupSequence::StartupSequence()
           {QStringLiteral("MainCaption"), mainCaption},
           {QStringLiteral("GetVersionNumbers"), getVersionNumbers},
           {QStringLiteral("UnloadSignIn"), unloadSignIn},
+          {QStringLiteral("TellKeptContacts"), tellKeptContacts},
       }
 {
 }

@@ -26,6 +26,8 @@ namespace {
 const char* const TagProperty = "Tag";
 const char* const ActivationProperty = "ActivationSuppressed";
 const QString Centered = QStringLiteral("Centered");
+// How often a screen waiting for a box to close looks again.
+constexpr int ModalPollMilliseconds = 100;
 
 bool sameName(const QString& a, const QString& b)
 {
@@ -81,6 +83,24 @@ void layOutDisplay(QWidget* display)
             bottom->addWidget(ret, 0, Qt::AlignRight | Qt::AlignBottom);
         column->addLayout(bottom);
     }
+}
+
+// A question the screen asks as it opens (kept contacts to put back, say) is answered over the
+// window that was active, which takes the activation back when the box closes: the screen comes
+// in front once no box is open any more, not before, so the user's answer does not hide it.
+void bringToFrontOnceFree(QWidget* form)
+{
+    QPointer<QWidget> shown(form);
+    QTimer::singleShot(0, form, [shown] {
+        if (!shown || !shown->isVisible())
+            return;
+        if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != shown->window()) {
+            QTimer::singleShot(ModalPollMilliseconds, shown, [shown] { bringToFrontOnceFree(shown); });
+            return;
+        }
+        shown->raise();
+        shown->activateWindow();
+    });
 }
 
 void setMenusVisible(QMenuBar* menuBar, const QStringList& captions, bool visible)
@@ -200,13 +220,7 @@ QWidget* ShowScreen(Session& session, QMdiArea* mdiArea, QWidget* form, bool und
     if (!isDialogKind) {
         // The menu that opened this window usually closes next, and the workspace hands its
         // activation to the main window; this window comes in front again once that is done.
-        QPointer<QWidget> shown(form);
-        QTimer::singleShot(0, form, [shown] {
-            if (shown && shown->isVisible() && !QApplication::activeModalWidget()) {
-                shown->raise();
-                shown->activateWindow();
-            }
-        });
+        bringToFrontOnceFree(form);
     }
     return form;
 }

@@ -7,6 +7,7 @@
 #include "support/EntryScreenDriver.h"
 #include "support/RealMessageBoxes.h"
 #include "support/Screenshots.h"
+#include "widgets/DefaultButtonKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 
@@ -101,6 +103,41 @@ TEST_F(ContestScreenTest, OpensInRunningClockModeWithTheStationAndAnEmptyStatus)
         EXPECT_FALSE(shown(hidden)) << hidden;
     EXPECT_EQ(f<QLabel>("lblContestContacts")->text(), QStringLiteral("0"));
     EXPECT_EQ(f<QTableWidget>("msgQSOGrid")->rowCount(), 0);
+}
+
+// Enter presses the marked button from the contact's fields, the typed-in lists too: there the
+// rest of a match stands selected, and Enter must not stop at taking it.
+TEST_F(ContestScreenTest, EnterFromEveryContactFieldPressesTheMarkedButton)
+{
+    open();
+    // As showing the screen does.
+    DefaultButtonKeys::install(w.get());
+    for (const char* field : {"cmbHisOperation", "cmbHisState", "cmbHisCounty", "txtCalls", "txtHisRST"}) {
+        SCOPED_TRACE(field);
+        enterContact();
+        QPushButton* marked = DefaultButtonKeys::buttonFor(w.get());
+        ASSERT_NE(marked, nullptr);
+        ASSERT_EQ(marked->objectName(), QStringLiteral("cmdButtons_11")) << "To Grid is marked";
+        QSignalSpy pressed(marked, &QPushButton::clicked);
+        auto* widget = f<QWidget>(field);
+        widget->setFocus();
+        settle();
+        if (auto* combo = qobject_cast<QComboBox*>(widget))
+            combo->lineEdit()->selectAll();
+        else
+            static_cast<QLineEdit*>(widget)->selectAll();
+        QTest::keyClick(widget, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(pressed.count(), 1);
+    }
+    EXPECT_EQ(w->grid().rowCount(), 5);
+}
+
+// The sub-mode field is captioned as on the other entry screens.
+TEST_F(ContestScreenTest, TheSubModeFieldIsCaptionedSubMode)
+{
+    open();
+    EXPECT_EQ(f<QLabel>("lblSubModes_1")->text(), QStringLiteral("Sub Mode:"));
 }
 
 TEST_F(ContestScreenTest, TypedAndChosenOperationsShowHisFields)

@@ -80,6 +80,58 @@ TEST(LogFolder, RenamesAnotherSpellingOfTheLogWithItsJournal)
     EXPECT_FALSE(LogFolder::ensureCanonicalLogName(ts.folder(), QStringLiteral("K9ZZ")));
 }
 
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Contacts kept for a screen are named after their log: renamed, the log takes them along, and
+// the next start offers them; none is lost, none replaces another.
+TEST(LogFolder, KeptContactsFollowTheirRenamedLog)
+{
+    TestSession ts;
+    ts.createDatabase(QStringLiteral("COUNTY HUNTER - W1A.MDB"));
+    writeFile(ts.filePath(QStringLiteral("COUNTY HUNTER - W1A - Mobile Run - Not Posted.json")), "{\"run\":1}");
+    writeFile(ts.filePath(QStringLiteral("COUNTY HUNTER - W1A - Fixed Station - Not Posted.json")), "{\"entry\":1}");
+
+    ASSERT_TRUE(LogFolder::ensureCanonicalLogName(ts.folder(), QStringLiteral("W1A")));
+    EXPECT_EQ(readFile(ts.filePath(QStringLiteral("County Hunter - W1A - Mobile Run - Not Posted.json"))), "{\"run\":1}");
+    EXPECT_EQ(readFile(ts.filePath(QStringLiteral("County Hunter - W1A - Fixed Station - Not Posted.json"))), "{\"entry\":1}");
+    EXPECT_EQ(QDir(ts.folder()).entryList({QStringLiteral("COUNTY HUNTER*")}, QDir::Files), QStringList());
+}
+
+TEST(LogFolder, KeptContactsLeftBehindByAnEarlierRenameAreTakenUpWithoutReplacingAny)
+{
+    TestSession ts;
+    ts.createDatabase(QStringLiteral("County Hunter - W1A.mdb"));
+    ts.createDatabase(QStringLiteral("County Hunter - K2B.mdb"));
+    ts.createDatabase(QStringLiteral("county hunter - K2B.mdb"));
+    const QString left = ts.filePath(QStringLiteral("COUNTY HUNTER - W1A - Mobile Run - Not Posted.json"));
+    const QString clash = ts.filePath(QStringLiteral("COUNTY HUNTER - W1A - Contest - Not Posted.json"));
+    const QString ownLogs = ts.filePath(QStringLiteral("county hunter - K2B - Contest - Not Posted.json"));
+    writeFile(left, "left");
+    writeFile(clash, "older");
+    writeFile(ts.filePath(QStringLiteral("County Hunter - W1A - Contest - Not Posted.json")), "newer");
+    writeFile(ownLogs, "own");
+
+    ASSERT_TRUE(LogFolder::ensureCanonicalLogName(ts.folder(), QStringLiteral("W1A")));
+    EXPECT_EQ(readFile(ts.filePath(QStringLiteral("County Hunter - W1A - Mobile Run - Not Posted.json"))), "left");
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_EQ(readFile(ts.filePath(QStringLiteral("County Hunter - W1A - Contest - Not Posted.json"))), "newer");
+    EXPECT_EQ(readFile(clash), "older");
+    // A spelling that still names a log of its own keeps its contacts.
+    ASSERT_TRUE(LogFolder::ensureCanonicalLogName(ts.folder(), QStringLiteral("K2B")));
+    EXPECT_EQ(readFile(ownLogs), "own");
+}
+
 struct NewUserCallCase
 {
     const char* call;

@@ -58,6 +58,9 @@ protected:
         flushDeferredDeletes();
         main->openScreen(QStringLiteral("frmMainMenu"));
         ShowAllMenus(main->menuBar());
+        // As sign-in puts it, with a data folder of a length users have.
+        main->setVersionCaption(QStringLiteral("Version: 1.0.0 - Master - 12/01/26              Vurida Data Path: "
+                                               "'/home/alice/Documents/County Hunting/Vurida Data'"));
         main->resize(frmMain::DefaultSize);
         main->show();
         main->activateWindow();

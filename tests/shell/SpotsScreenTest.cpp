@@ -42,7 +42,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -375,6 +377,45 @@ TEST_F(SpotsScreenTest, ARefreshWaitingForAPageThatNeverEndsCanBeStoppedOrLeft)
         EXPECT_EQ(main->statusMessage(), QStringLiteral("ZELOR Spot - Canceled"));
         EXPECT_EQ(screen->isHidden(), button == 0);
     }
+}
+
+// "Cancel Logon" shows where the site's button was while its first page is awaited: a click
+// there, the pointer not moved since the site's click, stops the wait at once.
+TEST_F(SpotsScreenTest, CancelLogonTakesTheFirstClickWhereTheSiteButtonWas)
+{
+    server.setResponse(TallowinPath, Response::endlessBody(16, 200));
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    QWindow* window = screen->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QPushButton* site = screen->cmdButtons(10);
+    const QPoint place = site->mapTo(screen->window(), site->rect().center());
+    QTest::mouseMove(window, place);
+    QTest::qWait(50);
+
+    bool underThePointer = false;
+    bool clicked = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!screen->refreshInProgress())
+            return;
+        watch.stop();
+        QPushButton* cancel = screen->cmdButtons(17);
+        underThePointer = cancel->isVisible() && QRect(cancel->mapTo(screen->window(), QPoint(0, 0)), cancel->size()).contains(place);
+        QTest::mouseClick(window, Qt::LeftButton, {}, place);
+        clicked = true;
+    });
+    watch.start();
+    // Returns once the wait is over: stopped by the click, or else by the site's time-out, which
+    // tells of it (a box the test does not expect).
+    QTest::mouseClick(window, Qt::LeftButton, {}, place);
+    watch.stop();
+    ASSERT_TRUE(clicked);
+    EXPECT_TRUE(underThePointer) << "Cancel Logon shows where TALLOWIN was";
+    EXPECT_TRUE(t.prompt().shown().isEmpty()) << "the wait ran to its time-out";
+    EXPECT_TRUE(SpotsState::of(session()).strSpotSiteName().isEmpty()) << "the run is over";
+    EXPECT_EQ(main->statusMessage(), QStringLiteral("ZELOR Spot - Canceled"));
 }
 
 // The remembered failure belongs to a run of one site: choosing a site again sounds the same

@@ -2,6 +2,9 @@
 #include "ShellTestSupport.h"
 #include "core/DatabaseCheckSchedule.h"
 #include "core/Session.h"
+#include "core/UnpostedStore.h"
+#include "logging/FixedEntryKept.h"
+#include "logging/MobileRunKept.h"
 #include "platform/SqliteDatabase.h"
 #include "qso/ModeLists.h"
 #include "qso/colModes.h"
@@ -16,6 +19,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QMap>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -71,6 +75,13 @@ void damage(const QString& path, Damage how)
     }
 }
 
+void keep(const TestSession& ts, const QString& log, const char* kind, const QJsonObject& contents)
+{
+    QFile file(UnpostedStore::pathFor(ts.filePath(log), QLatin1String(kind)));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(contents).toJson());
+}
+
 // A sequence run without screens: the hooks record what the screens would be asked to do.
 class StartupSequenceTest : public ::testing::Test
 {
@@ -120,9 +131,39 @@ TEST_F(StartupSequenceTest, SignsInAndOpensTheMainMenuLast)
     // The folder is locked and its files checked before anything in it is renamed or saved.
     EXPECT_EQ(timed.first(), QStringLiteral("CheckDatabases"));
     EXPECT_EQ(timed.at(1), QStringLiteral("SaveLastUser"));
-    EXPECT_EQ(timed.last(), QStringLiteral("UnloadSignIn"));
+    EXPECT_EQ(timed.at(timed.size() - 2), QStringLiteral("UnloadSignIn"));
+    EXPECT_EQ(timed.last(), QStringLiteral("TellKeptContacts"));
     EXPECT_LT(timed.indexOf(QStringLiteral("LinkCommonTables")), timed.indexOf(QStringLiteral("UpgradeDatabases")));
     EXPECT_LT(timed.indexOf(QStringLiteral("LoadBooksAndNeeds")), timed.indexOf(QStringLiteral("Pause")));
+}
+
+// Contacts kept when the program last ended wait on one screen of one log; sign-in names them,
+// under whatever call the user signs in, and the screen that offers them.
+TEST_F(StartupSequenceTest, SignInNamesTheContactsKeptForEveryLogAndTheirScreen)
+{
+    FixtureBuilder(ts).createLog(QStringLiteral("K2B"));
+    MobileRunKept kept;
+    for (const char* call : {"W9XYZ", "K0ABC"})
+        {
+        MobileRunRow row;
+        row.date = QDate(2026, 5, 1);
+        row.time = QTime(10, 0);
+        row.calls = QLatin1String(call);
+        kept.rows.append(row);
+    }
+    keep(ts, QStringLiteral("County Hunter - K2B.mdb"), MobileRunKept::Kind, kept.toJson());
+    FixedEntryKept entry;
+    entry.calls = QStringLiteral("W9XYZ");
+    keep(ts, QStringLiteral("County Hunter - W1A.mdb"), FixedEntryKept::Kind, entry.toJson());
+    ts.prompt().expectTell(QStringLiteral("Kept when the program last ended, not yet posted"));
+
+    ASSERT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::Completed);
+    ASSERT_FALSE(ts.prompt().shown().isEmpty());
+    const QString told = ts.prompt().shown().last().text;
+    EXPECT_TRUE(told.contains(QStringLiteral("K2B: %1, on the screen \"Log Entry - Mobile Run\" (Log > Mobile)").arg(kept.summary())))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("W1A: %1, on the screen \"Log Entry - Fixed\" (Log > Fixed)").arg(entry.summary())))
+        << told.toStdString();
 }
 
 TEST_F(StartupSequenceTest, TheTemplateCallOpensToolsInsteadOfTheMainMenu)

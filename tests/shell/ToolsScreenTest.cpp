@@ -110,7 +110,7 @@ TEST_F(ToolsScreen, ShowsItsButtonsWholeAtTheMainWindowsSize)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     const struct { const char* name; const char* caption; bool enabled; } expected[] = {
-        {"cmdButtons_0", "Main Menu", true},           {"cmdButtons_10", "Recalculate Book", false},
+        {"cmdButtons_0", "Main Menu", true},           {"cmdButtons_10", "Recalculate Book", true},
         {"cmdButtons_12", "Backup && Compact Database", true}, {"cmdButtons_13", "Download Updates", false},
         {"cmdButtons_14", "   Update From Master", false}};
     for (const auto& e : expected) {

@@ -311,6 +311,35 @@ TEST_F(UnpostedContacts, ARunKeptAtAnEndWithoutQuestionsIsOfferedAtTheNextStart)
     EXPECT_EQ(storedQsos(), before + 2);
 }
 
+// Put back from the Log menu after a real box's Yes, the run comes to the front, not the main
+// window the box was over, with the focus in the call field for the next contact.
+TEST_F(UnpostedContacts, ARunPutBackComesToTheFrontWithTheFocusInItsCallField)
+{
+    ASSERT_NE(runInGrid(), nullptr);
+    main->EndWithoutQuestions();
+    flushDeferredDeletes();
+    settle();
+    main.reset();
+    flushDeferredDeletes();
+    clearProgramEnd();
+    openMainWindow();
+
+    RealMessageBoxes boxes(ts.prompt());
+    ts.prompt().expectAsk(OfferedAgain, Prompt::Yes);
+    auto* item = main->findChild<QAction*>(QStringLiteral("mnuLogMobile"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    const bool inFront = QTest::qWaitFor([this] { return mobile() && QApplication::activeWindow() == mobile(); }, 3000);
+    ts.prompt().verify();
+    ASSERT_NE(mobile(), nullptr);
+    EXPECT_TRUE(inFront) << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+    EXPECT_EQ(mobile()->grid().rowCount(), 2);
+    // The box's owner may take its activation back late on a real desktop: the screen stays in front.
+    QTest::qWait(300);
+    EXPECT_EQ(QApplication::activeWindow(), mobile());
+    EXPECT_EQ(QApplication::focusWidget(), mobile()->findChild<QLineEdit*>(QStringLiteral("txtCalls")));
+}
+
 // A kept file that cannot be read is named and left as it is.
 TEST_F(UnpostedContacts, ADamagedKeptFileIsNamedAndLeft)
 {

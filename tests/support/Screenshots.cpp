@@ -9,10 +9,13 @@
 #include <QGroupBox>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -45,9 +48,39 @@ bool shownNamed(const QWidget* widget)
     return widget->isVisible() && !name.isEmpty() && !name.startsWith(QLatin1String("qt_")) && !behindAnotherScreen(widget);
 }
 
-// The frame that holds widget cuts it off: widget reaches outside it. The contents of a scrolled
-// area (other than the main window's workspace) are reached by scrolling, so only the area
-// itself is checked there.
+QStyleOptionGroupBox groupBoxOption(const QGroupBox* box)
+{
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.lineWidth = 1;
+    option.midLineWidth = 0;
+    option.textAlignment = Qt::Alignment(box->alignment());
+    option.subControls = QStyle::SC_GroupBoxFrame;
+    if (!box->title().isEmpty())
+        option.subControls |= QStyle::SC_GroupBoxLabel;
+    if (box->isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    option.features = box->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+    return option;
+}
+
+// Where a frame's controls may lie: inside a group box's border and below its title, inside a
+// drawn frame's line, else anywhere in the frame.
+QRect roomInside(const QWidget* frame)
+{
+    if (auto* box = qobject_cast<const QGroupBox*>(frame); box && !box->isFlat()) {
+        const QStyleOptionGroupBox option = groupBoxOption(box);
+        return box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, box);
+    }
+    if (auto* drawn = qobject_cast<const QFrame*>(frame); drawn && drawn->frameWidth() > 0)
+        return drawn->contentsRect();
+    return QRect(QPoint(0, 0), frame->size());
+}
+
+// The frame that holds widget cuts it off: widget reaches outside it, or over its border. The
+// contents of a scrolled area (other than the main window's workspace) are reached by
+// scrolling, so only the area itself is checked there.
 void expectWithinItsFrames(QWidget* widget, QWidget* window)
 {
     QRect r(QPoint(0, 0), widget->size());
@@ -57,7 +90,11 @@ void expectWithinItsFrames(QWidget* widget, QWidget* window)
         auto* area = qobject_cast<QAbstractScrollArea*>(frame->parentWidget());
         if (area && area->viewport() == frame && !qobject_cast<QMdiArea*>(area))
             return;
-        if (!QRect(QPoint(0, 0), frame->size()).contains(r)) {
+        // A child window (a workspace's screen) has its own frame, and what scrolls is checked above.
+        const QRect room = inner->isWindow() || qobject_cast<QAbstractScrollArea*>(frame) || qobject_cast<QMdiSubWindow*>(frame)
+                               ? QRect(QPoint(0, 0), frame->size())
+                               : roomInside(frame);
+        if (!room.contains(r)) {
             ADD_FAILURE() << widget->objectName().toStdString() << " is cut off by "
                           << (frame->objectName().isEmpty() ? frame->metaObject()->className() : frame->objectName().toStdString());
             return;
@@ -104,6 +141,11 @@ void settleLayouts()
 
 void ExpectLaidOutWhole(QWidget* window)
 {
+    // Every item of the menu bar is on it, none behind its overflow button.
+    if (auto* main = qobject_cast<QMainWindow*>(window); main && main->menuWidget() && main->menuWidget()->isVisible()) {
+        const QWidget* overflow = main->menuWidget()->findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
+        EXPECT_FALSE(overflow && overflow->isVisible()) << "the menu bar hides items behind its overflow button";
+    }
     // A window of its own that a screen holds (a list shown beside it) is checked by itself.
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.removeIf([window](const QWidget* w) { return w->window() != window; });
@@ -141,6 +183,23 @@ void ExpectLaidOutWhole(QWidget* window)
                 continue;
             EXPECT_FALSE(inWindow(a, window).intersects(inWindow(b, window)))
                 << a->objectName().toStdString() << " overlaps " << b->objectName().toStdString();
+        }
+    }
+    // No control lies on a frame's title or touches it: the title stays readable.
+    constexpr int TitleRoom = 2;
+    for (QWidget* widget : widgets) {
+        auto* box = qobject_cast<QGroupBox*>(widget);
+        if (!box || !shownNamed(box) || box->title().isEmpty())
+            continue;
+        const QStyleOptionGroupBox option = groupBoxOption(box);
+        const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box)
+                                .translated(box->mapTo(window, QPoint(0, 0)))
+                                .adjusted(-TitleRoom, -TitleRoom, TitleRoom, TitleRoom);
+        for (QWidget* other : widgets) {
+            if (other == box || !shownNamed(other) || other->isAncestorOf(box) || qobject_cast<QGroupBox*>(other))
+                continue;
+            EXPECT_FALSE(inWindow(other, window).intersects(title))
+                << other->objectName().toStdString() << " lies on or touches the title of " << box->objectName().toStdString();
         }
     }
     // No control lies over a button: only the frames that hold it and what it holds share its place.

@@ -1813,6 +1813,9 @@ void frmLogEntryFixed::restoreKeptEntry(const FixedEntryKept& entry)
         txtMyRST->setText(entry.rstMine);
     lookUpCalls();
     CheckForData();
+    // The user goes on where the entry was cut short: at its call.
+    ctlLastFocus = m_txtCalls;
+    m_txtCalls->setFocus();
 }
 
 void frmLogEntryFixed::closeEvent(QCloseEvent* event)

@@ -1846,4 +1846,6 @@ void frmLogEntryMobile::restoreKeptRun(const MobileRunKept& run)
     ckbRunningClock->setEnabled(false);
     CheckStationFields();
     UpdatePostButtons(false);
+    // The run goes on with the next call.
+    m_txtCalls->setFocus();
 }

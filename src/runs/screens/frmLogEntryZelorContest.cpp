@@ -177,7 +177,7 @@ void frmLogEntryZelorContest::buildLayout()
     mine->addWidget(m_bandMode.mode(), 1, 4);
     mine->addWidget(named(new QLabel(QStringLiteral("Band:")), "lblBand_0"), 0, 5);
     mine->addWidget(m_bandMode.band(), 1, 5);
-    mine->addWidget(named(new QLabel(QStringLiteral("Sub Mides:")), "lblSubModes_1"), 0, 6);
+    mine->addWidget(named(new QLabel(QStringLiteral("Sub Mode:")), "lblSubModes_1"), 0, 6);
     mine->addWidget(m_bandMode.subModes(), 1, 6);
     mine->setColumnStretch(2, 3);
 
@@ -1479,5 +1479,7 @@ void frmLogEntryZelorContest::offerKeptRows()
                 m_grid.AddEntryRow(entry);
             ckbRunningClock->setEnabled(false);
             showGrid();
+            // The contest goes on with the next call.
+            m_txtCalls->setFocus();
         });
 }

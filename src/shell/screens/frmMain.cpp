@@ -45,6 +45,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QFontMetrics>
+#include <QStyle>
 
 namespace {
 
@@ -384,6 +386,7 @@ void frmMain::buildMenus()
     // Version: caption only.
     m_mnuVersion = bar->addAction(QStringLiteral("Version"));
     m_mnuVersion->setObjectName(QStringLiteral("mnuVersion"));
+    bar->installEventFilter(this);
 
     // Before sign-in only "Version" shows.
     for (QMenu* menu : {m_mnuFile, m_mnuLog, m_mnuTools, m_mnuPrint, m_mnuView, m_mnuOptions, m_mnuWindow, m_mnuHelp})
@@ -414,7 +417,45 @@ void frmMain::hideSignInMenus()
 void frmMain::setVersionCaption(const QString& caption)
 {
     m_versionCaption = caption;
-    m_mnuVersion->setText(menuText(caption));
+    m_mnuVersion->setToolTip(menuText(caption));
+    fitVersionCaption();
+}
+
+void frmMain::fitVersionCaption()
+{
+    // The caption carries the data folder's path, which can be long: the menu bar would push it
+    // (and the menus before it) out of sight. It keeps its start and end, the path's middle
+    // gives way, and the whole text stays in the item's tool tip.
+    if (m_fittingVersion)
+        return;
+    m_fittingVersion = true;
+    QMenuBar* bar = menuBar();
+    const QString full = menuText(m_versionCaption.isEmpty() ? QStringLiteral("Version") : m_versionCaption);
+    const QFontMetrics metrics(bar->font());
+    m_mnuVersion->setText(full);
+    const int room = bar->width() - bar->style()->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar)
+                     - bar->style()->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar);
+    int width = metrics.horizontalAdvance(full);
+    while (bar->isVisible() && bar->actionGeometry(m_mnuVersion).right() >= room && width > 0) {
+        width -= qMax(8, width / 10);
+        m_mnuVersion->setText(metrics.elidedText(full, Qt::ElideMiddle, qMax(0, width)));
+    }
+    m_fittingVersion = false;
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // A menu shown or hidden changes the room as a new width does.
+    const bool roomChanges = event->type() == QEvent::Resize || event->type() == QEvent::Show
+                             || event->type() == QEvent::ActionChanged || event->type() == QEvent::ActionAdded;
+    if (watched == menuBar() && roomChanges && !m_fittingVersion && !m_versionFitDue) {
+        m_versionFitDue = true;
+        QTimer::singleShot(0, this, [this] {
+            m_versionFitDue = false;
+            fitVersionCaption();
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::rebuildWindowMenu()

@@ -127,8 +127,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The "Version" caption shortened in its middle to the room the menus leave it.
+    void fitVersionCaption();
     void MDIForm_Load();
     void buildMenus();
     void buildStatusBar();
@@ -230,6 +233,8 @@ private:
     QList<QAction*> m_teamLogging;
 
     QString m_versionCaption;
+    bool m_fittingVersion = false;
+    bool m_versionFitDue = false;
     QString m_independentCityCaption;
     QString m_cardPrompt;
     bool m_firstTickDone = false;

@@ -267,6 +267,8 @@ void frmTools::buildFunctionFrames()
     other->addWidget(addButton(m_fraOtherFunction, 14, QStringLiteral("   Update From Master")));
     auto* function = new QHBoxLayout(m_fraFunction);
     function->addWidget(addButton(m_fraFunction, 10, QStringLiteral("Recalculate Book")), 0, Qt::AlignTop);
+    // The "Update" frame keeps clear of the button, its title readable.
+    function->addSpacing(2 * m_fraFunction->fontMetrics().height());
     function->addWidget(m_fraOtherFunction);
 
     m_fraReturn = groupBox(m_fraDisplay, QStringLiteral("fraReturn"), QStringLiteral("Go To"));
@@ -331,7 +333,8 @@ void frmTools::Form_Load()
     setNewUserSteps();
     button(14)->setEnabled(false);
     button(13)->setEnabled(false);
-    button(10)->setEnabled(false);
+    // "Recalculate Book" stays available however the screen was opened: without a backup it
+    // says that one is needed first, as the menu's item does.
     m_optDownload[2]->setEnabled(false);
     m_fraOtherFunction->show();
     m_backupFlag = false;
