@@ -6,6 +6,7 @@
 #include "qso/clsQSO.h"
 #include "platform/HugePageHeap.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/StoredDayText.h"
 #include "platform/TimeOfDayText.h"
 
 #include <sqlite3.h>
@@ -173,12 +174,13 @@ class DayAndTime
 {
 public:
     explicit DayAndTime(SqliteDatabase& log)
-        : m_ask(log.prepare(QStringLiteral("SELECT ") + dayAndTimeColumns() + QStringLiteral(", substr(q.[Date], 1, 10) FROM (SELECT ?1 AS [Date], ?2 AS [Time]) AS q")))
+        : m_ask(log.prepare(QStringLiteral("SELECT ") + dayAndTimeColumns() + QStringLiteral(", ") + clsQSO::DaySql()
+                            + QStringLiteral(" FROM (SELECT ?1 AS [Date], ?2 AS [Time]) AS q")))
     {
     }
 
-    // The day (nullopt for Null) and the second of the day of the row's date and time columns,
-    // and the first ten characters of its date as substr() gives them. True when the date was
+    // The day (nullopt for none) and the second of the day of the row's date and time columns,
+    // and its day's text as clsQSO::DaySql() gives it (none for no day). True when the date was
     // "YYYY-MM-DD" and no more. timeRead tells whether the time stands for a time of day (else
     // the second is 0, the start of the day).
     bool read(sqlite3_stmt* row, int dateColumn, int timeColumn, BookRebuildQsos::TextPool& texts, std::optional<qint64>& day, qint64& at,
@@ -195,9 +197,9 @@ public:
             dayText = m_sameDayShown;
             return date.bytes == 10;
         }
-        dayText = quickDayText(date, texts);
         if (const std::optional<qint64> quickDay = dayOf(date)) {
             day = quickDay;
+            dayText = quickDayText(date, texts);
             if (dayText && date.bytes <= int(sizeof m_sameDayText)) {
                 std::memcpy(m_sameDayText, date.text, size_t(date.bytes));
                 m_sameDayBytes = date.bytes;
@@ -212,8 +214,7 @@ public:
         if (!m_ask.step())
             throw std::runtime_error("The day of a QSO could not be read");
         day = sqlite3_column_type(ask, 0) == SQLITE_NULL ? std::nullopt : std::optional<qint64>(sqlite3_column_int64(ask, 0));
-        if (!dayText)
-            dayText = askedDayText(ask, texts);
+        dayText = askedDayText(ask, texts);
         m_ask.reset();
         return false;
     }
@@ -236,18 +237,12 @@ private:
         }
         return c;
     }
-    // The day's text of a Null or an ASCII text date, the day before kept, as rows of one day
-    // often follow one another; none for any other, which the database cuts.
+    // The day's text of a text date that dayOf() reads, the day before kept, as rows of one day
+    // often follow one another.
     const QString* quickDayText(const Cell& date, BookRebuildQsos::TextPool& texts)
     {
-        if (date.type == SQLITE_NULL)
-            return &BookRebuild::LoggedQso::noText();
-        if (date.type != SQLITE_TEXT)
-            return nullptr;
         const auto* text = reinterpret_cast<const char*>(date.text);
-        const int bytes = std::min(date.bytes, 10);
-        if (!std::all_of(text, text + bytes, [](char c) { return quint8(c) < 0x80; }))
-            return nullptr;
+        const int bytes = 10;
         if (m_lastDay && bytes == m_lastBytes && std::memcmp(text, m_last, size_t(bytes)) == 0)
             return m_lastDay;
         std::memcpy(m_last, text, size_t(bytes));
@@ -261,27 +256,13 @@ private:
             return &BookRebuild::LoggedQso::noText();
         return texts.text(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(ask, 2)), sqlite3_column_bytes(ask, 2)));
     }
-    static bool digits(const unsigned char* text, int from, int count, int& value)
-    {
-        value = 0;
-        for (int i = from; i < from + count; ++i) {
-            if (text[i] < '0' || text[i] > '9')
-                return false;
-            value = value * 10 + (text[i] - '0');
-        }
-        return true;
-    }
-    // "YYYY-MM-DD" with anything after it, a Gregorian date from 1600 on: its Julian day number.
+    // The Julian day number of a text date, read as every reader reads it (StoredDayText).
     static std::optional<qint64> dayOf(const Cell& c)
     {
         if (c.type != SQLITE_TEXT)
             return std::nullopt;
-        const unsigned char* text = c.text;
-        int y = 0, m = 0, d = 0;
-        if (c.bytes < 10 || text[4] != '-' || text[7] != '-' || !digits(text, 0, 4, y) || !digits(text, 5, 2, m) || !digits(text, 8, 2, d) || y < 1600
-            || !QDate::isValid(y, m, d))
-            return std::nullopt;
-        return QDate(y, m, d).toJulianDay();
+        const QDate day = StoredDayText::dayOf(QByteArrayView(c.text, c.bytes));
+        return day.isValid() ? std::optional<qint64>(day.toJulianDay()) : std::nullopt;
     }
     // The second of the day the column's text stands for, as time_of_day() reads it.
     static std::optional<int> secondOf(sqlite3_stmt* row, int column)

@@ -61,10 +61,11 @@ QByteArray isoBytes(const QDate& date)
 
 CountyMobiles::CountyMobiles(SqliteDatabase& log, qint64 county)
 {
+    // A QSO whose date is no day pairs with none.
     static const QString sql = QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], EXISTS (SELECT 1 FROM [YLs] AS y WHERE y.[Call ID] = q.[Call ID]), "
-                                              "CAST(q.[Date] AS BLOB), %1, %2 FROM [QSO - Master] AS q "
-                                              "WHERE q.[County ID] = ? AND upper(trim(q.[Operation - His])) = 'M' AND typeof(q.[Date]) = 'text'")
-                                   .arg(QsoText::keySql(QStringLiteral("q.[Band]")), QsoText::keySql(QStringLiteral("q.[Mode]")));
+                                              "%3, %1, %2 FROM [QSO - Master] AS q "
+                                              "WHERE q.[County ID] = ? AND upper(trim(q.[Operation - His])) = 'M' AND %3 IS NOT NULL")
+                                   .arg(QsoText::keySql(QStringLiteral("q.[Band]")), QsoText::keySql(QStringLiteral("q.[Mode]")), clsQSO::DaySql());
     SqliteStatement st = log.prepare(sql);
     st.bindInteger(1, county);
     sqlite3_stmt* const h = st.handle();
@@ -75,7 +76,7 @@ CountyMobiles::CountyMobiles(SqliteDatabase& log, qint64 county)
     };
     while (st.step()) {
         Row row;
-        const char* date = static_cast<const char*>(sqlite3_column_blob(h, 4));
+        const char* date = reinterpret_cast<const char*>(sqlite3_column_text(h, 4));
         row.date = QByteArray(date, sqlite3_column_bytes(h, 4));
         row.band = key(5);
         row.mode = key(6);
@@ -330,9 +331,11 @@ void BookRebuild::RecreateYLOM()
     QSet<QString> wantedGroups;
     {
         const SqlCondition filter = bookFilter();
-        SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[County ID], substr(q.[Date], 1, 10), q.[Band], q.[Mode] FROM [QSO - Master] AS q NOT INDEXED "
-                                                         "WHERE q.[Call ID] IN (SELECT [Call ID] FROM [YLs]) AND q.[County ID] > 0 AND ")
-                                          + filter.sql
+        // A YL QSO whose date is no day pairs with none.
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[County ID], ") + clsQSO::DaySql()
+                                          + QStringLiteral(", q.[Band], q.[Mode] FROM [QSO - Master] AS q NOT INDEXED "
+                                                           "WHERE q.[Call ID] IN (SELECT [Call ID] FROM [YLs]) AND q.[County ID] > 0 AND ")
+                                          + clsQSO::DaySql() + QStringLiteral(" IS NOT NULL AND ") + filter.sql
                                           + QStringLiteral("q.[County ID] < 4000 AND upper(trim(q.[Operation - His])) = 'M' "
                                                            "ORDER BY q.[County ID], ")
                                           + clsQSO::PostingOrderSql());
@@ -370,8 +373,9 @@ void BookRebuild::RecreateYLOM()
             });
         }
     } else {
-        SqliteStatement all = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], q.[Call ID] IN (SELECT [Call ID] FROM [YLs]), q.[County ID], "
-                                                          "substr(q.[Date], 1, 10), q.[Band], q.[Mode] FROM [QSO - Master] AS q NOT INDEXED "
+        SqliteStatement all = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], q.[Call ID] IN (SELECT [Call ID] FROM [YLs]), q.[County ID], ")
+                                           + clsQSO::DaySql()
+                                           + QStringLiteral(", q.[Band], q.[Mode] FROM [QSO - Master] AS q NOT INDEXED "
                                                           "WHERE upper(trim(q.[Operation - His])) = 'M' AND q.[County ID] > 0 AND q.[County ID] < 4000"));
         while (all.step()) {
             group(all.value(4).toLongLong(), all.value(5).toString(), all.value(6).toString(), all.value(7).toString(), [&](const QString& key) {

@@ -2,6 +2,7 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteError.h"
 #include "platform/StatementPool.h"
+#include "platform/StoredDayText.h"
 #include "platform/TimeOfDayText.h"
 
 #include <QFile>
@@ -53,11 +54,17 @@ SqliteDatabase::SqliteDatabase(const QString& path, Mode mode)
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, BusyTimeoutMs);
-    // Statements read a stored time of day as the program's C++ does, by one function.
+    // Statements read a stored time of day and a stored day as the program's C++ does, each by
+    // one function.
     if (const int fn = TimeOfDayText::registerSqlFunction(m_db); fn != SQLITE_OK) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         throw SqliteError(fn, QStringLiteral("Cannot open '%1': the time-of-day function could not be made").arg(path));
+    }
+    if (const int fn = StoredDayText::registerSqlFunction(m_db); fn != SQLITE_OK) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw SqliteError(fn, QStringLiteral("Cannot open '%1': the day function could not be made").arg(path));
     }
     // A page cache of up to 32 MB holds most of a large log, so repeated queries over it are not
     // read back page by page from the file.

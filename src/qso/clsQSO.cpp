@@ -15,6 +15,7 @@
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteText.h"
+#include "platform/StoredDayText.h"
 #include "platform/TimeOfDayText.h"
 #include "platform/Transaction.h"
 
@@ -66,7 +67,7 @@ QDate dateOf(const QVariant& value)
         const QDate day = value.toDate();
         return day.year() >= 1 && day.year() <= 9999 ? day : QDate();
     }
-    return QDate::fromString(value.toString().left(10), Qt::ISODate);
+    return StoredDayText::dayOf(value.toString());
 }
 
 // The column of [QSO - Master] under its alias.
@@ -280,9 +281,14 @@ QString clsQSO::TimeSql(const QString& alias)
     return QLatin1StringView(TimeOfDayText::SqlFunction) + QLatin1Char('(') + columnOf(alias, QLatin1StringView("[Time]")) + QLatin1Char(')');
 }
 
+QString clsQSO::DaySql(const QString& alias)
+{
+    return QLatin1StringView(StoredDayText::SqlFunction) + QLatin1Char('(') + columnOf(alias, QLatin1StringView("[Date]")) + QLatin1Char(')');
+}
+
 QString clsQSO::DayNumberSql(const QString& alias)
 {
-    return QStringLiteral("CAST(julianday(substr(%1, 1, 10)) + 0.5 AS INTEGER)").arg(columnOf(alias, QLatin1StringView("[Date]")));
+    return QStringLiteral("CAST(julianday(%1) + 0.5 AS INTEGER)").arg(DaySql(alias));
 }
 
 QString clsQSO::TimeOfDaySql(const QString& alias)
@@ -292,7 +298,8 @@ QString clsQSO::TimeOfDaySql(const QString& alias)
 
 QString clsQSO::MomentSql(const QString& alias)
 {
-    return QStringLiteral("substr(%1, 1, 10) || ' ' || ").arg(columnOf(alias, QLatin1StringView("[Date]"))) + TimeOfDaySql(alias);
+    // A date that is no day comes before every day, as in the posting order.
+    return QStringLiteral("ifnull(") + DaySql(alias) + QStringLiteral(", '') || ' ' || ") + TimeOfDaySql(alias);
 }
 
 QString clsQSO::PostingOrderSql(const QString& alias)

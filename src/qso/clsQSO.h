@@ -139,7 +139,8 @@ public:
     // The stored QSO of the ID through StoredSelect; false, and the record as it was, when the
     // log does not hold it.
     bool ReadStored(Session& session, qint64 qsoId);
-    // The day of a stored date: its first ten characters as ISO text; invalid for any other.
+    // The day of a stored date as StoredDayText reads it (its first ten characters "YYYY-MM-DD");
+    // invalid for no day.
     static QDate StoredDay(const QVariant& stored);
 
     // --- When a stored QSO was made, as statements read it ---
@@ -147,13 +148,16 @@ public:
     // The stored time as "HH:MM:SS", read as TimeOfDayText reads it ("9:05", "0905" and
     // "09:05:00" are 09:05); Null for a text that stands for no time of day.
     static QString TimeSql(const QString& alias = QStringLiteral("q"));
+    // The stored date's day as "YYYY-MM-DD", read as StoredDay reads it; Null for a date that is
+    // no day ("2010/01/02", "2010-02-30").
+    static QString DaySql(const QString& alias = QStringLiteral("q"));
     // The stored date's day as a number (the Julian day), Null for a date that is no day.
     static QString DayNumberSql(const QString& alias = QStringLiteral("q"));
     // The time of day the books take the QSO at: TimeSql, and the start of its day for a QSO
     // without a readable time.
     static QString TimeOfDaySql(const QString& alias = QStringLiteral("q"));
-    // The QSO's day and time of day as one text, "YYYY-MM-DD HH:MM:SS", which orders as they do;
-    // Null without a date.
+    // The QSO's day and time of day as one text, "YYYY-MM-DD HH:MM:SS", which orders as they do
+    // and as PostingOrderSql does: a date that is no day gives " HH:MM:SS", before every day.
     static QString MomentSql(const QString& alias = QStringLiteral("q"));
     // ORDER BY terms: the order in which the QSOs of a log are posted to the books, the same for
     // a repost and for Recalculate: by day, time of day and QSO ID.

@@ -83,7 +83,8 @@ protected:
         RunsFixture::SetUp();
         session().setUserCall(QStringLiteral("K1ABC"));
         SqliteDatabase& common = session().commonDb();
-        common.exec(QStringLiteral("INSERT OR IGNORE INTO [Award Names] ([Award ID], [Award Name]) VALUES (301, 'USA - No Star'), (302, 'USA - No Star II')"));
+        common.exec(QStringLiteral("INSERT OR IGNORE INTO [Award Names] ([Award ID], [Award Name]) VALUES (301, 'USA - No Star'), (302, 'USA - No Star II'), "
+                                   "(2001, 'Ran All USA I'), (2002, 'Ran All USA II')"));
         // The user holds Master Platinum, so his transmitted counties count in the MD book.
         FixtureBuilder::addAward(common, Ids::AliceCallId, 53, QDate(2012, 1, 1), QStringLiteral("K1ABC"));
         LoadNthTimeWindows(session());
@@ -444,6 +445,54 @@ INSTANTIATE_TEST_SUITE_P(
               {"2020-05-01T00:00:00", "09:00:00", "20", "RTTY", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
               {"2020-05-01 ", "09:30:00", "20", "FM", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine}},
              Change::TimeOfFirst}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Every book of the catalogue.
+QStringList everyBook()
+{
+    QStringList names;
+    for (const BookCatalogue::Book& b : BookCatalogue::all())
+        names << b.name;
+    return names;
+}
+
+// A date stored with other separators than "YYYY-MM-DD" ("2010/01/02", "2010.01.02") stands for
+// no day: its QSO earns no book, posted on its own or in a run, after an edit or a delete of it
+// or of a QSO before it, and in Recalculate; the QSOs with a day are taken as without it.
+const QList<Row> OtherSeparators{
+    {"2010/01/02", "09:00:00", "20", "SSB", "M", "M", Ids::CarolCallId, "N3GHI", County, Mine},
+    {"2010.01.02", "09:05:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+    {"2010-01-01", "10:00:00", "40", "CW", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+    {"2010-01-03", "10:00:00", "20", "SSB", "M", "M", Ids::CarolCallId, "N3GHI", Ids::MdMontgomery, Mine},
+    {"2010-01-03", "10:04:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", Ids::MdMontgomery, Mine},
+    {"2010/01/04", "10:00:00", "20", "SSB", "M", "M", Ids::BobCallId, "W2DEF", Ids::VaArlington, Ids::MdMontgomery}};
+const QMap<QString, QStringList> OtherSeparatorsBands{{QStringLiteral("20 Meters"), {bookRow({Ids::MdMontgomery, 4})}},
+                                                      {QStringLiteral("40 Meters"), {bookRow({County, 3})}}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, StoredValuesBooksTest,
+    ::testing::Values(Case{"OtherSeparatorsAfterAnEdit", everyBook(), OtherSeparators, Change::TimeOfFirst, OtherSeparatorsBands},
+                      Case{"OtherSeparatorsAfterADelete", everyBook(), OtherSeparators, Change::DeleteFirst, OtherSeparatorsBands},
+                      Case{"OtherSeparatorsAfterADeleteBeforeThem",
+                           everyBook(),
+                           {{"2009-12-31", "10:00:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+                            {"2010.01.02", "09:05:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+                            {"2010/01/03", "09:05:00", "20", "SSB", "M", "M", Ids::CarolCallId, "N3GHI", County, Mine},
+                            {"2010-01-04", "09:05:00", "20", "SSB", "M", "M", Ids::CarolCallId, "N3GHI", County, Mine}},
+                           Change::DeleteFirst}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Ran All USA counts the counties I ran mobile, whatever county the station I worked was in:
+// his county unknown (9999) or DX (0) still credits mine.
+INSTANTIATE_TEST_SUITE_P(
+    RanAllUsa, StoredValuesBooksTest,
+    ::testing::Values(Case{"RanAllUsaWithHisCountyUnknown",
+                           {QStringLiteral("Ran All USA I"), QStringLiteral("Xmitted Counties")},
+                           {{"2020-05-01", "10:00:00", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", Ids::NoCounty, Mine},
+                            {"2020-05-01", "10:05:00", "20", "SSB", "F", "M", 0, "K9ZZZ", Ids::NoCounty, Mine},
+                            {"2020-05-02", "10:00:00", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", Ids::DxCounty, Ids::MdMontgomery}},
+                           Change::DeleteFirst,
+                           {{QStringLiteral("Ran All USA I"), {bookRow({Mine, 1}), bookRow({Ids::MdMontgomery, 3})}}}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // The USA-PA books take part in one another's A arbitration: a call with an X goes to the A book

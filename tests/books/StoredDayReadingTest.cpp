@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every reader of a stored QSO's date takes a text for the same day, or for no day: the record a
+// posting reads, the statements' day, ordering and moment terms, and the log a Recalculate run
+// reads.
+#include "RebuildFixture.h"
+
+#include "books/BookRebuildQsos.h"
+#include "platform/StoredDayText.h"
+
+#include <algorithm>
+
+namespace {
+
+struct Reading
+{
+    const char* stored; // nullptr for Null
+    const char* day;    // "YYYY-MM-DD" it stands for; nullptr for none
+};
+
+const Reading Readings[] = {
+    {"2010-01-02", "2010-01-02"},
+    {"2010-01-02 12:00:00", "2010-01-02"}, // a time part is the time column's business
+    {"2010-01-02T00:00:00", "2010-01-02"},
+    {"2010-01-02 ", "2010-01-02"},
+    {"2010-01-023", "2010-01-02"},
+    {"2010-01-02\xc3\xa9", "2010-01-02"},
+    {"2012-02-29", "2012-02-29"},
+    {"0001-01-01", "0001-01-01"},
+    {"1599-12-31", "1599-12-31"},
+    {"9999-12-31", "9999-12-31"},
+    {"2010/01/02", nullptr}, // other separators
+    {"2010.01.02", nullptr},
+    {"2010/01/02 12:00:00", nullptr},
+    {"2010-01/02", nullptr},
+    {"2010-02-30", nullptr}, // a day the calendar lacks, not 2 March
+    {"2011-02-29", nullptr},
+    {"2010-13-01", nullptr},
+    {"2010-00-10", nullptr},
+    {"2010-01-00", nullptr},
+    {"0000-01-01", nullptr}, // there is no year 0
+    {"-0001-01-01", nullptr},
+    {"+2010-01-02", nullptr},
+    {" 2010-01-02", nullptr},
+    {"2010-1-2", nullptr},
+    {"2010-01-2", nullptr},
+    {"20100102", nullptr},
+    {"2455199", nullptr}, // not a Julian day, as SQLite's julianday() would read it
+    {"2455199.5", nullptr},
+    {"now", nullptr},
+    {"10:00:00", nullptr},
+    {"01/02/2010", nullptr},
+    {"", nullptr},
+    {"   ", nullptr},
+    {"\xef\xbc\x92\xef\xbc\x90\xef\xbc\x91\xef\xbc\x90-01-02", nullptr}, // full-width digits are no digits here
+    {nullptr, nullptr},
+};
+
+QVariant storedValue(const char* text)
+{
+    return text ? QVariant(QString::fromUtf8(text)) : QVariant();
+}
+
+QString nameOf(const Reading& r)
+{
+    return r.stored ? QStringLiteral("\"%1\"").arg(QString::fromUtf8(r.stored)) : QStringLiteral("Null");
+}
+
+class StoredDayReadingTest : public RebuildTest
+{
+};
+
+TEST_F(StoredDayReadingTest, EveryReaderTakesADateForTheSameDayOrForNone)
+{
+    log().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+    QHash<qint64, const Reading*> byId;
+    // Stored in the reverse order of the table, so the posting order is not the table's.
+    for (auto it = std::rbegin(Readings); it != std::rend(Readings); ++it) {
+        const qint64 id = store({});
+        log().exec(QStringLiteral("UPDATE [QSO - Master] SET [Date] = ?, [Time] = '09:05' WHERE [QSO ID] = ?"), {storedValue(it->stored), id});
+        byId.insert(id, &*it);
+    }
+
+    // The statements' terms, on the stored column.
+    SqliteStatement st = log().prepare(QStringLiteral("SELECT q.[QSO ID], ") + clsQSO::DaySql() + QStringLiteral(", ") + clsQSO::DayNumberSql()
+                                       + QStringLiteral(", ") + clsQSO::MomentSql() + QStringLiteral(" FROM [QSO - Master] AS q ORDER BY ")
+                                       + clsQSO::PostingOrderSql());
+    int rows = 0;
+    bool dayPassed = false;
+    while (st.step()) {
+        ++rows;
+        const Reading& r = *byId.value(st.value(0).toLongLong());
+        SCOPED_TRACE(nameOf(r).toStdString());
+        const QDate day = r.day ? QDate::fromString(QLatin1String(r.day), Qt::ISODate) : QDate();
+        ASSERT_EQ(day.isValid(), r.day != nullptr);
+        EXPECT_EQ(st.value(1).isNull(), r.day == nullptr);
+        EXPECT_EQ(st.value(1).toString(), r.day ? QLatin1String(r.day) : QString());
+        EXPECT_EQ(st.value(2).isNull(), r.day == nullptr);
+        if (r.day)
+            EXPECT_EQ(st.value(2).toLongLong(), day.toJulianDay());
+        EXPECT_EQ(st.value(3).toString(), (r.day ? QLatin1String(r.day) : QLatin1String("")) + QStringLiteral(" 09:05:00"));
+        // The posting order: every QSO without a day before every day.
+        if (r.day)
+            dayPassed = true;
+        else
+            EXPECT_FALSE(dayPassed) << "a QSO without a day after one with a day";
+
+        // The C++ readers.
+        const QVariant stored = storedValue(r.stored);
+        EXPECT_EQ(StoredDayText::dayOf(stored.toString()), day);
+        EXPECT_EQ(StoredDayText::dayOf(QByteArrayView(r.stored ? r.stored : "")), day);
+        EXPECT_EQ(clsQSO::StoredDay(stored), day);
+        clsQSO q;
+        ASSERT_TRUE(q.ReadStored(session(), st.value(0).toLongLong()));
+        EXPECT_EQ(q.LogDate(), day);
+    }
+    EXPECT_EQ(rows, int(std::size(Readings)));
+
+    // The log as a Recalculate run reads it.
+    BookRebuildQsos run(log());
+    const BookRebuild::SelectedQsos all = run.all();
+    ASSERT_EQ(all.size(), rows);
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const BookRebuild::LoggedQso& q = all[i];
+        const Reading& r = *byId.value(q.qsoId);
+        SCOPED_TRACE(nameOf(r).toStdString());
+        const QDate day = r.day ? QDate::fromString(QLatin1String(r.day), Qt::ISODate) : QDate();
+        EXPECT_EQ(q.date, day);
+        EXPECT_EQ(q.day(), r.day ? QLatin1String(r.day) : QString());
+        EXPECT_EQ(q.moment, BookRebuild::momentKey(day, (9 * 60 + 5) * 60 * 1000));
+    }
+}
+
+// A date kept as a number or as bytes is read by its text, by the statements and by C++ alike.
+TEST_F(StoredDayReadingTest, ADateOfAnotherStorageClassIsReadByItsText)
+{
+    log().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+    struct Stored
+    {
+        const char* sql;
+        const char* day;
+    };
+    const Stored values[] = {{"20100102", nullptr}, {"2455199", nullptr}, {"2010.5", nullptr}, {"CAST('2010-01-02' AS BLOB)", "2010-01-02"},
+                             {"CAST('2010/01/02' AS BLOB)", nullptr}};
+    for (const Stored& v : values) {
+        const qint64 id = store({});
+        log().exec(QStringLiteral("UPDATE [QSO - Master] SET [Date] = %1 WHERE [QSO ID] = ?").arg(QLatin1String(v.sql)), {id});
+        SCOPED_TRACE(v.sql);
+        const QDate day = v.day ? QDate::fromString(QLatin1String(v.day), Qt::ISODate) : QDate();
+        clsQSO q;
+        ASSERT_TRUE(q.ReadStored(session(), id));
+        EXPECT_EQ(q.LogDate(), day);
+        const QVariant number = log().scalar(QStringLiteral("SELECT ") + clsQSO::DayNumberSql(QString()) + QStringLiteral(" FROM [QSO - Master] WHERE [QSO ID] = ?"), {id});
+        EXPECT_EQ(number.isNull(), !day.isValid());
+        if (day.isValid())
+            EXPECT_EQ(number.toLongLong(), day.toJulianDay());
+        BookRebuildQsos run(log());
+        const BookRebuild::SelectedQsos all = run.all();
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (all[i].qsoId == id)
+                EXPECT_EQ(all[i].date, day);
+        }
+    }
+}
+
+// The function is there on every connection, a read-only one too.
+TEST_F(StoredDayReadingTest, EveryConnectionReadsDaysAlike)
+{
+    SqliteDatabase readOnly(log().path(), SqliteDatabase::Mode::ReadOnly);
+    EXPECT_EQ(readOnly.scalar(QStringLiteral("SELECT day_of('2010-01-02 12:00')")).toString(), QStringLiteral("2010-01-02"));
+    EXPECT_TRUE(readOnly.scalar(QStringLiteral("SELECT day_of('2010/01/02')")).isNull());
+    EXPECT_TRUE(readOnly.scalar(QStringLiteral("SELECT day_of(NULL)")).isNull());
+}
+
+} // namespace
