@@ -196,18 +196,21 @@ struct SeriesTraits
     const QDate* firstDay;
     // Where a call's current book of the series is kept; the team mate has one only if teamMate.
     SeriesBook CurrentSeriesBooks::*current;
-    bool teamMate;
+    bool teamMate = true;
     // What the rebuild takes: the mode (nullptr: any), QSOs after / from a day (nullptr: any),
     // the county credited, his operation mobile or portable, self credit, the station, and
     // whether a confirmed card wins a county over an earlier QSO.
-    const char* mode;
-    const QDate* after;
-    const QDate* from;
-    SeriesCounty county;
-    bool hisMobile;
-    SeriesSelfCredit selfCredit;
-    SeriesStation station;
-    bool cards;
+    const char* mode = nullptr;
+    const QDate* after = nullptr;
+    const QDate* from = nullptr;
+    SeriesCounty county = SeriesCounty::HisAny;
+    bool hisMobile = false;
+    SeriesSelfCredit selfCredit = SeriesSelfCredit::None;
+    SeriesStation station = SeriesStation::Any;
+    bool cards = false;
+    // A rebuild without a first QSO of its own starts on the previous award's day rather than
+    // the day after it.
+    bool fromPreviousAwardDay = false;
 };
 
 // The layout in which the View/Edit Book screen shows a rule's books.
@@ -271,7 +274,7 @@ enum class SpotTest {
     OpenBand,       // one of the county's needed preference bands (5 Band)
     OpenMode,       // a known mode the county's slots lack (5 Mode)
     Mode,           // the mode the line names
-    Digital,        // neither CW, SSB, AM nor FM
+    ModeType,       // the spot's mode, read as a mode of the list, is of the rule's mode type
     StarSlots,      // a station's stars leave a slot of the county to fill (5 Star)
     CreditSlots,    // ... its BINGO credits (BINGO - Cinco)
     StarXXSlots,    // ... its stars, the logging station holding 5 Stars (Star XX)
@@ -335,15 +338,15 @@ enum class ReplacementCheck {
 struct ReplacementTraits
 {
     ReplacementList list;
-    ReplacementEntries entries;
-    const char* where; // SQL over the candidate QSO q, besides its county ("": none)
-    ReplacementValues values;
-    int workedHolds;       // the worked station holds this award by the QSO's day (0: none asked) ...
-    const QDate* since;    // ... and the QSO is from this day on (nullptr: any day)
-    bool filtered;         // the book's band and mode filter applies
-    bool myCounty;         // the county is mine, not the worked station's
-    ReplacementCheck check;
-    AwardTest holds;       // ReplacementCheck::OwnHolds and WorkedHolds
+    ReplacementEntries entries = ReplacementEntries::Entry;
+    const char* where = ""; // SQL over the candidate QSO q, besides its county ("": none)
+    ReplacementValues values = ReplacementValues::None;
+    int workedHolds = 0;         // the worked station holds this award by the QSO's day (0: none asked) ...
+    const QDate* since = nullptr; // ... and the QSO is from this day on (nullptr: any day)
+    bool filtered = true;        // the book's band and mode filter applies
+    bool myCounty = false;       // the county is mine, not the worked station's
+    ReplacementCheck check = ReplacementCheck::None;
+    AwardTest holds = nullptr;   // ReplacementCheck::OwnHolds and WorkedHolds
 };
 
 // A rule of the catalogue: what it is and the code that posts and rebuilds its books, each
@@ -351,38 +354,41 @@ struct ReplacementTraits
 struct RuleTraits
 {
     Rule rule;
-    MyCounty mine;
-    bool neverFinal;  // a later QSO can move or replace an earlier entry: no row is final
-    const char* unit; // books taken and posted again together (nullptr: the book alone)
-    bool fixedSlots;  // slot n means one thing (a preference band, a prefix): slots never move
+    MyCounty mine = MyCounty::Never;
+    bool neverFinal = false;   // a later QSO can move or replace an earlier entry: no row is final
+    const char* unit = nullptr; // books taken and posted again together (nullptr: the book alone)
+    bool fixedSlots = false;   // slot n means one thing (a preference band, a prefix): slots never move
     // The QSO's fields the rule reads itself, besides a book's band and mode filter.
-    bool band;
-    bool mode;
-    bool qrp;
-    bool bigRig;
+    bool band = false;
+    bool mode = false;
+    bool qrp = false;
+    bool bigRig = false;
+    // The type in [Modes] a QSO's mode must have (nullptr: any mode), as posting, the rebuild,
+    // the replacement list, the needs grid and the spots all ask it (BookFilterRules::ModeOfTypeSql).
+    const char* modeType = nullptr;
     // Posts the QSO the engine holds to one of the rule's books (nullptr: the rule posts none
     // itself); credits my county in it where the rule gives self credit (nullptr: never); makes
     // the rebuild's current book again from the log (nullptr: listed, never rebuilt).
-    void (clsBook::*post)(const Book& book, bool showDialog);
-    void (clsBook::*selfCredit)(const Book& book);
-    void (BookRebuild::*rebuild)();
+    void (clsBook::*post)(const Book& book, bool showDialog) = nullptr;
+    void (clsBook::*selfCredit)(const Book& book) = nullptr;
+    void (BookRebuild::*rebuild)() = nullptr;
     // The layouts of the rule's books: their book report, their printer-drawn book and their
     // needs report.
-    ReportKind report;
-    PrintKind printed;
-    NeedsReportKind needsReport;
+    ReportKind report = ReportKind::Plain;
+    PrintKind printed = PrintKind::Plain;
+    NeedsReportKind needsReport = NeedsReportKind::Plain;
     // What the needs ask of the rule; the series its books make (nullptr: no series).
     NeedTraits needs;
-    const SeriesTraits* series;
+    const SeriesTraits* series = nullptr;
     // The View/Edit Book screen, the book summary and the screen's deletion of an entry.
     ViewTraits view;
-    SummaryCount summary;
-    EntryDelete entryDelete;
+    SummaryCount summary = SummaryCount::Counties;
+    EntryDelete entryDelete = EntryDelete::CountyRow;
     // What a spot must show to meet a need of the rule's books; the QSOs that can replace an entry.
     SpotTraits spot;
     ReplacementTraits replacement;
     // Its table holds its credits county by county: the needs of several books read it.
-    bool keptByCounty;
+    bool keptByCounty = true;
 };
 const RuleTraits& traitsOf(Rule rule);
 // Where the rules are defined (a friend of the posting engine and the rebuild).

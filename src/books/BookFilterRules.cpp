@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "books/BookFilterRules.h"
 #include "books/AwardBookState.h"
+#include "books/BookCatalogue.h"
+#include "books/BookDates.h"
 #include "core/RecordRunners.h"
 #include "core/Session.h"
 #include "platform/RecordSet.h"
+#include "platform/SqliteDatabase.h"
 #include "platform/SqliteText.h"
 #include "qso/QsoText.h"
 
@@ -114,6 +117,30 @@ bool Accepts(const QString& filterBand, const QString& filterMode, const QString
 bool ModeIs(const QString& qsoMode, QLatin1StringView mode)
 {
     return QsoText::same(qsoMode, mode);
+}
+
+bool ModeHasType(SqliteDatabase& db, const QString& mode, const char* type)
+{
+    return !db.scalar(QStringLiteral("SELECT 1 FROM (SELECT ? AS [Mode]) AS q WHERE ") + ModeOfTypeSql, {mode, QString::fromLatin1(type)})
+                .isNull();
+}
+
+Conditions SeriesQsoConditions(const BookCatalogue::SeriesTraits& series)
+{
+    Conditions c;
+    if (series.mode)
+        c.sql << QStringLiteral("upper(trim(q.[Mode])) = '%1'").arg(QLatin1StringView(series.mode));
+    if (series.after) {
+        c.sql << QStringLiteral("substr(q.[Date], 1, 10) > ?");
+        c.values << BookDates::Text(*series.after);
+    }
+    if (series.from) {
+        c.sql << QStringLiteral("substr(q.[Date], 1, 10) >= ?");
+        c.values << BookDates::Text(*series.from);
+    }
+    if (series.hisMobile)
+        c.sql << HisMobileOrPortableSql;
+    return c;
 }
 
 bool IsMobile(QStringView operation)

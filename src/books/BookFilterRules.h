@@ -5,6 +5,10 @@
 #include <QVariantList>
 
 class Session;
+class SqliteDatabase;
+namespace BookCatalogue {
+struct SeriesTraits;
+}
 
 // A condition for a WHERE clause with its bound values in order of their "?".
 struct SqlCondition
@@ -45,6 +49,22 @@ bool IsMobileOrPortable(QStringView operation);
 inline const QString HisMobileSql = QStringLiteral("upper(trim(q.[Operation - His])) = 'M'");
 inline const QString HisMobileOrPortableSql = QStringLiteral("upper(trim(q.[Operation - His])) IN ('M', 'P')");
 inline const QString MyMobileSql = QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'");
+// A QSO's mode is of a type of the mode list ([Modes].[Type], such as "Data"): the stored mode
+// without blanks at its ends names a mode of that type, ASCII letters in either case; a missing
+// mode is of no type. One text serves every reader: the condition on [QSO - Master] AS q, the
+// type bound to its "?", and ModeHasType, which asks the same of one mode text.
+inline const QString ModeOfTypeSql =
+    QStringLiteral("trim(q.[Mode]) COLLATE NOCASE IN (SELECT [Mode] FROM [Modes] WHERE [Type] = ? COLLATE NOCASE)");
+bool ModeHasType(SqliteDatabase& db, const QString& mode, const char* type);
+// The conditions on [QSO - Master] AS q by which a series' books take the worked station's QSOs
+// (the series' mode, its days, his operation mobile or portable), to be joined by AND, with
+// their values in order; the station (SeriesStation) is asked of each QSO apart.
+struct Conditions
+{
+    QStringList sql;
+    QVariantList values;
+};
+Conditions SeriesQsoConditions(const BookCatalogue::SeriesTraits& series);
 // The highest County ID of a county the books hold (the IDs above are cities, DX and the like).
 constexpr qint64 LastCountyId = 4000;
 

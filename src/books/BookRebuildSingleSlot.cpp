@@ -137,14 +137,17 @@ void BookRebuild::RecreateCallCombo()
 void BookRebuild::RecreateDigital()
 {
     GenericBookClearAll();
-    // The mode without its blanks, as posting asks [Modes] of it.
+    // The book's mode type, asked as posting asks it.
+    const QString type = QString::fromLatin1(m_book->traits().modeType);
     Condition data;
-    data.sql = QStringLiteral("trim(q.[Mode]) COLLATE NOCASE IN (SELECT [Mode] FROM [Modes] WHERE [Type] = 'Data' COLLATE NOCASE)");
-    // The data modes' texts as NOCASE compares them; a list holding other values is left to
-    // the database.
+    data.sql = BookFilterRules::ModeOfTypeSql;
+    data.values << type;
+    // The texts of the modes of the type as NOCASE compares them; a list holding other values is
+    // left to the database.
     QSet<QString> modes;
     bool texts = true;
-    SqliteStatement st = db().prepare(QStringLiteral("SELECT [Mode] FROM [Modes] WHERE [Type] = 'Data' COLLATE NOCASE"));
+    SqliteStatement st = db().prepare(QStringLiteral("SELECT [Mode] FROM [Modes] WHERE [Type] = ? COLLATE NOCASE"));
+    st.bindAll({type});
     while (texts && st.step()) {
         const int type = sqlite3_column_type(st.handle(), 0);
         if (type == SQLITE_TEXT)

@@ -49,26 +49,26 @@ constexpr NeedTraits SeriesCalls{Q::SingleEntry, "Call", "", S::AsCurrent, nullp
 // The team mate's needs of it say "Call": the needs engine sets that.
 constexpr NeedTraits RanAllUsaNeeds{Q::SingleEntry, "Date", "", S::Never, nullptr};
 
-// The repeat-award series: first book, books, naming; awards strictly between; first day; current
-// book, kept for the team mate too; and what the rebuild takes: mode, after a day, from a day, the
-// county credited, his operation mobile or portable, self credit, the station, cards first.
+// The repeat-award series and the QSOs each takes (BookCatalogue.h names the fields).
 using C = CurrentSeriesBooks;
 using CO = SeriesCounty;
 using SS = SeriesSelfCredit;
 using ST = SeriesStation;
-constexpr SeriesTraits UsaCaSeries{"USA - CA", 20, SeriesNaming::NthTime, 1000, 2000, &BookDates::FirstDay, &C::usaCa, true,
-    nullptr, nullptr, nullptr, CO::HisAny, false, SS::AsPosted, ST::Any, true};
-constexpr SeriesTraits BingoSeries{"BINGO", 10, SeriesNaming::Roman, 70, 80, &BookDates::FirstDay, &C::bingo, true,
-    nullptr, nullptr, nullptr, CO::His, false, SS::WhileMobile, ST::BingoOrNoStar, false};
-constexpr SeriesTraits UsaCwSeries{"USA - CW", 10, SeriesNaming::Roman, AwardIds::FirstUsaCw - 1, AwardIds::LastUsaCw + 1, &BookDates::FirstDay, &C::usaCw, true,
-    "CW", nullptr, nullptr, CO::HisAny, false, SS::AsPosted, ST::Any, false};
-constexpr SeriesTraits UsaSsbSeries{"USA - SSB", 10, SeriesNaming::Roman, 400, 490, &BookDates::LastDayBeforeSsb, &C::usaSsb, true,
-    "SSB", &BookDates::LastDayBeforeSsb, nullptr, CO::HisAny, false, SS::AsPosted, ST::Any, false};
-constexpr SeriesTraits NoStarSeries{"USA - No Star", 2, SeriesNaming::Roman, 300, 400, &BookDates::FirstNoStarDay, &C::usaNoStar, true,
-    nullptr, nullptr, &BookDates::FirstNoStarDay, CO::His, true, SS::None, ST::WithoutStar, false};
+constexpr SeriesTraits UsaCaSeries{.firstBook = "USA - CA", .books = 20, .naming = SeriesNaming::NthTime, .awardsAbove = 1000, .awardsBelow = 2000,
+    .firstDay = &BookDates::FirstDay, .current = &C::usaCa, .selfCredit = SS::AsPosted, .cards = true};
+constexpr SeriesTraits BingoSeries{.firstBook = "BINGO", .books = 10, .naming = SeriesNaming::Roman, .awardsAbove = 70, .awardsBelow = 80,
+    .firstDay = &BookDates::FirstDay, .current = &C::bingo, .county = CO::His, .selfCredit = SS::WhileMobile, .station = ST::BingoOrNoStar};
+constexpr SeriesTraits UsaCwSeries{.firstBook = "USA - CW", .books = 10, .naming = SeriesNaming::Roman, .awardsAbove = AwardIds::FirstUsaCw - 1,
+    .awardsBelow = AwardIds::LastUsaCw + 1, .firstDay = &BookDates::FirstDay, .current = &C::usaCw, .mode = "CW", .selfCredit = SS::AsPosted};
+constexpr SeriesTraits UsaSsbSeries{.firstBook = "USA - SSB", .books = 10, .naming = SeriesNaming::Roman, .awardsAbove = 400, .awardsBelow = 490,
+    .firstDay = &BookDates::LastDayBeforeSsb, .current = &C::usaSsb, .mode = "SSB", .after = &BookDates::LastDayBeforeSsb,
+    .selfCredit = SS::AsPosted, .fromPreviousAwardDay = true};
+constexpr SeriesTraits NoStarSeries{.firstBook = "USA - No Star", .books = 2, .naming = SeriesNaming::Roman, .awardsAbove = 300, .awardsBelow = 400,
+    .firstDay = &BookDates::FirstNoStarDay, .current = &C::usaNoStar, .from = &BookDates::FirstNoStarDay, .county = CO::His, .hisMobile = true,
+    .station = ST::WithoutStar};
 // The team mate has no current Ran All USA book.
-constexpr SeriesTraits RanAllUsaSeries{"Ran All USA", 2, SeriesNaming::RomanFromI, 2000, 3000, &BookDates::FirstDay, &C::ranAllUsa, false,
-    nullptr, nullptr, nullptr, CO::MineMobile, false, SS::None, ST::Any, false};
+constexpr SeriesTraits RanAllUsaSeries{.firstBook = "Ran All USA", .books = 2, .naming = SeriesNaming::RomanFromI, .awardsAbove = 2000,
+    .awardsBelow = 3000, .firstDay = &BookDates::FirstDay, .current = &C::ranAllUsa, .teamMate = false, .county = CO::MineMobile};
 
 // The View/Edit Book grids: layout, credit column and its width, call column.
 using L = BookLayout;
@@ -104,7 +104,7 @@ constexpr SpotTraits OpenBandSpot{T::OpenBand, nullptr, nullptr, false};
 constexpr SpotTraits OpenModeSpot{T::OpenMode, nullptr, nullptr, false};
 constexpr SpotTraits CwSpot{T::Mode, "CW", nullptr, false};
 constexpr SpotTraits SsbSpot{T::Mode, "SSB", nullptr, false};
-constexpr SpotTraits DigitalSpot{T::Digital, nullptr, nullptr, false};
+constexpr SpotTraits ModeTypeSpot{T::ModeType, nullptr, nullptr, false};
 constexpr SpotTraits StarSlotsSpot{T::StarSlots, nullptr, nullptr, false};
 constexpr SpotTraits CreditSlotsSpot{T::CreditSlots, nullptr, nullptr, false};
 constexpr SpotTraits StarXXSlotsSpot{T::StarXXSlots, nullptr, nullptr, false};
@@ -121,8 +121,7 @@ constexpr SpotTraits PrefixSpot{T::UsaPaPrefix, nullptr, nullptr, false};
 constexpr SpotTraits YlSpot{T::YL, nullptr, nullptr, false};
 constexpr SpotTraits YlomSpot{T::YLOM, nullptr, nullptr, false};
 
-// The QSOs that can replace an entry: list, what is credited already, condition, its values,
-// the award the worked station holds and from which day, filtered, my county, check, its award test.
+// The QSOs that can replace an entry (BookCatalogue.h names the fields).
 using RL = ReplacementList;
 using RE = ReplacementEntries;
 using RV = ReplacementValues;
@@ -130,45 +129,38 @@ using RC = ReplacementCheck;
 constexpr const char* SameBand = "AND replace(ifnull(q.[Band], ''), ' ', '') = replace(?, ' ', '') COLLATE NOCASE ";
 constexpr const char* InWindow = "AND substr(q.[Date], 1, 10) >= ? AND substr(q.[Date], 1, 10) <= ? ";
 constexpr const char* NotMyCounty = "AND q.[County ID] <> q.[County ID - Mine] ";
-constexpr ReplacementTraits NoQsos{RL::None, RE::Entry, "", RV::None, 0, nullptr, true, false, RC::None, nullptr};
-constexpr ReplacementTraits UsaPaSlots{RL::None, RE::Slots, "", RV::None, 0, nullptr, true, false, RC::None, nullptr};
-constexpr ReplacementTraits AnyQsos{RL::Worked, RE::Entry, "", RV::None, 0, nullptr, true, false, RC::None, nullptr};
-constexpr ReplacementTraits BandBookQsos{RL::Worked, RE::Entry, SameBand, RV::BookBand, 0, nullptr, true, false, RC::None, nullptr};
-constexpr ReplacementTraits FiveBandQsos{RL::Worked, RE::Slots, SameBand, RV::CreditBand, 0, nullptr, true, false, RC::None, nullptr};
-constexpr ReplacementTraits BigRigQsos{RL::Worked, RE::Entry, "AND EXISTS (SELECT 1 FROM [QSO - Big Rig] AS r WHERE r.[QSO ID] = q.[QSO ID]) ",
-                                       RV::None, 0, nullptr, true, false, RC::None, nullptr};
-constexpr ReplacementTraits QrpQsos{RL::Worked, RE::Entry, "AND EXISTS (SELECT 1 FROM [QSO - QRP] AS r WHERE r.[QSO ID] = q.[QSO ID]) ",
-                                    RV::None, 0, nullptr, true, false, RC::None, nullptr};
-constexpr ReplacementTraits MobileToMobileQsos{RL::Worked, RE::Entry, "AND q.[Operation - Mine] = 'M' AND q.[Operation - His] = 'M' ",
-                                               RV::None, 0, nullptr, true, false, RC::None, nullptr};
-constexpr ReplacementTraits YlQsos{RL::Worked, RE::Entry,
-                                   "AND q.[Operation - His] = 'M' AND EXISTS (SELECT 1 FROM [YLs] AS y WHERE y.[Call ID] = q.[Call ID]) ",
-                                   RV::None, 0, nullptr, false, false, RC::None, nullptr};
-constexpr ReplacementTraits DigitalQsos{RL::Worked, RE::Entry, "AND ifnull(q.[Mode], '') NOT IN ('SSB', 'FM', 'CW') ", RV::None, 0, nullptr,
-                                        true, false, RC::None, nullptr};
-constexpr ReplacementTraits SsbQsos{RL::Worked, RE::Entry, "AND q.[Mode] = 'SSB' ", RV::None, 0, nullptr, true, false, RC::None, nullptr};
-constexpr ReplacementTraits CallComboQsos{RL::Worked, RE::Entry, "", RV::CallShape, 0, nullptr, true, false, RC::None, nullptr};
-constexpr ReplacementTraits PrefixQsos{RL::Worked, RE::EntryAndA, "", RV::PrefixLetter, 0, nullptr, true, false, RC::PrefixX, nullptr};
-constexpr ReplacementTraits MasterGoldQsos{RL::Worked, RE::Entry, "", RV::None, AwardIds::Bingo, nullptr, true, false, RC::OwnHolds,
-                                           &CountyHunters::HasBINGO};
-constexpr ReplacementTraits MasterPlatinumQsos{RL::Worked, RE::Entry, "", RV::None, AwardIds::MasterGold, &BookDates::MasterPlatinumWindowStart,
-                                               true, false, RC::None, nullptr};
-constexpr ReplacementTraits MobileDiamondQsos{RL::Worked, RE::Entry, NotMyCounty, RV::None, AwardIds::MasterPlatinum,
-                                              &BookDates::FirstMobileDiamondDay, true, false, RC::None, nullptr};
-constexpr ReplacementTraits DoubleDiamondQsos{RL::Worked, RE::Entry, NotMyCounty, RV::None, AwardIds::MobileDiamond,
-                                              &BookDates::FirstDoubleDiamondDay, false, false, RC::None, nullptr};
-constexpr ReplacementTraits WindowQsos{RL::Worked, RE::Entry, InWindow, RV::Window, 0, nullptr, true, false, RC::None, nullptr};
-constexpr ReplacementTraits BingoWindowQsos{RL::Worked, RE::Entry, InWindow, RV::Window, 0, nullptr, true, false, RC::Bingo, nullptr};
-constexpr ReplacementTraits XmittedQsos{RL::Worked, RE::Entry, "AND q.[Operation - Mine] = 'M' ", RV::None, 0, nullptr, false, true, RC::None,
-                                        nullptr};
-constexpr ReplacementTraits XmittedMPQsos{RL::Worked, RE::None,
-                                          "AND q.[Operation - Mine] = 'M' AND substr(q.[Date], 1, 10) >= ? AND substr(q.[Date], 1, 10) >= ? ",
-                                          RV::SinceOwnMasterGold, 0, &BookDates::FirstMasterPlatinumDay, false, true, RC::WorkedHolds,
-                                          &CountyHunters::HasMasterGold};
-constexpr ReplacementTraits FiveStarQsos{RL::FiveStar, RE::Slots, "", RV::None, 0, nullptr, false, false, RC::None, nullptr};
-constexpr ReplacementTraits CincoQsos{RL::BingoCinco, RE::Slots, "", RV::None, 0, &BookDates::FirstCincoDay, false, false, RC::None, nullptr};
-constexpr ReplacementTraits BingoNaturalQsos{RL::BingoNatural, RE::None, "", RV::None, 0, nullptr, true, false, RC::None, nullptr};
-constexpr ReplacementTraits YlomPairs{RL::Pairs, RE::Slots, "", RV::None, 0, nullptr, true, false, RC::None, nullptr};
+constexpr ReplacementTraits NoQsos{.list = RL::None};
+constexpr ReplacementTraits UsaPaSlots{.list = RL::None, .entries = RE::Slots};
+constexpr ReplacementTraits AnyQsos{.list = RL::Worked};
+constexpr ReplacementTraits BandBookQsos{.list = RL::Worked, .where = SameBand, .values = RV::BookBand};
+constexpr ReplacementTraits FiveBandQsos{.list = RL::Worked, .entries = RE::Slots, .where = SameBand, .values = RV::CreditBand};
+constexpr ReplacementTraits BigRigQsos{.list = RL::Worked, .where = "AND EXISTS (SELECT 1 FROM [QSO - Big Rig] AS r WHERE r.[QSO ID] = q.[QSO ID]) "};
+constexpr ReplacementTraits QrpQsos{.list = RL::Worked, .where = "AND EXISTS (SELECT 1 FROM [QSO - QRP] AS r WHERE r.[QSO ID] = q.[QSO ID]) "};
+constexpr ReplacementTraits MobileToMobileQsos{.list = RL::Worked, .where = "AND q.[Operation - Mine] = 'M' AND q.[Operation - His] = 'M' "};
+constexpr ReplacementTraits YlQsos{.list = RL::Worked,
+    .where = "AND q.[Operation - His] = 'M' AND EXISTS (SELECT 1 FROM [YLs] AS y WHERE y.[Call ID] = q.[Call ID]) ", .filtered = false};
+constexpr ReplacementTraits SsbQsos{.list = RL::Worked, .where = "AND q.[Mode] = 'SSB' "};
+constexpr ReplacementTraits CallComboQsos{.list = RL::Worked, .values = RV::CallShape};
+constexpr ReplacementTraits PrefixQsos{.list = RL::Worked, .entries = RE::EntryAndA, .values = RV::PrefixLetter, .check = RC::PrefixX};
+constexpr ReplacementTraits MasterGoldQsos{.list = RL::Worked, .workedHolds = AwardIds::Bingo, .check = RC::OwnHolds,
+    .holds = &CountyHunters::HasBINGO};
+constexpr ReplacementTraits MasterPlatinumQsos{.list = RL::Worked, .workedHolds = AwardIds::MasterGold,
+    .since = &BookDates::MasterPlatinumWindowStart};
+constexpr ReplacementTraits MobileDiamondQsos{.list = RL::Worked, .where = NotMyCounty, .workedHolds = AwardIds::MasterPlatinum,
+    .since = &BookDates::FirstMobileDiamondDay};
+constexpr ReplacementTraits DoubleDiamondQsos{.list = RL::Worked, .where = NotMyCounty, .workedHolds = AwardIds::MobileDiamond,
+    .since = &BookDates::FirstDoubleDiamondDay, .filtered = false};
+constexpr ReplacementTraits WindowQsos{.list = RL::Worked, .where = InWindow, .values = RV::Window};
+constexpr ReplacementTraits BingoWindowQsos{.list = RL::Worked, .where = InWindow, .values = RV::Window, .check = RC::Bingo};
+constexpr ReplacementTraits XmittedQsos{.list = RL::Worked, .where = "AND q.[Operation - Mine] = 'M' ", .filtered = false, .myCounty = true};
+constexpr ReplacementTraits XmittedMPQsos{.list = RL::Worked, .entries = RE::None,
+    .where = "AND q.[Operation - Mine] = 'M' AND substr(q.[Date], 1, 10) >= ? AND substr(q.[Date], 1, 10) >= ? ", .values = RV::SinceOwnMasterGold,
+    .since = &BookDates::FirstMasterPlatinumDay, .filtered = false, .myCounty = true, .check = RC::WorkedHolds,
+    .holds = &CountyHunters::HasMasterGold};
+constexpr ReplacementTraits FiveStarQsos{.list = RL::FiveStar, .entries = RE::Slots, .filtered = false};
+constexpr ReplacementTraits CincoQsos{.list = RL::BingoCinco, .entries = RE::Slots, .since = &BookDates::FirstCincoDay, .filtered = false};
+constexpr ReplacementTraits BingoNaturalQsos{.list = RL::BingoNatural, .entries = RE::None};
+constexpr ReplacementTraits YlomPairs{.list = RL::Pairs, .entries = RE::Slots};
 
 } // namespace
 
@@ -181,80 +173,97 @@ const RuleTraits& RuleTable::of(Rule rule)
     using NK = NeedsReportKind;
     // In the order of the Rule enumeration.
     static constexpr RuleTraits Traits[] = {
-        // rule                  my county                   never  unit      fixed  band   mode   qrp    bigRig posting                     self credit                    rebuilding                      book report        printed book      needs report
-        //                                                      final
-        //       needs              series            view             summary            entry deletion  spot                replacement QSOs  by county
-        {Rule::Band,             MyCounty::WhenMobile,       false, nullptr,  false, true,  false, false, false, &E::postBandRule,           &E::selfCreditBandRule,        &R::RecreateBandBook,           RK::Plain,         PK::Plain,        NK::Plain,
-         BandNeeds,         nullptr,          SelfCreditView,  SC::Counties,      ED::CountyRow,          BandSpot,           BandBookQsos,       true},
-        {Rule::BigRig,           MyCounty::Never,            false, nullptr,  false, false, false, false, true,  &E::postBigRigRule,        nullptr,                       &R::RecreateBigRig,             RK::Plain,         PK::Plain,        NK::Plain,
-         CallNeeds,         nullptr,          PlainView,       SC::Counties,      ED::CountyRow,          BigRigSpot,         BigRigQsos,         true},
-        {Rule::MobileToMobile,   MyCounty::Never,            false, nullptr,  false, false, false, false, false, &E::postMobileToMobileRule, nullptr,                       &R::RecreateMobileToMobile,     RK::Plain,         PK::NotAvailable, NK::Plain,
-         OperationNeeds,    nullptr,          PlainView,       SC::Counties,      ED::CountyRow,          NoSpot,             MobileToMobileQsos, true},
-        {Rule::YL,               MyCounty::WhenMobile,       false, nullptr,  false, false, false, false, false, &E::postYlRule,             &E::selfCreditYlRule,          &R::RecreateYL,                 RK::Plain,         PK::Plain,        NK::Plain,
-         CallNeeds,         nullptr,          SelfCreditView,  SC::Counties,      ED::CountyRow,          YlSpot,             YlQsos,             true},
-        {Rule::UsaQrp,           MyCounty::Never,            false, nullptr,  false, false, false, true,  false, &E::postUsaQrpRule,         nullptr,                       &R::RecreateQRP,                RK::Plain,         PK::Plain,        NK::Plain,
-         QrpNeeds,          nullptr,          PlainView,       SC::Counties,      ED::CountyRow,          NoSpot,             QrpQsos,            true},
-        {Rule::UsaDigital,       MyCounty::WhenMobile,       false, nullptr,  false, false, true,  false, false, &E::postUsaDigitalRule,     &E::selfCreditUsaDigitalRule,  &R::RecreateDigital,            RK::Plain,         PK::Plain,        NK::Plain,
-         ModeNeeds,         nullptr,          SelfCreditView,  SC::Counties,      ED::CountyRow,          DigitalSpot,        DigitalQsos,        true},
-        {Rule::BingoNatural,     MyCounty::Never,            false, nullptr,  false, false, false, false, false, &E::postBingoNaturalRule,   nullptr,                       &R::RecreateBingoNatural,       RK::Plain,         PK::Plain,        NK::Plain,
-         CallNeeds,         nullptr,          SelfCreditView,  SC::Counties,      ED::CountyRow,          InitialsSpot,       BingoNaturalQsos,   true},
-        {Rule::CallCombo,        MyCounty::WhenMobile,       false, nullptr,  false, false, false, false, false, &E::postCallComboRule,      &E::selfCreditCallComboRule,   &R::RecreateCallCombo,          RK::Plain,         PK::Plain,        NK::Plain,
-         CallNeeds,         nullptr,          SelfCreditView,  SC::Counties,      ED::CountyRow,          CallComboSpot,      CallComboQsos,      true},
-        {Rule::CountyList,       MyCounty::Never,            false, nullptr,  false, false, false, false, false, &E::postCountyListRule,     nullptr,                       &R::RecreateListOfCountiesBook, RK::NamedCounties, PK::Plain,        NK::CountyList,
-         CountyListNeeds,   nullptr,          CountyListView,  SC::CountyList,    ED::CountyRow,          AnySpot,            AnyQsos,            true},
+        {.rule = Rule::Band, .mine = MyCounty::WhenMobile, .band = true, .post = &E::postBandRule, .selfCredit = &E::selfCreditBandRule,
+         .rebuild = &R::RecreateBandBook, .needs = BandNeeds, .view = SelfCreditView, .spot = BandSpot, .replacement = BandBookQsos},
+        {.rule = Rule::BigRig, .bigRig = true, .post = &E::postBigRigRule, .rebuild = &R::RecreateBigRig, .needs = CallNeeds, .view = PlainView,
+         .spot = BigRigSpot, .replacement = BigRigQsos},
+        {.rule = Rule::MobileToMobile, .post = &E::postMobileToMobileRule, .rebuild = &R::RecreateMobileToMobile, .printed = PK::NotAvailable,
+         .needs = OperationNeeds, .view = PlainView, .spot = NoSpot, .replacement = MobileToMobileQsos},
+        {.rule = Rule::YL, .mine = MyCounty::WhenMobile, .post = &E::postYlRule, .selfCredit = &E::selfCreditYlRule, .rebuild = &R::RecreateYL,
+         .needs = CallNeeds, .view = SelfCreditView, .spot = YlSpot, .replacement = YlQsos},
+        {.rule = Rule::UsaQrp, .qrp = true, .post = &E::postUsaQrpRule, .rebuild = &R::RecreateQRP, .needs = QrpNeeds, .view = PlainView,
+         .spot = NoSpot, .replacement = QrpQsos},
+        {.rule = Rule::UsaDigital, .mine = MyCounty::WhenMobile, .mode = true, .modeType = "Data", .post = &E::postUsaDigitalRule,
+         .selfCredit = &E::selfCreditUsaDigitalRule, .rebuild = &R::RecreateDigital, .needs = ModeNeeds, .view = SelfCreditView, .spot = ModeTypeSpot,
+         .replacement = AnyQsos},
+        {.rule = Rule::BingoNatural, .post = &E::postBingoNaturalRule, .rebuild = &R::RecreateBingoNatural, .needs = CallNeeds,
+         .view = SelfCreditView, .spot = InitialsSpot, .replacement = BingoNaturalQsos},
+        {.rule = Rule::CallCombo, .mine = MyCounty::WhenMobile, .post = &E::postCallComboRule, .selfCredit = &E::selfCreditCallComboRule,
+         .rebuild = &R::RecreateCallCombo, .needs = CallNeeds, .view = SelfCreditView, .spot = CallComboSpot, .replacement = CallComboQsos},
+        {.rule = Rule::CountyList, .post = &E::postCountyListRule, .rebuild = &R::RecreateListOfCountiesBook, .report = RK::NamedCounties,
+         .needsReport = NK::CountyList, .needs = CountyListNeeds, .view = CountyListView, .summary = SC::CountyList, .spot = AnySpot,
+         .replacement = AnyQsos},
         // The USA-PA books take part in one another's A arbitration.
-        {Rule::UsaPaPrefix,      MyCounty::WhenMobile,       true,  "USA-PA", false, false, false, false, false, &E::postUsaPaPrefixRule,    &E::selfCreditUsaPaPrefixRule, &R::RecreateUSAPAPrefix,        RK::Plain,         PK::Plain,        NK::Plain,
-         CallNeeds,         nullptr,          PlainView,       SC::Counties,      ED::UsaPaLetter,        PrefixSpot,         PrefixQsos,         true},
-        {Rule::UsaPa,            MyCounty::WhenMobile,       true,  "USA-PA", true,  false, false, false, false, nullptr,                    nullptr,                       &R::RecreateUSAPA,              RK::UsaPa,         PK::UsaPa,        NK::UsaPa,
-         NeverShown,        nullptr,          UsaPaView,       SC::AnySlotOpen,   ED::UsaPaLetter,        NoSpot,             UsaPaSlots,         true},
-        {Rule::MasterGold,       MyCounty::Always,           false, nullptr,  false, false, false, false, false, &E::postMasterGoldRule,     nullptr,                       &R::RecreateMasterGold,         RK::Plain,         PK::Plain,        NK::Plain,
-         MasterGoldNeeds,   nullptr,          PlainView,       SC::Counties,      ED::CountyRow,          BingoHeldSpot,      MasterGoldQsos,     true},
-        {Rule::MasterPlatinum,   MyCounty::Always,           false, nullptr,  false, false, false, false, false, &E::postMasterPlatinumRule, nullptr,                       &R::RecreateMasterPlatinum,     RK::Plain,         PK::Plain,        NK::Plain,
-         CallNeeds,         nullptr,          PlainView,       SC::Counties,      ED::CountyRow,          MasterGoldHeldSpot, MasterPlatinumQsos, true},
-        {Rule::MobileDiamond,    MyCounty::Always,           false, nullptr,  false, false, false, false, false, &E::postDiamondRule,        nullptr,                       &R::RecreateMobileDiamond,      RK::Plain,         PK::Plain,        NK::Plain,
-         CallNeeds,         nullptr,          PlainView,       SC::Counties,      ED::CountyRow,          PlatinumHeldSpot,   MobileDiamondQsos,  true},
-        {Rule::DoubleDiamond,    MyCounty::Always,           false, nullptr,  false, false, false, false, false, &E::postDiamondRule,        nullptr,                       &R::RecreateDoubleDiamond,      RK::Plain,         PK::Plain,        NK::Plain,
-         CallNeeds,         nullptr,          PlainView,       SC::Counties,      ED::CountyRow,          DiamondHeldSpot,    DoubleDiamondQsos,  true},
-        {Rule::CallBook,         MyCounty::Never,            false, nullptr,  false, false, false, false, false, &E::postCallBookRule,       nullptr,                       &R::RecreateCallBook,           RK::PolarisGemini, PK::Plain,        NK::Holders,
-         OpenFlagCount,     nullptr,          NotShown,        SC::CallBook,      ED::CountyRow,          NoSpot,             NoQsos,             false},
-        {Rule::FiveStar,         MyCounty::WhenMobile,       false, nullptr,  false, false, false, false, false, &E::postFiveStarRule,       &E::selfCreditFiveStarRule,    &R::Recreate5Star,              RK::FiveStar,      PK::FiveStar,     NK::FiveStar,
-         FiveStarNeeds,     nullptr,          FiveStarView,    SC::LastSlotOpen,  ED::Slot,               StarSlotsSpot,      FiveStarQsos,       true},
-        {Rule::StarXX,           MyCounty::WhenMobile,       false, nullptr,  false, false, false, false, false, &E::postStarXXRule,         &E::selfCreditStarXXRule,      &R::RecreateStarXX,             RK::StarXX,        PK::StarXX,       NK::StarXX,
-         StarXXNeeds,       nullptr,          StarXXView,      SC::LastSlotOpen,  ED::CountyRow,          StarXXSlotsSpot,    NoQsos,             true},
-        {Rule::BingoCinco,       MyCounty::WhenMobile,       false, nullptr,  false, false, false, false, false, &E::postBingoCincoRule,     &E::selfCreditBingoCincoRule,  &R::RecreateBingoCinco,         RK::BingoCinco,    PK::NotAvailable, NK::BingoCinco,
-         CincoNeeds,        nullptr,          CincoView,       SC::LastSlotOpen,  ED::Slot,               CreditSlotsSpot,    CincoQsos,          true},
-        {Rule::FiveBand,         MyCounty::Never,            false, nullptr,  true,  true,  false, false, false, &E::postFiveBandRule,       nullptr,                       &R::Recreate5Band,              RK::FiveBand,      PK::FiveBand,     NK::FiveBand,
-         FiveBandNeeds,     nullptr,          FiveBandView,    SC::AnySlotOpen,   ED::PreferenceBandSlot, OpenBandSpot,       FiveBandQsos,       true},
-        {Rule::FiveMode,         MyCounty::WhenEitherMobile, false, nullptr,  false, false, true,  false, false, &E::postFiveModeRule,       nullptr,                       &R::Recreate5Mode,              RK::FiveMode,      PK::FiveMode,     NK::FiveMode,
-         FiveModeNeeds,     nullptr,          FiveModeView,    SC::LastSlotOpen,  ED::Slot,               OpenModeSpot,       NoQsos,             true},
+        {.rule = Rule::UsaPaPrefix, .mine = MyCounty::WhenMobile, .neverFinal = true, .unit = "USA-PA", .post = &E::postUsaPaPrefixRule,
+         .selfCredit = &E::selfCreditUsaPaPrefixRule, .rebuild = &R::RecreateUSAPAPrefix, .needs = CallNeeds, .view = PlainView,
+         .entryDelete = ED::UsaPaLetter, .spot = PrefixSpot, .replacement = PrefixQsos},
+        {.rule = Rule::UsaPa, .mine = MyCounty::WhenMobile, .neverFinal = true, .unit = "USA-PA", .fixedSlots = true, .rebuild = &R::RecreateUSAPA,
+         .report = RK::UsaPa, .printed = PK::UsaPa, .needsReport = NK::UsaPa, .needs = NeverShown, .view = UsaPaView, .summary = SC::AnySlotOpen,
+         .entryDelete = ED::UsaPaLetter, .spot = NoSpot, .replacement = UsaPaSlots},
+        {.rule = Rule::MasterGold, .mine = MyCounty::Always, .post = &E::postMasterGoldRule, .rebuild = &R::RecreateMasterGold,
+         .needs = MasterGoldNeeds, .view = PlainView, .spot = BingoHeldSpot, .replacement = MasterGoldQsos},
+        {.rule = Rule::MasterPlatinum, .mine = MyCounty::Always, .post = &E::postMasterPlatinumRule, .rebuild = &R::RecreateMasterPlatinum,
+         .needs = CallNeeds, .view = PlainView, .spot = MasterGoldHeldSpot, .replacement = MasterPlatinumQsos},
+        {.rule = Rule::MobileDiamond, .mine = MyCounty::Always, .post = &E::postDiamondRule, .rebuild = &R::RecreateMobileDiamond, .needs = CallNeeds,
+         .view = PlainView, .spot = PlatinumHeldSpot, .replacement = MobileDiamondQsos},
+        {.rule = Rule::DoubleDiamond, .mine = MyCounty::Always, .post = &E::postDiamondRule, .rebuild = &R::RecreateDoubleDiamond, .needs = CallNeeds,
+         .view = PlainView, .spot = DiamondHeldSpot, .replacement = DoubleDiamondQsos},
+        {.rule = Rule::CallBook, .post = &E::postCallBookRule, .rebuild = &R::RecreateCallBook, .report = RK::PolarisGemini,
+         .needsReport = NK::Holders, .needs = OpenFlagCount, .view = NotShown, .summary = SC::CallBook, .spot = NoSpot, .replacement = NoQsos,
+         .keptByCounty = false},
+        {.rule = Rule::FiveStar, .mine = MyCounty::WhenMobile, .post = &E::postFiveStarRule, .selfCredit = &E::selfCreditFiveStarRule,
+         .rebuild = &R::Recreate5Star, .report = RK::FiveStar, .printed = PK::FiveStar, .needsReport = NK::FiveStar, .needs = FiveStarNeeds,
+         .view = FiveStarView, .summary = SC::LastSlotOpen, .entryDelete = ED::Slot, .spot = StarSlotsSpot, .replacement = FiveStarQsos},
+        {.rule = Rule::StarXX, .mine = MyCounty::WhenMobile, .post = &E::postStarXXRule, .selfCredit = &E::selfCreditStarXXRule,
+         .rebuild = &R::RecreateStarXX, .report = RK::StarXX, .printed = PK::StarXX, .needsReport = NK::StarXX, .needs = StarXXNeeds,
+         .view = StarXXView, .summary = SC::LastSlotOpen, .spot = StarXXSlotsSpot, .replacement = NoQsos},
+        {.rule = Rule::BingoCinco, .mine = MyCounty::WhenMobile, .post = &E::postBingoCincoRule, .selfCredit = &E::selfCreditBingoCincoRule,
+         .rebuild = &R::RecreateBingoCinco, .report = RK::BingoCinco, .printed = PK::NotAvailable, .needsReport = NK::BingoCinco, .needs = CincoNeeds,
+         .view = CincoView, .summary = SC::LastSlotOpen, .entryDelete = ED::Slot, .spot = CreditSlotsSpot, .replacement = CincoQsos},
+        {.rule = Rule::FiveBand, .fixedSlots = true, .band = true, .post = &E::postFiveBandRule, .rebuild = &R::Recreate5Band, .report = RK::FiveBand,
+         .printed = PK::FiveBand, .needsReport = NK::FiveBand, .needs = FiveBandNeeds, .view = FiveBandView, .summary = SC::AnySlotOpen,
+         .entryDelete = ED::PreferenceBandSlot, .spot = OpenBandSpot, .replacement = FiveBandQsos},
+        {.rule = Rule::FiveMode, .mine = MyCounty::WhenEitherMobile, .mode = true, .post = &E::postFiveModeRule, .rebuild = &R::Recreate5Mode,
+         .report = RK::FiveMode, .printed = PK::FiveMode, .needsReport = NK::FiveMode, .needs = FiveModeNeeds, .view = FiveModeView,
+         .summary = SC::LastSlotOpen, .entryDelete = ED::Slot, .spot = OpenModeSpot, .replacement = NoQsos},
         // A county keeps its first pair of QSOs of one band and mode.
-        {Rule::YLOM,             MyCounty::Never,            true,  nullptr,  false, true,  true,  false, false, &E::postYlomRule,           nullptr,                       &R::RecreateYLOM,               RK::YLOM,          PK::YLOM,         NK::Plain,
-         YlomNeeds,         nullptr,          YlomView,        SC::AnySlotOpen,   ED::CountyRow,          YlomSpot,           YlomPairs,          true},
-        {Rule::UsaCa,            MyCounty::Always,           false, nullptr,  false, false, false, false, false, &E::postUsaCaRule,          &E::selfCreditUsaCaRule,       &R::RecreateSeriesBook,         RK::Plain,         PK::Plain,        NK::Plain,
-         CurrentBookDates,  &UsaCaSeries,     UsaCaView,       SC::Counties,      ED::CountyRow,          AnySpot,            WindowQsos,         true},
-        {Rule::Bingo,            MyCounty::WhenMobile,       false, nullptr,  false, false, false, false, false, &E::postBingoRule,          &E::selfCreditBingoRule,       &R::RecreateSeriesBook,         RK::Plain,         PK::Plain,        NK::Plain,
-         CurrentBookCalls,  &BingoSeries,     SelfCreditView,  SC::Counties,      ED::CountyRow,          BingoSpot,          BingoWindowQsos,    true},
-        {Rule::UsaCw,            MyCounty::Always,           false, nullptr,  false, false, true,  false, false, &E::postUsaCwRule,          &E::selfCreditUsaCwRule,       &R::RecreateSeriesBook,         RK::Plain,         PK::Plain,        NK::Plain,
-         SeriesModes,       &UsaCwSeries,     SelfCreditView,  SC::Counties,      ED::CountyRow,          CwSpot,             WindowQsos,         true},
-        {Rule::UsaSsb,           MyCounty::Always,           false, nullptr,  false, false, true,  false, false, &E::postUsaSsbRule,         &E::selfCreditUsaSsbRule,      &R::RecreateSeriesBook,         RK::Plain,         PK::Plain,        NK::Plain,
-         SeriesDates,       &UsaSsbSeries,    SelfCreditView,  SC::Counties,      ED::CountyRow,          SsbSpot,            WindowQsos,         true},
-        {Rule::UsaNoStar,        MyCounty::Never,            false, nullptr,  false, false, false, false, false, &E::postUsaNoStarRule,      nullptr,                       &R::RecreateSeriesBook,         RK::Plain,         PK::Plain,        NK::Plain,
-         SeriesCalls,       &NoStarSeries,    PlainView,       SC::Counties,      ED::CountyRow,          NoStarSpot,         WindowQsos,         true},
-        {Rule::RanAllUsa,        MyCounty::WhenMobile,       false, nullptr,  false, false, false, false, false, &E::postRanAllUsaRule,      nullptr,                       &R::RecreateSeriesBook,         RK::NotBuilt,      PK::Plain,        NK::Plain,
-         RanAllUsaNeeds,    &RanAllUsaSeries, PlainView,       SC::Counties,      ED::CountyRow,          NoSpot,             WindowQsos,         true},
+        {.rule = Rule::YLOM, .neverFinal = true, .band = true, .mode = true, .post = &E::postYlomRule, .rebuild = &R::RecreateYLOM,
+         .report = RK::YLOM, .printed = PK::YLOM, .needs = YlomNeeds, .view = YlomView, .summary = SC::AnySlotOpen, .spot = YlomSpot,
+         .replacement = YlomPairs},
+        {.rule = Rule::UsaCa, .mine = MyCounty::Always, .post = &E::postUsaCaRule, .selfCredit = &E::selfCreditUsaCaRule,
+         .rebuild = &R::RecreateSeriesBook, .needs = CurrentBookDates, .series = &UsaCaSeries, .view = UsaCaView, .spot = AnySpot,
+         .replacement = WindowQsos},
+        {.rule = Rule::Bingo, .mine = MyCounty::WhenMobile, .post = &E::postBingoRule, .selfCredit = &E::selfCreditBingoRule,
+         .rebuild = &R::RecreateSeriesBook, .needs = CurrentBookCalls, .series = &BingoSeries, .view = SelfCreditView, .spot = BingoSpot,
+         .replacement = BingoWindowQsos},
+        {.rule = Rule::UsaCw, .mine = MyCounty::Always, .mode = true, .post = &E::postUsaCwRule, .selfCredit = &E::selfCreditUsaCwRule,
+         .rebuild = &R::RecreateSeriesBook, .needs = SeriesModes, .series = &UsaCwSeries, .view = SelfCreditView, .spot = CwSpot,
+         .replacement = WindowQsos},
+        {.rule = Rule::UsaSsb, .mine = MyCounty::Always, .mode = true, .post = &E::postUsaSsbRule, .selfCredit = &E::selfCreditUsaSsbRule,
+         .rebuild = &R::RecreateSeriesBook, .needs = SeriesDates, .series = &UsaSsbSeries, .view = SelfCreditView, .spot = SsbSpot,
+         .replacement = WindowQsos},
+        {.rule = Rule::UsaNoStar, .post = &E::postUsaNoStarRule, .rebuild = &R::RecreateSeriesBook, .needs = SeriesCalls, .series = &NoStarSeries,
+         .view = PlainView, .spot = NoStarSpot, .replacement = WindowQsos},
+        {.rule = Rule::RanAllUsa, .mine = MyCounty::WhenMobile, .post = &E::postRanAllUsaRule, .rebuild = &R::RecreateSeriesBook,
+         .report = RK::NotBuilt, .needs = RanAllUsaNeeds, .series = &RanAllUsaSeries, .view = PlainView, .spot = NoSpot, .replacement = WindowQsos},
         // The transmitted counties are kept by band and mode; a later QSO can replace an entry.
-        {Rule::Xmitted,          MyCounty::WhenMobile,       true,  nullptr,  false, true,  true,  false, false, &E::postXmittedRule,        nullptr,                       &R::RecreateXmittedCounties,    RK::None,          PK::NotAvailable, NK::Xmitted,
-         NoNeeds,           nullptr,          XmittedView,     SC::Xmitted,       ED::QsoRow,             NoSpot,             XmittedQsos,        true},
-        {Rule::XmittedMG,        MyCounty::WhenMobile,       true,  nullptr,  false, true,  true,  false, false, &E::postXmittedMGRule,      nullptr,                       &R::RecreateXmittedCountiesMG,  RK::XmittedMG,     PK::None,         NK::None,
-         NoNeeds,           nullptr,          XmittedMGView,   SC::XmittedMG,     ED::CountyRow,          NoSpot,             NoQsos,             true},
-        {Rule::XmittedMP,        MyCounty::WhenMobile,       true,  nullptr,  false, true,  true,  false, false, &E::postXmittedMPRule,      nullptr,                       &R::RecreateXmittedCountiesMP,  RK::Plain,         PK::None,         NK::None,
-         NoNeeds,           nullptr,          XmittedMPView,   SC::Counties,      ED::CountyRow,          NoSpot,             XmittedMPQsos,      true},
-        {Rule::XmittedMD,        MyCounty::WhenMobile,       true,  nullptr,  false, true,  true,  false, false, &E::postXmittedMDRule,      nullptr,                       &R::RecreateXmittedCountiesMD,  RK::XmittedMD,     PK::None,         NK::None,
-         NoNeeds,           nullptr,          XmittedMDView,   SC::XmittedMD,     ED::CountyRow,          NoSpot,             NoQsos,             false},
-        {Rule::XmittedDD,        MyCounty::WhenMobile,       true,  nullptr,  false, true,  true,  false, false, &E::postXmittedDDRule,      nullptr,                       &R::RecreateXmittedCountiesDD,  RK::XmittedDD,     PK::None,         NK::None,
-         NoNeeds,           nullptr,          XmittedDDView,   SC::XmittedDD,     ED::CountyRow,          NoSpot,             NoQsos,             false},
-        {Rule::Ssb,              MyCounty::Never,            false, nullptr,  false, false, false, false, false, nullptr,                    nullptr,                       nullptr,                        RK::None,          PK::None,         NK::None,
-         NoNeeds,           nullptr,          NotShown,        SC::None,          ED::CountyRow,          NoSpot,             SsbQsos,            true},
+        {.rule = Rule::Xmitted, .mine = MyCounty::WhenMobile, .neverFinal = true, .band = true, .mode = true, .post = &E::postXmittedRule,
+         .rebuild = &R::RecreateXmittedCounties, .report = RK::None, .printed = PK::NotAvailable, .needsReport = NK::Xmitted, .needs = NoNeeds,
+         .view = XmittedView, .summary = SC::Xmitted, .entryDelete = ED::QsoRow, .spot = NoSpot, .replacement = XmittedQsos},
+        {.rule = Rule::XmittedMG, .mine = MyCounty::WhenMobile, .neverFinal = true, .band = true, .mode = true, .post = &E::postXmittedMGRule,
+         .rebuild = &R::RecreateXmittedCountiesMG, .report = RK::XmittedMG, .printed = PK::None, .needsReport = NK::None, .needs = NoNeeds,
+         .view = XmittedMGView, .summary = SC::XmittedMG, .spot = NoSpot, .replacement = NoQsos},
+        {.rule = Rule::XmittedMP, .mine = MyCounty::WhenMobile, .neverFinal = true, .band = true, .mode = true, .post = &E::postXmittedMPRule,
+         .rebuild = &R::RecreateXmittedCountiesMP, .printed = PK::None, .needsReport = NK::None, .needs = NoNeeds, .view = XmittedMPView,
+         .spot = NoSpot, .replacement = XmittedMPQsos},
+        {.rule = Rule::XmittedMD, .mine = MyCounty::WhenMobile, .neverFinal = true, .band = true, .mode = true, .post = &E::postXmittedMDRule,
+         .rebuild = &R::RecreateXmittedCountiesMD, .report = RK::XmittedMD, .printed = PK::None, .needsReport = NK::None, .needs = NoNeeds,
+         .view = XmittedMDView, .summary = SC::XmittedMD, .spot = NoSpot, .replacement = NoQsos, .keptByCounty = false},
+        {.rule = Rule::XmittedDD, .mine = MyCounty::WhenMobile, .neverFinal = true, .band = true, .mode = true, .post = &E::postXmittedDDRule,
+         .rebuild = &R::RecreateXmittedCountiesDD, .report = RK::XmittedDD, .printed = PK::None, .needsReport = NK::None, .needs = NoNeeds,
+         .view = XmittedDDView, .summary = SC::XmittedDD, .spot = NoSpot, .replacement = NoQsos, .keptByCounty = false},
+        {.rule = Rule::Ssb, .report = RK::None, .printed = PK::None, .needsReport = NK::None, .needs = NoNeeds, .view = NotShown, .summary = SC::None,
+         .spot = NoSpot, .replacement = SsbQsos},
     };
 
     static_assert(

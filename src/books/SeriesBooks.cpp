@@ -363,7 +363,7 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
             const qint64 last = settings.BookWindowQSO(m_bookName, clsSettings::WindowEnd::Last);
             const AwardWindow& seriesWindow = GetAwardSeriesWindow(m_session, m_bookName);
             bounds.start = first != 0 ? GetQSODateTime(first, seriesWindow.startDate) : QDateTime(seriesWindow.startDate, QTime(0, 0));
-            if (first == 0 && m_book->rule != Rule::UsaSsb && !seriesWindow.previousAwardName.isEmpty())
+            if (first == 0 && !traits.fromPreviousAwardDay && !seriesWindow.previousAwardName.isEmpty())
                 bounds.start = bounds.start.addDays(1);
             // QSO times are kept as logged (UTC): the clock's UTC reading is compared as it stands.
             const QDateTime now = m_session.clock().nowUtc();
@@ -405,25 +405,17 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
         selection.values << lastWithout;
         test.after(lastWithout);
     }
-    if (traits.mode) {
-        const QLatin1StringView mode(traits.mode);
-        selection.conditions << QStringLiteral("upper(trim(q.[Mode])) = '%1'").arg(mode);
-        test.mode = mode;
-    }
-    if (traits.after) {
-        selection.conditions << QStringLiteral("substr(q.[Date], 1, 10) > ?");
-        selection.values << BookDates::Text(*traits.after);
+    // The QSOs the series takes, as posting and the replacement list take them.
+    const BookFilterRules::Conditions taken = BookFilterRules::SeriesQsoConditions(traits);
+    selection.conditions << taken.sql;
+    selection.values << taken.values;
+    if (traits.mode)
+        test.mode = QLatin1StringView(traits.mode);
+    if (traits.after)
         test.after(BookDates::Text(*traits.after));
-    }
-    if (traits.from) {
-        selection.conditions << QStringLiteral("substr(q.[Date], 1, 10) >= ?");
-        selection.values << BookDates::Text(*traits.from);
+    if (traits.from)
         test.from(BookDates::Text(*traits.from));
-    }
-    if (traits.hisMobile) {
-        selection.conditions << BookFilterRules::HisMobileOrPortableSql;
-        test.hisMobileOrPortable = true;
-    }
+    test.hisMobileOrPortable = traits.hisMobile;
     if (selfCredit && traits.selfCredit == SeriesSelfCredit::WhileMobile) {
         // A mobile user's own county, from the day he holds BINGO.
         const QVariant held = db().scalar(QStringLiteral("SELECT min(date([Award Date])) FROM [Worked all Counties] WHERE [Award ID] = ? AND [Call ID] = ?"),

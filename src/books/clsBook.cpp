@@ -340,7 +340,7 @@ struct clsBook::RunMemory
         return lastDay;
     }
     QHash<QString, qint64> bookAwardIds;
-    QHash<QString, bool> dataModes;
+    QHash<QPair<const char*, QString>, bool> modeTypes; // by type and stored mode
     QHash<QString, bool> countyLists;
     QHash<QString, QSet<qint64>> listCounties; // the counties of a list found
     QSet<QString> tablesFound; // listed book names whose table the log has
@@ -610,6 +610,17 @@ const clsCountyHunter& clsBook::lookedUpStation()
 bool clsBook::holdsStar(qint64 callId)
 {
     return holdsAward(0, callId, qso().LogDate());
+}
+
+bool clsBook::takenBySeries(const BookCatalogue::SeriesTraits& series, bool selfCredit)
+{
+    const clsQSO& q = qso();
+    const QDate date = q.LogDate();
+    if ((series.mode && !BookFilterRules::ModeIs(q.Mode(), QLatin1StringView(series.mode))) || (series.after && !(date > *series.after))
+        || (series.from && !(date >= *series.from)) || (series.hisMobile && !BookFilterRules::IsMobileOrPortable(q.OperationHis())))
+        return false;
+    // The station is asked last: it needs the directory.
+    return selfCredit || series.station != BookCatalogue::SeriesStation::WithoutStar || !holdsStar(lookUp());
 }
 
 const clsBook::RunAward* clsBook::runAwardsOf(qint64 callId, const QDate& date)
@@ -1417,9 +1428,8 @@ void clsBook::postUsaCaRule(const Book& book, bool)
 
 void clsBook::postUsaSsbRule(const Book& book, bool)
 {
-    const clsQSO& q = qso();
-    const QDate date = q.LogDate();
-    if (BookFilterRules::ModeIs(q.Mode(), QLatin1StringView("SSB")) && date > BookDates::LastDayBeforeSsb) {
+    const QDate date = qso().LogDate();
+    if (takenBySeries(*book.traits().series)) {
         setAwardIdFromWindows(book.name);
         PostNthTime(false);
         if (date > LastDayWithoutSelfCredit)
@@ -1429,9 +1439,7 @@ void clsBook::postUsaSsbRule(const Book& book, bool)
 
 void clsBook::postUsaNoStarRule(const Book& book, bool)
 {
-    const clsQSO& q = qso();
-    const QDate date = q.LogDate();
-    if (date >= BookDates::FirstNoStarDay && BookFilterRules::IsMobileOrPortable(q.OperationHis()) && !holdsStar(lookUp())) {
+    if (takenBySeries(*book.traits().series)) {
         setAwardIdFromWindows(book.name);
         PostNthTime(false);
     }
@@ -1439,7 +1447,7 @@ void clsBook::postUsaNoStarRule(const Book& book, bool)
 
 void clsBook::postUsaDigitalRule(const Book& book, bool)
 {
-    if (IsDataMode()) {
+    if (IsOfModeType(book.traits().modeType)) {
         PostCountyEntry(false);
         if (mobileLate())
             PostSelfCredit(book.name);
@@ -1489,9 +1497,8 @@ void clsBook::postUsaQrpRule(const Book&, bool)
 
 void clsBook::postUsaCwRule(const Book& book, bool)
 {
-    const clsQSO& q = qso();
-    const QDate date = q.LogDate();
-    if (BookFilterRules::ModeIs(q.Mode(), QLatin1StringView("CW"))) {
+    const QDate date = qso().LogDate();
+    if (takenBySeries(*book.traits().series)) {
         setAwardIdFromWindows(book.name);
         PostNthTime(false);
         if (date > LastDayWithoutSelfCredit)
@@ -1740,9 +1747,9 @@ void clsBook::selfCreditUsaCwRule(const Book&)
         PostNthTime(true);
 }
 
-void clsBook::selfCreditUsaDigitalRule(const Book&)
+void clsBook::selfCreditUsaDigitalRule(const Book& book)
 {
-    if (IsDataMode())
+    if (IsOfModeType(book.traits().modeType))
         PostCountyEntry(true);
 }
 
@@ -1759,21 +1766,19 @@ void clsBook::selfCreditYlRule(const Book&)
         PostCountyEntry(true);
 }
 
-bool clsBook::IsDataMode(const QString& mode)
+bool clsBook::IsOfModeType(const char* type)
 {
-    // Blanks off, as the rebuild's query asks [Modes] of a stored mode.
-    const QString m = SqliteText::trim(SqliteText::trimmed(mode).isEmpty() ? qso().Mode() : mode);
+    // The stored mode as the rebuild's condition reads it: the same text asks [Modes] of it.
+    const QString mode = qso().Mode();
     if (m_run) {
-        const auto known = m_run->dataModes.constFind(m);
-        if (known != m_run->dataModes.constEnd())
+        const auto known = m_run->modeTypes.constFind({type, mode});
+        if (known != m_run->modeTypes.constEnd())
             return *known;
     }
-    const bool data =
-        db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Modes] WHERE [Mode] = ? COLLATE NOCASE AND [Type] = 'Data' COLLATE NOCASE"), {m}).toLongLong()
-        > 0;
+    const bool of = BookFilterRules::ModeHasType(db(), mode, type);
     if (m_run)
-        m_run->dataModes.insert(m, data);
-    return data;
+        m_run->modeTypes.insert({type, mode}, of);
+    return of;
 }
 
 qint64 clsBook::awardIdOfBook(const QString& book)

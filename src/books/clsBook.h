@@ -111,8 +111,8 @@ public:
     void PostCountyEntry(bool selfCredit);
     // Self credit of my county in the book being posted.
     void PostSelfCredit(const QString& book);
-    // The mode (the posted QSO's when empty) is of type Data.
-    bool IsDataMode(const QString& mode = {});
+    // The posted QSO's mode is of the type in [Modes] that a rule's books take (RuleTraits::modeType).
+    bool IsOfModeType(const char* type);
     // The posted QSO's station held the award on the QSO's date (as stored).
     bool IsAfterAwardDate(int awardId);
 
@@ -199,6 +199,10 @@ private:
     // database.
     const clsCountyHunter& lookedUpStation();
     bool holdsStar(qint64 callId);
+    // The posted QSO is one the series' books take of the worked station: its mode, its day, his
+    // operation and the station, as the rebuild and the replacement list select them (self
+    // credit asks only the first three).
+    bool takenBySeries(const BookCatalogue::SeriesTraits& series, bool selfCredit = false);
     // The run's answer from the station's award dates, when a run is open and the date can be
     // compared as text; none otherwise.
     std::optional<bool> holdsAwardFromRun(int awardId, qint64 callId, const QDate& date);

@@ -157,10 +157,6 @@ void NeedsGridHighlight::HighlightMode(NeedsGrid& grid, const QString& enteredMo
     if (!grid.hasRecords())
         return;
     const QString mode = enteredMode.trimmed();
-    static const QStringList notData = {QStringLiteral("SSB"), QStringLiteral("CW"),   QStringLiteral("AM"),  QStringLiteral("FM"),
-                                        QStringLiteral("DV"),  QStringLiteral("SSTV"), QStringLiteral("FAX"), QStringLiteral("ATV"),
-                                        QStringLiteral("Image"), QStringLiteral("Phone")};
-    const bool dataMode = !mode.isEmpty() && !notData.contains(mode, Qt::CaseInsensitive);
     const colBookNeeds* fiveMode = NeedCollections::ofRule(m_engine, Rule::FiveMode, grid.call());
     std::optional<bool> tracked;
     const QDate cwStart = AwardBookState::of(m_session).currentSeriesBooks().usaCw.lastAwardDate;
@@ -172,8 +168,10 @@ void NeedsGridHighlight::HighlightMode(NeedsGrid& grid, const QString& enteredMo
             if (row <= 0)
                 continue;
             bool paint = false;
-            if (holds(record->Book, "Digital") && dataMode) {
-                paint = true;
+            const BookCatalogue::Book* book = BookCatalogue::find(record->Book);
+            if (const char* type = book ? book->traits().modeType : nullptr) {
+                // A book of a mode type: the entered mode is of it, as posting will ask.
+                paint = !mode.isEmpty() && BookFilterRules::ModeHasType(m_session.logDb(), mode, type);
             } else if (holds(record->Book, "CW") && same(mode, QStringLiteral("CW"))) {
                 paint = logDate && (!cwStart.isValid() || *logDate >= cwStart);
             } else if (holds(record->Book, "5 Mode") && fiveMode && !mode.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "books/AwardWindow.h"
 #include "books/AwardWindows.h"
 #include "books/BookCatalogue.h"
+#include "books/BookFilterRules.h"
 #include "books/clsFilter.h"
 #include "core/AwardIds.h"
 #include "core/SchemaNames.h"
@@ -138,6 +139,7 @@ ReplacementQSOs::Outcome ReplacementQSOs::FillReplacementQSOs(const ReplacementR
     m_entries.clear();
     m_entriesA.clear();
     m_entryTest = true;
+    m_withoutStar = false;
 
     using namespace BookCatalogue;
     const QString& book = m_request.bookName;
@@ -152,8 +154,10 @@ ReplacementQSOs::Outcome ReplacementQSOs::FillReplacementQSOs(const ReplacementR
         return Outcome::NotAvailable;
     const ReplacementTraits& kind = kindEntry->traits().replacement;
 
-    if (kindEntry->traits().series)
+    if (const SeriesTraits* series = kindEntry->traits().series) {
         OpenSeriesReplacementQSOs();
+        m_withoutStar = series->station == SeriesStation::WithoutStar;
+    }
 
     // What counts as already credited.
     const QString bookTable = BookCatalogue::TableOf(book);
@@ -259,6 +263,17 @@ void ReplacementQSOs::workedList(const BookCatalogue::Book& book)
             where += QStringLiteral("AND %1 >= ? ").arg(DateOf);
             values << BookDates::Text(*kind.since);
         }
+    }
+    // The QSOs the book takes, as posting and the rebuild select them.
+    if (const BookCatalogue::SeriesTraits* series = book.traits().series) {
+        const BookFilterRules::Conditions taken = BookFilterRules::SeriesQsoConditions(*series);
+        for (const QString& condition : taken.sql)
+            where += QStringLiteral("AND ") + condition + QLatin1Char(' ');
+        values << taken.values;
+    }
+    if (const char* type = book.traits().modeType) {
+        where += QStringLiteral("AND ") + BookFilterRules::ModeOfTypeSql + QLatin1Char(' ');
+        values << QString::fromLatin1(type);
     }
     commonList(where, values, kind.filtered, kind.myCounty);
 }
@@ -392,6 +407,8 @@ bool ReplacementQSOs::IsReplacementEligible(const Candidate& c)
 {
     using BookCatalogue::ReplacementCheck;
     const BookCatalogue::ReplacementTraits& rule = replacementOf(m_request.bookName);
+    if (m_withoutStar && HasStars(m_session, c.callId, c.date) > 0)
+        return false;
     switch (rule.check) {
     case ReplacementCheck::None:
         break;

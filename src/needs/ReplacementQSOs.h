@@ -83,4 +83,5 @@ private:
     QSet<qint64> m_entries;
     QSet<qint64> m_entriesA; // the USA-PA A book's, for calls holding an X
     bool m_entryTest = true;
+    bool m_withoutStar = false; // the book takes only stations without a star on the QSO's day
 };

@@ -3,6 +3,7 @@
 #include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
 #include "books/BookDates.h"
+#include "books/BookFilterRules.h"
 #include "books/colFilters.h"
 #include "core/RecordRunners.h"
 #include "core/SchemaNames.h"
@@ -216,8 +217,11 @@ bool SpotNeedCheck::bookMet(const QString& bookName, const clsBookNeed& need, co
     }
     case SpotTest::Mode:
         return same(mode, QLatin1String(spot.mode));
-    case SpotTest::Digital:
-        return !QStringList{QStringLiteral("CW"), QStringLiteral("SSB"), QStringLiteral("AM"), QStringLiteral("FM")}.contains(mode.trimmed(), Qt::CaseInsensitive);
+    case SpotTest::ModeType: {
+        // The spot's mode as a QSO of it would be logged, then what posting asks of that mode.
+        const QString known = knownModeIn(mode);
+        return !known.isEmpty() && BookFilterRules::ModeHasType(session.logDb(), known, book->traits().modeType);
+    }
     case SpotTest::StarSlots:
         return AvailableStars(session, today, first.callId, county) > 0 || AvailableStars(session, today, second.callId, county) > 0;
     case SpotTest::CreditSlots:
@@ -236,11 +240,14 @@ bool SpotNeedCheck::bookMet(const QString& bookName, const clsBookNeed& need, co
         return same(first.comboType, book->detail) || same(second.comboType, book->detail);
     case SpotTest::Holds:
         return spot.holds(session, first.callId, today) || ((hasSecond || spot.emptySecond) && spot.holds(session, second.callId, today));
-    case SpotTest::NoStar:
-        // The book takes stations without a star from its first day on, as posting credits them.
-        if (session.clock().nowUtc() < QDateTime(BookDates::FirstNoStarDay, QTime(0, 0), Qt::UTC) || first.callId == -1)
+    case SpotTest::NoStar: {
+        // The series takes stations without a star from its first day on, as posting credits
+        // them; a spotted station is out running a county, so his operation is not asked.
+        const BookCatalogue::SeriesTraits& series = *book->traits().series;
+        if ((series.from && session.clock().nowUtc() < QDateTime(*series.from, QTime(0, 0), Qt::UTC)) || first.callId == -1)
             return false;
         return HasStars(session, first.callId, today) == 0 || (hasSecond && HasStars(session, second.callId, today) == 0);
+    }
     case SpotTest::UsaPaPrefix:
         return CheckUSAPANeed(first.currentCall, hasSecond ? second.currentCall : QString(), book->detail, book->name, county);
     case SpotTest::YL:

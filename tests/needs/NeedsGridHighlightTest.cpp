@@ -136,6 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"CwFillsUsaCwNotFiveMode", "CW", true, {QStringLiteral("USA - CW")}},
                       ModeCase{"SsbIsNoDigitalMode", "SSB", true, {}},
                       ModeCase{"AmFillsFiveModeOnly", "AM", true, {QStringLiteral("5 Mode (3 Modes)")}},
+                      ModeCase{"Ft8FillsDigital", "FT8", true, {QStringLiteral("USA - Digital"), QStringLiteral("5 Mode (3 Modes)")}},
+                      // A mode the mode list does not give the type Data is no data mode.
+                      ModeCase{"UnlistedModeIsNoDigitalMode", "XYZ", true, {QStringLiteral("5 Mode (3 Modes)")}},
                       ModeCase{"UntrackedFiveModeStaysDark", "AM", false, {}}),
     [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
