@@ -196,6 +196,7 @@ struct AdifReader::Record {
     QString adifSubMode; // the standard's SUBMODE
     QString lineCounty, lineState;
     QString comment;
+    QString nulTag; // the first field whose value held a NUL byte: no text of a QSO holds one
 };
 
 QString adifDateToIso(const QString& value)
@@ -394,7 +395,18 @@ AdifReader::Step AdifReader::scan(bool atEnd)
             return Step::Stop;
         }
         m_pos = valueEnd;
-        applyTag(*m_record, tag.name, valueText(QByteArrayView(m_buffer).sliced(valueAt, valueEnd - valueAt)));
+        const QByteArrayView taken = QByteArrayView(m_buffer).sliced(valueAt, valueEnd - valueAt);
+        if (taken.contains('\0')) {
+            // A damaged value: the record is refused and named, rather than a call or county
+            // stored with a byte no screen shows.
+            if (m_record->nulTag.isEmpty())
+                m_record->nulTag = QString::fromLatin1(tag.name).toUpper();
+            QByteArray cleaned = taken.toByteArray();
+            cleaned.replace('\0', QByteArray());
+            applyTag(*m_record, tag.name, valueText(cleaned));
+        } else {
+            applyTag(*m_record, tag.name, valueText(taken));
+        }
     }
 }
 
@@ -813,6 +825,13 @@ void AdifReader::checkAndStage(Record& r)
 {
     if (r.call.isEmpty()) {
         m_errorSink(QStringLiteral("Missing Call on ") + kCrLf + QLatin1Char('\'') + r.logDate + QStringLiteral("' at '") + r.logTime
+                    + QLatin1Char('\'') + kCrLf + QStringLiteral("Record not Converted"));
+        ++m_notConverted;
+        return;
+    }
+    if (!r.nulTag.isEmpty()) {
+        m_errorSink(QStringLiteral("Record %1: the ").arg(m_recordNumber) + r.nulTag + QStringLiteral(" field holds a NUL byte") + kCrLf
+                    + QLatin1Char('\'') + r.call + QStringLiteral("' on '") + r.logDate + QStringLiteral("' at '") + r.logTime
                     + QLatin1Char('\'') + kCrLf + QStringLiteral("Record not Converted"));
         ++m_notConverted;
         return;

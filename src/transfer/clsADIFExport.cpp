@@ -77,9 +77,15 @@ bool isAdifBand(const QString& band)
     return bands.contains(band);
 }
 
+// A QSO an import kept on none of the log's bands: its band is stored as 0.
+bool isBandOfNoList(const QString& band)
+{
+    return band.trimmed() == QLatin1String("0");
+}
+
 // The frequency in MHz as the standard writes it: the log keeps some in kHz ("14336"), which
-// leave as "14.336"; empty for no frequency (empty, 0 or no number).
-QString adifFrequency(const QString& frequency)
+// leave as "14.336"; empty for no frequency (empty, 0 or no number). The band tells the unit.
+QString adifFrequency(const QString& frequency, const QString& band)
 {
     QString text = frequency.trimmed();
     text.remove(QLatin1Char(','));
@@ -87,8 +93,9 @@ QString adifFrequency(const QString& frequency)
     double value = text.toDouble(&ok);
     if (!ok || value <= 0)
         return {};
-    // No amateur band lies above 1,000 MHz in the log's bands: a larger number is kHz.
-    if (value >= 1000)
+    // No band of the log lies above 1,000 MHz, so there a larger number is kHz. A QSO on none of
+    // them (23 cm and up) came from a file, which gives MHz, and was kept as the file gave it.
+    if (value >= 1000 && !isBandOfNoList(band))
         value /= 1000;
     QString mhz = QString::number(value, 'f', 6);
     while (mhz.endsWith(QLatin1Char('0')))
@@ -193,7 +200,7 @@ void FormatADIFField(AdifWriter& out, const clsRecord& r, AdifField field)
     case AdifField::Mode: return out.field(QLatin1StringView("Mode"), r.Mode());
     case AdifField::SubMode: return out.field(QLatin1StringView("APP_ZELOR_Logger_Sub_Mode"), r.SubMode());
     case AdifField::Frequency: {
-        const QString mhz = adifFrequency(r.Frequency());
+        const QString mhz = adifFrequency(r.Frequency(), r.Band());
         if (!mhz.isEmpty())
             out.field(QLatin1StringView("Freq"), mhz);
         return;

@@ -345,3 +345,55 @@ TEST_F(AdifExportTest, EmptyGridGivesTheHeaderAndNoRecords)
 }
 
 } // namespace
+
+// A file gives every frequency in MHz. QSOs on 3 cm and 2 mm, which the log keeps on no band of its
+// own, leave in the unit the import kept them in and come back as they were; an HF QSO the log
+// keeps in kHz leaves in MHz and comes back on the same frequency.
+TEST_F(AdifExportTest, MicrowaveFrequenciesLeaveInMegahertzAndComeBackAsStored)
+{
+    struct Case {
+        const char* band;
+        const char* frequency;
+        const char* written;
+    };
+    const Case cases[] = {{"3cm", "10104.09", "<Freq:8>10104.09 "},
+                          {"2mm", "146581", "<Freq:6>146581 "},
+                          {"20m", "14.336", "<Freq:6>14.336 "},
+                          {"30m", "10.1045", "<Freq:7>10.1045 "}};
+    QByteArray file;
+    int minute = 0;
+    for (const Case& c : cases)
+        file += "<CALL:5>W2DEF<QSO_DATE:8>20190301<TIME_ON:4>" + QByteArray::number(1000 + minute++) + "<BAND:" + QByteArray::number(qstrlen(c.band))
+                + ">" + c.band + "<FREQ:" + QByteArray::number(qstrlen(c.frequency)) + ">" + c.frequency
+                + "<MODE:2>CW<CNTY:13>MD,Montgomery<EOR>\r\n";
+    const QString first = t.filePath(QStringLiteral("microwave.adi"));
+    {
+        QFile f(first);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    ASSERT_TRUE(importAsNew(first, QStringLiteral("microwave.adi")).completed);
+    // Kept by the entry screen in kHz.
+    addQso({"W2DEF", Ids::BobCallId, Ids::MdMontgomery, Ids::IaOBrien, QDate(2019, 3, 2), "0900", "20", "14336", "SSB", "", "59", "59", "F", "F"});
+    const QString sql = QStringLiteral("SELECT [Date], [Time], [Band], [Frequency], [Mode] FROM [QSO - Master] ORDER BY [Date], [Time]");
+    const QStringList before = rowsOf(db(), sql);
+    ASSERT_EQ(before.size(), 5);
+    EXPECT_EQ(before[0], QStringLiteral("2019-03-01|10:00:00|0|10104.09|CW"));
+    EXPECT_EQ(before[1], QStringLiteral("2019-03-01|10:01:00|0|146581|CW"));
+
+    clsADIF out(session(), progress);
+    ASSERT_TRUE(out.ExportFullLog(fullLog(), kDescription).completed);
+    const QByteArray exported = fileBytes(path());
+    for (const Case& c : cases)
+        EXPECT_TRUE(exported.contains(c.written)) << c.written;
+    EXPECT_TRUE(exported.contains("<Band:3>20M <Mode:3>SSB")) << exported.toStdString();
+    EXPECT_TRUE(exported.contains("<Freq:6>14.336 <RST_RCVD:2>59")) << "kHz leave in MHz";
+
+    const QString copy = t.filePath(QStringLiteral("round-trip.adi"));
+    QFile::remove(copy);
+    ASSERT_TRUE(QFile::copy(path(), copy));
+    ASSERT_TRUE(importAsNew(copy, QStringLiteral("round-trip.adi")).completed);
+    QStringList expected = before;
+    expected[4] = QStringLiteral("2019-03-02|09:00:00|20|14.336|SSB");
+    EXPECT_EQ(rowsOf(db(), sql), expected);
+}

@@ -477,3 +477,24 @@ TEST(AdifReader, RecordsAcrossBlockEndsAreReadWhole)
 }
 
 } // namespace
+
+// A NUL byte inside a value is damage no logger writes: the record is refused and named with the
+// field that held it, and the records around it are read.
+TEST(AdifReader, AValueHoldingANulByteRefusesItsRecordAndNamesTheField)
+{
+    struct Case { const char* name; QByteArray record; const char* field; };
+    for (const Case& c : {Case{"call", QByteArray("<CALL:5>K1\0NL<QSO_DATE:8>20190301<TIME_ON:4>1000", 48), "CALL"},
+                          Case{"county", QByteArray("<CALL:4>K1NL<CNTY:8>MD,Ke\0nt<QSO_DATE:8>20190301<TIME_ON:4>1000", 63), "CNTY"}}) {
+        SCOPED_TRACE(c.name);
+        const Read r = readText("<CALL:4>ABCD<EOR>\r\n" + c.record + "<EOR>\r\n<CALL:4>EFGH<EOR>\r\n");
+        ASSERT_EQ(r.rows.size(), 2);
+        EXPECT_EQ(r.rows[0].call, QStringLiteral("ABCD"));
+        EXPECT_EQ(r.rows[1].call, QStringLiteral("EFGH"));
+        ASSERT_EQ(r.errors.size(), 1);
+        EXPECT_TRUE(r.errors[0].startsWith(QStringLiteral("Record 2: the %1 field holds a NUL byte").arg(QLatin1String(c.field)))) << r.errors[0].toStdString();
+        EXPECT_TRUE(r.errors[0].contains(QStringLiteral("'K1NL' on '2019-03-01' at '10:00'"))) << r.errors[0].toStdString();
+        EXPECT_TRUE(r.errors[0].endsWith(QStringLiteral("Record not Converted")));
+        for (const StagedQso& q : r.rows)
+            EXPECT_FALSE(q.call.contains(QChar(0)));
+    }
+}

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A file of several thousand QSOs over every band and mode of the standard's lists, with the odd
-// values other loggers write, imported, exported and imported again: what was stored comes back
-// row for row, and the import tells the user what it did not take in a few boxes, not one a QSO.
+// A file of several thousand QSOs over every band and mode of the standard's lists, microwave
+// frequencies among them, with the odd values other loggers write, imported, exported and imported
+// again: what was stored comes back row for row, and the import tells the user what it did not take
+// in a few boxes, not one a QSO.
 #include "ExportFixture.h"
 
 #include "support/ScriptedPrompt.h"
@@ -17,6 +18,25 @@ namespace {
 const char* const kBands[] = {"2190m", "630m", "560m", "160m", "80m", "60m", "40m", "30m", "20m", "17m", "15m",
                               "12m",   "10m",  "8m",   "6m",   "5m",  "4m",  "2m",  "1.25m", "70cm", "33cm", "23cm",
                               "13cm",  "9cm",  "6cm",  "3cm",  "1.25cm", "6mm", "4mm", "2.5mm", "2mm", "1mm", "submm"};
+
+// A frequency in MHz on each band in centimetres and millimetres, as a microwave logger writes it;
+// some read as kHz on a band of the log (10104.09 as 30 m), which must not turn them into one.
+struct MicrowaveFrequency {
+    const char* band;
+    const char* frequency;
+};
+const MicrowaveFrequency kMicrowaveFrequencies[] = {
+    {"33cm", "903.1"},     {"23cm", "1296.1"},    {"13cm", "2304.1"},   {"9cm", "3400.1"},   {"6cm", "5760.1"},
+    {"3cm", "10104.09"},   {"1.25cm", "24048.1"}, {"6mm", "47088.1"},   {"4mm", "77500.1"},  {"2.5mm", "122250.1"},
+    {"2mm", "146581"},     {"1mm", "241000.1"},   {"submm", "432100"}};
+
+const char* microwaveFrequency(const char* band)
+{
+    for (const MicrowaveFrequency& m : kMicrowaveFrequencies)
+        if (qstrcmp(m.band, band) == 0)
+            return m.frequency;
+    return nullptr;
+}
 
 struct ModeCase {
     const char* mode;
@@ -81,6 +101,8 @@ Generated generate(int count)
             record += field("SUBMODE", mode.subMode);
         if (i % 4 == 0)
             record += field("FREQ", i % 8 == 0 ? "14.336" : "7,0305");
+        if (const char* microwave = microwaveFrequency(band); microwave && i % 4 == 1)
+            record += field("FREQ", microwave);
         if (i % 1009 == 2)
             record += field("FREQ", "14.2500000000");
         record += field("RST_SENT", i % 17 == 0 ? "5nn" : "599");
@@ -146,6 +168,9 @@ TEST_F(AdifRoundTripTest, EveryBandAndModeComesBackRowForRow)
         "EXISTS (SELECT 1 FROM [QSO - Big Rig] b WHERE b.[QSO ID] = q.[QSO ID]) "
         "FROM [QSO - Master] q ORDER BY q.[Date], q.[Time], q.[Call], q.[County ID - Mine]");
     const QStringList before = rowsOf(db(), sql);
+    // QSOs on the bands in centimetres and millimetres kept with a frequency over 1,000 MHz.
+    const qint64 microwave = db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] WHERE trim([Band]) = '0' AND [Frequency] >= 1000")).toLongLong();
+    EXPECT_GT(microwave, 0);
 
     clsADIF out(session(), progress);
     const ExportResult e = out.ExportFullLog(fullLog(), QStringLiteral("Full Log for: K1ABC"));
@@ -164,6 +189,7 @@ TEST_F(AdifRoundTripTest, EveryBandAndModeComesBackRowForRow)
             differing << row;
     std::cout << "records in the file " << file.records << ", QSOs stored " << in.result.newQsos << ", records not converted "
               << in.result.notConverted << ", could not be read " << in.result.malformedRecords << ", boxes shown " << in.boxes
+              << ", microwave QSOs kept with their frequency " << microwave
               << "; round trip: " << back.result.newQsos << " QSOs back, " << differing.size() << " differing rows, "
               << back.boxes << " boxes" << std::endl;
     EXPECT_EQ(back.result.newQsos, in.result.newQsos);
