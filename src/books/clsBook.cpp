@@ -19,6 +19,7 @@
 #include "directory/CallResolution.h"
 #include "directory/CountyHunterDirectory.h"
 #include "qso/LoggingState.h"
+#include "qso/QsoStationMove.h"
 #include "qso/QsoText.h"
 #include "qso/clsQSO.h"
 #include "platform/Clock.h"
@@ -494,6 +495,8 @@ clsBook& clsBook::Open(Session& session)
     if (!slot)
         slot = std::make_shared<clsBook>(session);
     LoggingState::of(session).setBookPosting(slot.get());
+    // A station's QSOs handed to another station (Replace Call) take their books along.
+    CountyHunterDirectory::of(session).setStationQsoBooks(std::make_shared<QsoStationMove>(session));
     return *slot;
 }
 

@@ -10,6 +10,7 @@
 
 class DirectoryStations;
 class Session;
+class StationQsoBooks;
 
 // The session's county hunter state: the directory keyed by call, the shared records (working,
 // own, and the two kept for award tests and look-ups), the search and district lists, the
@@ -51,6 +52,10 @@ public:
 
     ProgramFlags& flags() { return m_flags; }
 
+    // How the books follow QSOs handed to another station; null while no books are open.
+    StationQsoBooks* stationQsoBooks() const { return m_stationQsoBooks.get(); }
+    void setStationQsoBooks(std::shared_ptr<StationQsoBooks> books) { m_stationQsoBooks = std::move(books); }
+
     // The reassigned call and contact date for which the user last confirmed the earlier holder;
     // a later display of the same call and date keeps that holder while OKToPost stays set.
     QString confirmedEarlierHolder() const { return m_confirmedEarlierHolder; }
@@ -68,4 +73,5 @@ private:
     std::shared_ptr<colAwards> m_awards = std::make_shared<colAwards>();
     ProgramFlags m_flags;
     QString m_confirmedEarlierHolder;
+    std::shared_ptr<StationQsoBooks> m_stationQsoBooks;
 };

@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "directory/AddedCallsRepair.h"
 #include "directory/CountyHunterDirectory.h"
+#include "directory/StationQsoBooks.h"
 #include "platform/Clock.h"
 #include "platform/RecordSet.h"
 #include "platform/Prompt.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace CountyHunters {
 
@@ -131,35 +133,107 @@ QStringList otherLogs(Session& session, const QString& currentLog)
     return logs;
 }
 
-// Attaches another log of the folder under the schema name when it can take part in the
-// replacement: writable, a database, and sound. Returns why not otherwise (nothing attached).
-std::optional<QString> attachUsableLog(SqliteDatabase& db, const QString& path, const QString& schema)
+// Why another log of the folder cannot take part in the replacement (not writable, no database,
+// not sound), opened on a connection of its own; nothing when it can.
+std::optional<QString> unusableLog(const QString& path)
 {
     if (!QFileInfo(path).isWritable())
         return QStringLiteral("the file cannot be written");
     try {
-        db.attach(path, schema);
+        SqliteDatabase db(path, SqliteDatabase::Mode::ReadWrite);
+        const QString verdict = db.scalar(QStringLiteral("PRAGMA quick_check")).toString();
+        if (verdict != QLatin1String("ok"))
+            return QStringLiteral("the file is damaged (%1)").arg(verdict);
     } catch (const SqliteError& e) {
         return e.message();
     }
-    QString problem;
-    try {
-        // The schema name is our own ("other_log_n"), never taken from data.
-        const QString verdict = db.scalar(QStringLiteral("PRAGMA %1.quick_check").arg(schema)).toString();
-        if (verdict != QLatin1String("ok"))
-            problem = QStringLiteral("the file is damaged (%1)").arg(verdict);
-    } catch (const SqliteError& e) {
-        problem = e.message();
-    }
-    if (problem.isEmpty())
-        return std::nullopt;
-    try {
-        db.detach(schema);
-    } catch (...) {
-        // Left attached, the file only stays open until the connection closes.
-    }
-    return problem;
+    return std::nullopt;
 }
+
+// The QSOs of a station handed to another one in a log, with the new-call problem rows of the
+// old call, in the caller's transaction; the books of the log are left to the caller. Returns the
+// number of QSOs moved.
+qint64 moveQsosOnly(SqliteDatabase& log, qint64 fromCallId, qint64 toCallId, const QString& toCall)
+{
+    if (!log.tableExists(QStringLiteral("QSO - Master")))
+        return 0;
+    return log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Call ID] = ?, [Call] = ? WHERE [Call ID] = ?"), {toCallId, toCall, fromCallId});
+}
+
+void dropNewCallProblems(SqliteDatabase& log, const QString& oldCall)
+{
+    if (log.tableExists(QStringLiteral("QSO - Problems")))
+        log.deleteWhere(QStringLiteral("QSO - Problems"), QStringLiteral("[Problem Data] = ?"), {oldCall});
+}
+
+// Inside a catch: the failure again, naming the log it happened in.
+[[noreturn]] void rethrowNaming(const QString& log)
+{
+    try {
+        throw;
+    } catch (const SqliteError& e) {
+        throw SqliteError(e.code(), QStringLiteral("%1: %2").arg(QFileInfo(log).fileName(), e.message()), e.sql());
+    }
+}
+
+// The master station's entries as the moved marks and team rows leave them, kept so that a
+// rolled-back replacement can put the directory back.
+class DirectoryFollow
+{
+public:
+    DirectoryFollow(colCountyHunters& dir, qint64 oldCallId, qint64 newCallId, const QString& newCall)
+    {
+        bool yl = false, bigRig = false, bigRigActive = false;
+        for (const auto& entry : dir) {
+            if (entry->CallID() == oldCallId) {
+                yl = yl || entry->IsYl();
+                bigRig = bigRig || entry->IsBigRig();
+                bigRigActive = bigRigActive || entry->BigRigActive();
+            }
+        }
+        for (const auto& entry : dir) {
+            if (entry->CallID() == newCallId) {
+                m_kept.push_back({entry, entry->IsYl(), entry->IsBigRig(), entry->BigRigActive(), entry->TeamMateID(), entry->TeamMateCall()});
+                if (yl)
+                    entry->setIsYl(true);
+                if (bigRig && !entry->IsBigRig()) {
+                    entry->setIsBigRig(true);
+                    entry->setBigRigActive(bigRigActive);
+                }
+            } else if (entry->TeamMateID() == oldCallId) {
+                m_kept.push_back({entry, entry->IsYl(), entry->IsBigRig(), entry->BigRigActive(), entry->TeamMateID(), entry->TeamMateCall()});
+            }
+            // The team rows moved to the master station; so do the team mates in memory.
+            if (entry->TeamMateID() == oldCallId) {
+                entry->setTeamMateID(newCallId);
+                entry->setTeamMateCall(newCall);
+            }
+        }
+    }
+
+    void putBack()
+    {
+        for (const Kept& k : m_kept) {
+            k.entry->setIsYl(k.yl);
+            k.entry->setIsBigRig(k.bigRig);
+            k.entry->setBigRigActive(k.bigRigActive);
+            k.entry->setTeamMateID(k.teamMateId);
+            k.entry->setTeamMateCall(k.teamMateCall);
+        }
+    }
+
+private:
+    struct Kept
+    {
+        std::shared_ptr<clsCountyHunter> entry;
+        bool yl;
+        bool bigRig;
+        bool bigRigActive;
+        qint64 teamMateId;
+        QString teamMateCall;
+    };
+    std::vector<Kept> m_kept;
+};
 
 } // namespace
 
@@ -245,6 +319,9 @@ void Change(Session& session, clsCountyHunter& record, bool yl, bool bigRig, Con
     const qint64 work = setWork ? phoneToStore(record.PhoneNumberWork(), "work phone number") : 0;
     const QDate updated = today(session);
 
+    // The books read the marks: they follow a change of either.
+    const bool marksChange = hasRow(session, QStringLiteral("SELECT [Call ID] FROM [YLs] WHERE [Call ID] = ?"), {id}) != yl
+                             || hasRow(session, QStringLiteral("SELECT [Call ID] FROM [Big Rigs] WHERE [Call ID] = ?"), {id}) != bigRig;
     QString currentCall;
     {
         Transaction tx(session.logDb());
@@ -304,6 +381,30 @@ void Change(Session& session, clsCountyHunter& record, bool yl, bool bigRig, Con
         entry->setIsYl(yl);
         entry->setIsBigRig(bigRig);
     }
+    if (marksChange)
+        RepostStationBooks(session, id);
+}
+
+void RepostStationBooks(Session& session, qint64 callId)
+{
+    CountyHunterDirectory& directory = CountyHunterDirectory::of(session);
+    StationQsoBooks* books = directory.stationQsoBooks();
+    if (!books)
+        return;
+    const auto repostIn = [&](SqliteDatabase& log, const QString& call, qint64 ownerId) {
+        try {
+            Transaction tx(log);
+            books->RepostQsos(call, ownerId, callId);
+            tx.commit();
+        } catch (...) {
+            books->RolledBack();
+            rethrowNaming(log.path());
+        }
+    };
+    repostIn(session.logDb(), session.currentCall(), session.currentCallId());
+    const QString mate = directory.own().TeamMateCall().trimmed();
+    if (!mate.isEmpty() && mate.compare(session.currentCall().trimmed(), Qt::CaseInsensitive) != 0 && QFileInfo::exists(session.logPath(mate)))
+        repostIn(session.logDb(mate), mate, directory.logOwnerCallId(mate));
 }
 
 void DeleteCall(Session& session, qint64 callId)
@@ -344,118 +445,126 @@ QStringList ReplaceNewCall(Session& session, const QString& newCall, const QStri
 
     SqliteDatabase& db = session.logDb();
     session.setCurrentConnection(session.logPath());
-    // Every log of the folder shares the directory, so the QSOs of each move with it. The other
-    // logs join this connection, so one transaction covers them, the current log and the shared
-    // database; SQLite commits attached files together or rolls all of them back.
-    QStringList schemas{QStringLiteral("main")};
-    const auto detachAll = [&] {
-        for (int i = 1; i < schemas.size(); ++i) {
-            try {
-                db.detach(schemas.at(i));
-            } catch (...) {
-                // Left attached, the file only stays open until the connection closes.
-            }
-        }
-    };
+    CountyHunterDirectory& directory = CountyHunterDirectory::of(session);
+    colCountyHunters& dir = directory.directory();
+    // The books of the user's log and the team mate's follow their QSOs here; this session
+    // cannot post the books of any other log (their owners' awards, filters and bands).
+    StationQsoBooks* books = directory.stationQsoBooks();
+    const QString mate = directory.own().TeamMateCall().trimmed();
+    const QString mateLog = books && !mate.isEmpty() ? QFileInfo(session.logPath(mate)).absoluteFilePath() : QString();
+    const QString common = SchemaNames::QuoteSchemaName(QLatin1String(Session::CommonSchema));
+
+    // Every log of the folder names the directory's stations, so the QSOs of each move. Each log
+    // changes in a transaction of its own, one after another, so a folder may hold any number of
+    // them. A log that cannot be used is left out and named; one that fails while it changes
+    // stops the replacement: the logs before it keep their change, whole, and the added station
+    // stays until the replacement is made again, which finishes it.
     QStringList skipped;
-    try {
-        // A log that cannot be used would fail the one transaction for every log: it is left
-        // out and named instead.
-        for (const QString& log : otherLogs(session, db.path())) {
-            const QString schema = QStringLiteral("other_log_%1").arg(schemas.size());
-            if (const auto problem = attachUsableLog(db, log, schema))
-                skipped << QStringLiteral("%1: %2").arg(QFileInfo(log).fileName(), *problem);
-            else
-                schemas << schema;
-        }
-
-        Transaction tx(db);
-        for (const QString& schema : schemas) {
-            if (db.tableExists(QStringLiteral("QSO - Master"), schema))
-                db.exec(QStringLiteral("UPDATE %1.[QSO - Master] SET [Call ID] = ?, [Call] = ? WHERE [Call ID] = ?")
-                            .arg(SchemaNames::QuoteSchemaName(schema)),
-                        {newCallId, to, oldCallId});
-        }
-        const QString common = SchemaNames::QuoteSchemaName(QLatin1String(Session::CommonSchema));
-        // The QSOs of a log left out still carry the old Call ID: its station stays, so that ID
-        // is never given to another call, until the replacement is made again.
-        if (skipped.isEmpty())
-            db.exec(QStringLiteral("DELETE FROM %1.[County Hunters] WHERE [Call ID] = ?").arg(common), {oldCallId});
-        for (const QString& schema : schemas) {
-            if (db.tableExists(QStringLiteral("QSO - Problems"), schema))
-                db.exec(QStringLiteral("DELETE FROM %1.[QSO - Problems] WHERE [Problem Data] = ?").arg(SchemaNames::QuoteSchemaName(schema)),
-                        {from});
-        }
-        // The rows naming the station move to the master station: its own marks unless the master
-        // station has that mark already (then the added one goes), the others as they are. Teams
-        // carry the call too and are moved below.
-        for (const CallIds::StationReference& ref : CallIds::StationReferences()) {
-            const QString table = QLatin1String(ref.table);
-            if (table == QLatin1String("Teams") || !db.tableExists(table, QLatin1String(Session::CommonSchema)))
-                continue;
-            const QString quoted = common + QLatin1Char('.') + SchemaNames::QuoteTableName(table);
-            const QString field = QStringLiteral("[%1]").arg(QLatin1String(ref.field));
-            if (ref.ownMark) {
-                db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND NOT EXISTS (SELECT 1 FROM %1 WHERE %2 = ?)").arg(quoted, field),
-                        {newCallId, oldCallId, newCallId});
-                db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted, field), {oldCallId});
-            } else {
-                db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(quoted, field), {newCallId, oldCallId});
-            }
-        }
-        db.exec(QStringLiteral("UPDATE %1.[Teams] SET [Team Member 1 ID] = ?, [Call 1] = ? WHERE [Team Member 1 ID] = ?").arg(common),
-                {newCallId, to, oldCallId});
-        db.exec(QStringLiteral("UPDATE %1.[Teams] SET [Team Member 2 ID] = ?, [Call 2] = ? WHERE [Team Member 2 ID] = ?").arg(common),
-                {newCallId, to, oldCallId});
-        tx.commit();
-    } catch (...) {
-        detachAll();
-        throw;
-    }
-    detachAll();
-
-    colCountyHunters& dir = CountyHunterDirectory::of(session).directory();
-    // The marks moved above show on the master station's entries at once.
-    bool yl = false, bigRig = false, bigRigActive = false;
-    for (const auto& entry : dir) {
-        if (entry->CallID() == oldCallId) {
-            yl = yl || entry->IsYl();
-            bigRig = bigRig || entry->IsBigRig();
-            bigRigActive = bigRigActive || entry->BigRigActive();
-        }
-    }
-    for (const auto& entry : dir) {
-        if (entry->CallID() != newCallId)
+    QStringList booksKept;
+    bool mateTakesPart = false;
+    for (const QString& log : otherLogs(session, db.path())) {
+        if (const auto problem = unusableLog(log)) {
+            skipped << QStringLiteral("%1: %2").arg(QFileInfo(log).fileName(), *problem);
             continue;
-        if (yl)
-            entry->setIsYl(true);
-        if (bigRig && !entry->IsBigRig()) {
-            entry->setIsBigRig(true);
-            entry->setBigRigActive(bigRigActive);
+        }
+        if (log == mateLog) {
+            mateTakesPart = true;
+            continue;
+        }
+        try {
+            SqliteDatabase other(log);
+            Transaction tx(other);
+            const qint64 moved = moveQsosOnly(other, oldCallId, newCallId, to);
+            dropNewCallProblems(other, from);
+            tx.commit();
+            if (moved > 0)
+                booksKept << QFileInfo(log).fileName();
+        } catch (...) {
+            rethrowNaming(log);
         }
     }
-    if (skipped.isEmpty())
+
+    // The user's log with the shared database, in one transaction: the rows naming the station
+    // move to the master station first, so that the books posted again see its marks.
+    {
+        DirectoryFollow follow(dir, oldCallId, newCallId, to);
+        try {
+            Transaction tx(db);
+            // Its own marks unless the master station has that mark already (then the added one
+            // goes), the others as they are. Teams carry the call too and are moved below.
+            for (const CallIds::StationReference& ref : CallIds::StationReferences()) {
+                const QString table = QLatin1String(ref.table);
+                if (table == QLatin1String("Teams") || !db.tableExists(table, QLatin1String(Session::CommonSchema)))
+                    continue;
+                const QString quoted = common + QLatin1Char('.') + SchemaNames::QuoteTableName(table);
+                const QString field = QStringLiteral("[%1]").arg(QLatin1String(ref.field));
+                if (ref.ownMark) {
+                    db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND NOT EXISTS (SELECT 1 FROM %1 WHERE %2 = ?)").arg(quoted, field),
+                            {newCallId, oldCallId, newCallId});
+                    db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoted, field), {oldCallId});
+                } else {
+                    db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(quoted, field), {newCallId, oldCallId});
+                }
+            }
+            db.exec(QStringLiteral("UPDATE %1.[Teams] SET [Team Member 1 ID] = ?, [Call 1] = ? WHERE [Team Member 1 ID] = ?").arg(common),
+                    {newCallId, to, oldCallId});
+            db.exec(QStringLiteral("UPDATE %1.[Teams] SET [Team Member 2 ID] = ?, [Call 2] = ? WHERE [Team Member 2 ID] = ?").arg(common),
+                    {newCallId, to, oldCallId});
+            if (books)
+                books->MoveQsos(session.currentCall(), session.currentCallId(), oldCallId, newCallId, to);
+            else
+                moveQsosOnly(db, oldCallId, newCallId, to);
+            dropNewCallProblems(db, from);
+            tx.commit();
+        } catch (...) {
+            follow.putBack();
+            if (books)
+                books->RolledBack();
+            rethrowNaming(db.path());
+        }
+    }
+
+    if (mateTakesPart) {
+        SqliteDatabase& mateDb = session.logDb(mate);
+        try {
+            Transaction tx(mateDb);
+            books->MoveQsos(mate, directory.logOwnerCallId(mate), oldCallId, newCallId, to);
+            dropNewCallProblems(mateDb, from);
+            tx.commit();
+        } catch (...) {
+            books->RolledBack();
+            rethrowNaming(mateLog);
+        }
+    }
+
+    // The QSOs of a log left out still carry the old Call ID: its station stays, so that ID is
+    // never given to another call, until the replacement is made again.
+    if (skipped.isEmpty()) {
+        Transaction tx(db);
+        db.exec(QStringLiteral("DELETE FROM %1.[County Hunters] WHERE [Call ID] = ?").arg(common), {oldCallId});
+        tx.commit();
         removeEntries(dir, oldCallId);
-    // The team rows moved to the master station; so do the team mates in memory.
-    for (const auto& entry : dir) {
-        if (entry->TeamMateID() == oldCallId) {
-            entry->setTeamMateID(newCallId);
-            entry->setTeamMateCall(to);
-        }
     }
-    if (!skipped.isEmpty())
-        session.prompt().tell(session.appTitle(), SkippedLogsText(to, from, skipped), Prompt::Icon::Exclamation);
+    if (!skipped.isEmpty() || !booksKept.isEmpty())
+        session.prompt().tell(session.appTitle(), ReplacedLogsText(to, from, skipped, booksKept), Prompt::Icon::Exclamation);
     return skipped;
 }
 
-QString SkippedLogsText(const QString& newCall, const QString& oldCall, const QStringList& skipped)
+QString ReplacedLogsText(const QString& newCall, const QString& oldCall, const QStringList& skipped, const QStringList& booksKept)
 {
-    return QStringLiteral("The QSOs of '%1' now carry '%2' in every log of the data folder except these, which could not "
-                          "be opened:\r\n")
-               .arg(oldCall, newCall)
-           + skipped.join(QStringLiteral("\r\n"))
-           + QStringLiteral("\r\n\r\n'%1' stays in the directory until those logs can be opened and the replacement is made again.")
-                 .arg(oldCall);
+    QStringList parts;
+    if (!skipped.isEmpty())
+        parts << QStringLiteral("The QSOs of '%1' now carry '%2' in every log of the data folder except these, which could not "
+                                "be opened:\r\n")
+                         .arg(oldCall, newCall)
+                     + skipped.join(QStringLiteral("\r\n"))
+                     + QStringLiteral("\r\n\r\n'%1' stays in the directory until those logs can be opened and the replacement is made again.")
+                           .arg(oldCall);
+    if (!booksKept.isEmpty())
+        parts << QStringLiteral("The QSOs of '%1' now carry '%2' in these logs too, but their books are as they were:\r\n").arg(oldCall, newCall)
+                     + booksKept.join(QStringLiteral("\r\n"))
+                     + QStringLiteral("\r\n\r\nSign in with the call of each and Recalculate its books.");
+    return parts.join(QStringLiteral("\r\n\r\n"));
 }
 
 } // namespace CountyHunters

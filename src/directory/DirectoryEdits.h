@@ -32,6 +32,11 @@ enum class ContactFields { Write, Keep };
 // A text longer than its field throws std::invalid_argument before anything is written.
 void Change(Session& session, clsCountyHunter& record, bool yl, bool bigRig, ContactFields contact = ContactFields::Write);
 
+// After a change of the station's marks (YL, big rig): its QSOs in the user's log and the team
+// mate's are posted again to every book they can touch, each log in a transaction of its own (the
+// other logs' books are their owners'). Nothing without books. A failure is thrown, naming the log.
+void RepostStationBooks(Session& session, qint64 callId);
+
 // Removes the station with its own marks (YL, big-rig and phone rows), and every directory
 // entry of that Call ID. An added station that anything but its name and own marks holds
 // (StationHolds::heldEvenByHand, or a log of the folder cannot be read) is refused with
@@ -44,15 +49,19 @@ void RemoveEntries(Session& session, qint64 callId);
 
 // An added call turned out to be a master call: the QSOs of the old Call ID, in every log of the
 // data folder, move to the new Call ID and call; the old station, its new-call problem rows and
-// its entry go; YL and team rows move to the new Call ID. All logs and the shared database
-// change together or not at all (the other logs are attached to the current log's connection
-// for one transaction). A log of the folder that cannot be opened, written or read soundly is
-// left out: the others still change, the user is told which were left out and why (one
-// message), and their "file: cause" lines are returned.
+// its entry go; YL and team rows move to the new Call ID. The books of the user's log and the
+// team mate's follow their QSOs (StationQsoBooks); those of other logs are kept as they were and
+// the user is told to Recalculate them. Each log changes in a transaction of its own, the
+// user's together with the shared database. A log of the folder that cannot be opened, written
+// or read soundly is left out: the others still change and the old station stays. A failure
+// while a log changes is thrown, naming the log: that log and those after it are as they were,
+// the old station stays, and making the replacement again finishes it. The logs left out and
+// the other logs' kept books are told in one message; the left-out logs' "file: cause" lines are
+// returned.
 QStringList ReplaceNewCall(Session& session, const QString& newCall, const QString& oldCall, qint64 newCallId, qint64 oldCallId);
 using ::LogsOfDataFolder;
 
-// The message naming the logs that ReplaceNewCall left out.
-QString SkippedLogsText(const QString& newCall, const QString& oldCall, const QStringList& skipped);
+// The message naming the logs that ReplaceNewCall left out and those whose books it kept.
+QString ReplacedLogsText(const QString& newCall, const QString& oldCall, const QStringList& skipped, const QStringList& booksKept);
 
 } // namespace CountyHunters

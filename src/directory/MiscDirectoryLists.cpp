@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "directory/CallResolution.h"
 #include "directory/CountyHunterDirectory.h"
+#include "directory/DirectoryEdits.h"
 #include "directory/DirectoryLoad.h"
 #include "directory/DirectoryValues.h"
 #include "directory/UpdateFromMaster.h"
@@ -206,6 +207,20 @@ void MiscDirectoryLists::updateEntries(qint64 callId, const std::function<void(c
 
 // ---- Awards
 
+namespace {
+
+// The books of the user's log and the team mate's follow another station's awards (the star,
+// BINGO and chain books read them): its QSOs are posted again. The user's and the team mate's
+// own awards set the windows of whole series; those books follow at the next Recalculate.
+void repostAwardHolder(Session& session, qint64 callId)
+{
+    const clsCountyHunter& own = CountyHunterDirectory::of(session).own();
+    if (callId > 0 && callId != own.CallID() && callId != own.TeamMateID())
+        CountyHunters::RepostStationBooks(session, callId);
+}
+
+} // namespace
+
 MiscDirectoryLists::Outcome MiscDirectoryLists::AddAward(qint64 awardId, const QString& awardName, const QString& call, const QString& dateText,
                                                          int* assignedNumber)
 {
@@ -250,6 +265,7 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::AddAward(qint64 awardId, const Q
          + QStringLiteral("Dated: ") + date);
     if (callId == CountyHunterDirectory::of(m_session).own().CallID() && m_createAwardBooks)
         m_createAwardBooks();
+    repostAwardHolder(m_session, callId);
     return Outcome::Done;
 }
 
@@ -294,11 +310,16 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::ChangeAward(qint64 awardId, cons
              + QStringLiteral("Number!!"));
         return Outcome::OtherNumber;
     }
+    const QVariant holder = m_session.logDb().scalar(QStringLiteral("SELECT [Call ID] FROM [Worked All Counties] WHERE [Award ID] = ? AND [Certificate Number] = ?"),
+                                                     {awardId, number});
     OpenLogRecordset(m_session, rs,
                      QStringLiteral("UPDATE [Worked All Counties] SET [Award Date] = ?, [To Call] = ?, [Call ID] = ? "
                                     "WHERE [Award ID] = ? AND [Certificate Number] = ?"),
                      {awardDate->toString(Qt::ISODate), toCall, callId, awardId, number});
     tx.commit();
+    repostAwardHolder(m_session, callId);
+    if (!holder.isNull() && holder.toLongLong() != callId)
+        repostAwardHolder(m_session, holder.toLongLong());
     return Outcome::Done;
 }
 
@@ -325,6 +346,7 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::DeleteAward(qint64 awardId, int 
                          QStringLiteral("DELETE FROM [Worked All Counties] WHERE [Call ID] = ? AND [Award ID] = ? AND [Certificate Number] = ?"), row);
         tx.commit();
     }
+    repostAwardHolder(m_session, callId);
     tell(DeletedText(toCall));
     return Outcome::Done;
 }
@@ -350,6 +372,8 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::addFlagRow(const QString& table,
         tx.commit();
     }
     updateEntries(callId, change);
+    // The YL and Big Rig books read the mark: the station's QSOs are posted again.
+    CountyHunters::RepostStationBooks(m_session, callId);
     tell(kind + quoted(shown) + QStringLiteral(" Has Been Added!"));
     return Outcome::Done;
 }
@@ -368,6 +392,9 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::deleteFlagRow(const QString& tab
         tx.commit();
     }
     updateEntries(callId, change);
+    // The YL and Big Rig books read the mark: the station's QSOs are posted again.
+    if (table != QLatin1String("Silent Keys"))
+        CountyHunters::RepostStationBooks(m_session, callId);
     tell(DeletedText(shown));
     return Outcome::Done;
 }

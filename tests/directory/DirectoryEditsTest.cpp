@@ -380,7 +380,10 @@ protected:
 
 TEST_F(ReplaceNewCallTest, MovesEverythingInEveryLog)
 {
+    // W2DEF's log is neither the user's nor the team mate's: its books are left to its owner.
+    t.prompt().expectTell(QStringLiteral("County Hunter - W2DEF.mdb\r\n\r\nSign in with the call of each and Recalculate its books."));
     ReplaceNewCall(session(), QStringLiteral("W4REAL"), QStringLiteral("KD4XYZ"), 4400, 100000);
+    t.prompt().verify();
 
     for (const char* call : {"K1ABC", "W2DEF"}) {
         EXPECT_EQ(qsosOf(call, 4400, QStringLiteral("W4REAL")), 2) << call;
@@ -411,6 +414,7 @@ TEST_F(ReplaceNewCallTest, TheAddedStationsMarksMoveWithIt)
     exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) VALUES (4400)"));
     GetAll(session());
 
+    t.prompt().expectTell(QStringLiteral("in these logs too"));
     ReplaceNewCall(session(), QStringLiteral("W4REAL"), QStringLiteral("KD4XYZ"), 4400, 100000);
 
     for (const char* table : {"YLs", "Big Rigs", "Additional Phones", "Calls - Previous"}) {
@@ -422,14 +426,54 @@ TEST_F(ReplaceNewCallTest, TheAddedStationsMarksMoveWithIt)
     EXPECT_TRUE(directory().Item(QStringLiteral("W4REAL")).IsYl());
 }
 
+// SQLite attaches at most ten files to one connection: a folder with more logs than that has
+// every one of them reached, each named as keeping its books.
+TEST_F(ReplaceNewCallTest, ReachesEveryLogOfAFolderWithManyLogs)
+{
+    QStringList calls;
+    for (int n = 1; n <= 11; ++n) {
+        const QString call = QStringLiteral("K0M%1").arg(QChar(QLatin1Char(char('A' + n - 1))));
+        calls << call;
+        FixtureBuilder(t).createLog(call);
+        session().database(session().logPath(call)).exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [Date]) VALUES "
+                                                                         "(1, 'KD4XYZ', 100000, '2024-01-01'), (2, 'K1ABC', 2100, '2024-01-02')"));
+        session().closeDatabase(session().logPath(call));
+    }
+    t.prompt().expectTell(QStringLiteral("in these logs too"));
+    EXPECT_TRUE(ReplaceNewCall(session(), QStringLiteral("W4REAL"), QStringLiteral("KD4XYZ"), 4400, 100000).isEmpty());
+    t.prompt().verify();
+
+    for (const QString& call : calls) {
+        SqliteDatabase& other = session().database(session().logPath(call));
+        EXPECT_EQ(other.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] WHERE [Call ID] = 4400 AND [Call] = 'W4REAL'")).toInt(), 1)
+            << call.toStdString();
+        EXPECT_EQ(other.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] WHERE [Call ID] = 100000")).toInt(), 0) << call.toStdString();
+        EXPECT_TRUE(t.prompt().shown().last().text.contains(QStringLiteral("County Hunter - %1.mdb").arg(call))) << call.toStdString();
+    }
+    for (const char* call : {"K1ABC", "W2DEF"})
+        EXPECT_EQ(qsosOf(call, 4400, QStringLiteral("W4REAL")), 2) << call;
+    // Every log reached: the added station goes.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [County Hunters] WHERE [Call ID] = 100000")), 0);
+    EXPECT_FALSE(directory().find(QStringLiteral("KD4XYZ")));
+}
+
 TEST_F(ReplaceNewCallTest, FailureHalfWayLeavesBothLogsAndTheDirectory)
 {
-    // The team mate's log refuses the last of its changes, after the user's log, the shared
-    // database and the team mate's QSOs were already written in the transaction.
+    // The other log refuses the last of its changes, after its QSOs were already written in its
+    // transaction; the error names it.
     log("W2DEF").execScript(QStringLiteral("CREATE TRIGGER refuse_problem_delete BEFORE DELETE ON [QSO - Problems] "
                                            "BEGIN SELECT RAISE(ABORT, 'injected failure'); END;"));
 
-    EXPECT_THROW(ReplaceNewCall(session(), QStringLiteral("W4REAL"), QStringLiteral("KD4XYZ"), 4400, 100000), SqliteError);
+    EXPECT_THROW(
+        {
+            try {
+                ReplaceNewCall(session(), QStringLiteral("W4REAL"), QStringLiteral("KD4XYZ"), 4400, 100000);
+            } catch (const SqliteError& e) {
+                EXPECT_TRUE(e.message().startsWith(QStringLiteral("County Hunter - W2DEF.mdb: "))) << e.message().toStdString();
+                throw;
+            }
+        },
+        SqliteError);
 
     for (const char* call : {"K1ABC", "W2DEF"}) {
         EXPECT_EQ(qsosOf(call, 100000, QStringLiteral("KD4XYZ")), 2) << call;
@@ -445,6 +489,7 @@ TEST_F(ReplaceNewCallTest, FailureHalfWayLeavesBothLogsAndTheDirectory)
 
     // Once the cause is gone the same replacement goes through.
     log("W2DEF").execScript(QStringLiteral("DROP TRIGGER refuse_problem_delete;"));
+    t.prompt().expectTell(QStringLiteral("in these logs too"));
     ReplaceNewCall(session(), QStringLiteral("W4REAL"), QStringLiteral("KD4XYZ"), 4400, 100000);
     EXPECT_EQ(qsosOf("W2DEF", 4400, QStringLiteral("W4REAL")), 2);
 }

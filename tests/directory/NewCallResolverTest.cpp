@@ -163,6 +163,8 @@ TEST_F(NewCallResolverTest, ReplacingMovesTheQsosOfEveryLogAndDropsTheNewCall)
 {
     addQsos("K1ABC", QStringLiteral("K9NEW"), 100001, 2);
     addQsos("W2DEF", QStringLiteral("K9NEW"), 100001, 1);
+    // W2DEF's log is neither the user's nor the team mate's: its books are left to its owner.
+    prompt().expectTell(QStringLiteral("County Hunter - W2DEF.mdb\r\n\r\nSign in with the call of each and Recalculate its books."));
     EXPECT_TRUE(resolver.Replace(QStringLiteral("K9NEW"), QStringLiteral("N3GHI")));
     for (const char* call : {"K1ABC", "W2DEF"})
         EXPECT_EQ(log(call).scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] WHERE [Call ID] = 3000 AND [Call] = 'N3GHI'")).toInt(),

@@ -34,6 +34,7 @@
 #include "qso/LoggingState.h"
 #include "qso/clsQSO.h"
 #include "runs/LogQsoEditor.h"
+#include "BookSnapshot.h"
 #include "support/DataGenerator.h"
 #include "support/FixtureBuilder.h"
 #include "support/TestSession.h"
@@ -68,9 +69,8 @@ const BookFilter MateFilters[] = {{"Master Gold", FilterKind::Mode, "CW"},      
                                   {"YL/OM", FilterKind::Mode, "CW"},               {"BINGO", FilterKind::Band, "40"},
                                   {"5 Mode", FilterKind::Band, "20"},              {"Big Rig", FilterKind::Mode, "Digital (All)"}};
 
-// A table's rows, each as its cells joined by "|", sorted.
-using Rows = QStringList;
-using Books = QMap<QString, Rows>; // by book name
+using BookSnapshot::Books;
+using BookSnapshot::Rows;
 
 struct Case
 {
@@ -303,32 +303,7 @@ protected:
     static QString sideName(Side side) { return side == Mate ? QStringLiteral("team mate") : QStringLiteral("user"); }
 
     // Every book's rows in the current call's log.
-    Books snapshot()
-    {
-        SqliteDatabase& log = session().logDb();
-        Books books;
-        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-            const QString quoted = SchemaNames::QuoteTableName(b.table);
-            SqliteStatement columns = log.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"));
-            columns.bindAll({b.table});
-            QStringList names;
-            while (columns.step())
-                names << SchemaNames::QuoteColumnName(columns.value(0).toString());
-            Rows rows;
-            SqliteStatement select = log.prepare(QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), quoted));
-            while (select.step()) {
-                QStringList cells;
-                for (int i = 0; i < names.size(); ++i) {
-                    const QVariant v = select.value(i);
-                    cells << (v.isNull() ? QStringLiteral("-") : v.toString());
-                }
-                rows << cells.join(QLatin1Char('|'));
-            }
-            rows.sort();
-            books.insert(b.name, rows);
-        }
-        return books;
-    }
+    Books snapshot() { return BookSnapshot::Of(session().logDb()); }
 
     void emptyBooks()
     {

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "qso/QsoStationMove.h"
+
+#include "core/Session.h"
+#include "platform/SqliteDatabase.h"
+#include "platform/Transaction.h"
+#include "qso/LoggingState.h"
+#include "qso/QsoBookPosting.h"
+#include "qso/clsQSO.h"
+
+#include <optional>
+
+QsoStationMove::QsoStationMove(Session& session)
+    : m_session(session)
+{
+}
+
+qint64 QsoStationMove::MoveQsos(const QString& logCall, qint64 logCallId, qint64 fromCallId, qint64 toCallId, const QString& toCall)
+{
+    return repost(logCall, logCallId, fromCallId, toCallId, &toCall);
+}
+
+qint64 QsoStationMove::RepostQsos(const QString& logCall, qint64 logCallId, qint64 callId)
+{
+    return repost(logCall, logCallId, callId, callId, nullptr);
+}
+
+qint64 QsoStationMove::repost(const QString& logCall, qint64 logCallId, qint64 fromCallId, qint64 toCallId, const QString* toCall)
+{
+    // The books of a log are its owner's: the team mate's are posted with his call current.
+    std::optional<ScopedCallSwitch> switched;
+    if (logCall.trimmed().compare(m_session.currentCall().trimmed(), Qt::CaseInsensitive) != 0)
+        switched.emplace(m_session, logCall, logCallId);
+    SqliteDatabase& log = m_session.logDb();
+    QsoBookPosting& books = LoggingState::of(m_session).books();
+
+    QList<qint64> ids;
+    {
+        RecordSet rs = log.query(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] WHERE [Call ID] = ? ORDER BY [QSO ID]"), {fromCallId});
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            ids << rs.number(QStringLiteral("QSO ID"));
+    }
+    if (ids.isEmpty())
+        return 0;
+
+    Transaction tx(log);
+    // Where each QSO holds book entries is read before any row changes, as an edit reads it.
+    const QHash<qint64, QsoBookPosting::Entries> entries = books.EntriesOfEach(ids, QsoBookPosting::AnyField);
+    QList<QsoBookPosting::ChangedQso> changes;
+    for (qint64 id : ids) {
+        QsoBookPosting::ChangedQso c;
+        c.qsoId = id;
+        c.before = clsQSO::PostingStateOf(log, id);
+        c.after = c.before;
+        c.after.callId = toCallId;
+        const auto found = entries.constFind(id);
+        if (found != entries.constEnd()) {
+            c.entryCounties = found->counties;
+            c.entryStation = found->station;
+            c.entryTransmitted = found->transmitted;
+        } else {
+            c.entryStation = false;
+            c.entryTransmitted = false;
+        }
+        changes << c;
+    }
+    if (toCall)
+        log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Call ID] = ?, [Call] = ? WHERE [Call ID] = ?"), {toCallId, *toCall, fromCallId});
+    // Another station, or other marks of it, reads every book that names the worked station: the
+    // books are all in play.
+    books.RepostChanged(changes, QsoBookPosting::AnyField, nullptr);
+    tx.commit();
+    return ids.size();
+}
+
+void QsoStationMove::RolledBack()
+{
+    if (QsoBookPosting* books = LoggingState::of(m_session).bookPosting())
+        books->RunRolledBack();
+}
