@@ -277,3 +277,43 @@ TEST_F(SeriesBooksTest, AfterAChangeTheEndDayQuestionNamesTheChangedQsoOnly)
     EXPECT_TRUE(rebuild.RecreateBook(Second));
     EXPECT_EQ(entries(Second), posted);
 }
+
+namespace {
+
+// Ran All USA counts the counties I ran mobile, whatever county the station worked was in: a
+// station of no known county (9999) or DX (0) credits my county when posted, and Recalculate of
+// the book alone or of every book keeps that credit.
+class RanAllUsaTest : public RebuildTest
+{
+protected:
+    void SetUp() override
+    {
+        RebuildTest::SetUp();
+        awardName(2001, QStringLiteral("Ran All USA I"));
+        awardName(2002, QStringLiteral("Ran All USA II"));
+        QStringList every;
+        for (const BookCatalogue::Book& b : BookCatalogue::all())
+            every << b.name;
+        useBooks(every);
+        LoadNthTimeWindows(session());
+    }
+};
+
+TEST_F(RanAllUsaTest, MyCountyIsCreditedWhateverHisCountyIs)
+{
+    const QString book = QStringLiteral("Ran All USA I");
+    // A Mobile Run stores a station of no known county with his operation "U".
+    const qint64 unknown = post({.his = Ids::NoCounty, .mine = Ids::VaArlington, .date = QDate(2020, 5, 1), .operationHis = "U", .operationMine = "M"});
+    const qint64 dx = post({.call = "G4ABC", .callId = 0, .his = Ids::DxCounty, .mine = Ids::MdMontgomery, .date = QDate(2020, 5, 2), .operationMine = "M"});
+    // Fixed stations of mine earn nothing.
+    post({.his = Ids::NoCounty, .mine = Ids::VaFairfax, .date = QDate(2020, 5, 3)});
+    const Entries posted{{Ids::MdMontgomery, dx}, {Ids::VaArlington, unknown}};
+    EXPECT_EQ(entries(book), posted);
+
+    ASSERT_TRUE(rebuild.RecreateBook(book));
+    EXPECT_EQ(entries(book), posted) << "Recalculate of the book";
+    ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
+    EXPECT_EQ(entries(book), posted) << "Recalculate of every book";
+}
+
+} // namespace
