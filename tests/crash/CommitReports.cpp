@@ -14,6 +14,7 @@ struct Watch
 {
     std::function<void(Event)> listener;
     std::map<sqlite3*, std::function<void()>> statementListeners;
+    std::map<sqlite3*, std::function<void(const char*)>> statementEndListeners;
     // Connections whose commit has begun and not yet returned.
     std::map<sqlite3*, bool> committing;
 };
@@ -49,6 +50,10 @@ int onTrace(unsigned type, void*, void* statement, void*)
         if (w.listener)
             w.listener(Event::Returned);
     }
+    if (const auto it = w.statementEndListeners.find(db); it != w.statementEndListeners.end() && it->second) {
+        const std::function<void(const char*)> listener = it->second;
+        listener(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+    }
     return 0;
 }
 
@@ -75,6 +80,14 @@ void setStatementListener(sqlite3* db, std::function<void()> listener)
         watch().statementListeners[db] = std::move(listener);
     else
         watch().statementListeners.erase(db);
+}
+
+void setStatementEndListener(sqlite3* db, std::function<void(const char*)> listener)
+{
+    if (listener)
+        watch().statementEndListeners[db] = std::move(listener);
+    else
+        watch().statementEndListeners.erase(db);
 }
 
 } // namespace CommitReports

@@ -19,5 +19,9 @@ void setListener(std::function<void(Event)> listener);
 // Told before each statement that starts on the connection (one listener per connection; an
 // empty one removes it).
 void setStatementListener(sqlite3* db, std::function<void()> listener);
+// Told, with its text, after each statement on the connection has ended (one listener per
+// connection; an empty one removes it). No statement of the connection is running then, so the
+// listener may run statements of its own on it.
+void setStatementEndListener(sqlite3* db, std::function<void(const char* sql)> listener);
 
 } // namespace CommitReports

@@ -13,6 +13,9 @@
 #include "directory/DirectoryLoad.h"
 #include "directory/UpdateFromMaster.h"
 #include "logging/FixedEntryPosting.h"
+#include "books/BookCatalogue.h"
+#include "platform/Transaction.h"
+#include "qso/clsQSO.h"
 #include "platform/NullProgressReporter.h"
 #include "platform/RecordSet.h"
 #include "platform/SettingsStore.h"
@@ -40,6 +43,8 @@
 #include <QTime>
 #include <QTimeZone>
 #include <sqlite3.h>
+#include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 namespace CrashOperations {
@@ -278,6 +283,94 @@ private:
     int m_seen;
 };
 
+// A planted fault (never in the program): the Append import commits its QSO rows up to the
+// given one apart from the rest. It watches the log's connection for the end of that row's
+// insert and there commits the transactions open on it and opens them again under their names,
+// so the import goes on and commits the rest as it was written to.
+class HalfQsoRowsCommitted
+{
+public:
+    HalfQsoRowsCommitted(SqliteDatabase& db, int after)
+        : m_db(db.handle())
+        , m_after(after)
+    {
+        CommitReports::setStatementEndListener(m_db, [this](const char* sql) { ended(QByteArray(sql ? sql : "").trimmed()); });
+    }
+    ~HalfQsoRowsCommitted() { CommitReports::setStatementEndListener(m_db, {}); }
+    HalfQsoRowsCommitted(const HalfQsoRowsCommitted&) = delete;
+    HalfQsoRowsCommitted& operator=(const HalfQsoRowsCommitted&) = delete;
+
+    bool fired() const { return m_fired; }
+
+private:
+    void ended(QByteArray sql)
+    {
+        if (m_inside || m_fired)
+            return;
+        if (sqlite3_get_autocommit(m_db)) {
+            m_savepoints.clear();
+            return;
+        }
+        while (sql.endsWith(';'))
+            sql.chop(1);
+        const QByteArray name = sql.mid(sql.lastIndexOf(' ') + 1);
+        if (sql.startsWith("SAVEPOINT ")) {
+            m_savepoints << name;
+        } else if (sql.startsWith("RELEASE ")) {
+            const qsizetype at = m_savepoints.indexOf(name);
+            if (at >= 0)
+                m_savepoints.resize(at);
+        } else if (sql.startsWith("INSERT INTO [QSO - Master]") && ++m_inserts == m_after) {
+            QByteArray again = m_savepoints.isEmpty() ? QByteArray("COMMIT; BEGIN;") : "RELEASE SAVEPOINT " + m_savepoints.first() + ";";
+            for (const QByteArray& savepoint : std::as_const(m_savepoints))
+                again += " SAVEPOINT " + savepoint + ";";
+            m_inside = true;
+            char* error = nullptr;
+            if (sqlite3_exec(m_db, again.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+                std::fprintf(stderr, "the planted commit failed: %s\n", error ? error : "");
+                sqlite3_free(error);
+            } else {
+                m_fired = true;
+            }
+            m_inside = false;
+        }
+    }
+
+    sqlite3* m_db;
+    int m_after;
+    int m_inserts = 0;
+    bool m_inside = false;
+    bool m_fired = false;
+    QList<QByteArray> m_savepoints;
+};
+
+// A planted fault (never in the program): a delete that commits each QSO's book rows, flags and
+// problems in one transaction and its QSO row in the next. The first transaction runs the
+// program's own delete of the QSO and puts its row back before it commits.
+QString deleteInTwoCommits(Session& session, const QList<qint64>& ids, const BoundaryListener& atBoundary)
+{
+    SqliteDatabase& db = session.logDb();
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (i > 0 && atBoundary)
+            atBoundary();
+        const qint64 id = ids.at(i);
+        {
+            Transaction first(db);
+            db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS [Planted - Kept QSO] AS SELECT * FROM main.[QSO - Master] WHERE 0"));
+            db.exec(QStringLiteral("INSERT INTO temp.[Planted - Kept QSO] SELECT * FROM main.[QSO - Master] WHERE [QSO ID] = ?"), {id});
+            const qint64 county = db.scalar(QStringLiteral("SELECT [County ID] FROM main.[QSO - Master] WHERE [QSO ID] = ?"), {id}).toLongLong();
+            clsQSO().Delete(session, QString::number(id), county, nullptr);
+            db.exec(QStringLiteral("INSERT INTO main.[QSO - Master] SELECT * FROM temp.[Planted - Kept QSO]"));
+            db.exec(QStringLiteral("DELETE FROM temp.[Planted - Kept QSO]"));
+            first.commit();
+        }
+        Transaction second(db);
+        db.exec(QStringLiteral("DELETE FROM main.[QSO - Master] WHERE [QSO ID] = ?"), {id});
+        second.commit();
+    }
+    return {};
+}
+
 } // namespace
 
 QList<Operation> all()
@@ -393,33 +486,88 @@ void buildTemplate(const QString& folder)
     if (!QFile::copy(data.logPath, mateLog))
         throw std::runtime_error("the team mate's log could not be made");
     makeNewerMaster(folder);
-    // His books are what posting his log gives (a rebuild): a change of his QSOs then changes
-    // the book rows of their counties and stations only, which the call fix saves beforehand.
     {
-        SettingsStore settings(QDir(folder).filePath(QStringLiteral("mate-rebuild.ini")));
+        QSettings run(QDir(folder).filePath(QLatin1String(kRunFile)), QSettings::IniFormat);
+        run.setValue(QStringLiteral("mate"), mate);
+        run.setValue(QStringLiteral("fixed call"), fixedCallId);
+        run.sync();
+    }
+    // Both logs' books are what a rebuild makes: every run starts from books a Recalculate of
+    // its QSOs would make, and every boundary and kill is held to that. A change of the team
+    // mate's QSOs then changes the book rows of their counties and stations only, which the call
+    // fix saves beforehand.
+    for (const bool user : {true, false}) {
+        SettingsStore settings(QDir(folder).filePath(QStringLiteral("template-rebuild.ini")));
         SilentPrompt prompt;
         FakeClock clock;
         Session session(settings, prompt, clock);
         session.setDataFolder(folder);
-        session.setCurrentCall(mate);
-        session.setUserCall(mate);
-        session.setCurrentCallId(2);
-        CountyHunters::GetAll(session);
-        clsCountyHunter& own = CountyHunterDirectory::of(session).own();
-        own.setCallID(2);
-        own.setCurrentCall(mate);
-        BookLists::LoadSessionBookLists(session);
-        AwardBookState::of(session).filter().LoadFilters(session);
-        clsBook::Open(session);
+        if (user)
+            signIn(session);
+        else
+            signInAsMate(session);
         if (BookRebuild(session).RecreateBookAll(BookRebuild::EveryBookRows(session)) != BookRebuild::Outcome::Rebuilt)
-            throw std::runtime_error("the team mate's books could not be rebuilt");
+            throw std::runtime_error("the books of the template's logs could not be rebuilt");
         session.closeAll();
+        QFile::remove(QDir(folder).filePath(QStringLiteral("template-rebuild.ini")));
     }
-    QFile::remove(QDir(folder).filePath(QStringLiteral("mate-rebuild.ini")));
-    QSettings run(QDir(folder).filePath(QLatin1String(kRunFile)), QSettings::IniFormat);
-    run.setValue(QStringLiteral("mate"), mate);
-    run.setValue(QStringLiteral("fixed call"), fixedCallId);
-    run.sync();
+}
+
+void prepare(Operation op, const QString& folder)
+{
+    if (op != Operation::RebuildBooks)
+        return;
+    SqliteDatabase log(QDir(folder).filePath(QStringLiteral("County Hunter - ") + userCall() + QStringLiteral(".mdb")));
+    Transaction tx(log);
+    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+        if ((b.kind == BookCatalogue::Kind::SingleSlot || b.kind == BookCatalogue::Kind::Series) && log.tableExists(b.table))
+            log.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] % 2 = 1").arg(SqliteDatabase::quoteIdentifier(b.table)));
+    }
+    tx.commit();
+}
+
+int commitsPerUnit(Operation op)
+{
+    switch (op) {
+    case Operation::PostToLog:
+    case Operation::FixCall:
+        // The team mate's log and the user's, each with its recovery records, then both records
+        // cleared.
+        return 4;
+    case Operation::NewImport:
+    case Operation::AppendImport:
+        // The file's rows staged, then the log's change.
+        return 2;
+    case Operation::RebuildBooks:
+    case Operation::EditQsos:
+    case Operation::UpdateFromMaster:
+    case Operation::DeleteQsos:
+    case Operation::BackupCompact:
+    case Operation::DxccUpdate:
+    case Operation::NetControl:
+    case Operation::SettingsRules:
+    case Operation::StartupCleanUps:
+    case Operation::KwikLogImport:
+        return 1;
+    }
+    return 1;
+}
+
+QStringList plants() { return {QStringLiteral("split-delete"), QStringLiteral("split-append")}; }
+
+void signInAsMate(Session& session)
+{
+    const QString mate = mateCall(session.dataFolder());
+    session.setCurrentCall(mate);
+    session.setUserCall(mate);
+    session.setCurrentCallId(2);
+    CountyHunters::GetAll(session);
+    clsCountyHunter& own = CountyHunterDirectory::of(session).own();
+    own.setCallID(2);
+    own.setCurrentCall(mate);
+    BookLists::LoadSessionBookLists(session);
+    AwardBookState::of(session).filter().LoadFilters(session);
+    clsBook::Open(session);
 }
 
 void signIn(Session& session)
@@ -440,7 +588,7 @@ void signIn(Session& session)
     clsBook::Open(session);
 }
 
-QString run(Operation op, Session& session, const BoundaryListener& atBoundary)
+QString run(Operation op, Session& session, const BoundaryListener& atBoundary, const QString& plant)
 {
     switch (op) {
     case Operation::PostToLog: {
@@ -489,18 +637,30 @@ QString run(Operation op, Session& session, const BoundaryListener& atBoundary)
                                              {kDeletes});
         for (rs.moveFirst(); !rs.eof(); rs.moveNext())
             ids << rs.number(QStringLiteral("QSO ID"));
-        // Each QSO goes in a transaction of its own: a unit per QSO.
-        const CommitBoundaries commits(session.logDb(), atBoundary);
-        const LogQsoEditor::Outcome r = LogQsoEditor(session).DeleteQSOs(ids);
+        // Each QSO goes in a transaction of its own: a unit per QSO, as the delete tells.
+        if (plant == QLatin1String("split-delete"))
+            return deleteInTwoCommits(session, ids, atBoundary);
+        LogQsoEditor editor(session);
+        int deleted = 0;
+        editor.setDoneListener([&](qint64) {
+            if (++deleted < ids.size() && atBoundary)
+                atBoundary();
+        });
+        const LogQsoEditor::Outcome r = editor.DeleteQSOs(ids);
         if (!r.ok() || r.done != kDeletes)
             return QStringLiteral("the delete stopped: %1").arg(r.message);
         return {};
     }
     case Operation::AppendImport: {
-        const CommitBoundaries commits(session.logDb(), atBoundary);
+        // One unit: the staging of the file's rows, then the log's change.
+        std::optional<HalfQsoRowsCommitted> planted;
+        if (plant == QLatin1String("split-append"))
+            planted.emplace(session.logDb(), kImportQsos / 2);
         const clsADIF::Result r = importFile(session, false);
         if (!r.completed || r.newQsos <= 0)
             return QStringLiteral("the import stored %1 QSOs: %2").arg(r.newQsos).arg(r.error);
+        if (planted && !planted->fired())
+            return QStringLiteral("the planted split did not come: the import stored %1 QSOs").arg(r.newQsos);
         return {};
     }
     case Operation::BackupCompact: {
@@ -518,14 +678,14 @@ QString run(Operation op, Session& session, const BoundaryListener& atBoundary)
         const std::optional<DxccList> list = clsDXCC::ParseList(DxccListFixture::standard(), &problem);
         if (!list)
             return QStringLiteral("the DXCC list cannot be read: %1").arg(problem);
-        const CommitBoundaries commits(session.logDb(), atBoundary);
         clsDXCC(session).StoreList(*list);
         return {};
     }
     case Operation::NetControl: {
-        // The runs of an evening, each stored with the day's net-control time.
-        const CommitBoundaries commits(session.logDb(), atBoundary);
+        // The runs of an evening, each stored with the day's net-control time: a unit per run.
         for (int i = 0; i < 5; ++i) {
+            if (i > 0 && atBoundary)
+                atBoundary();
             clsNetControlRun run;
             run.setLogCalls(callsOf(session.logDb(), QStringLiteral("[Call ID] = %1").arg(10 + i)).value(0));
             run.setCallID1(10 + i);
@@ -544,15 +704,17 @@ QString run(Operation op, Session& session, const BoundaryListener& atBoundary)
         QList<SettingsScreenRules::TrackedEntry> entries = rules.TrackedBookEntries();
         for (qsizetype i = 0; i < entries.size(); i += 2)
             entries[i].tracked = !entries[i].tracked;
-        const CommitBoundaries commits(session.logDb(), atBoundary);
         rules.SaveTrackedBooks(entries, nullptr);
         return {};
     }
     case Operation::StartupCleanUps: {
-        // The repairs of a sign-in, each a transaction of its own.
-        const CommitBoundaries commits(session.logDb(), atBoundary);
+        // The repairs of a sign-in, each a transaction of its own: a unit each.
         CleanUpOrphanRows(session);
+        if (atBoundary)
+            atBoundary();
         SyncBookList(session);
+        if (atBoundary)
+            atBoundary();
         MergeDuplicateCountyHunter(session);
         return {};
     }
@@ -576,9 +738,8 @@ QString run(Operation op, Session& session, const BoundaryListener& atBoundary)
     }
     case Operation::KwikLogImport: {
         // The log replaced by the KwikLog folder's QSOs in one transaction, then every book
-        // rebuilt, each in a transaction of its own: a unit per commit.
-        NullProgressReporter progress;
-        const CommitBoundaries commits(session.logDb(), atBoundary);
+        // rebuilt, each in a transaction of its own: a unit each, as the import's progress tells.
+        BookBoundaries progress(atBoundary);
         KwikLogImport kwikLog(session, progress);
         const KwikLogImport::Result r = kwikLog.RunFolder(QDir(session.dataFolder()).filePath(QLatin1String(kKwikLogFolder)));
         if (r.outcome != KwikLogImport::Done || r.qsos < kKwikLogQsos)
@@ -588,6 +749,8 @@ QString run(Operation op, Session& session, const BoundaryListener& atBoundary)
     case Operation::UpdateFromMaster: {
         QList<MasterTableEntry> tables = UpdateFromMaster::TablesToOffer(session);
         NullProgressReporter progress;
+        // It says nothing between its tables: each of its commits, a transaction per table, is
+        // taken for a unit.
         const CommitBoundaries commits(session.logDb(), atBoundary);
         const UpdateFromMaster::Result r = UpdateFromMaster(session, progress).run(tables);
         if (!r.completed())

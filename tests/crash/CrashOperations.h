@@ -45,17 +45,38 @@ void buildTemplate(const QString& folder);
 QString userCall();
 QString mateCall(const QString& folder);
 
+// Puts the copy of the template an operation starts from into the state the operation needs:
+// the rebuild of every book starts from books that lost the credits of every odd county (a
+// rebuild that makes them again then changes every book). The same for every run of it.
+void prepare(Operation op, const QString& folder);
+
+// The most commits one unit of the operation makes, as the operation is written: a unit that
+// makes more fails the run (a second commit inside a unit leaves a state no whole unit leaves).
+int commitsPerUnit(Operation op);
+
+// A fault planted on purpose in a child, to show the checks find it: the program's own code is
+// never changed for it. "split-delete" deletes each QSO's book rows (and its flags and problems)
+// in one transaction and its QSO row in the next; "split-append" commits the first half of the
+// Append import's QSO rows apart from the rest.
+QStringList plants();
+
 // Called between two units of work, when no transaction is open.
 using BoundaryListener = std::function<void()>;
 
-// Runs the operation on a session signed in on the folder (see signIn). A unit is what one commit
-// of the operation saves: with a listener, it is told at each boundary between units (before each
-// book of a rebuild, after each commit of an Update From Master; a change of QSOs is one unit).
-// Returns an empty text on success, else what failed.
-QString run(Operation op, Session& session, const BoundaryListener& atBoundary);
+// Runs the operation on a session signed in on the folder (see signIn). The units are the
+// operation's own: with a listener, it is told at each boundary between units as the operation
+// says it passes one (after each deleted QSO, each net-control run and each start-up clean-up,
+// before each book of a rebuild); a change of QSOs, an import, a DXCC update and the settings'
+// books are one unit each. Only Update From Master, which says nothing between its tables, is
+// marked after each of its commits, a transaction per table. With a plant (see plants) the
+// operation runs with that fault. Returns an empty text on success, else what failed.
+QString run(Operation op, Session& session, const BoundaryListener& atBoundary, const QString& plant = {});
 
 // What a sign-in leaves in memory for the operations: the user's call and record, the
 // team mate, the directory, book lists, filters and the book engine.
 void signIn(Session& session);
+
+// The same as the team mate signs in on his own log (no team mate of his own).
+void signInAsMate(Session& session);
 
 } // namespace CrashOperations

@@ -21,21 +21,26 @@ using CrashOperations::Operation;
 // units; a run whose kills mostly came after the child had finished its work (a busy machine
 // slows the timing of the kills, not the program's saves) shows little, so it is run again with
 // the next seed, up to three runs, before that counts.
+KillRun::Options suiteRun(const QString& work, Operation op, bool powerLoss, int attempt)
+{
+    KillRun::Options options;
+    options.program = QStringLiteral(VURIDA_CRASH_HARNESS);
+    options.workFolder = work;
+    options.killsPerOperation = 4;
+    options.seed = 20261213 + attempt;
+    options.operations = {op};
+    options.powerLoss = powerLoss;
+    options.lastCommitFirst = true;
+    return options;
+}
+
 void killAndCheck(Operation op, bool powerLoss)
 {
     int landedInside = 0;
     for (int attempt = 0; attempt < 3 && landedInside < 2; ++attempt) {
         QTemporaryDir work;
         ASSERT_TRUE(work.isValid());
-        KillRun::Options options;
-        options.program = QStringLiteral(VURIDA_CRASH_HARNESS);
-        options.workFolder = work.path();
-        options.killsPerOperation = 4;
-        options.seed = 20261213 + attempt;
-        options.operations = {op};
-        options.powerLoss = powerLoss;
-        options.lastCommitFirst = true;
-        const QList<KillRun::Figures> figures = KillRun(options).run();
+        const QList<KillRun::Figures> figures = KillRun(suiteRun(work.path(), op, powerLoss, attempt)).run();
         ASSERT_EQ(figures.size(), 1);
         const KillRun::Figures& f = figures.first();
         EXPECT_EQ(f.kills, 4);
@@ -45,6 +50,7 @@ void killAndCheck(Operation op, bool powerLoss)
         EXPECT_EQ(f.signInFailures, 0);
         EXPECT_EQ(f.halfWritten, 0);
         EXPECT_EQ(f.lost, 0);
+        EXPECT_EQ(f.overCommitted, 0);
         for (const QString& fault : f.faults)
             ADD_FAILURE() << fault.toStdString();
         landedInside = f.kills - f.afterEnd;
@@ -161,5 +167,96 @@ class PowerLossTest : public ::testing::TestWithParam<Operation>
 TEST_P(PowerLossTest, PowerLostMidOperationLeavesWholeUnitsAndACleanSignIn) { killAndCheck(GetParam(), true); }
 
 INSTANTIATE_TEST_SUITE_P(Operations, PowerLossTest, ::testing::ValuesIn(CrashOperations::all()), testName);
+
+// The checks of a state against a Recalculate and against each QSO's flags and problems: a QSO
+// left with no credits, flags or problems (as a delete that committed its book rows before its
+// QSO row leaves it) is found, though no row names a QSO the log lacks.
+TEST(KilledFolderChecks, AQsoWithoutItsCreditsFlagsAndProblemsIsFound)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    KillRun::Options options;
+    options.program = QStringLiteral(VURIDA_CRASH_HARNESS);
+    options.workFolder = work.path();
+    const QString folder = KillRun(options).templateFolder();
+    // The template's books are what a Recalculate makes of its QSOs.
+    EXPECT_EQ(KilledFolderChecks::booksUnlikeRecalculation(folder), (QMap<QString, qint64>{}));
+    const KilledFolderChecks::QsoRows before = KilledFolderChecks::qsoRows(folder);
+    const QMap<QString, qint64> orphansBefore = KilledFolderChecks::disagreements(folder);
+
+    const QString logFile = QStringLiteral("County Hunter - %1.mdb").arg(CrashOperations::userCall());
+    {
+        // A QSO with problem rows that a book credits: its credits and problems gone, the QSO kept.
+        SqliteDatabase log(QDir(folder).filePath(logFile));
+        QStringList books;
+        for (const QString& table : log.tableNames()) {
+            if (table.startsWith(QLatin1String("Book - ")) && log.columnNames(table).contains(QStringLiteral("QSO ID")))
+                books << table;
+        }
+        qint64 qso = 0;
+        QString credited;
+        for (const QString& book : std::as_const(books)) {
+            qso = log.scalar(QStringLiteral("SELECT MIN(b.[QSO ID]) FROM %1 b JOIN [QSO - Problems] p ON p.[QSO ID] = b.[QSO ID]")
+                                 .arg(SqliteDatabase::quoteIdentifier(book)))
+                      .toLongLong();
+            if (qso > 0) {
+                credited = book;
+                break;
+            }
+        }
+        ASSERT_GT(qso, 0) << "no book credits a QSO with problems";
+        for (const QString& book : std::as_const(books))
+            log.exec(QStringLiteral("DELETE FROM %1 WHERE [QSO ID] = ?").arg(SqliteDatabase::quoteIdentifier(book)), {qso});
+        log.exec(QStringLiteral("DELETE FROM [QSO - Problems] WHERE [QSO ID] = ?"), {qso});
+        const QMap<QString, qint64> unlike = KilledFolderChecks::booksUnlikeRecalculation(folder);
+        EXPECT_TRUE(unlike.contains(logFile + QStringLiteral(": ") + credited + QStringLiteral(" is not what a Recalculate of the QSOs makes")))
+            << QStringList(unlike.keys()).join(QLatin1Char('\n')).toStdString();
+    }
+    // The rows that name a missing QSO are as they were: that check alone sees nothing.
+    EXPECT_EQ(KilledFolderChecks::disagreements(folder), orphansBefore);
+    const QMap<QString, qint64> rows = KilledFolderChecks::qsoRowProblems(KilledFolderChecks::qsoRows(folder), before, before);
+    EXPECT_EQ(rows.value(logFile + QStringLiteral(": QSOs without the flags and problems they hold before or after the work")), 1);
+}
+
+// Faults planted in the operations (never in the program): a delete that commits each QSO's
+// book rows, flags and problems before its QSO row, and an Append import that commits half its
+// QSO rows apart. The suite's short runs, plain and with the power failing, fail with them: the
+// recording run's units make more commits than the operation makes, and a kill between the two
+// commits leaves a state no unit leaves, whose books are not what a Recalculate makes.
+struct Planted
+{
+    Operation operation;
+    const char* plant;
+    bool powerLoss;
+};
+
+class PlantedSplitTest : public ::testing::TestWithParam<Planted>
+{
+};
+
+TEST_P(PlantedSplitTest, TheShortRunFails)
+{
+    const Planted& p = GetParam();
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    KillRun::Options options = suiteRun(work.path(), p.operation, p.powerLoss, 0);
+    options.plant = QLatin1String(p.plant);
+    const QList<KillRun::Figures> figures = KillRun(options).run();
+    ASSERT_EQ(figures.size(), 1);
+    const KillRun::Figures& f = figures.first();
+    EXPECT_FALSE(f.clean());
+    EXPECT_GE(f.overCommitted, 1);
+    EXPECT_EQ(f.integrityFailures, 0);
+    EXPECT_EQ(f.lost, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plants, PlantedSplitTest,
+                         ::testing::Values(Planted{Operation::DeleteQsos, "split-delete", false}, Planted{Operation::DeleteQsos, "split-delete", true},
+                                           Planted{Operation::AppendImport, "split-append", false},
+                                           Planted{Operation::AppendImport, "split-append", true}),
+                         [](const ::testing::TestParamInfo<Planted>& info) {
+                             return QString::fromLatin1(info.param.plant).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString()
+                                    + (info.param.powerLoss ? "_power_loss" : "_plain");
+                         });
 
 } // namespace

@@ -301,11 +301,21 @@ struct KillRun::Reference
     QMap<QString, qint64> allowed;
     // The rows that disagree at each boundary, as the recording run found them.
     QList<QMap<QString, qint64>> boundaryDisagreements;
+    // Each QSO's flags and problems before and after the work.
+    KilledFolderChecks::QsoRows qsosBefore;
+    KilledFolderChecks::QsoRows qsosAfter;
+    // What the recording run's units made beyond the operation's commits, one line each.
+    QStringList overCommitted;
 };
 
 KillRun::KillRun(Options options)
     : m_options(std::move(options))
 {
+}
+
+QStringList KillRun::plantOptions() const
+{
+    return m_options.plant.isEmpty() ? QStringList{} : QStringList{QStringLiteral("--plant"), m_options.plant};
 }
 
 void KillRun::note(const QString& line) const
@@ -361,24 +371,38 @@ KillRun::Reference KillRun::reference(Operation op)
     const QString recorded = work.filePath(name + QStringLiteral("-recorded"));
     const QString boundaryFile = work.filePath(name + QStringLiteral("-boundaries.txt"));
     copyFolder(source, recorded);
+    CrashOperations::prepare(op, recorded);
     Reference ref;
+    ref.qsosBefore = KilledFolderChecks::qsoRows(recorded);
     {
-        // The recording run keeps what it writes: the planted fault is for the killed runs only.
-        Child child(m_options.program, op, recorded, QStringList{QStringLiteral("--record"), boundaryFile});
+        // The recording run keeps what it writes: the planted loss of saves is for the killed
+        // runs only (a planted fault of the operation is the operation's, in every run).
+        Child child(m_options.program, op, recorded, QStringList{QStringLiteral("--record"), boundaryFile} + plantOptions());
         ref.unitCommits = child.timeRun().unitCommits;
         if (const QString error = child.finish(); !error.isEmpty())
             fail(name + QStringLiteral(": the recording run failed: ") + error);
     }
+    ref.qsosAfter = KilledFolderChecks::qsoRows(recorded);
     ref.boundaries = readBoundaries(boundaryFile, ref.boundaryDisagreements);
     if (ref.boundaries.size() < 2)
         fail(name + QStringLiteral(": fewer than two boundaries were recorded"));
     if (ref.unitCommits.size() != ref.boundaries.size() - 1)
         fail(name + QStringLiteral(": the recording run did not mark its units"));
-    // Rows that disagree already before or after the operation are the generated data's, not
-    // the kill's: each kill is held to the larger count.
-    ref.allowed = KilledFolderChecks::disagreements(source);
-    const QMap<QString, qint64> afterCounts = KilledFolderChecks::disagreements(recorded);
-    for (auto it = afterCounts.cbegin(); it != afterCounts.cend(); ++it)
+    // A second commit inside a unit leaves a state no whole unit leaves; the operation says how
+    // many its units make.
+    for (qsizetype u = 0; u < ref.unitCommits.size(); ++u) {
+        if (ref.unitCommits.at(u) > CrashOperations::commitsPerUnit(op))
+            ref.overCommitted << QStringLiteral("%1 unit %2 of the recording run made %3 commits; the operation makes at most %4 in a unit")
+                                     .arg(name)
+                                     .arg(u + 1)
+                                     .arg(ref.unitCommits.at(u))
+                                     .arg(CrashOperations::commitsPerUnit(op));
+    }
+    // Rows that disagree already before or after the operation are the generated data's (or, for
+    // the rebuild, the books it is to make again), not the kill's: each kill is held to the larger
+    // count.
+    ref.allowed = ref.boundaryDisagreements.first();
+    for (auto it = ref.boundaryDisagreements.last().cbegin(); it != ref.boundaryDisagreements.last().cend(); ++it)
         ref.allowed[it.key()] = std::max(ref.allowed.value(it.key()), it.value());
     if (const QString problem = KilledFolderChecks::signInProblem(recorded, CrashOperations::userCall()); !problem.isEmpty())
         fail(name + QStringLiteral(": the sign-in after a whole run fails: ") + problem);
@@ -471,7 +495,12 @@ void checkKilled(const QString& killed, const Reported& said, const Reference& r
                                                               .arg(said.insideCommit ? QStringLiteral(", inside a commit") : QString())
                                                               .arg(said.done ? QStringLiteral(", after the end") : QString())));
     QMap<QString, qint64> excess;
-    const QMap<QString, qint64> counts = KilledFolderChecks::disagreements(killed);
+    QMap<QString, qint64> counts = KilledFolderChecks::disagreements(killed);
+    KilledFolderChecks::add(counts, KilledFolderChecks::qsoRowProblems(KilledFolderChecks::qsoRows(killed), ref.qsosBefore, ref.qsosAfter));
+    // A state the recording run passed had its books held to a Recalculate there; any other is
+    // held to one now.
+    if (at < 0)
+        KilledFolderChecks::add(counts, KilledFolderChecks::booksUnlikeRecalculation(killed));
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         if (it.value() > ref.allowed.value(it.key()))
             excess.insert(it.key(), it.value());
@@ -500,6 +529,8 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
 
     const Reference ref = reference(op);
     figures.boundaries = int(ref.boundaries.size());
+    figures.overCommitted = int(ref.overCommitted.size());
+    figures.faults << ref.overCommitted;
     // Every boundary is a state a crash can leave, the one after any commit: its rows must agree
     // as well as the states before and after the work.
     for (qsizetype b = 0; b < ref.boundaryDisagreements.size(); ++b) {
@@ -522,7 +553,9 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
     Timing timing;
     for (int run = 0; run < 2; ++run) {
         copyFolder(source, timed);
-        Child child(m_options.program, op, timed, m_options.plantLostSave ? QStringList{QStringLiteral("--power-loss")} : childOptions);
+        CrashOperations::prepare(op, timed);
+        Child child(m_options.program, op, timed,
+                    (m_options.plantLostSave ? QStringList{QStringLiteral("--power-loss")} : childOptions) + plantOptions());
         const Timing t = child.timeRun();
         if (const QString error = child.finish(); !error.isEmpty())
             fail(name + QStringLiteral(": the timed run failed: ") + error);
@@ -588,12 +621,13 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
                                                             : QStringLiteral("after commit %1").arg(commit))
                             .arg(delay);
         copyFolder(source, killed);
+        CrashOperations::prepare(op, killed);
         Reported said;
         bool afterEnd = false;
         PowerCut cut;
         {
             std::unique_ptr<PowerLossVfs::Watch> watch;
-            QStringList options = childOptions;
+            QStringList options = childOptions + plantOptions();
             if (powerLoss) {
                 watch = std::make_unique<PowerLossVfs::Watch>(controlFile.toStdString());
                 if (!watch->valid())
@@ -613,11 +647,12 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
                 cut.layerSeed = layerSeed;
                 cut.diskCalls = watch->calls();
                 cut.folderBytes = folderBytes(killed);
-                where += QStringLiteral("; replay: crash_harness replay %1 --vfs-seed %2 --disk-calls %3%4")
+                where += QStringLiteral("; replay: crash_harness replay %1 --vfs-seed %2 --disk-calls %3%4%5")
                              .arg(name)
                              .arg(layerSeed)
                              .arg(cut.diskCalls)
-                             .arg(m_options.plantLostSave ? QStringLiteral(" --plant-lost-save") : QString());
+                             .arg(m_options.plantLostSave ? QStringLiteral(" --plant-lost-save") : QString())
+                             .arg(m_options.plant.isEmpty() ? QString() : QStringLiteral(" --plant ") + m_options.plant);
             }
         }
         where += QLatin1Char(')');
@@ -628,7 +663,7 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
     QDir(killed).removeRecursively();
     QFile::remove(controlFile);
     note(QStringLiteral("%1: %2 kills (%3 inside the work, %4 inside a commit, %5 after its end), %6 between units, %7 put right at "
-                        "sign-in; %8 integrity, %9 half-written, %10 lost, %11 disagreeing, %12 sign-in failures")
+                        "sign-in; %8 integrity, %9 half-written, %10 lost, %11 disagreeing, %12 sign-in failures, %13 units over their commits")
              .arg(name)
              .arg(figures.kills)
              .arg(figures.landedInside)
@@ -640,7 +675,8 @@ KillRun::Figures KillRun::runOperation(Operation op, quint64 seed)
              .arg(figures.halfWritten)
              .arg(figures.lost)
              .arg(figures.disagreements)
-             .arg(figures.signInFailures));
+             .arg(figures.signInFailures)
+             .arg(figures.overCommitted));
     for (const QString& fault : std::as_const(figures.faults))
         note(QStringLiteral("  FAULT ") + fault);
     return figures;
@@ -657,8 +693,10 @@ KillRun::Figures KillRun::replay(Operation op, quint64 layerSeed, quint64 diskCa
     figures.boundaries = int(ref.boundaries.size());
     const QString killed = QDir(m_options.workFolder).filePath(name + QStringLiteral("-replayed"));
     copyFolder(source, killed);
-    QStringList options{QStringLiteral("--power-loss"), QStringLiteral("--vfs-seed"), QString::number(layerSeed), QStringLiteral("--stop-after"),
-                        QString::number(diskCalls)};
+    CrashOperations::prepare(op, killed);
+    QStringList options = QStringList{QStringLiteral("--power-loss"), QStringLiteral("--vfs-seed"), QString::number(layerSeed),
+                                      QStringLiteral("--stop-after"), QString::number(diskCalls)}
+                          + plantOptions();
     if (m_options.plantLostSave)
         options << QStringLiteral("--plant-lost-save");
     Reported said;

@@ -18,8 +18,10 @@
 // place, lets the rest of the timed length pass and kills it with SIGKILL, opens every file and
 // checks: PRAGMA integrity_check, that the folder holds one of the recorded boundary states
 // (every unit all there or not there at all) and no earlier one than the child had reported kept,
-// that the QSO rows, book credits, flags, cards and problems agree, and that the next sign-in
-// runs clean.
+// that the QSO rows, book credits, flags, cards and problems agree (the books are what a
+// Recalculate of the QSOs makes, each QSO holds the flags and problems it holds before or after
+// the work), and that the next sign-in runs clean. The units are the operation's own, and the
+// recording run fails a unit that makes more commits than the operation makes in one.
 //
 // With the power failing, the child's file layer is seeded per kill, and the child stops itself
 // at its next call that changes the disk once asked to, so a kill is replayed exactly by a run with
@@ -42,6 +44,9 @@ public:
         // A fault planted to show the checks find it: the killed children's power-loss layer
         // takes every sync as done and keeps nothing, so work they report kept is lost.
         bool plantLostSave = false;
+        // A fault of the operation planted in every child of the run (CrashOperations::plants),
+        // recording run included, as if the program were written so; none when empty.
+        QString plant;
         // The first kill just after a commit comes after the run's last commit, which no later
         // commit follows to sync the folder: where a commit that is not yet on the disk when it
         // returns is lost. A short run has few kills, and this is the place that shows it.
@@ -75,13 +80,18 @@ public:
         int lost = 0;              // states before the boundary the child had reported reaching
         int disagreements = 0;     // states whose rows disagree (killed, or recorded at a boundary)
         int signInFailures = 0;
+        // Units of the recording run that made more commits than the operation makes in one.
+        int overCommitted = 0;
         QStringList faults;        // one line per failed check, with what replays it
         // The tables that held a half-written state, as "file / table" (of every such state).
         QStringList halfWrittenTables;
         // With the power failing, one per kill.
         QList<PowerCut> powerCuts;
 
-        bool clean() const { return integrityFailures == 0 && halfWritten == 0 && lost == 0 && disagreements == 0 && signInFailures == 0; }
+        bool clean() const
+        {
+            return integrityFailures == 0 && halfWritten == 0 && lost == 0 && disagreements == 0 && signInFailures == 0 && overCommitted == 0;
+        }
     };
 
     explicit KillRun(Options options);
@@ -105,6 +115,7 @@ private:
     Reference reference(CrashOperations::Operation op);
     Figures runOperation(CrashOperations::Operation op, quint64 seed);
     void note(const QString& line) const;
+    QStringList plantOptions() const;
 
     Options m_options;
 };

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KilledFolderChecks.h"
 #include "CrashOperations.h"
+#include "StateDigest.h"
+#include "books/BookRebuild.h"
+#include "platform/SqliteStatement.h"
+#include "platform/SilentPrompt.h"
 #include "core/Session.h"
 #include "platform/Prompt.h"
 #include "platform/RecordSet.h"
@@ -12,7 +16,9 @@
 #include "shell/StartupSteps.h"
 #include "support/FakeClock.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <exception>
 
 namespace KilledFolderChecks {
@@ -99,6 +105,172 @@ QMap<QString, qint64> disagreements(const QString& folder)
         }
     }
     return found;
+}
+
+namespace {
+
+bool isBook(const QString& key) { return key.section(QStringLiteral(" / "), 1).startsWith(QLatin1String("Book - ")); }
+
+// A backup of a file is no file a Recalculate reads or writes.
+bool isBackup(const QString& key) { return key.section(QStringLiteral(" / "), 0, 0).contains(QLatin1String(" - Backup - "), Qt::CaseInsensitive); }
+
+// Copies the database files and the run's settings of a folder.
+void copyFiles(const QString& from, const QString& to)
+{
+    QDir(to).removeRecursively();
+    if (!QDir().mkpath(to))
+        throw std::runtime_error("the folder for the Recalculate cannot be made");
+    for (const QString& name : QDir(from).entryList({QStringLiteral("*.mdb"), QStringLiteral("*.ini")}, QDir::Files)) {
+        if (isBackup(name))
+            continue;
+        if (!QFile::copy(QDir(from).filePath(name), QDir(to).filePath(name)))
+            throw std::runtime_error("the folder cannot be copied for the Recalculate");
+    }
+}
+
+} // namespace
+
+StateDigest recalculatedBooks(const QString& folder)
+{
+    const QString copy = QDir::cleanPath(folder) + QStringLiteral("-recalculated");
+    copyFiles(folder, copy);
+    for (const bool user : {true, false}) {
+        // The settings file the operations' child used, so the books see the same filters.
+        SettingsStore settings(QDir(copy).filePath(QStringLiteral("settings.ini")));
+        SilentPrompt prompt;
+        FakeClock clock;
+        Session session(settings, prompt, clock);
+        session.setDataFolder(copy);
+        if (user)
+            CrashOperations::signIn(session);
+        else
+            CrashOperations::signInAsMate(session);
+        const BookRebuild::Outcome outcome = BookRebuild(session).RecreateBookAll(BookRebuild::EveryBookRows(session));
+        session.closeAll();
+        if (outcome != BookRebuild::Outcome::Rebuilt)
+            throw std::runtime_error("the Recalculate did not finish");
+    }
+    const StateDigest all = StateDigest::ofFolder(copy);
+    QDir(copy).removeRecursively();
+    QByteArray books;
+    for (auto it = all.tables().cbegin(); it != all.tables().cend(); ++it) {
+        if (isBook(it.key()))
+            books += it.value().toHex() + ' ' + it.key().toUtf8() + '\n';
+    }
+    return StateDigest::parse(books);
+}
+
+QMap<QString, qint64> booksUnlikeRecalculation(const StateDigest& state, const StateDigest& recalculated)
+{
+    QMap<QString, qint64> found;
+    QStringList keys = recalculated.tables().keys();
+    for (auto it = state.tables().cbegin(); it != state.tables().cend(); ++it) {
+        // Only the logs' books: a backup's copy of a log is no log a Recalculate reaches.
+        if (isBook(it.key()) && !isBackup(it.key()) && !keys.contains(it.key()))
+            keys << it.key();
+    }
+    for (const QString& key : std::as_const(keys)) {
+        if (state.tables().value(key) != recalculated.tables().value(key))
+            found[key.section(QStringLiteral(" / "), 0, 0) + QStringLiteral(": ") + key.section(QStringLiteral(" / "), 1)
+                  + QStringLiteral(" is not what a Recalculate of the QSOs makes")] = 1;
+    }
+    return found;
+}
+
+QMap<QString, qint64> booksUnlikeRecalculation(const QString& folder)
+{
+    try {
+        return booksUnlikeRecalculation(StateDigest::ofFolder(folder), recalculatedBooks(folder));
+    } catch (const std::exception& e) {
+        return {{QStringLiteral("the Recalculate failed: ") + QString::fromUtf8(e.what()), 1}};
+    }
+}
+
+QByteArray recalculationInput(const StateDigest& state)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (auto it = state.tables().cbegin(); it != state.tables().cend(); ++it) {
+        if (!isBook(it.key()) && !isBackup(it.key())) {
+            hash.addData(it.key().toUtf8());
+            hash.addData(it.value());
+        }
+    }
+    return hash.result();
+}
+
+QsoRows qsoRows(const QString& folder)
+{
+    QsoRows rows;
+    const QDir dir(folder);
+    for (const QString& file : dir.entryList({QStringLiteral("County Hunter - *.mdb")}, QDir::Files, QDir::Name)) {
+        SqliteDatabase db(dir.filePath(file));
+        if (!db.tableExists(QStringLiteral("QSO - Master")))
+            continue;
+        QHash<qint64, QByteArray> texts;
+        {
+            SqliteStatement qsos = db.prepare(QStringLiteral("SELECT [QSO ID] FROM main.[QSO - Master]"));
+            while (qsos.step())
+                texts.insert(qsos.value(0).toLongLong(), QByteArray());
+        }
+        for (const char* table : {"QSO - Big Rig", "QSO - QRP", "QSO - Contest", "QSO - Problems"}) {
+            if (!db.tableExists(QLatin1String(table)))
+                continue;
+            // Each row as its values, in an order of their own, under the table's name.
+            SqliteStatement st = db.prepare(QStringLiteral("SELECT * FROM main.%1").arg(SqliteDatabase::quoteIdentifier(QLatin1String(table))));
+            int idColumn = -1;
+            for (int c = 0; c < st.columnCount(); ++c) {
+                if (st.columnName(c).compare(QLatin1String("QSO ID"), Qt::CaseInsensitive) == 0)
+                    idColumn = c;
+            }
+            if (idColumn < 0)
+                continue;
+            QHash<qint64, QList<QByteArray>> byQso;
+            while (st.step()) {
+                const qint64 id = st.value(idColumn).toLongLong();
+                if (!texts.contains(id))
+                    continue;
+                QByteArray row = table;
+                for (int c = 0; c < st.columnCount(); ++c)
+                    row += '|' + (st.value(c).isNull() ? QByteArray("N") : st.value(c).toString().toUtf8());
+                byQso[id] << row;
+            }
+            for (auto it = byQso.begin(); it != byQso.end(); ++it) {
+                std::sort(it->begin(), it->end());
+                texts[it.key()] += it->join('\n') + '\n';
+            }
+        }
+        QHash<qint64, QByteArray>& hashes = rows[file];
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            hashes.insert(it.key(), QCryptographicHash::hash(it.value(), QCryptographicHash::Sha1));
+    }
+    return rows;
+}
+
+QMap<QString, qint64> qsoRowProblems(const QsoRows& state, const QsoRows& before, const QsoRows& after)
+{
+    QMap<QString, qint64> found;
+    for (auto file = state.cbegin(); file != state.cend(); ++file) {
+        const QHash<qint64, QByteArray> was = before.value(file.key());
+        const QHash<qint64, QByteArray> will = after.value(file.key());
+        qint64 count = 0;
+        for (auto q = file->cbegin(); q != file->cend(); ++q) {
+            const auto b = was.constFind(q.key());
+            const auto a = will.constFind(q.key());
+            if (b == was.cend() && a == will.cend())
+                continue;
+            if ((b == was.cend() || *b != q.value()) && (a == will.cend() || *a != q.value()))
+                ++count;
+        }
+        if (count > 0)
+            found[file.key() + QStringLiteral(": QSOs without the flags and problems they hold before or after the work")] = count;
+    }
+    return found;
+}
+
+void add(QMap<QString, qint64>& counts, const QMap<QString, qint64>& more)
+{
+    for (auto it = more.cbegin(); it != more.cend(); ++it)
+        counts[it.key()] += it.value();
 }
 
 Recovery recoverAsSignInDoes(const QString& folder)

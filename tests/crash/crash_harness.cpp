@@ -4,15 +4,19 @@
 // folder, says "ready" on its standard output and runs one operation, then waits until its input
 // closes; "replay" runs one power-loss kill again from what a failed kill printed.
 //
-//   crash_harness run [--kills N] [--seed S] [--work FOLDER] [--operations a,b,...] [--power-loss] [--plant-lost-save]
-//   crash_harness replay OPERATION --vfs-seed S --disk-calls N [--work FOLDER] [--keep FOLDER] [--plant-lost-save]
+//   crash_harness run [--kills N] [--seed S] [--work FOLDER] [--operations a,b,...] [--power-loss] [--plant-lost-save] [--plant P]
+//   crash_harness replay OPERATION --vfs-seed S --disk-calls N [--work FOLDER] [--keep FOLDER] [--plant-lost-save] [--plant P]
 //   crash_harness child OPERATION FOLDER [--record FILE] [--power-loss] [--plant-lost-save]
-//                       [--vfs-seed S] [--control FILE] [--stop-after N]
+//                       [--vfs-seed S] [--control FILE] [--stop-after N] [--plant split-delete|split-append]
+//   crash_harness recalculate FOLDER
 //
 // With --power-loss the child's files go through a layer that keeps every write in memory until
 // its file is synced, so that the kill loses what a power failure would lose (PowerLossVfs); the
 // layer's seed decides which unsynced blocks reach the disk and how the last one tears.
-// --plant-lost-save makes that layer lose synced writes too: a fault the checks must find.
+// --plant-lost-save makes that layer lose synced writes too, and --plant runs the operation
+// with a fault of its own (CrashOperations::plants): faults the checks must find. "recalculate"
+// prints the hashes of the books a Recalculate makes of a folder's QSOs (the recording child asks
+// it at each boundary; it runs beside the child's own session).
 //   crash_harness sign-in FOLDER
 #include "CommitReports.h"
 #include "CrashOperations.h"
@@ -30,6 +34,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QProcess>
 #include <QUuid>
 #include <cstdio>
 #include <exception>
@@ -58,6 +64,7 @@ int child(const QStringList& args)
     }
     const QString folder = args.at(1);
     QString recordFile;
+    QString plant;
     bool powerLoss = false;
     PowerLossVfs::Options layer;
     for (int i = 2; i < args.size(); ++i) {
@@ -73,6 +80,8 @@ int child(const QStringList& args)
             layer.controlFile = args.at(++i).toStdString();
         else if (args.at(i) == QLatin1String("--stop-after") && i + 1 < args.size())
             layer.stopAfter = args.at(++i).toLongLong();
+        else if (args.at(i) == QLatin1String("--plant") && i + 1 < args.size())
+            plant = args.at(++i);
     }
     // Before the first connection: every file of the run goes through the layer, and every
     // connection's commits are watched.
@@ -96,13 +105,33 @@ int child(const QStringList& args)
     // The recording run also keeps the state at every boundary, repeated states too: the parent
     // counts the marks of a killed child. Its own reading of the files is no commit of the work.
     QList<StateDigest> boundaries;
-    // And the rows that disagree there: every boundary is a state a crash can leave.
+    // And the rows that disagree there: every boundary is a state a crash can leave. Its books
+    // must be what a Recalculate of its QSOs makes (asked of a process of its own, once for each
+    // state of what a Recalculate reads), and each QSO must hold the flags and problems it holds
+    // before or after the work (known once the work is over).
     QList<QMap<QString, qint64>> disagreeing;
+    QList<KilledFolderChecks::QsoRows> qsoRows;
+    QHash<QByteArray, StateDigest> recalculated;
+    QString recalculationFailure;
     bool reading = false;
     const auto record = [&] {
         reading = true;
         boundaries << StateDigest::ofFolder(folder);
         disagreeing << KilledFolderChecks::disagreements(folder);
+        // A state repeated shares the rows of the one before (a rebuild passes a hundred).
+        const KilledFolderChecks::QsoRows rows = KilledFolderChecks::qsoRows(folder);
+        qsoRows << (!qsoRows.isEmpty() && qsoRows.last() == rows ? qsoRows.last() : rows);
+        const QByteArray input = KilledFolderChecks::recalculationInput(boundaries.last());
+        if (!recalculated.contains(input)) {
+            QProcess recalculation;
+            recalculation.start(QCoreApplication::applicationFilePath(), {QStringLiteral("recalculate"), folder});
+            if (!recalculation.waitForFinished(-1) || recalculation.exitStatus() != QProcess::NormalExit || recalculation.exitCode() != 0)
+                recalculationFailure = QString::fromUtf8(recalculation.readAllStandardError()).trimmed();
+            recalculated.insert(input, StateDigest::parse(recalculation.readAllStandardOutput()));
+        }
+        KilledFolderChecks::add(disagreeing.last(), KilledFolderChecks::booksUnlikeRecalculation(boundaries.last(), recalculated.value(input)));
+        if (!recalculationFailure.isEmpty())
+            disagreeing.last()[QStringLiteral("the Recalculate failed: ") + recalculationFailure] = 1;
         reading = false;
     };
     if (!recordFile.isEmpty())
@@ -125,7 +154,7 @@ int child(const QStringList& args)
         std::fflush(stdout);
     });
 
-    const QString error = CrashOperations::run(*op, session, atBoundary);
+    const QString error = CrashOperations::run(*op, session, atBoundary, plant);
     if (!error.isEmpty()) {
         std::fprintf(stderr, "%s\n", error.toUtf8().constData());
         return 1;
@@ -141,13 +170,15 @@ int child(const QStringList& args)
     if (!recordFile.isEmpty()) {
         session.closeAll();
         record();
+        for (qsizetype i = 0; i < boundaries.size(); ++i)
+            KilledFolderChecks::add(disagreeing[i], KilledFolderChecks::qsoRowProblems(qsoRows.at(i), qsoRows.first(), qsoRows.last()));
         QFile out(recordFile);
         if (!out.open(QIODevice::WriteOnly))
             return 1;
         for (qsizetype i = 0; i < boundaries.size(); ++i) {
             QByteArray counts;
             for (auto it = disagreeing.at(i).cbegin(); it != disagreeing.at(i).cend(); ++it)
-                counts += "#" + QByteArray::number(it.value()) + ' ' + it.key().toUtf8() + '\n';
+                counts += "#" + QByteArray::number(it.value()) + ' ' + it.key().toUtf8().replace('\n', ' ') + '\n';
             out.write(boundaries.at(i).serialise() + counts + "----\n");
         }
     }
@@ -156,12 +187,12 @@ int child(const QStringList& args)
 
 void printFigures(const QList<KillRun::Figures>& figures)
 {
-    std::printf("%-20s %6s %7s %6s %6s %6s %6s %6s %6s %9s %9s %6s %6s %10s %8s\n", "operation", "units", "commits", "op ms", "kills", "inside",
-                "commit", "after", "midway", "put right", "integrity", "half", "lost", "disagree", "sign-in");
+    std::printf("%-20s %6s %7s %6s %6s %6s %6s %6s %6s %9s %9s %6s %6s %10s %8s %6s\n", "operation", "units", "commits", "op ms", "kills", "inside",
+                "commit", "after", "midway", "put right", "integrity", "half", "lost", "disagree", "sign-in", "over");
     for (const KillRun::Figures& f : figures)
-        std::printf("%-20s %6d %7d %6.0f %6d %6d %6d %6d %6d %9d %9d %6d %6d %10d %8d\n", CrashOperations::nameOf(f.operation).toUtf8().constData(),
+        std::printf("%-20s %6d %7d %6.0f %6d %6d %6d %6d %6d %9d %9d %6d %6d %10d %8d %6d\n", CrashOperations::nameOf(f.operation).toUtf8().constData(),
                     f.boundaries - 1, f.commits, f.operationMs, f.kills, f.landedInside, f.insideCommit, f.afterEnd, f.landedMidway, f.putRight,
-                    f.integrityFailures, f.halfWritten, f.lost, f.disagreements, f.signInFailures);
+                    f.integrityFailures, f.halfWritten, f.lost, f.disagreements, f.signInFailures, f.overCommitted);
 }
 
 // "run" and "replay": the options after the mode (and, for a replay, its operation).
@@ -204,6 +235,12 @@ int runKills(const QStringList& args, bool replay)
             layerSeed = value.toULongLong();
         } else if (key == QLatin1String("--disk-calls")) {
             diskCalls = value.toLongLong();
+        } else if (key == QLatin1String("--plant")) {
+            if (!CrashOperations::plants().contains(value)) {
+                std::fprintf(stderr, "unknown plant %s\n", value.toUtf8().constData());
+                return 2;
+            }
+            options.plant = value;
         } else if (key == QLatin1String("--keep")) {
             keepIn = value;
         } else if (key == QLatin1String("--work")) {
@@ -275,6 +312,11 @@ int main(int argc, char** argv)
             std::printf("%d put right%s%s\n", recovery.putRight, recovery.problem.isEmpty() ? "" : ": ", recovery.problem.toUtf8().constData());
             return recovery.problem.isEmpty() ? 0 : 1;
         }
+        if (mode == QLatin1String("recalculate") && args.size() == 1) {
+            const QByteArray books = KilledFolderChecks::recalculatedBooks(args.at(0)).serialise();
+            std::fwrite(books.constData(), 1, size_t(books.size()), stdout);
+            return 0;
+        }
         // Signs in on a folder as it stands (a kept copy of a killed run's files).
         if (mode == QLatin1String("sign-in") && args.size() == 1) {
             const QString problem = KilledFolderChecks::signInProblem(args.at(0), CrashOperations::userCall());
@@ -285,8 +327,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: crash_harness run [--kills N] [--seed S] [--work FOLDER] [--operations a,b] [--power-loss]\n"
-                         "       crash_harness replay OPERATION --vfs-seed S --disk-calls N [--work FOLDER] [--keep FOLDER]\n"
+    std::fprintf(stderr, "usage: crash_harness run [--kills N] [--seed S] [--work FOLDER] [--operations a,b] [--power-loss] [--plant P]\n"
+                         "       crash_harness replay OPERATION --vfs-seed S --disk-calls N [--work FOLDER] [--keep FOLDER] [--plant P]\n"
+                         "       crash_harness recalculate FOLDER\n"
                          "       crash_harness child OPERATION FOLDER [--record FILE]\n"
                          "       crash_harness sign-in FOLDER\n"
                          "       crash_harness recover FOLDER\n");
