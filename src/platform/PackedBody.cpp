@@ -3,11 +3,18 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace {
 
 QByteArray normalised(const QByteArray& encoding)
 {
     return encoding.trimmed().toLower();
+}
+
+bool allZero(const char* bytes, qsizetype size)
+{
+    return std::all_of(bytes, bytes + size, [](char c) { return c == '\0'; });
 }
 
 } // namespace
@@ -59,10 +66,14 @@ PackedBody::Result PackedBody::feed(const QByteArray& data, qint64 room, QByteAr
     if (data.isEmpty())
         return Result::Ok;
     if (m_complete) {
-        // gzip allows several members one after the other, all of them the body; anything else
-        // after a member is no gzip and the body cannot be trusted.
+        // gzip allows several members one after the other, all of them the body; zero bytes
+        // padding the last one out (to a block, as tape and some servers write) are passed over,
+        // as the common tools do; anything else after a member is no gzip and the body cannot be
+        // trusted.
         if (!m_gzip)
             return Result::Ok;
+        if (m_padding || data.at(0) == '\0')
+            return padding(data.constData(), data.size());
         if (inflateReset(m_stream.get()) != Z_OK)
             return Result::Damaged;
         m_complete = false;
@@ -93,6 +104,8 @@ PackedBody::Result PackedBody::feed(const QByteArray& data, qint64 room, QByteAr
             m_complete = true;
             if (!m_gzip || m_stream->avail_in == 0)
                 return Result::Ok;
+            if (*m_stream->next_in == 0)
+                return padding(reinterpret_cast<const char*>(m_stream->next_in), m_stream->avail_in);
             // Another member follows in the same piece.
             if (inflateReset(m_stream.get()) != Z_OK)
                 return Result::Damaged;
@@ -106,4 +119,10 @@ PackedBody::Result PackedBody::feed(const QByteArray& data, qint64 room, QByteAr
         if (m_stream->avail_in == 0 && m_stream->avail_out != 0)
             return Result::Ok;
     }
+}
+
+PackedBody::Result PackedBody::padding(const char* bytes, qsizetype size)
+{
+    m_padding = true;
+    return allZero(bytes, size) ? Result::Ok : Result::Damaged;
 }

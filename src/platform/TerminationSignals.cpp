@@ -42,9 +42,18 @@ TerminationSignals::TerminationSignals(QObject* parent)
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     m_active = true;
-    for (int i = 0; i < 3; ++i)
-        if (::sigaction(Handled[i], &action, &g_former[i]) != 0)
+    for (int i = 0; i < 3; ++i) {
+        // A signal ignored when the program was started (nohup, a script running it in the
+        // background) was meant to leave it running: it stays ignored.
+        if (::sigaction(Handled[i], nullptr, &g_former[i]) != 0) {
             m_active = false;
+            continue;
+        }
+        if (g_former[i].sa_handler == SIG_IGN && !(g_former[i].sa_flags & SA_SIGINFO))
+            continue;
+        if (::sigaction(Handled[i], &action, nullptr) != 0)
+            m_active = false;
+    }
 }
 
 TerminationSignals::~TerminationSignals()

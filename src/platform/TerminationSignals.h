@@ -7,7 +7,8 @@ class QSocketNotifier;
 // SIGTERM, SIGHUP and SIGINT (a desktop session logging out, kill, Ctrl+C) reach the event loop
 // as the signal received(), once: the handler itself only writes the signal's number into a
 // pipe, the one thing safe to do inside a signal handler, and the loop reads it from there; the
-// signals then take their former handling back. One object at a time.
+// signals then take their former handling back. A signal ignored when the program started stays
+// ignored. One object at a time.
 class TerminationSignals : public QObject
 {
     Q_OBJECT

@@ -2,6 +2,8 @@
 #include "spots/ClusterClient.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -15,15 +17,20 @@ ClusterClient::ClusterClient(QObject* parent)
         end(QStringLiteral("The DX cluster at %1 did not answer within 10 seconds.").arg(serverName()));
     });
     connect(m_socket, &QTcpSocket::connected, this, [this] { m_connectTimer->stop(); });
-    connect(m_socket, &QTcpSocket::readyRead, this, &ClusterClient::readLines);
+    // A turn already waiting reads what has come: the lines stay in their order.
+    connect(m_socket, &QTcpSocket::readyRead, this, [this] {
+        if (!m_readQueued)
+            readLines();
+    });
+    m_socket->setReadBufferSize(ReadBufferBytes);
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (error == QAbstractSocket::RemoteHostClosedError)
-            end(QStringLiteral("The DX cluster at %1 closed the session.").arg(serverName()));
+            closedByCluster(QStringLiteral("The DX cluster at %1 closed the session.").arg(serverName()));
         else
             end(QStringLiteral("The DX cluster at %1 cannot be reached: %2").arg(serverName(), m_socket->errorString()));
     });
     connect(m_socket, &QTcpSocket::disconnected, this, [this] {
-        end(QStringLiteral("The DX cluster at %1 closed the session.").arg(serverName()));
+        closedByCluster(QStringLiteral("The DX cluster at %1 closed the session.").arg(serverName()));
     });
 }
 
@@ -51,6 +58,7 @@ void ClusterClient::connectTo(const QString& host, quint16 port, const QString& 
     m_history.clear();
     m_userLines.clear();
     m_ending = false;
+    m_closedMessage.reset();
     m_connectTimer->start(ConnectMilliseconds);
     m_socket->connectToHost(host, port);
 }
@@ -61,6 +69,7 @@ void ClusterClient::disconnectFromCluster()
     m_connectTimer->stop();
     m_socket->abort();
     m_stream.clear();
+    m_closedMessage.reset();
     setLoggedOn(false);
     m_ending = false;
 }
@@ -73,6 +82,7 @@ void ClusterClient::end(const QString& message)
     m_connectTimer->stop();
     m_socket->abort();
     m_stream.clear();
+    m_closedMessage.reset();
     const bool wasOn = m_loggedOn || !message.isEmpty();
     setLoggedOn(false);
     if (wasOn)
@@ -108,28 +118,72 @@ void ClusterClient::sendWithHistory(const QStringList& lines)
 
 void ClusterClient::readLines()
 {
-    m_stream.append(m_socket->readAll());
+    // A handler that lets events run while a line is handled must not start a second reading in
+    // the middle of the first: the first goes on with the lines after it, in order.
+    if (m_reading || m_ending)
+        return;
+    m_reading = true;
+    const auto done = qScopeGuard([this] { m_reading = false; });
+    QElapsedTimer turn;
+    turn.start();
+    int lines = 0;
     QString line;
     for (;;) {
+        if (lines >= LinesPerTurn || turn.elapsed() >= TurnMilliseconds) {
+            readLater();
+            return;
+        }
         switch (m_stream.next(line)) {
         case ClusterStream::Next::None:
-            // Lines that came while the last one was handled (its screen lets events run) raise
-            // no second readyRead: they are read now rather than when the next line comes.
+            // Bytes are taken from the socket only when no whole line is left, so what is held
+            // here stays within the socket's bound and one unfinished line. Lines that came while
+            // the last one was handled raise no second readyRead: they are read now.
             if (m_socket->bytesAvailable() > 0) {
                 m_stream.append(m_socket->readAll());
                 break;
+            }
+            if (m_closedMessage) {
+                const QString message = *m_closedMessage;
+                end(message);
             }
             return;
         case ClusterStream::Next::TooLong:
             end(QStringLiteral("The DX cluster at %1 sent a line longer than 1,024 bytes; the session was ended.").arg(serverName()));
             return;
         case ClusterStream::Next::Line:
+            ++lines;
             takeLine(line);
             if (m_ending)
                 return;
             break;
         }
     }
+}
+
+void ClusterClient::readLater()
+{
+    if (m_readQueued)
+        return;
+    m_readQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_readQueued = false;
+        readLines();
+    });
+}
+
+void ClusterClient::closedByCluster(const QString& message)
+{
+    if (m_ending || m_closedMessage)
+        return;
+    if (m_socket->bytesAvailable() == 0 && m_stream.pending() == 0 && !m_reading && !m_readQueued) {
+        end(message);
+        return;
+    }
+    // What the socket still holds is bounded by its buffer; it goes to the stream before the
+    // socket is let go, and the session ends when the last line has been read.
+    m_stream.append(m_socket->readAll());
+    m_closedMessage = message;
+    readLater();
 }
 
 void ClusterClient::takeLine(const QString& line)

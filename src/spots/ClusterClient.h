@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QTcpSocket;
 class QTimer;
@@ -32,6 +33,12 @@ public:
     static constexpr int HistoryCount = 20;
     // The most lines of a users list kept: a list that never ends is given as far as this.
     static constexpr int MaxUserListLines = 1000;
+    // A cluster that sends without pause is read in turns of at most this many lines or
+    // milliseconds, the event loop running between them, so the screen never freezes.
+    static constexpr int LinesPerTurn = 100;
+    static constexpr int TurnMilliseconds = 50;
+    // The most bytes waiting in the socket: past it the cluster is held back by TCP itself.
+    static constexpr qint64 ReadBufferBytes = 64 * 1024;
 
     // call: the user's call; firstName: the name the cluster is given.
     void connectTo(const QString& host, quint16 port, const QString& call, const QString& firstName);
@@ -66,6 +73,10 @@ signals:
 
 private:
     void readLines();
+    // One more turn of readLines once the event loop has run.
+    void readLater();
+    // The cluster closed the session: the lines it sent before are read first.
+    void closedByCluster(const QString& message);
     void takeLine(const QString& line);
     // Sends the lines and then the history command, whose answer is gathered up to the prompt
     // after its lines (or, when it holds none, the prompt that answers it).
@@ -83,6 +94,10 @@ private:
     ClusterStream m_stream;
     bool m_loggedOn = false;
     bool m_ending = false;
+    bool m_reading = false;
+    bool m_readQueued = false;
+    // Set when the cluster closed with lines still unread: the end told once they are read.
+    std::optional<QString> m_closedMessage;
     bool m_gatheringHistory = false;
     QList<ClusterSpot> m_history;
     int m_historyPrompt = 0;

@@ -593,6 +593,30 @@ TEST_F(HttpClientTest, AGzipBodyOfSeveralMembersIsReadWhole)
     }
 }
 
+// Zero bytes padding out the last gzip member are passed over, as the common tools do; anything
+// after the padding is still an error.
+TEST_F(HttpClientTest, ZerosAfterTheLastGzipMemberArePassedOver)
+{
+    for (const qsizetype zeros : {1, 512, 100 * 1024}) {
+        SCOPED_TRACE(zeros);
+        const QByteArray body = packedZeros(3000, true) + packedZeros(700, true) + QByteArray(zeros, '\0');
+        server.setResponse(QStringLiteral("/padded"), Response::page(body).withHeader("Content-Encoding", "gzip"));
+        try {
+            EXPECT_EQ(client.OpenURL(server.url(QStringLiteral("/padded"))).toUtf8().size(), 3700);
+        } catch (const HttpError& e) {
+            ADD_FAILURE() << e.description().toStdString();
+        }
+    }
+    server.setResponse(QStringLiteral("/padded-then-more"),
+                       Response::page(packedZeros(3000, true) + QByteArray(64, '\0') + "more").withHeader("Content-Encoding", "gzip"));
+    try {
+        client.OpenURL(server.url(QStringLiteral("/padded-then-more")));
+        ADD_FAILURE() << "a body with bytes after its padding was taken";
+    } catch (const HttpError& e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("cannot be unpacked"))) << e.description().toStdString();
+    }
+}
+
 TEST_F(HttpClientTest, EndlessBodyIsStoppedWhileTheServerStillSends)
 {
     // The limit, not the end of the data, stopped the transfer: the server had more to give.

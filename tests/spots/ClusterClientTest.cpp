@@ -3,10 +3,19 @@
 #include "spots/ClusterLines.h"
 #include "support/LocalClusterServer.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <iostream>
 
 namespace {
 
@@ -294,3 +303,127 @@ TEST_F(ClusterClientTest, ALineArrivingWhileTheLastOneIsHandledIsReadAfterIt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return calls.size() == 2; })) << calls.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(calls, (QStringList{"K4XYZ", "K5ABC"}));
 }
+
+namespace {
+
+// A cluster that sends spots without pause, from a thread of its own as one across the network
+// does: it greets with "login: " and, once answered, sends its lines as fast as the client takes
+// them, and closes.
+class FloodingCluster
+{
+public:
+    explicit FloodingCluster(int lines)
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(m_listener, 1) != 0
+            || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this, lines] { run(lines); });
+    }
+    ~FloodingCluster()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_listener >= 0)
+            ::close(m_listener);
+    }
+    quint16 port() const { return m_port; }
+    static QString call(int i) { return QStringLiteral("KX%1").arg(i); }
+
+private:
+    static bool sendAll(int socket, const QByteArray& bytes)
+    {
+        for (qsizetype at = 0; at < bytes.size();) {
+            const ssize_t sent = ::send(socket, bytes.constData() + at, size_t(bytes.size() - at), MSG_NOSIGNAL);
+            if (sent <= 0)
+                return false;
+            at += sent;
+        }
+        return true;
+    }
+    void run(int lines)
+    {
+        const int client = ::accept(m_listener, nullptr, nullptr);
+        if (client < 0)
+            return;
+        bool open = sendAll(client, "login: ");
+        // The flood starts once the call has answered the greeting, as a cluster's would.
+        char answer = 0;
+        while (open && answer != '\n')
+            open = ::recv(client, &answer, 1, 0) == 1;
+        QByteArray chunk;
+        for (int i = 0; i < lines && open; ++i) {
+            chunk += "DX de W1AW:      14336.0  " + call(i).toLatin1() + "        Harris TX [SSB]                    1423Z\r\n";
+            if (chunk.size() >= 16 * 1024 || i + 1 == lines) {
+                open = sendAll(client, chunk);
+                chunk.clear();
+            }
+        }
+        // Closed for sending; the client's own close ends the wait.
+        ::shutdown(client, SHUT_WR);
+        char ignored[4096];
+        while (::recv(client, ignored, sizeof ignored, 0) > 0) {
+        }
+        ::close(client);
+    }
+
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::thread m_thread;
+};
+
+// A cluster that floods the client is read in turns: the event loop runs between them (a timer
+// of the screen keeps ticking), and every line comes through, in order, before the session ends.
+TEST(ClusterFlood, TheEventLoopRunsBetweenTurnsAndNoLineIsLost)
+{
+    const int lines = 50000;
+    FloodingCluster cluster(lines);
+    ASSERT_NE(cluster.port(), 0);
+    ClusterClient client;
+    client.setToday([] { return Today; });
+    int received = 0;
+    int outOfOrder = 0;
+    int sinceTick = 0;
+    int mostBetweenTicks = 0;
+    qint64 longestStall = 0;
+    QElapsedTimer sinceLastTick;
+    QObject::connect(&client, &ClusterClient::spotsReceived, &client, [&](const QList<ClusterSpot>& spots, bool history) {
+        for (const ClusterSpot& spot : spots) {
+            if (history)
+                continue;
+            if (spot.calls != FloodingCluster::call(received))
+                ++outOfOrder;
+            ++received;
+            ++sinceTick;
+        }
+    });
+    QTimer ticks;
+    ticks.setInterval(0);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        mostBetweenTicks = std::max(mostBetweenTicks, sinceTick);
+        sinceTick = 0;
+        longestStall = std::max(longestStall, sinceLastTick.restart());
+    });
+    QSignalSpy ended(&client, &ClusterClient::sessionEnded);
+    sinceLastTick.start();
+    ticks.start();
+    QElapsedTimer whole;
+    whole.start();
+    client.connectTo(QStringLiteral("127.0.0.1"), cluster.port(), QStringLiteral("K1ABC"), QStringLiteral("Joe"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended.size() > 0; }, 120000));
+    ticks.stop();
+    std::cout << "flood of " << lines << " lines: " << received << " read in " << whole.elapsed() << " ms, at most " << mostBetweenTicks
+              << " between two turns of the event loop, longest stall " << longestStall << " ms" << std::endl;
+    EXPECT_EQ(received, lines) << "every line is read before the session ends";
+    EXPECT_EQ(outOfOrder, 0);
+    EXPECT_TRUE(ended.at(0).at(0).toString().contains(QLatin1String("closed the session")));
+    // At most a turn of the posted read and one of the socket's between two ticks.
+    EXPECT_LE(mostBetweenTicks, 2 * ClusterClient::LinesPerTurn);
+}
+
+} // namespace

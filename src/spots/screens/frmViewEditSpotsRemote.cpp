@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "platform/SoundPlayer.h"
 #include "spots/ClusterClient.h"
+#include "spots/ClusterTraceFile.h"
 #include "spots/RemoteSpotLink.h"
 #include "spots/WebSpotGrid.h"
 #include "spots/colSpots.h"
@@ -471,9 +472,8 @@ void frmViewEditSpots::traceCluster(const QString& text)
 {
     if (!m_session.testMode())
         return;
-    QFile log(QDir(m_session.dataFolder()).filePath(QStringLiteral("Cluster Log - ") + m_session.currentCall() + QStringLiteral(".txt")));
-    if (log.open(QIODevice::Append | QIODevice::Text))
-        log.write((text + QLatin1Char('\n')).toUtf8());
+    ClusterTraceFile(QDir(m_session.dataFolder()).filePath(QStringLiteral("Cluster Log - ") + m_session.currentCall() + QStringLiteral(".txt")))
+        .append(text);
 }
 
 void frmViewEditSpots::clusterSpotsReceived(const QList<ClusterSpot>& spots, bool history)
