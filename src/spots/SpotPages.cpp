@@ -142,6 +142,18 @@ QString SpotPages::TimeoutText(const QString& site, int seconds)
                     site, {});
 }
 
+QString SpotPages::TooLargeText(const QString& site, qint64 limitBytes)
+{
+    return forSites(lines({"The PENDRAKE Spotting Site Sent A Page Larger Than The %1 MB Vurida Reads,",
+                           "So The Download Was Stopped And No Spots Were Read.  The Spots Shown",
+                           "Are As They Were.  Please Wait Several Minutes Before Re-Trying OR",
+                           "Try Again Using A Different Spots Server.", "",
+                           "[OK] Will Return You To The View/Edit/Spots Screen"})
+                        .join(CRLF)
+                        .arg(limitBytes / (1024 * 1024)),
+                    site, {});
+}
+
 QString SpotPages::ParseText(const QString& site, const QString& otherSite)
 {
     return forSites(lines({"This Problem Generally Occurs When Vurida Cannot Parse The ",
@@ -227,6 +239,11 @@ bool SpotPages::GetSpotsZelor()
             m_session.prompt().tell(m_session.appTitle(), TimeoutText(name, m_http.Deadline()), Prompt::Icon::Critical);
             return false;
         }
+        if (m_tooLarge) {
+            // The same page would come again as large: not asked again.
+            m_session.prompt().tell(m_session.appTitle(), TooLargeText(name, HttpClient::PageSizeLimit), Prompt::Icon::Critical);
+            return false;
+        }
         PageProblem problem = PageProblem::None;
         if (m_notFound)
             problem = PageProblem::NotFound;
@@ -262,6 +279,7 @@ QString SpotPages::GetHTMLFromURL(const QString& address)
 {
     m_notFound = false;
     m_timedOut = false;
+    m_tooLarge = false;
     try {
         const QString text = m_http.OpenURL(address);
         m_pageSuccess = true;
@@ -276,6 +294,10 @@ QString SpotPages::GetHTMLFromURL(const QString& address)
         case HttpError::Timeout:
             m_pageSuccess = true;
             m_timedOut = true;
+            return {};
+        case HttpError::BodyTooLarge:
+            m_pageSuccess = true;
+            m_tooLarge = true;
             return {};
         case HttpError::HttpStatus:
             if (error.statusCode() == 404) {

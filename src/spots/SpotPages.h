@@ -40,7 +40,8 @@ public:
     bool GetSpotsZelor();
     // The page's text. An unreachable server gives "" (retried as an empty list); an HTTP 404
     // gives "" and marks the page not found; a page not whole within the time-out gives "" and
-    // marks it timed out (told at once, with the error icon, not retried). Any other failure is
+    // marks it timed out (told at once, with the error icon, not retried); so does a page larger
+    // than the client reads, marked too large. Any other failure is
     // reported and gives "  " with the page marked failed.
     QString GetHTMLFromURL(const QString& address);
     // Parse a page into a new web spot list; false after a reported parse failure.
@@ -77,6 +78,7 @@ public:
     static QString EmptyListText(const QString& site);
     static QString NotFoundText(const QString& site);
     static QString TimeoutText(const QString& site, int seconds);
+    static QString TooLargeText(const QString& site, qint64 limitBytes);
     static QString ParseText(const QString& site, const QString& otherSite);
     static QString GeneralText();
 
@@ -104,4 +106,5 @@ private:
     bool m_pageSuccess = false;
     bool m_notFound = false;
     bool m_timedOut = false;
+    bool m_tooLarge = false;
 };

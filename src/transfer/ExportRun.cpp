@@ -7,6 +7,8 @@
 
 #include "platform/DurableSaveFile.h"
 
+#include <QDir>
+
 #include <stdexcept>
 
 namespace {
@@ -53,7 +55,10 @@ void ExportRun::finish(const ExportResult& result)
 {
     m_progress.StopTimer();
     if (!result.error.isEmpty())
-        m_session.prompt().tell(m_title, result.error, result.cancelled ? Prompt::Icon::Information : Prompt::Icon::Critical);
+        m_session.prompt().tell(m_title, result.error,
+                                result.cancelled   ? Prompt::Icon::Information
+                                : result.completed ? Prompt::Icon::Exclamation
+                                                   : Prompt::Icon::Critical);
     m_progress.reportFinished();
 }
 
@@ -89,9 +94,15 @@ ExportResult WriteExportFile(ExportRun& run, const QString& fileKind, const std:
         if (!file.open(QIODevice::WriteOnly))
             throw std::runtime_error(file.errorString().toStdString());
         body(file);
-        if (!file.commit())
+        const bool committed = file.commit();
+        if (!committed && !file.inPlace())
             throw std::runtime_error(file.errorString().toStdString());
         result.completed = true;
+        // Only the folder's entry did not reach the disk: the new file is there to use.
+        if (!committed)
+            result.error = QStringLiteral("The %1 %2 is written, but its folder could not be written to the disk, so it may not "
+                                          "survive a power cut.")
+                               .arg(fileKind, QDir::toNativeSeparators(path));
     } catch (const ExportRun::Cancelled&) {
         file.cancelWriting();
         result.cancelled = true;

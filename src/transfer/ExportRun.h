@@ -14,7 +14,7 @@ struct ExportResult
 {
     bool completed = false;
     bool cancelled = false;
-    QString error;   // already told to the user
+    QString error;   // already told to the user; a completed export's is a warning
     qint64 records = 0;
     QString path;
 };

@@ -213,6 +213,15 @@ clsADIF::Result clsADIF::Import(const QString& path)
     // The error file of the last import stays until this one's is whole.
     DurableSaveFile errorFile(errorFilePath());
     const bool errorFileOpen = errorFile.open(QIODevice::WriteOnly);
+    if (!errorFileOpen)
+        result.errorFileProblem = errorFile.errorString();
+    // Whether it reached the disk is told with the import's end, not taken for granted.
+    auto saveErrorFile = [&] {
+        if (errorFileOpen && !errorFile.commit()) {
+            result.errorFileProblem = errorFile.errorString();
+            result.errorFileInPlace = errorFile.inPlace();
+        }
+    };
     auto writeError = [&](const QString& text) {
         if (errorFileOpen)
             errorFile.write((text + kCrLf + kCrLf).toUtf8());
@@ -223,8 +232,7 @@ clsADIF::Result clsADIF::Import(const QString& path)
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
         result.error = QStringLiteral("The file %1 cannot be read: %2").arg(path, in.errorString());
-        if (errorFileOpen)
-            errorFile.commit();
+        saveErrorFile();
         m_session.prompt().tell(kTitle, result.error, Prompt::Icon::Critical);
         return result;
     }
@@ -352,8 +360,7 @@ clsADIF::Result clsADIF::Import(const QString& path)
         writeError(result.error);
     if (result.completed)
         tellUnresolvedOwnCounties(writeError);
-    if (errorFileOpen)
-        errorFile.commit();
+    saveErrorFile();
     reloadMemory(result.completed);
     if (!result.error.isEmpty())
         m_session.prompt().tell(kTitle, result.error, result.cancelled ? Prompt::Icon::Information : Prompt::Icon::Critical);
@@ -946,7 +953,13 @@ QString clsADIF::ClosingMessage(const QString& fileName, const Result& r)
                 .arg(r.malformedRecords);
     if (!r.unfinishedRecord.isEmpty())
         text += QStringLiteral("\nNot imported, the file ends before this record's <EOR>: ") + r.unfinishedRecord;
-    text += QStringLiteral("\n\nThe error file: ") + QDir::toNativeSeparators(r.errorFile);
+    const QString errorFile = QDir::toNativeSeparators(r.errorFile);
+    if (r.errorFileProblem.isEmpty())
+        text += QStringLiteral("\n\nThe error file: ") + errorFile;
+    else if (r.errorFileInPlace)
+        text += QStringLiteral("\n\nThe error file: ") + errorFile + QStringLiteral("\nIt was not saved to the disk for sure: ") + r.errorFileProblem;
+    else
+        text += QStringLiteral("\n\nThe error file was not saved: ") + r.errorFileProblem;
     return text;
 }
 

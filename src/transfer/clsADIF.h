@@ -35,6 +35,8 @@ public:
         int notConverted = 0;       // read, but not staged
         QString unfinishedRecord;   // call, date and time of a last record the file cut off
         QString errorFile;          // where the error file is
+        QString errorFileProblem;   // why the error file was not saved; empty when it was
+        bool errorFileInPlace = false; // with a problem: written, but it may not survive a power cut
     };
 
     clsADIF(Session& session, ProgressReporter& progress);

@@ -8,11 +8,14 @@
 #include "reports/layouts/ReportData.h"
 #include "reports/layouts/ReportLayout.h"
 #include "reports/screens/QtTextMeasurer.h"
+#include "reports/screens/ReportPainter.h"
+#include "PdfText.h"
 #include "support/TestParamName.h"
 
 #include <QFontMetricsF>
 #include <QHash>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -310,6 +313,25 @@ TEST_P(EveryDesignOnWidestData, EveryTextFitsItsBoxAndNothingOnAPageOverlaps)
                                            [](const Control& c) { return c.visible && c.kind == ControlKind::TextBox; });
     if (!design.command.groupBy.isEmpty() && repeatsHeader)
         EXPECT_TRUE(continuedSeen) << "a group goes on over a page with its header repeated";
+}
+
+// Printed to PDF and read back word by word, nothing lies within a quarter inch of the paper's
+// edge; a card keeps the margins its run sets (the user tunes them to the printer).
+TEST_P(EveryDesignOnWidestData, EveryPrintedPageKeepsOffThePapersEdge)
+{
+    Design design = GetParam().make(GetParam().name);
+    const Data data = widestRows(design);
+    const QtTextMeasurer measurer;
+    const Layout layout(design, data, measurer, Layout::Context{QDate(2026, 12, 28), QStringLiteral("DD/MM/YY")});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    ASSERT_TRUE(ReportPainter(layout).writePdf(pdf));
+    const QList<PdfWord> words = PdfWords(pdf);
+    ASSERT_FALSE(words.isEmpty());
+    const bool card = GetParam().name.startsWith(QLatin1String("DRMrc")) || GetParam().name.startsWith(QLatin1String("DRQsl"));
+    const double margin = card ? qMin(design.leftMargin, design.topMargin) / 20.0 - 0.5 : 18.0;
+    const QStringList within = WordsWithinMargin(words, margin);
+    EXPECT_TRUE(within.isEmpty()) << within.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(PrintedPages, EveryDesignOnWidestData, ::testing::ValuesIn(everyDesign()),

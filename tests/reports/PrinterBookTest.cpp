@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page engine and the books drawn straight on the printer, on a printer that records.
+#include "PdfText.h"
 #include "RecordingPrinter.h"
 #include "SlotBookFixture.h"
 #include "reports/printer/clsPrintBook.h"
+#include "reports/screens/PaperPrinter.h"
 #include "support/TestParamName.h"
+
+#include <QTemporaryDir>
 
 namespace {
 
@@ -258,6 +262,43 @@ TEST_F(PrinterBookTest, AFiveStarCountyCompletesOnlyWithAllFiveDates)
                                       QStringLiteral("W2DEF"), QStringLiteral("01/04/21")}));
 }
 
+// Every slot layout printed to PDF, with the widest calls, and read back word by word: nothing
+// lies within a quarter inch of the paper's edge, the rows print in a readable size and their
+// dates in the form the screens show.
+TEST_F(PrinterBookTest, EverySlotLayoutPrintedToPdfKeepsOffThePapersEdge)
+{
+    session().commonValues().shortDateFormat = QStringLiteral("DD/MM/YY");
+    addQsos(20, QDate(2026, 12, 16));
+    db().exec(QStringLiteral("UPDATE [QSO - Master] SET [Call] = 'KW0WWW/M'"));
+    for (const char* book : {"5 Star", "5 Band", "5 Mode", "USA-PA", "Star XX"}) {
+        SCOPED_TRACE(book);
+        const QString name = QLatin1String(book);
+        const int slotCount = name == QLatin1String("Star XX") ? 20 : name == QLatin1String("USA-PA") ? 4 : 5;
+        fillSlots(name, Ids::IaOBrien, slotsFrom(1, slotCount));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("book.pdf"));
+        {
+            std::unique_ptr<PaperPrinter> paper = PaperPrinter::toPdf(pdf);
+            clsPrintBook p(session(), *paper);
+            p.Book(name);
+            ASSERT_TRUE(paper->printed());
+        }
+        const QList<PdfWord> words = PdfWords(pdf);
+        ASSERT_FALSE(words.isEmpty());
+        const QStringList within = WordsWithinMargin(words, 18);
+        EXPECT_TRUE(within.isEmpty()) << within.join(QLatin1Char('\n')).toStdString();
+        int dates = 0;
+        for (const PdfWord& w : words) {
+            EXPECT_FALSE(w.text == QLatin1String("12/16/26")) << "a date in another form than the screen's";
+            if (w.text == QLatin1String("16/12/26")) {
+                ++dates;
+                EXPECT_GE(w.yMax - w.yMin, 8.5) << "a date printed smaller than 8 points";
+            }
+        }
+        EXPECT_GT(dates, 0);
+    }
+}
+
 // Star XX: 20 rows at most, and the state's summary counts the counties holding each star.
 TEST_F(PrinterBookTest, StarXXCountsFirstStarsPerStateAndPrintsTwentyCounties)
 {
@@ -272,7 +313,7 @@ TEST_F(PrinterBookTest, StarXXCountsFirstStarsPerStateAndPrintsTwentyCounties)
     EXPECT_TRUE(texts.contains(QStringLiteral("20 Stars: 0")));
     int counties = 0;
     for (const RecordingPrinter::Item& i : printer.items)
-        counties += !i.rule && i.x == 0 && i.fontSize == 7;
+        counties += !i.rule && i.x == 0 && i.fontSize == clsPrintBook::RowFontSize && i.text != QLatin1String("Completed: ");
     EXPECT_EQ(counties, 20);
     EXPECT_TRUE(texts.contains(QStringLiteral("Total Completed: 0")));
 }
@@ -299,7 +340,7 @@ TEST_F(PrinterBookTest, NoRowOrSummaryPrintsOverThePageFooter)
     for (const double rowLine : {150.0, 161.0, 170.0, 185.0}) {
         SCOPED_TRACE(std::string(c.book) + " with lines of " + std::to_string(rowLine));
         const QString book = QLatin1String(c.book);
-        printer.metrics.heights = {{7, rowLine}};
+        printer.metrics.heights = {{clsPrintBook::RowFontSize, rowLine}};
         printer.items.clear();
         print(book);
         int pages = 0;

@@ -41,13 +41,13 @@ protected:
         return *m_print;
     }
 
-    // The texts of the QSO lines (font size 7), one list per line.
+    // The texts of the QSO lines (in the rows' size), one list per line.
     QList<QStringList> rows() const
     {
         QList<QStringList> out;
         double y = -1;
         for (const RecordingPrinter::Item& i : printer.items) {
-            if (i.rule || i.fontSize != 7)
+            if (i.rule || i.fontSize != clsPrintBook::RowFontSize)
                 continue;
             if (i.y != y)
                 out.append(QStringList());
@@ -62,7 +62,7 @@ protected:
         int r = -1;
         double y = -1;
         for (const RecordingPrinter::Item& i : printer.items) {
-            if (i.rule || i.fontSize != 7)
+            if (i.rule || i.fontSize != clsPrintBook::RowFontSize)
                 continue;
             if (i.y != y)
                 ++r;
@@ -96,11 +96,44 @@ TEST_F(PrinterLogTest, AViewOf55QsosPrintsThe40NewestAndCountsAllOnOneLandscapeP
     EXPECT_TRUE(text.contains(QStringLiteral("K1ABC Log for w2def"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Total Records: 55")));
     EXPECT_EQ(text.count(QStringLiteral("W2DEF")), 40);
-    EXPECT_TRUE(text.contains(QStringLiteral("06/01/2024")));           // the newest
-    EXPECT_TRUE(text.contains(QStringLiteral("04/23/2024")));           // the 40th
-    EXPECT_FALSE(text.contains(QStringLiteral("04/22/2024")));          // the 41st
-    EXPECT_LT(text.indexOf(QStringLiteral("06/01/2024")), text.indexOf(QStringLiteral("05/31/2024")));
+    EXPECT_TRUE(text.contains(QStringLiteral("06/01/24")));           // the newest
+    EXPECT_TRUE(text.contains(QStringLiteral("04/23/24")));           // the 40th
+    EXPECT_FALSE(text.contains(QStringLiteral("04/22/24")));          // the 41st
+    EXPECT_LT(text.indexOf(QStringLiteral("06/01/24")), text.indexOf(QStringLiteral("05/31/24")));
     EXPECT_EQ(print.logReportTitle(), QStringLiteral("K1ABC Log for w2def"));
+}
+
+// The log printed to PDF, read back word by word: nothing within a quarter inch of the paper's
+// edge, the rows in a readable size, the dates in the form the screen shows (day first here).
+TEST_F(PrinterLogTest, APrintedLogKeepsOffThePapersEdgeInTheScreensDateForm)
+{
+    session().commonValues().shortDateFormat = QStringLiteral("DD/MM/YY");
+    session().commonDb().exec(QStringLiteral("UPDATE [List of Counties] SET [County] = 'St. John the Baptist' WHERE [County ID] IN (?, ?)"),
+                              {Ids::SdOglalaLakota, Ids::IaOBrien});
+    addDays(45, QDate(2026, 12, 16));
+    db().exec(QStringLiteral("UPDATE [QSO - Master] SET [Call] = 'KW0WWW/M'"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("log.pdf"));
+    {
+        std::unique_ptr<PaperPrinter> paper = PaperPrinter::toPdf(pdf);
+        clsPrintBook print(session(), *paper);
+        print.setLogByCall(QStringLiteral("KW0WWW/M"));
+        print.Log(QStringLiteral("Call"));
+        ASSERT_TRUE(paper->printed());
+    }
+    const QList<PdfWord> words = PdfWords(pdf);
+    ASSERT_FALSE(words.isEmpty());
+    const QStringList within = WordsWithinMargin(words, 18);
+    EXPECT_TRUE(within.isEmpty()) << within.join(QLatin1Char('\n')).toStdString();
+    const auto find = [&words](const QString& text) {
+        return std::find_if(words.cbegin(), words.cend(), [&text](const PdfWord& w) { return w.text == text; });
+    };
+    const auto newest = find(QStringLiteral("16/12/26"));
+    ASSERT_NE(newest, words.cend());
+    EXPECT_GE(newest->yMax - newest->yMin, 8.5) << "the rows print smaller than 8 points";
+    EXPECT_EQ(find(QStringLiteral("12/16/2026")), words.cend());
+    EXPECT_EQ(find(QStringLiteral("12/16/26")), words.cend());
+    EXPECT_NE(find(QStringLiteral("Rig")), words.cend());
 }
 
 // The widest county names and eight-character calls end before the next column: a text wider
@@ -116,7 +149,7 @@ TEST_F(PrinterLogTest, WideCountiesAndCallsEndBeforeTheNextColumn)
     log(QStringLiteral("Call"), [](clsPrintBook& p) { p.setLogByCall(QStringLiteral("KW0WWW/M")); });
     QList<const RecordingPrinter::Item*> line;
     for (const RecordingPrinter::Item& i : printer.items) {
-        if (!i.rule && i.fontSize <= 7 && !i.text.isEmpty())
+        if (!i.rule && i.fontSize <= clsPrintBook::RowFontSize && !i.text.isEmpty())
             line << &i;
     }
     ASSERT_GT(line.size(), 5);
@@ -189,7 +222,7 @@ TEST_P(PrinterLogKindTest, EachKindSelectsItsQsosUnderItsTitle)
     }
     QStringList expected;
     for (int id : GetParam().qsos)
-        expected << QDate::fromString(dates[id - 1], Qt::ISODate).toString(QStringLiteral("MM/dd/yyyy"));
+        expected << QDate::fromString(dates[id - 1], Qt::ISODate).toString(QStringLiteral("MM/dd/yy"));
     QStringList printed;
     for (const QStringList& row : rows())
         printed << row.first();
@@ -199,7 +232,7 @@ TEST_P(PrinterLogKindTest, EachKindSelectsItsQsosUnderItsTitle)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PrinterLogKindTest,
-    ::testing::Values(LogKindCase{"Today", "today qsos", "K1ABC Log for 06/15/2024", {1}},
+    ::testing::Values(LogKindCase{"Today", "today qsos", "K1ABC Log for 06/15/24", {1}},
                       LogKindCase{"Date", "Date", "K1ABC Log for 06/01/2024", {2}},
                       LogKindCase{"State", "STATE", "K1ABC Log for sd", {1, 2, 3}},
                       LogKindCase{"Call", "Call", "K1ABC Log for N3GHI", {4}},

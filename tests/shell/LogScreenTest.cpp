@@ -309,7 +309,7 @@ TEST_F(LogScreen, TestModePrintsTheViewsOnThePrinter)
     frmViewEditPrintLog* screen = open();
     screen->cmdButtons_Click(10);
     EXPECT_EQ(printer.documents, 1);
-    EXPECT_EQ(printer.texts().first(), QStringLiteral("K1ABC Log for 06/15/2024"));
+    EXPECT_EQ(printer.texts().first(), QStringLiteral("K1ABC Log for 06/15/24"));
     EXPECT_EQ(printer.texts().last(), QStringLiteral("Total Records: 1"));
     EXPECT_EQ(screen->gridModel().qsoCount(), 0);
 

@@ -233,6 +233,31 @@ TEST_F(SpotPagesTest, APageNotWholeWithinTheTimeOutIsToldAsATimeOutAtOnce)
     }
 }
 
+// A page larger than the client reads is told at once as the site's page too large, with the
+// error icon as a time-out is, and not asked again; the spots read before stay as they were.
+TEST_P(SpotPagesBySite, APageTooLargeIsToldAsSuchAndTheSpotsStay)
+{
+    const int site = GetParam();
+    server.setResponse(path(site), Response::page(page(site, threeSpots())));
+    ASSERT_TRUE(read(site));
+    ASSERT_EQ(spots().Count(), 3);
+    QByteArray huge = page(site, threeSpots());
+    huge.replace("</body>", QByteArray(HttpClient::PageSizeLimit, ' ') + "</body>");
+    server.setResponse(path(site), Response::page(huge));
+    const int before = requestsTo(path(site));
+    t.prompt().expectTell(QStringLiteral("The %1 Spotting Site Sent A Page Larger Than The 4 MB Vurida Reads,")
+                              .arg(site == 0 ? QStringLiteral("TALLOWIN") : QStringLiteral("ORSEMAY")));
+    EXPECT_FALSE(read(site));
+    t.prompt().verify();
+    EXPECT_EQ(requestsTo(path(site)), before + 1);
+    EXPECT_TRUE(pauses.isEmpty());
+    ASSERT_EQ(t.prompt().shown().size(), 1);
+    EXPECT_EQ(t.prompt().shown().last().icon, Prompt::Icon::Critical);
+    EXPECT_TRUE(lastBox().contains(QStringLiteral("The Spots Shown\r\nAre As They Were."))) << lastBox().toStdString();
+    EXPECT_FALSE(lastBox().contains(QStringLiteral("General System Error")));
+    EXPECT_EQ(spots().Count(), 3);
+}
+
 TEST_F(SpotPagesTest, ServerErrorIsReportedOnceByThePageReader)
 {
     server.setResponse(OrsemayPath, Response::page("oops", 500));

@@ -9,9 +9,10 @@ namespace Report {
 class TextMeasurer;
 }
 
-// The printer a printer-drawn report draws on, in twips from the paper's top left corner (the
-// whole sheet, no margins): one text or rule at a time. The paper printer draws with a painter;
-// tests record what was drawn.
+// The printer a printer-drawn report draws on, in twips from the report's top left corner: the
+// report is as wide as the sheet and as tall as the page height given; the paper printer keeps
+// it off the sheet's edges (PrinterSheet). One text or rule at a time. The paper printer draws
+// with a painter; tests record what was drawn.
 class PrinterDevice
 {
 public:
@@ -22,7 +23,7 @@ public:
     // Takes effect for a document not yet begun (the printer keeps it for the next).
     virtual void setOrientation(Orientation orientation) = 0;
     virtual Orientation orientation() const = 0;
-    // The sheet in twips for the orientation in force.
+    // The report's width and height in twips for the orientation in force.
     virtual double pageWidth() const = 0;
     virtual double pageHeight() const = 0;
     virtual const Report::TextMeasurer& measurer() const = 0;

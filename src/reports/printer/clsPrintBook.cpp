@@ -162,13 +162,18 @@ void clsPrintBook::printAt(double x, const QString& text, bool endLine)
     m_canvas.print(text, endLine);
 }
 
-void clsPrintBook::printFitted(double x, const QString& text, double room)
+void clsPrintBook::printLine(const std::vector<std::pair<double, QString>>& cells)
 {
-    const double size = m_canvas.fontSize();
-    while (m_canvas.fontSize() > 4 && m_canvas.textWidth(text) > room)
-        m_canvas.setFontSize(m_canvas.fontSize() - 0.5);
-    printAt(x, text);
-    m_canvas.setFontSize(size);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const auto& [x, text] = cells[i];
+        const bool last = i + 1 == cells.size();
+        const double room = (last ? m_canvas.pageWidth() : cells[i + 1].first) - x - ColumnGap;
+        const double size = m_canvas.fontSize();
+        while (m_canvas.fontSize() > SmallestFontSize && m_canvas.textWidth(text) > room)
+            m_canvas.setFontSize(m_canvas.fontSize() - 0.5);
+        printAt(x, text, last);
+        m_canvas.setFontSize(size);
+    }
 }
 
 bool clsPrintBook::belowPage() const { return m_canvas.currentY() > m_canvas.pageHeight(); }
@@ -237,7 +242,7 @@ QString clsPrintBook::rowDate(const QString& column) const
 {
     const QString stored = rowText(column);
     const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
-    return date.isValid() ? date.toString(QStringLiteral("MM/dd/yy")) : QString();
+    return date.isValid() ? ShortDateText(date, m_session.commonValues().shortDateFormat) : QString();
 }
 
 void clsPrintBook::PrintStateHeading()
@@ -310,8 +315,8 @@ double clsPrintBook::linesHeight(double size, size_t lines)
 void clsPrintBook::printRow(const Layout& layout)
 {
     // A row of several lines must end above the page footer, not only start above the threshold.
-    checkPageBreak(layout, layout.breakAt, linesHeight(7, qMax<size_t>(1, layout.rowLines.size())));
-    m_canvas.setFontSize(7);
+    checkPageBreak(layout, layout.breakAt, linesHeight(RowFontSize, qMax<size_t>(1, layout.rowLines.size())));
+    m_canvas.setFontSize(RowFontSize);
     if (layout.slotCount == 0) {
         ++m_stateCompleted;
         ++m_totalCompleted;
@@ -321,31 +326,31 @@ void clsPrintBook::printRow(const Layout& layout)
         QString subMode = rowText(QStringLiteral("Sub Mode"));
         if (sameText(subMode, QStringLiteral("Null")))
             subMode.clear();
-        printAt(0, rowText(QStringLiteral("County")));
-        printAt(3000, call);
-        printAt(5000, rowText(QStringLiteral("Operation - Mine")));
-        printAt(5500, rowText(QStringLiteral("Operation - His")));
-        printAt(6000, rowDate(QStringLiteral("Date")));
-        printAt(7000, rowText(QStringLiteral("Band")));
-        printAt(8000, rowText(QStringLiteral("Mode")));
-        printAt(9000, subMode, true);
+        printLine({{0, rowText(QStringLiteral("County"))},
+                   {3000, call},
+                   {5000, rowText(QStringLiteral("Operation - Mine"))},
+                   {5500, rowText(QStringLiteral("Operation - His"))},
+                   {6000, rowDate(QStringLiteral("Date"))},
+                   {7000, rowText(QStringLiteral("Band"))},
+                   {8000, rowText(QStringLiteral("Mode"))},
+                   {9000, subMode}});
         return;
     }
     bool complete = true;
     for (size_t line = 0; line < layout.rowLines.size(); ++line) {
+        std::vector<std::pair<double, QString>> cells;
         if (line == 0)
-            printAt(0, rowText(QStringLiteral("County")));
-        const std::vector<Slot>& columns = layout.rowLines[line];
-        for (size_t i = 0; i < columns.size(); ++i) {
-            const Slot& s = columns[i];
+            cells.emplace_back(0, rowText(QStringLiteral("County")));
+        for (const Slot& s : layout.rowLines[line]) {
             const QString n = QString::number(s.number);
             if (s.modeX >= 0)
-                printAt(s.modeX, rowText(QStringLiteral("Mode ") + n));
-            printAt(s.callX, rowText(QStringLiteral("Call ") + n));
+                cells.emplace_back(s.modeX, rowText(QStringLiteral("Mode ") + n));
+            cells.emplace_back(s.callX, rowText(QStringLiteral("Call ") + n));
             const QString date = rowDate(QStringLiteral("Date ") + n);
             complete = complete && !date.isEmpty();
-            printAt(s.dateX, date, i + 1 == columns.size());
+            cells.emplace_back(s.dateX, date);
         }
+        printLine(cells);
     }
     if (layout.ruleUnderRow > 0)
         PrintRule(layout.ruleUnderRow);

@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <array>
+#include <utility>
+#include <vector>
 
 class Session;
 
@@ -37,6 +39,10 @@ public:
     static constexpr double BlockBreakY = 13600;
     // The room the applicant block needs on its page.
     static constexpr double ApplicantRoom = 5000;
+    // The size of the rows of books and logs: the smallest that reads easily on paper. A text
+    // too wide for its column is set smaller, down to the smallest size still legible.
+    static constexpr double RowFontSize = 8;
+    static constexpr double SmallestFontSize = 6;
 
     clsPrintBook(Session& session, PrinterDevice& printer);
 
@@ -89,11 +95,12 @@ private:
     void printBook(BookKind kind);
     bool runBookQuery(BookKind kind);
     QString rowText(const QString& column) const;
-    // A date of the row as "MM/DD/YY"; empty for none.
+    // A date of the row in the short date form the screens show; empty for none.
     QString rowDate(const QString& column) const;
     void printAt(double x, const QString& text, bool endLine = false);
-    // A text that must end before the next column: set smaller when it is wider than its room.
-    void printFitted(double x, const QString& text, double room);
+    // The texts of one line at their x, the line ending after the last: each set smaller when
+    // it would run into the next one (the last, past the report's width).
+    void printLine(const std::vector<std::pair<double, QString>>& cells);
     static constexpr double ColumnGap = 60;
     void printHeadings(const Layout& layout);
     void printRow(const Layout& layout);

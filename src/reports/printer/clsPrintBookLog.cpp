@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The log views of the log screen drawn on one landscape page.
+#include "core/CommonLookups.h"
 #include "core/FieldValidation.h"
 #include "core/RecordRunners.h"
 #include "core/Session.h"
@@ -84,7 +85,7 @@ bool clsPrintBook::logCondition(const QString& kind, QString& condition, QVarian
     if (sameText(kind, QStringLiteral("Today QSOs"))) {
         condition = QStringLiteral("q.[Date] = ?");
         values << isoOf(today);
-        title = QStringLiteral(" Log for ") + today.toString(QStringLiteral("MM/dd/yyyy"));
+        title = QStringLiteral(" Log for ") + ShortDateText(today, m_session.commonValues().shortDateFormat);
     } else if (sameText(kind, QStringLiteral("Date"))) {
         condition = QStringLiteral("q.[Date] = ?");
         values << typed(m_logByDate);
@@ -163,23 +164,21 @@ void clsPrintBook::Log(const QString& kind)
             printAt(shown[i]->x, QLatin1String(top ? shown[i]->top : shown[i]->heading), i + 1 == shown.size());
     }
     PrintRule(10);
-    m_canvas.setFontSize(7);
+    m_canvas.setFontSize(RowFontSize);
     for (; !m_rs.eof(); m_rs.moveNext()) {
+        std::vector<std::pair<double, QString>> cells;
         for (const LogColumn& column : LogColumns) {
             const QString field = QLatin1String(column.field);
             QString value = rowText(field);
             if (field == QLatin1String("Log Date")) {
-                const QDate date = QDate::fromString(value.left(10), Qt::ISODate);
-                value = date.isValid() ? date.toString(QStringLiteral("MM/dd/yyyy")) : value;
+                const QString shown = rowDate(field);
+                value = shown.isEmpty() ? value : shown;
             } else if (field == QLatin1String("Log Time")) {
                 value = timeText(value);
             }
-            const bool last = &column == &LogColumns[std::size(LogColumns) - 1];
-            if (last)
-                printAt(column.x, value, true);
-            else
-                printFitted(column.x, value, (&column + 1)->x - column.x - ColumnGap);
+            cells.emplace_back(column.x, value);
         }
+        printLine(cells);
     }
     m_canvas.setFontSize(10);
     printAt(0, QStringLiteral("Total Records: ") + QString::number(m_totalRecords), true);

@@ -16,9 +16,10 @@ PaperPrinter::PaperPrinter(QWidget* dialogParent, bool ask)
     , m_parent(dialogParent)
     , m_ask(ask)
 {
-    // The layouts place everything from the sheet's edge.
+    // Painted over the whole sheet; the margins are PrinterSheet's.
     m_printer->setFullPage(true);
     m_printer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    sheet();
 }
 
 PaperPrinter::~PaperPrinter()
@@ -38,13 +39,22 @@ std::unique_ptr<PaperPrinter> PaperPrinter::toPdf(const QString& path)
 void PaperPrinter::setOrientation(Orientation orientation)
 {
     m_orientation = orientation;
-    if (m_state == State::Idle)
+    if (m_state == State::Idle) {
         m_printer->setPageOrientation(orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        sheet();
+    }
 }
 
-double PaperPrinter::pageWidth() const { return m_printer->pageLayout().fullRectPoints().width() * 20.0; }
+PrinterSheet PaperPrinter::sheet() const
+{
+    const PrinterSheet sheet(m_printer->pageLayout().fullRectPoints().size() * 20.0);
+    m_reportMeasurer.setAcross(sheet.across());
+    return sheet;
+}
 
-double PaperPrinter::pageHeight() const { return m_printer->pageLayout().fullRectPoints().height() * 20.0; }
+double PaperPrinter::pageWidth() const { return sheet().reportWidth(); }
+
+double PaperPrinter::pageHeight() const { return sheet().reportHeight(); }
 
 bool PaperPrinter::begin()
 {
@@ -78,8 +88,8 @@ void PaperPrinter::drawText(const QPointF& topLeft, const Report::Font& font, co
         return;
     m_painter.setFont(QtTextMeasurer::qtFont(font));
     const double width = m_measurer.textWidth(font, text) + 20;
-    m_painter.drawText(QRectF(topLeft, QSizeF(width, m_measurer.lineHeight(font) + 20)), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                       text);
+    m_painter.drawText(QRectF(sheet().place(topLeft), QSizeF(width, m_measurer.lineHeight(font) + 20)),
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
 }
 
 void PaperPrinter::drawLine(const QPointF& from, const QPointF& to, int penWidth)
@@ -89,7 +99,8 @@ void PaperPrinter::drawLine(const QPointF& from, const QPointF& to, int penWidth
     QPen pen(Qt::black);
     pen.setWidthF(penWidth * 1440.0 / m_printer->resolution());
     m_painter.setPen(pen);
-    m_painter.drawLine(from, to);
+    const PrinterSheet onSheet = sheet();
+    m_painter.drawLine(onSheet.place(from), onSheet.place(to));
     m_painter.setPen(QPen(Qt::black));
 }
 
