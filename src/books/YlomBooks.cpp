@@ -376,7 +376,7 @@ void BookRebuild::RecreateYLOM()
         SqliteStatement all = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], q.[Call ID] IN (SELECT [Call ID] FROM [YLs]), q.[County ID], ")
                                            + clsQSO::DaySql()
                                            + QStringLiteral(", q.[Band], q.[Mode] FROM [QSO - Master] AS q NOT INDEXED "
-                                                          "WHERE upper(trim(q.[Operation - His])) = 'M' AND q.[County ID] > 0 AND q.[County ID] < 4000"));
+                                                            "WHERE upper(trim(q.[Operation - His])) = 'M' AND q.[County ID] > 0 AND q.[County ID] < 4000"));
         while (all.step()) {
             group(all.value(4).toLongLong(), all.value(5).toString(), all.value(6).toString(), all.value(7).toString(), [&](const QString& key) {
                 if (const std::optional<int> minute = YlomBooks::MinuteOfDay(all.value(2).toString()))

@@ -4,8 +4,12 @@
 // reads.
 #include "RebuildFixture.h"
 
+#include "books/BookCatalogue.h"
 #include "books/BookRebuildQsos.h"
+#include "books/NthTimeWindows.h"
+#include "core/SchemaNames.h"
 #include "platform/StoredDayText.h"
+#include "platform/Transaction.h"
 
 #include <algorithm>
 
@@ -159,6 +163,116 @@ TEST_F(StoredDayReadingTest, ADateOfAnotherStorageClassIsReadByItsText)
             if (all[i].qsoId == id)
                 EXPECT_EQ(all[i].date, day);
         }
+    }
+}
+
+// Every book's rows, each as its cells joined by "|", sorted.
+QMap<QString, QStringList> snapshotOf(SqliteDatabase& log)
+{
+    QMap<QString, QStringList> out;
+    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+        SqliteStatement st = log.prepare(QStringLiteral("SELECT * FROM %1").arg(SchemaNames::QuoteTableName(b.table)));
+        QStringList rows;
+        while (st.step()) {
+            QStringList cells;
+            for (int i = 0; i < st.columnCount(); ++i)
+                cells << st.value(i).toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        rows.sort();
+        out.insert(b.name, rows);
+    }
+    return out;
+}
+
+void expectSame(const QMap<QString, QStringList>& a, const QMap<QString, QStringList>& b, const char* what)
+{
+    for (auto it = a.cbegin(); it != a.cend(); ++it)
+        EXPECT_EQ(it.value(), b.value(it.key())) << what << ", book \"" << it.key().toStdString() << "\"";
+}
+
+// QSOs whose dates are written with other separators ("2010/01/02", "2010.01.02") have no day:
+// the books hold the same rows posted one by one or in a run, after a delete and in Recalculate
+// of one book or of all.
+TEST_F(StoredDayReadingTest, DatesWithOtherSeparatorsGiveTheSameBooksOnEveryPath)
+{
+    QStringList every;
+    for (const BookCatalogue::Book& b : BookCatalogue::all())
+        every << b.name;
+    useBooks(every);
+    LoadNthTimeWindows(session());
+    log().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+    struct Stored
+    {
+        const char* date;
+        const char* time;
+        const char* band;
+        qint64 callId;
+        const char* call;
+        qint64 his;
+    };
+    const Stored rows[] = {{"2010/01/02", "09:00:00", "20", Ids::CarolCallId, "N3GHI", Ids::VaFairfax},
+                           {"2010.01.02", "09:05:00", "20", Ids::DaveCallId, "KD4XYZ", Ids::VaFairfax},
+                           {"2010-01-01", "10:00:00", "40", Ids::DaveCallId, "KD4XYZ", Ids::VaFairfax},
+                           {"2010-01-03", "10:00:00", "20", Ids::CarolCallId, "N3GHI", Ids::MdMontgomery},
+                           {"2010-01-03", "10:04:00", "20", Ids::DaveCallId, "KD4XYZ", Ids::MdMontgomery},
+                           {"2010/12/31", "10:00:00", "20", Ids::BobCallId, "W2DEF", Ids::VaArlington}};
+    QList<qint64> ids;
+    for (const Stored& r : rows) {
+        const qint64 id = store({.call = r.call, .callId = r.callId, .his = r.his, .mine = Ids::VaArlington, .band = r.band, .mode = "SSB",
+                                 .operationHis = "M", .operationMine = "M"});
+        log().exec(QStringLiteral("UPDATE [QSO - Master] SET [Date] = ?, [Time] = ? WHERE [QSO ID] = ?"),
+                   {QString::fromLatin1(r.date), QString::fromLatin1(r.time), id});
+        ids << id;
+    }
+    for (const BookCatalogue::Book& b : BookCatalogue::all())
+        log().exec(QStringLiteral("DELETE FROM %1").arg(SchemaNames::QuoteTableName(b.table)));
+    auto inPostingOrder = [&] {
+        QList<qint64> order;
+        SqliteStatement st = log().prepare(QStringLiteral("SELECT q.[QSO ID] FROM [QSO - Master] AS q ORDER BY ") + clsQSO::PostingOrderSql());
+        while (st.step())
+            order << st.value(0).toLongLong();
+        return order;
+    };
+    for (qint64 id : inPostingOrder()) {
+        clsQSO q;
+        q.ReadStored(session(), id);
+        engine().PostAll(q, false);
+    }
+    const auto posted = snapshotOf(log());
+    // A QSO without a day is in no award's window: Fairfax's USA - CA credit is the QSO of 1
+    // January. (It comes first in the posting order, so a book that asks no date takes it.)
+    EXPECT_EQ(posted.value(QStringLiteral("USA - CA")),
+              (QStringList{QStringLiteral("%1|%2").arg(Ids::MdMontgomery).arg(ids[3]), QStringLiteral("%1|%2").arg(Ids::VaFairfax).arg(ids[2])}));
+
+    for (const QString& name : every) {
+        if (!name.startsWith(QLatin1String("USA-PA")))
+            rebuild.RecreateBook(name);
+    }
+    expectSame(posted, snapshotOf(log()), "posting against Recalculate of each book");
+    ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
+    expectSame(posted, snapshotOf(log()), "posting against Recalculate of every book");
+
+    for (const BookCatalogue::Book& b : BookCatalogue::all())
+        log().exec(QStringLiteral("DELETE FROM %1").arg(SchemaNames::QuoteTableName(b.table)));
+    {
+        Transaction tx(log());
+        const clsBook::PostingRun run(engine());
+        for (qint64 id : inPostingOrder()) {
+            clsQSO q;
+            q.ReadStored(session(), id);
+            engine().PostADIF(q);
+        }
+        tx.commit();
+    }
+    expectSame(posted, snapshotOf(log()), "posting against a posting run");
+
+    // The deletes of a QSO without a day and of one before it.
+    for (qint64 id : {ids[0], ids[2]}) {
+        clsQSO().Delete(session(), QString::number(id), Ids::VaFairfax, nullptr);
+        const auto deleted = snapshotOf(log());
+        ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
+        expectSame(deleted, snapshotOf(log()), "the delete against Recalculate of every book");
     }
 }
 

@@ -457,8 +457,8 @@ QStringList everyBook()
 }
 
 // A date stored with other separators than "YYYY-MM-DD" ("2010/01/02", "2010.01.02") stands for
-// no day: its QSO earns no book, posted on its own or in a run, after an edit or a delete of it
-// or of a QSO before it, and in Recalculate; the QSOs with a day are taken as without it.
+// no day: its QSO is in no award's window and comes before every day, posted on its own or in a
+// run, after an edit or a delete of it or of a QSO before it, and in Recalculate.
 const QList<Row> OtherSeparators{
     {"2010/01/02", "09:00:00", "20", "SSB", "M", "M", Ids::CarolCallId, "N3GHI", County, Mine},
     {"2010.01.02", "09:05:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
@@ -466,13 +466,11 @@ const QList<Row> OtherSeparators{
     {"2010-01-03", "10:00:00", "20", "SSB", "M", "M", Ids::CarolCallId, "N3GHI", Ids::MdMontgomery, Mine},
     {"2010-01-03", "10:04:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", Ids::MdMontgomery, Mine},
     {"2010/01/04", "10:00:00", "20", "SSB", "M", "M", Ids::BobCallId, "W2DEF", Ids::VaArlington, Ids::MdMontgomery}};
-const QMap<QString, QStringList> OtherSeparatorsBands{{QStringLiteral("20 Meters"), {bookRow({Ids::MdMontgomery, 4})}},
-                                                      {QStringLiteral("40 Meters"), {bookRow({County, 3})}}};
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, StoredValuesBooksTest,
-    ::testing::Values(Case{"OtherSeparatorsAfterAnEdit", everyBook(), OtherSeparators, Change::TimeOfFirst, OtherSeparatorsBands},
-                      Case{"OtherSeparatorsAfterADelete", everyBook(), OtherSeparators, Change::DeleteFirst, OtherSeparatorsBands},
+    ::testing::Values(Case{"OtherSeparatorsAfterAnEdit", everyBook(), OtherSeparators, Change::TimeOfFirst},
+                      Case{"OtherSeparatorsAfterADelete", everyBook(), OtherSeparators, Change::DeleteFirst},
                       Case{"OtherSeparatorsAfterADeleteBeforeThem",
                            everyBook(),
                            {{"2009-12-31", "10:00:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
@@ -492,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {"2020-05-01", "10:05:00", "20", "SSB", "F", "M", 0, "K9ZZZ", Ids::NoCounty, Mine},
                             {"2020-05-02", "10:00:00", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", Ids::DxCounty, Ids::MdMontgomery}},
                            Change::DeleteFirst,
-                           {{QStringLiteral("Ran All USA I"), {bookRow({Mine, 1}), bookRow({Ids::MdMontgomery, 3})}}}}),
+                           {{QStringLiteral("Ran All USA I"), {bookRow({Ids::MdMontgomery, 3}), bookRow({Mine, 1})}}}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // The USA-PA books take part in one another's A arbitration: a call with an X goes to the A book
