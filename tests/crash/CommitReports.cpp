@@ -17,6 +17,7 @@ struct Watch
     std::map<sqlite3*, std::function<void(const char*)>> statementEndListeners;
     // Connections whose commit has begun and not yet returned.
     std::map<sqlite3*, bool> committing;
+    std::map<sqlite3*, int> commits;
 };
 
 Watch& watch()
@@ -29,6 +30,7 @@ int onCommit(void* db)
 {
     Watch& w = watch();
     w.committing[static_cast<sqlite3*>(db)] = true;
+    ++w.commits[static_cast<sqlite3*>(db)];
     if (w.listener)
         w.listener(Event::Begins);
     return 0;
@@ -73,6 +75,8 @@ void install()
 }
 
 void setListener(std::function<void(Event)> listener) { watch().listener = std::move(listener); }
+
+int commitsOn(sqlite3* db) { return watch().commits[db]; }
 
 void setStatementListener(sqlite3* db, std::function<void()> listener)
 {

@@ -16,6 +16,8 @@ enum class Event { Begins, Returned };
 void install();
 // What is told of each commit; none when empty.
 void setListener(std::function<void(Event)> listener);
+// How many commits have begun on the connection, whether they changed a row or not.
+int commitsOn(sqlite3* db);
 // Told before each statement that starts on the connection (one listener per connection; an
 // empty one removes it).
 void setStatementListener(sqlite3* db, std::function<void()> listener);

@@ -256,20 +256,20 @@ private:
 
 // Watches the log's connection (the shared database and the team mate's log are attached to
 // it) and tells the listener before each statement that starts once something was committed
-// since the last boundary.
+// since the last boundary (a commit that changed no row too: it is a unit of its own).
 class CommitBoundaries
 {
 public:
     CommitBoundaries(SqliteDatabase& db, const BoundaryListener& listener)
         : m_db(db.handle())
-        , m_seen(sqlite3_total_changes(m_db))
+        , m_seen(CommitReports::commitsOn(m_db))
     {
         if (!listener)
             return;
         CommitReports::setStatementListener(m_db, [this, &listener] {
-            const int changes = sqlite3_total_changes(m_db);
-            if (sqlite3_get_autocommit(m_db) && changes != m_seen) {
-                m_seen = changes;
+            const int commits = CommitReports::commitsOn(m_db);
+            if (sqlite3_get_autocommit(m_db) && commits != m_seen) {
+                m_seen = commits;
                 listener();
             }
         });
@@ -538,20 +538,27 @@ int commitsPerUnit(Operation op)
     case Operation::AppendImport:
         // The file's rows staged, then the log's change.
         return 2;
+    case Operation::KwikLogImport:
+        // Its first unit, the new log, commits three times; each book after it once.
+        return 3;
+    case Operation::BackupCompact:
+        // A working file's compaction commits six times (the recording runs count them); each
+        // backup once.
+        return 6;
     case Operation::RebuildBooks:
     case Operation::EditQsos:
     case Operation::UpdateFromMaster:
     case Operation::DeleteQsos:
-    case Operation::BackupCompact:
     case Operation::DxccUpdate:
     case Operation::NetControl:
     case Operation::SettingsRules:
     case Operation::StartupCleanUps:
-    case Operation::KwikLogImport:
         return 1;
     }
     return 1;
 }
+
+bool booksLagTheirQsos(Operation op) { return op == Operation::KwikLogImport; }
 
 QStringList plants() { return {QStringLiteral("split-delete"), QStringLiteral("split-append")}; }
 
