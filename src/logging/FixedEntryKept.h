@@ -9,8 +9,8 @@
 // for the worked station, to and from the form it is kept in (the date as ISO-8601 text).
 struct FixedEntryKept
 {
-    // The screen's name in its kept file's name.
-    static constexpr const char* Kind = "Fixed Station";
+    // The screen's name in its kept file's name (the file's own "kind" is another text).
+    static constexpr const char* StoreName = "Fixed Station";
 
     QString calls;
     QString hisState;

@@ -11,8 +11,8 @@
 // and every row of its grid, to and from the form it is kept in (dates as ISO-8601 text).
 struct MobileRunKept
 {
-    // The screen's name in its kept file's name.
-    static constexpr const char* Kind = "Mobile Run";
+    // The screen's name in its kept file's name (the file's own "kind" is another text).
+    static constexpr const char* StoreName = "Mobile Run";
 
     QString myState;
     QString myCounty;

@@ -10,8 +10,8 @@
 // they are kept in.
 struct ContestGridKept
 {
-    // The screen's name in its kept file's name.
-    static constexpr const char* Kind = "Contest";
+    // The screen's name in its kept file's name (the file's own "kind" is another text).
+    static constexpr const char* StoreName = "Contest";
 
     QList<clsLogGrid::Entry> rows;
 

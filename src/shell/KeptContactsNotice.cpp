@@ -32,9 +32,9 @@ QString summaryOf(const QJsonObject& json)
 const QList<KeptScreen>& keptScreens()
 {
     static const QList<KeptScreen> screens = {
-        {MobileRunKept::Kind, "Log Entry - Mobile Run", "Log > Mobile", summaryOf<MobileRunKept>},
-        {FixedEntryKept::Kind, "Log Entry - Fixed", "Log > Fixed", summaryOf<FixedEntryKept>},
-        {ContestGridKept::Kind, ContestPosting::ScreenTitle, "ZELOR Contest on the Log Menu", summaryOf<ContestGridKept>},
+        {MobileRunKept::StoreName, "Log Entry - Mobile Run", "Log > Mobile", summaryOf<MobileRunKept>},
+        {FixedEntryKept::StoreName, "Log Entry - Fixed", "Log > Fixed", summaryOf<FixedEntryKept>},
+        {ContestGridKept::StoreName, ContestPosting::ScreenTitle, "ZELOR Contest on the Log Menu", summaryOf<ContestGridKept>},
     };
     return screens;
 }

@@ -151,10 +151,10 @@ TEST_F(StartupSequenceTest, SignInNamesTheContactsKeptForEveryLogAndTheirScreen)
         row.calls = QLatin1String(call);
         kept.rows.append(row);
     }
-    keep(ts, QStringLiteral("County Hunter - K2B.mdb"), MobileRunKept::Kind, kept.toJson());
+    keep(ts, QStringLiteral("County Hunter - K2B.mdb"), MobileRunKept::StoreName, kept.toJson());
     FixedEntryKept entry;
     entry.calls = QStringLiteral("W9XYZ");
-    keep(ts, QStringLiteral("County Hunter - W1A.mdb"), FixedEntryKept::Kind, entry.toJson());
+    keep(ts, QStringLiteral("County Hunter - W1A.mdb"), FixedEntryKept::StoreName, entry.toJson());
     ts.prompt().expectTell(QStringLiteral("Kept when the program last ended, not yet posted"));
 
     ASSERT_EQ(run(QStringLiteral("W1A")), StartupSequence::Outcome::Completed);

@@ -42,7 +42,7 @@ class frmLogEntryFixed : public QWidget, public EntryCallDisplay, public Unposte
 public:
     static constexpr const char* FormName = "frmLogEntryFixed";
     // The name an entry kept not yet posted is filed under, beside the log.
-    static constexpr const char* KeptKind = FixedEntryKept::Kind;
+    static constexpr const char* KeptKind = FixedEntryKept::StoreName;
 
     struct Services : EntryScreenServices
     {

@@ -42,7 +42,7 @@ public:
     static constexpr const char* FormName = "frmLogEntryMobile";
     static constexpr int ColumnCount = MobileRunGrid::ColumnCount;
     // The name a run kept not yet posted is filed under, beside the log.
-    static constexpr const char* KeptKind = MobileRunKept::Kind;
+    static constexpr const char* KeptKind = MobileRunKept::StoreName;
 
     struct Services : EntryScreenServices
     {

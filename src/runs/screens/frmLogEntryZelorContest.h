@@ -39,7 +39,7 @@ class frmLogEntryZelorContest : public QWidget, public EntryCallDisplay, public 
 public:
     static constexpr const char* FormName = "frmLogEntryZelorContest";
     // The name the grid's contacts kept not yet posted are filed under, beside the log.
-    static constexpr const char* KeptKind = ContestGridKept::Kind;
+    static constexpr const char* KeptKind = ContestGridKept::StoreName;
 
     struct Services : EntryScreenServices
     {
