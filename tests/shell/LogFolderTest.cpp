@@ -105,7 +105,7 @@ TEST(LogFolder, KeptContactsFollowTheirRenamedLog)
     ASSERT_TRUE(LogFolder::ensureCanonicalLogName(ts.folder(), QStringLiteral("W1A")));
     EXPECT_EQ(readFile(ts.filePath(QStringLiteral("County Hunter - W1A - Mobile Run - Not Posted.json"))), "{\"run\":1}");
     EXPECT_EQ(readFile(ts.filePath(QStringLiteral("County Hunter - W1A - Fixed Station - Not Posted.json"))), "{\"entry\":1}");
-    EXPECT_EQ(QDir(ts.folder()).entryList({QStringLiteral("COUNTY HUNTER*")}, QDir::Files), QStringList());
+    EXPECT_EQ(QDir(ts.folder()).entryList({QStringLiteral("COUNTY HUNTER*")}, QDir::Files | QDir::CaseSensitive), QStringList());
 }
 
 TEST(LogFolder, KeptContactsLeftBehindByAnEarlierRenameAreTakenUpWithoutReplacingAny)

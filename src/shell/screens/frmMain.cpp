@@ -433,8 +433,12 @@ void frmMain::fitVersionCaption()
     const QString full = menuText(m_versionCaption.isEmpty() ? QStringLiteral("Version") : m_versionCaption);
     const QFontMetrics metrics(bar->font());
     m_mnuVersion->setText(full);
-    const int room = bar->width() - bar->style()->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar)
-                     - bar->style()->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar);
+    int room = bar->width() - bar->style()->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar)
+               - bar->style()->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar);
+    // A maximised screen of the workspace puts its window buttons in the bar's corners.
+    for (const Qt::Corner corner : {Qt::TopLeftCorner, Qt::TopRightCorner})
+        if (const QWidget* buttons = bar->cornerWidget(corner); buttons && buttons->isVisible())
+            room -= buttons->sizeHint().width();
     int width = metrics.horizontalAdvance(full);
     while (bar->isVisible() && bar->actionGeometry(m_mnuVersion).right() >= room && width > 0) {
         width -= qMax(8, width / 10);
