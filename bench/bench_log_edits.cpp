@@ -389,4 +389,14 @@ void BM_NeedsReloadAfterADelete(benchmark::State& state)
 BENCHMARK(BM_NeedsReloadAfterADelete)->Unit(benchmark::kMillisecond)->Iterations(2);
 // The largest log last, so the others share the 200,000-QSO one.
 BENCHMARK(BM_BandChangeOf100Qsos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Arg(400000);
-BENCHMARK_MAIN();
+// The log in memory is ended while everything it uses is still there.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    heldInstallation().reset();
+    return 0;
+}
