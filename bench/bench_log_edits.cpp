@@ -18,6 +18,9 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
 #include "books/BookCatalogue.h"
+#include "books/BookFilterRules.h"
+#include "books/clsFilter.h"
+#include "core/clsSettings.h"
 #include "core/SchemaNames.h"
 #include "runs/LogQsoEditor.h"
 #include "support/GeneratedInstallation.h"
@@ -29,10 +32,42 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
 namespace {
+
+// A copy of the log as the set-up leaves it, written back into the open log before each run that
+// commits, so each starts from the same rows as the user's log would.
+struct LogCopy
+{
+    QString path;
+
+    explicit LogCopy(GeneratedInstallation& inst)
+        : path(QDir(inst.folder).filePath(QStringLiteral("log edits copy.db")))
+    {
+        QFile::remove(path);
+        inst.session().logDb().exec(QStringLiteral("VACUUM INTO ?"), {path});
+    }
+
+    void putBack(GeneratedInstallation& inst) const
+    {
+        sqlite3* from = nullptr;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(from);
+            throw std::runtime_error("the copy of the log cannot be opened");
+        }
+        sqlite3_backup* backup = sqlite3_backup_init(inst.session().logDb().handle(), "main", from, "main");
+        const int rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
+        sqlite3_backup_finish(backup);
+        sqlite3_close(from);
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error("the log cannot be put back from its copy");
+        NeedsState::of(inst.session()).setReloadNeeds(false);
+    }
+};
 
 struct Installation : GeneratedInstallation
 {
@@ -41,9 +76,19 @@ struct Installation : GeneratedInstallation
     bool inBusyCountyHoldsStationRow = false; // it holds an entry of a station-keyed book
     qint64 inBusyCountyMiddle = 0; // a QSO of that county from the middle of its days
     QDate middleDate;
+    const int size; // the QSOs asked for
+    std::unique_ptr<LogCopy> copy;
 
-    Installation()
-        : GeneratedInstallation(QStringLiteral("log edits"))
+    static DataGeneratorOptions optionsFor(int qsos)
+    {
+        DataGeneratorOptions o;
+        o.qsoCount = qsos;
+        return o;
+    }
+
+    explicit Installation(int qsos)
+        : GeneratedInstallation(QStringLiteral("log edits"), optionsFor(qsos))
+        , size(qsos)
     {
         signIn();
         addEveryBook();
@@ -98,10 +143,21 @@ struct Installation : GeneratedInstallation
     }
 };
 
-Installation& installation()
+// One log at a time: asking for another size ends the one in memory first.
+std::unique_ptr<Installation>& heldInstallation()
 {
-    static Installation inst;
-    return inst;
+    static std::unique_ptr<Installation> held;
+    return held;
+}
+
+Installation& installation(int qsos = 200000)
+{
+    std::unique_ptr<Installation>& held = heldInstallation();
+    if (!held || held->size != qsos) {
+        held.reset();
+        held = std::make_unique<Installation>(qsos);
+    }
+    return *held;
 }
 
 // The ids as a JSON array, for json_each.
@@ -113,41 +169,37 @@ QString jsonIds(const QList<qint64>& ids)
     return QLatin1Char('[') + texts.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
-// A copy of the log as the set-up leaves it, written back into the open log before each run that
-// commits, so each starts from the same rows as the user's log would.
-struct LogCopy
+// The books a band change from 20 m to 40 m can move: the rules that read the band, a band book
+// only of either band, 5 Band only when either is a preference band; and the books whose filter
+// takes one of the bands and not the other.
+bool movedBy20To40(Session& session, const BookCatalogue::Book& book)
 {
-    QString path;
-
-    explicit LogCopy(Installation& inst)
-        : path(QDir(inst.folder).filePath(QStringLiteral("log edits copy.db")))
-    {
-        QFile::remove(path);
-        inst.session().logDb().exec(QStringLiteral("VACUUM INTO ?"), {path});
-    }
-
-    void putBack(Installation& inst) const
-    {
-        sqlite3* from = nullptr;
-        if (sqlite3_open_v2(path.toUtf8().constData(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close(from);
-            throw std::runtime_error("the copy of the log cannot be opened");
+    const clsFilter filter = clsFilter::LogOwnerFilter(session, book.name);
+    const QString band = filter.Band().trimmed();
+    if (BookFilterRules::Accepts(band, filter.Mode(), QStringLiteral("20"), QStringLiteral("SSB"))
+        != BookFilterRules::Accepts(band, filter.Mode(), QStringLiteral("40"), QStringLiteral("SSB")))
+        return true;
+    if (!book.traits().band)
+        return false;
+    auto is20Or40 = [](const QString& b) { return b.trimmed() == QLatin1String("20") || b.trimmed() == QLatin1String("40"); };
+    if (book.rule == BookCatalogue::Rule::Band)
+        return is20Or40(book.band);
+    if (book.rule == BookCatalogue::Rule::FiveBand) {
+        for (int n = 1; n <= 5; ++n) {
+            if (is20Or40(session.userSettings().PreferenceBandN(n)))
+                return true;
         }
-        sqlite3_backup* backup = sqlite3_backup_init(inst.session().logDb().handle(), "main", from, "main");
-        const int rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
-        sqlite3_backup_finish(backup);
-        sqlite3_close(from);
-        if (rc != SQLITE_DONE)
-            throw std::runtime_error("the log cannot be put back from its copy");
-        NeedsState::of(inst.session()).setReloadNeeds(false);
+        return false;
     }
-};
+    return true;
+}
 
 // The writes a change of QSOs cannot avoid, committed: the QSO rows changed (or deleted), the
 // QSOs of their counties (and, where a station-keyed book can change, of their stations) read
-// once, oldest first, and the rows those counties and stations hold in every listed book read
-// and written again. Milliseconds.
-double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool deleteThem, bool withStations)
+// once, oldest first, and the rows those counties and stations hold in every listed book (or in
+// the books `only` takes) read and written again. Milliseconds.
+double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool deleteThem, bool withStations,
+                    const std::function<bool(const BookCatalogue::Book&)>& only = {})
 {
     SqliteDatabase& log = inst.session().logDb();
     const QString ids = jsonIds(qsoIds);
@@ -200,7 +252,7 @@ double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool delete
     RecordSet listed = log.query(QStringLiteral("SELECT [Book Name] FROM [Book List]"));
     for (listed.moveFirst(); !listed.eof(); listed.moveNext()) {
         const BookCatalogue::Book* book = BookCatalogue::find(listed.text(QStringLiteral("Book Name")));
-        if (!book)
+        if (!book || (only && !only(*book)))
             continue;
         const QString table = SchemaNames::QuoteTableName(book->table);
         const bool byStation = book->kind == BookCatalogue::Kind::CallKeyed;
@@ -235,19 +287,27 @@ double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool delete
 }
 
 // Runs the change three times from the same log, each committed, beside the floor measured the
-// same way just before; reports the floor's median and the ratio of the runs' median to it.
+// same way just before; reports the floor's median and the ratio of the runs' median to it, and
+// where the books the change can move are named, the same beside the floor of those books alone.
 template<typename Change>
-void timedWithItsFloor(benchmark::State& state, Installation& inst, const QList<qint64>& qsoIds, bool deleteThem, bool withStations, Change change)
+void timedWithItsFloor(benchmark::State& state, Installation& inst, const QList<qint64>& qsoIds, bool deleteThem, bool withStations, Change change,
+                       const std::function<bool(const BookCatalogue::Book&)>& moved = {})
 {
-    static std::unique_ptr<LogCopy> copy;
-    if (!copy)
-        copy = std::make_unique<LogCopy>(inst);
+    if (!inst.copy)
+        inst.copy = std::make_unique<LogCopy>(inst);
+    const std::unique_ptr<LogCopy>& copy = inst.copy;
     std::vector<double> floors;
+    std::vector<double> movedFloors;
     for (int i = 0; i < 3; ++i) {
         copy->putBack(inst);
         floors.push_back(booksFloorMs(inst, qsoIds, deleteThem, withStations));
+        if (moved) {
+            copy->putBack(inst);
+            movedFloors.push_back(booksFloorMs(inst, qsoIds, deleteThem, withStations, moved));
+        }
     }
     std::sort(floors.begin(), floors.end());
+    std::sort(movedFloors.begin(), movedFloors.end());
     std::vector<double> runs;
     for (auto _ : state) {
         copy->putBack(inst);
@@ -268,19 +328,26 @@ void timedWithItsFloor(benchmark::State& state, Installation& inst, const QList<
     state.counters["median_ms"] = runs[runs.size() / 2];
     state.counters["max_ms"] = runs.back();
     state.counters["x_floor"] = runs[runs.size() / 2] / floors[1];
+    if (!movedFloors.empty()) {
+        state.counters["moved_floor_ms"] = movedFloors[1];
+        state.counters["x_moved_floor"] = runs[runs.size() / 2] / movedFloors[1];
+    }
 }
 
 void BM_BandChangeOf100Qsos(benchmark::State& state)
 {
-    Installation& inst = installation();
+    Installation& inst = installation(int(state.range(0)));
     LogQsoEdit edit;
     edit.band = QStringLiteral("40");
     edit.frequency = QStringLiteral("7.2000");
     // No station-keyed book reads the band: only the counties' rows can change.
-    timedWithItsFloor(state, inst, inst.hundred, false, false, [&] { return LogQsoEditor(inst.session()).ChangeQSOs(inst.hundred, edit); });
+    timedWithItsFloor(
+        state, inst, inst.hundred, false, false, [&] { return LogQsoEditor(inst.session()).ChangeQSOs(inst.hundred, edit); },
+        [&](const BookCatalogue::Book& b) { return movedBy20To40(inst.session(), b); });
     state.counters["ms_per_qso"] = state.counters["median_ms"] / inst.hundred.size();
 }
-BENCHMARK(BM_BandChangeOf100Qsos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+// The cost of an edit is to stay flat in the log's size.
+BENCHMARK(BM_BandChangeOf100Qsos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Arg(50000)->Arg(200000);
 
 void BM_DateChangeOfOneQsoInABusyCounty(benchmark::State& state)
 {
@@ -320,4 +387,16 @@ void BM_NeedsReloadAfterADelete(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_NeedsReloadAfterADelete)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_MAIN();
+// The largest log last, so the others share the 200,000-QSO one.
+BENCHMARK(BM_BandChangeOf100Qsos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Arg(400000);
+// The log in memory is ended while everything it uses is still there.
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    heldInstallation().reset();
+    return 0;
+}

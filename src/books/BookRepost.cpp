@@ -17,13 +17,16 @@
 #include "books/clsFilter.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
+#include "core/clsSettings.h"
 #include "platform/ProgressReporter.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
 #include "qso/LoggingState.h"
+#include "qso/QsoText.h"
 #include "qso/clsQSO.h"
 
+#include <QDate>
 #include <QHash>
 #include <QMap>
 #include <QSet>
@@ -32,6 +35,7 @@
 #include <optional>
 #include <stdexcept>
 #include <vector>
+#include <sqlite3.h>
 
 namespace {
 
@@ -68,18 +72,54 @@ QString unitOf(const Book& b)
     return unit ? QLatin1String(unit) : b.name.toLower();
 }
 
-// Books whose rule reads the field, or whose filter does.
-bool readsFields(const Book& b, int fields, const clsFilter& filter)
+// Whether a change of a QSO's band from one to another can move anything in a book whose rule
+// reads the band: a band book sees its own band only, 5 Band the preference bands only (the
+// user's or the team mate's: either may be the log's); the other rules tell every band apart.
+bool bandMoves(const Book& b, const State& before, const State& after, const QStringList& preferenceBands)
+{
+    using QsoText::same;
+    switch (b.rule) {
+    case Rule::Band:
+        return same(clsQSO::ShownBand(before.band), b.band) || same(clsQSO::ShownBand(after.band), b.band);
+    case Rule::FiveBand:
+        return std::any_of(preferenceBands.begin(), preferenceBands.end(), [&](const QString& band) {
+            return !band.isEmpty() && (same(band, clsQSO::ShownBand(before.band)) || same(band, clsQSO::ShownBand(after.band)));
+        });
+    default:
+        return true;
+    }
+}
+
+// The one answer to which books a change can move: any book when a field of no name changed;
+// else a book whose filter takes a changed QSO before the change and not after it (or after and
+// not before), or takes it both times while its rule reads a field written, with values the
+// rule tells apart. Without the changes (not made yet), every book whose rule or filter reads a
+// field written.
+bool changeMoves(const Book& b, int fields, const clsFilter& filter, const QList<QsoBookPosting::ChangedQso>& changes,
+                 const QStringList& preferenceBands)
 {
     using P = QsoBookPosting;
     if (fields & P::OtherField)
         return true;
     const BookCatalogue::RuleTraits& rule = b.traits();
+    if (((fields & P::QrpField) && rule.qrp) || ((fields & P::BigRigField) && rule.bigRig))
+        return true;
     const QString band = filter.Band().trimmed();
-    const QString mode = filter.Mode().trimmed();
-    auto filters = [](const QString& f) { return !f.isEmpty() && f.compare(QLatin1String("All"), Qt::CaseInsensitive) != 0; };
-    return ((fields & P::BandField) && (rule.band || filters(band))) || ((fields & P::ModeField) && (rule.mode || filters(mode)))
-        || ((fields & P::QrpField) && rule.qrp) || ((fields & P::BigRigField) && rule.bigRig);
+    const QString mode = filter.Mode();
+    if (changes.isEmpty()) {
+        auto filters = [](const QString& f) { return !f.trimmed().isEmpty() && f.trimmed().compare(QLatin1String("All"), Qt::CaseInsensitive) != 0; };
+        return ((fields & P::BandField) && (rule.band || filters(band))) || ((fields & P::ModeField) && (rule.mode || filters(mode)));
+    }
+    for (const QsoBookPosting::ChangedQso& c : changes) {
+        const bool before = BookFilterRules::Accepts(band, mode, c.before.band, c.before.mode);
+        if (before != BookFilterRules::Accepts(band, mode, c.after.band, c.after.mode))
+            return true;
+        if (!before)
+            continue;
+        if (((fields & P::ModeField) && rule.mode) || ((fields & P::BandField) && rule.band && bandMoves(b, c.before, c.after, preferenceBands)))
+            return true;
+    }
+    return false;
 }
 
 QString marks(qsizetype n)
@@ -92,10 +132,14 @@ QString marks(qsizetype n)
 
 } // namespace
 
-QList<const Book*> clsBook::repostBooks(int fields)
+QList<const Book*> clsBook::repostBooks(int fields, const QList<ChangedQso>& changes)
 {
     SqliteDatabase& log = db();
     QList<const Book*> books;
+    QStringList preferenceBands;
+    const clsSettings& settings = m_session.userSettings();
+    for (int n = 1; n <= 5; ++n)
+        preferenceBands << settings.PreferenceBandN(n).trimmed() << settings.PreferenceBandNTM(n).trimmed();
     {
         RecordSet listed = log.query(QStringLiteral("SELECT [Book Name] FROM [Book List] WHERE [Book Name] <> ? COLLATE NOCASE AND [Book Name] <> ? COLLATE NOCASE"),
                                      {BookCatalogue::Special, BookCatalogue::NetControlTime});
@@ -105,7 +149,7 @@ QList<const Book*> clsBook::repostBooks(int fields)
             if (!b || !LogTableCache::exists(log, b->table) || books.contains(b))
                 continue;
             // Every book reads a field of no name; the filters are read for the others.
-            if ((fields & OtherField) || readsFields(*b, fields, clsFilter::LogOwnerFilter(m_session, b->name)))
+            if ((fields & OtherField) || changeMoves(*b, fields, clsFilter::LogOwnerFilter(m_session, b->name), changes, preferenceBands))
                 books << b;
         }
     }
@@ -140,7 +184,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         return;
     SqliteDatabase& log = db();
 
-    const QList<const Book*> books = repostBooks(fields);
+    const QList<const Book*> books = repostBooks(fields, changes);
     if (books.isEmpty())
         return;
 
@@ -150,16 +194,21 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         QList<const Book*> books;
         QHash<QPair<bool, qint64>, Moment> from;
         QSet<QPair<bool, qint64>> notMineOnly; // keys a change reaches by more than my county
+        QHash<QPair<bool, qint64>, QSet<QString>> days; // the days of the changes that reach each key, before and after
     };
     QHash<QString, UnitKeys> units;
     for (const Book* b : books)
         units[unitOf(*b)].books << b;
-    auto touch = [](UnitKeys& u, bool station, qint64 id, const Moment& m, bool mineOnly = false) {
+    QStringList changeDays; // of the change being looked at
+    auto touch = [&changeDays](UnitKeys& u, bool station, qint64 id, const Moment& m, bool mineOnly = false) {
         if (station ? id == 0 : (id < 1 || id > 4000))
             return;
         const QPair<bool, qint64> key{station, id};
         if (!mineOnly)
             u.notMineOnly.insert(key);
+        QSet<QString>& days = u.days[key];
+        for (const QString& day : changeDays)
+            days.insert(day);
         auto it = u.from.find(key);
         if (it == u.from.end())
             u.from.insert(key, m);
@@ -170,6 +219,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         const Moment before{c.before.moment, c.qsoId};
         const Moment after{c.after.moment, c.qsoId};
         const Moment m = std::min(before, after);
+        changeDays = {c.before.moment.left(10), c.after.moment.left(10)};
         for (auto it = units.begin(); it != units.end(); ++it) {
             UnitKeys& u = it.value();
             for (const Book* b : u.books) {
@@ -218,6 +268,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         Moment from; // empty: from the key's first QSO
         bool changedOnly = false;
         QSet<qint64> keep;
+        QDate onlyDay; // valid: the QSOs of this day alone
     };
     QHash<qint64, Moment> changedBefore;
     QSet<qint64> changedIds;
@@ -234,6 +285,14 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
             known = moments.insert(qsoId, momentOf(qsoId));
         return *known;
     };
+    // Rows taken out that come back when the repost leaves their county without a row.
+    struct PutBack
+    {
+        const Book* book;
+        qint64 county;
+        SavedRow row;
+    };
+    std::vector<PutBack> putBackUnlessFilled;
     QHash<qint64, QList<Need>> countyNeeds;
     QHash<qint64, QList<Need>> stationNeeds;
     QSet<qint64> explicitIds;
@@ -328,8 +387,31 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                 }
                 if (final)
                     continue;
+                // Changes of one day move that day's pair alone: the other days' QSOs are as
+                // they were. With no row, or a row of a later day held by unchanged QSOs, the
+                // day's QSOs are posted again alone, and a later day's row comes back when
+                // the day finds no pair.
+                const QSet<QString> days = u.days.value(k.key());
+                const QDate onlyDay = days.size() == 1 ? QDate::fromString(day, Qt::ISODate) : QDate();
+                std::optional<SavedRow> later;
+                bool oneDay = onlyDay.isValid() && pair.recordCount() <= 1;
+                if (oneDay && pair.recordCount() == 1) {
+                    pair.moveFirst();
+                    for (const QString& column : {QStringLiteral("QSO ID - 1"), QStringLiteral("QSO ID - 2")}) {
+                        const qint64 q = qAbs(pair.number(column));
+                        oneDay = oneDay && q != 0 && !changedIds.contains(q) && momentAt(q).at.left(10) > day;
+                    }
+                    if (oneDay)
+                        later = savedRow(b->table, id);
+                }
                 log.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(table), {id});
                 forgetRunCounties(b->table);
+                if (oneDay) {
+                    need(station, id, {b, Moment{day, 0}, false, {}, onlyDay});
+                    if (later)
+                        putBackUnlessFilled.push_back({b, id, *later});
+                    continue;
+                }
                 need(station, id, {b, Moment{day, 0}, false, {}});
                 continue;
             }
@@ -510,6 +592,8 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                     continue;
                 if (side == Side::Mine && n.book->traits().mine == BookCatalogue::MyCounty::Never)
                     continue;
+                if (n.onlyDay.isValid() && clsQSO::StoredDay(r.row.date) != n.onlyDay)
+                    continue;
                 if (changed || n.keep.contains(at.qsoId) || (!n.changedOnly && !(at < n.from))) {
                     QSet<qint64>& counties = only[n.book];
                     if (county)
@@ -559,8 +643,33 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
             progress->yieldIfDue();
         }
     }
+    for (const PutBack& p : putBackUnlessFilled) {
+        const QString table = SchemaNames::QuoteTableName(p.book->table);
+        if (!log.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE [County ID] = ? LIMIT 1").arg(table), {p.county}).isNull())
+            continue;
+        QStringList columns;
+        for (const QString& c : p.row.columns)
+            columns << SchemaNames::QuoteColumnName(c);
+        log.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QStringLiteral(", ")), marks(columns.size())), p.row.values);
+        forgetRunCounties(p.book->table);
+    }
     tx.commit();
     needsChanged();
+}
+
+QsoBookPosting::SavedRow clsBook::savedRow(const QString& table, qint64 county)
+{
+    SavedRow saved{table, {}, {}};
+    SqliteStatement rs = db().prepare(QStringLiteral("SELECT * FROM %1 WHERE [County ID] = ?").arg(SchemaNames::QuoteTableName(table)));
+    rs.bindAll({county});
+    if (rs.step()) {
+        const int columns = sqlite3_column_count(rs.handle());
+        for (int c = 0; c < columns; ++c) {
+            saved.columns << QString::fromUtf8(sqlite3_column_name(rs.handle(), c));
+            saved.values << rs.value(c);
+        }
+    }
+    return saved;
 }
 
 QString clsBook::ownUsaPaLetter()

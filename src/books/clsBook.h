@@ -306,12 +306,15 @@ private:
     // single-slot row that is gone or missing, a multi-slot row with an empty slot).
     bool trimFrom(const BookCatalogue::Book& book, qint64 key, const QString& fromAt, qint64 fromQsoId);
     RepostMoment momentOf(qint64 qsoId);
+    // The county's row of the table as stored (its first, where it has more).
+    SavedRow savedRow(const QString& table, qint64 county);
     // The repost of RepostChanged and RepostDeleted (removed: the QSOs are no longer in the log).
     void repost(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress, bool removed);
-    // The books a change of the fields can touch: listed (but Special and Net Control Time),
-    // known, with a table, read by the fields or by their filter, with the books that go
-    // together with one of them.
-    QList<const BookCatalogue::Book*> repostBooks(int fields);
+    // The books the changes of the fields can touch: listed (but Special and Net Control Time),
+    // known, with a table, moved by the fields' values before and after (through the rule or
+    // the filter; without changes, read by the fields), with the books that go together with
+    // one of them.
+    QList<const BookCatalogue::Book*> repostBooks(int fields, const QList<ChangedQso>& changes = {});
     // The USA-PA book my self credit goes to without the A arbitration; empty when it does not.
     QString ownUsaPaLetter();
     // While set, a posting offers the QSO to these books only (a repost after a change), each

@@ -71,6 +71,9 @@ public:
         QString operationMine;
         QString operationHis;
         QString moment; // "YYYY-MM-DD HH:MM:SS", as posting in date order meets it
+        // As stored (a missing one empty), as posting reads them.
+        QString band;
+        QString mode;
     };
     struct ChangedQso
     {

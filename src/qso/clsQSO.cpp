@@ -122,7 +122,12 @@ std::shared_ptr<clsQSO> clsQSO::fromListed(Listed&& v)
 
 QString clsQSO::Band() const
 {
-    return m_band.contains(QLatin1String("70")) ? QStringLiteral("70 CM") : m_band;
+    return ShownBand(m_band);
+}
+
+QString clsQSO::ShownBand(const QString& stored)
+{
+    return stored.contains(QLatin1String("70")) ? QStringLiteral("70 CM") : stored;
 }
 
 void clsQSO::setBand(const QString& v)
@@ -627,7 +632,7 @@ QsoBookPosting::QsoState clsQSO::PostingStateOf(SqliteDatabase& db, qint64 qsoId
 {
     QsoBookPosting::QsoState st;
     SqliteStatement q = db.prepare(QStringLiteral("SELECT [County ID], [County ID - Mine], [Call ID], upper(trim([Operation - Mine])), upper(trim([Operation - His])), ")
-                                   + MomentSql(QString()) + QStringLiteral(" FROM [QSO - Master] WHERE [QSO ID] = ?"));
+                                   + MomentSql(QString()) + QStringLiteral(", [Band], [Mode] FROM [QSO - Master] WHERE [QSO ID] = ?"));
     q.bindAll({qsoId});
     if (q.step()) {
         st.his = q.value(0).toLongLong();
@@ -636,6 +641,8 @@ QsoBookPosting::QsoState clsQSO::PostingStateOf(SqliteDatabase& db, qint64 qsoId
         st.operationMine = q.value(3).toString();
         st.operationHis = q.value(4).toString();
         st.moment = q.value(5).toString();
+        st.band = textOf(q.value(6));
+        st.mode = textOf(q.value(7));
     }
     q.reset();
     return st;

@@ -53,6 +53,8 @@ public:
     void setCounty(const QString& v) { m_county = v; }
     // Stored "70CM" for any text holding "70", read back as "70 CM".
     QString Band() const;
+    // A stored band as Band() gives it.
+    static QString ShownBand(const QString& stored);
     void setBand(const QString& v);
     // The band as the log stores it.
     QString storedBand() const { return m_band; }

@@ -347,6 +347,36 @@ INSTANTIATE_TEST_SUITE_P(
               {"2020-05-03", "0930", "20", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", Ids::MdMontgomery, Mine},
               {"2020-05-03", "09:34", "40", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", Ids::MdMontgomery, Mine}},
              Change::BandOfLast},
+        // A band change moves the credits of the books of both bands and the preference-band
+        // slots of 5 Band: the earliest QSO, on 40 m, goes to 20 m, and takes the 20 m credits
+        // from the QSO that held them, while the 40 m ones pass to the later 40 m QSO.
+        Case{"FiveBandSlotsMoveAfterABandChange",
+             {QStringLiteral("5 Band"), QStringLiteral("20 Meters"), QStringLiteral("40 Meters"), QStringLiteral("80 Meters")},
+             {{"2020-05-03", "10:00:00", "20", "SSB", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-04", "10:00:00", "40", "SSB", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-05", "10:00:00", "80", "SSB", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "10:00:00", "40", "SSB", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::BandOfLast},
+        // The county's YL/OM pair is of a later day; the band change makes a pair of an earlier
+        // day, which the county keeps instead.
+        Case{"YlomEarlierDayPairAfterABandChange",
+             {QStringLiteral("YL/OM"), QStringLiteral("5 Band"), QStringLiteral("20 Meters"), QStringLiteral("40 Meters")},
+             {{"2020-05-02", "10:00:00", "20", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2020-05-02", "10:05:00", "20", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "10:00:00", "20", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2020-05-01", "10:05:00", "40", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::BandOfLast,
+             {{QStringLiteral("YL/OM"), {bookRow({County, 1, 2})}}}},
+        // ... and where the changed QSO of the earlier day pairs with none, the later day's pair
+        // stays the county's.
+        Case{"YlomLaterDayPairStaysAfterABandChange",
+             {QStringLiteral("YL/OM"), QStringLiteral("5 Band"), QStringLiteral("20 Meters"), QStringLiteral("40 Meters")},
+             {{"2020-05-02", "10:00:00", "20", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2020-05-02", "10:05:00", "20", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "10:00:00", "20", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2020-05-01", "10:30:00", "40", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::BandOfLast,
+             {{QStringLiteral("YL/OM"), {bookRow({County, 1, 2})}}}},
         // Transmitted counties: a Null band is one band, so a county keeps three stations on it.
         Case{"XmittedNullBand",
              {QStringLiteral("Xmitted Counties"), QStringLiteral("Xmitted Counties - MD")},
