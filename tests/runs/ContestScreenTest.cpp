@@ -115,6 +115,9 @@ TEST_F(ContestScreenTest, EnterFromEveryContactFieldPressesTheMarkedButton)
     for (const char* field : {"cmbHisOperation", "cmbHisState", "cmbHisCounty", "txtCalls", "txtHisRST"}) {
         SCOPED_TRACE(field);
         enterContact();
+        // Without my report the contact can go to the grid but not yet to the log.
+        f<QLineEdit>("txtMyRST")->clear();
+        settle();
         QPushButton* marked = DefaultButtonKeys::buttonFor(w.get());
         ASSERT_NE(marked, nullptr);
         ASSERT_EQ(marked->objectName(), QStringLiteral("cmdButtons_11")) << "To Grid is marked";

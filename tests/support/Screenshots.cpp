@@ -185,11 +185,12 @@ void ExpectLaidOutWhole(QWidget* window)
                 << a->objectName().toStdString() << " overlaps " << b->objectName().toStdString();
         }
     }
-    // No control lies on a frame's title or touches it: the title stays readable.
+    // No control lies on a frame's title or touches it: the title stays readable. A frame left out
+    // of its holder's layout floats over the others on purpose and covers what lies under it.
     constexpr int TitleRoom = 2;
     for (QWidget* widget : widgets) {
         auto* box = qobject_cast<QGroupBox*>(widget);
-        if (!box || !shownNamed(box) || box->title().isEmpty())
+        if (!box || !shownNamed(box) || box->title().isEmpty() || !laidOut(box, window))
             continue;
         const QStyleOptionGroupBox option = groupBoxOption(box);
         const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box)

@@ -171,6 +171,8 @@ void frmLogEntryMobile::buildLayout()
     post->addWidget(txtStopDate);
     ckbTeamMateSpot = named(new QCheckBox(QStringLiteral("Spot: ")), "ckbTeamMateSpot");
     runRow->addWidget(ckbRunningClock);
+    // Room between the check box and the frame's title beside it.
+    runRow->addSpacing(12);
     runRow->addWidget(fraPostLogging);
     runRow->addWidget(ckbTeamMateSpot);
     runRow->addStretch();

@@ -192,6 +192,8 @@ void frmLogEntryNetControl::buildLayout()
     post->addWidget(txtStopTime);
     auto* modeRow = new QHBoxLayout;
     modeRow->addWidget(ckbRunningClock);
+    // Room between the check box and the frame's title beside it.
+    modeRow->addSpacing(12);
     modeRow->addWidget(fraPostLogging);
     modeRow->addStretch();
     mine->addLayout(modeRow, 2, 0, 1, 7);

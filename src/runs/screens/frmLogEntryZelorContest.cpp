@@ -203,6 +203,8 @@ void frmLogEntryZelorContest::buildLayout()
     ckbRunningClock = named(new QCheckBox(QStringLiteral("Running Clock Mode")), "ckbRunningClock");
     auto* modeRow = new QHBoxLayout;
     modeRow->addWidget(ckbRunningClock);
+    // Room between the check box and the frame's title beside it.
+    modeRow->addSpacing(12);
     modeRow->addWidget(fraPostLogging);
     modeRow->addStretch();
     mine->addLayout(modeRow, 2, 0, 1, 7);

@@ -449,9 +449,11 @@ void frmMain::fitVersionCaption()
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    // A menu shown or hidden changes the room as a new width does.
+    // A menu shown or hidden changes the room as a new width does, and so do the window buttons a
+    // maximised screen puts in the bar's corners.
     const bool roomChanges = event->type() == QEvent::Resize || event->type() == QEvent::Show
-                             || event->type() == QEvent::ActionChanged || event->type() == QEvent::ActionAdded;
+                             || event->type() == QEvent::ActionChanged || event->type() == QEvent::ActionAdded
+                             || event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved;
     if (watched == menuBar() && roomChanges && !m_fittingVersion && !m_versionFitDue) {
         m_versionFitDue = true;
         QTimer::singleShot(0, this, [this] {
