@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "books/BookCatalogue.h"
+#include "core/BookTables.h"
 #include "core/SchemaNames.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
+#include "platform/Transaction.h"
 
 #include <QMap>
 #include <QStringList>
@@ -14,6 +16,17 @@ namespace BookSnapshot {
 
 using Rows = QStringList;
 using Books = QMap<QString, Rows>;
+
+// Every book of the catalogue listed, tracked and empty in the log.
+inline void ListEveryBookEmpty(SqliteDatabase& log)
+{
+    Transaction tx(log);
+    for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+        CreateBookTableOfShape(log, b.table, b.shape);
+        AddBookListRow(log, b.name, 1);
+    }
+    tx.commit();
+}
 
 inline Books Of(SqliteDatabase& log)
 {

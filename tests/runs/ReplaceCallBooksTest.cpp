@@ -70,15 +70,7 @@ protected:
                     {UserCall, MateCall, UserId, MateId});
 
         // Every book listed and empty in the user's log; the team mate's log is a copy of it.
-        {
-            SqliteDatabase& log = session().logDb();
-            Transaction tx(log);
-            for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-                CreateBookTableOfShape(log, b.table, b.shape);
-                AddBookListRow(log, b.name, 1);
-            }
-            tx.commit();
-        }
+        BookSnapshot::ListEveryBookEmpty(session().logDb());
         const QString userLog = session().logPath(UserCall);
         session().closeAll();
         ASSERT_TRUE(QFile::copy(userLog, session().logPath(MateCall)));
