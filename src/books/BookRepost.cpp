@@ -107,8 +107,10 @@ bool changeMoves(const Book& b, int fields, const clsFilter& filter, const QList
     const QString band = filter.Band().trimmed();
     const QString mode = filter.Mode();
     if (changes.isEmpty()) {
-        auto filters = [](const QString& f) { return !f.trimmed().isEmpty() && f.trimmed().compare(QLatin1String("All"), Qt::CaseInsensitive) != 0; };
-        return ((fields & P::BandField) && (rule.band || filters(band))) || ((fields & P::ModeField) && (rule.mode || filters(mode)));
+        // A filter part that takes everything gives no condition.
+        const bool bandFilters = !BookFilterRules::Condition(band, QStringLiteral("All")).sql.isEmpty();
+        const bool modeFilters = !BookFilterRules::Condition(QStringLiteral("All"), mode).sql.isEmpty();
+        return ((fields & P::BandField) && (rule.band || bandFilters)) || ((fields & P::ModeField) && (rule.mode || modeFilters));
     }
     for (const QsoBookPosting::ChangedQso& c : changes) {
         const bool before = BookFilterRules::Accepts(band, mode, c.before.band, c.before.mode);
