@@ -85,6 +85,7 @@ QString Downloads::TargetPathOf(const QString& dataFolder, Kind kind)
 Downloads::Downloads(Session& session, HttpClient& client, ProgressReporter& progress)
     : m_session(session)
     , m_client(client)
+    , m_silenceTimeoutSeconds(VersionCheck::RequestTimeoutSeconds)
     , m_progress(progress)
 {
 }
@@ -200,7 +201,7 @@ Downloads::Result Downloads::DownloadFile(const QString& kindText)
 
     try {
         m_client.Cancel();
-        m_client.setRequestTimeout(VersionCheck::RequestTimeoutSeconds);
+        m_client.setRequestTimeout(m_silenceTimeoutSeconds);
         m_client.Execute(ClubServer::urlOf(server, RemoteNameOf(*kind)), QStringLiteral("GET"), {},
                          QStringLiteral("Range: bytes=0-\r\n"));
     } catch (const HttpError& error) {

@@ -69,6 +69,10 @@ public:
     // The file the last successful download wrote.
     QString savedPath() const { return m_savedPath; }
 
+    // How long a server may stay silent before the download is given up (the version check's
+    // time-out unless set otherwise, as a test does that cannot wait a minute).
+    void setSilenceTimeoutSeconds(int seconds) { m_silenceTimeoutSeconds = seconds; }
+
 private:
     Result fail(const QString& message);
     Result cancel(const QString& workPath);
@@ -78,6 +82,7 @@ private:
 
     Session& m_session;
     HttpClient& m_client;
+    int m_silenceTimeoutSeconds;
     ProgressReporter& m_progress;
     QString m_savedPath;
 };

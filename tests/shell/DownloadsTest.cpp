@@ -59,8 +59,12 @@ protected:
     Downloads::Result download(const QString& kind, ProgressReporter& reporter)
     {
         Downloads downloads(ts.session(), client, reporter);
+        if (silenceTimeoutSeconds > 0)
+            downloads.setSilenceTimeoutSeconds(silenceTimeoutSeconds);
         return downloads.DownloadFile(kind);
     }
+    // A test of a silent server sets a short time-out instead of waiting the minute the program gives.
+    int silenceTimeoutSeconds = 0;
     Downloads::Result download(const QString& kind = QStringLiteral("Master")) { return download(kind, progress); }
 
     // The old master is there, byte for byte, and nothing else that a download could leave.
@@ -175,9 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // A server that takes the request and never answers: the download says it timed out (after the
-// minute of silence it is given), not that the master is missing or empty.
+// silence it is given), not that the master is missing or empty.
 TEST_F(DownloadsTest, AMasterDownloadThatNeverEndsSaysItTimedOut)
 {
+    silenceTimeoutSeconds = 2;
     server.setResponse(MasterPath, Response::silent());
     ts.prompt().expectTell(QStringLiteral("The download of 'CountyHuntersMaster.x' timed out"));
     EXPECT_EQ(download(), Downloads::Result::Failed);
