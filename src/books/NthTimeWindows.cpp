@@ -243,3 +243,8 @@ void LoadNthTimeWindows(Session& session)
     ScopedCallSwitch switched(session, mate, own.TeamMateID());
     loadSeries(session, true);
 }
+
+void LoadNthTimeWindowsOfCurrentLog(Session& session)
+{
+    loadSeries(session, CountyHunterDirectory::of(session).isTeamMateLog(session.currentCall()));
+}

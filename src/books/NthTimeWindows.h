@@ -101,3 +101,6 @@ private:
 // current while his are read). A series that cannot be read keeps what was built before the
 // failure and is told with a message; the others are loaded all the same.
 void LoadNthTimeWindows(Session& session);
+// The windows of the current call's log alone: the team mate's while his log is current, else
+// the user's (his awards are read through that log's connection).
+void LoadNthTimeWindowsOfCurrentLog(Session& session);

@@ -2,9 +2,12 @@
 #include "books/clsBook.h"
 #include "books/BookDates.h"
 #include "books/AwardBookState.h"
+#include "books/AwardBooks.h"
 #include "books/BookFilterRules.h"
 #include "books/BookLists.h"
 #include "books/BookNeeds.h"
+#include "books/BookRebuild.h"
+#include "books/NthTimeWindows.h"
 #include "books/LogTableCache.h"
 #include "books/UsaPaBooks.h"
 #include "books/YlomBooks.h"
@@ -2207,4 +2210,22 @@ void clsBook::removeSeriesEntry(const Book& book)
         done.insert(table.toLower());
         removeCountyEntry(table);
     }
+}
+
+void clsBook::ReloadOwnAwards()
+{
+    LoadNthTimeWindowsOfCurrentLog(m_session);
+    if (CountyHunterDirectory::of(m_session).isTeamMateLog(m_session.currentCall()))
+        SetTeamMateAwardNames(m_session);
+    else
+        CreateAwardBooks(m_session);
+}
+
+void clsBook::RebuildEveryBook()
+{
+    // An empty log has no book to make (and Recalculate would only say so).
+    if (m_session.logDb().scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM [QSO - Master] LIMIT 1)")).toLongLong() == 0)
+        return;
+    BookRebuild rebuild(m_session);
+    rebuild.RecreateBookAll(BookRebuild::EveryBookRows(m_session));
 }

@@ -131,6 +131,8 @@ public:
     void PutBackRows(const QList<qint64>& counties, const QList<qint64>& callIds, const QList<SavedRow>& rows) override;
     void RepostChanged(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress) override;
     void RepostDeleted(const ChangedQso& removed, ProgressReporter* progress) override;
+    void ReloadOwnAwards() override;
+    void RebuildEveryBook() override;
     // A moment of the log as posting in date order meets it: date and time, then QSO ID.
     struct RepostMoment
     {

@@ -4,17 +4,62 @@
 #include "core/CallIds.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
+#include "directory/CountyHunterDirectory.h"
+#include "directory/clsCountyHunter.h"
+#include "directory/colCountyHunters.h"
+#include "directory/StationQsoBooks.h"
 #include "platform/ProgressReporter.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteError.h"
 #include "platform/SqliteStatement.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <optional>
+#include "platform/RecordSet.h"
 #include <sqlite3.h>
 
 namespace {
 const QString MateSchema = QStringLiteral("mate");
 const QString QsoTable = QStringLiteral("QSO - Master");
+
+// The watch of a table's work, in the connection's temporary schema for the length of the work.
+const QString MovedQsos = QStringLiteral("temp.[Update - Moved QSOs]");
+const QString StationRows = QStringLiteral("temp.[Update - Station Rows]");
+const QString ChangedStations = QStringLiteral("temp.[Update - Changed Stations]");
+// A trigger's statements name the table they write unqualified; a temporary trigger finds the
+// temporary table first.
+const QString MovedQsosInTrigger = QStringLiteral("[Update - Moved QSOs]");
+const QString StationRowsInTrigger = QStringLiteral("[Update - Station Rows]");
+
+// The shared tables whose rows give a station what the books read of it, each row as one text
+// (the Call ID apart), and whether they are its awards.
+struct WatchedTable
+{
+    const char* table;
+    const char* row; // of the row named X
+    bool awards;
+};
+constexpr WatchedTable WatchedTables[] = {
+    {"YLs", "''", false},
+    {"Big Rigs", "quote(X.[Inactive])", false},
+    {"Worked all Counties", "quote(X.[Award ID]) || '|' || quote(X.[Award Date]) || '|' || quote(X.[Counties])", true},
+};
+
+QString triggerName(const QString& what) { return SchemaNames::QuoteTableName(QStringLiteral("Update - Watch - ") + what); }
+
+QList<QString> watchTriggers(bool mate)
+{
+    QList<QString> names{QStringLiteral("main")};
+    if (mate)
+        names << MateSchema;
+    for (const WatchedTable& t : WatchedTables) {
+        for (const char* kind : {"insert", "delete", "update"})
+            names << QLatin1String(t.table) + QLatin1Char(' ') + QLatin1String(kind);
+    }
+    return names;
+}
 } // namespace
 
 int MasterRows::column(const QString& name) const
@@ -49,6 +94,7 @@ MasterUpdateContext::MasterUpdateContext(Session& session, ProgressReporter& pro
                 m_log->detach(MateSchema);
             m_log->attach(path, MateSchema);
             m_mateAttached = true;
+            m_mateCall = mate;
         }
     }
 }
@@ -220,4 +266,139 @@ void MasterUpdateContext::keep(const QString& table)
 {
     if (!m_kept.contains(table, Qt::CaseInsensitive))
         m_kept << table;
+}
+
+void MasterUpdateContext::startWatch()
+{
+    m_watching = CountyHunterDirectory::of(m_session).stationQsoBooks() != nullptr;
+    if (!m_watching)
+        return;
+    SqliteDatabase& db = *m_log;
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 ([Log] TEXT, [QSO ID] INTEGER, [Call ID - Before] INTEGER, "
+                           "PRIMARY KEY ([Log], [QSO ID]))")
+                .arg(MovedQsos));
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 ([Awards] INTEGER, [Call ID] INTEGER, [Row] TEXT, [Side] INTEGER)").arg(StationRows));
+    db.exec(QStringLiteral("DELETE FROM %1").arg(MovedQsos));
+    db.exec(QStringLiteral("DELETE FROM %1").arg(StationRows));
+    // A QSO keeps the first Call ID it had in the work: the one its book rows were made with.
+    QStringList logs{QStringLiteral("main")};
+    if (m_mateAttached)
+        logs << MateSchema;
+    for (const QString& log : std::as_const(logs)) {
+        db.exec(QStringLiteral("CREATE TEMP TRIGGER %1 AFTER UPDATE OF [Call ID] ON %2.%3 WHEN old.[Call ID] IS NOT new.[Call ID] BEGIN "
+                               "INSERT OR IGNORE INTO %4 ([Log], [QSO ID], [Call ID - Before]) VALUES ('%5', old.[QSO ID], old.[Call ID]); END")
+                    .arg(triggerName(log), SchemaNames::QuoteSchemaName(log), SchemaNames::QuoteTableName(QsoTable), MovedQsosInTrigger, log));
+    }
+    // Each row of a station's marks and awards that goes counts -1, each that comes +1: a refill
+    // that writes the same rows again changes no station.
+    for (const WatchedTable& t : WatchedTables) {
+        const QString table = QLatin1String(t.table);
+        if (!db.tableExists(table, QLatin1String(Session::CommonSchema)))
+            continue;
+        const auto write = [&](const char* row, int side) {
+            const QString values = QString(QLatin1String(t.row)).replace(QLatin1String("X."), QLatin1String(row) + QLatin1Char('.'));
+            return QStringLiteral("INSERT INTO %1 VALUES (%2, %3.[Call ID], %4, %5);")
+                .arg(StationRowsInTrigger, QString::number(t.awards ? 1 : 0), QLatin1String(row), values, QString::number(side));
+        };
+        const QString on = shared(table);
+        db.exec(QStringLiteral("CREATE TEMP TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END").arg(triggerName(table + QStringLiteral(" insert")), on, write("new", 1)));
+        db.exec(QStringLiteral("CREATE TEMP TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END").arg(triggerName(table + QStringLiteral(" delete")), on, write("old", -1)));
+        db.exec(QStringLiteral("CREATE TEMP TRIGGER %1 AFTER UPDATE ON %2 BEGIN %3 %4 END")
+                    .arg(triggerName(table + QStringLiteral(" update")), on, write("old", -1), write("new", 1)));
+    }
+}
+
+bool MasterUpdateContext::noteChangedQsos()
+{
+    if (!m_watching)
+        return false;
+    m_watching = false;
+    SqliteDatabase& db = *m_log;
+    for (const QString& name : watchTriggers(m_mateAttached))
+        db.exec(QStringLiteral("DROP TRIGGER IF EXISTS temp.%1").arg(triggerName(name)));
+
+    // The stations whose marks or awards are not what they were.
+    const QString changed = QStringLiteral("SELECT [Call ID] FROM %1 WHERE [Awards] = ? GROUP BY [Call ID], [Row] HAVING SUM([Side]) <> 0").arg(StationRows);
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 ([Call ID] INTEGER PRIMARY KEY)").arg(ChangedStations));
+    db.exec(QStringLiteral("DELETE FROM %1").arg(ChangedStations));
+    for (int awards : {0, 1})
+        db.exec(QStringLiteral("INSERT OR IGNORE INTO %1 %2").arg(ChangedStations, changed), {awards});
+    const bool stations = db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(ChangedStations)).toLongLong() > 0;
+    QSet<qint64> awardsChanged;
+    {
+        const RecordSet rs = db.query(changed, {1});
+        for (int i = 0; i < rs.recordCount(); ++i)
+            awardsChanged.insert(rs.row(i).at(0).toLongLong());
+    }
+
+    // Posting reads a station's marks from its directory entry: the entries of the stations whose
+    // marks changed take them now (the run reloads the whole directory at its end).
+    CountyHunterDirectory& directory = CountyHunterDirectory::of(m_session);
+    struct Marks
+    {
+        bool yl = false;
+        std::optional<bool> bigRigActive; // none: no big rig
+    };
+    QHash<qint64, Marks> marks;
+    if (stations) {
+        const RecordSet rs = db.query(QStringLiteral("SELECT c.[Call ID], EXISTS (SELECT 1 FROM %2 AS y WHERE y.[Call ID] = c.[Call ID]), "
+                                                     "(SELECT MAX(b.[Inactive] <> 0) FROM %3 AS b WHERE b.[Call ID] = c.[Call ID]) FROM (%1) AS c")
+                                          .arg(changed, shared(QStringLiteral("YLs")), shared(QStringLiteral("Big Rigs"))),
+                                      {0});
+        for (int i = 0; i < rs.recordCount(); ++i) {
+            const QVector<QVariant>& row = rs.row(i);
+            marks.insert(row.at(0).toLongLong(), {row.at(1).toLongLong() != 0, row.at(2).isNull() ? std::nullopt : std::optional<bool>(row.at(2).toLongLong() == 0)});
+        }
+    }
+    if (!marks.isEmpty()) {
+        const auto mark = [](clsCountyHunter& entry, const Marks& m) {
+            entry.setIsYl(m.yl);
+            entry.setIsBigRig(m.bigRigActive.has_value());
+            entry.setBigRigActive(m.bigRigActive.value_or(false));
+        };
+        const colCountyHunters& entries = directory.directory();
+        for (int i = 0; i < entries.Count(); ++i) {
+            const auto found = marks.constFind(entries.CallIdAt(i));
+            if (found != marks.constEnd())
+                mark(entries.at(i), *found);
+        }
+        if (const auto found = marks.constFind(directory.own().CallID()); found != marks.constEnd())
+            mark(directory.own(), *found);
+    }
+
+    // In each log: the QSOs whose Call ID changed, with the one they had, and the QSOs of the
+    // stations that changed; the whole log when its owner's awards or marks changed.
+    QList<QPair<QString, QString>> logs{{QStringLiteral("main"), m_session.currentCall()}};
+    if (m_mateAttached)
+        logs.append({MateSchema, m_mateCall});
+    bool mateNoted = false;
+    for (const auto& [schema, call] : std::as_const(logs)) {
+        const QString qsos = SchemaNames::QuoteSchemaName(schema) + QLatin1Char('.') + SchemaNames::QuoteTableName(QsoTable);
+        const qint64 owner = directory.logOwnerCallId(call);
+        const bool ownChanged = awardsChanged.contains(owner) || marks.contains(owner);
+        const bool moved = db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE [Log] = ?)").arg(MovedQsos), {schema}).toLongLong() != 0;
+        const bool worked =
+            stations
+            && db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE [Call ID] IN (SELECT [Call ID] FROM %2))").arg(qsos, ChangedStations)).toLongLong()
+                   != 0;
+        if (!ownChanged && !moved && !worked)
+            continue;
+        const QString note =
+            SchemaNames::QuoteSchemaName(schema) + QLatin1Char('.') + SchemaNames::QuoteTableName(QLatin1String(StationQsoBooks::NotedQsosTable));
+        db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 ([QSO ID] INTEGER PRIMARY KEY, [Call ID - Before] INTEGER)").arg(note));
+        if (ownChanged) {
+            db.exec(QStringLiteral("INSERT OR IGNORE INTO %1 ([QSO ID], [Call ID - Before]) VALUES (0, NULL)").arg(note));
+        } else {
+            db.exec(QStringLiteral("INSERT OR IGNORE INTO %1 ([QSO ID], [Call ID - Before]) SELECT [QSO ID], [Call ID - Before] FROM %2 WHERE [Log] = ?")
+                        .arg(note, MovedQsos),
+                    {schema});
+            db.exec(QStringLiteral("INSERT OR IGNORE INTO %1 ([QSO ID], [Call ID - Before]) SELECT [QSO ID], [Call ID] FROM %2 "
+                                   "WHERE [Call ID] IN (SELECT [Call ID] FROM %3)")
+                        .arg(note, qsos, ChangedStations));
+        }
+        mateNoted = mateNoted || schema == MateSchema;
+    }
+    for (const QString& table : {MovedQsos, StationRows, ChangedStations})
+        db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table));
+    return mateNoted;
 }

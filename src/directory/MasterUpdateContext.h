@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVector>
+#include <functional>
 
 class ProgressReporter;
 class Session;
@@ -42,6 +43,8 @@ public:
     // Opened on first use, so the routines that never read the master work without one.
     SqliteDatabase& master();
     bool hasTeamMateLog() const { return m_mateAttached; }
+    // The team mate's call when his log takes part.
+    QString teamMateCall() const { return m_mateAttached ? m_mateCall : QString(); }
 
     // A shared table's name, quoted and qualified ("common".[T]).
     static QString shared(const QString& table);
@@ -72,6 +75,35 @@ public:
     void keep(const QString& table);
     const QStringList& refused() const { return m_refused; }
     const QStringList& kept() const { return m_kept; }
+    // A log whose books could not follow a table's work at once (its note waits for the sign-in).
+    void oweBooks(const QString& what)
+    {
+        if (!m_booksOwed.contains(what))
+            m_booksOwed << what;
+    }
+    const QStringList& booksOwed() const { return m_booksOwed; }
+
+    // What a table's work changes that the books of the logs read, so that they follow in the
+    // work's own transaction: startWatch, inside the transaction and before the work, watches
+    // the QSOs' Call IDs and the stations' marks (YL, big rig) and awards; noteChangedQsos, after
+    // the work and still inside, notes in each log taking part (StationQsoBooks::NotedQsosTable)
+    // the QSOs whose Call ID changed and those of the stations whose marks or awards changed,
+    // and the whole log when its owner's awards changed, and ends the watch. A work that changes
+    // none of it notes nothing. Returns whether the team mate's log got a note, to be finished on
+    // his connection once the transaction committed.
+    void startWatch();
+    bool noteChangedQsos();
+
+    // Told between two units of the run, when no transaction is open: a unit is one table's
+    // transaction with the team mate's books that follow it (at most two commits), the tables
+    // the master defines, or the version row. startUnit, at the start of each, tells it before
+    // every unit but the first.
+    std::function<void()> betweenUnits;
+    void startUnit()
+    {
+        if (m_unitsStarted++ > 0 && betweenUnits)
+            betweenUnits();
+    }
 
     // The name of the table being worked on (for messages).
     QString currentTable;
@@ -88,7 +120,11 @@ private:
     SqliteDatabase* m_log = nullptr;
     SqliteDatabase* m_master = nullptr;
     bool m_mateAttached = false;
+    QString m_mateCall;
+    bool m_watching = false;
+    int m_unitsStarted = 0;
     QStringList m_refused;
     QStringList m_kept;
+    QStringList m_booksOwed;
     QVector<Inserter*> m_inserters;
 };

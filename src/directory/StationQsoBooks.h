@@ -20,6 +20,19 @@ public:
     // The same for a station whose marks changed (YL, big rig): its QSOs stay as they are and
     // every book row they can touch is made again.
     virtual qint64 RepostQsos(const QString& logCall, qint64 logCallId, qint64 callId) = 0;
-    // After the caller rolled back a transaction MoveQsos or RepostQsos ran in.
+    // After the caller rolled back a transaction MoveQsos, RepostQsos or FinishNotedQsos ran in.
     virtual void RolledBack() = 0;
+
+    // A change of the directory made elsewhere (Update From Master) notes in a log, in the
+    // transaction that changes its QSOs, the QSOs whose books it moves: each QSO ID with the
+    // Call ID it had before (the one it has when only its station's marks or awards changed),
+    // and the QSO ID 0 when the owner's own awards changed, which moves the windows of whole
+    // series: then every book of the log is made again as Recalculate makes it. A note outlives
+    // a crash before the books followed; the next sign-in finishes it.
+    static constexpr const char* NotedQsosTable = "Station Books - Pending";
+    // In the log of the call, in a transaction of its own on that log's connection (a savepoint
+    // of the caller's when one is open there): the books of the noted QSOs follow and the note
+    // is emptied. Returns the number of noted rows finished; a failure is thrown back, the note
+    // kept.
+    virtual qint64 FinishNotedQsos(const QString& logCall, qint64 logCallId) = 0;
 };

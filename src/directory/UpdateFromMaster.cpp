@@ -5,12 +5,14 @@
 #include "core/MasterFiles.h"
 #include "core/MasterTables.h"
 #include "core/Session.h"
+#include "directory/CountyHunterDirectory.h"
 #include "directory/CountyHunterMerge.h"
 #include "directory/DirectoryLoad.h"
 #include "directory/MasterFileCheck.h"
 #include "directory/MasterUpdateContext.h"
 #include "directory/MasterVersionDate.h"
 #include "directory/SharedTableRefills.h"
+#include "directory/StationQsoBooks.h"
 #include "platform/NullProgressReporter.h"
 #include "platform/Prompt.h"
 #include "platform/RecordSet.h"
@@ -108,13 +110,41 @@ int indexOf(const QList<MasterTableEntry>& tables, const QString& name)
     return -1;
 }
 
-// One table's work as one transaction over the shared database and both logs.
+// One table's work as one transaction over the shared database and both logs. The books of the
+// user's log follow its QSOs and stations in that transaction; the team mate's log gets a note of
+// what its books owe in it, which his own connection finishes right after the commit (or, after a
+// crash in between, the next sign-in).
 void inTransaction(MasterUpdateContext& ctx, const QString& table, const Rule& work)
 {
+    ctx.startUnit();
     ctx.currentTable = table;
-    Transaction tx(ctx.log());
-    work(ctx);
-    tx.commit();
+    Session& session = ctx.session();
+    StationQsoBooks* books = CountyHunterDirectory::of(session).stationQsoBooks();
+    bool mateNoted = false;
+    try {
+        Transaction tx(ctx.log());
+        ctx.startWatch();
+        work(ctx);
+        mateNoted = ctx.noteChangedQsos();
+        if (books)
+            books->FinishNotedQsos(session.currentCall(), session.currentCallId());
+        tx.commit();
+    } catch (...) {
+        if (books)
+            books->RolledBack();
+        throw;
+    }
+    if (mateNoted) {
+        // The table's work is kept whatever happens here: a failure leaves the note for the next
+        // sign-in and is told at the end.
+        const QString mate = ctx.teamMateCall();
+        try {
+            books->FinishNotedQsos(mate, CountyHunterDirectory::of(session).logOwnerCallId(mate));
+        } catch (const std::exception& e) {
+            books->RolledBack();
+            ctx.oweBooks(QFileInfo(session.logPath(mate)).fileName() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        }
+    }
 }
 
 QString notes(const MasterUpdateContext& ctx)
@@ -122,6 +152,9 @@ QString notes(const MasterUpdateContext& ctx)
     QString text;
     if (!ctx.kept().isEmpty())
         text += QStringLiteral("\r\n\r\nThese master tables were empty or missing; their rows were kept:\r\n") + ctx.kept().join(QStringLiteral("\r\n"));
+    if (!ctx.booksOwed().isEmpty())
+        text += QStringLiteral("\r\n\r\nThe books of these logs could not follow the update yet; they follow it at the next sign-in:\r\n")
+                + ctx.booksOwed().join(QStringLiteral("\r\n"));
     if (!ctx.refused().isEmpty())
         text += QStringLiteral("\r\n\r\n%1 rows were refused:\r\n").arg(ctx.refused().size()) + ctx.refused().join(QStringLiteral("\r\n"));
     return text;
@@ -193,6 +226,7 @@ UpdateFromMaster::Result UpdateFromMaster::run(QList<MasterTableEntry>& tables)
     std::unique_ptr<MasterUpdateContext> ctx;
     try {
         ctx = std::make_unique<MasterUpdateContext>(m_session, m_progress);
+        ctx->betweenUnits = m_betweenUnits;
         using namespace SharedTableRefills;
         inTransaction(*ctx, QStringLiteral("QSO - Master"), [](MasterUpdateContext& c) {
             // A call known to have been reassigned on that date.
@@ -244,8 +278,10 @@ UpdateFromMaster::Result UpdateFromMaster::run(QList<MasterTableEntry>& tables)
             CountyHunterMerge::AbsorbPreviousCallStations(c);
             CountyHunterMerge::RelinkOrphanQSOs(c);
         });
+        ctx->startUnit();
         ctx->currentTable = QStringLiteral("Tables - New");
         CreateNewTablesFromMaster(m_session);
+        ctx->startUnit();
         ctx->currentTable = QStringLiteral("Versions - ZELOR Vurida");
         MasterVersion::CopyMasterVersion(m_session);
         MasterVersion::GetMasterVersion(m_session);
@@ -298,9 +334,7 @@ void FixKnownTempCallID(Session& session)
 {
     NullProgressReporter quiet;
     MasterUpdateContext ctx(session, quiet);
-    Transaction tx(ctx.log());
-    CountyHunterMerge::FixKnownTempCallID(ctx);
-    tx.commit();
+    inTransaction(ctx, QStringLiteral("County Hunters"), CountyHunterMerge::FixKnownTempCallID);
 }
 
 namespace MasterVersion {

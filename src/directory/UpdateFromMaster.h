@@ -52,7 +52,11 @@ public:
 
     // Runs over the list, clearing each entry's selection once it is handled; ends with one
     // message ("Update Complete!", "Update Canceled!" or the failure) through the prompt. The
-    // version row is written only after a completed run. Afterwards the in-memory directory is
+    // version row is written only after a completed run. The books of the user's log and the
+    // team mate's follow what each table's work changes that they read: the QSOs whose Call ID
+    // it changes and the stations whose YL or big-rig mark or awards it changes have their QSOs
+    // posted again, and a change of a log owner's own awards (the windows of whole series) makes
+    // every book of that log again as Recalculate does. Afterwards the in-memory directory is
     // reloaded through the reload hook (set by the shell to reload modes and books as well).
     Result run(QList<MasterTableEntry>& tables);
 
@@ -60,11 +64,18 @@ public:
     // needs no reload of its own. Without one, the run reloads the directory, its previous calls
     // and the user's own record only; the shell gives ReloadAfterMasterUpdate.
     void setReloadHook(std::function<void(Session&)> hook) { m_reload = std::move(hook); }
+    // Told between two units of the run, when no transaction is open. Each table's work is a
+    // unit: one transaction over the shared database and both logs, in which the user's books
+    // follow the QSOs and stations it changed, then, when the team mate's books owe something,
+    // one transaction of his log that makes them follow: at most two commits. The tables the
+    // master defines and the version row are a unit each.
+    void setUnitHook(std::function<void()> hook) { m_betweenUnits = std::move(hook); }
 
 private:
     Session& m_session;
     ProgressReporter& m_progress;
     std::function<void(Session&)> m_reload;
+    std::function<void()> m_betweenUnits;
 };
 
 // The fixed repair of one known added station that the master now lists (Call ID 2013), in

@@ -96,6 +96,13 @@ public:
     // gives them. Runs in the caller's transaction; a failure is thrown back.
     virtual void RepostDeleted(const ChangedQso& removed, ProgressReporter* progress) { RepostChanged({removed}, AnyField, progress); }
 
+    // The owner's own awards changed (they set the windows of whole series): what the books
+    // keep in memory of the current call's owner's awards (the award windows, the current book of
+    // each series, made when missing) is read again, and every book of that log is made again as
+    // Recalculate makes it, in the caller's transaction.
+    virtual void ReloadOwnAwards() {}
+    virtual void RebuildEveryBook() {}
+
     // A run of postings inside the caller's own transaction (one Post To Log over both logs):
     // StartRun empties the saved-QSO lines; PostAllInRun credits the QSO and writes its
     // lines, throwing a failure back so the caller can roll the whole run back; RunRolledBack

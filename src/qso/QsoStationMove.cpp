@@ -2,6 +2,7 @@
 #include "qso/QsoStationMove.h"
 
 #include "core/Session.h"
+#include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
 #include "qso/LoggingState.h"
@@ -73,8 +74,77 @@ qint64 QsoStationMove::repost(const QString& logCall, qint64 logCallId, qint64 f
     return ids.size();
 }
 
+qint64 QsoStationMove::FinishNotedQsos(const QString& logCall, qint64 logCallId)
+{
+    const QString noted = QLatin1String(NotedQsosTable);
+    const bool other = logCall.trimmed().compare(m_session.currentCall().trimmed(), Qt::CaseInsensitive) != 0;
+    SqliteDatabase& log = other ? m_session.logDb(logCall) : m_session.logDb();
+    if (!log.tableExists(noted))
+        return 0;
+    const QString table = QStringLiteral("main.[%1]").arg(noted);
+    const qint64 rows = log.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
+    if (rows == 0)
+        return 0;
+    QsoBookPosting& books = LoggingState::of(m_session).books();
+    const bool wholeLog = log.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [QSO ID] = 0").arg(table)).toLongLong() > 0;
+
+    std::optional<ScopedCallSwitch> switched;
+    if (other)
+        switched.emplace(m_session, logCall, logCallId);
+    Transaction tx(log);
+    if (wholeLog) {
+        // The owner's awards as this log's connection now reads them set the windows.
+        books.ReloadOwnAwards();
+        m_windowsReloaded = !other;
+        books.RebuildEveryBook();
+    } else {
+        // The QSOs still in the log, with the Call ID each had before the change.
+        QList<qint64> ids;
+        QHash<qint64, qint64> before;
+        {
+            RecordSet rs = log.query(QStringLiteral("SELECT n.[QSO ID], n.[Call ID - Before] FROM %1 AS n "
+                                                    "INNER JOIN main.[QSO - Master] AS q ON q.[QSO ID] = n.[QSO ID] ORDER BY n.[QSO ID]")
+                                         .arg(table));
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+                ids << rs.number(QStringLiteral("QSO ID"));
+                before.insert(ids.last(), rs.number(QStringLiteral("Call ID - Before")));
+            }
+        }
+        const QHash<qint64, QsoBookPosting::Entries> entries = books.EntriesOfEach(ids, QsoBookPosting::AnyField);
+        QList<QsoBookPosting::ChangedQso> changes;
+        for (qint64 id : std::as_const(ids)) {
+            QsoBookPosting::ChangedQso c;
+            c.qsoId = id;
+            c.after = clsQSO::PostingStateOf(log, id);
+            c.before = c.after;
+            c.before.callId = before.value(id);
+            const auto found = entries.constFind(id);
+            if (found != entries.constEnd()) {
+                c.entryCounties = found->counties;
+                c.entryStation = found->station;
+                c.entryTransmitted = found->transmitted;
+            } else {
+                c.entryStation = false;
+                c.entryTransmitted = false;
+            }
+            changes << c;
+        }
+        // Another station, or other marks or awards of it, reads every book that names the worked
+        // station: the books are all in play.
+        if (!changes.isEmpty())
+            books.RepostChanged(changes, QsoBookPosting::AnyField, nullptr);
+    }
+    log.exec(QStringLiteral("DELETE FROM %1").arg(table));
+    tx.commit();
+    return rows;
+}
+
 void QsoStationMove::RolledBack()
 {
-    if (QsoBookPosting* books = LoggingState::of(m_session).bookPosting())
+    if (QsoBookPosting* books = LoggingState::of(m_session).bookPosting()) {
         books->RunRolledBack();
+        if (m_windowsReloaded)
+            books->ReloadOwnAwards();
+    }
+    m_windowsReloaded = false;
 }

@@ -14,6 +14,7 @@ public:
 
     qint64 MoveQsos(const QString& logCall, qint64 logCallId, qint64 fromCallId, qint64 toCallId, const QString& toCall) override;
     qint64 RepostQsos(const QString& logCall, qint64 logCallId, qint64 callId) override;
+    qint64 FinishNotedQsos(const QString& logCall, qint64 logCallId) override;
     void RolledBack() override;
 
 private:
@@ -21,4 +22,6 @@ private:
     qint64 repost(const QString& logCall, qint64 logCallId, qint64 fromCallId, qint64 toCallId, const QString* toCall);
 
     Session& m_session;
+    // A rolled-back rebuild of every book of the user's log read awards that are no longer so.
+    bool m_windowsReloaded = false;
 };

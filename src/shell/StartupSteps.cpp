@@ -20,6 +20,7 @@
 #include "core/clsSettings.h"
 #include "directory/CountyHunterDirectory.h"
 #include "directory/DirectoryLoad.h"
+#include "directory/StationQsoBooks.h"
 #include "directory/colCountyHunters.h"
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
@@ -225,6 +226,7 @@ void LoadBooksAndNeeds(StartupContext& ctx)
     }
     // Before the needs are read from the books, which the recovery may change.
     RecoverTeamPostings(session);
+    FinishNotedStationBooks(session);
     NeedsEngine& needs = NeedsState::of(session).engine();
     needs.setMyCall(session.currentCall());
     needs.setCallTM(mate);
@@ -248,6 +250,34 @@ TeamPostingRecovery::Figures RecoverTeamPostings(Session& session)
                               + QStringLiteral("\n\nIt is tried again at the next sign-in."),
                           Prompt::Icon::Exclamation);
     return figures;
+}
+
+qint64 FinishNotedStationBooks(Session& session)
+{
+    CountyHunterDirectory& directory = CountyHunterDirectory::of(session);
+    StationQsoBooks* books = directory.stationQsoBooks();
+    if (!books)
+        return 0;
+    QStringList calls{session.currentCall()};
+    const QString mate = directory.own().TeamMateCall().trimmed();
+    if (!mate.isEmpty() && mate.compare(session.currentCall().trimmed(), Qt::CaseInsensitive) != 0 && QFileInfo::exists(session.logPath(mate)))
+        calls << mate;
+    qint64 finished = 0;
+    QStringList problems;
+    for (const QString& call : std::as_const(calls)) {
+        try {
+            finished += books->FinishNotedQsos(call, directory.logOwnerCallId(call));
+        } catch (const std::exception& e) {
+            books->RolledBack();
+            problems << QStringLiteral("%1: %2").arg(QFileInfo(session.logPath(call)).fileName(), QString::fromUtf8(e.what()));
+        }
+    }
+    if (!problems.isEmpty())
+        session.prompt().tell(session.appTitle(),
+                              QStringLiteral("The books of these logs could not follow the last update of the directory:\n")
+                                  + problems.join(QLatin1Char('\n')) + QStringLiteral("\n\nIt is tried again at the next sign-in."),
+                              Prompt::Icon::Exclamation);
+    return finished;
 }
 
 void LoadFilters(StartupContext& ctx)

@@ -51,6 +51,11 @@ void LoadBooksAndNeeds(StartupContext& ctx);
 // commits (part of LoadBooksAndNeeds: after the book lists, before the needs); a posting that
 // cannot be put right is named in one notice and tried again at the next sign-in.
 TeamPostingRecovery::Figures RecoverTeamPostings(Session& session);
+// Makes the books of the user's log and the team mate's follow the QSOs that a change of the
+// directory noted and a crash kept it from finishing (StationQsoBooks::FinishNotedQsos; part of
+// LoadBooksAndNeeds, before the needs); returns the noted rows finished. A log that cannot be
+// finished is named in one notice and tried again at the next sign-in.
+qint64 FinishNotedStationBooks(Session& session);
 // Every book's band and mode filter.
 void LoadFilters(StartupContext& ctx);
 // A new empty grid-row selection list.

@@ -254,35 +254,6 @@ private:
     const BoundaryListener& m_listener;
 };
 
-// Watches the log's connection (the shared database and the team mate's log are attached to
-// it) and tells the listener before each statement that starts once something was committed
-// since the last boundary (a commit that changed no row too: it is a unit of its own).
-class CommitBoundaries
-{
-public:
-    CommitBoundaries(SqliteDatabase& db, const BoundaryListener& listener)
-        : m_db(db.handle())
-        , m_seen(CommitReports::commitsOn(m_db))
-    {
-        if (!listener)
-            return;
-        CommitReports::setStatementListener(m_db, [this, &listener] {
-            const int commits = CommitReports::commitsOn(m_db);
-            if (sqlite3_get_autocommit(m_db) && commits != m_seen) {
-                m_seen = commits;
-                listener();
-            }
-        });
-    }
-    ~CommitBoundaries() { CommitReports::setStatementListener(m_db, {}); }
-    CommitBoundaries(const CommitBoundaries&) = delete;
-    CommitBoundaries& operator=(const CommitBoundaries&) = delete;
-
-private:
-    sqlite3* m_db;
-    int m_seen;
-};
-
 // A planted fault (never in the program): the Append import commits its QSO rows up to the
 // given one apart from the rest. It watches the log's connection for the end of that row's
 // insert and there commits the transactions open on it and opens them again under their names,
@@ -545,9 +516,12 @@ int commitsPerUnit(Operation op)
         // A working file's compaction commits six times (the recording runs count them); each
         // backup once.
         return 6;
+    case Operation::UpdateFromMaster:
+        // A table's transaction over the shared database and both logs, then the team mate's
+        // books that follow it.
+        return 2;
     case Operation::RebuildBooks:
     case Operation::EditQsos:
-    case Operation::UpdateFromMaster:
     case Operation::DeleteQsos:
     case Operation::DxccUpdate:
     case Operation::NetControl:
@@ -756,10 +730,10 @@ QString run(Operation op, Session& session, const BoundaryListener& atBoundary, 
     case Operation::UpdateFromMaster: {
         QList<MasterTableEntry> tables = UpdateFromMaster::TablesToOffer(session);
         NullProgressReporter progress;
-        // It says nothing between its tables: each of its commits, a transaction per table, is
-        // taken for a unit.
-        const CommitBoundaries commits(session.logDb(), atBoundary);
-        const UpdateFromMaster::Result r = UpdateFromMaster(session, progress).run(tables);
+        // A unit per table, as the update tells: its transaction, then the team mate's books.
+        UpdateFromMaster update(session, progress);
+        update.setUnitHook(atBoundary);
+        const UpdateFromMaster::Result r = update.run(tables);
         if (!r.completed())
             return r.message;
         return {};

@@ -73,8 +73,8 @@ using BoundaryListener = std::function<void()>;
 // operation's own: with a listener, it is told at each boundary between units as the operation
 // says it passes one (after each deleted QSO, each net-control run and each start-up clean-up,
 // before each book of a rebuild); a change of QSOs, an import, a DXCC update and the settings'
-// books are one unit each. Only Update From Master, which says nothing between its tables, is
-// marked after each of its commits, a transaction per table. With a plant (see plants) the
+// books are one unit each; Update From Master tells a unit per table (with the team mate's
+// books that follow it), then the tables the master defines and its version. With a plant (see plants) the
 // operation runs with that fault. Returns an empty text on success, else what failed.
 QString run(Operation op, Session& session, const BoundaryListener& atBoundary, const QString& plant = {});
 

@@ -284,8 +284,9 @@ Recovery recoverAsSignInDoes(const QString& folder)
         session.setDataFolder(folder);
         CrashOperations::signIn(session);
         const TeamPostingRecovery::Figures figures = StartupSteps::RecoverTeamPostings(session);
+        const qint64 noted = StartupSteps::FinishNotedStationBooks(session);
         session.closeAll();
-        return {prompt.complaints.join(QStringLiteral(" | ")), figures.kept + figures.undone + figures.marksCleared};
+        return {prompt.complaints.join(QStringLiteral(" | ")), figures.kept + figures.undone + figures.marksCleared + int(noted > 0 ? 1 : 0)};
     } catch (const std::exception& e) {
         return {QStringLiteral("the recovery threw: ") + QString::fromUtf8(e.what()), 0};
     }

@@ -50,13 +50,13 @@ QMap<QString, qint64> qsoRowProblems(const QsoRows& state, const QsoRows& before
 // Adds the counts of more to counts.
 void add(QMap<QString, qint64>& counts, const QMap<QString, qint64>& more);
 
-// Runs the sign-in's recovery of cut-short postings (the start-up's own step) on the folder, in a
-// session signed in as the operations sign in, so that the folder can then be compared with the
-// recorded states.
+// Runs the sign-in's recovery of cut-short postings and of books a change of the directory left
+// owing (the start-up's own steps) on the folder, in a session signed in as the operations sign
+// in, so that the folder can then be compared with the recorded states.
 struct Recovery
 {
     QString problem;    // empty when it ran clean, else what it complained of
-    int putRight = 0;   // postings it took back or found whole
+    int putRight = 0;   // postings it took back or found whole, and one for books that followed a note
 };
 Recovery recoverAsSignInDoes(const QString& folder);
 

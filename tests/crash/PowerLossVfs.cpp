@@ -495,9 +495,11 @@ int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* ou
     std::shared_ptr<Cache> cache;
     if (named) {
         // What the process still holds of the file from an earlier opening; a file it holds
-        // nothing of is read from the disk afresh (another writer may have changed it).
+        // nothing of is read from the disk afresh (another writer may have changed it), unless
+        // another connection of the process has it open: both then go through one cache, as
+        // through the operating system's (each with its own would read the other's blocks stale).
         std::shared_ptr<Cache>& kept = (*caches)[*f->name];
-        if (!kept || kept->clean())
+        if (!kept || (kept->clean() && kept.use_count() == 1))
             kept.reset();
         cache = kept;
     }

@@ -1,0 +1,328 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Update From Master changes what the books read of the stations worked: a station's awards, its
+// YL or big-rig mark, the Call ID of a station the user added that the master now lists, and the
+// awards of the user and the team mate themselves (the windows of whole series). After the
+// update every book of the user's log and of the team mate's equals a Recalculate of it, row for
+// row; an update that changes none of it leaves every book as it was.
+#include "BookSnapshot.h"
+#include "books/AwardBookState.h"
+#include "books/BookLists.h"
+#include "books/BookRebuild.h"
+#include "books/NthTimeWindows.h"
+#include "books/clsBook.h"
+#include "books/clsFilter.h"
+#include "core/AwardIds.h"
+#include "core/SchemaNames.h"
+#include "core/Session.h"
+#include "core/clsSettings.h"
+#include "directory/CountyHunterDirectory.h"
+#include "directory/DirectoryEdits.h"
+#include "directory/DirectoryLoad.h"
+#include "directory/StationQsoBooks.h"
+#include "directory/UpdateFromMaster.h"
+#include "platform/NullProgressReporter.h"
+#include "platform/SqliteDatabase.h"
+#include "qso/QsoStationMove.h"
+#include "qso/clsQSO.h"
+#include "support/FixtureBuilder.h"
+#include "support/TestSession.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <tuple>
+
+namespace {
+
+const QString UserCall = QStringLiteral("K0BEN");
+const QString MateCall = QStringLiteral("K0MAT");
+constexpr qint64 UserId = 1;
+constexpr qint64 MateId = 2;
+constexpr qint64 StarId = 4321;  // W3HMI: the master gives her USA - CA (1001) from 2010-06-01 and a YL mark
+constexpr qint64 RigId = 4322;   // N0RIG: the master makes him a big rig
+constexpr qint64 ListedId = 4400; // N0NEW, added by hand, which the master lists under this Call ID
+
+enum Side { User, Mate };
+
+// What the master changes besides the stations worked.
+enum class Own { Same, Changed };
+
+class MasterUpdateBooksTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FixtureBuilder fixtures(t);
+        fixtures.installFull();
+        fixtures.signIn(UserCall);
+        clsBook::Open(session());
+        t.clock().set(QDateTime(QDate(2025, 3, 1), QTime(12, 0), Qt::UTC));
+
+        SqliteDatabase& common = session().commonDb();
+        FixtureBuilder::addCountyHunter(common, UserId, UserCall, QStringLiteral("Ben"), QStringLiteral("IA"), QStringLiteral("Osceola"));
+        FixtureBuilder::addCountyHunter(common, MateId, MateCall, QStringLiteral("Mat"), QStringLiteral("IA"), QStringLiteral("Osceola"));
+        FixtureBuilder::addCountyHunter(common, StarId, QStringLiteral("W3HMI"), QStringLiteral("Helen"), QStringLiteral("PA"), QStringLiteral("Bucks"));
+        FixtureBuilder::addCountyHunter(common, RigId, QStringLiteral("N0RIG"), QStringLiteral("Rig"), QStringLiteral("NE"), QStringLiteral("Adams"));
+        // The user and the team mate are far enough into the series that the star, chain and
+        // window books all have their say.
+        const QList<std::tuple<qint64, int, QDate>> awards{
+            {UserId, 1001, {2005, 1, 1}}, {UserId, 1002, {2008, 1, 1}},           {UserId, 1003, {2012, 5, 5}},
+            {UserId, AwardIds::FiveStar, {2009, 9, 9}}, {UserId, AwardIds::Bingo, {2007, 7, 7}}, {UserId, 301, {2010, 10, 10}},
+            {MateId, 1001, {2006, 2, 2}}, {MateId, AwardIds::FiveStar, {2013, 3, 3}}, {MateId, AwardIds::Bingo, {2008, 8, 8}}};
+        for (const auto& [id, award, date] : awards)
+            FixtureBuilder::addAward(common, int(id), award, date, id == UserId ? UserCall : MateCall);
+        common.exec(QStringLiteral("INSERT INTO [Teams] ([Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID]) VALUES (?, ?, ?, ?)"),
+                    {UserCall, MateCall, UserId, MateId});
+
+        // Every book listed and empty in the user's log; the team mate's log is a copy of it.
+        BookSnapshot::ListEveryBookEmpty(session().logDb());
+        const QString userLog = session().logPath(UserCall);
+        session().closeAll();
+        ASSERT_TRUE(QFile::copy(userLog, session().logPath(MateCall)));
+
+        session().setUserCall(UserCall);
+        session().setCurrentCall(UserCall);
+        session().setCurrentCallId(UserId);
+        session().setTeamMateCall(MateCall);
+        signIn();
+
+        // The master starts as the shared database stands, without the stations the user adds.
+        for (const char* table : {"County Hunters", "YLs", "Big Rigs", "Worked all Counties"})
+            copyToMaster(QLatin1String(table));
+        master().exec(QStringLiteral("UPDATE [Versions - ZELOR Vurida] SET [Version] = '2010-01-01' WHERE [Item] = 'ZELOR Vurida - Master'"));
+
+        clsCountyHunter added;
+        added.setCurrentCall(QStringLiteral("N0NEW"));
+        added.setFirstName(QStringLiteral("New"));
+        CountyHunters::AddNew(session(), added, addedId, false, false);
+        ASSERT_GE(addedId, 100000);
+    }
+
+    Session& session() { return t.session(); }
+
+    // What a sign-in leaves in memory for the books.
+    void signIn()
+    {
+        CountyHunters::GetAll(session());
+        clsCountyHunter& own = CountyHunterDirectory::of(session()).own();
+        own.setCallID(UserId);
+        own.setCurrentCall(UserCall);
+        own.setTeamMateCall(MateCall);
+        own.setTeamMateID(MateId);
+        session().userSettings().GetPreferences();
+        BookLists::LoadSessionBookLists(session());
+        AwardBookState::of(session()).filter().LoadFilters(session());
+        LoadNthTimeWindows(session());
+    }
+
+    SqliteDatabase& master()
+    {
+        if (!m_master)
+            m_master = std::make_unique<SqliteDatabase>(session().masterPath());
+        return *m_master;
+    }
+
+    // The master's table made the shared database's rows, in the fields both have.
+    void copyToMaster(const QString& table)
+    {
+        const QStringList theirs = master().columnNames(table);
+        QStringList both;
+        for (const QString& column : session().commonDb().columnNames(table)) {
+            if (theirs.contains(column, Qt::CaseInsensitive))
+                both << SchemaNames::QuoteColumnName(column);
+        }
+        const QString fields = both.join(QStringLiteral(", "));
+        master().exec(QStringLiteral("ATTACH DATABASE ? AS shared"), {session().commonPath()});
+        master().exec(QStringLiteral("DELETE FROM main.%1").arg(SchemaNames::QuoteTableName(table)));
+        master().exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM shared.%1").arg(SchemaNames::QuoteTableName(table), fields));
+        master().exec(QStringLiteral("DETACH DATABASE shared"));
+    }
+
+    // The club's news: W3HMI's star award and YL mark, N0RIG a big rig, N0NEW listed under a
+    // master Call ID with a star award of its own; with Own::Changed also the user's third star
+    // a year earlier and a second star for the team mate.
+    void masterChanges(Own own)
+    {
+        SqliteDatabase& m = master();
+        m.exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) VALUES (?)"), {StarId});
+        FixtureBuilder::addAward(m, int(StarId), 1001, QDate(2010, 6, 1), QStringLiteral("W3HMI"));
+        m.exec(QStringLiteral("INSERT INTO [Big Rigs] ([Call ID], [Inactive]) VALUES (?, 0)"), {RigId});
+        FixtureBuilder::addCountyHunter(m, int(ListedId), QStringLiteral("N0NEW"), QStringLiteral("New"), QStringLiteral("OH"), QStringLiteral("Adams"));
+        m.exec(QStringLiteral("UPDATE [County Hunters] SET [Date of Last Update] = '2024-01-01' WHERE [Call ID] = ?"), {ListedId});
+        FixtureBuilder::addAward(m, int(ListedId), 1001, QDate(2012, 1, 1), QStringLiteral("N0NEW"));
+        if (own == Own::Changed) {
+            m.exec(QStringLiteral("UPDATE [Worked all Counties] SET [Award Date] = '2011-05-05' WHERE [Call ID] = ? AND [Award ID] = 1003"), {UserId});
+            FixtureBuilder::addAward(m, int(MateId), 1002, QDate(2012, 2, 2), MateCall);
+        }
+    }
+
+    template <typename Work>
+    void onSide(Side side, Work&& work)
+    {
+        std::optional<ScopedCallSwitch> switched;
+        if (side == Mate)
+            switched.emplace(session(), MateCall, MateId);
+        work();
+    }
+
+    // One QSO stored in the current call's log and posted to its books, as an entry screen does.
+    void post(qint64 qsoId, const QString& call, qint64 callId, qint64 county, const QDate& date)
+    {
+        SqliteDatabase& log = session().logDb();
+        log.exec(QStringLiteral("INSERT INTO [QSO - Master] ([QSO ID], [Call], [Call ID], [County ID], [County ID - Mine], [Date], [Time], "
+                                "[Frequency], [Mode], [Sub Mode], [Band], [RST - His], [RST - Mine], [Operation - His], [Operation - Mine]) "
+                                "VALUES (?, ?, ?, ?, 600, ?, '12:00:00', '14.336', 'SSB', '', '20', '59', '59', 'M', 'F')"),
+                 {qsoId, call, callId, county, date.toString(Qt::ISODate)});
+        clsQSO q;
+        q.ReadStored(session(), qsoId);
+        clsBook::of(session()).PostAll(q, false);
+    }
+
+    // In each log: six mobile QSOs with N0NEW (his counties 5 to 10), two with W3HMI and two
+    // with N0RIG, over the years of the series windows.
+    void postTheQsos()
+    {
+        const QList<QDate> days{{2011, 4, 1}, {2012, 4, 2}, {2013, 4, 3}, {2015, 4, 4}, {2016, 4, 5}, {2018, 4, 6}};
+        for (Side side : {User, Mate}) {
+            onSide(side, [&] {
+                for (int i = 0; i < 6; ++i)
+                    post(i + 1, QStringLiteral("N0NEW"), addedId, 5 + i, days.at(i));
+                post(7, QStringLiteral("W3HMI"), StarId, 11, QDate(2009, 4, 7));
+                post(8, QStringLiteral("W3HMI"), StarId, 12, QDate(2014, 4, 7));
+                post(9, QStringLiteral("N0RIG"), RigId, 13, QDate(2011, 8, 8));
+                post(10, QStringLiteral("N0RIG"), RigId, 14, QDate(2017, 8, 8));
+            });
+        }
+    }
+
+    UpdateFromMaster::Result update()
+    {
+        QList<MasterTableEntry> entries;
+        for (const char* name : {"County Hunters", "YLs", "Big Rigs", "Worked All Counties"})
+            entries.append({QLatin1String(name), true});
+        t.prompt().allowAnyTell();
+        NullProgressReporter progress;
+        UpdateFromMaster run(session(), progress);
+        run.setReloadHook([this](Session&) { signIn(); });
+        return run.run(entries);
+    }
+
+    BookSnapshot::Books booksOf(Side side)
+    {
+        BookSnapshot::Books books;
+        onSide(side, [&] { books = BookSnapshot::Of(session().logDb()); });
+        return books;
+    }
+
+    // Every book of both logs against a Recalculate of it.
+    void expectRecalculateAgrees(const char* after)
+    {
+        for (Side side : {User, Mate}) {
+            onSide(side, [&] {
+                const char* name = side == User ? "user" : "team mate";
+                const BookSnapshot::Books changed = BookSnapshot::Of(session().logDb());
+                BookRebuild rebuild(session());
+                ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt) << name;
+                const BookSnapshot::Books rebuilt = BookSnapshot::Of(session().logDb());
+                int filled = 0;
+                for (auto it = rebuilt.cbegin(); it != rebuilt.cend(); ++it) {
+                    filled += it.value().isEmpty() ? 0 : 1;
+                    EXPECT_EQ(changed.value(it.key()), it.value()) << name << ", book \"" << it.key().toStdString() << "\": " << after << " against Recalculate";
+                }
+                for (const char* book : {"YL", "(Wkd 1 Star) - Polaris"})
+                    EXPECT_FALSE(rebuilt.value(QLatin1String(book)).isEmpty()) << name << ", " << book;
+                EXPECT_GT(filled, 10) << name;
+            });
+        }
+    }
+
+    qint64 noted(Side side)
+    {
+        qint64 rows = 0;
+        onSide(side, [&] {
+            SqliteDatabase& log = session().logDb();
+            const QString table = QLatin1String(StationQsoBooks::NotedQsosTable);
+            rows = log.tableExists(table) ? log.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toLongLong() : 0;
+        });
+        return rows;
+    }
+
+    TestSession t;
+    std::unique_ptr<SqliteDatabase> m_master;
+    qint64 addedId = 0;
+};
+
+class MasterUpdateBooksCases : public MasterUpdateBooksTest, public ::testing::WithParamInterface<Own>
+{
+};
+
+TEST_P(MasterUpdateBooksCases, EveryBookOfBothLogsIsWhatRecalculateMakes)
+{
+    postTheQsos();
+    masterChanges(GetParam());
+    const UpdateFromMaster::Result r = update();
+    ASSERT_TRUE(r.completed()) << r.message.toStdString();
+
+    for (Side side : {User, Mate}) {
+        onSide(side, [&] {
+            EXPECT_EQ(session().logDb().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] WHERE [Call ID] = ?"), {ListedId}).toInt(), 6);
+        });
+        EXPECT_EQ(noted(side), 0) << "the books owe nothing once the update is over";
+    }
+    expectRecalculateAgrees(GetParam() == Own::Same ? "after an update of the stations worked" : "after an update of our own awards too");
+}
+
+INSTANTIATE_TEST_SUITE_P(Master, MasterUpdateBooksCases, ::testing::Values(Own::Same, Own::Changed),
+                         [](const ::testing::TestParamInfo<Own>& info) { return info.param == Own::Same ? std::string("StationsWorked") : std::string("OwnAwardsToo"); });
+
+// A master with nothing new reposts nothing: no book row moves and no note is left.
+TEST_F(MasterUpdateBooksTest, AnUpdateThatChangesNothingLeavesEveryBookAsItWas)
+{
+    postTheQsos();
+    const BookSnapshot::Books user = booksOf(User);
+    const BookSnapshot::Books mate = booksOf(Mate);
+    const UpdateFromMaster::Result r = update();
+    ASSERT_TRUE(r.completed()) << r.message.toStdString();
+    EXPECT_EQ(booksOf(User), user);
+    EXPECT_EQ(booksOf(Mate), mate);
+    for (Side side : {User, Mate}) {
+        onSide(side, [&] {
+            EXPECT_FALSE(session().logDb().tableExists(QLatin1String(StationQsoBooks::NotedQsosTable))) << "nothing was noted";
+        });
+    }
+}
+
+// A crash after a table's commit and before the team mate's books followed leaves a note in his
+// log; the next sign-in finishes it.
+TEST_F(MasterUpdateBooksTest, TheNextSignInFinishesWhatACrashLeftNoted)
+{
+    postTheQsos();
+    masterChanges(Own::Same);
+    // The update as the crash leaves it: the QSOs and stations changed, the team mate's books not.
+    struct CrashBeforeTheMate : StationQsoBooks
+    {
+        std::shared_ptr<StationQsoBooks> real;
+        QString user;
+        qint64 MoveQsos(const QString& a, qint64 b, qint64 c, qint64 d, const QString& e) override { return real->MoveQsos(a, b, c, d, e); }
+        qint64 RepostQsos(const QString& a, qint64 b, qint64 c) override { return real->RepostQsos(a, b, c); }
+        void RolledBack() override { real->RolledBack(); }
+        qint64 FinishNotedQsos(const QString& call, qint64 id) override { return call == user ? real->FinishNotedQsos(call, id) : 0; }
+    };
+    auto crash = std::make_shared<CrashBeforeTheMate>();
+    crash->real = std::make_shared<QsoStationMove>(session());
+    crash->user = UserCall;
+    CountyHunterDirectory::of(session()).setStationQsoBooks(crash);
+    ASSERT_TRUE(update().completed());
+    CountyHunterDirectory::of(session()).setStationQsoBooks(std::make_shared<QsoStationMove>(session()));
+    EXPECT_EQ(noted(User), 0);
+    EXPECT_GT(noted(Mate), 0);
+
+    // What the sign-in does for each log (StartupSteps::FinishNotedStationBooks).
+    EXPECT_GT(CountyHunterDirectory::of(session()).stationQsoBooks()->FinishNotedQsos(MateCall, MateId), 0);
+    EXPECT_EQ(noted(Mate), 0);
+    expectRecalculateAgrees("after the sign-in finished the note");
+}
+
+} // namespace
