@@ -9,7 +9,7 @@ namespace AwardChain {
 
 int CallBookSize(const BookCatalogue::Book& book)
 {
-    if (book.rule != BookCatalogue::Rule::CallBook)
+    if (book.kind != BookCatalogue::Kind::CallKeyed)
         return 0;
     return book.detail.toInt() == AwardIds::Polaris ? PolarisStations : GeminiStations;
 }

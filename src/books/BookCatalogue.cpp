@@ -164,7 +164,7 @@ QString BandBookName(const QString& band)
     if (b.isEmpty())
         return {};
     const Book* book = find(b.contains(QLatin1String("70")) ? QStringLiteral("70 CM") : b + QStringLiteral(" Meters"));
-    return book && book->rule == Rule::Band ? book->name : QString();
+    return book && !book->band.isEmpty() ? book->name : QString();
 }
 
 QStringList SeriesBookNames(Rule series)

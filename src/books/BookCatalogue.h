@@ -148,11 +148,13 @@ enum class NeedsShown {
 // The needs of a rule's books.
 struct NeedTraits
 {
-    NeedQuery query;
-    const char* type;      // "Band", "Mode", "Call", "Operation", "QRP", "Date"; nullptr: no needs
-    const char* slotLabel; // five-slot books: the name their slots are read under ("Star", "Band", "Credit")
-    NeedsShown shown;
-    const char* dateBooks; // books of the rule whose names start so show "Date" rather than type
+    NeedQuery query = NeedQuery::SingleEntry;
+    const char* type = nullptr;  // "Band", "Mode", "Call", "Operation", "QRP", "Date"; nullptr: no needs
+    const char* slotLabel = "";  // five-slot books: the name their slots are read under ("Star", "Band", "Credit")
+    NeedsShown shown = NeedsShown::Always;
+    const char* dateBooks = nullptr; // books of the rule whose names start so show "Date" rather than type
+    const char* teamMateType = nullptr; // the type the team mate's needs show, where it is not type
+    bool namedWhileFirstOpen = false;   // a county whose first slot is open shows the book's name
 };
 
 // How the names of a series' books follow its first book's.
@@ -231,13 +233,23 @@ enum class BookLayout {
     XmittedDD,
 };
 
+// What the caption of a five-slot book counts: the counties needing each slot, by the stars or
+// BINGO credits a slot stands for, or by the user's preference band of each slot.
+enum class SlotCaption {
+    None,
+    Stars,
+    Credits,
+    PreferenceBands,
+};
+
 // The View/Edit Book grid of a rule's books: its layout and the headers of its credit and call columns.
 struct ViewTraits
 {
-    BookLayout layout;
-    const char* creditHeader; // "": no credit column
-    int creditWidth;          // twips
-    const char* callHeader;
+    BookLayout layout = BookLayout::Standard;
+    const char* creditHeader = ""; // "": no credit column
+    int creditWidth = 0;           // twips
+    const char* callHeader = "Call";
+    SlotCaption slotCaption = SlotCaption::None; // BookLayout::FiveSlot
 };
 
 // How the book summary counts a book's worked and needed counties.
@@ -291,10 +303,10 @@ enum class SpotTest {
 
 struct SpotTraits
 {
-    SpotTest test;
-    const char* mode; // SpotTest::Mode
-    AwardTest holds;  // SpotTest::Holds
-    bool emptySecond; // SpotTest::Holds: the second station is asked even when the spot names none
+    SpotTest test = SpotTest::Never;
+    const char* mode = nullptr;  // SpotTest::Mode
+    AwardTest holds = nullptr;   // SpotTest::Holds
+    bool emptySecond = false;    // SpotTest::Holds: the second station is asked even when the spot names none
 };
 
 // The QSOs the View/Edit Book screen offers to stand in a county's entry of a book.
@@ -315,15 +327,16 @@ enum class ReplacementEntries {
     None,      // nothing: every QSO is offered
 };
 
-// The values the condition of a Worked list is bound to, where it has any.
+// The values the condition of a Worked list is bound to, where it has any; a day's bounds come
+// with their condition on the QSO's day (clsQSO::DaySql), read as every other path reads it.
 enum class ReplacementValues {
     None,
-    Window,             // the award window of the series book
+    Window,             // the QSO's day is in the award window of the series book
     BookBand,           // the book's band
     CreditBand,         // the band of the row's credit cell
     CallShape,          // the call shape the book names ("1x2": a letter, a digit, two letters)
     PrefixLetter,       // the prefix letter the book names
-    SinceOwnMasterGold, // the line's first day, and the day the user first held Master Gold
+    SinceOwnMasterGold, // the QSO's day is from the line's first day and the day the user first held Master Gold on
 };
 
 // A test of each candidate beyond its query.
@@ -347,6 +360,13 @@ struct ReplacementTraits
     bool myCounty = false;       // the county is mine, not the worked station's
     ReplacementCheck check = ReplacementCheck::None;
     AwardTest holds = nullptr;   // ReplacementCheck::OwnHolds and WorkedHolds
+};
+
+// What one slot of a multi-slot book stands for besides the county.
+enum class SlotStands {
+    Qso,
+    Mode,    // one QSO of each mode (5 Mode)
+    Station, // one slot per station and star or credit it holds (the star books, BINGO - Cinco)
 };
 
 // A rule of the catalogue: what it is and the code that posts and rebuilds its books, each
@@ -389,6 +409,25 @@ struct RuleTraits
     ReplacementTraits replacement;
     // Its table holds its credits county by county: the needs of several books read it.
     bool keptByCounty = true;
+    // Slot n is the user's nth preference band: posting, the repost after a change, the needs and
+    // the View/Edit Book screen read a slot by its band.
+    bool preferenceBandSlots = false;
+    // A county's entry is a pair of QSOs, written and removed together: the county's first pair
+    // of one day. A change posts the county's QSOs again from the changed day on.
+    bool pairs = false;
+    // A QSO's entry may stand in any book of its unit the prefix arbitration wrote: taking it out
+    // of one takes it out of each of them.
+    bool arbitrated = false;
+    // Made from the other books of its unit once they are made, never posted to; an entry is
+    // replaced from the unit's book of the entry's own detail.
+    bool madeFromUnit = false;
+    // Taking a QSO out also drops every row left without a QSO.
+    bool dropsEmptyRows = false;
+    // The book of this detail is left out of the needs while the user locks it (nullptr: none).
+    const char* lockableDetail = nullptr;
+    // What a slot stands for besides the county: a mode (one QSO a mode) or a station (slots
+    // counted per station); else the QSO alone.
+    SlotStands slotStands = SlotStands::Qso;
 };
 const RuleTraits& traitsOf(Rule rule);
 // Where the rules are defined (a friend of the posting engine and the rebuild).

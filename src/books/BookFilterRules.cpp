@@ -3,6 +3,7 @@
 #include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
 #include "books/BookDates.h"
+#include "qso/clsQSO.h"
 #include "core/RecordRunners.h"
 #include "core/Session.h"
 #include "platform/RecordSet.h"
@@ -131,11 +132,11 @@ Conditions SeriesQsoConditions(const BookCatalogue::SeriesTraits& series)
     if (series.mode)
         c.sql << QStringLiteral("upper(trim(q.[Mode])) = '%1'").arg(QLatin1StringView(series.mode));
     if (series.after) {
-        c.sql << QStringLiteral("substr(q.[Date], 1, 10) > ?");
+        c.sql << clsQSO::DaySql() + QStringLiteral(" > ?");
         c.values << BookDates::Text(*series.after);
     }
     if (series.from) {
-        c.sql << QStringLiteral("substr(q.[Date], 1, 10) >= ?");
+        c.sql << clsQSO::DaySql() + QStringLiteral(" >= ?");
         c.values << BookDates::Text(*series.from);
     }
     if (series.hisMobile)

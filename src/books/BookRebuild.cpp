@@ -308,12 +308,12 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
 
         // The combined USA-PA book is made from the prefix books: once, after all of them.
         const BookCatalogue::Book* book = BookCatalogue::find(name);
-        if (book && book->rule == Rule::UsaPa) {
+        if (book && book->traits().madeFromUnit) {
             combined = true;
             combinedFilter = filter;
             continue;
         }
-        if (book && book->rule == Rule::UsaPaPrefix)
+        if (book && book->traits().unit)
             combined = true;
 
         const BookResult result = rebuildInTransaction(name);
@@ -460,7 +460,7 @@ void BookRebuild::GenericBookClearAll()
 QDateTime BookRebuild::GetQSODateTime(qint64 qsoId, const QDate& date)
 {
     if (qsoId != 0) {
-        SqliteStatement st = db().prepare(QStringLiteral("SELECT substr(q.[Date], 1, 10), ") + clsQSO::TimeOfDaySql()
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT ") + clsQSO::DaySql() + QStringLiteral(", ") + clsQSO::TimeOfDaySql()
                                           + QStringLiteral(" FROM [QSO - Master] AS q WHERE q.[QSO ID] = ?"));
         st.bindAll({qsoId});
         if (st.step())

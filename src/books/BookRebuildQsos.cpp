@@ -38,8 +38,8 @@ namespace {
 QString columnsWith(const QString& dayAndTime)
 {
     return QStringLiteral("q.[QSO ID], q.[Call ID], q.[Call], q.[County ID], q.[County ID - Mine], ") + dayAndTime
-           + QStringLiteral(", upper(trim(q.[Operation - Mine])) = 'M', q.[Band], q.[Mode], q.[Operation - Mine], substr(q.[Date], 1, 10), "
-                          "q.[Operation - His]");
+           + QStringLiteral(", upper(trim(q.[Operation - Mine])) = 'M', q.[Band], q.[Mode], q.[Operation - Mine], ") + clsQSO::DaySql()
+           + QStringLiteral(", q.[Operation - His]");
 }
 
 } // namespace

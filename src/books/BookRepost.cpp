@@ -78,16 +78,14 @@ QString unitOf(const Book& b)
 bool bandMoves(const Book& b, const State& before, const State& after, const QStringList& preferenceBands)
 {
     using QsoText::same;
-    switch (b.rule) {
-    case Rule::Band:
+    if (!b.band.isEmpty())
         return same(clsQSO::ShownBand(before.band), b.band) || same(clsQSO::ShownBand(after.band), b.band);
-    case Rule::FiveBand:
+    if (b.traits().preferenceBandSlots) {
         return std::any_of(preferenceBands.begin(), preferenceBands.end(), [&](const QString& band) {
             return !band.isEmpty() && (same(band, clsQSO::ShownBand(before.band)) || same(band, clsQSO::ShownBand(after.band)));
         });
-    default:
-        return true;
     }
+    return true;
 }
 
 // The one answer to which books a change can move: any book when a field of no name changed;
@@ -372,7 +370,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
             const bool station = k.key().first;
             const qint64 id = k.key().second;
             const Moment& from = k.value();
-            if (u.books.size() == 1 && u.books.first()->rule == Rule::YLOM) {
+            if (u.books.size() == 1 && u.books.first()->traits().pairs) {
                 // A county keeps its first pair, found among the QSOs of one day: a pair of
                 // unchanged QSOs from a day before the change's is final; otherwise the county's
                 // QSOs from the change's day on are posted again.
@@ -420,8 +418,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
             if (whole) {
                 // Reached by my county alone, the USA-PA books can change only by my self credit
                 // in the book of my own prefix: none while an earlier QSO holds that row.
-                if (!u.notMineOnly.contains(k.key()) && u.books.first()->rule != Rule::YLOM && u.books.first()->kind != Kind::TransmittedCounty
-                    && !ownLetter.isEmpty()) {
+                if (!u.notMineOnly.contains(k.key()) && u.books.first()->traits().unit && !ownLetter.isEmpty()) {
                     const QVariant holder = log.scalar(QStringLiteral("SELECT abs([QSO ID]) FROM %1 WHERE [County ID] = ? LIMIT 1")
                                                            .arg(SchemaNames::QuoteTableName(QStringLiteral("Book - USA-PA - ") + ownLetter)),
                                                        {id});
@@ -442,7 +439,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                 continue;
             }
             for (const Book* b : u.books) {
-                if (b->rule == Rule::FiveBand) {
+                if (b->traits().preferenceBandSlots) {
                     if (std::optional<Need> n = fiveBandNeed(*b, id, from))
                         need(station, id, *n);
                     continue;

@@ -24,30 +24,30 @@ using Q = NeedQuery;
 using S = NeedsShown;
 
 // The needs of the rules, by what a county's need shows.
-constexpr NeedTraits NoNeeds{Q::SingleEntry, nullptr, "", S::Always, nullptr};
-constexpr NeedTraits NeverShown{Q::SingleEntry, nullptr, "", S::Never, nullptr};
-constexpr NeedTraits OpenFlagCount{Q::OpenFlag, "", "", S::Never, nullptr};
-constexpr NeedTraits BandNeeds{Q::SingleEntry, "Band", "", S::Always, nullptr};
-constexpr NeedTraits CallNeeds{Q::SingleEntry, "Call", "", S::Always, nullptr};
-constexpr NeedTraits OperationNeeds{Q::SingleEntry, "Operation", "", S::Always, nullptr};
-constexpr NeedTraits QrpNeeds{Q::SingleEntry, "QRP", "", S::Always, nullptr};
-constexpr NeedTraits ModeNeeds{Q::SingleEntry, "Mode", "", S::Always, nullptr};
+constexpr NeedTraits NoNeeds{};
+constexpr NeedTraits NeverShown{.shown = S::Never};
+constexpr NeedTraits OpenFlagCount{.query = Q::OpenFlag, .type = "", .shown = S::Never};
+constexpr NeedTraits BandNeeds{.type = "Band"};
+constexpr NeedTraits CallNeeds{.type = "Call"};
+constexpr NeedTraits OperationNeeds{.type = "Operation"};
+constexpr NeedTraits QrpNeeds{.type = "QRP"};
+constexpr NeedTraits ModeNeeds{.type = "Mode"};
 // Native American Counties shows the date of a county's QSO, US Presidents Counties the call.
-constexpr NeedTraits CountyListNeeds{Q::CountyList, "Call", "", S::Always, "Native American"};
-constexpr NeedTraits MasterGoldNeeds{Q::SingleEntry, "Call", "", S::AfterBingo, nullptr};
-constexpr NeedTraits FiveStarNeeds{Q::FiveSlot, "Call", "Star", S::Always, nullptr};
-constexpr NeedTraits CincoNeeds{Q::FiveSlot, "Call", "Credit", S::Always, nullptr};
-constexpr NeedTraits FiveBandNeeds{Q::FiveSlot, "Band", "Band", S::Always, nullptr};
-constexpr NeedTraits FiveModeNeeds{Q::FiveMode, "Mode", "", S::Always, nullptr};
-constexpr NeedTraits StarXXNeeds{Q::StarXX, "Call", "", S::Always, nullptr};
-constexpr NeedTraits YlomNeeds{Q::FirstSlot, "Call", "", S::Always, nullptr};
-constexpr NeedTraits CurrentBookDates{Q::SingleEntry, "Date", "", S::WhenCurrent, nullptr};
-constexpr NeedTraits CurrentBookCalls{Q::SingleEntry, "Call", "", S::WhenCurrent, nullptr};
-constexpr NeedTraits SeriesModes{Q::SingleEntry, "Mode", "", S::AsCurrent, nullptr};
-constexpr NeedTraits SeriesDates{Q::SingleEntry, "Date", "", S::AsCurrent, nullptr};
-constexpr NeedTraits SeriesCalls{Q::SingleEntry, "Call", "", S::AsCurrent, nullptr};
-// The team mate's needs of it say "Call": the needs engine sets that.
-constexpr NeedTraits RanAllUsaNeeds{Q::SingleEntry, "Date", "", S::Never, nullptr};
+constexpr NeedTraits CountyListNeeds{.query = Q::CountyList, .type = "Call", .dateBooks = "Native American"};
+constexpr NeedTraits MasterGoldNeeds{.type = "Call", .shown = S::AfterBingo};
+constexpr NeedTraits FiveStarNeeds{.query = Q::FiveSlot, .type = "Call", .slotLabel = "Star"};
+// A BINGO - Cinco county without its first credit is named after the book.
+constexpr NeedTraits CincoNeeds{.query = Q::FiveSlot, .type = "Call", .slotLabel = "Credit", .namedWhileFirstOpen = true};
+constexpr NeedTraits FiveBandNeeds{.query = Q::FiveSlot, .type = "Band", .slotLabel = "Band"};
+constexpr NeedTraits FiveModeNeeds{.query = Q::FiveMode, .type = "Mode"};
+constexpr NeedTraits StarXXNeeds{.query = Q::StarXX, .type = "Call"};
+constexpr NeedTraits YlomNeeds{.query = Q::FirstSlot, .type = "Call"};
+constexpr NeedTraits CurrentBookDates{.type = "Date", .shown = S::WhenCurrent};
+constexpr NeedTraits CurrentBookCalls{.type = "Call", .shown = S::WhenCurrent};
+constexpr NeedTraits SeriesModes{.type = "Mode", .shown = S::AsCurrent};
+constexpr NeedTraits SeriesDates{.type = "Date", .shown = S::AsCurrent};
+constexpr NeedTraits SeriesCalls{.type = "Call", .shown = S::AsCurrent};
+constexpr NeedTraits RanAllUsaNeeds{.type = "Date", .shown = S::Never, .teamMateType = "Call"};
 
 // The repeat-award series and the QSOs each takes (BookCatalogue.h names the fields).
 using C = CurrentSeriesBooks;
@@ -73,53 +73,54 @@ constexpr SeriesTraits RanAllUsaSeries{.firstBook = "Ran All USA", .books = 2, .
 // The View/Edit Book grids: layout, credit column and its width, call column.
 using L = BookLayout;
 constexpr const char* SelfCreditCall = "* Call =\nSelf Credit";
-constexpr ViewTraits NotShown{L::None, "", 0, "Call"};
-constexpr ViewTraits PlainView{L::Standard, "", 0, "Call"};
-constexpr ViewTraits SelfCreditView{L::Standard, "", 0, SelfCreditCall};
-constexpr ViewTraits CountyListView{L::CountyList, "", 0, "Call"};
-constexpr ViewTraits UsaPaView{L::UsaPa, "Prefix", 500, "Call"};
-constexpr ViewTraits FiveStarView{L::FiveSlot, "Credit", 550, SelfCreditCall};
-constexpr ViewTraits CincoView{L::FiveSlot, "", 0, SelfCreditCall};
-constexpr ViewTraits FiveBandView{L::FiveSlot, "Band", 500, "Call"};
-constexpr ViewTraits FiveModeView{L::FiveMode, "Mode", 550, "Call"};
-constexpr ViewTraits StarXXView{L::StarXX, "Credit", 550, SelfCreditCall};
-constexpr ViewTraits YlomView{L::YLOM, "", 0, SelfCreditCall};
-constexpr ViewTraits UsaCaView{L::UsaCa, "", 0, SelfCreditCall};
+constexpr ViewTraits NotShown{.layout = L::None};
+constexpr ViewTraits PlainView{};
+constexpr ViewTraits SelfCreditView{.callHeader = SelfCreditCall};
+constexpr ViewTraits CountyListView{.layout = L::CountyList};
+constexpr ViewTraits UsaPaView{.layout = L::UsaPa, .creditHeader = "Prefix", .creditWidth = 500};
+constexpr ViewTraits FiveStarView{.layout = L::FiveSlot, .creditHeader = "Credit", .creditWidth = 550, .callHeader = SelfCreditCall,
+    .slotCaption = SlotCaption::Stars};
+constexpr ViewTraits CincoView{.layout = L::FiveSlot, .callHeader = SelfCreditCall, .slotCaption = SlotCaption::Credits};
+constexpr ViewTraits FiveBandView{.layout = L::FiveSlot, .creditHeader = "Band", .creditWidth = 500, .slotCaption = SlotCaption::PreferenceBands};
+constexpr ViewTraits FiveModeView{.layout = L::FiveMode, .creditHeader = "Mode", .creditWidth = 550};
+constexpr ViewTraits StarXXView{.layout = L::StarXX, .creditHeader = "Credit", .creditWidth = 550, .callHeader = SelfCreditCall};
+constexpr ViewTraits YlomView{.layout = L::YLOM, .callHeader = SelfCreditCall};
+constexpr ViewTraits UsaCaView{.layout = L::UsaCa, .callHeader = SelfCreditCall};
 // The count column shows only when the screen is asked to count the transmitted counties.
-constexpr ViewTraits XmittedView{L::Xmitted, "Count", 750, "Call"};
-constexpr ViewTraits XmittedMGView{L::XmittedMG, "", 0, "Call"};
-constexpr ViewTraits XmittedMPView{L::XmittedMP, "", 0, "Call"};
-constexpr ViewTraits XmittedMDView{L::XmittedMD, "Band", 500, "Call\n* = MP"};
-constexpr ViewTraits XmittedDDView{L::XmittedDD, "Band", 500, "Call\n* = MD"};
+constexpr ViewTraits XmittedView{.layout = L::Xmitted, .creditHeader = "Count", .creditWidth = 750};
+constexpr ViewTraits XmittedMGView{.layout = L::XmittedMG};
+constexpr ViewTraits XmittedMPView{.layout = L::XmittedMP};
+constexpr ViewTraits XmittedMDView{.layout = L::XmittedMD, .creditHeader = "Band", .creditWidth = 500, .callHeader = "Call\n* = MP"};
+constexpr ViewTraits XmittedDDView{.layout = L::XmittedDD, .creditHeader = "Band", .creditWidth = 500, .callHeader = "Call\n* = MD"};
 
 using SC = SummaryCount;
 using ED = EntryDelete;
 
-// What a spot must show: test, mode, award test, whether an empty second station is asked too.
+// What a spot must show (BookCatalogue.h names the fields).
 using T = SpotTest;
-constexpr SpotTraits NoSpot{T::Never, nullptr, nullptr, false};
-constexpr SpotTraits AnySpot{T::Always, nullptr, nullptr, false};
-constexpr SpotTraits BandSpot{T::Band, nullptr, nullptr, false};
-constexpr SpotTraits OpenBandSpot{T::OpenBand, nullptr, nullptr, false};
-constexpr SpotTraits OpenModeSpot{T::OpenMode, nullptr, nullptr, false};
-constexpr SpotTraits CwSpot{T::Mode, "CW", nullptr, false};
-constexpr SpotTraits SsbSpot{T::Mode, "SSB", nullptr, false};
-constexpr SpotTraits ModeTypeSpot{T::ModeType, nullptr, nullptr, false};
-constexpr SpotTraits StarSlotsSpot{T::StarSlots, nullptr, nullptr, false};
-constexpr SpotTraits CreditSlotsSpot{T::CreditSlots, nullptr, nullptr, false};
-constexpr SpotTraits StarXXSlotsSpot{T::StarXXSlots, nullptr, nullptr, false};
-constexpr SpotTraits BigRigSpot{T::BigRig, nullptr, nullptr, false};
-constexpr SpotTraits InitialsSpot{T::CountyInitials, nullptr, nullptr, false};
-constexpr SpotTraits BingoSpot{T::Bingo, nullptr, nullptr, false};
-constexpr SpotTraits CallComboSpot{T::CallCombo, nullptr, nullptr, false};
-constexpr SpotTraits BingoHeldSpot{T::Holds, nullptr, &CountyHunters::HasBINGO, true};
-constexpr SpotTraits MasterGoldHeldSpot{T::Holds, nullptr, &CountyHunters::HasMasterGold, false};
-constexpr SpotTraits PlatinumHeldSpot{T::Holds, nullptr, &CountyHunters::HasMasterPlatinum, false};
-constexpr SpotTraits DiamondHeldSpot{T::Holds, nullptr, &CountyHunters::HasMobileDiamond, false};
-constexpr SpotTraits NoStarSpot{T::NoStar, nullptr, nullptr, false};
-constexpr SpotTraits PrefixSpot{T::UsaPaPrefix, nullptr, nullptr, false};
-constexpr SpotTraits YlSpot{T::YL, nullptr, nullptr, false};
-constexpr SpotTraits YlomSpot{T::YLOM, nullptr, nullptr, false};
+constexpr SpotTraits NoSpot{};
+constexpr SpotTraits AnySpot{.test = T::Always};
+constexpr SpotTraits BandSpot{.test = T::Band};
+constexpr SpotTraits OpenBandSpot{.test = T::OpenBand};
+constexpr SpotTraits OpenModeSpot{.test = T::OpenMode};
+constexpr SpotTraits CwSpot{.test = T::Mode, .mode = "CW"};
+constexpr SpotTraits SsbSpot{.test = T::Mode, .mode = "SSB"};
+constexpr SpotTraits ModeTypeSpot{.test = T::ModeType};
+constexpr SpotTraits StarSlotsSpot{.test = T::StarSlots};
+constexpr SpotTraits CreditSlotsSpot{.test = T::CreditSlots};
+constexpr SpotTraits StarXXSlotsSpot{.test = T::StarXXSlots};
+constexpr SpotTraits BigRigSpot{.test = T::BigRig};
+constexpr SpotTraits InitialsSpot{.test = T::CountyInitials};
+constexpr SpotTraits BingoSpot{.test = T::Bingo};
+constexpr SpotTraits CallComboSpot{.test = T::CallCombo};
+constexpr SpotTraits BingoHeldSpot{.test = T::Holds, .holds = &CountyHunters::HasBINGO, .emptySecond = true};
+constexpr SpotTraits MasterGoldHeldSpot{.test = T::Holds, .holds = &CountyHunters::HasMasterGold};
+constexpr SpotTraits PlatinumHeldSpot{.test = T::Holds, .holds = &CountyHunters::HasMasterPlatinum};
+constexpr SpotTraits DiamondHeldSpot{.test = T::Holds, .holds = &CountyHunters::HasMobileDiamond};
+constexpr SpotTraits NoStarSpot{.test = T::NoStar};
+constexpr SpotTraits PrefixSpot{.test = T::UsaPaPrefix};
+constexpr SpotTraits YlSpot{.test = T::YL};
+constexpr SpotTraits YlomSpot{.test = T::YLOM};
 
 // The QSOs that can replace an entry (BookCatalogue.h names the fields).
 using RL = ReplacementList;
@@ -127,7 +128,6 @@ using RE = ReplacementEntries;
 using RV = ReplacementValues;
 using RC = ReplacementCheck;
 constexpr const char* SameBand = "AND replace(ifnull(q.[Band], ''), ' ', '') = replace(?, ' ', '') COLLATE NOCASE ";
-constexpr const char* InWindow = "AND substr(q.[Date], 1, 10) >= ? AND substr(q.[Date], 1, 10) <= ? ";
 constexpr const char* NotMyCounty = "AND q.[County ID] <> q.[County ID - Mine] ";
 constexpr ReplacementTraits NoQsos{.list = RL::None};
 constexpr ReplacementTraits UsaPaSlots{.list = RL::None, .entries = RE::Slots};
@@ -150,11 +150,11 @@ constexpr ReplacementTraits MobileDiamondQsos{.list = RL::Worked, .where = NotMy
     .since = &BookDates::FirstMobileDiamondDay};
 constexpr ReplacementTraits DoubleDiamondQsos{.list = RL::Worked, .where = NotMyCounty, .workedHolds = AwardIds::MobileDiamond,
     .since = &BookDates::FirstDoubleDiamondDay, .filtered = false};
-constexpr ReplacementTraits WindowQsos{.list = RL::Worked, .where = InWindow, .values = RV::Window};
-constexpr ReplacementTraits BingoWindowQsos{.list = RL::Worked, .where = InWindow, .values = RV::Window, .check = RC::Bingo};
+constexpr ReplacementTraits WindowQsos{.list = RL::Worked, .values = RV::Window};
+constexpr ReplacementTraits BingoWindowQsos{.list = RL::Worked, .values = RV::Window, .check = RC::Bingo};
 constexpr ReplacementTraits XmittedQsos{.list = RL::Worked, .where = "AND q.[Operation - Mine] = 'M' ", .filtered = false, .myCounty = true};
 constexpr ReplacementTraits XmittedMPQsos{.list = RL::Worked, .entries = RE::None,
-    .where = "AND q.[Operation - Mine] = 'M' AND substr(q.[Date], 1, 10) >= ? AND substr(q.[Date], 1, 10) >= ? ", .values = RV::SinceOwnMasterGold,
+    .where = "AND q.[Operation - Mine] = 'M' ", .values = RV::SinceOwnMasterGold,
     .since = &BookDates::FirstMasterPlatinumDay, .filtered = false, .myCounty = true, .check = RC::WorkedHolds,
     .holds = &CountyHunters::HasMasterGold};
 constexpr ReplacementTraits FiveStarQsos{.list = RL::FiveStar, .entries = RE::Slots, .filtered = false};
@@ -196,40 +196,42 @@ const RuleTraits& RuleTable::of(Rule rule)
         // The USA-PA books take part in one another's A arbitration.
         {.rule = Rule::UsaPaPrefix, .mine = MyCounty::WhenMobile, .neverFinal = true, .unit = "USA-PA", .post = &E::postUsaPaPrefixRule,
          .selfCredit = &E::selfCreditUsaPaPrefixRule, .rebuild = &R::RecreateUSAPAPrefix, .needs = CallNeeds, .view = PlainView,
-         .entryDelete = ED::UsaPaLetter, .spot = PrefixSpot, .replacement = PrefixQsos},
+         .entryDelete = ED::UsaPaLetter, .spot = PrefixSpot, .replacement = PrefixQsos, .arbitrated = true, .lockableDetail = "A"},
         {.rule = Rule::UsaPa, .mine = MyCounty::WhenMobile, .neverFinal = true, .unit = "USA-PA", .fixedSlots = true, .rebuild = &R::RecreateUSAPA,
          .report = RK::UsaPa, .printed = PK::UsaPa, .needsReport = NK::UsaPa, .needs = NeverShown, .view = UsaPaView, .summary = SC::AnySlotOpen,
-         .entryDelete = ED::UsaPaLetter, .spot = NoSpot, .replacement = UsaPaSlots},
+         .entryDelete = ED::UsaPaLetter, .spot = NoSpot, .replacement = UsaPaSlots, .madeFromUnit = true},
         {.rule = Rule::MasterGold, .mine = MyCounty::Always, .post = &E::postMasterGoldRule, .rebuild = &R::RecreateMasterGold,
          .needs = MasterGoldNeeds, .view = PlainView, .spot = BingoHeldSpot, .replacement = MasterGoldQsos},
         {.rule = Rule::MasterPlatinum, .mine = MyCounty::Always, .post = &E::postMasterPlatinumRule, .rebuild = &R::RecreateMasterPlatinum,
          .needs = CallNeeds, .view = PlainView, .spot = MasterGoldHeldSpot, .replacement = MasterPlatinumQsos},
-        {.rule = Rule::MobileDiamond, .mine = MyCounty::Always, .post = &E::postDiamondRule, .rebuild = &R::RecreateMobileDiamond, .needs = CallNeeds,
+        {.rule = Rule::MobileDiamond, .mine = MyCounty::Always, .post = &E::postMobileDiamondRule, .rebuild = &R::RecreateMobileDiamond, .needs = CallNeeds,
          .view = PlainView, .spot = PlatinumHeldSpot, .replacement = MobileDiamondQsos},
-        {.rule = Rule::DoubleDiamond, .mine = MyCounty::Always, .post = &E::postDiamondRule, .rebuild = &R::RecreateDoubleDiamond, .needs = CallNeeds,
+        {.rule = Rule::DoubleDiamond, .mine = MyCounty::Always, .post = &E::postDoubleDiamondRule, .rebuild = &R::RecreateDoubleDiamond, .needs = CallNeeds,
          .view = PlainView, .spot = DiamondHeldSpot, .replacement = DoubleDiamondQsos},
         {.rule = Rule::CallBook, .post = &E::postCallBookRule, .rebuild = &R::RecreateCallBook, .report = RK::PolarisGemini,
          .needsReport = NK::Holders, .needs = OpenFlagCount, .view = NotShown, .summary = SC::CallBook, .spot = NoSpot, .replacement = NoQsos,
          .keptByCounty = false},
         {.rule = Rule::FiveStar, .mine = MyCounty::WhenMobile, .post = &E::postFiveStarRule, .selfCredit = &E::selfCreditFiveStarRule,
          .rebuild = &R::Recreate5Star, .report = RK::FiveStar, .printed = PK::FiveStar, .needsReport = NK::FiveStar, .needs = FiveStarNeeds,
-         .view = FiveStarView, .summary = SC::LastSlotOpen, .entryDelete = ED::Slot, .spot = StarSlotsSpot, .replacement = FiveStarQsos},
+         .view = FiveStarView, .summary = SC::LastSlotOpen, .entryDelete = ED::Slot, .spot = StarSlotsSpot, .replacement = FiveStarQsos,
+         .slotStands = SlotStands::Station},
         {.rule = Rule::StarXX, .mine = MyCounty::WhenMobile, .post = &E::postStarXXRule, .selfCredit = &E::selfCreditStarXXRule,
          .rebuild = &R::RecreateStarXX, .report = RK::StarXX, .printed = PK::StarXX, .needsReport = NK::StarXX, .needs = StarXXNeeds,
-         .view = StarXXView, .summary = SC::LastSlotOpen, .spot = StarXXSlotsSpot, .replacement = NoQsos},
+         .view = StarXXView, .summary = SC::LastSlotOpen, .spot = StarXXSlotsSpot, .replacement = NoQsos, .slotStands = SlotStands::Station},
         {.rule = Rule::BingoCinco, .mine = MyCounty::WhenMobile, .post = &E::postBingoCincoRule, .selfCredit = &E::selfCreditBingoCincoRule,
          .rebuild = &R::RecreateBingoCinco, .report = RK::BingoCinco, .printed = PK::NotAvailable, .needsReport = NK::BingoCinco, .needs = CincoNeeds,
-         .view = CincoView, .summary = SC::LastSlotOpen, .entryDelete = ED::Slot, .spot = CreditSlotsSpot, .replacement = CincoQsos},
+         .view = CincoView, .summary = SC::LastSlotOpen, .entryDelete = ED::Slot, .spot = CreditSlotsSpot, .replacement = CincoQsos,
+         .dropsEmptyRows = true, .slotStands = SlotStands::Station},
         {.rule = Rule::FiveBand, .fixedSlots = true, .band = true, .post = &E::postFiveBandRule, .rebuild = &R::Recreate5Band, .report = RK::FiveBand,
          .printed = PK::FiveBand, .needsReport = NK::FiveBand, .needs = FiveBandNeeds, .view = FiveBandView, .summary = SC::AnySlotOpen,
-         .entryDelete = ED::PreferenceBandSlot, .spot = OpenBandSpot, .replacement = FiveBandQsos},
+         .entryDelete = ED::PreferenceBandSlot, .spot = OpenBandSpot, .replacement = FiveBandQsos, .preferenceBandSlots = true},
         {.rule = Rule::FiveMode, .mine = MyCounty::WhenEitherMobile, .mode = true, .post = &E::postFiveModeRule, .rebuild = &R::Recreate5Mode,
          .report = RK::FiveMode, .printed = PK::FiveMode, .needsReport = NK::FiveMode, .needs = FiveModeNeeds, .view = FiveModeView,
-         .summary = SC::LastSlotOpen, .entryDelete = ED::Slot, .spot = OpenModeSpot, .replacement = NoQsos},
+         .summary = SC::LastSlotOpen, .entryDelete = ED::Slot, .spot = OpenModeSpot, .replacement = NoQsos, .slotStands = SlotStands::Mode},
         // A county keeps its first pair of QSOs of one band and mode.
         {.rule = Rule::YLOM, .neverFinal = true, .band = true, .mode = true, .post = &E::postYlomRule, .rebuild = &R::RecreateYLOM,
          .report = RK::YLOM, .printed = PK::YLOM, .needs = YlomNeeds, .view = YlomView, .summary = SC::AnySlotOpen, .spot = YlomSpot,
-         .replacement = YlomPairs},
+         .replacement = YlomPairs, .pairs = true},
         {.rule = Rule::UsaCa, .mine = MyCounty::Always, .post = &E::postUsaCaRule, .selfCredit = &E::selfCreditUsaCaRule,
          .rebuild = &R::RecreateSeriesBook, .needs = CurrentBookDates, .series = &UsaCaSeries, .view = UsaCaView, .spot = AnySpot,
          .replacement = WindowQsos},

@@ -388,7 +388,7 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
     SeriesRowTest test;
     const QString firstDay = start.date().toString(Qt::ISODate);
     const QString lastDay = endMoment.date().toString(Qt::ISODate);
-    selection.conditions << QStringLiteral("substr(q.[Date], 1, 10) BETWEEN ? AND ?");
+    selection.conditions << clsQSO::DaySql() + QStringLiteral(" BETWEEN ? AND ?");
     selection.values << firstDay << lastDay;
     test.from(firstDay);
     test.lastDay = lastDay;
@@ -401,7 +401,7 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
     if (selfCredit) {
         const QString lastWithout = BookDates::Text(BookDates::LastDayWithoutSelfCredit);
         counties << myCountyBetween(1, BookFilterRules::LastCountyId);
-        selection.conditions << QStringLiteral("substr(q.[Date], 1, 10) > ?");
+        selection.conditions << clsQSO::DaySql() + QStringLiteral(" > ?");
         selection.values << lastWithout;
         test.after(lastWithout);
     }
@@ -422,7 +422,7 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
                                           {AwardIds::Bingo, ownCallId()});
         if (held.isNull())
             return;
-        selection.conditions << QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'") << QStringLiteral("substr(q.[Date], 1, 10) >= ?");
+        selection.conditions << QStringLiteral("upper(trim(q.[Operation - Mine])) = 'M'") << clsQSO::DaySql() + QStringLiteral(" >= ?");
         selection.values << held.toString();
         test.mobileMine = true;
         test.from(held.toString());

@@ -283,9 +283,9 @@ void BookRebuild::RecreateXmittedCountiesMG()
         for (const LoggedQso* q : offered)
             rows.append({q->qsoId, q->mine, q->day() <= lastEarly, rule.keyOf(*q, *qsos)});
     } else {
-        SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID - Mine], ifnull(substr(q.[Date], 1, 10), '') <= ?, %1 FROM [QSO - Master] AS q NOT INDEXED "
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID - Mine], ifnull(%5, '') <= ?, %1 FROM [QSO - Master] AS q NOT INDEXED "
                                                          "WHERE %2 ORDER BY %4, q.[County ID - Mine], %3")
-                                              .arg(rule.keySql(), mobile.sql, XmittedEntryRule::firstSql(), clsQSO::DayNumberSql()));
+                                              .arg(rule.keySql(), mobile.sql, XmittedEntryRule::firstSql(), clsQSO::DayNumberSql(), clsQSO::DaySql()));
         st.bindAll({lastEarly});
         // Each key read is given a number; one that no QSO's key can equal, one of its own.
         QHash<QByteArray, qint64> keys;
@@ -341,8 +341,9 @@ void BookRebuild::RecreateXmittedCountiesMP()
     }
     // The filter is not this book's: every mobile QSO counts. A county's QSOs in the order they
     // are posted in.
-    SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[Call ID], q.[Call], q.[County ID - Mine], substr(q.[Date], 1, 10) FROM [QSO - Master] AS q NOT INDEXED WHERE ")
-                                      + XmittedEntryRule::mobileInCounty().sql + QStringLiteral(" AND substr(q.[Date], 1, 10) >= ? ORDER BY q.[County ID - Mine], ")
+    SqliteStatement st = db().prepare(QStringLiteral("SELECT q.[QSO ID], q.[Call ID], q.[Call], q.[County ID - Mine], ") + clsQSO::DaySql()
+                                      + QStringLiteral(" FROM [QSO - Master] AS q NOT INDEXED WHERE ") + XmittedEntryRule::mobileInCounty().sql
+                                      + QStringLiteral(" AND ") + clsQSO::DaySql() + QStringLiteral(" >= ? ORDER BY q.[County ID - Mine], ")
                                       + clsQSO::PostingOrderSql());
     st.bindAll({day(std::max(earned, FirstMasterPlatinumDay))});
     struct Row
@@ -408,10 +409,10 @@ void BookRebuild::recreateXmittedHolders(bool diamond)
     // three stations, each once; with three entered, a holder of the award not yet entered takes
     // the place of the non-holder entered last.
     SqliteStatement st = log.prepare(QStringLiteral(
-        "SELECT q.[QSO ID], q.[Call ID], %1, q.[County ID - Mine], %2, substr(q.[Date], 1, 10) "
-        "FROM [QSO - Master] AS q NOT INDEXED WHERE substr(q.[Date], 1, 10) >= ? AND %3 ORDER BY %4")
+        "SELECT q.[QSO ID], q.[Call ID], %1, q.[County ID - Mine], %2, %5 "
+        "FROM [QSO - Master] AS q NOT INDEXED WHERE %5 >= ? AND %3 ORDER BY %4")
                                          .arg(QsoText::keySql(QStringLiteral("q.[Call]")), QsoText::keySql(QStringLiteral("q.[Band]")),
-                                              XmittedEntryRule::mobileInCounty().sql, clsQSO::PostingOrderSql()));
+                                              XmittedEntryRule::mobileInCounty().sql, clsQSO::PostingOrderSql(), clsQSO::DaySql()));
     st.bindAll({day(std::max(earned, book.firstDay))});
     struct Entry
     {
@@ -526,7 +527,7 @@ Counts CountXmittedCountiesDD(Session& session)
         counts.needed = DiamondCounties;
         return counts;
     }
-    RecordSet rs = log.query(QStringLiteral("SELECT b.[County ID], q.[Call ID], q.[QSO ID], q.[Band], substr(q.[Date], 1, 10) AS [Day] "
+    RecordSet rs = log.query(QStringLiteral("SELECT b.[County ID], q.[Call ID], q.[QSO ID], q.[Band], ") + clsQSO::DaySql() + QStringLiteral(" AS [Day] "
                                             "FROM [Book - Xmitted Counties - DD] AS b INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = b.[QSO ID] "
                                             "LEFT JOIN [List of Counties] AS c ON c.[County ID] = b.[County ID] "
                                             "WHERE upper(trim(q.[Operation - Mine])) = 'M' "

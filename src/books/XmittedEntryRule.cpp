@@ -24,7 +24,9 @@ QString expressionOf(Part part)
     case Part::MyCounty:
         return QStringLiteral("q.[County ID - Mine]");
     case Part::Day:
-        return QStringLiteral("substr(q.[Date], 1, 10)");
+        // A QSO without a day is a key of its own (a number, which no day's text equals): posting
+        // finds no entry of its day and enters it.
+        return QStringLiteral("ifnull(") + clsQSO::DaySql() + QStringLiteral(", -q.[QSO ID] - 1)");
     case Part::Band:
         return QsoText::keySql(QStringLiteral("q.[Band]"));
     case Part::Mode:

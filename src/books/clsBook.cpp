@@ -1361,9 +1361,14 @@ void clsBook::postMasterGoldRule(const Book&, bool)
         PostMasterGold();
 }
 
-void clsBook::postDiamondRule(const Book& book, bool showDialog)
+void clsBook::postMobileDiamondRule(const Book&, bool showDialog)
 {
-    PostDiamond(book.rule == Rule::MobileDiamond, showDialog);
+    PostDiamond(true, showDialog);
+}
+
+void clsBook::postDoubleDiamondRule(const Book&, bool showDialog)
+{
+    PostDiamond(false, showDialog);
 }
 
 void clsBook::postMasterPlatinumRule(const Book&, bool)
@@ -1807,7 +1812,7 @@ bool clsBook::IsAfterAwardDate(int awardId)
     if (const std::optional<bool> held = awardId > 0 ? holdsAwardFromRun(awardId, qso().CallID(), qso().LogDate()) : std::nullopt)
         return *held;
     return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] AS q JOIN [Worked all Counties] AS w ON w.[Call ID] = q.[Call ID] "
-                                      "WHERE q.[QSO ID] = ? AND w.[Award ID] = ? AND date(q.[Date]) >= date(w.[Award Date])"),
+                                      "WHERE q.[QSO ID] = ? AND w.[Award ID] = ? AND ") + clsQSO::DaySql() + QStringLiteral(" >= date(w.[Award Date])"),
                        {qso().QSOID(), awardId})
                .toLongLong()
            > 0;
@@ -2035,7 +2040,7 @@ void clsBook::PutBackRows(const QList<qint64>& counties, const QList<qint64>& ca
                   row.values);
     }
     for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-        if (b.rule == Rule::CallBook && !callIds.isEmpty())
+        if (b.traits().needs.query == BookCatalogue::NeedQuery::OpenFlag && !callIds.isEmpty())
             UpdatePolarisGeminiOpen(b.name);
     }
     tx.commit();
@@ -2059,18 +2064,18 @@ void clsBook::RemoveFromBook(const QString& book)
     case Kind::SingleSlot:
     case Kind::CallKeyed:
     case Kind::TransmittedCounty:
-        if (b->rule == Rule::UsaPaPrefix) {
+        if (b->traits().arbitrated) {
             // The QSO may be in any prefix book the arbitration wrote, listed or not.
             for (const QString& table : tablesTakenWith(*b)) {
                 const Book* prefixBook = BookCatalogue::find(table);
-                if (prefixBook && prefixBook->rule == Rule::UsaPaPrefix)
+                if (prefixBook && prefixBook->traits().arbitrated)
                     removeCountyEntry(table);
             }
             RemoveUSAPAEntry();
         } else {
             removeCountyEntry(b->table);
         }
-        if (b->rule == Rule::CallBook)
+        if (b->traits().needs.query == BookCatalogue::NeedQuery::OpenFlag)
             UpdatePolarisGeminiOpen(b->name);
         break;
     case Kind::MultiSlot:
@@ -2084,7 +2089,8 @@ void clsBook::RemoveFromBook(const QString& book)
 
 QStringList clsBook::tablesTakenWith(const Book& book)
 {
-    if (book.rule == Rule::UsaPaPrefix || book.rule == Rule::UsaPa)
+    // The books of the USA-PA unit are taken and posted again together.
+    if (book.traits().unit)
         return UsaPaBooks::Tables(db());
     return {book.table};
 }
@@ -2112,7 +2118,8 @@ void clsBook::removeFromSlots(const Book& book, const QString& table)
     const bool compact = !book.traits().fixedSlots;
     for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
         const qint64 key = rows.number(QStringLiteral("Row Key"));
-        if (book.rule == Rule::YLOM) {
+        // A pair goes as a whole.
+        if (book.traits().pairs) {
             db().exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoted), {key});
             continue;
         }
@@ -2140,7 +2147,7 @@ void clsBook::removeFromSlots(const Book& book, const QString& table)
         kept << key;
         db().exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(quoted, sets.join(QStringLiteral(", "))), kept);
     }
-    if (book.rule == Rule::BingoCinco) {
+    if (book.traits().dropsEmptyRows) {
         QStringList allNull;
         for (const QString& c : columns)
             allNull << c + QStringLiteral(" IS NULL");

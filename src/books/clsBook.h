@@ -268,7 +268,8 @@ private:
     void postCallComboRule(const BookCatalogue::Book& book, bool showDialog);
     void postCountyListRule(const BookCatalogue::Book& book, bool showDialog);
     void postMasterGoldRule(const BookCatalogue::Book& book, bool showDialog);
-    void postDiamondRule(const BookCatalogue::Book& book, bool showDialog);
+    void postMobileDiamondRule(const BookCatalogue::Book& book, bool showDialog);
+    void postDoubleDiamondRule(const BookCatalogue::Book& book, bool showDialog);
     void postMasterPlatinumRule(const BookCatalogue::Book& book, bool showDialog);
     void postMobileToMobileRule(const BookCatalogue::Book& book, bool showDialog);
     void postRanAllUsaRule(const BookCatalogue::Book& book, bool showDialog);

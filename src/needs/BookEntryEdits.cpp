@@ -144,7 +144,7 @@ QString BookEntryEdits::postedBook(const BookEntry& entry) const
 bool BookEntryEdits::addEntry(const BookEntry& entry)
 {
     const BookCatalogue::Book* book = BookCatalogue::find(entry.bookTable.trimmed());
-    if (book && book->rule == BookCatalogue::Rule::YLOM) {
+    if (book && book->traits().pairs) {
         const QStringList ids = entry.pairQsoIds.split(QLatin1Char('/'));
         if (ids.size() != 2)
             return false;

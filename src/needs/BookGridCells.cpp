@@ -39,8 +39,9 @@ Qso readQso(const SqliteStatement& st, int base, const QString& shortDateFormat)
     const QVariant date = st.value(base + 2);
     const QVariant time = st.value(base + 3);
     q.call = textOf(st, base + 1);
-    q.isoDate = date.toString().left(10);
-    const QDate day = QDate::fromString(q.isoDate, Qt::ISODate);
+    // The day as posting and Recalculate read it; none for a date that is no day.
+    const QDate day = clsQSO::StoredDay(date);
+    q.isoDate = day.isValid() ? day.toString(Qt::ISODate) : QString();
     q.date = day.isValid() ? ShortDateText(day, shortDateFormat) : QString();
     q.time = time.isNull() ? QString() : clsQSO::TimeText(time);
     q.frequency = textOf(st, base + 4);

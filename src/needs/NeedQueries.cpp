@@ -96,7 +96,7 @@ QString bandOf(const QString& preference)
 
 bool isFiveBand(const NeedKinds::Kind& kind)
 {
-    return kind.query == NeedKinds::Query::FiveSlot && kind.book->rule == BookCatalogue::Rule::FiveBand;
+    return kind.query == NeedKinds::Query::FiveSlot && kind.book->traits().preferenceBandSlots;
 }
 
 // The 5 Band slots that are empty, bit n - 1 for slot n.
@@ -295,9 +295,8 @@ Texts recheckTextsOf(const NeedKinds::Kind& kind, const Row& row)
     Texts texts = textsOf(kind, row, {});
     switch (kind.query) {
     case NeedKinds::Query::FiveSlot:
-        // A BINGO - Cinco county without its first credit is named after the book.
-        if (book.rule == BookCatalogue::Rule::BingoCinco && firstEmpty(row, book, 0, 5) == 1)
-            texts.misc = QStringLiteral(" (BINGO - Cinco)");
+        if (book.traits().needs.namedWhileFirstOpen && firstEmpty(row, book, 0, 5) == 1)
+            texts.misc = QStringLiteral(" (") + book.name + QLatin1Char(')');
         break;
     case NeedKinds::Query::FiveMode: {
         const int gap = firstEmpty(row, book, 0, 5);

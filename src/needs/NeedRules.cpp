@@ -26,9 +26,9 @@ bool bandFits(const QString& bookText, const QString& band)
     const BookCatalogue::Book* book = BookCatalogue::find(bookNameOf(bookText));
     if (!book || band.trimmed().isEmpty())
         return false;
-    if (book->rule == BookCatalogue::Rule::Band)
+    if (!book->band.isEmpty())
         return bandKey(book->band) == bandKey(band);
-    if (book->rule != BookCatalogue::Rule::FiveBand)
+    if (!book->traits().preferenceBandSlots)
         return false;
     const int open = int(bookText.indexOf(QLatin1Char('(')));
     if (open < 0)

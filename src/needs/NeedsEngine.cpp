@@ -210,14 +210,15 @@ int NeedsEngine::LoadBookNeeds(const QString& bookName, const QString& call, boo
 
     bankOf(call).renewSlot(kind->slot);
     const ProgramFlags& flags = CountyHunterDirectory::of(m_session).flags();
-    if (book.rule == Rule::UsaPaPrefix && book.detail == QLatin1String("A") && (user ? flags.APrefixLocked : flags.APrefixLockedTeamMate))
+    if (const char* lockable = book.traits().lockableDetail;
+        lockable && book.detail == QLatin1String(lockable) && (user ? flags.APrefixLocked : flags.APrefixLockedTeamMate))
         return 0;
     if (!hasTable(book.table))
         throw std::runtime_error("the log of " + call.toStdString() + " has no table [" + book.table.toStdString() + "]");
 
     QString needType = kind->needType;
-    if (book.rule == Rule::RanAllUsa && !user)
-        needType = QStringLiteral("Call");
+    if (const char* mates = book.traits().needs.teamMateType; mates && !user)
+        needType = QLatin1String(mates);
     const int needed = fill(*kind, book.table, name, needType, call);
     if (needed > 0 && addBook)
         bankOf(call).neededBooks().Add(name);
@@ -262,7 +263,7 @@ int NeedsEngine::fill(const NeedKinds::Kind& kind, const QString& table, const Q
 {
     colBookNeeds& needs = bankOf(call).slot(kind.slot);
     m_session.setCurrentConnection(m_session.logPath());
-    NeedQueries::LoadTexts loadTexts(kind, kind.book->rule == Rule::FiveBand ? fiveBandsOfCurrentCall() : QStringList());
+    NeedQueries::LoadTexts loadTexts(kind, kind.book->traits().preferenceBandSlots ? fiveBandsOfCurrentCall() : QStringList());
     const auto add = [&](qint64 id, const QString& county, const QString& state, const QString& countyCount, const NeedQueries::Row& row) {
         // A county a book table holds twice is one need.
         if (needs.contains(id))
@@ -413,7 +414,7 @@ void NeedsEngine::RemoveBookNeed(const QString& book, const QString& call, qint6
         needs.Remove(key);
         break;
     case Query::FiveSlot:
-        if (kind->book->rule == Rule::FiveBand) {
+        if (kind->book->traits().preferenceBandSlots) {
             // The band just credited leaves the text; nothing left means the county is complete.
             const clsBookNeed need = needs.Item(countyId);
             const QString text = NeedQueries::withoutBand(need.MiscText, band.trimmed());

@@ -85,7 +85,8 @@ void NeedsGridHighlight::MarkLastCountyCell(NeedsGrid& grid, int row)
         return;
     const int star = int(text.lastIndexOf(QLatin1String("Star"), -1, Qt::CaseInsensitive));
     const BookCatalogue::Book* book = BookCatalogue::find(bookNameOf(text));
-    const bool noStarBook = book && book->rule == Rule::UsaNoStar;
+    const BookCatalogue::SeriesTraits* series = book ? book->traits().series : nullptr;
+    const bool noStarBook = series && series->station == BookCatalogue::SeriesStation::WithoutStar;
     if (star > 0 && !noStarBook) {
         // A star book's last county counts only when the stations can add the stars it lacks.
         const int open = int(text.indexOf(QLatin1Char('(')));

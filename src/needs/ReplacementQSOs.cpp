@@ -16,6 +16,7 @@
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
+#include "qso/clsQSO.h"
 
 #include <QDate>
 #include <stdexcept>
@@ -32,7 +33,7 @@ const BookCatalogue::ReplacementTraits& replacementOf(const QString& name)
     return (book ? book->traits() : BookCatalogue::traitsOf(Rule::Ssb)).replacement;
 }
 
-const QString DateOf = QStringLiteral("substr(q.[Date], 1, 10)");
+const QString DateOf = clsQSO::DaySql();
 
 } // namespace
 
@@ -146,9 +147,9 @@ ReplacementQSOs::Outcome ReplacementQSOs::FillReplacementQSOs(const ReplacementR
     const Book* bookEntry = BookCatalogue::find(book);
     const ReplacementTraits& bookRule = replacementOf(book);
     m_kind = book;
-    // The USA-PA book's rows are replaced from the book of the row's prefix letter.
-    if (bookEntry && bookEntry->rule == Rule::UsaPa)
-        m_kind = QStringLiteral("USA-PA - ") + m_request.creditCell.trimmed();
+    // The combined USA-PA book's rows are replaced from the unit's book of the row's prefix letter.
+    if (bookEntry && bookEntry->traits().madeFromUnit)
+        m_kind = QLatin1String(bookEntry->traits().unit) + QStringLiteral(" - ") + m_request.creditCell.trimmed();
     const Book* kindEntry = BookCatalogue::find(m_kind);
     if (!kindEntry)
         return Outcome::NotAvailable;
@@ -217,6 +218,7 @@ void ReplacementQSOs::workedList(const BookCatalogue::Book& book)
     case ReplacementValues::None:
         break;
     case ReplacementValues::Window:
+        where += QStringLiteral("AND %1 >= ? AND %1 <= ? ").arg(DateOf);
         values << m_windowStart << m_windowEnd;
         break;
     case ReplacementValues::BookBand:
@@ -248,6 +250,7 @@ void ReplacementQSOs::workedList(const BookCatalogue::Book& book)
         }
         break;
     case ReplacementValues::SinceOwnMasterGold:
+        where += QStringLiteral("AND %1 >= ? AND %1 >= ? ").arg(DateOf);
         values << BookDates::Text(*kind.since)
                << m_session.logDb().scalar(
                       QStringLiteral("SELECT min(date([Award Date])) FROM [Worked all Counties] WHERE [Award ID] = ? AND [Call ID] = ?"),
@@ -386,7 +389,7 @@ void ReplacementQSOs::ylomList()
             .arg(BookGridCells::qsoSelect(QStringLiteral("q"), QStringLiteral("m.[State ID] || ' ' || m.[County]")), filter));
     first.bindAll(values);
     SqliteStatement second = db.prepare(QStringLiteral("SELECT [QSO ID], [Call] FROM [QSO - Master] WHERE [Call ID] = ? AND [County ID] = ? "
-                                                       "AND substr([Date], 1, 10) = ? AND [Band] = ? AND [Mode] = ? ORDER BY [Date] LIMIT 1"));
+                                                       "AND %1 = ? AND [Band] = ? AND [Mode] = ? ORDER BY [Date] LIMIT 1").arg(clsQSO::DaySql(QString())));
     const QString format = m_session.commonValues().shortDateFormat;
     while (first.step()) {
         const BookGridCells::Qso q = BookGridCells::readQso(first, 0, format);

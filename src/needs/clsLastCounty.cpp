@@ -27,7 +27,7 @@ QString shownDate(const QVariant& value, const QString& format)
 {
     if (value.isNull())
         return {};
-    const QDate day = QDate::fromString(value.toString().left(10), Qt::ISODate);
+    const QDate day = clsQSO::StoredDay(value);
     return day.isValid() ? ShortDateText(day, format) : value.toString();
 }
 

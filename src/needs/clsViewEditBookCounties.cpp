@@ -11,6 +11,7 @@
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
+#include "qso/clsQSO.h"
 
 #include <QDate>
 
@@ -91,7 +92,7 @@ void clsViewEditBook::ViewUSACABook(const BookCatalogue::Book& book)
 
     if (broomfieldNeeded) {
         const QVariant latest = m_session.logDb().scalar(
-            QStringLiteral("SELECT max(substr(q.[Date], 1, 10)) FROM %1 AS b INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = abs(b.[QSO ID])").arg(table));
+            QStringLiteral("SELECT max(%2) FROM %1 AS b INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = abs(b.[QSO ID])").arg(table, clsQSO::DaySql()));
         if (!latest.isNull() && latest.toString() < BroomfieldCreated) {
             const QDate day = QDate::fromString(latest.toString(), Qt::ISODate);
             m_session.prompt().tell(QString(), QStringLiteral("CO created 'Broomfield' as a county on\nNovember 15, 2001\nYour last contact was on \n")

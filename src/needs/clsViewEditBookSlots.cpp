@@ -68,7 +68,7 @@ int qsoBase(const BookCatalogue::Book& book, int slot)
 void clsViewEditBook::ViewFiveSlotBook(const BookCatalogue::Book& book)
 {
     CreateBookGridHeader(m_bookName);
-    const bool fiveBand = book.rule == Rule::FiveBand;
+    const bool fiveBand = book.traits().preferenceBandSlots;
     const clsSettings& settings = m_session.userSettings();
 
     SqliteStatement st = prepareSlots(m_session.logDb(), slotQuery(book, isAll(), true), isAll(), m_stateId);
@@ -102,12 +102,13 @@ void clsViewEditBook::ViewFiveSlotBook(const BookCatalogue::Book& book)
     }
 
     const QString head = QStringLiteral("Book: ") + m_bookName;
-    if (book.rule == Rule::FiveStar) {
+    const BookCatalogue::SlotCaption caption = book.traits().view.slotCaption;
+    if (caption == BookCatalogue::SlotCaption::Stars) {
         m_frameCaption = head + blanks(2) + QStringLiteral("State: ") + m_stateId + blanks(3) + QStringLiteral("1 Star / Need: ")
                          + QString::number(m_need[0]) + blanks(3) + QStringLiteral("2 Stars / Need: ") + QString::number(m_need[1]) + blanks(3)
                          + QStringLiteral("3 Stars / Need: ") + QString::number(m_need[2]) + blanks(4) + QStringLiteral("4 Stars / Need: ")
                          + QString::number(m_need[3]) + blanks(2) + QStringLiteral("5 Stars / Need: ") + QString::number(m_need[4]);
-    } else if (book.rule == Rule::BingoCinco) {
+    } else if (caption == BookCatalogue::SlotCaption::Credits) {
         m_frameCaption = head + blanks(1) + QStringLiteral("State: ") + m_stateId + blanks(2) + QStringLiteral("1 Credit / Need: ")
                          + QString::number(m_need[0]) + blanks(3) + QStringLiteral("2 Credits / Need: ") + QString::number(m_need[1]) + blanks(3)
                          + QStringLiteral("3 Credits / Need: ") + QString::number(m_need[2]) + blanks(4) + QStringLiteral("4 Credits / Need: ")

@@ -272,8 +272,8 @@ void clsViewEditBook::ViewXmittedCountiesRASBook()
     SqliteStatement firstRun = log.prepare(QStringLiteral("SELECT b.[QSO ID], %1 FROM %2 AS b "
                                                           "INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = abs(b.[QSO ID]) "
                                                           "LEFT JOIN [List of Counties] AS h ON h.[County ID] = q.[County ID] "
-                                                          "WHERE b.[County ID] = ? AND substr(q.[Date], 1, 10) > ? ORDER BY %3 LIMIT 1")
-                                               .arg(qsoSelect(QStringLiteral("q"), HisCounty), table, clsQSO::PostingOrderSql()));
+                                                          "WHERE b.[County ID] = ? AND %4 > ? ORDER BY %3 LIMIT 1")
+                                               .arg(qsoSelect(QStringLiteral("q"), HisCounty), table, clsQSO::PostingOrderSql(), clsQSO::DaySql()));
 
     const QString dateFormat = shortDateFormat();
     m_rowIndex = 0;
@@ -427,10 +427,10 @@ void clsViewEditBook::ViewXmittedCountiesDDBook(const BookCatalogue::Book& book)
                                                     "INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = abs(b.[QSO ID]) "
                                                     "LEFT JOIN [List of Counties] AS h ON h.[County ID] = q.[County ID] "
                                                     "LEFT JOIN [States] AS s ON s.[State ID] = c.[State ID] "
-                                                    "WHERE c.[County ID] > 0 AND c.[County ID] < 9999 AND substr(q.[Date], 1, 10) >= ? "
+                                                    "WHERE c.[County ID] > 0 AND c.[County ID] < 9999 AND %3 >= ? "
                                                     "ORDER BY c.[State ID] || ' ' || c.[County] COLLATE NOCASE, c.[County ID], q.[Band], "
                                                     "coalesce(b.[Mobile Diamond Holder], 0) <> 0, b.rowid")
-                                         .arg(qsoSelect(QStringLiteral("q"), HisCounty), SchemaNames::QuoteTableName(book.table)));
+                                         .arg(qsoSelect(QStringLiteral("q"), HisCounty), SchemaNames::QuoteTableName(book.table), clsQSO::DaySql()));
     st.bindAll({award.toString()});
     const int countyCountColumn = 4 + QsoColumnCount + 1;
 

@@ -89,8 +89,8 @@ struct Rules
     }
     static QDate date(const QVariant& v)
     {
-        // Stored as ISO text; a time part after the date is ignored.
-        return QDate::fromString(v.toString().left(10), Qt::ISODate);
+        // Read as every other reader of a stored QSO reads it.
+        return clsQSO::StoredDay(v);
     }
 };
 

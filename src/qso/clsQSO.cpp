@@ -797,6 +797,6 @@ void clsQSO::GetRecentCalls(Session& session, double days)
 void clsQSO::GetContestContacts(Session& session, int contestYear)
 {
     LoggingState::of(session).contestFlag = true;
-    loadIntoNewList(session, {QStringLiteral("q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Contest]) AND substr(q.[Date], 1, 4) = ?"),
+    loadIntoNewList(session, {QStringLiteral("q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Contest]) AND substr(") + DaySql() + QStringLiteral(", 1, 4) = ?"),
                               {QStringLiteral("%1").arg(contestYear, 4, 10, QLatin1Char('0'))}});
 }

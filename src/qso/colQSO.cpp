@@ -16,10 +16,8 @@ QString textOrEmpty(const QVariant& value)
 
 QDate dateOf(const QVariant& value)
 {
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate();
-    // Stored as ISO text; a time part after the date is ignored.
-    return QDate::fromString(value.toString().left(10), Qt::ISODate);
+    // Read as every other reader of a stored QSO reads it.
+    return clsQSO::StoredDay(value);
 }
 
 // The QSO ID a key names; -1 (no QSO's ID) for a text that is no number.

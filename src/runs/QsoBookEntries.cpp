@@ -33,9 +33,10 @@ QsoBookEntries::QsoBookEntries(SqliteDatabase& log)
         // A table the catalogue does not know keeps its slots in the key: at worst a QSO is
         // taken to give up an entry it still holds.
         t.fixedSlots = !book || book->traits().fixedSlots;
-        if (book && book->rule == BookCatalogue::Rule::FiveMode)
+        const BookCatalogue::SlotStands stands = book ? book->traits().slotStands : BookCatalogue::SlotStands::Qso;
+        if (stands == BookCatalogue::SlotStands::Mode)
             t.stands = Table::Stands::Mode;
-        else if (book && (book->rule == BookCatalogue::Rule::FiveStar || book->rule == BookCatalogue::Rule::StarXX || book->rule == BookCatalogue::Rule::BingoCinco))
+        else if (stands == BookCatalogue::SlotStands::Station)
             t.stands = Table::Stands::Station;
         QStringList columns;
         QStringList matches;

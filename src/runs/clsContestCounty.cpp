@@ -116,7 +116,7 @@ void clsContestCounty::LoadContacts(Session& session, int contestYear)
     m_contacts = 0;
     setCounties(0);
     QsoListLoader::Selection selection;
-    selection.where = QStringLiteral("q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Contest]) AND substr(q.[Date], 1, 4) = ?");
+    selection.where = QStringLiteral("q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Contest]) AND substr(") + clsQSO::DaySql() + QStringLiteral(", 1, 4) = ?");
     selection.params = {QStringLiteral("%1").arg(contestYear, 4, 10, QLatin1Char('0'))};
     colQSO contacts;
     QsoListLoader(session).load(selection, contacts);

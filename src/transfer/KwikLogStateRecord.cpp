@@ -54,40 +54,42 @@ KwikLogRow bookRow(const QString& award, const QString& call, const QString& dat
 // ---- The newer layouts (40, 397, 479 and 584 bytes) ----
 
 enum class Shape { Short, Long, Prefix, Team };
-enum class Rule { Plain, BigRig, TransmittedCounty, MasterGold };
+// How a slot's rows are read: as they stand, as big-rig QSOs, as QSOs from my county while mobile,
+// or as Master Gold rows (mine when the call is my own).
+enum class RowReading { Plain, BigRig, TransmittedCounty, MasterGold };
 
 struct Slot {
     const char* award;
     Shape shape;
-    Rule rule;
+    RowReading rule;
     int at397, at479, at584; // offset in each layout; 0: the layout has no such slot
 };
 
 const Slot kSlots[] = {
-    {"Star 1", Shape::Short, Rule::Plain, 40, 40, 40},
-    {"Star 2", Shape::Short, Rule::Plain, 54, 54, 54},
-    {"Star 3", Shape::Short, Rule::Plain, 68, 68, 68},
-    {"Star 4", Shape::Short, Rule::Plain, 82, 82, 82},
-    {"Star 5", Shape::Short, Rule::Plain, 96, 96, 96},
-    {"BINGO", Shape::Long, Rule::Plain, 111, 111, 111},
-    {"10 Meters", Shape::Long, Rule::Plain, 131, 131, 131},
-    {"15 Meters", Shape::Long, Rule::Plain, 151, 157, 157},
-    {"20 Meters", Shape::Long, Rule::Plain, 171, 177, 177},
-    {"40 Meters", Shape::Long, Rule::Plain, 191, 197, 197},
-    {"80 Meters", Shape::Long, Rule::Plain, 211, 217, 217},
-    {"YL", Shape::Long, Rule::Plain, 231, 237, 237},
-    {"Special", Shape::Long, Rule::Plain, 251, 257, 257},
-    {"USA - CW", Shape::Long, Rule::Plain, 271, 277, 277},
-    {"SSB", Shape::Long, Rule::Plain, 291, 297, 297},
-    {"Big Rig", Shape::Long, Rule::BigRig, 311, 317, 317},
-    {"TC", Shape::Long, Rule::TransmittedCounty, 331, 337, 337},
-    {"Master Gold", Shape::Long, Rule::MasterGold, 351, 357, 357},
-    {"Team", Shape::Team, Rule::Plain, 371, 377, 377},
-    {"USA-PA - A", Shape::Prefix, Rule::Plain, 0, 403, 403},
-    {"USA-PA - K", Shape::Prefix, Rule::Plain, 0, 422, 422},
-    {"USA-PA - N", Shape::Prefix, Rule::Plain, 0, 441, 441},
-    {"USA-PA - W", Shape::Prefix, Rule::Plain, 0, 460, 460},
-    {"Master Platinum", Shape::Long, Rule::Plain, 0, 0, 479},
+    {"Star 1", Shape::Short, RowReading::Plain, 40, 40, 40},
+    {"Star 2", Shape::Short, RowReading::Plain, 54, 54, 54},
+    {"Star 3", Shape::Short, RowReading::Plain, 68, 68, 68},
+    {"Star 4", Shape::Short, RowReading::Plain, 82, 82, 82},
+    {"Star 5", Shape::Short, RowReading::Plain, 96, 96, 96},
+    {"BINGO", Shape::Long, RowReading::Plain, 111, 111, 111},
+    {"10 Meters", Shape::Long, RowReading::Plain, 131, 131, 131},
+    {"15 Meters", Shape::Long, RowReading::Plain, 151, 157, 157},
+    {"20 Meters", Shape::Long, RowReading::Plain, 171, 177, 177},
+    {"40 Meters", Shape::Long, RowReading::Plain, 191, 197, 197},
+    {"80 Meters", Shape::Long, RowReading::Plain, 211, 217, 217},
+    {"YL", Shape::Long, RowReading::Plain, 231, 237, 237},
+    {"Special", Shape::Long, RowReading::Plain, 251, 257, 257},
+    {"USA - CW", Shape::Long, RowReading::Plain, 271, 277, 277},
+    {"SSB", Shape::Long, RowReading::Plain, 291, 297, 297},
+    {"Big Rig", Shape::Long, RowReading::BigRig, 311, 317, 317},
+    {"TC", Shape::Long, RowReading::TransmittedCounty, 331, 337, 337},
+    {"Master Gold", Shape::Long, RowReading::MasterGold, 351, 357, 357},
+    {"Team", Shape::Team, RowReading::Plain, 371, 377, 377},
+    {"USA-PA - A", Shape::Prefix, RowReading::Plain, 0, 403, 403},
+    {"USA-PA - K", Shape::Prefix, RowReading::Plain, 0, 422, 422},
+    {"USA-PA - N", Shape::Prefix, RowReading::Plain, 0, 441, 441},
+    {"USA-PA - W", Shape::Prefix, RowReading::Plain, 0, 460, 460},
+    {"Master Platinum", Shape::Long, RowReading::Plain, 0, 0, 479},
 };
 
 int offsetIn(const Slot& s, int layout)
@@ -172,12 +174,12 @@ void newerRows(const Fields& f, int layout, const Context& c, const QString& cou
         case Shape::Long:
             if (const QString call = f.call(at, true); !call.isEmpty()) {
                 KwikLogRow r = bookRow(award, call, f.date(at + 6, 8, 1));
-                const bool mine = s.rule == Rule::TransmittedCounty
-                                  || (s.rule == Rule::MasterGold && call.compare(c.userCall, Qt::CaseInsensitive) == 0);
+                const bool mine = s.rule == RowReading::TransmittedCounty
+                                  || (s.rule == RowReading::MasterGold && call.compare(c.userCall, Qt::CaseInsensitive) == 0);
                 if (mine) {
                     r.myState = c.state;
                     r.myCounty = county;
-                    if (s.rule == Rule::MasterGold) {
+                    if (s.rule == RowReading::MasterGold) {
                         r.hisState = QStringLiteral("XX");
                         r.hisCounty = QStringLiteral("Unknown");
                     }
@@ -187,9 +189,9 @@ void newerRows(const Fields& f, int layout, const Context& c, const QString& cou
                 r.band = f.text(at + 14, 2);
                 r.mode = KwikLogUpper(f.text(at + 16, 3));
                 mobile(r, f.yes(at + 19));
-                if (s.rule == Rule::TransmittedCounty)
+                if (s.rule == RowReading::TransmittedCounty)
                     r.youMobile = QStringLiteral("M");
-                if (s.rule == Rule::BigRig)
+                if (s.rule == RowReading::BigRig)
                     r.bigRig = true;
                 out.append(std::move(r));
             }

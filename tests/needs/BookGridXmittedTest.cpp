@@ -100,6 +100,25 @@ TEST_F(BookGridTest, RanAllStateTakesTheFirstRunByTimeOfDay)
     EXPECT_EQ(column(BookGrid::ColQsoId), (QStringList{"", "", "3"}));
 }
 
+// A stored date that stands for no day (other separators, a day the calendar lacks) is no run
+// after the award, as posting and Recalculate read it.
+TEST_F(BookGridTest, RanAllStateReadsAStoredDateAsPostingDoes)
+{
+    session().commonDb().exec(QStringLiteral("INSERT INTO [Worked all Counties] ([Call ID], [Award ID], [Award Date], [State]) VALUES (?, 300, '2020-05-01', 'DE')"),
+                              {Me});
+    qso({.id = 1, .myCounty = DeSussex, .date = "2020/05/02", .time = "09:00:00"});
+    qso({.id = 2, .myCounty = DeSussex, .date = "2020-06-31", .time = "09:10:00"});
+    qso({.id = 3, .myCounty = DeSussex, .date = "2020-05-03", .time = "10:00:00"});
+    qso({.id = 4, .myCounty = DeKent, .date = "2020.05.02"});
+    for (auto [county, id] : {std::pair{DeSussex, 1}, {DeSussex, 2}, {DeSussex, 3}, {DeKent, 4}})
+        entry(QStringLiteral("Xmitted Counties"), county, id);
+
+    show(QStringLiteral("Xmitted Counties - RAS"), QStringLiteral("DE"));
+    ASSERT_EQ(grid().dataRowCount(), 3);
+    EXPECT_EQ(column(BookGrid::ColCounty), (QStringList{"Kent", "New Castle", "Sussex"}));
+    EXPECT_EQ(column(BookGrid::ColQsoId), (QStringList{"", "", "3"}));
+}
+
 TEST_F(BookGridTest, MobileDiamondTransmittedNeedsAHolderClosingARunOfThree)
 {
     // Kent: three on 20 m, the holder's sorted third, then three on 40 m: complete.

@@ -171,6 +171,24 @@ INSTANTIATE_TEST_SUITE_P(
         RasCase{"TextThatIsNoStateFindsNothing", "IA' OR 'A'='A", "All", {}}),
     [](const ::testing::TestParamInfo<RasCase>& info) { return std::string(info.param.name); });
 
+// A stored date that is no day (other separators, a day the calendar lacks) is after no award,
+// as posting and Recalculate read it; one with a time after it is its day.
+TEST_F(TransmittedCountyReport, RasReadsAStoredDateAsPostingDoes)
+{
+    const QString book = QStringLiteral("Book - Xmitted Counties");
+    award(2001, QStringLiteral("2012-06-01"), QStringLiteral("IA"));
+    sent(book, Ids::IaOBrien, QStringLiteral("2013/01/01"));
+    sent(book, Ids::IaOBrien, QStringLiteral("2013-02-30"));
+    sent(book, Ids::IaOBrien, QStringLiteral("2014-01-01 12:00:00"));
+    sent(book, Ids::IaOsceola, QStringLiteral("2013.01.01"));
+    context.states = QStringLiteral("IA");
+    run(QStringLiteral("Xmitted Counties - RAS"));
+    QStringList rows;
+    for (const auto& row : tempLog())
+        rows << row.value(QStringLiteral("County")).toString() + QLatin1Char(' ') + row.value(QStringLiteral("Date")).toString();
+    EXPECT_EQ(rows, QStringList{QStringLiteral("O'Brien 2014-01-01")});
+}
+
 TEST_F(TransmittedCountyReport, RasAfterTheAllStatesAwardAndTitledWithTheState)
 {
     award(100, QStringLiteral("2014-06-01"), QVariant());

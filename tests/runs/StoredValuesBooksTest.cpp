@@ -507,7 +507,17 @@ INSTANTIATE_TEST_SUITE_P(
                             {"2010.01.02", "09:05:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
                             {"2010/01/03", "09:05:00", "20", "SSB", "M", "M", Ids::CarolCallId, "N3GHI", County, Mine},
                             {"2010-01-04", "09:05:00", "20", "SSB", "M", "M", Ids::CarolCallId, "N3GHI", County, Mine}},
-                           Change::DeleteFirst}),
+                           Change::DeleteFirst},
+                      // Two QSOs made from my county on one band and mode, their dates written
+                      // alike and standing for no day: posting finds no entry of their day for
+                      // either and enters both, and so does Recalculate.
+                      Case{"TheSameDateWithoutADayTwiceFromMyCounty",
+                           {QStringLiteral("Xmitted Counties"), QStringLiteral("Xmitted Counties - MG")},
+                           {{"2010/01/02", "09:00:00", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+                            {"2010/01/02", "09:05:00", "20", "SSB", "F", "M", Ids::BobCallId, "W2DEF", County, Mine},
+                            {"2010-01-02", "10:00:00", "20", "SSB", "F", "M", Ids::CarolCallId, "N3GHI", County, Mine}},
+                           Change::DeleteFirst,
+                           {{QStringLiteral("Xmitted Counties"), {bookRow({Mine, 1}), bookRow({Mine, 2}), bookRow({Mine, 3})}}}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // Ran All USA counts the counties I ran mobile, whatever county the station I worked was in:

@@ -3,6 +3,7 @@
 // chat-format file (one county per line) and the 5 Star needs file, in the data folder.
 #include "core/CommonLookups.h"
 #include "core/Session.h"
+#include "qso/clsQSO.h"
 #include "platform/Prompt.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
@@ -20,7 +21,7 @@ QString shortDate(const QVariant& stored, const QString& format)
 {
     if (stored.isNull())
         return {};
-    const QDate date = QDate::fromString(stored.toString().left(10), Qt::ISODate);
+    const QDate date = clsQSO::StoredDay(stored);
     return date.isValid() ? ShortDateText(date, format) : stored.toString();
 }
 

@@ -2,6 +2,7 @@
 // The plain, named-counties and YL/OM kinds: their queries and the fill of [Temp - Log].
 #include "core/CommonLookups.h"
 #include "qso/QsoText.h"
+#include "qso/clsQSO.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
 #include "platform/ProgressReporter.h"
@@ -73,9 +74,8 @@ QString clsReport::FrequencyText(const QVariant& value)
 
 QDate clsReport::StoredDate(const QVariant& value)
 {
-    if (value.isNull())
-        return {};
-    return QDate::fromString(value.toString().left(10), Qt::ISODate);
+    // Read as posting and Recalculate read a stored QSO's date.
+    return clsQSO::StoredDay(value);
 }
 
 QString clsReport::ShownMode(const QString& mode)

@@ -6,6 +6,7 @@
 #include "platform/ProgressReporter.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
+#include "qso/clsQSO.h"
 #include "reports/books/PrintNeedsRules.h"
 #include "reports/books/ReportContext.h"
 #include "reports/books/clsReport.h"
@@ -143,7 +144,7 @@ bool clsReport::BuildXmittedCountiesRASBookSQL()
                                  "LEFT JOIN [States] AS s ON s.[State ID] = lc1.[State ID] "
                                  "LEFT JOIN [County Hunters] AS ch ON ch.[Call ID] = q.[Call ID] WHERE ") +
                   filter.sql + (state ? QStringLiteral("1 = 1 ") + state->sql : QStringLiteral("0 = 1 ")) +
-                  QStringLiteral("AND (substr(q.[Date], 1, 10) > ?) "
+                  QStringLiteral("AND (") + clsQSO::DaySql() + QStringLiteral(" > ?) "
                                  "ORDER BY s.[State] COLLATE NOCASE, lc1.[County] COLLATE NOCASE, q.[County ID - Mine], q.[Date], q.[Time], q.[QSO ID]");
     m_statementValues = filter.values + (state ? state->values : QVariantList()) << award.toString(Qt::ISODate);
     return true;

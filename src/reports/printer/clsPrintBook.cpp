@@ -4,6 +4,7 @@
 #include "books/BookCatalogue.h"
 #include "core/CommonLookups.h"
 #include "core/RecordRunners.h"
+#include "qso/clsQSO.h"
 #include "core/Session.h"
 #include "core/clsSettings.h"
 #include "platform/Clock.h"
@@ -241,7 +242,7 @@ QString clsPrintBook::rowText(const QString& column) const
 QString clsPrintBook::rowDate(const QString& column) const
 {
     const QString stored = rowText(column);
-    const QDate date = QDate::fromString(stored.left(10), Qt::ISODate);
+    const QDate date = clsQSO::StoredDay(stored);
     return date.isValid() ? ShortDateText(date, m_session.commonValues().shortDateFormat) : QString();
 }
 
