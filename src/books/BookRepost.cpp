@@ -124,6 +124,14 @@ bool changeMoves(const Book& b, int fields, const clsFilter& filter, const QList
     return false;
 }
 
+// Whether a county's rows of the book are kept band by band (the transmitted counties by band
+// and mode, MD and DD by band): a QSO competes with the QSOs of its own band only, so a change
+// moves the rows of the bands it leaves and enters alone.
+bool keptByBand(const Book& b)
+{
+    return b.rule == Rule::Xmitted || b.rule == Rule::XmittedMD || b.rule == Rule::XmittedDD;
+}
+
 QString marks(qsizetype n)
 {
     QStringList m;
@@ -271,6 +279,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         bool changedOnly = false;
         QSet<qint64> keep;
         QDate onlyDay; // valid: the QSOs of this day alone
+        QSet<QString> bands; // not empty: the QSOs on these bands (as keys) alone
     };
     QHash<qint64, Moment> changedBefore;
     QSet<qint64> changedIds;
@@ -364,6 +373,26 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         }
         return n;
     };
+    // The bands (as keys) whose rows of my county a change can move in a book kept band by
+    // band: those the changes of that county leave and enter. None where a change holds an entry
+    // there though the county was its own neither before nor after, nor where no change has it
+    // as its own: the county is then posted again whole.
+    auto bandsMoved = [&](qint64 county) -> std::optional<QSet<QString>> {
+        QSet<QString> bands;
+        for (const ChangedQso& c : changes) {
+            const bool before = c.before.mine == county;
+            const bool after = c.after.mine == county;
+            if (!before && !after && c.entryTransmitted && c.entryCounties.contains(county))
+                return std::nullopt;
+            if (before)
+                bands.insert(QsoText::key(c.before.band));
+            if (after)
+                bands.insert(QsoText::key(c.after.band));
+        }
+        if (bands.isEmpty())
+            return std::nullopt;
+        return bands;
+    };
     const QString ownLetter = ownUsaPaLetter();
     for (auto it = units.cbegin(); it != units.cend(); ++it) {
         const UnitKeys& u = it.value();
@@ -416,6 +445,29 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                 }
                 need(station, id, {b, Moment{day, 0}, false, {}});
                 continue;
+            }
+            if (!station && u.books.size() == 1 && keptByBand(*u.books.first())) {
+                // A county's rows kept band by band move on the bands the changes leave and
+                // enter only: those rows are taken out, and the QSOs of those bands posted again.
+                const Book* b = u.books.first();
+                if (const std::optional<QSet<QString>> bands = bandsMoved(id)) {
+                    QVariantList values{id};
+                    for (qint64 changed : changedIds)
+                        values << changed;
+                    for (const QString& band : *bands)
+                        values << band;
+                    // A row goes with its QSO changed, gone, or on one of those bands.
+                    log.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ? AND (abs([QSO ID]) IN (%2) OR NOT EXISTS (SELECT 1 FROM [QSO - Master] AS q "
+                                            "WHERE q.[QSO ID] = abs(%1.[QSO ID]) AND %3 NOT IN (%4)))")
+                                 .arg(SchemaNames::QuoteTableName(b->table), marks(changedIds.size()), QsoText::keySql(QStringLiteral("q.[Band]")),
+                                      marks(bands->size())),
+                             values);
+                    forgetRunCounties(b->table);
+                    Need n{b, Moment{}, false, {}};
+                    n.bands = *bands;
+                    need(station, id, n);
+                    continue;
+                }
             }
             if (whole) {
                 // Reached by my county alone, the USA-PA books can change only by my self credit
@@ -583,6 +635,8 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         const Moment& at = r.at;
         // A QSO reaches a county's row of a book as the county worked or as mine; a book
         // offered a county it never writes for the QSO would only be asked again for nothing.
+        // A band book takes a QSO of its own band only, as its own and as my county's credit.
+        const QString band = r.row.band.isNull() ? QString() : r.row.band.toString();
         auto offer = [&](const QHash<qint64, QList<Need>>& needs, qint64 key, Side side) {
             const auto found = needs.constFind(key);
             if (found == needs.constEnd())
@@ -595,6 +649,10 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                 if (side == Side::Mine && n.book->traits().mine == BookCatalogue::MyCounty::Never)
                     continue;
                 if (n.onlyDay.isValid() && clsQSO::StoredDay(r.row.date) != n.onlyDay)
+                    continue;
+                if (n.book->rule == Rule::Band && !QsoText::same(clsQSO::ShownBand(band), n.book->band))
+                    continue;
+                if (!n.bands.isEmpty() && !n.bands.contains(QsoText::key(band)))
                     continue;
                 if (changed || n.keep.contains(at.qsoId) || (!n.changedOnly && !(at < n.from))) {
                     QSet<qint64>& counties = only[n.book];
