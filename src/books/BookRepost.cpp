@@ -544,16 +544,30 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     // books by (the county worked, my county, the station), its QSOs from the earliest moment a
     // need of a book reached that way takes QSOs from; and the QSOs named.
     enum Side { His, Mine, Station, Sides };
-    std::array<QHash<qint64, QString>, Sides> fromOf;
+    // The moments a key's QSOs are read from and, where every need of it takes the QSOs of one
+    // day alone, before which they are read (empty: to the end of the log).
+    struct Span
+    {
+        QString from;
+        QString until;
+    };
+    std::array<QHash<qint64, Span>, Sides> spanOf;
     auto reach = [&](Side side, qint64 key, const Need& n) {
         if (n.changedOnly)
             return;
-        QHash<qint64, QString>& from = fromOf[side];
-        const auto it = from.find(key);
-        if (it == from.end())
-            from.insert(key, n.from.at);
-        else if (n.from.at < *it)
-            *it = n.from.at;
+        const QString until = n.onlyDay.isValid() ? n.onlyDay.addDays(1).toString(Qt::ISODate) : QString();
+        QHash<qint64, Span>& spans = spanOf[side];
+        const auto it = spans.find(key);
+        if (it == spans.end()) {
+            spans.insert(key, Span{n.from.at, until});
+            return;
+        }
+        if (n.from.at < it->from)
+            it->from = n.from.at;
+        if (until.isEmpty() || it->until.isEmpty())
+            it->until.clear();
+        else if (it->until < until)
+            it->until = until;
     };
     for (auto it = countyNeeds.cbegin(); it != countyNeeds.cend(); ++it) {
         for (const Need& n : *it) {
@@ -567,32 +581,47 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         for (const Need& n : *it)
             reach(Station, it.key(), n);
     }
-    // Each key's QSOs are found by its own index, the moment asked beside it; keys of one moment
-    // share a list. Past a number of moments, neighbouring ones share the earliest of them, so
-    // the statement stays small however many keys there are.
+    // Each key's QSOs are found by its own index, the moments asked beside it; keys of one span
+    // share a list. Past a number of spans, neighbouring ones share the earliest start and the
+    // latest end of them, so the statement stays small however many keys there are.
     constexpr qsizetype MostMoments = 48;
     QStringList terms;
     QVariantList values;
     const QString moment = clsQSO::MomentSql();
     const std::array<QString, Sides> keyColumns{QStringLiteral("q.[County ID]"), QStringLiteral("q.[County ID - Mine]"), QStringLiteral("q.[Call ID]")};
     for (int side = 0; side < Sides; ++side) {
-        QMap<QString, QList<qint64>> byMoment;
-        for (auto it = fromOf[side].cbegin(); it != fromOf[side].cend(); ++it)
-            byMoment[it.value()] << it.key();
-        const qsizetype perGroup = (byMoment.size() + MostMoments - 1) / MostMoments;
+        QMap<QPair<QString, QString>, QList<qint64>> bySpan;
+        for (auto it = spanOf[side].cbegin(); it != spanOf[side].cend(); ++it)
+            bySpan[{it->from, it->until}] << it.key();
+        const qsizetype perGroup = (bySpan.size() + MostMoments - 1) / MostMoments;
         QList<qint64> keys;
         QString at;
+        QString until;
+        bool open = false;
         qsizetype taken = 0;
-        for (auto it = byMoment.cbegin(); it != byMoment.cend(); ++it) {
-            if (taken++ == 0)
-                at = it.key();
+        for (auto it = bySpan.cbegin(); it != bySpan.cend(); ++it) {
+            if (taken++ == 0) {
+                at = it.key().first;
+                until.clear();
+                open = false;
+            }
+            if (it.key().second.isEmpty())
+                open = true;
+            else if (until < it.key().second)
+                until = it.key().second;
             keys += it.value();
-            if (taken < perGroup && std::next(it) != byMoment.cend())
+            if (taken < perGroup && std::next(it) != bySpan.cend())
                 continue;
-            terms << QStringLiteral("(%1 IN (%2) AND %3 >= ?)").arg(keyColumns[side], marks(keys.size()), moment);
+            if (open) {
+                terms << QStringLiteral("(%1 IN (%2) AND %3 >= ?)").arg(keyColumns[side], marks(keys.size()), moment);
+            } else {
+                terms << QStringLiteral("(%1 IN (%2) AND %3 >= ? AND %3 < ?)").arg(keyColumns[side], marks(keys.size()), moment);
+            }
             for (qint64 k : keys)
                 values << k;
             values << at;
+            if (!open)
+                values << until;
             keys.clear();
             taken = 0;
         }
