@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sqlite3.h>
@@ -60,8 +61,11 @@ Installation& installation()
 
 // The physical floor beside the full log: the same 15 columns of every row stepped through with
 // the C API on the program's own connection (its schema and settings), each value read as the
-// loader reads it and nothing kept. Milliseconds; rows: the QSOs read.
-double fullLogFloorMs(Installation& inst, qint64& rows)
+// loader reads it (a whole number as a number, a text as its bytes) and kept in plain arrays: the
+// numbers in one array per column, the texts' bytes in one block with each value's end beside
+// them. With `keep` false the values are read and dropped, the bare read. Milliseconds; rows:
+// the QSOs read.
+double fullLogFloorMs(Installation& inst, qint64& rows, bool keep = true)
 {
     QElapsedTimer timer;
     timer.start();
@@ -71,17 +75,44 @@ double fullLogFloorMs(Installation& inst, qint64& rows)
         " q.[Operation - His], q.[Operation - Mine], q.[Mode], q.[Sub Mode], q.[Frequency], q.[Date], q.[Call],"
         " q.[Band] FROM [QSO - Master] AS q"));
     sqlite3_stmt* h = stmt.handle();
+    constexpr int Numbers = 4, Texts = 11;
+    std::array<std::vector<qint64>, Numbers> numbers;
+    std::vector<char> textBytes;
+    std::vector<quint32> textEnds;
+    // Room for what the previous read kept, as a loader told the row count would take it.
+    static size_t lastRows = 0, lastTextBytes = 0;
+    if (keep) {
+        for (std::vector<qint64>& column : numbers)
+            column.reserve(lastRows);
+        textBytes.reserve(lastTextBytes);
+        textEnds.reserve(lastRows * Texts);
+    }
     rows = 0;
     while (stmt.step()) {
-        for (int c = 0; c < 4; ++c)
-            bytes += sqlite3_column_int64(h, c);
-        for (int c = 4; c < 15; ++c) {
-            sqlite3_column_text(h, c);
-            bytes += sqlite3_column_bytes(h, c);
+        for (int c = 0; c < Numbers; ++c) {
+            const qint64 v = sqlite3_column_int64(h, c);
+            bytes += v;
+            if (keep)
+                numbers[size_t(c)].push_back(v);
+        }
+        for (int c = Numbers; c < Numbers + Texts; ++c) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(h, c));
+            const int size = sqlite3_column_bytes(h, c);
+            bytes += size;
+            if (keep) {
+                textBytes.insert(textBytes.end(), text, text + size);
+                textEnds.push_back(quint32(textBytes.size()));
+            }
         }
         ++rows;
     }
+    if (keep) {
+        lastRows = size_t(rows);
+        lastTextBytes = textBytes.size();
+    }
+    bytes += qint64(textEnds.size()) + qint64(numbers[0].size());
     benchmark::DoNotOptimize(bytes);
+    benchmark::DoNotOptimize(textBytes.data());
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -97,13 +128,13 @@ BENCHMARK(BM_FullLogFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The whole log as the user waits for it: the query into the QSO list, the list into the
 // grid's model, and the first paint of the view. Each phase's mean time is reported, with the
-// peak memory, and the floor beside them: the floor runs just before each load, so a change of
-// the machine's load in the meantime weighs on both alike, and the ratio is the one of their
-// medians.
+// peak memory of the loads, and the floors beside them (kept in plain arrays, and the bare
+// read): they run just before each load, so a change of the machine's load in the meantime
+// weighs on all alike, and each ratio is the one of their medians.
 void BM_FullLogShown(benchmark::State& state)
 {
     Installation& inst = installation();
-    std::vector<double> floors, totals;
+    std::vector<double> floors, readOnlyFloors, totals;
     colGridRows selection;
     LogGridModel model(selection);
     QTableView view;
@@ -118,6 +149,9 @@ void BM_FullLogShown(benchmark::State& state)
         state.PauseTiming();
         qint64 floorRows = 0;
         floors.push_back(fullLogFloorMs(inst, floorRows));
+        readOnlyFloors.push_back(fullLogFloorMs(inst, floorRows, false));
+        // The peak is the load's own, not the floor's arrays.
+        BenchSupport::resetPeakMemory();
         state.ResumeTiming();
         QElapsedTimer timer;
         timer.start();
@@ -149,6 +183,9 @@ void BM_FullLogShown(benchmark::State& state)
     state.counters["5 MB peak"] = BenchSupport::peakMemoryMB();
     state.counters["6 floor ms"] = floorMs;
     state.counters["7 ratio"] = median(totals) / floorMs;
+    // Beside the bare read, which keeps nothing.
+    state.counters["8 read-only floor ms"] = median(readOnlyFloors);
+    state.counters["9 ratio to read-only"] = median(totals) / median(readOnlyFloors);
 }
 BENCHMARK(BM_FullLogShown)->Unit(benchmark::kMillisecond)->Iterations(3);
 

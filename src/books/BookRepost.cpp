@@ -122,6 +122,14 @@ bool changeMoves(const Book& b, int fields, const clsFilter& filter, const QList
     return false;
 }
 
+// Whether a county's rows of the book are kept band by band (the transmitted counties by band
+// and mode, MD and DD by band): a QSO competes with the QSOs of its own band only, so a change
+// moves the rows of the bands it leaves and enters alone.
+bool keptByBand(const Book& b)
+{
+    return b.rule == Rule::Xmitted || b.rule == Rule::XmittedMD || b.rule == Rule::XmittedDD;
+}
+
 QString marks(qsizetype n)
 {
     QStringList m;
@@ -269,6 +277,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         bool changedOnly = false;
         QSet<qint64> keep;
         QDate onlyDay; // valid: the QSOs of this day alone
+        QSet<QString> bands; // not empty: the QSOs on these bands (as keys) alone
     };
     QHash<qint64, Moment> changedBefore;
     QSet<qint64> changedIds;
@@ -362,6 +371,26 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         }
         return n;
     };
+    // The bands (as keys) whose rows of my county a change can move in a book kept band by
+    // band: those the changes of that county leave and enter. None where a change holds an entry
+    // there though the county was its own neither before nor after, nor where no change has it
+    // as its own: the county is then posted again whole.
+    auto bandsMoved = [&](qint64 county) -> std::optional<QSet<QString>> {
+        QSet<QString> bands;
+        for (const ChangedQso& c : changes) {
+            const bool before = c.before.mine == county;
+            const bool after = c.after.mine == county;
+            if (!before && !after && c.entryTransmitted && c.entryCounties.contains(county))
+                return std::nullopt;
+            if (before)
+                bands.insert(QsoText::key(c.before.band));
+            if (after)
+                bands.insert(QsoText::key(c.after.band));
+        }
+        if (bands.isEmpty())
+            return std::nullopt;
+        return bands;
+    };
     const QString ownLetter = ownUsaPaLetter();
     for (auto it = units.cbegin(); it != units.cend(); ++it) {
         const UnitKeys& u = it.value();
@@ -414,6 +443,29 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                 }
                 need(station, id, {b, Moment{day, 0}, false, {}});
                 continue;
+            }
+            if (!station && u.books.size() == 1 && keptByBand(*u.books.first())) {
+                // A county's rows kept band by band move on the bands the changes leave and
+                // enter only: those rows are taken out, and the QSOs of those bands posted again.
+                const Book* b = u.books.first();
+                if (const std::optional<QSet<QString>> bands = bandsMoved(id)) {
+                    QVariantList values{id};
+                    for (qint64 changed : changedIds)
+                        values << changed;
+                    for (const QString& band : *bands)
+                        values << band;
+                    // A row goes with its QSO changed, gone, or on one of those bands.
+                    log.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ? AND (abs([QSO ID]) IN (%2) OR NOT EXISTS (SELECT 1 FROM [QSO - Master] AS q "
+                                            "WHERE q.[QSO ID] = abs(%1.[QSO ID]) AND %3 NOT IN (%4)))")
+                                 .arg(SchemaNames::QuoteTableName(b->table), marks(changedIds.size()), QsoText::keySql(QStringLiteral("q.[Band]")),
+                                      marks(bands->size())),
+                             values);
+                    forgetRunCounties(b->table);
+                    Need n{b, Moment{}, false, {}};
+                    n.bands = *bands;
+                    need(station, id, n);
+                    continue;
+                }
             }
             if (whole) {
                 // Reached by my county alone, the USA-PA books can change only by my self credit
@@ -489,16 +541,30 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     // books by (the county worked, my county, the station), its QSOs from the earliest moment a
     // need of a book reached that way takes QSOs from; and the QSOs named.
     enum Side { His, Mine, Station, Sides };
-    std::array<QHash<qint64, QString>, Sides> fromOf;
+    // The moments a key's QSOs are read from and, where every need of it takes the QSOs of one
+    // day alone, before which they are read (empty: to the end of the log).
+    struct Span
+    {
+        QString from;
+        QString until;
+    };
+    std::array<QHash<qint64, Span>, Sides> spanOf;
     auto reach = [&](Side side, qint64 key, const Need& n) {
         if (n.changedOnly)
             return;
-        QHash<qint64, QString>& from = fromOf[side];
-        const auto it = from.find(key);
-        if (it == from.end())
-            from.insert(key, n.from.at);
-        else if (n.from.at < *it)
-            *it = n.from.at;
+        const QString until = n.onlyDay.isValid() ? n.onlyDay.addDays(1).toString(Qt::ISODate) : QString();
+        QHash<qint64, Span>& spans = spanOf[side];
+        const auto it = spans.find(key);
+        if (it == spans.end()) {
+            spans.insert(key, Span{n.from.at, until});
+            return;
+        }
+        if (n.from.at < it->from)
+            it->from = n.from.at;
+        if (until.isEmpty() || it->until.isEmpty())
+            it->until.clear();
+        else if (it->until < until)
+            it->until = until;
     };
     for (auto it = countyNeeds.cbegin(); it != countyNeeds.cend(); ++it) {
         for (const Need& n : *it) {
@@ -512,32 +578,47 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         for (const Need& n : *it)
             reach(Station, it.key(), n);
     }
-    // Each key's QSOs are found by its own index, the moment asked beside it; keys of one moment
-    // share a list. Past a number of moments, neighbouring ones share the earliest of them, so
-    // the statement stays small however many keys there are.
+    // Each key's QSOs are found by its own index, the moments asked beside it; keys of one span
+    // share a list. Past a number of spans, neighbouring ones share the earliest start and the
+    // latest end of them, so the statement stays small however many keys there are.
     constexpr qsizetype MostMoments = 48;
     QStringList terms;
     QVariantList values;
     const QString moment = clsQSO::MomentSql();
     const std::array<QString, Sides> keyColumns{QStringLiteral("q.[County ID]"), QStringLiteral("q.[County ID - Mine]"), QStringLiteral("q.[Call ID]")};
     for (int side = 0; side < Sides; ++side) {
-        QMap<QString, QList<qint64>> byMoment;
-        for (auto it = fromOf[side].cbegin(); it != fromOf[side].cend(); ++it)
-            byMoment[it.value()] << it.key();
-        const qsizetype perGroup = (byMoment.size() + MostMoments - 1) / MostMoments;
+        QMap<QPair<QString, QString>, QList<qint64>> bySpan;
+        for (auto it = spanOf[side].cbegin(); it != spanOf[side].cend(); ++it)
+            bySpan[{it->from, it->until}] << it.key();
+        const qsizetype perGroup = (bySpan.size() + MostMoments - 1) / MostMoments;
         QList<qint64> keys;
         QString at;
+        QString until;
+        bool open = false;
         qsizetype taken = 0;
-        for (auto it = byMoment.cbegin(); it != byMoment.cend(); ++it) {
-            if (taken++ == 0)
-                at = it.key();
+        for (auto it = bySpan.cbegin(); it != bySpan.cend(); ++it) {
+            if (taken++ == 0) {
+                at = it.key().first;
+                until.clear();
+                open = false;
+            }
+            if (it.key().second.isEmpty())
+                open = true;
+            else if (until < it.key().second)
+                until = it.key().second;
             keys += it.value();
-            if (taken < perGroup && std::next(it) != byMoment.cend())
+            if (taken < perGroup && std::next(it) != bySpan.cend())
                 continue;
-            terms << QStringLiteral("(%1 IN (%2) AND %3 >= ?)").arg(keyColumns[side], marks(keys.size()), moment);
+            if (open) {
+                terms << QStringLiteral("(%1 IN (%2) AND %3 >= ?)").arg(keyColumns[side], marks(keys.size()), moment);
+            } else {
+                terms << QStringLiteral("(%1 IN (%2) AND %3 >= ? AND %3 < ?)").arg(keyColumns[side], marks(keys.size()), moment);
+            }
             for (qint64 k : keys)
                 values << k;
             values << at;
+            if (!open)
+                values << until;
             keys.clear();
             taken = 0;
         }
@@ -580,6 +661,8 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         const Moment& at = r.at;
         // A QSO reaches a county's row of a book as the county worked or as mine; a book
         // offered a county it never writes for the QSO would only be asked again for nothing.
+        // A band book takes a QSO of its own band only, as its own and as my county's credit.
+        const QString band = r.row.band.isNull() ? QString() : r.row.band.toString();
         auto offer = [&](const QHash<qint64, QList<Need>>& needs, qint64 key, Side side) {
             const auto found = needs.constFind(key);
             if (found == needs.constEnd())
@@ -592,6 +675,10 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                 if (side == Side::Mine && n.book->traits().mine == BookCatalogue::MyCounty::Never)
                     continue;
                 if (n.onlyDay.isValid() && clsQSO::StoredDay(r.row.date) != n.onlyDay)
+                    continue;
+                if (n.book->rule == Rule::Band && !QsoText::same(clsQSO::ShownBand(band), n.book->band))
+                    continue;
+                if (!n.bands.isEmpty() && !n.bands.contains(QsoText::key(band)))
                     continue;
                 if (changed || n.keep.contains(at.qsoId) || (!n.changedOnly && !(at < n.from))) {
                     QSet<qint64>& counties = only[n.book];

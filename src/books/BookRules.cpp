@@ -248,14 +248,15 @@ const RuleTraits& RuleTable::of(Rule rule)
          .view = PlainView, .spot = NoStarSpot, .replacement = WindowQsos},
         {.rule = Rule::RanAllUsa, .mine = MyCounty::WhenMobile, .post = &E::postRanAllUsaRule, .rebuild = &R::RecreateSeriesBook,
          .report = RK::NotBuilt, .needs = RanAllUsaNeeds, .series = &RanAllUsaSeries, .view = PlainView, .spot = NoSpot, .replacement = WindowQsos},
-        // The transmitted counties are kept by band and mode; a later QSO can replace an entry.
+        // The transmitted counties are kept by band and mode (MD and DD by band; MG by day, MP once
+        // a county: those two read neither band nor mode); a later QSO can replace an entry.
         {.rule = Rule::Xmitted, .mine = MyCounty::WhenMobile, .neverFinal = true, .band = true, .mode = true, .post = &E::postXmittedRule,
          .rebuild = &R::RecreateXmittedCounties, .report = RK::None, .printed = PK::NotAvailable, .needsReport = NK::Xmitted, .needs = NoNeeds,
          .view = XmittedView, .summary = SC::Xmitted, .entryDelete = ED::QsoRow, .spot = NoSpot, .replacement = XmittedQsos},
-        {.rule = Rule::XmittedMG, .mine = MyCounty::WhenMobile, .neverFinal = true, .band = true, .mode = true, .post = &E::postXmittedMGRule,
+        {.rule = Rule::XmittedMG, .mine = MyCounty::WhenMobile, .neverFinal = true, .post = &E::postXmittedMGRule,
          .rebuild = &R::RecreateXmittedCountiesMG, .report = RK::XmittedMG, .printed = PK::None, .needsReport = NK::None, .needs = NoNeeds,
          .view = XmittedMGView, .summary = SC::XmittedMG, .spot = NoSpot, .replacement = NoQsos},
-        {.rule = Rule::XmittedMP, .mine = MyCounty::WhenMobile, .neverFinal = true, .band = true, .mode = true, .post = &E::postXmittedMPRule,
+        {.rule = Rule::XmittedMP, .mine = MyCounty::WhenMobile, .neverFinal = true, .post = &E::postXmittedMPRule,
          .rebuild = &R::RecreateXmittedCountiesMP, .printed = PK::None, .needsReport = NK::None, .needs = NoNeeds, .view = XmittedMPView,
          .spot = NoSpot, .replacement = XmittedMPQsos},
         {.rule = Rule::XmittedMD, .mine = MyCounty::WhenMobile, .neverFinal = true, .band = true, .mode = true, .post = &E::postXmittedMDRule,

@@ -533,6 +533,23 @@ INSTANTIATE_TEST_SUITE_P(
                            {{QStringLiteral("Ran All USA I"), {bookRow({Ids::MdMontgomery, 3}), bookRow({Mine, 1})}}}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// The transmitted-county books keep my county's rows band by band (and mode, and day): the
+// day's first 40 m QSO moved to 20 m earns that band's row and hands its 40 m row to the next
+// one, while the rows of the other bands and of my other county stand as posting made them.
+INSTANTIATE_TEST_SUITE_P(
+    Transmitted, StoredValuesBooksTest,
+    ::testing::Values(Case{"TransmittedBandsAfterABandChange",
+                           {QStringLiteral("Xmitted Counties"), QStringLiteral("Xmitted Counties - MG"), QStringLiteral("Xmitted Counties - MP"),
+                            QStringLiteral("Xmitted Counties - MD"), QStringLiteral("Xmitted Counties - DD"), QStringLiteral("20 Meters"),
+                            QStringLiteral("40 Meters")},
+                           {{"2020-05-01", "10:00:00", "40", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+                            {"2020-05-01", "10:05:00", "15", "SSB", "M", "M", Ids::CarolCallId, "N3GHI", County, Mine},
+                            {"2020-05-01", "10:10:00", "20", "CW", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+                            {"2020-05-01", "11:00:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Ids::MdMontgomery},
+                            {"2020-05-01", "09:50:00", "40", "SSB", "M", "M", Ids::CarolCallId, "N3GHI", County, Mine}},
+                           Change::BandOfLast}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
 // The USA-PA books take part in one another's A arbitration: a call with an X goes to the A book
 // whichever prefix book it was offered to, and an A entry can move to the book of its prefix.
 INSTANTIATE_TEST_SUITE_P(
