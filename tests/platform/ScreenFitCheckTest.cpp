@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/Screenshots.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -123,4 +124,22 @@ TEST(ScreenFitCheck, AFrameOverAnotherFrameIsReported)
     other->show();
     QCoreApplication::processEvents();
     EXPECT_FALSE(anyContains(failuresOf([&] { ExpectLaidOutWhole(&screen.window); }), "overlaps"));
+}
+
+// A check box captioned before its box ("QRP: []", right to left) has its box at its right
+// edge, where the box's border line is half lost: reported; the box before its caption is whole.
+TEST(ScreenFitCheck, ACheckBoxWhoseBoxTouchesItsRightEdgeIsReported)
+{
+    SmallScreen screen;
+    auto* box = new QCheckBox(QStringLiteral("QRP:"));
+    box->setObjectName(QStringLiteral("ckbQRP"));
+    box->setLayoutDirection(Qt::RightToLeft);
+    static_cast<QVBoxLayout*>(screen.window.layout())->insertWidget(2, box, 0, Qt::AlignLeft);
+    screen.window.resize(400, 300);
+    QCoreApplication::processEvents();
+    QStringList failures = failuresOf([&] { ExpectLaidOutWhole(&screen.window); });
+    EXPECT_TRUE(anyContains(failures, "ckbQRP box cut at its right edge")) << failures.join(QLatin1Char('\n')).toStdString();
+
+    box->setLayoutDirection(Qt::LeftToRight);
+    EXPECT_TRUE(failuresOf([&] { ExpectLaidOutWhole(&screen.window); }).isEmpty());
 }

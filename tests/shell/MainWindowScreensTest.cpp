@@ -11,18 +11,29 @@
 #include "support/LocalHttpServer.h"
 #include "support/Screenshots.h"
 #include "support/TestSession.h"
+#include "widgets/DefaultButtonKeys.h"
 #include "widgets/ScreenSwitching.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -318,6 +329,208 @@ TEST_F(MainWindowScreens, EveryScreenFitsTheSmallestAndTheMaximisedWindow)
         fits(QString::fromUtf8(c.opens).section(QLatin1Char(':'), 0, 0), QStringLiteral("fits-%1").arg(QLatin1String(c.item)));
         closeScreens();
     }
+}
+
+namespace {
+
+// Takes the Enter that reaches a screen before the screen's own handling would press a button,
+// and notes which button that would have been, so the sweep presses nothing.
+class EnterAtTheScreen : public QObject
+{
+public:
+    explicit EnterAtTheScreen(QWidget* screen)
+        : m_screen(screen)
+    {
+        screen->installEventFilter(this);
+    }
+    // The button Enter from the focused field would press, or nullptr when Enter did not reach
+    // the screen (the field kept it) or the screen has no button for it.
+    QPushButton* press()
+    {
+        m_reached = false;
+        m_button = nullptr;
+        if (QWidget* field = QApplication::focusWidget())
+            QTest::keyClick(field, Qt::Key_Return);
+        return m_reached ? m_button : nullptr;
+    }
+    bool reached() const { return m_reached; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_screen || event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        m_reached = true;
+        m_button = markedButton(m_screen);
+        return true;
+    }
+
+private:
+    QWidget* m_screen;
+    bool m_reached = false;
+    QPushButton* m_button = nullptr;
+
+public:
+    // The button a dialog or a screen presses on Enter from a field: the one marked default.
+    static QPushButton* markedButton(QWidget* screen)
+    {
+        if (!qobject_cast<QDialog*>(screen))
+            return DefaultButtonKeys::buttonFor(screen);
+        for (QPushButton* button : screen->findChildren<QPushButton*>())
+            if (button->isDefault() && button->isVisible() && button->isEnabled())
+                return button;
+        return nullptr;
+    }
+};
+
+// The fields of a screen where Enter is the user's way to press the marked button: shown,
+// enabled, reached with Tab, on the screen's own window. Multi-line texts and grids keep Enter.
+QList<QWidget*> enterFields(QWidget* screen)
+{
+    QList<QWidget*> fields;
+    for (QWidget* w : screen->findChildren<QWidget*>()) {
+        const bool field = qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QCheckBox*>(w)
+                           || (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget())
+                               && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()));
+        if (field && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == screen->window()
+            && !w->objectName().isEmpty())
+            fields << w;
+    }
+    return fields;
+}
+
+// The window the window manager holds active (the desktop's _NET_ACTIVE_WINDOW), 0 for none.
+WId activeOnTheDesktop()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+    if (!xprop.waitForFinished(-1))
+        return 0;
+    const QString answer = QString::fromLatin1(xprop.readAllStandardOutput());
+    return WId(answer.section(QLatin1Char('#'), 1).trimmed().section(QLatin1Char(','), 0, 0).toULongLong(nullptr, 16));
+}
+
+struct ButtonCase {
+    const char* menuForm;
+    int button;
+    const char* opens;
+    bool testMode;
+};
+
+// The screens the menu screens' buttons open that no menu item opens.
+const ButtonCase ButtonsOnly[] = {
+    {"frmMainMenu", 6, "frmScreenMap", false},
+    {"frmMainMenu", 7, "frmTools", false},
+    {"frmViewEditMenu", 10, "frmViewEditSettings", false},
+    {"frmLogMenu", 2, "frmLogEntryZelorContest", true},
+};
+
+} // namespace
+
+// On a desktop with a window manager (the desktop tests run this at 1024x768, 1024x720 and
+// 1400x900), with the main window maximised: every screen the menus open comes up as the
+// active window, on the screen, with every control whole, and Enter from each of its fields
+// reaches its marked button.
+TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a desktop display with a window manager";
+    constexpr int Patience = 60000; // only an upper bound for a machine under load
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString size = QStringLiteral("%1x%2").arg(desktop.width()).arg(desktop.height());
+    main->showMaximized();
+    // Maximised once the window manager has spread it over the desktop (its frame's border
+    // may lie just past the edge).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->isMaximized() && main->frameGeometry().width() >= desktop.width(); }, Patience));
+    settle();
+
+    QStringList sweep;
+    const auto check = [&](const QString& asked, const std::function<void()>& open) {
+        SCOPED_TRACE(asked.toStdString() + " at " + size.toStdString());
+        open();
+        settle();
+        QWidget* screen = loadedScreensOf<QWidget>(*main, asked).value(0);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!screen && top->isVisible() && top->objectName() == asked)
+                screen = top; // a dialog of its own
+        ASSERT_NE(screen, nullptr) << "nothing opened";
+        QWidget* window = screen->isWindow() ? screen : main.get();
+        // Active for the window manager, and then for the program too.
+        EXPECT_TRUE(QTest::qWaitFor([window] { return activeOnTheDesktop() == window->winId(); }, Patience))
+            << "the window asked for is not the active one on the desktop";
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, Patience)) << "the window asked for is not the active one";
+        settle();
+        EXPECT_EQ(QApplication::activeWindow(), window) << "the window asked for is not the active one: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : std::string("none"));
+        if (window == main.get()) {
+            QMdiSubWindow* sub = main->mdiArea()->activeSubWindow();
+            EXPECT_TRUE(sub && sub->widget() == screen) << "the screen asked for is not the workspace's active screen";
+        }
+        // A window asked maximised is on the screen once the window manager has maximised it.
+        if (window->isMaximized())
+            (void)QTest::qWaitFor([&] { return window->frameGeometry().width() >= desktop.width(); }, Patience);
+        EXPECT_TRUE(desktop.contains(window->geometry()))
+            << "off the screen: " << window->geometry().x() << "," << window->geometry().y() << " " << window->geometry().width()
+            << "x" << window->geometry().height();
+        ExpectLaidOutWhole(window);
+        EXPECT_TRUE(window->grab().save(ScreenshotPath(QStringLiteral("desktop-%1-%2").arg(size, asked))));
+
+        // Enter from each field presses the button the screen marks (a screen that marks none
+        // gives Enter no meaning of its own).
+        int fields = 0;
+        QString marked;
+        for (QPushButton* button : screen->findChildren<QPushButton*>())
+            if (button->isDefault() && button->isVisible() && button->isEnabled())
+                marked = button->text();
+        if (!marked.isEmpty()) {
+            EnterAtTheScreen enter(screen);
+            for (QWidget* field : enterFields(screen)) {
+                if (!field->isVisible() || !field->isEnabled())
+                    continue;
+                field->setFocus(Qt::TabFocusReason);
+                settle();
+                if (QApplication::focusWidget() != field && !field->isAncestorOf(QApplication::focusWidget()))
+                    continue;
+                ++fields;
+                const QPushButton* pressed = enter.press();
+                EXPECT_TRUE(pressed && pressed->text() == marked)
+                    << "Enter in " << field->objectName().toStdString() << (enter.reached() ? " presses no button" : " stays in the field")
+                    << ", not the marked " << marked.toStdString();
+            }
+        }
+        if (screen->isWindow() && !main->loadedScreens().contains(screen))
+            screen->close(); // a box of its own (About)
+        sweep << QStringLiteral("%1 %2 (%3): Enter from %4 fields%5")
+                     .arg(size, asked, window == main.get() ? QStringLiteral("workspace") : QStringLiteral("own window"))
+                     .arg(fields)
+                     .arg(marked.isEmpty() ? QStringLiteral(", no marked button") : QStringLiteral(" presses ") + marked);
+        closeScreens();
+        // The window manager hands the activation on as a window closes: the next screen is
+        // opened once that is done.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return activeOnTheDesktop() == main->winId(); }, Patience));
+    };
+
+    for (const char* menu : {"frmMainMenu", "frmLogMenu", "frmViewEditMenu", "frmPrintMenu", "frmMapMenu"})
+        check(QLatin1String(menu), [&] { main->openScreen(QLatin1String(menu)); });
+    for (const ItemCase& c : Items) {
+        if (QLatin1String(c.opens) == Notice)
+            continue;
+        check(QString::fromUtf8(c.opens).section(QLatin1Char(':'), 0, 0),
+              [&] { main->findChild<QAction*>(QLatin1String(c.item))->trigger(); });
+    }
+    for (const ButtonCase& b : ButtonsOnly) {
+        ts.session().setTestMode(b.testMode);
+        check(QLatin1String(b.opens), [&] {
+            main->openScreen(QLatin1String(b.menuForm));
+            settle();
+            loadedScreensOf<MenuScreenBase>(*main, QLatin1String(b.menuForm)).value(0)->button(b.button)->click();
+        });
+        ts.session().setTestMode(false);
+    }
+    for (const QString& line : sweep)
+        std::printf("swept %s\n", qPrintable(line));
 }
 
 // The workspace's child windows and the screens that are windows of their own show the

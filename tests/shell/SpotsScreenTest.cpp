@@ -39,8 +39,10 @@
 #include <QLabel>
 #include <QNetworkProxy>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -410,6 +412,56 @@ TEST_F(SpotsScreenTest, CancelLogonTakesTheFirstClickWhereTheSiteButtonWas)
     // Returns once the wait is over: stopped by the click, or else by the site's time-out, which
     // tells of it (a box the test does not expect).
     QTest::mouseClick(window, Qt::LeftButton, {}, place);
+    watch.stop();
+    ASSERT_TRUE(clicked);
+    EXPECT_TRUE(underThePointer) << "Cancel Logon shows where TALLOWIN was";
+    EXPECT_TRUE(t.prompt().shown().isEmpty()) << "the wait ran to its time-out";
+    EXPECT_TRUE(SpotsState::of(session()).strSpotSiteName().isEmpty()) << "the run is over";
+    EXPECT_EQ(main->statusMessage(), QStringLiteral("ZELOR Spot - Canceled"));
+}
+
+// The desktop's own pointer, moved and clicked through the X server as the user's mouse is (not
+// through the toolkit's event queue, which knows where the pointer is without being told).
+bool realPointer(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+// As the user does it: the pointer rests on TALLOWIN, a click there starts the wait, and a
+// second click without a move lands on Cancel Logon, which came up under the still pointer.
+TEST_F(SpotsScreenTest, CancelLogonTakesARealFirstClickUnderAStillPointer)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "needs a desktop display and xdotool";
+    constexpr int Patience = 60000; // only an upper bound for a machine under load
+    server.setResponse(TallowinPath, Response::endlessBody(16, 200));
+    screen->window()->raise();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    QPushButton* site = screen->cmdButtons(10);
+    const QPoint place = site->mapToGlobal(site->rect().center());
+    // From a corner of the desktop onto the button, so the move is one the program sees.
+    ASSERT_TRUE(realPointer({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")}));
+    ASSERT_TRUE(realPointer({QStringLiteral("mousemove"), QString::number(place.x()), QString::number(place.y())}));
+    ASSERT_TRUE(QTest::qWaitFor([site] { return site->underMouse(); }, Patience)) << "the pointer never reached TALLOWIN";
+
+    bool underThePointer = false;
+    bool clicked = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!screen->refreshInProgress())
+            return;
+        watch.stop();
+        QPushButton* cancel = screen->cmdButtons(17);
+        underThePointer = cancel->isVisible() && QRect(cancel->mapToGlobal(QPoint(0, 0)), cancel->size()).contains(place);
+        clicked = realPointer({QStringLiteral("click"), QStringLiteral("1")});
+    });
+    watch.start();
+    ASSERT_TRUE(realPointer({QStringLiteral("click"), QStringLiteral("1")}));
+    // The wait ends by the second click, or else by the site's time-out, which tells of it (a box
+    // the test does not expect).
+    (void)QTest::qWaitFor([&] { return clicked && !screen->refreshInProgress(); }, Patience);
     watch.stop();
     ASSERT_TRUE(clicked);
     EXPECT_TRUE(underThePointer) << "Cancel Logon shows where TALLOWIN was";

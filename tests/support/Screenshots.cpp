@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -129,6 +130,20 @@ QRect inWindow(const QWidget* widget, const QWidget* window)
     return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
 }
 
+// A box drawn after its caption (right to left) touches the control's right edge: the style
+// draws its border line half a pixel over the box's edge, so the right-hand line is half lost
+// and the box looks cut. A box at the left edge keeps its line.
+bool boxAtTheRightEdge(const QAbstractButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.rect = button->contentsRect();
+    option.text = button->text();
+    const QStyle::SubElement element = qobject_cast<const QCheckBox*>(button) ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator;
+    const QRect box = button->style()->subElementRect(element, &option, button);
+    return box.right() >= button->width() - 1;
+}
+
 void settleLayouts()
 {
     for (int i = 0; i < 4; ++i) {
@@ -162,6 +177,7 @@ void ExpectLaidOutWhole(QWidget* window)
         if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) {
             EXPECT_GE(widget->width(), widget->sizeHint().width()) << name.toStdString() << " caption or box cut";
             EXPECT_GE(widget->height(), widget->minimumSizeHint().height()) << name.toStdString() << " cut";
+            EXPECT_FALSE(boxAtTheRightEdge(static_cast<QAbstractButton*>(widget))) << name.toStdString() << " box cut at its right edge";
         }
         if (auto* edit = qobject_cast<QLineEdit*>(widget); edit && !edit->text().isEmpty()) {
             EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text())) << name.toStdString() << " text cut";

@@ -15,6 +15,7 @@
 #include "qso/colModes.h"
 #include "qso/colSubModes.h"
 #include "platform/Prompt.h"
+#include "widgets/CaptionFirstCheckBox.h"
 #include "widgets/ComboAutoComplete.h"
 
 #include <QCheckBox>
@@ -77,12 +78,10 @@ LogQsoEditFrame::LogQsoEditFrame(Session& session, QWidget* parent)
     m_cmbSubMode = combo(QStringLiteral("cmbSubMode"), true);
     m_cmbOperationHis = combo(QStringLiteral("cmbOperationHis"), true);
     m_cmbOperationMine = combo(QStringLiteral("cmbOperationMine"), true);
-    m_ckbQRP = new QCheckBox(QStringLiteral("QRP:"), this);
+    m_ckbQRP = new CaptionFirstCheckBox(QStringLiteral("QRP:"), this);
     m_ckbQRP->setObjectName(QStringLiteral("ckbQRP"));
-    m_ckbQRP->setLayoutDirection(Qt::RightToLeft);
-    m_ckbBigRig = new QCheckBox(QStringLiteral("Big Rig:"), this);
+    m_ckbBigRig = new CaptionFirstCheckBox(QStringLiteral("Big Rig:"), this);
     m_ckbBigRig->setObjectName(QStringLiteral("ckbBigRig"));
-    m_ckbBigRig->setLayoutDirection(Qt::RightToLeft);
 
     // Three columns of label and field: the contact, the counties, the band and mode.
     const QList<QList<QPair<QWidget*, QWidget*>>> columns = {

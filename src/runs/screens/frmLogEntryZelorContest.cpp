@@ -21,6 +21,7 @@
 #include "platform/screens/WaitCursor.h"
 #include "runs/ContestEntryRules.h"
 #include "runs/ContestPosting.h"
+#include "widgets/CaptionFirstCheckBox.h"
 #include "widgets/ComboAutoComplete.h"
 #include "widgets/GridHelpers.h"
 #include "widgets/LoadToolTips.h"
@@ -240,12 +241,9 @@ void frmLogEntryZelorContest::buildLayout()
     his->setColumnStretch(1, 1);
     his->setColumnStretch(2, 1);
     m_his.operation()->setMinimumContentsLength(2);
-    m_ckbBigRig = named(new QCheckBox(QStringLiteral("Big Rig:")), "ckbBigRig");
-    m_ckbBigRig->setLayoutDirection(Qt::RightToLeft);
-    ckbTeamMate = named(new QCheckBox(QStringLiteral("Team:")), "ckbTeamMate");
-    ckbTeamMate->setLayoutDirection(Qt::RightToLeft);
-    ckbHomeCounty = named(new QCheckBox(QStringLiteral("Home County:")), "ckbHomeCounty");
-    ckbHomeCounty->setLayoutDirection(Qt::RightToLeft);
+    m_ckbBigRig = named(new CaptionFirstCheckBox(QStringLiteral("Big Rig:")), "ckbBigRig");
+    ckbTeamMate = named(new CaptionFirstCheckBox(QStringLiteral("Team:")), "ckbTeamMate");
+    ckbHomeCounty = named(new CaptionFirstCheckBox(QStringLiteral("Home County:")), "ckbHomeCounty");
     ckbHomeCounty->hide();
     entry->addWidget(named(new QLabel(QStringLiteral("Call(s):")), "lblCalls"), 0, 0);
     entry->addWidget(m_txtCalls, 1, 0);
