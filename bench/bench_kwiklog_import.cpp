@@ -11,6 +11,7 @@
 #include "platform/NullProgressReporter.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteError.h"
 #include "platform/SqliteStatement.h"
 #include "core/SchemaNames.h"
 #include "support/DataGenerator.h"
@@ -239,6 +240,9 @@ double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& writte
         if (phase >= 0 && written.phases[i] != phase)
             continue;
         const QByteArray& schema = written.tables[i].first;
+        // A temporary table is no durable work.
+        if (schema == "temp")
+            continue;
         const QString name = QString::fromUtf8(written.tables[i].second);
         const QString alias = QStringLiteral("src_") + QString::fromUtf8(schema);
         if (!attached.contains(schema)) {
@@ -419,4 +423,20 @@ BENCHMARK(BM_KwikLogConversionRun)->Unit(benchmark::kSecond)->UseManualTime()->I
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    try {
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const SqliteError& e) {
+        qCritical("%s\n%s", e.what(), qPrintable(e.sql()));
+        return 1;
+    } catch (const std::exception& e) {
+        qCritical("%s", e.what());
+        return 1;
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -438,16 +438,21 @@ void BM_DateChangeOfOneQsoInABusyCounty(benchmark::State& state)
             grid.load(LoggingState::of(session).qsoList(), session.commonValues().shortDateFormat);
         },
         [&] {
-            colQSO& list = LoggingState::of(session).qsoList();
+            // As the screen does: the changed QSOs noted, their records read again once the
+            // grid has let go of the rows it shares with the list, then the grid filled again.
+            QList<qint64> changed;
             LogQsoEditor editor(session);
-            editor.setDoneListener([&](qint64 id) {
+            editor.setDoneListener([&](qint64 id) { changed << id; });
+            const LogQsoEditor::Outcome outcome = editor.ChangeQSOs(ids, edit);
+            grid.clear();
+            colQSO& list = LoggingState::of(session).qsoList();
+            for (qint64 id : std::as_const(changed)) {
                 if (list.Contains(QString::number(id))) {
                     std::shared_ptr<clsQSO> item = list.Item(QString::number(id));
                     item->GetQSOInfo(session, id);
                     list.Replace(*item);
                 }
-            });
-            const LogQsoEditor::Outcome outcome = editor.ChangeQSOs(ids, edit);
+            }
             refillGrid(grid, session);
             return outcome;
         });
