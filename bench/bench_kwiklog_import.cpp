@@ -215,9 +215,11 @@ struct WrittenTables
 // first written in phase when phase >= 0), written into a fresh log file that has those tables
 // as the program made them, on a connection opened as the program opens its log, in one
 // committed transaction, each table's indexes made after its rows. The rows are read from the
-// program's files, attached. Foreign keys are not checked (the fresh file lacks the tables they
-// point to). Seconds.
-double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& written, const QString& floorPath, qint64& rows, int phase = -1)
+// program's files, attached; the tables of the program's log named in inputs are read through
+// once first, as what the part works from. Foreign keys are not checked (the fresh file lacks
+// the tables they point to). Seconds.
+double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& written, const QString& floorPath, qint64& rows, int phase = -1,
+                            const QStringList& inputs = {})
 {
     for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(floorPath + suffix);
@@ -227,7 +229,7 @@ double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& writte
         while (list.step())
             files.insert(list.text(1).toUtf8(), list.text(2));
     }
-    SqliteDatabase floor(floorPath);
+    SqliteDatabase floor(floorPath, SqliteDatabase::Mode::ReadWriteCreate);
     floor.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     struct Table
     {
@@ -261,10 +263,26 @@ double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& writte
         }
         tables << t;
     }
+    if (!inputs.isEmpty() && !attached.contains("main")) {
+        floor.exec(QStringLiteral("ATTACH DATABASE ? AS [src_main]"), {files.value("main")});
+        attached.insert("main");
+    }
     QElapsedTimer timer;
     timer.start();
     rows = 0;
     execOrThrow(floor.handle(), "BEGIN");
+    qint64 bytes = 0;
+    for (const QString& input : inputs) {
+        SqliteStatement read = floor.prepare(QStringLiteral("SELECT * FROM [src_main].%1").arg(SchemaNames::QuoteTableName(input)));
+        sqlite3_stmt* h = read.handle();
+        while (read.step()) {
+            for (int c = 0, n = sqlite3_column_count(h); c < n; ++c) {
+                sqlite3_column_text(h, c);
+                bytes += sqlite3_column_bytes(h, c);
+            }
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
     for (const Table& t : std::as_const(tables)) {
         rows += floor.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2").arg(t.to, t.from));
         for (const QString& index : t.indexes)
@@ -396,7 +414,9 @@ void BM_KwikLogConversionRun(benchmark::State& state)
         qint64 stepsRows = 0, bookRows = 0;
         SqliteDatabase& log = inst.quiet->session.logDb();
         const double stepsFloor = sameRowsFloorSeconds(log, written, inst.folder + QStringLiteral("/floor.db"), stepsRows, 0);
-        const double booksFloor = sameRowsFloorSeconds(log, written, inst.folder + QStringLiteral("/floor.db"), bookRows, 1);
+        // The books are made from the new log's QSOs: the books' floor reads them once.
+        const double booksFloor =
+            sameRowsFloorSeconds(log, written, inst.folder + QStringLiteral("/floor.db"), bookRows, 1, {QStringLiteral("QSO - Master")});
         state.counters["floor_steps_07_to_13_s"] = stepsFloor;
         state.counters["floor_books_s"] = booksFloor;
         state.counters["floor_s"] = stepsFloor + booksFloor;

@@ -202,10 +202,10 @@ bool movedBy20To40(Session& session, const BookCatalogue::Book& book)
 }
 
 // The writes a change of QSOs cannot avoid, committed: the QSO rows changed (their band, or their
-// date when newDate is given) or deleted, the
-// QSOs of their counties (and, where a station-keyed book can change, of their stations) read
-// once, oldest first, and the rows those counties and stations hold in every listed book (or in
-// the books `only` takes) read and written again. Milliseconds.
+// date when newDate is given) or deleted, the QSOs of their counties (and, where a station-keyed
+// book can change, of their stations) read once, oldest first, and the rows those counties and
+// stations hold in every listed book (or in the books `only` takes) read and written again.
+// Milliseconds.
 double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool deleteThem, bool withStations,
                     const std::function<bool(const BookCatalogue::Book&)>& only = {}, std::optional<QDate> newDate = std::nullopt)
 {
