@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The first steps of a KwikLog conversion as the user waits for them, timed whole and step by
-// step: 200,000 QSO records in four QSO files staged, the repeats among them found, and the
-// book rows of 50 state files of 584-byte records, every slot of every one of the 3,077
-// counties filled, added. The files are written before the timing starts. Each part prints its
-// physical floor (the same rows read and written with the C API) and its peak memory beside it.
+// A KwikLog conversion as the user waits for it, timed whole and step by step: 200,000 QSO
+// records in four QSO files staged, the repeats among them found, and the book rows of 50 state
+// files of 584-byte records, every slot of every one of the 3,077 counties filled, added; then
+// the run on the staged rows (calls, counties, the new log, its problems and cards, every book
+// made). The files are written before the timing starts. Each part is timed with its commits
+// beside its floor: the rows it left in every table it wrote, written into a fresh log of the same
+// tables and indexes and committed (see sameRowsFloorSeconds); its peak memory beside it.
 #include "BenchSupport.h"
 #include "core/Session.h"
 #include "platform/NullProgressReporter.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteError.h"
 #include "platform/SqliteStatement.h"
+#include "core/SchemaNames.h"
 #include "support/DataGenerator.h"
 #include "transfer/KwikLogConversion.h"
 #include "transfer/KwikLogImport.h"
@@ -18,11 +22,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QSet>
+#include <QPair>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <memory>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -168,42 +175,120 @@ void execOrThrow(sqlite3* db, const QByteArray& sql)
     }
 }
 
-// The physical floor beside Steps 04 to 06, with the C API on the program's own connection (its
-// schema and settings), in a transaction that is rolled back: every row they staged read and
-// written to [Temp - QSOs] again, the columns they set bound. Reading the fixed-length files is
-// not in it. Seconds.
-double stagingFloorSeconds(SqliteDatabase& log, qint64& written)
+// The tables a connection writes rows of while it is watched, by schema and name, in the order
+// first written; the phase each was first written in.
+struct WrittenTables
 {
-    static const char* const columns[] = {"Record ID", "Call", "His State", "His County", "My State", "My County", "Log Date", "Log Time",
-                                          "Frequency", "Band", "Mode", "His RST", "My RST", "QSO File", "They Mobile", "You Mobile",
-                                          "Card Number", "Award", "Special", "QSO", "Confirmed", "Big Rig"};
-    QStringList names, marks;
-    for (const char* column : columns) {
-        names << QStringLiteral("[%1]").arg(QLatin1String(column));
-        marks << QStringLiteral("?");
-    }
-    sqlite3* db = log.handle();
-    QElapsedTimer timer;
-    timer.start();
-    execOrThrow(db, "BEGIN");
+    QList<QPair<QByteArray, QByteArray>> tables;
+    QList<int> phases;
+    int phase = 0;
+    sqlite3* db = nullptr;
+
+    explicit WrittenTables(sqlite3* connection)
+        : db(connection)
     {
-        const qint64 last = log.scalar(QStringLiteral("SELECT max(rowid) FROM [Temp - QSOs]")).toLongLong();
-        SqliteStatement rows = log.prepare(QStringLiteral("SELECT ") + names.join(QStringLiteral(", "))
-                                           + QStringLiteral(" FROM [Temp - QSOs] WHERE rowid <= ? ORDER BY rowid"));
-        rows.bindInteger(1, last);
-        SqliteStatement insert = log.prepare(QStringLiteral("INSERT INTO [Temp - QSOs] (") + names.join(QStringLiteral(", "))
-                                             + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")"));
-        sqlite3_stmt* from = rows.handle();
-        sqlite3_stmt* to = insert.handle();
-        written = 0;
-        while (rows.step()) {
-            for (int c = 0; c < int(std::size(columns)); ++c)
-                sqlite3_bind_value(to, c + 1, sqlite3_column_value(from, c));
-            insert.run();
-            ++written;
+        sqlite3_update_hook(db, &WrittenTables::onRow, this);
+    }
+    ~WrittenTables() { stop(); }
+    void stop()
+    {
+        if (db)
+            sqlite3_update_hook(db, nullptr, nullptr);
+        db = nullptr;
+    }
+    static void onRow(void* self, int operation, const char* schema, const char* table, sqlite3_int64)
+    {
+        auto* w = static_cast<WrittenTables*>(self);
+        if (operation == SQLITE_DELETE)
+            return;
+        const QPair<QByteArray, QByteArray> key(schema, table);
+        if (!w->tables.isEmpty() && w->tables.back() == key)
+            return;
+        if (!w->tables.contains(key)) {
+            w->tables << key;
+            w->phases << w->phase;
         }
     }
-    execOrThrow(db, "ROLLBACK");
+};
+
+// The least a part's writes take: the rows it left in every table it wrote (all of them, or those
+// first written in phase when phase >= 0), written into a fresh log file that has those tables
+// as the program made them, on a connection opened as the program opens its log, in one
+// committed transaction, each table's indexes made after its rows. The rows are read from the
+// program's files, attached; the tables of the program's log named in inputs are read through
+// once first, as what the part works from. Foreign keys are not checked (the fresh file lacks
+// the tables they point to). Seconds.
+double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& written, const QString& floorPath, qint64& rows, int phase = -1,
+                            const QStringList& inputs = {})
+{
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(floorPath + suffix);
+    QHash<QByteArray, QString> files;
+    {
+        SqliteStatement list = program.prepare(QStringLiteral("PRAGMA database_list"));
+        while (list.step())
+            files.insert(list.text(1).toUtf8(), list.text(2));
+    }
+    SqliteDatabase floor(floorPath, SqliteDatabase::Mode::ReadWriteCreate);
+    floor.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    struct Table
+    {
+        QString from, to;
+        QStringList indexes;
+    };
+    QList<Table> tables;
+    QSet<QByteArray> attached;
+    for (qsizetype i = 0; i < written.tables.size(); ++i) {
+        if (phase >= 0 && written.phases[i] != phase)
+            continue;
+        const QByteArray& schema = written.tables[i].first;
+        // A temporary table is no durable work.
+        if (schema == "temp")
+            continue;
+        const QString name = QString::fromUtf8(written.tables[i].second);
+        const QString alias = QStringLiteral("src_") + QString::fromUtf8(schema);
+        if (!attached.contains(schema)) {
+            floor.exec(QStringLiteral("ATTACH DATABASE ? AS [%1]").arg(alias), {files.value(schema)});
+            attached.insert(schema);
+        }
+        Table t{QStringLiteral("[%1].%2").arg(alias, SchemaNames::QuoteTableName(name)), SchemaNames::QuoteTableName(name), {}};
+        SqliteStatement sql = floor.prepare(QStringLiteral("SELECT type, sql FROM [%1].sqlite_master WHERE tbl_name = ? AND sql IS NOT NULL "
+                                                           "AND type IN ('table', 'index') ORDER BY type = 'index'").arg(alias));
+        sql.bindAll({name});
+        while (sql.step()) {
+            if (sql.text(0) == QLatin1String("table"))
+                floor.exec(sql.text(1));
+            else
+                t.indexes << sql.text(1);
+        }
+        tables << t;
+    }
+    if (!inputs.isEmpty() && !attached.contains("main")) {
+        floor.exec(QStringLiteral("ATTACH DATABASE ? AS [src_main]"), {files.value("main")});
+        attached.insert("main");
+    }
+    QElapsedTimer timer;
+    timer.start();
+    rows = 0;
+    execOrThrow(floor.handle(), "BEGIN");
+    qint64 bytes = 0;
+    for (const QString& input : inputs) {
+        SqliteStatement read = floor.prepare(QStringLiteral("SELECT * FROM [src_main].%1").arg(SchemaNames::QuoteTableName(input)));
+        sqlite3_stmt* h = read.handle();
+        while (read.step()) {
+            for (int c = 0, n = sqlite3_column_count(h); c < n; ++c) {
+                sqlite3_column_text(h, c);
+                bytes += sqlite3_column_bytes(h, c);
+            }
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+    for (const Table& t : std::as_const(tables)) {
+        rows += floor.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2").arg(t.to, t.from));
+        for (const QString& index : t.indexes)
+            floor.exec(index);
+    }
+    execOrThrow(floor.handle(), "COMMIT");
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
@@ -214,6 +299,7 @@ void BM_KwikLogFirstSteps(benchmark::State& state)
         NullProgressReporter progress;
         KwikLogConversion conversion(inst.quiet->session, progress, inst.kwikLog);
         BenchSupport::resetPeakMemory();
+        WrittenTables written(inst.quiet->session.logDb().handle());
         QElapsedTimer total;
         total.start();
         QElapsedTimer step;
@@ -227,6 +313,7 @@ void BM_KwikLogFirstSteps(benchmark::State& state)
         const KwikLogConversion::StepResult books = conversion.ConvertStateFiles(inst.states);
         state.counters["state_files_s"] = double(step.nsecsElapsed()) / 1e9;
         const double took = double(total.nsecsElapsed()) / 1e9;
+        written.stop();
         state.SetIterationTime(took);
         state.counters["total_s"] = took;
         state.counters["qso_rows"] = double(qsos.rows);
@@ -237,7 +324,7 @@ void BM_KwikLogFirstSteps(benchmark::State& state)
         state.counters["MB peak"] = BenchSupport::peakMemoryMB();
         sqlite3_memory_highwater(1);
         qint64 floorRows = 0;
-        const double floor = stagingFloorSeconds(inst.quiet->session.logDb(), floorRows);
+        const double floor = sameRowsFloorSeconds(inst.quiet->session.logDb(), written, inst.folder + QStringLiteral("/floor.db"), floorRows);
         state.counters["floor_s"] = floor;
         state.counters["floor_rows"] = double(floorRows);
         state.counters["floor SQLite MB peak"] = double(sqlite3_memory_highwater(0)) / (1024.0 * 1024.0);
@@ -248,86 +335,6 @@ void BM_KwikLogFirstSteps(benchmark::State& state)
 }
 
 BENCHMARK(BM_KwikLogFirstSteps)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
-
-// The physical floor beside Steps 07 to 13, with the C API on the program's own connection (its
-// schema and settings), in a transaction that is rolled back: every staging row stepped through
-// as the steps read it, the tables of the old log emptied, and the new log's QSOs written from
-// the numbered staging rows into [QSO - Master] with its look-up indexes set aside and made again.
-// Neither the checks nor the problem rows are in it. Seconds.
-double stepsFloorSeconds(SqliteDatabase& log, qint64& written)
-{
-    sqlite3* db = log.handle();
-    QElapsedTimer timer;
-    timer.start();
-    execOrThrow(db, "BEGIN");
-    qint64 bytes = 0;
-    {
-        SqliteStatement staged = log.prepare(QStringLiteral(
-            "SELECT rowid, [Record ID], [Call], [His State], [His County], [My State], [My County], [Log Date], [Log Time], [Frequency], "
-            "[Band], [Mode], [His RST], [My RST], [QSO File], [They Mobile], [You Mobile], [Card Number], [Award], [Call ID], "
-            "[His County ID], [My County ID], [QSO ID], [QSO], [Duplicate Record], [Bad Date], [Confirmed], [Big Rig] "
-            "FROM [Temp - QSOs] ORDER BY [Record ID], rowid"));
-        sqlite3_stmt* h = staged.handle();
-        while (staged.step()) {
-            for (int c = 0; c < 2; ++c)
-                bytes += sqlite3_column_int64(h, c);
-            for (int c = 2; c < 19; ++c)
-                bytes += sqlite3_column_bytes(h, c) + (sqlite3_column_text(h, c) != nullptr);
-            for (int c = 19; c < 28; ++c)
-                bytes += sqlite3_column_int64(h, c);
-        }
-    }
-    QList<QByteArray> tables;
-    {
-        SqliteStatement t = log.prepare(QStringLiteral(
-            "SELECT m.name FROM sqlite_master m WHERE m.type = 'table' AND m.name <> 'Temp - QSOs' "
-            "AND EXISTS (SELECT 1 FROM pragma_table_info(m.name) WHERE name = 'QSO ID' COLLATE NOCASE)"));
-        while (t.step())
-            tables << t.text(0).toUtf8();
-    }
-    for (const QByteArray& table : tables)
-        execOrThrow(db, "DELETE FROM \"" + table + "\"");
-    QList<QByteArray> names, indexes;
-    {
-        SqliteStatement i = log.prepare(QStringLiteral(
-            "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'QSO - Master' AND sql IS NOT NULL"));
-        while (i.step()) {
-            names << i.text(0).toUtf8();
-            indexes << i.text(1).toUtf8();
-        }
-    }
-    for (const QByteArray& name : names)
-        execOrThrow(db, "DROP INDEX \"" + name + "\"");
-    {
-        SqliteStatement rows = log.prepare(QStringLiteral(
-            "SELECT [QSO ID], [His County ID], [My County ID], [Call ID], [Call], [Log Time], [Log Date], [Mode], NULL, [Frequency], "
-            "[My RST], [His RST], [You Mobile], [They Mobile], [Band] FROM [Temp - QSOs] WHERE [Duplicate Record] = 0 AND [QSO ID] > 0 "
-            "ORDER BY [QSO ID], [QSO] DESC"));
-        SqliteStatement insert = log.prepare(QStringLiteral(
-            "INSERT INTO [QSO - Master] ([QSO ID], [County ID], [County ID - Mine], [Call ID], [Call], [Time], [Date], [Mode], "
-            "[Sub Mode], [Frequency], [RST - Mine], [RST - His], [Operation - Mine], [Operation - His], [Band]) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        sqlite3_stmt* from = rows.handle();
-        sqlite3_stmt* to = insert.handle();
-        qint64 previous = -1;
-        written = 0;
-        while (rows.step()) {
-            const qint64 id = sqlite3_column_int64(from, 0);
-            if (id == previous)
-                continue;
-            previous = id;
-            for (int c = 0; c < 15; ++c)
-                sqlite3_bind_value(to, c + 1, sqlite3_column_value(from, c));
-            insert.run();
-            ++written;
-        }
-    }
-    for (const QByteArray& sql : indexes)
-        execOrThrow(db, sql);
-    execOrThrow(db, "ROLLBACK");
-    benchmark::DoNotOptimize(bytes);
-    return double(timer.nsecsElapsed()) / 1e9;
-}
 
 // The rest of the run on the staged files: calls, counties and book records, the new log with
 // its problems and cards in one transaction, then every book rebuilt.
@@ -340,6 +347,7 @@ void BM_KwikLogConversionRun(benchmark::State& state)
     {
     public:
         QElapsedTimer* clock = nullptr;
+        WrittenTables* written = nullptr;
         qint64 booksAt = -1, booksCpuAt = -1;
         double peakBeforeBooksMb = 0;
         struct Mark {
@@ -362,6 +370,8 @@ void BM_KwikLogConversionRun(benchmark::State& state)
                 booksAt = clock->nsecsElapsed();
                 booksCpuAt = cpuNow();
                 peakBeforeBooksMb = BenchSupport::peakMemoryMB();
+                if (written)
+                    written->phase = 1;
             }
         }
     };
@@ -379,29 +389,46 @@ void BM_KwikLogConversionRun(benchmark::State& state)
         const qint64 cpuStart = Watch::cpuNow();
         const double residentBefore = BenchSupport::residentMemoryMB();
         BenchSupport::resetPeakMemory();
+        WrittenTables written(inst.quiet->session.logDb().handle());
+        progress.written = &written;
         total.start();
         progress.captions.append({QStringLiteral("(reading the staging rows)"), 0, cpuStart});
         const KwikLogImport::Result result = run.Run();
         const double took = double(total.nsecsElapsed()) / 1e9;
+        written.stop();
         state.SetIterationTime(took);
+        const double steps = double(progress.booksAt) / 1e9;
         state.counters["total_s"] = took;
-        state.counters["steps_07_to_13_s"] = double(progress.booksAt) / 1e9;
+        state.counters["steps_07_to_13_s"] = steps;
         state.counters["steps_07_to_13_cpu_s"] = double(progress.booksCpuAt - cpuStart) / 1e9;
-        state.counters["books_s"] = took - double(progress.booksAt) / 1e9;
+        state.counters["books_s"] = took - steps;
         state.counters["qsos"] = double(result.qsos);
         state.counters["MB before"] = residentBefore;
         state.counters["MB peak before books"] = progress.peakBeforeBooksMb;
         state.counters["MB peak"] = BenchSupport::peakMemoryMB();
-        // The floor runs after the run, on the staging rows it numbered, so it warms nothing the
-        // run reads. Its memory is SQLite's own at its highest while it ran: the process's
-        // resident size then still holds what the run's heap kept.
+        // The floors run after the run, on what it left. Their memory is SQLite's own at its
+        // highest while they ran: the process's resident size then still holds what the run's
+        // heap kept. The tables first written before the books began are the steps' floor, the
+        // others the books'.
         sqlite3_memory_highwater(1);
-        qint64 floorQsos = 0;
-        const double floor = stepsFloorSeconds(inst.quiet->session.logDb(), floorQsos);
-        state.counters["floor_steps_07_to_13_s"] = floor;
-        state.counters["floor_qsos"] = double(floorQsos);
+        qint64 stepsRows = 0, bookRows = 0;
+        SqliteDatabase& log = inst.quiet->session.logDb();
+        const double stepsFloor = sameRowsFloorSeconds(log, written, inst.folder + QStringLiteral("/floor.db"), stepsRows, 0);
+        // The books are made from the new log's QSOs: the books' floor reads them once.
+        const double booksFloor =
+            sameRowsFloorSeconds(log, written, inst.folder + QStringLiteral("/floor.db"), bookRows, 1, {QStringLiteral("QSO - Master")});
+        state.counters["floor_steps_07_to_13_s"] = stepsFloor;
+        state.counters["floor_books_s"] = booksFloor;
+        state.counters["floor_s"] = stepsFloor + booksFloor;
+        state.counters["floor_rows_steps"] = double(stepsRows);
+        state.counters["floor_rows_books"] = double(bookRows);
         state.counters["floor SQLite MB peak"] = double(sqlite3_memory_highwater(0)) / (1024.0 * 1024.0);
-        state.counters["ratio steps_07_to_13/floor"] = double(progress.booksAt) / 1e9 / floor;
+        state.counters["ratio total/floor"] = took / (stepsFloor + booksFloor);
+        state.counters["ratio steps_07_to_13/floor"] = steps / stepsFloor;
+        state.counters["ratio books/floor"] = (took - steps) / booksFloor;
+        for (qsizetype i = 0; i < written.tables.size(); ++i)
+            qInfo("written in %s: %s.%s", written.phases[i] ? "books" : "steps 07 to 13", written.tables[i].first.constData(),
+                  written.tables[i].second.constData());
         // How long each part of Steps 07 to 13 took, by the caption that began it.
         for (qsizetype i = 0; i + 1 < progress.captions.size() && progress.captions[i].caption != QLatin1String("Building books"); ++i)
             qInfo("%-50s %6.2f s, processor %6.2f s", qPrintable(progress.captions[i].caption),
@@ -416,4 +443,20 @@ BENCHMARK(BM_KwikLogConversionRun)->Unit(benchmark::kSecond)->UseManualTime()->I
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    try {
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const SqliteError& e) {
+        qCritical("%s\n%s", e.what(), qPrintable(e.sql()));
+        return 1;
+    } catch (const std::exception& e) {
+        qCritical("%s", e.what());
+        return 1;
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,11 +2,12 @@
 // Changing and deleting QSOs from the log screen on a busy user's log (200,000 QSOs) with every
 // book tracked, the books credited in the changed QSOs' counties: a band change applied to 100
 // selected QSOs (aim: under 0.5 s in all), the date of one QSO in a county of about 100 QSOs moved
-// a month back (aim: under 250 ms), and the delete of one QSO in such a county with its county
-// repost (aim: under 100 ms); the needs reload that follows a delete is timed apart. The band
-// change and the delete are timed with their commit, as the user waits for it, beside a floor
-// that does the writes they cannot avoid, also committed; the log is put back from a copy
-// before each run, so every run starts from the same log. The date change is rolled back.
+// a month back (aim: under 250 ms), and the delete of one QSO in such a county as the screen's
+// Delete does it: the delete with its county repost, the needs loaded again when the delete
+// marked them, and the grid filled again from the list (aim: under 100 ms). Each is timed with
+// its commit, as the user waits for it, beside a floor that does the writes it cannot avoid, also
+// committed; the log is put back from a copy before each run, so every run starts from the same
+// log. The needs reload alone is timed apart too.
 #include "books/clsBook.h"
 #include "qso/LoggingState.h"
 #include "qso/QsoBookPosting.h"
@@ -22,7 +23,12 @@
 #include "books/clsFilter.h"
 #include "core/clsSettings.h"
 #include "core/SchemaNames.h"
+#include "runs/LogGridModel.h"
 #include "runs/LogQsoEditor.h"
+#include "qso/clsQSO.h"
+#include "qso/colGridRows.h"
+#include "qso/colQSO.h"
+#include "core/CommonValues.h"
 #include "support/GeneratedInstallation.h"
 
 #include <QDir>
@@ -34,6 +40,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -194,12 +201,13 @@ bool movedBy20To40(Session& session, const BookCatalogue::Book& book)
     return true;
 }
 
-// The writes a change of QSOs cannot avoid, committed: the QSO rows changed (or deleted), the
-// QSOs of their counties (and, where a station-keyed book can change, of their stations) read
-// once, oldest first, and the rows those counties and stations hold in every listed book (or in
-// the books `only` takes) read and written again. Milliseconds.
+// The writes a change of QSOs cannot avoid, committed: the QSO rows changed (their band, or their
+// date when newDate is given) or deleted, the QSOs of their counties (and, where a station-keyed
+// book can change, of their stations) read once, oldest first, and the rows those counties and
+// stations hold in every listed book (or in the books `only` takes) read and written again.
+// Milliseconds.
 double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool deleteThem, bool withStations,
-                    const std::function<bool(const BookCatalogue::Book&)>& only = {})
+                    const std::function<bool(const BookCatalogue::Book&)>& only = {}, std::optional<QDate> newDate = std::nullopt)
 {
     SqliteDatabase& log = inst.session().logDb();
     const QString ids = jsonIds(qsoIds);
@@ -225,6 +233,9 @@ double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool delete
         log.exec(QStringLiteral("DELETE FROM [QSO - Master] WHERE [QSO ID] IN (SELECT value FROM json_each(?))"), {ids});
         for (qint64 id : qsoIds)
             clsQSO::DeleteRowsKeyedBy(log, id);
+    } else if (newDate) {
+        log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Date] = ? || substr([Date], 11) WHERE [QSO ID] IN (SELECT value FROM json_each(?))"),
+                 {newDate->toString(Qt::ISODate), ids});
     } else {
         log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Band] = '40', [Frequency] = 7.2 WHERE [QSO ID] IN (SELECT value FROM json_each(?))"), {ids});
     }
@@ -349,31 +360,128 @@ void BM_BandChangeOf100Qsos(benchmark::State& state)
 // The cost of an edit is to stay flat in the log's size.
 BENCHMARK(BM_BandChangeOf100Qsos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Arg(50000)->Arg(200000);
 
+// The time of each run's grid refill, in milliseconds: what part of a path the grid takes.
+std::vector<double>& gridRefills()
+{
+    static std::vector<double> ms;
+    return ms;
+}
+
+// Fills the grid's model again from the list, as the screen does after an edit, timed.
+void refillGrid(LogGridModel& grid, Session& session)
+{
+    QElapsedTimer timer;
+    timer.start();
+    grid.load(LoggingState::of(session).qsoList(), session.commonValues().shortDateFormat);
+    gridRefills().push_back(timer.nsecsElapsed() / 1e6);
+}
+
+// Runs a path three times from the same log, each committed, beside its floor measured the same
+// way just before each run; before is done for each run untimed, after the log is put back.
+// Reports the min, median and max of both and the ratio of the medians.
+void timedWholeBesideFloor(benchmark::State& state, Installation& inst, const std::function<double()>& floor,
+                           const std::function<void()>& before, const std::function<LogQsoEditor::Outcome()>& path)
+{
+    if (!inst.copy)
+        inst.copy = std::make_unique<LogCopy>(inst);
+    std::vector<double> floors;
+    std::vector<double> runs;
+    gridRefills().clear();
+    for (auto _ : state) {
+        inst.copy->putBack(inst);
+        floors.push_back(floor());
+        inst.copy->putBack(inst);
+        before();
+        QElapsedTimer timer;
+        timer.start();
+        const LogQsoEditor::Outcome outcome = path();
+        const double ms = timer.nsecsElapsed() / 1e6;
+        state.SetIterationTime(ms / 1e3);
+        runs.push_back(ms);
+        if (!outcome.ok())
+            state.SkipWithError(outcome.message.toStdString().c_str());
+    }
+    inst.copy->putBack(inst);
+    std::sort(floors.begin(), floors.end());
+    std::sort(runs.begin(), runs.end());
+    state.counters["floor_min_ms"] = floors.front();
+    state.counters["floor_ms"] = floors[floors.size() / 2];
+    state.counters["floor_max_ms"] = floors.back();
+    state.counters["min_ms"] = runs.front();
+    state.counters["median_ms"] = runs[runs.size() / 2];
+    state.counters["max_ms"] = runs.back();
+    state.counters["x_floor"] = runs[runs.size() / 2] / floors[floors.size() / 2];
+    std::vector<double>& grid = gridRefills();
+    if (!grid.empty()) {
+        std::sort(grid.begin(), grid.end());
+        state.counters["grid_refill_ms"] = grid[grid.size() / 2];
+    }
+}
+
+// The Change button on one QSO, from the click to the grid shown again: its date moved a month
+// back and committed, the list's record read again from the stored QSO, and the grid's model
+// filled again from the list. A date decides which QSO of a county or a station holds a credit,
+// so the floor writes the rows of both again.
 void BM_DateChangeOfOneQsoInABusyCounty(benchmark::State& state)
 {
     Installation& inst = installation();
+    Session& session = inst.session();
+    colGridRows selection;
+    LogGridModel grid(selection);
     LogQsoEdit edit;
     edit.date = inst.middleDate.addDays(-30);
-    for (auto _ : state) {
-        Transaction outer(inst.session().logDb());
-        QElapsedTimer timer;
-        timer.start();
-        const auto outcome = LogQsoEditor(inst.session()).ChangeQSOs({inst.inBusyCountyMiddle}, edit);
-        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-        if (!outcome.ok())
-            state.SkipWithError(outcome.message.toStdString().c_str());
-        outer.rollback();
-        NeedsState::of(inst.session()).setReloadNeeds(false);
-    }
+    const QList<qint64> ids{inst.inBusyCountyMiddle};
+    timedWholeBesideFloor(
+        state, inst, [&] { return booksFloorMs(inst, ids, false, true, {}, *edit.date); },
+        [&] {
+            clsQSO().GetFullLog(session);
+            grid.load(LoggingState::of(session).qsoList(), session.commonValues().shortDateFormat);
+        },
+        [&] {
+            // As the screen does: the changed QSOs noted, their records read again once the
+            // grid has let go of the rows it shares with the list, then the grid filled again.
+            QList<qint64> changed;
+            LogQsoEditor editor(session);
+            editor.setDoneListener([&](qint64 id) { changed << id; });
+            const LogQsoEditor::Outcome outcome = editor.ChangeQSOs(ids, edit);
+            grid.clear();
+            colQSO& list = LoggingState::of(session).qsoList();
+            for (qint64 id : std::as_const(changed)) {
+                if (list.Contains(QString::number(id))) {
+                    std::shared_ptr<clsQSO> item = list.Item(QString::number(id));
+                    item->GetQSOInfo(session, id);
+                    list.Replace(*item);
+                }
+            }
+            refillGrid(grid, session);
+            return outcome;
+        });
+    NeedsState::of(session).setReloadNeeds(false);
 }
 BENCHMARK(BM_DateChangeOfOneQsoInABusyCounty)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
+// The screen's Delete on one selected QSO, from the click to the grid shown again: the delete and
+// its repost committed, the needs loaded again when the delete marked them, and the grid's model
+// filled again from the list the delete took the QSO out of. The screen's list and grid are
+// loaded before each run, as the screen had them.
 void BM_DeleteOneQsoOfABusyCounty(benchmark::State& state)
 {
     Installation& inst = installation();
-    // The needs reload is timed by the next benchmark.
-    timedWithItsFloor(state, inst, {inst.inBusyCounty}, true, inst.inBusyCountyHoldsStationRow,
-                      [&] { return LogQsoEditor(inst.session()).DeleteQSOs({inst.inBusyCounty}); });
+    Session& session = inst.session();
+    colGridRows selection;
+    LogGridModel grid(selection);
+    const QList<qint64> ids{inst.inBusyCounty};
+    timedWholeBesideFloor(
+        state, inst, [&] { return booksFloorMs(inst, ids, true, inst.inBusyCountyHoldsStationRow); },
+        [&] {
+            clsQSO().GetFullLog(session);
+            grid.load(LoggingState::of(session).qsoList(), session.commonValues().shortDateFormat);
+        },
+        [&] {
+            const LogQsoEditor::Outcome outcome = LogQsoEditor(session).DeleteSelectedQSOs(ids, nullptr);
+            refillGrid(grid, session);
+            return outcome;
+        });
 }
 BENCHMARK(BM_DeleteOneQsoOfABusyCounty)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

@@ -2,8 +2,10 @@
 // Posting to the books on a busy user's log (200,000 QSOs, a directory of 30,000 stations) with
 // every book of the catalogue in [Book List], each holding the even-numbered counties already,
 // and the needs of the 30 tracked books loaded, as after sign-in:
-// posting one stored QSO to all books (median and worst of 1,000, so a 16-QSO Post To Log can
-// be judged), and taking one QSO out of every book.
+// storing one QSO as a Post To Log stores each of its QSOs: the QSO row written, credited to all
+// books with its lines for the saved-QSO dialog, the needs brought up to date and the whole
+// committed (median and worst of 1,000, so a 16-QSO Post To Log can be judged), beside a floor
+// that writes the same rows again and commits them; and taking one QSO out of every book.
 #include "books/BookCatalogue.h"
 #include "books/clsBook.h"
 #include "core/SchemaNames.h"
@@ -11,11 +13,15 @@
 #include "qso/clsQSO.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
 #include "platform/Transaction.h"
 #include "support/GeneratedInstallation.h"
 #include "support/TrackedBooks.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
+#include <sqlite3.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <vector>
@@ -71,24 +77,117 @@ Installation& installation()
     return inst;
 }
 
+// The rows a connection writes, by table and rowid, while it is watched.
+struct WrittenRows
+{
+    QHash<QByteArray, QSet<qint64>> rows;
+    qint64 deleted = 0;
+    static void onRow(void* self, int operation, const char*, const char* table, sqlite3_int64 rowid)
+    {
+        auto* written = static_cast<WrittenRows*>(self);
+        if (operation == SQLITE_DELETE)
+            ++written->deleted;
+        else
+            written->rows[QByteArray(table)].insert(rowid);
+    }
+};
+
+// The floor of one post: the rows it wrote (read beforehand, not timed) written again in one
+// committed transaction, each where it stands. Rows it deleted are not written again, so the
+// floor is a little short of the post's work where a credit moved. Milliseconds.
+double writtenRowsFloorMs(SqliteDatabase& log, const WrittenRows& written)
+{
+    struct Table
+    {
+        QString insert;
+        std::vector<QVariantList> rows;
+    };
+    std::vector<Table> tables;
+    for (auto it = written.rows.cbegin(); it != written.rows.cend(); ++it) {
+        Table t;
+        const QString name = SchemaNames::QuoteTableName(QString::fromUtf8(it.key()));
+        QStringList marks;
+        for (qint64 rowid : it.value()) {
+            SqliteStatement read = log.prepare(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(name));
+            read.bindAll({rowid});
+            if (!read.step())
+                continue;
+            const int columns = sqlite3_column_count(read.handle());
+            if (marks.isEmpty()) {
+                QStringList names;
+                for (int c = 0; c < columns; ++c) {
+                    names << (c == 0 ? QStringLiteral("rowid") : SchemaNames::QuoteColumnName(QString::fromUtf8(sqlite3_column_name(read.handle(), c))));
+                    marks << QStringLiteral("?");
+                }
+                t.insert = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)").arg(name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+            }
+            QVariantList row;
+            for (int c = 0; c < columns; ++c)
+                row << read.value(c);
+            t.rows.push_back(row);
+        }
+        if (!t.rows.empty())
+            tables.push_back(std::move(t));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    Transaction tx(log);
+    for (const Table& t : tables) {
+        SqliteStatement write = log.prepare(t.insert);
+        for (const QVariantList& row : t.rows)
+            write.execute(row);
+    }
+    tx.commit();
+    return timer.nsecsElapsed() / 1e6;
+}
+
 void BM_PostOneQso(benchmark::State& state)
 {
     Installation& inst = installation();
     clsBook& engine = clsBook::of(inst.session());
-    std::vector<double> ms;
+    SqliteDatabase& log = inst.session().logDb();
+    // A new QSO is the newest of the log.
+    const QDate today = QDate::fromString(log.scalar(QStringLiteral("SELECT max(substr([Date], 1, 10)) FROM [QSO - Master]")).toString(), Qt::ISODate).addDays(1);
+    std::vector<double> ms, floors;
+    qint64 rowsWritten = 0, rowsDeleted = 0;
     size_t next = 0;
     for (auto _ : state) {
         const qint64 id = inst.stored[next++ % inst.stored.size()];
-        const clsQSO& q = inst.load(id);
+        clsQSO q;
+        q.ReadStored(inst.session(), id);
+        q.setLogDate(today);
+        WrittenRows written;
+        sqlite3_update_hook(log.handle(), &WrittenRows::onRow, &written);
         QElapsedTimer timer;
         timer.start();
-        engine.PostAll(q, true);
+        {
+            // As Post To Log stores each of its QSOs.
+            Transaction tx(log);
+            engine.StartRun();
+            q.AddNew(inst.session());
+            engine.PostAllInRun(q);
+            tx.commit();
+        }
         const double took = double(timer.nsecsElapsed()) / 1e6;
+        sqlite3_update_hook(log.handle(), nullptr, nullptr);
         state.SetIterationTime(took / 1000.0);
         ms.push_back(took);
         engine.savedQso().clearLines();
+        for (const QSet<qint64>& rows : std::as_const(written.rows))
+            rowsWritten += rows.size();
+        rowsDeleted += written.deleted;
+        floors.push_back(writtenRowsFloorMs(log, written));
     }
     BenchSupport::reportMedianAndWorst(state, ms);
+    std::sort(ms.begin(), ms.end());
+    std::sort(floors.begin(), floors.end());
+    state.counters["min_ms"] = ms.front();
+    state.counters["floor_min_ms"] = floors.front();
+    state.counters["floor_median_ms"] = floors[floors.size() / 2];
+    state.counters["floor_worst_ms"] = floors.back();
+    state.counters["x_floor"] = ms[ms.size() / 2] / floors[floors.size() / 2];
+    state.counters["rows_written_per_post"] = double(rowsWritten) / double(ms.size());
+    state.counters["rows_deleted_per_post"] = double(rowsDeleted) / double(ms.size());
 }
 BENCHMARK(BM_PostOneQso)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1000);
 

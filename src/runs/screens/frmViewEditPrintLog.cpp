@@ -1214,21 +1214,8 @@ void frmViewEditPrintLog::ChangeQSOs()
         m_lblGridCount->setText(QStringLiteral("Editing %1\nof\n%2").arg(n).arg(total));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
-    colQSO& list = LoggingState::of(m_session).qsoList();
-    editor.setDoneListener([&](qint64 id) {
-        // The list's record follows the stored QSO, so the grid shows it as it now is.
-        if (list.Contains(QString::number(id))) {
-            std::shared_ptr<clsQSO> item = list.Item(QString::number(id));
-            item->GetQSOInfo(m_session, id);
-            item->setStateMine(v.stateMine);
-            item->setCountyMine(v.countyMine);
-            if (edit.qrp)
-                item->setQRP(*edit.qrp ? QStringLiteral("Yes") : QStringLiteral("No"));
-            if (edit.bigRig)
-                item->setBigRig(*edit.bigRig ? QStringLiteral("Yes") : QStringLiteral("No"));
-            list.Replace(*item);
-        }
-    });
+    QList<qint64> changed;
+    editor.setDoneListener([&](qint64 id) { changed << id; });
     LogQsoEditor::Outcome outcome;
     {
         WaitCursor hourglass;
@@ -1237,6 +1224,24 @@ void frmViewEditPrintLog::ChangeQSOs()
     m_busy = false;
     if (!outcome.ok())
         m_session.prompt().tell(m_session.appTitle(), outcome.message, Prompt::Icon::Exclamation);
+    // The list's records follow the stored QSOs, so the grid shows them as they now are. The
+    // grid shows its rows as they were until it is filled again; it lets go of them first, as
+    // the list shares them with it and a change of a shared list copies the whole list.
+    m_model->clear();
+    colQSO& list = LoggingState::of(m_session).qsoList();
+    for (qint64 id : std::as_const(changed)) {
+        if (!list.Contains(QString::number(id)))
+            continue;
+        std::shared_ptr<clsQSO> item = list.Item(QString::number(id));
+        item->GetQSOInfo(m_session, id);
+        item->setStateMine(v.stateMine);
+        item->setCountyMine(v.countyMine);
+        if (edit.qrp)
+            item->setQRP(*edit.qrp ? QStringLiteral("Yes") : QStringLiteral("No"));
+        if (edit.bigRig)
+            item->setBigRig(*edit.bigRig ? QStringLiteral("Yes") : QStringLiteral("No"));
+        list.Replace(*item);
+    }
     m_editOpen = false;
     reloadGrid();
     m_grid->setEnabled(true);
