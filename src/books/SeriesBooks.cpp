@@ -356,7 +356,7 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
         bounds.window = bounds.windows ? bounds.windows->Item(bounds.awardId) : nullptr;
         if (bounds.window) {
             // The rebuild window: the user's first and last QSOs, else from the day after the
-            // previous award (for USA - SSB that day) to now; without a previous award, from the
+            // previous award (for USA - SSB that day) on; without a previous award, from the
             // series' own first day, which counts.
             const clsSettings& settings = m_session.userSettings();
             const qint64 first = settings.BookWindowQSO(m_bookName, clsSettings::WindowEnd::First);
@@ -365,9 +365,10 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
             bounds.start = first != 0 ? GetQSODateTime(first, seriesWindow.startDate) : QDateTime(seriesWindow.startDate, QTime(0, 0));
             if (first == 0 && !traits.fromPreviousAwardDay && !seriesWindow.previousAwardName.isEmpty())
                 bounds.start = bounds.start.addDays(1);
-            // QSO times are kept as logged (UTC): the clock's UTC reading is compared as it stands.
-            const QDateTime now = m_session.clock().nowUtc();
-            bounds.end = last != 0 ? GetQSODateTime(last, seriesWindow.endDate) : QDateTime(now.date(), now.time());
+            // Without a last QSO the award window alone ends it, as it ends posting: a QSO logged
+            // at a time the clock has not reached yet (a run logged ahead, another time zone's
+            // date) counts as it did when posted, whenever the books are recalculated.
+            bounds.end = last != 0 ? GetQSODateTime(last, seriesWindow.endDate) : QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59));
         }
     }
     const qint64 awardId = bounds.awardId;

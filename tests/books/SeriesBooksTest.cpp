@@ -217,10 +217,11 @@ TEST_F(SeriesBooksTest, TheFirstSsbBookCountsFromTheDayAfterItsSeriesStart)
     store({.his = Ids::VaFairfax, .date = QDate(2015, 2, 5), .mode = "SSB"});
     const qint64 first = store({.his = Ids::VaFairfax, .date = QDate(2015, 2, 6), .mode = "SSB"});
     store({.his = Ids::VaArlington, .date = QDate(2015, 2, 6), .mode = "CW"});
-    // After the clock's now (2024-06-15 14:30 UTC) nothing counts yet.
-    store({.his = Ids::MdMontgomery, .date = QDate(2024, 6, 15), .time = "15:00", .mode = "SSB"});
+    // A QSO logged after the clock's now (2024-06-15 14:30 UTC) counts, as posting counts it, with
+    // self credit for my county as a QSO after 15 February 2017.
+    const qint64 ahead = store({.his = Ids::MdMontgomery, .date = QDate(2024, 6, 15), .time = "15:00", .mode = "SSB"});
     ASSERT_TRUE(rebuild.RecreateBook(QStringLiteral("USA - SSB")));
-    EXPECT_EQ(entries(QStringLiteral("USA - SSB")), (Entries{{Ids::VaFairfax, first}}));
+    EXPECT_EQ(entries(QStringLiteral("USA - SSB")), (Entries{{Ids::IaOBrien, -ahead}, {Ids::MdMontgomery, ahead}, {Ids::VaFairfax, first}}));
 }
 
 TEST_F(SeriesBooksTest, ABingoBookGivesSelfCreditInItsOwnWindowWhenTheCallFailsTheLetterTest)
