@@ -48,8 +48,8 @@ bool LogOwnerBooks::WithLogOwner(const QString& ownerCall, qint64 ownerCallId, c
     me.setTeamMateID(0);
     owner.userSettings().GetPreferences();
 
-    clsBook& books = clsBook::Open(owner);
-    (void)books;
+    // His session's book engine, which hands itself to his QSO store and directory.
+    clsBook::Open(owner);
     SqliteDatabase& log = owner.logDb();
     Transaction tx(log);
     // As his sign-in does: the books of the awards he holds, the windows of his series, his book
