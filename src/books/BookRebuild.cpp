@@ -425,6 +425,8 @@ BookRebuild::BookResult BookRebuild::rebuildInTransaction(const QString& bookOrT
     } catch (const Cancelled&) {
         return BookResult::Cancelled;
     } catch (const std::exception& error) {
+        if (m_failuresThrown)
+            throw;
         reportFailure(error);
         return BookResult::Failed;
     }

@@ -67,6 +67,9 @@ public:
     BookRebuildLog& log() { return *m_log; }
     // Told once per rebuilt book that the needs are to be loaded again.
     void setNeeds(BookNeeds* needs) { m_needs = needs; }
+    // A run inside the caller's larger transaction: a book that fails stops the run and its
+    // failure is thrown, unreported, for the caller to roll everything back.
+    void setFailuresThrown(bool thrown) { m_failuresThrown = thrown; }
 
     // A line break, then the name of each book the last run rebuilt, each followed by one.
     QString RecalculatedBooks() const { return m_recalculated; }
@@ -371,6 +374,7 @@ private:
     BookRebuildLogList m_ownLog;
     BookRebuildLog* m_log = &m_ownLog;
     BookNeeds* m_needs = nullptr;
+    bool m_failuresThrown = false;
     QString m_recalculated;
     std::unique_ptr<BookRebuildAwards> m_awards;
     QHash<std::pair<int, int>, std::shared_ptr<const StationAwards>> m_stationAwards;

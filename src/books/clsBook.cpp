@@ -8,6 +8,7 @@
 #include "books/BookNeeds.h"
 #include "books/BookRebuild.h"
 #include "books/NthTimeWindows.h"
+#include "books/LogOwnerBooks.h"
 #include "books/LogTableCache.h"
 #include "books/UsaPaBooks.h"
 #include "books/YlomBooks.h"
@@ -22,7 +23,6 @@
 #include "directory/CallResolution.h"
 #include "directory/CountyHunterDirectory.h"
 #include "qso/LoggingState.h"
-#include "qso/QsoStationMove.h"
 #include "qso/QsoText.h"
 #include "qso/clsQSO.h"
 #include "platform/Clock.h"
@@ -499,7 +499,7 @@ clsBook& clsBook::Open(Session& session)
         slot = std::make_shared<clsBook>(session);
     LoggingState::of(session).setBookPosting(slot.get());
     // A station's QSOs handed to another station (Replace Call) take their books along.
-    CountyHunterDirectory::of(session).setStationQsoBooks(std::make_shared<QsoStationMove>(session));
+    CountyHunterDirectory::of(session).setStationQsoBooks(std::make_shared<LogOwnerBooks>(session));
     return *slot;
 }
 

@@ -57,6 +57,7 @@ public:
 
     // Where needs are removed; none until the needs engine hands itself over.
     void setNeeds(BookNeeds* needs) { m_needs = needs; }
+    BookNeeds* needs() const { return m_needs; }
     // Where the saved-QSO lines go; the engine's own list until a dialog is given.
     void setSavedQso(SavedQsoLines* lines) { m_lines = lines ? lines : &m_ownLines; }
     SavedQsoLines& savedQso() { return *m_lines; }

@@ -23,6 +23,8 @@ public:
     // The directory. GetAll replaces it as a whole; records held elsewhere stay valid.
     colCountyHunters& directory() { return *m_directory; }
     void replaceDirectory(std::shared_ptr<colCountyHunters> directory) { m_directory = std::move(directory); }
+    // The directory itself, for another session over the same data folder to read.
+    std::shared_ptr<colCountyHunters> sharedDirectory() const { return m_directory; }
 
     // Every station the last GetAll read, filed or not: GetPrevious files the previous calls
     // from these without reading the stations again.

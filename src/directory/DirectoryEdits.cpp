@@ -102,6 +102,23 @@ void setFlagRow(Session& session, const QString& table, qint64 callId, bool want
     }
 }
 
+// The marks of every directory entry of the station, and of the user's own record when it is his.
+void setMarks(Session& session, qint64 callId, bool yl, bool bigRig)
+{
+    CountyHunterDirectory& directory = CountyHunterDirectory::of(session);
+    const colCountyHunters& dir = directory.directory();
+    for (int i = 0; i < dir.Count(); ++i) {
+        if (dir.CallIdAt(i) == callId) {
+            dir.at(i).setIsYl(yl);
+            dir.at(i).setIsBigRig(bigRig);
+        }
+    }
+    if (directory.own().CallID() == callId) {
+        directory.own().setIsYl(yl);
+        directory.own().setIsBigRig(bigRig);
+    }
+}
+
 // A cell or work phone row of the station: updated when present, added when not.
 void setAdditionalPhone(Session& session, qint64 callId, const QString& type, qint64 number)
 {
@@ -131,6 +148,12 @@ QStringList otherLogs(Session& session, const QString& currentLog)
     const QString current = QFileInfo(currentLog).absoluteFilePath();
     logs.removeIf([&](const QString& log) { return log == current; });
     return logs;
+}
+
+// The call a log of the data folder is named after ("County Hunter - <call>.mdb").
+QString LogCallOf(const QString& path)
+{
+    return QFileInfo(path).completeBaseName().mid(QStringLiteral("County Hunter - ").size());
 }
 
 // Why another log of the folder cannot take part in the replacement (not writable, no database,
@@ -323,7 +346,11 @@ void Change(Session& session, clsCountyHunter& record, bool yl, bool bigRig, Con
     const bool marksChange = hasRow(session, QStringLiteral("SELECT [Call ID] FROM [YLs] WHERE [Call ID] = ?"), {id}) != yl
                              || hasRow(session, QStringLiteral("SELECT [Call ID] FROM [Big Rigs] WHERE [Call ID] = ?"), {id}) != bigRig;
     QString currentCall;
-    {
+    // The marks and the books of the user's log that read them are stored together: the entries
+    // in memory, which the books read, take the new marks inside the transaction and are put
+    // back when it fails.
+    StationEntriesKept kept(session, id);
+    try {
         Transaction tx(session.logDb());
         RecordSet rs;
         QString sql = QStringLiteral("UPDATE [County Hunters] SET [First Name] = ?, [Middle Initial] = ?, [Last Name] = ?, [Address] = ?, "
@@ -353,7 +380,16 @@ void Change(Session& session, clsCountyHunter& record, bool yl, bool bigRig, Con
             setAdditionalPhone(session, id, QStringLiteral("Work"), work);
         setFlagRow(session, QStringLiteral("YLs"), id, yl);
         setFlagRow(session, QStringLiteral("Big Rigs"), id, bigRig);
+        if (marksChange) {
+            setMarks(session, id, yl, bigRig);
+            RepostStationBooksInUserLog(session, id);
+        }
         tx.commit();
+    } catch (...) {
+        kept.putBack();
+        if (marksChange)
+            StationBooksRolledBack(session);
+        throw;
     }
 
     record.setCurrentCall(currentCall);
@@ -382,29 +418,95 @@ void Change(Session& session, clsCountyHunter& record, bool yl, bool bigRig, Con
         entry->setIsBigRig(bigRig);
     }
     if (marksChange)
-        RepostStationBooks(session, id);
+        RepostStationBooksInMateLog(session, id);
+}
+
+namespace {
+
+// The station's books in one log. The log's owner's own marks and awards move whole books (the
+// windows of his series, his self credit): they are made as Recalculate makes them. Another
+// station's move the rows its QSOs can touch: they are posted again.
+void repostStationIn(StationQsoBooks& books, const QString& logCall, qint64 logCallId, qint64 ownerId, qint64 callId)
+{
+    if (callId == ownerId)
+        books.RebuildOwnerBooks(logCall, logCallId);
+    else
+        books.RepostQsos(logCall, logCallId, callId);
+}
+
+} // namespace
+
+void RepostStationBooksInUserLog(Session& session, qint64 callId)
+{
+    CountyHunterDirectory& directory = CountyHunterDirectory::of(session);
+    if (StationQsoBooks* books = directory.stationQsoBooks())
+        repostStationIn(*books, session.currentCall(), session.currentCallId(), directory.logOwnerCallId(session.currentCall()), callId);
+}
+
+void RepostStationBooksInMateLog(Session& session, qint64 callId)
+{
+    CountyHunterDirectory& directory = CountyHunterDirectory::of(session);
+    StationQsoBooks* books = directory.stationQsoBooks();
+    const QString mate = directory.own().TeamMateCall().trimmed();
+    if (!books || mate.isEmpty() || mate.compare(session.currentCall().trimmed(), Qt::CaseInsensitive) == 0 || !QFileInfo::exists(session.logPath(mate)))
+        return;
+    SqliteDatabase& log = session.logDb(mate);
+    try {
+        Transaction tx(log);
+        const qint64 mateId = directory.logOwnerCallId(mate);
+        repostStationIn(*books, mate, mateId, mateId, callId);
+        tx.commit();
+    } catch (...) {
+        books->RolledBack();
+        rethrowNaming(log.path());
+    }
+}
+
+void StationBooksRolledBack(Session& session)
+{
+    if (StationQsoBooks* books = CountyHunterDirectory::of(session).stationQsoBooks())
+        books->RolledBack();
 }
 
 void RepostStationBooks(Session& session, qint64 callId)
 {
-    CountyHunterDirectory& directory = CountyHunterDirectory::of(session);
-    StationQsoBooks* books = directory.stationQsoBooks();
-    if (!books)
+    if (!CountyHunterDirectory::of(session).stationQsoBooks())
         return;
-    const auto repostIn = [&](SqliteDatabase& log, const QString& call, qint64 ownerId) {
-        try {
-            Transaction tx(log);
-            books->RepostQsos(call, ownerId, callId);
-            tx.commit();
-        } catch (...) {
-            books->RolledBack();
-            rethrowNaming(log.path());
-        }
-    };
-    repostIn(session.logDb(), session.currentCall(), session.currentCallId());
-    const QString mate = directory.own().TeamMateCall().trimmed();
-    if (!mate.isEmpty() && mate.compare(session.currentCall().trimmed(), Qt::CaseInsensitive) != 0 && QFileInfo::exists(session.logPath(mate)))
-        repostIn(session.logDb(mate), mate, directory.logOwnerCallId(mate));
+    SqliteDatabase& log = session.logDb();
+    try {
+        Transaction tx(log);
+        RepostStationBooksInUserLog(session, callId);
+        tx.commit();
+    } catch (...) {
+        StationBooksRolledBack(session);
+        rethrowNaming(log.path());
+    }
+    RepostStationBooksInMateLog(session, callId);
+}
+
+StationEntriesKept::StationEntriesKept(Session& session, qint64 callId)
+    : m_session(session)
+{
+    CountyHunterDirectory& directory = CountyHunterDirectory::of(session);
+    const colCountyHunters& dir = directory.directory();
+    for (int i = 0; i < dir.Count(); ++i) {
+        if (dir.CallIdAt(i) == callId)
+            m_entries.push_back({i, dir.at(i)});
+    }
+    if (directory.own().CallID() == callId)
+        m_own = directory.own();
+}
+
+void StationEntriesKept::putBack()
+{
+    CountyHunterDirectory& directory = CountyHunterDirectory::of(m_session);
+    const colCountyHunters& dir = directory.directory();
+    for (const auto& [at, entry] : m_entries) {
+        if (at < dir.Count())
+            dir.at(at) = entry;
+    }
+    if (m_own)
+        directory.own() = *m_own;
 }
 
 void DeleteCall(Session& session, qint64 callId)
@@ -447,45 +549,35 @@ QStringList ReplaceNewCall(Session& session, const QString& newCall, const QStri
     session.setCurrentConnection(session.logPath());
     CountyHunterDirectory& directory = CountyHunterDirectory::of(session);
     colCountyHunters& dir = directory.directory();
-    // The books of the user's log and the team mate's follow their QSOs here; this session
-    // cannot post the books of any other log (their owners' awards, filters and bands).
+    // The books of every log follow its QSOs: the user's and the team mate's through this
+    // session's books, any other log's through books kept as its owner keeps them.
     StationQsoBooks* books = directory.stationQsoBooks();
     const QString mate = directory.own().TeamMateCall().trimmed();
     const QString mateLog = books && !mate.isEmpty() ? QFileInfo(session.logPath(mate)).absoluteFilePath() : QString();
     const QString common = SchemaNames::QuoteSchemaName(QLatin1String(Session::CommonSchema));
 
-    // Every log of the folder names the directory's stations, so the QSOs of each move. Each log
-    // changes in a transaction of its own, one after another, so a folder may hold any number of
-    // them. A log that cannot be used is left out and named; one that fails while it changes
-    // stops the replacement: the logs before it keep their change, whole, and the added station
-    // stays until the replacement is made again, which finishes it.
+    // Every log of the folder names the directory's stations, so the QSOs of each move. A log
+    // that cannot be used is left out and named.
     QStringList skipped;
-    QStringList booksKept;
+    QStringList others;
     bool mateTakesPart = false;
     for (const QString& log : otherLogs(session, db.path())) {
         if (const auto problem = unusableLog(log)) {
             skipped << QStringLiteral("%1: %2").arg(QFileInfo(log).fileName(), *problem);
             continue;
         }
-        if (log == mateLog) {
+        if (log == mateLog)
             mateTakesPart = true;
-            continue;
-        }
-        try {
-            SqliteDatabase other(log);
-            Transaction tx(other);
-            const qint64 moved = moveQsosOnly(other, oldCallId, newCallId, to);
-            dropNewCallProblems(other, from);
-            tx.commit();
-            if (moved > 0)
-                booksKept << QFileInfo(log).fileName();
-        } catch (...) {
-            rethrowNaming(log);
-        }
+        else
+            others << log;
     }
 
-    // The user's log with the shared database, in one transaction: the rows naming the station
-    // move to the master station first, so that the books posted again see its marks.
+    // The user's log with the shared database first, in one transaction: the rows naming the
+    // station move to the master station before any book is posted again, so that the books of
+    // every log see its marks and awards. Each other log then changes in a transaction of its
+    // own, one after another, so a folder may hold any number of them. One that fails while it
+    // changes stops the replacement: the logs before it keep their change, whole, and the added
+    // station stays until the replacement is made again, which finishes it.
     {
         DirectoryFollow follow(dir, oldCallId, newCallId, to);
         try {
@@ -534,6 +626,40 @@ QStringList ReplaceNewCall(Session& session, const QString& newCall, const QStri
         } catch (...) {
             books->RolledBack();
             rethrowNaming(mateLog);
+        }
+    }
+
+    // Another log's owner is the station whose call names the file; a log whose owner the
+    // directory does not know cannot have its books posted: its QSOs move alone and the user is
+    // told to Recalculate it.
+    QStringList booksKept;
+    for (const QString& log : others) {
+        const QString ownerCall = LogCallOf(log);
+        const auto owner = dir.find(ownerCall.trimmed());
+        const qint64 ownerId = owner ? owner->CallID() : 0;
+        try {
+            const auto moveIn = [&](SqliteDatabase& other, StationQsoBooks& ownerBooks) {
+                if (!other.tableExists(QStringLiteral("QSO - Master")))
+                    return;
+                try {
+                    ownerBooks.MoveQsos(ownerCall, ownerId, oldCallId, newCallId, to);
+                    dropNewCallProblems(other, from);
+                } catch (...) {
+                    ownerBooks.RolledBack();
+                    throw;
+                }
+            };
+            if (books && ownerId > 0 && books->WithLogOwner(ownerCall, ownerId, moveIn))
+                continue;
+            SqliteDatabase other(log);
+            Transaction tx(other);
+            const qint64 moved = moveQsosOnly(other, oldCallId, newCallId, to);
+            dropNewCallProblems(other, from);
+            tx.commit();
+            if (moved > 0)
+                booksKept << QFileInfo(log).fileName();
+        } catch (...) {
+            rethrowNaming(log);
         }
     }
 

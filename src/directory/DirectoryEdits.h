@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "core/DataFolderLogs.h"
+#include "directory/clsCountyHunter.h"
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class Session;
-class clsCountyHunter;
 
 // The edits of the directory tables, each one transaction, with the in-memory directory changed
 // only after the tables were. Stations the user adds get Call IDs from 100000 up.
@@ -32,10 +35,35 @@ enum class ContactFields { Write, Keep };
 // A text longer than its field throws std::invalid_argument before anything is written.
 void Change(Session& session, clsCountyHunter& record, bool yl, bool bigRig, ContactFields contact = ContactFields::Write);
 
-// After a change of the station's marks (YL, big rig): its QSOs in the user's log and the team
-// mate's are posted again to every book they can touch, each log in a transaction of its own (the
-// other logs' books are their owners'). Nothing without books. A failure is thrown, naming the log.
+// After a change of the station's marks (YL, big rig) or awards: the books of the user's log and
+// the team mate's follow, each log in a transaction of its own (the other logs' books are their
+// owners'): the station's QSOs are posted again to every book they can touch or, in the log of
+// the station itself, every book is made as Recalculate makes it (his own marks and awards move
+// whole books). Nothing without books. A failure is thrown, naming the log.
 void RepostStationBooks(Session& session, qint64 callId);
+// The same in two steps, for a change written to the shared database through the user's log: the
+// user's log inside the caller's transaction on it, the one that writes the change, so that the
+// change and the books are stored together or not at all (a failure is thrown back; after the
+// rollback the caller calls StationBooksRolledBack); then, once it is committed, the team mate's
+// log in a transaction of its own (a failure is thrown, naming the log).
+void RepostStationBooksInUserLog(Session& session, qint64 callId);
+void RepostStationBooksInMateLog(Session& session, qint64 callId);
+void StationBooksRolledBack(Session& session);
+
+// The station's entries in memory (each of its calls) and the user's own record when it is his,
+// as they are, so that a change of its marks rolled back can put them back. The books read the
+// marks from the entries: these change before the books are posted, inside the transaction.
+class StationEntriesKept
+{
+public:
+    StationEntriesKept(Session& session, qint64 callId);
+    void putBack();
+
+private:
+    Session& m_session;
+    std::vector<std::pair<int, clsCountyHunter>> m_entries;
+    std::optional<clsCountyHunter> m_own;
+};
 
 // Removes the station with its own marks (YL, big-rig and phone rows), and every directory
 // entry of that Call ID. An added station that anything but its name and own marks holds
@@ -49,15 +77,16 @@ void RemoveEntries(Session& session, qint64 callId);
 
 // An added call turned out to be a master call: the QSOs of the old Call ID, in every log of the
 // data folder, move to the new Call ID and call; the old station, its new-call problem rows and
-// its entry go; YL and team rows move to the new Call ID. The books of the user's log and the
-// team mate's follow their QSOs (StationQsoBooks); those of other logs are kept as they were and
-// the user is told to Recalculate them. Each log changes in a transaction of its own, the
-// user's together with the shared database. A log of the folder that cannot be opened, written
-// or read soundly is left out: the others still change and the old station stays. A failure
-// while a log changes is thrown, naming the log: that log and those after it are as they were,
-// the old station stays, and making the replacement again finishes it. The logs left out and
-// the other logs' kept books are told in one message; the left-out logs' "file: cause" lines are
-// returned.
+// its entry go; YL and team rows move to the new Call ID. The books of every log follow their
+// QSOs (StationQsoBooks): the user's log and the team mate's through this session's books, any
+// other log's as its owner (the station its file is named after) would post them; a log whose
+// owner the directory does not know keeps its books and the user is told to Recalculate it. The
+// user's log changes first, together with the shared database, then each other log in a
+// transaction of its own. A log of the folder that cannot be opened, written or read soundly is
+// left out: the others still change and the old station stays. A failure while a log changes is
+// thrown, naming the log: that log and those after it are as they were, the old station stays,
+// and making the replacement again finishes it. The logs left out and the other logs' kept books
+// are told in one message; the left-out logs' "file: cause" lines are returned.
 QStringList ReplaceNewCall(Session& session, const QString& newCall, const QString& oldCall, qint64 newCallId, qint64 oldCallId);
 using ::LogsOfDataFolder;
 

@@ -18,6 +18,8 @@
 #include "platform/SqliteStatement.h"
 #include "platform/Transaction.h"
 
+#include <optional>
+
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
@@ -209,14 +211,34 @@ void MiscDirectoryLists::updateEntries(qint64 callId, const std::function<void(c
 
 namespace {
 
-// The books of the user's log and the team mate's follow another station's awards (the star,
-// BINGO and chain books read them): its QSOs are posted again. The user's and the team mate's
-// own awards set the windows of whole series; those books follow at the next Recalculate.
+// The books of the user's log and the team mate's follow a station's awards: another station's
+// (the star, BINGO and chain books read them) through its QSOs posted again, the log owner's own
+// (which set the windows of whole series) through every book of his log made again. The user's
+// log inside the transaction that wrote the award, so that both are stored or neither.
 void repostAwardHolder(Session& session, qint64 callId)
 {
-    const clsCountyHunter& own = CountyHunterDirectory::of(session).own();
-    if (callId > 0 && callId != own.CallID() && callId != own.TeamMateID())
-        CountyHunters::RepostStationBooks(session, callId);
+    if (callId > 0)
+        CountyHunters::RepostStationBooksInUserLog(session, callId);
+}
+
+// The team mate's log, once the award is stored.
+void repostAwardHolderInMateLog(Session& session, qint64 callId)
+{
+    if (callId > 0)
+        CountyHunters::RepostStationBooksInMateLog(session, callId);
+}
+
+// Runs write, a change of the shared tables and the books that follow it, in one transaction on
+// the user's log; after a failure the books hear of the rollback before it is thrown on.
+template <typename Write>
+auto inOneTransaction(Session& session, Write&& write)
+{
+    try {
+        return write();
+    } catch (...) {
+        CountyHunters::StationBooksRolledBack(session);
+        throw;
+    }
 }
 
 } // namespace
@@ -236,7 +258,7 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::AddAward(qint64 awardId, const Q
     }
 
     int number = 0;
-    {
+    const std::optional<Outcome> refused = inOneTransaction(m_session, [&]() -> std::optional<Outcome> {
         Transaction tx(m_session.logDb());
         RecordSet rs;
         if (OpenLogRecordset(m_session, rs, QStringLiteral("SELECT [Call ID] FROM [Worked All Counties] WHERE [Call ID] = ? AND [Award ID] = ?"),
@@ -257,15 +279,19 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::AddAward(qint64 awardId, const Q
                          QStringLiteral("INSERT INTO [Worked All Counties] ([Call ID], [To Call], [Award ID], [Certificate Number], [Award Date]) "
                                         "VALUES (?, ?, ?, ?, ?)"),
                          {callId, toCall, awardId, number, awardDate->toString(Qt::ISODate)});
+        repostAwardHolder(m_session, callId);
         tx.commit();
-    }
+        return std::nullopt;
+    });
+    if (refused)
+        return *refused;
     if (assignedNumber)
         *assignedNumber = number;
     tell(QStringLiteral("Award Number: ") + QString::number(number) + CrLf + QStringLiteral("Has Been Assigned to: ") + toCall + CrLf
          + QStringLiteral("Dated: ") + date);
     if (callId == CountyHunterDirectory::of(m_session).own().CallID() && m_createAwardBooks)
         m_createAwardBooks();
-    repostAwardHolder(m_session, callId);
+    repostAwardHolderInMateLog(m_session, callId);
     return Outcome::Done;
 }
 
@@ -285,41 +311,52 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::ChangeAward(qint64 awardId, cons
         return Outcome::Protected;
     }
 
-    Transaction tx(m_session.logDb());
-    RecordSet rs;
-    // The certificate itself may be the master's, whatever date it is given now.
-    if (OpenLogRecordset(m_session, rs, QStringLiteral("SELECT [Award Date] FROM [Worked All Counties] WHERE [Award ID] = ? AND [Certificate Number] = ?"),
-                         {awardId, number})
-            > 0
-        && IsProtected(DirectoryValues::date(rs.value(QStringLiteral("Award Date"))))) {
-        tell(ProtectedRowText(), false);
-        return Outcome::Protected;
-    }
-    if (OpenLogRecordset(m_session, rs, QStringLiteral("SELECT [Call ID] FROM [County Hunters] WHERE [Current Call] = ? COLLATE NOCASE"), {toCall})
-        == 0) {
-        tell(NotFoundText(toCall));
-        return Outcome::NotFound;
-    }
-    const qint64 callId = rs.number(QStringLiteral("Call ID"));
-    if (OpenLogRecordset(m_session, rs,
-                         QStringLiteral("SELECT [Award Date], [To Call], [Call ID], [Certificate Number] FROM [Worked All Counties] "
-                                        "WHERE [Award ID] = ? AND [Call ID] = ? AND [Certificate Number] <> ?"),
-                         {awardId, callId, number})
-        > 0) {
-        tell(QStringLiteral("Call:") + CrLf + rs.text(QStringLiteral("To Call")) + CrLf + QStringLiteral("Already has a: ") + CrLf + awardName + CrLf
-             + QStringLiteral("Number!!"));
-        return Outcome::OtherNumber;
-    }
-    const QVariant holder = m_session.logDb().scalar(QStringLiteral("SELECT [Call ID] FROM [Worked All Counties] WHERE [Award ID] = ? AND [Certificate Number] = ?"),
-                                                     {awardId, number});
-    OpenLogRecordset(m_session, rs,
-                     QStringLiteral("UPDATE [Worked All Counties] SET [Award Date] = ?, [To Call] = ?, [Call ID] = ? "
-                                    "WHERE [Award ID] = ? AND [Certificate Number] = ?"),
-                     {awardDate->toString(Qt::ISODate), toCall, callId, awardId, number});
-    tx.commit();
-    repostAwardHolder(m_session, callId);
+    qint64 callId = 0;
+    QVariant holder;
+    const Outcome outcome = inOneTransaction(m_session, [&] {
+        Transaction tx(m_session.logDb());
+        RecordSet rs;
+        // The certificate itself may be the master's, whatever date it is given now.
+        if (OpenLogRecordset(m_session, rs, QStringLiteral("SELECT [Award Date] FROM [Worked All Counties] WHERE [Award ID] = ? AND [Certificate Number] = ?"),
+                             {awardId, number})
+                > 0
+            && IsProtected(DirectoryValues::date(rs.value(QStringLiteral("Award Date"))))) {
+            tell(ProtectedRowText(), false);
+            return Outcome::Protected;
+        }
+        if (OpenLogRecordset(m_session, rs, QStringLiteral("SELECT [Call ID] FROM [County Hunters] WHERE [Current Call] = ? COLLATE NOCASE"), {toCall})
+            == 0) {
+            tell(NotFoundText(toCall));
+            return Outcome::NotFound;
+        }
+        callId = rs.number(QStringLiteral("Call ID"));
+        if (OpenLogRecordset(m_session, rs,
+                             QStringLiteral("SELECT [Award Date], [To Call], [Call ID], [Certificate Number] FROM [Worked All Counties] "
+                                            "WHERE [Award ID] = ? AND [Call ID] = ? AND [Certificate Number] <> ?"),
+                             {awardId, callId, number})
+            > 0) {
+            tell(QStringLiteral("Call:") + CrLf + rs.text(QStringLiteral("To Call")) + CrLf + QStringLiteral("Already has a: ") + CrLf + awardName + CrLf
+                 + QStringLiteral("Number!!"));
+            return Outcome::OtherNumber;
+        }
+        holder = m_session.logDb().scalar(QStringLiteral("SELECT [Call ID] FROM [Worked All Counties] WHERE [Award ID] = ? AND [Certificate Number] = ?"),
+                                          {awardId, number});
+        OpenLogRecordset(m_session, rs,
+                         QStringLiteral("UPDATE [Worked All Counties] SET [Award Date] = ?, [To Call] = ?, [Call ID] = ? "
+                                        "WHERE [Award ID] = ? AND [Certificate Number] = ?"),
+                         {awardDate->toString(Qt::ISODate), toCall, callId, awardId, number});
+        // The certificate's holder now, and the one it was taken from.
+        repostAwardHolder(m_session, callId);
+        if (!holder.isNull() && holder.toLongLong() != callId)
+            repostAwardHolder(m_session, holder.toLongLong());
+        tx.commit();
+        return Outcome::Done;
+    });
+    if (outcome != Outcome::Done)
+        return outcome;
+    repostAwardHolderInMateLog(m_session, callId);
     if (!holder.isNull() && holder.toLongLong() != callId)
-        repostAwardHolder(m_session, holder.toLongLong());
+        repostAwardHolderInMateLog(m_session, holder.toLongLong());
     return Outcome::Done;
 }
 
@@ -329,7 +366,7 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::DeleteAward(qint64 awardId, int 
     qint64 callId = -1;
     if (!knownCall(toCall, callId))
         return Outcome::NotFound;
-    {
+    const std::optional<Outcome> refused = inOneTransaction(m_session, [&]() -> std::optional<Outcome> {
         Transaction tx(m_session.logDb());
         RecordSet rs;
         const QVariantList row{callId, awardId, number};
@@ -344,9 +381,13 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::DeleteAward(qint64 awardId, int 
         // Only the certificate chosen: a station may hold an older one of the master as well.
         OpenLogRecordset(m_session, rs,
                          QStringLiteral("DELETE FROM [Worked All Counties] WHERE [Call ID] = ? AND [Award ID] = ? AND [Certificate Number] = ?"), row);
+        repostAwardHolder(m_session, callId);
         tx.commit();
-    }
-    repostAwardHolder(m_session, callId);
+        return std::nullopt;
+    });
+    if (refused)
+        return *refused;
+    repostAwardHolderInMateLog(m_session, callId);
     tell(DeletedText(toCall));
     return Outcome::Done;
 }
@@ -360,20 +401,31 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::addFlagRow(const QString& table,
     qint64 callId = -1;
     if (!knownCall(shown, callId))
         return Outcome::NotFound;
-    {
-        Transaction tx(m_session.logDb());
-        RecordSet rs;
-        if (OpenLogRecordset(m_session, rs, QStringLiteral("SELECT [Call ID] FROM [%1] WHERE [Call ID] = ?").arg(table), {callId}) > 0) {
-            tell(kind + quoted(shown) + QStringLiteral(" Already Exists!") + CrLf + QStringLiteral("Call: ") + quoted(shown)
-                 + QStringLiteral(" Not Added!"));
-            return Outcome::AlreadyThere;
+    // The YL and Big Rig books read the mark: they follow it in the same transaction, reading
+    // the entries in memory, which take the mark first and are put back when it fails.
+    CountyHunters::StationEntriesKept kept(m_session, callId);
+    const std::optional<Outcome> refused = inOneTransaction(m_session, [&]() -> std::optional<Outcome> {
+        try {
+            Transaction tx(m_session.logDb());
+            RecordSet rs;
+            if (OpenLogRecordset(m_session, rs, QStringLiteral("SELECT [Call ID] FROM [%1] WHERE [Call ID] = ?").arg(table), {callId}) > 0) {
+                tell(kind + quoted(shown) + QStringLiteral(" Already Exists!") + CrLf + QStringLiteral("Call: ") + quoted(shown)
+                     + QStringLiteral(" Not Added!"));
+                return Outcome::AlreadyThere;
+            }
+            OpenLogRecordset(m_session, rs, QStringLiteral("INSERT INTO [%1] ([Call ID]) VALUES (?)").arg(table), {callId});
+            updateEntries(callId, change);
+            CountyHunters::RepostStationBooksInUserLog(m_session, callId);
+            tx.commit();
+            return std::nullopt;
+        } catch (...) {
+            kept.putBack();
+            throw;
         }
-        OpenLogRecordset(m_session, rs, QStringLiteral("INSERT INTO [%1] ([Call ID]) VALUES (?)").arg(table), {callId});
-        tx.commit();
-    }
-    updateEntries(callId, change);
-    // The YL and Big Rig books read the mark: the station's QSOs are posted again.
-    CountyHunters::RepostStationBooks(m_session, callId);
+    });
+    if (refused)
+        return *refused;
+    CountyHunters::RepostStationBooksInMateLog(m_session, callId);
     tell(kind + quoted(shown) + QStringLiteral(" Has Been Added!"));
     return Outcome::Done;
 }
@@ -385,16 +437,25 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::deleteFlagRow(const QString& tab
     qint64 callId = -1;
     if (!knownCall(shown, callId))
         return Outcome::NotFound;
-    {
-        Transaction tx(m_session.logDb());
-        RecordSet rs;
-        OpenLogRecordset(m_session, rs, QStringLiteral("DELETE FROM [%1] WHERE [Call ID] = ?").arg(table), {callId});
-        tx.commit();
-    }
-    updateEntries(callId, change);
-    // The YL and Big Rig books read the mark: the station's QSOs are posted again.
-    if (table != QLatin1String("Silent Keys"))
-        CountyHunters::RepostStationBooks(m_session, callId);
+    // The YL and Big Rig books read the mark: they follow it in the same transaction, as above.
+    const bool booksReadIt = table != QLatin1String("Silent Keys");
+    CountyHunters::StationEntriesKept kept(m_session, callId);
+    inOneTransaction(m_session, [&] {
+        try {
+            Transaction tx(m_session.logDb());
+            RecordSet rs;
+            OpenLogRecordset(m_session, rs, QStringLiteral("DELETE FROM [%1] WHERE [Call ID] = ?").arg(table), {callId});
+            updateEntries(callId, change);
+            if (booksReadIt)
+                CountyHunters::RepostStationBooksInUserLog(m_session, callId);
+            tx.commit();
+        } catch (...) {
+            kept.putBack();
+            throw;
+        }
+    });
+    if (booksReadIt)
+        CountyHunters::RepostStationBooksInMateLog(m_session, callId);
     tell(DeletedText(shown));
     return Outcome::Done;
 }

@@ -16,7 +16,8 @@ class clsCountyHunter;
 // sign-in. Awards dated on or before the last master update are the master's: they are never
 // added, changed or deleted here. Refusals and completed edits are told through the prompt with
 // the texts the screen shows; a failing statement throws and leaves tables and directory as
-// they were.
+// they were. The books that read a mark or award follow it (CountyHunters::RepostStationBooks):
+// the user's log's in the same transaction, the team mate's log's in its own right after.
 class MiscDirectoryLists
 {
 public:

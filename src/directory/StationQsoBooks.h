@@ -3,6 +3,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
+class SqliteDatabase;
+
 // What a directory edit that hands a station's QSOs to another station needs of the books, which
 // sit above the directory: the QSO store implements it and sign-in hands it over. Without it the
 // QSOs move alone (a session without books).
@@ -20,8 +24,23 @@ public:
     // The same for a station whose marks changed (YL, big rig): its QSOs stay as they are and
     // every book row they can touch is made again.
     virtual qint64 RepostQsos(const QString& logCall, qint64 logCallId, qint64 callId) = 0;
-    // After the caller rolled back a transaction MoveQsos, RepostQsos or FinishNotedQsos ran in.
+    // For the log's owner himself, whose own marks and awards move whole books (the windows of
+    // his series, his self credit): his series and windows are read again and every book of the
+    // log is made as Recalculate makes it, inside the caller's transaction on that log's
+    // connection. A failure is thrown back for the caller to roll back.
+    virtual void RebuildOwnerBooks(const QString& /*logCall*/, qint64 /*logCallId*/) {}
+    // After the caller rolled back a transaction MoveQsos, RepostQsos, RebuildOwnerBooks or
+    // FinishNotedQsos ran in.
     virtual void RolledBack() = 0;
+
+    // A log of the data folder that is neither the user's nor the team mate's, owned by the
+    // station ownerCallId under the call ownerCall (the call its file is named after): work runs
+    // with that log's connection and the StationQsoBooks that keep its books as the owner's own
+    // sign-in keeps them (his Call ID, awards, book list, filters and preferences), inside a
+    // transaction on that log that commits when work returns and rolls back when it throws.
+    // False, with nothing run, when this session keeps no books.
+    using OwnerWork = std::function<void(SqliteDatabase& log, StationQsoBooks& books)>;
+    virtual bool WithLogOwner(const QString& /*ownerCall*/, qint64 /*ownerCallId*/, const OwnerWork& /*work*/) { return false; }
 
     // A change of the directory made elsewhere (Update From Master) notes in a log, in the
     // transaction that changes its QSOs, the QSOs whose books it moves: each QSO ID with the

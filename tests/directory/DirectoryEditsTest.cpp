@@ -457,7 +457,10 @@ TEST_F(ReplaceNewCallTest, ReachesEveryLogOfAFolderWithManyLogs)
     EXPECT_FALSE(directory().find(QStringLiteral("KD4XYZ")));
 }
 
-TEST_F(ReplaceNewCallTest, FailureHalfWayLeavesBothLogsAndTheDirectory)
+// The user's log changes first, with the shared tables, so that every other log's books see the
+// master station as it now stands; a log that fails after it is left as it was, and so is the
+// added station, until the replacement is made again.
+TEST_F(ReplaceNewCallTest, FailureInALaterLogLeavesItAndTheAddedStation)
 {
     // The other log refuses the last of its changes, after its QSOs were already written in its
     // transaction; the error names it.
@@ -475,6 +478,39 @@ TEST_F(ReplaceNewCallTest, FailureHalfWayLeavesBothLogsAndTheDirectory)
         },
         SqliteError);
 
+    // The failing log as it was.
+    EXPECT_EQ(qsosOf("W2DEF", 100000, QStringLiteral("KD4XYZ")), 2);
+    EXPECT_EQ(qsosOf("W2DEF", 4400, QStringLiteral("W4REAL")), 0);
+    EXPECT_EQ(problemsOf("W2DEF", QStringLiteral("KD4XYZ")), 1);
+    // The user's log and the shared tables changed whole, before it.
+    EXPECT_EQ(qsosOf("K1ABC", 100000, QStringLiteral("KD4XYZ")), 0);
+    EXPECT_EQ(qsosOf("K1ABC", 4400, QStringLiteral("W4REAL")), 2);
+    EXPECT_EQ(problemsOf("K1ABC", QStringLiteral("KD4XYZ")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [YLs] WHERE [Call ID] = 4400")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [Teams] WHERE [Team Member 1 ID] = 4400")), 1);
+    // The added station stays while a log still names it.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [County Hunters] WHERE [Call ID] = 100000")), 1);
+    EXPECT_EQ(directory().Item(QStringLiteral("KD4XYZ")).CallID(), 100000);
+    EXPECT_EQ(directory().Item(QStringLiteral("W2DEF")).TeamMateCall(), QStringLiteral("W4REAL"));
+    EXPECT_EQ(session().logDb().scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_database_list")).toInt(), 2);
+
+    // Once the cause is gone the same replacement goes through.
+    log("W2DEF").execScript(QStringLiteral("DROP TRIGGER refuse_problem_delete;"));
+    t.prompt().expectTell(QStringLiteral("in these logs too"));
+    ReplaceNewCall(session(), QStringLiteral("W4REAL"), QStringLiteral("KD4XYZ"), 4400, 100000);
+    EXPECT_EQ(qsosOf("W2DEF", 4400, QStringLiteral("W4REAL")), 2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM [County Hunters] WHERE [Call ID] = 100000")), 0);
+    EXPECT_FALSE(directory().find(QStringLiteral("KD4XYZ")));
+}
+
+// A failure in the user's log, which changes first, leaves every log and the directory as they
+// were.
+TEST_F(ReplaceNewCallTest, FailureInTheUsersLogLeavesEveryLogAndTheDirectory)
+{
+    session().logDb().execScript(QStringLiteral("CREATE TRIGGER refuse_problem_delete BEFORE DELETE ON [QSO - Problems] "
+                                                "BEGIN SELECT RAISE(ABORT, 'injected failure'); END;"));
+    EXPECT_THROW(ReplaceNewCall(session(), QStringLiteral("W4REAL"), QStringLiteral("KD4XYZ"), 4400, 100000), SqliteError);
+
     for (const char* call : {"K1ABC", "W2DEF"}) {
         EXPECT_EQ(qsosOf(call, 100000, QStringLiteral("KD4XYZ")), 2) << call;
         EXPECT_EQ(qsosOf(call, 4400, QStringLiteral("W4REAL")), 0) << call;
@@ -486,12 +522,6 @@ TEST_F(ReplaceNewCallTest, FailureHalfWayLeavesBothLogsAndTheDirectory)
     EXPECT_EQ(directory().Item(QStringLiteral("KD4XYZ")).CallID(), 100000);
     EXPECT_EQ(directory().Item(QStringLiteral("W2DEF")).TeamMateCall(), QStringLiteral("KD4XYZ"));
     EXPECT_EQ(session().logDb().scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_database_list")).toInt(), 2);
-
-    // Once the cause is gone the same replacement goes through.
-    log("W2DEF").execScript(QStringLiteral("DROP TRIGGER refuse_problem_delete;"));
-    t.prompt().expectTell(QStringLiteral("in these logs too"));
-    ReplaceNewCall(session(), QStringLiteral("W4REAL"), QStringLiteral("KD4XYZ"), 4400, 100000);
-    EXPECT_EQ(qsosOf("W2DEF", 4400, QStringLiteral("W4REAL")), 2);
 }
 
 struct BadLogCase
