@@ -4,7 +4,6 @@
 #include "books/AwardBookState.h"
 #include "books/AwardBooks.h"
 #include "books/BookLists.h"
-#include "books/BookRebuild.h"
 #include "books/NthTimeWindows.h"
 #include "books/clsBook.h"
 #include "core/Session.h"
@@ -12,6 +11,7 @@
 #include "directory/CountyHunterDirectory.h"
 #include "directory/DirectoryLoad.h"
 #include "platform/SqliteDatabase.h"
+#include "qso/LoggingState.h"
 #include "platform/Transaction.h"
 
 #include <QFileInfo>
@@ -84,14 +84,8 @@ void LogOwnerBooks::RebuildOwnerBooks(const QString& logCall, qint64 logCallId)
     std::optional<ScopedCallSwitch> switched;
     if (logCall.trimmed().compare(m_session.currentCall().trimmed(), Qt::CaseInsensitive) != 0)
         switched.emplace(m_session, logCall, logCallId);
-    // A log without QSOs has no book rows to make (and Recalculate would say so on screen).
-    if (!m_session.logDb().scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM [QSO - Master])")).toBool())
-        return;
-    BookRebuild rebuild(m_session);
-    if (clsBook* books = clsBook::find(m_session))
-        rebuild.setNeeds(books->needs());
-    rebuild.setFailuresThrown(true);
-    rebuild.RecreateBookAll(BookRebuild::EveryBookRows(m_session));
+    // The session's own book engine (which installed this object) makes them, as Recalculate does.
+    LoggingState::of(m_session).books().RebuildEveryBook();
 }
 
 void LogOwnerBooks::RolledBack()

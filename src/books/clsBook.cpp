@@ -2234,5 +2234,8 @@ void clsBook::RebuildEveryBook()
     if (m_session.logDb().scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM [QSO - Master] LIMIT 1)")).toLongLong() == 0)
         return;
     BookRebuild rebuild(m_session);
+    rebuild.setNeeds(m_needs);
+    // Inside the caller's transaction: a book that cannot be made undoes the whole change.
+    rebuild.setFailuresThrown(true);
     rebuild.RecreateBookAll(BookRebuild::EveryBookRows(m_session));
 }
