@@ -11,6 +11,34 @@
 
 #include <optional>
 
+namespace {
+
+// The QSO id as stored, its station beforeCallId before the change and afterCallId after it (-1:
+// the one stored), with the book entries it held before the change.
+QsoBookPosting::ChangedQso stationChange(SqliteDatabase& log, qint64 id, qint64 beforeCallId, qint64 afterCallId,
+                                         const QHash<qint64, QsoBookPosting::Entries>& entries)
+{
+    QsoBookPosting::ChangedQso c;
+    c.qsoId = id;
+    c.before = clsQSO::PostingStateOf(log, id);
+    c.after = c.before;
+    c.before.callId = beforeCallId;
+    if (afterCallId >= 0)
+        c.after.callId = afterCallId;
+    const auto found = entries.constFind(id);
+    if (found != entries.constEnd()) {
+        c.entryCounties = found->counties;
+        c.entryStation = found->station;
+        c.entryTransmitted = found->transmitted;
+    } else {
+        c.entryStation = false;
+        c.entryTransmitted = false;
+    }
+    return c;
+}
+
+} // namespace
+
 QsoStationMove::QsoStationMove(Session& session)
     : m_session(session)
 {
@@ -48,23 +76,8 @@ qint64 QsoStationMove::repost(const QString& logCall, qint64 logCallId, qint64 f
     // Where each QSO holds book entries is read before any row changes, as an edit reads it.
     const QHash<qint64, QsoBookPosting::Entries> entries = books.EntriesOfEach(ids, QsoBookPosting::AnyField);
     QList<QsoBookPosting::ChangedQso> changes;
-    for (qint64 id : ids) {
-        QsoBookPosting::ChangedQso c;
-        c.qsoId = id;
-        c.before = clsQSO::PostingStateOf(log, id);
-        c.after = c.before;
-        c.after.callId = toCallId;
-        const auto found = entries.constFind(id);
-        if (found != entries.constEnd()) {
-            c.entryCounties = found->counties;
-            c.entryStation = found->station;
-            c.entryTransmitted = found->transmitted;
-        } else {
-            c.entryStation = false;
-            c.entryTransmitted = false;
-        }
-        changes << c;
-    }
+    for (qint64 id : ids)
+        changes << stationChange(log, id, fromCallId, toCallId, entries);
     if (toCall)
         log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Call ID] = ?, [Call] = ? WHERE [Call ID] = ?"), {toCallId, *toCall, fromCallId});
     // Another station, or other marks of it, reads every book that names the worked station: the
@@ -112,23 +125,8 @@ qint64 QsoStationMove::FinishNotedQsos(const QString& logCall, qint64 logCallId)
         }
         const QHash<qint64, QsoBookPosting::Entries> entries = books.EntriesOfEach(ids, QsoBookPosting::AnyField);
         QList<QsoBookPosting::ChangedQso> changes;
-        for (qint64 id : std::as_const(ids)) {
-            QsoBookPosting::ChangedQso c;
-            c.qsoId = id;
-            c.after = clsQSO::PostingStateOf(log, id);
-            c.before = c.after;
-            c.before.callId = before.value(id);
-            const auto found = entries.constFind(id);
-            if (found != entries.constEnd()) {
-                c.entryCounties = found->counties;
-                c.entryStation = found->station;
-                c.entryTransmitted = found->transmitted;
-            } else {
-                c.entryStation = false;
-                c.entryTransmitted = false;
-            }
-            changes << c;
-        }
+        for (qint64 id : std::as_const(ids))
+            changes << stationChange(log, id, before.value(id), -1, entries);
         // Another station, or other marks or awards of it, reads every book that names the worked
         // station: the books are all in play.
         if (!changes.isEmpty())
