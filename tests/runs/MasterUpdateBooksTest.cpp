@@ -22,6 +22,7 @@
 #include "directory/UpdateFromMaster.h"
 #include "platform/NullProgressReporter.h"
 #include "platform/SqliteDatabase.h"
+#include "runs/TeamBooksFixture.h"
 #include "qso/QsoStationMove.h"
 #include "qso/clsQSO.h"
 #include "support/FixtureBuilder.h"
@@ -65,16 +66,7 @@ protected:
         FixtureBuilder::addCountyHunter(common, MateId, MateCall, QStringLiteral("Mat"), QStringLiteral("IA"), QStringLiteral("Osceola"));
         FixtureBuilder::addCountyHunter(common, StarId, QStringLiteral("W3HMI"), QStringLiteral("Helen"), QStringLiteral("PA"), QStringLiteral("Bucks"));
         FixtureBuilder::addCountyHunter(common, RigId, QStringLiteral("N0RIG"), QStringLiteral("Rig"), QStringLiteral("NE"), QStringLiteral("Adams"));
-        // The user and the team mate are far enough into the series that the star, chain and
-        // window books all have their say.
-        const QList<std::tuple<qint64, int, QDate>> awards{
-            {UserId, 1001, {2005, 1, 1}}, {UserId, 1002, {2008, 1, 1}},           {UserId, 1003, {2012, 5, 5}},
-            {UserId, AwardIds::FiveStar, {2009, 9, 9}}, {UserId, AwardIds::Bingo, {2007, 7, 7}}, {UserId, 301, {2010, 10, 10}},
-            {MateId, 1001, {2006, 2, 2}}, {MateId, AwardIds::FiveStar, {2013, 3, 3}}, {MateId, AwardIds::Bingo, {2008, 8, 8}}};
-        for (const auto& [id, award, date] : awards)
-            FixtureBuilder::addAward(common, int(id), award, date, id == UserId ? UserCall : MateCall);
-        common.exec(QStringLiteral("INSERT INTO [Teams] ([Call 1], [Call 2], [Team Member 1 ID], [Team Member 2 ID]) VALUES (?, ?, ?, ?)"),
-                    {UserCall, MateCall, UserId, MateId});
+        AddTeamSeriesAwards(common, UserId, UserCall, MateId, MateCall);
 
         // Every book listed and empty in the user's log; the team mate's log is a copy of it.
         BookSnapshot::ListEveryBookEmpty(session().logDb());
