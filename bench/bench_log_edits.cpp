@@ -2,12 +2,15 @@
 // Changing and deleting QSOs from the log screen on a busy user's log (200,000 QSOs) with every
 // book tracked, the books credited in the changed QSOs' counties: a band change applied to 100
 // selected QSOs (aim: under 0.5 s in all), the date of one QSO in a county of about 100 QSOs moved
-// a month back (aim: under 250 ms), and the delete of one QSO in such a county as the screen's
-// Delete does it: the delete with its county repost, the needs loaded again when the delete
-// marked them, and the grid filled again from the list (aim: under 100 ms). Each is timed with
-// its commit, as the user waits for it, beside a floor that does the writes it cannot avoid, also
-// committed; the log is put back from a copy before each run, so every run starts from the same
-// log. The needs reload alone is timed apart too.
+// a month back (aim: under 250 ms), and the delete of one QSO in such a county, and of ten QSOs
+// of ten such counties, as the screen's Delete does it: the deletes with their county reposts,
+// the needs loaded again when the delete marked them, and the grid filled again from the list
+// (aim: under 100 ms for one). The band change and the deletes run at 50,000, 200,000 and
+// 400,000 QSOs: their cost is to stay flat in the log's size. Each is timed with its commit, as
+// the user waits for it, beside a floor that does the writes it cannot avoid, also committed;
+// the log is put back from a copy before each run, so every run starts from the same log. The
+// needs reload alone is timed apart too.
+#include "BenchSupport.h"
 #include "books/clsBook.h"
 #include "qso/LoggingState.h"
 #include "qso/QsoBookPosting.h"
@@ -15,6 +18,7 @@
 #include "core/Session.h"
 #include "needs/NeedsEngine.h"
 #include "needs/NeedsState.h"
+#include "platform/NullProgressReporter.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
@@ -81,6 +85,9 @@ struct Installation : GeneratedInstallation
     QList<qint64> hundred;  // 100 QSOs on 20 m
     qint64 inBusyCounty = 0; // the oldest QSO of a county with about 100 QSOs
     bool inBusyCountyHoldsStationRow = false; // it holds an entry of a station-keyed book
+    QList<qint64> oneInBusyCounty; // that QSO alone
+    QList<qint64> tenInBusyCounties; // the oldest QSO of each of ten more such counties
+    bool tenHoldStationRow = false; // one of them holds an entry of a station-keyed book
     qint64 inBusyCountyMiddle = 0; // a QSO of that county from the middle of its days
     QDate middleDate;
     const int size; // the QSOs asked for
@@ -110,11 +117,23 @@ struct Installation : GeneratedInstallation
         inBusyCounty = log.scalar(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] WHERE [County ID] = ? ORDER BY [Date], [Time] LIMIT 1"),
                                   {county})
                            .toLongLong();
+        oneInBusyCounty = {inBusyCounty};
+        RecordSet ten = log.query(QStringLiteral("SELECT (SELECT [QSO ID] FROM [QSO - Master] AS o WHERE o.[County ID] = c.[County ID] ORDER BY [Date], [Time] LIMIT 1) "
+                                                 "FROM (SELECT [County ID] FROM [QSO - Master] WHERE [County ID] BETWEEN 1 AND 3999 AND [County ID] <> ? "
+                                                 "GROUP BY [County ID] ORDER BY ABS(COUNT(*) - 100), [County ID] LIMIT 10) AS c"),
+                                  {county});
+        for (ten.moveFirst(); !ten.eof(); ten.moveNext())
+            tenInBusyCounties << ten.value(0).toLongLong();
         QList<qint64> credited = hundred;
-        credited << inBusyCounty;
+        credited << inBusyCounty << tenInBusyCounties;
         creditCountiesOf(credited);
         QList<qint64> entryCounties;
         LoggingState::of(session()).books().EntriesOf(inBusyCounty, entryCounties, inBusyCountyHoldsStationRow);
+        for (qint64 id : std::as_const(tenInBusyCounties)) {
+            bool holds = false;
+            LoggingState::of(session()).books().EntriesOf(id, entryCounties, holds);
+            tenHoldStationRow = tenHoldStationRow || holds;
+        }
         // The date edit takes a QSO from the middle of the county's days.
         inBusyCountyMiddle = log.scalar(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] WHERE [County ID] = ? ORDER BY [Date], [Time] "
                                                        "LIMIT 1 OFFSET (SELECT COUNT(*) / 2 FROM [QSO - Master] WHERE [County ID] = ?)"),
@@ -357,8 +376,6 @@ void BM_BandChangeOf100Qsos(benchmark::State& state)
         [&](const BookCatalogue::Book& b) { return movedBy20To40(inst.session(), b); });
     state.counters["ms_per_qso"] = state.counters["median_ms"] / inst.hundred.size();
 }
-// The cost of an edit is to stay flat in the log's size.
-BENCHMARK(BM_BandChangeOf100Qsos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Arg(50000)->Arg(200000);
 
 // The time of each run's grid refill, in milliseconds: what part of a path the grid takes.
 std::vector<double>& gridRefills()
@@ -386,16 +403,21 @@ void timedWholeBesideFloor(benchmark::State& state, Installation& inst, const st
         inst.copy = std::make_unique<LogCopy>(inst);
     std::vector<double> floors;
     std::vector<double> runs;
+    double residentBefore = 0, peak = 0;
     gridRefills().clear();
     for (auto _ : state) {
         inst.copy->putBack(inst);
         floors.push_back(floor());
         inst.copy->putBack(inst);
         before();
+        BenchSupport::resetPeakMemory();
+        const double resident = BenchSupport::residentMemoryMB();
         QElapsedTimer timer;
         timer.start();
         const LogQsoEditor::Outcome outcome = path();
         const double ms = timer.nsecsElapsed() / 1e6;
+        residentBefore = std::max(residentBefore, resident);
+        peak = std::max(peak, BenchSupport::peakMemoryMB());
         state.SetIterationTime(ms / 1e3);
         runs.push_back(ms);
         if (!outcome.ok())
@@ -411,6 +433,8 @@ void timedWholeBesideFloor(benchmark::State& state, Installation& inst, const st
     state.counters["median_ms"] = runs[runs.size() / 2];
     state.counters["max_ms"] = runs.back();
     state.counters["x_floor"] = runs[runs.size() / 2] / floors[floors.size() / 2];
+    state.counters["MB_before"] = residentBefore;
+    state.counters["MB_peak"] = peak;
     std::vector<double>& grid = gridRefills();
     if (!grid.empty()) {
         std::sort(grid.begin(), grid.end());
@@ -458,32 +482,46 @@ void BM_DateChangeOfOneQsoInABusyCounty(benchmark::State& state)
         });
     NeedsState::of(session).setReloadNeeds(false);
 }
-BENCHMARK(BM_DateChangeOfOneQsoInABusyCounty)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-// The screen's Delete on one selected QSO, from the click to the grid shown again: the delete and
-// its repost committed, the needs loaded again when the delete marked them, and the grid's model
-// filled again from the list the delete took the QSO out of. The screen's list and grid are
-// loaded before each run, as the screen had them.
-void BM_DeleteOneQsoOfABusyCounty(benchmark::State& state)
+// The screen's Delete on the selected QSOs, from the click to the grid shown again: the deletes
+// and their reposts committed under the screen's progress panel, the needs loaded again when the
+// delete marked them, and the grid's model filled again from the list the delete took the QSOs
+// out of, the grid letting go of the list's rows first as the screen's does. The screen's list
+// and grid are loaded before each run, as the screen had them.
+void deleteAsTheScreenDoes(benchmark::State& state, QList<qint64> Installation::*selected, bool Installation::*holdsStationRow)
 {
-    Installation& inst = installation();
+    Installation& inst = installation(int(state.range(0)));
     Session& session = inst.session();
     colGridRows selection;
     LogGridModel grid(selection);
-    const QList<qint64> ids{inst.inBusyCounty};
+    const QList<qint64> ids = inst.*selected;
     timedWholeBesideFloor(
-        state, inst, [&] { return booksFloorMs(inst, ids, true, inst.inBusyCountyHoldsStationRow); },
+        state, inst, [&] { return booksFloorMs(inst, ids, true, inst.*holdsStationRow); },
         [&] {
             clsQSO().GetFullLog(session);
             grid.load(LoggingState::of(session).qsoList(), session.commonValues().shortDateFormat);
         },
         [&] {
-            const LogQsoEditor::Outcome outcome = LogQsoEditor(session).DeleteSelectedQSOs(ids, nullptr);
+            NullProgressReporter progress;
+            LogQsoEditor editor(session);
+            editor.setProgress(&progress);
+            editor.setBeforeListChange([&] { grid.clear(); });
+            const LogQsoEditor::Outcome outcome = editor.DeleteSelectedQSOs(ids, nullptr);
             refillGrid(grid, session);
             return outcome;
         });
+    state.counters["QSOs_deleted"] = double(ids.size());
 }
-BENCHMARK(BM_DeleteOneQsoOfABusyCounty)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_DeleteOneQsoOfABusyCounty(benchmark::State& state)
+{
+    deleteAsTheScreenDoes(state, &Installation::oneInBusyCounty, &Installation::inBusyCountyHoldsStationRow);
+}
+
+void BM_DeleteTenQsosOfBusyCounties(benchmark::State& state)
+{
+    deleteAsTheScreenDoes(state, &Installation::tenInBusyCounties, &Installation::tenHoldStationRow);
+}
 
 void BM_NeedsReloadAfterADelete(benchmark::State& state)
 {
@@ -494,9 +532,20 @@ void BM_NeedsReloadAfterADelete(benchmark::State& state)
 
 } // namespace
 
+// The cost of an edit is to stay flat in the log's size. The runs go from the smallest log to the
+// largest, so each size's log is made once and the runs of that size share it.
+#define TIMED_EDIT(edit, qsos) BENCHMARK(edit)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Arg(qsos)
+TIMED_EDIT(BM_BandChangeOf100Qsos, 50000);
+TIMED_EDIT(BM_DeleteOneQsoOfABusyCounty, 50000);
+TIMED_EDIT(BM_DeleteTenQsosOfBusyCounties, 50000);
+TIMED_EDIT(BM_BandChangeOf100Qsos, 200000);
+TIMED_EDIT(BM_DeleteOneQsoOfABusyCounty, 200000);
+TIMED_EDIT(BM_DeleteTenQsosOfBusyCounties, 200000);
+BENCHMARK(BM_DateChangeOfOneQsoInABusyCounty)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_NeedsReloadAfterADelete)->Unit(benchmark::kMillisecond)->Iterations(2);
-// The largest log last, so the others share the 200,000-QSO one.
-BENCHMARK(BM_BandChangeOf100Qsos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Arg(400000);
+TIMED_EDIT(BM_BandChangeOf100Qsos, 400000);
+TIMED_EDIT(BM_DeleteOneQsoOfABusyCounty, 400000);
+TIMED_EDIT(BM_DeleteTenQsosOfBusyCounties, 400000);
 // The log in memory is ended while everything it uses is still there.
 int main(int argc, char** argv)
 {

@@ -288,6 +288,24 @@ void colQSO::Remove(const QString& key)
     Remove(position);
 }
 
+int colQSO::RemoveQsos(const QList<qint64>& qsoIds)
+{
+    if (qsoIds.isEmpty())
+        return 0;
+    const QSet<qint64> going(qsoIds.cbegin(), qsoIds.cend());
+    const auto goes = [&going](const Row& r) { return going.contains(r.qsoId); };
+    // Read first: a list that shares its rows and holds none of them stays shared.
+    const std::vector<Row>& shared = d.constData()->rows;
+    if (std::none_of(shared.cbegin(), shared.cend(), goes))
+        return 0;
+    std::vector<Row>& rows = d->rows;
+    const auto kept = std::remove_if(rows.begin(), rows.end(), goes);
+    const int removed = int(rows.end() - kept);
+    rows.erase(kept, rows.end());
+    d->forgetKeys();
+    return removed;
+}
+
 bool colQSO::Contains(const QString& key) const
 {
     return positionOf(keyOf(key)) >= 0;

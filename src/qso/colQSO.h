@@ -2,6 +2,7 @@
 #pragma once
 #include <QDate>
 #include <QHash>
+#include <QList>
 #include <QSharedDataPointer>
 #include <QString>
 #include <QVariant>
@@ -70,6 +71,9 @@ public:
     // Throws std::out_of_range when there is no such entry.
     void Remove(int index);
     void Remove(const QString& key);
+    // Takes out every listed QSO with one of the QSO IDs in one pass, the others keeping their
+    // order; IDs the list does not hold are passed over. The number taken out.
+    int RemoveQsos(const QList<qint64>& qsoIds);
     void Clear();
     void Reserve(int size);
 

@@ -319,6 +319,7 @@ LogQsoEditor::Outcome LogQsoEditor::DeleteQSOs(const QList<qint64>& qsoIds)
         m_progress->setCount(QStringLiteral("0"));
         m_progress->StartTimer();
     }
+    QList<qint64> deleted;
     for (int i = 0; i < total; ++i) {
         const qint64 qsoId = qsoIds.at(i);
         const int n = i + 1;
@@ -341,8 +342,7 @@ LogQsoEditor::Outcome LogQsoEditor::DeleteQSOs(const QList<qint64>& qsoIds)
             break;
         }
         ++outcome.done;
-        if (state.qsoList().Contains(QString::number(qsoId)))
-            state.qsoList().Remove(QString::number(qsoId));
+        deleted << qsoId;
         // After the delete, so a failed one leaves the recent row standing.
         if (m_recent)
             m_recent->RecentRowsDeleteQSO(qsoId);
@@ -350,6 +350,13 @@ LogQsoEditor::Outcome LogQsoEditor::DeleteQSOs(const QList<qint64>& qsoIds)
             m_done(qsoId);
         if (m_progress)
             m_progress->setCount(QString::number(n));
+    }
+    // The list loses them in one pass, even after a failure: a removal per QSO would find its
+    // row through the list's QSO ID index, made again for the whole list after each removal.
+    if (!deleted.isEmpty()) {
+        if (m_beforeListChange)
+            m_beforeListChange();
+        state.qsoList().RemoveQsos(deleted);
     }
     if (m_progress)
         m_progress->StopTimer();

@@ -62,6 +62,10 @@ public:
     void setStepListener(std::function<void(int, int)> listener) { m_step = std::move(listener); }
     // Called after each QSO is done, with its QSO ID.
     void setDoneListener(std::function<void(qint64)> listener) { m_done = std::move(listener); }
+    // Called once after a delete, just before the deleted QSOs leave the session's QSO list:
+    // whatever shares the list's rows (the shown grid) lets go of them there, else taking them
+    // out copies the whole list.
+    void setBeforeListChange(std::function<void()> listener) { m_beforeListChange = std::move(listener); }
 
     // Writes the edit into each QSO in the order given, takes it out of its books and makes the
     // rows of its counties and station, as they were and as they are, again from every QSO that
@@ -70,8 +74,9 @@ public:
     // taken some out.
     Outcome ChangeQSOs(const QList<qint64>& qsoIds, const LogQsoEdit& edit);
     // Deletes the QSOs in the order given (the screen gives them from the highest row down),
-    // taking each out of the session's QSO list; then, when the book engine marked the needs
-    // stale, loads the user's needs again, each book listed in the status, and clears the mark.
+    // then takes those deleted out of the session's QSO list at once; then, when the book engine
+    // marked the needs stale, loads the user's needs again, each book listed in the status, and
+    // clears the mark.
     Outcome DeleteSelectedQSOs(const QList<qint64>& qsoIds, NeedsLoadStatus* status = nullptr);
     // The two steps of it: the deletes, and the needs reload when the mark is set.
     Outcome DeleteQSOs(const QList<qint64>& qsoIds);
@@ -100,5 +105,6 @@ private:
     ProgressReporter* m_progress = nullptr;
     std::function<void(int, int)> m_step;
     std::function<void(qint64)> m_done;
+    std::function<void()> m_beforeListChange;
     std::unique_ptr<QsoBookEntries> m_entries;
 };

@@ -372,4 +372,35 @@ TEST_F(QsoQueriesTest, AListHandsOutCopiesTakesChangesByReplaceAndKeepsItsKeysAf
     EXPECT_TRUE(shown.Contains(QString::number(newest)));
 }
 
+// Several QSOs taken out at once: the others keep their order and their keys, IDs the list does
+// not hold are passed over, a copy keeps what it held, and a list that holds none of the IDs
+// goes on sharing its rows with its copy instead of copying them.
+TEST_F(QsoQueriesTest, SeveralQsosLeaveAListAtOnceAndAListThatHoldsNoneOfThemStaysShared)
+{
+    QList<qint64> ids;
+    for (int day = 1; day <= 5; ++day)
+        ids << add(QStringLiteral("W2DEF"), Ids::BobCallId, Ids::VaFairfax, QDate(2024, 3, day));
+    ASSERT_TRUE(clsQSO().GetFullLog(session()));
+    ASSERT_EQ(list().Count(), 5);
+    const colQSO shown = list();
+    const qint64 unknown = ids.last() + 100;
+
+    EXPECT_EQ(list().RemoveQsos({unknown}), 0);
+    EXPECT_EQ(&list().row(0), &shown.row(0)) << "nothing to take out: the rows stay shared";
+
+    EXPECT_EQ(list().RemoveQsos({ids.at(3), unknown, ids.at(1), ids.at(3)}), 2);
+    ASSERT_EQ(list().Count(), 3);
+    // Newest first.
+    EXPECT_EQ(list().Item(0)->QSOID(), ids.at(4));
+    EXPECT_EQ(list().Item(1)->QSOID(), ids.at(2));
+    EXPECT_EQ(list().Item(2)->QSOID(), ids.at(0));
+    for (const qint64 kept : {ids.at(0), ids.at(2), ids.at(4)})
+        EXPECT_EQ(list().Item(QString::number(kept))->QSOID(), kept);
+    EXPECT_FALSE(list().Contains(QString::number(ids.at(1))));
+    EXPECT_FALSE(list().Contains(QString::number(ids.at(3))));
+    EXPECT_EQ(shown.Count(), 5);
+    EXPECT_TRUE(shown.Contains(QString::number(ids.at(3))));
+    EXPECT_EQ(list().RemoveQsos({}), 0);
+}
+
 } // namespace

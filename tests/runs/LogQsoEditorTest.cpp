@@ -47,6 +47,23 @@ private:
     qint64 m_failing;
 };
 
+// The book engine with a delete that fails for one QSO.
+class FailingDelete : public FailingPosting
+{
+public:
+    FailingDelete(QsoBookPosting& real, qint64 failing) : FailingPosting(real, 0), m_real(real), m_failing(failing) {}
+    void RepostDeleted(const ChangedQso& removed, ProgressReporter* progress) override
+    {
+        if (removed.qsoId == m_failing)
+            throw std::runtime_error("injected delete failure");
+        m_real.RepostDeleted(removed, progress);
+    }
+
+private:
+    QsoBookPosting& m_real;
+    qint64 m_failing;
+};
+
 // Keeps every caption and task in the order they were set.
 class RecordingProgress : public NullProgressReporter
 {
@@ -436,6 +453,38 @@ TEST_F(LogQsoEditorTest, DeletingThreeQsosCountsThemAndReloadsTheNeeds)
     EXPECT_EQ(twentyCredit(Ids::VaFairfax), idKept) << "the county's remaining QSO takes the credit";
     EXPECT_FALSE(NeedsState::of(session()).reloadNeeds());
     EXPECT_TRUE(status.lines.join(QLatin1Char('|')).contains(Twenty)) << "the needs were loaded again, book by book";
+}
+
+// A run of deletes that stops at a failing QSO still takes those deleted before it out of the
+// list, all at once after the run; whoever shares the list's rows is told once, just before.
+TEST_F(LogQsoEditorTest, TheListLosesTheDeletedQsosAtOnceAfterTheRunEvenWhenItStops)
+{
+    Qso q;
+    QList<qint64> ids;
+    for (const char* time : {"1000", "1100", "1200", "1300"}) {
+        q.time = QLatin1String(time);
+        ids << logged(q);
+    }
+    fullLog();
+    QsoBookPosting* real = LoggingState::of(session()).bookPosting();
+    FailingDelete failing(*real, ids.at(1));
+    LoggingState::of(session()).setBookPosting(&failing);
+    LogQsoEditor editor(session());
+    QList<int> listedWhenTold;
+    QList<qint64> done;
+    editor.setBeforeListChange([&] { listedWhenTold << list().Count(); });
+    editor.setDoneListener([&](qint64 id) { done << id; });
+    const auto outcome = editor.DeleteQSOs({ids.at(3), ids.at(2), ids.at(1), ids.at(0)});
+    LoggingState::of(session()).setBookPosting(real);
+
+    EXPECT_EQ(outcome.done, 2);
+    EXPECT_EQ(outcome.failedQsoId, ids.at(1));
+    EXPECT_EQ(done, (QList<qint64>{ids.at(3), ids.at(2)}));
+    EXPECT_EQ(listedWhenTold, QList<int>{4});
+    ASSERT_EQ(list().Count(), 2);
+    EXPECT_EQ(list().Item(0)->QSOID(), ids.at(1));
+    EXPECT_EQ(list().Item(1)->QSOID(), ids.at(0));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toInt(), 2);
 }
 
 // One less than the QSOs of each deleted QSO's county, summed; nothing below 2.

@@ -635,6 +635,30 @@ TEST_F(LogScreen, DeletingEveryRowHidesTheGrid)
     EXPECT_FALSE(shown(screen->findChild<QLabel*>(QStringLiteral("lblRecordCount"))));
 }
 
+// A delete takes the QSOs out of the shown list where it lies: the grid lets go of the rows it
+// shares with the list first, as a whole log's list is tens of megabytes to copy.
+TEST_F(LogScreen, DeletingTakesTheRowsOutOfTheShownListWithoutCopyingIt)
+{
+    add({});
+    add({.time = QStringLiteral("1300")});
+    const qint64 newest = add({.time = QStringLiteral("1400")});
+    frmViewEditPrintLog* screen = open(LogRoles::ViewEdit);
+    screen->cmdButtons_Click(10);
+    const colQSO& list = LoggingState::of(session()).qsoList();
+    ASSERT_EQ(list.Count(), 3);
+    const colQSO::Row* first = &list.row(0);
+    screen->msgQSOGrid_Click(2);
+    screen->msgQSOGrid_Click(3, 0, Qt::ControlModifier);
+    t.prompt().expectAsk(QStringLiteral("Are you sure you want to delete this QSO(s)"), Prompt::Yes);
+    screen->cmdButtons_Click(42);
+    t.prompt().verify();
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.row(0).qsoId, newest);
+    EXPECT_EQ(&list.row(0), first) << "the list was copied";
+    ASSERT_EQ(screen->gridModel().qsoCount(), 1);
+    EXPECT_EQ(screen->gridModel().rows().qsoId(1), newest);
+}
+
 // The edit frame of the first QSO of the grid, opened for a single QSO.
 LogQsoEditFrame* editFirstRow(frmViewEditPrintLog* screen)
 {

@@ -1274,6 +1274,9 @@ void frmViewEditPrintLog::DeleteSelectedQSOs()
     LogQsoEditor editor(m_session);
     editor.setRecentRows(recentRows());
     editor.setProgress(m_progress);
+    // The grid shows its rows until the deletes are done, then lets go of the rows it shares
+    // with the list before the list loses the deleted QSOs.
+    editor.setBeforeListChange([this] { m_model->clear(); });
     StatusLabel status(m_lblLoadingNeedStatus);
     m_lblLoadingNeedStatus->show();
     LogQsoEditor::Outcome outcome;
