@@ -64,8 +64,9 @@ public:
 
 private:
     // Values by the bytes of their keys in one open-addressed table of hashes: a look-up that
-    // every row of a large read makes touches the key's bytes only where its hash matches,
-    // so it costs about one cache line instead of a walk through separately allocated keys.
+    // every row of a large read makes touches the key's bytes only where its hash matches, and a
+    // key of up to eight bytes (a time, a frequency, a call, a number) not even then, as its slot
+    // holds it: such a look-up costs the slot's cache line and the value's.
     class Table
     {
     public:
@@ -77,15 +78,18 @@ private:
             if (m_last && m_last->size == size && (size == 0 || std::memcmp(m_bytes.data() + m_last->offset, key, size) == 0))
                 return m_last->value;
             const quint64 full = ShortKeyHash(key, size, 0);
-            const quint32 hash = quint32(full >> 32);
+            const quint32 tag = tagOf(full, size);
+            const quint64 head = headOf(key, size);
             size_t at = 0;
             if (!m_slots.empty()) {
                 const size_t mask = m_slots.size() - 1;
                 for (at = size_t(full) & mask; m_slots[at].entry != 0; at = (at + 1) & mask) {
-                    if (m_slots[at].hash != hash)
+                    const Slot& slot = m_slots[at];
+                    if (slot.tag != tag || slot.head != head)
                         continue;
-                    const Entry& e = m_entries[m_slots[at].entry - 1];
-                    if (e.size == size && (size == 0 || std::memcmp(m_bytes.data() + e.offset, key, size) == 0)) {
+                    const Entry& e = m_entries[slot.entry - 1];
+                    // The slot holds the whole of a short key; a longer one is compared whole.
+                    if (size <= sizeof head || (e.size == size && std::memcmp(m_bytes.data() + e.offset, key, size) == 0)) {
                         m_last = &e;
                         return e.value;
                     }
@@ -98,7 +102,7 @@ private:
             if (m_entries.size() * 2 > m_slots.size()) {
                 grow();
             } else {
-                m_slots[at] = Slot{hash, quint32(m_entries.size())};
+                m_slots[at] = Slot{head, tag, quint32(m_entries.size())};
             }
             m_last = &m_entries.back();
             return m_last->value;
@@ -107,7 +111,8 @@ private:
     private:
         struct Slot
         {
-            quint32 hash = 0;  // the high half of the key's hash; the low half picks the slot
+            quint64 head = 0;  // the key's first eight bytes, the rest zero
+            quint32 tag = 0;   // the high bits of the key's hash and its size (255 for 255 and more)
             quint32 entry = 0; // 1 + the entry's place; 0 for an empty slot
         };
         struct Entry
@@ -116,6 +121,15 @@ private:
             Value value;
         };
 
+        static quint64 headOf(const void* key, size_t size)
+        {
+            quint64 head = 0;
+            std::memcpy(&head, key, std::min(size, sizeof head));
+            return head;
+        }
+        // The low bits of the hash pick the slot; the high ones, with the size, tell keys apart there.
+        static quint32 tagOf(quint64 hash, size_t size) { return quint32(hash >> 40) << 8 | quint32(std::min<size_t>(size, 255)); }
+
         // Twice the slots, every entry filed again by its hash.
         void grow()
         {
@@ -123,11 +137,12 @@ private:
             const size_t mask = filed.size() - 1;
             for (size_t n = 0; n < m_entries.size(); ++n) {
                 const Entry& e = m_entries[n];
-                const quint64 hash = ShortKeyHash(m_bytes.data() + e.offset, e.size, 0);
+                const char* bytes = m_bytes.data() + e.offset;
+                const quint64 hash = ShortKeyHash(bytes, e.size, 0);
                 size_t at = size_t(hash) & mask;
                 while (filed[at].entry != 0)
                     at = (at + 1) & mask;
-                filed[at] = Slot{quint32(hash >> 32), quint32(n + 1)};
+                filed[at] = Slot{headOf(bytes, e.size), tagOf(hash, e.size), quint32(n + 1)};
             }
             m_slots = std::move(filed);
         }

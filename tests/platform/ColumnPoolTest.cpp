@@ -70,6 +70,10 @@ TEST_F(ColumnPoolTest, AsksTheRuleOncePerDistinctStoredValueAndTellsTheStoredTyp
         {QStringLiteral("W2DEF"), QStringLiteral("W2DEF")},
         {QStringLiteral("W2DEF "), QStringLiteral("W2DEF ")},
         {QStringLiteral("N3GHI/MOBILE-LONG"), QStringLiteral("N3GHI/MOBILE-LONG")}, // longer than 8 bytes
+        {QStringLiteral("KD4XYZ/M"), QStringLiteral("KD4XYZ/M")}, // 8 bytes, and two that begin with them
+        {QStringLiteral("KD4XYZ/MM"), QStringLiteral("KD4XYZ/MM")},
+        {QStringLiteral("KD4XYZ/MP"), QStringLiteral("KD4XYZ/MP")},
+        {QStringLiteral("KD4XYZ"), QStringLiteral("KD4XYZ")},
         {QStringLiteral("Fr\u00e9d\u00e9ric"), QStringLiteral("Fr\u00e9d\u00e9ric")},
         {qint64(-1), qint64(-1)},
         {qint64(1) << 40, qint64(1) << 40},
