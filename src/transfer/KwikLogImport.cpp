@@ -152,6 +152,11 @@ void KwikLogImport::load()
     ColumnPool<KwikLogStagedText> stored;
     while (rs.step())
         m_rows.push_back(KwikLogImportRow::read(rs, stored, m_texts));
+    // Read as stored; the steps take them by Record ID, which the staging gives in that order
+    // already, so the sort is rarely more than a check.
+    const auto byRecord = [](const Staged& a, const Staged& b) { return a.recordId != b.recordId ? a.recordId < b.recordId : a.rowid < b.rowid; };
+    if (!std::is_sorted(m_rows.begin(), m_rows.end(), byRecord))
+        std::sort(m_rows.begin(), m_rows.end(), byRecord);
     m_loaded = true;
 }
 
@@ -169,7 +174,7 @@ void KwikLogImport::flush()
 
 void KwikLogImport::stepWritten()
 {
-    if (!m_writeAtEnd)
+    if (!m_inRun)
         flush();
 }
 
@@ -808,9 +813,10 @@ KwikLogImport::Result KwikLogImport::Run()
     m_masterGold.clear();
     m_progress.StartTimer();
     bool committed = false;
-    // The steps share one reading of the staging rows and write back what they changed once.
+    // The steps share one reading of the staging rows; what they change stays in memory, as
+    // nothing reads the staging table once the new log is written.
     m_loaded = false;
-    m_writeAtEnd = true;
+    m_inRun = true;
     // The staging rows, the QSO dates and the Master Gold answers are done with once the new log
     // is written: their memory goes back before the books and the reports, which would otherwise
     // be built on top of it.
@@ -818,7 +824,7 @@ KwikLogImport::Result KwikLogImport::Run()
         std::vector<Staged>().swap(m_rows);
         m_texts.clear();
         m_loaded = false;
-        m_writeAtEnd = false;
+        m_inRun = false;
         std::vector<QString>().swap(m_qsoDates);
         m_masterGold = QHash<QString, bool>();
     };
@@ -836,10 +842,8 @@ KwikLogImport::Result KwikLogImport::Run()
                 step = CreateQSOMaster();
             if (step == Done)
                 step = CreateMRCTables();
-            if (step == Done) {
-                flush();
+            if (step == Done)
                 PostBigRigQSOs();
-            }
         }
         dropRows();
         if (step == Done)

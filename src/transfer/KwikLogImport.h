@@ -121,7 +121,7 @@ private:
     struct Cancelled {};
     void load();
     void flush();
-    // The end of a step that changed rows: written back now, or by Run once before the Big Rig rows.
+    // The end of a step that changed rows: written back, unless Run goes on with them in memory.
     void stepWritten();
     // Whether the position is worth showing: the shown percent changed, or it is the last row.
     bool progressDue(qint64 position, qint64 total);
@@ -150,7 +150,7 @@ private:
     std::vector<Staged> m_rows;
     KwikLogStagedText::Pool m_texts; // the texts m_rows point to
     bool m_loaded = false;      // m_rows holds the staging table as the steps leave it
-    bool m_writeAtEnd = false;  // Run writes the changed rows back once, before the Big Rig rows
+    bool m_inRun = false;       // Run keeps what the steps change in memory: the staging table is not written back
     qint64 m_shownPercent = -1;
     SqliteStatement* m_addProblem = nullptr; // Step 12's insert of a problem while it runs
     ReportLineSpool m_errorLines; // Step 12's lines of the error file
