@@ -14,6 +14,7 @@
 #include "directory/AddedCallsRepair.h"
 #include "directory/BatchCallResolution.h"
 #include "platform/Clock.h"
+#include "platform/ProgressRelay.h"
 #include "platform/ProgressReporter.h"
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
@@ -740,37 +741,22 @@ namespace {
 
 // The import's panel as the book rebuild sees it: a Cancel counts once the user confirms it, as
 // in every other step of the run, since it now undoes the whole conversion.
-class ConfirmedCancel : public ProgressReporter
+class ConfirmedCancel : public ProgressRelay
 {
 public:
     ConfirmedCancel(ProgressReporter& panel, Prompt& prompt)
-        : m_panel(panel)
+        : ProgressRelay(panel)
         , m_prompt(prompt)
     {
     }
-    void setThinkingCaption(const QString& text) override { m_panel.setThinkingCaption(text); }
-    void setTaskCaption(const QString& text) override { m_panel.setTaskCaption(text); }
-    void setTask(const QString& text) override { m_panel.setTask(text); }
-    void setCountCaption(const QString& text) override { m_panel.setCountCaption(text); }
-    void setCount(const QString& text) override { m_panel.setCount(text); }
-    void setProgressMin(qint64 value) override { m_panel.setProgressMin(value); }
-    void setProgressMax(qint64 value) override { m_panel.setProgressMax(value); }
-    void setProgressValue(qint64 value) override { m_panel.setProgressValue(value); }
-    void StartTimer() override { m_panel.StartTimer(); }
-    void StopTimer() override { m_panel.StopTimer(); }
-    void reportFinished() override { m_panel.reportFinished(); }
     bool cancelRequested() const override
     {
         if (!m_confirmed)
-            m_confirmed = UserStopsImport(m_prompt, m_panel, kTitle);
+            m_confirmed = UserStopsImport(m_prompt, panel(), kTitle);
         return m_confirmed;
     }
 
-protected:
-    void yieldNow() override { m_panel.yieldIfDue(); }
-
 private:
-    ProgressReporter& m_panel;
     Prompt& m_prompt;
     mutable bool m_confirmed = false;
 };
