@@ -368,7 +368,9 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
     m_progress->reportFinished();
 
     if (cancelled) {
-        m_session.prompt().tell(m_session.appTitle(), QStringLiteral("Recalculate Book(s)  - Canceled"));
+        // Inside the caller's transaction the caller undoes the whole change and says so.
+        if (!m_failuresThrown)
+            m_session.prompt().tell(m_session.appTitle(), QStringLiteral("Recalculate Book(s)  - Canceled"));
         return Outcome::Cancelled;
     }
     return Outcome::Rebuilt;

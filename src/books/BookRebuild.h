@@ -68,7 +68,8 @@ public:
     // Told once per rebuilt book that the needs are to be loaded again.
     void setNeeds(BookNeeds* needs) { m_needs = needs; }
     // A run inside the caller's larger transaction: a book that fails stops the run and its
-    // failure is thrown, unreported, for the caller to roll everything back.
+    // failure is thrown, unreported, for the caller to roll everything back; a Cancel ends the
+    // run untold, the caller undoing and telling it.
     void setFailuresThrown(bool thrown) { m_failuresThrown = thrown; }
 
     // A line break, then the name of each book the last run rebuilt, each followed by one.

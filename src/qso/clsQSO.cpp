@@ -10,6 +10,7 @@
 #include "qso/colQSO.h"
 #include "qso/TeamPostingRecovery.h"
 #include "platform/Clock.h"
+#include "platform/ProgressRelay.h"
 #include "platform/ProgressReporter.h"
 #include "platform/Prompt.h"
 #include "platform/RecordSet.h"
@@ -524,37 +525,27 @@ namespace {
 
 // The progress of a run of deletes as the books' repost after one of them drives it: the run
 // keeps its maximum, and each QSO posted again is one more step of the run's shared count.
-class DeleteRunProgress : public ProgressReporter
+class DeleteRunProgress : public ProgressRelay
 {
 public:
     DeleteRunProgress(ProgressReporter& panel, int& counter)
-        : m_panel(panel)
+        : ProgressRelay(panel)
         , m_counter(counter)
         , m_base(counter)
     {
     }
-    void setThinkingCaption(const QString& text) override { m_panel.setThinkingCaption(text); }
-    void setTaskCaption(const QString& text) override { m_panel.setTaskCaption(text); }
-    void setTask(const QString& text) override { m_panel.setTask(text); }
-    void setCountCaption(const QString& text) override { m_panel.setCountCaption(text); }
-    void setCount(const QString& text) override { m_panel.setCount(text); }
     void setProgressMin(qint64) override {}
     void setProgressMax(qint64) override {}
     void setProgressValue(qint64 value) override
     {
         m_counter = m_base + int(value);
-        m_panel.setProgressValue(m_counter);
+        panel().setProgressValue(m_counter);
     }
     void StartTimer() override {}
     void StopTimer() override {}
     void reportFinished() override {}
-    bool cancelRequested() const override { return m_panel.cancelRequested(); }
-
-protected:
-    void yieldNow() override { m_panel.yieldIfDue(); }
 
 private:
-    ProgressReporter& m_panel;
     int& m_counter;
     const int m_base;
 };

@@ -19,7 +19,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <array>
+#include <sqlite3.h>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -44,13 +49,15 @@ public:
     {
         int i = 0;
         m_insert.bindInteger(++i, r.recordId);
+        size_t column = 0;
         for (const KwikLogRow::Text* text :
              {&r.call, &r.hisState, &r.hisCounty, &r.myState, &r.myCounty, &r.logDate, &r.logTime, &r.frequency, &r.band, &r.mode, &r.hisRst,
               &r.myRst, &r.qsoFile, &r.theyMobile, &r.youMobile, &r.cardNumber, &r.award, &r.special}) {
             if (text->has_value())
-                m_insert.bindText(++i, **text);
+                bindText(++i, **text, m_texts[column]);
             else
                 m_insert.bindNull(++i);
+            ++column;
         }
         for (const bool flag : {r.qso, r.confirmed, r.bigRig})
             m_insert.bindInteger(++i, flag ? 1 : 0);
@@ -58,7 +65,24 @@ public:
     }
 
 private:
+    // A text of plain ASCII (nearly every one of a KwikLog file) bound from a buffer of its
+    // column, kept from row to row, without a conversion of its own.
+    void bindText(int index, const QString& text, std::string& buffer)
+    {
+        buffer.resize(size_t(text.size()));
+        char* out = buffer.data();
+        for (const QChar c : text) {
+            if (c.unicode() >= 0x80) {
+                m_insert.bindText(index, text);
+                return;
+            }
+            *out++ = char(c.unicode());
+        }
+        m_insert.bindUtf8(index, QByteArrayView(buffer.data(), qsizetype(buffer.size())));
+    }
+
     SqliteStatement m_insert;
+    std::array<std::string, 18> m_texts; // bound until the next row's
 };
 
 // Reads a file of fixed-length records a block at a time.
@@ -258,18 +282,56 @@ KwikLogConversion::StepResult KwikLogConversion::FindDuplicateQSORecords()
         m_progress.setTaskCaption(QStringLiteral("Checking:"));
         m_progress.setCountCaption(QStringLiteral("Duplicate Count:"));
         Transaction tx(db);
-        // Equal keys sort together, the lowest Record ID first: that row is kept.
+        // Equal keys sort together, the lowest Record ID first: that row is kept. The keys are
+        // compared as SQLite's NOCASE compares them (ASCII letters folded to lower case, then
+        // the bytes), sorted here rather than by the database, which would sort whole records.
         static const char* const kKeys[] = {"[Log Date]", "[Call]",   "[His State]", "[His County]",
                                             "[My State]", "[My County]", "[Mode]",      "[Log Time]"};
+        constexpr int kKeyCount = int(std::size(kKeys));
         QStringList keys;
-        QStringList order;
-        for (const char* column : kKeys) {
-            const QString key = QStringLiteral("trim(coalesce(%1, ''))").arg(QLatin1String(column));
-            keys << key;
-            order << key + QStringLiteral(" COLLATE NOCASE");
+        for (const char* column : kKeys)
+            keys << QStringLiteral("trim(coalesce(%1, ''))").arg(QLatin1String(column));
+        struct Row {
+            qint64 rowid, recordId;
+            std::array<std::pair<quint32, quint32>, kKeyCount> keys; // offset and length in the texts
+        };
+        std::string texts;
+        texts.reserve(size_t(total) * 64);
+        std::vector<Row> rows;
+        rows.reserve(size_t(total));
+        {
+            SqliteStatement read = db.prepare(QStringLiteral("SELECT rowid, [Record ID], %1 FROM [Temp - QSOs]").arg(keys.join(QStringLiteral(", "))));
+            sqlite3_stmt* h = read.handle();
+            while (read.step()) {
+                Row row{read.integer(0), read.integer(1), {}};
+                for (int i = 0; i < kKeyCount; ++i) {
+                    const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(h, i + 2));
+                    const int size = sqlite3_column_bytes(h, i + 2);
+                    const size_t from = texts.size();
+                    row.keys[size_t(i)] = {quint32(from), quint32(size)};
+                    texts.append(bytes ? bytes : "", size_t(size));
+                    for (char* c = texts.data() + from, *end = texts.data() + texts.size(); c != end; ++c)
+                        if (*c >= 'A' && *c <= 'Z')
+                            *c = char(*c - 'A' + 'a');
+                }
+                rows.push_back(row);
+            }
         }
-        SqliteStatement rs = db.prepare(QStringLiteral("SELECT rowid, %1 FROM [Temp - QSOs] ORDER BY %2, [Record ID], rowid")
-                                            .arg(keys.join(QStringLiteral(", ")), order.join(QStringLiteral(", "))));
+        const auto key = [&texts](const Row& r, int i) {
+            return std::string_view(texts.data() + r.keys[size_t(i)].first, r.keys[size_t(i)].second);
+        };
+        const auto sameKeys = [&key](const Row& a, const Row& b) {
+            for (int i = 0; i < kKeyCount; ++i)
+                if (key(a, i) != key(b, i))
+                    return false;
+            return true;
+        };
+        std::sort(rows.begin(), rows.end(), [&key](const Row& a, const Row& b) {
+            for (int i = 0; i < kKeyCount; ++i)
+                if (const int c = key(a, i).compare(key(b, i)); c != 0)
+                    return c < 0;
+            return a.recordId != b.recordId ? a.recordId < b.recordId : a.rowid < b.rowid;
+        });
         SqliteStatement mark = db.prepare(QStringLiteral("UPDATE [Temp - QSOs] SET [Duplicate Record] = 1 WHERE rowid = ?"));
         QList<qint64> repeats;
         auto markRepeats = [&] {
@@ -279,31 +341,22 @@ KwikLogConversion::StepResult KwikLogConversion::FindDuplicateQSORecords()
             }
             repeats.clear();
         };
-        QString kept[8];
-        bool first = true;
         m_progress.setTaskCaption(QStringLiteral("Record: "));
         qint64 number = 0;
         const QString ofTotal = QStringLiteral(" of %1 Records").arg(total);
-        while (rs.step()) {
+        for (size_t at = 0; at < rows.size(); ++at) {
             ++number;
             m_progress.setProgressValue(number);
-            m_progress.setTask(QString::number(number) + ofTotal);
-            bool same = !first;
-            QString current[8];
-            for (int i = 0; i < 8; ++i) {
-                current[i] = SqliteText::noCaseKey(rs.text(i + 1));
-                same = same && current[i] == kept[i];
+            if (number % 256 == 1 || at + 1 == rows.size()) {
+                m_progress.setTask(QString::number(number) + ofTotal);
+                m_progress.setCount(QString::number(result.rows));
             }
-            if (same) {
-                repeats << rs.integer(0);
+            if (at > 0 && sameKeys(rows[at], rows[at - 1])) {
+                repeats << rows[at].rowid;
                 ++result.rows;
-            } else {
-                std::move(std::begin(current), std::end(current), std::begin(kept));
-                first = false;
             }
-            m_progress.setCount(QString::number(result.rows));
             if (stopped()) {
-                rs.reset();
+                m_progress.setCount(QString::number(result.rows));
                 markRepeats();
                 tx.commit();
                 result.outcome = Stopped;
@@ -311,7 +364,7 @@ KwikLogConversion::StepResult KwikLogConversion::FindDuplicateQSORecords()
                 return result;
             }
         }
-        rs.reset();
+        m_progress.setCount(QString::number(result.rows));
         markRepeats();
         tx.commit();
     } catch (const std::exception& e) {

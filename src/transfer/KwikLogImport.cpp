@@ -14,6 +14,7 @@
 #include "directory/AddedCallsRepair.h"
 #include "directory/BatchCallResolution.h"
 #include "platform/Clock.h"
+#include "platform/ProgressRelay.h"
 #include "platform/ProgressReporter.h"
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
@@ -22,6 +23,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QScopeGuard>
 #include <QSet>
 #include <algorithm>
 #include <exception>
@@ -151,6 +153,11 @@ void KwikLogImport::load()
     ColumnPool<KwikLogStagedText> stored;
     while (rs.step())
         m_rows.push_back(KwikLogImportRow::read(rs, stored, m_texts));
+    // Read as stored; the steps take them by Record ID, which the staging gives in that order
+    // already, so the sort is rarely more than a check.
+    const auto byRecord = [](const Staged& a, const Staged& b) { return a.recordId != b.recordId ? a.recordId < b.recordId : a.rowid < b.rowid; };
+    if (!std::is_sorted(m_rows.begin(), m_rows.end(), byRecord))
+        std::sort(m_rows.begin(), m_rows.end(), byRecord);
     m_loaded = true;
 }
 
@@ -168,7 +175,7 @@ void KwikLogImport::flush()
 
 void KwikLogImport::stepWritten()
 {
-    if (!m_writeAtEnd)
+    if (!m_inRun)
         flush();
 }
 
@@ -730,6 +737,57 @@ KwikLogImport::Result KwikLogImport::RunFolder(const QString& folder)
     return result;
 }
 
+namespace {
+
+// The import's panel as the book rebuild sees it: a Cancel counts once the user confirms it, as
+// in every other step of the run, since it now undoes the whole conversion.
+class ConfirmedCancel : public ProgressRelay
+{
+public:
+    ConfirmedCancel(ProgressReporter& panel, Prompt& prompt)
+        : ProgressRelay(panel)
+        , m_prompt(prompt)
+    {
+    }
+    bool cancelRequested() const override
+    {
+        if (!m_confirmed)
+            m_confirmed = UserStopsImport(m_prompt, panel(), kTitle);
+        return m_confirmed;
+    }
+
+private:
+    Prompt& m_prompt;
+    mutable bool m_confirmed = false;
+};
+
+} // namespace
+
+int KwikLogImport::RecreateBooks()
+{
+    // An empty log has no book to make: its books were emptied with its QSOs.
+    if (m_qsoCount == 0)
+        return Done;
+    show(QStringLiteral("Step 14 - Recreate Books"));
+    m_progress.setThinkingCaption(QStringLiteral("Building books"));
+    m_progress.setCountCaption(QStringLiteral("Book Count:"));
+    m_progress.setTask(QString());
+    NthTime::State& windows = NthTime::State::of(m_session);
+    windows.setKwikLogRebuilding(true);
+    const auto cleared = qScopeGuard([&windows] { windows.setKwikLogRebuilding(false); });
+    ConfirmedCancel panel(m_progress, m_session.prompt());
+    BookRebuild rebuild(m_session);
+    rebuild.setUserControl(&panel);
+    // Inside the run's transaction: a book that cannot be made fails the conversion.
+    rebuild.setFailuresThrown(true);
+    // Every book the log keeps.
+    QList<BookRebuild::RecalculationRow> rows;
+    for (const BookRebuild::RecalculationRow& row : BookRebuild::EveryBookRows(m_session))
+        if (const BookCatalogue::Book* book = BookCatalogue::find(row.text.left(25).trimmed()); book && m_session.logDb().tableExists(book->table))
+            rows << row;
+    return rebuild.RecreateBookAll(rows) == BookRebuild::Outcome::Cancelled ? Stopped : Done;
+}
+
 KwikLogImport::Result KwikLogImport::Run()
 {
     Result result;
@@ -741,42 +799,55 @@ KwikLogImport::Result KwikLogImport::Run()
     m_masterGold.clear();
     m_progress.StartTimer();
     bool committed = false;
-    // The steps share one reading of the staging rows and write back what they changed once.
+    // The steps share one reading of the staging rows; what they change stays in memory, as
+    // nothing reads the staging table once the new log is written.
     m_loaded = false;
-    m_writeAtEnd = true;
-    {
-        SqliteDatabase::StatementReuse reuse(db);
-        try {
-            Transaction tx(db);
-            int step = ConvertCallsAndCounties();
+    m_inRun = true;
+    // The staging rows, the QSO dates and the Master Gold answers are done with once the new log
+    // is written: their memory goes back before the books and the reports, which would otherwise
+    // be built on top of it.
+    const auto dropRows = [this] {
+        std::vector<Staged>().swap(m_rows);
+        m_texts.clear();
+        m_loaded = false;
+        m_inRun = false;
+        std::vector<QString>().swap(m_qsoDates);
+        m_masterGold = QHash<QString, bool>();
+    };
+    try {
+        // The new log and every book made from it are one transaction: a log is never seen, nor
+        // left by a crash, with books that do not follow its QSOs.
+        Transaction tx(db);
+        int step = Done;
+        {
+            SqliteDatabase::StatementReuse reuse(db);
+            step = ConvertCallsAndCounties();
             if (step == Done)
                 step = FindDuplicateStateRecords();
             if (step == Done)
                 step = CreateQSOMaster();
             if (step == Done)
                 step = CreateMRCTables();
-            if (step == Done) {
-                flush();
+            if (step == Done)
                 PostBigRigQSOs();
-                tx.commit();
-                committed = true;
-                result.qsos = m_qsoCount;
-            } else {
-                result.outcome = Stopped;
-                result.error = QStringLiteral("The conversion was cancelled; the log, the books and the directory are as they were before it.");
-            }
-        } catch (const std::exception& e) {
-            result.outcome = Failed;
-            result.error = QStringLiteral("The conversion failed; the log, the books and the directory are as they were before it:\n")
-                           + QString::fromUtf8(e.what());
         }
+        dropRows();
+        if (step == Done)
+            step = RecreateBooks();
+        if (step == Done) {
+            tx.commit();
+            committed = true;
+            result.qsos = m_qsoCount;
+        } else {
+            result.outcome = Stopped;
+            result.error = QStringLiteral("The conversion was cancelled; the log, the books and the directory are as they were before it.");
+        }
+    } catch (const std::exception& e) {
+        result.outcome = Failed;
+        result.error = QStringLiteral("The conversion failed; the log, the books and the directory are as they were before it:\n")
+                       + QString::fromUtf8(e.what());
     }
-    // The staging rows are done with: their memory goes back before the reports and the books,
-    // which would otherwise be built on top of it.
-    std::vector<Staged>().swap(m_rows);
-    m_texts.clear();
-    m_loaded = false;
-    m_writeAtEnd = false;
+    dropRows();
     if (!committed) {
         m_errorLines.clear();
         try {
@@ -797,51 +868,10 @@ KwikLogImport::Result KwikLogImport::Run()
         m_session.prompt().tell(kTitle, QStringLiteral("The new log is stored, but a report file could not be written:\n") + QString::fromUtf8(e.what()),
                                 Prompt::Icon::Exclamation);
     }
-    // The report lines and the QSO dates are in the files and the log now.
+    // The report lines are in the files now.
     m_errorLines.clear();
     m_bookQsoLines = QByteArray();
-    std::vector<QString>().swap(m_qsoDates);
-    m_masterGold = QHash<QString, bool>();
 
-    // The books follow the new log, a book per transaction; one the user stops before is
-    // left for Tools' Recalculate.
-    show(QStringLiteral("Step 14 - Recreate Books"));
-    m_progress.setThinkingCaption(QStringLiteral("Building books"));
-    m_progress.setCountCaption(QStringLiteral("Book Count:"));
-    m_progress.setTask(QString());
-    NthTime::State& windows = NthTime::State::of(m_session);
-    windows.setKwikLogRebuilding(true);
-    try {
-        BookRebuild rebuild(m_session);
-        rebuild.setUserControl(&m_progress);
-        // Every book the log keeps.
-        QList<BookRebuild::RecalculationRow> rows;
-        for (const BookRebuild::RecalculationRow& row : BookRebuild::EveryBookRows(m_session))
-            if (const BookCatalogue::Book* book = BookCatalogue::find(row.text.left(25).trimmed()); book && m_session.logDb().tableExists(book->table))
-                rows << row;
-        if (result.qsos > 0 && rebuild.RecreateBookAll(rows) == BookRebuild::Outcome::Cancelled) {
-            const QStringList done = rebuild.RecalculatedBooks().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            for (const BookRebuild::RecalculationRow& row : rows) {
-                const QString book = row.text.left(25).trimmed();
-                bool rebuilt = false;
-                for (const QString& line : done)
-                    rebuilt = rebuilt || same(line.trimmed(), book);
-                if (!rebuilt)
-                    result.booksLeft << book;
-            }
-        }
-    } catch (const std::exception& e) {
-        windows.setKwikLogRebuilding(false);
-        m_session.prompt().tell(kTitle, QStringLiteral("The books could not be rebuilt; rebuild them with Recalculate on the Tools screen:\n")
-                                            + QString::fromUtf8(e.what()),
-                                Prompt::Icon::Critical);
-    }
-    windows.setKwikLogRebuilding(false);
-    if (!result.booksLeft.isEmpty())
-        m_session.prompt().tell(kTitle,
-                                QStringLiteral("These books were not rebuilt; rebuild them with Recalculate on the Tools screen:\n")
-                                    + result.booksLeft.join(QStringLiteral(", ")),
-                                Prompt::Icon::Exclamation);
     ImportedLog::ReloadDirectoryAndNeeds(m_session, kTitle);
     show(QStringLiteral("Step 99 Conversion Completed"));
     m_progress.StopTimer();

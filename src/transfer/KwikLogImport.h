@@ -21,9 +21,9 @@ class SqliteStatement;
 // counties given their IDs (ConvertCallsAndCounties), book rows tied to the contacts that earned
 // them and every QSO numbered (FindDuplicateStateRecords, with the chosen auto fixes), the log
 // replaced by the staged QSOs with their problems (CreateQSOMaster), the cards (CreateMRCTables)
-// and the Big Rig rows (PostBigRigQSOs). Run() does all of that in one transaction over the log
-// and the shared database, writes the error files and rebuilds every book. Values are bound and
-// stored as read; dates are ISO text.
+// and the Big Rig rows (PostBigRigQSOs), then every book made from the new log (RecreateBooks).
+// Run() does all of that in one transaction over the log and the shared database, then writes the
+// error files. Values are bound and stored as read; dates are ISO text.
 class KwikLogImport
 {
 public:
@@ -57,7 +57,6 @@ public:
         int outcome = Done;
         QString error;         // Stopped or Failed: what the user was told
         qint64 qsos = 0;       // QSOs of the new log
-        QStringList booksLeft; // books a Cancel during the rebuild left for Tools' Recalculate
         qint64 skippedRecords = 0;  // QSO-file records not taken (a bad character in a checked field)
         qint64 partRecordFiles = 0; // QSO files ending in bytes that are no whole record
     };
@@ -77,9 +76,9 @@ public:
     void setBeforeQso(std::function<void(qint64)> f) { m_beforeQso = std::move(f); }
     const Counters& counters() const { return m_counters; }
 
-    // Steps 07 to 13 and the Big Rig rows as one transaction; on success the error files, then
-    // every book rebuilt (one transaction each) and the directory and needs loaded again. A
-    // confirmed Cancel or a failure rolls everything back and is told.
+    // Steps 07 to 13, the Big Rig rows and every book made again as one transaction; on success
+    // the error files, then the directory and needs loaded again. A confirmed Cancel or a
+    // failure, a book's included, rolls everything back and is told.
     Result Run();
     // The whole conversion of a KwikLog folder: its QSO files and repeats (Steps 04, 05) and
     // its state files (Step 06) staged, then Run(). The error file is begun first, so a run
@@ -96,6 +95,9 @@ public:
     int CreateQSOMaster();
     int CreateMRCTables();
     void PostBigRigQSOs();
+    // Step 14: every book the log keeps made from its QSOs as Recalculate makes it, in the
+    // caller's transaction; nothing for an empty log.
+    int RecreateBooks();
     // The files of a committed run, in the data folder, replaced when they exist.
     void WriteErrorFile(const QString& closingLine = {});
     void WriteBookQsoReport();
@@ -119,7 +121,7 @@ private:
     struct Cancelled {};
     void load();
     void flush();
-    // The end of a step that changed rows: written back now, or by Run once before the Big Rig rows.
+    // The end of a step that changed rows: written back, unless Run goes on with them in memory.
     void stepWritten();
     // Whether the position is worth showing: the shown percent changed, or it is the last row.
     bool progressDue(qint64 position, qint64 total);
@@ -148,7 +150,7 @@ private:
     std::vector<Staged> m_rows;
     KwikLogStagedText::Pool m_texts; // the texts m_rows point to
     bool m_loaded = false;      // m_rows holds the staging table as the steps leave it
-    bool m_writeAtEnd = false;  // Run writes the changed rows back once, before the Big Rig rows
+    bool m_inRun = false;       // Run keeps what the steps change in memory: the staging table is not written back
     qint64 m_shownPercent = -1;
     SqliteStatement* m_addProblem = nullptr; // Step 12's insert of a problem while it runs
     ReportLineSpool m_errorLines; // Step 12's lines of the error file

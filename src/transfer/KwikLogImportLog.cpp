@@ -32,6 +32,14 @@ bool is(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt
 // A fixed-width field: padded with blanks or cut to the width.
 QString field(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
 
+// The same field added to a line being built, without a text of its own.
+void addField(QString& line, QStringView text, int width)
+{
+    const qsizetype kept = qMin<qsizetype>(text.size(), width);
+    line += text.first(kept);
+    line.resize(line.size() + (width - kept), QLatin1Char(' '));
+}
+
 // A report file written as its lines come: UTF-8, CR LF, in place of the old one only once whole.
 class ReportFile
 {
@@ -113,11 +121,31 @@ void KwikLogImport::AddQSOProblem(const Staged& row, const QString& type, const 
     // Kept on disk as they come: a large log has a problem for most of its QSOs.
     if (m_errorLines.isEmpty())
         m_errorLines.append(QStringLiteral("Problem Type      Problem           Source            His County             Date             "));
-    const QString source = !row.award.toString().isEmpty() ? row.award.toString() : row.qsoFile.toString();
-    QString line = field(type, 15) + QStringLiteral("' '") + field(data, 30) + QStringLiteral("' '") + field(source, 15) + QStringLiteral("' '")
-                   + field(row.hisState.toString() + QLatin1Char(' ') + row.hisCounty.toString(), 30);
-    if (row.award.toString().isEmpty())
-        line += QStringLiteral("' '") + field(row.logDate.toString(), 11) + QLatin1Char('\'');
+    const QString& source = !row.award.toString().isEmpty() ? row.award.toString() : row.qsoFile.toString();
+    // Built in one text: a large log has a line for most of its QSOs.
+    const QLatin1StringView between("' '");
+    QString line;
+    line.reserve(15 + 30 + 15 + 30 + 11 + 5 * between.size());
+    addField(line, type, 15);
+    line += between;
+    addField(line, data, 30);
+    line += between;
+    addField(line, source, 15);
+    line += between;
+    const QString& state = row.hisState.toString();
+    const QString& county = row.hisCounty.toString();
+    if (state.size() >= 30) {
+        addField(line, state, 30);
+    } else {
+        line += state;
+        line += QLatin1Char(' ');
+        addField(line, county, 30 - state.size() - 1);
+    }
+    if (row.award.toString().isEmpty()) {
+        line += between;
+        addField(line, row.logDate.toString(), 11);
+        line += QLatin1Char('\'');
+    }
     m_errorLines.append(line);
     std::optional<SqliteStatement> own;
     SqliteStatement* insert = m_addProblem;
@@ -467,10 +495,24 @@ int KwikLogImport::CreateMRCTables()
 
 void KwikLogImport::PostBigRigQSOs()
 {
-    m_session.logDb().exec(QStringLiteral(
-        "INSERT INTO [QSO - Big Rig] ([QSO ID]) SELECT DISTINCT t.[QSO ID] FROM [Temp - QSOs] t "
-        "WHERE t.[QSO ID] > 0 AND t.[Big Rig] <> 0 AND t.[Duplicate Record] = 0 "
-        "AND NOT EXISTS (SELECT 1 FROM [QSO - Big Rig] b WHERE b.[QSO ID] = t.[QSO ID])"));
+    SqliteDatabase& db = m_session.logDb();
+    load();
+    // The staged rows as stored, each QSO once, one the log marks already left as it is.
+    std::vector<const Staged*> marked;
+    for (const Staged& r : m_rows)
+        if (r.qsoId > 0 && r.bigRig && !r.dup)
+            marked.push_back(&r);
+    std::stable_sort(marked.begin(), marked.end(), [](const Staged* a, const Staged* b) { return a->rowid < b->rowid; });
+    SqliteStatement insert = db.prepare(QStringLiteral(
+        "INSERT INTO [QSO - Big Rig] ([QSO ID]) SELECT ?1 WHERE NOT EXISTS (SELECT 1 FROM [QSO - Big Rig] WHERE [QSO ID] = ?1)"));
+    QSet<qint64> posted;
+    for (const Staged* r : marked) {
+        if (posted.contains(r->qsoId))
+            continue;
+        posted.insert(r->qsoId);
+        insert.bindInteger(1, r->qsoId);
+        insert.run();
+    }
 }
 
 // ---- Files

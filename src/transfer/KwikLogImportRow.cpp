@@ -11,7 +11,7 @@ QString SelectSql()
         "SELECT rowid, [Record ID], [Call], [His State], [His County], [My State], [My County], [Log Date], [Log Time], [Frequency], "
         "[Band], [Mode], [His RST], [My RST], [QSO File], [They Mobile], [You Mobile], [Card Number], [Award], [Call ID], "
         "[His County ID], [My County ID], [QSO ID], [QSO], [Duplicate Record], [Bad Date], [Confirmed], [Big Rig] "
-        "FROM [Temp - QSOs] ORDER BY [Record ID], rowid");
+        "FROM [Temp - QSOs]");
 }
 
 KwikLogImport::Staged read(const SqliteStatement& rs, ColumnPool<KwikLogStagedText>& stored, KwikLogStagedText::Pool& pool)

@@ -22,7 +22,7 @@ struct KwikLogImport::Staged {
 
 namespace KwikLogImportRow {
 
-// The staging table, every row.
+// The staging table, every row, as stored (the reader puts them in Record ID order).
 QString SelectSql();
 // Reads the statement's row; each distinct text is held once, in the pool. stored: the texts
 // already met, by their stored value, so a row's texts are found without making them again.

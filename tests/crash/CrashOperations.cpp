@@ -510,7 +510,8 @@ int commitsPerUnit(Operation op)
         // The file's rows staged, then the log's change.
         return 2;
     case Operation::KwikLogImport:
-        // Its first unit, the new log, commits three times; each book after it once.
+        // Its one unit: the staging of the QSO files and of the state files, then the new log
+        // with every book made from it.
         return 3;
     case Operation::BackupCompact:
         // A working file's compaction commits six times (the recording runs count them); each
@@ -531,8 +532,6 @@ int commitsPerUnit(Operation op)
     }
     return 1;
 }
-
-bool booksLagTheirQsos(Operation op) { return op == Operation::KwikLogImport; }
 
 QStringList plants() { return {QStringLiteral("split-delete"), QStringLiteral("split-append")}; }
 
@@ -718,9 +717,9 @@ QString run(Operation op, Session& session, const BoundaryListener& atBoundary, 
         return {};
     }
     case Operation::KwikLogImport: {
-        // The log replaced by the KwikLog folder's QSOs in one transaction, then every book
-        // rebuilt, each in a transaction of its own: a unit each, as the import's progress tells.
-        BookBoundaries progress(atBoundary);
+        // The folder staged, then the log replaced by its QSOs with every book made from them
+        // in one transaction: one unit, with no boundary inside.
+        NullProgressReporter progress;
         KwikLogImport kwikLog(session, progress);
         const KwikLogImport::Result r = kwikLog.RunFolder(QDir(session.dataFolder()).filePath(QLatin1String(kKwikLogFolder)));
         if (r.outcome != KwikLogImport::Done || r.qsos < kKwikLogQsos)

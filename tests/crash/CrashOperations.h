@@ -54,12 +54,6 @@ void prepare(Operation op, const QString& folder);
 // makes more fails the run (a second commit inside a unit leaves a state no whole unit leaves).
 int commitsPerUnit(Operation op);
 
-// Whether the operation's books may differ from a Recalculate of its QSOs at its boundaries: the
-// KwikLog import rebuilds every book after the new log's commit, a book per transaction, so until
-// its last book some are not yet what a Recalculate makes; a crash there leaves them so until the
-// user runs Recalculate (nothing at sign-in finishes the rebuild).
-bool booksLagTheirQsos(Operation op);
-
 // A fault planted on purpose in a child, to show the checks find it: the program's own code is
 // never changed for it. "split-delete" deletes each QSO's book rows (and its flags and problems)
 // in one transaction and its QSO row in the next; "split-append" commits the first half of the

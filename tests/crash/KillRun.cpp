@@ -402,14 +402,6 @@ KillRun::Reference KillRun::reference(Operation op)
     // the rebuild, the books it is to make again), not the kill's: each kill is held to the larger
     // count.
     ref.allowed = ref.boundaryDisagreements.first();
-    if (CrashOperations::booksLagTheirQsos(op)) {
-        for (const QMap<QString, qint64>& counts : std::as_const(ref.boundaryDisagreements)) {
-            for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-                if (it.key().endsWith(QLatin1String(" is not what a Recalculate of the QSOs makes")))
-                    ref.allowed[it.key()] = std::max(ref.allowed.value(it.key()), it.value());
-            }
-        }
-    }
     for (auto it = ref.boundaryDisagreements.last().cbegin(); it != ref.boundaryDisagreements.last().cend(); ++it)
         ref.allowed[it.key()] = std::max(ref.allowed.value(it.key()), it.value());
     if (const QString problem = KilledFolderChecks::signInProblem(recorded, CrashOperations::userCall()); !problem.isEmpty())

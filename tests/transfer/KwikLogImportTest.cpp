@@ -528,22 +528,34 @@ TEST_F(KwikLogRunTest, TheErrorFileNamesEachRecordSkippedAndTheBytesPastTheLastR
     EXPECT_TRUE(errors.indexOf(skipped) < errors.indexOf(QStringLiteral("State Files Skipped")));
 }
 
+// Cancel pressed once the caption shows, answered Yes.
+class CancelAt : public NullProgressReporter
+{
+public:
+    explicit CancelAt(const char* caption)
+        : m_caption(caption)
+    {
+    }
+    void setThinkingCaption(const QString& text) override
+    {
+        NullProgressReporter::setThinkingCaption(text);
+        if (text.startsWith(QLatin1String(m_caption)))
+            requestCancel();
+    }
+
+private:
+    const char* m_caption;
+};
+
 TEST_F(KwikLogRunTest, ACancelInStep12OrAFailureAtTheTenthQsoChangesNothing)
 {
     const QStringList before = logAndDirectory();
     const QStringList booksBefore = books();
-    // Cancel pressed once Step 12 has begun, answered Yes.
-    class CancelInStep12 : public NullProgressReporter
-    {
-    public:
-        void setThinkingCaption(const QString& text) override
-        {
-            NullProgressReporter::setThinkingCaption(text);
-            if (text == QLatin1String("Building QSO Master"))
-                requestCancel();
-        }
-    } cancelling;
-    {
+    // In Step 12, and once the books are being made from the new log: the log and its books are
+    // one transaction, so neither is ever seen without the other.
+    for (const char* caption : {"Building QSO Master", "Creating "}) {
+        SCOPED_TRACE(caption);
+        CancelAt cancelling(caption);
         t.prompt().expectAsk(QStringLiteral("Do you really want to terminate this process??"), Prompt::Yes)
             .expectTell(QStringLiteral("The conversion was cancelled"));
         KwikLogImport k(session(), cancelling);
