@@ -563,7 +563,7 @@ INSTANTIATE_TEST_SUITE_P(
     BandChanges, StoredValuesBooksTest,
     ::testing::Values(
         Case{"BandBookPassesToAPaddedBand",
-             {QStringLiteral("20 Meters"), QStringLiteral("40 Meters"), QStringLiteral("5 Band")},
+             {QStringLiteral("20 Meters"), QStringLiteral("40 Meters")},
              {{"2020-05-01", "10:00:00", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
               {"2020-05-02", "10:00:00", "40", "SSB", "F", "M", Ids::BobCallId, "W2DEF", County, Mine},
               {"2020-05-03", "10:00:00", nullptr, "SSB", "F", "M", Ids::CarolCallId, "N3GHI", County, Mine},
@@ -579,8 +579,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"2020-05-04", "10:00:00", " 70 CM", "FM", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine}},
              Change::BandOfFirst},
         Case{"TransmittedRowsPassToAPaddedBand",
-             {QStringLiteral("Xmitted Counties"), QStringLiteral("Xmitted Counties - MD"), QStringLiteral("Xmitted Counties - DD"),
-              QStringLiteral("20 Meters")},
+             {QStringLiteral("Xmitted Counties"), QStringLiteral("Xmitted Counties - MD"), QStringLiteral("Xmitted Counties - DD")},
              {{"2020-05-01", "10:00:00", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
               {"2020-05-01", "10:05:00", " 20 ", "SSB", "F", "M", Ids::BobCallId, "W2DEF", Ids::MdMontgomery, Mine},
               {"2020-05-01", "10:10:00", "40", "SSB", "F", "M", Ids::CarolCallId, "N3GHI", Ids::VaArlington, Mine},
