@@ -115,6 +115,13 @@ bool Accepts(const QString& filterBand, const QString& filterMode, const QString
     return rule.kind == ModeRule::OneOf ? listed : !listed;
 }
 
+SqlCondition BandBookCondition(const QString& band)
+{
+    if (QsoText::same(band, QLatin1StringView("70 CM")))
+        return {QStringLiteral("instr(q.[Band], '70') > 0"), {}};
+    return {QStringLiteral("trim(q.[Band]) = ? COLLATE NOCASE"), {band}};
+}
+
 bool ModeIs(const QString& qsoMode, QLatin1StringView mode)
 {
     return QsoText::same(qsoMode, mode);

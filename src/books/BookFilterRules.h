@@ -38,6 +38,11 @@ SqlCondition Condition(const QString& filterBand, const QString& filterMode);
 // The QSO's band (as stored or shown) and mode pass the filter.
 bool Accepts(const QString& filterBand, const QString& filterMode, const QString& qsoBand, const QString& qsoMode);
 
+// The QSOs a band book of `band` takes by their band, as a condition on [QSO - Master] AS q with
+// its values: any band holding "70" is the 70 cm band, as the QSO record reports it; any other
+// band is compared without blanks at its ends, ASCII letters in either case.
+SqlCondition BandBookCondition(const QString& band);
+
 // The QSO's mode is `mode` as the rebuilds' upper(trim([Mode])) reads it: blanks off both ends,
 // ASCII letters in either case, every other character only itself.
 bool ModeIs(const QString& qsoMode, QLatin1StringView mode);

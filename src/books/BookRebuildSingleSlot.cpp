@@ -74,13 +74,13 @@ void BookRebuild::RecreateBandBook()
 {
     GenericBookClearAll();
     Selection selection;
+    const SqlCondition band = BookFilterRules::BandBookCondition(m_book->band);
+    selection.conditions << band.sql;
+    selection.values << band.values;
     // Any band holding "70" is the 70 cm band, as the QSO record reports it.
     if (same(m_book->band, QStringLiteral("70 CM"))) {
-        selection.conditions << QStringLiteral("instr(q.[Band], '70') > 0");
         selection.test = [](const LoggedQso& q) { return q.band().contains(QLatin1String("70")); };
     } else {
-        selection.conditions << QStringLiteral("trim(q.[Band]) = ? COLLATE NOCASE");
-        selection.values << m_book->band;
         // As SQLite compares: blanks trimmed, ASCII letters in either case.
         selection.test = [band = m_book->band](const LoggedQso& q) { return same(q.band(), band); };
     }

@@ -539,24 +539,75 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
 
     // Every QSO of the keys that a book can be offered, oldest first: on each side a key reaches
     // books by (the county worked, my county, the station), its QSOs from the earliest moment a
-    // need of a book reached that way takes QSOs from; and the QSOs named.
+    // need of a book reached that way takes QSOs from, of the bands and modes those books take;
+    // and the QSOs named.
     enum Side { His, Mine, Station, Sides };
+    // What a need's book can take of the key's QSOs, as a condition on q (empty: any QSO): its
+    // filter's band and mode, the band of a band book, the bands of a book kept band by band.
+    // Posting passes by the filter for a DX or no-county QSO (Master Gold, my transmitted
+    // county), so such QSOs pass the filter's part here too. Alike conditions share an index;
+    // index 0 takes any QSO.
+    std::vector<SqlCondition> takes{SqlCondition{}};
+    QHash<QString, int> takesIndex;
+    QHash<const Book*, SqlCondition> filterOf;
+    auto takesOf = [&](const Need& n) {
+        auto known = filterOf.constFind(n.book);
+        if (known == filterOf.constEnd()) {
+            const clsFilter filter = clsFilter::LogOwnerFilter(m_session, n.book->name);
+            SqlCondition c = BookFilterRules::Condition(filter.Band().trimmed(), filter.Mode());
+            if (!c.sql.isEmpty())
+                c.sql = QStringLiteral("((") + c.sql + QStringLiteral("1) OR q.[County ID] IN (0, 9999))");
+            known = filterOf.insert(n.book, c);
+        }
+        QStringList parts;
+        QVariantList values;
+        if (!known->sql.isEmpty()) {
+            parts << known->sql;
+            values << known->values;
+        }
+        if (n.book->rule == Rule::Band) {
+            const SqlCondition band = BookFilterRules::BandBookCondition(n.book->band);
+            parts << band.sql;
+            values << band.values;
+        }
+        if (!n.bands.isEmpty()) {
+            parts << QStringLiteral("%1 IN (%2)").arg(QsoText::keySql(QStringLiteral("q.[Band]")), marks(n.bands.size()));
+            QStringList keys(n.bands.cbegin(), n.bands.cend());
+            keys.sort();
+            for (const QString& k : keys)
+                values << k;
+        }
+        if (parts.isEmpty())
+            return 0;
+        SqlCondition c{QStringLiteral("(") + parts.join(QStringLiteral(" AND ")) + QStringLiteral(")"), values};
+        QStringList texts{c.sql};
+        for (const QVariant& v : values)
+            texts << v.toString();
+        const QString identity = texts.join(QChar(0x1f));
+        const auto found = takesIndex.constFind(identity);
+        if (found != takesIndex.constEnd())
+            return *found;
+        takes.push_back(c);
+        return int(takesIndex.insert(identity, int(takes.size() - 1)).value());
+    };
     // The moments a key's QSOs are read from and, where every need of it takes the QSOs of one
-    // day alone, before which they are read (empty: to the end of the log).
+    // day alone, before which they are read (empty: to the end of the log); one span for each
+    // condition the key's needs take QSOs by.
     struct Span
     {
         QString from;
         QString until;
     };
-    std::array<QHash<qint64, Span>, Sides> spanOf;
+    std::array<QHash<qint64, QMap<int, Span>>, Sides> spanOf;
     auto reach = [&](Side side, qint64 key, const Need& n) {
         if (n.changedOnly)
             return;
         const QString until = n.onlyDay.isValid() ? n.onlyDay.addDays(1).toString(Qt::ISODate) : QString();
-        QHash<qint64, Span>& spans = spanOf[side];
-        const auto it = spans.find(key);
+        QMap<int, Span>& spans = spanOf[side][key];
+        const int condition = takesOf(n);
+        const auto it = spans.find(condition);
         if (it == spans.end()) {
-            spans.insert(key, Span{n.from.at, until});
+            spans.insert(condition, Span{n.from.at, until});
             return;
         }
         if (n.from.at < it->from)
@@ -578,49 +629,69 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         for (const Need& n : *it)
             reach(Station, it.key(), n);
     }
+    // A span of any QSO that holds a conditioned span's QSOs leaves nothing to it.
+    for (auto& side : spanOf) {
+        for (QMap<int, Span>& spans : side) {
+            const auto any = spans.constFind(0);
+            if (any == spans.constEnd())
+                continue;
+            for (auto s = spans.begin(); s != spans.end();) {
+                const bool held = s.key() != 0 && !(s->from < any->from) && (any->until.isEmpty() || (!s->until.isEmpty() && s->until <= any->until));
+                s = held ? spans.erase(s) : std::next(s);
+            }
+        }
+    }
     // Each key's QSOs are found by its own index, the moments asked beside it; keys of one span
-    // share a list. Past a number of spans, neighbouring ones share the earliest start and the
-    // latest end of them, so the statement stays small however many keys there are.
+    // and condition share a list. Past a number of spans of a condition, neighbouring ones share
+    // the earliest start and the latest end of them, so the statement stays small however many
+    // keys there are.
     constexpr qsizetype MostMoments = 48;
     QStringList terms;
     QVariantList values;
     const QString moment = clsQSO::MomentSql();
     const std::array<QString, Sides> keyColumns{QStringLiteral("q.[County ID]"), QStringLiteral("q.[County ID - Mine]"), QStringLiteral("q.[Call ID]")};
     for (int side = 0; side < Sides; ++side) {
-        QMap<QPair<QString, QString>, QList<qint64>> bySpan;
-        for (auto it = spanOf[side].cbegin(); it != spanOf[side].cend(); ++it)
-            bySpan[{it->from, it->until}] << it.key();
-        const qsizetype perGroup = (bySpan.size() + MostMoments - 1) / MostMoments;
-        QList<qint64> keys;
-        QString at;
-        QString until;
-        bool open = false;
-        qsizetype taken = 0;
-        for (auto it = bySpan.cbegin(); it != bySpan.cend(); ++it) {
-            if (taken++ == 0) {
-                at = it.key().first;
-                until.clear();
-                open = false;
+        QMap<int, QMap<QPair<QString, QString>, QList<qint64>>> bySpan;
+        for (auto it = spanOf[side].cbegin(); it != spanOf[side].cend(); ++it) {
+            for (auto s = it->cbegin(); s != it->cend(); ++s)
+                bySpan[s.key()][{s->from, s->until}] << it.key();
+        }
+        for (auto c = bySpan.cbegin(); c != bySpan.cend(); ++c) {
+            const SqlCondition& condition = takes[size_t(c.key())];
+            const qsizetype perGroup = (c->size() + MostMoments - 1) / MostMoments;
+            QList<qint64> keys;
+            QString at;
+            QString until;
+            bool open = false;
+            qsizetype taken = 0;
+            for (auto it = c->cbegin(); it != c->cend(); ++it) {
+                if (taken++ == 0) {
+                    at = it.key().first;
+                    until.clear();
+                    open = false;
+                }
+                if (it.key().second.isEmpty())
+                    open = true;
+                else if (until < it.key().second)
+                    until = it.key().second;
+                keys += it.value();
+                if (taken < perGroup && std::next(it) != c->cend())
+                    continue;
+                QString term = QStringLiteral("(%1 IN (%2) AND %3 >= ?").arg(keyColumns[side], marks(keys.size()), moment);
+                if (!open)
+                    term += QStringLiteral(" AND %1 < ?").arg(moment);
+                if (!condition.sql.isEmpty())
+                    term += QStringLiteral(" AND ") + condition.sql;
+                terms << term + QStringLiteral(")");
+                for (qint64 k : keys)
+                    values << k;
+                values << at;
+                if (!open)
+                    values << until;
+                values << condition.values;
+                keys.clear();
+                taken = 0;
             }
-            if (it.key().second.isEmpty())
-                open = true;
-            else if (until < it.key().second)
-                until = it.key().second;
-            keys += it.value();
-            if (taken < perGroup && std::next(it) != bySpan.cend())
-                continue;
-            if (open) {
-                terms << QStringLiteral("(%1 IN (%2) AND %3 >= ?)").arg(keyColumns[side], marks(keys.size()), moment);
-            } else {
-                terms << QStringLiteral("(%1 IN (%2) AND %3 >= ? AND %3 < ?)").arg(keyColumns[side], marks(keys.size()), moment);
-            }
-            for (qint64 k : keys)
-                values << k;
-            values << at;
-            if (!open)
-                values << until;
-            keys.clear();
-            taken = 0;
         }
     }
     terms << QStringLiteral("q.[QSO ID] IN (%1)").arg(marks(explicitIds.size()));

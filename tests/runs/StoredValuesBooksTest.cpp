@@ -37,7 +37,7 @@ struct Row
     qint64 myCounty;
 };
 
-enum class Change { None, TimeOfFirst, DeleteFirst, BandOfLast };
+enum class Change { None, TimeOfFirst, DeleteFirst, BandOfLast, BandOfFirst };
 
 struct Case
 {
@@ -263,6 +263,11 @@ TEST_P(StoredValuesBooksTest, PostingEditsAndRecalculateGiveTheSameBooks)
         edit.band = QStringLiteral("20");
         edit.frequency = QStringLiteral("14.2500");
         ASSERT_TRUE(editor.ChangeQSOs({ids.last()}, edit).ok());
+    } else if (c.change == Change::BandOfFirst) {
+        LogQsoEdit edit;
+        edit.band = QStringLiteral("40");
+        edit.frequency = QStringLiteral("7.2000");
+        ASSERT_TRUE(editor.ChangeQSOs({ids.first()}, edit).ok());
     } else {
         ASSERT_TRUE(editor.DeleteQSOs({ids.first()}).ok());
         expectNowhere(ids.first());
@@ -270,8 +275,8 @@ TEST_P(StoredValuesBooksTest, PostingEditsAndRecalculateGiveTheSameBooks)
     const auto edited = snapshot(c.books);
     expectSame(edited, recalculated(c.books), "the change against Recalculate");
     expectSame(edited, recalculatedInRun(c.books), "the change against Recalculate of every book in one run");
-    // A band change here earns what posting did not.
-    if (c.change == Change::BandOfLast)
+    // A band change here earns what posting did not, or gives up what it did.
+    if (c.change == Change::BandOfLast || c.change == Change::BandOfFirst)
         EXPECT_NE(edited, posted);
 }
 
@@ -550,6 +555,38 @@ INSTANTIATE_TEST_SUITE_P(
                            Change::BandOfLast}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+// A QSO that leaves a band gives up its entries there to the next QSO of the county that the
+// book takes, however the later QSOs wrote their band: blanks around it, the 70 cm band in any
+// of its spellings, Null; the transmitted counties' rows of the bands it leaves and enters pass
+// on within their day.
+INSTANTIATE_TEST_SUITE_P(
+    BandChanges, StoredValuesBooksTest,
+    ::testing::Values(
+        Case{"BandBookPassesToAPaddedBand",
+             {QStringLiteral("20 Meters"), QStringLiteral("40 Meters")},
+             {{"2020-05-01", "10:00:00", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-02", "10:00:00", "40", "SSB", "F", "M", Ids::BobCallId, "W2DEF", County, Mine},
+              {"2020-05-03", "10:00:00", nullptr, "SSB", "F", "M", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2020-05-04", "10:00:00", "15", "SSB", "F", "M", Ids::BobCallId, "W2DEF", County, Mine},
+              {"2020-05-05", "10:00:00", " 20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-06", "10:00:00", "20 ", "CW", "F", "M", Ids::CarolCallId, "N3GHI", County, Mine}},
+             Change::BandOfFirst},
+        Case{"SeventyCentimetreBookPassesToAnotherSpelling",
+             {QStringLiteral(" 70 CM"), QStringLiteral("40 Meters")},
+             {{"2020-05-01", "10:00:00", "70CM", "FM", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-02", "10:00:00", "2", "FM", "F", "M", Ids::BobCallId, "W2DEF", County, Mine},
+              {"2020-05-03", "10:00:00", "70cm", "FM", "F", "M", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2020-05-04", "10:00:00", " 70 CM", "FM", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::BandOfFirst},
+        Case{"TransmittedRowsPassToAPaddedBand",
+             {QStringLiteral("Xmitted Counties"), QStringLiteral("Xmitted Counties - MD"), QStringLiteral("Xmitted Counties - DD")},
+             {{"2020-05-01", "10:00:00", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "10:05:00", " 20 ", "SSB", "F", "M", Ids::BobCallId, "W2DEF", Ids::MdMontgomery, Mine},
+              {"2020-05-01", "10:10:00", "40", "SSB", "F", "M", Ids::CarolCallId, "N3GHI", Ids::VaArlington, Mine},
+              {"2020-05-01", "10:15:00", "20", "CW", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::BandOfFirst}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
 // The USA-PA books take part in one another's A arbitration: a call with an X goes to the A book
 // whichever prefix book it was offered to, and an A entry can move to the book of its prefix.
 INSTANTIATE_TEST_SUITE_P(
@@ -610,4 +647,35 @@ TEST_F(StoredValuesBooksTest, OneMomentIsTakenByQsoIdWhereverTheTableKeepsIt)
     EXPECT_EQ(posted.value(QStringLiteral("20 Meters")), (QStringList{QStringLiteral("%1|50").arg(Ids::MdMontgomery), QStringLiteral("%1|10").arg(County)}));
     expectSame(posted, recalculated(FirstQsoBooks), "posting against Recalculate");
     expectSame(posted, recalculatedInRun(FirstQsoBooks), "posting against Recalculate of every book in one run");
+}
+
+// A book the user keeps to one band takes a DX or no-county QSO from my county all the same, as
+// posting gives it; a band change that moves the book's rows of my county keeps those QSOs there.
+TEST_F(StoredValuesBooksTest, AFilteredBookKeepsTheDxQsosOfMyCountyAfterABandChange)
+{
+    const QStringList books{QStringLiteral("Xmitted Counties"), QStringLiteral("Master Gold")};
+    db().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+    listOnly(books);
+    for (const QString& book : books)
+        session().userSettings().SaveBookFilter(session().currentCall(), book, clsSettings::FilterKind::Band, QStringLiteral("20"));
+    AwardBookState::of(session()).filter().LoadFilters(session());
+    const QList<qint64> ids = store({{"2020-05-01", "10:00:00", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+                                     {"2020-05-01", "10:05:00", "40", "SSB", "F", "M", Ids::BobCallId, "W2DEF", Ids::DxCounty, Mine},
+                                     {"2020-05-01", "10:10:00", "40", "SSB", "F", "M", Ids::CarolCallId, "N3GHI", Ids::NoCounty, Mine},
+                                     {"2020-05-01", "10:15:00", " 20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine}});
+    postInDateOrder();
+    const auto posted = snapshot(books);
+    EXPECT_TRUE(posted.value(QStringLiteral("Xmitted Counties")).contains(bookRow({Mine, ids.at(1)})));
+    expectSame(posted, recalculated(books), "posting against Recalculate");
+
+    LogQsoEdit edit;
+    edit.band = QStringLiteral("40");
+    edit.frequency = QStringLiteral("7.2000");
+    ASSERT_TRUE(LogQsoEditor(session()).ChangeQSOs({ids.first()}, edit).ok());
+    const auto edited = snapshot(books);
+    EXPECT_NE(edited, posted);
+    expectSame(edited, recalculated(books), "the change against Recalculate");
+    emptyBooks(books);
+    postInDateOrder();
+    expectSame(edited, snapshot(books), "the change against posting the changed log");
 }
