@@ -80,6 +80,16 @@ QPushButton* DefaultButtonKeys::buttonFor(QWidget* form)
     return nullptr;
 }
 
+void DefaultButtonKeys::makeDefault(QWidget* form, QPushButton* button)
+{
+    if (!form || !button)
+        return;
+    for (QPushButton* other : form->findChildren<QPushButton*>())
+        if (other != button)
+            other->setDefault(false);
+    button->setDefault(true);
+}
+
 bool DefaultButtonKeys::eventFilter(QObject* watched, QEvent* event)
 {
     // The key arrives here when the control with the focus has left it to the screen.

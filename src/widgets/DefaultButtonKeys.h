@@ -20,6 +20,11 @@ public:
     // The button Enter presses on form now; nullptr when none.
     static QPushButton* buttonFor(QWidget* form);
 
+    // Makes button the default button of form and takes the default from every other button
+    // of it: a screen has one default button at a time, as a dialog has. Colours are left as
+    // they are.
+    static void makeDefault(QWidget* form, QPushButton* button);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

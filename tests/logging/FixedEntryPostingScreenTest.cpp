@@ -8,6 +8,7 @@
 #include "support/FixedScreenDriver.h"
 #include "support/RealMessageBoxes.h"
 #include "support/Screenshots.h"
+#include "widgets/DefaultButtonKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -341,6 +342,36 @@ TEST_F(FixedEntryPostingScreenTest, PostToLogAsksAboutASilentKeyBeforeItsTimerRa
         EXPECT_EQ(count(db(), QStringLiteral("QSO - Master")), c.stored) << int(c.answer);
         EXPECT_EQ(f<QLineEdit>("txtCalls")->text(), QLatin1String(c.callsLeft)) << "cleared either way";
     }
+}
+
+// One button of the screen is marked at a time: after a posting "View/Edit - Spots", and with the
+// next contact typed Post To Log alone, which Enter from the entry then presses.
+TEST_F(FixedEntryPostingScreenTest, ThePostedScreenMarksOneButtonAndTheNextContactTakesTheMark)
+{
+    const auto marked = [this] {
+        QStringList names;
+        for (QPushButton* button : w->findChildren<QPushButton*>())
+            if (button->isDefault())
+                names << button->objectName();
+        return names;
+    };
+    open();
+    DefaultButtonKeys::install(w.get());
+    enterContact();
+    ASSERT_TRUE(f<QPushButton>("cmdButtons_10")->isVisible());
+    f<QPushButton>("cmdButtons_10")->click();
+    settle();
+    ASSERT_EQ(stored(db()).size(), 1);
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("cmdButtons_2")});
+
+    enterContact(QStringLiteral("N3GHI"));
+    ASSERT_TRUE(f<QPushButton>("cmdButtons_10")->isVisible());
+    EXPECT_EQ(marked(), QStringList{QStringLiteral("cmdButtons_10")});
+    f<QWidget>("txtCalls")->setFocus();
+    settle();
+    QTest::keyClick(f<QWidget>("txtCalls"), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(stored(db()).size(), 2);
 }
 
 TEST_F(FixedEntryPostingScreenTest, AHiddenCountyLineIsNotPosted)

@@ -8,6 +8,7 @@
 #include "support/QtPrinters.h"
 #include "support/Screenshots.h"
 #include "support/SmallLogTest.h"
+#include "widgets/DefaultButtonKeys.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -120,6 +121,27 @@ TEST_F(NetControlScreenTest, AddNumbersTheFirstMobileAndTheSameCallsAddNothing)
     typeInto("txtCalls", QStringLiteral("W2DEF"));
     EXPECT_FALSE(shown("cmdButtons_19")) << "a listed mobile is not offered again";
     EXPECT_EQ(w->mobiles().count(), 1);
+}
+
+// One button is marked at a time: the next call typed while today's runs are shown marks Add
+// alone, and Enter from the call adds it.
+TEST_F(NetControlScreenTest, TheNextCallTakesTheMarkAndEnterAddsIt)
+{
+    open();
+    DefaultButtonKeys::install(w.get());
+    typeInto("txtCalls", QStringLiteral("W2DEF"));
+    click("cmdButtons_19");
+    ASSERT_EQ(w->mobiles().count(), 1);
+    typeInto("txtCalls", QStringLiteral("N3GHI"));
+    ASSERT_TRUE(shown("cmdButtons_19"));
+    QStringList marked;
+    for (QPushButton* button : w->findChildren<QPushButton*>())
+        if (button->isDefault() && button->isVisible())
+            marked << button->objectName();
+    EXPECT_EQ(marked, QStringList{QStringLiteral("cmdButtons_19")});
+    QTest::keyClick(f<QWidget>("txtCalls"), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(w->mobiles().count(), 2);
 }
 
 TEST_F(NetControlScreenTest, StartInsertsAnUnlistedMobileAtTheTopAndStopStoresTheRun)

@@ -25,6 +25,7 @@
 #include "platform/Prompt.h"
 #include "core/GridRules.h"
 #include "widgets/ComboAutoComplete.h"
+#include "widgets/DefaultButtonKeys.h"
 #include "widgets/LoadToolTips.h"
 #include "widgets/ScreenSwitching.h"
 #include "platform/screens/WaitCursor.h"
@@ -993,7 +994,10 @@ void frmLogEntryFixed::CheckForData()
     e.timeValid = ValidateTime(time);
     const bool allowed = FixedEntryRules::PostAllowed(e);
     cmdButtons[10]->setVisible(allowed);
-    cmdButtons[10]->setDefault(allowed);
+    if (allowed)
+        DefaultButtonKeys::makeDefault(this, cmdButtons[10]);
+    else
+        cmdButtons[10]->setDefault(false);
     // "Spot this Mobile" goes with Post To Log in Running Clock Mode while spots may be sent.
     cmdButtons[12]->setEnabled(allowed && e.runningClock && CheckSpotAllowed(false));
     if ((e.hisStateEnabled && e.hisState.isEmpty()) || m_his.county()->currentText().isEmpty()) {
@@ -1509,8 +1513,7 @@ void frmLogEntryFixed::PostToLog()
     showRecentQsos();
     blnPosting = false;
     cmdButtons[10]->hide();
-    cmdButtons[10]->setDefault(false);
-    cmdButtons[2]->setDefault(true);
+    DefaultButtonKeys::makeDefault(this, cmdButtons[2]);
 }
 
 void frmLogEntryFixed::showRecentQsos()

@@ -24,6 +24,7 @@
 #include "spots/SpotLineSender.h"
 #include "spots/SpotsState.h"
 #include "widgets/ComboAutoComplete.h"
+#include "widgets/DefaultButtonKeys.h"
 #include "widgets/LoadToolTips.h"
 #include "widgets/ScreenHeader.h"
 
@@ -625,7 +626,7 @@ void frmLogEntryNetControl::showRuns(const colNetControlRuns& runs, const QStrin
     msgMobileHistoryGrid->show();
     lblGridType->setText(title);
     lblGridType->show();
-    cmdButtons.value(35)->setDefault(true);
+    DefaultButtonKeys::makeDefault(this, cmdButtons.value(35));
 }
 
 void frmLogEntryNetControl::highlightRow(int position)
@@ -736,7 +737,7 @@ void frmLogEntryNetControl::RefreshNetButtons()
     show(13, stop && !blnLogged && !txtHisRST->text().trimmed().isEmpty() && !txtMyRST->text().trimmed().isEmpty());
     show(12, false);
     if (QPushButton* def = start ? cmdButtons.value(10) : add ? cmdButtons.value(19) : stop ? cmdButtons.value(11) : nullptr)
-        def->setDefault(true);
+        DefaultButtonKeys::makeDefault(this, def);
 
     // The queue buttons follow the chosen mobile.
     const int n = m_list.count();
@@ -1303,7 +1304,7 @@ void frmLogEntryNetControl::refreshViewRequestButtons()
         break;
     }
     cmdViewBy.value(30)->setVisible(ok);
-    (ok ? cmdViewBy.value(30) : cmdViewBy.value(32))->setDefault(true);
+    DefaultButtonKeys::makeDefault(this, ok ? cmdViewBy.value(30) : cmdViewBy.value(32));
 }
 
 void frmLogEntryNetControl::cmdViewBy_Click(int index)
