@@ -8,6 +8,7 @@
 #include "needs/screens/frmViewEditBook.h"
 #include "shell/screens/frmMain.h"
 #include "support/Screenshots.h"
+#include "widgets/DefaultButtonKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -258,6 +259,33 @@ TEST_F(ViewEditBookScreen, TheLastCountyViewDatesACompletedState)
     EXPECT_EQ(book()->item(0, 3)->text(), QStringLiteral("01/02/21"));
     EXPECT_EQ(log().scalar(QStringLiteral("SELECT [Last County Sent Date] FROM [Last County]")).toString(), QStringLiteral("2021-01-02"));
     EXPECT_FALSE(shown("fraLastCountySentDate"));
+}
+
+// A valid sent date typed marks Add alone, and Enter in the date adds it.
+TEST_F(ViewEditBookScreen, EnterInAValidSentDatePressesAdd)
+{
+    entry(QStringLiteral("USA - CA"), DeKent, 1);
+    entry(QStringLiteral("USA - CA"), DeSussex, 3);
+    entry(QStringLiteral("USA - CA"), DeNewCastle, 2);
+    open();
+    DefaultButtonKeys::install(screen.get());
+    chooseBook(QStringLiteral("USA - CA"));
+    chooseState(QStringLiteral("DE"));
+    child<QCheckBox>("ckbLastCounty")->setChecked(true);
+    ASSERT_EQ(book()->rowCount(), 1);
+    screen->msgBook_Click(1, 2);
+    ASSERT_TRUE(shown("fraLastCountySentDate"));
+    auto* date = child<QLineEdit>("txtSentDate");
+    date->setFocus();
+    QTest::keyClicks(date, QStringLiteral("01/02/21"));
+    QStringList marked;
+    for (QPushButton* button : screen->findChildren<QPushButton*>())
+        if (button->isDefault() && button->isVisible())
+            marked << button->text();
+    EXPECT_EQ(marked, QStringList{QStringLiteral("Add")});
+    QTest::keyClick(date, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(log().scalar(QStringLiteral("SELECT [Last County Sent Date] FROM [Last County]")).toString(), QStringLiteral("2021-01-02"));
 }
 
 // The county column of a slot book shows a county once per run of its rows, also once a sort has
