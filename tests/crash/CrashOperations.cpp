@@ -4,6 +4,8 @@
 #include "books/AwardBookState.h"
 #include "books/BookLists.h"
 #include "books/BookRebuild.h"
+#include "books/AwardBooks.h"
+#include "books/NthTimeWindows.h"
 #include "books/clsBook.h"
 #include "books/clsFilter.h"
 #include "core/CommonLookups.h"
@@ -656,6 +658,19 @@ bool booksLagTheirQsos(Operation op) { return op == Operation::KwikLogImport; }
 
 QStringList plants() { return {QStringLiteral("split-delete"), QStringLiteral("split-append"), QStringLiteral("unnoted-marks")}; }
 
+namespace {
+
+// As the sign-in reads them after the book engine is open: the books of the awards held and the
+// windows of the series, of the user and of his team mate. Posting for either log reads them.
+void readAwards(Session& session)
+{
+    CreateAwardBooks(session);
+    SetTeamMateAwardNames(session);
+    LoadNthTimeWindows(session);
+}
+
+} // namespace
+
 void signInAsMate(Session& session)
 {
     const QString mate = mateCall(session.dataFolder());
@@ -669,6 +684,7 @@ void signInAsMate(Session& session)
     BookLists::LoadSessionBookLists(session);
     AwardBookState::of(session).filter().LoadFilters(session);
     clsBook::Open(session);
+    readAwards(session);
 }
 
 void signIn(Session& session)
@@ -687,6 +703,7 @@ void signIn(Session& session)
     BookLists::LoadSessionBookLists(session);
     AwardBookState::of(session).filter().LoadFilters(session);
     clsBook::Open(session);
+    readAwards(session);
 }
 
 QString run(Operation op, Session& session, const BoundaryListener& atBoundary, const QString& plant)

@@ -83,7 +83,8 @@ using BoundaryListener = std::function<void()>;
 QString run(Operation op, Session& session, const BoundaryListener& atBoundary, const QString& plant = {});
 
 // What a sign-in leaves in memory for the operations: the user's call and record, the
-// team mate, the directory, book lists, filters and the book engine.
+// team mate, the directory, book lists, filters, the book engine, and the books of the awards
+// held and the windows of the series of both logs.
 void signIn(Session& session);
 
 // The same as the team mate signs in on his own log (no team mate of his own).
