@@ -319,7 +319,7 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::ChangeAward(qint64 awardId, cons
         if (OpenLogRecordset(m_session, rs, QStringLiteral("SELECT [Award Date] FROM [Worked All Counties] WHERE [Award ID] = ? AND [Certificate Number] = ?"),
                              {awardId, number})
                 > 0
-            && IsProtected(DirectoryValues::date(rs.value(QStringLiteral("Award Date"))))) {
+            && IsProtected(DirectoryValues::day(rs.value(QStringLiteral("Award Date"))))) {
             tell(ProtectedRowText(), false);
             return Outcome::Protected;
         }
@@ -371,7 +371,7 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::DeleteAward(qint64 awardId, int 
                              QStringLiteral("SELECT [Award Date] FROM [Worked All Counties] WHERE [Call ID] = ? AND [Award ID] = ? AND [Certificate Number] = ?"),
                              row)
                 > 0
-            && IsProtected(DirectoryValues::date(rs.value(QStringLiteral("Award Date"))))) {
+            && IsProtected(DirectoryValues::day(rs.value(QStringLiteral("Award Date"))))) {
             tell(ProtectedRowText(), false);
             return Outcome::Protected;
         }
