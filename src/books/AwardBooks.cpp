@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "directory/CountyHunterDirectory.h"
 #include "platform/RecordSet.h"
+#include "platform/StoredDayText.h"
 
 #include <QVariant>
 
@@ -85,12 +86,12 @@ void createSeries(Session& session, qint64 callId, const SeriesAwards& series, S
     OpenLogRecordset(session, rs,
                      QStringLiteral("SELECT n.[Award Name] AS [Award Name], w.[Award Date] AS [Award Date]") + FromAwards
                          + QStringLiteral("WHERE w.[Call ID] = ? AND ") + series.condition
-                         + QStringLiteral(" ORDER BY date(w.[Award Date]), w.[Award ID]"),
+                         + QStringLiteral(" ORDER BY day_of(w.[Award Date]), w.[Award ID]"),
                      values);
     QDate latest;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         makeBook(session, rs.text(QStringLiteral("Award Name")));
-        const QDate date = QDate::fromString(rs.text(QStringLiteral("Award Date")).left(10), Qt::ISODate);
+        const QDate date = StoredDayText::dayOf(rs.text(QStringLiteral("Award Date")));
         if (date.isValid() && (!latest.isValid() || date > latest))
             latest = date;
     }
@@ -170,13 +171,13 @@ void SetTeamMateAwardNames(Session& session)
         values << s.awards.values;
         RecordSet rs;
         OpenLogRecordset(session, rs,
-                         QStringLiteral("SELECT MAX(w.[Award ID]) AS [Last Award ID], MAX(date(w.[Award Date])) AS [Award Date]")
+                         QStringLiteral("SELECT MAX(w.[Award ID]) AS [Last Award ID], MAX(day_of(w.[Award Date])) AS [Award Date]")
                              + FromAwards + QStringLiteral("WHERE w.[Call ID] = ? AND ") + s.awards.condition,
                          values);
         const bool holds = !rs.eof() && !rs.isNull(QStringLiteral("Last Award ID"));
         const qint64 current = holds ? rs.number(QStringLiteral("Last Award ID")) + 1 : s.firstAward;
         if (s.book == &books.usaCa) {
-            const QDate latest = holds ? QDate::fromString(rs.text(QStringLiteral("Award Date")), Qt::ISODate) : QDate();
+            const QDate latest = holds ? StoredDayText::dayOf(rs.text(QStringLiteral("Award Date"))) : QDate();
             s.book->lastAwardDate = latest.isValid() ? latest : CurrentSeriesBooks::NoAwardDate();
         }
         // With the last award of the series held there is no current award to name.

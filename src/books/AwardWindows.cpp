@@ -94,10 +94,10 @@ QDate heldAwardDate(Session& session, int awardId, int* rows = nullptr)
 {
     RecordSet rs;
     const long count = OpenLogRecordset(session, rs,
-                                        QStringLiteral("SELECT date(w.[Award Date]) AS [Award Date] FROM [Award Names] AS n "
+                                        QStringLiteral("SELECT day_of(w.[Award Date]) AS [Award Date] FROM [Award Names] AS n "
                                                        "INNER JOIN [Worked all Counties] AS w ON n.[Award ID] = w.[Award ID] "
-                                                       "WHERE w.[Award ID] = ? AND w.[Call ID] = ? AND date(w.[Award Date]) IS NOT NULL "
-                                                       "ORDER BY date(w.[Award Date])"),
+                                                       "WHERE w.[Award ID] = ? AND w.[Call ID] = ? AND day_of(w.[Award Date]) IS NOT NULL "
+                                                       "ORDER BY day_of(w.[Award Date])"),
                                         {awardId, ownCallId(session)});
     if (rows)
         *rows = int(count);
@@ -144,17 +144,17 @@ const AwardWindow& GetAwardSeriesWindow(Session& session, const QString& bookNam
     window.previousAwardName.clear();
     window.nextAwardName.clear();
 
-    QString sql = QStringLiteral("SELECT n.[Award Name] AS [Award Name], date(w.[Award Date]) AS [Award Date] "
+    QString sql = QStringLiteral("SELECT n.[Award Name] AS [Award Name], day_of(w.[Award Date]) AS [Award Date] "
                                  "FROM [Award Names] AS n INNER JOIN [Worked all Counties] AS w ON n.[Award ID] = w.[Award ID] "
                                  // "+" keeps the Award ID index out: my few awards are found by
                                  // my Call ID, not among every station's of the series.
-                                 "WHERE +w.[Award ID] > ? AND +w.[Award ID] < ? AND date(w.[Award Date]) IS NOT NULL ");
+                                 "WHERE +w.[Award ID] > ? AND +w.[Award ID] < ? AND day_of(w.[Award Date]) IS NOT NULL ");
     QVariantList values{series.awardsAbove, series.awardsBelow};
     if (contains(book, "USA - CW")) {
         sql += QStringLiteral("AND w.[Counties] >= ? ");
         values << FullCountyCount;
     }
-    sql += QStringLiteral("AND w.[Call ID] = ? ORDER BY +w.[Award ID], date(w.[Award Date])");
+    sql += QStringLiteral("AND w.[Call ID] = ? ORDER BY +w.[Award ID], day_of(w.[Award Date])");
     values << ownCallId(session);
 
     RecordSet rs;

@@ -97,7 +97,7 @@ void BookRebuild::RecreateBingoNatural()
     while (st.step())
         names.insert(st.value(0).toLongLong(), st.value(1).toString());
     QHash<qint64, QPair<QString, QDate>> renamed;
-    SqliteStatement old = db().prepare(QStringLiteral("SELECT [County ID], [Old County Name], date([Date Changed]) FROM [List of Counties - Renamed]"));
+    SqliteStatement old = db().prepare(QStringLiteral("SELECT [County ID], [Old County Name], day_of([Date Changed]) FROM [List of Counties - Renamed]"));
     while (old.step())
         renamed.insert(old.value(0).toLongLong(), {old.value(1).toString(), QDate::fromString(old.value(2).toString(), Qt::ISODate)});
 

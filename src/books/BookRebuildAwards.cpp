@@ -17,8 +17,8 @@ BookRebuildAwards::BookRebuildAwards(SqliteDatabase& log, const QList<int>& awar
     }
     // Award dates are ISO text; date() reads one with a time part as its day and drops one
     // that is no date at all.
-    SqliteStatement st = log.prepare(QStringLiteral("SELECT [Award ID], [Call ID], MIN(date([Award Date])) FROM [Worked all Counties] "
-                                                    "WHERE [Award ID] IN (%1) AND date([Award Date]) IS NOT NULL GROUP BY [Award ID], [Call ID]")
+    SqliteStatement st = log.prepare(QStringLiteral("SELECT [Award ID], [Call ID], MIN(day_of([Award Date])) FROM [Worked all Counties] "
+                                                    "WHERE [Award ID] IN (%1) AND day_of([Award Date]) IS NOT NULL GROUP BY [Award ID], [Call ID]")
                                          .arg(marks.join(QStringLiteral(", "))));
     st.bindAll(values);
     while (st.step())

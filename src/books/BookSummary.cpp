@@ -342,7 +342,7 @@ void BookSummary::CountXmittedCountiesDD()
 void BookSummary::AdjustNeededForAwardDate(const QString& bookName)
 {
     const QVariant date = m_session.logDb().scalar(
-        QStringLiteral("SELECT date(w.[Award Date]) FROM [Award Names] AS n INNER JOIN [Worked all Counties] AS w ON w.[Award ID] = n.[Award ID] "
+        QStringLiteral("SELECT day_of(w.[Award Date]) FROM [Award Names] AS n INNER JOIN [Worked all Counties] AS w ON w.[Award ID] = n.[Award ID] "
                        "WHERE w.[Call ID] = ? AND n.[Award Name] = ? COLLATE NOCASE ORDER BY w.[Award ID] LIMIT 1"),
         {m_session.currentCallId(), bookName});
     if (!date.isValid() || date.isNull())

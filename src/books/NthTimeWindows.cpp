@@ -109,7 +109,7 @@ colNthTime LoadNthTime(Session& session, int base)
         return windows;
     SqliteDatabase& db = session.logDb();
 
-    QString sql = QStringLiteral("SELECT w.[Award ID], n.[Award Name], date(w.[Award Date]) FROM [Worked all Counties] AS w "
+    QString sql = QStringLiteral("SELECT w.[Award ID], n.[Award Name], day_of(w.[Award Date]) FROM [Worked all Counties] AS w "
                                  "INNER JOIN [Award Names] AS n ON n.[Award ID] = w.[Award ID] "
                                  // "+" keeps the Award ID index out: the station's few awards are
                                  // found by its Call ID, not among every station's of the series.

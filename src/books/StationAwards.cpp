@@ -4,8 +4,8 @@
 
 StationAwards::StationAwards(SqliteDatabase& db, int firstId, int lastId)
 {
-    SqliteStatement st = db.prepare(QStringLiteral("SELECT [Call ID], [Award ID], date([Award Date]) FROM [Worked all Counties] "
-                                                   "WHERE [Award ID] BETWEEN ? AND ? AND date([Award Date]) IS NOT NULL ORDER BY [Call ID], [Award ID]"));
+    SqliteStatement st = db.prepare(QStringLiteral("SELECT [Call ID], [Award ID], day_of([Award Date]) FROM [Worked all Counties] "
+                                                   "WHERE [Award ID] BETWEEN ? AND ? AND day_of([Award Date]) IS NOT NULL ORDER BY [Call ID], [Award ID]"));
     st.bindAll({firstId, lastId});
     while (st.step())
         m_awards[st.value(0).toLongLong()].append({st.value(1).toInt(), QDate::fromString(st.value(2).toString(), Qt::ISODate)});

@@ -33,6 +33,7 @@
 #include "platform/SqliteStatement.h"
 #include "platform/SqliteText.h"
 #include "platform/Transaction.h"
+#include "platform/StoredDayText.h"
 
 #include <QByteArrayView>
 #include <QSet>
@@ -304,7 +305,7 @@ struct clsBook::RunMemory
         awardRowsTried = true;
         std::vector<AwardRow> rows;
         rows.reserve(size_t(std::max<qint64>(*awardRowCount, 0)));
-        SqliteStatement st = db.prepare(QStringLiteral("SELECT [Call ID], [Award ID], date([Award Date]) FROM [Worked all Counties]"));
+        SqliteStatement st = db.prepare(QStringLiteral("SELECT [Call ID], [Award ID], day_of([Award Date]) FROM [Worked all Counties]"));
         sqlite3_stmt* h = st.handle();
         while (st.step()) {
             // A Call ID that is not a whole number is found by no station's look-up as it is:
@@ -657,7 +658,7 @@ const clsBook::RunAward* clsBook::runAwardsOf(qint64 callId, const QDate& date)
             for (auto r = first; r != m_run->awardRows.cend() && r->callId == callId; ++r)
                 earliest.add(r->awardId, r->hasDay ? QByteArrayView(r->day.data(), qsizetype(r->day.size())) : QByteArrayView());
         } else {
-            SqliteStatement rows = db().prepare(QStringLiteral("SELECT [Award ID], date([Award Date]) FROM [Worked all Counties] WHERE [Call ID] = ?"));
+            SqliteStatement rows = db().prepare(QStringLiteral("SELECT [Award ID], day_of([Award Date]) FROM [Worked all Counties] WHERE [Call ID] = ?"));
             rows.bindInteger(1, callId);
             sqlite3_stmt* h = rows.handle();
             while (whole && rows.step()) {
@@ -676,7 +677,7 @@ const clsBook::RunAward* clsBook::runAwardsOf(qint64 callId, const QDate& date)
             earliest.each(take);
         } else {
             awards.wholeIds = false;
-            SqliteStatement st = db().prepare(QStringLiteral("SELECT [Award ID], min(date([Award Date])) FROM [Worked all Counties] "
+            SqliteStatement st = db().prepare(QStringLiteral("SELECT [Award ID], min(day_of([Award Date])) FROM [Worked all Counties] "
                                                              "WHERE [Call ID] = ? GROUP BY [Award ID]"));
             st.bindAll({callId});
             while (st.step()) {
@@ -1007,7 +1008,7 @@ void clsBook::postAllInTransaction(bool showDialog, ProgressReporter* progress)
     renamed.bindAll({q.CountyIDHis()});
     if (renamed.step()) {
         const QVariant changedText = renamed.value(1);
-        const QDate changed = QDate::fromString((changedText.isNull() ? QString() : changedText.toString()).left(10), Qt::ISODate);
+        const QDate changed = changedText.isNull() ? QDate() : StoredDayText::dayOf(changedText.toString());
         const QVariant oldName = renamed.value(0);
         if (changed.isValid() && changed > q.LogDate())
             m_hisCounty = oldName.isNull() ? QString() : oldName.toString();
@@ -1812,7 +1813,7 @@ bool clsBook::IsAfterAwardDate(int awardId)
     if (const std::optional<bool> held = awardId > 0 ? holdsAwardFromRun(awardId, qso().CallID(), qso().LogDate()) : std::nullopt)
         return *held;
     return db().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] AS q JOIN [Worked all Counties] AS w ON w.[Call ID] = q.[Call ID] "
-                                      "WHERE q.[QSO ID] = ? AND w.[Award ID] = ? AND ") + clsQSO::DaySql() + QStringLiteral(" >= date(w.[Award Date])"),
+                                      "WHERE q.[QSO ID] = ? AND w.[Award ID] = ? AND ") + clsQSO::DaySql() + QStringLiteral(" >= day_of(w.[Award Date])"),
                        {qso().QSOID(), awardId})
                .toLongLong()
            > 0;

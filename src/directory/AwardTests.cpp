@@ -16,8 +16,8 @@ QString isoDate(const QDate& date)
     return date.toString(Qt::ISODate);
 }
 
-// Award dates are ISO text; date() makes a stored time part or a short form count as the day,
-// and a date that is not valid matches nothing.
+// Award dates are ISO text, read as every stored day is (day_of: a time part may follow); a date
+// that is no day matches nothing.
 bool holdsAwardBy(Session& session, qint64 callId, int awardId, const QDate& date)
 {
     // Posting asks this per QSO and book: one value, read without a record set.
@@ -26,7 +26,7 @@ bool holdsAwardBy(Session& session, qint64 callId, int awardId, const QDate& dat
                     // The station's few awards, not every holder of the award: "+" keeps the
                     // award's index out of the search.
                     QStringLiteral("SELECT [Award ID] FROM [Worked all Counties] "
-                                   "WHERE +[Award ID] = ? AND [Call ID] = ? AND date([Award Date]) <= date(?) LIMIT 1"),
+                                   "WHERE +[Award ID] = ? AND [Call ID] = ? AND day_of([Award Date]) <= day_of(?) LIMIT 1"),
                     {awardId, callId, isoDate(date)})
                 .isNull();
 }
@@ -37,7 +37,7 @@ int countStarAwards(Session& session, qint64 callId, const QDate& date, int high
 {
     return int(session.logDb()
                    .scalar(QStringLiteral("SELECT COUNT(DISTINCT [Award ID]) AS [Stars] FROM [Worked all Counties] "
-                                          "WHERE [Call ID] = ? AND [Award ID] > 1000 AND [Award ID] < ? AND date([Award Date]) <= date(?)"),
+                                          "WHERE [Call ID] = ? AND [Award ID] > 1000 AND [Award ID] < ? AND day_of([Award Date]) <= day_of(?)"),
                            {callId, highestExclusive, isoDate(date)})
                    .toLongLong());
 }
@@ -223,7 +223,7 @@ int CheckForBINGOCredits(Session& session, qint64 callId, const QDate& date)
     OpenLogRecordset(session, rs,
                      // "+" keeps the Award ID index out: the station's few awards are found by its Call ID.
                      QStringLiteral("SELECT MAX(+[Award ID]) AS [Last Award ID] FROM [Worked all Counties] "
-                                    "WHERE date([Award Date]) <= date(?) AND [Call ID] = ? AND +[Award ID] >= ? AND +[Award ID] <= ?"),
+                                    "WHERE day_of([Award Date]) <= day_of(?) AND [Call ID] = ? AND +[Award ID] >= ? AND +[Award ID] <= ?"),
                      {isoDate(date), callId, AwardIds::Bingo, AwardIds::LastBingo});
     if (rs.eof() || rs.isNull(QStringLiteral("Last Award ID")))
         return 0;
@@ -303,7 +303,7 @@ void ShowPolarisOrGemini(Session& session, const CallDisplay& form, int awardId,
     const long holders = OpenLogRecordset(session, rs,
                                           QStringLiteral("SELECT [To Call] FROM [Worked all Counties] "
                                                          "WHERE ([Call ID] = ? OR [Call ID] = ?) AND [Award ID] = ? "
-                                                         "AND date([Award Date]) <= date(?)"),
+                                                         "AND day_of([Award Date]) <= day_of(?)"),
                                           {callId1, callId2, awardId, isoDate(qsoDate)});
     rs.close();
     if (holders <= 0) {

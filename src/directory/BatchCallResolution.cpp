@@ -26,7 +26,7 @@ const QString kResolve = QStringLiteral(
     " SELECT t.[Key], p.[Call ID] FROM temp.[Batch Call Lookups] t JOIN [Calls - Previous] p ON p.[Old Call] = t.[Call]), "
     "hits([Key], [Station], [Reassignment], [Call ID], [Is Current]) AS ("
     " SELECT m.[Key], ch.[Call ID], r.rowid,"
-    " CASE WHEN date(t.[Day]) < date(r.[Starting Date]) THEN COALESCE(r.[Reassigned Call ID], ch.[Call ID]) ELSE ch.[Call ID] END,"
+    " CASE WHEN day_of(t.[Day]) < day_of(r.[Starting Date]) THEN COALESCE(r.[Reassigned Call ID], ch.[Call ID]) ELSE ch.[Call ID] END,"
     " CASE WHEN ch.[Current Call] = t.[Call] THEN 1 ELSE 0 END"
     " FROM m JOIN temp.[Batch Call Lookups] t ON t.[Key] = m.[Key]"
     " JOIN [County Hunters] ch ON ch.[Call ID] = m.[Station]"

@@ -98,7 +98,7 @@ qint64 resolveCallId(Session& session, const QString& call, const std::optional<
     const QVariant day = contactDate && contactDate->isValid() ? QVariant(contactDate->toString(Qt::ISODate)) : QVariant();
     RecordSet rs;
     OpenLogRecordset(session, rs,
-                     QStringLiteral("SELECT CASE WHEN date(?) < date(r.[Starting Date]) "
+                     QStringLiteral("SELECT CASE WHEN day_of(?) < day_of(r.[Starting Date]) "
                                     "THEN COALESCE(r.[Reassigned Call ID], ch.[Call ID]) ELSE ch.[Call ID] END AS [Call ID], "
                                     "CASE WHEN ch.[Current Call] = ? THEN 1 ELSE 0 END AS [Is Current] "
                                     "FROM [County Hunters] ch "

@@ -418,7 +418,7 @@ void Change(Session& session, clsCountyHunter& record, bool yl, bool bigRig, Con
         entry->setIsBigRig(bigRig);
     }
     if (marksChange)
-        RepostStationBooksInMateLog(session, id);
+        RepostStationBooksInMateLog(session);
 }
 
 namespace {
@@ -434,28 +434,48 @@ void repostStationIn(StationQsoBooks& books, const QString& logCall, qint64 logC
         books.RepostQsos(logCall, logCallId, callId);
 }
 
+// The team mate's call when this session keeps the books of his log, else empty.
+QString mateLogCall(Session& session)
+{
+    CountyHunterDirectory& directory = CountyHunterDirectory::of(session);
+    const QString mate = directory.own().TeamMateCall().trimmed();
+    if (!directory.stationQsoBooks() || mate.isEmpty() || mate.compare(session.currentCall().trimmed(), Qt::CaseInsensitive) == 0
+        || !QFileInfo::exists(session.logPath(mate)))
+        return {};
+    return mate;
+}
+
 } // namespace
 
 void RepostStationBooksInUserLog(Session& session, qint64 callId)
 {
     CountyHunterDirectory& directory = CountyHunterDirectory::of(session);
-    if (StationQsoBooks* books = directory.stationQsoBooks())
-        repostStationIn(*books, session.currentCall(), session.currentCallId(), directory.logOwnerCallId(session.currentCall()), callId);
+    StationQsoBooks* books = directory.stationQsoBooks();
+    if (!books)
+        return;
+    // The team mate's log is a file of its own: what its books owe is noted there, and kept,
+    // before this change can commit.
+    if (const QString mate = mateLogCall(session); !mate.isEmpty()) {
+        SqliteDatabase& log = session.logDb(mate);
+        try {
+            books->NoteStationQsos(mate, directory.logOwnerCallId(mate), callId);
+        } catch (...) {
+            rethrowNaming(log.path());
+        }
+    }
+    repostStationIn(*books, session.currentCall(), session.currentCallId(), directory.logOwnerCallId(session.currentCall()), callId);
 }
 
-void RepostStationBooksInMateLog(Session& session, qint64 callId)
+void RepostStationBooksInMateLog(Session& session)
 {
+    const QString mate = mateLogCall(session);
+    if (mate.isEmpty())
+        return;
     CountyHunterDirectory& directory = CountyHunterDirectory::of(session);
     StationQsoBooks* books = directory.stationQsoBooks();
-    const QString mate = directory.own().TeamMateCall().trimmed();
-    if (!books || mate.isEmpty() || mate.compare(session.currentCall().trimmed(), Qt::CaseInsensitive) == 0 || !QFileInfo::exists(session.logPath(mate)))
-        return;
     SqliteDatabase& log = session.logDb(mate);
     try {
-        Transaction tx(log);
-        const qint64 mateId = directory.logOwnerCallId(mate);
-        repostStationIn(*books, mate, mateId, mateId, callId);
-        tx.commit();
+        books->FinishNotedQsos(mate, directory.logOwnerCallId(mate));
     } catch (...) {
         books->RolledBack();
         rethrowNaming(log.path());
@@ -481,7 +501,7 @@ void RepostStationBooks(Session& session, qint64 callId)
         StationBooksRolledBack(session);
         rethrowNaming(log.path());
     }
-    RepostStationBooksInMateLog(session, callId);
+    RepostStationBooksInMateLog(session);
 }
 
 StationEntriesKept::StationEntriesKept(Session& session, qint64 callId)

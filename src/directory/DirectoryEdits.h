@@ -44,10 +44,12 @@ void RepostStationBooks(Session& session, qint64 callId);
 // The same in two steps, for a change written to the shared database through the user's log: the
 // user's log inside the caller's transaction on it, the one that writes the change, so that the
 // change and the books are stored together or not at all (a failure is thrown back; after the
-// rollback the caller calls StationBooksRolledBack); then, once it is committed, the team mate's
-// log in a transaction of its own (a failure is thrown, naming the log).
+// rollback the caller calls StationBooksRolledBack), the station's QSOs in the team mate's log
+// noted there first (StationQsoBooks::NoteStationQsos); then, once it is committed, the books
+// of what the team mate's log has noted, in a transaction of its own (a failure is thrown, naming
+// the log, and leaves the note to the next sign-in).
 void RepostStationBooksInUserLog(Session& session, qint64 callId);
-void RepostStationBooksInMateLog(Session& session, qint64 callId);
+void RepostStationBooksInMateLog(Session& session);
 void StationBooksRolledBack(Session& session);
 
 // The station's entries in memory (each of its calls) and the user's own record when it is his,

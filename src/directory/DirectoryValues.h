@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "platform/StoredDayText.h"
+
 // Reading the directory's columns: Null reads as the empty text, dates are stored as ISO text
 // (a time may follow), Yes/No columns hold 0 or any non-zero value.
 namespace DirectoryValues {
@@ -20,6 +22,17 @@ inline QDate date(const QVariant& v)
     if (v.typeId() == QMetaType::QDate)
         return v.toDate();
     return QDate::fromString(v.toString().trimmed().left(10), Qt::ISODate);
+}
+
+// A day the books hang on (an award's date): read as every stored day is, so that a text the
+// statements take for no day is none here either.
+inline QDate day(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    return StoredDayText::dayOf(v.toString());
 }
 
 inline bool yes(const QVariant& v)

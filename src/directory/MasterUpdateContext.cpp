@@ -383,18 +383,14 @@ bool MasterUpdateContext::noteChangedQsos()
                    != 0;
         if (!ownChanged && !moved && !worked)
             continue;
-        const QString note =
-            SchemaNames::QuoteSchemaName(schema) + QLatin1Char('.') + SchemaNames::QuoteTableName(QLatin1String(StationQsoBooks::NotedQsosTable));
-        db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 ([QSO ID] INTEGER PRIMARY KEY, [Call ID - Before] INTEGER)").arg(note));
         if (ownChanged) {
-            db.exec(QStringLiteral("INSERT OR IGNORE INTO %1 ([QSO ID], [Call ID - Before]) VALUES (0, NULL)").arg(note));
+            StationQsoBooks::NoteWholeLog(db, schema);
         } else {
+            StationQsoBooks::CreateNote(db, schema);
             db.exec(QStringLiteral("INSERT OR IGNORE INTO %1 ([QSO ID], [Call ID - Before]) SELECT [QSO ID], [Call ID - Before] FROM %2 WHERE [Log] = ?")
-                        .arg(note, MovedQsos),
+                        .arg(StationQsoBooks::NoteIn(schema), MovedQsos),
                     {schema});
-            db.exec(QStringLiteral("INSERT OR IGNORE INTO %1 ([QSO ID], [Call ID - Before]) SELECT [QSO ID], [Call ID] FROM %2 "
-                                   "WHERE [Call ID] IN (SELECT [Call ID] FROM %3)")
-                        .arg(note, qsos, ChangedStations));
+            StationQsoBooks::NoteStations(db, schema, QStringLiteral("SELECT [Call ID] FROM %1").arg(ChangedStations), {});
         }
         mateNoted = mateNoted || schema == MateSchema;
     }

@@ -221,11 +221,10 @@ void repostAwardHolder(Session& session, qint64 callId)
         CountyHunters::RepostStationBooksInUserLog(session, callId);
 }
 
-// The team mate's log, once the award is stored.
-void repostAwardHolderInMateLog(Session& session, qint64 callId)
+// The team mate's log, once the award is stored: the books of the holders noted there follow.
+void repostAwardHolderInMateLog(Session& session)
 {
-    if (callId > 0)
-        CountyHunters::RepostStationBooksInMateLog(session, callId);
+    CountyHunters::RepostStationBooksInMateLog(session);
 }
 
 // Runs write, a change of the shared tables and the books that follow it, in one transaction on
@@ -291,7 +290,7 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::AddAward(qint64 awardId, const Q
          + QStringLiteral("Dated: ") + date);
     if (callId == CountyHunterDirectory::of(m_session).own().CallID() && m_createAwardBooks)
         m_createAwardBooks();
-    repostAwardHolderInMateLog(m_session, callId);
+    repostAwardHolderInMateLog(m_session);
     return Outcome::Done;
 }
 
@@ -320,7 +319,7 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::ChangeAward(qint64 awardId, cons
         if (OpenLogRecordset(m_session, rs, QStringLiteral("SELECT [Award Date] FROM [Worked All Counties] WHERE [Award ID] = ? AND [Certificate Number] = ?"),
                              {awardId, number})
                 > 0
-            && IsProtected(DirectoryValues::date(rs.value(QStringLiteral("Award Date"))))) {
+            && IsProtected(DirectoryValues::day(rs.value(QStringLiteral("Award Date"))))) {
             tell(ProtectedRowText(), false);
             return Outcome::Protected;
         }
@@ -354,9 +353,7 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::ChangeAward(qint64 awardId, cons
     });
     if (outcome != Outcome::Done)
         return outcome;
-    repostAwardHolderInMateLog(m_session, callId);
-    if (!holder.isNull() && holder.toLongLong() != callId)
-        repostAwardHolderInMateLog(m_session, holder.toLongLong());
+    repostAwardHolderInMateLog(m_session);
     return Outcome::Done;
 }
 
@@ -374,7 +371,7 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::DeleteAward(qint64 awardId, int 
                              QStringLiteral("SELECT [Award Date] FROM [Worked All Counties] WHERE [Call ID] = ? AND [Award ID] = ? AND [Certificate Number] = ?"),
                              row)
                 > 0
-            && IsProtected(DirectoryValues::date(rs.value(QStringLiteral("Award Date"))))) {
+            && IsProtected(DirectoryValues::day(rs.value(QStringLiteral("Award Date"))))) {
             tell(ProtectedRowText(), false);
             return Outcome::Protected;
         }
@@ -387,7 +384,7 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::DeleteAward(qint64 awardId, int 
     });
     if (refused)
         return *refused;
-    repostAwardHolderInMateLog(m_session, callId);
+    repostAwardHolderInMateLog(m_session);
     tell(DeletedText(toCall));
     return Outcome::Done;
 }
@@ -425,7 +422,7 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::addFlagRow(const QString& table,
     });
     if (refused)
         return *refused;
-    CountyHunters::RepostStationBooksInMateLog(m_session, callId);
+    CountyHunters::RepostStationBooksInMateLog(m_session);
     tell(kind + quoted(shown) + QStringLiteral(" Has Been Added!"));
     return Outcome::Done;
 }
@@ -455,7 +452,7 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::deleteFlagRow(const QString& tab
         }
     });
     if (booksReadIt)
-        CountyHunters::RepostStationBooksInMateLog(m_session, callId);
+        CountyHunters::RepostStationBooksInMateLog(m_session);
     tell(DeletedText(shown));
     return Outcome::Done;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 
 #include <functional>
@@ -49,6 +50,23 @@ public:
     // series: then every book of the log is made again as Recalculate makes it. A note outlives
     // a crash before the books followed; the next sign-in finishes it.
     static constexpr const char* NotedQsosTable = "Station Books - Pending";
+    // The note of a log, in the schema the log has on db ("main", or the name it is attached
+    // under), made when missing.
+    static QString NoteIn(const QString& schema);
+    static void CreateNote(SqliteDatabase& db, const QString& schema);
+    // Notes the log's QSOs of the stations whose Call IDs the statement callIds selects (with
+    // params), each with the Call ID it has now; or the whole log.
+    static void NoteStations(SqliteDatabase& db, const QString& schema, const QString& callIds, const QVariantList& params);
+    static void NoteWholeLog(SqliteDatabase& db, const QString& schema);
+
+    // A change of a station's marks or awards made through the user's log, before it commits:
+    // in the log of the call (the team mate's, a file of its own that the change cannot be
+    // stored together with), in a transaction of its own on that log's connection, the QSOs of
+    // the station callId are noted, or the whole log when the station is the log's owner. Once
+    // the change is committed FinishNotedQsos makes their books; a crash in between leaves the
+    // note to the next sign-in, and a change rolled back leaves one that makes the books the
+    // same again.
+    virtual void NoteStationQsos(const QString& logCall, qint64 logCallId, qint64 callId) = 0;
     // In the log of the call, in a transaction of its own on that log's connection (a savepoint
     // of the caller's when one is open there): the books of the noted QSOs follow and the note
     // is emptied. Returns the number of noted rows finished; a failure is thrown back, the note

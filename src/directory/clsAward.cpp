@@ -11,7 +11,7 @@ namespace {
 
 QDate dateAt(const SqliteStatement& s, int i)
 {
-    return DirectoryValues::date(s.value(i));
+    return DirectoryValues::day(s.value(i));
 }
 
 float numberAt(const SqliteStatement& s, int i)

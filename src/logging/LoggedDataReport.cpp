@@ -6,6 +6,7 @@
 #include "platform/RecordSet.h"
 #include "core/SchemaNames.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/StoredDayText.h"
 
 #include <QDate>
 
@@ -71,7 +72,7 @@ LoggedDataReport LoggedDataReport::load(Session& session)
         for (int i = 0; i < fields.size(); ++i)
             row.cells << rs.text(fields.at(i).second);
         // Stored as ISO text; shown in the user's short date form.
-        const QDate stored = QDate::fromString(row.cells.at(dateColumn).left(10), Qt::ISODate);
+        const QDate stored = StoredDayText::dayOf(row.cells.at(dateColumn));
         if (stored.isValid())
             row.cells[dateColumn] = ShortDateText(stored, session.commonValues().shortDateFormat);
         row.hasCounty = !row.cells.at(1).trimmed().isEmpty();

@@ -80,7 +80,7 @@ bool NeedsGridHighlight::ownerHolds5Stars(const NeedsGrid& grid, qint64 ownerId,
     RecordSet rs;
     return OpenLogRecordset(m_session, rs,
                             QStringLiteral("SELECT [Award Date] FROM [Worked All Counties] WHERE [Award ID] = 42 "
-                                           "AND date([Award Date]) <= date(?) AND [Call ID] = ?"),
+                                           "AND day_of([Award Date]) <= day_of(?) AND [Call ID] = ?"),
                             {date.toString(Qt::ISODate), ownerId})
            > 0;
 }

@@ -42,7 +42,7 @@ int levelOf(Session& session, qint64 callId, const QDate& date, int base, int lo
     OpenLogRecordset(session, rs,
                      // "+" keeps the Award ID index out: the station's few awards are found by its Call ID.
                      QStringLiteral("SELECT MAX(+[Award ID]) AS [Top] FROM [Worked all Counties] "
-                                    "WHERE +[Award ID] > ? AND +[Award ID] < ? AND [Call ID] = ? AND date([Award Date]) <= date(?)"),
+                                    "WHERE +[Award ID] > ? AND +[Award ID] < ? AND [Call ID] = ? AND day_of([Award Date]) <= day_of(?)"),
                      {low, high, callId, date.toString(Qt::ISODate)});
     if (rs.eof() || rs.isNull(QStringLiteral("Top")))
         return 0;

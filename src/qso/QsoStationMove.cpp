@@ -87,6 +87,21 @@ qint64 QsoStationMove::repost(const QString& logCall, qint64 logCallId, qint64 f
     return ids.size();
 }
 
+void QsoStationMove::NoteStationQsos(const QString& logCall, qint64 logCallId, qint64 callId)
+{
+    SqliteDatabase& log = m_session.logDb(logCall);
+    // A station the log has no QSO with moves none of its books.
+    if (callId != logCallId
+        && log.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM main.[QSO - Master] WHERE [Call ID] = ? LIMIT 1)"), {callId}).toLongLong() == 0)
+        return;
+    Transaction tx(log);
+    if (callId == logCallId)
+        NoteWholeLog(log, QStringLiteral("main"));
+    else
+        NoteStations(log, QStringLiteral("main"), QStringLiteral("?"), {callId});
+    tx.commit();
+}
+
 qint64 QsoStationMove::FinishNotedQsos(const QString& logCall, qint64 logCallId)
 {
     const QString noted = QLatin1String(NotedQsosTable);
@@ -94,7 +109,7 @@ qint64 QsoStationMove::FinishNotedQsos(const QString& logCall, qint64 logCallId)
     SqliteDatabase& log = other ? m_session.logDb(logCall) : m_session.logDb();
     if (!log.tableExists(noted))
         return 0;
-    const QString table = QStringLiteral("main.[%1]").arg(noted);
+    const QString table = NoteIn(QStringLiteral("main"));
     const qint64 rows = log.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
     if (rows == 0)
         return 0;
@@ -132,7 +147,8 @@ qint64 QsoStationMove::FinishNotedQsos(const QString& logCall, qint64 logCallId)
         if (!changes.isEmpty())
             books.RepostChanged(changes, QsoBookPosting::AnyField, nullptr);
     }
-    log.exec(QStringLiteral("DELETE FROM %1").arg(table));
+    // A finished note leaves nothing behind: the log is as the change with its books leaves it.
+    log.exec(QStringLiteral("DROP TABLE %1").arg(table));
     tx.commit();
     return rows;
 }

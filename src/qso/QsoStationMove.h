@@ -14,6 +14,7 @@ public:
 
     qint64 MoveQsos(const QString& logCall, qint64 logCallId, qint64 fromCallId, qint64 toCallId, const QString& toCall) override;
     qint64 RepostQsos(const QString& logCall, qint64 logCallId, qint64 callId) override;
+    void NoteStationQsos(const QString& logCall, qint64 logCallId, qint64 callId) override;
     qint64 FinishNotedQsos(const QString& logCall, qint64 logCallId) override;
     void RolledBack() override;
 

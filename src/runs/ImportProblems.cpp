@@ -9,6 +9,7 @@
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "qso/clsQSO.h"
+#include "platform/StoredDayText.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -35,7 +36,7 @@ QString typeText(int type)
 
 QDate isoDate(const QVariant& stored)
 {
-    return QDate::fromString(stored.toString().left(10), Qt::ISODate);
+    return StoredDayText::dayOf(stored.toString());
 }
 
 QString yearFirst(const QDate& date)

@@ -15,6 +15,7 @@
 #include "qso/clsQSO.h"
 #include "platform/Clock.h"
 #include "platform/RecordSet.h"
+#include "platform/StoredDayText.h"
 
 #include <QRegularExpression>
 #include <optional>
@@ -255,7 +256,10 @@ QList<BookRecalculationSelection::QsoRow> BookRecalculationSelection::qsoRows(co
         QsoRow row;
         row.qsoId = rs.number(QStringLiteral("QSO ID"));
         row.call = rs.text(QStringLiteral("Call"));
-        row.date = ShortDateText(QDate::fromString(rs.text(QStringLiteral("Date")).left(10), Qt::ISODate), format);
+        // A stored date that is no day is shown as it is stored.
+        const QString stored = rs.text(QStringLiteral("Date"));
+        const QDate day = StoredDayText::dayOf(stored);
+        row.date = day.isValid() ? ShortDateText(day, format) : stored;
         row.time = rs.text(QStringLiteral("Time")).left(5);
         row.county = rs.text(QStringLiteral("His County"));
         rows << row;

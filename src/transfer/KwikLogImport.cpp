@@ -342,7 +342,7 @@ bool KwikLogImport::isMasterGoldStation(const QString& date, qint64 callId)
     SqliteDatabase& db = m_session.logDb();
     auto held = [&](int awardId) {
         return !db.scalar(QStringLiteral("SELECT 1 FROM [Worked all Counties] WHERE [Call ID] = ? AND [Award ID] = ? "
-                                         "AND substr([Award Date], 1, 10) <= ? LIMIT 1"),
+                                         "AND day_of([Award Date]) <= ? LIMIT 1"),
                           {callId, awardId, date})
                     .isNull();
     };

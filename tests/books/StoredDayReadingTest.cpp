@@ -7,6 +7,9 @@
 #include "books/BookCatalogue.h"
 #include "books/BookRebuildQsos.h"
 #include "books/NthTimeWindows.h"
+#include "books/StationAwards.h"
+#include "directory/AwardTests.h"
+#include "directory/DirectoryValues.h"
 #include "core/SchemaNames.h"
 #include "platform/StoredDayText.h"
 #include "platform/Transaction.h"
@@ -277,6 +280,39 @@ TEST_F(StoredDayReadingTest, DatesWithOtherSeparatorsGiveTheSameBooksOnEveryPath
 }
 
 // The function is there on every connection, a read-only one too.
+// A station's award counts from the day its stored date stands for, or never, whoever asks: the
+// books' reading of every station's awards, the directory's tests of one station, the directory's
+// reading of a row, and the awards that set the user's own books.
+TEST_F(StoredDayReadingTest, EveryReaderOfAnAwardDateTakesTheSameDayOrNone)
+{
+    constexpr qint64 Holder = 4242;
+    addStation(int(Holder), QStringLiteral("W9HLD"));
+    const QDate later(2200, 1, 1);
+    for (const Reading& r : Readings) {
+        SCOPED_TRACE(nameOf(r).toStdString());
+        common().exec(QStringLiteral("DELETE FROM [Worked all Counties] WHERE [Call ID] = ?"), {Holder});
+        common().exec(QStringLiteral("INSERT INTO [Worked all Counties] ([Call ID], [Award ID], [Certificate Number], [Award Date], [To Call], [Counties]) "
+                                     "VALUES (?, 1001, 1, ?, 'W9HLD', 3077)"),
+                      {Holder, storedValue(r.stored)});
+        const QDate day = r.day ? QDate::fromString(QLatin1String(r.day), Qt::ISODate) : QDate();
+        const QVariant row = common().scalar(QStringLiteral("SELECT [Award Date] FROM [Worked all Counties] WHERE [Call ID] = ?"), {Holder});
+        EXPECT_EQ(DirectoryValues::day(row), day) << "the directory's reading of the row";
+        const StationAwards awards(log(), 1001, 1999);
+        EXPECT_EQ(awards.holds(Holder, 1001), day.isValid()) << "the books' reading";
+        if (day.isValid()) {
+            EXPECT_EQ(awards.countBy(Holder, day, 1999), 1);
+            EXPECT_EQ(CountyHunters::HasStars(session(), Holder, day), 1) << "the directory's test";
+            if (day.year() > 1) {
+                EXPECT_EQ(awards.countBy(Holder, day.addDays(-1), 1999), 0);
+                EXPECT_EQ(CountyHunters::HasStars(session(), Holder, day.addDays(-1)), 0) << "the directory's test, the day before";
+            }
+        } else {
+            EXPECT_EQ(awards.countBy(Holder, later, 1999), 0);
+            EXPECT_EQ(CountyHunters::HasStars(session(), Holder, later), 0) << "the directory's test";
+        }
+    }
+}
+
 TEST_F(StoredDayReadingTest, EveryConnectionReadsDaysAlike)
 {
     SqliteDatabase readOnly(log().path(), SqliteDatabase::Mode::ReadOnly);

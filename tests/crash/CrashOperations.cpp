@@ -4,13 +4,20 @@
 #include "books/AwardBookState.h"
 #include "books/BookLists.h"
 #include "books/BookRebuild.h"
+#include "books/AwardBooks.h"
+#include "books/NthTimeWindows.h"
 #include "books/clsBook.h"
 #include "books/clsFilter.h"
+#include "core/CommonLookups.h"
 #include "core/Schema.h"
 #include "core/Session.h"
 #include "core/clsErrorHandler.h"
 #include "directory/CountyHunterDirectory.h"
+#include "directory/DirectoryEdits.h"
 #include "directory/DirectoryLoad.h"
+#include "directory/MiscDirectoryLists.h"
+#include "directory/StationQsoBooks.h"
+#include "books/LogOwnerBooks.h"
 #include "directory/UpdateFromMaster.h"
 #include "logging/FixedEntryPosting.h"
 #include "books/BookCatalogue.h"
@@ -342,13 +349,122 @@ QString deleteInTwoCommits(Session& session, const QList<qint64>& ids, const Bou
     return {};
 }
 
+// A planted fault (never in the program): what the team mate's books owe after a change of a
+// station's marks is kept in memory, not in his log, and made after the change committed, as
+// the books did before any note was kept. A kill between the two leaves his books behind.
+class UnnotedMarks : public StationQsoBooks
+{
+public:
+    explicit UnnotedMarks(Session& session)
+        : m_session(session)
+        , m_real(std::make_shared<LogOwnerBooks>(session))
+    {
+    }
+    qint64 MoveQsos(const QString& a, qint64 b, qint64 c, qint64 d, const QString& e) override { return m_real->MoveQsos(a, b, c, d, e); }
+    qint64 RepostQsos(const QString& a, qint64 b, qint64 c) override { return m_real->RepostQsos(a, b, c); }
+    void RebuildOwnerBooks(const QString& a, qint64 b) override { m_real->RebuildOwnerBooks(a, b); }
+    void RolledBack() override { m_real->RolledBack(); }
+    bool WithLogOwner(const QString& a, qint64 b, const OwnerWork& c) override { return m_real->WithLogOwner(a, b, c); }
+    void NoteStationQsos(const QString& logCall, qint64 logCallId, qint64 callId) override { m_owed.append({logCall, logCallId, callId}); }
+    qint64 FinishNotedQsos(const QString& logCall, qint64 logCallId) override
+    {
+        qint64 done = m_real->FinishNotedQsos(logCall, logCallId);
+        if (m_owed.isEmpty())
+            return done;
+        Transaction tx(m_session.logDb(logCall));
+        for (const Owed& o : std::as_const(m_owed)) {
+            if (o.callId == o.logCallId)
+                m_real->RebuildOwnerBooks(o.logCall, o.logCallId);
+            else
+                done += m_real->RepostQsos(o.logCall, o.logCallId, o.callId);
+        }
+        m_owed.clear();
+        tx.commit();
+        return done;
+    }
+
+private:
+    struct Owed
+    {
+        QString logCall;
+        qint64 logCallId;
+        qint64 callId;
+    };
+    Session& m_session;
+    std::shared_ptr<LogOwnerBooks> m_real;
+    QList<Owed> m_owed;
+};
+
+// Changes of stations' marks and awards as the directory screens make them, each reaching the
+// books of both logs: a station given the YL mark (the County Hunter screen's Change), one made a
+// big rig and one that loses its YL mark (the lists), another station's award and one of the team
+// mate's own (the award list).
+QString changeStationMarks(Session& session, const BoundaryListener& atBoundary, const QString& plant)
+{
+    if (plant == QLatin1String("unnoted-marks"))
+        CountyHunterDirectory::of(session).setStationQsoBooks(std::make_shared<UnnotedMarks>(session));
+    SqliteDatabase& log = session.logDb();
+    // The stations worked most, in both logs, without the mark they are given.
+    const auto mostWorked = [&](const QString& where) {
+        return log
+            .scalar(QStringLiteral("SELECT q.[Call ID] FROM [QSO - Master] q WHERE q.[Call ID] > 10 AND %1 GROUP BY q.[Call ID] "
+                                   "ORDER BY COUNT(*) DESC, q.[Call ID] LIMIT 1")
+                        .arg(where))
+            .toLongLong();
+    };
+    const auto callOf = [&](qint64 callId) { return callsOf(log, QStringLiteral("[Call ID] = %1").arg(callId)).value(0); };
+    const QString plain = QStringLiteral("q.[Call ID] NOT IN (SELECT [Call ID] FROM [YLs]) AND q.[Call ID] NOT IN (SELECT [Call ID] FROM [Big Rigs])");
+    const qint64 yl = mostWorked(plain);
+    const qint64 rig = mostWorked(plain + QStringLiteral(" AND q.[Call ID] <> %1").arg(yl));
+    const qint64 formerYl = mostWorked(QStringLiteral("q.[Call ID] IN (SELECT [Call ID] FROM [YLs])"));
+    const qint64 holder = mostWorked(QStringLiteral("q.[Call ID] NOT IN (SELECT [Call ID] FROM [Worked all Counties]) AND q.[Call ID] NOT IN (%1, %2)")
+                                         .arg(yl)
+                                         .arg(rig));
+    const QString mate = mateCall(session.dataFolder());
+    const qint64 mateAward =
+        log.scalar(QStringLiteral("SELECT MIN([Award ID]) FROM [Award Names] WHERE [Award ID] BETWEEN 1001 AND 1099 "
+                                  "AND [Award ID] NOT IN (SELECT [Award ID] FROM [Worked all Counties] WHERE [Call ID] = 2)"))
+            .toLongLong();
+    if (yl == 0 || rig == 0 || formerYl == 0 || holder == 0 || mateAward == 0)
+        return QStringLiteral("the generated installation lacks the stations or awards the changes need");
+    const QString awardDate = ShortDateText(QDate(2007, 1, 1), session.commonValues().shortDateFormat);
+
+    MiscDirectoryLists lists(session);
+    const QList<std::function<QString()>> changes{
+        [&] {
+            clsCountyHunter record = CountyHunterDirectory::of(session).directory().Item(callOf(yl));
+            CountyHunters::Change(session, record, true, record.IsBigRig(), CountyHunters::ContactFields::Keep);
+            return QString();
+        },
+        [&] { return lists.AddBigRig(callOf(rig)) == MiscDirectoryLists::Outcome::Done ? QString() : QStringLiteral("the big rig was not added"); },
+        [&] { return lists.DeleteYL(callOf(formerYl)) == MiscDirectoryLists::Outcome::Done ? QString() : QStringLiteral("the YL was not deleted"); },
+        [&] {
+            return lists.AddAward(1001, QStringLiteral("USA - CA 1"), callOf(holder), awardDate) == MiscDirectoryLists::Outcome::Done
+                       ? QString()
+                       : QStringLiteral("the star was not added");
+        },
+        [&] {
+            return lists.AddAward(mateAward, QStringLiteral("USA - CA"), mate, awardDate) == MiscDirectoryLists::Outcome::Done
+                       ? QString()
+                       : QStringLiteral("the team mate's award was not added");
+        },
+    };
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        if (i > 0 && atBoundary)
+            atBoundary();
+        if (const QString problem = changes.at(i)(); !problem.isEmpty())
+            return problem;
+    }
+    return {};
+}
+
 } // namespace
 
 QList<Operation> all()
 {
     return {Operation::PostToLog,     Operation::NewImport,  Operation::RebuildBooks,  Operation::EditQsos,        Operation::UpdateFromMaster,
             Operation::DeleteQsos,    Operation::AppendImport, Operation::BackupCompact, Operation::DxccUpdate,     Operation::NetControl,
-            Operation::SettingsRules, Operation::StartupCleanUps, Operation::FixCall, Operation::KwikLogImport};
+            Operation::SettingsRules, Operation::StartupCleanUps, Operation::FixCall, Operation::KwikLogImport, Operation::StationMarks};
 }
 
 QString nameOf(Operation op)
@@ -382,6 +498,8 @@ QString nameOf(Operation op)
         return QStringLiteral("fix-call");
     case Operation::KwikLogImport:
         return QStringLiteral("kwiklog-import");
+    case Operation::StationMarks:
+        return QStringLiteral("station-marks");
     }
     return {};
 }
@@ -521,6 +639,10 @@ int commitsPerUnit(Operation op)
         // A table's transaction over the shared database and both logs, then the team mate's
         // books that follow it.
         return 2;
+    case Operation::StationMarks:
+        // The note in the team mate's log, the change with the user's books, then the team mate's
+        // books.
+        return 3;
     case Operation::RebuildBooks:
     case Operation::EditQsos:
     case Operation::DeleteQsos:
@@ -533,7 +655,20 @@ int commitsPerUnit(Operation op)
     return 1;
 }
 
-QStringList plants() { return {QStringLiteral("split-delete"), QStringLiteral("split-append")}; }
+QStringList plants() { return {QStringLiteral("split-delete"), QStringLiteral("split-append"), QStringLiteral("unnoted-marks")}; }
+
+namespace {
+
+// As the sign-in reads them after the book engine is open: the books of the awards held and the
+// windows of the series, of the user and of his team mate. Posting for either log reads them.
+void readAwards(Session& session)
+{
+    CreateAwardBooks(session);
+    SetTeamMateAwardNames(session);
+    LoadNthTimeWindows(session);
+}
+
+} // namespace
 
 void signInAsMate(Session& session)
 {
@@ -548,6 +683,7 @@ void signInAsMate(Session& session)
     BookLists::LoadSessionBookLists(session);
     AwardBookState::of(session).filter().LoadFilters(session);
     clsBook::Open(session);
+    readAwards(session);
 }
 
 void signIn(Session& session)
@@ -566,6 +702,7 @@ void signIn(Session& session)
     BookLists::LoadSessionBookLists(session);
     AwardBookState::of(session).filter().LoadFilters(session);
     clsBook::Open(session);
+    readAwards(session);
 }
 
 QString run(Operation op, Session& session, const BoundaryListener& atBoundary, const QString& plant)
@@ -726,6 +863,8 @@ QString run(Operation op, Session& session, const BoundaryListener& atBoundary, 
             return QStringLiteral("the KwikLog import stored %1 QSOs: %2").arg(r.qsos).arg(r.error);
         return {};
     }
+    case Operation::StationMarks:
+        return changeStationMarks(session, atBoundary, plant);
     case Operation::UpdateFromMaster: {
         QList<MasterTableEntry> tables = UpdateFromMaster::TablesToOffer(session);
         NullProgressReporter progress;

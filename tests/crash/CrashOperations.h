@@ -30,6 +30,7 @@ enum class Operation {
     StartupCleanUps,
     FixCall,
     KwikLogImport,
+    StationMarks,
 };
 
 QList<Operation> all();
@@ -57,7 +58,9 @@ int commitsPerUnit(Operation op);
 // A fault planted on purpose in a child, to show the checks find it: the program's own code is
 // never changed for it. "split-delete" deletes each QSO's book rows (and its flags and problems)
 // in one transaction and its QSO row in the next; "split-append" commits the first half of the
-// Append import's QSO rows apart from the rest.
+// Append import's QSO rows apart from the rest; "unnoted-marks" keeps what the team mate's books
+// owe after a change of a station's marks in memory instead of in his log, and makes them after
+// the change is committed, as before any note was kept (a test double of the books).
 QStringList plants();
 
 // Called between two units of work, when no transaction is open.
@@ -68,12 +71,14 @@ using BoundaryListener = std::function<void()>;
 // says it passes one (after each deleted QSO, each net-control run and each start-up clean-up,
 // before each book of a rebuild); a change of QSOs, an import, a DXCC update and the settings'
 // books are one unit each; Update From Master tells a unit per table (with the team mate's
-// books that follow it), then the tables the master defines and its version. With a plant (see plants) the
+// books that follow it), then the tables the master defines and its version; the changes of
+// stations' marks and awards a unit each. With a plant (see plants) the
 // operation runs with that fault. Returns an empty text on success, else what failed.
 QString run(Operation op, Session& session, const BoundaryListener& atBoundary, const QString& plant = {});
 
 // What a sign-in leaves in memory for the operations: the user's call and record, the
-// team mate, the directory, book lists, filters and the book engine.
+// team mate, the directory, book lists, filters, the book engine, and the books of the awards
+// held and the windows of the series of both logs.
 void signIn(Session& session);
 
 // The same as the team mate signs in on his own log (no team mate of his own).

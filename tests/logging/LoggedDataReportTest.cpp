@@ -61,6 +61,36 @@ TEST_F(LoggedDataReportTest, DateRangeViewsGroupByDateNewestFirstWithTotals)
     EXPECT_EQ(LoggedDataReport::load(session()).groups().first().rows.first().cells.at(2), QStringLiteral("01/03/24"));
 }
 
+// A stored date is shown in the short form only when it stands for a day as every other reader
+// takes it (StoredDayText); any other text is shown as it is stored, not as a day it is not.
+TEST_F(LoggedDataReportTest, AStoredDateIsShownAsADayOnlyWhenItIsOne)
+{
+    const struct
+    {
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"2010-01-02", "01/02/10"},
+        {"2010-01-02 12:00:00", "01/02/10"},
+        {"2010/01/02", "2010/01/02"},
+        {"2010.01.02", "2010.01.02"},
+        {"2010-02-30", "2010-02-30"},
+        {" 2010-01-02", " 2010-01-02"},
+    };
+    session().commonValues().shortDateFormat = QStringLiteral("MM/DD/YY");
+    state().reportSwitch = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        db().exec(QStringLiteral("DELETE FROM [Temp - Log]"));
+        db().exec(QStringLiteral("INSERT INTO [Temp - Log] ([Call], [County], [Date], [Band], [Mode], [Frequency], [Time]) "
+                                 "VALUES ('W1ABC', 'VA Fairfax', ?, '20', 'SSB', '14.336', '10:00')"),
+                  {QString::fromLatin1(c.stored)});
+        const LoggedDataReport report = LoggedDataReport::load(session());
+        ASSERT_EQ(report.rowCount(), 1);
+        EXPECT_EQ(report.groups().first().rows.first().cells.at(2), QString::fromLatin1(c.shown));
+    }
+}
+
 TEST_F(LoggedDataReportTest, PrintsEveryPageToPdfAndDrawsTheFirstPage)
 {
     fillTempLog(40, {QDate(2024, 3, 1), QDate(2024, 3, 2), QDate(2024, 3, 3)});

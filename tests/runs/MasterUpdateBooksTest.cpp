@@ -299,6 +299,7 @@ TEST_F(MasterUpdateBooksTest, TheNextSignInFinishesWhatACrashLeftNoted)
         QString user;
         qint64 MoveQsos(const QString& a, qint64 b, qint64 c, qint64 d, const QString& e) override { return real->MoveQsos(a, b, c, d, e); }
         qint64 RepostQsos(const QString& a, qint64 b, qint64 c) override { return real->RepostQsos(a, b, c); }
+        void NoteStationQsos(const QString& a, qint64 b, qint64 c) override { real->NoteStationQsos(a, b, c); }
         void RolledBack() override { real->RolledBack(); }
         qint64 FinishNotedQsos(const QString& call, qint64 id) override { return call == user ? real->FinishNotedQsos(call, id) : 0; }
     };

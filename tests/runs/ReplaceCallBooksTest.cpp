@@ -22,6 +22,7 @@
 #include "directory/DirectoryEdits.h"
 #include "directory/DirectoryLoad.h"
 #include "directory/MiscDirectoryLists.h"
+#include "directory/StationQsoBooks.h"
 #include "directory/colCountyHunters.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
@@ -344,6 +345,22 @@ protected:
         }
         return rows;
     }
+    // Every book of the log refuses to be written, or is written again.
+    static void refuseBookWrites(SqliteDatabase& log, bool refuse)
+    {
+        Transaction tx(log);
+        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+            for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
+                const QString trigger = SchemaNames::QuoteTableName(QStringLiteral("refuse %1 %2").arg(b.table, QLatin1String(event)));
+                if (refuse)
+                    log.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'disk refused'); END")
+                                 .arg(trigger, QLatin1String(event), SchemaNames::QuoteTableName(b.table)));
+                else
+                    log.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger));
+            }
+        }
+        tx.commit();
+    }
     // The marks of every directory entry in memory.
     QStringList entryMarks()
     {
@@ -378,16 +395,7 @@ TEST_P(StationMarkBooksTest, BooksThatCannotBeWrittenLeaveTheChangeUnmade)
     QList<BookSnapshot::Books> booksBefore;
     for (Side side : {User, Mate})
         onSide(side, [&] { booksBefore << BookSnapshot::Of(session().logDb()); });
-    {
-        SqliteDatabase& log = session().logDb();
-        Transaction tx(log);
-        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-            for (const char* event : {"INSERT", "UPDATE", "DELETE"})
-                log.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS [refuse %1 %2] BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, 'disk refused'); END")
-                             .arg(b.table, QLatin1String(event), SchemaNames::QuoteTableName(b.table)));
-        }
-        tx.commit();
-    }
+    refuseBookWrites(session().logDb(), true);
 
     EXPECT_ANY_THROW(GetParam().change(session(), addedId));
 
@@ -396,6 +404,30 @@ TEST_P(StationMarkBooksTest, BooksThatCannotBeWrittenLeaveTheChangeUnmade)
     int i = 0;
     for (Side side : {User, Mate})
         onSide(side, [&] { EXPECT_TRUE(BookSnapshot::Of(session().logDb()) == booksBefore.at(i++)) << (side == User ? "user" : "team mate"); });
+}
+
+// The team mate's log is a file of its own, whose books follow once the change is committed. When
+// they cannot (a crash, a disk that refuses them), what they owe is kept in his log, and the next
+// sign-in makes them what Recalculate makes.
+TEST_P(StationMarkBooksTest, TheTeamMatesBooksThatCouldNotFollowAtOnceFollowAtTheNextSignIn)
+{
+    postWithPreparation();
+    const QStringList tablesBefore = marksAndAwards();
+    refuseBookWrites(session().logDb(MateCall), true);
+    try {
+        GetParam().change(session(), addedId);
+    } catch (const std::exception&) {
+        // The change is told as failed for the team mate's log; it is kept.
+    }
+    EXPECT_NE(marksAndAwards(), tablesBefore) << "the change is stored";
+    refuseBookWrites(session().logDb(MateCall), false);
+
+    // What the sign-in does for each log (StartupSteps::FinishNotedStationBooks), after a fresh
+    // read of the awards.
+    readAwardsAsSignInDoes();
+    CountyHunterDirectory::of(session()).stationQsoBooks()->FinishNotedQsos(MateCall, MateId);
+    EXPECT_FALSE(session().logDb(MateCall).tableExists(QLatin1String(StationQsoBooks::NotedQsosTable))) << "the finished note leaves nothing";
+    expectRecalculateAgrees(GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(

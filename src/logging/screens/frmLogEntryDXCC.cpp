@@ -24,6 +24,7 @@
 #include "widgets/LoadToolTips.h"
 #include "widgets/ScreenHeader.h"
 #include "widgets/UCThinking.h"
+#include "platform/StoredDayText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -610,7 +611,7 @@ void frmLogEntryDXCC::ShowContacts()
         const int dateColumn = contacts.fieldIndex(QStringLiteral("Log Date"));
         for (int r = 0; r < contacts.recordCount(); ++r) {
             QStringList cells = rowOf(contacts, r);
-            const QDate date = QDate::fromString(cells.value(dateColumn), Qt::ISODate);
+            const QDate date = StoredDayText::dayOf(cells.value(dateColumn));
             if (date.isValid())
                 cells[dateColumn] = ShortDateText(date, m_session.commonValues().shortDateFormat);
             rows << cells;
@@ -627,7 +628,7 @@ void frmLogEntryDXCC::ShowContacts()
             QStringList cells = rowOf(cards, r);
             for (const char* field : {"Date Sent", "Date Returned"}) {
                 const int c = cards.fieldIndex(QLatin1String(field));
-                const QDate date = QDate::fromString(cells.value(c).left(10), Qt::ISODate);
+                const QDate date = StoredDayText::dayOf(cells.value(c));
                 if (c >= 0 && date.isValid())
                     cells[c] = ShortDateText(date, m_session.commonValues().shortDateFormat);
             }

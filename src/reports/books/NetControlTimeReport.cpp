@@ -83,7 +83,7 @@ bool clsReport::BuildNetControlTimeSQL()
     m_statementValues.clear();
     if (!sameText(m_netControlDate.trimmed(), QStringLiteral("All"))) {
         const QDate day = chosenDay(m_netControlDate, m_session.commonValues().shortDateFormat);
-        condition += QStringLiteral("AND substr(t.[Net Control - Date], 1, 10) = ? ");
+        condition += QStringLiteral("AND day_of(t.[Net Control - Date]) = ? ");
         m_statementValues << (day.isValid() ? day.toString(Qt::ISODate) : QString());
     }
     m_statement = QStringLiteral(
@@ -91,10 +91,10 @@ bool clsReport::BuildNetControlTimeSQL()
                       "r.rowid AS [Run], r.[Start Date And Time] AS [Start], r.[Stop Date And Time] AS [Stop], r.[Log Calls] AS [Log Calls], "
                       "c1.[State ID] AS [State 1], c1.[County] AS [County 1], c2.[State ID] AS [State 2], c2.[County] AS [County 2] "
                       "FROM [Net Control - Times] AS t "
-                      "LEFT JOIN [Net Control - Runs] AS r ON substr(r.[Start Date And Time], 1, 10) = substr(t.[Net Control - Date], 1, 10) "
+                      "LEFT JOIN [Net Control - Runs] AS r ON day_of(r.[Start Date And Time]) = day_of(t.[Net Control - Date]) "
                       "LEFT JOIN [List of Counties] AS c1 ON c1.[County ID] = r.[County ID 1] "
                       "LEFT JOIN [List of Counties] AS c2 ON c2.[County ID] = r.[County ID 2] WHERE ") +
-                  condition + QStringLiteral("ORDER BY substr(t.[Net Control - Date], 1, 10), t.rowid, r.[Start Date And Time], r.rowid");
+                  condition + QStringLiteral("ORDER BY day_of(t.[Net Control - Date]), t.rowid, r.[Start Date And Time], r.rowid");
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "directory/DirectoryScreenHelpers.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/StoredDayText.h"
 
 namespace PrintBookRules {
 
@@ -90,7 +91,7 @@ QList<QDate> NetControlDates(Session& session)
     const RecordSet rs =
         session.logDb().query(QStringLiteral("SELECT [Net Control - Date] FROM [Net Control - Times] ORDER BY [Net Control - Date] DESC"));
     for (int r = 0; r < rs.recordCount(); ++r) {
-        const QDate date = QDate::fromString(rs.row(r).at(0).toString().left(10), Qt::ISODate);
+        const QDate date = StoredDayText::dayOf(rs.row(r).at(0).toString());
         if (date.isValid())
             dates << date;
     }

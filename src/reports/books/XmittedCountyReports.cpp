@@ -112,9 +112,9 @@ QDate clsReport::lastRanAllStateAwardDate(const QString& state)
     // The latest award counts: the counties are transmitted from again after it.
     const QVariant date =
         sameText(state, QStringLiteral("All"))
-            ? m_session.logDb().scalar(QStringLiteral("SELECT MAX(substr([Award Date], 1, 10)) FROM [Worked all Counties] WHERE [Call ID] = ? AND [Award ID] = ?"),
+            ? m_session.logDb().scalar(QStringLiteral("SELECT MAX(day_of([Award Date])) FROM [Worked all Counties] WHERE [Call ID] = ? AND [Award ID] = ?"),
                                        {m_session.currentCallId(), AllStatesAward})
-            : m_session.logDb().scalar(QStringLiteral("SELECT MAX(substr([Award Date], 1, 10)) FROM [Worked all Counties] WHERE [Call ID] = ? AND "
+            : m_session.logDb().scalar(QStringLiteral("SELECT MAX(day_of([Award Date])) FROM [Worked all Counties] WHERE [Call ID] = ? AND "
                                                       "Trim([State]) = ? COLLATE NOCASE"),
                                        {m_session.currentCallId(), state});
     const QDate award = StoredDate(date);

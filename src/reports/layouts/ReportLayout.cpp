@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/layouts/ReportLayout.h"
 #include "core/CommonLookups.h"
+#include "platform/StoredDayText.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -38,8 +39,8 @@ QString valueText(const QVariant& value, const QString& format, const QString& s
     }
     const QString text = value.toString();
     // Report tables keep ISO dates; a date box shows them the user's way.
-    if (!format.isEmpty() && text.size() >= 10 && text.at(4) == QLatin1Char('-')) {
-        const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    if (!format.isEmpty()) {
+        const QDate date = StoredDayText::dayOf(text);
         if (date.isValid())
             return ShortDateText(date, shortDateFormat);
     }
