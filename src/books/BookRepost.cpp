@@ -278,6 +278,9 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         QSet<qint64> keep;
         QDate onlyDay; // valid: the QSOs of this day alone
         QSet<QString> bands; // not empty: the QSOs on these bands (as keys) alone
+        // A single-slot row: the first QSO to earn it keeps it, so once it is written again no
+        // later QSO is offered.
+        bool untilFilled = false;
     };
     QHash<qint64, Moment> changedBefore;
     QSet<qint64> changedIds;
@@ -518,7 +521,9 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                         }
                         log.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(table), {id});
                         forgetRunCounties(b->table);
-                        need(station, id, {b, changedBefore.value(holder), false, {}});
+                        Need n{b, changedBefore.value(holder), false, {}};
+                        n.untilFilled = true;
+                        need(station, id, n);
                         continue;
                     }
                 }
@@ -727,8 +732,12 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     QsoBookPosting& hook = state.books();
     clsQSO qso;
     int position = 0;
+    // The single-slot rows written again, and those the QSO being posted is offered to.
+    QSet<QPair<const Book*, qint64>> filled;
+    QList<QPair<const Book*, qint64>> toFill;
     for (const Reposted& r : reposted) {
         RepostOffer only;
+        toFill.clear();
         const Moment& at = r.at;
         // A QSO reaches a county's row of a book as the county worked or as mine; a book
         // offered a county it never writes for the QSO would only be asked again for nothing.
@@ -751,10 +760,14 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                     continue;
                 if (!n.bands.isEmpty() && !n.bands.contains(QsoText::key(band)))
                     continue;
+                if (n.untilFilled && filled.contains({n.book, key}))
+                    continue;
                 if (changed || n.keep.contains(at.qsoId) || (!n.changedOnly && !(at < n.from))) {
                     QSet<qint64>& counties = only[n.book];
                     if (county)
                         counties.insert(key);
+                    if (n.untilFilled)
+                        toFill.append({n.book, key});
                 }
             }
         };
@@ -793,6 +806,10 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
             storeRun(QStringLiteral("PostAll"), false, true, [&] { postAllInTransaction(false, nullptr); }, false);
         } else {
             hook.PostAll(qso);
+        }
+        for (const QPair<const Book*, qint64>& row : std::as_const(toFill)) {
+            if (!log.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE [County ID] = ? LIMIT 1").arg(SchemaNames::QuoteTableName(row.first->table)), {row.second}).isNull())
+                filled.insert(row);
         }
         ++position;
         if (progress) {

@@ -557,8 +557,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A QSO that leaves a band gives up its entries there to the next QSO of the county that the
 // book takes, however the later QSOs wrote their band: blanks around it, the 70 cm band in any
-// of its spellings, Null; the transmitted counties' rows of the bands it leaves and enters pass
-// on within their day.
+// of its spellings, Null; a QSO from the county while I was not mobile earns nothing there and
+// does not end the search; the transmitted counties' rows of the bands it leaves and enters
+// pass on within their day.
 INSTANTIATE_TEST_SUITE_P(
     BandChanges, StoredValuesBooksTest,
     ::testing::Values(
@@ -567,9 +568,10 @@ INSTANTIATE_TEST_SUITE_P(
              {{"2020-05-01", "10:00:00", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
               {"2020-05-02", "10:00:00", "40", "SSB", "F", "M", Ids::BobCallId, "W2DEF", County, Mine},
               {"2020-05-03", "10:00:00", nullptr, "SSB", "F", "M", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2020-05-03", "12:00:00", "20", "SSB", "F", "F", Ids::BobCallId, "W2DEF", Ids::MdMontgomery, County},
               {"2020-05-04", "10:00:00", "15", "SSB", "F", "M", Ids::BobCallId, "W2DEF", County, Mine},
-              {"2020-05-05", "10:00:00", " 20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
-              {"2020-05-06", "10:00:00", "20 ", "CW", "F", "M", Ids::CarolCallId, "N3GHI", County, Mine}},
+              {"2020-05-05", "10:00:00", " 20", "SSB", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Ids::MdPrinceGeorges},
+              {"2020-05-06", "10:00:00", "20 ", "CW", "F", "F", Ids::CarolCallId, "N3GHI", County, Ids::MdPrinceGeorges}},
              Change::BandOfFirst},
         Case{"SeventyCentimetreBookPassesToAnotherSpelling",
              {QStringLiteral(" 70 CM"), QStringLiteral("40 Meters")},
