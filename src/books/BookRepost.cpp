@@ -371,6 +371,41 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         }
         return n;
     };
+    // 5 Mode: a county's row holds the first QSO of each mode its slots do not already hold, so
+    // of the QSOs from the moment on only the first of each mode (as a key) can take a slot
+    // freed there: a later QSO of a mode finds its mode's first either in a slot or turned
+    // down for good (the slots only fill). Those QSOs alone are posted again, oldest first; a
+    // QSO reaches the county as posting gives it: as his county, or as mine while either side
+    // is mobile, and through the book's filter.
+    auto fiveModeNeed = [&](const Book& b, qint64 county, const Moment& from) {
+        Need n{&b, Moment{}, true, {}};
+        const clsFilter filter = clsFilter::LogOwnerFilter(m_session, b.name);
+        const QString filterBand = filter.Band().trimmed();
+        const QString filterMode = filter.Mode();
+        SqliteStatement rs = log.prepare(clsQSO::StoredSelect(clsQSO::MomentSql())
+                                         + QStringLiteral("WHERE (q.[County ID] = ?1 OR q.[County ID - Mine] = ?1) AND %1 >= ?2 ORDER BY ").arg(clsQSO::MomentSql())
+                                         + clsQSO::PostingOrderSql());
+        rs.bindAll({county, from.at});
+        QSet<QString> modes;
+        while (rs.step()) {
+            const clsQSO::Stored row = clsQSO::StoredOf(rs);
+            if (Moment{rs.text(clsQSO::StoredColumns), row.qsoId} < from)
+                continue;
+            const QString mode = row.mode.isNull() ? QString() : row.mode.toString();
+            const QString band = row.band.isNull() ? QString() : row.band.toString();
+            const bool reaches = row.countyIdHis == county
+                                 || (row.countyIdMine == county
+                                     && (BookFilterRules::IsMobile(row.operationMine.toString()) || BookFilterRules::IsMobile(row.operationHis.toString())));
+            if (!reaches || !BookFilterRules::Accepts(filterBand, filterMode, band, mode))
+                continue;
+            const QString key = QsoText::key(mode);
+            if (modes.contains(key))
+                continue;
+            modes.insert(key);
+            n.keep.insert(row.qsoId);
+        }
+        return n;
+    };
     // The bands (as keys) whose rows of my county a change can move in a book kept band by
     // band: those the changes of that county leave and enter. None where a change holds an entry
     // there though the county was its own neither before nor after, nor where no change has it
@@ -523,7 +558,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                     }
                 }
                 if (trimFrom(*b, id, from.at, from.qsoId))
-                    need(station, id, {b, from, false, {}});
+                    need(station, id, b->rule == Rule::FiveMode && !station ? fiveModeNeed(*b, id, from) : Need{b, from, false, {}});
             }
         }
     }
