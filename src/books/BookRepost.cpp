@@ -382,27 +382,41 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         const clsFilter filter = clsFilter::LogOwnerFilter(m_session, b.name);
         const QString filterBand = filter.Band().trimmed();
         const QString filterMode = filter.Mode();
-        SqliteStatement rs = log.prepare(clsQSO::StoredSelect(clsQSO::MomentSql())
-                                         + QStringLiteral("WHERE (q.[County ID] = ?1 OR q.[County ID - Mine] = ?1) AND %1 >= ?2 ORDER BY ").arg(clsQSO::MomentSql())
-                                         + clsQSO::PostingOrderSql());
-        rs.bindAll({county, from.at});
-        QSet<QString> modes;
+        // QSOs alike in every value the rule and the filter read go together: only the first of
+        // them can take a slot. Each group's first comes with its place in posting order.
+        const QString moment = clsQSO::MomentSql();
+        SqliteStatement rs = log.prepare(
+            QStringLiteral("SELECT q.[QSO ID], q.[Mode], q.[Band], q.[Operation - Mine], q.[Operation - His], q.[County ID], q.[County ID - Mine], "
+                           "min(%1 || ' ' || substr('0000000000000000000' || q.[QSO ID], -19)) AS [At] FROM [QSO - Master] AS q "
+                           "WHERE (q.[County ID] = ?1 OR q.[County ID - Mine] = ?1) AND %1 >= ?2 AND (%1 > ?2 OR q.[QSO ID] >= ?3) "
+                           "GROUP BY q.[Mode], q.[Band], q.[Operation - Mine], q.[Operation - His], q.[County ID] = ?1, q.[County ID - Mine] = ?1")
+                .arg(moment));
+        rs.bindAll({county, from.at, from.qsoId});
+        struct First
+        {
+            QString at;
+            qint64 qsoId;
+            QString mode;
+            bool reaches;
+            bool accepted;
+        };
+        std::vector<First> firsts;
         while (rs.step()) {
-            const clsQSO::Stored row = clsQSO::StoredOf(rs);
-            if (Moment{rs.text(clsQSO::StoredColumns), row.qsoId} < from)
+            const QString mode = rs.text(1);
+            const bool reaches = rs.value(5).toLongLong() == county
+                                 || (rs.value(6).toLongLong() == county && (BookFilterRules::IsMobile(rs.text(3)) || BookFilterRules::IsMobile(rs.text(4))));
+            firsts.push_back({rs.text(7), rs.value(0).toLongLong(), mode, reaches, BookFilterRules::Accepts(filterBand, filterMode, rs.text(2), mode)});
+        }
+        std::sort(firsts.begin(), firsts.end(), [](const First& a, const First& b) { return a.at < b.at; });
+        QSet<QString> modes;
+        for (const First& f : firsts) {
+            if (!f.reaches || !f.accepted)
                 continue;
-            const QString mode = row.mode.isNull() ? QString() : row.mode.toString();
-            const QString band = row.band.isNull() ? QString() : row.band.toString();
-            const bool reaches = row.countyIdHis == county
-                                 || (row.countyIdMine == county
-                                     && (BookFilterRules::IsMobile(row.operationMine.toString()) || BookFilterRules::IsMobile(row.operationHis.toString())));
-            if (!reaches || !BookFilterRules::Accepts(filterBand, filterMode, band, mode))
-                continue;
-            const QString key = QsoText::key(mode);
+            const QString key = QsoText::key(f.mode);
             if (modes.contains(key))
                 continue;
             modes.insert(key);
-            n.keep.insert(row.qsoId);
+            n.keep.insert(f.qsoId);
         }
         return n;
     };
