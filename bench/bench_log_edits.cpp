@@ -236,8 +236,9 @@ double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool delete
     QList<qint64> counties;
     QList<qint64> stations;
     {
-        // My county earns credit only while I am mobile or portable.
-        RecordSet keys = log.query(QStringLiteral("SELECT [County ID], CASE WHEN upper(trim([Operation - Mine])) IN ('M', 'P') THEN [County ID - Mine] END AS [Mine], "
+        // My county earns credit while I am mobile or portable, and in 5 Mode while he is mobile.
+        RecordSet keys = log.query(QStringLiteral("SELECT [County ID], CASE WHEN upper(trim([Operation - Mine])) IN ('M', 'P') "
+                                                  "OR upper(trim([Operation - His])) = 'M' THEN [County ID - Mine] END AS [Mine], "
                                                   "[Call ID] FROM [QSO - Master] WHERE [QSO ID] IN (SELECT value FROM json_each(?))"),
                                    {ids});
         for (keys.moveFirst(); !keys.eof(); keys.moveNext()) {
@@ -266,7 +267,8 @@ double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool delete
             "SELECT q.[QSO ID], q.[Call ID], q.[County ID], q.[County ID - Mine], q.[Date], q.[Time], q.[Band], q.[Mode], q.[Call],"
             " q.[Operation - His], q.[Operation - Mine] FROM [QSO - Master] AS q"
             " WHERE q.[County ID] IN (SELECT value FROM json_each(?1))"
-            " OR (q.[County ID - Mine] IN (SELECT value FROM json_each(?1)) AND upper(trim(q.[Operation - Mine])) IN ('M', 'P'))"
+            " OR (q.[County ID - Mine] IN (SELECT value FROM json_each(?1))"
+            " AND (upper(trim(q.[Operation - Mine])) IN ('M', 'P') OR upper(trim(q.[Operation - His])) = 'M'))"
             " OR q.[Call ID] IN (SELECT value FROM json_each(?2)) ORDER BY q.[Date], q.[Time], q.[QSO ID]"));
         read.bindAll({countyIds, stationIds});
         sqlite3_stmt* h = read.handle();

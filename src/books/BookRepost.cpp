@@ -374,6 +374,55 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         }
         return n;
     };
+    // 5 Mode: a county's row holds the first QSO of each mode its slots do not already hold, so
+    // of the QSOs from the moment on only the first of each mode (as a key) can take a slot
+    // freed there: a later QSO of a mode finds its mode's first either in a slot or turned
+    // down for good (the slots only fill). Those QSOs alone are posted again, oldest first; a
+    // QSO reaches the county as posting gives it: as his county, or as mine while either side
+    // is mobile, and through the book's filter.
+    auto fiveModeNeed = [&](const Book& b, qint64 county, const Moment& from) {
+        Need n{&b, Moment{}, true, {}};
+        const clsFilter filter = clsFilter::LogOwnerFilter(m_session, b.name);
+        const QString filterBand = filter.Band().trimmed();
+        const QString filterMode = filter.Mode();
+        // QSOs alike in every value the rule and the filter read go together: only the first of
+        // them can take a slot. Each group's first comes with its place in posting order.
+        const QString moment = clsQSO::MomentSql();
+        SqliteStatement rs = log.prepare(
+            QStringLiteral("SELECT q.[QSO ID], q.[Mode], q.[Band], q.[Operation - Mine], q.[Operation - His], q.[County ID], q.[County ID - Mine], "
+                           "min(%1 || ' ' || substr('0000000000000000000' || q.[QSO ID], -19)) AS [At] FROM [QSO - Master] AS q "
+                           "WHERE (q.[County ID] = ?1 OR q.[County ID - Mine] = ?1) AND %1 >= ?2 AND (%1 > ?2 OR q.[QSO ID] >= ?3) "
+                           "GROUP BY q.[Mode], q.[Band], q.[Operation - Mine], q.[Operation - His], q.[County ID] = ?1, q.[County ID - Mine] = ?1")
+                .arg(moment));
+        rs.bindAll({county, from.at, from.qsoId});
+        struct First
+        {
+            QString at;
+            qint64 qsoId;
+            QString mode;
+            bool reaches;
+            bool accepted;
+        };
+        std::vector<First> firsts;
+        while (rs.step()) {
+            const QString mode = rs.text(1);
+            const bool reaches = rs.value(5).toLongLong() == county
+                                 || (rs.value(6).toLongLong() == county && (BookFilterRules::IsMobile(rs.text(3)) || BookFilterRules::IsMobile(rs.text(4))));
+            firsts.push_back({rs.text(7), rs.value(0).toLongLong(), mode, reaches, BookFilterRules::Accepts(filterBand, filterMode, rs.text(2), mode)});
+        }
+        std::sort(firsts.begin(), firsts.end(), [](const First& a, const First& b) { return a.at < b.at; });
+        QSet<QString> modes;
+        for (const First& f : firsts) {
+            if (!f.reaches || !f.accepted)
+                continue;
+            const QString key = QsoText::key(f.mode);
+            if (modes.contains(key))
+                continue;
+            modes.insert(key);
+            n.keep.insert(f.qsoId);
+        }
+        return n;
+    };
     // The bands (as keys) whose rows of my county a change can move in a book kept band by
     // band: those the changes of that county leave and enter. None where a change holds an entry
     // there though the county was its own neither before nor after, nor where no change has it
@@ -528,7 +577,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                     }
                 }
                 if (trimFrom(*b, id, from.at, from.qsoId))
-                    need(station, id, {b, from, false, {}});
+                    need(station, id, b->rule == Rule::FiveMode && !station ? fiveModeNeed(*b, id, from) : Need{b, from, false, {}});
             }
         }
     }

@@ -300,6 +300,31 @@ INSTANTIATE_TEST_SUITE_P(
               {"2020-05-01", "12:00:00", "20", nullptr, "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
              Change::DeleteFirst},
         // A Data mode with blanks around it is the Data mode.
+        // The held CW slot goes: the first QSO of a mode the full row had turned down takes a
+        // slot, not the next CW QSO.
+        Case{"FiveModeFreedSlotGoesToAModeTurnedDown",
+             {QStringLiteral("5 Mode")},
+             {{"2020-05-03", "10:00:00", "20", "CW", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "10:00:00", "20", "SSB", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-02", "10:00:00", "20", "FM", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-04", "10:00:00", "20", "RTTY", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-05", "10:00:00", "20", "PSK31", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-06", "10:00:00", "20", "FT8", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-07", "10:00:00", "20", "cw ", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-08", "10:00:00", "20", "CW", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::DeleteFirst},
+        // My county's slots: a QSO reaches them while either side is mobile (a portable or fixed
+        // one does not), so the CW slot freed goes to the first mobile CW QSO, past fixed ones.
+        Case{"FiveModeMyFreedSlotGoesToTheFirstMobileQso",
+             {QStringLiteral("5 Mode")},
+             {{"2020-05-02", "10:00:00", "20", "CW", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "10:00:00", "20", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-03", "10:00:00", "20", "CW", "F", "F", Ids::DaveCallId, "KD4XYZ", Ids::MdMontgomery, Mine},
+              {"2020-05-03", "11:00:00", "20", "CW", "P", "P", Ids::DaveCallId, "KD4XYZ", Ids::MdMontgomery, Mine},
+              {"2020-05-04", "10:00:00", "20", "cw", "F", "m", Ids::DaveCallId, "KD4XYZ", Ids::MdMontgomery, Mine},
+              {"2020-05-05", "10:00:00", "20", "FM", " M", "F", Ids::DaveCallId, "KD4XYZ", Ids::MdPrinceGeorges, Mine},
+              {"2020-05-06", "10:00:00", "20", "CW", "M", "F", Ids::DaveCallId, "KD4XYZ", Ids::MdPrinceGeorges, Mine}},
+             Change::DeleteFirst},
         Case{"PaddedDataMode",
              {QStringLiteral("USA - Digital")},
              {{"2020-05-01", "10:00:00", "20", " PSK ", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
