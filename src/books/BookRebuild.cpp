@@ -167,11 +167,25 @@ public:
     RowFilter(const RowFilter&) = delete;
     RowFilter& operator=(const RowFilter&) = delete;
 
-    // Writes the settings only when the filter changed.
+    // Writes the settings only when the filter changed. A book the collection did not hold
+    // changed only when the filter read back from the settings would differ from what they give
+    // it now: a run over every book writes (and flushes to disk) only the filters that differ,
+    // not one per book.
     void keep() const
     {
         m_kept = true;
-        if (!m_before || m_before->Band() != m_filter.Band() || m_before->Mode() != m_filter.Mode())
+        bool changed = false;
+        if (m_before) {
+            changed = m_before->Band() != m_filter.Band() || m_before->Mode() != m_filter.Mode();
+        } else {
+            clsFilter stored;
+            stored.setBook(m_filter.Book());
+            stored.GetFilterSettings(m_session);
+            clsFilter readBack(m_filter);
+            readBack.ApplyFixedFilters();
+            changed = stored.Band() != readBack.Band() || stored.Mode() != readBack.Mode();
+        }
+        if (changed)
             clsFilter(m_filter).SaveFilterSettings(m_session);
     }
 

@@ -35,18 +35,23 @@ void clsFilter::GetFilterSettings(Session& session)
     const QString call = session.currentCall();
 
     m_band = settings.BookFilter(call, m_book, Kind::Band, QStringLiteral("All"));
-    if (is(m_book, "USA - Digital")) {
+    if (is(m_book, "USA - Digital"))
         m_mode = settings.BookFilter(call, m_book, Kind::Mode, QStringLiteral("Data (All)"));
-    } else if (is(m_book, "30 Meters")) {
+    else if (is(m_book, "30 Meters"))
         m_mode = settings.BookFilter(call, m_book, Kind::Mode, QStringLiteral("30M (All)"));
-        if (is(m_mode, "All"))
-            m_mode = QStringLiteral("30M (All)");
-    } else if (is(m_book, "5 Band") || is(m_book, "5 Star")) {
-        // These two books take QSOs of every band and mode whatever is stored.
+    else
+        m_mode = settings.BookFilter(call, m_book, Kind::Mode, QStringLiteral("All"));
+    ApplyFixedFilters();
+}
+
+void clsFilter::ApplyFixedFilters()
+{
+    if (is(m_book, "30 Meters") && is(m_mode, "All"))
+        m_mode = QStringLiteral("30M (All)");
+    // These two books take QSOs of every band and mode whatever is stored.
+    if (is(m_book, "5 Band") || is(m_book, "5 Star")) {
         m_mode = QStringLiteral("All");
         m_band = QStringLiteral("All");
-    } else {
-        m_mode = settings.BookFilter(call, m_book, Kind::Mode, QStringLiteral("All"));
     }
 
     // A band book's band is its name.

@@ -23,6 +23,9 @@ public:
     // Band and Mode of Book as stored for the current call, with the defaults and the fixed
     // filters of the band, 5 Band, 5 Star and 70 CM books.
     void GetFilterSettings(Session& session);
+    // Puts the fixed filters of the band, 5 Band, 5 Star and 70 CM books, and the 30 Meters
+    // book's "All" mode, over Band and Mode, as reading them from the settings does.
+    void ApplyFixedFilters();
     // Stores Band and Mode of Book for the current call and copies them into the collection of
     // the current log's owner.
     void SaveFilterSettings(Session& session);

@@ -108,3 +108,42 @@ TEST_F(RebuildFaultsTest, ACancelledOrFailedBookKeepsItsFilter)
         EXPECT_EQ(stored(QStringLiteral("USA - QRP"), clsSettings::FilterKind::Mode), storedBefore);
     }
 }
+
+// A book the log's filters do not hold (as in a log made from another program's files) is
+// rebuilt with the filter its settings give it without writing them, one durable write per book
+// of a run over every book; a filter that reads back otherwise is written.
+TEST_F(RebuildFaultsTest, ABookOutsideTheListWritesItsFilterOnlyWhenItChanges)
+{
+    struct Case
+    {
+        const char* book;
+        const char* band;
+        const char* mode;
+        const char* storedBand;
+        const char* storedMode;
+    };
+    const Case cases[] = {
+        {"40 Meters", "All", "All", "(none)", "(none)"},
+        {"30 Meters", "All", "All", "(none)", "(none)"},
+        {"5 Star", "All", "All", "(none)", "(none)"},
+        {"USA - CW", "All", "All", "(none)", "(none)"},
+        {"USA - Digital", "All", "All", "All", "All"},
+        {"USA - SSB III", "40", "All", "40", "All"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.book);
+        const BookCatalogue::Book* b = BookCatalogue::find(QLatin1String(c.book));
+        ASSERT_NE(b, nullptr);
+        CreateBookTableOfShape(log(), b->table, b->shape);
+        books().filters().Remove(QLatin1String(c.book));
+
+        EXPECT_EQ(rebuild.RecreateBookAll({row(QLatin1String(c.book), QLatin1String(c.band), QLatin1String(c.mode))}),
+                  BookRebuild::Outcome::Rebuilt);
+
+        EXPECT_EQ(stored(QLatin1String(c.book), clsSettings::FilterKind::Band), QLatin1String(c.storedBand));
+        EXPECT_EQ(stored(QLatin1String(c.book), clsSettings::FilterKind::Mode), QLatin1String(c.storedMode));
+        // The log's filters hold the row's filter, as they did when it was always written.
+        EXPECT_EQ(books().filters().Item(QLatin1String(c.book)).Band(), QLatin1String(c.band));
+        EXPECT_EQ(books().filters().Item(QLatin1String(c.book)).Mode(), QLatin1String(c.mode));
+    }
+}
