@@ -1024,14 +1024,7 @@ void clsBook::postAllInTransaction(bool showDialog, ProgressReporter* progress)
                          + ShortDateText(q.LogDate(), m_session.commonValues().shortDateFormat) + QStringLiteral(" At ") + q.LogTime());
     }
 
-    // A DX or no-county QSO can still count for my own county.
-    if (q.CountyIDHis() == 0 || q.CountyIDHis() == 9999) {
-        auto offered = [&](const QString& name) { return !m_onlyBooks || m_onlyBooks->contains(BookCatalogue::find(name)); };
-        if (offered(QStringLiteral("Master Gold")) && postBook(QStringLiteral("Master Gold"), false) && showDialog)
-            line(BookIndent + QStringLiteral("Book - Master Gold"));
-        if (isMyOperationMobileInCounty() && offered(QStringLiteral("Xmitted Counties")))
-            PostXmittedCounties(true);
-    }
+    postForMyCountyAlone(showDialog, true);
 
     m_selfCreditBuffer.clear();
     m_calledByName = false;
@@ -1070,6 +1063,21 @@ void clsBook::postAllInTransaction(bool showDialog, ProgressReporter* progress)
     }
 }
 
+void clsBook::postForMyCountyAlone(bool showDialog, bool showTransmitted)
+{
+    // A DX or no-county QSO can still count for my own county, in Master Gold and in the
+    // transmitted counties, whatever band and mode those books are kept to: every posting of a
+    // QSO (a screen's, an import's, a repost's) credits them here, as the rebuilds do.
+    const qint64 his = qso().CountyIDHis();
+    if (his != 0 && his != 9999)
+        return;
+    auto offered = [&](const QString& name) { return !m_onlyBooks || m_onlyBooks->contains(BookCatalogue::find(name)); };
+    if (offered(QStringLiteral("Master Gold")) && postBook(QStringLiteral("Master Gold"), false) && showDialog)
+        line(BookIndent + QStringLiteral("Book - Master Gold"));
+    if (isMyOperationMobileInCounty() && offered(QStringLiteral("Xmitted Counties")))
+        PostXmittedCounties(showTransmitted);
+}
+
 void clsBook::addSelfCreditLines()
 {
     // Each text before a line break is one line; what follows the last break is dropped.
@@ -1105,6 +1113,9 @@ void clsBook::PostADIF(const clsQSO& qso)
     // Each book takes the QSO through its band and mode filter, as a QSO logged on a screen and
     // a rebuild of the book do, so an imported log's books are the ones Recalculate makes.
     storeRun(QStringLiteral("PostADIF"), false, true, [&] {
+        postForMyCountyAlone(false, false);
+        m_selfCreditBuffer.clear();
+        m_calledByName = false;
         RunPlan single;
         const int pair = bandModePair();
         for (PlannedBook& planned : bookPlan(books, false, single)) {

@@ -291,6 +291,8 @@ private:
     void postUsaCwRule(const BookCatalogue::Book& book, bool showDialog);
     void addSelfCreditLines();
     void postAllInTransaction(bool showDialog, ProgressReporter* progress);
+    // Master Gold and Xmitted Counties for a QSO whose station has no county of the books.
+    void postForMyCountyAlone(bool showDialog, bool showTransmitted);
     // Runs one posting or repost in a transaction. The run's lines and needs are handed over
     // once it is stored; on failure they are dropped and the dialog's header state is as before,
     // and the failure is thrown on or reported under the module's name.

@@ -694,6 +694,9 @@ TEST_F(StoredValuesBooksTest, AFilteredBookKeepsTheDxQsosOfMyCountyAfterABandCha
     const auto posted = snapshot(books);
     EXPECT_TRUE(posted.value(QStringLiteral("Xmitted Counties")).contains(bookRow({Mine, ids.at(1)})));
     expectSame(posted, recalculated(books), "posting against Recalculate");
+    emptyBooks(books);
+    postAsRun();
+    expectSame(posted, snapshot(books), "posting against a posting run");
 
     LogQsoEdit edit;
     edit.band = QStringLiteral("40");
@@ -705,4 +708,49 @@ TEST_F(StoredValuesBooksTest, AFilteredBookKeepsTheDxQsosOfMyCountyAfterABandCha
     emptyBooks(books);
     postInDateOrder();
     expectSame(edited, snapshot(books), "the change against posting the changed log");
+}
+
+// A QSO whose station has no county of the books (DX, unknown, or a county ID below every county)
+// made while I was mobile in my county, beside an ordinary QSO of the book's band and mode: a
+// book kept to a band or a mode holds the same rows whether posted QSO by QSO, by an import's
+// posting run or by Recalculate.
+TEST_F(StoredValuesBooksTest, BooksKeptToABandOrModeTakeNoCountyQsosAlikeOnEveryPath)
+{
+    using Kind = clsSettings::FilterKind;
+    struct NoCountyCase
+    {
+        const char* name;
+        qint64 hisCounty;
+        Kind kind;
+        const char* filter;
+    };
+    const NoCountyCase cases[] = {
+        {"DX, band 20", Ids::DxCounty, Kind::Band, "20"},
+        {"no county, band 20", Ids::NoCounty, Kind::Band, "20"},
+        {"county -1, band 20", -1, Kind::Band, "20"},
+        {"DX, mode SSB", Ids::DxCounty, Kind::Mode, "SSB"},
+        {"no county, phone", Ids::NoCounty, Kind::Mode, "Phone (All)"},
+        {"county -1, mode SSB", -1, Kind::Mode, "SSB"},
+    };
+    const QStringList books{QStringLiteral("Xmitted Counties"), QStringLiteral("Master Gold"), QStringLiteral("Xmitted Counties - MD"),
+                            QStringLiteral("Xmitted Counties - DD")};
+    for (const NoCountyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+        listOnly(books);
+        for (const QString& book : books) {
+            for (Kind kind : {Kind::Band, Kind::Mode})
+                session().userSettings().SaveBookFilter(session().currentCall(), book, kind, kind == c.kind ? QString::fromLatin1(c.filter) : QStringLiteral("All"));
+        }
+        AwardBookState::of(session()).filter().LoadFilters(session());
+        store({{"2020-05-01", "10:00:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+               {"2020-05-01", "10:05:00", "40", "CW", "M", "M", Ids::BobCallId, "W2DEF", c.hisCounty, Mine},
+               {"2020-05-02", "10:05:00", "40", "CW", "F", "M", Ids::CarolCallId, "N3GHI", c.hisCounty, Ids::MdMontgomery}});
+        postInDateOrder();
+        const auto posted = snapshot(books);
+        expectSame(posted, recalculated(books), "posting against Recalculate");
+        emptyBooks(books);
+        postAsRun();
+        expectSame(posted, snapshot(books), "posting against a posting run");
+    }
 }
