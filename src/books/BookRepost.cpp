@@ -140,6 +140,18 @@ QString marks(qsizetype n)
 
 } // namespace
 
+namespace {
+
+// A listed book that no posting writes and no Recalculate makes again keeps its rows as they
+// stand: a repost that took them out could never give them back.
+bool keptByPosting(const Book& b)
+{
+    const auto& traits = b.traits();
+    return traits.post || traits.selfCredit || traits.rebuild;
+}
+
+} // namespace
+
 QList<const Book*> clsBook::repostBooks(int fields, const QList<ChangedQso>& changes)
 {
     SqliteDatabase& log = db();
@@ -154,7 +166,7 @@ QList<const Book*> clsBook::repostBooks(int fields, const QList<ChangedQso>& cha
         for (listed.moveFirst(); !listed.eof(); listed.moveNext()) {
             const QString name = listed.text(QStringLiteral("Book Name"));
             const Book* b = BookCatalogue::find(name);
-            if (!b || !LogTableCache::exists(log, b->table) || books.contains(b))
+            if (!b || !keptByPosting(*b) || !LogTableCache::exists(log, b->table) || books.contains(b))
                 continue;
             // Every book reads a field of no name; the filters are read for the others.
             if ((fields & OtherField) || changeMoves(*b, fields, clsFilter::LogOwnerFilter(m_session, b->name), changes, preferenceBands))
@@ -170,7 +182,7 @@ QList<const Book*> clsBook::repostBooks(int fields, const QList<ChangedQso>& cha
     RecordSet listed = log.query(QStringLiteral("SELECT [Book Name] FROM [Book List]"));
     for (listed.moveFirst(); !listed.eof(); listed.moveNext()) {
         const Book* b = BookCatalogue::find(listed.text(QStringLiteral("Book Name")));
-        if (b && !books.contains(b) && units.contains(unitOf(*b)) && LogTableCache::exists(log, b->table))
+        if (b && keptByPosting(*b) && !books.contains(b) && units.contains(unitOf(*b)) && LogTableCache::exists(log, b->table))
             books << b;
     }
     return books;

@@ -73,18 +73,6 @@ KillRun::Options shortRun(const QString& work, Operation op, quint64 seed)
     return options;
 }
 
-// The operations the suite kills. The change of stations' marks is left to the long runs for now:
-// a kill after the team mate's note and before the change commits leaves, once the sign-in's
-// recovery has finished the note from the user's session, the team mate's SSB book other than
-// the recorded state (replay: crash_harness replay station-marks --vfs-seed
-// 5176140842791167113 --disk-calls 549).
-QList<Operation> suiteOperations()
-{
-    QList<Operation> ops = CrashOperations::all();
-    ops.removeAll(Operation::StationMarks);
-    return ops;
-}
-
 std::string testName(const ::testing::TestParamInfo<Operation>& info)
 {
     QString name = CrashOperations::nameOf(info.param);
@@ -167,7 +155,7 @@ TEST(CrashHarness, APowerLossKillReplaysToTheSameBytes)
 
 TEST_P(CrashSafetyTest, KilledOperationLeavesWholeUnitsAndACleanSignIn) { killAndCheck(GetParam(), false); }
 
-INSTANTIATE_TEST_SUITE_P(Operations, CrashSafetyTest, ::testing::ValuesIn(suiteOperations()), testName);
+INSTANTIATE_TEST_SUITE_P(Operations, CrashSafetyTest, ::testing::ValuesIn(CrashOperations::all()), testName);
 
 // The same operations and checks with the power failing: of the writes the child had not synced,
 // only a random part reaches the disk, the last one torn, and files made or deleted since their
@@ -178,7 +166,7 @@ class PowerLossTest : public ::testing::TestWithParam<Operation>
 
 TEST_P(PowerLossTest, PowerLostMidOperationLeavesWholeUnitsAndACleanSignIn) { killAndCheck(GetParam(), true); }
 
-INSTANTIATE_TEST_SUITE_P(Operations, PowerLossTest, ::testing::ValuesIn(suiteOperations()), testName);
+INSTANTIATE_TEST_SUITE_P(Operations, PowerLossTest, ::testing::ValuesIn(CrashOperations::all()), testName);
 
 // The checks of a state against a Recalculate and against each QSO's flags and problems: a QSO
 // left with no credits, flags or problems (as a delete that committed its book rows before its

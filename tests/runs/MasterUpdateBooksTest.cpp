@@ -286,6 +286,36 @@ TEST_F(MasterUpdateBooksTest, AnUpdateThatChangesNothingLeavesEveryBookAsItWas)
     }
 }
 
+// A station's QSOs posted again (its marks changed, or a note finished after a change that rolled
+// back) leave alone a listed book that no posting writes and no Recalculate makes again: its rows
+// would be gone for good.
+TEST_F(MasterUpdateBooksTest, AStationPostedAgainKeepsTheRowsOfABookNothingPosts)
+{
+    postTheQsos();
+    for (Side side : {User, Mate}) {
+        onSide(side, [&] {
+            SqliteDatabase& log = session().logDb();
+            ASSERT_TRUE(log.tableExists(QStringLiteral("Book - SSB")));
+            log.exec(QStringLiteral("INSERT INTO [Book - SSB] ([County ID], [QSO ID]) SELECT [County ID], [QSO ID] FROM [QSO - Master] WHERE [Call ID] = ?"),
+                     {RigId});
+            ASSERT_EQ(log.scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - SSB]")).toInt(), 2);
+        });
+    }
+    QsoStationMove move(session());
+    EXPECT_EQ(move.RepostQsos(UserCall, UserId, RigId), 2);
+    EXPECT_EQ(move.RepostQsos(MateCall, MateId, RigId), 2);
+    for (Side side : {User, Mate}) {
+        onSide(side, [&] {
+            EXPECT_EQ(session().logDb().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - SSB] b INNER JOIN [QSO - Master] q ON q.[QSO ID] = b.[QSO ID] "
+                                                              "WHERE q.[Call ID] = ?"),
+                                               {RigId})
+                          .toInt(),
+                      2)
+                << (side == User ? "the user's log" : "the team mate's log");
+        });
+    }
+}
+
 // A crash after a table's commit and before the team mate's books followed leaves a note in his
 // log; the next sign-in finishes it.
 TEST_F(MasterUpdateBooksTest, TheNextSignInFinishesWhatACrashLeftNoted)
