@@ -195,6 +195,19 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
 
 void clsBook::RepostDeleted(const ChangedQso& removed, ProgressReporter* progress)
 {
+    // A book no posting writes keeps its rows through a repost, but not the rows of a QSO that is
+    // gone.
+    SqliteDatabase& log = db();
+    RecordSet listed = log.query(QStringLiteral("SELECT [Book Name] FROM [Book List]"));
+    for (listed.moveFirst(); !listed.eof(); listed.moveNext()) {
+        const Book* b = BookCatalogue::find(listed.text(QStringLiteral("Book Name")));
+        if (!b || keptByPosting(*b) || !LogTableCache::exists(log, b->table))
+            continue;
+        for (const QString& column : log.columnNames(b->table)) {
+            if (column.compare(QLatin1String("QSO ID"), Qt::CaseInsensitive) == 0)
+                log.exec(QStringLiteral("DELETE FROM %1 WHERE abs([QSO ID]) = ?").arg(SchemaNames::QuoteTableName(b->table)), {removed.qsoId});
+        }
+    }
     repost({removed}, AnyField, progress, true);
 }
 

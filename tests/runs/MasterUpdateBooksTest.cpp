@@ -24,6 +24,7 @@
 #include "platform/SqliteDatabase.h"
 #include "runs/TeamBooksFixture.h"
 #include "qso/QsoStationMove.h"
+#include "runs/LogQsoEditor.h"
 #include "qso/clsQSO.h"
 #include "support/FixtureBuilder.h"
 #include "support/TestSession.h"
@@ -312,6 +313,25 @@ TEST_F(MasterUpdateBooksTest, AStationPostedAgainKeepsTheRowsOfABookNothingPosts
                           .toInt(),
                       2)
                 << (side == User ? "the user's log" : "the team mate's log");
+        });
+    }
+}
+
+// A deleted QSO takes its rows out of such a book too, and only its own.
+TEST_F(MasterUpdateBooksTest, ADeletedQsoLeavesNoRowInABookNothingPosts)
+{
+    postTheQsos();
+    for (Side side : {User, Mate}) {
+        onSide(side, [&] {
+            SqliteDatabase& log = session().logDb();
+            log.exec(QStringLiteral("INSERT INTO [Book - SSB] ([County ID], [QSO ID]) SELECT [County ID], [QSO ID] FROM [QSO - Master] WHERE [Call ID] = ?"),
+                     {RigId});
+            const qint64 gone = log.scalar(QStringLiteral("SELECT min([QSO ID]) FROM [QSO - Master] WHERE [Call ID] = ?"), {RigId}).toLongLong();
+            LogQsoEditor editor(session());
+            ASSERT_TRUE(editor.DeleteQSOs({gone}).ok());
+            EXPECT_EQ(log.scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - SSB] WHERE abs([QSO ID]) = ?"), {gone}).toInt(), 0)
+                << (side == User ? "the user's log" : "the team mate's log");
+            EXPECT_EQ(log.scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - SSB]")).toInt(), 1);
         });
     }
 }
