@@ -28,6 +28,8 @@ const char* const ActivationProperty = "ActivationSuppressed";
 const QString Centered = QStringLiteral("Centered");
 // How often a screen waiting for a box to close looks again.
 constexpr int ModalPollMilliseconds = 100;
+// The window of its own ShowScreen showed last, while it is the last screen shown.
+QPointer<QWidget> lastShownWindow;
 
 bool sameName(const QString& a, const QString& b)
 {
@@ -143,6 +145,14 @@ bool IsActivationSuppressed(const QWidget* form)
     return form && form->property(ActivationProperty).toBool();
 }
 
+void UnloadScreenAfterOpening(QWidget* form)
+{
+    const QPointer<QWidget> opened = lastShownWindow;
+    UnloadScreen(form);
+    if (opened && opened != form && opened->isVisible())
+        bringToFrontOnceFree(opened);
+}
+
 void UnloadScreen(QWidget* form)
 {
     if (QMdiSubWindow* sub = subWindowOf(form))
@@ -189,6 +199,7 @@ QWidget* ShowScreen(Session& session, QMdiArea* mdiArea, QWidget* form, bool und
             sub = mdiArea->addSubWindow(form);
         form->show();
         sub->showMaximized();
+        lastShownWindow = nullptr;
         form->setProperty(ActivationProperty, false);
         mdiArea->setActiveSubWindow(sub);
         // Opened from a screen that is a window of its own, the child is shown in front of it.
@@ -202,6 +213,7 @@ QWidget* ShowScreen(Session& session, QMdiArea* mdiArea, QWidget* form, bool und
 
     if (form->parentWidget() && !form->isWindow())
         form->setWindowFlag(Qt::Window, true);
+    lastShownWindow = form;
     const bool isDialogKind = dialog || kind == ScreenKind::ModalDialog || kind == ScreenKind::FixedDialog;
     form->setProperty(ActivationProperty, false);
     if (modal || kind == ScreenKind::ModalDialog) {

@@ -42,6 +42,11 @@ void MarkDefaultButton(QWidget* form, const QString& caption, const clsSettings&
 // Closes a screen: the window that holds it in the main window's area, else the screen itself.
 void UnloadScreen(QWidget* form);
 
+// Closes a screen that has just opened the next one (a menu that leaves once the next screen is
+// up). Closing a screen of the workspace hands the activation to the main window; a window of
+// its own shown last comes in front again once that is done.
+void UnloadScreenAfterOpening(QWidget* form);
+
 // Enables or disables every control whose name begins "cmd".
 void EnableCommandButtons(QWidget* form, bool enabled);
 

@@ -533,6 +533,45 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
         std::printf("swept %s\n", qPrintable(line));
 }
 
+// A menu that leaves once it has opened a window of its own hands the workspace's activation to
+// the main window as it closes; the window it opened stays in front all the same, also when that
+// window lets pending work run while it fills its lists (Settings does).
+TEST_F(MainWindowScreens, AWindowAMenuOpensStaysInFrontAsTheMenuLeaves)
+{
+    main->showMaximized();
+    settle();
+    struct Case {
+        const char* menuForm;
+        int button;
+        const char* opens;
+    };
+    const Case cases[] = {
+        {"frmViewEditMenu", 10, "frmViewEditSettings"},
+        {"frmViewEditMenu", 7, "frmViewEditPrintLog"},
+        {"frmViewEditMenu", 11, "frmViewEditSpots"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opens);
+        ASSERT_TRUE(main->openScreen(QLatin1String(c.menuForm)));
+        settle();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        loadedScreensOf<MenuScreenBase>(*main, QLatin1String(c.menuForm)).value(0)->button(c.button)->click();
+        flushDeferredDeletes();
+        settle();
+        QWidget* opened = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->objectName() == QLatin1String(c.opens))
+                opened = top;
+        ASSERT_NE(opened, nullptr) << "nothing opened";
+        EXPECT_TRUE(loadedScreensOf<QWidget>(*main, QLatin1String(c.menuForm)).isEmpty()) << "the menu stayed";
+        EXPECT_TRUE(QTest::qWaitForWindowActive(opened));
+        settle();
+        EXPECT_EQ(QApplication::activeWindow(), opened)
+            << "in front: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : std::string("none"));
+        closeScreens();
+    }
+}
+
 // The workspace's child windows and the screens that are windows of their own show the
 // program's icon (the one its menu entry carries), not the toolkit's.
 TEST_F(MainWindowScreens, EveryWindowShowsTheProgramsIcon)

@@ -234,7 +234,7 @@ bool MenuScreenBase::act(const MenuActions::Button& entry)
 
 void MenuScreenBase::unload()
 {
-    UnloadScreen(this);
+    UnloadScreenAfterOpening(this);
 }
 
 void MenuScreenBase::buttonGotFocus(const QString&, int, QPushButton* b)

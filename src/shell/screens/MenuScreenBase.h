@@ -82,7 +82,8 @@ protected:
     // Opens the button's screen through the main window, or tells the user it is not there yet.
     // True when a screen was opened.
     bool act(const MenuActions::Button& entry);
-    // Closes this screen (unloads it).
+    // Closes this screen once it has opened the next one; a window of its own it opened stays
+    // in front.
     void unload();
 
     // A button of the array got the focus.
