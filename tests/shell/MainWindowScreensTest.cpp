@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ShellTestSupport.h"
 #include "books/AwardBookState.h"
+#include "core/SchemaUpgrade.h"
 #include "core/Session.h"
 #include "directory/DirectoryLoad.h"
 #include "qso/ModeLists.h"
 #include "shell/ClubServer.h"
+#include "shell/MapLauncher.h"
 #include "shell/screens/MenuScreenBase.h"
 #include "shell/screens/frmMain.h"
 #include "support/FixtureBuilder.h"
@@ -18,6 +20,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
@@ -32,10 +36,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -413,6 +420,42 @@ WId activeOnTheDesktop()
     return WId(answer.section(QLatin1Char('#'), 1).trimmed().section(QLatin1Char(','), 0, 0).toULongLong(nullptr, 16));
 }
 
+// A window's title as the desktop has it, empty when it has none.
+QString windowTitleOnTheDesktop(WId window)
+{
+    if (!window)
+        return {};
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_NAME")});
+    if (!xprop.waitForFinished(-1))
+        return {};
+    const QString answer = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+    const qsizetype quote = answer.indexOf(QLatin1Char('"'));
+    return quote < 0 ? QString() : answer.mid(quote + 1).chopped(1);
+}
+
+// Where a window lies on the desktop, as the X server has it.
+QRect windowGeometryOnTheDesktop(WId window)
+{
+    QProcess info;
+    info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    if (!info.waitForFinished(-1))
+        return {};
+    int x = 0, y = 0, width = 0, height = 0;
+    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QString value = line.section(QLatin1Char(':'), 1).trimmed();
+        if (line.contains(QLatin1String("Absolute upper-left X")))
+            x = value.toInt();
+        else if (line.contains(QLatin1String("Absolute upper-left Y")))
+            y = value.toInt();
+        else if (line.trimmed().startsWith(QLatin1String("Width:")))
+            width = value.toInt();
+        else if (line.trimmed().startsWith(QLatin1String("Height:")))
+            height = value.toInt();
+    }
+    return QRect(x, y, width, height);
+}
+
 struct ButtonCase {
     const char* menuForm;
     int button;
@@ -426,7 +469,104 @@ const ButtonCase ButtonsOnly[] = {
     {"frmMainMenu", 7, "frmTools", false},
     {"frmViewEditMenu", 10, "frmViewEditSettings", false},
     {"frmLogMenu", 2, "frmLogEntryZelorContest", true},
+    {"frmLogMenu", 4, "frmLogEntryNetControl", true},
 };
+
+// One step of the user's typing on an entry screen.
+struct ContactStep {
+    enum Kind { Type, Choose, Key, Focus } kind;
+    const char* field;
+    const char* text = ""; // typed, chosen from the list, or a key's name (F2...)
+};
+
+// A contact as the user types it on each entry screen, up to where the screen offers the
+// button the contact goes on with (Bob, W2DEF, in Oglala Lakota, SD; the contest takes VA).
+struct ContactCase {
+    const char* form;
+    std::vector<ContactStep> steps;
+};
+
+const ContactCase Contacts[] = {
+    {"frmLogEntryFixed",
+     {{ContactStep::Choose, "cmbHisState", "SD"},
+      {ContactStep::Choose, "cmbHisCounty", "Oglala Lakota"},
+      {ContactStep::Type, "txtCalls", "W2DEF"},
+      {ContactStep::Focus, "txtMyRST"}}},
+    {"frmLogEntryMobile",
+     {{ContactStep::Choose, "cmbMyState", "IA"},
+      {ContactStep::Choose, "cmbMyCounty", "Osceola"},
+      {ContactStep::Key, "cmbBand", "F7"},
+      {ContactStep::Key, "cmbBand", "F2"},
+      {ContactStep::Type, "txtStartTime", "10:00"},
+      {ContactStep::Type, "txtStopTime", "10:30"},
+      {ContactStep::Type, "txtCalls", "W2DEF"},
+      {ContactStep::Choose, "cmbHisOperation", "M"},
+      {ContactStep::Choose, "cmbHisState", "SD"},
+      {ContactStep::Choose, "cmbHisCounty", "Oglala Lakota"},
+      {ContactStep::Focus, "txtHisRST"}}},
+    {"frmLogEntryZelorContest",
+     {{ContactStep::Type, "txtCalls", "W2DEF"},
+      {ContactStep::Choose, "cmbHisOperation", "M"},
+      {ContactStep::Choose, "cmbHisState", "VA"},
+      {ContactStep::Choose, "cmbHisCounty", "Arlington"},
+      {ContactStep::Focus, "txtHisRST"}}},
+    {"frmLogEntryNetControl", {{ContactStep::Type, "txtCalls", "W2DEF"}}},
+};
+
+const ContactCase* contactFor(const QString& form)
+{
+    for (const ContactCase& c : Contacts)
+        if (form == QLatin1String(c.form))
+            return &c;
+    return nullptr;
+}
+
+// Types the contact into screen through its fields as the keyboard and the lists do; false
+// (with the failure noted) when a field of a step is not there to be used.
+bool typeContact(QWidget* screen, const ContactCase& contact)
+{
+    for (const ContactStep& step : contact.steps) {
+        auto* field = screen->findChild<QWidget*>(QLatin1String(step.field));
+        const bool usable = field && field->isVisible() && field->isEnabled();
+        EXPECT_TRUE(usable) << step.field << " is not there to type into";
+        if (!usable)
+            return false;
+        field->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        const QString text = QString::fromUtf8(step.text);
+        switch (step.kind) {
+        case ContactStep::Type: {
+            auto* edit = qobject_cast<QLineEdit*>(field);
+            EXPECT_NE(edit, nullptr) << step.field;
+            if (!edit)
+                return false;
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            break;
+        }
+        case ContactStep::Choose: {
+            // As a pick from the open list: the entry becomes current and is activated.
+            auto* combo = qobject_cast<QComboBox*>(field);
+            const int index = combo ? combo->findText(text) : -1;
+            EXPECT_GE(index, 0) << step.field << " does not list " << step.text;
+            if (index < 0)
+                return false;
+            combo->setCurrentIndex(index);
+            emit combo->activated(index);
+            break;
+        }
+        case ContactStep::Key:
+            QTest::keyClick(field, Qt::Key(Qt::Key_F1 - 1 + text.mid(1).toInt()));
+            break;
+        case ContactStep::Focus:
+            break;
+        }
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+    return true;
+}
 
 } // namespace
 
@@ -447,6 +587,42 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->isMaximized() && main->frameGeometry().width() >= desktop.width(); }, Patience));
     settle();
 
+    // The caption of the button the screen marks now, empty for none; the captions joined by
+    // " and " when more than one is marked (Enter could press only one of them).
+    const auto markedOf = [](QWidget* screen) {
+        QStringList marked;
+        for (QPushButton* button : screen->findChildren<QPushButton*>())
+            if (button->isDefault() && button->isVisible() && button->isEnabled())
+                marked << button->text();
+        return marked.join(QStringLiteral(" and "));
+    };
+    // Enter from each field the user reaches with Tab: the number of fields tried and the
+    // button marked when the first was tried (none: nothing tried).
+    const auto enterFromEachField = [&](QWidget* screen) {
+        int fields = 0;
+        const QString marked = markedOf(screen);
+        if (marked.isEmpty())
+            return std::make_pair(fields, marked);
+        EXPECT_FALSE(marked.contains(QLatin1String(" and "))) << "more than one button is marked: " << marked.toStdString();
+        EnterAtTheScreen enter(screen);
+        for (QWidget* field : enterFields(screen)) {
+            if (!field->isVisible() || !field->isEnabled())
+                continue;
+            field->setFocus(Qt::TabFocusReason);
+            settle();
+            if (QApplication::focusWidget() != field && !field->isAncestorOf(QApplication::focusWidget()))
+                continue;
+            ++fields;
+            const QPushButton* pressed = enter.press();
+            EXPECT_TRUE(pressed && pressed->text() == marked)
+                << "Enter in " << field->objectName().toStdString()
+                << (enter.reached() ? (pressed ? " presses " + pressed->text().toStdString() : std::string(" presses no button"))
+                                    : std::string(" stays in the field"))
+                << ", not the marked " << marked.toStdString();
+        }
+        return std::make_pair(fields, marked);
+    };
+
     QStringList sweep;
     const auto check = [&](const QString& asked, const std::function<void()>& open) {
         SCOPED_TRACE(asked.toStdString() + " at " + size.toStdString());
@@ -460,7 +636,8 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
         QWidget* window = screen->isWindow() ? screen : main.get();
         // Active for the window manager, and then for the program too.
         EXPECT_TRUE(QTest::qWaitFor([window] { return activeOnTheDesktop() == window->winId(); }, Patience))
-            << "the window asked for is not the active one on the desktop";
+            << "the window asked for is not the active one on the desktop: \"" << windowTitleOnTheDesktop(activeOnTheDesktop()).toStdString()
+            << "\" is";
         EXPECT_TRUE(QTest::qWaitForWindowActive(window, Patience)) << "the window asked for is not the active one";
         settle();
         EXPECT_EQ(QApplication::activeWindow(), window) << "the window asked for is not the active one: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : std::string("none"));
@@ -479,33 +656,45 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
 
         // Enter from each field presses the button the screen marks (a screen that marks none
         // gives Enter no meaning of its own).
-        int fields = 0;
-        QString marked;
-        for (QPushButton* button : screen->findChildren<QPushButton*>())
-            if (button->isDefault() && button->isVisible() && button->isEnabled())
-                marked = button->text();
-        if (!marked.isEmpty()) {
-            EnterAtTheScreen enter(screen);
-            for (QWidget* field : enterFields(screen)) {
-                if (!field->isVisible() || !field->isEnabled())
-                    continue;
-                field->setFocus(Qt::TabFocusReason);
-                settle();
-                if (QApplication::focusWidget() != field && !field->isAncestorOf(QApplication::focusWidget()))
-                    continue;
-                ++fields;
-                const QPushButton* pressed = enter.press();
-                EXPECT_TRUE(pressed && pressed->text() == marked)
-                    << "Enter in " << field->objectName().toStdString() << (enter.reached() ? " presses no button" : " stays in the field")
-                    << ", not the marked " << marked.toStdString();
+        const auto [fields, marked] = enterFromEachField(screen);
+        QString line = QStringLiteral("%1 %2 (%3): Enter from %4 fields%5")
+                           .arg(size, asked, window == main.get() ? QStringLiteral("workspace") : QStringLiteral("own window"))
+                           .arg(fields)
+                           .arg(marked.isEmpty() ? QStringLiteral(", no marked button") : QStringLiteral(" presses ") + marked);
+
+        // An entry screen marks its button once a contact is typed: typed as the user does, the
+        // screen is whole with what that shows, and Enter from each field presses that button.
+        if (const ContactCase* contact = contactFor(asked)) {
+            const qsizetype told = ts.prompt().shown().size();
+            // The user has tabbed through the screen's buttons before typing: the one last
+            // entered was marked then, and the contact's button takes that mark from it.
+            for (QPushButton* button : screen->findChildren<QPushButton*>()) {
+                if (button->isVisible() && button->isEnabled() && (button->focusPolicy() & Qt::TabFocus)) {
+                    button->setFocus(Qt::TabFocusReason);
+                    settle();
+                }
             }
+            if (typeContact(screen, *contact)) {
+                // A screen may offer the button from its data-check timer.
+                EXPECT_TRUE(QTest::qWaitFor([&markedOf, screen] { return !markedOf(screen).isEmpty(); }, Patience))
+                    << "no button is marked once the contact is typed";
+                settle();
+                for (qsizetype i = told; i < ts.prompt().shown().size(); ++i)
+                    ADD_FAILURE() << "typing the contact told: " << ts.prompt().shown().at(i).text.toStdString();
+                ExpectLaidOutWhole(window);
+                EXPECT_TRUE(window->grab().save(ScreenshotPath(QStringLiteral("desktop-%1-%2-typed").arg(size, asked))));
+                const auto [typedFields, typedMarked] = enterFromEachField(screen);
+                EXPECT_FALSE(typedMarked.isEmpty()) << "no button is marked once the contact is typed";
+                line += QStringLiteral("; contact typed: Enter from %1 fields presses %2").arg(typedFields).arg(typedMarked);
+            }
+            // Esc clears the entry, so the screen closes without asking about it.
+            if (QWidget* field = QApplication::focusWidget())
+                QTest::keyClick(field, Qt::Key_Escape);
+            settle();
         }
+        sweep << line;
         if (screen->isWindow() && !main->loadedScreens().contains(screen))
             screen->close(); // a box of its own (About)
-        sweep << QStringLiteral("%1 %2 (%3): Enter from %4 fields%5")
-                     .arg(size, asked, window == main.get() ? QStringLiteral("workspace") : QStringLiteral("own window"))
-                     .arg(fields)
-                     .arg(marked.isEmpty() ? QStringLiteral(", no marked button") : QStringLiteral(" presses ") + marked);
         closeScreens();
         // The window manager hands the activation on as a window closes: the next screen is
         // opened once that is done.
@@ -520,6 +709,8 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
         check(QString::fromUtf8(c.opens).section(QLatin1Char(':'), 0, 0),
               [&] { main->findChild<QAction*>(QLatin1String(c.item))->trigger(); });
     }
+    // Net control is kept in the logs of the net-control calls; this log is given its tables.
+    CreateNetControlTables(ts.session());
     for (const ButtonCase& b : ButtonsOnly) {
         ts.session().setTestMode(b.testMode);
         check(QLatin1String(b.opens), [&] {
@@ -529,6 +720,68 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
         });
         ts.session().setTestMode(false);
     }
+
+    // The state maps: a map program of the user's that tells which map it was asked for and
+    // shows it in a window of its own. Enter on each state button (the focused button is the
+    // marked one) starts it for that map; its window comes up active on the desktop, and once
+    // it is closed the map menu is in front again, whole.
+    QTemporaryDir mapFolder;
+    ASSERT_TRUE(mapFolder.isValid());
+    const QString requests = mapFolder.filePath(QStringLiteral("asked"));
+    {
+        QFile program(QDir(mapFolder.path()).filePath(QLatin1String(MapLauncher::ProgramFileName)));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.write(QStringLiteral("#!/bin/sh\necho \"$$ $1\" >> '%1'\nexec env LC_ALL=C xmessage -title \"map ${1##*,}\" \"$1\"\n").arg(requests).toUtf8());
+        program.close();
+        program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+    }
+    ts.settings().setValue(QStringLiteral("ZELOR Vurida Map"), QStringLiteral("Vurida Map "), QStringLiteral("Vurida Map Location"),
+                           mapFolder.path());
+    ts.session().userSettings().GetPreferences();
+    ASSERT_TRUE(main->openScreen(QStringLiteral("frmMapMenu")));
+    settle();
+    QWidget* mapMenu = loadedScreensOf<QWidget>(*main, QStringLiteral("frmMapMenu")).value(0);
+    ASSERT_NE(mapMenu, nullptr);
+    int maps = 0;
+    for (int i = 0; i < MapLauncher::StateButtonCount; ++i) {
+        auto* state = mapMenu->findChild<QPushButton*>(QStringLiteral("cmdState_%1").arg(i));
+        ASSERT_NE(state, nullptr) << i;
+        SCOPED_TRACE(state->text().toStdString() + " at " + size.toStdString());
+        state->setFocus(Qt::TabFocusReason);
+        settle();
+        EXPECT_TRUE(state->isDefault()) << "the focused state is not the marked button";
+        QTest::keyClick(state, Qt::Key_Return);
+        QString started;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QFile file(requests);
+            started = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+            return !started.isEmpty();
+        }, Patience)) << "Enter started no map";
+        QFile::remove(requests);
+        const QString argument = started.section(QLatin1Char(' '), 1);
+        EXPECT_EQ(argument, ts.session().logPath() + QStringLiteral(",%1").arg(i - 1));
+        const QString title = QStringLiteral("map %1").arg(i - 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return windowTitleOnTheDesktop(activeOnTheDesktop()) == title; }, Patience))
+            << "the map's window is not the active one on the desktop";
+        const WId mapWindow = activeOnTheDesktop();
+        EXPECT_TRUE(desktop.contains(windowGeometryOnTheDesktop(mapWindow))) << "the map's window is off the screen";
+        ++maps;
+        const qint64 pid = started.section(QLatin1Char(' '), 0, 0).toLongLong();
+        ASSERT_GT(pid, 0);
+        QProcess::execute(QStringLiteral("kill"), {QString::number(pid)});
+        EXPECT_TRUE(QTest::qWaitFor([this] { return activeOnTheDesktop() == main->winId(); }, Patience))
+            << "the program is not in front once the map is closed";
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get(), Patience));
+        QMdiSubWindow* sub = main->mdiArea()->activeSubWindow();
+        EXPECT_TRUE(sub && sub->widget() == mapMenu) << "the map menu is not in front once the map is closed";
+    }
+    ExpectLaidOutWhole(main.get());
+    sweep << QStringLiteral("%1 frmMapMenu state maps: Enter on %2 of %3 state buttons starts its map, active on the desktop; the map menu in front again")
+                 .arg(size)
+                 .arg(maps)
+                 .arg(MapLauncher::StateButtonCount);
+    closeScreens();
+
     for (const QString& line : sweep)
         std::printf("swept %s\n", qPrintable(line));
 }
