@@ -38,6 +38,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
@@ -821,6 +822,47 @@ TEST_F(MainWindowScreens, AWindowAMenuOpensStaysInFrontAsTheMenuLeaves)
         settle();
         EXPECT_EQ(QApplication::activeWindow(), opened)
             << "in front: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : std::string("none"));
+        closeScreens();
+    }
+}
+
+// The Big Rig box of an entry screen shows the caption a big rig station gives it whole, in the
+// width the screen gives it, also at a font larger than the one the width was first measured for.
+TEST_F(MainWindowScreens, TheBigRigBoxShowsItsWholeCaptionOnTheEntryScreens)
+{
+    // Net control is kept in the logs of the net-control calls; this log is given its tables.
+    CreateNetControlTables(ts.session());
+    ts.session().setTestMode(true);
+    for (const char* form : {"frmLogEntryFixed", "frmLogEntryNetControl"}) {
+        SCOPED_TRACE(form);
+        ASSERT_TRUE(main->openScreen(QStringLiteral("frmLogMenu")));
+        settle();
+        const int button = QLatin1String(form) == QLatin1String("frmLogEntryFixed") ? 1 : 4;
+        loadedScreensOf<MenuScreenBase>(*main, QStringLiteral("frmLogMenu")).value(0)->button(button)->click();
+        settle();
+        QWidget* screen = loadedScreensOf<QWidget>(*main, QLatin1String(form)).value(0);
+        ASSERT_NE(screen, nullptr);
+        screen->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+        auto* box = screen->findChild<QCheckBox*>(QStringLiteral("ckbBigRig"));
+        ASSERT_NE(box, nullptr);
+        QFont large = box->font();
+        large.setPointSize(large.pointSize() * 2);
+        box->setFont(large);
+        const ContactCase* contact = nullptr;
+        for (const ContactCase& c : Contacts)
+            if (QLatin1String(c.form) == QLatin1String(form))
+                contact = &c;
+        ASSERT_NE(contact, nullptr);
+        ASSERT_TRUE(typeContact(screen, *contact));
+        // The main window's clock shows the box as the station's mark asks.
+        EXPECT_TRUE(QTest::qWaitFor([box] { return box->isVisible() && box->text().startsWith(QLatin1String("B")); }, 30000))
+            << "the box does not show W2DEF's mark";
+        settle();
+        EXPECT_GE(box->width(), box->sizeHint().width()) << "\"" << box->text().toStdString() << "\" is cut";
+        if (QWidget* field = QApplication::focusWidget())
+            QTest::keyClick(field, Qt::Key_Escape);
+        settle();
         closeScreens();
     }
 }

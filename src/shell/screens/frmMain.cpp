@@ -45,6 +45,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 #include <QFontMetrics>
 #include <QStyle>
 
@@ -661,7 +662,8 @@ void frmMain::animateEntryScreen()
                     box->setText(look->caption);
                     box->setToolTip(look->toolTip);
                     box->setFocusPolicy(look->tabStop ? Qt::StrongFocus : Qt::NoFocus);
-                    box->setFixedWidth(look->widthTwips / 15);
+                    // The width the caption was given, or what it needs at the font in use.
+                    box->setFixedWidth(std::max(look->widthTwips / 15, box->sizeHint().width()));
                     QPalette pal = box->palette();
                     pal.setColor(QPalette::Window, indicatorColour(look->colour));
                     box->setPalette(pal);
