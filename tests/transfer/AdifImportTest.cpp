@@ -79,6 +79,40 @@ protected:
 
     QStringList rows(const QString& sql, const QVariantList& params = {}) { return QueryRows(db(), sql, params); }
 
+    // Every book of the catalogue in the log and its book list, with the filters read again.
+    void addEveryBook()
+    {
+        {
+            Transaction tx(db());
+            for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+                CreateBookTableOfShape(db(), b.table, b.shape);
+                AddBookListRow(db(), b.name, 1);
+            }
+            tx.commit();
+        }
+        BookLists::LoadSessionBookLists(session());
+        AwardBookState::of(session()).filter().LoadFilters(session());
+    }
+
+    QMap<QString, QStringList> everyBook()
+    {
+        QMap<QString, QStringList> out;
+        for (const BookCatalogue::Book& b : BookCatalogue::all())
+            out.insert(b.name, rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(SchemaNames::QuoteTableName(b.table))));
+        return out;
+    }
+
+    // Every book is what a Recalculate of the log makes.
+    void expectBooksAsRecalculateMakesThem()
+    {
+        const QMap<QString, QStringList> imported = everyBook();
+        BookRebuild rebuild(session());
+        ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
+        const QMap<QString, QStringList> recalculated = everyBook();
+        for (auto it = imported.cbegin(); it != imported.cend(); ++it)
+            EXPECT_EQ(recalculated.value(it.key()), it.value()) << it.key().toStdString();
+    }
+
     // Every table of the log but the staging one, and the directory.
     QStringList dump()
     {
@@ -121,14 +155,7 @@ TEST_F(AdifImportTest, QsosDifferingOnlyInSubModeOrFrequencyAreDuplicates)
 // the import left them.
 TEST_F(AdifImportTest, TheImportsBooksAreTheOnesRecalculateMakes)
 {
-    {
-        Transaction tx(db());
-        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-            CreateBookTableOfShape(db(), b.table, b.shape);
-            AddBookListRow(db(), b.name, 1);
-        }
-        tx.commit();
-    }
+    addEveryBook();
     clsSettings& settings = session().userSettings();
     settings.SaveBookFilter(QStringLiteral("K1ABC"), QStringLiteral("USA - QRP"), clsSettings::FilterKind::Band, QStringLiteral("20"));
     settings.SaveBookFilter(QStringLiteral("K1ABC"), QStringLiteral("Big Rig"), clsSettings::FilterKind::Mode, QStringLiteral("CW"));
@@ -164,19 +191,7 @@ TEST_F(AdifImportTest, TheImportsBooksAreTheOnesRecalculateMakes)
     };
     EXPECT_EQ(creditedBy("USA - QRP"), QStringList{QStringLiteral("W2DEF 20")});
     EXPECT_EQ(creditedBy("Big Rig"), QStringList{QStringLiteral("W2DEF 40")});
-
-    const auto everyBook = [&] {
-        QMap<QString, QStringList> out;
-        for (const BookCatalogue::Book& b : BookCatalogue::all())
-            out.insert(b.name, rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(SchemaNames::QuoteTableName(b.table))));
-        return out;
-    };
-    const QMap<QString, QStringList> imported = everyBook();
-    BookRebuild rebuild(session());
-    ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
-    const QMap<QString, QStringList> recalculated = everyBook();
-    for (auto it = imported.cbegin(); it != imported.cend(); ++it)
-        EXPECT_EQ(recalculated.value(it.key()), it.value()) << it.key().toStdString();
+    expectBooksAsRecalculateMakesThem();
 }
 
 // A card that came back wins a county of the USA - CA books over an earlier QSO without one, as
@@ -184,16 +199,7 @@ TEST_F(AdifImportTest, TheImportsBooksAreTheOnesRecalculateMakes)
 // Recalculate makes of the QSOs with their cards.
 TEST_F(AdifImportTest, AnImportedCardThatCameBackWinsTheCountyAsRecalculateGivesIt)
 {
-    {
-        Transaction tx(db());
-        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-            CreateBookTableOfShape(db(), b.table, b.shape);
-            AddBookListRow(db(), b.name, 1);
-        }
-        tx.commit();
-    }
-    BookLists::LoadSessionBookLists(session());
-    AwardBookState::of(session()).filter().LoadFilters(session());
+    addEveryBook();
     // Montgomery twice, the later QSO confirmed; Fairfax twice, the earlier QSO on a card that was
     // sent and has not come back, the later one confirmed. All four in one New Import, and the
     // confirmed two appended to a log that holds the others and their books.
@@ -217,19 +223,7 @@ TEST_F(AdifImportTest, AnImportedCardThatCameBackWinsTheCountyAsRecalculateGives
         EXPECT_EQ(rows(QStringLiteral("SELECT q.[Call] FROM %1 AS b INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = b.[QSO ID] ORDER BY q.[QSO ID]")
                            .arg(usaCa)),
                   (QStringList{QStringLiteral("N3GHI"), QStringLiteral("KD4XYZ")}));
-
-        const auto everyBook = [&] {
-            QMap<QString, QStringList> out;
-            for (const BookCatalogue::Book& b : BookCatalogue::all())
-                out.insert(b.name, rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(SchemaNames::QuoteTableName(b.table))));
-            return out;
-        };
-        const QMap<QString, QStringList> imported = everyBook();
-        BookRebuild rebuild(session());
-        ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
-        const QMap<QString, QStringList> recalculated = everyBook();
-        for (auto it = imported.cbegin(); it != imported.cend(); ++it)
-            EXPECT_EQ(recalculated.value(it.key()), it.value()) << it.key().toStdString();
+        expectBooksAsRecalculateMakesThem();
     }
 }
 
