@@ -6,6 +6,8 @@
 #include "transfer/StagedRows.h"
 #include "transfer/StagedTexts.h"
 
+#include "books/BookCatalogue.h"
+#include "books/BookRebuild.h"
 #include "books/clsBook.h"
 #include "core/CommonLookups.h"
 #include "core/NewStations.h"
@@ -339,10 +341,13 @@ clsADIF::Result clsADIF::Import(const QString& path)
         }
         ConvertIds();
         CreateQSOMasterFromADIF();
-        ConvertQSLData();
+        const qint64 cards = ConvertQSLData();
         PostFlags();
-        if (postToBooks)
+        if (postToBooks) {
             PostADIFQSOsToBooks();
+            if (cards > 0)
+                RankCountiesByCards();
+        }
         tx.commit();
         result.completed = true;
     } catch (const Cancelled&) {
@@ -703,7 +708,7 @@ void clsADIF::CreateQSOMasterFromADIF()
     m_staged.reset();
 }
 
-void clsADIF::ConvertQSLData()
+qint64 clsADIF::ConvertQSLData()
 {
     SqliteDatabase& db = m_session.logDb();
     // The cards are numbered on from the log's next QSL card.
@@ -738,6 +743,7 @@ void clsADIF::ConvertQSLData()
         m_progress.setCount(QString::number(count));
         pollCancel();
     }
+    return count;
 }
 
 void clsADIF::PostFlags()
@@ -922,6 +928,26 @@ void clsADIF::PostADIFQSOsToBooks()
         m_progress.setTask(QStringLiteral("Posting QSO ") + QString::number(position) + ofTotal);
         pollCancel();
     }
+}
+
+void clsADIF::RankCountiesByCards()
+{
+    // Posting gives a county to its first QSO; the books that rank a county's QSOs by their cards
+    // first (USA - CA and its Nth Time books) give it to a QSO whose card came back, whatever came
+    // before it. The import's cards are stored before it posts, and those books are made again
+    // from the log by their own rule, so they are what Recalculate makes.
+    QList<BookRebuild::RecalculationRow> rows;
+    for (const BookRebuild::RecalculationRow& row : BookRebuild::EveryBookRows(m_session)) {
+        const BookCatalogue::Book* book = BookCatalogue::find(row.text.left(25).trimmed());
+        if (book && book->traits().series && book->traits().series->cards && m_session.logDb().tableExists(book->table))
+            rows << row;
+    }
+    if (rows.isEmpty())
+        return;
+    BookRebuild rebuild(m_session);
+    // Inside the import's transaction: a book that cannot be made fails the import.
+    rebuild.setFailuresThrown(true);
+    rebuild.RecreateBookAll(rows);
 }
 
 void clsADIF::tellUnresolvedOwnCounties(const std::function<void(const QString&)>& writeError)

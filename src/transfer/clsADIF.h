@@ -88,9 +88,11 @@ private:
     void DeleteRecords();
     void ConvertIds();
     void CreateQSOMasterFromADIF();
-    void ConvertQSLData();
+    // Returns the number of cards stored.
+    qint64 ConvertQSLData();
     void PostFlags();
     void PostADIFQSOsToBooks();
+    void RankCountiesByCards();
     ExistingQsoKeys& ExistingKeys();
     // completed: the import's transaction was committed.
     void reloadMemory(bool completed);

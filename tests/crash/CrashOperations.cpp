@@ -536,15 +536,16 @@ void buildTemplate(const QString& folder)
         writeKwikLog(log, QDir(folder).filePath(QLatin1String(kKwikLogFolder)));
     }
     qint64 fixedCallId = 0;
-    // What the start-up's clean-ups find to do (rows of stations and QSOs that are gone, a
-    // card's repeated row, a book missing from the book list, the known duplicate station), and
-    // new calls for the import problems' call fix, the team mate's log holding them too.
+    // What the start-up's clean-ups find to do in the directory (rows of stations that are gone, a
+    // book missing from the book list, the known duplicate station), and new calls for the import
+    // problems' call fix, the team mate's log holding them too. A flag of a QSO that is gone is
+    // put in only for the clean-ups (prepare): the logs, and the backups made of them, hold no
+    // row that names a missing QSO.
     {
         SqliteDatabase log(data.logPath);
         log.attach(QDir(folder).filePath(QLatin1String(Session::CommonFileName)), QLatin1String(Session::CommonSchema));
         log.exec(QStringLiteral("INSERT INTO [YLs] ([Call ID]) VALUES (%1)").arg(kGoneCallId));
         log.exec(QStringLiteral("INSERT INTO [Big Rigs] ([Call ID], [Inactive]) VALUES (%1, 0)").arg(kGoneCallId));
-        log.exec(QStringLiteral("INSERT INTO [QSO - Big Rig] ([QSO ID]) VALUES (%1)").arg(kGoneQsoId));
         log.exec(QStringLiteral("DELETE FROM [Book List] WHERE [Book Name] = (SELECT MIN([Book Name]) FROM [Book List] "
                                 "WHERE 'Book - ' || [Book Name] IN (SELECT name FROM main.sqlite_master WHERE type = 'table'))"));
         for (qint64 id : {kDuplicateCallId, kKeptCallId})
@@ -604,9 +605,13 @@ void buildTemplate(const QString& folder)
 
 void prepare(Operation op, const QString& folder)
 {
-    if (op != Operation::RebuildBooks)
+    if (op != Operation::RebuildBooks && op != Operation::StartupCleanUps)
         return;
     SqliteDatabase log(QDir(folder).filePath(QStringLiteral("County Hunter - ") + userCall() + QStringLiteral(".mdb")));
+    if (op == Operation::StartupCleanUps) {
+        log.exec(QStringLiteral("INSERT INTO [QSO - Big Rig] ([QSO ID]) VALUES (?)"), {kGoneQsoId});
+        return;
+    }
     Transaction tx(log);
     for (const BookCatalogue::Book& b : BookCatalogue::all()) {
         if ((b.kind == BookCatalogue::Kind::SingleSlot || b.kind == BookCatalogue::Kind::Series) && log.tableExists(b.table))

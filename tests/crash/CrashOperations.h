@@ -48,7 +48,9 @@ QString mateCall(const QString& folder);
 
 // Puts the copy of the template an operation starts from into the state the operation needs:
 // the rebuild of every book starts from books that lost the credits of every odd county (a
-// rebuild that makes them again then changes every book). The same for every run of it.
+// rebuild that makes them again then changes every book), the start-up's clean-ups from a log
+// that holds the flag of a QSO that is gone. The same for every run of it; the template itself
+// holds no row that disagrees (KilledFolderChecks::disagreements finds none).
 void prepare(Operation op, const QString& folder);
 
 // The most commits one unit of the operation makes, as the operation is written: a unit that

@@ -179,10 +179,13 @@ TEST(KilledFolderChecks, AQsoWithoutItsCreditsFlagsAndProblemsIsFound)
     options.program = QStringLiteral(VURIDA_CRASH_HARNESS);
     options.workFolder = work.path();
     const QString folder = KillRun(options).templateFolder();
-    // The template's books are what a Recalculate makes of its QSOs.
+    // The template's books are what a Recalculate makes of its QSOs, and no row of it names a
+    // missing QSO or station: a kill is held to rows that all agree.
     EXPECT_EQ(KilledFolderChecks::booksUnlikeRecalculation(folder), (QMap<QString, qint64>{}));
-    const KilledFolderChecks::QsoRows before = KilledFolderChecks::qsoRows(folder);
     const QMap<QString, qint64> orphansBefore = KilledFolderChecks::disagreements(folder);
+    for (auto it = orphansBefore.cbegin(); it != orphansBefore.cend(); ++it)
+        EXPECT_EQ(it.value(), 0) << it.key().toStdString();
+    const KilledFolderChecks::QsoRows before = KilledFolderChecks::qsoRows(folder);
 
     const QString logFile = QStringLiteral("County Hunter - %1.mdb").arg(CrashOperations::userCall());
     {

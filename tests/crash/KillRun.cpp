@@ -398,12 +398,10 @@ KillRun::Reference KillRun::reference(Operation op)
                                      .arg(ref.unitCommits.at(u))
                                      .arg(CrashOperations::commitsPerUnit(op));
     }
-    // Rows that disagree already before or after the operation are the generated data's (or, for
-    // the rebuild, the books it is to make again), not the kill's: each kill is held to the larger
-    // count.
+    // Only rows that disagree before the operation begins are not the kill's: the state the
+    // operation is given to put right (the start-up's clean-ups, the books a rebuild makes again).
+    // What the operation leaves disagreeing at its end is its own fault, and fails every kill.
     ref.allowed = ref.boundaryDisagreements.first();
-    for (auto it = ref.boundaryDisagreements.last().cbegin(); it != ref.boundaryDisagreements.last().cend(); ++it)
-        ref.allowed[it.key()] = std::max(ref.allowed.value(it.key()), it.value());
     if (const QString problem = KilledFolderChecks::signInProblem(recorded, CrashOperations::userCall()); !problem.isEmpty())
         fail(name + QStringLiteral(": the sign-in after a whole run fails: ") + problem);
     QDir(recorded).removeRecursively();

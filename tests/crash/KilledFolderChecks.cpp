@@ -5,6 +5,7 @@
 #include "books/BookRebuild.h"
 #include "platform/SqliteStatement.h"
 #include "platform/SilentPrompt.h"
+#include "core/CallIds.h"
 #include "core/Session.h"
 #include "platform/Prompt.h"
 #include "platform/RecordSet.h"
@@ -45,7 +46,7 @@ public:
 
 const QString kQsos = QStringLiteral("[QSO - Master]");
 
-qint64 count(SqliteDatabase& db, const QString& sql) { return db.scalar(sql).toLongLong(); }
+qint64 count(SqliteDatabase& db, const QString& sql, const QVariantList& values = {}) { return db.scalar(sql, values).toLongLong(); }
 
 // Rows of the table whose column names a QSO the log does not hold.
 qint64 orphans(SqliteDatabase& db, const QString& table, const QString& column)
@@ -88,8 +89,12 @@ QMap<QString, qint64> disagreements(const QString& folder)
         }
 
         add(QStringLiteral("QSO IDs given twice"), count(db, QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT [QSO ID]) FROM %1").arg(kQsos)));
+        // A QSO whose station left the master carries the Call ID kept for that, which names no
+        // station: Update From Master gives it, and keeps it where no station takes the call.
         add(QStringLiteral("QSOs of stations missing from the directory"),
-            count(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [Call ID] > 0 AND [Call ID] NOT IN (SELECT [Call ID] FROM common.[County Hunters])").arg(kQsos)));
+            count(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [Call ID] > 0 AND [Call ID] <> ? AND [Call ID] NOT IN (SELECT [Call ID] FROM common.[County Hunters])")
+                          .arg(kQsos),
+                  {CallIds::DroppedFromMaster}));
         for (const char* flag : {"QSO - Big Rig", "QSO - QRP", "QSO - Contest"})
             add(QStringLiteral("flags of missing QSOs"), orphans(db, QLatin1String(flag), QStringLiteral("QSO ID")));
         add(QStringLiteral("problems of missing QSOs"), orphans(db, QStringLiteral("QSO - Problems"), QStringLiteral("QSO ID")));

@@ -15,10 +15,10 @@ namespace KilledFolderChecks {
 // files first rolls back what a killed commit left in their journals, as the next start does.
 QStringList integrityProblems(const QString& folder);
 
-// How the rows of each log disagree: "<log file>: <what>" -> number of rows. Each kind is
-// counted, so a caller compares with the counts of an untouched log: flags, problems, cards and
-// book credits of QSOs the log no longer holds, QSOs of stations missing from the directory,
-// QSO IDs given twice.
+// How the rows of each log disagree: "<log file>: <what>" -> number of rows, every kind counted
+// (0 where none is found): flags, problems, cards and book credits of QSOs the log no longer
+// holds, QSOs of stations missing from the directory (not those of a station that left the
+// master, which carry the Call ID kept for that), QSO IDs given twice.
 QMap<QString, qint64> disagreements(const QString& folder);
 
 // What a Recalculate of every book makes of the folder's QSOs, in both logs, each signed in as

@@ -79,6 +79,40 @@ protected:
 
     QStringList rows(const QString& sql, const QVariantList& params = {}) { return QueryRows(db(), sql, params); }
 
+    // Every book of the catalogue in the log and its book list, with the filters read again.
+    void addEveryBook()
+    {
+        {
+            Transaction tx(db());
+            for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+                CreateBookTableOfShape(db(), b.table, b.shape);
+                AddBookListRow(db(), b.name, 1);
+            }
+            tx.commit();
+        }
+        BookLists::LoadSessionBookLists(session());
+        AwardBookState::of(session()).filter().LoadFilters(session());
+    }
+
+    QMap<QString, QStringList> everyBook()
+    {
+        QMap<QString, QStringList> out;
+        for (const BookCatalogue::Book& b : BookCatalogue::all())
+            out.insert(b.name, rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(SchemaNames::QuoteTableName(b.table))));
+        return out;
+    }
+
+    // Every book is what a Recalculate of the log makes.
+    void expectBooksAsRecalculateMakesThem()
+    {
+        const QMap<QString, QStringList> imported = everyBook();
+        BookRebuild rebuild(session());
+        ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
+        const QMap<QString, QStringList> recalculated = everyBook();
+        for (auto it = imported.cbegin(); it != imported.cend(); ++it)
+            EXPECT_EQ(recalculated.value(it.key()), it.value()) << it.key().toStdString();
+    }
+
     // Every table of the log but the staging one, and the directory.
     QStringList dump()
     {
@@ -121,14 +155,7 @@ TEST_F(AdifImportTest, QsosDifferingOnlyInSubModeOrFrequencyAreDuplicates)
 // the import left them.
 TEST_F(AdifImportTest, TheImportsBooksAreTheOnesRecalculateMakes)
 {
-    {
-        Transaction tx(db());
-        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
-            CreateBookTableOfShape(db(), b.table, b.shape);
-            AddBookListRow(db(), b.name, 1);
-        }
-        tx.commit();
-    }
+    addEveryBook();
     clsSettings& settings = session().userSettings();
     settings.SaveBookFilter(QStringLiteral("K1ABC"), QStringLiteral("USA - QRP"), clsSettings::FilterKind::Band, QStringLiteral("20"));
     settings.SaveBookFilter(QStringLiteral("K1ABC"), QStringLiteral("Big Rig"), clsSettings::FilterKind::Mode, QStringLiteral("CW"));
@@ -164,19 +191,40 @@ TEST_F(AdifImportTest, TheImportsBooksAreTheOnesRecalculateMakes)
     };
     EXPECT_EQ(creditedBy("USA - QRP"), QStringList{QStringLiteral("W2DEF 20")});
     EXPECT_EQ(creditedBy("Big Rig"), QStringList{QStringLiteral("W2DEF 40")});
+    expectBooksAsRecalculateMakesThem();
+}
 
-    const auto everyBook = [&] {
-        QMap<QString, QStringList> out;
-        for (const BookCatalogue::Book& b : BookCatalogue::all())
-            out.insert(b.name, rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(SchemaNames::QuoteTableName(b.table))));
-        return out;
-    };
-    const QMap<QString, QStringList> imported = everyBook();
-    BookRebuild rebuild(session());
-    ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
-    const QMap<QString, QStringList> recalculated = everyBook();
-    for (auto it = imported.cbegin(); it != imported.cend(); ++it)
-        EXPECT_EQ(recalculated.value(it.key()), it.value()) << it.key().toStdString();
+// A card that came back wins a county of the USA - CA books over an earlier QSO without one, as
+// Recalculate ranks them: the import stores its cards before it posts, and its books are the ones
+// Recalculate makes of the QSOs with their cards.
+TEST_F(AdifImportTest, AnImportedCardThatCameBackWinsTheCountyAsRecalculateGivesIt)
+{
+    addEveryBook();
+    // Montgomery twice, the later QSO confirmed; Fairfax twice, the earlier QSO on a card that was
+    // sent and has not come back, the later one confirmed. All four in one New Import, and the
+    // confirmed two appended to a log that holds the others and their books.
+    const QByteArray earlier = "<CALL:5>W2DEF<QSO_DATE:8>20190301<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB<CNTY:13>MD,Montgomery<EOR>\r\n"
+                               "<CALL:5>W2DEF<QSO_DATE:8>20190303<TIME_ON:4>1400<BAND:3>40m<MODE:2>CW<CNTY:10>VA,Fairfax<QSL_SENT:1>Y<EOR>\r\n";
+    const QByteArray confirmed = "<CALL:5>N3GHI<QSO_DATE:8>20190302<TIME_ON:4>1300<BAND:3>40m<MODE:2>CW<CNTY:13>MD,Montgomery<QSL_RCVD:1>Y<EOR>\r\n"
+                                 "<CALL:6>KD4XYZ<QSO_DATE:8>20190304<TIME_ON:4>1500<BAND:3>20m<MODE:3>SSB<CNTY:10>VA,Fairfax<QSL_RCVD:1>Y<EOR>\r\n";
+    for (const bool appended : {false, true}) {
+        SCOPED_TRACE(appended ? "appended" : "one new import");
+        if (appended) {
+            ASSERT_TRUE(import(earlier, true, nullptr, true).completed);
+            const clsADIF::Result r = import(confirmed, true);
+            ASSERT_TRUE(r.completed) << r.error.toStdString();
+            ASSERT_EQ(r.newQsos, 2);
+        } else {
+            const clsADIF::Result r = import(earlier + confirmed, true, nullptr, true);
+            ASSERT_TRUE(r.completed) << r.error.toStdString();
+            ASSERT_EQ(r.newQsos, 4);
+        }
+        const QString usaCa = SchemaNames::QuoteTableName(BookCatalogue::find(QStringLiteral("USA - CA"))->table);
+        EXPECT_EQ(rows(QStringLiteral("SELECT q.[Call] FROM %1 AS b INNER JOIN [QSO - Master] AS q ON q.[QSO ID] = b.[QSO ID] ORDER BY q.[QSO ID]")
+                           .arg(usaCa)),
+                  (QStringList{QStringLiteral("N3GHI"), QStringLiteral("KD4XYZ")}));
+        expectBooksAsRecalculateMakesThem();
+    }
 }
 
 // An imported QSO stores its band as the entry screens do, so a view by band finds it.
