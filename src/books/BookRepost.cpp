@@ -399,6 +399,36 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         }
         return n;
     };
+    // Whether the key's rows in the tables hold unchanged QSOs from before the moment alone. A
+    // later QSO can move or replace an entry of these books only by taking one itself, and an
+    // entry it took stays with it or goes to a later QSO still: rows that name no QSO from the
+    // moment on are the rows posting had left there at the moment, and posting the QSOs from the
+    // moment on, oldest first, gives the rest.
+    auto heldBefore = [&](const QStringList& tables, qint64 key, const Moment& from) {
+        for (const QString& table : tables) {
+            QStringList columns;
+            for (const QString& column : log.columnNames(table)) {
+                if (column.startsWith(QLatin1String("QSO ID"), Qt::CaseInsensitive))
+                    columns << SchemaNames::QuoteColumnName(column);
+            }
+            if (columns.isEmpty())
+                return false;
+            SqliteStatement rows = log.prepare(
+                QStringLiteral("SELECT %1 FROM %2 WHERE [County ID] = ?").arg(columns.join(QStringLiteral(", ")), SchemaNames::QuoteTableName(table)));
+            rows.bindAll({key});
+            while (rows.step()) {
+                for (int c = 0; c < columns.size(); ++c) {
+                    const QVariant v = rows.value(c);
+                    if (v.isNull())
+                        continue;
+                    const qint64 holder = qAbs(v.toLongLong());
+                    if (changedIds.contains(holder) || !(momentAt(holder) < from))
+                        return false;
+                }
+            }
+        }
+        return true;
+    };
     // 5 Mode: a county's row holds the first QSO of each mode its slots do not already hold, so
     // of the QSOs from the moment on only the first of each mode (as a key) can take a slot
     // freed there: a later QSO of a mode finds its mode's first either in a slot or turned
@@ -553,6 +583,18 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                                                        {id});
                     if (!holder.isNull() && !changedIds.contains(holder.toLongLong()) && momentAt(holder.toLongLong()) < from)
                         continue;
+                }
+                QStringList tables;
+                for (const Book* b : u.books) {
+                    for (const QString& table : tablesTakenWith(*b)) {
+                        if (!tables.contains(table, Qt::CaseInsensitive))
+                            tables << table;
+                    }
+                }
+                if (heldBefore(tables, id, from)) {
+                    for (const Book* b : u.books)
+                        need(station, id, {b, from, false, {}});
+                    continue;
                 }
                 QSet<QString> cleared;
                 for (const Book* b : u.books) {
