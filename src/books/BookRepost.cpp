@@ -1034,7 +1034,9 @@ bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 
     if (found.isEmpty()) {
         // A station that never held the call book's award never has a row in it.
         if (b.kind == Kind::CallKeyed)
-            return !log.scalar(QStringLiteral("SELECT 1 FROM [Worked all Counties] WHERE [Call ID] = ? AND [Award ID] = ? LIMIT 1"), {key, b.detail.toInt()}).isNull();
+            // By the station's few awards (the unary plus keeps the planner off the award's
+            // index, which lists every holder of the award).
+            return !log.scalar(QStringLiteral("SELECT 1 FROM [Worked all Counties] WHERE [Call ID] = ? AND +[Award ID] = ? LIMIT 1"), {key, b.detail.toInt()}).isNull();
         return true;
     }
     const bool compact = !b.traits().fixedSlots;
