@@ -32,7 +32,9 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <stdexcept>
 #include <vector>
 #include <sqlite3.h>
@@ -152,10 +154,22 @@ bool keptByPosting(const Book& b)
 
 } // namespace
 
-QList<const Book*> clsBook::repostBooks(int fields, const QList<ChangedQso>& changes)
+QList<const Book*> clsBook::repostBooks(int fields, const QList<ChangedQso>& allChanges)
 {
     SqliteDatabase& log = db();
     QList<const Book*> books;
+    // A book is asked about the bands and modes the changes leave and enter: changes alike in
+    // those are asked once.
+    QList<ChangedQso> changes;
+    {
+        QSet<QStringList> seen;
+        for (const ChangedQso& c : allChanges) {
+            if (!seen.contains({c.before.band, c.before.mode, c.after.band, c.after.mode})) {
+                seen.insert({c.before.band, c.before.mode, c.after.band, c.after.mode});
+                changes << c;
+            }
+        }
+    }
     QStringList preferenceBands;
     const clsSettings& settings = m_session.userSettings();
     for (int n = 1; n <= 5; ++n)
@@ -399,6 +413,36 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         }
         return n;
     };
+    // Whether the key's rows in the tables hold unchanged QSOs from before the moment alone. A
+    // later QSO can move or replace an entry of these books only by taking one itself, and an
+    // entry it took stays with it or goes to a later QSO still: rows that name no QSO from the
+    // moment on are the rows posting had left there at the moment, and posting the QSOs from the
+    // moment on, oldest first, gives the rest.
+    auto heldBefore = [&](const QStringList& tables, qint64 key, const Moment& from) {
+        for (const QString& table : tables) {
+            QStringList columns;
+            for (const QString& column : log.columnNames(table)) {
+                if (column.startsWith(QLatin1String("QSO ID"), Qt::CaseInsensitive))
+                    columns << SchemaNames::QuoteColumnName(column);
+            }
+            if (columns.isEmpty())
+                return false;
+            SqliteStatement rows = log.prepare(
+                QStringLiteral("SELECT %1 FROM %2 WHERE [County ID] = ?").arg(columns.join(QStringLiteral(", ")), SchemaNames::QuoteTableName(table)));
+            rows.bindAll({key});
+            while (rows.step()) {
+                for (int c = 0; c < columns.size(); ++c) {
+                    const QVariant v = rows.value(c);
+                    if (v.isNull())
+                        continue;
+                    const qint64 holder = qAbs(v.toLongLong());
+                    if (changedIds.contains(holder) || !(momentAt(holder) < from))
+                        return false;
+                }
+            }
+        }
+        return true;
+    };
     // 5 Mode: a county's row holds the first QSO of each mode its slots do not already hold, so
     // of the QSOs from the moment on only the first of each mode (as a key) can take a slot
     // freed there: a later QSO of a mode finds its mode's first either in a slot or turned
@@ -553,6 +597,18 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                                                        {id});
                     if (!holder.isNull() && !changedIds.contains(holder.toLongLong()) && momentAt(holder.toLongLong()) < from)
                         continue;
+                }
+                QStringList tables;
+                for (const Book* b : u.books) {
+                    for (const QString& table : tablesTakenWith(*b)) {
+                        if (!tables.contains(table, Qt::CaseInsensitive))
+                            tables << table;
+                    }
+                }
+                if (heldBefore(tables, id, from)) {
+                    for (const Book* b : u.books)
+                        need(station, id, {b, from, false, {}});
+                    continue;
                 }
                 QSet<QString> cleared;
                 for (const Book* b : u.books) {
@@ -720,63 +776,10 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
             }
         }
     }
-    // Each key's QSOs are found by its own index, the moments asked beside it; keys of one span
-    // and condition share a list. Past a number of spans of a condition, neighbouring ones share
-    // the earliest start and the latest end of them, so the statement stays small however many
-    // keys there are.
-    constexpr qsizetype MostMoments = 48;
-    QStringList terms;
-    QVariantList values;
-    const QString moment = clsQSO::MomentSql();
-    const std::array<QString, Sides> keyColumns{QStringLiteral("q.[County ID]"), QStringLiteral("q.[County ID - Mine]"), QStringLiteral("q.[Call ID]")};
-    for (int side = 0; side < Sides; ++side) {
-        QMap<int, QMap<QPair<QString, QString>, QList<qint64>>> bySpan;
-        for (auto it = spanOf[side].cbegin(); it != spanOf[side].cend(); ++it) {
-            for (auto s = it->cbegin(); s != it->cend(); ++s)
-                bySpan[s.key()][{s->from, s->until}] << it.key();
-        }
-        for (auto c = bySpan.cbegin(); c != bySpan.cend(); ++c) {
-            const SqlCondition& condition = takes[size_t(c.key())];
-            const qsizetype perGroup = (c->size() + MostMoments - 1) / MostMoments;
-            QList<qint64> keys;
-            QString at;
-            QString until;
-            bool open = false;
-            qsizetype taken = 0;
-            for (auto it = c->cbegin(); it != c->cend(); ++it) {
-                if (taken++ == 0) {
-                    at = it.key().first;
-                    until.clear();
-                    open = false;
-                }
-                if (it.key().second.isEmpty())
-                    open = true;
-                else if (until < it.key().second)
-                    until = it.key().second;
-                keys += it.value();
-                if (taken < perGroup && std::next(it) != c->cend())
-                    continue;
-                QString term = QStringLiteral("(%1 IN (%2) AND %3 >= ?").arg(keyColumns[side], marks(keys.size()), moment);
-                if (!open)
-                    term += QStringLiteral(" AND %1 < ?").arg(moment);
-                if (!condition.sql.isEmpty())
-                    term += QStringLiteral(" AND ") + condition.sql;
-                terms << term + QStringLiteral(")");
-                for (qint64 k : keys)
-                    values << k;
-                values << at;
-                if (!open)
-                    values << until;
-                values << condition.values;
-                keys.clear();
-                taken = 0;
-            }
-        }
-    }
-    terms << QStringLiteral("q.[QSO ID] IN (%1)").arg(marks(explicitIds.size()));
-    for (qint64 id : explicitIds)
-        values << id;
-    // Read whole before the first posting writes, each row once into what the books read.
+    // Each key's QSOs are found by its own index, the moments asked beside it: one statement for
+    // each side, condition and kind of span, made once and run for every key of it, so none
+    // grows with the number of keys. Read whole before the first posting writes, each row once
+    // into what the books read, then put in posting order.
     struct Reposted
     {
         clsQSO::Stored row;
@@ -784,15 +787,53 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     };
     std::vector<Reposted> reposted;
     {
-        SqliteStatement rs = log.prepare(
-            clsQSO::StoredSelect(moment) + QStringLiteral("WHERE ") + terms.join(QStringLiteral(" OR "))
-            + QStringLiteral(" ORDER BY ") + clsQSO::PostingOrderSql());
-        rs.bindAll(values);
-        while (rs.step()) {
-            clsQSO::Stored row = clsQSO::StoredOf(rs);
-            const qint64 id = row.qsoId;
-            reposted.push_back({std::move(row), Moment{rs.text(clsQSO::StoredColumns), id}});
+        const QString moment = clsQSO::MomentSql();
+        const std::array<QString, Sides> keyColumns{QStringLiteral("q.[County ID]"), QStringLiteral("q.[County ID - Mine]"), QStringLiteral("q.[Call ID]")};
+        QSet<qint64> read;
+        auto take = [&](SqliteStatement& rs) {
+            while (rs.step()) {
+                clsQSO::Stored row = clsQSO::StoredOf(rs);
+                const qint64 id = row.qsoId;
+                if (read.contains(id))
+                    continue;
+                read.insert(id);
+                reposted.push_back({std::move(row), Moment{rs.text(clsQSO::StoredColumns), id}});
+            }
+            rs.reset();
+        };
+        std::map<std::tuple<int, int, bool>, SqliteStatement> statements;
+        for (int side = 0; side < Sides; ++side) {
+            for (auto it = spanOf[side].cbegin(); it != spanOf[side].cend(); ++it) {
+                for (auto s = it->cbegin(); s != it->cend(); ++s) {
+                    const SqlCondition& condition = takes[size_t(s.key())];
+                    const bool open = s->until.isEmpty();
+                    const std::tuple<int, int, bool> kind{side, s.key(), open};
+                    auto st = statements.find(kind);
+                    if (st == statements.end()) {
+                        QString where = QStringLiteral("WHERE %1 = ? AND %2 >= ?").arg(keyColumns[size_t(side)], moment);
+                        if (!open)
+                            where += QStringLiteral(" AND %1 < ?").arg(moment);
+                        if (!condition.sql.isEmpty())
+                            where += QStringLiteral(" AND ") + condition.sql;
+                        st = statements.emplace(kind, log.prepare(clsQSO::StoredSelect(moment) + where)).first;
+                    }
+                    QVariantList values{it.key(), s->from};
+                    if (!open)
+                        values << s->until;
+                    values << condition.values;
+                    st->second.bindAll(values);
+                    take(st->second);
+                }
+            }
         }
+        SqliteStatement named = log.prepare(clsQSO::StoredSelect(moment) + QStringLiteral("WHERE q.[QSO ID] = ?"));
+        for (qint64 id : std::as_const(explicitIds)) {
+            if (read.contains(id))
+                continue;
+            named.bindAll({id});
+            take(named);
+        }
+        std::sort(reposted.begin(), reposted.end(), [](const Reposted& a, const Reposted& b) { return a.at < b.at; });
     }
     if (progress) {
         progress->setTaskCaption(QStringLiteral("Reposting: "));
@@ -993,7 +1034,9 @@ bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 
     if (found.isEmpty()) {
         // A station that never held the call book's award never has a row in it.
         if (b.kind == Kind::CallKeyed)
-            return !log.scalar(QStringLiteral("SELECT 1 FROM [Worked all Counties] WHERE [Call ID] = ? AND [Award ID] = ? LIMIT 1"), {key, b.detail.toInt()}).isNull();
+            // By the station's few awards (the unary plus keeps the planner off the award's
+            // index, which lists every holder of the award).
+            return !log.scalar(QStringLiteral("SELECT 1 FROM [Worked all Counties] WHERE [Call ID] = ? AND +[Award ID] = ? LIMIT 1"), {key, b.detail.toInt()}).isNull();
         return true;
     }
     const bool compact = !b.traits().fixedSlots;

@@ -268,11 +268,12 @@ void clsQSO::ReadStored(const Stored& row)
 
 bool clsQSO::ReadStored(Session& session, qint64 qsoId)
 {
-    RecordSet rs = session.logDb().query(StoredSelect() + QStringLiteral("WHERE q.[QSO ID] = ?"), {qsoId});
-    if (rs.recordCount() == 0)
+    // Stepped onto its one row: an edit of many QSOs reads each this way.
+    SqliteStatement st = session.logDb().prepare(StoredSelect() + QStringLiteral("WHERE q.[QSO ID] = ?"));
+    st.bindAll({qsoId});
+    if (!st.step())
         return false;
-    rs.moveFirst();
-    ReadStored(StoredOf(rs));
+    ReadStored(StoredOf(st));
     return true;
 }
 

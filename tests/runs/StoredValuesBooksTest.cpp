@@ -37,7 +37,7 @@ struct Row
     qint64 myCounty;
 };
 
-enum class Change { None, TimeOfFirst, DeleteFirst, BandOfLast, BandOfFirst };
+enum class Change { None, TimeOfFirst, DeleteFirst, BandOfLast, BandOfFirst, DateOfLast };
 
 struct Case
 {
@@ -48,6 +48,8 @@ struct Case
     // Rows some books must hold once posted (QSO IDs count from 1 in the order of the rows),
     // as the snapshot writes them.
     QMap<QString, QStringList> expected = {};
+    // Change::DateOfLast: the day the last row's QSO moves to.
+    const char* date = nullptr;
 };
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -262,6 +264,10 @@ TEST_P(StoredValuesBooksTest, PostingEditsAndRecalculateGiveTheSameBooks)
         LogQsoEdit edit;
         edit.band = QStringLiteral("20");
         edit.frequency = QStringLiteral("14.2500");
+        ASSERT_TRUE(editor.ChangeQSOs({ids.last()}, edit).ok());
+    } else if (c.change == Change::DateOfLast) {
+        LogQsoEdit edit;
+        edit.date = QDate::fromString(QLatin1String(c.date), Qt::ISODate);
         ASSERT_TRUE(editor.ChangeQSOs({ids.last()}, edit).ok());
     } else if (c.change == Change::BandOfFirst) {
         LogQsoEdit edit;
@@ -641,6 +647,89 @@ INSTANTIATE_TEST_SUITE_P(
               {"2020-05-03", "10:00:00", "20", "SSB", "M", "F", 0, "AA1AA", County, Mine},
               {"2020-05-04", "10:00:00", "20", "SSB", "M", "F", 0, "K9ZZZ", County, Mine}},
              Change::DeleteFirst}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The USA-PA books, the A arbitration among them, and the transmitted counties' books, whose later
+// QSOs can move or replace an earlier entry.
+const QStringList MovingEntryBooks{QStringLiteral("USA-PA - A"),
+                                   QStringLiteral("USA-PA - K"),
+                                   QStringLiteral("USA-PA - N"),
+                                   QStringLiteral("USA-PA - W"),
+                                   QStringLiteral("USA-PA"),
+                                   QStringLiteral("Xmitted Counties"),
+                                   QStringLiteral("Xmitted Counties - MG"),
+                                   QStringLiteral("Xmitted Counties - MP"),
+                                   QStringLiteral("Xmitted Counties - MD")};
+
+// A QSO whose date moves comes to the books in its new place: before or after the QSOs of its
+// county that hold entries, across the first day of self credit, a station's star or an award of
+// the user; what was posted before the earlier of its two days stands, and the rest is as posting
+// the log in its new order gives it.
+INSTANTIATE_TEST_SUITE_P(
+    DateChanges, StoredValuesBooksTest,
+    ::testing::Values(
+        // The X call that held nothing comes first: it takes the A book, and the K book goes to
+        // the X call it had moved there before, not to the plain K call.
+        Case{"UsaPaQsoMovedBeforeTheEntries",
+             MovingEntryBooks,
+             {{"2020-05-02", "10:00:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-03", "10:00:00", "20", "SSB", "M", "F", 0, "K9ZZZ", County, Mine},
+              {"2020-05-04", "10:00:00", "20", "SSB", "M", "M", 0, "AA1AA", County, Mine},
+              {"2020-05-06", "10:00:00", "40", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2020-05-08", "10:00:00", "20", "SSB", "M", "M", 0, "KX9ZZ", County, Mine}},
+             Change::DateOfLast,
+             {},
+             "2020-05-01"},
+        // Moved after the QSOs holding entries, before others that hold none.
+        Case{"UsaPaQsoMovedBetweenTheEntriesAndTheLaterQsos",
+             MovingEntryBooks,
+             {{"2020-05-01", "10:00:00", "20", "SSB", "M", "M", 0, "AA1AA", County, Mine},
+              {"2020-05-02", "10:00:00", "20", "SSB", "M", "M", 0, "K9ZZZ", County, Mine},
+              {"2020-05-06", "10:00:00", "20", "SSB", "M", "M", 0, "KX9ZZ", County, Mine},
+              {"2020-05-07", "10:00:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-09", "10:00:00", "20", "SSB", "M", "M", 0, "N9ZZZ", County, Mine}},
+             Change::DateOfLast,
+             {},
+             "2020-05-03"},
+        // My county counts in the book of my own call's prefix from the first day of self credit
+        // on: a mobile QSO moved past that day earns it.
+        Case{"UsaPaSelfCreditOnceMovedPastItsFirstDay",
+             MovingEntryBooks,
+             {{"2017-02-10", "10:00:00", "20", "SSB", "F", "M", Ids::BobCallId, "W2DEF", County, Mine},
+              {"2017-02-12", "10:00:00", "20", "SSB", "F", "M", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2017-02-14", "10:00:00", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", Ids::MdMontgomery, Mine}},
+             Change::DateOfLast,
+             {},
+             "2017-02-17"},
+        // ... and moved back before it, gives it up to the next mobile QSO from my county.
+        Case{"UsaPaSelfCreditPassesOnWhenMovedBeforeItsFirstDay",
+             MovingEntryBooks,
+             {{"2017-02-10", "10:00:00", "20", "SSB", "F", "M", Ids::BobCallId, "W2DEF", County, Mine},
+              {"2017-03-01", "10:00:00", "20", "SSB", "F", "M", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2017-02-20", "10:00:00", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", Ids::MdMontgomery, Mine}},
+             Change::DateOfLast,
+             {},
+             "2017-02-14"},
+        // N3GHI holds her second star from July 2011, the user his first award from June 2010:
+        // her QSO moved back before both, and her first QSO moved on past both.
+        Case{"EveryBookAfterAQsoMovedBackAcrossAStarAndAnAward",
+             everyBook(),
+             {{"2010-07-01", "10:00:00", "20", "SSB", "M", "M", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2011-08-01", "10:00:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2011-09-01", "10:00:00", "20", "CW", "M", "F", Ids::BobCallId, "W2DEF", County, Mine},
+              {"2011-10-01", "10:00:00", "20", "SSB", "M", "M", Ids::CarolCallId, "N3GHI", County, Mine}},
+             Change::DateOfLast,
+             {},
+             "2010-05-01"},
+        Case{"EveryBookAfterAQsoMovedOnAcrossAStarAndAnAward",
+             everyBook(),
+             {{"2010-07-01", "10:00:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2011-08-01", "10:00:00", "20", "SSB", "M", "M", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2011-09-01", "10:00:00", "20", "CW", "M", "F", Ids::BobCallId, "W2DEF", County, Mine},
+              {"2010-05-01", "10:00:00", "20", "SSB", "M", "M", Ids::CarolCallId, "N3GHI", County, Mine}},
+             Change::DateOfLast,
+             {},
+             "2011-08-15"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // QSOs of one day and time are taken by QSO ID, wherever the table keeps them: here in the
