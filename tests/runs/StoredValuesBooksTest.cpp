@@ -48,6 +48,8 @@ struct Case
     // Rows some books must hold once posted (QSO IDs count from 1 in the order of the rows),
     // as the snapshot writes them.
     QMap<QString, QStringList> expected = {};
+    // Rows some books must hold after the change.
+    QMap<QString, QStringList> expectedAfter = {};
 };
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -273,6 +275,8 @@ TEST_P(StoredValuesBooksTest, PostingEditsAndRecalculateGiveTheSameBooks)
         expectNowhere(ids.first());
     }
     const auto edited = snapshot(c.books);
+    for (auto it = c.expectedAfter.cbegin(); it != c.expectedAfter.cend(); ++it)
+        EXPECT_EQ(edited.value(it.key()), it.value()) << "after the change, book \"" << it.key().toStdString() << "\"";
     expectSame(edited, recalculated(c.books), "the change against Recalculate");
     expectSame(edited, recalculatedInRun(c.books), "the change against Recalculate of every book in one run");
     // A band change here earns what posting did not, or gives up what it did.
@@ -312,6 +316,43 @@ INSTANTIATE_TEST_SUITE_P(
               {"2020-05-06", "10:00:00", "20", "FT8", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
               {"2020-05-07", "10:00:00", "20", "cw ", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
               {"2020-05-08", "10:00:00", "20", "CW", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::DeleteFirst},
+        // The freed slots of a full row go to the first QSOs of modes it does not hold, however
+        // far on: "ss" and "s" are held by SSB's slot and turned down, a date with a time part is
+        // its day, and the AM QSO a year on takes the last slot before a later CW QSO can.
+        Case{"FiveModeFreedSlotsTakenMonthsOn",
+             {QStringLiteral("5 Mode")},
+             {{"2020-05-02", "10:00:00", "20", "CW", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "10:00:00", "20", "SSB", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-03", "10:00:00", "20", "FM", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-04", "10:00:00", "20", "RTTY", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-05", "10:00:00", "20", "PSK31", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-06", "10:00:00", "20", "ss", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-09 23:00:00", "10:00:00", "20", "s", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2021-06-01 00:00:00", "08:00:00", "20", "AM", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2022-01-01", "10:00:00", "20", "CW", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::DeleteFirst,
+             {{QStringLiteral("5 Mode"), {bookRow({County, 2, 1, 3, 4, 5})}}},
+             {{QStringLiteral("5 Mode"), {bookRow({County, 2, 3, 4, 5, 8})}}}},
+        // My county's row is not full: the CW slot freed goes to the next mobile CW QSO, years on
+        // and past a fixed one; a date of no day ("2020-13-01") comes before every day, so its FM
+        // QSO keeps the first slot though its text sorts after the deleted QSO's day.
+        Case{"FiveModeMyFreedSlotTakenYearsOn",
+             {QStringLiteral("5 Mode")},
+             {{"2020-05-02", "10:00:00", "20", "CW", "M", "F", Ids::DaveCallId, "KD4XYZ", Ids::MdMontgomery, Mine},
+              {"2020-05-01", "10:00:00", "20", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-13-01", "10:00:00", "20", "FM", "M", "F", Ids::DaveCallId, "KD4XYZ", Ids::MdPrinceGeorges, Mine},
+              {"2023-07-01", "10:00:00", "20", "CW", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2024-07-01", "10:00:00", "20", "CW", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::DeleteFirst},
+        // The deleted QSO holds his county's CW slot but none of my county's, where an earlier QSO
+        // holds CW: my county's row stands as it is.
+        Case{"FiveModeDeletedQsoTurnedDownInMyCounty",
+             {QStringLiteral("5 Mode")},
+             {{"2020-05-02", "10:00:00", "20", "CW", "M", "F", Ids::DaveCallId, "KD4XYZ", Ids::MdMontgomery, Mine},
+              {"2020-05-01", "10:00:00", "20", "CW", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-03", "10:00:00", "20", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-04", "10:00:00", "20", "CW", "M", "F", Ids::DaveCallId, "KD4XYZ", Ids::MdMontgomery, Mine}},
              Change::DeleteFirst},
         // My county's slots: a QSO reaches them while either side is mobile (a portable or fixed
         // one does not), so the CW slot freed goes to the first mobile CW QSO, past fixed ones.
