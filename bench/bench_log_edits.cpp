@@ -223,11 +223,27 @@ bool movedBy20To40(Session& session, const BookCatalogue::Book& book)
 // The writes a change of QSOs cannot avoid, committed: the QSO rows changed (their band, or their
 // date when newDate is given) or deleted, the QSOs of their counties (and, where a station-keyed
 // book can change, of their stations) read once, oldest first, and the rows those counties and
-// stations hold in every listed book (or in the books `only` takes) read and written again.
-// Milliseconds.
+// stations hold in every listed book (or in the books `only` takes) read and written again. After
+// a delete my county's rows are written again too, but of its QSOs only those I made while mobile
+// or portable there are read: from home, where most of the log is made, the QSOs that can take
+// a freed slot are found by days, not by reading the whole log. Milliseconds.
 double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool deleteThem, bool withStations,
                     const std::function<bool(const BookCatalogue::Book&)>& only = {}, std::optional<QDate> newDate = std::nullopt)
 {
+    // The screen deletes and commits QSO by QSO (a failure keeps the deletes before it): so does
+    // the floor.
+    if (deleteThem && qsoIds.size() > 1) {
+        double ms = 0;
+        for (qint64 id : qsoIds) {
+            // A QSO's station is read and written again where it holds the station's row.
+            QList<qint64> counties;
+            bool holdsStationRow = false;
+            if (withStations)
+                LoggingState::of(inst.session()).books().EntriesOf(id, counties, holdsStationRow);
+            ms += booksFloorMs(inst, {id}, true, holdsStationRow, only);
+        }
+        return ms;
+    }
     SqliteDatabase& log = inst.session().logDb();
     const QString ids = jsonIds(qsoIds);
     QElapsedTimer timer;
@@ -268,9 +284,9 @@ double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool delete
             " q.[Operation - His], q.[Operation - Mine] FROM [QSO - Master] AS q"
             " WHERE q.[County ID] IN (SELECT value FROM json_each(?1))"
             " OR (q.[County ID - Mine] IN (SELECT value FROM json_each(?1))"
-            " AND (upper(trim(q.[Operation - Mine])) IN ('M', 'P') OR upper(trim(q.[Operation - His])) = 'M'))"
+            " AND (upper(trim(q.[Operation - Mine])) IN ('M', 'P') OR (?3 = 0 AND upper(trim(q.[Operation - His])) = 'M')))"
             " OR q.[Call ID] IN (SELECT value FROM json_each(?2)) ORDER BY q.[Date], q.[Time], q.[QSO ID]"));
-        read.bindAll({countyIds, stationIds});
+        read.bindAll({countyIds, stationIds, deleteThem ? 1 : 0});
         sqlite3_stmt* h = read.handle();
         while (read.step()) {
             for (int c = 0; c < 4; ++c)

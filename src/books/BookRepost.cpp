@@ -229,10 +229,26 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         QHash<QPair<bool, qint64>, Moment> from;
         QSet<QPair<bool, qint64>> notMineOnly; // keys a change reaches by more than my county
         QHash<QPair<bool, qint64>, QSet<QString>> days; // the days of the changes that reach each key, before and after
+        QSet<QString> tables; // of its books and those taken with them, lower case
     };
     QHash<QString, UnitKeys> units;
     for (const Book* b : books)
         units[unitOf(*b)].books << b;
+    for (UnitKeys& u : units) {
+        for (const Book* b : u.books) {
+            u.tables.insert(b->table.toLower());
+            for (const QString& table : tablesTakenWith(*b))
+                u.tables.insert(table.toLower());
+        }
+    }
+    // A county where a changed QSO holds entries is the unit's to post again only where the
+    // QSO holds one of the unit's own: another book's entry there leaves the unit's rows as
+    // posting gave them.
+    auto holdsIn = [](const ChangedQso& c, const UnitKeys& u, qint64 county) {
+        if (!c.entryTableCounties)
+            return true;
+        return std::any_of(u.tables.cbegin(), u.tables.cend(), [&](const QString& table) { return c.entryTableCounties->contains({table, county}); });
+    };
     QStringList changeDays; // of the change being looked at
     auto touch = [&changeDays](UnitKeys& u, bool station, qint64 id, const Moment& m, bool mineOnly = false) {
         if (station ? id == 0 : (id < 1 || id > 4000))
@@ -275,8 +291,10 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                     touch(u, false, c.after.his, m);
                 }
                 if (!transmitted || c.entryTransmitted) {
-                    for (qint64 county : c.entryCounties)
-                        touch(u, false, county, m);
+                    for (qint64 county : c.entryCounties) {
+                        if (holdsIn(c, u, county))
+                            touch(u, false, county, m);
+                    }
                 }
                 if (creditsMine(*b, c.before))
                     touch(u, false, c.before.mine, m, true);
