@@ -250,17 +250,23 @@ double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool delete
     timer.start();
     Transaction tx(log);
     QList<qint64> counties;
+    QList<qint64> readCounties; // whose QSOs are read
     QList<qint64> stations;
     {
         // My county earns credit while I am mobile or portable, and in 5 Mode while he is mobile.
         RecordSet keys = log.query(QStringLiteral("SELECT [County ID], CASE WHEN upper(trim([Operation - Mine])) IN ('M', 'P') "
                                                   "OR upper(trim([Operation - His])) = 'M' THEN [County ID - Mine] END AS [Mine], "
+                                                  "CASE WHEN upper(trim([Operation - Mine])) IN ('M', 'P') THEN [County ID - Mine] END AS [Mine Mobile], "
                                                   "[Call ID] FROM [QSO - Master] WHERE [QSO ID] IN (SELECT value FROM json_each(?))"),
                                    {ids});
         for (keys.moveFirst(); !keys.eof(); keys.moveNext()) {
             counties << keys.number(QStringLiteral("County ID"));
+            readCounties << keys.number(QStringLiteral("County ID"));
             if (!keys.value(QStringLiteral("Mine")).isNull())
                 counties << keys.number(QStringLiteral("Mine"));
+            const QString read = deleteThem ? QStringLiteral("Mine Mobile") : QStringLiteral("Mine");
+            if (!keys.value(read).isNull())
+                readCounties << keys.number(read);
             if (withStations)
                 stations << keys.number(QStringLiteral("Call ID"));
         }
@@ -286,7 +292,7 @@ double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool delete
             " OR (q.[County ID - Mine] IN (SELECT value FROM json_each(?1))"
             " AND (upper(trim(q.[Operation - Mine])) IN ('M', 'P') OR (?3 = 0 AND upper(trim(q.[Operation - His])) = 'M')))"
             " OR q.[Call ID] IN (SELECT value FROM json_each(?2)) ORDER BY q.[Date], q.[Time], q.[QSO ID]"));
-        read.bindAll({countyIds, stationIds, deleteThem ? 1 : 0});
+        read.bindAll({jsonIds(readCounties), stationIds, deleteThem ? 1 : 0});
         sqlite3_stmt* h = read.handle();
         while (read.step()) {
             for (int c = 0; c < 4; ++c)
