@@ -37,7 +37,9 @@ struct Row
     qint64 myCounty;
 };
 
-enum class Change { None, TimeOfFirst, DeleteFirst, BandOfLast, BandOfFirst };
+// DeleteFirstMovedUnposted: the first QSO's county is written over in the log, its books left as
+// posted (as an older program could leave them), and the QSO then deleted.
+enum class Change { None, TimeOfFirst, DeleteFirst, BandOfLast, BandOfFirst, DeleteFirstMovedUnposted };
 
 struct Case
 {
@@ -271,6 +273,8 @@ TEST_P(StoredValuesBooksTest, PostingEditsAndRecalculateGiveTheSameBooks)
         edit.frequency = QStringLiteral("7.2000");
         ASSERT_TRUE(editor.ChangeQSOs({ids.first()}, edit).ok());
     } else {
+        if (c.change == Change::DeleteFirstMovedUnposted)
+            db().exec(QStringLiteral("UPDATE [QSO - Master] SET [County ID] = ? WHERE [QSO ID] = ?"), {Ids::MdMontgomery, ids.first()});
         ASSERT_TRUE(editor.DeleteQSOs({ids.first()}).ok());
         expectNowhere(ids.first());
     }
@@ -354,6 +358,13 @@ INSTANTIATE_TEST_SUITE_P(
               {"2020-05-03", "10:00:00", "20", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
               {"2020-05-04", "10:00:00", "20", "CW", "M", "F", Ids::DaveCallId, "KD4XYZ", Ids::MdMontgomery, Mine}},
              Change::DeleteFirst},
+        // The deleted QSO's entries stand in a county it no longer names: each book holding one
+        // there gives it up, though the QSO's county and mine reach it no more.
+        Case{"EntriesOfAQsoMovedUnpostedGoWithIt",
+             {QStringLiteral("5 Mode"), QStringLiteral("5 Band"), QStringLiteral("20 Meters")},
+             {{"2020-05-01", "10:00:00", "20", "SSB", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-02", "10:00:00", "20", "CW", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::DeleteFirstMovedUnposted},
         // My county's slots: a QSO reaches them while either side is mobile (a portable or fixed
         // one does not), so the CW slot freed goes to the first mobile CW QSO, past fixed ones.
         Case{"FiveModeMyFreedSlotGoesToTheFirstMobileQso",
