@@ -232,11 +232,27 @@ bool movedBy20To40(Session& session, const BookCatalogue::Book& book)
 // With ranOnly, the QSOs of my county are read only where I was mobile or portable (a county I
 // ran): its rows are still written again, but a home county's QSOs, a large part of the log, are
 // not read.
+// After a delete that is always so: from home, where most of the log is made, the QSOs that can
+// take a freed slot are found by days, not by reading the whole log.
 double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool deleteThem, bool withStations,
                     const std::function<bool(const BookCatalogue::Book&)>& only = {}, std::optional<QDate> newDate = std::nullopt,
                     bool ranOnly = false)
 {
     using BookCatalogue::MyCounty;
+    // The screen deletes and commits QSO by QSO (a failure keeps the deletes before it): so does
+    // the floor.
+    if (deleteThem && qsoIds.size() > 1) {
+        double ms = 0;
+        for (qint64 id : qsoIds) {
+            // A QSO's station is read and written again where it holds the station's row.
+            QList<qint64> counties;
+            bool holdsStationRow = false;
+            if (withStations)
+                LoggingState::of(inst.session()).books().EntriesOf(id, counties, holdsStationRow);
+            ms += booksFloorMs(inst, {id}, true, holdsStationRow, only);
+        }
+        return ms;
+    }
     SqliteDatabase& log = inst.session().logDb();
     const QString ids = jsonIds(qsoIds);
     QElapsedTimer timer;
@@ -325,7 +341,7 @@ double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool delete
         };
         readFrom(QStringLiteral("[County ID]"), his);
         Keys mineRead = mineInPlay;
-        if (ranOnly) {
+        if (ranOnly || deleteThem) {
             const Keys& ran = mine[MyCounty::WhenMobile];
             for (auto it = mineRead.begin(); it != mineRead.end();)
                 it = ran.contains(it.key()) ? std::next(it) : mineRead.erase(it);

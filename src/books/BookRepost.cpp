@@ -12,6 +12,7 @@
 // USA-PA books, go together.
 #include "books/BookFilterRules.h"
 #include "books/BookCatalogue.h"
+#include "books/FiveBandBooks.h"
 #include "books/LogTableCache.h"
 #include "books/clsBook.h"
 #include "books/clsFilter.h"
@@ -242,10 +243,26 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         QHash<QPair<bool, qint64>, Moment> from;
         QSet<QPair<bool, qint64>> notMineOnly; // keys a change reaches by more than my county
         QHash<QPair<bool, qint64>, QSet<QString>> days; // the days of the changes that reach each key, before and after
+        QSet<QString> tables; // of its books and those taken with them, lower case
     };
     QHash<QString, UnitKeys> units;
     for (const Book* b : books)
         units[unitOf(*b)].books << b;
+    for (UnitKeys& u : units) {
+        for (const Book* b : u.books) {
+            u.tables.insert(b->table.toLower());
+            for (const QString& table : tablesTakenWith(*b))
+                u.tables.insert(table.toLower());
+        }
+    }
+    // A county where a changed QSO holds entries is the unit's to post again only where the
+    // QSO holds one of the unit's own: another book's entry there leaves the unit's rows as
+    // posting gave them.
+    auto holdsIn = [](const ChangedQso& c, const UnitKeys& u, qint64 county) {
+        if (!c.entryTableCounties)
+            return true;
+        return std::any_of(u.tables.cbegin(), u.tables.cend(), [&](const QString& table) { return c.entryTableCounties->contains({table, county}); });
+    };
     QStringList changeDays; // of the change being looked at
     auto touch = [&changeDays](UnitKeys& u, bool station, qint64 id, const Moment& m, bool mineOnly = false) {
         if (station ? id == 0 : (id < 1 || id > 4000))
@@ -288,8 +305,10 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                     touch(u, false, c.after.his, m);
                 }
                 if (!transmitted || c.entryTransmitted) {
-                    for (qint64 county : c.entryCounties)
-                        touch(u, false, county, m);
+                    for (qint64 county : c.entryCounties) {
+                        if (holdsIn(c, u, county))
+                            touch(u, false, county, m);
+                    }
                 }
                 if (creditsMine(*b, c.before))
                     touch(u, false, c.before.mine, m, true);
@@ -448,47 +467,91 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     // freed there: a later QSO of a mode finds its mode's first either in a slot or turned
     // down for good (the slots only fill). Those QSOs alone are posted again, oldest first; a
     // QSO reaches the county as posting gives it: as his county, or as mine while either side
-    // is mobile, and through the book's filter.
+    // is mobile, and through the book's filter. Once the QSOs found fill the row's free slots,
+    // no later QSO can take one: the county's QSOs are read from the moment on a stretch of
+    // days at a time, by the index of the county and the date, and no further than that.
     auto fiveModeNeed = [&](const Book& b, qint64 county, const Moment& from) {
         Need n{&b, Moment{}, true, {}};
         const clsFilter filter = clsFilter::LogOwnerFilter(m_session, b.name);
         const QString filterBand = filter.Band().trimmed();
         const QString filterMode = filter.Mode();
-        // QSOs alike in every value the rule and the filter read go together: only the first of
-        // them can take a slot. Each group's first comes with its place in posting order.
-        const QString moment = clsQSO::MomentSql();
-        SqliteStatement rs = log.prepare(
-            QStringLiteral("SELECT q.[QSO ID], q.[Mode], q.[Band], q.[Operation - Mine], q.[Operation - His], q.[County ID], q.[County ID - Mine], "
-                           "min(%1 || ' ' || substr('0000000000000000000' || q.[QSO ID], -19)) AS [At] FROM [QSO - Master] AS q "
-                           "WHERE (q.[County ID] = ?1 OR q.[County ID - Mine] = ?1) AND %1 >= ?2 AND (%1 > ?2 OR q.[QSO ID] >= ?3) "
-                           "GROUP BY q.[Mode], q.[Band], q.[Operation - Mine], q.[Operation - His], q.[County ID] = ?1, q.[County ID - Mine] = ?1")
-                .arg(moment));
-        rs.bindAll({county, from.at, from.qsoId});
-        struct First
+        QList<std::optional<QString>> cells = fiveModeCells(b, county);
+        auto full = [&cells] { return std::none_of(cells.cbegin(), cells.cend(), [](const std::optional<QString>& c) { return !c; }); };
+        struct Later
         {
             QString at;
             qint64 qsoId;
             QString mode;
+            QString band;
             bool reaches;
-            bool accepted;
         };
-        std::vector<First> firsts;
-        while (rs.step()) {
-            const QString mode = rs.text(1);
-            const bool reaches = rs.value(5).toLongLong() == county
-                                 || (rs.value(6).toLongLong() == county && (BookFilterRules::IsMobile(rs.text(3)) || BookFilterRules::IsMobile(rs.text(4))));
-            firsts.push_back({rs.text(7), rs.value(0).toLongLong(), mode, reaches, BookFilterRules::Accepts(filterBand, filterMode, rs.text(2), mode)});
-        }
-        std::sort(firsts.begin(), firsts.end(), [](const First& a, const First& b) { return a.at < b.at; });
         QSet<QString> modes;
-        for (const First& f : firsts) {
-            if (!f.reaches || !f.accepted)
-                continue;
-            const QString key = QsoText::key(f.mode);
-            if (modes.contains(key))
-                continue;
-            modes.insert(key);
-            n.keep.insert(f.qsoId);
+        // Takes the QSOs of a stretch in posting order; false once the row can take no more.
+        auto take = [&](std::vector<Later>& later) {
+            std::sort(later.begin(), later.end(), [](const Later& x, const Later& y) { return x.at != y.at ? x.at < y.at : x.qsoId < y.qsoId; });
+            for (const Later& l : later) {
+                if (l.at < from.at || (l.at == from.at && l.qsoId < from.qsoId))
+                    continue;
+                if (!l.reaches || !BookFilterRules::Accepts(filterBand, filterMode, l.band, l.mode))
+                    continue;
+                const QString key = QsoText::key(l.mode);
+                if (!modes.contains(key)) {
+                    modes.insert(key);
+                    n.keep.insert(l.qsoId);
+                }
+                // As posting fills the row: the QSO takes the slot it would be given.
+                if (const int k = FiveBandBooks::FreeModeSlot(cells, l.mode); k > 0)
+                    cells[k - 1] = l.mode;
+                if (full())
+                    return false;
+            }
+            return true;
+        };
+        const QString moment = clsQSO::MomentSql();
+        const QString columns = QStringLiteral("q.[QSO ID], q.[Mode], q.[Band], q.[Operation - Mine], q.[Operation - His], q.[County ID], q.[County ID - Mine], ") + moment;
+        // A QSO of the county on both sides is read once, on his.
+        const QString bothSides = QStringLiteral("SELECT %1 FROM [QSO - Master] AS q WHERE q.[County ID] = ?1 %2 UNION ALL "
+                                                 "SELECT %1 FROM [QSO - Master] AS q WHERE q.[County ID - Mine] = ?1 AND q.[County ID] IS NOT ?1 %2");
+        auto read = [&](SqliteStatement& rs) {
+            std::vector<Later> later;
+            while (rs.step()) {
+                const qint64 mine = rs.value(6).toLongLong();
+                const bool reaches = rs.value(5).toLongLong() == county
+                                     || (mine == county && (BookFilterRules::IsMobile(rs.text(3)) || BookFilterRules::IsMobile(rs.text(4))));
+                later.push_back({rs.text(7), rs.value(0).toLongLong(), rs.text(1), rs.text(2), reaches});
+            }
+            rs.reset();
+            return later;
+        };
+        const QDate fromDay = QDate::fromString(from.at.left(10), Qt::ISODate);
+        if (!fromDay.isValid()) {
+            // From a QSO of no day on: every QSO of the county comes after it.
+            SqliteStatement rs = log.prepare(bothSides.arg(columns, QString()));
+            rs.bindAll({county});
+            std::vector<Later> later = read(rs);
+            take(later);
+            return n;
+        }
+        // A stored date that holds a day begins with it, so the texts from a day up to the next
+        // hold that day's QSOs (and texts of no day, which come before every day).
+        const QString last = log.scalar(QStringLiteral("SELECT max(d) FROM (SELECT max([Date]) AS d FROM [QSO - Master] WHERE [County ID] = ?1 "
+                                                       "UNION ALL SELECT max([Date]) FROM [QSO - Master] WHERE [County ID - Mine] = ?1)"),
+                                     {county})
+                                 .toString();
+        SqliteStatement stretch = log.prepare(bothSides.arg(columns, QStringLiteral("AND q.[Date] >= ?2 AND q.[Date] < ?3")));
+        SqliteStatement rest = log.prepare(bothSides.arg(columns, QStringLiteral("AND q.[Date] >= ?2")));
+        QDate day = fromDay;
+        for (qint64 days = 8;; days *= 2) {
+            const QDate until = day.addDays(days);
+            const QString lo = day.toString(Qt::ISODate);
+            const QString hi = until.toString(Qt::ISODate);
+            const bool lastStretch = !until.isValid() || hi > last || hi.size() != 10;
+            SqliteStatement& rs = lastStretch ? rest : stretch;
+            rs.bindAll(lastStretch ? QVariantList{county, lo} : QVariantList{county, lo, hi});
+            std::vector<Later> later = read(rs);
+            if (!take(later) || lastStretch)
+                break;
+            day = until;
         }
         return n;
     };
@@ -657,8 +720,13 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                         continue;
                     }
                 }
+                const bool fiveMode = b->rule == Rule::FiveMode && !station;
+                // A deleted QSO that holds no slot of a 5 Mode row changed nothing there: a QSO
+                // turned down leaves the row as it found it, for every later QSO as well.
+                if (fiveMode && removed && !fiveModeHolds(*b, id, changedIds))
+                    continue;
                 if (trimFrom(*b, id, from.at, from.qsoId))
-                    need(station, id, b->rule == Rule::FiveMode && !station ? fiveModeNeed(*b, id, from) : Need{b, from, false, {}});
+                    need(station, id, fiveMode ? fiveModeNeed(*b, id, from) : Need{b, from, false, {}});
             }
         }
     }
@@ -988,6 +1056,48 @@ clsBook::RepostMoment clsBook::momentOf(qint64 qsoId)
                                     {qsoId});
     // A QSO no longer in the log comes after every moment.
     return {at.isNull() ? QStringLiteral("9999") : at.toString(), qsoId};
+}
+
+QList<std::optional<QString>> clsBook::fiveModeCells(const Book& b, qint64 county)
+{
+    // Each slot with its QSO's mode as posting reads it; an empty slot as none.
+    QList<std::optional<QString>> cells;
+    SqliteDatabase& log = db();
+    QStringList columns;
+    for (int k = 1; k <= b.slotCount; ++k)
+        columns << SchemaNames::QuoteColumnName(b.slotColumn(k));
+    RecordSet row = log.query(QStringLiteral("SELECT %1 FROM %2 WHERE [County ID] = ?").arg(columns.join(QStringLiteral(", ")), SchemaNames::QuoteTableName(b.table)),
+                              {county});
+    row.moveFirst();
+    SqliteStatement mode = log.prepare(QStringLiteral("SELECT [Mode] FROM [QSO - Master] WHERE [QSO ID] = ?"));
+    for (int k = 0; k < b.slotCount; ++k) {
+        const QVariant held = row.eof() ? QVariant() : row.value(k);
+        if (held.isNull()) {
+            cells << std::nullopt;
+            continue;
+        }
+        mode.bindAll({qAbs(held.toLongLong())});
+        cells << (mode.step() ? mode.value(0).toString() : QString());
+        mode.reset();
+    }
+    return cells;
+}
+
+bool clsBook::fiveModeHolds(const Book& b, qint64 county, const QSet<qint64>& qsoIds)
+{
+    QStringList columns;
+    for (int k = 1; k <= b.slotCount; ++k)
+        columns << SchemaNames::QuoteColumnName(b.slotColumn(k));
+    RecordSet rows = db().query(QStringLiteral("SELECT %1 FROM %2 WHERE [County ID] = ?").arg(columns.join(QStringLiteral(", ")), SchemaNames::QuoteTableName(b.table)),
+                                {county});
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        for (int k = 0; k < b.slotCount; ++k) {
+            const QVariant held = rows.value(k);
+            if (!held.isNull() && qsoIds.contains(qAbs(held.toLongLong())))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 fromQsoId)

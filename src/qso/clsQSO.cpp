@@ -582,6 +582,7 @@ void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, Progr
         removed.entryCounties = entries.counties;
         removed.entryStation = entries.station;
         removed.entryTransmitted = entries.transmitted;
+        removed.entryTableCounties = entries.tableCounties;
         if (!removed.entryCounties.contains(countyId))
             removed.entryCounties << countyId;
     }
