@@ -260,7 +260,9 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::AddAward(qint64 awardId, const Q
     const std::optional<Outcome> refused = inOneTransaction(m_session, [&]() -> std::optional<Outcome> {
         Transaction tx(m_session.logDb());
         RecordSet rs;
-        if (OpenLogRecordset(m_session, rs, QStringLiteral("SELECT [Call ID] FROM [Worked All Counties] WHERE [Call ID] = ? AND [Award ID] = ?"),
+        // By the station's few awards: "+" keeps the planner off the award's index, which lists
+        // every holder of the award.
+        if (OpenLogRecordset(m_session, rs, QStringLiteral("SELECT [Call ID] FROM [Worked All Counties] WHERE [Call ID] = ? AND +[Award ID] = ?"),
                              {callId, awardId})
             > 0) {
             tell(QStringLiteral("Call: '") + toCall + QStringLiteral("' Already Has A ") + awardName + QStringLiteral(" Number!"));

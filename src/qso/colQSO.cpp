@@ -35,28 +35,48 @@ struct colQSO::Data : QSharedData
     std::vector<Row> rows;
     std::vector<QString> texts{QString()};
     // QSO ID -> position, for the first `indexed` rows; extended when a key is asked for, so
-    // a list read only in order never builds it.
+    // a list read only in order never builds it. A log's QSO IDs are mostly 1 to its size: while
+    // they stay within a few times the list's length, the position (plus one) stands at the ID
+    // in a plain array, filled in one pass; other IDs go to the hash.
+    mutable std::vector<int> byId;
     mutable QHash<qint64, int> index;
     mutable size_t indexed = 0;
-    // Text -> number, for records filed one by one; covers the first `interned` texts.
+    // Text -> number, for the texts of records filed one by one. The texts a loaded list was
+    // filled with are left out: hashing every one of them for the first record filed would cost
+    // more than the few texts it files again.
     QHash<QString, quint32> byText;
-    size_t interned = 1;
 
-    const QHash<qint64, int>& keys() const
+    void catchUp() const
     {
-        if (indexed > rows.size()) {
-            index.clear();
-            indexed = 0;
+        if (indexed > rows.size())
+            forgetKeys();
+        if (indexed == rows.size())
+            return;
+        const size_t limit = std::max<size_t>(4 * rows.size(), 1u << 16);
+        if (byId.empty() && index.isEmpty())
+            byId.reserve(std::min(limit, rows.size() + rows.size() / 4 + 16));
+        for (; indexed < rows.size(); ++indexed) {
+            const qint64 id = rows[indexed].qsoId;
+            if (id >= 0 && size_t(id) < limit) {
+                if (size_t(id) >= byId.size())
+                    byId.resize(std::max(size_t(id) + 1, byId.size() + byId.size() / 2));
+                byId[size_t(id)] = int(indexed) + 1;
+            } else {
+                index.insert(id, int(indexed));
+            }
         }
-        if (indexed < rows.size()) {
-            index.reserve(qsizetype(rows.size()));
-            for (; indexed < rows.size(); ++indexed)
-                index.insert(rows[indexed].qsoId, int(indexed));
-        }
-        return index;
     }
-    void forgetKeys()
+    int positionOf(qint64 qsoId) const
     {
+        catchUp();
+        if (qsoId >= 0 && size_t(qsoId) < byId.size() && byId[size_t(qsoId)] > 0)
+            return byId[size_t(qsoId)] - 1;
+        const auto it = index.constFind(qsoId);
+        return it == index.constEnd() ? -1 : *it;
+    }
+    void forgetKeys() const
+    {
+        byId.clear();
         index.clear();
         indexed = 0;
     }
@@ -124,21 +144,24 @@ quint32 colQSO::addText(const QString& text)
     return quint32(d->texts.size() - 1);
 }
 
-colQSO::Row colQSO::rowOf(const clsQSO& q)
+colQSO::Row colQSO::rowOf(const clsQSO& q, const Row* before)
 {
     Data& data = *d;
-    for (; data.interned < data.texts.size(); ++data.interned)
-        data.byText.insert(data.texts[data.interned], quint32(data.interned));
-    const auto number = [&](const QString& text) -> quint32 {
+    // A text the row held before keeps its number; another is filed once.
+    const auto number = [&](const QString& text, Text which) -> quint32 {
         if (text.isNull())
             return 0;
+        if (before) {
+            const QString& held = data.texts[before->texts[which]];
+            if (held.isNull() == text.isNull() && held == text)
+                return before->texts[which];
+        }
         const auto it = data.byText.constFind(text);
         // The hash takes an empty text for the null one; keep an empty text as it was.
         if (it != data.byText.constEnd() && data.texts[*it].isNull() == text.isNull())
             return *it;
         data.texts.push_back(text);
         data.byText.insert(text, quint32(data.texts.size() - 1));
-        data.interned = data.texts.size();
         return quint32(data.texts.size() - 1);
     };
     Row r;
@@ -147,24 +170,24 @@ colQSO::Row colQSO::rowOf(const clsQSO& q)
     r.countyIdHis = q.CountyIDHis();
     r.countyIdMine = q.CountyIDMine();
     r.day = dayOf(q.LogDate());
-    r.texts[FirstName] = number(q.FirstName());
-    r.texts[YL] = number(q.YL());
-    r.texts[QRP] = number(q.QRP());
-    r.texts[BigRig] = number(q.BigRig());
-    r.texts[StateMine] = number(q.StateMine());
-    r.texts[CountyMine] = number(q.CountyMine());
-    r.texts[State] = number(q.State());
-    r.texts[County] = number(q.County());
-    r.texts[Band] = number(q.storedBand());
-    r.texts[LogCall] = number(q.LogCall());
-    r.texts[Frequency] = number(q.Frequency());
-    r.texts[Mode] = number(q.Mode());
-    r.texts[SubMode] = number(q.SubMode());
-    r.texts[OperationHis] = number(q.OperationHis());
-    r.texts[OperationMine] = number(q.OperationMine());
-    r.texts[LogTime] = number(q.LogTime());
-    r.texts[RSTMine] = number(q.RSTMine());
-    r.texts[RSTHis] = number(q.RSTHis());
+    r.texts[FirstName] = number(q.FirstName(), FirstName);
+    r.texts[YL] = number(q.YL(), YL);
+    r.texts[QRP] = number(q.QRP(), QRP);
+    r.texts[BigRig] = number(q.BigRig(), BigRig);
+    r.texts[StateMine] = number(q.StateMine(), StateMine);
+    r.texts[CountyMine] = number(q.CountyMine(), CountyMine);
+    r.texts[State] = number(q.State(), State);
+    r.texts[County] = number(q.County(), County);
+    r.texts[Band] = number(q.storedBand(), Band);
+    r.texts[LogCall] = number(q.LogCall(), LogCall);
+    r.texts[Frequency] = number(q.Frequency(), Frequency);
+    r.texts[Mode] = number(q.Mode(), Mode);
+    r.texts[SubMode] = number(q.SubMode(), SubMode);
+    r.texts[OperationHis] = number(q.OperationHis(), OperationHis);
+    r.texts[OperationMine] = number(q.OperationMine(), OperationMine);
+    r.texts[LogTime] = number(q.LogTime(), LogTime);
+    r.texts[RSTMine] = number(q.RSTMine(), RSTMine);
+    r.texts[RSTHis] = number(q.RSTHis(), RSTHis);
     return r;
 }
 
@@ -187,7 +210,7 @@ void colQSO::Replace(const clsQSO& record)
     const int position = positionOf(record.QSOID());
     if (position < 0)
         throw std::out_of_range("The QSO list holds no QSO ID " + std::to_string(record.QSOID()));
-    const Row r = rowOf(record);
+    const Row r = rowOf(record, &d->rows[size_t(position)]);
     d->rows[size_t(position)] = r;
 }
 
@@ -199,10 +222,10 @@ void colQSO::appendRows(std::vector<Row>&& rows)
         return;
     }
     {
-        const QHash<qint64, int>& keys = std::as_const(*d).keys();
+        const Data& data = std::as_const(*d);
         QSet<qint64> adding;
         for (const Row& r : rows) {
-            if (keys.contains(r.qsoId) || adding.contains(r.qsoId))
+            if (data.positionOf(r.qsoId) >= 0 || adding.contains(r.qsoId))
                 throw std::invalid_argument("The QSO list holds QSO ID " + std::to_string(r.qsoId) + " already");
             adding.insert(r.qsoId);
         }
@@ -212,9 +235,7 @@ void colQSO::appendRows(std::vector<Row>&& rows)
 
 int colQSO::positionOf(qint64 qsoId) const
 {
-    const QHash<qint64, int>& keys = d->keys();
-    const auto it = keys.constFind(qsoId);
-    return it == keys.constEnd() ? -1 : *it;
+    return d->positionOf(qsoId);
 }
 
 int colQSO::Count() const

@@ -121,7 +121,9 @@ public:
 
 private:
     struct Data;
-    Row rowOf(const clsQSO& record);
+    // The row of a record; the texts it shares with `before` (the row it replaces) keep their
+    // numbers.
+    Row rowOf(const clsQSO& record, const Row* before = nullptr);
     int positionOf(qint64 qsoId) const; // -1 for none
 
     QSharedDataPointer<Data> d;

@@ -340,8 +340,10 @@ bool KwikLogImport::isMasterGoldStation(const QString& date, qint64 callId)
     if (it != m_masterGold.constEnd())
         return it.value();
     SqliteDatabase& db = m_session.logDb();
+    // By the station's few awards: "+" keeps the award's index, every holder of it, out of the
+    // search.
     auto held = [&](int awardId) {
-        return !db.scalar(QStringLiteral("SELECT 1 FROM [Worked all Counties] WHERE [Call ID] = ? AND [Award ID] = ? "
+        return !db.scalar(QStringLiteral("SELECT 1 FROM [Worked all Counties] WHERE [Call ID] = ? AND +[Award ID] = ? "
                                          "AND day_of([Award Date]) <= ? LIMIT 1"),
                           {callId, awardId, date})
                     .isNull();

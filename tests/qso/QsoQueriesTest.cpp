@@ -403,4 +403,47 @@ TEST_F(QsoQueriesTest, SeveralQsosLeaveAListAtOnceAndAListThatHoldsNoneOfThemSta
     EXPECT_EQ(list().RemoveQsos({}), 0);
 }
 
+// A key finds its QSO whatever its QSO ID: ones far beyond the list's length (imported, or
+// typed by hand in the stored log) and a negative one alike, after records were filed one by one,
+// replaced, and taken out before them.
+TEST(QsoListKeysTest, EveryQsoIdFindsItsRecordThroughAddsReplacesAndRemovals)
+{
+    const QList<qint64> ids{7, 3000000000LL, 2, 70000, -4, 1, 65535, 65536, 9000000000000LL};
+    colQSO list;
+    for (qint64 id : ids) {
+        clsQSO q;
+        q.setQSOID(id);
+        q.setLogCall(QStringLiteral("W%1").arg(id));
+        list.Add(q);
+    }
+    auto callOf = [&](qint64 id) { return list.Item(QString::number(id))->LogCall(); };
+    for (qint64 id : ids) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(list.Contains(QString::number(id)));
+        EXPECT_EQ(callOf(id), QStringLiteral("W%1").arg(id));
+    }
+    for (qint64 absent : {0LL, 3LL, 3000000001LL, -7LL, 65537LL})
+        EXPECT_FALSE(list.Contains(QString::number(absent))) << absent;
+
+    // A replaced record keeps the texts it did not change and takes the new ones.
+    auto record = list.Item(QStringLiteral("70000"));
+    record->setLogCall(QStringLiteral("W2"));
+    record->setRSTHis(QString());
+    list.Replace(*record);
+    EXPECT_EQ(callOf(70000), QStringLiteral("W2"));
+    EXPECT_EQ(callOf(2), QStringLiteral("W2"));
+    EXPECT_TRUE(list.Item(QStringLiteral("70000"))->RSTHis().isEmpty());
+
+    list.Remove(QStringLiteral("7"));
+    list.Remove(QStringLiteral("-4"));
+    EXPECT_FALSE(list.Contains(QStringLiteral("7")));
+    EXPECT_FALSE(list.Contains(QStringLiteral("-4")));
+    for (qint64 id : {3000000000LL, 2LL, 70000LL, 1LL, 65535LL, 65536LL, 9000000000000LL})
+        EXPECT_EQ(list.Item(QString::number(id))->QSOID(), id);
+    EXPECT_THROW(list.Item(QStringLiteral("7")), std::out_of_range);
+    clsQSO again;
+    again.setQSOID(3000000000LL);
+    EXPECT_THROW(list.Add(again), std::invalid_argument);
+}
+
 } // namespace

@@ -109,10 +109,11 @@ bool clsReport::CreateBookTempTableXmittedCountiesMG()
 
 QDate clsReport::lastRanAllStateAwardDate(const QString& state)
 {
-    // The latest award counts: the counties are transmitted from again after it.
+    // The latest award counts: the counties are transmitted from again after it. The station's
+    // own awards are read ("+" keeps the award's index, every holder of it, out of the search).
     const QVariant date =
         sameText(state, QStringLiteral("All"))
-            ? m_session.logDb().scalar(QStringLiteral("SELECT MAX(day_of([Award Date])) FROM [Worked all Counties] WHERE [Call ID] = ? AND [Award ID] = ?"),
+            ? m_session.logDb().scalar(QStringLiteral("SELECT MAX(day_of([Award Date])) FROM [Worked all Counties] WHERE [Call ID] = ? AND +[Award ID] = ?"),
                                        {m_session.currentCallId(), AllStatesAward})
             : m_session.logDb().scalar(QStringLiteral("SELECT MAX(day_of([Award Date])) FROM [Worked all Counties] WHERE [Call ID] = ? AND "
                                                       "Trim([State]) = ? COLLATE NOCASE"),
