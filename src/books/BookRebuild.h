@@ -87,9 +87,11 @@ public:
 
     // Makes the rows of the counties again in those of the books that rank a county's QSOs by
     // their cards (USA - CA and its Nth Time books), each by its own rule and in the order
-    // Recalculate makes them: a posting offers QSOs oldest first, which cannot rank them. Runs
-    // inside the caller's transaction; a failure is thrown.
-    void RankCountiesByCards(const QList<const BookCatalogue::Book*>& books, const QSet<qint64>& counties);
+    // Recalculate makes them: a posting offers QSOs oldest first, which cannot rank them. A book
+    // whose award window holds none of the days (the days of the QSOs changed; none for every
+    // book) keeps its rows.
+    // Runs inside the caller's transaction; a failure is thrown.
+    void RankCountiesByCards(const QList<const BookCatalogue::Book*>& books, const QSet<qint64>& counties, const QSet<QDate>& days);
     // Whether the book gives a county to a QSO on a card before an earlier QSO.
     static bool RanksByCards(const BookCatalogue::Book& book);
 

@@ -294,6 +294,18 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     // by those books' own rule once the others are posted.
     QList<const Book*> cardRanked;
     QSet<qint64> cardCounties;
+    // The days of the changes; none (every book) when a stored date is no plain day.
+    QSet<QDate> cardDays;
+    bool plainDays = true;
+    for (const ChangedQso& c : changes) {
+        for (const QString& at : {c.before.moment, c.after.moment}) {
+            const QDate day = QDate::fromString(at.left(10), Qt::ISODate);
+            plainDays = plainDays && day.isValid();
+            cardDays.insert(day);
+        }
+    }
+    if (!plainDays)
+        cardDays.clear();
     for (const UnitKeys& u : std::as_const(units)) {
         for (const Book* b : u.books) {
             if (!BookRebuild::RanksByCards(*b))
@@ -309,7 +321,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         if (cardRanked.isEmpty() || cardCounties.isEmpty())
             return;
         BookRebuild rebuild(m_session);
-        rebuild.RankCountiesByCards(cardRanked, cardCounties);
+        rebuild.RankCountiesByCards(cardRanked, cardCounties, cardDays);
         for (const Book* b : std::as_const(cardRanked))
             forgetRunCounties(b->table);
     };

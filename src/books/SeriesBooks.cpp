@@ -326,7 +326,7 @@ bool BookRebuild::RanksByCards(const BookCatalogue::Book& book)
     return book.traits().series && book.traits().series->cards;
 }
 
-void BookRebuild::RankCountiesByCards(const QList<const BookCatalogue::Book*>& books, const QSet<qint64>& counties)
+void BookRebuild::RankCountiesByCards(const QList<const BookCatalogue::Book*>& books, const QSet<qint64>& counties, const QSet<QDate>& days)
 {
     if (books.isEmpty() || counties.isEmpty())
         return;
@@ -345,8 +345,17 @@ void BookRebuild::RankCountiesByCards(const QList<const BookCatalogue::Book*>& b
     // In Recalculate's order: a book of the series reads the rows its neighbours hold by then.
     for (const RecalculationRow& row : EveryBookRows(m_session)) {
         const BookCatalogue::Book* book = BookCatalogue::find(row.text.left(25).trimmed());
-        if (book && RanksByCards(*book) && books.contains(book) && db().tableExists(book->table))
-            RecreateBook(book->name);
+        if (!book || !RanksByCards(*book) || !books.contains(book) || !db().tableExists(book->table))
+            continue;
+        // A book takes the QSOs of its award window alone (its first and last day counted).
+        const qint64 awardId = ownAwardId(db(), book->name);
+        const int series = NthTime::SeriesOfAward(awardId);
+        const bool mate = ownCallId() != CountyHunterDirectory::of(m_session).own().CallID();
+        const colNthTime* windows = series ? windowsOf(m_session, series, mate) : nullptr;
+        const clsNthTime* window = windows ? windows->Item(awardId) : nullptr;
+        if (window && !days.isEmpty() && std::none_of(days.begin(), days.end(), [window](const QDate& day) { return day >= window->StartDate && day <= window->EndDate; }))
+            continue;
+        RecreateBook(book->name);
     }
 }
 

@@ -101,6 +101,18 @@ TEST_F(CardRankedBooksTest, EveryPathLeavesTheBooksAsRecalculateMakesThem)
              e.date = QDate(2009, 5, 9);
              edit(carded, e);
          }},
+        {"the carded QSO's day moved into the next award's window",
+         [&](qint64, qint64 carded) {
+             LogQsoEdit e;
+             e.date = QDate(2011, 1, 10);
+             edit(carded, e);
+         }},
+        {"the earlier QSO's day moved into the next award's window",
+         [&](qint64 earlier, qint64) {
+             LogQsoEdit e;
+             e.date = QDate(2011, 1, 10);
+             edit(earlier, e);
+         }},
         {"the carded QSO moved to another county",
          [&](qint64, qint64 carded) {
              LogQsoEdit e;
