@@ -82,61 +82,33 @@ TEST_F(CardRankedBooksTest, EveryPathLeavesTheBooksAsRecalculateMakesThem)
         const LogQsoEditor::Outcome done = LogQsoEditor(session()).ChangeQSOs({qsoId}, e);
         ASSERT_TRUE(done.ok()) << done.message.toStdString();
     };
+    auto remove = [this](qint64 qsoId) {
+        const LogQsoEditor::Outcome done = LogQsoEditor(session()).DeleteQSOs({qsoId});
+        ASSERT_TRUE(done.ok()) << done.message.toStdString();
+    };
+    // An edit of the earlier QSO or of the carded one.
+    auto editOf = [&](bool ofCarded, const std::function<void(LogQsoEdit&)>& make) {
+        return [&edit, ofCarded, make](qint64 earlier, qint64 carded) {
+            LogQsoEdit e;
+            make(e);
+            edit(ofCarded ? carded : earlier, e);
+        };
+    };
+    auto dayOf = [&](bool ofCarded, const QDate& day) { return editOf(ofCarded, [day](LogQsoEdit& e) { e.date = day; }); };
     const Path paths[] = {
-        {"the earlier QSO's band changed",
-         [&](qint64 earlier, qint64) {
-             LogQsoEdit e;
-             e.band = QStringLiteral("40");
-             edit(earlier, e);
-         }},
-        {"the earlier QSO's day changed",
-         [&](qint64 earlier, qint64) {
-             LogQsoEdit e;
-             e.date = QDate(2009, 5, 11);
-             edit(earlier, e);
-         }},
-        {"the carded QSO's day changed to before the earlier one",
-         [&](qint64, qint64 carded) {
-             LogQsoEdit e;
-             e.date = QDate(2009, 5, 9);
-             edit(carded, e);
-         }},
-        {"the carded QSO's day moved into the next award's window",
-         [&](qint64, qint64 carded) {
-             LogQsoEdit e;
-             e.date = QDate(2011, 1, 10);
-             edit(carded, e);
-         }},
-        {"the earlier QSO's day moved into the next award's window",
-         [&](qint64 earlier, qint64) {
-             LogQsoEdit e;
-             e.date = QDate(2011, 1, 10);
-             edit(earlier, e);
-         }},
-        {"the carded QSO moved to another county",
-         [&](qint64, qint64 carded) {
-             LogQsoEdit e;
-             e.countyIdHis = Ids::VaArlington;
-             edit(carded, e);
-         }},
+        {"the earlier QSO's band changed", editOf(false, [](LogQsoEdit& e) { e.band = QStringLiteral("40"); })},
+        {"the earlier QSO's day changed", dayOf(false, QDate(2009, 5, 11))},
+        {"the carded QSO's day changed to before the earlier one", dayOf(true, QDate(2009, 5, 9))},
+        {"the carded QSO's day moved into the next award's window", dayOf(true, QDate(2011, 1, 10))},
+        {"the earlier QSO's day moved into the next award's window", dayOf(false, QDate(2011, 1, 10))},
+        {"the carded QSO moved to another county", editOf(true, [](LogQsoEdit& e) { e.countyIdHis = Ids::VaArlington; })},
         {"the earlier QSO moved to another county and back",
-         [&](qint64 earlier, qint64) {
-             LogQsoEdit e;
-             e.countyIdHis = Ids::VaArlington;
-             edit(earlier, e);
-             e.countyIdHis = Ids::VaFairfax;
-             edit(earlier, e);
+         [&](qint64 earlier, qint64 carded) {
+             editOf(false, [](LogQsoEdit& e) { e.countyIdHis = Ids::VaArlington; })(earlier, carded);
+             editOf(false, [](LogQsoEdit& e) { e.countyIdHis = Ids::VaFairfax; })(earlier, carded);
          }},
-        {"the carded QSO deleted",
-         [this](qint64, qint64 carded) {
-             const LogQsoEditor::Outcome done = LogQsoEditor(session()).DeleteQSOs({carded});
-             ASSERT_TRUE(done.ok()) << done.message.toStdString();
-         }},
-        {"the earlier QSO deleted",
-         [this](qint64 earlier, qint64) {
-             const LogQsoEditor::Outcome done = LogQsoEditor(session()).DeleteQSOs({earlier});
-             ASSERT_TRUE(done.ok()) << done.message.toStdString();
-         }},
+        {"the carded QSO deleted", [&](qint64, qint64 carded) { remove(carded); }},
+        {"the earlier QSO deleted", [&](qint64 earlier, qint64) { remove(earlier); }},
         {"a new QSO after the carded one",
          [this](qint64, qint64) { addOn(Ids::VaFairfax, QDate(2009, 5, 14)); }},
         {"a new QSO between the two",
