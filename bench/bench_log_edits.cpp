@@ -5,8 +5,8 @@
 // a month back (aim: under 250 ms), and the delete of one QSO in such a county, and of ten QSOs
 // of ten such counties, as the screen's Delete does it: the deletes with their county reposts,
 // the needs loaded again when the delete marked them, and the grid filled again from the list
-// (aim: under 100 ms for one). The band change and the deletes run at 50,000, 200,000 and
-// 400,000 QSOs: their cost is to stay flat in the log's size. Each is timed with its commit, as
+// (aim: under 100 ms for one). The band change, the date change and the deletes run at 50,000,
+// 200,000 and 400,000 QSOs: their cost is to stay flat in the log's size. Each is timed with its commit, as
 // the user waits for it, beside a floor that does the writes it cannot avoid, also committed;
 // the log is put back from a copy before each run, so every run starts from the same log. The
 // needs reload alone is timed apart too.
@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -221,32 +222,73 @@ bool movedBy20To40(Session& session, const BookCatalogue::Book& book)
 }
 
 // The writes a change of QSOs cannot avoid, committed: the QSO rows changed (their band, or their
-// date when newDate is given) or deleted, the QSOs of their counties (and, where a station-keyed
-// book can change, of their stations) read once, oldest first, and the rows those counties and
-// stations hold in every listed book (or in the books `only` takes) read and written again.
+// date when newDate is given) or deleted; the QSOs of their counties (and, where a station-keyed
+// book can change, of their stations) from the day the change first reaches on (the earlier of
+// the old and the new day), read once, oldest first, as posting in date order meets them; and the
+// rows those counties and stations hold in every listed book (or in the books `only` takes) read
+// and written again. A book's rows of my county are among them only where the book credits my
+// county for a changed QSO (always, while I am mobile or portable, or while either side is).
 // Milliseconds.
+// With ranOnly, the QSOs of my county are read only where I was mobile or portable (a county I
+// ran): its rows are still written again, but a home county's QSOs, a large part of the log, are
+// not read.
+// After a delete that is always so: from home, where most of the log is made, the QSOs that can
+// take a freed slot are found by days, not by reading the whole log.
 double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool deleteThem, bool withStations,
-                    const std::function<bool(const BookCatalogue::Book&)>& only = {}, std::optional<QDate> newDate = std::nullopt)
+                    const std::function<bool(const BookCatalogue::Book&)>& only = {}, std::optional<QDate> newDate = std::nullopt,
+                    bool ranOnly = false)
 {
+    using BookCatalogue::MyCounty;
+    // The screen deletes and commits QSO by QSO (a failure keeps the deletes before it): so does
+    // the floor.
+    if (deleteThem && qsoIds.size() > 1) {
+        double ms = 0;
+        for (qint64 id : qsoIds) {
+            // A QSO's station is read and written again where it holds the station's row.
+            QList<qint64> counties;
+            bool holdsStationRow = false;
+            if (withStations)
+                LoggingState::of(inst.session()).books().EntriesOf(id, counties, holdsStationRow);
+            ms += booksFloorMs(inst, {id}, true, holdsStationRow, only);
+        }
+        return ms;
+    }
     SqliteDatabase& log = inst.session().logDb();
     const QString ids = jsonIds(qsoIds);
     QElapsedTimer timer;
     timer.start();
     Transaction tx(log);
-    QList<qint64> counties;
-    QList<qint64> stations;
+    // Each key with the first day a change reaches it.
+    using Keys = QMap<qint64, QString>;
+    Keys his;
+    std::map<MyCounty, Keys> mine;
+    Keys stations;
+    auto reach = [](Keys& keys, qint64 key, const QString& day) {
+        auto it = keys.find(key);
+        if (it == keys.end())
+            keys.insert(key, day);
+        else if (day < *it)
+            *it = day;
+    };
     {
-        // My county earns credit while I am mobile or portable, and in 5 Mode while he is mobile.
-        RecordSet keys = log.query(QStringLiteral("SELECT [County ID], CASE WHEN upper(trim([Operation - Mine])) IN ('M', 'P') "
-                                                  "OR upper(trim([Operation - His])) = 'M' THEN [County ID - Mine] END AS [Mine], "
-                                                  "[Call ID] FROM [QSO - Master] WHERE [QSO ID] IN (SELECT value FROM json_each(?))"),
-                                   {ids});
-        for (keys.moveFirst(); !keys.eof(); keys.moveNext()) {
-            counties << keys.number(QStringLiteral("County ID"));
-            if (!keys.value(QStringLiteral("Mine")).isNull())
-                counties << keys.number(QStringLiteral("Mine"));
+        RecordSet changed = log.query(QStringLiteral("SELECT [County ID], [County ID - Mine], [Operation - Mine], [Operation - His], [Call ID], "
+                                                     "substr([Date], 1, 10) AS [Day] FROM [QSO - Master] WHERE [QSO ID] IN (SELECT value FROM json_each(?))"),
+                                      {ids});
+        for (changed.moveFirst(); !changed.eof(); changed.moveNext()) {
+            QString day = changed.text(QStringLiteral("Day"));
+            if (newDate)
+                day = std::min(day, newDate->toString(Qt::ISODate));
+            reach(his, changed.number(QStringLiteral("County ID")), day);
+            const qint64 myCounty = changed.number(QStringLiteral("County ID - Mine"));
+            const bool iAmMobile = BookFilterRules::IsMobileOrPortable(changed.text(QStringLiteral("Operation - Mine")));
+            const bool heIsMobile = BookFilterRules::IsMobileOrPortable(changed.text(QStringLiteral("Operation - His")));
+            reach(mine[MyCounty::Always], myCounty, day);
+            if (iAmMobile)
+                reach(mine[MyCounty::WhenMobile], myCounty, day);
+            if (iAmMobile || heIsMobile)
+                reach(mine[MyCounty::WhenEitherMobile], myCounty, day);
             if (withStations)
-                stations << keys.number(QStringLiteral("Call ID"));
+                reach(stations, changed.number(QStringLiteral("Call ID")), day);
         }
     }
     if (deleteThem) {
@@ -259,37 +301,66 @@ double booksFloorMs(Installation& inst, const QList<qint64>& qsoIds, bool delete
     } else {
         log.exec(QStringLiteral("UPDATE [QSO - Master] SET [Band] = '40', [Frequency] = 7.2 WHERE [QSO ID] IN (SELECT value FROM json_each(?))"), {ids});
     }
-    const QString countyIds = jsonIds(counties);
-    const QString stationIds = jsonIds(stations);
-    qint64 bytes = 0;
+    // The books in play, and the keys of my county the ones among them credit.
+    std::vector<const BookCatalogue::Book*> books;
+    Keys mineInPlay;
     {
-        SqliteStatement read = log.prepare(QStringLiteral(
-            "SELECT q.[QSO ID], q.[Call ID], q.[County ID], q.[County ID - Mine], q.[Date], q.[Time], q.[Band], q.[Mode], q.[Call],"
-            " q.[Operation - His], q.[Operation - Mine] FROM [QSO - Master] AS q"
-            " WHERE q.[County ID] IN (SELECT value FROM json_each(?1))"
-            " OR (q.[County ID - Mine] IN (SELECT value FROM json_each(?1))"
-            " AND (upper(trim(q.[Operation - Mine])) IN ('M', 'P') OR upper(trim(q.[Operation - His])) = 'M'))"
-            " OR q.[Call ID] IN (SELECT value FROM json_each(?2)) ORDER BY q.[Date], q.[Time], q.[QSO ID]"));
-        read.bindAll({countyIds, stationIds});
-        sqlite3_stmt* h = read.handle();
-        while (read.step()) {
-            for (int c = 0; c < 4; ++c)
-                bytes += sqlite3_column_int64(h, c);
-            for (int c = 4; c < 11; ++c) {
-                sqlite3_column_text(h, c);
-                bytes += sqlite3_column_bytes(h, c);
+        RecordSet listed = log.query(QStringLiteral("SELECT [Book Name] FROM [Book List]"));
+        for (listed.moveFirst(); !listed.eof(); listed.moveNext()) {
+            const BookCatalogue::Book* book = BookCatalogue::find(listed.text(QStringLiteral("Book Name")));
+            if (!book || (only && !only(*book)))
+                continue;
+            books.push_back(book);
+            if (book->kind != BookCatalogue::Kind::CallKeyed && book->traits().mine != MyCounty::Never) {
+                const Keys& keys = mine[book->traits().mine];
+                for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+                    reach(mineInPlay, it.key(), it.value());
             }
         }
     }
-    RecordSet listed = log.query(QStringLiteral("SELECT [Book Name] FROM [Book List]"));
-    for (listed.moveFirst(); !listed.eof(); listed.moveNext()) {
-        const BookCatalogue::Book* book = BookCatalogue::find(listed.text(QStringLiteral("Book Name")));
-        if (!book || (only && !only(*book)))
-            continue;
+    qint64 bytes = 0;
+    {
+        const QString columns = QStringLiteral("q.[QSO ID], q.[Call ID], q.[County ID], q.[County ID - Mine], q.[Date], q.[Time], q.[Band], q.[Mode], q.[Call],"
+                                               " q.[Operation - His], q.[Operation - Mine]");
+        auto readFrom = [&](const QString& keyColumn, const Keys& keys) {
+            SqliteStatement read = log.prepare(QStringLiteral("SELECT %1 FROM [QSO - Master] AS q WHERE q.%2 = ? AND q.[Date] >= ? ORDER BY q.[Date], q.[Time], q.[QSO ID]")
+                                                   .arg(columns, keyColumn));
+            sqlite3_stmt* h = read.handle();
+            for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+                read.bindAll({it.key(), it.value()});
+                while (read.step()) {
+                    for (int c = 0; c < 4; ++c)
+                        bytes += sqlite3_column_int64(h, c);
+                    for (int c = 4; c < 11; ++c) {
+                        sqlite3_column_text(h, c);
+                        bytes += sqlite3_column_bytes(h, c);
+                    }
+                }
+                read.reset();
+            }
+        };
+        readFrom(QStringLiteral("[County ID]"), his);
+        Keys mineRead = mineInPlay;
+        if (ranOnly || deleteThem) {
+            const Keys& ran = mine[MyCounty::WhenMobile];
+            for (auto it = mineRead.begin(); it != mineRead.end();)
+                it = ran.contains(it.key()) ? std::next(it) : mineRead.erase(it);
+        }
+        readFrom(QStringLiteral("[County ID - Mine]"), mineRead);
+        readFrom(QStringLiteral("[Call ID]"), stations);
+    }
+    auto jsonKeys = [](const Keys& keys) { return jsonIds(keys.keys()); };
+    for (const BookCatalogue::Book* book : books) {
         const QString table = SchemaNames::QuoteTableName(book->table);
         const bool byStation = book->kind == BookCatalogue::Kind::CallKeyed;
         const QString key = byStation ? QStringLiteral("[Call ID]") : QStringLiteral("[County ID]");
-        const QString keys = byStation ? stationIds : countyIds;
+        Keys counties = his;
+        if (!byStation && book->traits().mine != MyCounty::Never) {
+            const Keys& credited = mine[book->traits().mine];
+            for (auto it = credited.cbegin(); it != credited.cend(); ++it)
+                reach(counties, it.key(), it.value());
+        }
+        const QString keys = jsonKeys(byStation ? stations : counties);
         std::vector<QVariantList> rows;
         int columns = 0;
         {
@@ -399,7 +470,8 @@ void refillGrid(LogGridModel& grid, Session& session)
 // way just before each run; before is done for each run untimed, after the log is put back.
 // Reports the min, median and max of both and the ratio of the medians.
 void timedWholeBesideFloor(benchmark::State& state, Installation& inst, const std::function<double()>& floor,
-                           const std::function<void()>& before, const std::function<LogQsoEditor::Outcome()>& path)
+                           const std::function<void()>& before, const std::function<LogQsoEditor::Outcome()>& path,
+                           const std::function<double()>& ranFloor = {})
 {
     if (!inst.copy)
         inst.copy = std::make_unique<LogCopy>(inst);
@@ -407,9 +479,14 @@ void timedWholeBesideFloor(benchmark::State& state, Installation& inst, const st
     std::vector<double> runs;
     double residentBefore = 0, peak = 0;
     gridRefills().clear();
+    std::vector<double> ranFloors;
     for (auto _ : state) {
         inst.copy->putBack(inst);
         floors.push_back(floor());
+        if (ranFloor) {
+            inst.copy->putBack(inst);
+            ranFloors.push_back(ranFloor());
+        }
         inst.copy->putBack(inst);
         before();
         BenchSupport::resetPeakMemory();
@@ -435,6 +512,13 @@ void timedWholeBesideFloor(benchmark::State& state, Installation& inst, const st
     state.counters["median_ms"] = runs[runs.size() / 2];
     state.counters["max_ms"] = runs.back();
     state.counters["x_floor"] = runs[runs.size() / 2] / floors[floors.size() / 2];
+    if (!ranFloors.empty()) {
+        std::sort(ranFloors.begin(), ranFloors.end());
+        state.counters["ran_floor_min_ms"] = ranFloors.front();
+        state.counters["ran_floor_ms"] = ranFloors[ranFloors.size() / 2];
+        state.counters["ran_floor_max_ms"] = ranFloors.back();
+        state.counters["x_ran_floor"] = runs[runs.size() / 2] / ranFloors[ranFloors.size() / 2];
+    }
     state.counters["MB_before"] = residentBefore;
     state.counters["MB_peak"] = peak;
     std::vector<double>& grid = gridRefills();
@@ -447,10 +531,11 @@ void timedWholeBesideFloor(benchmark::State& state, Installation& inst, const st
 // The Change button on one QSO, from the click to the grid shown again: its date moved a month
 // back and committed, the list's record read again from the stored QSO, and the grid's model
 // filled again from the list. A date decides which QSO of a county or a station holds a credit,
-// so the floor writes the rows of both again.
+// so the floor writes the rows of both again; a second floor (ran_floor) reads the QSOs of my
+// county only where I ran it.
 void BM_DateChangeOfOneQsoInABusyCounty(benchmark::State& state)
 {
-    Installation& inst = installation();
+    Installation& inst = installation(int(state.range(0)));
     Session& session = inst.session();
     colGridRows selection;
     LogGridModel grid(selection);
@@ -481,7 +566,8 @@ void BM_DateChangeOfOneQsoInABusyCounty(benchmark::State& state)
             }
             refillGrid(grid, session);
             return outcome;
-        });
+        },
+        [&] { return booksFloorMs(inst, ids, false, true, {}, *edit.date, true); });
     NeedsState::of(session).setReloadNeeds(false);
 }
 
@@ -538,14 +624,16 @@ void BM_NeedsReloadAfterADelete(benchmark::State& state)
 // largest, so each size's log is made once and the runs of that size share it.
 #define TIMED_EDIT(edit, qsos) BENCHMARK(edit)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Arg(qsos)
 TIMED_EDIT(BM_BandChangeOf100Qsos, 50000);
+TIMED_EDIT(BM_DateChangeOfOneQsoInABusyCounty, 50000);
 TIMED_EDIT(BM_DeleteOneQsoOfABusyCounty, 50000);
 TIMED_EDIT(BM_DeleteTenQsosOfBusyCounties, 50000);
 TIMED_EDIT(BM_BandChangeOf100Qsos, 200000);
+TIMED_EDIT(BM_DateChangeOfOneQsoInABusyCounty, 200000);
 TIMED_EDIT(BM_DeleteOneQsoOfABusyCounty, 200000);
 TIMED_EDIT(BM_DeleteTenQsosOfBusyCounties, 200000);
-BENCHMARK(BM_DateChangeOfOneQsoInABusyCounty)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_NeedsReloadAfterADelete)->Unit(benchmark::kMillisecond)->Iterations(2);
 TIMED_EDIT(BM_BandChangeOf100Qsos, 400000);
+TIMED_EDIT(BM_DateChangeOfOneQsoInABusyCounty, 400000);
 TIMED_EDIT(BM_DeleteOneQsoOfABusyCounty, 400000);
 TIMED_EDIT(BM_DeleteTenQsosOfBusyCounties, 400000);
 // The log in memory is ended while everything it uses is still there.

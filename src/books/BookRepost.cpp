@@ -13,6 +13,7 @@
 #include "books/BookFilterRules.h"
 #include "books/BookCatalogue.h"
 #include "books/BookRebuild.h"
+#include "books/FiveBandBooks.h"
 #include "books/LogTableCache.h"
 #include "books/clsBook.h"
 #include "books/clsFilter.h"
@@ -33,7 +34,9 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <stdexcept>
 #include <vector>
 #include <sqlite3.h>
@@ -153,10 +156,22 @@ bool keptByPosting(const Book& b)
 
 } // namespace
 
-QList<const Book*> clsBook::repostBooks(int fields, const QList<ChangedQso>& changes)
+QList<const Book*> clsBook::repostBooks(int fields, const QList<ChangedQso>& allChanges)
 {
     SqliteDatabase& log = db();
     QList<const Book*> books;
+    // A book is asked about the bands and modes the changes leave and enter: changes alike in
+    // those are asked once.
+    QList<ChangedQso> changes;
+    {
+        QSet<QStringList> seen;
+        for (const ChangedQso& c : allChanges) {
+            if (!seen.contains({c.before.band, c.before.mode, c.after.band, c.after.mode})) {
+                seen.insert({c.before.band, c.before.mode, c.after.band, c.after.mode});
+                changes << c;
+            }
+        }
+    }
     QStringList preferenceBands;
     const clsSettings& settings = m_session.userSettings();
     for (int n = 1; n <= 5; ++n)
@@ -229,10 +244,26 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         QHash<QPair<bool, qint64>, Moment> from;
         QSet<QPair<bool, qint64>> notMineOnly; // keys a change reaches by more than my county
         QHash<QPair<bool, qint64>, QSet<QString>> days; // the days of the changes that reach each key, before and after
+        QSet<QString> tables; // of its books and those taken with them, lower case
     };
     QHash<QString, UnitKeys> units;
     for (const Book* b : books)
         units[unitOf(*b)].books << b;
+    for (UnitKeys& u : units) {
+        for (const Book* b : u.books) {
+            u.tables.insert(b->table.toLower());
+            for (const QString& table : tablesTakenWith(*b))
+                u.tables.insert(table.toLower());
+        }
+    }
+    // A county where a changed QSO holds entries is the unit's to post again only where the
+    // QSO holds one of the unit's own: another book's entry there leaves the unit's rows as
+    // posting gave them.
+    auto holdsIn = [](const ChangedQso& c, const UnitKeys& u, qint64 county) {
+        if (!c.entryTableCounties)
+            return true;
+        return std::any_of(u.tables.cbegin(), u.tables.cend(), [&](const QString& table) { return c.entryTableCounties->contains({table, county}); });
+    };
     QStringList changeDays; // of the change being looked at
     auto touch = [&changeDays](UnitKeys& u, bool station, qint64 id, const Moment& m, bool mineOnly = false) {
         if (station ? id == 0 : (id < 1 || id > 4000))
@@ -275,8 +306,10 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                     touch(u, false, c.after.his, m);
                 }
                 if (!transmitted || c.entryTransmitted) {
-                    for (qint64 county : c.entryCounties)
-                        touch(u, false, county, m);
+                    for (qint64 county : c.entryCounties) {
+                        if (holdsIn(c, u, county))
+                            touch(u, false, county, m);
+                    }
                 }
                 if (creditsMine(*b, c.before))
                     touch(u, false, c.before.mine, m, true);
@@ -437,52 +470,126 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         }
         return n;
     };
+    // Whether the key's rows in the tables hold unchanged QSOs from before the moment alone. A
+    // later QSO can move or replace an entry of these books only by taking one itself, and an
+    // entry it took stays with it or goes to a later QSO still: rows that name no QSO from the
+    // moment on are the rows posting had left there at the moment, and posting the QSOs from the
+    // moment on, oldest first, gives the rest.
+    auto heldBefore = [&](const QStringList& tables, qint64 key, const Moment& from) {
+        for (const QString& table : tables) {
+            QStringList columns;
+            for (const QString& column : log.columnNames(table)) {
+                if (column.startsWith(QLatin1String("QSO ID"), Qt::CaseInsensitive))
+                    columns << SchemaNames::QuoteColumnName(column);
+            }
+            if (columns.isEmpty())
+                return false;
+            SqliteStatement rows = log.prepare(
+                QStringLiteral("SELECT %1 FROM %2 WHERE [County ID] = ?").arg(columns.join(QStringLiteral(", ")), SchemaNames::QuoteTableName(table)));
+            rows.bindAll({key});
+            while (rows.step()) {
+                for (int c = 0; c < columns.size(); ++c) {
+                    const QVariant v = rows.value(c);
+                    if (v.isNull())
+                        continue;
+                    const qint64 holder = qAbs(v.toLongLong());
+                    if (changedIds.contains(holder) || !(momentAt(holder) < from))
+                        return false;
+                }
+            }
+        }
+        return true;
+    };
     // 5 Mode: a county's row holds the first QSO of each mode its slots do not already hold, so
     // of the QSOs from the moment on only the first of each mode (as a key) can take a slot
     // freed there: a later QSO of a mode finds its mode's first either in a slot or turned
     // down for good (the slots only fill). Those QSOs alone are posted again, oldest first; a
     // QSO reaches the county as posting gives it: as his county, or as mine while either side
-    // is mobile, and through the book's filter.
+    // is mobile, and through the book's filter. Once the QSOs found fill the row's free slots,
+    // no later QSO can take one: the county's QSOs are read from the moment on a stretch of
+    // days at a time, by the index of the county and the date, and no further than that.
     auto fiveModeNeed = [&](const Book& b, qint64 county, const Moment& from) {
         Need n{&b, Moment{}, true, {}};
         const clsFilter filter = clsFilter::LogOwnerFilter(m_session, b.name);
         const QString filterBand = filter.Band().trimmed();
         const QString filterMode = filter.Mode();
-        // QSOs alike in every value the rule and the filter read go together: only the first of
-        // them can take a slot. Each group's first comes with its place in posting order.
-        const QString moment = clsQSO::MomentSql();
-        SqliteStatement rs = log.prepare(
-            QStringLiteral("SELECT q.[QSO ID], q.[Mode], q.[Band], q.[Operation - Mine], q.[Operation - His], q.[County ID], q.[County ID - Mine], "
-                           "min(%1 || ' ' || substr('0000000000000000000' || q.[QSO ID], -19)) AS [At] FROM [QSO - Master] AS q "
-                           "WHERE (q.[County ID] = ?1 OR q.[County ID - Mine] = ?1) AND %1 >= ?2 AND (%1 > ?2 OR q.[QSO ID] >= ?3) "
-                           "GROUP BY q.[Mode], q.[Band], q.[Operation - Mine], q.[Operation - His], q.[County ID] = ?1, q.[County ID - Mine] = ?1")
-                .arg(moment));
-        rs.bindAll({county, from.at, from.qsoId});
-        struct First
+        QList<std::optional<QString>> cells = fiveModeCells(b, county);
+        auto full = [&cells] { return std::none_of(cells.cbegin(), cells.cend(), [](const std::optional<QString>& c) { return !c; }); };
+        struct Later
         {
             QString at;
             qint64 qsoId;
             QString mode;
+            QString band;
             bool reaches;
-            bool accepted;
         };
-        std::vector<First> firsts;
-        while (rs.step()) {
-            const QString mode = rs.text(1);
-            const bool reaches = rs.value(5).toLongLong() == county
-                                 || (rs.value(6).toLongLong() == county && (BookFilterRules::IsMobile(rs.text(3)) || BookFilterRules::IsMobile(rs.text(4))));
-            firsts.push_back({rs.text(7), rs.value(0).toLongLong(), mode, reaches, BookFilterRules::Accepts(filterBand, filterMode, rs.text(2), mode)});
-        }
-        std::sort(firsts.begin(), firsts.end(), [](const First& a, const First& b) { return a.at < b.at; });
         QSet<QString> modes;
-        for (const First& f : firsts) {
-            if (!f.reaches || !f.accepted)
-                continue;
-            const QString key = QsoText::key(f.mode);
-            if (modes.contains(key))
-                continue;
-            modes.insert(key);
-            n.keep.insert(f.qsoId);
+        // Takes the QSOs of a stretch in posting order; false once the row can take no more.
+        auto take = [&](std::vector<Later>& later) {
+            std::sort(later.begin(), later.end(), [](const Later& x, const Later& y) { return x.at != y.at ? x.at < y.at : x.qsoId < y.qsoId; });
+            for (const Later& l : later) {
+                if (l.at < from.at || (l.at == from.at && l.qsoId < from.qsoId))
+                    continue;
+                if (!l.reaches || !BookFilterRules::Accepts(filterBand, filterMode, l.band, l.mode))
+                    continue;
+                const QString key = QsoText::key(l.mode);
+                if (!modes.contains(key)) {
+                    modes.insert(key);
+                    n.keep.insert(l.qsoId);
+                }
+                // As posting fills the row: the QSO takes the slot it would be given.
+                if (const int k = FiveBandBooks::FreeModeSlot(cells, l.mode); k > 0)
+                    cells[k - 1] = l.mode;
+                if (full())
+                    return false;
+            }
+            return true;
+        };
+        const QString moment = clsQSO::MomentSql();
+        const QString columns = QStringLiteral("q.[QSO ID], q.[Mode], q.[Band], q.[Operation - Mine], q.[Operation - His], q.[County ID], q.[County ID - Mine], ") + moment;
+        // A QSO of the county on both sides is read once, on his.
+        const QString bothSides = QStringLiteral("SELECT %1 FROM [QSO - Master] AS q WHERE q.[County ID] = ?1 %2 UNION ALL "
+                                                 "SELECT %1 FROM [QSO - Master] AS q WHERE q.[County ID - Mine] = ?1 AND q.[County ID] IS NOT ?1 %2");
+        auto read = [&](SqliteStatement& rs) {
+            std::vector<Later> later;
+            while (rs.step()) {
+                const qint64 mine = rs.value(6).toLongLong();
+                const bool reaches = rs.value(5).toLongLong() == county
+                                     || (mine == county && (BookFilterRules::IsMobile(rs.text(3)) || BookFilterRules::IsMobile(rs.text(4))));
+                later.push_back({rs.text(7), rs.value(0).toLongLong(), rs.text(1), rs.text(2), reaches});
+            }
+            rs.reset();
+            return later;
+        };
+        const QDate fromDay = QDate::fromString(from.at.left(10), Qt::ISODate);
+        if (!fromDay.isValid()) {
+            // From a QSO of no day on: every QSO of the county comes after it.
+            SqliteStatement rs = log.prepare(bothSides.arg(columns, QString()));
+            rs.bindAll({county});
+            std::vector<Later> later = read(rs);
+            take(later);
+            return n;
+        }
+        // A stored date that holds a day begins with it, so the texts from a day up to the next
+        // hold that day's QSOs (and texts of no day, which come before every day).
+        const QString last = log.scalar(QStringLiteral("SELECT max(d) FROM (SELECT max([Date]) AS d FROM [QSO - Master] WHERE [County ID] = ?1 "
+                                                       "UNION ALL SELECT max([Date]) FROM [QSO - Master] WHERE [County ID - Mine] = ?1)"),
+                                     {county})
+                                 .toString();
+        SqliteStatement stretch = log.prepare(bothSides.arg(columns, QStringLiteral("AND q.[Date] >= ?2 AND q.[Date] < ?3")));
+        SqliteStatement rest = log.prepare(bothSides.arg(columns, QStringLiteral("AND q.[Date] >= ?2")));
+        QDate day = fromDay;
+        for (qint64 days = 8;; days *= 2) {
+            const QDate until = day.addDays(days);
+            const QString lo = day.toString(Qt::ISODate);
+            const QString hi = until.toString(Qt::ISODate);
+            const bool lastStretch = !until.isValid() || hi > last || hi.size() != 10;
+            SqliteStatement& rs = lastStretch ? rest : stretch;
+            rs.bindAll(lastStretch ? QVariantList{county, lo} : QVariantList{county, lo, hi});
+            std::vector<Later> later = read(rs);
+            if (!take(later) || lastStretch)
+                break;
+            day = until;
         }
         return n;
     };
@@ -592,6 +699,18 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                     if (!holder.isNull() && !changedIds.contains(holder.toLongLong()) && momentAt(holder.toLongLong()) < from)
                         continue;
                 }
+                QStringList tables;
+                for (const Book* b : u.books) {
+                    for (const QString& table : tablesTakenWith(*b)) {
+                        if (!tables.contains(table, Qt::CaseInsensitive))
+                            tables << table;
+                    }
+                }
+                if (heldBefore(tables, id, from)) {
+                    for (const Book* b : u.books)
+                        need(station, id, {b, from, false, {}});
+                    continue;
+                }
                 QSet<QString> cleared;
                 for (const Book* b : u.books) {
                     for (const QString& table : tablesTakenWith(*b)) {
@@ -639,8 +758,13 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                         continue;
                     }
                 }
+                const bool fiveMode = b->rule == Rule::FiveMode && !station;
+                // A deleted QSO that holds no slot of a 5 Mode row changed nothing there: a QSO
+                // turned down leaves the row as it found it, for every later QSO as well.
+                if (fiveMode && removed && !fiveModeHolds(*b, id, changedIds))
+                    continue;
                 if (trimFrom(*b, id, from.at, from.qsoId))
-                    need(station, id, b->rule == Rule::FiveMode && !station ? fiveModeNeed(*b, id, from) : Need{b, from, false, {}});
+                    need(station, id, fiveMode ? fiveModeNeed(*b, id, from) : Need{b, from, false, {}});
             }
         }
     }
@@ -761,63 +885,10 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
             }
         }
     }
-    // Each key's QSOs are found by its own index, the moments asked beside it; keys of one span
-    // and condition share a list. Past a number of spans of a condition, neighbouring ones share
-    // the earliest start and the latest end of them, so the statement stays small however many
-    // keys there are.
-    constexpr qsizetype MostMoments = 48;
-    QStringList terms;
-    QVariantList values;
-    const QString moment = clsQSO::MomentSql();
-    const std::array<QString, Sides> keyColumns{QStringLiteral("q.[County ID]"), QStringLiteral("q.[County ID - Mine]"), QStringLiteral("q.[Call ID]")};
-    for (int side = 0; side < Sides; ++side) {
-        QMap<int, QMap<QPair<QString, QString>, QList<qint64>>> bySpan;
-        for (auto it = spanOf[side].cbegin(); it != spanOf[side].cend(); ++it) {
-            for (auto s = it->cbegin(); s != it->cend(); ++s)
-                bySpan[s.key()][{s->from, s->until}] << it.key();
-        }
-        for (auto c = bySpan.cbegin(); c != bySpan.cend(); ++c) {
-            const SqlCondition& condition = takes[size_t(c.key())];
-            const qsizetype perGroup = (c->size() + MostMoments - 1) / MostMoments;
-            QList<qint64> keys;
-            QString at;
-            QString until;
-            bool open = false;
-            qsizetype taken = 0;
-            for (auto it = c->cbegin(); it != c->cend(); ++it) {
-                if (taken++ == 0) {
-                    at = it.key().first;
-                    until.clear();
-                    open = false;
-                }
-                if (it.key().second.isEmpty())
-                    open = true;
-                else if (until < it.key().second)
-                    until = it.key().second;
-                keys += it.value();
-                if (taken < perGroup && std::next(it) != c->cend())
-                    continue;
-                QString term = QStringLiteral("(%1 IN (%2) AND %3 >= ?").arg(keyColumns[side], marks(keys.size()), moment);
-                if (!open)
-                    term += QStringLiteral(" AND %1 < ?").arg(moment);
-                if (!condition.sql.isEmpty())
-                    term += QStringLiteral(" AND ") + condition.sql;
-                terms << term + QStringLiteral(")");
-                for (qint64 k : keys)
-                    values << k;
-                values << at;
-                if (!open)
-                    values << until;
-                values << condition.values;
-                keys.clear();
-                taken = 0;
-            }
-        }
-    }
-    terms << QStringLiteral("q.[QSO ID] IN (%1)").arg(marks(explicitIds.size()));
-    for (qint64 id : explicitIds)
-        values << id;
-    // Read whole before the first posting writes, each row once into what the books read.
+    // Each key's QSOs are found by its own index, the moments asked beside it: one statement for
+    // each side, condition and kind of span, made once and run for every key of it, so none
+    // grows with the number of keys. Read whole before the first posting writes, each row once
+    // into what the books read, then put in posting order.
     struct Reposted
     {
         clsQSO::Stored row;
@@ -825,15 +896,53 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     };
     std::vector<Reposted> reposted;
     {
-        SqliteStatement rs = log.prepare(
-            clsQSO::StoredSelect(moment) + QStringLiteral("WHERE ") + terms.join(QStringLiteral(" OR "))
-            + QStringLiteral(" ORDER BY ") + clsQSO::PostingOrderSql());
-        rs.bindAll(values);
-        while (rs.step()) {
-            clsQSO::Stored row = clsQSO::StoredOf(rs);
-            const qint64 id = row.qsoId;
-            reposted.push_back({std::move(row), Moment{rs.text(clsQSO::StoredColumns), id}});
+        const QString moment = clsQSO::MomentSql();
+        const std::array<QString, Sides> keyColumns{QStringLiteral("q.[County ID]"), QStringLiteral("q.[County ID - Mine]"), QStringLiteral("q.[Call ID]")};
+        QSet<qint64> read;
+        auto take = [&](SqliteStatement& rs) {
+            while (rs.step()) {
+                clsQSO::Stored row = clsQSO::StoredOf(rs);
+                const qint64 id = row.qsoId;
+                if (read.contains(id))
+                    continue;
+                read.insert(id);
+                reposted.push_back({std::move(row), Moment{rs.text(clsQSO::StoredColumns), id}});
+            }
+            rs.reset();
+        };
+        std::map<std::tuple<int, int, bool>, SqliteStatement> statements;
+        for (int side = 0; side < Sides; ++side) {
+            for (auto it = spanOf[side].cbegin(); it != spanOf[side].cend(); ++it) {
+                for (auto s = it->cbegin(); s != it->cend(); ++s) {
+                    const SqlCondition& condition = takes[size_t(s.key())];
+                    const bool open = s->until.isEmpty();
+                    const std::tuple<int, int, bool> kind{side, s.key(), open};
+                    auto st = statements.find(kind);
+                    if (st == statements.end()) {
+                        QString where = QStringLiteral("WHERE %1 = ? AND %2 >= ?").arg(keyColumns[size_t(side)], moment);
+                        if (!open)
+                            where += QStringLiteral(" AND %1 < ?").arg(moment);
+                        if (!condition.sql.isEmpty())
+                            where += QStringLiteral(" AND ") + condition.sql;
+                        st = statements.emplace(kind, log.prepare(clsQSO::StoredSelect(moment) + where)).first;
+                    }
+                    QVariantList values{it.key(), s->from};
+                    if (!open)
+                        values << s->until;
+                    values << condition.values;
+                    st->second.bindAll(values);
+                    take(st->second);
+                }
+            }
         }
+        SqliteStatement named = log.prepare(clsQSO::StoredSelect(moment) + QStringLiteral("WHERE q.[QSO ID] = ?"));
+        for (qint64 id : std::as_const(explicitIds)) {
+            if (read.contains(id))
+                continue;
+            named.bindAll({id});
+            take(named);
+        }
+        std::sort(reposted.begin(), reposted.end(), [](const Reposted& a, const Reposted& b) { return a.at < b.at; });
     }
     if (progress) {
         progress->setTaskCaption(QStringLiteral("Reposting: "));
@@ -991,6 +1100,48 @@ clsBook::RepostMoment clsBook::momentOf(qint64 qsoId)
     return {at.isNull() ? QStringLiteral("9999") : at.toString(), qsoId};
 }
 
+QList<std::optional<QString>> clsBook::fiveModeCells(const Book& b, qint64 county)
+{
+    // Each slot with its QSO's mode as posting reads it; an empty slot as none.
+    QList<std::optional<QString>> cells;
+    SqliteDatabase& log = db();
+    QStringList columns;
+    for (int k = 1; k <= b.slotCount; ++k)
+        columns << SchemaNames::QuoteColumnName(b.slotColumn(k));
+    RecordSet row = log.query(QStringLiteral("SELECT %1 FROM %2 WHERE [County ID] = ?").arg(columns.join(QStringLiteral(", ")), SchemaNames::QuoteTableName(b.table)),
+                              {county});
+    row.moveFirst();
+    SqliteStatement mode = log.prepare(QStringLiteral("SELECT [Mode] FROM [QSO - Master] WHERE [QSO ID] = ?"));
+    for (int k = 0; k < b.slotCount; ++k) {
+        const QVariant held = row.eof() ? QVariant() : row.value(k);
+        if (held.isNull()) {
+            cells << std::nullopt;
+            continue;
+        }
+        mode.bindAll({qAbs(held.toLongLong())});
+        cells << (mode.step() ? mode.value(0).toString() : QString());
+        mode.reset();
+    }
+    return cells;
+}
+
+bool clsBook::fiveModeHolds(const Book& b, qint64 county, const QSet<qint64>& qsoIds)
+{
+    QStringList columns;
+    for (int k = 1; k <= b.slotCount; ++k)
+        columns << SchemaNames::QuoteColumnName(b.slotColumn(k));
+    RecordSet rows = db().query(QStringLiteral("SELECT %1 FROM %2 WHERE [County ID] = ?").arg(columns.join(QStringLiteral(", ")), SchemaNames::QuoteTableName(b.table)),
+                                {county});
+    for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
+        for (int k = 0; k < b.slotCount; ++k) {
+            const QVariant held = rows.value(k);
+            if (!held.isNull() && qsoIds.contains(qAbs(held.toLongLong())))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 fromQsoId)
 {
     SqliteDatabase& log = db();
@@ -1035,7 +1186,9 @@ bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 
     if (found.isEmpty()) {
         // A station that never held the call book's award never has a row in it.
         if (b.kind == Kind::CallKeyed)
-            return !log.scalar(QStringLiteral("SELECT 1 FROM [Worked all Counties] WHERE [Call ID] = ? AND [Award ID] = ? LIMIT 1"), {key, b.detail.toInt()}).isNull();
+            // By the station's few awards (the unary plus keeps the planner off the award's
+            // index, which lists every holder of the award).
+            return !log.scalar(QStringLiteral("SELECT 1 FROM [Worked all Counties] WHERE [Call ID] = ? AND +[Award ID] = ? LIMIT 1"), {key, b.detail.toInt()}).isNull();
         return true;
     }
     const bool compact = !b.traits().fixedSlots;

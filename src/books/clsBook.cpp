@@ -1936,7 +1936,7 @@ QHash<qint64, QsoBookPosting::Entries> clsBook::EntriesOfEach(const QList<qint64
         signedIds << QString::number(id) << QString::number(-id);
     }
     const QString ids = QLatin1Char('[') + signedIds.join(QLatin1Char(',')) + QLatin1Char(']');
-    auto addCounty = [&](const QVariant& holder, qint64 county, bool transmitted) {
+    auto addCounty = [&](const QVariant& holder, qint64 county, bool transmitted, const QString& table) {
         if (holder.isNull())
             return;
         const qint64 id = qAbs(holder.toLongLong());
@@ -1946,6 +1946,9 @@ QHash<qint64, QsoBookPosting::Entries> clsBook::EntriesOfEach(const QList<qint64
         if (!e.counties.contains(county))
             e.counties << county;
         e.transmitted = e.transmitted || transmitted;
+        if (!e.tableCounties)
+            e.tableCounties.emplace();
+        e.tableCounties->insert({table, county});
     };
     // Only the books the change can touch: where the QSO stands in the others leads nowhere.
     for (const Book* b : repostBooks(fields)) {
@@ -1971,10 +1974,11 @@ QHash<qint64, QsoBookPosting::Entries> clsBook::EntriesOfEach(const QList<qint64
             QStringLiteral("SELECT [County ID], %1 FROM %2 WHERE %3").arg(slotColumns.join(QStringLiteral(", ")), table, matches.join(QStringLiteral(" OR "))));
         st.bindAll({ids});
         const bool transmitted = b->kind == Kind::TransmittedCounty;
+        const QString tableKey = b->table.toLower();
         while (st.step()) {
             const qint64 county = st.value(0).toLongLong();
             for (int k = 1; k <= slotColumns.size(); ++k)
-                addCounty(st.value(k), county, transmitted);
+                addCounty(st.value(k), county, transmitted, tableKey);
         }
     }
     return each;

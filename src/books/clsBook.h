@@ -311,6 +311,10 @@ private:
     // keep their order. True when the row may take more from QSOs from the moment on (a
     // single-slot row that is gone or missing, a multi-slot row with an empty slot).
     bool trimFrom(const BookCatalogue::Book& book, qint64 key, const QString& fromAt, qint64 fromQsoId);
+    // A 5 Mode row's slots with the modes of their QSOs (an empty slot as none), and whether
+    // the row holds one of the QSOs.
+    QList<std::optional<QString>> fiveModeCells(const BookCatalogue::Book& book, qint64 county);
+    bool fiveModeHolds(const BookCatalogue::Book& book, qint64 county, const QSet<qint64>& qsoIds);
     RepostMoment momentOf(qint64 qsoId);
     // The county's row of the table as stored (its first, where it has more).
     SavedRow savedRow(const QString& table, qint64 county);

@@ -203,6 +203,7 @@ private:
     void highestCallId();
     void stationLookUpIndexes();
     void qsoMarkIndexes();
+    void qsoCountyDayIndexes();
 
     Session& m_session;
     const SchemaUpgradeServices& m_services;
@@ -847,6 +848,20 @@ void Upgrade::qsoMarkIndexes()
     }
 }
 
+void Upgrade::qsoCountyDayIndexes()
+{
+    // Logs made before the indexes of a county and a day were in the catalogue get them as a
+    // fresh one has them: a county's QSOs from a day on are then a look-up, not a pass over
+    // every QSO of the county. The log's other indexes are left as they are.
+    const QString table = QStringLiteral("QSO - Master");
+    if (!logHas(table))
+        return;
+    Schema::Table dayIndexes = *Schema::findLogTable(table);
+    dayIndexes.indexes.removeIf([](const Schema::Index& i) { return i.columns.size() < 2; });
+    for (const QString& sql : dayIndexes.createIndexSql(Main))
+        m_db.exec(sql);
+}
+
 void Upgrade::run()
 {
     step(&Upgrade::oldConstraints, Errors::Ignore, false);
@@ -912,6 +927,7 @@ void Upgrade::run()
     step(&Upgrade::highestCallId);
     step(&Upgrade::stationLookUpIndexes);
     step(&Upgrade::qsoMarkIndexes);
+    step(&Upgrade::qsoCountyDayIndexes);
 }
 
 bool hasSharedDatabase(Session& session)

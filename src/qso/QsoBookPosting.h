@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QHash>
+#include <QPair>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -8,6 +10,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 class ProgressReporter;
 class clsQSO;
@@ -37,6 +40,9 @@ public:
         QList<qint64> counties;
         bool station = false;
         bool transmitted = false;
+        // Each book table (lower case) with a county it holds an entry of there, where the
+        // books tell them.
+        std::optional<QSet<QPair<QString, qint64>>> tableCounties;
     };
     virtual QHash<qint64, Entries> EntriesOfEach(const QList<qint64>& qsoIds, int /*fields*/ = AnyField)
     {
@@ -85,6 +91,8 @@ public:
         // then (true when not known).
         bool entryStation = true;
         bool entryTransmitted = true;
+        // The book tables (lower case) and counties of those entries, where known.
+        std::optional<QSet<QPair<QString, qint64>>> entryTableCounties;
     };
     // After the QSOs were changed, every book row the changes can touch is made as posting the
     // log as it now stands from the start gives it: the books the fields written can touch, the

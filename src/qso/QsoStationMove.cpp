@@ -30,9 +30,11 @@ QsoBookPosting::ChangedQso stationChange(SqliteDatabase& log, qint64 id, qint64 
         c.entryCounties = found->counties;
         c.entryStation = found->station;
         c.entryTransmitted = found->transmitted;
+        c.entryTableCounties = found->tableCounties;
     } else {
         c.entryStation = false;
         c.entryTransmitted = false;
+        c.entryTableCounties.emplace();
     }
     return c;
 }

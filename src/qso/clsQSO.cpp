@@ -268,11 +268,12 @@ void clsQSO::ReadStored(const Stored& row)
 
 bool clsQSO::ReadStored(Session& session, qint64 qsoId)
 {
-    RecordSet rs = session.logDb().query(StoredSelect() + QStringLiteral("WHERE q.[QSO ID] = ?"), {qsoId});
-    if (rs.recordCount() == 0)
+    // Stepped onto its one row: an edit of many QSOs reads each this way.
+    SqliteStatement st = session.logDb().prepare(StoredSelect() + QStringLiteral("WHERE q.[QSO ID] = ?"));
+    st.bindAll({qsoId});
+    if (!st.step())
         return false;
-    rs.moveFirst();
-    ReadStored(StoredOf(rs));
+    ReadStored(StoredOf(st));
     return true;
 }
 
@@ -581,6 +582,7 @@ void clsQSO::Delete(Session& session, const QString& key, qint64 countyId, Progr
         removed.entryCounties = entries.counties;
         removed.entryStation = entries.station;
         removed.entryTransmitted = entries.transmitted;
+        removed.entryTableCounties = entries.tableCounties;
         if (!removed.entryCounties.contains(countyId))
             removed.entryCounties << countyId;
     }

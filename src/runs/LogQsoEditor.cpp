@@ -266,6 +266,7 @@ QsoBookPosting::ChangedQso LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdi
     change.entryCounties = held.counties;
     change.entryStation = held.station;
     change.entryTransmitted = held.transmitted;
+    change.entryTableCounties = held.tableCounties;
     qso.Replace(m_session, qsoId, written);
     change.after = clsQSO::PostingStateOf(db, qsoId);
     tx.commit();

@@ -18,6 +18,7 @@
 #include "support/TestSession.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QSet>
 #include <QHash>
 #include <gtest/gtest.h>
@@ -291,6 +292,35 @@ TEST_F(SchemaUpgradeTest, ALogWithoutTheMarksIndexesGainsThem)
         ASSERT_EQ(indexes.size(), 1) << str(table);
         EXPECT_EQ(indexes.first().columns, QStringList{QStringLiteral("QSO ID")}) << str(table);
     }
+}
+
+// A log made before a county's QSOs were indexed by their day gains those indexes at its next
+// sign-in, as a fresh log has them; the log's other indexes stay as they are.
+TEST_F(SchemaUpgradeTest, ALogWithoutTheCountyDayIndexesGainsThem)
+{
+    signIn(QStringLiteral("W1A"));
+    upgrade();
+    const QString table = QStringLiteral("QSO - Master");
+    const QList<QStringList> dayColumns{{QStringLiteral("County ID"), QStringLiteral("Date")}, {QStringLiteral("County ID - Mine"), QStringLiteral("Date")}};
+    auto columnsOf = [&] {
+        QList<QStringList> columns;
+        for (const auto& index : SchemaEdits::indexesOf(log(), Main, table))
+            columns << index.columns;
+        std::sort(columns.begin(), columns.end());
+        return columns;
+    };
+    const QList<QStringList> fresh = columnsOf();
+    for (const QStringList& columns : dayColumns)
+        EXPECT_TRUE(fresh.contains(columns)) << str(columns.join(QLatin1Char(',')));
+    for (const auto& index : SchemaEdits::indexesOf(log(), Main, table)) {
+        if (dayColumns.contains(index.columns))
+            log().exec(QStringLiteral("DROP INDEX main.%1").arg(SchemaNames::QuoteIndexName(index.name)));
+    }
+    ASSERT_EQ(columnsOf().size(), fresh.size() - 2);
+
+    upgrade();
+
+    EXPECT_EQ(columnsOf(), fresh);
 }
 
 // Old logs held a band or PA book's [QSO ID] unique; it becomes the book's ordinary index,

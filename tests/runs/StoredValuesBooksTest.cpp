@@ -37,7 +37,9 @@ struct Row
     qint64 myCounty;
 };
 
-enum class Change { None, TimeOfFirst, DeleteFirst, BandOfLast, BandOfFirst };
+// DeleteFirstMovedUnposted: the first QSO's county is written over in the log, its books left as
+// posted (as an older program could leave them), and the QSO then deleted.
+enum class Change { None, TimeOfFirst, DeleteFirst, BandOfLast, BandOfFirst, DateOfLast, DeleteFirstMovedUnposted };
 
 struct Case
 {
@@ -48,6 +50,10 @@ struct Case
     // Rows some books must hold once posted (QSO IDs count from 1 in the order of the rows),
     // as the snapshot writes them.
     QMap<QString, QStringList> expected = {};
+    // Rows some books must hold after the change.
+    QMap<QString, QStringList> expectedAfter = {};
+    // Change::DateOfLast: the day the last row's QSO moves to.
+    const char* date = nullptr;
 };
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -263,16 +269,24 @@ TEST_P(StoredValuesBooksTest, PostingEditsAndRecalculateGiveTheSameBooks)
         edit.band = QStringLiteral("20");
         edit.frequency = QStringLiteral("14.2500");
         ASSERT_TRUE(editor.ChangeQSOs({ids.last()}, edit).ok());
+    } else if (c.change == Change::DateOfLast) {
+        LogQsoEdit edit;
+        edit.date = QDate::fromString(QLatin1String(c.date), Qt::ISODate);
+        ASSERT_TRUE(editor.ChangeQSOs({ids.last()}, edit).ok());
     } else if (c.change == Change::BandOfFirst) {
         LogQsoEdit edit;
         edit.band = QStringLiteral("40");
         edit.frequency = QStringLiteral("7.2000");
         ASSERT_TRUE(editor.ChangeQSOs({ids.first()}, edit).ok());
     } else {
+        if (c.change == Change::DeleteFirstMovedUnposted)
+            db().exec(QStringLiteral("UPDATE [QSO - Master] SET [County ID] = ? WHERE [QSO ID] = ?"), {Ids::MdMontgomery, ids.first()});
         ASSERT_TRUE(editor.DeleteQSOs({ids.first()}).ok());
         expectNowhere(ids.first());
     }
     const auto edited = snapshot(c.books);
+    for (auto it = c.expectedAfter.cbegin(); it != c.expectedAfter.cend(); ++it)
+        EXPECT_EQ(edited.value(it.key()), it.value()) << "after the change, book \"" << it.key().toStdString() << "\"";
     expectSame(edited, recalculated(c.books), "the change against Recalculate");
     expectSame(edited, recalculatedInRun(c.books), "the change against Recalculate of every book in one run");
     // A band change here earns what posting did not, or gives up what it did.
@@ -313,6 +327,50 @@ INSTANTIATE_TEST_SUITE_P(
               {"2020-05-07", "10:00:00", "20", "cw ", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
               {"2020-05-08", "10:00:00", "20", "CW", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
              Change::DeleteFirst},
+        // The freed slots of a full row go to the first QSOs of modes it does not hold, however
+        // far on: "ss" and "s" are held by SSB's slot and turned down, a date with a time part is
+        // its day, and the AM QSO a year on takes the last slot before a later CW QSO can.
+        Case{"FiveModeFreedSlotsTakenMonthsOn",
+             {QStringLiteral("5 Mode")},
+             {{"2020-05-02", "10:00:00", "20", "CW", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01", "10:00:00", "20", "SSB", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-03", "10:00:00", "20", "FM", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-04", "10:00:00", "20", "RTTY", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-05", "10:00:00", "20", "PSK31", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-06", "10:00:00", "20", "ss", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-09 23:00:00", "10:00:00", "20", "s", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2021-06-01 00:00:00", "08:00:00", "20", "AM", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2022-01-01", "10:00:00", "20", "CW", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::DeleteFirst,
+             {{QStringLiteral("5 Mode"), {bookRow({County, 2, 1, 3, 4, 5})}}},
+             {{QStringLiteral("5 Mode"), {bookRow({County, 2, 3, 4, 5, 8})}}}},
+        // My county's row is not full: the CW slot freed goes to the next mobile CW QSO, years on
+        // and past a fixed one; a date of no day ("2020-13-01") comes before every day, so its FM
+        // QSO keeps the first slot though its text sorts after the deleted QSO's day.
+        Case{"FiveModeMyFreedSlotTakenYearsOn",
+             {QStringLiteral("5 Mode")},
+             {{"2020-05-02", "10:00:00", "20", "CW", "M", "F", Ids::DaveCallId, "KD4XYZ", Ids::MdMontgomery, Mine},
+              {"2020-05-01", "10:00:00", "20", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-13-01", "10:00:00", "20", "FM", "M", "F", Ids::DaveCallId, "KD4XYZ", Ids::MdPrinceGeorges, Mine},
+              {"2023-07-01", "10:00:00", "20", "CW", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2024-07-01", "10:00:00", "20", "CW", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::DeleteFirst},
+        // The deleted QSO holds his county's CW slot but none of my county's, where an earlier QSO
+        // holds CW: my county's row stands as it is.
+        Case{"FiveModeDeletedQsoTurnedDownInMyCounty",
+             {QStringLiteral("5 Mode")},
+             {{"2020-05-02", "10:00:00", "20", "CW", "M", "F", Ids::DaveCallId, "KD4XYZ", Ids::MdMontgomery, Mine},
+              {"2020-05-01", "10:00:00", "20", "CW", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-03", "10:00:00", "20", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-04", "10:00:00", "20", "CW", "M", "F", Ids::DaveCallId, "KD4XYZ", Ids::MdMontgomery, Mine}},
+             Change::DeleteFirst},
+        // The deleted QSO's entries stand in a county it no longer names: each book holding one
+        // there gives it up, though the QSO's county and mine reach it no more.
+        Case{"EntriesOfAQsoMovedUnpostedGoWithIt",
+             {QStringLiteral("5 Mode"), QStringLiteral("5 Band"), QStringLiteral("20 Meters")},
+             {{"2020-05-01", "10:00:00", "20", "SSB", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-02", "10:00:00", "20", "CW", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::DeleteFirstMovedUnposted},
         // My county's slots: a QSO reaches them while either side is mobile (a portable or fixed
         // one does not), so the CW slot freed goes to the first mobile CW QSO, past fixed ones.
         Case{"FiveModeMyFreedSlotGoesToTheFirstMobileQso",
@@ -641,6 +699,95 @@ INSTANTIATE_TEST_SUITE_P(
               {"2020-05-03", "10:00:00", "20", "SSB", "M", "F", 0, "AA1AA", County, Mine},
               {"2020-05-04", "10:00:00", "20", "SSB", "M", "F", 0, "K9ZZZ", County, Mine}},
              Change::DeleteFirst}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The USA-PA books, the A arbitration among them, and the transmitted counties' books, whose later
+// QSOs can move or replace an earlier entry.
+const QStringList MovingEntryBooks{QStringLiteral("USA-PA - A"),
+                                   QStringLiteral("USA-PA - K"),
+                                   QStringLiteral("USA-PA - N"),
+                                   QStringLiteral("USA-PA - W"),
+                                   QStringLiteral("USA-PA"),
+                                   QStringLiteral("Xmitted Counties"),
+                                   QStringLiteral("Xmitted Counties - MG"),
+                                   QStringLiteral("Xmitted Counties - MP"),
+                                   QStringLiteral("Xmitted Counties - MD")};
+
+// A QSO whose date moves comes to the books in its new place: before or after the QSOs of its
+// county that hold entries, across the first day of self credit, a station's star or an award of
+// the user; what was posted before the earlier of its two days stands, and the rest is as posting
+// the log in its new order gives it.
+INSTANTIATE_TEST_SUITE_P(
+    DateChanges, StoredValuesBooksTest,
+    ::testing::Values(
+        // The X call that held nothing comes first: it takes the A book, and the K book goes to
+        // the X call it had moved there before, not to the plain K call.
+        Case{"UsaPaQsoMovedBeforeTheEntries",
+             MovingEntryBooks,
+             {{"2020-05-02", "10:00:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-03", "10:00:00", "20", "SSB", "M", "F", 0, "K9ZZZ", County, Mine},
+              {"2020-05-04", "10:00:00", "20", "SSB", "M", "M", 0, "AA1AA", County, Mine},
+              {"2020-05-06", "10:00:00", "40", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2020-05-08", "10:00:00", "20", "SSB", "M", "M", 0, "KX9ZZ", County, Mine}},
+             Change::DateOfLast,
+             {},
+             {},
+             "2020-05-01"},
+        // Moved after the QSOs holding entries, before others that hold none.
+        Case{"UsaPaQsoMovedBetweenTheEntriesAndTheLaterQsos",
+             MovingEntryBooks,
+             {{"2020-05-01", "10:00:00", "20", "SSB", "M", "M", 0, "AA1AA", County, Mine},
+              {"2020-05-02", "10:00:00", "20", "SSB", "M", "M", 0, "K9ZZZ", County, Mine},
+              {"2020-05-06", "10:00:00", "20", "SSB", "M", "M", 0, "KX9ZZ", County, Mine},
+              {"2020-05-07", "10:00:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-09", "10:00:00", "20", "SSB", "M", "M", 0, "N9ZZZ", County, Mine}},
+             Change::DateOfLast,
+             {},
+             {},
+             "2020-05-03"},
+        // My county counts in the book of my own call's prefix from the first day of self credit
+        // on: a mobile QSO moved past that day earns it.
+        Case{"UsaPaSelfCreditOnceMovedPastItsFirstDay",
+             MovingEntryBooks,
+             {{"2017-02-10", "10:00:00", "20", "SSB", "F", "M", Ids::BobCallId, "W2DEF", County, Mine},
+              {"2017-02-12", "10:00:00", "20", "SSB", "F", "M", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2017-02-14", "10:00:00", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", Ids::MdMontgomery, Mine}},
+             Change::DateOfLast,
+             {},
+             {},
+             "2017-02-17"},
+        // ... and moved back before it, gives it up to the next mobile QSO from my county.
+        Case{"UsaPaSelfCreditPassesOnWhenMovedBeforeItsFirstDay",
+             MovingEntryBooks,
+             {{"2017-02-10", "10:00:00", "20", "SSB", "F", "M", Ids::BobCallId, "W2DEF", County, Mine},
+              {"2017-03-01", "10:00:00", "20", "SSB", "F", "M", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2017-02-20", "10:00:00", "20", "SSB", "F", "M", Ids::DaveCallId, "KD4XYZ", Ids::MdMontgomery, Mine}},
+             Change::DateOfLast,
+             {},
+             {},
+             "2017-02-14"},
+        // N3GHI holds her second star from July 2011, the user his first award from June 2010:
+        // her QSO moved back before both, and her first QSO moved on past both.
+        Case{"EveryBookAfterAQsoMovedBackAcrossAStarAndAnAward",
+             everyBook(),
+             {{"2010-07-01", "10:00:00", "20", "SSB", "M", "M", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2011-08-01", "10:00:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2011-09-01", "10:00:00", "20", "CW", "M", "F", Ids::BobCallId, "W2DEF", County, Mine},
+              {"2011-10-01", "10:00:00", "20", "SSB", "M", "M", Ids::CarolCallId, "N3GHI", County, Mine}},
+             Change::DateOfLast,
+             {},
+             {},
+             "2010-05-01"},
+        Case{"EveryBookAfterAQsoMovedOnAcrossAStarAndAnAward",
+             everyBook(),
+             {{"2010-07-01", "10:00:00", "20", "SSB", "M", "M", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2011-08-01", "10:00:00", "20", "SSB", "M", "M", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2011-09-01", "10:00:00", "20", "CW", "M", "F", Ids::BobCallId, "W2DEF", County, Mine},
+              {"2010-05-01", "10:00:00", "20", "SSB", "M", "M", Ids::CarolCallId, "N3GHI", County, Mine}},
+             Change::DateOfLast,
+             {},
+             {},
+             "2011-08-15"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // QSOs of one day and time are taken by QSO ID, wherever the table keeps them: here in the

@@ -22,7 +22,10 @@ Table qsoMaster()
              textField(QStringLiteral("Operation - Mine"), 1)},
             {fieldIndex(kQsoId, true), fieldIndex(QStringLiteral("Call ID"), false, false), fieldIndex(QStringLiteral("Call"), false, false),
              fieldIndex(QStringLiteral("County ID"), false, false), fieldIndex(QStringLiteral("County ID - Mine"), false, false),
-             fieldIndex(QStringLiteral("Date"), false, false)}};
+             fieldIndex(QStringLiteral("Date"), false, false),
+             // A county's QSOs from a day on, worked there or made from there.
+             Index{QStringLiteral("County ID and Date"), {QStringLiteral("County ID"), QStringLiteral("Date")}},
+             Index{QStringLiteral("County ID - Mine and Date"), {QStringLiteral("County ID - Mine"), QStringLiteral("Date")}}}};
     return t;
 }
 
