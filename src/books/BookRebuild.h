@@ -85,6 +85,16 @@ public:
     // without a rule is only listed). A failure is reported and the book keeps its rows.
     bool RecreateBook(const QString& bookOrTable);
 
+    // Makes the rows of the counties again in those of the books that rank a county's QSOs by
+    // their cards (USA - CA and its Nth Time books), each by its own rule and in the order
+    // Recalculate makes them: a posting offers QSOs oldest first, which cannot rank them. A book
+    // whose award window holds none of the days (the days of the QSOs changed; none for every
+    // book) keeps its rows.
+    // Runs inside the caller's transaction; a failure is thrown.
+    void RankCountiesByCards(const QList<const BookCatalogue::Book*>& books, const QSet<qint64>& counties, const QSet<QDate>& days);
+    // Whether the book gives a county to a QSO on a card before an earlier QSO.
+    static bool RanksByCards(const BookCatalogue::Book& book);
+
     // The moment a window bound stands for: the QSO's date and time, or for no QSO (0, or one no
     // longer in the log) the date at 00:00:00 when it is the award window's start date, else
     // at 23:59:59.
@@ -376,6 +386,8 @@ private:
     BookRebuildLog* m_log = &m_ownLog;
     BookNeeds* m_needs = nullptr;
     bool m_failuresThrown = false;
+    // Set while RankCountiesByCards runs: the counties whose rows the series books make again.
+    const QSet<qint64>* m_onlyCounties = nullptr;
     QString m_recalculated;
     std::unique_ptr<BookRebuildAwards> m_awards;
     QHash<std::pair<int, int>, std::shared_ptr<const StationAwards>> m_stationAwards;

@@ -12,6 +12,7 @@
 // USA-PA books, go together.
 #include "books/BookFilterRules.h"
 #include "books/BookCatalogue.h"
+#include "books/BookRebuild.h"
 #include "books/FiveBandBooks.h"
 #include "books/LogTableCache.h"
 #include "books/clsBook.h"
@@ -320,6 +321,43 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
 
     if (m_posting)
         throw std::runtime_error("The books are being changed already; a repost cannot start inside a posting");
+
+    // The books that rank a county's QSOs by their cards first take a card above the QSOs' order,
+    // which posting again oldest first does not: the counties the changes reach are ranked again
+    // by those books' own rule once the others are posted.
+    QList<const Book*> cardRanked;
+    QSet<qint64> cardCounties;
+    // The days of the changes; none (every book) when a stored date is no plain day.
+    QSet<QDate> cardDays;
+    bool plainDays = true;
+    for (const ChangedQso& c : changes) {
+        for (const QString& at : {c.before.moment, c.after.moment}) {
+            const QDate day = QDate::fromString(at.left(10), Qt::ISODate);
+            plainDays = plainDays && day.isValid();
+            cardDays.insert(day);
+        }
+    }
+    if (!plainDays)
+        cardDays.clear();
+    for (const UnitKeys& u : std::as_const(units)) {
+        for (const Book* b : u.books) {
+            if (!BookRebuild::RanksByCards(*b))
+                continue;
+            cardRanked << b;
+            for (auto k = u.from.cbegin(); k != u.from.cend(); ++k) {
+                if (!k.key().first)
+                    cardCounties.insert(k.key().second);
+            }
+        }
+    }
+    auto rankByCards = [&] {
+        if (cardRanked.isEmpty() || cardCounties.isEmpty())
+            return;
+        BookRebuild rebuild(m_session);
+        rebuild.RankCountiesByCards(cardRanked, cardCounties, cardDays);
+        for (const Book* b : std::as_const(cardRanked))
+            forgetRunCounties(b->table);
+    };
 
     Transaction tx(log);
     // Rows that can differ lose what QSOs from the moment on gave them (all of it, in books
@@ -733,7 +771,10 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     // A row no QSO holds yet (a county first earned by the change) still needs the changed QSOs
     // posted again, though no other QSO is.
     if (countyNeeds.isEmpty() && stationNeeds.isEmpty()) {
+        rankByCards();
         tx.commit();
+        if (!cardRanked.isEmpty())
+            needsChanged();
         return;
     }
     for (qint64 id : changedIds)
@@ -1010,6 +1051,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         log.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QStringLiteral(", ")), marks(columns.size())), p.row.values);
         forgetRunCounties(p.book->table);
     }
+    rankByCards();
     tx.commit();
     needsChanged();
 }

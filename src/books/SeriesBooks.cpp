@@ -321,9 +321,53 @@ bool BookRebuild::SeriesCredit::before(const SeriesCredit& other) const
     return !self && other.self;
 }
 
+bool BookRebuild::RanksByCards(const BookCatalogue::Book& book)
+{
+    return book.traits().series && book.traits().series->cards;
+}
+
+void BookRebuild::RankCountiesByCards(const QList<const BookCatalogue::Book*>& books, const QSet<qint64>& counties, const QSet<QDate>& days)
+{
+    if (books.isEmpty() || counties.isEmpty())
+        return;
+    struct Restore
+    {
+        BookRebuild& rebuild;
+        bool thrown;
+        ~Restore()
+        {
+            rebuild.m_failuresThrown = thrown;
+            rebuild.m_onlyCounties = nullptr;
+        }
+    } restore{*this, m_failuresThrown};
+    m_failuresThrown = true;
+    m_onlyCounties = &counties;
+    // In Recalculate's order: a book of the series reads the rows its neighbours hold by then.
+    for (const RecalculationRow& row : EveryBookRows(m_session)) {
+        const BookCatalogue::Book* book = BookCatalogue::find(row.text.left(25).trimmed());
+        if (!book || !RanksByCards(*book) || !books.contains(book) || !db().tableExists(book->table))
+            continue;
+        // A book takes the QSOs of its award window alone (its first and last day counted).
+        const qint64 awardId = ownAwardId(db(), book->name);
+        const int series = NthTime::SeriesOfAward(awardId);
+        const bool mate = ownCallId() != CountyHunterDirectory::of(m_session).own().CallID();
+        const colNthTime* windows = series ? windowsOf(m_session, series, mate) : nullptr;
+        const clsNthTime* window = windows ? windows->Item(awardId) : nullptr;
+        if (window && !days.isEmpty() && std::none_of(days.begin(), days.end(), [window](const QDate& day) { return day >= window->StartDate && day <= window->EndDate; }))
+            continue;
+        RecreateBook(book->name);
+    }
+}
+
 void BookRebuild::RecreateSeriesBook()
 {
-    GenericBookClearAll();
+    if (m_onlyCounties) {
+        SqliteStatement clear = db().prepare(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(SchemaNames::QuoteTableName(m_book->table)));
+        for (qint64 county : *m_onlyCounties)
+            clear.execute({county});
+    } else {
+        GenericBookClearAll();
+    }
     // Each county's first credit is kept as the passes give them: the earliest given wins a tie.
     QHash<qint64, SeriesCredit> first;
     SeriesBounds bounds;
@@ -444,6 +488,21 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
     selection.testNeedsPlainDays = test.compareAsDates();
     selection.test = [test](const LoggedQso& q) { return test(q); };
     selection.testComparesCounties = true;
+    if (m_onlyCounties) {
+        // The counties being ranked again alone, on the side the credit loop reads.
+        const bool mineKey = selfCredit || traits.county == SeriesCounty::MineMobile;
+        QStringList marks;
+        QVariantList values;
+        for (qint64 county : *m_onlyCounties) {
+            marks << QStringLiteral("?");
+            values << county;
+        }
+        counties << Condition{QStringLiteral("%1 IN (%2)").arg(mineKey ? QStringLiteral("q.[County ID - Mine]") : QStringLiteral("q.[County ID]"),
+                                                            marks.join(QStringLiteral(", "))),
+                              values, [only = *m_onlyCounties, mineKey](const LoggedQso& q) {
+                                  return mineKey ? q.hasMine && only.contains(q.mine) : q.hasHis && only.contains(q.his);
+                              }};
+    }
     for (const Condition& county : std::as_const(counties))
         selection.add(county);
     // The test passes no day outside the window's.
@@ -458,11 +517,24 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
     // Counties in order; in USA - CA a confirmed card wins over an earlier QSO.
     QHash<qint64, int> cardRank;
     if (traits.cards && !rows.isEmpty()) {
-        SqliteStatement st = db().prepare(QStringLiteral(
-            "SELECT d.[QSO ID], MIN(CASE WHEN COALESCE(s.[MRC Returned Date], '') <> '' THEN 0 WHEN COALESCE(s.[MRC Sent Date], '') <> '' THEN 1 ELSE 2 END) "
-            "FROM [MRC - Data] AS d JOIN [MRC - Status] AS s ON s.[MRC ID] = d.[MRC ID] GROUP BY d.[QSO ID]"));
-        while (st.step())
-            cardRank.insert(st.value(0).toLongLong(), st.value(1).toInt());
+        // A QSO's best card: 0 returned, 1 sent, 2 neither (as for a QSO on no card).
+        const QString rank = QStringLiteral(
+            "MIN(CASE WHEN COALESCE(s.[MRC Returned Date], '') <> '' THEN 0 WHEN COALESCE(s.[MRC Sent Date], '') <> '' THEN 1 ELSE 2 END) "
+            "FROM [MRC - Data] AS d JOIN [MRC - Status] AS s ON s.[MRC ID] = d.[MRC ID] ");
+        if (m_onlyCounties) {
+            // A few counties' QSOs: their cards alone.
+            SqliteStatement st = db().prepare(QStringLiteral("SELECT ") + rank + QStringLiteral("WHERE d.[QSO ID] = ?"));
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                st.bindAll({rows[i].qsoId});
+                if (st.step() && !st.value(0).isNull())
+                    cardRank.insert(rows[i].qsoId, st.value(0).toInt());
+                st.reset();
+            }
+        } else {
+            SqliteStatement st = db().prepare(QStringLiteral("SELECT d.[QSO ID], ") + rank + QStringLiteral("GROUP BY d.[QSO ID]"));
+            while (st.step())
+                cardRank.insert(st.value(0).toLongLong(), st.value(1).toInt());
+        }
     }
     const bool byMine = traits.county == SeriesCounty::MineMobile;
 
