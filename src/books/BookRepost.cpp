@@ -23,6 +23,7 @@
 #include "platform/ProgressReporter.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/StoredDayText.h"
 #include "platform/Transaction.h"
 #include "qso/LoggingState.h"
 #include "qso/QsoText.h"
@@ -332,7 +333,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     bool plainDays = true;
     for (const ChangedQso& c : changes) {
         for (const QString& at : {c.before.moment, c.after.moment}) {
-            const QDate day = QDate::fromString(at.left(10), Qt::ISODate);
+            const QDate day = StoredDayText::dayOf(at);
             plainDays = plainDays && day.isValid();
             cardDays.insert(day);
         }
@@ -561,7 +562,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
             rs.reset();
             return later;
         };
-        const QDate fromDay = QDate::fromString(from.at.left(10), Qt::ISODate);
+        const QDate fromDay = StoredDayText::dayOf(from.at);
         if (!fromDay.isValid()) {
             // From a QSO of no day on: every QSO of the county comes after it.
             SqliteStatement rs = log.prepare(bothSides.arg(columns, QString()));

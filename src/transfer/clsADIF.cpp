@@ -939,7 +939,7 @@ void clsADIF::RankCountiesByCards()
     QList<BookRebuild::RecalculationRow> rows;
     for (const BookRebuild::RecalculationRow& row : BookRebuild::EveryBookRows(m_session)) {
         const BookCatalogue::Book* book = BookCatalogue::find(row.text.left(25).trimmed());
-        if (book && book->traits().series && book->traits().series->cards && m_session.logDb().tableExists(book->table))
+        if (book && BookRebuild::RanksByCards(*book) && m_session.logDb().tableExists(book->table))
             rows << row;
     }
     if (rows.isEmpty())
