@@ -199,6 +199,8 @@ const char* const ChildFlag = "--sign-in-child";
 const char* const FloorFlag = "--floor-child";
 // The floor child's line with its time (milliseconds).
 const char* const FloorLine = "floor ms";
+// The floor child's line with the time of its reads alone (milliseconds).
+const char* const FloorReadsLine = "floor reads ms";
 // The child's line with its peak resident memory (MB), apart from its steps' times.
 const char* const PeakLine = "peak MB";
 // The child's line with the time from the click to the main menu (milliseconds).
@@ -219,6 +221,7 @@ void BM_SignInFreshProcess(benchmark::State& state)
     // The floor runs in a fresh process of its own just before each sign-in, so a change in the
     // machine's load meets both alike; the ratio is of their medians.
     std::vector<double> floors;
+    std::vector<double> floorReads;
     double floorPeakMb = 0;
     const auto runFloor = [&] {
         QProcess child;
@@ -231,6 +234,8 @@ void BM_SignInFreshProcess(benchmark::State& state)
                 continue;
             if (line.left(tab) == FloorLine)
                 floors.push_back(line.mid(tab + 1).toDouble());
+            else if (line.left(tab) == FloorReadsLine)
+                floorReads.push_back(line.mid(tab + 1).toDouble());
             else if (line.left(tab) == PeakLine)
                 floorPeakMb = std::max(floorPeakMb, line.mid(tab + 1).toDouble());
         }
@@ -283,11 +288,16 @@ void BM_SignInFreshProcess(benchmark::State& state)
     std::sort(floors.begin(), floors.end());
     const double floorMs = floors.empty() ? 0 : floors[floors.size() / 2];
     state.counters["floor ms"] = floorMs;
+    std::sort(floorReads.begin(), floorReads.end());
+    const double floorReadsMs = floorReads.empty() ? 0 : floorReads[floorReads.size() / 2];
+    state.counters["floor reads ms"] = floorReadsMs;
     state.counters["floor MB peak"] = floorPeakMb;
     if (floorMs > 0 && !signIns.empty()) {
         std::vector<double> sorted = signIns;
         std::sort(sorted.begin(), sorted.end());
         state.counters["ratio median/floor"] = sorted[sorted.size() / 2] / floorMs;
+        if (floorReadsMs > 0)
+            state.counters["ratio median/floor reads"] = sorted[sorted.size() / 2] / floorReadsMs;
     }
     QDir(folder).removeRecursively();
 }
@@ -310,7 +320,12 @@ int signInChild(const QString& folder, const QString& call)
 // The floor's child, a fresh process as the sign-in's is: what a later sign-in cannot do
 // without, with the C API on the program's own connection (its schema and settings, the shared
 // database attached): the directory's nine queries, every row of each tracked book's table and
-// the county list with the states' county counts, every column read, nothing kept. The schema
+// the county list with the states' county counts, every column read, nothing kept; and the two
+// writes to disk the user waits for, which no sign-in can leave out: the log and the shared
+// database marked in use in the settings (the mark that sends a crashed session's files to the
+// full check), and the date stamps of both files written in one transaction. The floor writes
+// the stamps they hold and, after the timing, ends as the program does (the files marked closed
+// cleanly), so the sign-in after it finds the files as after a sign-in's clean end. The schema
 // checks, the upgrade's look at the log, the screens and the building of the directory and
 // needs are not in it.
 int floorChild(const QString& folder, const QString& call)
@@ -348,7 +363,22 @@ int floorChild(const QString& folder, const QString& call)
         }
     }
     benchmark::DoNotOptimize(bytes);
+    const double readsMs = timer.nsecsElapsed() / 1e6;
+    // The files marked in use, as the sign-in marks them: one write of the settings.
+    DatabaseCheckSchedule::inUse(quiet.settings, {quiet.session.logPath(), quiet.session.commonPath()});
+    // Both date stamps in one transaction across the two files, as the sign-in writes them.
+    log.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    log.exec(QStringLiteral("UPDATE main.[Date Stamp] SET [Date Stamp] = [Date Stamp]"));
+    log.exec(QStringLiteral("UPDATE common.[Date Stamp - Common] SET [Date Stamp] = [Date Stamp] WHERE [User ID] = "
+                            "(SELECT [Call ID] FROM [County Hunters] WHERE [Current Call] = ? COLLATE NOCASE LIMIT 1)"),
+             {call});
+    log.exec(QStringLiteral("COMMIT"));
     std::printf("%s\t%f\n", FloorLine, timer.nsecsElapsed() / 1e6);
+    std::printf("%s\t%f\n", FloorReadsLine, readsMs);
+    // As the program ends: the files marked closed cleanly with their new size and time, so
+    // the sign-in after the floor skips the full checks as it does after a sign-in's clean end.
+    quiet.session.closeAll();
+    DatabaseCheckSchedule::closedCleanly(quiet.settings, folder);
     std::printf("%s\t%f\n", PeakLine, BenchSupport::peakMemoryMB());
     std::printf("statements\t%d\n", int(queries.size()));
     return 0;
