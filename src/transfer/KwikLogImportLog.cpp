@@ -635,24 +635,63 @@ void KwikLogImport::WriteSortedErrorFile()
     std::vector<Problem> problems;
     Text::Pool pool;
     {
-        problems.reserve(size_t(db.scalar(QStringLiteral("SELECT count(*) FROM [QSO - Problems]")).toLongLong()));
-        SqliteStatement rs = db.prepare(QStringLiteral(
-            "SELECT p.[QSO ID], p.[Problem Type], p.[Problem Data], p.[Source], m.[Call], m.[Date], c.[County], c.[State ID] "
-            "FROM [QSO - Problems] p LEFT JOIN [QSO - Master] m ON p.[QSO ID] = m.[QSO ID] "
-            "LEFT JOIN [List of Counties] c ON m.[County ID] = c.[County ID] ORDER BY p.[QSO ID], p.rowid"));
         // Types, sources, calls, dates and counties repeat: each is held once.
         ColumnPool<Text> texts;
         const auto asText = [&pool](const QVariant& v) { return pool.add(v.isNull() ? QString() : v.toString()); };
         QHash<std::pair<QString, QString>, Text> counties;
-        while (rs.step()) {
-            const QString& county = texts.get(rs, 6, asText).toString();
-            const QString& state = texts.get(rs, 7, asText).toString();
-            auto named = counties.constFind({county, state});
-            if (named == counties.constEnd())
-                named = counties.insert({county, state}, pool.add(county + QLatin1Char(' ') + state));
-            problems.push_back({rs.integer(0), texts.get(rs, 1, asText), texts.get(rs, 2, asText), texts.get(rs, 3, asText),
-                                texts.get(rs, 4, asText), texts.get(rs, 5, asText), named.value()});
+        const auto named = [&](const QString& county, const QString& state) {
+            auto it = counties.constFind({county, state});
+            if (it == counties.constEnd())
+                it = counties.insert({county, state}, pool.add(county + QLatin1Char(' ') + state));
+            return it.value();
+        };
+        // Each problem's QSO and county are read in two passes over the tables, the QSOs by their
+        // IDs first, rather than looked up in the log's indexes once for every problem.
+        struct Contact {
+            Text call, date, county;
+        };
+        QHash<qint64, Contact> contacts;
+        {
+            SqliteStatement rs = db.prepare(QStringLiteral(
+                "SELECT m.[QSO ID], m.[Call], m.[Date], c.[County], c.[State ID] FROM [QSO - Master] m "
+                "LEFT JOIN [List of Counties] c ON m.[County ID] = c.[County ID] WHERE m.[QSO ID] IS NOT NULL"));
+            contacts.reserve(qsizetype(db.scalar(QStringLiteral("SELECT count(*) FROM [QSO - Master]")).toLongLong()));
+            while (rs.step()) {
+                const QString& county = texts.get(rs, 3, asText).toString();
+                const QString& state = texts.get(rs, 4, asText).toString();
+                contacts.insert(rs.integer(0), {texts.get(rs, 1, asText), texts.get(rs, 2, asText), named(county, state)});
+            }
         }
+        const Text none = pool.add(QString());
+        const Contact noContact{none, none, named(QString(), QString())};
+        // A problem without a QSO ID sorts first, as the database sorts a Null.
+        std::vector<bool> withoutId;
+        problems.reserve(size_t(db.scalar(QStringLiteral("SELECT count(*) FROM [QSO - Problems]")).toLongLong()));
+        withoutId.reserve(problems.capacity());
+        SqliteStatement rs = db.prepare(
+            QStringLiteral("SELECT [QSO ID], [Problem Type], [Problem Data], [Source] FROM [QSO - Problems] ORDER BY rowid"));
+        while (rs.step()) {
+            const bool noId = sqlite3_column_type(rs.handle(), 0) == SQLITE_NULL;
+            const auto found = noId ? contacts.constEnd() : contacts.constFind(rs.integer(0));
+            const Contact& c = found == contacts.constEnd() ? noContact : found.value();
+            problems.push_back({rs.integer(0), texts.get(rs, 1, asText), texts.get(rs, 2, asText), texts.get(rs, 3, asText), c.call, c.date,
+                                c.county});
+            withoutId.push_back(noId);
+        }
+        // By QSO ID, in their stored order within one.
+        std::vector<size_t> order(problems.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            if (withoutId[a] != withoutId[b])
+                return bool(withoutId[a]);
+            return problems[a].qsoId < problems[b].qsoId;
+        });
+        std::vector<Problem> sorted;
+        sorted.reserve(problems.size());
+        for (const size_t i : order)
+            sorted.push_back(problems[i]);
+        problems.swap(sorted);
     }
     // A problem of a contact names its QSO file; one of a book QSO names its book.
     auto fromQsoFile = [](const Problem& p) {
