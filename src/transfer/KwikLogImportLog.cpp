@@ -638,32 +638,52 @@ void KwikLogImport::WriteSortedErrorFile()
         // Types, sources, calls, dates and counties repeat: each is held once.
         ColumnPool<Text> texts;
         const auto asText = [&pool](const QVariant& v) { return pool.add(v.isNull() ? QString() : v.toString()); };
-        QHash<std::pair<QString, QString>, Text> counties;
-        const auto named = [&](const QString& county, const QString& state) {
-            auto it = counties.constFind({county, state});
+        // By the pool's texts, each of which is one distinct text.
+        QHash<std::pair<const QString*, const QString*>, Text> counties;
+        const auto named = [&](const Text& county, const Text& state) {
+            const std::pair<const QString*, const QString*> key(&county.toString(), &state.toString());
+            auto it = counties.constFind(key);
             if (it == counties.constEnd())
-                it = counties.insert({county, state}, pool.add(county + QLatin1Char(' ') + state));
+                it = counties.insert(key, pool.add(county.toString() + QLatin1Char(' ') + state.toString()));
             return it.value();
         };
         // Each problem's QSO and county are read in two passes over the tables, the QSOs by their
-        // IDs first, rather than looked up in the log's indexes once for every problem.
+        // IDs first, rather than looked up in the log's indexes once for every problem. A log's
+        // QSO IDs are nearly always 1 up: they index a list then.
         struct Contact {
             Text call, date, county;
+            bool found = false;
         };
-        QHash<qint64, Contact> contacts;
+        const qint64 qsos = db.scalar(QStringLiteral("SELECT count(*) FROM [QSO - Master]")).toLongLong();
+        const QVariant largest = db.scalar(QStringLiteral("SELECT max([QSO ID]) FROM [QSO - Master]"));
+        const bool listed = !largest.isNull() && largest.toLongLong() >= 0 && largest.toLongLong() <= 2 * qsos + 1024;
+        std::vector<Contact> byId;
+        QHash<qint64, Contact> byHash;
+        if (listed)
+            byId.resize(size_t(largest.toLongLong() + 1));
         {
             SqliteStatement rs = db.prepare(QStringLiteral(
                 "SELECT m.[QSO ID], m.[Call], m.[Date], c.[County], c.[State ID] FROM [QSO - Master] m "
                 "LEFT JOIN [List of Counties] c ON m.[County ID] = c.[County ID] WHERE m.[QSO ID] IS NOT NULL"));
-            contacts.reserve(qsizetype(db.scalar(QStringLiteral("SELECT count(*) FROM [QSO - Master]")).toLongLong()));
             while (rs.step()) {
-                const QString& county = texts.get(rs, 3, asText).toString();
-                const QString& state = texts.get(rs, 4, asText).toString();
-                contacts.insert(rs.integer(0), {texts.get(rs, 1, asText), texts.get(rs, 2, asText), named(county, state)});
+                const Text county = texts.get(rs, 3, asText);
+                const Text state = texts.get(rs, 4, asText);
+                const Contact c{texts.get(rs, 1, asText), texts.get(rs, 2, asText), named(county, state), true};
+                const qint64 id = rs.integer(0);
+                if (listed && id >= 0 && id < qint64(byId.size()))
+                    byId[size_t(id)] = c;
+                else
+                    byHash.insert(id, c);
             }
         }
         const Text none = pool.add(QString());
-        const Contact noContact{none, none, named(QString(), QString())};
+        const Contact noContact{none, none, named(none, none), false};
+        const auto contactOf = [&](qint64 id) -> const Contact& {
+            if (id >= 0 && id < qint64(byId.size()) && byId[size_t(id)].found)
+                return byId[size_t(id)];
+            const auto it = byHash.constFind(id);
+            return it == byHash.constEnd() ? noContact : it.value();
+        };
         // A problem without a QSO ID sorts first, as the database sorts a Null.
         std::vector<bool> withoutId;
         problems.reserve(size_t(db.scalar(QStringLiteral("SELECT count(*) FROM [QSO - Problems]")).toLongLong()));
@@ -672,26 +692,31 @@ void KwikLogImport::WriteSortedErrorFile()
             QStringLiteral("SELECT [QSO ID], [Problem Type], [Problem Data], [Source] FROM [QSO - Problems] ORDER BY rowid"));
         while (rs.step()) {
             const bool noId = sqlite3_column_type(rs.handle(), 0) == SQLITE_NULL;
-            const auto found = noId ? contacts.constEnd() : contacts.constFind(rs.integer(0));
-            const Contact& c = found == contacts.constEnd() ? noContact : found.value();
-            problems.push_back({rs.integer(0), texts.get(rs, 1, asText), texts.get(rs, 2, asText), texts.get(rs, 3, asText), c.call, c.date,
-                                c.county});
+            const qint64 id = rs.integer(0);
+            const Contact& c = noId ? noContact : contactOf(id);
+            problems.push_back({id, texts.get(rs, 1, asText), texts.get(rs, 2, asText), texts.get(rs, 3, asText), c.call, c.date, c.county});
             withoutId.push_back(noId);
         }
-        // By QSO ID, in their stored order within one.
-        std::vector<size_t> order(problems.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        // By QSO ID, in their stored order within one: as they nearly always are stored already.
+        const auto before = [&](size_t a, size_t b) {
             if (withoutId[a] != withoutId[b])
                 return bool(withoutId[a]);
             return problems[a].qsoId < problems[b].qsoId;
-        });
-        std::vector<Problem> sorted;
-        sorted.reserve(problems.size());
-        for (const size_t i : order)
-            sorted.push_back(problems[i]);
-        problems.swap(sorted);
+        };
+        bool inOrder = true;
+        for (size_t i = 1; i < problems.size() && inOrder; ++i)
+            inOrder = !before(i, i - 1);
+        if (!inOrder) {
+            std::vector<size_t> order(problems.size());
+            for (size_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            std::stable_sort(order.begin(), order.end(), before);
+            std::vector<Problem> sorted;
+            sorted.reserve(problems.size());
+            for (const size_t i : order)
+                sorted.push_back(problems[i]);
+            problems.swap(sorted);
+        }
     }
     // A problem of a contact names its QSO file; one of a book QSO names its book.
     auto fromQsoFile = [](const Problem& p) {

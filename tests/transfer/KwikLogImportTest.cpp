@@ -666,4 +666,25 @@ TEST_F(KwikLogVariedRunTest, StoresTheLogItsProblemsCardsAndBooksAsKept)
     expectGolden(k.errorFilePath(), "kwiklog-varied-error-file.txt");
 }
 
+
+// The sorted error file of problems stored out of their QSOs' order, one without a QSO ID, one
+// of a QSO the log does not hold, and QSO IDs far apart: each line as the problem's QSO gives it.
+TEST_F(KwikLogVariedRunTest, TheSortedErrorFileOfProblemsInAnyOrder)
+{
+    db().execScript(QStringLiteral(
+        "DELETE FROM [QSO - Problems]; DELETE FROM [QSO - Master];"
+        "INSERT INTO [QSO - Master] ([QSO ID], [Call ID], [Call], [County ID], [County ID - Mine], [Date], [Time], [Mode], [Band]) VALUES "
+        "(7, 1500, 'W2DEF', 1181, 595, '2019-05-01', '10:00:00', 'SSB', '20'), "
+        "(3000000, 3000, 'N3GHI', 2807, 595, '2019-05-02', '11:00:00', 'CW', '40'), "
+        "(2, 3000, 'N3GHI', 9999, 595, '2019-05-03', '12:00:00', 'CW', '40');"
+        "INSERT INTO [QSO - Problems] ([QSO ID], [Problem Type], [Problem Data], [Source]) VALUES "
+        "(3000000, 'Bad Time', '2561', 'K1ABC.QSO'), (7, 'Bad Mode', 'JT6', 'K1ABC.QSO'), (NULL, 'New Call', 'ZZ9ZZZ', 'K1ABC.QSO'), "
+        "(2, 'Bad His County', 'MD NOWHERE', 'K1ABC.QSO'), (7, 'Bad Band', '6', 'K1ABC.LOG'), (44, 'Book QSO', 'No QSO Record', 'USA - CA'), "
+        "(2, 'Book QSO', '', 'USA - CA'), (7, 'New Call', 'W2DEF', 'K1ABC.QSO'), (-1, 'Bad Date', '000000', 'K1ABC.QSO'), "
+        "(3000000, 'Bad Mode', 'JT6', 'K1ABC.LOG'), (NULL, 'Bad Mode', 'JT6', 'K1ABC.QSO'), (2, 'Bad Mode', 'JT6', 'K1ABC.QSO');"));
+    KwikLogImport k(session(), progress);
+    k.WriteSortedErrorFile();
+    expectGolden(k.sortedErrorFilePath(), "kwiklog-problems-in-any-order.txt");
+}
+
 } // namespace
