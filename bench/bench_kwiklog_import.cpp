@@ -5,9 +5,11 @@
 // the run on the staged rows (calls, counties, the new log, its problems and cards, every book
 // made). The files are written before the timing starts. Each part is timed with its commits
 // beside its floor: the rows it left in every table it wrote, written into a fresh log of the same
-// tables and indexes and committed (see sameRowsFloorSeconds); its peak memory beside it.
+// tables and indexes and committed, the run's report files written beside the books' (see
+// sameRowsFloorSeconds); its peak memory beside it.
 #include "BenchSupport.h"
 #include "core/Session.h"
+#include "platform/DurableSaveFile.h"
 #include "platform/NullProgressReporter.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
@@ -217,9 +219,11 @@ struct WrittenTables
 // committed transaction, each table's indexes made after its rows. The rows are read from the
 // program's files, attached; the tables of the program's log named in inputs are read through
 // once first, as what the part works from. Foreign keys are not checked (the fresh file lacks
-// the tables they point to). Seconds.
+// the tables they point to). The reports the part left, when it left any, are
+// written again after the commit as the program writes them, each in place of the one of its
+// name once on the disk. Seconds.
 double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& written, const QString& floorPath, qint64& rows, int phase = -1,
-                            const QStringList& inputs = {})
+                            const QStringList& inputs = {}, const QList<QByteArray>& reports = {})
 {
     for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(floorPath + suffix);
@@ -289,6 +293,11 @@ double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& writte
             floor.exec(index);
     }
     execOrThrow(floor.handle(), "COMMIT");
+    for (qsizetype i = 0; i < reports.size(); ++i) {
+        DurableSaveFile out(floorPath + QStringLiteral(".report%1.txt").arg(i));
+        if (!out.open(QIODevice::WriteOnly) || out.write(reports[i]) != reports[i].size() || !out.commit())
+            throw std::runtime_error("the floor's report file cannot be written");
+    }
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
@@ -414,9 +423,21 @@ void BM_KwikLogConversionRun(benchmark::State& state)
         qint64 stepsRows = 0, bookRows = 0;
         SqliteDatabase& log = inst.quiet->session.logDb();
         const double stepsFloor = sameRowsFloorSeconds(log, written, inst.folder + QStringLiteral("/floor.db"), stepsRows, 0);
-        // The books are made from the new log's QSOs: the books' floor reads them once.
-        const double booksFloor =
-            sameRowsFloorSeconds(log, written, inst.folder + QStringLiteral("/floor.db"), bookRows, 1, {QStringLiteral("QSO - Master")});
+        // The books are made from the new log's QSOs: the books' floor reads them once. The
+        // report files are written once the log and its books are committed, in the same wait:
+        // the books' floor writes them too.
+        QList<QByteArray> reports;
+        for (const QString& path : {run.errorFilePath(), run.bookQsoReportPath(), run.sortedErrorFilePath()}) {
+            QFile report(path);
+            if (report.open(QIODevice::ReadOnly))
+                reports << report.readAll();
+        }
+        qint64 reportBytes = 0;
+        for (const QByteArray& report : std::as_const(reports))
+            reportBytes += report.size();
+        state.counters["report_MB"] = double(reportBytes) / (1024.0 * 1024.0);
+        const double booksFloor = sameRowsFloorSeconds(log, written, inst.folder + QStringLiteral("/floor.db"), bookRows, 1,
+                                                       {QStringLiteral("QSO - Master")}, reports);
         state.counters["floor_steps_07_to_13_s"] = stepsFloor;
         state.counters["floor_books_s"] = booksFloor;
         state.counters["floor_s"] = stepsFloor + booksFloor;

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <algorithm>
 #include <array>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -334,7 +335,11 @@ KwikLogConversion::StepResult KwikLogConversion::FindDuplicateQSORecords()
         });
         SqliteStatement mark = db.prepare(QStringLiteral("UPDATE [Temp - QSOs] SET [Duplicate Record] = 1 WHERE rowid = ?"));
         QList<qint64> repeats;
+        // Marked in the table's order: found in the order of their keys, the repeats lie all over
+        // a large staging table, and marking them as found would visit (and journal) its pages
+        // at random, past what the page cache holds.
         auto markRepeats = [&] {
+            std::sort(repeats.begin(), repeats.end());
             for (const qint64 rowid : repeats) {
                 mark.bindInteger(1, rowid);
                 mark.run();

@@ -135,6 +135,18 @@ private:
     QString userCall() const;
     QVariant CheckTempQSORecord(const Staged& row, const QString& field);
     QVariant checkField(const Staged& row, int field);
+    // A field checked from one staged text: its value and the problem it has, if any, the same
+    // for every row that holds the text.
+    struct CheckedText {
+        QVariant value;
+        QByteArray utf8;               // the value's text as bound, when it is a text
+        const char* problem = nullptr; // the problem's type
+        QString data;
+        int box = -1;                  // the counter the problem raises, or none
+    };
+    CheckedText checkText(const Staged& row, int field) const;
+    static const KwikLogStagedText* checkedFrom(const Staged& row, int field);
+    const CheckedText& reportChecked(const Staged& row, const CheckedText& checked);
     void AddQSOProblem(const Staged& row, const QString& type, const QString& data);
 
     Session& m_session;

@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QTime>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <stdexcept>
 
@@ -215,48 +216,66 @@ QVariant KwikLogImport::checkField(const Staged& r, int which)
             problem("New Call", r.call.toString());
         return r.callId;
     }
+    if (checkedFrom(r, which) || field == Field::SubMode)
+        return reportChecked(r, checkText(r, which)).value;
+    return {};
+}
+
+KwikLogImport::CheckedText KwikLogImport::checkText(const Staged& r, int which) const
+{
+    const Field field = Field(which);
+    CheckedText c;
+    auto problem = [&c](const char* type, const QString& data, std::optional<Counters::Box> box = std::nullopt) {
+        c.problem = type;
+        c.data = data;
+        c.box = box ? int(*box) : -1;
+    };
+    const auto done = [&c](const QVariant& value) {
+        c.value = value;
+        return c;
+    };
     if (field == Field::Call) {
         if (r.call.toString().trimmed().isEmpty()) {
             problem("New Call", QString());
-            return QStringLiteral(" ");
+            return done(QStringLiteral(" "));
         }
-        return r.call.toVariant();
+        return done(r.call.toVariant());
     }
     if (field == Field::Time) {
         const QString staged = r.logTime.toString();
         if (IsStagedTime(staged))
-            return QString(staged + QStringLiteral(":00"));
+            return done(QString(staged + QStringLiteral(":00")));
         const QTime t = QTime::fromString(staged.trimmed(), QStringLiteral("HH:mm"));
         if (t.isValid())
-            return t.toString(QStringLiteral("HH:mm:00"));
+            return done(t.toString(QStringLiteral("HH:mm:00")));
         problem("Bad Time", r.logTime.toString(), Counters::Times);
-        return QStringLiteral("00:00:00");
+        return done(QStringLiteral("00:00:00"));
     }
     if (field == Field::Date) {
         if (const std::optional<QString> date = GoodStagedDate(r.logDate.toString(), m_session.clock().nowUtc().date()))
-            return *date;
+            return done(*date);
         problem("Bad Date", r.logDate.toString());
-        return kBadDate;
+        return done(kBadDate);
     }
     if (field == Field::Mode) {
         const QString mode = r.mode.toString();
         if (mode.isEmpty()) {
             problem("Bad Mode", QString());
-            return QString();
+            return done(QString());
         }
         if (std::none_of(std::begin(kModes), std::end(kModes), [&](const char* m) { return is(mode, m); }))
             problem("Bad Mode", mode);
-        return mode;
+        return done(mode);
     }
     if (field == Field::SubMode)
-        return QVariant();
+        return done(QVariant());
     if (field == Field::Frequency) {
         const std::optional<double> f = r.frequency.isNull() ? std::nullopt : KwikLogFrequency(r.frequency.toString());
         if (!f) {
             problem("Bad Frequency", r.frequency.toString(), Counters::Frequencies);
-            return 0.0;
+            return done(0.0);
         }
-        return *f;
+        return done(*f);
     }
     if (field == Field::MyRst || field == Field::HisRst) {
         const bool his = field == Field::HisRst;
@@ -264,22 +283,22 @@ QVariant KwikLogImport::checkField(const Staged& r, int which)
         const QString text = (his ? r.hisRst : r.myRst).toString();
         if (text.trimmed().isEmpty() || text.contains(QLatin1Char('-')) || !IsKwikLogNumber(text.trimmed())) {
             problem(type, text, his ? Counters::HisRst : Counters::MyRst);
-            return 0;
+            return done(0);
         }
         QString report = text;
         QString mode;
         const long rst = ValidateRST(report, mode);
         if (rst == 0) {
             problem(type, QStringLiteral("0"));
-            return 0;
+            return done(0);
         }
-        return qint64(rst);
+        return done(qint64(rst));
     }
     if (field == Field::OperationMine)
-        return is(r.youMobile.toString().trimmed(), "Y") ? QStringLiteral("M") : QStringLiteral("F");
+        return done(is(r.youMobile.toString().trimmed(), "Y") ? QStringLiteral("M") : QStringLiteral("F"));
     if (field == Field::OperationHis) {
         const QString op = r.theyMobile.toString().trimmed();
-        return is(op, "Y") || is(op, "M") ? QStringLiteral("M") : QStringLiteral("F");
+        return done(is(op, "Y") || is(op, "M") ? QStringLiteral("M") : QStringLiteral("F"));
     }
     if (field == Field::Band) {
         QString band = r.band.toString();
@@ -287,11 +306,39 @@ QVariant KwikLogImport::checkField(const Staged& r, int which)
         band = band.trimmed();
         if (r.band.isNull() || band.contains(QLatin1Char('-')) || !IsKwikLogNumber(band)) {
             problem("Bad Band", band, Counters::Bands);
-            return QStringLiteral("0");
+            return done(QStringLiteral("0"));
         }
-        return QString::number(band.toDouble());
+        return done(QString::number(band.toDouble()));
     }
-    return {};
+    return done(QVariant());
+}
+
+// The staged text a field is checked from, or none for a field checked from more than a text.
+const KwikLogStagedText* KwikLogImport::checkedFrom(const Staged& r, int which)
+{
+    switch (Field(which)) {
+    case Field::Call: return &r.call;
+    case Field::Time: return &r.logTime;
+    case Field::Date: return &r.logDate;
+    case Field::Mode: return &r.mode;
+    case Field::Frequency: return &r.frequency;
+    case Field::MyRst: return &r.myRst;
+    case Field::HisRst: return &r.hisRst;
+    case Field::OperationMine: return &r.youMobile;
+    case Field::OperationHis: return &r.theyMobile;
+    case Field::Band: return &r.band;
+    default: return nullptr;
+    }
+}
+
+const KwikLogImport::CheckedText& KwikLogImport::reportChecked(const Staged& r, const CheckedText& c)
+{
+    if (c.problem) {
+        AddQSOProblem(r, QLatin1String(c.problem), c.data);
+        if (c.box >= 0)
+            raise(Counters::Box(c.box));
+    }
+    return c;
 }
 
 int KwikLogImport::CreateQSOMaster()
@@ -346,6 +393,8 @@ int KwikLogImport::CreateQSOMaster()
         SqliteStatement*& statement;
         ~Forget() { statement = nullptr; }
     } forget{m_addProblem};
+    // The checked values by the address of their staged text, one table per field.
+    std::array<QHash<const QString*, CheckedText>, size_t(Field::None)> checked;
     qint64 previous = -1;
     qint64 position = 0;
     qint64 made = 0;
@@ -363,10 +412,27 @@ int KwikLogImport::CreateQSOMaster()
                 for (const Field field : {Field::HisCountyId, Field::MyCountyId, Field::CallId, Field::Call, Field::Time, Field::Date, Field::Mode,
                                           Field::SubMode, Field::Frequency, Field::MyRst, Field::HisRst, Field::OperationMine,
                                           Field::OperationHis, Field::Band}) {
-                    const QVariant value = checkField(*r, int(field));
-                    insert.bind(++i, value);
+                    const KwikLogStagedText* from = checkedFrom(*r, int(field));
+                    if (!from) {
+                        insert.bind(++i, checkField(*r, int(field)));
+                        continue;
+                    }
+                    // A text is checked once, however many rows hold it; its problem is each row's.
+                    auto& memo = checked[size_t(field)];
+                    auto it = memo.constFind(&from->toString());
+                    if (it == memo.constEnd()) {
+                        CheckedText c = checkText(*r, int(field));
+                        if (c.value.typeId() == QMetaType::QString)
+                            c.utf8 = c.value.toString().toUtf8();
+                        it = memo.insert(&from->toString(), std::move(c));
+                    }
+                    const CheckedText& c = reportChecked(*r, it.value());
+                    if (c.value.typeId() == QMetaType::QString)
+                        insert.bindUtf8(++i, c.utf8);
+                    else
+                        insert.bind(++i, c.value);
                     if (field == Field::Date)
-                        m_qsoDates[size_t(r->qsoId)] = value.toString();
+                        m_qsoDates[size_t(r->qsoId)] = c.value.toString();
                 }
                 insert.run();
                 ++m_qsoCount;
@@ -569,23 +635,87 @@ void KwikLogImport::WriteSortedErrorFile()
     std::vector<Problem> problems;
     Text::Pool pool;
     {
-        problems.reserve(size_t(db.scalar(QStringLiteral("SELECT count(*) FROM [QSO - Problems]")).toLongLong()));
-        SqliteStatement rs = db.prepare(QStringLiteral(
-            "SELECT p.[QSO ID], p.[Problem Type], p.[Problem Data], p.[Source], m.[Call], m.[Date], c.[County], c.[State ID] "
-            "FROM [QSO - Problems] p LEFT JOIN [QSO - Master] m ON p.[QSO ID] = m.[QSO ID] "
-            "LEFT JOIN [List of Counties] c ON m.[County ID] = c.[County ID] ORDER BY p.[QSO ID], p.rowid"));
         // Types, sources, calls, dates and counties repeat: each is held once.
         ColumnPool<Text> texts;
         const auto asText = [&pool](const QVariant& v) { return pool.add(v.isNull() ? QString() : v.toString()); };
-        QHash<std::pair<QString, QString>, Text> counties;
+        // By the pool's texts, each of which is one distinct text.
+        QHash<std::pair<const QString*, const QString*>, Text> counties;
+        const auto named = [&](const Text& county, const Text& state) {
+            const std::pair<const QString*, const QString*> key(&county.toString(), &state.toString());
+            auto it = counties.constFind(key);
+            if (it == counties.constEnd())
+                it = counties.insert(key, pool.add(county.toString() + QLatin1Char(' ') + state.toString()));
+            return it.value();
+        };
+        // Each problem's QSO and county are read in two passes over the tables, the QSOs by their
+        // IDs first, rather than looked up in the log's indexes once for every problem. A log's
+        // QSO IDs are nearly always 1 up: they index a list then.
+        struct Contact {
+            Text call, date, county;
+            bool found = false;
+        };
+        const qint64 qsos = db.scalar(QStringLiteral("SELECT count(*) FROM [QSO - Master]")).toLongLong();
+        const QVariant largest = db.scalar(QStringLiteral("SELECT max([QSO ID]) FROM [QSO - Master]"));
+        const bool listed = !largest.isNull() && largest.toLongLong() >= 0 && largest.toLongLong() <= 2 * qsos + 1024;
+        std::vector<Contact> byId;
+        QHash<qint64, Contact> byHash;
+        if (listed)
+            byId.resize(size_t(largest.toLongLong() + 1));
+        {
+            SqliteStatement rs = db.prepare(QStringLiteral(
+                "SELECT m.[QSO ID], m.[Call], m.[Date], c.[County], c.[State ID] FROM [QSO - Master] m "
+                "LEFT JOIN [List of Counties] c ON m.[County ID] = c.[County ID] WHERE m.[QSO ID] IS NOT NULL"));
+            while (rs.step()) {
+                const Text county = texts.get(rs, 3, asText);
+                const Text state = texts.get(rs, 4, asText);
+                const Contact c{texts.get(rs, 1, asText), texts.get(rs, 2, asText), named(county, state), true};
+                const qint64 id = rs.integer(0);
+                if (listed && id >= 0 && id < qint64(byId.size()))
+                    byId[size_t(id)] = c;
+                else
+                    byHash.insert(id, c);
+            }
+        }
+        const Text none = pool.add(QString());
+        const Contact noContact{none, none, named(none, none), false};
+        const auto contactOf = [&](qint64 id) -> const Contact& {
+            if (id >= 0 && id < qint64(byId.size()) && byId[size_t(id)].found)
+                return byId[size_t(id)];
+            const auto it = byHash.constFind(id);
+            return it == byHash.constEnd() ? noContact : it.value();
+        };
+        // A problem without a QSO ID sorts first, as the database sorts a Null.
+        std::vector<bool> withoutId;
+        problems.reserve(size_t(db.scalar(QStringLiteral("SELECT count(*) FROM [QSO - Problems]")).toLongLong()));
+        withoutId.reserve(problems.capacity());
+        SqliteStatement rs = db.prepare(
+            QStringLiteral("SELECT [QSO ID], [Problem Type], [Problem Data], [Source] FROM [QSO - Problems] ORDER BY rowid"));
         while (rs.step()) {
-            const QString& county = texts.get(rs, 6, asText).toString();
-            const QString& state = texts.get(rs, 7, asText).toString();
-            auto named = counties.constFind({county, state});
-            if (named == counties.constEnd())
-                named = counties.insert({county, state}, pool.add(county + QLatin1Char(' ') + state));
-            problems.push_back({rs.integer(0), texts.get(rs, 1, asText), texts.get(rs, 2, asText), texts.get(rs, 3, asText),
-                                texts.get(rs, 4, asText), texts.get(rs, 5, asText), named.value()});
+            const bool noId = sqlite3_column_type(rs.handle(), 0) == SQLITE_NULL;
+            const qint64 id = rs.integer(0);
+            const Contact& c = noId ? noContact : contactOf(id);
+            problems.push_back({id, texts.get(rs, 1, asText), texts.get(rs, 2, asText), texts.get(rs, 3, asText), c.call, c.date, c.county});
+            withoutId.push_back(noId);
+        }
+        // By QSO ID, in their stored order within one: as they nearly always are stored already.
+        const auto before = [&](size_t a, size_t b) {
+            if (withoutId[a] != withoutId[b])
+                return bool(withoutId[a]);
+            return problems[a].qsoId < problems[b].qsoId;
+        };
+        bool inOrder = true;
+        for (size_t i = 1; i < problems.size() && inOrder; ++i)
+            inOrder = !before(i, i - 1);
+        if (!inOrder) {
+            std::vector<size_t> order(problems.size());
+            for (size_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            std::stable_sort(order.begin(), order.end(), before);
+            std::vector<Problem> sorted;
+            sorted.reserve(problems.size());
+            for (const size_t i : order)
+                sorted.push_back(problems[i]);
+            problems.swap(sorted);
         }
     }
     // A problem of a contact names its QSO file; one of a book QSO names its book.

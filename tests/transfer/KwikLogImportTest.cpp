@@ -581,4 +581,110 @@ TEST_F(KwikLogRunTest, ACancelInStep12OrAFailureAtTheTenthQsoChangesNothing)
     }
 }
 
+
+// A folder with a bit of everything the checks of the new log meet, many times over: every
+// kind of bad field, unknown counties and calls, repeated contacts, book rows with and without
+// their contacts, cards. What the run stores (QSOs, problems, cards, Big Rig rows, books) and the
+// sorted error file are kept, row for row, in a golden file.
+class KwikLogVariedRunTest : public KwikLogRunTest
+{
+protected:
+    void SetUp() override
+    {
+        KwikLogRunTest::SetUp();
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        using namespace KwikLogFiles;
+        const QList<QByteArray> calls = {"W2DEF", "N3GHI", "ZZ9ZZZ", "", "W2DEF "};
+        const QList<QByteArray> times = {"1200", "2561", "0930", "12 3", "    ", "2359"};
+        const QList<QByteArray> frequencies = {"14.336", "7040", "abc", "", "3,885", "-7.1", "21.3.3"};
+        const QList<QByteArray> modes = {"SSB", "CW", "JT6", "", "FM", "PSK"};
+        const QList<QByteArray> bands = {"20", "40", "  ", "6M", "-1", "80"};
+        const QList<QByteArray> reports = {"59", "5-9", "", "7", "599", "0"};
+        const QList<QByteArray> dates = {"190501", "190502", "000000", "991231", "190230", "190601", "300101"};
+        const QList<std::pair<QByteArray, QByteArray>> counties = {
+            {"MD", "MONTGOMERY"}, {"VA", "FAIRFAX"}, {"MD", "NOWHERE"}, {"MD", "PRINCE GEORGE'S"}, {"TC", ""}, {"", ""}};
+        QByteArray qsos, previous;
+        for (int i = 0; i < 240; ++i) {
+            Qso q;
+            q.call = calls[i % calls.size()];
+            q.time = times[(i / 2) % times.size()];
+            q.frequency = frequencies[(i / 3) % frequencies.size()];
+            q.mode = modes[(i / 5) % modes.size()];
+            q.band = bands[(i / 7) % bands.size()];
+            q.hisRst = reports[(i / 11) % reports.size()];
+            q.myRst = reports[(i / 13) % reports.size()];
+            q.date = dates[(i / 4) % dates.size()];
+            q.hisState = counties[(i / 3) % counties.size()].first;
+            q.hisCounty = counties[(i / 3) % counties.size()].second;
+            q.myCounty = i % 17 == 0 ? QByteArray("ELSEWHERE") : QByteArray("O'BRIEN");
+            q.theyMobile = i % 3 ? "Y" : "N";
+            q.youMobile = i % 5 ? "N" : "Y";
+            q.bigRig = i % 9 == 0 ? "Y" : " ";
+            const QByteArray record = q.bytes();
+            qsos += i % 10 == 9 ? previous : record;
+            previous = record;
+        }
+        write(QDir(folder).filePath(QStringLiteral("K1ABC.QSO")), qsos);
+
+        // Book rows of 40-byte records: some on a contact's day, some on none, cards and none.
+        auto record = [](const QByteArray& county, const QByteArray& call, const QByteArray& date, const QByteArray& card,
+                         const QByteArray& confirmed) {
+            QByteArray r = newerRecord(40, county);
+            putMain(r, call, date, "20", "SSB", "Y", confirmed, card);
+            return r;
+        };
+        QByteArray first = newerRecord(40, "FIRST");
+        write(QDir(folder).filePath(QStringLiteral("AK")), first + first + first + first);
+        write(QDir(folder).filePath(QStringLiteral("MD")),
+              record("MONTGOMERY", "W2DEF", "20190501", "0057", "Y") + record("PRINCE GEORGE'S", "N3GHI", "20190402", "0000", "Y")
+                  + record("NOWHERE", "W2DEF", "20190502", "0061", "N"));
+        write(QDir(folder).filePath(QStringLiteral("VA")),
+              record("FAIRFAX", "N3GHI", "20190502", "0058", "Y") + record("FAIRFAX", "ZZ9ZZZ", "20190601", "0057", "N"));
+    }
+
+    QStringList stored()
+    {
+        QStringList all;
+        for (const char* sql : {"SELECT * FROM [QSO - Master] ORDER BY [QSO ID]", "SELECT rowid, * FROM [QSO - Problems] ORDER BY rowid",
+                                "SELECT * FROM [MRC - Data] ORDER BY 1, 2", "SELECT * FROM [MRC - Status] ORDER BY 1",
+                                "SELECT * FROM [QSO - Big Rig] ORDER BY 1"})
+            all << QStringLiteral("## ") + QLatin1String(sql) << rows(QLatin1String(sql));
+        return all + books();
+    }
+};
+
+TEST_F(KwikLogVariedRunTest, StoresTheLogItsProblemsCardsAndBooksAsKept)
+{
+    KwikLogImport k(session(), progress);
+    const KwikLogImport::Result r = k.RunFolder(folder);
+    ASSERT_EQ(r.outcome, KwikLogImport::Done) << r.error.toStdString();
+    const QString dump = t.filePath(QStringLiteral("stored.txt"));
+    KwikLogFiles::write(dump, (stored().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    expectGolden(dump, "kwiklog-varied-log.txt");
+    expectGolden(k.sortedErrorFilePath(), "kwiklog-varied-sorted-errors.txt");
+    expectGolden(k.errorFilePath(), "kwiklog-varied-error-file.txt");
+}
+
+
+// The sorted error file of problems stored out of their QSOs' order, one without a QSO ID, one
+// of a QSO the log does not hold, and QSO IDs far apart: each line as the problem's QSO gives it.
+TEST_F(KwikLogVariedRunTest, TheSortedErrorFileOfProblemsInAnyOrder)
+{
+    db().execScript(QStringLiteral(
+        "DELETE FROM [QSO - Problems]; DELETE FROM [QSO - Master];"
+        "INSERT INTO [QSO - Master] ([QSO ID], [Call ID], [Call], [County ID], [County ID - Mine], [Date], [Time], [Mode], [Band]) VALUES "
+        "(7, 1500, 'W2DEF', 1181, 595, '2019-05-01', '10:00:00', 'SSB', '20'), "
+        "(3000000, 3000, 'N3GHI', 2807, 595, '2019-05-02', '11:00:00', 'CW', '40'), "
+        "(2, 3000, 'N3GHI', 9999, 595, '2019-05-03', '12:00:00', 'CW', '40');"
+        "INSERT INTO [QSO - Problems] ([QSO ID], [Problem Type], [Problem Data], [Source]) VALUES "
+        "(3000000, 'Bad Time', '2561', 'K1ABC.QSO'), (7, 'Bad Mode', 'JT6', 'K1ABC.QSO'), (NULL, 'New Call', 'ZZ9ZZZ', 'K1ABC.QSO'), "
+        "(2, 'Bad His County', 'MD NOWHERE', 'K1ABC.QSO'), (7, 'Bad Band', '6', 'K1ABC.LOG'), (44, 'Book QSO', 'No QSO Record', 'USA - CA'), "
+        "(2, 'Book QSO', '', 'USA - CA'), (7, 'New Call', 'W2DEF', 'K1ABC.QSO'), (-1, 'Bad Date', '000000', 'K1ABC.QSO'), "
+        "(3000000, 'Bad Mode', 'JT6', 'K1ABC.LOG'), (NULL, 'Bad Mode', 'JT6', 'K1ABC.QSO'), (2, 'Bad Mode', 'JT6', 'K1ABC.QSO');"));
+    KwikLogImport k(session(), progress);
+    k.WriteSortedErrorFile();
+    expectGolden(k.sortedErrorFilePath(), "kwiklog-problems-in-any-order.txt");
+}
+
 } // namespace
