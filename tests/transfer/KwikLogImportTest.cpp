@@ -18,6 +18,8 @@
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
+namespace kwik_log_import_test {
+
 namespace {
 
 using Ids = FixtureBuilder::Ids;
@@ -582,3 +584,5 @@ TEST_F(KwikLogRunTest, ACancelInStep12OrAFailureAtTheTenthQsoChangesNothing)
 }
 
 } // namespace
+
+} // namespace kwik_log_import_test
