@@ -36,6 +36,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+namespace adif_run_posting_test {
+
 namespace {
 
 // The stations the call-keyed books take before they are complete.
@@ -256,3 +258,5 @@ INSTANTIATE_TEST_SUITE_P(StoredBeforeTheImport, ADIFRunPostingTest,
                          [](const ::testing::TestParamInfo<StoredQsos>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace adif_run_posting_test

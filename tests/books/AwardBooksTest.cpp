@@ -3,6 +3,8 @@
 #include "books/AwardBooks.h"
 #include "core/BookTables.h"
 
+namespace award_books_test {
+
 namespace {
 
 TEST_F(AwardBooksTest, AStationWithoutSeriesAwardsKeepsTheDefaultsAndGetsNoBook)
@@ -242,3 +244,5 @@ TEST_F(AwardBooksTest, WithoutATeamMateNoNamesAreSet)
 }
 
 } // namespace
+
+} // namespace award_books_test

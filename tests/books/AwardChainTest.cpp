@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace award_chain_test {
+
 namespace {
 
 const QString MasterGold = QStringLiteral("Master Gold");
@@ -225,3 +227,5 @@ TEST_F(AwardChainTest, AChosenFirstQsoStartsTheWindow)
 }
 
 } // namespace
+
+} // namespace award_chain_test

@@ -5,6 +5,8 @@
 #include "core/clsSettings.h"
 #include "platform/Clock.h"
 
+namespace award_windows_test {
+
 namespace {
 
 class AwardWindowTest : public AwardBooksTest
@@ -199,3 +201,5 @@ TEST_F(AwardWindowTest, AStagedWindowStaysAsItWasWhenItCannotBeSet)
 }
 
 } // namespace
+
+} // namespace award_windows_test

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+namespace book_catalogue_test {
+
 namespace {
 
 using namespace BookCatalogue;
@@ -139,3 +141,5 @@ TEST(BookCatalogue, SeriesNames)
 }
 
 } // namespace
+
+} // namespace book_catalogue_test

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <iterator>
 
+namespace book_filter_condition_test {
+
 namespace {
 
 class BookFilterConditionTest : public AwardBooksTest
@@ -217,3 +219,5 @@ TEST_F(BookFilterConditionTest, TheCombosListWhatEachBookMayUse)
 }
 
 } // namespace
+
+} // namespace book_filter_condition_test

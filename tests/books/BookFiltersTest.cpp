@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QWidget>
 
+namespace book_filters_test {
+
 namespace {
 
 class BookFiltersTest : public AwardBooksTest
@@ -231,3 +233,5 @@ TEST_F(BookFiltersTest, ScreenFieldsAreFoundByName)
 }
 
 } // namespace
+
+} // namespace book_filters_test

@@ -3,6 +3,8 @@
 #include "books/BookLists.h"
 #include "books/colBooks.h"
 
+namespace book_lists_test {
+
 namespace {
 
 class BookListsTest : public AwardBooksTest
@@ -108,3 +110,5 @@ TEST_F(BookListsTest, TheTeamMatesListComesFromHisLogAndTheCallIsGivenBack)
 }
 
 } // namespace
+
+} // namespace book_lists_test

@@ -11,6 +11,8 @@
 
 #include <QSet>
 
+namespace book_posting_test {
+
 namespace {
 
 // Writes down which needs the engine removes.
@@ -546,3 +548,5 @@ TEST_F(BookPostingTest, PostingForTheTeamMateWritesHisLogAndGivesTheCallBack)
 }
 
 } // namespace
+
+} // namespace book_posting_test

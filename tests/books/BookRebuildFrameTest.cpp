@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+namespace book_rebuild_frame_test {
+
 namespace {
 
 // Presses Cancel on the panel when the run reaches the named book.
@@ -235,3 +237,5 @@ TEST_F(BookRebuildFrameTest, TestModeTimesEveryBookInAFileOfTheCall)
 }
 
 } // namespace
+
+} // namespace book_rebuild_frame_test

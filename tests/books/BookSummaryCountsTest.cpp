@@ -5,6 +5,8 @@
 #include "books/colBooks.h"
 #include "core/BookTables.h"
 
+namespace book_summary_counts_test {
+
 namespace {
 
 class BookSummaryCountsTest : public AwardBooksTest
@@ -281,3 +283,5 @@ TEST_F(BookSummaryCountsTest, TheSummaryListsTheTrackedBooksWithTheirCounts)
 }
 
 } // namespace
+
+} // namespace book_summary_counts_test

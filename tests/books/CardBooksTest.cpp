@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+namespace card_books_test {
+
 namespace {
 
 class CardBooksTest : public AwardBooksTest
@@ -225,3 +227,5 @@ TEST_F(CardBooksTest, ABookThatCannotTakeACardIsRefusedAndNothingIsWritten)
 }
 
 } // namespace
+
+} // namespace card_books_test

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QLocale>
 
+namespace county_challenge_test {
+
 using namespace CountyChallenge;
 
 namespace {
@@ -190,3 +192,5 @@ TEST_F(TopListExportTest, AFileThatCannotBeWrittenIsReportedAndTheOldOneKept)
 }
 
 } // namespace
+
+} // namespace county_challenge_test

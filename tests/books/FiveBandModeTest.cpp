@@ -3,6 +3,8 @@
 #include "books/FiveBandBooks.h"
 #include "core/clsSettings.h"
 
+namespace five_band_mode_test {
+
 namespace {
 
 class FiveBandModeTest : public RebuildTest
@@ -129,3 +131,5 @@ TEST_F(FiveBandModeTest, TheTeamMatesSideUsesHisOwnBands)
 }
 
 } // namespace
+
+} // namespace five_band_mode_test

@@ -26,6 +26,8 @@
 #include <utility>
 #include <gtest/gtest.h>
 
+namespace full_rebuild_test {
+
 namespace {
 
 const QString UserCall = QStringLiteral("K0BEN");
@@ -359,3 +361,5 @@ TEST_F(FullRebuildTest, NumbersFarFromALogsOwnSelectAsTheDatabaseSelects)
 }
 
 } // namespace
+
+} // namespace full_rebuild_test

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+namespace log_table_cache_test {
+
 namespace {
 
 class LogTableCacheTest : public ::testing::Test
@@ -71,3 +73,5 @@ TEST_F(LogTableCacheTest, AnAttachedSchemaIsKeptApartFromTheLog)
 }
 
 } // namespace
+
+} // namespace log_table_cache_test

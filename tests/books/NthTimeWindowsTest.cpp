@@ -2,6 +2,8 @@
 #include "AwardBooksFixture.h"
 #include "books/NthTimeWindows.h"
 
+namespace nth_time_windows_test {
+
 namespace {
 
 class NthTimeWindowsTest : public AwardBooksTest
@@ -102,3 +104,5 @@ TEST_F(NthTimeWindowsTest, AQSODayFallsInsideOnTheStartOrEndDayOrOutside)
 }
 
 } // namespace
+
+} // namespace nth_time_windows_test

@@ -3,6 +3,8 @@
 #include "books/AwardBookState.h"
 #include "core/clsSettings.h"
 
+namespace rebuild_faults_test {
+
 namespace {
 
 // A Tools screen line: the name in 25 characters, the band in 10, the mode in 15.
@@ -147,3 +149,5 @@ TEST_F(RebuildFaultsTest, ABookOutsideTheListWritesItsFilterOnlyWhenItChanges)
         EXPECT_EQ(books().filters().Item(QLatin1String(c.book)).Mode(), QLatin1String(c.mode));
     }
 }
+
+} // namespace rebuild_faults_test

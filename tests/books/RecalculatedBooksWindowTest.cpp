@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace recalculated_books_window_test {
+
 namespace {
 
 class RecalculatedBooksWindowTest : public RebuildTest
@@ -65,3 +67,5 @@ TEST_F(RecalculatedBooksWindowTest, CancelWhileRunningAsksTheRunToStopAndClosesT
 }
 
 } // namespace
+
+} // namespace recalculated_books_window_test

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace saved_qso_dialog_test {
+
 namespace {
 
 class SavedQsoDialogTest : public AwardBooksTest
@@ -75,3 +77,5 @@ TEST_F(SavedQsoDialogTest, ARunOfQsosFillsTheDialogAndOkClosesIt)
 }
 
 } // namespace
+
+} // namespace saved_qso_dialog_test

@@ -5,6 +5,8 @@
 #include "qso/LoggingState.h"
 #include "qso/clsQSO.h"
 
+namespace series_books_test {
+
 namespace {
 
 const QString UsaCa = QStringLiteral("USA - CA");
@@ -318,3 +320,5 @@ TEST_F(RanAllUsaTest, MyCountyIsCreditedWhateverHisCountyIs)
 }
 
 } // namespace
+
+} // namespace series_books_test

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace single_slot_rebuild_test {
+
 namespace {
 
 const QStringList ReplayedBooks{QStringLiteral(" 40 Meters"), QStringLiteral(" 20 Meters"), QStringLiteral(" 70 CM"), QStringLiteral("Mobile To Mobile"),
@@ -201,3 +203,5 @@ TEST_F(SingleSlotRebuildTest, BigRigMarksSurviveARebuildOfTheBigRigBook)
     EXPECT_TRUE(rebuild.RecreateBook(QStringLiteral("Big Rig")));
     EXPECT_EQ(entries(QStringLiteral("Big Rig")), (Entries{{Ids::MdMontgomery, unlisted}, {Ids::VaFairfax, listed}}));
 }
+
+} // namespace single_slot_rebuild_test

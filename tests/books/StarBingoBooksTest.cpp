@@ -2,6 +2,8 @@
 #include "RebuildFixture.h"
 #include "directory/AwardTests.h"
 
+namespace star_bingo_books_test {
+
 namespace {
 
 const QString FiveStar = QStringLiteral("5 Star");
@@ -220,3 +222,5 @@ TEST_F(StarBingoBooksTest, TheTeamMatesSelfCreditCountsHisOwnStars)
 }
 
 } // namespace
+
+} // namespace star_bingo_books_test

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace stored_day_reading_test {
+
 namespace {
 
 struct Reading
@@ -322,3 +324,5 @@ TEST_F(StoredDayReadingTest, EveryConnectionReadsDaysAlike)
 }
 
 } // namespace
+
+} // namespace stored_day_reading_test

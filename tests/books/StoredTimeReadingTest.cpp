@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace stored_time_reading_test {
+
 namespace {
 
 struct Reading
@@ -138,3 +140,5 @@ TEST_F(StoredTimeReadingTest, EveryConnectionReadsTimesAlike)
 }
 
 } // namespace
+
+} // namespace stored_time_reading_test

@@ -2,6 +2,8 @@
 #include "RebuildFixture.h"
 #include "books/UsaPaBooks.h"
 
+namespace usa_pa_books_test {
+
 namespace {
 
 class UsaPaBooksTest : public RebuildTest
@@ -305,3 +307,5 @@ TEST_F(UsaPaBooksTest, ARunCancelledBeforeTheCombinedBookLeavesItFollowingThePre
 }
 
 } // namespace
+
+} // namespace usa_pa_books_test

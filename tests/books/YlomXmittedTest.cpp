@@ -9,6 +9,8 @@
 #include <QFile>
 #include <algorithm>
 
+namespace ylom_xmitted_test {
+
 namespace {
 
 class YlomTest : public RebuildTest
@@ -402,3 +404,5 @@ TEST_F(XmittedTest, TestModeTracesTheCountInsideTheDataFolder)
 }
 
 } // namespace
+
+} // namespace ylom_xmitted_test

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+namespace book_tables_test {
+
 namespace {
 
 struct ListRow {
@@ -235,3 +237,5 @@ TEST_F(BookTablesTest, OtherShapesComeFromTheCatalogueWithoutListRows)
 }
 
 } // namespace
+
+} // namespace book_tables_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace call_id_check_test {
+
 namespace {
 
 class CallIdCheckTest : public ::testing::Test
@@ -54,3 +56,5 @@ TEST_F(CallIdCheckTest, DifferentMaximaEndTheProgram)
 }
 
 } // namespace
+
+} // namespace call_id_check_test

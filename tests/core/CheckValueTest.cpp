@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+namespace check_value_test {
+
 namespace {
 
 TEST(FrequencyCheck, NormalisesTheTextAndAcceptsTheAmateurBands)
@@ -357,3 +359,5 @@ TEST(ModeInText, FindsTheFirstKnownMode)
 }
 
 } // namespace
+
+} // namespace check_value_test

@@ -20,6 +20,8 @@
 
 #include <memory>
 
+namespace color_test {
+
 namespace {
 const QColor Aqua(0, 255, 255);
 const QColor Yellow(255, 255, 0);
@@ -184,3 +186,5 @@ TEST_F(ColorTest, DefaultsLeaveGridsAloneAndResetEveryColourProperty)
     EXPECT_EQ(s.ScreenBackColor(), 0x808000u);
     EXPECT_EQ(s.InputBoxBackColor(), 0xFFFFu);
 }
+
+} // namespace color_test

@@ -14,6 +14,8 @@
 #include <QMap>
 #include <gtest/gtest.h>
 
+namespace common_lookups_test {
+
 namespace {
 
 // A session signed in as K1ABC on the shipped county list.
@@ -340,3 +342,5 @@ TEST(DateFormats, DatesAreWrittenWithTwoDigitsForEachPart)
 }
 
 } // namespace
+
+} // namespace common_lookups_test

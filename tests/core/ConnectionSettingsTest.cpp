@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+namespace connection_settings_test {
+
 namespace {
 
 // What the connection reports for one of its files.
@@ -128,3 +130,5 @@ TEST_F(ConnectionSettingsTest, FileThatCannotLeaveWriteAheadModeIsRefusedAndNotL
 }
 
 } // namespace
+
+} // namespace connection_settings_test

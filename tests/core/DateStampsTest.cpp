@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace date_stamps_test {
+
 namespace {
 
 constexpr qint64 UserId = FixtureBuilder::Ids::AliceCallId;
@@ -187,3 +189,5 @@ TEST(DateStampDifference, CountsWholeDaysHoursAndMinutesEitherWay)
 }
 
 } // namespace
+
+} // namespace date_stamps_test

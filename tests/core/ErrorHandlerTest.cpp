@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace error_handler_test {
+
 namespace {
 
 const QString TeamLines = QStringLiteral("Please Report The Information Above To A Member Of The Vurida\r\n"
@@ -251,3 +253,5 @@ TEST_F(ProblemRecord, AFailingInsertReachesTheCaller)
 }
 
 } // namespace
+
+} // namespace error_handler_test

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace form_helpers_test {
+
 namespace {
 const QStringList States = {QStringLiteral("ALABAMA"),       QStringLiteral("NEBRASKA"),   QStringLiteral("NEVADA"),
                             QStringLiteral("NEW HAMPSHIRE"), QStringLiteral("NEW JERSEY"), QStringLiteral("OHIO")};
@@ -133,3 +135,4 @@ TEST(TestTraceTest, WritesOnlyInTestModeAndStartsAnewOnAFirstCall)
     EXPECT_EQ(readAll(path), header + QStringLiteral("three\n"));
 }
 
+} // namespace form_helpers_test

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace installation_builder_test {
+
 namespace {
 
 using Ids = FixtureBuilder::Ids;
@@ -403,3 +405,5 @@ TEST_F(SmallInstallation, HoldsTheHandMadeRows)
 }
 
 } // namespace
+
+} // namespace installation_builder_test

@@ -16,6 +16,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace list_fillers_test {
+
 namespace {
 
 using Ids = FixtureBuilder::Ids;
@@ -397,3 +399,5 @@ TEST_F(ListFillersTest, BookListBoxesFollowTheScreen)
 }
 
 } // namespace
+
+} // namespace list_fillers_test

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace master_row_limits_test {
+
 namespace {
 
 qint64 csvRows(const char* file)
@@ -54,3 +56,5 @@ TEST(MasterRowLimits, AreTenTimesTheShippedRows)
 }
 
 } // namespace
+
+} // namespace master_row_limits_test

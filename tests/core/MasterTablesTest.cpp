@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace master_tables_test {
+
 namespace {
 
 const QString Main = QStringLiteral("main");
@@ -210,3 +212,5 @@ TEST_F(MasterTablesTest, ATableTheDatabaseCannotMakeIsReportedByNameAndTheOthers
 }
 
 } // namespace
+
+} // namespace master_tables_test

@@ -19,6 +19,8 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+namespace record_runners_test {
+
 namespace {
 
 const QString Call = QStringLiteral("K1ABC");
@@ -582,3 +584,5 @@ TEST(DatabasePasswordsTest, DefaultsUnlessSetInTheSettings)
 }
 
 } // namespace
+
+} // namespace record_runners_test

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace schema_test {
+
 namespace {
 
 using Schema::DatabaseKind;
@@ -387,3 +389,5 @@ TEST(SchemaNames, SchemaNamesArePlainWordsAndIndexNamesHoldTwoNames)
 }
 
 } // namespace
+
+} // namespace schema_test

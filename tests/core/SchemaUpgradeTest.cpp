@@ -23,6 +23,8 @@
 #include <QHash>
 #include <gtest/gtest.h>
 
+namespace schema_upgrade_test {
+
 namespace {
 
 const QString Main = QStringLiteral("main");
@@ -796,3 +798,5 @@ TEST_F(SchemaEditsTest, AKeptColumnsTypeAndDefaultAreWrittenAnewOrTheRebuildIsRe
 }
 
 } // namespace
+
+} // namespace schema_upgrade_test

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+namespace settings_test {
+
 namespace {
 const QString App = QStringLiteral("ZELOR Vurida");
 const QString Call = QStringLiteral("K1ABC");
@@ -379,3 +381,5 @@ TEST_F(SettingsTest, BookRebuildWindowsAndFilters)
     EXPECT_EQ(settings().BookFilter(Call, QStringLiteral("USA - CW"), clsSettings::FilterKind::Band, QStringLiteral("All")),
               QStringLiteral("All"));
 }
+
+} // namespace settings_test

@@ -41,6 +41,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+using namespace download_test_support;
+
 namespace {
 
 const QString App = QStringLiteral("ZELOR Vurida");

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+namespace added_calls_repair_test {
+
 namespace {
 
 using Ids = FixtureBuilder::Ids;
@@ -209,3 +211,5 @@ TEST_F(AddedCallsRepairTest, OnlyAStationNothingHoldsGoes)
 }
 
 } // namespace
+
+} // namespace added_calls_repair_test

@@ -5,6 +5,8 @@
 #include "directory/DirectoryLoad.h"
 #include "platform/SqliteError.h"
 
+namespace award_tests_test {
+
 using namespace CountyHunters;
 using Ids = FixtureBuilder::Ids;
 
@@ -279,3 +281,5 @@ TEST_F(PolarisGeminiTest, TheCurrentCallComesBackWhenTheTeamMatesCountFails)
 }
 
 } // namespace
+
+} // namespace award_tests_test

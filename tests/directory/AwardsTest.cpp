@@ -3,6 +3,8 @@
 #include "directory/clsAward.h"
 #include "directory/colAwards.h"
 
+namespace awards_test {
+
 namespace {
 
 class Awards : public DirectoryTest
@@ -88,3 +90,5 @@ TEST(AwardList, KeysAndPositions)
     list.Remove(QStringLiteral("a"));
     EXPECT_EQ(list.Item(1)->AwardName(), QStringLiteral("B"));
 }
+
+} // namespace awards_test

@@ -5,6 +5,8 @@
 #include "directory/CallResolution.h"
 #include "platform/Transaction.h"
 
+namespace batch_call_resolution_test {
+
 using namespace CountyHunters;
 
 namespace {
@@ -97,3 +99,5 @@ TEST_F(BatchCallResolutionTest, SeesCallsAddedInTheCallersTransactionAndLeavesNo
 }
 
 } // namespace
+
+} // namespace batch_call_resolution_test

@@ -3,6 +3,8 @@
 #include "directory/CallResolution.h"
 #include "directory/DirectoryLoad.h"
 
+namespace call_resolution_test {
+
 using namespace CountyHunters;
 
 namespace {
@@ -313,3 +315,5 @@ TEST_F(CallDisplayTest, UnknownCallSettlesOkToPost)
 }
 
 } // namespace
+
+} // namespace call_resolution_test

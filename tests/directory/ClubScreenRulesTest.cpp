@@ -3,6 +3,8 @@
 #include "directory/ClubScreenRules.h"
 #include "directory/DirectoryLoad.h"
 
+namespace club_screen_rules_test {
+
 namespace {
 
 using Ids = FixtureBuilder::Ids;
@@ -94,3 +96,5 @@ TEST_F(ClubScreenRulesTest, TheApplicationTextPadsItsLabels)
     a.band = QStringLiteral("70CM");
     EXPECT_EQ(lines(ClubScreenRules::ApplicationText(session(), a)).value(9), QStringLiteral("Band:") + QString(21, QLatin1Char(' ')) + QStringLiteral("70CM"));
 }
+
+} // namespace club_screen_rules_test

@@ -5,6 +5,8 @@
 #include "directory/DirectoryLoad.h"
 #include "support/ScriptedPrompt.h"
 
+namespace county_hunter_editor_test {
+
 using Fields = CountyHunterEditor::Fields;
 
 namespace {
@@ -160,3 +162,5 @@ TEST_F(CountyHunterEditorTest, GridRowsShowOldCallsAndPrivateDataAndSortableSile
     }
     EXPECT_TRUE(seen);
 }
+
+} // namespace county_hunter_editor_test

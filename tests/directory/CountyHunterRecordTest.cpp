@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace county_hunter_record_test {
+
 namespace {
 
 struct FormatCase
@@ -115,3 +117,5 @@ TEST(CountyHunterRecordTest, ClearCallDataBlanksTheRecord)
 }
 
 } // namespace
+
+} // namespace county_hunter_record_test

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace directory_edits_test {
+
 using namespace CountyHunters;
 
 namespace {
@@ -605,3 +607,5 @@ TEST_F(ReplaceNewCallTest, RefusesNonsense)
 }
 
 } // namespace
+
+} // namespace directory_edits_test

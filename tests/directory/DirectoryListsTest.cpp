@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace directory_lists_test {
+
 using namespace CountyHunters;
 
 namespace {
@@ -179,3 +181,5 @@ TEST_F(DirectoryLists, LoggerUsersComeFromTheirTableWhenTheMasterDefinedIt)
     EXPECT_EQ(GetZelorLoggerUsers(session()), 1);
     EXPECT_EQ(search(), QStringList{"K1USR"});
 }
+
+} // namespace directory_lists_test

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+namespace directory_load_agreement_test {
+
 using namespace CountyHunters;
 
 namespace {
@@ -216,3 +218,5 @@ TEST_F(DirectoryLoadAgreementTest, OddRowsReadBackAsStored)
 }
 
 } // namespace
+
+} // namespace directory_load_agreement_test

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+namespace directory_load_test {
+
 using namespace CountyHunters;
 
 namespace {
@@ -466,3 +468,5 @@ TEST_F(DirectoryTest, RemovingEntriesKeepsTheOthersFound)
 }
 
 } // namespace
+
+} // namespace directory_load_test

@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QNetworkAccessManager>
 
+namespace directory_screen_helpers_test {
+
 using namespace CountyHunters;
 using Field = CountyHunterScreen::Field;
 using Response = LocalHttpServer::Response;
@@ -196,3 +198,5 @@ TEST(CallSignText, APageWithoutItsMarkersGivesNothing)
                              "TD ALIGN=\"LEFT\"><font face=\"arial\" size=3 color=\"#000000\"><b>only one line<br>"})
         EXPECT_EQ(CallSignPages::ParseCallSignPage(QLatin1String(page)), std::nullopt) << page;
 }
+
+} // namespace directory_screen_helpers_test

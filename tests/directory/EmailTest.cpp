@@ -6,6 +6,8 @@
 
 #include <QUrlQuery>
 
+namespace email_test {
+
 namespace {
 
 class Email : public SmallLogTest
@@ -162,3 +164,5 @@ TEST_F(Email, SendOpensAMessageToOneAddress)
     mail.Send();
     EXPECT_TRUE(urls.opened.isEmpty());
 }
+
+} // namespace email_test

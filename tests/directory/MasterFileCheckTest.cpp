@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace master_file_check_test {
+
 namespace {
 
 // Answers the rename notice and keeps what it was shown.
@@ -111,3 +113,5 @@ TEST(MasterFileCheckState, DatesShowInTheShortFormOrNotApplicable)
     EXPECT_EQ(MasterFileCheckState::dateText(when, QStringLiteral("DD/MM/YY")), QStringLiteral("09/03/24 07:05:03"));
     EXPECT_EQ(MasterFileCheckState::dateText(QDateTime(), QStringLiteral("MM/DD/YY")), QStringLiteral("N/A"));
 }
+
+} // namespace master_file_check_test

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace master_rebuild_test {
+
 namespace {
 
 const QString SourceFile = QStringLiteral("County Hunters.MDB");
@@ -211,3 +213,5 @@ TEST_F(MasterRebuildTest, WithoutTheSourceNothingIsWrittenAndNoFileIsMade)
 }
 
 } // namespace
+
+} // namespace master_rebuild_test

@@ -4,6 +4,8 @@
 
 #include "support/TestParamName.h"
 
+namespace master_update_faults_test {
+
 struct ReassignedCase
 {
     const char* name;
@@ -163,3 +165,5 @@ TEST_F(MasterUpdateTest, AModeTheMasterHoldsTwiceIsRefusedBeforeAnythingIsCopied
         EXPECT_EQ(count(common(), QStringLiteral("SELECT COUNT(*) FROM [States] WHERE [State] = 'Renamed'")), 0);
     }
 }
+
+} // namespace master_update_faults_test

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+namespace misc_directory_lists_test {
+
 namespace {
 
 using Ids = FixtureBuilder::Ids;
@@ -242,3 +244,5 @@ TEST_F(MiscDirectoryListsTest, AFailedTeamInsertLeavesTheTeamsAndTheDirectoryAsT
     EXPECT_TRUE(entry(QStringLiteral("KD4XYZ")).TeamMateCall().isEmpty());
     EXPECT_FALSE(session().logDb().inTransaction());
 }
+
+} // namespace misc_directory_lists_test

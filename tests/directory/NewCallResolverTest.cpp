@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+namespace new_call_resolver_test {
+
 using Fields = NewCallResolver::CallFields;
 
 namespace {
@@ -289,3 +291,5 @@ TEST(NewCallFieldCheck, ComparesTextsWithoutCaseAndTheBoxesByValue)
         EXPECT_EQ(NewCallResolver::CheckFields(shown, loaded), c.expected) << c.what;
     }
 }
+
+} // namespace new_call_resolver_test

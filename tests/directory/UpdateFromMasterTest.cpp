@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+namespace update_from_master_test {
+
 namespace {
 
 const QString kCountyHunters = QStringLiteral("County Hunters");
@@ -558,3 +560,5 @@ TEST_F(MasterUpdateTest, RowsTheSharedTableRefusesAreCountedAndListed)
     EXPECT_TRUE(result.message.startsWith(QStringLiteral("Update Complete!")));
     EXPECT_TRUE(result.message.contains(QStringLiteral("1 rows were refused:\r\nStates:")));
 }
+
+} // namespace update_from_master_test

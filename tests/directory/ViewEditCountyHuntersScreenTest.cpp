@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <memory>
 
+namespace view_edit_county_hunters_screen_test {
+
 using Column = CountyHunterEditor::Column;
 
 namespace {
@@ -601,3 +603,5 @@ TEST_F(ViewEditCountyHuntersScreen, ListAndCallFitAtBothSizes)
     button(90)->click();
     ExpectFitsAtBothSizes(screen.get(), QStringLiteral("frmViewEditCountyHunters-webdata"));
 }
+
+} // namespace view_edit_county_hunters_screen_test

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace frm_ch_mx_rename_test {
+
 namespace {
 
 MasterFileCheckState downloadOnly()
@@ -79,3 +81,5 @@ TEST_P(frmCHMxRenameAnswer, ButtonSetsTheProceedFlag)
 INSTANTIATE_TEST_SUITE_P(Buttons, frmCHMxRenameAnswer,
                          ::testing::Values(AnswerCase{"cmdButtons_20", true}, AnswerCase{"cmdButtons_21", false}),
                          [](const auto& info) { return std::string(info.param.proceed ? "Ok" : "Cancel"); });
+
+} // namespace frm_ch_mx_rename_test

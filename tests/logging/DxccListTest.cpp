@@ -11,6 +11,8 @@
 
 #include <QNetworkAccessManager>
 
+namespace dxcc_list_test {
+
 namespace {
 
 using Response = LocalHttpServer::Response;
@@ -295,3 +297,5 @@ TEST_F(DxccListTest, ContactHistoryOfACall)
 }
 
 } // namespace
+
+} // namespace dxcc_list_test

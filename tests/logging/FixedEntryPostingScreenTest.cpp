@@ -24,6 +24,8 @@
 #include <utility>
 #include <sqlite3.h>
 
+namespace fixed_entry_posting_screen_test {
+
 // Post To Log, the recent-QSOs grid, the clocks and the spot hand-over, driven through the
 // fixed-station screen; the saved-QSO dialog is read instead of waited on.
 class FixedEntryPostingScreenTest : public FixedPostingFixture, protected FixedScreenDriver
@@ -492,3 +494,5 @@ TEST_F(FixedEntryPostingScreenTest, ARefusedFieldGivesOneRealBoxAndGetsTheFocusB
     EXPECT_EQ(boxes.closed().size(), 2) << boxes.closed().join(QLatin1String(" | ")).toStdString();
     t.prompt().verify();
 }
+
+} // namespace fixed_entry_posting_screen_test

@@ -10,6 +10,8 @@
 #include <QList>
 #include <sqlite3.h>
 
+namespace fixed_entry_posting_test {
+
 namespace {
 using Outcome = FixedEntryPosting::Outcome;
 constexpr qint64 Bob = FixtureBuilder::Ids::BobCallId;
@@ -450,3 +452,5 @@ TEST_F(FixedEntryPostingTest, PostingTakesTheCountiesOutOfBothCallsNeeds)
         EXPECT_TRUE(needed(mine, OBrien)) << mine;
     }
 }
+
+} // namespace fixed_entry_posting_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fixed_entry_rules_test {
+
 using namespace FixedEntryRules;
 
 TEST(FixedEntryRulesTest, CallEntryIsCleanedAsTyped)
@@ -191,3 +193,5 @@ TEST(FixedEntryRulesTest, IndependentCityEntryNamesItsState)
     for (const auto& c : cases)
         EXPECT_EQ(IndependentCityEntryState(QLatin1String(c.entry)), QLatin1String(c.state)) << c.entry;
 }
+
+} // namespace fixed_entry_rules_test

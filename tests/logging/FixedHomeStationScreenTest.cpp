@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace fixed_home_station_screen_test {
+
 // My station on the fixed-station screen while my operation is F: filled in from the home
 // county of the user's directory entry (K1ABC, O'Brien IA) and locked, or, where that home is
 // not known, open to choose after one message naming what to set.
@@ -129,3 +131,5 @@ TEST_F(FixedHomeStationScreenTest, AnOtherHomeCountyTurnedOnButEmptyNamesTheSett
     EXPECT_TRUE(told.startsWith(QLatin1String("Your Home County is not set"))) << told.toStdString();
     EXPECT_TRUE(told.contains(QLatin1String("Set the Home County of your other home county in the settings"))) << told.toStdString();
 }
+
+} // namespace fixed_home_station_screen_test

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+namespace logged_data_report_test {
+
 namespace {
 
 class LoggedDataReportTest : public QsoFixture
@@ -123,3 +125,5 @@ TEST_F(LoggedDataReportTest, PrintsEveryPageToPdfAndDrawsTheFirstPage)
 }
 
 } // namespace
+
+} // namespace logged_data_report_test

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <sqlite3.h>
 
+namespace mobile_run_posting_test {
+
 namespace {
 using Outcome = MobileRunPosting::Outcome;
 constexpr qint64 Bob = FixtureBuilder::Ids::BobCallId;
@@ -358,3 +360,5 @@ TEST_F(MobileRunPostingTest, QsosLeftInHisLogUnmarkTheRows)
     EXPECT_EQ(stored(db()), (QList<StoredQso>{{"W2DEF", Bob, Arlington, OBrien}, {"N3GHI", Carol, Fairfax, OBrien}}));
     EXPECT_EQ(count(mateLog(), QStringLiteral("QSO - Master")), 1) << "his QSO is not stored twice";
 }
+
+} // namespace mobile_run_posting_test

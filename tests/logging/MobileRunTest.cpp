@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+namespace mobile_run_test {
+
 namespace {
 
 QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0)
@@ -417,3 +419,5 @@ TEST_F(MobileRunTimesTest, CalendarSetsTheStartDateAndRefusesTheFuture)
     EXPECT_TRUE(times.CalendarRefusal(QDate(2026, 12, 12)).isEmpty());
     EXPECT_EQ(times.CalendarRefusal(QDate(2026, 12, 13)), QStringLiteral("Invalid Date: '12/13/2026'"));
 }
+
+} // namespace mobile_run_test

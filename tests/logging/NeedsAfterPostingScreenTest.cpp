@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+namespace needs_after_posting_screen_test {
+
 namespace {
 
 // From sign-in to a credited book: the row of a needed county leaves the needs grid once a
@@ -125,3 +127,5 @@ TEST_F(NeedsAfterPostingScreenTest, AFullScreenFitsTheSmallestAndTheMaximisedWin
 }
 
 } // namespace
+
+} // namespace needs_after_posting_screen_test

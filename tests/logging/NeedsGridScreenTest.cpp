@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace needs_grid_screen_test {
+
 namespace {
 
 // The fixed-station screen's needs grids, driven through its widgets, signed in as K1ABC.
@@ -152,3 +154,5 @@ TEST(StateBookNeededCountiesWindow, ShowsItsRowsSortedAndHideCloses)
 }
 
 } // namespace
+
+} // namespace needs_grid_screen_test

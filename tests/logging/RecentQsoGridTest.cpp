@@ -6,6 +6,8 @@
 
 #include <QList>
 
+namespace recent_qso_grid_test {
+
 // The recent-QSOs grid on the small log: rows in QSO ID order, tracked by QSO ID, shown newest
 // first.
 class RecentQsoGridTest : public QsoFixture
@@ -167,3 +169,5 @@ TEST_F(RecentQsoGridTest, AFrequencyShowsAfterARestartAsItDidWhenPosted)
         loaded << row[RecentQsoGrid::Frequency];
     EXPECT_EQ(loaded, posted);
 }
+
+} // namespace recent_qso_grid_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace run_countdown_test {
+
 TEST(RunCountdownTest, CountsDownFromTenMinutesAndStopsOnceZeroIsPassed)
 {
     const QDateTime start(QDate(2026, 12, 12), QTime(15, 0, 0), Qt::UTC);
@@ -26,3 +28,5 @@ TEST(RunCountdownTest, CountsDownFromTenMinutesAndStopsOnceZeroIsPassed)
     EXPECT_EQ(countdown.Start(start.addSecs(700)), QStringLiteral("10:00"));
     EXPECT_EQ(countdown.Tick(start.addSecs(730)), QStringLiteral("09:30"));
 }
+
+} // namespace run_countdown_test

@@ -9,6 +9,8 @@
 #include "needs/NeedsEngine.h"
 #include "needs/NeedsState.h"
 
+namespace book_entry_edits_test {
+
 namespace {
 
 class BookEntryEditsTest : public BookGridTest
@@ -198,3 +200,5 @@ TEST_F(BookEntryEditsTest, FiveStarRowsWithAGapAreNotCompactUntilShifted)
 }
 
 } // namespace
+
+} // namespace book_entry_edits_test

@@ -2,6 +2,8 @@
 // The book grid's layouts of USA - CA with its cards and of the county-list books.
 #include "BookGridFixture.h"
 
+namespace book_grid_counties_test {
+
 namespace {
 
 TEST_F(BookGridTest, UsaCaColoursEachCardOfACreditedQso)
@@ -90,3 +92,5 @@ TEST_F(BookGridTest, CountyListBooksShowTheirListedCountiesOnly)
 }
 
 } // namespace
+
+} // namespace book_grid_counties_test

@@ -4,6 +4,8 @@
 
 #include "core/clsSettings.h"
 
+namespace book_grid_slots_test {
+
 namespace {
 
 TEST_F(BookGridTest, FiveSlotBooksShowFiveRowsPerCountyAndColourTheComplete)
@@ -161,3 +163,5 @@ TEST_F(BookGridTest, YlomCountsAPairAsWorkedAndAFirstQsoAloneAsNeither)
 }
 
 } // namespace
+
+} // namespace book_grid_slots_test

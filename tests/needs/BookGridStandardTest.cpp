@@ -2,6 +2,8 @@
 // The book grid's standard layout, its header and the choice of layout by book name.
 #include "BookGridFixture.h"
 
+namespace book_grid_standard_test {
+
 namespace {
 
 TEST_F(BookGridTest, BandBookListsEveryCountyOfTheStateOrTheCountryWithWorkedAndNeededRows)
@@ -119,3 +121,5 @@ TEST_F(BookGridTest, NamesWithoutALayoutLeaveTheGridAndAnEmptyGridIsNamed)
 }
 
 } // namespace
+
+} // namespace book_grid_standard_test

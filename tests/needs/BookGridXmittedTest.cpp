@@ -4,6 +4,8 @@
 
 #include "core/AwardIds.h"
 
+namespace book_grid_xmitted_test {
+
 namespace {
 
 TEST_F(BookGridTest, XmittedCountiesShowsOneRowPerDateAndBandWithTheCountOfRuns)
@@ -203,3 +205,5 @@ TEST_F(BookGridTest, DoubleDiamondWithoutTheAwardSaysSoAndShowsNothing)
 }
 
 } // namespace
+
+} // namespace book_grid_xmitted_test

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace book_needs_collection_test {
+
 namespace {
 
 clsBookNeed need(qint32 id, const QString& county, const QString& state, const QString& misc = QString())
@@ -159,3 +161,5 @@ TEST(BookNeedsCollection, RecordsNamingSharedTextsComeBackWholeBesideRecordsOfTh
 }
 
 } // namespace
+
+} // namespace book_needs_collection_test

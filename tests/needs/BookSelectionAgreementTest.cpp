@@ -12,6 +12,8 @@
 #include "needs/SpotNeedCheck.h"
 #include "qso/ModeLists.h"
 
+namespace book_selection_agreement_test {
+
 namespace {
 
 struct SelectionCase
@@ -122,3 +124,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace book_selection_agreement_test

@@ -5,6 +5,8 @@
 
 #include "needs/clsLastCounty.h"
 
+namespace last_county_test {
+
 namespace {
 
 class LastCountyTest : public BookGridTest
@@ -120,3 +122,5 @@ TEST_F(LastCountyTest, AChosenStateWithoutCountiesIsToldAfterEveryStateIsRebuilt
 }
 
 } // namespace
+
+} // namespace last_county_test

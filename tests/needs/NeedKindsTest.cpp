@@ -6,6 +6,8 @@
 #include <QSet>
 #include <set>
 
+namespace need_kinds_test {
+
 namespace {
 
 using NeedKinds::Query;
@@ -105,3 +107,5 @@ TEST(NeedKinds, EveryBankSlotIsOneBooksOrOneSeriesFirstBooks)
 }
 
 } // namespace
+
+} // namespace need_kinds_test

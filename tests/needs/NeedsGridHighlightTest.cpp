@@ -4,6 +4,8 @@
 #include "needs/NeedsGridHighlight.h"
 #include "books/colFilters.h"
 
+namespace needs_grid_highlight_test {
+
 namespace {
 
 class NeedsGridHighlightTest : public NeedsGridTest
@@ -374,3 +376,5 @@ TEST_F(NeedsGridHighlightTest, AStarRowShowsLcOnlyWhenTheStationsCanAddTheStarsI
 }
 
 } // namespace
+
+} // namespace needs_grid_highlight_test

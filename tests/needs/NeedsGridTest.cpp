@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "NeedsGridFixture.h"
 
+namespace needs_grid_test {
+
 namespace {
 
 TEST_F(NeedsGridTest, EachBookNeedingTheCountyGetsARowWithItsStateAndCountryCounts)
@@ -128,3 +130,5 @@ TEST_F(NeedsGridTest, TheTeamMatesGridShowsHisOwnNeedsUnderHisCall)
 }
 
 } // namespace
+
+} // namespace needs_grid_test

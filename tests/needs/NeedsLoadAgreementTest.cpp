@@ -7,6 +7,8 @@
 #include "needs/NeedQueries.h"
 #include "platform/RecordSet.h"
 
+namespace needs_load_agreement_test {
+
 namespace {
 
 class NeedsLoadAgreementTest : public NeedsTest
@@ -154,3 +156,5 @@ TEST_F(NeedsLoadAgreementTest, ALoadOfEveryBookHoldsTheRowsOfTheirStatementsAndR
 }
 
 } // namespace
+
+} // namespace needs_load_agreement_test

@@ -5,6 +5,8 @@
 #include "needs/NeedsLoadStatus.h"
 #include "support/TestParamName.h"
 
+namespace needs_load_test {
+
 namespace {
 
 const QString Twenty = QStringLiteral(" 20 Meters");
@@ -366,3 +368,5 @@ TEST_F(NeedsLoadTest, ATeamMateWithoutALogGetsNoNeedsAndNoEmptyLog)
 }
 
 } // namespace
+
+} // namespace needs_load_test

@@ -5,6 +5,8 @@
 #include "qso/LoggingState.h"
 #include "qso/clsQSO.h"
 
+namespace needs_removal_test {
+
 namespace {
 
 const QString Twenty = QStringLiteral(" 20 Meters");
@@ -269,3 +271,5 @@ TEST_F(PostingRemovesNeedsTest, PostingAQsoTakesItsCountyOutOfTheCreditedBooksOn
 }
 
 } // namespace
+
+} // namespace needs_removal_test

@@ -7,6 +7,8 @@
 #include "books/CurrentSeriesBooks.h"
 #include "needs/ReplacementQSOs.h"
 
+namespace replacement_qs_os_test {
+
 namespace {
 
 class ReplacementQSOsTest : public BookGridTest
@@ -108,3 +110,5 @@ TEST_F(ReplacementQSOsTest, AHeldSeriesBookOffersOnlyContactsBetweenThePreviousA
 }
 
 } // namespace
+
+} // namespace replacement_qs_os_test

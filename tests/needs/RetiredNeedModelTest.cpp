@@ -11,6 +11,8 @@
 #include "needs/screens/xfrmNeeds.h"
 #include "support/Screenshots.h"
 
+namespace retired_need_model_test {
+
 namespace {
 
 TEST(RetiredNeedRecords, ItemFallsBackToTheRecordWithoutAKey)
@@ -118,3 +120,5 @@ TEST_F(RetiredNeedWindowTest, TableReadsNeedsAtAGlanceForEachBandOfItsWindow)
 }
 
 } // namespace
+
+} // namespace retired_need_model_test

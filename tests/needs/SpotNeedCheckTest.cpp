@@ -5,6 +5,8 @@
 #include "needs/SpotNeedCheck.h"
 #include "books/colFilters.h"
 
+namespace spot_need_check_test {
+
 namespace {
 
 class SpotNeedCheckTest : public NeedsGridTest
@@ -168,3 +170,5 @@ TEST_F(SpotNeedCheckTest, AvailabilityCountsTheStarsAndCreditsLeft)
 }
 
 } // namespace
+
+} // namespace spot_need_check_test

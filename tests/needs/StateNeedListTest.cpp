@@ -3,6 +3,8 @@
 #include "needs/StateNeedList.h"
 #include "needs/clsNeedsAtAGlance.h"
 
+namespace state_need_list_test {
+
 namespace {
 
 using StateNeedListTest = NeedsGridTest;
@@ -83,3 +85,5 @@ TEST_F(NeedsAtAGlanceTest, EachQsoClearsItsBandAndModeGroupOnly)
 }
 
 } // namespace
+
+} // namespace state_need_list_test

@@ -10,6 +10,8 @@
 #include "needs/ReplacementQSOs.h"
 #include "qso/ModeLists.h"
 
+namespace stored_day_selection_test {
+
 namespace {
 
 struct DayCase
@@ -85,3 +87,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DayCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace stored_day_selection_test

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace column_pool_test {
+
 namespace {
 
 // What the rule saw for a value, and how often it was asked.
@@ -135,3 +137,5 @@ TEST_F(ColumnPoolTest, KeepsEveryValueInItsPlaceAsThePoolGrows)
 }
 
 } // namespace
+
+} // namespace column_pool_test

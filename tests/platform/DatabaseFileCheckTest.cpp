@@ -11,6 +11,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace database_file_check_test {
+
 namespace {
 
 // A small sound database of several pages: one table with rows and an index.
@@ -154,3 +156,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& info) { return TestParamName(QString::fromLatin1(info.param.name)); });
 
 } // namespace
+
+} // namespace database_file_check_test

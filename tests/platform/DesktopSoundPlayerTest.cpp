@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace desktop_sound_player_test {
+
 namespace {
 
 // The wait for a sound's end is bounded by its length, read from the WAV header.
@@ -139,3 +141,5 @@ TEST(DesktopSoundPlayer, PlayReturnsAtOnceAndServesNoEventsMeanwhile)
 }
 
 } // namespace
+
+} // namespace desktop_sound_player_test

@@ -17,6 +17,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+namespace durable_file_test {
+
 namespace {
 
 QByteArray bytesOf(const QString& path)
@@ -217,3 +219,5 @@ TEST_F(DurableFileTest, ASaveFileReplacesTheFileOnlyWhenCommitted)
 }
 
 } // namespace
+
+} // namespace durable_file_test

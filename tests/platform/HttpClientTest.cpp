@@ -20,6 +20,8 @@
 #include <thread>
 #include <zlib.h>
 
+namespace http_client_test {
+
 namespace {
 
 using Response = LocalHttpServer::Response;
@@ -904,3 +906,5 @@ TEST_F(HttpClientTest, PostPageFollowsASeeOtherAsAGetAndKeepsThePageLimits)
 }
 
 } // namespace
+
+} // namespace http_client_test

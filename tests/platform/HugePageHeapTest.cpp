@@ -13,6 +13,8 @@
 #include <malloc.h>
 #endif
 
+namespace huge_page_heap_test {
+
 namespace {
 
 #if defined(__linux__)
@@ -89,3 +91,5 @@ TEST(HugePageHeapTest, GivesTheRoomBackWhenItEnds)
     EXPECT_LT(mallinfo2().fordblks, Room / 2);
 }
 #endif
+
+} // namespace huge_page_heap_test

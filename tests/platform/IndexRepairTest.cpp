@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace index_repair_test {
+
 namespace {
 
 using Verdict = IndexRepair::Result::Verdict;
@@ -67,3 +69,5 @@ TEST(IndexFindings, OnlyIndexLinesCount)
 }
 
 } // namespace
+
+} // namespace index_repair_test

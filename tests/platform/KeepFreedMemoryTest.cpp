@@ -9,6 +9,8 @@
 #include <malloc.h>
 #endif
 
+namespace keep_freed_memory_test {
+
 namespace {
 
 #if defined(__GLIBC__)
@@ -64,3 +66,5 @@ TEST(KeepFreedMemoryTest, KeepsLargeBlocksInTheHeapAndLeavesTheLimitsAdjustingTh
         EXPECT_FALSE(mappedOnItsOwn(size)) << "round " << i;
 }
 #endif
+
+} // namespace keep_freed_memory_test

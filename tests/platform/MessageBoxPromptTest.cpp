@@ -16,6 +16,8 @@
 
 #include <functional>
 
+namespace message_box_prompt_test {
+
 namespace {
 
 // The main window behind and a screen that is a window of its own, active, in front of it.
@@ -179,3 +181,5 @@ TEST_F(MessageBoxPromptTest, AnAnsweredBoxGivesTheFocusBackToItsWindow)
     EXPECT_EQ(ownerWhileOpen([&] { prompt.tell(QStringLiteral("Vurida"), QStringLiteral("Invalid My RST: '5' for 'SSB'")); }), &screen);
     EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &screen; }));
 }
+
+} // namespace message_box_prompt_test

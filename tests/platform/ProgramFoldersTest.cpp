@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace program_folders_test {
+
 namespace {
 
 // A folder tree written from a list of files ("path" or "path=content"), relative to a
@@ -105,3 +107,5 @@ TEST(ProgramFolders, TheRunningTestProgramFindsTheCheckoutsDataThroughItsBuildTr
 }
 
 } // namespace
+
+} // namespace program_folders_test

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace prompt_input_box_test {
+
 namespace {
 
 struct InputBoxCase
@@ -66,3 +68,5 @@ TEST(PromptInputBoxCancel, GivesNothing)
 }
 
 } // namespace
+
+} // namespace prompt_input_box_test

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace prompt_message_box_title_test {
+
 namespace {
 
 struct TitleCase
@@ -64,3 +66,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TitleCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace prompt_message_box_title_test

@@ -11,6 +11,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+namespace screen_fit_check_test {
+
 namespace {
 
 // The failures a check reports, as their messages, without failing this test.
@@ -143,3 +145,5 @@ TEST(ScreenFitCheck, ACheckBoxWhoseBoxTouchesItsRightEdgeIsReported)
     box->setLayoutDirection(Qt::LeftToRight);
     EXPECT_TRUE(failuresOf([&] { ExpectLaidOutWhole(&screen.window); }).isEmpty());
 }
+
+} // namespace screen_fit_check_test

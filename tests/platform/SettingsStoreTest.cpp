@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace settings_store_test {
+
 namespace {
 
 const QString App = QStringLiteral("ZELOR Vurida");
@@ -471,3 +473,5 @@ TEST_F(SettingsStoreTest, AnUnreadableFileIsNotWrittenOverWhenNoCopyOfItCouldBeK
 }
 
 } // namespace
+
+} // namespace settings_store_test

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace sqlite_database_test {
+
 namespace {
 
 class SqliteDatabaseTest : public ::testing::Test
@@ -131,3 +133,5 @@ TEST_F(SqliteDatabaseTest, AttachedTablesResolveUnqualified)
 }
 
 } // namespace
+
+} // namespace sqlite_database_test

@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 
+namespace sqlite_text_test {
+
 namespace {
 
 // The helpers agree with SQLite's own trim() and NOCASE on the texts where they could differ.
@@ -34,3 +36,5 @@ TEST(SqliteText, AgreesWithSqlite)
 }
 
 } // namespace
+
+} // namespace sqlite_text_test

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace sqlite_write_watch_test {
+
 namespace {
 
 // What is done to a log with a shared file attached while it is watched, and whether the
@@ -119,3 +121,5 @@ TEST_F(SqliteWriteWatchTest, AWatchThatEndedHearsNothingMore)
 }
 
 } // namespace
+
+} // namespace sqlite_write_watch_test

@@ -8,6 +8,8 @@
 #include <memory>
 #include <sqlite3.h>
 
+namespace statement_reuse_test {
+
 namespace {
 
 // The prepared statements the connection holds, kept ones included.
@@ -121,3 +123,5 @@ TEST_F(StatementReuseTest, StatementsMayOutliveTheScopeAndTheConnection)
 }
 
 } // namespace
+
+} // namespace statement_reuse_test

@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdio>
 
+namespace termination_signals_test {
+
 namespace {
 
 const char* const kChildVariable = "VURIDA_TERMINATION_SIGNALS_CHILD";
@@ -75,3 +77,5 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignalsTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace termination_signals_test

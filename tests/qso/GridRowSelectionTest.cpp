@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+namespace grid_row_selection_test {
+
 namespace {
 
 // The colours a grid would show, row by row.
@@ -177,3 +179,5 @@ TEST(GridRowListTest, TrackingListsFindRowsByQsoIdAndFallBackToRowZero)
 }
 
 } // namespace
+
+} // namespace grid_row_selection_test

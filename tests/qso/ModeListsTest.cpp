@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+namespace mode_lists_test {
+
 namespace {
 
 class ModeListsTest : public LoggingFixture
@@ -113,3 +115,5 @@ TEST(ModeCollections, KeysIgnoreCaseAndStayUnique)
 }
 
 } // namespace
+
+} // namespace mode_lists_test

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace qso_queries_test {
+
 namespace {
 
 class QsoQueriesTest : public QsoFixture
@@ -447,3 +449,5 @@ TEST(QsoListKeysTest, EveryQsoIdFindsItsRecordThroughAddsReplacesAndRemovals)
 }
 
 } // namespace
+
+} // namespace qso_queries_test

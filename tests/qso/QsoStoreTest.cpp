@@ -8,6 +8,8 @@
 #include <functional>
 #include <utility>
 
+namespace qso_store_test {
+
 namespace {
 
 // --- Setter rules ---
@@ -391,3 +393,5 @@ TEST_F(QsoStoreTest, GetQsoInfoTakesTheBigRigFromTheStationAndLeavesTheRestWhenM
 }
 
 } // namespace
+
+} // namespace qso_store_test

@@ -16,6 +16,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+namespace book_layouts_test {
+
 using namespace Report;
 
 namespace {
@@ -194,3 +196,5 @@ TEST_P(BookDesignOnItsTable, ReadsItsReportTableAndBindsOnlyItsColumns)
 
 INSTANTIATE_TEST_SUITE_P(BookLayouts, BookDesignOnItsTable, ::testing::ValuesIn(BookLayouts::designNames()),
                          [](const ::testing::TestParamInfo<QString>& info) { return info.param.toStdString(); });
+
+} // namespace book_layouts_test

@@ -9,6 +9,8 @@
 
 #include <QHash>
 
+namespace book_report_kinds_test {
+
 namespace {
 
 using BookCatalogue::NeedsReportKind;
@@ -103,3 +105,5 @@ TEST(BookReportKinds, BooksOfTheScreenOutsideTheCatalogue)
         EXPECT_EQ(clsReport::NeedsReportKnows(name), c.needs) << c.name;
     }
 }
+
+} // namespace book_report_kinds_test

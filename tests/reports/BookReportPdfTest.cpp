@@ -18,6 +18,8 @@
 #include <QAction>
 #include <gtest/gtest.h>
 
+namespace book_report_pdf_test {
+
 namespace {
 
 int pdfPages(const QString& pdf)
@@ -200,3 +202,5 @@ TEST_F(BookReportPdf, PreviewOffersPrintPdfAndTextAndShowsTheFirstPage)
     report.PrintBook(context, QStringLiteral("USA - CA"), QStringLiteral("Print"));
     EXPECT_TRUE(inspected);
 }
+
+} // namespace book_report_pdf_test

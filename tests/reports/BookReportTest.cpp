@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace book_report_test {
+
 namespace {
 
 struct DispatchCase
@@ -325,3 +327,5 @@ TEST_F(BookReportTest, CaptionsFollowTheBook)
                                            {"Footer", "Label5"}, {"Section1", "txtCity"}, {"Section1", "txtEtymology"}})
         EXPECT_FALSE(band.control(QLatin1String(section), QLatin1String(control))->visible) << control;
 }
+
+} // namespace book_report_test

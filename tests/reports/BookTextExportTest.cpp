@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace book_text_export_test {
+
 namespace {
 
 const QString Closing = QStringLiteral("has been created in your data folder");
@@ -301,3 +303,5 @@ TEST_F(BookTextExport, AnEmptyBookWritesNoFile)
     run(QStringLiteral("YL"), QStringLiteral("Export"));
     EXPECT_TRUE(QDir(t.folder()).entryList({QStringLiteral("*.txt")}).isEmpty());
 }
+
+} // namespace book_text_export_test

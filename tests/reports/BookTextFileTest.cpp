@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace book_text_file_test {
+
 namespace {
 
 // Where a text starts on its line: its 1-based column.
@@ -94,3 +96,5 @@ TEST(BookTextFile, AFailedSaveSaysWhyAndLeavesNoFile)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
 }
+
+} // namespace book_text_file_test

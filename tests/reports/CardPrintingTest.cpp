@@ -23,6 +23,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace card_printing_test {
+
 namespace {
 
 const QString UsaCa = QStringLiteral("USA - CA");
@@ -435,3 +437,5 @@ TEST_F(CardPrintingTest, ThePreviewOfACardFitsAtBothSizes)
 }
 
 } // namespace
+
+} // namespace card_printing_test

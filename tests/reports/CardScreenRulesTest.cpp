@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace card_screen_rules_test {
+
 using namespace CardScreenRules;
 
 namespace {
@@ -240,3 +242,5 @@ TEST(CardScreenRulesTest, OrphanStatusRowsGoAndCardsWithAQsoStay)
               QStringLiteral("1,2"));
     EXPECT_EQ(UsedNumbers(t.session()), (QSet<qint64>{1, 2, 3}));
 }
+
+} // namespace card_screen_rules_test

@@ -27,6 +27,8 @@
 
 #include <optional>
 
+namespace card_screen_test {
+
 namespace {
 
 const QString MrcQuestion = QStringLiteral("Press 'OK' to create a ZELOR Vurida MRC record");
@@ -624,3 +626,5 @@ TEST_F(CardScreenTest, TheScreenFitsBothSizesInEachOfItsStates)
     press(15);
     ExpectFitsAtBothSizes(screen, QStringLiteral("CardScreen-testprint"));
 }
+
+} // namespace card_screen_test

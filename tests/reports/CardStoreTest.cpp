@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <stdexcept>
 
+namespace card_store_test {
+
 namespace {
 
 const QString UsaCa = QStringLiteral("USA - CA");
@@ -648,3 +650,5 @@ TEST_F(CardStoreTest, TheCardValuesAreTheSessions)
 }
 
 } // namespace
+
+} // namespace card_store_test

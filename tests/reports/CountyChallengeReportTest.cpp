@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace county_challenge_report_test {
+
 namespace {
 
 const QString Book = QStringLiteral("County Challenge");
@@ -198,3 +200,5 @@ TEST_F(CountyChallengeReport, OneStateHasNoSecondHeadingAndCountsCountyBandCredi
     ASSERT_GT(bands, 0);
     EXPECT_EQ(lines.at(bands + 1), bandLine(QStringLiteral("Band Totals:"), {"0", "0", "2", "0", "2", "0", "2", "0", "0", "0"}));
 }
+
+} // namespace county_challenge_report_test

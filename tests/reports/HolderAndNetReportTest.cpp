@@ -9,6 +9,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace holder_and_net_report_test {
+
 namespace {
 
 // --- (Wkd 1 Star) - Polaris and (Wkd 2 Stars) - Gemini ---
@@ -221,3 +223,5 @@ TEST_F(NetControlTimeReport, PrintedTotalsSumTheDaysAndCountTheRuns)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Mobile Run Count:\\s+0\\b"))));
     EXPECT_TRUE(text.contains(QStringLiteral("Date of First Net Time:")));
 }
+
+} // namespace holder_and_net_report_test

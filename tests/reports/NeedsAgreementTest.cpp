@@ -30,6 +30,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+namespace needs_agreement_test {
+
 namespace {
 
 const QString UserCall = QStringLiteral("K0BEN");
@@ -178,3 +180,5 @@ TEST_F(NeedsAgreement, SlotNeedsReportsListTheLoadedNeeds)
         EXPECT_EQ(shown, bank) << shown.size() << " listed, " << bank.size() << " loaded";
     }
 }
+
+} // namespace needs_agreement_test

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+namespace needs_report_pdf_test {
+
 namespace {
 
 class NeedsReportPdf : public BookReportTest
@@ -110,3 +112,5 @@ TEST_F(NeedsReportPdf, MultiBookReportHeadsOnlyThePickedColumns)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("Needs:\\s+2\\s+2\\s+2\\s+2\\s*\\n")).match(text).hasMatch()) << text.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("Total Needed:\\s+2\\s+2\\s+2\\s+2\\s*\\n")).match(text).hasMatch()) << text.toStdString();
 }
+
+} // namespace needs_report_pdf_test

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace needs_report_test {
+
 namespace {
 
 const QString Created = QStringLiteral("Created In");
@@ -388,3 +390,5 @@ TEST(NeedsTextFileName, ColonsAndSlashes)
         EXPECT_EQ(clsReport::NeedsTextFileName(QStringLiteral("K1ABC"), QLatin1String(c.book), QLatin1String(c.suffix)), QLatin1String(c.file));
     }
 }
+
+} // namespace needs_report_test

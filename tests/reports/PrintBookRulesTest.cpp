@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace print_book_rules_test {
+
 using namespace PrintBookRules;
 
 namespace {
@@ -81,3 +83,5 @@ TEST_F(PrintBookRulesLog, RasFilterChoicesChangeTheLoadedFilterOnly)
     AwardBookState::of(session()).filter().LoadFilters(session());
     EXPECT_EQ(BookFilter(session(), QStringLiteral("Xmitted Counties")), std::pair(QStringLiteral("All"), QStringLiteral("All")));
 }
+
+} // namespace print_book_rules_test

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+namespace printed_pages_fit_test {
+
 using namespace Report;
 
 namespace {
@@ -353,3 +355,5 @@ TEST(NeedsColumns, EveryColumnPrintsInOneFace)
         }
     }
 }
+
+} // namespace printed_pages_fit_test

@@ -9,6 +9,8 @@
 
 #include <QTemporaryDir>
 
+namespace printer_book_test {
+
 namespace {
 
 class PrinterBookTest : public SlotBookTest
@@ -430,3 +432,5 @@ TEST_F(PrinterBookTest, TestModeBookReportsGoToThePrinter)
 }
 
 } // namespace
+
+} // namespace printer_book_test

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+namespace printer_log_test {
+
 namespace {
 
 class PrinterLogTest : public BookReportTest
@@ -286,3 +288,5 @@ TEST_F(PrinterLogTest, FlagsAndSubModePrintAsTheLogKeepsThem)
 }
 
 } // namespace
+
+} // namespace printer_log_test

@@ -19,6 +19,8 @@
 
 #include <functional>
 
+namespace report_layout_faults_test {
+
 using namespace Report;
 
 namespace {
@@ -254,3 +256,5 @@ TEST(ReportPainting, LinesOfTextStandWhereQtPutsThemInTheirBoxes)
 }
 
 } // namespace
+
+} // namespace report_layout_faults_test

@@ -8,6 +8,8 @@
 #include <QMap>
 #include <gtest/gtest.h>
 
+namespace report_layout_test {
+
 using namespace Report;
 
 namespace {
@@ -353,3 +355,5 @@ TEST(ReportText, TextExportPlacesTextsAtTheirColumnsAndKeepsEveryRow)
     // The sums of the group footer start at column 3000 / 120 = 25.
     EXPECT_TRUE(text.contains(QStringLiteral("\n") + QString(25, QLatin1Char(' ')) + QStringLiteral("1 2 2\n"))) << text.toStdString();
 }
+
+} // namespace report_layout_test

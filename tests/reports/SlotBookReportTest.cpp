@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace slot_book_report_test {
+
 namespace {
 
 // --- Which counties are listed ---
@@ -292,3 +294,5 @@ TEST_F(SlotBookTest, ABookWithoutItsTablesIsAnErrorInTheBook)
     run(QStringLiteral("5 Mode"));
     EXPECT_EQ(presenter.count, 0);
 }
+
+} // namespace slot_book_report_test

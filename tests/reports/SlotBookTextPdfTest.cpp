@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+namespace slot_book_text_pdf_test {
+
 namespace {
 
 const QString Closing = QStringLiteral("has been created in your data folder");
@@ -289,3 +291,5 @@ TEST_F(SlotBookFiles, StarXXPreviewShowsItsFirstPage)
     report.PrintBook(context, QStringLiteral("Star XX"), QStringLiteral("Print"));
     EXPECT_TRUE(inspected);
 }
+
+} // namespace slot_book_text_pdf_test

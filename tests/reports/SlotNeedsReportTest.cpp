@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace slot_needs_report_test {
+
 namespace {
 
 const QString Print = QStringLiteral("Print");
@@ -505,3 +507,5 @@ TEST_F(CrossReference, ABookNotKeptByCountyIsRefused)
     t.prompt().expectTell(QStringLiteral("There is an error in the Book: 'YL/OM'"));
     EXPECT_FALSE(crossReference(QStringLiteral("All"), {QStringLiteral("USA-PA"), QStringLiteral("YL/OM")}));
 }
+
+} // namespace slot_needs_report_test

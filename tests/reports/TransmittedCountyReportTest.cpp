@@ -7,6 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace transmitted_county_report_test {
+
 namespace {
 
 // The books that list the counties the user transmitted from, with the QSOs made there.
@@ -305,3 +307,5 @@ TEST_F(TransmittedCountyReport, DiamondFilesCountCompleteCountiesUnderTheirLegen
         EXPECT_EQ(lines.filter(QStringLiteral("Complete")).size(), 1);
     }
 }
+
+} // namespace transmitted_county_report_test

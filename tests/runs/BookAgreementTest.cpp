@@ -48,6 +48,8 @@
 #include <span>
 #include <tuple>
 
+namespace book_agreement_test {
+
 namespace {
 
 const QString UserCall = QStringLiteral("K0BEN");
@@ -662,3 +664,5 @@ INSTANTIATE_TEST_SUITE_P(Seeds, BookAgreementTest, ::testing::Values(Case{7, "Se
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace book_agreement_test

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+namespace card_ranked_books_test {
+
 namespace {
 
 class CardRankedBooksTest : public RunsFixture
@@ -141,3 +143,5 @@ TEST_F(CardRankedBooksTest, EveryPathLeavesTheBooksAsRecalculateMakesThem)
 }
 
 } // namespace
+
+} // namespace card_ranked_books_test

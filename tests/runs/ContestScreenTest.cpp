@@ -22,6 +22,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+namespace contest_screen_test {
+
 // The contest screen on K1ABC's log (IA O'Brien); the fake clock stands at 15:00 UTC on
 // 12 December 2026.
 class ContestScreenTest : public FixedPostingFixture, protected EntryScreenDriver<frmLogEntryZelorContest>
@@ -459,3 +461,5 @@ TEST_F(ContestScreenTest, TheCountyListShowsTenColumnsAndEveryCounty)
         EXPECT_EQ(rows.size(), 8) << size.width();
     }
 }
+
+} // namespace contest_screen_test

@@ -7,6 +7,8 @@
 #include "runs/colContestCounties.h"
 #include "support/TestParamName.h"
 
+namespace contest_test {
+
 namespace {
 
 using Outcome = ContestPosting::Outcome;
@@ -437,3 +439,5 @@ TEST(ContestGridTest, RowOperationsAndColours)
     grid.ShowFullGrid();
     EXPECT_EQ(grid.columns().at(clsLogGrid::ColMyCountyId).width, 0);
 }
+
+} // namespace contest_test

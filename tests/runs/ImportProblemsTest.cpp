@@ -16,6 +16,8 @@
 
 #include <stdexcept>
 
+namespace import_problems_test {
+
 namespace {
 
 const QString Twenty = QStringLiteral(" 20 Meters");
@@ -628,3 +630,5 @@ TEST_F(ImportProblemsTest, AFailureInTheTeamMatesPartChangesNothing)
     EXPECT_EQ(dump(db()) + dump(mateLog()) + dump(db(), QStringLiteral("common")), before);
     EXPECT_TRUE(CountyHunterDirectory::of(session()).directory().find(QStringLiteral("KA1NEW")));
 }
+
+} // namespace import_problems_test

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace log_edit_fields_test {
+
 namespace {
 
 using Values = LogEditFields::Values;
@@ -141,3 +143,5 @@ TEST(LogEditFieldsTest, TheNoDateDateOpensEmptyAndFails)
     filled.date = v.date;
     EXPECT_EQ(LogEditFields::Validate(filled, Today, Format), QStringList{QStringLiteral("Invalid Date: ")});
 }
+
+} // namespace log_edit_fields_test

@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 
+namespace log_grid_test {
+
 namespace {
 
 class LogGrid : public RunsFixture
@@ -146,3 +148,5 @@ TEST_F(LogGrid, ANewListForgetsTheSelectionAndItsAnchor)
 }
 
 } // namespace
+
+} // namespace log_grid_test

@@ -15,6 +15,8 @@
 #include <functional>
 #include <stdexcept>
 
+namespace log_qso_editor_test {
+
 namespace {
 
 const QString Twenty = QStringLiteral(" 20 Meters");
@@ -643,3 +645,5 @@ TEST_F(LogQsoEditorTest, ARepostForMyCountyLeavesTheUsaPaRowsOfHisCountyAsTheySt
     EXPECT_EQ(entry("N", Ids::VaFairfax), QString());
     EXPECT_EQ(entry("W", Ids::VaArlington), QString::number(idOther));
 }
+
+} // namespace log_qso_editor_test

@@ -7,6 +7,8 @@
 #include "platform/RecordSet.h"
 #include "support/FixtureBuilder.h"
 
+namespace log_views_test {
+
 namespace {
 
 using Ids = FixtureBuilder::Ids;
@@ -230,3 +232,5 @@ TEST_F(TempLog, AnEmptyListEmptiesTheTable)
 }
 
 } // namespace
+
+} // namespace log_views_test

@@ -36,6 +36,8 @@
 #include <optional>
 #include <tuple>
 
+namespace master_update_books_test {
+
 namespace {
 
 const QString UserCall = QStringLiteral("K0BEN");
@@ -369,3 +371,5 @@ TEST_F(MasterUpdateBooksTest, TheNextSignInFinishesWhatACrashLeftNoted)
 }
 
 } // namespace
+
+} // namespace master_update_books_test

@@ -24,6 +24,8 @@
 
 #include <optional>
 
+namespace mobile_run_unknown_county_books_test {
+
 namespace {
 
 const QString UserCall = QStringLiteral("K1MID");
@@ -165,3 +167,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace mobile_run_unknown_county_books_test

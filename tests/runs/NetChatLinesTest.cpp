@@ -5,6 +5,8 @@
 #include <QList>
 #include <gtest/gtest.h>
 
+namespace net_chat_lines_test {
+
 namespace {
 
 struct LinesCase
@@ -44,3 +46,5 @@ TEST(NetChatLines, OnlyWholeLinesAreTakenAndAnOverlongLineEndsTheReading)
 }
 
 } // namespace
+
+} // namespace net_chat_lines_test

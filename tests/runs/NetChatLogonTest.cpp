@@ -7,6 +7,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace net_chat_logon_test {
+
 // A chat server on 127.0.0.1 that the test drives line by line.
 class NetChatLogonTest : public ::testing::Test
 {
@@ -127,3 +129,5 @@ TEST(NetChatLogon, PongLine)
     EXPECT_EQ(NetChatLogon::PongLine("ping :x\r\nNOTICE y\r\n"), QByteArray("PONG :x\r\nNOTICE y\r\n"));
     EXPECT_EQ(NetChatLogon::PongLine("NOTICE y\r\n"), QByteArray());
 }
+
+} // namespace net_chat_logon_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace net_control_list_test {
+
 namespace {
 
 QStringList callsOf(const NetControlList& list)
@@ -130,3 +132,5 @@ TEST(NetSpotLine, FrequencyWithoutPeriodsCallsCountyStateAndMode)
                           QStringLiteral("CW")),
               QByteArray("DX 7188 K1ABC Fairfax, VA (CW)\r\n"));
 }
+
+} // namespace net_control_list_test

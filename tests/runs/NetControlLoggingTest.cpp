@@ -3,6 +3,8 @@
 #include "runs/NetControlLogging.h"
 #include "support/TestParamName.h"
 
+namespace net_control_logging_test {
+
 namespace {
 
 using Outcome = NetControlLogging::Outcome;
@@ -137,3 +139,5 @@ TEST_F(NetControlLoggingTest, UnderARunningClockTheQsoCarriesTheTimeOfTheClick)
     EXPECT_EQ(rs.row(0).at(3).toString(), QStringLiteral("57"));
     EXPECT_EQ(rs.row(0).at(4).toString(), QString());
 }
+
+} // namespace net_control_logging_test

@@ -6,6 +6,8 @@
 #include "runs/colNetControlRuns.h"
 #include "support/SmallLogTest.h"
 
+namespace net_control_runs_test {
+
 namespace {
 
 constexpr qint64 Arlington = FixtureBuilder::Ids::VaArlington;
@@ -202,3 +204,5 @@ TEST_F(NetControlRunsTest, EachRunsTimeGoesToItsOwnDate)
     EXPECT_EQ(clsNetControlRun::GetNetHours(session(), today), QStringLiteral("00:20:02"));
     EXPECT_EQ(keeper.text(), QStringLiteral("01:10:00"));
 }
+
+} // namespace net_control_runs_test

@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+namespace net_control_screen_test {
+
 namespace {
 
 // A spot connection that keeps what it is given.
@@ -335,3 +337,5 @@ TEST_F(NetControlScreenTest, AChosenMobileOffersTheQueueButtonsAndTheScreenStill
     click("cmdButtons_18");
     EXPECT_EQ(list()->rowCount(), 2);
 }
+
+} // namespace net_control_screen_test

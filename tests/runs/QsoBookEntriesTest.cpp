@@ -3,6 +3,8 @@
 
 #include "runs/QsoBookEntries.h"
 
+namespace qso_book_entries_test {
+
 // A QSO that fills several slots of a county's row (one per star or award of the station) and
 // is posted back into fewer of them frees slots a later QSO of the county may take: that is an
 // entry given up, though it stays in the same row.
@@ -46,3 +48,5 @@ TEST_F(RunsFixture, FewerSlotsOfTheSameRowAreAnEntryGivenUp)
         db().exec(QStringLiteral("DELETE FROM [%1]").arg(table));
     }
 }
+
+} // namespace qso_book_entries_test

@@ -38,6 +38,8 @@
 #include <optional>
 #include <tuple>
 
+namespace replace_call_books_test {
+
 namespace {
 
 const QString UserCall = QStringLiteral("K0BEN");
@@ -487,3 +489,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MarkCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace replace_call_books_test

@@ -20,6 +20,8 @@
 #include <optional>
 #include <ostream>
 
+namespace stored_values_books_test {
+
 namespace {
 
 // One stored row; nullptr stands for Null.
@@ -901,3 +903,5 @@ TEST_F(StoredValuesBooksTest, BooksKeptToABandOrModeTakeNoCountyQsosAlikeOnEvery
         expectSame(posted, snapshot(books), "posting against a posting run");
     }
 }
+
+} // namespace stored_values_books_test

@@ -13,6 +13,8 @@
 #include <QSysInfo>
 #include <QTest>
 
+namespace about_screen_test {
+
 namespace {
 
 struct ZoneCase
@@ -125,3 +127,5 @@ TEST_F(AboutScreenTest, SystemInfoTellsThePlatformFacts)
 }
 
 } // namespace
+
+} // namespace about_screen_test

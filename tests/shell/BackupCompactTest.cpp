@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+namespace backup_compact_test {
+
 namespace {
 
 const QString kUser = QStringLiteral("K1ABC");
@@ -201,3 +203,5 @@ TEST_F(BackupCompactTest, LockFileOfTheLogIsNamedWhenTheFrameOpens)
     EXPECT_TRUE(notice.contains(QStringLiteral("County Hunter - K1ABC.ldb\r\n still exists.")));
     EXPECT_TRUE(notice.endsWith(QStringLiteral("before you do any reports or recalculate any books")));
 }
+
+} // namespace backup_compact_test

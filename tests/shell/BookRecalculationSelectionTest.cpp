@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+namespace book_recalculation_selection_test {
+
 namespace {
 
 using Selection = BookRecalculationSelection;
@@ -310,3 +312,5 @@ TEST_F(QsoGridTest, MobileDiamondFromItsFirstDayHasNoFirstGrid)
 }
 
 } // namespace
+
+} // namespace book_recalculation_selection_test

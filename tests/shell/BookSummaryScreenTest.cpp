@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <memory>
 
+namespace book_summary_screen_test {
+
 namespace {
 
 class BookSummaryScreen : public AwardBooksTest
@@ -262,3 +264,5 @@ TEST_F(BookSummaryScreen, TheMenuOpensOneScreenThatCountsOnEveryActivation)
 }
 
 } // namespace
+
+} // namespace book_summary_screen_test

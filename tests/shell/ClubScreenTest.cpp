@@ -23,6 +23,8 @@
 #include <QUrlQuery>
 #include <memory>
 
+namespace club_screen_test {
+
 namespace {
 
 // The club screen on the small set, signed in as K1ABC (IA): W2DEF is president and awards
@@ -220,3 +222,5 @@ TEST_F(ClubScreenTest, TheApplicationChecksItsFieldsAndGoesToTheAwardsSecretary)
     EXPECT_TRUE(edit("txtToCall")->text().isEmpty());
     EXPECT_TRUE(frameShown("frxLastCountyApplication"));
 }
+
+} // namespace club_screen_test

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <memory>
 
+namespace county_hunter_misc_screen_test {
+
 namespace {
 
 constexpr int UsaCw = 61;
@@ -261,3 +263,5 @@ TEST_F(CountyHunterMiscScreenTest, EnterInTheCallBoxPressesAdd)
     t.prompt().verify();
     EXPECT_EQ(column(0), (QStringList{"N3GHI", "W2DEF"}));
 }
+
+} // namespace county_hunter_misc_screen_test

@@ -14,6 +14,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 
+namespace county_hunters_screen_opener_test {
+
 namespace {
 
 class CountyHuntersScreenOpener : public SmallLogTest
@@ -77,3 +79,5 @@ TEST_F(CountyHuntersScreenOpener, OpensOnceHelpsAtItsPartAndClosesToTheViewEditM
     EXPECT_EQ(loaded(), nullptr);
     EXPECT_EQ(activeChild(), QStringLiteral("frmViewEditMenu"));
 }
+
+} // namespace county_hunters_screen_opener_test

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
+namespace data_folder_lock_test {
+
 namespace {
 
 const char* const FolderVariable = "VURIDA_LOCKED_FOLDER";
@@ -151,3 +153,5 @@ TEST(DataFolderLock, ALinkToTheFolderMeetsTheSameLock)
 }
 
 } // namespace
+
+} // namespace data_folder_lock_test

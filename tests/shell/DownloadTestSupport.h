@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+// In a namespace of their own, so a test file's own helpers of the same names stay apart from these.
+namespace download_test_support {
+
 // A master database as the club's server hands it out: the version row and, to give it a second
 // page of rows, one small table. With page size 512 it is three pages, 1,536 bytes.
 inline QByteArray masterFileBytes(const QString& version = QStringLiteral("2026-11-01"), bool withVersionRow = true)
@@ -58,3 +61,5 @@ inline QStringList filesIn(const QString& folder)
     names.sort();
     return names;
 }
+
+} // namespace download_test_support

@@ -15,6 +15,10 @@
 #include <QNetworkProxy>
 #include <gtest/gtest.h>
 
+namespace downloads_test {
+
+using namespace download_test_support;
+
 namespace {
 
 using Response = LocalHttpServer::Response;
@@ -336,3 +340,5 @@ TEST(DownloadKinds, AreNamedAsTheServerKeepsThem)
 }
 
 } // namespace
+
+} // namespace downloads_test

@@ -39,6 +39,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace edit_spot_panel_screen_test {
+
 namespace {
 
 using namespace SpotPageFixtures;
@@ -596,3 +598,5 @@ TEST_F(EditSpotPanelScreenTest, ACountyChosenAfterAnIndependentCityIsHandedOverW
     EXPECT_EQ(copySpot().County(), QStringLiteral("O'Brien"));
     EXPECT_EQ(copySpot().CountyID(), Ids::IaOBrien);
 }
+
+} // namespace edit_spot_panel_screen_test

@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
+namespace first_start_test {
+
 namespace {
 
 const QString kCommon = QString::fromLatin1(Session::CommonFileName);
@@ -192,3 +194,5 @@ TEST(NextStart, LeavesAFolderInUseAsItIsButForWorkFiles)
 }
 
 } // namespace
+
+} // namespace first_start_test

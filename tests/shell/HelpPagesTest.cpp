@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace help_pages_test {
+
 namespace {
 
 const QString HelpFolder = QStringLiteral(VURIDA_SOURCE_DIR "/help");
@@ -192,3 +194,5 @@ TEST_F(HelpMenu, F1OpensThePageOfTheScreenInFront)
 }
 
 } // namespace
+
+} // namespace help_pages_test

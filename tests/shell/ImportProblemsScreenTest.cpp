@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace import_problems_screen_test {
+
 namespace {
 
 class ImportProblemsScreen : public SmallLogTest
@@ -193,3 +195,5 @@ TEST_F(ImportProblemsScreen, AnImportUnloadsItAndFixDataOpensItAfresh)
     ASSERT_NE(screen(), nullptr);
     EXPECT_EQ(child<QRadioButton>("optProblem_1")->text(), QStringLiteral("1 Bad Date(s)"));
 }
+
+} // namespace import_problems_screen_test

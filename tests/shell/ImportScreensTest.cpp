@@ -26,6 +26,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace import_screens_test {
+
 namespace {
 
 void sendFocus(QWidget* w, QEvent::Type type, Qt::FocusReason reason = Qt::TabFocusReason)
@@ -295,3 +297,5 @@ TEST_F(ImportScreens, FieldsTakeTheUsersColoursAndTheImportTypesExplainThemselve
 }
 
 } // namespace
+
+} // namespace import_screens_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace indicators_test {
+
 namespace {
 
 using Indicators = EntryScreenIndicators;
@@ -78,3 +80,5 @@ TEST(EntryScreenIndicators, StarLabelsAlternateOrBlink)
 }
 
 } // namespace
+
+} // namespace indicators_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace installed_version_test {
+
 namespace {
 
 struct VersionCase
@@ -68,3 +70,5 @@ TEST(InstalledVersion, ARunFromTheBuildTreeComparesTheVersionItWasBuiltAs)
 }
 
 } // namespace
+
+} // namespace installed_version_test

@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace kwik_log_wizard_screen_test {
+
 namespace {
 
 const QString kCaution = QStringLiteral("Caution - This conversion will delete all contacts");
@@ -297,3 +299,5 @@ TEST_F(KwikLogWizardScreen, AStoppedRunBringsTheMainWindowBack)
 }
 
 } // namespace
+
+} // namespace kwik_log_wizard_screen_test

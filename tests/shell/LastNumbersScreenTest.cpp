@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+namespace last_numbers_screen_test {
+
 namespace {
 
 class LastNumbersScreen : public SmallLogTest
@@ -94,3 +96,5 @@ TEST_F(LastNumbersScreen, BothMenusOpenItAndTheDateSortsAsADate)
     QCoreApplication::processEvents();
     EXPECT_NE(main.findChild<frmViewLastNumbers*>(QLatin1String(frmViewLastNumbers::FormName)), nullptr);
 }
+
+} // namespace last_numbers_screen_test

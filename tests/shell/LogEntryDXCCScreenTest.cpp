@@ -33,6 +33,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace log_entry_dxcc_screen_test {
+
 namespace {
 
 using Response = LocalHttpServer::Response;
@@ -360,3 +362,5 @@ TEST_F(LogEntryDXCCScreenTest, OpensFromTheLogMenuAndFitsBothWindowSizes)
 }
 
 } // namespace
+
+} // namespace log_entry_dxcc_screen_test

@@ -37,6 +37,7 @@
 #include <QAccessible>
 #include "widgets/AccessibleNames.h"
 
+namespace log_entry_fixed_screen_test {
 
 // The fixed-station screen driven through its widgets on the small data set, signed in as
 // K1ABC (Iowa, O'Brien).
@@ -797,3 +798,5 @@ TEST_F(LogEntryFixedScreenTest, ScreenshotAtTheMainWindowsDefaultSize)
     EXPECT_EQ(grid->viewport()->height() % rowHeight, 0) << grid->viewport()->height() << " for rows of " << rowHeight;
     EXPECT_GE(grid->viewport()->height(), rowHeight);
 }
+
+} // namespace log_entry_fixed_screen_test

@@ -25,6 +25,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+namespace log_entry_mobile_screen_test {
+
 // The mobile-run screen driven through its widgets on the small data set, signed in as K1ABC
 // (Iowa, O'Brien), running from Osceola, IA.
 class LogEntryMobileScreenTest : public SmallLogTest, protected EntryScreenDriver<frmLogEntryMobile>
@@ -597,3 +599,5 @@ TEST_F(LogEntryMobileScreenTest, ScreenshotAtTheMainWindowsDefaultSize)
     EXPECT_TRUE(w->grab().save(ScreenshotPath(QStringLiteral("frmLogEntryMobile"))));
     ExpectFitsAtBothSizes(w.get(), QStringLiteral("frmLogEntryMobile"));
 }
+
+} // namespace log_entry_mobile_screen_test

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace log_folder_test {
+
 namespace {
 
 struct NameCase
@@ -170,3 +172,5 @@ TEST(NewUserCall, AHundredThousandCharacterCallIsRefusedWithAShortMessage)
 }
 
 } // namespace
+
+} // namespace log_folder_test

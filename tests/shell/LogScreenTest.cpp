@@ -34,6 +34,8 @@
 #include <QKeyEvent>
 #include <functional>
 
+namespace log_screen_test {
+
 namespace {
 
 void flushDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -896,3 +898,5 @@ TEST_F(LogScreen, TheEditFrameShowsWhole)
 }
 
 } // namespace
+
+} // namespace log_screen_test

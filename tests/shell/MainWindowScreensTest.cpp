@@ -45,6 +45,8 @@
 #include <utility>
 #include <vector>
 
+namespace main_window_screens_test {
+
 namespace {
 
 const QString NotAvailable = QStringLiteral("This feature is not available yet!\n");
@@ -889,3 +891,5 @@ TEST_F(MainWindowScreens, EveryWindowShowsTheProgramsIcon)
             << (window->objectName().isEmpty() ? window->metaObject()->className() : window->objectName().toStdString());
     }
 }
+
+} // namespace main_window_screens_test

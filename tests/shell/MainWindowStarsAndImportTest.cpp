@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace main_window_stars_and_import_test {
+
 namespace {
 
 // The main window over a signed-in session on the small data set.
@@ -105,3 +107,5 @@ TEST_F(MainWindowSignedIn, StarLabelsShowTheFlagsTheAwardTestSets)
 }
 
 } // namespace
+
+} // namespace main_window_stars_and_import_test

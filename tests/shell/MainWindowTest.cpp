@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace main_window_test {
+
 namespace {
 
 class MainWindow : public ::testing::Test
@@ -223,3 +225,5 @@ TEST(MainWindowGeometry, StoredTwipsComeBackAsPixelsOnAScreen)
 }
 
 } // namespace
+
+} // namespace main_window_test

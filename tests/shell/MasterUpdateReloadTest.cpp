@@ -6,6 +6,8 @@
 #include "qso/colSubModes.h"
 #include "shell/MasterUpdateReload.h"
 
+namespace master_update_reload_test {
+
 // After an update the program shows the master's rows without a restart: the directory, the
 // mode and sub-mode lists and the award books are loaded again, once.
 TEST_F(MasterUpdateTest, ReloadShowsTheNewRowsWithoutARestart)
@@ -37,3 +39,5 @@ TEST_F(MasterUpdateTest, ReloadShowsTheNewRowsWithoutARestart)
     // The user's award (USA - CA) calls for the book of the next one.
     EXPECT_TRUE(userLog().tableExists(QStringLiteral("Book -  2nd Time")));
 }
+
+} // namespace master_update_reload_test

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace menu_layout_test {
+
 namespace {
 
 // Notices are answered at once; the test may look at the screens while one is up.
@@ -235,3 +237,5 @@ TEST_F(MenuLayout, FirstRunOpensTheMainWindowAtItsDefaultSizeAndAStoredSizeIsKep
 }
 
 } // namespace
+
+} // namespace menu_layout_test

@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace menu_screens_test {
+
 namespace {
 
 class MenuScreens : public ::testing::Test
@@ -491,3 +493,5 @@ TEST_F(SignInToMenu, TheTemplateCallOpensTheNewUserInstallation)
 }
 
 } // namespace
+
+} // namespace menu_screens_test

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+namespace mobile_spot_hand_over_screen_test {
+
 // A spot handed over from the spots screen fills the mobile-run screen's station fields when the
 // screen is activated with an empty grid.
 class MobileSpotHandOverScreenTest : public SmallLogTest, protected EntryScreenDriver<frmLogEntryMobile>
@@ -76,3 +78,5 @@ TEST_F(MobileSpotHandOverScreenTest, AHandedSpotFillsTheStationFields)
         w.reset();
     }
 }
+
+} // namespace mobile_spot_hand_over_screen_test

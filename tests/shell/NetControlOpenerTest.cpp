@@ -6,6 +6,8 @@
 #include "support/EntryScreenDriver.h"
 #include "support/SmallLogTest.h"
 
+namespace net_control_opener_test {
+
 // The net-control screen opens from the main window only on a log that holds net control.
 class NetControlOpenerTest : public SmallLogTest, protected EntryScreenDriver<frmLogEntryNetControl>
 {
@@ -43,3 +45,5 @@ TEST_F(NetControlOpenerTest, ALogWithTheNetControlTablesOpensTheScreen)
     settle();
     ASSERT_EQ(loadedScreensOf<frmLogEntryNetControl>(main).size(), 1);
 }
+
+} // namespace net_control_opener_test

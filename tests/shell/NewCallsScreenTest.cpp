@@ -25,6 +25,8 @@
 #include <functional>
 #include <memory>
 
+namespace new_calls_screen_test {
+
 namespace {
 
 // K1ABC's log; the user added K9NEW (100001, two QSOs) and K9ZERO (100002, none) without a first
@@ -353,3 +355,5 @@ TEST_F(NewCallsScreenTest, RecentCallsSortByTheirDate)
     s.msgCalls_HeaderClick(4);
     EXPECT_EQ(column(s, 4), (QStringList{"01/09/26", "01/05/26", "12/31/25"}));
 }
+
+} // namespace new_calls_screen_test

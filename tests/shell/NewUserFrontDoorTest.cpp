@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace new_user_front_door_test {
+
 namespace {
 
 // Signs in with the call through the sign-in screen's button, as the user does.
@@ -296,3 +298,5 @@ TEST(NewUserFrontDoor, AFreshInstallationPostsAFixedStationQsoAndImportsAnAdifLo
 }
 
 } // namespace
+
+} // namespace new_user_front_door_test

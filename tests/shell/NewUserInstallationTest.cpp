@@ -15,6 +15,10 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+namespace new_user_installation_test {
+
+using namespace download_test_support;
+
 namespace {
 
 const QString Template = QStringLiteral("County Hunter - Vurida.mdb");
@@ -439,3 +443,4 @@ TEST_F(NewUser, NamesAndStatesAreCheckedBeforeAnythingIsWritten)
 
 } // namespace
 
+} // namespace new_user_installation_test

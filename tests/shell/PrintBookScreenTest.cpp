@@ -32,6 +32,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace print_book_screen_test {
+
 namespace {
 
 // Hands what the screen shows to the fixture's recording presenter.
@@ -364,3 +366,5 @@ TEST_F(PrintBookScreen, PrintMenuBookViewAndWriteToFile)
     ASSERT_NE(main.mdiArea()->activeSubWindow(), nullptr);
     EXPECT_EQ(main.mdiArea()->activeSubWindow()->widget()->objectName(), QStringLiteral("frmMainMenu"));
 }
+
+} // namespace print_book_screen_test

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+namespace print_needs_screen_test {
+
 namespace {
 
 class ForwardingPresenter : public ReportPresenter
@@ -232,3 +234,5 @@ TEST_F(PrintNeedsScreen, ViewOfSeveralBooksShowsTheirCrossReference)
     EXPECT_EQ(headings, listed + QStringList{QString()});
     EXPECT_EQ(list()->selectedItems().size(), 3);
 }
+
+} // namespace print_needs_screen_test

@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace remote_spots_screen_test {
+
 namespace {
 
 class RemoteSpotsScreenTest : public SmallLogTest
@@ -283,3 +285,5 @@ TEST_F(RemoteSpotsScreenTest, TheClusterAloneFillsTheGridAndTheEntryScreensMaySp
 }
 
 } // namespace
+
+} // namespace remote_spots_screen_test

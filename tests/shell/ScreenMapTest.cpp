@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace screen_map_test {
+
 namespace {
 
 using ScreenMapTree::Click;
@@ -204,3 +206,5 @@ TEST(ScreenMapInMainWindow, MainMenuButtonSixOpensTheMap)
 }
 
 } // namespace
+
+} // namespace screen_map_test

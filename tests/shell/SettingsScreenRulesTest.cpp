@@ -6,6 +6,8 @@
 #include "shell/SettingsScreenRules.h"
 #include "spots/SpotSites.h"
 
+namespace settings_screen_rules_test {
+
 namespace {
 
 // ---- The 5 Band choice
@@ -354,3 +356,5 @@ TEST_F(SettingsRules, ColoursAreStoredByItem)
 }
 
 } // namespace
+
+} // namespace settings_screen_rules_test

@@ -24,6 +24,8 @@
 
 #include <memory>
 
+namespace settings_screen_test {
+
 namespace {
 
 const QString Warning = QStringLiteral("WARNING - If you change the default 5 Bands");
@@ -377,3 +379,5 @@ TEST_F(SettingsScreen, ClosingWithSaveShownAsksAndNoKeepsTheStoredValues)
 }
 
 } // namespace
+
+} // namespace settings_screen_test

@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace sign_in_logs_test {
+
 namespace {
 
 const QStringList FiveCalls{QStringLiteral("K1ABC"), QStringLiteral("KD9XYZ"), QStringLiteral("N3GHI"), QStringLiteral("W1A"),
@@ -194,3 +196,5 @@ TEST_F(SignInLogs, SigningInAsTheMaintainerOpensTheDxccEntryScreen)
 }
 
 } // namespace
+
+} // namespace sign_in_logs_test

@@ -5,6 +5,8 @@
 #include "shell/StartupContext.h"
 #include "shell/StartupSteps.h"
 
+namespace sign_in_needs_test {
+
 namespace {
 
 class SignInNeedsTest : public NeedsTest
@@ -82,3 +84,5 @@ TEST_F(SignInNeedsTest, TheInstallationTemplateLoadsNoNeeds)
 }
 
 } // namespace
+
+} // namespace sign_in_needs_test

@@ -20,6 +20,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace sign_in_test {
+
 namespace {
 
 class SignIn : public ::testing::Test
@@ -236,3 +238,5 @@ TEST_F(SignIn, ACorruptLogIsRefusedWithOneMessageAndNoFileChanges)
 }
 
 } // namespace
+
+} // namespace sign_in_test

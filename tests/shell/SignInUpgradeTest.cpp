@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sign_in_upgrade_test {
+
 namespace {
 
 using Ids = FixtureBuilder::Ids;
@@ -158,3 +160,5 @@ TEST_F(SignInUpgradeTest, ATeamMateWithoutTheAwardsLeavesTheUsersAwardBooksListe
         EXPECT_EQ(listed(QStringLiteral("KD4XYZ"), "Xmitted Counties - MP"), 0);
     }
 }
+
+} // namespace sign_in_upgrade_test

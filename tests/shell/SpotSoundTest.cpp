@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace spot_sound_test {
+
 namespace {
 
 const QString Shipped = InstallationBuilder::defaultReferenceDataFolder();
@@ -153,3 +155,5 @@ TEST(SoundFileInstallation, ANewDataFolderGetsBothSoundsAndTheUsersOwnStay)
 }
 
 } // namespace
+
+} // namespace spot_sound_test

@@ -50,6 +50,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace spots_screen_test {
+
 namespace {
 
 using namespace SpotPageFixtures;
@@ -715,3 +717,5 @@ TEST_F(SpotsScreenTest, ALongPageFillsInSlicesAndTheNewestListWins)
     EXPECT_EQ(grid->item(Long - 1, 2)->text(), QStringLiteral("K%1").arg(Long - 1));
     EXPECT_EQ(grid->item(Long - 1, 2)->textAlignment(), int(Qt::AlignCenter));
 }
+
+} // namespace spots_screen_test

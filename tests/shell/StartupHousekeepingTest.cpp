@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+namespace startup_housekeeping_test {
+
 namespace {
 
 using Ids = FixtureBuilder::Ids;
@@ -242,3 +244,5 @@ TEST(StartupHousekeepingCities, ShippedCitiesFallIntoTheirMenusInNameOrder)
 }
 
 } // namespace
+
+} // namespace startup_housekeeping_test

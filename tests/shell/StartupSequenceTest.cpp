@@ -24,6 +24,8 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+namespace startup_sequence_test {
+
 namespace {
 
 // Every file of a folder (hidden ones too) with its bytes.
@@ -633,3 +635,5 @@ INSTANTIATE_TEST_SUITE_P(Writer, OrphanWrittenBetweenCleanUps, ::testing::Bool()
                          [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "OwnConnection" : "AnotherConnection"); });
 
 } // namespace
+
+} // namespace startup_sequence_test

@@ -20,6 +20,8 @@
 #include <QMap>
 #include <sqlite3.h>
 
+namespace team_posting_recovery_test {
+
 namespace {
 
 using Outcome = FixedEntryPosting::Outcome;
@@ -489,3 +491,5 @@ INSTANTIATE_TEST_SUITE_P(Poster, SignInRecoveryTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "committed" : "never_committed");
                          });
+
+} // namespace team_posting_recovery_test

@@ -43,6 +43,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace tools_screen_test {
+
+using namespace download_test_support;
+
 namespace {
 
 using Response = LocalHttpServer::Response;
@@ -747,3 +751,5 @@ TEST(VersionCheckAtQuit, EndsThePageReadStillUnderWay)
 }
 
 } // namespace
+
+} // namespace tools_screen_test

@@ -35,6 +35,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace unposted_contacts_test {
+
 namespace {
 
 const QString Asked = QStringLiteral("Not yet posted to the log: ");
@@ -438,3 +440,5 @@ TEST(UnpostedSignalEnd, SigtermKeepsTheRunAndEndsCleanly)
 }
 
 } // namespace
+
+} // namespace unposted_contacts_test

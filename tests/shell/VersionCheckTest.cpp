@@ -11,6 +11,8 @@
 #include <QNetworkProxy>
 #include <gtest/gtest.h>
 
+namespace version_check_test {
+
 namespace {
 
 using Response = LocalHttpServer::Response;
@@ -155,3 +157,5 @@ TEST(GetVersionNumbersWithoutServer, AsksNothingAndSaysNothing)
 }
 
 } // namespace
+
+} // namespace version_check_test

@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+namespace view_edit_book_screen_test {
+
 namespace {
 
 class ViewEditBookScreen : public BookGridTest
@@ -360,3 +362,5 @@ TEST_F(ViewEditBookScreen, TheMenuOpensItAndItFitsAtBothSizes)
 }
 
 } // namespace
+
+} // namespace view_edit_book_screen_test

@@ -17,6 +17,8 @@
 #include <unistd.h>
 #include <iostream>
 
+namespace cluster_client_test {
+
 namespace {
 
 const QDate Today(2026, 12, 13);
@@ -427,3 +429,5 @@ TEST(ClusterFlood, TheEventLoopRunsBetweenTurnsAndNoLineIsLost)
 }
 
 } // namespace
+
+} // namespace cluster_client_test

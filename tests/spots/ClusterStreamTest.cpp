@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+namespace cluster_stream_test {
+
 namespace {
 
 struct StreamCase
@@ -85,3 +87,5 @@ TEST(ClusterLines, AUsersListNamesEachCallOnce)
 }
 
 } // namespace
+
+} // namespace cluster_stream_test

@@ -15,6 +15,8 @@
 #include <QNetworkProxy>
 #include <gtest/gtest.h>
 
+namespace cluster_test {
+
 namespace {
 
 using Response = LocalHttpServer::Response;
@@ -161,3 +163,5 @@ TEST(ClusterLine, OddLinesGiveEmptyOrPartialFields)
 }
 
 } // namespace
+
+} // namespace cluster_test

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+namespace cluster_trace_file_test {
+
 namespace {
 
 QByteArray bytesOf(const QString& path)
@@ -50,3 +52,5 @@ TEST(ClusterTraceFile, ALineLongerThanTheLimitKeepsItsEnd)
 }
 
 } // namespace
+
+} // namespace cluster_trace_file_test

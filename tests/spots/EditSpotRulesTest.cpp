@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace edit_spot_rules_test {
+
 namespace {
 
 using Field = EditSpotRules::Field;
@@ -193,3 +195,5 @@ TEST(EditSpotRulesTest, NoNeedsNoteNamesCountyAndStateOnItsSecondLine)
 }
 
 } // namespace
+
+} // namespace edit_spot_rules_test

@@ -13,6 +13,8 @@
 
 #include <QSignalSpy>
 
+namespace remote_spot_reader_test {
+
 namespace {
 
 // Starts the program's private MariaDB server; a test skips only when the server is not
@@ -277,3 +279,5 @@ TEST(RemoteSpotRowReader, ValuesOfAnyKindBecomeShortTextsOnOneLine)
 }
 
 } // namespace
+
+} // namespace remote_spot_reader_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace spot_menu_preferences_test {
+
 namespace {
 
 TEST(SpotMenuPreferences, AClickSavesOnlyItsOwnGroup)
@@ -29,3 +31,5 @@ TEST(SpotMenuPreferences, AClickSavesOnlyItsOwnGroup)
 }
 
 } // namespace
+
+} // namespace spot_menu_preferences_test

@@ -4,6 +4,8 @@
 #include <QList>
 #include <gtest/gtest.h>
 
+namespace spot_option_menus_test {
+
 namespace {
 
 QList<bool> checks(const auto& items)
@@ -141,3 +143,5 @@ TEST(SpotOptionMenus, TeamLoggingSetsWhichSoundsCanBeChosen)
 }
 
 } // namespace
+
+} // namespace spot_option_menus_test

@@ -21,6 +21,8 @@
 #include <QNetworkProxy>
 #include <gtest/gtest.h>
 
+namespace spot_pages_test {
+
 namespace {
 
 using namespace SpotPageFixtures;
@@ -508,3 +510,5 @@ TEST(SpotCells, TableCellIsReadAndCutOnlyWhenThere)
 }
 
 } // namespace
+
+} // namespace spot_pages_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace spot_post_test {
+
 namespace {
 
 using SpotPostRules::Fields;
@@ -110,3 +112,5 @@ TEST(SpotPostDatabaseTest, APostIsNumberedByTheServerAndOnlyThePostingAccountMay
 }
 
 } // namespace
+
+} // namespace spot_post_test

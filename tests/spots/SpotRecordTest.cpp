@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+namespace spot_record_test {
+
 namespace {
 
 struct FrequencyCase {
@@ -122,3 +124,5 @@ TEST(SpotsState, SharedSpotsAreMadeAfreshAfterRelease)
 }
 
 } // namespace
+
+} // namespace spot_record_test

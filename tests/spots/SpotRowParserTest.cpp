@@ -6,6 +6,8 @@
 #include <QDate>
 #include <gtest/gtest.h>
 
+namespace spot_row_parser_test {
+
 namespace {
 
 using namespace SpotRowParser;
@@ -343,3 +345,5 @@ TEST(SpotCannotParseSound, OncePerNewestSpotAndOnlyForTheFirstRow)
 }
 
 } // namespace
+
+} // namespace spot_row_parser_test

@@ -8,6 +8,8 @@
 #include "spots/SpotRowParser.h"
 #include "spots/WebSpotHighlight.h"
 
+namespace web_spot_highlight_test {
+
 namespace {
 
 using WebSpotHighlight::Outcome;
@@ -217,3 +219,5 @@ TEST(SpotFilters, ModeByItsEntryAndBandByItsWholeName)
 }
 
 } // namespace
+
+} // namespace web_spot_highlight_test

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+namespace access_export_test {
+
 namespace {
 
 class AccessExportTest : public ExportTest
@@ -232,3 +234,5 @@ TEST_F(AccessExportTest, FileThatIsNoDatabaseIsToldAndLeftAlone)
 }
 
 } // namespace
+
+} // namespace access_export_test

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace adif_export_test {
+
 namespace {
 
 const QString kDescription = QStringLiteral("Full Log for: K1ABC\r\nBand: All\r\nMode: All");
@@ -397,3 +399,5 @@ TEST_F(AdifExportTest, MicrowaveFrequenciesLeaveInMegahertzAndComeBackAsStored)
     expected[4] = QStringLiteral("2019-03-02|09:00:00|20|14.336|SSB");
     EXPECT_EQ(rowsOf(db(), sql), expected);
 }
+
+} // namespace adif_export_test

@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+namespace adif_import_result_test {
+
 namespace {
 
 const QByteArray kFirst = "<CALL:5>W2DEF<QSO_DATE:8>20190301<TIME_ON:4>1200<BAND:3>20m<MODE:3>SSB<FREQ:6>14.250<RST_SENT:2>59"
@@ -156,3 +158,5 @@ TEST_F(AdifImportResultTest, TheQsoIndexesAreAsBeforeAfterAnImportOrACancel)
 }
 
 } // namespace
+
+} // namespace adif_import_result_test

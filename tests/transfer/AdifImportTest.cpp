@@ -34,6 +34,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+namespace adif_import_test {
+
 namespace {
 
 class AdifImportTest : public SmallLogTest
@@ -988,3 +990,5 @@ TEST_F(AdifImportTest, AFiftyMegabyteFieldIsReadInFlatMemoryAndItsErrorTextIsSho
 }
 
 } // namespace
+
+} // namespace adif_import_test

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+namespace adif_reader_test {
+
 namespace {
 
 struct Read {
@@ -498,3 +500,5 @@ TEST(AdifReader, AValueHoldingANulByteRefusesItsRecordAndNamesTheField)
             EXPECT_FALSE(q.call.contains(QChar(0)));
     }
 }
+
+} // namespace adif_reader_test

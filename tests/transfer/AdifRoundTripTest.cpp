@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <iostream>
 
+namespace adif_round_trip_test {
+
 namespace {
 
 const char* const kBands[] = {"2190m", "630m", "560m", "160m", "80m", "60m", "40m", "30m", "20m", "17m", "15m",
@@ -198,3 +200,5 @@ TEST_F(AdifRoundTripTest, EveryBandAndModeComesBackRowForRow)
 }
 
 } // namespace
+
+} // namespace adif_round_trip_test

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace disk_faults_test {
+
 namespace {
 
 const QString kDescription = QStringLiteral("Full Log for: K1ABC\r\nBand: All\r\nMode: All");
@@ -138,3 +140,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace disk_faults_test

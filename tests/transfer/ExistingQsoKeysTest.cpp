@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace existing_qso_keys_test {
+
 namespace {
 
 // The duplicate rule as a query over the log, as the import asked it row by row.
@@ -121,3 +123,5 @@ TEST_F(ExistingQsoKeysTest, AQsoWrittenAfterLoadingIsFoundAsTheQueryWouldFindIt)
 }
 
 } // namespace
+
+} // namespace existing_qso_keys_test

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+namespace export_record_test {
+
 namespace {
 
 struct RecordCase
@@ -96,3 +98,5 @@ TEST_F(ExportTest, EachExporterFillsItsOwnListAndASecondFillReplacesTheFirst)
 }
 
 } // namespace
+
+} // namespace export_record_test

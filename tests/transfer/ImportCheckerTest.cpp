@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace import_checker_test {
+
 namespace {
 
 struct CheckCase {
@@ -120,3 +122,5 @@ TEST_F(ImportCheckerTest, UndoTakesBackTheProblemsOfItsQsoOnly)
 }
 
 } // namespace
+
+} // namespace import_checker_test

@@ -18,6 +18,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace kwik_log_conversion_test {
+
 using namespace KwikLogFiles;
 
 namespace {
@@ -574,3 +576,5 @@ TEST_F(KwikLogConversionTest, AnUnreadableQsoFileLeavesTheStagingTableAsItWas)
 }
 
 } // namespace
+
+} // namespace kwik_log_conversion_test

@@ -5,6 +5,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+namespace kwik_log_fields_test {
+
 namespace {
 
 constexpr int kRunYear = 2019;
@@ -133,3 +135,5 @@ TEST(KwikLogFields, CountiesInProperCase)
 }
 
 } // namespace
+
+} // namespace kwik_log_fields_test

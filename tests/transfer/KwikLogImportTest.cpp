@@ -18,6 +18,8 @@
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
+namespace kwik_log_import_test {
+
 namespace {
 
 using Ids = FixtureBuilder::Ids;
@@ -688,3 +690,5 @@ TEST_F(KwikLogVariedRunTest, TheSortedErrorFileOfProblemsInAnyOrder)
 }
 
 } // namespace
+
+} // namespace kwik_log_import_test

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace report_line_spool_test {
+
 namespace {
 
 QByteArray joined(ReportLineSpool& spool)
@@ -41,3 +43,5 @@ TEST(ReportLineSpool, LinesComeBackInOrderFromMemoryAndFromTheTemporaryFile)
 }
 
 } // namespace
+
+} // namespace report_line_spool_test

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+namespace text_export_test {
+
 namespace {
 
 const QString kDescription = QStringLiteral("View By Call: K1AB\nBand: All\nMode: All");
@@ -130,3 +132,5 @@ TEST_F(TextExportTest, ASecondExportReplacesTheFileAndACancelledOneKeepsIt)
 }
 
 } // namespace
+
+} // namespace text_export_test

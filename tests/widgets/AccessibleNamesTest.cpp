@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+namespace accessible_names_test {
+
 namespace {
 
 template <typename T>
@@ -100,3 +102,5 @@ TEST(AccessibleNames, LabelTextBecomesAName)
 }
 
 } // namespace
+
+} // namespace accessible_names_test

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace grid_helpers_test {
+
 namespace {
 
 QStringList columnTexts(const QTableWidget& grid, int column)
@@ -202,3 +204,5 @@ TEST(GridHelpers, HighlightMovesFromRowToRow)
 }
 
 } // namespace
+
+} // namespace grid_helpers_test

@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+namespace progress_panel_test {
+
 namespace {
 
 TEST(UCThinking, StartsHiddenWithItsDesignCaptions)
@@ -113,3 +115,5 @@ TEST(NullProgressReporter, YieldsAtMostEveryHundredMilliseconds)
 }
 
 } // namespace
+
+} // namespace progress_panel_test

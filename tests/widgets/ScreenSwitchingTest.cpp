@@ -26,6 +26,8 @@
 
 #include <memory>
 
+namespace screen_switching_test {
+
 namespace {
 template <typename T>
 T* make(QWidget* parent, const char* name)
@@ -401,3 +403,5 @@ TEST_F(ScreenSwitchingTest, MonthViewPutsThePickedDateInTheShortOrder)
     monthView.Click(form, txtDate);
     EXPECT_TRUE(txtDate->text().isEmpty());
 }
+
+} // namespace screen_switching_test

@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+namespace tool_tips_test {
+
 namespace {
 
 template <typename T>
@@ -162,3 +164,5 @@ TEST(ToolTips, TitledTipAttachesToItsControlAndComesOffAgain)
 }
 
 } // namespace
+
+} // namespace tool_tips_test
