@@ -648,8 +648,12 @@ BookRebuild::SelectedQsos BookRebuild::select(const Selection& selection)
             }
         }
     } else {
-        SqliteStatement st = db().prepare(QStringLiteral("SELECT ") + BookRebuildQsos::columns() + QStringLiteral(" FROM [QSO - Master] AS q NOT INDEXED WHERE ") + where
-                                          + QStringLiteral(" ORDER BY ") + BookRebuildQsos::dayAndTimeOrder() + QStringLiteral(", ") + selection.orderTail);
+        // A whole book reads the log straight through; the QSOs of a few counties being ranked
+        // again are found through their counties' index, whatever the size of the log.
+        const QString scan = m_onlyCounties ? QString() : QStringLiteral(" NOT INDEXED");
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT ") + BookRebuildQsos::columns() + QStringLiteral(" FROM [QSO - Master] AS q") + scan
+                                          + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ") + BookRebuildQsos::dayAndTimeOrder()
+                                          + QStringLiteral(", ") + selection.orderTail);
         st.bindAll(condition.values + selection.values);
         auto texts = std::make_shared<BookRebuildQsos::TextPool>();
         QList<LoggedQso> own;

@@ -2,10 +2,12 @@
 #include "books/CardBooks.h"
 #include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
+#include "books/BookRebuild.h"
 #include "books/NthTimeWindows.h"
 #include "core/SchemaNames.h"
 #include "core/Session.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
 
 #include <stdexcept>
 
@@ -114,4 +116,36 @@ void CardBooks::PostConfirmed(qint64 countyId, const QDate& qsoDate, qint64 qsoI
     const bool rowExists =
         m_session.logDb().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [County ID] = ?").arg(table), {countyId}).toLongLong() > 0;
     writeEntry(table, rowExists, countyId, qsoId);
+}
+
+void CardBooks::RankCountiesOf(const QList<qint64>& qsoIds)
+{
+    QSet<qint64> counties;
+    SqliteStatement st = m_session.logDb().prepare(QStringLiteral("SELECT [County ID], [County ID - Mine] FROM [QSO - Master] WHERE [QSO ID] = ?"));
+    for (qint64 qsoId : qsoIds) {
+        st.bindAll({qsoId});
+        if (st.step()) {
+            for (int side : {0, 1}) {
+                if (!st.value(side).isNull() && st.integer(side) > 0)
+                    counties.insert(st.integer(side));
+            }
+        }
+        st.reset();
+    }
+    RankCounties(counties);
+}
+
+void CardBooks::RankCounties(const QSet<qint64>& counties)
+{
+    if (counties.isEmpty())
+        return;
+    QList<const BookCatalogue::Book*> books;
+    for (const BookCatalogue::Book& book : BookCatalogue::all()) {
+        if (BookRebuild::RanksByCards(book))
+            books << &book;
+    }
+    // Every day: a county that changes hands in one book of the series can let the next take a
+    // QSO of the day its window starts, which lies outside the days of the card's QSOs.
+    BookRebuild rebuild(m_session);
+    rebuild.RankCountiesByCards(books, counties, {});
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QDate>
+#include <QList>
+#include <QSet>
 #include <QString>
 
 class Session;
@@ -28,6 +30,15 @@ public:
     // holds it (the earlier window on the day an award was granted); "USA - CA" without windows.
     // Throws naming the date when windows exist but none holds it.
     QString GetUSACABookName(const QDate& date);
+
+    // After a change of the log's cards (a card added, sent, returned, its dates changed or
+    // cleared, a QSO taken off it, the card deleted): the counties of the card's QSOs (his, and
+    // mine for self credit) are ranked again in the books that rank a county's QSOs by their
+    // cards (USA - CA and its Nth Time books) by Recalculate's own rule, so those books are what a
+    // Recalculate of the log makes. Runs inside the caller's transaction; a failure is thrown.
+    void RankCountiesOf(const QList<qint64>& qsoIds);
+    // The same for the counties themselves.
+    void RankCounties(const QSet<qint64>& counties);
 
     // The book the last posting wrote to (or meant to).
     QString BookName() const { return m_bookName; }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "books/AwardBookState.h"
 #include "books/BookCatalogue.h"
+#include "books/BookRebuild.h"
 #include "books/NthTimeWindows.h"
 #include "books/clsBook.h"
 #include "core/BookTables.h"
@@ -385,18 +386,33 @@ TEST_F(CardQueriesTest, ABookWithoutItsTableIsNamed)
 // ---------------------------------------------------------------------------------------------
 // Changes
 
-TEST_F(CardQueriesTest, DeletingACardLeavesTheBooks)
+TEST_F(CardQueriesTest, DeletingACardRanksItsCountiesAsRecalculateDoes)
 {
     entry(Second, Ids::SdOglalaLakota, 1);
     entry(UsaCa, Ids::VaArlington, 2);
-    const QStringList second = entries(Second);
-    const QStringList usaCa = entries(UsaCa);
     record().Delete(1);
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [MRC - Data] WHERE [MRC ID] = 1")), QStringList{"0"});
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM [MRC - Status] WHERE [MRC ID] = 1")), QStringList{"0"});
-    EXPECT_EQ(entries(Second), second);
-    EXPECT_EQ(entries(UsaCa), usaCa);
     EXPECT_EQ(record().Sent(QString()).Count(), 2);
+
+    // Card 1's QSOs (of 2015, in the " 2nd Time" window) and my O'Brien, their own county as
+    // self credit, ranked again: Fairfax goes to the QSO of the returned QSL card, O'Brien to the
+    // QSO of returned card 2 before the later self credits, and no QSO of 2015 stays in USA - CA.
+    const QStringList reached{QStringLiteral("%1:6").arg(Ids::IaOBrien), QStringLiteral("%1:4").arg(Ids::MdMontgomery),
+                              QStringLiteral("%1:5").arg(Ids::MdPrinceGeorges), QStringLiteral("%1:1").arg(Ids::SdOglalaLakota),
+                              QStringLiteral("%1:2").arg(Ids::VaArlington), QStringLiteral("%1:12").arg(Ids::VaFairfax)};
+    EXPECT_EQ(entries(Second), reached);
+    EXPECT_TRUE(entries(UsaCa).isEmpty());
+    // Those are the rows a Recalculate of the log gives the counties.
+    BookRebuild rebuild(session());
+    ASSERT_TRUE(rebuild.RecreateBook(UsaCa));
+    ASSERT_TRUE(rebuild.RecreateBook(Second));
+    const QRegularExpression ofReached(QStringLiteral("^(%1):").arg(QStringList{QString::number(Ids::SdOglalaLakota), QString::number(Ids::IaOBrien),
+                                                                             QString::number(Ids::MdMontgomery), QString::number(Ids::MdPrinceGeorges),
+                                                                             QString::number(Ids::VaArlington), QString::number(Ids::VaFairfax)}
+                                                                     .join(QLatin1Char('|'))));
+    EXPECT_EQ(entries(Second).filter(ofReached), reached);
+    EXPECT_TRUE(entries(UsaCa).filter(ofReached).isEmpty());
 }
 
 TEST_F(CardQueriesTest, TakingTheLastQsoOffACardDeletesTheCard)
@@ -436,7 +452,8 @@ TEST_F(CardQueriesTest, ANewCardAndAQsoAddedToIt)
     r.setQSOID(41);
     r.PostAddTo(Second);
     EXPECT_EQ(rows(QStringLiteral("SELECT [QSO ID] FROM [MRC - Data] WHERE [MRC ID] = 100000 ORDER BY 1")), (QStringList{"40", "41"}));
-    EXPECT_TRUE(entries(Second).contains(QStringLiteral("%1:41").arg(Ids::MdPrinceGeorges)));
+    // Prince George's goes to QSO 5 of 2015, on sent card 1, before QSO 41 on a card not sent.
+    EXPECT_TRUE(entries(Second).contains(QStringLiteral("%1:5").arg(Ids::MdPrinceGeorges)));
     // Only to a card that exists.
     r.setNumber(60);
     EXPECT_THROW(r.PostAddTo(Second), std::runtime_error);
@@ -563,7 +580,7 @@ TEST_F(CardStoreTest, BadSentDatesAndEmptyCardsAreRefusedNamingTheCard)
     EXPECT_FALSE(CardsState::of(session()).CardCreated());
 }
 
-TEST_F(CardStoreTest, AReturnedCardConfirmsEachQsoInTheUsaCaBookOfItsDate)
+TEST_F(CardStoreTest, AReturnedCardPutsEachQsoInTheUsaCaBookOfItsDate)
 {
     signInAs(Ids::DaveCallId);
     FixtureBuilder::addAward(session().commonDb(), Ids::DaveCallId, 1001, QDate(2010, 5, 1), QStringLiteral("KD4XYZ"));
@@ -581,20 +598,15 @@ TEST_F(CardStoreTest, AReturnedCardConfirmsEachQsoInTheUsaCaBookOfItsDate)
 
     EXPECT_EQ(rows(QStringLiteral("SELECT [MRC Sent Date], [MRC Returned Date] FROM [MRC - Status] WHERE [MRC ID] = 5")),
               QStringList{"2016-07-01|2016-08-01"});
-    // Sent and returned went to the selected book (none chosen: USA - CA), and each QSO is
-    // confirmed in the book of its date.
-    EXPECT_EQ(entries(UsaCa), (QStringList{QStringLiteral("%1:3").arg(Ids::MdMontgomery), QStringLiteral("%1:1").arg(Ids::VaArlington),
-                                           QStringLiteral("%1:2").arg(Ids::VaFairfax)}));
+    // Each QSO is in the book of its date alone, whichever book is selected for cards.
+    EXPECT_EQ(entries(UsaCa), QStringList{QStringLiteral("%1:1").arg(Ids::VaArlington)});
     EXPECT_EQ(entries(Second), QStringList{QStringLiteral("%1:2").arg(Ids::VaFairfax)});
     EXPECT_EQ(entries(Third), QStringList{QStringLiteral("%1:3").arg(Ids::MdMontgomery)});
 
-    // A returned date set by Change confirms too; the same date again posts nothing.
+    // Saving the card's dates with Change ranks its QSOs' counties again, whatever it saves.
     db().exec(QStringLiteral("DELETE FROM [%1]").arg(table(Second)));
     r.setDateSent(QDate(2016, 7, 1));
     r.setSentVia(QStringLiteral("MRC"));
-    r.Change();
-    EXPECT_TRUE(entries(Second).isEmpty());
-    r.setDateReturned(QDate(2016, 8, 2));
     r.Change();
     EXPECT_EQ(entries(Second), QStringList{QStringLiteral("%1:2").arg(Ids::VaFairfax)});
 }
@@ -605,12 +617,13 @@ TEST_F(CardStoreTest, AFailureAtTheThirdQsoLeavesNoCardAndNoBookChange)
     for (qint64 id = 1; id <= 5; ++id)
         qso(id, QStringLiteral("W2DEF"), counties[id - 1], QStringLiteral("2015-03-0%1").arg(id));
     entry(UsaCa, Ids::VaFairfax, 90);
-    const QString book = table(UsaCa);
-    // The book refuses the third QSO.
+    // The QSOs of 2015 stand in " 2nd Time", which refuses the third.
+    const QString book = table(Second);
     db().execScript(QStringLiteral("CREATE TRIGGER refuse_insert BEFORE INSERT ON [%1] WHEN NEW.[QSO ID] = 3 BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
                                    "CREATE TRIGGER refuse_update BEFORE UPDATE ON [%1] WHEN NEW.[QSO ID] = 3 BEGIN SELECT RAISE(ABORT, 'disk full'); END;")
                         .arg(book));
     const QStringList books = entries(UsaCa);
+    const QStringList second = entries(Second);
 
     // Creating the card.
     printed(9, {1, 2, 3, 4, 5});
@@ -625,6 +638,7 @@ TEST_F(CardStoreTest, AFailureAtTheThirdQsoLeavesNoCardAndNoBookChange)
     }
     EXPECT_TRUE(cardRows().isEmpty());
     EXPECT_EQ(entries(UsaCa), books);
+    EXPECT_EQ(entries(Second), second);
     EXPECT_FALSE(CardsState::of(session()).CardCreated());
 
     // Returning a card that exists.
@@ -634,6 +648,7 @@ TEST_F(CardStoreTest, AFailureAtTheThirdQsoLeavesNoCardAndNoBookChange)
     EXPECT_THROW(r.PostReturnedDate(), std::runtime_error);
     EXPECT_EQ(cardRows(), stored);
     EXPECT_EQ(entries(UsaCa), books);
+    EXPECT_EQ(entries(Second), second);
 }
 
 TEST_F(CardStoreTest, TheCardValuesAreTheSessions)

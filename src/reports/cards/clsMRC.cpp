@@ -101,11 +101,6 @@ QVariant stored(const QDate& date)
     return !date.isValid() || date == clsMRC::NoDate() ? QVariant() : QVariant(date.toString(Qt::ISODate));
 }
 
-bool isCardCounty(qint64 countyId)
-{
-    return countyId > 0 && countyId < 6000;
-}
-
 std::runtime_error failed(qint64 number, const QString& what, const QString& why)
 {
     return std::runtime_error(QStringLiteral("Card %1 was not %2: %3").arg(number).arg(what, why).toStdString());
@@ -755,6 +750,17 @@ void requireCard(SqliteDatabase& db, qint64 number)
         throw refused(QStringLiteral("the log has no such card"));
 }
 
+// The QSOs on the card.
+QList<qint64> qsosOnCard(SqliteDatabase& db, qint64 number)
+{
+    QList<qint64> qsos;
+    SqliteStatement st = db.prepare(QStringLiteral("SELECT DISTINCT [QSO ID] FROM [MRC - Data] WHERE [MRC ID] = ? AND [QSO ID] IS NOT NULL"));
+    st.bindAll({number});
+    while (st.step())
+        qsos << st.integer(0);
+    return qsos;
+}
+
 void requireQso(SqliteDatabase& db, qint64 qsoId)
 {
     if (db.scalar(QStringLiteral("SELECT count(*) FROM [QSO - Master] WHERE [QSO ID] = ?"), {qsoId}).toLongLong() == 0)
@@ -785,6 +791,7 @@ void clsMRC::PostAddNew()
         requireQso(db, m_qsoId);
         db.exec(QStringLiteral("INSERT INTO [MRC - Status] ([MRC ID], [Sent Via]) VALUES (?, ?)"), {number, CardNumbers::KindOf(number)});
         db.exec(QStringLiteral("INSERT INTO [MRC - Data] ([MRC ID], [QSO ID]) VALUES (?, ?)"), {number, m_qsoId});
+        CardBooks(session()).RankCountiesOf({m_qsoId});
     });
 }
 
@@ -800,6 +807,8 @@ void clsMRC::PostAddTo(const QString& book)
         clsQSO qso;
         qso.ReadStored(s, m_qsoId);
         clsBook::of(s).PostBook(qso, book, false);
+        // The QSO now stands as far along as its card.
+        CardBooks(s).RankCountiesOf({m_qsoId});
     });
 }
 
@@ -814,11 +823,10 @@ void clsMRC::Change()
             throw refused(QStringLiteral("'%1' is neither MRC nor QSL").arg(m_sentVia));
         if (db.scalar(QStringLiteral("SELECT count(*) FROM [MRC - Data] WHERE [MRC ID] = ?"), {number}).toLongLong() == 0)
             return; // a card without QSOs is left for the start-up clean-up
-        const QDate before = dateOf(db.scalar(QStringLiteral("SELECT [MRC Returned Date] FROM [MRC - Status] WHERE [MRC ID] = ?"), {number}));
         db.exec(QStringLiteral("UPDATE [MRC - Status] SET [MRC Sent Date] = ?, [MRC Returned Date] = ?, [Sent Via] = ? WHERE [MRC ID] = ?"),
                 {stored(m_dateSent), stored(m_dateReturned), via, number});
-        if (stored(m_dateReturned).isValid() && m_dateReturned != before)
-            postReturnedCard();
+        // A date set or cleared moves the card's QSOs up or down their counties' ranks.
+        CardBooks(session()).RankCountiesOf(qsosOnCard(db, number));
     });
 }
 
@@ -826,8 +834,10 @@ void clsMRC::Delete(qint64 number)
 {
     SqliteDatabase& db = session().logDb();
     asOneCard(db, number, QStringLiteral("deleted"), [&] {
+        const QList<qint64> qsos = qsosOnCard(db, number);
         db.exec(QStringLiteral("DELETE FROM [MRC - Status] WHERE [MRC ID] = ?"), {number});
         db.exec(QStringLiteral("DELETE FROM [MRC - Data] WHERE [MRC ID] = ?"), {number});
+        CardBooks(session()).RankCountiesOf(qsos);
     });
 }
 
@@ -836,6 +846,7 @@ void clsMRC::DeleteQSOID(qint64 qsoId)
     SqliteDatabase& db = session().logDb();
     Transaction tx(db);
     TakeQsoOffCards(db, qsoId);
+    CardBooks(session()).RankCountiesOf({qsoId});
     tx.commit();
 }
 
@@ -843,6 +854,11 @@ void clsMRC::DeleteQSOID(qint64 qsoId)
 // Sent and returned posting
 
 void clsMRC::PostSentDate(const QString& sentDateText)
+{
+    postSentDate(sentDateText, true);
+}
+
+void clsMRC::postSentDate(const QString& sentDateText, bool rankBooks)
 {
     Session& s = session();
     SqliteDatabase& db = s.logDb();
@@ -865,10 +881,8 @@ void clsMRC::PostSentDate(const QString& sentDateText)
                 if (rows == 0)
                     throw refused(QStringLiteral("the printed card holds no QSO"));
             }
-            CardBooks books(s);
-            for (const clsMRC& entry : GetByMRCNumber(number))
-                if (isCardCounty(entry.CountyID()))
-                    books.PostSent(entry.CountyID(), entry.QSOID());
+            if (rankBooks)
+                CardBooks(s).RankCountiesOf(qsosOnCard(db, number));
         });
     } catch (...) {
         state.setCardPreviewClosed(true);
@@ -880,6 +894,11 @@ void clsMRC::PostSentDate(const QString& sentDateText)
 
 void clsMRC::PostReturnedDate()
 {
+    postReturnedDate(true);
+}
+
+void clsMRC::postReturnedDate(bool rankBooks)
+{
     SqliteDatabase& db = session().logDb();
     const qint64 number = m_number;
     asOneCard(db, number, QStringLiteral("marked returned"), [&] {
@@ -888,23 +907,9 @@ void clsMRC::PostReturnedDate()
             throw refused(QStringLiteral("it has no returned date"));
         requireCard(db, number);
         db.exec(QStringLiteral("UPDATE [MRC - Status] SET [MRC Returned Date] = ? WHERE [MRC ID] = ?"), {stored(m_dateReturned), number});
-        postReturnedCard();
+        if (rankBooks)
+            CardBooks(session()).RankCountiesOf(qsosOnCard(db, number));
     });
-}
-
-void clsMRC::postReturnedCard()
-{
-    Session& s = session();
-    CardBooks books(s);
-    const colMRCs qsos = GetByMRCNumber(m_number);
-    for (const clsMRC& entry : qsos)
-        if (isCardCounty(entry.CountyID()))
-            books.PostReturned(entry.CountyID(), entry.QSOID());
-    // Whichever book the card was returned to, each QSO is confirmed in the USA - CA book in force
-    // on its date.
-    for (const clsMRC& entry : qsos)
-        if (isCardCounty(entry.CountyID()))
-            books.PostConfirmed(entry.CountyID(), entry.LogDate(), entry.QSOID());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1139,14 +1144,15 @@ void clsMRC::PostPrintedMRCs()
         const QDate returnedDate = returned.isEmpty() ? NoDate() : QDate::fromString(returned, Qt::ISODate);
         if (!returnedDate.isValid())
             throw failed(number, QStringLiteral("created"), QStringLiteral("'%1' is not a date (YYYY-MM-DD)").arg(returned));
-        // The card with its sent and returned dates, or nothing of it.
+        // The card with its sent and returned dates, or nothing of it; the books are ranked once,
+        // by the card's last step.
         Transaction tx(db);
         m_number = number;
-        PostSentDate(state.CardSentDateText());
+        postSentDate(state.CardSentDateText(), returnedDate == NoDate());
         if (returnedDate != NoDate()) {
             m_number = number;
             m_dateReturned = returnedDate;
-            PostReturnedDate();
+            postReturnedDate(true);
         }
         tx.commit();
     }

@@ -32,8 +32,10 @@ struct CardListRow
 // (numbers 1 to 100000, up to 15 QSOs with one station) or a QSL card (from 100001, one QSO).
 // A card is a row of [MRC - Status] and a row of [MRC - Data] per QSO. The record carries the
 // fields the operations read; the queries each return a new list of records that carry this
-// record's Book. Every change of the card tables is one transaction: a failure writes nothing and
-// is thrown with the card's number in its text. A record made without a session (a list entry
+// record's Book. Every change of the card tables is one transaction with the books it reaches: the
+// counties of the card's QSOs are ranked again in the books that rank a county by its cards
+// (USA - CA and its Nth Time books) as Recalculate ranks them. A failure writes nothing and is
+// thrown with the card's number in its text. A record made without a session (a list entry
 // built by hand) only holds values; its queries and operations throw std::logic_error.
 class clsMRC
 {
@@ -126,21 +128,21 @@ public:
     // session's current QSO).
     void PostAddTo(const QString& book);
     // Writes DateSent, DateReturned and SentVia to card Number (a card without QSOs is left
-    // alone). A returned date the card did not have posts its QSOs as returned and confirmed.
+    // alone); its QSOs' counties are ranked again, whichever date was set or cleared.
     void Change();
-    // Deletes the card and all its QSO rows; the books keep their entries.
+    // Deletes the card and all its QSO rows; their counties are ranked again without it.
     void Delete(qint64 number);
     // Takes the QSO off its card; a card left without QSOs goes with it.
     void DeleteQSOID(qint64 qsoId);
 
     // --- Sent and returned posting ---
     // Sets DateSent to the ISO date (NoDate() for an empty text); creates card Number from its
-    // rows of [Temp - MRC] unless it exists (an existing card keeps its dates and QSOs); posts
-    // the card's QSOs as sent to the selected card book; then sets the session's CardCreated and
+    // rows of [Temp - MRC] unless it exists (an existing card keeps its dates and QSOs); ranks
+    // the counties of the card's QSOs again; then sets the session's CardCreated and
     // CardPreviewClosed.
     void PostSentDate(const QString& sentDateText);
-    // Writes DateReturned to card Number, posts its QSOs as returned to the selected card book
-    // and confirms each into the USA - CA book in force on the QSO's date.
+    // Writes DateReturned to card Number and ranks the counties of its QSOs again: each goes to
+    // the book of the series whose window holds the QSO that ranks first there.
     void PostReturnedDate();
 
     // --- Card printing ---
@@ -176,8 +178,10 @@ private:
     void SetCardMargins();
 
     Session& session() const;
-    // The cards' QSOs as returned and confirmed; inside the caller's transaction.
-    void postReturnedCard();
+    // PostSentDate and PostReturnedDate; the books are left for the caller to rank when a card
+    // takes both in one transaction.
+    void postSentDate(const QString& sentDateText, bool rankBooks);
+    void postReturnedDate(bool rankBooks);
 
     Session* m_session = nullptr;
     qint64 m_number = 0;

@@ -1404,7 +1404,7 @@ void frmViewEditPrintMRCs::SaveMRCChanges()
     c.setDateReturned(dates.returned);
     c.setSentVia(m_txtMRCSentBy->text());
     try {
-        // The card's QSOs are confirmed in the card book when it comes back.
+        // The card's QSOs take their places in the card-ranked books by the dates saved.
         c.Change();
     } catch (const std::exception& e) {
         tell(QString::fromUtf8(e.what()), int(Prompt::Icon::Critical));
@@ -1552,7 +1552,7 @@ void frmViewEditPrintMRCs::PostMRCReturnedDate(const QString& kind)
                 clsMRC& c = card();
                 c.setNumber(number.toLongLong());
                 c.setDateReturned(*date);
-                // Marks the card returned, and posts and confirms each of its QSOs in the card books.
+                // Marks the card returned; its QSOs take their places in the card-ranked books.
                 c.PostReturnedDate();
             } catch (const std::exception& e) {
                 tell(QString::fromUtf8(e.what()), int(Prompt::Icon::Critical));
