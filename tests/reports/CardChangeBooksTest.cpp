@@ -20,6 +20,8 @@
 #include <QMap>
 #include <functional>
 
+namespace card_change_books_test {
+
 namespace {
 
 const QString UsaCa = QStringLiteral("USA - CA");
@@ -242,3 +244,5 @@ TEST_F(CardChangeBooksTest, TheLogGivesEachBookItsOwnQsos)
 }
 
 } // namespace
+
+} // namespace card_change_books_test
