@@ -143,6 +143,11 @@ struct Installation : GeneratedInstallation
         middleDate = QDate::fromString(log.scalar(QStringLiteral("SELECT substr([Date], 1, 10) FROM [QSO - Master] WHERE [QSO ID] = ?"), {inBusyCountyMiddle})
                                            .toString(),
                                        Qt::ISODate);
+        // The user's needs as the sign-in loads them, with every book tracked.
+        NeedsEngine& needs = NeedsState::of(session()).engine();
+        needs.setMyCall(session().currentCall());
+        needs.LoadAllBooksNeeds(session().currentCall());
+        NeedsState::of(session()).setReloadNeeds(false);
     }
 
     // The books as posting leaves them in the counties of the changed QSOs: every QSO of those

@@ -20,8 +20,11 @@
 #include "core/SchemaNames.h"
 #include "core/Session.h"
 #include "core/clsSettings.h"
+#include "directory/CountyHunterDirectory.h"
 #include "platform/ProgressReporter.h"
 #include "platform/RecordSet.h"
+#include "platform/SqliteKeyWatch.h"
+#include "books/BookNeeds.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/StoredDayText.h"
 #include "platform/Transaction.h"
@@ -211,6 +214,54 @@ void clsBook::RepostChanged(const QList<ChangedQso>& changes, int fields, Progre
 }
 
 void clsBook::RepostDeleted(const ChangedQso& removed, ProgressReporter* progress)
+{
+    // The rows the repost writes are watched, so the needs follow the counties it wrote instead
+    // of being loaded again whole.
+    SqliteKeyWatch watch(db(), countyColumns());
+    m_needsHeld = true;
+    m_needsChangedHeld = false;
+    try {
+        repostDeletedRows(removed, progress);
+    } catch (...) {
+        m_needsHeld = false;
+        // What the repost marked before it failed is marked as ever.
+        if (std::exchange(m_needsChangedHeld, false))
+            needsChanged();
+        throw;
+    }
+    m_needsHeld = false;
+    m_needsChangedHeld = false;
+    if (!m_needs)
+        return;
+    if (!watch.complete()) {
+        needsChanged();
+        return;
+    }
+    // No book row written: the needs stand as they were.
+    if (!watch.keys().isEmpty())
+        m_needs->CountiesChanged(watch.keys(), !CountyHunterDirectory::of(m_session).own().TeamMateCall().trimmed().isEmpty());
+}
+
+const QHash<QByteArray, int>& clsBook::countyColumns()
+{
+    SqliteDatabase& log = db();
+    const qint64 schema = log.scalar(QStringLiteral("PRAGMA main.schema_version")).toLongLong();
+    if (schema == m_countyColumnsSchema)
+        return m_countyColumns;
+    m_countyColumns.clear();
+    // A book keyed by station has none: its writes are told without counties.
+    SqliteStatement columns = log.prepare(QStringLiteral("SELECT m.name, (SELECT p.cid FROM pragma_table_info(m.name, 'main') AS p"
+                                                         " WHERE p.name = 'County ID' COLLATE NOCASE) FROM main.sqlite_master AS m WHERE m.type = 'table'"));
+    while (columns.step()) {
+        const QString table = columns.text(0);
+        if (BookCatalogue::find(table))
+            m_countyColumns.insert(table.toUtf8().toLower(), sqlite3_column_type(columns.handle(), 1) == SQLITE_NULL ? -1 : int(columns.integer(1)));
+    }
+    m_countyColumnsSchema = schema;
+    return m_countyColumns;
+}
+
+void clsBook::repostDeletedRows(const ChangedQso& removed, ProgressReporter* progress)
 {
     // A book no posting writes keeps its rows through a repost, but not the rows of a QSO that is
     // gone.

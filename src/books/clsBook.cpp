@@ -2065,6 +2065,10 @@ void clsBook::PutBackRows(const QList<qint64>& counties, const QList<qint64>& ca
 
 void clsBook::needsChanged()
 {
+    if (m_needsHeld) {
+        m_needsChangedHeld = true;
+        return;
+    }
     if (m_needs)
         m_needs->NeedsChanged(!CountyHunterDirectory::of(m_session).own().TeamMateCall().trimmed().isEmpty());
 }

@@ -320,6 +320,7 @@ private:
     SavedRow savedRow(const QString& table, qint64 county);
     // The repost of RepostChanged and RepostDeleted (removed: the QSOs are no longer in the log).
     void repost(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress, bool removed);
+    void repostDeletedRows(const ChangedQso& removed, ProgressReporter* progress);
     // The books the changes of the fields can touch: listed (but Special and Net Control Time),
     // known, with a table, moved by the fields' values before and after (through the rule or
     // the filter; without changes, read by the fields), with the books that go together with
@@ -337,6 +338,9 @@ private:
     // the rows it took out.
     bool repostReaches(qint64 county) const;
     void needsChanged();
+    // The position of [County ID] in each book table of the log that has one, by the table's
+    // name in lower case: read again when the log's tables change.
+    const QHash<QByteArray, int>& countyColumns();
     void removeCountyEntry(const QString& table);
     // The book's table and the tables its posting writes beside it (the USA-PA books write one
     // another's): what takes a county out of the book takes it out of all of them.
@@ -378,6 +382,12 @@ private:
 
     Session& m_session;
     BookNeeds* m_needs = nullptr;
+    // While a delete's repost runs, what it marks for the needs waits for the end, where the
+    // needs are told the counties it wrote instead.
+    bool m_needsHeld = false;
+    bool m_needsChangedHeld = false;
+    QHash<QByteArray, int> m_countyColumns;
+    qint64 m_countyColumnsSchema = -1;
     SavedQsoList m_ownLines;
     SavedQsoLines* m_lines = &m_ownLines;
     CreditTrace m_creditTrace;

@@ -35,7 +35,7 @@ bool BookNeedRows::serves(const NeedKinds::Kind& kind)
 }
 
 BookNeedRows::BookNeedRows(SqliteDatabase& log, const NeedKinds::Kind& kind, const QString& table, const NeedCounties& counties,
-                           CreditedQsos& qsos)
+                           CreditedQsos& qsos, const std::vector<qint64>* only)
     : m_kind(kind)
     , m_qsos(qsos)
     , m_log(log)
@@ -56,8 +56,24 @@ BookNeedRows::BookNeedRows(SqliteDatabase& log, const NeedKinds::Kind& kind, con
     constexpr int Filled = -1;
     std::vector<int> rowsOf(counties.byId().size(), NoRow);
     // Cells are kept only for the rows that leave a county needed; they grow as they come.
+    // The counties asked for, by their places in the list.
+    std::vector<bool> asked;
+    QString ids;
+    if (only) {
+        asked.assign(counties.byId().size(), false);
+        for (const qint64 id : *only) {
+            const int at = counties.indexOf(id);
+            if (at >= 0)
+                asked[size_t(at)] = true;
+            ids += (ids.isEmpty() ? QStringLiteral("[") : QStringLiteral(",")) + QString::number(id);
+        }
+        ids += ids.isEmpty() ? QStringLiteral("[]") : QStringLiteral("]");
+    }
     SqliteStatement rows = log.prepare(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM main.") + SchemaNames::QuoteTableName(table)
+                                       + (only ? QStringLiteral(" WHERE [County ID] IN (SELECT value FROM json_each(?))") : QString())
                                        + QStringLiteral(" ORDER BY rowid"));
+    if (only)
+        rows.bindAll({ids});
     sqlite3_stmt* h = rows.handle();
     while (rows.step()) {
         if (sqlite3_column_type(h, 0) != SQLITE_INTEGER)
@@ -97,13 +113,16 @@ BookNeedRows::BookNeedRows(SqliteDatabase& log, const NeedKinds::Kind& kind, con
     const auto consider = [&](const NeedCounties::County& county) {
         if (inner && !county.inStates)
             return;
-        const int first = rowsOf[size_t(counties.indexOf(county.id))];
+        const int at = counties.indexOf(county.id);
+        if (only && !asked[size_t(at)])
+            return;
+        const int first = rowsOf[size_t(at)];
         if (first == NoRow)
             m_needed.push_back({&county, -1});
         else if (first >= 0)
             m_needed.push_back({&county, first});
     };
-    m_needed.reserve(counties.byId().size());
+    m_needed.reserve(only ? only->size() : counties.byId().size());
     if (kind.query == Query::FiveMode) {
         for (int i : counties.byStateAndName())
             consider(counties.byId()[size_t(i)]);

@@ -20,8 +20,10 @@ class SqliteDatabase;
 class BookNeedRows
 {
 public:
-    // The 5 Mode and Star XX books look the QSOs their texts name up in qsos.
-    BookNeedRows(SqliteDatabase& log, const NeedKinds::Kind& kind, const QString& table, const NeedCounties& counties, CreditedQsos& qsos);
+    // The 5 Mode and Star XX books look the QSOs their texts name up in qsos. With only, just
+    // the rows of those counties (County IDs) are read and given, as the whole read gives them.
+    BookNeedRows(SqliteDatabase& log, const NeedKinds::Kind& kind, const QString& table, const NeedCounties& counties, CreditedQsos& qsos,
+                 const std::vector<qint64>* only = nullptr);
 
     static bool serves(const NeedKinds::Kind& kind);
 

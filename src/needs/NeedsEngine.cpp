@@ -25,6 +25,7 @@
 #include "platform/Transaction.h"
 
 #include <QFileInfo>
+#include <limits>
 #include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -150,11 +151,7 @@ void NeedsEngine::LoadAllBooksNeeds(const QString& call, NeedsLoadStatus* status
             engine.forgetLoadReads();
         }
     } loading(*this);
-    RecordSet books;
-    OpenLogRecordset(m_session, books, TrackedBooks.arg(BookLists::TrackedCondition()),
-                     {QStringLiteral("Net Control Time"), QStringLiteral("Special"), QStringLiteral("DX")});
-    for (books.moveFirst(); !books.eof(); books.moveNext()) {
-        const QString name = books.text(QStringLiteral("Book Name"));
+    for (const QString& name : trackedBooks()) {
         try {
             LoadBookNeeds(name, call, true);
         } catch (const std::exception& error) {
@@ -169,7 +166,156 @@ void NeedsEngine::LoadAllBooksNeeds(const QString& call, NeedsLoadStatus* status
     switched.reset();
     yieldToEvents();
 
+    if (isMyCall(call) && m_failed.isEmpty())
+        NeedsState::of(m_session).userBankLoaded();
     reportFailures(call);
+}
+
+QStringList NeedsEngine::trackedBooks()
+{
+    RecordSet books;
+    OpenLogRecordset(m_session, books, TrackedBooks.arg(BookLists::TrackedCondition()),
+                     {QStringLiteral("Net Control Time"), QStringLiteral("Special"), QStringLiteral("DX")});
+    QStringList names;
+    for (books.moveFirst(); !books.eof(); books.moveNext())
+        names << books.text(QStringLiteral("Book Name"));
+    return names;
+}
+
+bool NeedsEngine::FollowChangedCounties(const QString& call, NeedsLoadStatus* status)
+{
+    NeedsState& state = NeedsState::of(m_session);
+    const std::optional<BookNeeds::ChangedCounties>& known = state.changedCounties();
+    if (!known || !isMyCall(call) || m_session.currentCall().compare(call, Qt::CaseInsensitive) != 0)
+        return false;
+    const BookNeeds::ChangedCounties changed = *known;
+    m_failed.clear();
+    if (&state.engine() == this) {
+        if (clsBook* books = clsBook::find(m_session))
+            books->setNeeds(this);
+    }
+    if (status) {
+        status->clear();
+        status->addLine(QStringLiteral("Reloading Needs for Book:"));
+        yieldToEvents();
+    }
+    struct Loading
+    {
+        NeedsEngine& engine;
+        explicit Loading(NeedsEngine& e)
+            : engine(e)
+        {
+            engine.forgetLoadReads();
+            engine.m_loadingAll = true;
+        }
+        ~Loading()
+        {
+            engine.m_loadingAll = false;
+            engine.forgetLoadReads();
+        }
+    } loading(*this);
+    NeedBank& bank = bankOf(call);
+    QStringList needed;
+    try {
+        // One read lock for every book's rows and the QSOs their texts name (nothing is written).
+        Transaction reading(m_session.logDb());
+        for (const QString& name : trackedBooks()) {
+            const std::optional<NeedKinds::Kind> kind = NeedKinds::of(name);
+            if (!kind)
+                continue;
+            const auto written = changed.constFind(kind->book->table.toUtf8().toLower());
+            if (kind->query == Query::OpenFlag) {
+                if (written != changed.constEnd())
+                    setOpenFlag(*kind, call);
+                continue;
+            }
+            const std::optional<QString> filled = filledAs(*kind, name, call);
+            if (!filled)
+                continue;
+            if (locked(*kind, call))
+                continue;
+            if (written != changed.constEnd()) {
+                if (!hasTable(kind->book->table))
+                    throw std::runtime_error("the log has no table [" + kind->book->table.toStdString() + "]");
+                followCounties(*kind, *filled, *written, call);
+                if (status) {
+                    status->addLine(name);
+                    yieldToEvents();
+                }
+            }
+            // As a load lists it: when its needs, made now or at the load, are any.
+            if (bank.slot(kind->slot).Count() - 1 > 0)
+                needed << *filled;
+        }
+        reading.commit();
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (bank.neededBooks().names() != needed) {
+        bank.renewNeededBooks();
+        for (const QString& name : std::as_const(needed))
+            bank.neededBooks().Add(name);
+    }
+    state.userBankLoaded();
+    yieldToEvents();
+    return true;
+}
+
+void NeedsEngine::followCounties(const NeedKinds::Kind& kind, const QString& name, const QSet<qint64>& changed, const QString& call)
+{
+    const QString& table = kind.book->table;
+    const QString needType = needTypeOf(kind, call);
+    colBookNeeds& needs = bankOf(call).slot(kind.slot);
+    m_session.setCurrentConnection(m_session.logPath());
+    // The placeholder stands at the end where the county list does not place it; a book whose
+    // rows of County ID 0 changed, and a kind not read against the county list, are made whole.
+    if (!BookNeedRows::serves(kind) || changed.contains(0)) {
+        bankOf(call).renewSlot(kind.slot);
+        fill(kind, table, name, needType, call);
+        return;
+    }
+    const NeedCounties& list = counties();
+    std::vector<qint64> ids(changed.cbegin(), changed.cend());
+    const BookNeedRows rows(m_session.logDb(), kind, table, list, creditedQsos(), &ids);
+    NeedQueries::LoadTexts loadTexts(kind, kind.book->traits().preferenceBandSlots ? fiveBandsOfCurrentCall() : QStringList());
+    // A county's place in the order the load files the needs in: the list's, or by state and
+    // county name for the 5 Mode book; past every county for one the list does not hold.
+    std::vector<int> rankOf;
+    if (kind.query == Query::FiveMode) {
+        const std::vector<int>& order = list.byStateAndName();
+        rankOf.assign(order.size(), 0);
+        for (int r = 0; r < int(order.size()); ++r)
+            rankOf[size_t(order[size_t(r)])] = r;
+    }
+    const auto rank = [&](qint64 id) {
+        const int at = list.indexOf(id);
+        if (at < 0)
+            return std::numeric_limits<int>::max();
+        return rankOf.empty() ? at : rankOf[size_t(at)];
+    };
+    QSet<qint64> stillNeeded;
+    const std::vector<QString>& texts = *list.texts();
+    for (int i = 0; i < rows.size(); ++i) {
+        const NeedCounties::County& county = rows.county(i);
+        if (stillNeeded.contains(county.id))
+            continue;
+        stillNeeded.insert(county.id);
+        const NeedQueries::Texts made = loadTexts.of(BookNeedRows::Row(rows, i));
+        if (needs.setTexts(county.id, made.misc, made.modes, made.calls))
+            continue;
+        // Before the first need that the load files after it.
+        const int place = rank(county.id);
+        int at = 0;
+        while (at < needs.Count() && rank(needs.countyIdAt(at)) < place)
+            ++at;
+        needs.Insert(at, county.id,
+                     colBookNeeds::Fields{texts[county.countyText], texts[county.stateText], texts[county.countText], name, needType, made.misc,
+                                          made.modes, made.calls});
+    }
+    for (const qint64 id : changed) {
+        if (!stillNeeded.contains(id))
+            needs.Remove(id);
+    }
 }
 
 void NeedsEngine::reportFailures(const QString& call)
@@ -188,41 +334,59 @@ int NeedsEngine::LoadBookNeeds(const QString& bookName, const QString& call, boo
     if (!kind)
         return 0;
     const BookCatalogue::Book& book = *kind->book;
-    const bool user = isMyCall(call);
     if (kind->query == Query::OpenFlag) {
         setOpenFlag(*kind, call);
         return 0;
     }
 
-    QString name = bookName;
-    if (kind->series) {
-        // Only the call's current book of the series has needs; another leaves the slot as it was.
-        const SeriesBook* current = currentOfSeries(call, book.rule);
-        if (!current || current->awardName.trimmed().isEmpty() || BookCatalogue::find(current->awardName) != &book)
-            return 0;
-        name = current->awardName;
-    }
-    if (book.traits().needs.shown == BookCatalogue::NeedsShown::AfterBingo) {
-        const SeriesBook* bingo = currentOfSeries(call, Rule::Bingo);
-        if ((bingo && QsoText::same(bingo->awardName, QStringLiteral("BINGO"))) || (!user && !QsoText::same(call, m_callTM)))
-            return 0;
-    }
+    const std::optional<QString> name = filledAs(*kind, bookName, call);
+    if (!name)
+        return 0;
 
     bankOf(call).renewSlot(kind->slot);
-    const ProgramFlags& flags = CountyHunterDirectory::of(m_session).flags();
-    if (const char* lockable = book.traits().lockableDetail;
-        lockable && book.detail == QLatin1String(lockable) && (user ? flags.APrefixLocked : flags.APrefixLockedTeamMate))
+    if (locked(*kind, call))
         return 0;
     if (!hasTable(book.table))
         throw std::runtime_error("the log of " + call.toStdString() + " has no table [" + book.table.toStdString() + "]");
 
-    QString needType = kind->needType;
-    if (const char* mates = book.traits().needs.teamMateType; mates && !user)
-        needType = QLatin1String(mates);
-    const int needed = fill(*kind, book.table, name, needType, call);
+    const int needed = fill(*kind, book.table, *name, needTypeOf(*kind, call), call);
     if (needed > 0 && addBook)
-        bankOf(call).neededBooks().Add(name);
+        bankOf(call).neededBooks().Add(*name);
     return needed;
+}
+
+std::optional<QString> NeedsEngine::filledAs(const NeedKinds::Kind& kind, const QString& bookName, const QString& call)
+{
+    const BookCatalogue::Book& book = *kind.book;
+    QString name = bookName;
+    if (kind.series) {
+        // Only the call's current book of the series has needs; another leaves the slot as it was.
+        const SeriesBook* current = currentOfSeries(call, book.rule);
+        if (!current || current->awardName.trimmed().isEmpty() || BookCatalogue::find(current->awardName) != &book)
+            return std::nullopt;
+        name = current->awardName;
+    }
+    if (book.traits().needs.shown == BookCatalogue::NeedsShown::AfterBingo) {
+        const SeriesBook* bingo = currentOfSeries(call, Rule::Bingo);
+        if ((bingo && QsoText::same(bingo->awardName, QStringLiteral("BINGO"))) || (!isMyCall(call) && !QsoText::same(call, m_callTM)))
+            return std::nullopt;
+    }
+    return name;
+}
+
+bool NeedsEngine::locked(const NeedKinds::Kind& kind, const QString& call) const
+{
+    const BookCatalogue::Book& book = *kind.book;
+    const ProgramFlags& flags = CountyHunterDirectory::of(m_session).flags();
+    const char* lockable = book.traits().lockableDetail;
+    return lockable && book.detail == QLatin1String(lockable) && (isMyCall(call) ? flags.APrefixLocked : flags.APrefixLockedTeamMate);
+}
+
+QString NeedsEngine::needTypeOf(const NeedKinds::Kind& kind, const QString& call) const
+{
+    if (const char* mates = kind.book->traits().needs.teamMateType; mates && !isMyCall(call))
+        return QLatin1String(mates);
+    return kind.needType;
 }
 
 const NeedCounties& NeedsEngine::counties()
@@ -405,6 +569,9 @@ void NeedsEngine::RemoveBookNeed(const QString& book, const QString& call, qint6
     // A county the book did not need stays so; the placeholder is never written to.
     if (!needs.contains(countyId))
         return;
+    // A load that follows changed counties makes this one again, as a whole load would word it.
+    if (isMyCall(call))
+        NeedsState::of(m_session).noteNeedsTouched({{kind->book->table.toUtf8().toLower(), {countyId}}});
 
     switch (kind->query) {
     case Query::SingleEntry:
@@ -465,4 +632,14 @@ void NeedsEngine::recheck(const NeedKinds::Kind& kind, const QString& table, qin
 void NeedsEngine::NeedsChanged(bool)
 {
     NeedsState::of(m_session).setReloadNeeds(true);
+}
+
+void NeedsEngine::CountiesChanged(const ChangedCounties& changed, bool teamMateToo)
+{
+    // Only the user's own log feeds the bank that follows its counties.
+    if (!isMyCall(m_session.currentCall())) {
+        NeedsChanged(teamMateToo);
+        return;
+    }
+    NeedsState::of(m_session).noteChangedCounties(changed);
 }

@@ -49,6 +49,13 @@ public:
     int LoadBookNeeds(const QString& bookName, const QString& call, bool addBook);
     // The books that the last LoadAllBooksNeeds could not load, each with why.
     QStringList failedBooks() const { return m_failed; }
+    // Brings the user's needs (the call is to be MyCall and the current call) into line with the
+    // book rows written since they were loaded, when NeedsState knows every county changed: the
+    // needs of those counties in the books of their tables made again as a load makes them, each
+    // in the place a load gives it, and the list of needed books made again. The bank is then
+    // what LoadAllBooksNeeds would make. False, with the bank to be loaded whole, when the
+    // changes are not known or a book cannot be followed.
+    bool FollowChangedCounties(const QString& call, NeedsLoadStatus* status = nullptr);
 
     // The book engine has credited the county in the book for the call: a single-entry book no
     // longer needs it; a slot book's county stays until its last slot is filled, with its text
@@ -56,12 +63,25 @@ public:
     void RemoveBookNeed(const QString& book, const QString& call, qint64 countyId, const QString& band) override;
     // A QSO left the books: the needs are marked for loading again.
     void NeedsChanged(bool teamMateToo) override;
+    // The same, with the counties whose rows were written noted for the load to follow, where
+    // the log written is the user's.
+    void CountiesChanged(const ChangedCounties& changed, bool teamMateToo) override;
 
 private:
     bool isMyCall(const QString& call) const;
     CurrentSeriesBooks& seriesBooksOf(const QString& call);
     const SeriesBook* currentOfSeries(const QString& call, BookCatalogue::Rule series);
     QStringList fiveBandsOfCurrentCall();
+    // The name a load fills the book's slot under (the current book of a series); none when the
+    // load leaves the slot as it is (a book of a series that is not the current one, a book shown
+    // after BINGO that is not shown yet).
+    std::optional<QString> filledAs(const NeedKinds::Kind& kind, const QString& bookName, const QString& call);
+    // A book the load leaves empty while its prefix is locked.
+    bool locked(const NeedKinds::Kind& kind, const QString& call) const;
+    QString needTypeOf(const NeedKinds::Kind& kind, const QString& call) const;
+    // The needs of the counties made again in the book's slot.
+    void followCounties(const NeedKinds::Kind& kind, const QString& name, const QSet<qint64>& changed, const QString& call);
+    QStringList trackedBooks();
     int fill(const NeedKinds::Kind& kind, const QString& table, const QString& bookName, const QString& needType, const QString& call);
     void setOpenFlag(const NeedKinds::Kind& kind, const QString& call);
     void recheck(const NeedKinds::Kind& kind, const QString& table, qint64 countyId, const QString& call);

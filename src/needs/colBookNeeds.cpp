@@ -120,6 +120,27 @@ void colBookNeeds::Add(qint64 countyId, const Fields& need)
     append(qint32(countyId), need, countyId);
 }
 
+void colBookNeeds::Insert(int at, qint64 countyId, const Fields& need)
+{
+    if (at < 0 || at > Count())
+        throw std::out_of_range("The needs have no place " + std::to_string(at));
+    append(qint32(countyId), need, countyId);
+    const int last = Count() - 1;
+    if (at == last)
+        return;
+    std::rotate(m_rows.begin() + at, m_rows.begin() + last, m_rows.end());
+    // The records from that place on move down one.
+    for (qint32& r : m_dense) {
+        if (r > at)
+            ++r;
+    }
+    for (qint32& r : m_sparse) {
+        if (r >= at)
+            ++r;
+    }
+    index(countyId, at);
+}
+
 void colBookNeeds::shareTexts(SharedTexts texts)
 {
     if (m_shared == texts)

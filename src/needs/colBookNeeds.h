@@ -48,6 +48,11 @@ public:
     // a place past the shared texts throws std::out_of_range.
     void Add(qint64 countyId, const Fields& need);
     void Add(qint64 countyId, const SharedFields& need);
+    // Files the record before the one at place `at` (at the end for Count()); the same
+    // duplicate rule.
+    void Insert(int at, qint64 countyId, const Fields& need);
+    // The County ID of the record at the place (from 0, in loading order).
+    qint64 countyIdAt(int row) const { return m_rows[size_t(row)].countyId; }
 
     // The texts that the needs of every book of a load hold alike (the county list's names,
     // states and counts), kept once for all of them: a record can name its county, state and

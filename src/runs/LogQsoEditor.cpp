@@ -302,7 +302,10 @@ void LogQsoEditor::ReloadNeedsIfMarked(NeedsLoadStatus* status)
     // Without a signed-in user there is no bank to load; the mark stays for the sign-in.
     if (!needs.reloadNeeds() || m_session.userCall().isEmpty())
         return;
-    needs.engine().LoadAllBooksNeeds(m_session.userCall(), status);
+    // A delete writes the rows of a few counties: the needs follow those where every change
+    // since the last load is known, and are loaded whole otherwise.
+    if (!needs.engine().FollowChangedCounties(m_session.userCall(), status))
+        needs.engine().LoadAllBooksNeeds(m_session.userCall(), status);
     needs.setReloadNeeds(false);
 }
 

@@ -75,8 +75,9 @@ public:
     Outcome ChangeQSOs(const QList<qint64>& qsoIds, const LogQsoEdit& edit);
     // Deletes the QSOs in the order given (the screen gives them from the highest row down),
     // then takes those deleted out of the session's QSO list at once; then, when the book engine
-    // marked the needs stale, loads the user's needs again, each book listed in the status, and
-    // clears the mark.
+    // marked the needs stale, brings the user's needs into line (the counties the deletes wrote
+    // made again, or every book loaded again), each book listed in the status, and clears the
+    // mark.
     Outcome DeleteSelectedQSOs(const QList<qint64>& qsoIds, NeedsLoadStatus* status = nullptr);
     // The two steps of it: the deletes, and the needs reload when the mark is set.
     Outcome DeleteQSOs(const QList<qint64>& qsoIds);

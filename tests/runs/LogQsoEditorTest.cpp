@@ -2,6 +2,7 @@
 #include "RunsFixture.h"
 
 #include "books/AwardBookState.h"
+#include "books/BookCatalogue.h"
 #include "books/clsBook.h"
 #include "qso/QsoBookPosting.h"
 #include "needs/NeedBank.h"
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <tuple>
 
 namespace log_qso_editor_test {
 
@@ -645,5 +647,108 @@ TEST_F(LogQsoEditorTest, ARepostForMyCountyLeavesTheUsaPaRowsOfHisCountyAsTheySt
     EXPECT_EQ(entry("N", Ids::VaFairfax), QString());
     EXPECT_EQ(entry("W", Ids::VaArlington), QString::number(idOther));
 }
+
+// --- The needs after a delete ---
+
+namespace {
+
+// QSOs logged (county, band, time), the ones deleted (by place), and whether the delete gives
+// the user a county back in a tracked book.
+struct DeleteCase
+{
+    const char* name;
+    QList<std::tuple<qint64, const char*, const char*>> qsos;
+    QList<int> deleted;
+    bool givesBack;
+
+    friend void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
+};
+
+using Ids = FixtureBuilder::Ids;
+
+const DeleteCase deleteCases[] = {
+    {"TheOnlyQsoOfACountyGivesItBack", {{Ids::VaFairfax, "20", "1000"}, {Ids::VaArlington, "20", "1100"}}, {0}, true},
+    {"TheLaterOfTwoGivesNothingBack", {{Ids::VaFairfax, "20", "1000"}, {Ids::VaFairfax, "20", "1100"}}, {1}, false},
+    {"TheEarlierOfTwoPassesItsCreditOn", {{Ids::VaFairfax, "20", "1000"}, {Ids::VaFairfax, "20", "1100"}}, {0}, false},
+    {"AFortyMeterQsoGivesItsBookOneBack", {{Ids::VaFairfax, "40", "1000"}, {Ids::VaFairfax, "20", "1100"}}, {0}, true},
+    {"TheLastCountyOfAFullBookGivenBack",
+     {{Ids::AkFirst, "20", "1000"}, {Ids::FlMiamiDade, "20", "1000"}, {Ids::IaOBrien, "20", "1000"}, {Ids::IaOsceola, "20", "1000"},
+      {Ids::MdMontgomery, "20", "1000"}, {Ids::MdPrinceGeorges, "20", "1000"}, {Ids::SdOglalaLakota, "20", "1000"},
+      {Ids::VaArlington, "20", "1000"}, {Ids::VaFairfax, "20", "1000"}},
+     {4},
+     true},
+    {"TwoDeletesOfOneRun", {{Ids::VaFairfax, "20", "1000"}, {Ids::VaArlington, "20", "1100"}, {Ids::MdMontgomery, "40", "1200"}}, {2, 0}, true},
+};
+
+} // namespace
+
+class DeleteNeedsTest : public LogQsoEditorTest, public ::testing::WithParamInterface<DeleteCase>
+{
+protected:
+    // Every need of the user's bank, book by book in load order, and the needed books.
+    QStringList bank()
+    {
+        NeedBank& needs = NeedsState::of(session()).userBank();
+        QStringList lines{QStringLiteral("listed: ") + needs.neededBooks().names().join(QLatin1Char('|'))};
+        QSet<const colBookNeeds*> seen;
+        for (const BookCatalogue::Book& book : BookCatalogue::all()) {
+            const colBookNeeds* slot = needs.needsOf(book.name);
+            if (!slot || seen.contains(slot))
+                continue;
+            seen.insert(slot);
+            for (const clsBookNeed& n : *slot)
+                lines << QStringList{QString::number(n.CountyID), n.County, n.State, n.CountyCount, n.BookName, n.NeedType, n.MiscText, n.Modes5Mode,
+                                     n.CallsStarXX}
+                             .join(QLatin1Char('|'));
+        }
+        return lines;
+    }
+};
+
+// The needs follow the counties the deletes' reposts wrote, and come out as a whole load of
+// the log after the delete makes them; a book no delete wrote is not read again.
+TEST_P(DeleteNeedsTest, TheNeedsFollowTheDeleteAsAWholeLoadMakesThem)
+{
+    const DeleteCase& c = GetParam();
+    const QString forty = QStringLiteral(" 40 Meters");
+    const QString eighty = QStringLiteral(" 80 Meters");
+    for (const QString& book : {forty, eighty}) {
+        if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book List] WHERE [Book Name] = ?"), {book}).toInt() == 0)
+            db().exec(QStringLiteral("INSERT INTO [Book List] ([Book Name], [Tracking], [Sort Code]) VALUES (?, 1, 2)"), {book});
+        db().exec(QStringLiteral("UPDATE [Book List] SET [Tracking] = 1, [Sort Code] = 2 WHERE [Book Name] = ?"), {book});
+    }
+    clsBook::Open(session());
+    QList<qint64> ids;
+    for (const auto& [county, band, time] : c.qsos) {
+        Qso q;
+        q.county = county;
+        q.band = QLatin1String(band);
+        q.time = QLatin1String(time);
+        ids << logged(q);
+    }
+    NeedsEngine& engine = NeedsState::of(session()).engine();
+    engine.setMyCall(QStringLiteral("K1ABC"));
+    engine.LoadAllBooksNeeds(QStringLiteral("K1ABC"));
+    NeedsState::of(session()).setReloadNeeds(false);
+    fullLog();
+    const QStringList before = bank();
+
+    QList<qint64> deleted;
+    for (int at : c.deleted)
+        deleted << ids.at(at);
+    RecordingStatus status;
+    const auto outcome = LogQsoEditor(session()).DeleteSelectedQSOs(deleted, &status);
+    ASSERT_TRUE(outcome.ok()) << outcome.message.toStdString();
+    EXPECT_FALSE(NeedsState::of(session()).reloadNeeds());
+    const QStringList followed = bank();
+    EXPECT_EQ(followed != before, c.givesBack);
+    EXPECT_FALSE(status.lines.contains(eighty)) << "no delete wrote the 80 m book: " << status.lines.join(QLatin1Char('|')).toStdString();
+
+    engine.LoadAllBooksNeeds(QStringLiteral("K1ABC"));
+    EXPECT_EQ(followed, bank());
+}
+
+INSTANTIATE_TEST_SUITE_P(Deletes, DeleteNeedsTest, ::testing::ValuesIn(deleteCases),
+                         [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
 
 } // namespace log_qso_editor_test

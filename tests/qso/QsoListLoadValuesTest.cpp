@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "QsoFixture.h"
+#include "qso/colQSO.h"
+
+#include <QVariant>
+
+namespace qso_list_load_values_test {
+
+namespace {
+
+using Ids = FixtureBuilder::Ids;
+
+// One stored row of [QSO - Master], as odd as a log may hold it, and the record the full log lists
+// for it: its values joined by "|" in the order of `shown` below.
+struct StoredRow
+{
+    const char* name;
+    QVariantList values; // the fifteen columns of `columns`, in that order
+    const char* listed;
+
+    friend void PrintTo(const StoredRow& r, std::ostream* os) { *os << r.name; }
+};
+
+const char* const columns = "[QSO ID], [Call ID], [County ID], [County ID - Mine], [RST - His], [RST - Mine], [Time], [Operation - His], "
+                            "[Operation - Mine], [Mode], [Sub Mode], [Frequency], [Date], [Call], [Band]";
+
+QString shown(const clsQSO& q)
+{
+    return QStringList{QString::number(q.QSOID()), QString::number(q.CallID()), QString::number(q.CountyIDHis()), QString::number(q.CountyIDMine()),
+                       q.RSTHis(), q.RSTMine(), q.LogTime(), q.OperationHis(), q.OperationMine(), q.Mode(), q.SubMode(), q.Frequency(),
+                       q.LogDate().toString(Qt::ISODate), q.LogCall(), q.Band(), q.County(), q.State(), q.CountyMine(), q.StateMine(),
+                       q.FirstName(), q.QRP(), q.BigRig(), q.YL()}
+        .join(QLatin1Char('|'));
+}
+
+const QVariant null;
+
+const StoredRow storedRows[] = {
+    {"AsTheStoreWritesIt",
+     {1, Ids::BobCallId, Ids::VaFairfax, Ids::IaOBrien, QStringLiteral("59"), QStringLiteral("57"), QStringLiteral("12:34:00"), QStringLiteral("M"),
+      QStringLiteral("F"), QStringLiteral("SSB"), QString(), 14.336, QStringLiteral("2024-03-01"), QStringLiteral("W2DEF"), QStringLiteral("20")},
+     "1|1500|2807|595|59|57|12:34|M|F|SSB||14.336|2024-03-01|W2DEF|20|Fairfax|VA|O'Brien|IA|Bob|Yes|No|No"},
+    {"EveryValueNull", {2, null, null, null, null, null, null, null, null, null, null, null, null, null, null}, "2|0|0|0||||||Invalid|||||||||||No|N/A|No"},
+    {"EveryTextEmpty",
+     {3, Ids::BobCallId, Ids::VaFairfax, Ids::IaOBrien, QString(""), QString(""), QString(""), QString(""), QString(""), QString(""), QString(""),
+      QString(""), QString(""), QString(""), QString("")},
+     "3|1500|2807|595||||||||||||Fairfax|VA|O'Brien|IA|Bob|No|No|No"},
+    {"NumbersAsTextAndTextInNumberColumns",
+     {4, QStringLiteral("x15"), QStringLiteral("Fairfax"), QStringLiteral(" 595 "), 59, 57.5, 1234, 7, QStringLiteral(" F "), QStringLiteral(" ssb "),
+      QStringLiteral(" FT8 "), QStringLiteral(" 14.336 "), 20240301, 5, 20},
+     "4|0|0|595|59|57.5|12:34|7|F|ssb|FT8|14.336||5|20|DX|DX|O'Brien|IA||No|N/A|No"},
+    {"HugeAndNegativeIds",
+     {Q_INT64_C(9007199254740993), Q_INT64_C(-9223372036854775807), Q_INT64_C(99999999999), -1, QStringLiteral(" 5 9 "), QStringLiteral("5NN"),
+      QStringLiteral("9:05"), QStringLiteral("P"), QStringLiteral("M"), QStringLiteral("CW"), null, 7.0, QStringLiteral("2024-03-01 10:00:00"),
+      QStringLiteral(" n3ghi "), QStringLiteral("70 CM")},
+     "9007199254740993|-9223372036854775807|0|0|5 9|5NN|09:05|P|M|CW||7|2024-03-01|n3ghi|70 CM||||||Yes|N/A|No"},
+    {"OddTimesDatesAndBands",
+     {-5, Ids::CarolCallId, Ids::MdMontgomery, Ids::MdMontgomery, QStringLiteral("59"), QStringLiteral("59"), QStringLiteral("0905"),
+      QStringLiteral("F"), QStringLiteral("F"), QStringLiteral("RTTY"), QStringLiteral(""), 0.0, QStringLiteral("2024/03/01"), QStringLiteral("KD4XYZ"),
+      QStringLiteral("20 Meters")},
+     "-5|3000|1180|1180|59|59|09:05|F|F|RTTY||0||KD4XYZ|20 Meters|Montgomery|MD|Montgomery|MD|Carol|No|Yes|Yes"},
+    {"ATimeThatIsNoTimeAndADateThatIsNoDay",
+     {6, Ids::BobCallId, Ids::VaArlington, Ids::IaOBrien, QStringLiteral("59"), QStringLiteral("59"), QStringLiteral("x"), QStringLiteral("M"),
+      QStringLiteral("F"), QStringLiteral("AM"), null, -0.0, QStringLiteral("2010-02-30"), QStringLiteral("W2DEF"), 6},
+     "6|1500|2785|595|59|59|x:x|M|F|AM||0||W2DEF|6|Arlington|VA|O'Brien|IA|Bob|No|No|No"},
+};
+
+class QsoListLoadValuesTest : public QsoFixture
+{
+};
+
+// Each stored row, and the rows as the log holds them together, listed as the record's rules read
+// their values; the row's station, counties and marks looked up.
+TEST_F(QsoListLoadValuesTest, EveryStoredValueIsListedAsTheRecordReadsIt)
+{
+    const QString marks = QStringLiteral(",?").repeated(14);
+    for (const StoredRow& r : storedRows)
+        db().exec(QStringLiteral("INSERT INTO [QSO - Master] (%1) VALUES (?%2)").arg(QLatin1String(columns), marks), r.values);
+    db().exec(QStringLiteral("INSERT INTO [QSO - QRP] ([QSO ID]) VALUES (1), (9007199254740993)"));
+    db().exec(QStringLiteral("INSERT INTO [QSO - Big Rig] ([QSO ID]) VALUES (-5)"));
+    ASSERT_TRUE(clsQSO().GetFullLog(session()));
+    const colQSO& list = LoggingState::of(session()).qsoList();
+    ASSERT_EQ(list.Count(), int(std::size(storedRows)));
+    QStringList order;
+    for (int i = 0; i < list.Count(); ++i)
+        order << QString::number(list.Item(i)->QSOID());
+    EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(), "1 9007199254740993 4 -5 6 3 2") << "newest first, undated last";
+    for (const StoredRow& r : storedRows) {
+        const QString key = QString::number(r.values.first().toLongLong());
+        ASSERT_TRUE(list.Contains(key)) << r.name;
+        EXPECT_EQ(shown(*list.Item(key)), QLatin1String(r.listed)) << r.name;
+    }
+}
+
+} // namespace
+
+} // namespace qso_list_load_values_test
