@@ -15,6 +15,7 @@
 #include "books/BookRebuild.h"
 #include "books/FiveBandBooks.h"
 #include "books/LogTableCache.h"
+#include "books/SavedQsoLines.h"
 #include "books/clsBook.h"
 #include "books/clsFilter.h"
 #include "core/SchemaNames.h"
@@ -38,6 +39,7 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -1050,7 +1052,9 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         offer(countyNeeds, r.row.countyIdHis, Side::His);
         offer(countyNeeds, r.row.countyIdMine, Side::Mine);
         offer(stationNeeds, r.row.callId, Side::Station);
-        if (only.isEmpty())
+        // A QSO logged late is posted whatever it is offered: its saved-QSO lines name it.
+        const bool late = m_late && m_late->qsoId == at.qsoId;
+        if (only.isEmpty() && !late)
             continue;
         qso.ReadStored(r.row);
         // Through the session's posting hook, as every repost of the QSO store posts. The books
@@ -1070,8 +1074,9 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
             }
         } reset{m_onlyBooks, state.repostingFor, outer};
         // This engine posts within the repost's own transaction (a failure rolls all of it
-        // back); a hook put in front of it is given the posting.
-        if (&hook == this) {
+        // back); a hook put in front of it is given the posting, but for a QSO logged late,
+        // which the hook was given already.
+        if (&hook == this || late) {
             m_posting = true;
             struct Done
             {
@@ -1079,7 +1084,10 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                 ~Done() { posting = false; }
             } done{m_posting};
             const HeldQso held(*this, qso);
-            storeRun(QStringLiteral("PostAll"), false, true, [&] { postAllInTransaction(false, nullptr); }, false);
+            const bool show = late && m_late->showDialog;
+            storeRun(QStringLiteral("PostAll"), show, true, [&] { postAllInTransaction(show, nullptr); }, false);
+            if (late)
+                m_late->posted = true;
         } else {
             hook.PostAll(qso);
         }
@@ -1106,6 +1114,171 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     rankByCards();
     tx.commit();
     needsChanged();
+}
+
+namespace {
+
+// The saved-QSO lines of a QSO logged late, held until its whole repost is stored: a later QSO
+// that fails to post again takes the QSO's credits back with it.
+class HeldLines : public SavedQsoLines
+{
+public:
+    explicit HeldLines(SavedQsoLines& shown)
+        : m_shown(shown)
+    {
+    }
+    int lineCount() const override { return m_shown.lineCount() + int(m_lines.size()); }
+    void addLine(const QString& line) override { m_lines << line; }
+    void clearLines() override { m_lines.clear(); }
+    bool isShown() const override { return m_shown.isShown() || m_centred; }
+    void centre() override { m_centred = true; }
+    // Drops the lines the test finds no longer true.
+    void dropLines(const std::function<bool(const QString&)>& untrue)
+    {
+        m_lines.removeIf(untrue);
+    }
+    void handOver()
+    {
+        if (m_centred && !m_shown.isShown())
+            m_shown.centre();
+        for (const QString& line : std::as_const(m_lines))
+            m_shown.addLine(line);
+    }
+
+private:
+    SavedQsoLines& m_shown;
+    QStringList m_lines;
+    bool m_centred = false;
+};
+
+} // namespace
+
+bool clsBook::loggedLate(const clsQSO& qso)
+{
+    // Within a repost the QSO is posted in its turn already.
+    if (m_onlyBooks || m_posting || qso.QSOID() <= 0)
+        return false;
+    SqliteDatabase& log = db();
+    const QsoBookPosting::QsoState self = clsQSO::PostingStateOf(log, qso.QSOID());
+    if (self.moment.isEmpty())
+        return false;
+    // The keys a repost reaches: counties of the county list, a station.
+    QVariantList counties;
+    for (qint64 county : {self.his, self.mine}) {
+        if (county >= 1 && county <= BookFilterRules::LastCountyId)
+            counties << county;
+    }
+    const bool station = self.callId != 0;
+    if (counties.isEmpty() && !station)
+        return false;
+    // A QSO of a later day begins its stored date with that day, so the index of the date (with
+    // the county's, or the station's) finds the few QSOs from the QSO's day on; their moments are
+    // then compared as posting orders them. A QSO of no day comes before every day.
+    const QString day = self.moment.left(10);
+    const bool hasDay = day.size() == 10 && day.at(4) == QLatin1Char('-');
+    const QString later = QStringLiteral("(%1 > ?1 OR (%1 = ?1 AND q.[QSO ID] > ?2))").arg(clsQSO::MomentSql());
+    const QString fromDay = hasDay ? QStringLiteral(" AND q.[Date] >= ?3") : QString();
+    QStringList parts;
+    QVariantList values{self.moment, qso.QSOID(), hasDay ? QVariant(day) : QVariant()};
+    auto branch = [&](const QString& key, int first, int count) {
+        QStringList marks;
+        for (int i = 0; i < count; ++i)
+            marks << QStringLiteral("?%1").arg(first + i);
+        parts << QStringLiteral("SELECT 1 FROM [QSO - Master] AS q WHERE q.%1 IN (%2)%3 AND %4").arg(key, marks.join(QStringLiteral(", ")), fromDay, later);
+    };
+    if (!counties.isEmpty()) {
+        branch(QStringLiteral("[County ID]"), 4, int(counties.size()));
+        branch(QStringLiteral("[County ID - Mine]"), 4, int(counties.size()));
+        values << counties;
+    }
+    if (station) {
+        branch(QStringLiteral("[Call ID]"), int(values.size()) + 1, 1);
+        values << self.callId;
+    }
+    return log.scalar(QStringLiteral("SELECT EXISTS (") + parts.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')'), values).toBool();
+}
+
+void clsBook::postLoggedLate(const clsQSO& qso, bool showDialog)
+{
+    ChangedQso change;
+    change.qsoId = qso.QSOID();
+    change.before = clsQSO::PostingStateOf(db(), change.qsoId);
+    change.after = change.before;
+    // New to the log: it holds no entry anywhere yet.
+    change.entryStation = false;
+    change.entryTransmitted = false;
+    change.entryTableCounties.emplace();
+    HeldLines held(*m_lines);
+    SavedQsoLines* const shown = m_lines;
+    const QString hisHeader = m_lastHisHeader;
+    const QString myHeader = m_lastMyHeader;
+    m_late = LateQso{change.qsoId, showDialog, false};
+    if (showDialog)
+        m_lines = &held;
+    struct Reset
+    {
+        clsBook& books;
+        SavedQsoLines* shown;
+        ~Reset()
+        {
+            books.m_late.reset();
+            books.m_lines = shown;
+        }
+    } reset{*this, shown};
+    try {
+        repost({change}, AnyField, nullptr, false);
+        // Every row of its counties and station was final before it: it is posted as any QSO.
+        if (!m_late->posted) {
+            m_posting = true;
+            struct Done
+            {
+                bool& posting;
+                ~Done() { posting = false; }
+            } done{m_posting};
+            const HeldQso posted(*this, qso);
+            storeRun(QStringLiteral("PostAll"), showDialog, true, [&] { postAllInTransaction(showDialog, nullptr); }, false);
+        }
+    } catch (...) {
+        m_lastHisHeader = hisHeader;
+        m_lastMyHeader = myHeader;
+        throw;
+    }
+    m_lines = shown;
+    if (showDialog) {
+        // A book that ranks a county's QSOs by their cards may give the county back to a carded
+        // QSO once all are posted: the box names the books the QSO holds in the end.
+        const QString posted = QStringLiteral("     Posted: ") + qso.LogCall() + QStringLiteral(" to ");
+        held.dropLines([&](const QString& line) {
+            if (!line.startsWith(posted))
+                return false;
+            const QString named = line.mid(posted.size());
+            const Book* book = nullptr;
+            for (const Book& b : BookCatalogue::all()) {
+                if ((named.compare(b.table, Qt::CaseInsensitive) == 0 || named.startsWith(b.table + QStringLiteral(" - "), Qt::CaseInsensitive))
+                    && (!book || b.table.size() > book->table.size()))
+                    book = &b;
+            }
+            return book && !holdsQso(*book, change.qsoId);
+        });
+    }
+    held.handOver();
+}
+
+bool clsBook::holdsQso(const Book& book, qint64 qsoId)
+{
+    SqliteDatabase& log = db();
+    if (!LogTableCache::exists(log, book.table))
+        return false;
+    QStringList matches;
+    for (const QString& column : log.columnNames(book.table)) {
+        if (column.startsWith(QLatin1String("QSO ID"), Qt::CaseInsensitive))
+            matches << SchemaNames::QuoteColumnName(column) + QStringLiteral(" IN (?1, -?1)");
+    }
+    if (matches.isEmpty())
+        return false;
+    return !log.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(SchemaNames::QuoteTableName(book.table), matches.join(QStringLiteral(" OR "))),
+                       {qsoId})
+                .isNull();
 }
 
 QsoBookPosting::SavedRow clsBook::savedRow(const QString& table, qint64 county)

@@ -807,6 +807,22 @@ void clsBook::flushNeeds()
 
 void clsBook::PostAll(const clsQSO& qso, bool showDialog, ProgressReporter* progress)
 {
+    if (loggedLate(qso)) {
+        // One change, reported once; the QSO keeps no credits when it fails.
+        try {
+            Transaction tx(db());
+            postLoggedLate(qso, showDialog);
+            tx.commit();
+        } catch (const std::exception& error) {
+            clsErrorHandler& reporter = m_session.errorHandler();
+            reporter.setModuleName(QStringLiteral("PostAll"));
+            reporter.setMessageCodeError(Checkpoint());
+            reporter.setCurrentError(error);
+            reporter.ReportCodeError();
+            needsChanged();
+        }
+        return;
+    }
     BusyScope busy(m_posting);
     const HeldQso held(*this, qso);
     storeRun(QStringLiteral("PostAll"), showDialog, false, [&] { postAllInTransaction(showDialog, progress); });
@@ -816,6 +832,10 @@ void clsBook::PostAll(const clsQSO& qso)
 {
     // The QSO store posts within its own transaction: a failure goes back to it, so the store
     // rolls back its whole change rather than keep it with this QSO's credits missing.
+    if (loggedLate(qso)) {
+        postLoggedLate(qso, false);
+        return;
+    }
     BusyScope busy(m_posting);
     const HeldQso held(*this, qso);
     storeRun(QStringLiteral("PostAll"), false, true, [&] { postAllInTransaction(false, nullptr); });
@@ -831,6 +851,10 @@ void clsBook::StartRun()
 
 void clsBook::PostAllInRun(const clsQSO& qso)
 {
+    if (loggedLate(qso)) {
+        postLoggedLate(qso, true);
+        return;
+    }
     BusyScope busy(m_posting);
     const HeldQso held(*this, qso);
     storeRun(QStringLiteral("PostAll"), true, true, [&] { postAllInTransaction(true, nullptr); });

@@ -321,6 +321,24 @@ private:
     // The repost of RepostChanged and RepostDeleted (removed: the QSOs are no longer in the log).
     void repost(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress, bool removed);
     void repostDeletedRows(const ChangedQso& removed, ProgressReporter* progress);
+    // The stored QSO comes, in posting order, before a QSO of the log that shares a county (his
+    // or mine) or the station with it: logged late, it would find the books as those later QSOs
+    // left them. False outside the log (a QSO not stored) and within a repost.
+    bool loggedLate(const clsQSO& qso);
+    // Credits a QSO logged late: as a QSO come into the log by an edit, its counties and station
+    // are posted again from its moment on, in the caller's transaction (a failure is thrown
+    // back). Its own posting writes its saved-QSO lines when showDialog.
+    void postLoggedLate(const clsQSO& qso, bool showDialog);
+    // The book's table has a row that names the QSO in one of its slots (either sign).
+    bool holdsQso(const BookCatalogue::Book& book, qint64 qsoId);
+    // The QSO postLoggedLate is posting, and whether its lines are shown; none otherwise.
+    struct LateQso
+    {
+        qint64 qsoId = 0;
+        bool showDialog = false;
+        bool posted = false;
+    };
+    std::optional<LateQso> m_late;
     // The books the changes of the fields can touch: listed (but Special and Net Control Time),
     // known, with a table, moved by the fields' values before and after (through the rule or
     // the filter; without changes, read by the fields), with the books that go together with

@@ -57,6 +57,9 @@ TEST_F(SeriesBooksTest, AQsoCountsForTheBookOfTheAwardBeingWorkedTowardsOnItsDay
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each case starts from an empty log: a QSO of an earlier case left in it would be a
+        // later QSO of the county, posted again after this one.
+        log().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
         for (const QString& b : {UsaCa, Second, Third})
             fill(b, {});
         NthTime::State::of(session()).setEndDayCutOff(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));

@@ -1,0 +1,298 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Users log late: a QSO from a paper log, or one forgotten yesterday, is posted on an entry
+// screen after later QSOs of its county or station are in the books. Whatever order the QSOs are
+// posted in, every book must hold the rows a Recalculate of the log makes, row for row, and the
+// Saved QSO box must list the books the QSO now holds.
+#include "books/AwardBookState.h"
+#include "books/BookCatalogue.h"
+#include "books/BookLists.h"
+#include "books/BookRebuild.h"
+#include "books/NthTimeWindows.h"
+#include "books/SavedQsoList.h"
+#include "books/clsBook.h"
+#include "books/clsFilter.h"
+#include "core/SchemaNames.h"
+#include "core/clsSettings.h"
+#include "directory/CallResolution.h"
+#include "directory/CountyHunterDirectory.h"
+#include "directory/DirectoryLoad.h"
+#include "logging/FixedEntryPosting.h"
+#include "reports/cards/clsMRC.h"
+#include "BookSnapshot.h"
+#include "RunsFixture.h"
+
+#include <QRandomGenerator>
+
+#include <functional>
+#include <ostream>
+
+namespace back_dated_posting_test {
+
+namespace {
+
+using Ids = FixtureBuilder::Ids;
+
+// One Post To Log of the fixed-station screen.
+struct Logged
+{
+    const char* call;
+    qint64 county;
+    QDate date;
+    const char* time = "12:00";
+    const char* band = "20";
+    const char* mode = "SSB";
+    const char* operationMine = "F";
+    const char* operationHis = "M";
+    qint64 myCounty = Ids::IaOBrien;
+    std::optional<qint64> countyLine = std::nullopt;
+};
+
+QDate june(int day)
+{
+    return QDate(2024, 6, day);
+}
+
+struct Case
+{
+    const char* name;
+    // In the order posted: the last one is logged late.
+    QList<Logged> posted;
+    // Done after every QSO but the last is posted (the QSO IDs so far).
+    std::function<void(Session&, const QList<qint64>&)> before = {};
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// A card of the QSO, marked returned as the card screens mark it.
+void returnedCard(Session& session, qint64 qsoId, qint64 number)
+{
+    clsMRC card(session);
+    card.setNumber(number);
+    card.setQSOID(qsoId);
+    card.PostAddNew();
+    card.setDateReturned(june(28));
+    card.PostReturnedDate();
+}
+
+// Stations, counties, bands, modes and operations mixed, posted in an order of their own.
+QList<Logged> scrambled(quint32 seed, int count)
+{
+    static const char* calls[] = {"W2DEF", "N3GHI", "KD4XYZ"};
+    static const qint64 counties[] = {Ids::VaFairfax, Ids::VaArlington, Ids::MdMontgomery, Ids::IaOsceola};
+    static const char* bands[] = {"20", "40", "15", "10", "80"};
+    static const char* modes[] = {"SSB", "CW", "RTTY", "FM"};
+    static const char* operations[] = {"F", "M", "P"};
+    static const char* times[] = {"09:00", "12:00", "15:30"};
+    QRandomGenerator random(seed);
+    QList<Logged> out;
+    for (int i = 0; i < count; ++i) {
+        Logged l{calls[random.bounded(3)], counties[random.bounded(4)], QDate(2024, 6, 1).addDays(random.bounded(20))};
+        l.time = times[random.bounded(3)];
+        l.band = bands[random.bounded(5)];
+        l.mode = modes[random.bounded(4)];
+        l.operationMine = operations[random.bounded(3)];
+        l.operationHis = operations[random.bounded(3)];
+        l.myCounty = random.bounded(2) ? Ids::IaOBrien : Ids::IaOsceola;
+        out << l;
+    }
+    return out;
+}
+
+const Case Cases[] = {
+    {"ADayBeforeTheHolder", {{"W2DEF", Ids::VaFairfax, june(15)}, {"W2DEF", Ids::VaFairfax, june(10)}}},
+    {"TheSameDayEarlier", {{"W2DEF", Ids::VaFairfax, june(15), "15:00"}, {"N3GHI", Ids::VaFairfax, june(15), "09:00"}}},
+    {"TheSameMomentAsTheHolder", {{"W2DEF", Ids::VaFairfax, june(15)}, {"N3GHI", Ids::VaFairfax, june(15)}}},
+    {"TiedWithTheHolderBeforeALaterQso",
+     {{"W2DEF", Ids::VaFairfax, june(15)}, {"N3GHI", Ids::VaFairfax, june(20), "12:00", "40", "CW"}, {"KD4XYZ", Ids::VaFairfax, june(15)}}},
+    {"BeforeTheHolderOnAnotherBand", {{"W2DEF", Ids::VaFairfax, june(15)}, {"N3GHI", Ids::VaFairfax, june(10), "12:00", "40"}}},
+    {"FiveBandSlotsOfOneCounty",
+     {{"W2DEF", Ids::VaFairfax, june(12), "12:00", "40"},
+      {"N3GHI", Ids::VaFairfax, june(15), "12:00", "20"},
+      {"W2DEF", Ids::VaFairfax, june(16), "12:00", "15"},
+      {"KD4XYZ", Ids::VaFairfax, june(10), "12:00", "20"}}},
+    {"FiveModeSlotsOfOneCounty",
+     {{"W2DEF", Ids::VaFairfax, june(12), "12:00", "20", "SSB"},
+      {"N3GHI", Ids::VaFairfax, june(15), "12:00", "20", "CW"},
+      {"KD4XYZ", Ids::VaFairfax, june(16), "12:00", "20", "RTTY"},
+      {"W2DEF", Ids::VaFairfax, june(11), "12:00", "20", "CW"}}},
+    {"UsaPaPrefixesOfOneCounty",
+     {{"N3GHI", Ids::VaFairfax, june(15)}, {"KD4XYZ", Ids::VaFairfax, june(17)}, {"W2DEF", Ids::VaFairfax, june(10)}}},
+    {"StarredStationBeforeItsLaterQso", {{"N3GHI", Ids::VaFairfax, june(15)}, {"N3GHI", Ids::VaFairfax, june(10), "12:00", "40"}}},
+    {"CardRankedHolderKeepsItsCounty",
+     {{"N3GHI", Ids::VaFairfax, june(15)}, {"N3GHI", Ids::VaFairfax, june(10), "12:00", "40"}},
+     [](Session& session, const QList<qint64>& ids) { returnedCard(session, ids.first(), 8001); }},
+    {"MyTransmittedCountyBeforeItsHolder",
+     {{"W2DEF", Ids::VaFairfax, june(15), "12:00", "20", "SSB", "M", "M", Ids::IaOsceola},
+      {"N3GHI", Ids::VaArlington, june(10), "12:00", "20", "SSB", "M", "F", Ids::IaOsceola}}},
+    {"MobileSelfCreditBeforeItsHolder",
+     {{"W2DEF", Ids::IaOsceola, june(15), "12:00", "20", "SSB", "F", "M"},
+      {"N3GHI", Ids::VaArlington, june(10), "12:00", "20", "CW", "M", "M", Ids::IaOsceola}}},
+    {"AStationsFirstQsoLoggedLate", {{"W2DEF", Ids::VaFairfax, june(15)}, {"W2DEF", Ids::VaArlington, june(10), "12:00", "40", "CW"}}},
+    {"ACountyLineLoggedLate",
+     {{"W2DEF", Ids::VaFairfax, june(15)}, {"N3GHI", Ids::VaArlington, june(10), "12:00", "20", "SSB", "F", "M", Ids::IaOBrien, Ids::VaFairfax}}},
+    {"ADxQsoLoggedLate",
+     {{"W2DEF", Ids::VaFairfax, june(15), "12:00", "20", "SSB", "M", "F", Ids::IaOsceola},
+      {"KD4XYZ", Ids::DxCounty, june(10), "12:00", "20", "SSB", "M", "F", Ids::IaOsceola}}},
+    {"ScrambledLogOne", scrambled(1, 40)},
+    {"ScrambledLogTwo", scrambled(2, 40)},
+    {"ScrambledLogThree", scrambled(3, 60)},
+};
+
+class BackDatedPostingTest : public RunsFixture, public ::testing::WithParamInterface<Case>
+{
+protected:
+    void SetUp() override
+    {
+        RunsFixture::SetUp();
+        t.clock().set(QDateTime(QDate(2024, 6, 30), QTime(15, 0), Qt::UTC));
+        session().setUserCall(QStringLiteral("K1ABC"));
+        session().setCurrentCallId(Ids::AliceCallId);
+        CountyHunters::GetAll(session());
+        CountyHunters::GetCallInfo(session(), CountyHunterDirectory::of(session()).own(), QStringLiteral("K1ABC"));
+        const char* bands[] = {"20", "40", "15", "10", "80"};
+        for (int n = 1; n <= 5; ++n)
+            session().userSettings().setPreferenceBandN(n, QLatin1String(bands[n - 1]));
+        BookSnapshot::ListEveryBookEmpty(db());
+        BookLists::LoadSessionBookLists(session());
+        AwardBookState::of(session()).filter().LoadFilters(session());
+        LoadNthTimeWindows(session());
+        clsBook::of(session()).setSavedQso(&saved);
+    }
+    void TearDown() override { clsBook::of(session()).setSavedQso(nullptr); }
+
+    // Stored and posted as the fixed-station screen's Post To Log does; the QSO IDs stored.
+    QList<qint64> post(const Logged& l)
+    {
+        FixedEntryPosting::Entry e;
+        e.firstLogCall = QLatin1String(l.call);
+        e.firstKeyCall = e.firstLogCall;
+        e.hisCounty = l.county;
+        e.hisCountyLine = l.countyLine;
+        e.myCounty = l.myCounty;
+        e.date = l.date;
+        e.time = QLatin1String(l.time);
+        e.frequency = QStringLiteral("14.336");
+        e.mode = QLatin1String(l.mode);
+        e.band = QLatin1String(l.band);
+        e.rstHis = QStringLiteral("59");
+        e.rstMine = QStringLiteral("59");
+        e.operationHis = QLatin1String(l.operationHis);
+        e.operationMine = QLatin1String(l.operationMine);
+        const qint64 last = db().scalar(QStringLiteral("SELECT ifnull(max([QSO ID]), 0) FROM [QSO - Master]")).toLongLong();
+        saved.clearLines();
+        const FixedEntryPosting::Result done = FixedEntryPosting(session(), nullptr).PostEntries({e}, {});
+        EXPECT_EQ(done.outcome, FixedEntryPosting::Outcome::Posted) << l.call << " " << l.date.toString(Qt::ISODate).toStdString();
+        QList<qint64> ids;
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] WHERE [QSO ID] > ? ORDER BY [QSO ID]"));
+        st.bindAll({last});
+        while (st.step())
+            ids << st.value(0).toLongLong();
+        return ids;
+    }
+
+    // The books a table of the catalogue whose rows name the QSO (either sign).
+    QStringList tablesHolding(qint64 qsoId, bool selfCredit)
+    {
+        QStringList tables;
+        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+            QStringList matches;
+            for (const QString& column : db().columnNames(b.table)) {
+                if (column.startsWith(QLatin1String("QSO ID"), Qt::CaseInsensitive))
+                    matches << SchemaNames::QuoteColumnName(column) + QStringLiteral(" = ?1");
+            }
+            if (matches.isEmpty())
+                continue;
+            const QVariant held = db().scalar(
+                QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(SchemaNames::QuoteTableName(b.table), matches.join(QStringLiteral(" OR "))),
+                {selfCredit ? -qsoId : qsoId});
+            if (!held.isNull())
+                tables << b.table;
+        }
+        return tables;
+    }
+
+    void recalculate()
+    {
+        BookRebuild rebuild(session());
+        ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
+    }
+
+    SavedQsoList saved;
+};
+
+// The box names each single-slot and station-keyed book (but the USA-PA books, which tell
+// their own way) the QSO holds for his county, and names none it does not hold.
+void expectSavedLinesName(const QStringList& lines, const QString& call, const QStringList& holding)
+{
+    const QString prefix = QStringLiteral("     Posted: ") + call + QStringLiteral(" to ");
+    auto named = [&](const QString& table) {
+        return std::any_of(lines.cbegin(), lines.cend(), [&](const QString& l) {
+            return l.compare(prefix + table, Qt::CaseInsensitive) == 0 || l.startsWith(prefix + table + QStringLiteral(" - "), Qt::CaseInsensitive);
+        });
+    };
+    for (const QString& table : holding) {
+        const BookCatalogue::Book* b = BookCatalogue::find(table);
+        const bool plain = (b->kind == BookCatalogue::Kind::SingleSlot && !b->traits().arbitrated) || b->kind == BookCatalogue::Kind::CallKeyed;
+        if (plain)
+            EXPECT_TRUE(named(table)) << "the box does not name " << table.toStdString() << "\n" << lines.join(QLatin1Char('\n')).toStdString();
+    }
+    for (const QString& l : lines) {
+        if (!l.startsWith(prefix))
+            continue;
+        const QString rest = l.mid(prefix.size());
+        const bool held = std::any_of(holding.cbegin(), holding.cend(), [&](const QString& table) {
+            return rest.compare(table, Qt::CaseInsensitive) == 0 || rest.startsWith(table + QStringLiteral(" - "), Qt::CaseInsensitive);
+        });
+        EXPECT_TRUE(held) << "the box names a book the QSO does not hold: " << l.toStdString();
+    }
+}
+
+TEST_P(BackDatedPostingTest, EveryBookIsAsRecalculateMakesIt)
+{
+    const Case& c = GetParam();
+    QList<qint64> ids;
+    for (qsizetype i = 0; i < c.posted.size(); ++i) {
+        if (i + 1 == c.posted.size() && c.before)
+            c.before(session(), ids);
+        const Logged& l = c.posted.at(i);
+        const QList<qint64> stored = post(l);
+        ASSERT_FALSE(stored.isEmpty());
+        ids << stored;
+        SCOPED_TRACE(QStringLiteral("QSO %1 with %2 on %3").arg(stored.first()).arg(QLatin1String(l.call), l.date.toString(Qt::ISODate)).toStdString());
+        if (l.county != Ids::DxCounty && !l.countyLine)
+            expectSavedLinesName(saved.lines(), QLatin1String(l.call), tablesHolding(stored.first(), false));
+    }
+    const BookSnapshot::Books posted = BookSnapshot::Of(db());
+    recalculate();
+    const BookSnapshot::Books recalculated = BookSnapshot::Of(db());
+    for (auto it = recalculated.cbegin(); it != recalculated.cend(); ++it)
+        EXPECT_EQ(posted.value(it.key()), it.value()) << "book \"" << it.key().toStdString() << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, BackDatedPostingTest, ::testing::ValuesIn(Cases), [](const auto& info) { return std::string(info.param.name); });
+
+// The QSO logged late takes the county from the later holder in the books that keep a county's
+// first QSO, and the box lists them.
+TEST_F(BackDatedPostingTest, TheQsoLoggedLateTakesTheCountyAndTheBoxSaysSo)
+{
+    const qint64 later = post({"W2DEF", Ids::VaFairfax, june(15)}).first();
+    const qint64 earlier = post({"N3GHI", Ids::VaFairfax, june(10)}).first();
+    for (const char* table : {"Book -  20 Meters", "Book - 5 Band"}) {
+        SCOPED_TRACE(table);
+        const QStringList columns = db().columnNames(QLatin1String(table));
+        const QString first = columns.contains(QStringLiteral("QSO ID")) ? QStringLiteral("[QSO ID]") : QStringLiteral("[QSO ID - 1]");
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE [County ID] = ?").arg(first, SchemaNames::QuoteTableName(QLatin1String(table))),
+                              {Ids::VaFairfax})
+                      .toLongLong(),
+                  earlier);
+    }
+    EXPECT_NE(later, earlier);
+    EXPECT_TRUE(saved.lines().contains(QStringLiteral("     Posted: N3GHI to Book -  20 Meters"))) << saved.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
+
+} // namespace back_dated_posting_test
