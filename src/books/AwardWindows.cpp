@@ -96,7 +96,7 @@ QDate heldAwardDate(Session& session, int awardId, int* rows = nullptr)
     const long count = OpenLogRecordset(session, rs,
                                         QStringLiteral("SELECT day_of(w.[Award Date]) AS [Award Date] FROM [Award Names] AS n "
                                                        "INNER JOIN [Worked all Counties] AS w ON n.[Award ID] = w.[Award ID] "
-                                                       "WHERE w.[Award ID] = ? AND w.[Call ID] = ? AND day_of(w.[Award Date]) IS NOT NULL "
+                                                       "WHERE +w.[Award ID] = ? AND w.[Call ID] = ? AND day_of(w.[Award Date]) IS NOT NULL "
                                                        "ORDER BY day_of(w.[Award Date])"),
                                         {awardId, ownCallId(session)});
     if (rows)

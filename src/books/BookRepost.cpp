@@ -964,18 +964,29 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
             }
             rs.reset();
         };
-        std::map<std::tuple<int, int, bool>, SqliteStatement> statements;
+        // A county's QSOs from a moment of a day on are those whose stored date begins with
+        // that day or a later one: its text from the day on (and, before a day, below it) bounds
+        // them by the index of the county and the date, so a busy county's earlier days are never
+        // read. A station has no such index; a moment of no day bounds nothing.
+        std::map<std::tuple<int, int, bool, bool>, SqliteStatement> statements;
         for (int side = 0; side < Sides; ++side) {
             for (auto it = spanOf[side].cbegin(); it != spanOf[side].cend(); ++it) {
                 for (auto s = it->cbegin(); s != it->cend(); ++s) {
                     const SqlCondition& condition = takes[size_t(s.key())];
                     const bool open = s->until.isEmpty();
-                    const std::tuple<int, int, bool> kind{side, s.key(), open};
+                    const QDate fromDay = side == Station ? QDate() : StoredDayText::dayOf(s->from);
+                    const bool byDate = fromDay.isValid();
+                    const std::tuple<int, int, bool, bool> kind{side, s.key(), open, byDate};
                     auto st = statements.find(kind);
                     if (st == statements.end()) {
                         QString where = QStringLiteral("WHERE %1 = ? AND %2 >= ?").arg(keyColumns[size_t(side)], moment);
                         if (!open)
                             where += QStringLiteral(" AND %1 < ?").arg(moment);
+                        if (byDate) {
+                            where += QStringLiteral(" AND q.[Date] >= ?");
+                            if (!open)
+                                where += QStringLiteral(" AND q.[Date] < ?");
+                        }
                         if (!condition.sql.isEmpty())
                             where += QStringLiteral(" AND ") + condition.sql;
                         st = statements.emplace(kind, log.prepare(clsQSO::StoredSelect(moment) + where)).first;
@@ -983,6 +994,11 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                     QVariantList values{it.key(), s->from};
                     if (!open)
                         values << s->until;
+                    if (byDate) {
+                        values << fromDay.toString(Qt::ISODate);
+                        if (!open)
+                            values << s->until;
+                    }
                     values << condition.values;
                     st->second.bindAll(values);
                     take(st->second);

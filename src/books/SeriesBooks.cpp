@@ -463,7 +463,7 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
     test.hisMobileOrPortable = traits.hisMobile;
     if (selfCredit && traits.selfCredit == SeriesSelfCredit::WhileMobile) {
         // A mobile user's own county, from the day he holds BINGO.
-        const QVariant held = db().scalar(QStringLiteral("SELECT min(day_of([Award Date])) FROM [Worked all Counties] WHERE [Award ID] = ? AND [Call ID] = ?"),
+        const QVariant held = db().scalar(QStringLiteral("SELECT min(day_of([Award Date])) FROM [Worked all Counties] WHERE +[Award ID] = ? AND [Call ID] = ?"),
                                           {AwardIds::Bingo, ownCallId()});
         if (held.isNull())
             return;

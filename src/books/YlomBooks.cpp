@@ -42,32 +42,33 @@ std::optional<Pair> FirstPair(QList<Logged> qsos)
     return std::nullopt;
 }
 
-namespace {
-
-// A date as its ISO text ("2024-05-01"), as stored dates begin.
-QByteArray isoBytes(const QDate& date)
+CountyMobiles::CountyMobiles(SqliteDatabase& log, qint64 county)
+    : m_log(&log)
+    , m_county(county)
 {
-    const int y = date.year();
-    if (!date.isValid() || y < 1 || y > 9999)
-        return date.toString(Qt::ISODate).toUtf8();
-    const int m = date.month();
-    const int d = date.day();
-    const char text[10] = {char('0' + y / 1000),     char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10), '-', char('0' + m / 10),
-                           char('0' + m % 10), '-', char('0' + d / 10),      char('0' + d % 10)};
-    return QByteArray(text, 10);
 }
 
-} // namespace
-
-CountyMobiles::CountyMobiles(SqliteDatabase& log, qint64 county)
+const QList<CountyMobiles::Row>& CountyMobiles::day(const QDate& date)
 {
-    // A QSO whose date is no day pairs with none.
+    const auto known = m_days.constFind(date);
+    if (known != m_days.constEnd())
+        return *known;
+    QList<Row>& rows = m_days[date];
+    // Only a day of the calendar's four-digit years is a stored day.
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return rows;
+    // A stored date that holds the day begins with it: the texts from the day up to the next
+    // hold its QSOs, found by the index of the county and the date; a text among them that
+    // stands for no day (or for another) pairs with none.
     static const QString sql = QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], EXISTS (SELECT 1 FROM [YLs] AS y WHERE y.[Call ID] = q.[Call ID]), "
-                                              "%3, %1, %2 FROM [QSO - Master] AS q "
-                                              "WHERE q.[County ID] = ? AND upper(trim(q.[Operation - His])) = 'M' AND %3 IS NOT NULL")
+                                              "%1, %2 FROM [QSO - Master] AS q "
+                                              "WHERE q.[County ID] = ?1 AND q.[Date] >= ?2 AND q.[Date] < ?3 AND %3 = ?2 "
+                                              "AND upper(trim(q.[Operation - His])) = 'M'")
                                    .arg(QsoText::keySql(QStringLiteral("q.[Band]")), QsoText::keySql(QStringLiteral("q.[Mode]")), clsQSO::DaySql());
-    SqliteStatement st = log.prepare(sql);
-    st.bindInteger(1, county);
+    SqliteStatement st = m_log->prepare(sql);
+    st.bindInteger(1, m_county);
+    st.bindText(2, date.toString(Qt::ISODate));
+    st.bindText(3, date.addDays(1).toString(Qt::ISODate));
     sqlite3_stmt* const h = st.handle();
     auto key = [&](int column) -> std::optional<QString> {
         if (sqlite3_column_type(h, column) == SQLITE_NULL)
@@ -76,33 +77,26 @@ CountyMobiles::CountyMobiles(SqliteDatabase& log, qint64 county)
     };
     while (st.step()) {
         Row row;
-        const char* date = reinterpret_cast<const char*>(sqlite3_column_text(h, 4));
-        row.date = QByteArray(date, sqlite3_column_bytes(h, 4));
-        row.band = key(5);
-        row.mode = key(6);
+        row.band = key(4);
+        row.mode = key(5);
         // The time straight from the stored bytes, as MinuteOfDay reads it.
         const char* time = reinterpret_cast<const char*>(sqlite3_column_text(h, 2));
         const std::optional<int> second = time ? TimeOfDayText::secondOf(QByteArrayView(time, sqlite3_column_bytes(h, 2))) : std::nullopt;
         row.timed = second.has_value();
         row.logged = {st.integer(0), st.text(1).trimmed(), second ? *second / 60 : 0, st.integer(3) != 0};
-        m_rows.append(std::move(row));
+        rows.append(std::move(row));
     }
-    // By date, so a day's rows are found by halves.
-    std::stable_sort(m_rows.begin(), m_rows.end(), [](const Row& a, const Row& b) { return a.date < b.date; });
+    return rows;
 }
 
-std::optional<Pair> CountyMobiles::FindPair(const QDate& date, const QString& band, const QString& mode) const
+std::optional<Pair> CountyMobiles::FindPair(const QDate& date, const QString& band, const QString& mode)
 {
-    // The day's stored dates, compared as SQLite compares texts: byte by byte.
-    const QByteArray from = isoBytes(date);
-    const QByteArray to = isoBytes(date.addDays(1));
     const QString bandKey = QsoText::key(band);
     const QString modeKey = QsoText::key(mode);
     QList<Logged> qsos;
-    auto row = std::lower_bound(m_rows.cbegin(), m_rows.cend(), from, [](const Row& r, const QByteArray& d) { return r.date < d; });
-    for (; row != m_rows.cend() && row->date < to; ++row) {
-        if (row->timed && row->band == bandKey && row->mode == modeKey)
-            qsos.append(row->logged);
+    for (const Row& row : day(date)) {
+        if (row.timed && row.band == bandKey && row.mode == modeKey)
+            qsos.append(row.logged);
     }
     return FirstPair(qsos);
 }

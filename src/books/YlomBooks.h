@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -36,8 +37,9 @@ struct Logged
 // The first pair among the QSOs of one county, date, band and mode (in any order).
 std::optional<Pair> FirstPair(QList<Logged> qsos);
 
-// The QSOs with mobiles of one county as the pair rule reads them, read at once: a run of
-// postings that writes no QSO rows (an import's, a repost's) reads each county once.
+// The QSOs with mobiles of one county as the pair rule reads them, each day's read once when a
+// pair is first looked for on it: a run of postings that writes no QSO rows (an import's, a
+// repost's) reads a county's day once, and never the county's other days.
 class CountyMobiles
 {
 public:
@@ -45,18 +47,21 @@ public:
 
     // The first pair of neighbouring QSOs (in time order) on the date, band (as stored) and
     // mode, one with a YL and one not, at most 10 minutes apart.
-    std::optional<Pair> FindPair(const QDate& date, const QString& band, const QString& mode) const;
+    std::optional<Pair> FindPair(const QDate& date, const QString& band, const QString& mode);
 
 private:
     struct Row
     {
-        QByteArray date; // as stored (text only: a date of another type is never on a day)
         std::optional<QString> band; // the texts as the books compare them; none for Null
         std::optional<QString> mode;
         bool timed = false; // its time reads as a minute of the day (logged.minute)
         Logged logged;
     };
-    QList<Row> m_rows;
+    const QList<Row>& day(const QDate& date);
+
+    SqliteDatabase* m_log;
+    qint64 m_county;
+    QHash<QDate, QList<Row>> m_days;
 };
 
 // The same, reading the county's QSOs for the one question.

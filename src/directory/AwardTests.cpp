@@ -264,7 +264,7 @@ bool OKForMasterGold(Session& session, qint64 callId)
 {
     RecordSet rs;
     return OpenLogRecordset(session, rs,
-                            QStringLiteral("SELECT [Award ID] FROM [Worked all Counties] WHERE [Award ID] = ? AND [Call ID] = ? LIMIT 1"),
+                            QStringLiteral("SELECT [Award ID] FROM [Worked all Counties] WHERE +[Award ID] = ? AND [Call ID] = ? LIMIT 1"),
                             {AwardIds::Bingo, callId})
            > 0;
 }
@@ -302,7 +302,7 @@ void ShowPolarisOrGemini(Session& session, const CallDisplay& form, int awardId,
     RecordSet rs;
     const long holders = OpenLogRecordset(session, rs,
                                           QStringLiteral("SELECT [To Call] FROM [Worked all Counties] "
-                                                         "WHERE ([Call ID] = ? OR [Call ID] = ?) AND [Award ID] = ? "
+                                                         "WHERE ([Call ID] = ? OR [Call ID] = ?) AND +[Award ID] = ? "
                                                          "AND day_of([Award Date]) <= day_of(?)"),
                                           {callId1, callId2, awardId, isoDate(qsoDate)});
     rs.close();

@@ -333,7 +333,7 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::ChangeAward(qint64 awardId, cons
         callId = rs.number(QStringLiteral("Call ID"));
         if (OpenLogRecordset(m_session, rs,
                              QStringLiteral("SELECT [Award Date], [To Call], [Call ID], [Certificate Number] FROM [Worked All Counties] "
-                                            "WHERE [Award ID] = ? AND [Call ID] = ? AND [Certificate Number] <> ?"),
+                                            "WHERE +[Award ID] = ? AND [Call ID] = ? AND [Certificate Number] <> ?"),
                              {awardId, callId, number})
             > 0) {
             tell(QStringLiteral("Call:") + CrLf + rs.text(QStringLiteral("To Call")) + CrLf + QStringLiteral("Already has a: ") + CrLf + awardName + CrLf
@@ -370,7 +370,7 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::DeleteAward(qint64 awardId, int 
         RecordSet rs;
         const QVariantList row{callId, awardId, number};
         if (OpenLogRecordset(m_session, rs,
-                             QStringLiteral("SELECT [Award Date] FROM [Worked All Counties] WHERE [Call ID] = ? AND [Award ID] = ? AND [Certificate Number] = ?"),
+                             QStringLiteral("SELECT [Award Date] FROM [Worked All Counties] WHERE [Call ID] = ? AND +[Award ID] = ? AND [Certificate Number] = ?"),
                              row)
                 > 0
             && IsProtected(DirectoryValues::day(rs.value(QStringLiteral("Award Date"))))) {
@@ -379,7 +379,7 @@ MiscDirectoryLists::Outcome MiscDirectoryLists::DeleteAward(qint64 awardId, int 
         }
         // Only the certificate chosen: a station may hold an older one of the master as well.
         OpenLogRecordset(m_session, rs,
-                         QStringLiteral("DELETE FROM [Worked All Counties] WHERE [Call ID] = ? AND [Award ID] = ? AND [Certificate Number] = ?"), row);
+                         QStringLiteral("DELETE FROM [Worked All Counties] WHERE [Call ID] = ? AND +[Award ID] = ? AND [Certificate Number] = ?"), row);
         repostAwardHolder(m_session, callId);
         tx.commit();
         return std::nullopt;

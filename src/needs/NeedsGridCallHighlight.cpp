@@ -79,7 +79,7 @@ bool NeedsGridHighlight::ownerHolds5Stars(const NeedsGrid& grid, qint64 ownerId,
         switched.emplace(m_session, grid.call(), ownerId);
     RecordSet rs;
     return OpenLogRecordset(m_session, rs,
-                            QStringLiteral("SELECT [Award Date] FROM [Worked All Counties] WHERE [Award ID] = 42 "
+                            QStringLiteral("SELECT [Award Date] FROM [Worked All Counties] WHERE +[Award ID] = 42 "
                                            "AND day_of([Award Date]) <= day_of(?) AND [Call ID] = ?"),
                             {date.toString(Qt::ISODate), ownerId})
            > 0;

@@ -253,12 +253,12 @@ void ReplacementQSOs::workedList(const BookCatalogue::Book& book)
         where += QStringLiteral("AND %1 >= ? AND %1 >= ? ").arg(DateOf);
         values << BookDates::Text(*kind.since)
                << m_session.logDb().scalar(
-                      QStringLiteral("SELECT min(day_of([Award Date])) FROM [Worked all Counties] WHERE [Award ID] = ? AND [Call ID] = ?"),
+                      QStringLiteral("SELECT min(day_of([Award Date])) FROM [Worked all Counties] WHERE +[Award ID] = ? AND [Call ID] = ?"),
                       {AwardIds::MasterGold, CountyHunterDirectory::of(m_session).own().CallID()});
         break;
     }
     if (kind.workedHolds != 0) {
-        where += QStringLiteral("AND EXISTS (SELECT 1 FROM [Worked all Counties] AS w WHERE w.[Call ID] = q.[Call ID] AND w.[Award ID] = ? "
+        where += QStringLiteral("AND EXISTS (SELECT 1 FROM [Worked all Counties] AS w WHERE w.[Call ID] = q.[Call ID] AND +w.[Award ID] = ? "
                                 "AND day_of(w.[Award Date]) <= %1) ")
                      .arg(DateOf);
         values << kind.workedHolds;

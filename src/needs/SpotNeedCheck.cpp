@@ -122,7 +122,7 @@ int SpotNeedCheck::AvailableStarsStarXX(Session& session, const QDate& date, qin
     const bool user = same(session.currentCall(), own.CurrentCall()) || own.CurrentCall().trimmed().isEmpty();
     const qint64 logging = user ? own.CallID() : own.TeamMateID();
     RecordSet rs;
-    if (OpenLogRecordset(session, rs, QStringLiteral("SELECT [Award ID] FROM [Worked all Counties] WHERE [Award ID] = 42 AND [Call ID] = ?"),
+    if (OpenLogRecordset(session, rs, QStringLiteral("SELECT [Award ID] FROM [Worked all Counties] WHERE +[Award ID] = 42 AND [Call ID] = ?"),
                          {logging})
         <= 0)
         return 0;

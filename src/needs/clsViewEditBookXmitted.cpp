@@ -412,7 +412,7 @@ void clsViewEditBook::ViewXmittedCountiesDDBook(const BookCatalogue::Book& book)
     CreateBookGridHeader(m_bookName);
     SqliteDatabase& log = m_session.logDb();
     const qint64 callId = CountyHunterDirectory::of(m_session).own().CallID();
-    const QVariant award = log.scalar(QStringLiteral("SELECT min(day_of([Award Date])) FROM [Worked all Counties] WHERE [Award ID] = ? AND [Call ID] = ?"),
+    const QVariant award = log.scalar(QStringLiteral("SELECT min(day_of([Award Date])) FROM [Worked all Counties] WHERE +[Award ID] = ? AND [Call ID] = ?"),
                                       {AwardIds::MobileDiamond, callId});
     if (award.isNull()) {
         m_session.prompt().tell(m_session.appTitle(), QStringLiteral("No Mobile Diamond award is recorded for ") + m_session.currentCall() + QLatin1Char('.'));

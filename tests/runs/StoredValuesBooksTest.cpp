@@ -467,6 +467,27 @@ INSTANTIATE_TEST_SUITE_P(
               {"2020-05-01", "10:30:00", "40", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
              Change::BandOfLast,
              {{QStringLiteral("YL/OM"), {bookRow({County, 1, 2})}}}},
+        // A day's QSOs are those whose stored date begins with it ("2020-05-01 00:00:00",
+        // "2020-05-01T10:05:00"); "2020/05/01" is no day and pairs with none: the band change
+        // pairs the first QSO with the last.
+        Case{"YlomDatesWithATimePartAfterABandChange",
+             {QStringLiteral("YL/OM")},
+             {{"2020-05-01 00:00:00", "10:00:00", "20", "SSB", "M", "F", Ids::CarolCallId, "N3GHI", County, Mine},
+              {"2020/05/01", "10:02:00", "20", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-04-30", "10:03:00", "20", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01T10:05:00", "10:05:00", "40", "SSB", "M", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::BandOfLast,
+             {},
+             {{QStringLiteral("YL/OM"), {bookRow({County, 1, 4})}}}},
+        // The band change gives up the 40 m credits of the day's first QSO: they pass to the
+        // next 40 m QSO of the county, later the same day (its date stored without a time, a text
+        // that sorts before the changed QSO's), not to the one of the day after.
+        Case{"BandCreditsPassOnTheSameDayAfterABandChange",
+             {QStringLiteral("5 Band"), QStringLiteral("40 Meters")},
+             {{"2020-05-01", "10:00:00", "40", "SSB", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-02", "08:00:00", "40", "SSB", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine},
+              {"2020-05-01 09:00:00", "09:00:00", "40", "SSB", "F", "F", Ids::DaveCallId, "KD4XYZ", County, Mine}},
+             Change::BandOfLast},
         // Transmitted counties: a Null band is one band, so a county keeps three stations on it.
         Case{"XmittedNullBand",
              {QStringLiteral("Xmitted Counties"), QStringLiteral("Xmitted Counties - MD")},
