@@ -92,6 +92,19 @@ QStringList NeedsEngine::fiveBandsOfCurrentCall()
     return bands;
 }
 
+NeedsEngine::LoadingAll::LoadingAll(NeedsEngine& e)
+    : engine(e)
+{
+    engine.forgetLoadReads();
+    engine.m_loadingAll = true;
+}
+
+NeedsEngine::LoadingAll::~LoadingAll()
+{
+    engine.m_loadingAll = false;
+    engine.forgetLoadReads();
+}
+
 void NeedsEngine::yieldToEvents()
 {
     if (m_yield)
@@ -136,21 +149,7 @@ void NeedsEngine::LoadAllBooksNeeds(const QString& call, NeedsLoadStatus* status
     }
 
     // One read of the county list serves every book of the call; the next load reads it again.
-    struct Loading
-    {
-        NeedsEngine& engine;
-        explicit Loading(NeedsEngine& e)
-            : engine(e)
-        {
-            engine.forgetLoadReads();
-            engine.m_loadingAll = true;
-        }
-        ~Loading()
-        {
-            engine.m_loadingAll = false;
-            engine.forgetLoadReads();
-        }
-    } loading(*this);
+    const LoadingAll loading(*this);
     for (const QString& name : trackedBooks()) {
         try {
             LoadBookNeeds(name, call, true);
@@ -199,21 +198,7 @@ bool NeedsEngine::FollowChangedCounties(const QString& call, NeedsLoadStatus* st
         status->addLine(QStringLiteral("Reloading Needs for Book:"));
         yieldToEvents();
     }
-    struct Loading
-    {
-        NeedsEngine& engine;
-        explicit Loading(NeedsEngine& e)
-            : engine(e)
-        {
-            engine.forgetLoadReads();
-            engine.m_loadingAll = true;
-        }
-        ~Loading()
-        {
-            engine.m_loadingAll = false;
-            engine.forgetLoadReads();
-        }
-    } loading(*this);
+    const LoadingAll loading(*this);
     NeedBank& bank = bankOf(call);
     QStringList needed;
     try {

@@ -95,6 +95,13 @@ private:
     // a load reads the log's names once for all its books.
     bool hasTable(const QString& table);
     void forgetLoadReads();
+    // While alive, the loads share one read of the county list; the reads are forgotten at both ends.
+    struct LoadingAll
+    {
+        NeedsEngine& engine;
+        explicit LoadingAll(NeedsEngine& e);
+        ~LoadingAll();
+    };
 
     Session& m_session;
     QString m_myCall;
