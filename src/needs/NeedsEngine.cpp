@@ -113,7 +113,7 @@ void NeedsEngine::yieldToEvents()
 
 // --- Loading ---
 
-void NeedsEngine::LoadAllBooksNeeds(const QString& call, NeedsLoadStatus* status)
+void NeedsEngine::startLoad(NeedsLoadStatus* status)
 {
     m_failed.clear();
     // The session's engine is the one the book engine tells of its credits.
@@ -126,6 +126,11 @@ void NeedsEngine::LoadAllBooksNeeds(const QString& call, NeedsLoadStatus* status
         status->addLine(QStringLiteral("Reloading Needs for Book:"));
         yieldToEvents();
     }
+}
+
+void NeedsEngine::LoadAllBooksNeeds(const QString& call, NeedsLoadStatus* status)
+{
+    startLoad(status);
 
     bankOf(call).renewNeededBooks();
     // A team mate without a log of his own has no needs; no empty log is made for him.
@@ -188,16 +193,7 @@ bool NeedsEngine::FollowChangedCounties(const QString& call, NeedsLoadStatus* st
     if (!known || !isMyCall(call) || m_session.currentCall().compare(call, Qt::CaseInsensitive) != 0)
         return false;
     const BookNeeds::ChangedCounties changed = *known;
-    m_failed.clear();
-    if (&state.engine() == this) {
-        if (clsBook* books = clsBook::find(m_session))
-            books->setNeeds(this);
-    }
-    if (status) {
-        status->clear();
-        status->addLine(QStringLiteral("Reloading Needs for Book:"));
-        yieldToEvents();
-    }
+    startLoad(status);
     const LoadingAll loading(*this);
     NeedBank& bank = bankOf(call);
     QStringList needed;

@@ -95,6 +95,8 @@ private:
     // a load reads the log's names once for all its books.
     bool hasTable(const QString& table);
     void forgetLoadReads();
+    // A whole load or a follow begins: failures forgotten, the book engine told, the status cleared.
+    void startLoad(NeedsLoadStatus* status);
     // While alive, the loads share one read of the county list; the reads are forgotten at both ends.
     struct LoadingAll
     {
