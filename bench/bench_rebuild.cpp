@@ -2,7 +2,8 @@
 // Rebuilding books on a busy user's log (200,000 QSOs, a directory of 30,000 stations with their
 // awards) with every book of the catalogue in the log: all books rebuilt in one run, as the
 // Tools screen asks for them, and each book with a rule on its own. The run over every book is
-// measured at 200,000 and at 400,000 QSOs, with its phases (the books by kind of rule), the
+// measured at 200,000 and at 400,000 QSOs, with its phases (the books by kind of rule), the time
+// the first book took to select its QSOs (the log read once for the run, inside that book), the
 // process's peak memory while it runs, and beside it the physical floor: the QSO columns the
 // rules read, stepped through once with the C API, and the rows the run left in the books
 // written again, a transaction per book, on the program's own connection.
@@ -137,6 +138,8 @@ public:
         close();
         NullProgressReporter::StopTimer();
     }
+    // The milliseconds since the book at hand started; -1 between books.
+    double msIntoBook() const { return m_book.isEmpty() ? -1 : double(m_timer.nsecsElapsed()) / 1e6; }
     QMap<QString, double> msByPhase;
     QList<std::pair<double, QString>> msByBook;
 
@@ -152,6 +155,28 @@ private:
     }
     QString m_book;
     QElapsedTimer m_timer;
+};
+
+// The recalculated-books lines, noting how far into its book the run was when the first book's
+// QSOs were selected ("Total Records: "): the run reads the log once, for the first book that
+// selects, so that time is the log's read (with the selection), apart from the book's own work.
+class TimedLog : public BookRebuildLogList
+{
+public:
+    explicit TimedLog(const TimedPanel& panel)
+        : m_panel(panel)
+    {
+    }
+    void addLine(const QString& line) override
+    {
+        BookRebuildLogList::addLine(line);
+        if (firstSelectionMs < 0 && line.startsWith(QLatin1String("Total Records: ")))
+            firstSelectionMs = m_panel.msIntoBook();
+    }
+    double firstSelectionMs = -1;
+
+private:
+    const TimedPanel& m_panel;
 };
 
 // The floor beside the run: the QSO columns the rules read, each row stepped through once in
@@ -283,10 +308,13 @@ void rebuildEveryBook(benchmark::State& state, int qsos)
     double before = 0;
     QMap<QString, double> phases;
     QList<std::pair<double, QString>> slowest;
+    std::vector<double> logReadMs;
     for (auto _ : state) {
         BookRebuild rebuild(inst.session());
         TimedPanel panel;
         rebuild.setUserControl(&panel);
+        TimedLog log(panel);
+        rebuild.setLog(&log);
         startMemoryWatch(before);
         QElapsedTimer timer;
         timer.start();
@@ -298,11 +326,18 @@ void rebuildEveryBook(benchmark::State& state, int qsos)
         ms.push_back(seconds * 1000);
         for (auto it = panel.msByPhase.cbegin(); it != panel.msByPhase.cend(); ++it)
             phases[it.key()] += it.value();
+        logReadMs.push_back(std::max(0.0, log.firstSelectionMs));
         slowest = panel.msByBook;
     }
     const double runs = double(state.iterations());
     for (auto it = phases.cbegin(); it != phases.cend(); ++it)
         state.counters[QStringLiteral("ms %1").arg(it.key()).toStdString()] = it.value() / runs;
+    if (!logReadMs.empty()) {
+        // The median: the first run also fills the process's heap and the database's page cache.
+        std::vector<double> sorted = logReadMs;
+        std::sort(sorted.begin(), sorted.end());
+        state.counters["ms log read"] = sorted[sorted.size() / 2];
+    }
     state.counters["books"] = double(rows.size());
     state.counters["QSOs"] = double(inst.data.qsos);
     state.counters["MB before"] = before;
@@ -328,6 +363,9 @@ void rebuildEveryBook(benchmark::State& state, int qsos)
     std::fprintf(stderr, "slowest books of the last run (%d QSOs):", qsos);
     for (qsizetype i = 0; i < std::min<qsizetype>(8, slowest.size()); ++i)
         std::fprintf(stderr, " %s %.0f ms;", qPrintable(slowest[i].second), slowest[i].first);
+    std::fprintf(stderr, "\nthe first book's selection (the log's read) in each run:");
+    for (const double ms : logReadMs)
+        std::fprintf(stderr, " %.0f ms;", ms);
     std::fprintf(stderr, "\n");
 }
 
