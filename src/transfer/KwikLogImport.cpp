@@ -796,7 +796,6 @@ KwikLogImport::Result KwikLogImport::Run()
     SqliteDatabase& db = m_session.logDb();
     m_errorLines.clear();
     m_bookQsoLines.clear();
-    m_qsoDates.clear();
     m_qsoCount = 0;
     m_masterGold.clear();
     m_progress.StartTimer();
@@ -805,7 +804,9 @@ KwikLogImport::Result KwikLogImport::Run()
     // nothing reads the staging table once the new log is written.
     m_loaded = false;
     m_inRun = true;
-    // The staging rows, the QSO dates and the Master Gold answers are done with once the new log
+    dropKept();
+    m_keepStored = true;
+    // The staging rows and the Master Gold answers are done with once the new log
     // is written: their memory goes back before the books and the reports, which would otherwise
     // be built on top of it.
     const auto dropRows = [this] {
@@ -813,7 +814,6 @@ KwikLogImport::Result KwikLogImport::Run()
         m_texts.clear();
         m_loaded = false;
         m_inRun = false;
-        std::vector<QString>().swap(m_qsoDates);
         m_masterGold = QHash<QString, bool>();
     };
     try {
@@ -851,6 +851,7 @@ KwikLogImport::Result KwikLogImport::Run()
     }
     dropRows();
     if (!committed) {
+        dropKept();
         m_errorLines.clear();
         try {
             WriteErrorFile(result.error);
@@ -871,6 +872,7 @@ KwikLogImport::Result KwikLogImport::Run()
                                 Prompt::Icon::Exclamation);
     }
     // The report lines are in the files now.
+    dropKept();
     m_errorLines.clear();
     m_bookQsoLines = QByteArray();
 
