@@ -39,12 +39,12 @@ namespace {
 const QString kMaster = QStringLiteral("QSO - Master");
 }
 
-QList<SchemaEdits::IndexInfo> SetMasterIndexesAside(SqliteDatabase& db)
+QList<SchemaEdits::IndexInfo> SetIndexesAside(SqliteDatabase& db, const QString& table)
 {
     QList<SchemaEdits::IndexInfo> aside;
-    if (!db.scalar(QStringLiteral("SELECT 1 FROM [QSO - Master] LIMIT 1")).isNull())
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM main.%1 LIMIT 1").arg(SchemaNames::QuoteTableName(table))).isNull())
         return aside;
-    for (const SchemaEdits::IndexInfo& index : SchemaEdits::indexesOf(db, QStringLiteral("main"), kMaster)) {
+    for (const SchemaEdits::IndexInfo& index : SchemaEdits::indexesOf(db, QStringLiteral("main"), table)) {
         if (index.unique)
             continue;
         db.exec(QStringLiteral("DROP INDEX main.") + SchemaNames::QuoteIndexName(index.name));
@@ -53,13 +53,20 @@ QList<SchemaEdits::IndexInfo> SetMasterIndexesAside(SqliteDatabase& db)
     return aside;
 }
 
-void RemakeMasterIndexes(SqliteDatabase& db, const QList<SchemaEdits::IndexInfo>& indexes, const std::function<void()>& between)
+void RemakeIndexes(SqliteDatabase& db, const QString& table, const QList<SchemaEdits::IndexInfo>& indexes, const std::function<void()>& between)
 {
     for (const SchemaEdits::IndexInfo& index : indexes) {
-        db.exec(SchemaEdits::indexSql(QStringLiteral("main"), kMaster, index));
+        db.exec(SchemaEdits::indexSql(QStringLiteral("main"), table, index));
         if (between)
             between();
     }
+}
+
+QList<SchemaEdits::IndexInfo> SetMasterIndexesAside(SqliteDatabase& db) { return SetIndexesAside(db, kMaster); }
+
+void RemakeMasterIndexes(SqliteDatabase& db, const QList<SchemaEdits::IndexInfo>& indexes, const std::function<void()>& between)
+{
+    RemakeIndexes(db, kMaster, indexes, between);
 }
 
 void ReloadDirectoryAndNeeds(Session& session, const QString& title, bool directoryCurrent)
