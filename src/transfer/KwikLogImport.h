@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -185,7 +186,9 @@ private:
         bool stored = false;
     };
     bool m_keepStored = false; // Step 12 keeps its problems too (set by Run)
-    std::vector<KeptProblem> m_keptProblems;
+    // In blocks: their number is not known ahead, and a list grown by doubling would hold twice
+    // their memory at its peak.
+    std::deque<KeptProblem> m_keptProblems;
     std::vector<KeptQso> m_keptQsos; // by QSO ID
     KwikLogStagedText::Pool m_keptTexts;
     void dropKept();

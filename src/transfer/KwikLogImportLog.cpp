@@ -366,8 +366,6 @@ int KwikLogImport::CreateQSOMaster()
             lastId = qMax(lastId, r.qsoId);
         }
     m_keptProblems.clear();
-    if (m_keepStored)
-        m_keptProblems.reserve(rows.size());
     m_keptQsos.assign(size_t(lastId + 1), KeptQso());
     // A QSO is made from its contact row when it has one, a mobile one first.
     std::stable_sort(rows.begin(), rows.end(), [](const Staged* a, const Staged* b) {
@@ -667,7 +665,7 @@ private:
 void KwikLogImport::dropKept()
 {
     m_keepStored = false;
-    std::vector<KeptProblem>().swap(m_keptProblems);
+    std::deque<KeptProblem>().swap(m_keptProblems);
     std::vector<KeptQso>().swap(m_keptQsos);
     m_keptTexts.clear();
 }
