@@ -39,12 +39,12 @@ namespace {
 const QString kMaster = QStringLiteral("QSO - Master");
 }
 
-QList<SchemaEdits::IndexInfo> SetIndexesAside(SqliteDatabase& db, const QString& table)
+QList<SchemaEdits::IndexInfo> SetMasterIndexesAside(SqliteDatabase& db)
 {
     QList<SchemaEdits::IndexInfo> aside;
-    if (!db.scalar(QStringLiteral("SELECT 1 FROM main.%1 LIMIT 1").arg(SchemaNames::QuoteTableName(table))).isNull())
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM [QSO - Master] LIMIT 1")).isNull())
         return aside;
-    for (const SchemaEdits::IndexInfo& index : SchemaEdits::indexesOf(db, QStringLiteral("main"), table)) {
+    for (const SchemaEdits::IndexInfo& index : SchemaEdits::indexesOf(db, QStringLiteral("main"), kMaster)) {
         if (index.unique)
             continue;
         db.exec(QStringLiteral("DROP INDEX main.") + SchemaNames::QuoteIndexName(index.name));
@@ -53,20 +53,13 @@ QList<SchemaEdits::IndexInfo> SetIndexesAside(SqliteDatabase& db, const QString&
     return aside;
 }
 
-void RemakeIndexes(SqliteDatabase& db, const QString& table, const QList<SchemaEdits::IndexInfo>& indexes, const std::function<void()>& between)
+void RemakeMasterIndexes(SqliteDatabase& db, const QList<SchemaEdits::IndexInfo>& indexes, const std::function<void()>& between)
 {
     for (const SchemaEdits::IndexInfo& index : indexes) {
-        db.exec(SchemaEdits::indexSql(QStringLiteral("main"), table, index));
+        db.exec(SchemaEdits::indexSql(QStringLiteral("main"), kMaster, index));
         if (between)
             between();
     }
-}
-
-QList<SchemaEdits::IndexInfo> SetMasterIndexesAside(SqliteDatabase& db) { return SetIndexesAside(db, kMaster); }
-
-void RemakeMasterIndexes(SqliteDatabase& db, const QList<SchemaEdits::IndexInfo>& indexes, const std::function<void()>& between)
-{
-    RemakeIndexes(db, kMaster, indexes, between);
 }
 
 void ReloadDirectoryAndNeeds(Session& session, const QString& title, bool directoryCurrent)

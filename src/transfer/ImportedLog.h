@@ -25,10 +25,6 @@ void EmptyQsoTables(SqliteDatabase& db);
 // indexes back. The unique QSO ID index stays, since the card and flag tables refer to it.
 QList<SchemaEdits::IndexInfo> SetMasterIndexesAside(SqliteDatabase& db);
 void RemakeMasterIndexes(SqliteDatabase& db, const QList<SchemaEdits::IndexInfo>& indexes, const std::function<void()>& between = {});
-// The same for another table of the log that the import fills whole (its problems).
-QList<SchemaEdits::IndexInfo> SetIndexesAside(SqliteDatabase& db, const QString& table);
-void RemakeIndexes(SqliteDatabase& db, const QString& table, const QList<SchemaEdits::IndexInfo>& indexes,
-                   const std::function<void()>& between = {});
 
 // Loads the directory and the needs of the user and of the team mate again; a failure is told
 // under the title. directoryCurrent: the directory in memory holds what the database does (it was

@@ -382,8 +382,6 @@ int KwikLogImport::CreateQSOMaster()
     m_progress.setProgressMin(0);
     m_progress.setProgressMax(qint64(rows.size()));
     const QList<SchemaEdits::IndexInfo> aside = ImportedLog::SetMasterIndexesAside(db);
-    const QString problems = QStringLiteral("QSO - Problems");
-    const QList<SchemaEdits::IndexInfo> problemsAside = ImportedLog::SetIndexesAside(db, problems);
     SqliteStatement insert = db.prepare(QStringLiteral(
         "INSERT INTO [QSO - Master] ([QSO ID], [County ID], [County ID - Mine], [Call ID], [Call], [Time], [Date], [Mode], [Sub Mode], "
         "[Frequency], [RST - Mine], [RST - His], [Operation - Mine], [Operation - His], [Band]) "
@@ -454,7 +452,6 @@ int KwikLogImport::CreateQSOMaster()
             poll();
         }
         ImportedLog::RemakeMasterIndexes(db, aside, [&] { poll(); });
-        ImportedLog::RemakeIndexes(db, problems, problemsAside, [&] { poll(); });
     } catch (const Cancelled&) {
         // The rows in memory are ahead of the table now.
         m_loaded = false;

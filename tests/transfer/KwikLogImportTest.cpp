@@ -463,13 +463,10 @@ protected:
 
 TEST_F(KwikLogRunTest, TheNewLogReplacesTheOldWithBooksRebuiltAndItsReportFiles)
 {
-    // The look-up indexes of the QSOs and their problems, set aside while the rows go in, are
-    // all there again.
-    const QString indexes = QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' "
-                                           "AND tbl_name IN ('QSO - Master', 'QSO - Problems') ORDER BY name");
+    // The look-up indexes of the log, set aside while the QSOs go in, are all there again.
+    const QString indexes = QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'QSO - Master' ORDER BY name");
     const QStringList indexesBefore = rows(indexes);
-    ASSERT_GE(indexesBefore.size(), 6);
-    ASSERT_TRUE(indexesBefore.join(QLatin1Char('\n')).contains(QLatin1String("QSO - Problems.QSO ID")));
+    ASSERT_GE(indexesBefore.size(), 5);
     KwikLogImport k(session(), progress);
     k.setAutoFix({true, false, true, true});
     const KwikLogImport::Result r = k.RunFolder(folder);
