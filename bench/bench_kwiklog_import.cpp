@@ -4,7 +4,8 @@
 // files of 584-byte records, every slot of every one of the 3,077 counties filled, added; then
 // the run on the staged rows (calls, counties, the new log, its problems and cards, every book
 // made). The files are written before the timing starts. Each part is timed with its commits
-// beside its floor: the rows it left in every table it wrote, written into a fresh log of the same
+// beside its floor: what it works from read once (the KwikLog files, the staging rows, the new
+// log's QSOs), the rows it left in every table it wrote, written into a fresh log of the same
 // tables and indexes and committed, the run's report files written beside the books' (see
 // sameRowsFloorSeconds); its peak memory beside it.
 #include "BenchSupport.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QPair>
@@ -213,17 +215,19 @@ struct WrittenTables
     }
 };
 
-// The least a part's writes take: the rows it left in every table it wrote (all of them, or those
-// first written in phase when phase >= 0), written into a fresh log file that has those tables
-// as the program made them, on a connection opened as the program opens its log, in one
-// committed transaction, each table's indexes made after its rows. The rows are read from the
-// program's files, attached; the tables of the program's log named in inputs are read through
-// once first, as what the part works from. Foreign keys are not checked (the fresh file lacks
-// the tables they point to). The reports the part left, when it left any, are
-// written again after the commit as the program writes them, each in place of the one of its
-// name once on the disk. Seconds.
+// The least a part's work takes: what it works from read once, and the rows it left in every
+// table it wrote (all of them, or those first written in phase when phase >= 0) written into a
+// fresh log file that has those tables as the program made them, on a connection opened as the
+// program opens its log, in one committed transaction, each table's indexes made after its rows.
+// The rows are read from the program's files, attached. What the part works from: the tables of
+// the program's log named in inputs, each value read in the type it is stored in, and the files
+// named in inputFiles, read whole. Foreign keys are not checked (the fresh file lacks the tables
+// they point to). The reports the part left, when it left any, are written again after the
+// commit as the program writes them, each in place of the one of its name once on the disk.
+// Once timed, every table of the floor is held to the program's: the same rows and the same
+// indexes, or the floor throws. Seconds.
 double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& written, const QString& floorPath, qint64& rows, int phase = -1,
-                            const QStringList& inputs = {}, const QList<QByteArray>& reports = {})
+                            const QStringList& inputs = {}, const QList<QByteArray>& reports = {}, const QStringList& inputFiles = {})
 {
     for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(floorPath + suffix);
@@ -239,6 +243,7 @@ double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& writte
     {
         QString from, to;
         QStringList indexes;
+        QString name, alias;
     };
     QList<Table> tables;
     QSet<QByteArray> attached;
@@ -255,7 +260,7 @@ double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& writte
             floor.exec(QStringLiteral("ATTACH DATABASE ? AS [%1]").arg(alias), {files.value(schema)});
             attached.insert(schema);
         }
-        Table t{QStringLiteral("[%1].%2").arg(alias, SchemaNames::QuoteTableName(name)), SchemaNames::QuoteTableName(name), {}};
+        Table t{QStringLiteral("[%1].%2").arg(alias, SchemaNames::QuoteTableName(name)), SchemaNames::QuoteTableName(name), {}, name, alias};
         SqliteStatement sql = floor.prepare(QStringLiteral("SELECT type, sql FROM [%1].sqlite_master WHERE tbl_name = ? AND sql IS NOT NULL "
                                                            "AND type IN ('table', 'index') ORDER BY type = 'index'").arg(alias));
         sql.bindAll({name});
@@ -276,17 +281,32 @@ double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& writte
     rows = 0;
     execOrThrow(floor.handle(), "BEGIN");
     qint64 bytes = 0;
+    for (const QString& path : inputFiles) {
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly))
+            throw std::runtime_error("the floor's input file cannot be read");
+        bytes += in.readAll().size();
+    }
+    // Each value as it is stored: a number read as text would be a conversion the part never makes.
+    double sum = 0;
     for (const QString& input : inputs) {
         SqliteStatement read = floor.prepare(QStringLiteral("SELECT * FROM [src_main].%1").arg(SchemaNames::QuoteTableName(input)));
         sqlite3_stmt* h = read.handle();
         while (read.step()) {
             for (int c = 0, n = sqlite3_column_count(h); c < n; ++c) {
-                sqlite3_column_text(h, c);
-                bytes += sqlite3_column_bytes(h, c);
+                switch (sqlite3_column_type(h, c)) {
+                case SQLITE_INTEGER: bytes += sqlite3_column_int64(h, c); break;
+                case SQLITE_FLOAT: sum += sqlite3_column_double(h, c); break;
+                case SQLITE_NULL: break;
+                default:
+                    sqlite3_column_text(h, c);
+                    bytes += sqlite3_column_bytes(h, c);
+                }
             }
         }
     }
     benchmark::DoNotOptimize(bytes);
+    benchmark::DoNotOptimize(sum);
     for (const Table& t : std::as_const(tables)) {
         rows += floor.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2").arg(t.to, t.from));
         for (const QString& index : t.indexes)
@@ -298,7 +318,18 @@ double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& writte
         if (!out.open(QIODevice::WriteOnly) || out.write(reports[i]) != reports[i].size() || !out.commit())
             throw std::runtime_error("the floor's report file cannot be written");
     }
-    return double(timer.nsecsElapsed()) / 1e9;
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    // A floor that wrote fewer rows or indexes than the part would be no floor.
+    for (const Table& t : std::as_const(tables)) {
+        const QString count = QStringLiteral("SELECT count(*) FROM %1");
+        if (floor.scalar(count.arg(QStringLiteral("main.") + t.to)).toLongLong() != floor.scalar(count.arg(t.from)).toLongLong())
+            throw std::runtime_error("the floor's rows are not the program's: " + t.to.toStdString());
+        const QString indexes = QStringLiteral("SELECT group_concat(name, '|') FROM (SELECT name FROM %1.sqlite_master WHERE type = 'index' "
+                                               "AND tbl_name = ? ORDER BY name)");
+        if (floor.scalar(indexes.arg(QStringLiteral("main")), {t.name}) != floor.scalar(indexes.arg(QLatin1Char('[') + t.alias + QLatin1Char(']')), {t.name}))
+            throw std::runtime_error("the floor's indexes are not the program's: " + t.to.toStdString());
+    }
+    return seconds;
 }
 
 void BM_KwikLogFirstSteps(benchmark::State& state)
@@ -333,7 +364,12 @@ void BM_KwikLogFirstSteps(benchmark::State& state)
         state.counters["MB peak"] = BenchSupport::peakMemoryMB();
         sqlite3_memory_highwater(1);
         qint64 floorRows = 0;
-        const double floor = sameRowsFloorSeconds(inst.quiet->session.logDb(), written, inst.folder + QStringLiteral("/floor.db"), floorRows);
+        // The steps work from the KwikLog files: the floor reads them once.
+        QStringList files;
+        for (const QFileInfo& file : QDir(inst.kwikLog).entryInfoList(QDir::Files))
+            files << file.filePath();
+        const double floor =
+            sameRowsFloorSeconds(inst.quiet->session.logDb(), written, inst.folder + QStringLiteral("/floor.db"), floorRows, -1, {}, {}, files);
         state.counters["floor_s"] = floor;
         state.counters["floor_rows"] = double(floorRows);
         state.counters["floor SQLite MB peak"] = double(sqlite3_memory_highwater(0)) / (1024.0 * 1024.0);
@@ -422,7 +458,9 @@ void BM_KwikLogConversionRun(benchmark::State& state)
         sqlite3_memory_highwater(1);
         qint64 stepsRows = 0, bookRows = 0;
         SqliteDatabase& log = inst.quiet->session.logDb();
-        const double stepsFloor = sameRowsFloorSeconds(log, written, inst.folder + QStringLiteral("/floor.db"), stepsRows, 0);
+        // The steps work from the staging rows: their floor reads them once.
+        const double stepsFloor =
+            sameRowsFloorSeconds(log, written, inst.folder + QStringLiteral("/floor.db"), stepsRows, 0, {QStringLiteral("Temp - QSOs")});
         // The books are made from the new log's QSOs: the books' floor reads them once. The
         // report files are written once the log and its books are committed, in the same wait:
         // the books' floor writes them too.

@@ -37,6 +37,9 @@ bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInse
 // ORDER BY of a text column: Null first, then the texts in their binary order.
 int compareText(const KwikLogStagedText& a, const KwikLogStagedText& b)
 {
+    // One shared text, as the rows of a day or a county often hold.
+    if (&a.toString() == &b.toString())
+        return 0;
     if (a.isNull() || b.isNull())
         return int(!a.isNull()) - int(!b.isNull());
     return QString::compare(a.toString(), b.toString());
@@ -514,11 +517,19 @@ int KwikLogImport::FindDuplicateStateRecords()
                                                                 : QStringLiteral("Finding Duplicate Records in State Files:"));
             m_progress.setTaskCaption(QStringLiteral("Record: "));
             m_progress.setProgressMax(qint64(rows.size()));
+            // Made when a row first needs it: most logs have no book row with a bad date. The
+            // pass changes book rows only, so the contacts are the same whenever they are made.
             QHash<std::pair<QString, qint64>, QList<qint64>> contacts;
-            if (m_fix.repairBookDates)
-                for (const Staged& r : m_rows)
-                    if (r.qso && !r.dup)
-                        contacts[{r.call.toString().trimmed().toUpper(), r.hisId}].append(r.qsoId);
+            bool contactsMade = false;
+            const auto contactsOf = [&](const Staged& r) {
+                if (!contactsMade) {
+                    for (const Staged& c : m_rows)
+                        if (c.qso && !c.dup)
+                            contacts[{c.call.toString().trimmed().toUpper(), c.hisId}].append(c.qsoId);
+                    contactsMade = true;
+                }
+                return contacts.value({r.call.toString().trimmed().toUpper(), r.hisId});
+            };
             const QDateTime now = m_session.clock().nowUtc();
             std::optional<qint64> previous;
             qint64 at = 0;
@@ -532,7 +543,7 @@ int KwikLogImport::FindDuplicateStateRecords()
                             r->dirty = true;
                             ++duplicates;
                         } else {
-                            const QList<qint64> found = contacts.value({r->call.toString().trimmed().toUpper(), r->hisId});
+                            const QList<qint64> found = contactsOf(*r);
                             if (found.size() == 1) {
                                 r->dup = true;
                                 r->qsoId = found.first();
@@ -636,7 +647,16 @@ void KwikLogImport::applyAutoFixes()
 {
     if (m_fix.netFrequencies)
         m_progress.setThinkingCaption(QStringLiteral("Correcting Bad Frequencies:"));
-    const auto isNumeric = [](const KwikLogStagedText& v) { return !v.isNull() && KwikLogFrequency(v.toString()).has_value(); };
+    // Each distinct frequency is read once.
+    QHash<const QString*, bool> numeric;
+    const auto isNumeric = [&numeric](const KwikLogStagedText& v) {
+        if (v.isNull())
+            return false;
+        auto it = numeric.constFind(&v.toString());
+        if (it == numeric.constEnd())
+            it = numeric.insert(&v.toString(), KwikLogFrequency(v.toString()).has_value());
+        return it.value();
+    };
     // Reports compare as text: "6" is above "599", "5" is neither above "59" nor below "10".
     const auto outside = [](const KwikLogStagedText& rst, const char* low, const char* high) {
         return rst.isNull() || rst.toString() > QLatin1String(high) || rst.toString() < QLatin1String(low);
@@ -796,7 +816,6 @@ KwikLogImport::Result KwikLogImport::Run()
     SqliteDatabase& db = m_session.logDb();
     m_errorLines.clear();
     m_bookQsoLines.clear();
-    m_qsoDates.clear();
     m_qsoCount = 0;
     m_masterGold.clear();
     m_progress.StartTimer();
@@ -805,7 +824,9 @@ KwikLogImport::Result KwikLogImport::Run()
     // nothing reads the staging table once the new log is written.
     m_loaded = false;
     m_inRun = true;
-    // The staging rows, the QSO dates and the Master Gold answers are done with once the new log
+    dropKept();
+    m_keepStored = true;
+    // The staging rows and the Master Gold answers are done with once the new log
     // is written: their memory goes back before the books and the reports, which would otherwise
     // be built on top of it.
     const auto dropRows = [this] {
@@ -813,7 +834,6 @@ KwikLogImport::Result KwikLogImport::Run()
         m_texts.clear();
         m_loaded = false;
         m_inRun = false;
-        std::vector<QString>().swap(m_qsoDates);
         m_masterGold = QHash<QString, bool>();
     };
     try {
@@ -851,6 +871,7 @@ KwikLogImport::Result KwikLogImport::Run()
     }
     dropRows();
     if (!committed) {
+        dropKept();
         m_errorLines.clear();
         try {
             WriteErrorFile(result.error);
@@ -871,6 +892,7 @@ KwikLogImport::Result KwikLogImport::Run()
                                 Prompt::Icon::Exclamation);
     }
     // The report lines are in the files now.
+    dropKept();
     m_errorLines.clear();
     m_bookQsoLines = QByteArray();
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -143,6 +144,7 @@ private:
         const char* problem = nullptr; // the problem's type
         QString data;
         int box = -1;                  // the counter the problem raises, or none
+        KwikLogStagedText kept; // the value's text as Run keeps it, when it is kept
     };
     CheckedText checkText(const Staged& row, int field) const;
     static const KwikLogStagedText* checkedFrom(const Staged& row, int field);
@@ -171,7 +173,29 @@ private:
     qint64 m_skippedRecordCount = 0;
     qint64 m_partRecordFiles = 0;
     QByteArray m_bookQsoLines;    // the book-created QSOs' report in UTF-8 with CR LF, empty when none
-    std::vector<QString> m_qsoDates; // the new QSOs' dates by QSO ID, a null text where none
+    // Step 12's QSOs as it stored them, by QSO ID: their dates for the cards, and with its
+    // problems (kept when Run has it keep them) the sorted error file's lines, so that file is
+    // not read back from the tables just written. Their texts are in m_keptTexts.
+    struct KeptProblem {
+        qint64 qsoId;
+        KwikLogStagedText type, data, source;
+    };
+    struct KeptQso {
+        KwikLogStagedText call, date;
+        qint64 countyId = 0;
+        bool stored = false;
+    };
+    bool m_keepStored = false; // Step 12 keeps its problems too (set by Run)
+    // In blocks: their number is not known ahead, and a list grown by doubling would hold twice
+    // their memory at its peak.
+    std::deque<KeptProblem> m_keptProblems;
+    std::vector<KeptQso> m_keptQsos; // by QSO ID
+    KwikLogStagedText::Pool m_keptTexts;
+    void dropKept();
+    // The sorted error file's problems with their QSOs' call, date and county, from the tables
+    // or from what Step 12 kept; written by writeSortedErrorFile.
+    struct SortedProblem;
+    void writeSortedErrorFile(std::vector<SortedProblem>& problems);
     qint64 m_qsoCount = 0;           // QSOs of the new log
     QHash<QString, bool> m_masterGold;
 };

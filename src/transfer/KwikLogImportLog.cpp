@@ -30,10 +30,7 @@ const QString kBadDate = QStringLiteral("3000-01-01");
 
 bool is(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
-// A fixed-width field: padded with blanks or cut to the width.
-QString field(const QString& text, int width) { return text.leftJustified(width, QLatin1Char(' '), true); }
-
-// The same field added to a line being built, without a text of its own.
+// A fixed-width field added to a line being built: padded with blanks or cut to the width.
 void addField(QString& line, QStringView text, int width)
 {
     const qsizetype kept = qMin<qsizetype>(text.size(), width);
@@ -157,6 +154,8 @@ void KwikLogImport::AddQSOProblem(const Staged& row, const QString& type, const 
     insert->bindText(3, data);
     insert->bindText(4, source);
     insert->run();
+    if (m_keepStored)
+        m_keptProblems.push_back({row.qsoId, m_keptTexts.add(type), m_keptTexts.add(data), m_keptTexts.add(source)});
 }
 
 namespace {
@@ -366,7 +365,8 @@ int KwikLogImport::CreateQSOMaster()
             rows.push_back(&r);
             lastId = qMax(lastId, r.qsoId);
         }
-    m_qsoDates.assign(size_t(lastId + 1), QString());
+    m_keptProblems.clear();
+    m_keptQsos.assign(size_t(lastId + 1), KeptQso());
     // A QSO is made from its contact row when it has one, a mobile one first.
     std::stable_sort(rows.begin(), rows.end(), [](const Staged* a, const Staged* b) {
         if (a->qsoId != b->qsoId)
@@ -407,6 +407,7 @@ int KwikLogImport::CreateQSOMaster()
                 if (m_beforeQso)
                     m_beforeQso(++made);
                 checkField(*r, int(Field::Award));
+                KeptQso kept{{}, {}, r->hisId, true};
                 int i = 0;
                 insert.bindInteger(++i, r->qsoId);
                 for (const Field field : {Field::HisCountyId, Field::MyCountyId, Field::CallId, Field::Call, Field::Time, Field::Date, Field::Mode,
@@ -424,6 +425,8 @@ int KwikLogImport::CreateQSOMaster()
                         CheckedText c = checkText(*r, int(field));
                         if (c.value.typeId() == QMetaType::QString)
                             c.utf8 = c.value.toString().toUtf8();
+                        if ((field == Field::Call || field == Field::Date) && c.value.typeId() == QMetaType::QString)
+                            c.kept = m_keptTexts.add(c.value.toString());
                         it = memo.insert(&from->toString(), std::move(c));
                     }
                     const CheckedText& c = reportChecked(*r, it.value());
@@ -431,10 +434,14 @@ int KwikLogImport::CreateQSOMaster()
                         insert.bindUtf8(++i, c.utf8);
                     else
                         insert.bind(++i, c.value);
-                    if (field == Field::Date)
-                        m_qsoDates[size_t(r->qsoId)] = c.value.toString();
+                    if (field == Field::Date) {
+                        kept.date = c.kept;
+                    } else if (field == Field::Call) {
+                        kept.call = c.kept;
+                    }
                 }
                 insert.run();
+                m_keptQsos[size_t(r->qsoId)] = kept;
                 ++m_qsoCount;
             }
             if (progressDue(position, qint64(rows.size()))) {
@@ -492,9 +499,9 @@ int KwikLogImport::CreateMRCTables()
         if (number <= 0 && !r.confirmed)
             continue;
         // A card stands for a QSO of the new log; a book row that made none has no card.
-        if (r.qsoId <= 0 || r.qsoId >= qint64(m_qsoDates.size()) || m_qsoDates[size_t(r.qsoId)].isNull())
+        if (r.qsoId <= 0 || r.qsoId >= qint64(m_keptQsos.size()) || !m_keptQsos[size_t(r.qsoId)].stored)
             continue;
-        cards.push_back({qMax<qint64>(number, 0), r.qsoId, m_qsoDates[size_t(r.qsoId)], r.confirmed, r.recordId});
+        cards.push_back({qMax<qint64>(number, 0), r.qsoId, m_keptQsos[size_t(r.qsoId)].date.toString(), r.confirmed, r.recordId});
     }
     std::stable_sort(cards.begin(), cards.end(), [](const Card& a, const Card& b) {
         if (a.number != b.number)
@@ -617,36 +624,87 @@ void KwikLogImport::WriteBookQsoReport()
     file.commit();
 }
 
+// A problem as the sorted error file lists it: its number and six shared texts, as a large log
+// has a problem or more for every QSO.
+struct KwikLogImport::SortedProblem {
+    qint64 qsoId;
+    KwikLogStagedText typeText, dataText, sourceText, callText, dateText, countyText;
+    bool withoutId; // a problem without a QSO ID sorts first, as the database sorts a Null
+    const QString& type() const { return typeText.toString(); }
+    const QString& data() const { return dataText.toString(); }
+    const QString& source() const { return sourceText.toString(); }
+};
+
+namespace {
+
+// A county as the sorted error file names it, the county and its state, made once from the
+// pool's texts, each of which is one distinct text.
+class CountyNames
+{
+public:
+    explicit CountyNames(KwikLogStagedText::Pool& pool) : m_pool(pool) {}
+    KwikLogStagedText operator()(const KwikLogStagedText& county, const KwikLogStagedText& state)
+    {
+        const std::pair<const QString*, const QString*> key(&county.toString(), &state.toString());
+        auto it = m_names.constFind(key);
+        if (it == m_names.constEnd())
+            it = m_names.insert(key, m_pool.add(county.toString() + QLatin1Char(' ') + state.toString()));
+        return it.value();
+    }
+
+private:
+    KwikLogStagedText::Pool& m_pool;
+    QHash<std::pair<const QString*, const QString*>, KwikLogStagedText> m_names;
+};
+
+} // namespace
+
+void KwikLogImport::dropKept()
+{
+    m_keepStored = false;
+    std::deque<KeptProblem>().swap(m_keptProblems);
+    std::vector<KeptQso>().swap(m_keptQsos);
+    m_keptTexts.clear();
+}
+
 void KwikLogImport::WriteSortedErrorFile()
 {
     SqliteDatabase& db = m_session.logDb();
-    const QString heading = QStringLiteral("QSO ID ") + QStringLiteral("Problem        ") + QStringLiteral("Error                         ")
-                            + QStringLiteral("Call    ") + QStringLiteral("Date       ") + QStringLiteral("County                        ")
-                            + QStringLiteral("Source     ");
-    // A large log has a problem or more for every QSO: each is its number and six shared texts.
     using Text = KwikLogStagedText;
-    struct Problem {
-        qint64 qsoId;
-        Text typeText, dataText, sourceText, callText, dateText, countyText;
-        const QString& type() const { return typeText.toString(); }
-        const QString& data() const { return dataText.toString(); }
-        const QString& source() const { return sourceText.toString(); }
-    };
+    using Problem = SortedProblem;
     std::vector<Problem> problems;
+    // Types, sources, calls, dates and counties repeat: each is held once.
     Text::Pool pool;
-    {
-        // Types, sources, calls, dates and counties repeat: each is held once.
-        ColumnPool<Text> texts;
+    ColumnPool<Text> texts;
+    // The run that stored the problems kept them with their QSOs as it stored them: the file is
+    // made from those, not from the tables read back. Only the counties' names are read.
+    if (m_keepStored) {
+        const auto asText = [this](const QVariant& v) { return m_keptTexts.add(v.isNull() ? QString() : v.toString()); };
+        CountyNames named(m_keptTexts);
+        QHash<qint64, Text> counties;
+        {
+            SqliteStatement rs = db.prepare(QStringLiteral("SELECT [County ID], [County], [State ID] FROM [List of Counties] WHERE [County ID] IS NOT NULL"));
+            while (rs.step()) {
+                const Text county = texts.get(rs, 1, asText);
+                const Text state = texts.get(rs, 2, asText);
+                counties.insert(rs.integer(0), named(county, state));
+            }
+        }
+        const Text none = m_keptTexts.add(QString());
+        const Text noCounty = named(none, none);
+        problems.reserve(m_keptProblems.size());
+        for (const KeptProblem& p : m_keptProblems) {
+            const bool found = p.qsoId >= 0 && p.qsoId < qint64(m_keptQsos.size()) && m_keptQsos[size_t(p.qsoId)].stored;
+            if (!found) {
+                problems.push_back({p.qsoId, p.type, p.data, p.source, none, none, noCounty, false});
+                continue;
+            }
+            const KeptQso& q = m_keptQsos[size_t(p.qsoId)];
+            problems.push_back({p.qsoId, p.type, p.data, p.source, q.call, q.date, counties.value(q.countyId, noCounty), false});
+        }
+    } else {
         const auto asText = [&pool](const QVariant& v) { return pool.add(v.isNull() ? QString() : v.toString()); };
-        // By the pool's texts, each of which is one distinct text.
-        QHash<std::pair<const QString*, const QString*>, Text> counties;
-        const auto named = [&](const Text& county, const Text& state) {
-            const std::pair<const QString*, const QString*> key(&county.toString(), &state.toString());
-            auto it = counties.constFind(key);
-            if (it == counties.constEnd())
-                it = counties.insert(key, pool.add(county.toString() + QLatin1Char(' ') + state.toString()));
-            return it.value();
-        };
+        CountyNames named(pool);
         // Each problem's QSO and county are read in two passes over the tables, the QSOs by their
         // IDs first, rather than looked up in the log's indexes once for every problem. A log's
         // QSO IDs are nearly always 1 up: they index a list then.
@@ -684,23 +742,30 @@ void KwikLogImport::WriteSortedErrorFile()
             const auto it = byHash.constFind(id);
             return it == byHash.constEnd() ? noContact : it.value();
         };
-        // A problem without a QSO ID sorts first, as the database sorts a Null.
-        std::vector<bool> withoutId;
         problems.reserve(size_t(db.scalar(QStringLiteral("SELECT count(*) FROM [QSO - Problems]")).toLongLong()));
-        withoutId.reserve(problems.capacity());
         SqliteStatement rs = db.prepare(
             QStringLiteral("SELECT [QSO ID], [Problem Type], [Problem Data], [Source] FROM [QSO - Problems] ORDER BY rowid"));
         while (rs.step()) {
             const bool noId = sqlite3_column_type(rs.handle(), 0) == SQLITE_NULL;
             const qint64 id = rs.integer(0);
             const Contact& c = noId ? noContact : contactOf(id);
-            problems.push_back({id, texts.get(rs, 1, asText), texts.get(rs, 2, asText), texts.get(rs, 3, asText), c.call, c.date, c.county});
-            withoutId.push_back(noId);
+            problems.push_back({id, texts.get(rs, 1, asText), texts.get(rs, 2, asText), texts.get(rs, 3, asText), c.call, c.date, c.county, noId});
         }
-        // By QSO ID, in their stored order within one: as they nearly always are stored already.
+    }
+    writeSortedErrorFile(problems);
+}
+
+void KwikLogImport::writeSortedErrorFile(std::vector<SortedProblem>& problems)
+{
+    using Problem = SortedProblem;
+    const QString heading = QStringLiteral("QSO ID ") + QStringLiteral("Problem        ") + QStringLiteral("Error                         ")
+                            + QStringLiteral("Call    ") + QStringLiteral("Date       ") + QStringLiteral("County                        ")
+                            + QStringLiteral("Source     ");
+    // By QSO ID, in their stored order within one: as they nearly always are stored already.
+    {
         const auto before = [&](size_t a, size_t b) {
-            if (withoutId[a] != withoutId[b])
-                return bool(withoutId[a]);
+            if (problems[a].withoutId != problems[b].withoutId)
+                return problems[a].withoutId;
             return problems[a].qsoId < problems[b].qsoId;
         };
         bool inOrder = true;
@@ -718,59 +783,106 @@ void KwikLogImport::WriteSortedErrorFile()
             problems.swap(sorted);
         }
     }
-    // A problem of a contact names its QSO file; one of a book QSO names its book.
-    auto fromQsoFile = [](const Problem& p) {
-        return p.source().endsWith(QLatin1String(".qso"), Qt::CaseInsensitive) || p.source().endsWith(QLatin1String(".log"), Qt::CaseInsensitive);
+    // A problem of a contact names its QSO file; one of a book QSO names its book. Each distinct
+    // type, text and source is looked at once: the problems are sorted by their texts' ranks in
+    // the order of the texts, case aside, texts that compare equal sharing a rank.
+    struct Keys {
+        int type, data;
+        bool fromQsoFile, newCall;
     };
-    auto line = [&](const Problem& p, const QString& problemText) {
-        return field(QString::number(p.qsoId), 7) + (problemText.size() > 15 ? problemText : field(problemText, 15)) + field(p.data(), 30)
-               + field(p.callText.toString(), 8) + field(p.dateText.toString(), 11) + field(p.countyText.toString(), 30)
-               + field(p.source(), 15);
+    std::vector<Keys> keys(problems.size());
+    {
+        const auto ranks = [](const QSet<const QString*>& distinct) {
+            std::vector<const QString*> texts(distinct.begin(), distinct.end());
+            const auto less = [](const QString* a, const QString* b) { return a->compare(*b, Qt::CaseInsensitive) < 0; };
+            std::sort(texts.begin(), texts.end(), less);
+            QHash<const QString*, int> rank;
+            int at = -1;
+            for (size_t i = 0; i < texts.size(); ++i) {
+                if (i == 0 || less(texts[i - 1], texts[i]))
+                    ++at;
+                rank.insert(texts[i], at);
+            }
+            return rank;
+        };
+        QSet<const QString*> types, datas;
+        for (const Problem& p : problems) {
+            types.insert(&p.type());
+            datas.insert(&p.data());
+        }
+        const QHash<const QString*, int> typeRank = ranks(types);
+        const QHash<const QString*, int> dataRank = ranks(datas);
+        QHash<const QString*, bool> fromFile;
+        for (size_t i = 0; i < problems.size(); ++i) {
+            const Problem& p = problems[i];
+            auto it = fromFile.constFind(&p.source());
+            if (it == fromFile.constEnd())
+                it = fromFile.insert(&p.source(), p.source().endsWith(QLatin1String(".qso"), Qt::CaseInsensitive)
+                                                      || p.source().endsWith(QLatin1String(".log"), Qt::CaseInsensitive));
+            keys[i] = {typeRank.value(&p.type()), dataRank.value(&p.data()), it.value(), is(p.type(), "New Call")};
+        }
+    }
+    // A line of the file, made in one text that each line reuses.
+    QString text;
+    auto line = [&](const Problem& p, const QString& problemText) -> const QString& {
+        text.resize(0);
+        addField(text, QString::number(p.qsoId), 7);
+        if (problemText.size() > 15)
+            text += problemText;
+        else
+            addField(text, problemText, 15);
+        addField(text, p.data(), 30);
+        addField(text, p.callText.toString(), 8);
+        addField(text, p.dateText.toString(), 11);
+        addField(text, p.countyText.toString(), 30);
+        addField(text, p.source(), 15);
+        return text;
     };
-    auto byTypeAndData = [](const Problem* a, const Problem* b) {
-        const int t = a->type().compare(b->type(), Qt::CaseInsensitive);
-        return t != 0 ? t < 0 : a->data().compare(b->data(), Qt::CaseInsensitive) < 0;
-    };
-    std::vector<const Problem*> section;
-    auto select = [&](const std::function<bool(const Problem&)>& where) {
+    std::vector<size_t> section;
+    auto select = [&](auto where) {
         section.clear();
-        for (const Problem& p : problems)
-            if (where(p))
-                section.push_back(&p);
+        for (size_t i = 0; i < problems.size(); ++i)
+            if (where(keys[i]))
+                section.push_back(i);
+    };
+    auto byTypeAndData = [&](size_t a, size_t b) {
+        return keys[a].type != keys[b].type ? keys[a].type < keys[b].type : keys[a].data < keys[b].data;
     };
     ReportFile file(sortedErrorFilePath());
     file << QStringLiteral("QSO File Errors - Sorted By QSO Errors Only") << QStringLiteral("These should be fixed in Vurida") << QString();
-    select([&](const Problem& p) { return fromQsoFile(p) && !is(p.type(), "New Call"); });
+    select([](const Keys& k) { return k.fromQsoFile && !k.newCall; });
     std::stable_sort(section.begin(), section.end(), byTypeAndData);
     if (!section.empty())
         file << heading;
-    for (const Problem* p : section)
-        file << line(*p, p->type());
+    for (const size_t i : section)
+        file << line(problems[i], problems[i].type());
 
     file << QString() << QString() << QStringLiteral("QSO File Errors - Sorted By New Calls Only")
          << QStringLiteral("These should be fixed using Vurida") << QString();
-    select([&](const Problem& p) { return fromQsoFile(p) && is(p.type(), "New Call"); });
+    select([](const Keys& k) { return k.fromQsoFile && k.newCall; });
     std::stable_sort(section.begin(), section.end(), byTypeAndData);
     if (!section.empty())
         file << heading;
-    for (const Problem* p : section)
-        file << line(*p, p->type());
+    for (const size_t i : section)
+        file << line(problems[i], problems[i].type());
 
     file << QString() << QString() << QStringLiteral("QSO File Errors - Sorted By New Book Records")
          << QStringLiteral("These should be fixed in Kwiklog") << QStringLiteral("All Records listed below do not have a matching QSO Entry ")
          << QStringLiteral("This is usually caused by not matching Date") << QString();
-    select([&](const Problem& p) { return !fromQsoFile(p); });
-    std::stable_sort(section.begin(), section.end(), [](const Problem* a, const Problem* b) {
-        return a->qsoId != b->qsoId ? a->qsoId < b->qsoId : a->type().compare(b->type(), Qt::CaseInsensitive) < 0;
+    select([](const Keys& k) { return !k.fromQsoFile; });
+    std::stable_sort(section.begin(), section.end(), [&](size_t a, size_t b) {
+        return problems[a].qsoId != problems[b].qsoId ? problems[a].qsoId < problems[b].qsoId : keys[a].type < keys[b].type;
     });
     if (!section.empty())
         file << heading;
     qint64 previous = -1;
-    for (const Problem* p : section) {
-        if (p->qsoId == previous)
+    const QString noMatch = QStringLiteral("No Matching QSO Record");
+    for (const size_t i : section) {
+        const Problem& p = problems[i];
+        if (p.qsoId == previous)
             continue;
-        previous = p->qsoId;
-        file << line(*p, p->data().trimmed().isEmpty() ? QStringLiteral("No Matching QSO Record") : p->type());
+        previous = p.qsoId;
+        file << line(p, p.data().trimmed().isEmpty() ? noMatch : p.type());
     }
     file.commit();
 }

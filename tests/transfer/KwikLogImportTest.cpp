@@ -668,6 +668,19 @@ TEST_F(KwikLogVariedRunTest, StoresTheLogItsProblemsCardsAndBooksAsKept)
     expectGolden(k.errorFilePath(), "kwiklog-varied-error-file.txt");
 }
 
+// The run makes its sorted error file from the problems and QSOs as it stored them; the same
+// file made afterwards from the stored tables is byte for byte the same.
+TEST_F(KwikLogVariedRunTest, TheRunsSortedErrorFileIsTheOneTheStoredTablesGive)
+{
+    KwikLogImport run(session(), progress);
+    ASSERT_EQ(run.RunFolder(folder).outcome, KwikLogImport::Done);
+    const QString byRun = text(run.sortedErrorFilePath());
+    ASSERT_TRUE(byRun.contains(QLatin1String("Bad His County")));
+    KwikLogImport afterwards(session(), progress);
+    afterwards.WriteSortedErrorFile();
+    EXPECT_EQ(text(afterwards.sortedErrorFilePath()), byRun);
+}
+
 
 // The sorted error file of problems stored out of their QSOs' order, one without a QSO ID, one
 // of a QSO the log does not hold, and QSO IDs far apart: each line as the problem's QSO gives it.
