@@ -110,7 +110,19 @@ public:
                     return false;
             }
         }
-        line = m_process.readLine().trimmed();
+        take(m_process.readLine().trimmed());
+        line = m_said.last();
+        return true;
+    }
+    // Takes in the lines the child has said so far without waiting for more.
+    void readSaid()
+    {
+        m_process.waitForReadyRead(0);
+        while (m_process.canReadLine())
+            take(m_process.readLine().trimmed());
+    }
+    void take(const QByteArray& line)
+    {
         m_said << line;
         if (line == "mark")
             ++m_marks;
@@ -120,7 +132,6 @@ public:
             ++m_returned;
         else if (line == "done")
             m_done = true;
-        return true;
     }
     // Reads up to the nth mark (0: the start of the work, at once), the beginning of the run's
     // nth commit (1 up) or its return; false when the work ended first.
@@ -174,7 +185,11 @@ public:
         const bool running = m_process.state() == QProcess::Running && !m_process.waitForFinished(0);
         if (running && watch) {
             watch->askToStop();
-            m_process.waitForFinished(kStopGraceMs);
+            // A child that has said its work is over makes no further call that changes the
+            // disk: the stop would only come by the grace running out.
+            readSaid();
+            if (!m_done)
+                m_process.waitForFinished(kStopGraceMs);
         }
         m_process.kill();
         m_process.waitForFinished(kChildTimeoutMs);

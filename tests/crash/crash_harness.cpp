@@ -34,6 +34,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QUuid>
@@ -114,13 +115,36 @@ int child(const QStringList& args)
     QHash<QByteArray, StateDigest> recalculated;
     QString recalculationFailure;
     bool reading = false;
+    // The files are read again only where a commit changed them since the last boundary: a
+    // rebuild passes a hundred boundaries, each of which changes one book of one log.
+    StateDigest::Reader reader;
+    QByteArray lastStamps;
+    QMap<QString, qint64> lastDisagreements;
     const auto record = [&] {
         reading = true;
-        boundaries << StateDigest::ofFolder(folder);
-        disagreeing << KilledFolderChecks::disagreements(folder);
+        QByteArray stamps;
+        for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name)) {
+            const QByteArray stamp = QFileInfo::exists(file.filePath() + QStringLiteral("-journal")) ? QByteArray() : StateDigest::fileStamp(file.filePath());
+            if (stamp.isEmpty()) {
+                stamps.clear();
+                break;
+            }
+            stamps += file.fileName().toUtf8() + '\0' + stamp;
+        }
+        const bool unchanged = !stamps.isEmpty() && stamps == lastStamps && !boundaries.isEmpty();
+        lastStamps = stamps;
+        boundaries << reader.ofFolder(folder);
+        // No file changed since the last boundary: its rows disagree as they did there.
+        if (!unchanged)
+            lastDisagreements = KilledFolderChecks::disagreements(folder);
+        disagreeing << lastDisagreements;
         // A state repeated shares the rows of the one before (a rebuild passes a hundred).
-        const KilledFolderChecks::QsoRows rows = KilledFolderChecks::qsoRows(folder);
-        qsoRows << (!qsoRows.isEmpty() && qsoRows.last() == rows ? qsoRows.last() : rows);
+        if (unchanged) {
+            qsoRows << qsoRows.last();
+        } else {
+            const KilledFolderChecks::QsoRows rows = KilledFolderChecks::qsoRows(folder);
+            qsoRows << (!qsoRows.isEmpty() && qsoRows.last() == rows ? qsoRows.last() : rows);
+        }
         const QByteArray input = KilledFolderChecks::recalculationInput(boundaries.last());
         if (!recalculated.contains(input)) {
             QProcess recalculation;

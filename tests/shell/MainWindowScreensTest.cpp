@@ -40,6 +40,9 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <utility>
@@ -412,15 +415,56 @@ QList<QWidget*> enterFields(QWidget* screen)
     return fields;
 }
 
+// A connection of the test's own to the desktop's X server, asked directly: a poll of what the
+// window manager holds active is one request and its reply, not a program started.
+xcb_connection_t* desktopConnection()
+{
+    static xcb_connection_t* connection = [] {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        return xcb_connection_has_error(c) ? nullptr : c;
+    }();
+    return connection;
+}
+
+xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// The bytes of a window's property, whatever its type; empty when it has none.
+QByteArray propertyOf(xcb_window_t window, const char* name)
+{
+    xcb_connection_t* c = desktopConnection();
+    if (!c || !window)
+        return {};
+    const xcb_atom_t atom = atomNamed(c, name);
+    if (atom == XCB_ATOM_NONE)
+        return {};
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16), nullptr);
+    QByteArray value;
+    if (reply && reply->type != XCB_ATOM_NONE)
+        value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+    std::free(reply);
+    return value;
+}
+
 // The window the window manager holds active (the desktop's _NET_ACTIVE_WINDOW), 0 for none.
 WId activeOnTheDesktop()
 {
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
-    if (!xprop.waitForFinished(-1))
+    xcb_connection_t* c = desktopConnection();
+    if (!c)
         return 0;
-    const QString answer = QString::fromLatin1(xprop.readAllStandardOutput());
-    return WId(answer.section(QLatin1Char('#'), 1).trimmed().section(QLatin1Char(','), 0, 0).toULongLong(nullptr, 16));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const QByteArray value = propertyOf(root, "_NET_ACTIVE_WINDOW");
+    if (value.size() < qsizetype(sizeof(xcb_window_t)))
+        return 0;
+    xcb_window_t active = 0;
+    std::memcpy(&active, value.constData(), sizeof active);
+    return WId(active);
 }
 
 // A window's title as the desktop has it, empty when it has none.
@@ -428,13 +472,7 @@ QString windowTitleOnTheDesktop(WId window)
 {
     if (!window)
         return {};
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_NAME")});
-    if (!xprop.waitForFinished(-1))
-        return {};
-    const QString answer = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
-    const qsizetype quote = answer.indexOf(QLatin1Char('"'));
-    return quote < 0 ? QString() : answer.mid(quote + 1).chopped(1);
+    return QString::fromUtf8(propertyOf(xcb_window_t(window), "WM_NAME"));
 }
 
 // Where a window lies on the desktop, as the X server has it.
