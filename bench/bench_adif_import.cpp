@@ -4,7 +4,10 @@
 //   the books a new log has;
 // - KnownCalls: 100,000 records appended to a log of 200,000 QSOs with 30 tracked books, every
 //   call in the directory;
-// - TenPercentNewCalls: the same with one record in ten from a call the directory does not hold.
+// - TenPercentNewCalls: the same with one record in ten from a call the directory does not hold;
+// - OlderThanTheLogsLastQsos: 5,000 records of the log's last 60 days appended to it (a paper log
+//   or another program's file typed in late), so the log holds later QSOs of most of their
+//   counties and stations.
 // The files use the generated directory's calls and the real county list, four records to a line
 // in places and a few records that cannot be read.
 // Each case prints its phases by name, the peak memory of the import, and the physical floor
@@ -72,7 +75,10 @@ public:
     QList<Phase> phases;
     void setTaskCaption(const QString& text) override
     {
-        begin(text);
+        // The posting's repost of the QSOs around new QSOs older than the log's later ones
+        // names its own task within phase 10.
+        if (text.startsWith(QLatin1String("Phase")) || !m_open)
+            begin(text);
     }
     void setTask(const QString& text) override
     {
@@ -112,6 +118,7 @@ struct Case
     int newCallEvery; // one record in this many has a call new to the directory; 0: none
     bool trackedBooks; // 30 tracked books made in the log; otherwise the new log's own
     bool newImport;
+    int daysBack = 0; // the file's records go back this many days from the log's last day; 0: after it
 };
 
 struct Installation
@@ -177,10 +184,11 @@ struct Installation
         auto field = [](const char* tag, const QByteArray& v) { return "<" + QByteArray(tag) + ":" + QByteArray::number(v.size()) + ">" + v; };
         // Dates a real file holds: a new installation's file is the user's whole log from another
         // program, over the generated log's years; an appended file starts after the log's last
-        // day, so its records are new QSOs. Either way every date is past, never one the import
-        // refuses as after today.
-        const QDate first = c.logQsos == 0 ? options.firstDate : options.firstDate.addYears(options.years);
-        const QDate last(2026, 6, 30);
+        // day, or goes back over the log's last days with QSOs it does not hold yet. Either way
+        // every date is past, never one the import refuses as after today.
+        const QDate logEnd = options.firstDate.addYears(options.years);
+        const QDate first = c.logQsos == 0 ? options.firstDate : c.daysBack > 0 ? logEnd.addDays(-c.daysBack) : logEnd;
+        const QDate last = c.daysBack > 0 ? logEnd.addDays(-1) : QDate(2026, 6, 30);
         const qint64 perDay = (c.records + first.daysTo(last)) / (first.daysTo(last) + 1);
         for (int i = 0; i < c.records; ++i) {
             const QDate date = first.addDays(i / perDay);
@@ -573,10 +581,12 @@ void BM_AdifImport(benchmark::State& state, const Case& c)
 const Case kNewInstallation{"NewInstallation", 0, 200000, 0, false, true};
 const Case kKnownCalls{"KnownCalls", 200000, 100000, 0, true, false};
 const Case kTenPercentNewCalls{"TenPercentNewCalls", 200000, 100000, 10, true, false};
+const Case kOlderThanTheLogsLastQsos{"OlderThanTheLogsLastQsos", 200000, 5000, 0, true, false, 60};
 
 BENCHMARK_CAPTURE(BM_AdifImport, NewInstallation, kNewInstallation)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_AdifImport, KnownCalls, kKnownCalls)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK_CAPTURE(BM_AdifImport, TenPercentNewCalls, kTenPercentNewCalls)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+BENCHMARK_CAPTURE(BM_AdifImport, OlderThanTheLogsLastQsos, kOlderThanTheLogsLastQsos)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 } // namespace
 

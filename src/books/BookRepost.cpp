@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -826,6 +827,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     // posted again, though no other QSO is.
     if (countyNeeds.isEmpty() && stationNeeds.isEmpty()) {
         rankByCards();
+        forgetRunRows();
         tx.commit();
         if (!cardRanked.isEmpty())
             needsChanged();
@@ -1022,6 +1024,10 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     std::optional<PostingRun> run;
     if (!m_run)
         run.emplace(*this);
+    else
+        // A run open around the repost (an import's) knows rows as they were before they were
+        // taken out.
+        forgetRunRows();
     // A hook put in front of this engine is given the postings.
     QsoBookPosting& hook = state.books();
     clsQSO qso;
@@ -1072,6 +1078,8 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         const bool late = m_late && m_late->qsoId == at.qsoId;
         if (only.isEmpty() && !late)
             continue;
+        // A new QSO an import held back was given to no hook.
+        const bool held = m_heldUnposted && m_heldUnposted->remove(at.qsoId);
         qso.ReadStored(r.row);
         // Through the session's posting hook, as every repost of the QSO store posts. The books
         // ask the user about a changed QSO only, never about the others posted again.
@@ -1092,7 +1100,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         // This engine posts within the repost's own transaction (a failure rolls all of it
         // back); a hook put in front of it is given the posting, but for a QSO logged late,
         // which the hook was given already.
-        if (&hook == this || late) {
+        if (&hook == this || late || held) {
             m_posting = true;
             struct Done
             {
@@ -1128,6 +1136,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         forgetRunCounties(p.book->table);
     }
     rankByCards();
+    forgetRunRows();
     tx.commit();
     needsChanged();
 }
@@ -1174,8 +1183,12 @@ bool clsBook::loggedLate(const clsQSO& qso)
     // Within a repost the QSO is posted in its turn already.
     if (m_onlyBooks || m_posting || qso.QSOID() <= 0)
         return false;
+    return loggedLate(qso.QSOID(), clsQSO::PostingStateOf(db(), qso.QSOID()), std::numeric_limits<qint64>::max());
+}
+
+bool clsBook::loggedLate(qint64 qsoId, const QsoState& self, qint64 holdersBelow)
+{
     SqliteDatabase& log = db();
-    const QsoBookPosting::QsoState self = clsQSO::PostingStateOf(log, qso.QSOID());
     if (self.moment.isEmpty())
         return false;
     // The keys a repost reaches: counties of the county list, a station.
@@ -1192,10 +1205,10 @@ bool clsBook::loggedLate(const clsQSO& qso)
     // then compared as posting orders them. A QSO of no day comes before every day.
     const QString day = self.moment.left(10);
     const bool hasDay = day.size() == 10 && day.at(4) == QLatin1Char('-');
-    const QString later = QStringLiteral("(%1 > ?1 OR (%1 = ?1 AND q.[QSO ID] > ?2))").arg(clsQSO::MomentSql());
+    const QString later = QStringLiteral("(%1 > ?1 OR (%1 = ?1 AND q.[QSO ID] > ?2)) AND q.[QSO ID] < ?4").arg(clsQSO::MomentSql());
     const QString fromDay = hasDay ? QStringLiteral(" AND q.[Date] >= ?3") : QString();
     QStringList parts;
-    QVariantList values{self.moment, qso.QSOID(), hasDay ? QVariant(day) : QVariant()};
+    QVariantList values{self.moment, qsoId, hasDay ? QVariant(day) : QVariant(), holdersBelow};
     auto branch = [&](const QString& key, int first, int count) {
         QStringList marks;
         for (int i = 0; i < count; ++i)
@@ -1203,8 +1216,8 @@ bool clsBook::loggedLate(const clsQSO& qso)
         parts << QStringLiteral("SELECT 1 FROM [QSO - Master] AS q WHERE q.%1 IN (%2)%3 AND %4").arg(key, marks.join(QStringLiteral(", ")), fromDay, later);
     };
     if (!counties.isEmpty()) {
-        branch(QStringLiteral("[County ID]"), 4, int(counties.size()));
-        branch(QStringLiteral("[County ID - Mine]"), 4, int(counties.size()));
+        branch(QStringLiteral("[County ID]"), 5, int(counties.size()));
+        branch(QStringLiteral("[County ID - Mine]"), 5, int(counties.size()));
         values << counties;
     }
     if (station) {

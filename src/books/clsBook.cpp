@@ -351,6 +351,16 @@ struct clsBook::RunMemory
     QSet<QString> tablesFound; // listed book names whose table the log has
     bool noEmptyUsaPaRows = false;
     std::optional<qint64> usaPaHighestBefore; // see runQsoInOwnCountyOnly
+    // An import's new QSOs (see ImportsFrom): those held back, as changes that bring them into
+    // the log.
+    struct Imported
+    {
+        qint64 firstId = 0;
+        bool logHeldQsos = false;
+        QDate lastDay; // of the log's QSOs before the import; invalid: not known
+        QList<ChangedQso> held;
+    };
+    std::optional<Imported> imported;
     // The 5 Mode book's row of a county as Post5Mode reads it (the mode of each slot's QSO), kept
     // with the run's writes to it: a slot it fills holds the QSO posted, of that QSO's mode.
     QHash<qint64, QList<std::optional<QString>>> fiveModeRows;
@@ -406,6 +416,20 @@ struct clsBook::RunMemory
             if (table.isNull() || book->table.compare(table, Qt::CaseInsensitive) == 0)
                 kept.stations.reset();
         }
+    }
+    // What the run knows of the books' rows, asked again once something else may have written
+    // them (a rollback, a repost taking rows out).
+    void forgetBookRows()
+    {
+        noEmptyUsaPaRows = false;
+        for (auto& counties : countiesIn)
+            counties.second.clear();
+        aEntries.clear();
+        fiveModeRows.clear();
+        starRows.clear();
+        ylomRows.clear();
+        xmitted.reset();
+        forgetCallBooks();
     }
 };
 
@@ -889,17 +913,10 @@ bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, cons
     } catch (const std::exception& error) {
         // The rollback may bring back what the run noted as gone.
         if (m_run) {
-            m_run->noEmptyUsaPaRows = false;
             m_run->tablesFound.clear();
-            for (auto& counties : m_run->countiesIn)
-                counties.second.clear();
             m_run->byName = {};
             m_run->byTable = {};
-            m_run->aEntries.clear();
-            m_run->fiveModeRows.clear();
-            m_run->starRows.clear();
-            m_run->xmitted.reset();
-            m_run->forgetCallBooks();
+            m_run->forgetBookRows();
         }
         finishRun(false, hisHeader, myHeader);
         if (rethrow)
@@ -1120,7 +1137,79 @@ void clsBook::PostAllForTeamMate(const clsQSO& qso, bool showDialog)
     PostAll(qso, showDialog);
 }
 
+void clsBook::ImportsFrom(qint64 firstId, const QString& lastStoredDate)
+{
+    if (!m_run)
+        throw std::logic_error("An import's QSOs are posted in a posting run");
+    RunMemory::Imported imported;
+    imported.firstId = firstId;
+    imported.logHeldQsos = !lastStoredDate.isNull();
+    // A stored date that holds a day begins with it: the greatest text holds the last day.
+    if (lastStoredDate.size() >= 10 && lastStoredDate.at(4) == QLatin1Char('-') && lastStoredDate.at(7) == QLatin1Char('-'))
+        imported.lastDay = QDate::fromString(lastStoredDate.left(10), Qt::ISODate);
+    m_run->imported = std::move(imported);
+}
+
+bool clsBook::heldBackFromImport(const clsQSO& qso)
+{
+    if (!m_run || !m_run->imported || qso.QSOID() < m_run->imported->firstId)
+        return false;
+    RunMemory::Imported& imported = *m_run->imported;
+    // A QSO of a day after the log's last one comes after every QSO the log held: an import of
+    // QSOs newer than the log asks nothing of it.
+    if (!imported.logHeldQsos || (imported.lastDay.isValid() && qso.LogDate().isValid() && qso.LogDate() > imported.lastDay))
+        return false;
+    const QsoState self = clsQSO::PostingStateOf(db(), qso.QSOID());
+    if (!loggedLate(qso.QSOID(), self, imported.firstId))
+        return false;
+    ChangedQso change;
+    change.qsoId = qso.QSOID();
+    change.before = self;
+    change.after = self;
+    // New to the log: it holds no entry anywhere yet.
+    change.entryStation = false;
+    change.entryTransmitted = false;
+    change.entryTableCounties.emplace();
+    imported.held << change;
+    return true;
+}
+
+void clsBook::PostHeldImports(ProgressReporter* progress)
+{
+    if (!m_run || !m_run->imported || m_run->imported->held.isEmpty())
+        return;
+    const QList<ChangedQso> held = std::exchange(m_run->imported->held, {});
+    QSet<qint64> unposted;
+    for (const ChangedQso& c : held)
+        unposted.insert(c.qsoId);
+    {
+        struct Reset
+        {
+            QSet<qint64>*& held;
+            ~Reset() { held = nullptr; }
+        } reset{m_heldUnposted};
+        m_heldUnposted = &unposted;
+        repost(held, AnyField, progress, false);
+    }
+    // Every row of its counties and station was final before it: it is posted as any QSO, in
+    // posting order.
+    clsQSO q;
+    for (const ChangedQso& c : held) {
+        if (!unposted.contains(c.qsoId))
+            continue;
+        q.ReadStored(m_session, c.qsoId);
+        postImported(q);
+    }
+}
+
 void clsBook::PostADIF(const clsQSO& qso)
+{
+    if (heldBackFromImport(qso))
+        return;
+    postImported(qso);
+}
+
+void clsBook::postImported(const clsQSO& qso)
 {
     BusyScope busy(m_posting);
     const HeldQso held(*this, qso);
@@ -1684,6 +1773,12 @@ void clsBook::forgetRunCounties(const QString& table, std::initializer_list<qint
         for (const qint64 county : counties)
             m_run->aEntries.remove(county);
     }
+}
+
+void clsBook::forgetRunRows()
+{
+    if (m_run)
+        m_run->forgetBookRows();
 }
 
 void clsBook::forgetRunCounties(const QString& table)

@@ -84,8 +84,19 @@ public:
     void PostAllForTeamMate(const clsQSO& qso, bool showDialog);
     // Posts the QSO to one book (a book or table name) by its rule; true when credited.
     bool PostBook(const clsQSO& qso, const QString& book, bool showDialog);
-    // Every book of the user's list whose filter takes the QSO, without dialog.
+    // Every book of the user's list whose filter takes the QSO, without dialog. In a run that
+    // imports (ImportsFrom), a new QSO that comes before a QSO the log held before the import,
+    // of his county, my county or the station, is held back for PostHeldImports.
     void PostADIF(const clsQSO& qso);
+    // Within a posting run: the QSOs from the QSO ID on are an import's, stored and posted by
+    // PostADIF in posting order; the log's other QSOs are in the books already, none of them of
+    // a stored date after lastStoredDate (the greatest [Date] the log held before the import;
+    // a null text when it held no QSO).
+    void ImportsFrom(qint64 firstId, const QString& lastStoredDate);
+    // Posts the new QSOs held back, as QSOs that came into the log by an edit: their counties and
+    // stations are posted again from their moments on, in the caller's transaction (a failure is
+    // thrown back).
+    void PostHeldImports(ProgressReporter* progress);
     // A run of postings that writes no QSO rows of its own (an import's, the repost after an
     // edit): while one is open, what posting cannot change (award dates, award IDs of books, data
     // modes, county lists, the log's tables found) is read once for the run instead of once a
@@ -238,6 +249,9 @@ private:
     void forgetRunCounties(const QString& table);
     // Rows of these counties only were deleted.
     void forgetRunCounties(const QString& table, std::initializer_list<qint64> counties);
+    // Rows of any book may have been written outside the run's postings: an open run asks them
+    // again.
+    void forgetRunRows();
     // The station held the award (0: a star) on the date; answered once per posting.
     bool holdsAward(int awardId, qint64 callId, const QDate& date);
     void removeNeed(qint64 countyId);
@@ -325,6 +339,13 @@ private:
     // or mine) or the station with it: logged late, it would find the books as those later QSOs
     // left them. False outside the log (a QSO not stored) and within a repost.
     bool loggedLate(const clsQSO& qso);
+    // The same of a stored QSO in this state, against the QSOs with an ID below holdersBelow.
+    bool loggedLate(qint64 qsoId, const QsoState& self, qint64 holdersBelow);
+    // In a run that imports: the new QSO is logged late against the QSOs the log held before
+    // the import, and is held back for PostHeldImports.
+    bool heldBackFromImport(const clsQSO& qso);
+    // PostADIF's posting of a QSO that is not held back.
+    void postImported(const clsQSO& qso);
     // Credits a QSO logged late: as a QSO come into the log by an edit, its counties and station
     // are posted again from its moment on, in the caller's transaction (a failure is thrown
     // back). Its own posting writes its saved-QSO lines when showDialog.
@@ -339,6 +360,8 @@ private:
         bool posted = false;
     };
     std::optional<LateQso> m_late;
+    // While PostHeldImports reposts: the QSOs held back that no posting has taken yet.
+    QSet<qint64>* m_heldUnposted = nullptr;
     // The books the changes of the fields can touch: listed (but Special and Net Control Time),
     // known, with a table, moved by the fields' values before and after (through the rule or
     // the filter; without changes, read by the fields), with the books that go together with

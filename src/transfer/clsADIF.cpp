@@ -340,6 +340,9 @@ clsADIF::Result clsADIF::Import(const QString& path)
             m_firstNewQsoId = 1;
         }
         ConvertIds();
+        // The posting asks of a new QSO from the log's last day back whether the log holds later
+        // QSOs of its counties or station.
+        m_lastStoredDate = db.scalar(QStringLiteral("SELECT max([Date]) FROM [QSO - Master]")).toString();
         CreateQSOMasterFromADIF();
         const qint64 cards = ConvertQSLData();
         PostFlags();
@@ -890,6 +893,7 @@ void clsADIF::PostADIFQSOsToBooks()
     clsQSO q;
     clsBook& books = clsBook::of(m_session);
     const clsBook::PostingRun run(books);
+    books.ImportsFrom(m_firstNewQsoId, m_lastStoredDate);
     const QString ofTotal = QStringLiteral(" of ") + QString::number(total);
     for (qint64 position = 1; position <= total; ++position) {
         const NewQsos::Row& row = rows.at(position - 1);
@@ -928,6 +932,9 @@ void clsADIF::PostADIFQSOsToBooks()
         m_progress.setTask(QStringLiteral("Posting QSO ") + QString::number(position) + ofTotal);
         pollCancel();
     }
+    // The new QSOs that come before QSOs the log held, posted with those QSOs again.
+    books.PostHeldImports(&m_progress);
+    pollCancel();
 }
 
 void clsADIF::RankCountiesByCards()

@@ -106,6 +106,7 @@ private:
     std::function<void()> m_fixer;
     std::function<void(int)> m_beforePhase;
     qint64 m_firstNewQsoId = 1;
+    QString m_lastStoredDate; // the log's greatest [Date] before the new QSOs; null: it held none
     qint64 m_newQsos = 0;
     bool m_addedStations = false; // Phase 3 added stations to the directory
     bool m_directoryRead = false; // the posting read the directory with the stations added

@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// An ADIF file appended to a log often holds QSOs older than some the log already holds: a paper
+// log typed in elsewhere, another logger's file of last month. However the QSOs came into the log,
+// every book must hold the rows a Recalculate of the log makes, row for row.
+#include "books/AwardBookState.h"
+#include "books/BookLists.h"
+#include "books/BookRebuild.h"
+#include "books/NthTimeWindows.h"
+#include "books/clsBook.h"
+#include "core/clsSettings.h"
+#include "directory/CallResolution.h"
+#include "directory/CountyHunterDirectory.h"
+#include "directory/DirectoryLoad.h"
+#include "platform/NullProgressReporter.h"
+#include "transfer/clsADIF.h"
+#include "BookSnapshot.h"
+#include "RunsFixture.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <ostream>
+
+namespace appended_import_books_test {
+
+namespace {
+
+// One record of an ADIF file.
+struct Record
+{
+    const char* call;
+    const char* county; // "ST,County"
+    QDate date;
+    const char* time = "1200";
+    const char* band = "20";
+    const char* mode = "SSB";
+    const char* operationMine = "F";
+    const char* operationHis = "M";
+    const char* myCounty = "IA,O'Brien";
+    bool cardBack = false;
+};
+
+QDate june(int day)
+{
+    return QDate(2024, 6, day);
+}
+
+struct Case
+{
+    const char* name;
+    // The log's QSOs, brought in by a New Import, and the file appended to it afterwards.
+    QList<Record> stored;
+    QList<Record> appended;
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+QByteArray field(const char* tag, const QByteArray& value)
+{
+    return '<' + QByteArray(tag) + ':' + QByteArray::number(value.size()) + '>' + value;
+}
+
+QByteArray adif(const QList<Record>& records)
+{
+    static const QHash<QByteArray, QByteArray> frequencies{
+        {"20", "14.250"}, {"40", "7.200"}, {"15", "21.300"}, {"10", "28.400"}, {"80", "3.850"}};
+    QByteArray text = "Made for the test\n<ADIF_VER:5>3.1.0 <EOH>\n";
+    for (const Record& r : records) {
+        const QByteArray mode(r.mode);
+        const QByteArray report = mode == "CW" || mode == "RTTY" ? "599" : "59";
+        text += field("CALL", r.call) + field("QSO_DATE", r.date.toString(QStringLiteral("yyyyMMdd")).toLatin1()) + field("TIME_ON", r.time)
+                + field("BAND", QByteArray(r.band) + 'M') + field("FREQ", frequencies.value(r.band)) + field("MODE", mode)
+                + field("RST_SENT", report) + field("RST_RCVD", report) + field("CNTY", r.county) + field("MY_CNTY", r.myCounty)
+                + field("APP_ZELOR_Logger_Oper_Mine", r.operationMine) + field("APP_ZELOR_Logger_Oper_His", r.operationHis)
+                + field("QSL_RCVD", r.cardBack ? "Y" : "N") + "<EOR>\r\n";
+    }
+    return text;
+}
+
+// Stations, counties, bands, modes and operations mixed, on days of their own.
+QList<Record> scrambled(quint32 seed, int count)
+{
+    static const char* calls[] = {"W2DEF", "N3GHI", "KD4XYZ"};
+    static const char* counties[] = {"VA,Fairfax", "VA,Arlington", "MD,Montgomery", "IA,Osceola"};
+    static const char* bands[] = {"20", "40", "15", "10", "80"};
+    static const char* modes[] = {"SSB", "CW", "RTTY", "FM"};
+    static const char* operations[] = {"F", "M", "P"};
+    static const char* times[] = {"0900", "1200", "1530"};
+    QRandomGenerator random(seed);
+    QList<Record> out;
+    for (int i = 0; i < count; ++i) {
+        Record r{calls[random.bounded(3)], counties[random.bounded(4)], june(1).addDays(random.bounded(20))};
+        r.time = times[random.bounded(3)];
+        r.band = bands[random.bounded(5)];
+        r.mode = modes[random.bounded(4)];
+        r.operationMine = operations[random.bounded(3)];
+        r.operationHis = operations[random.bounded(3)];
+        r.myCounty = random.bounded(2) ? "IA,O'Brien" : "IA,Osceola";
+        r.cardBack = random.bounded(4) == 0;
+        out << r;
+    }
+    return out;
+}
+
+const Case Cases[] = {
+    {"ADayBeforeTheHolder", {{"W2DEF", "VA,Fairfax", june(15)}}, {{"W2DEF", "VA,Fairfax", june(10)}}},
+    {"TheSameDayEarlier", {{"W2DEF", "VA,Fairfax", june(15), "1500"}}, {{"N3GHI", "VA,Fairfax", june(15), "0900"}}},
+    {"BeforeTheHolderOnAnotherBand", {{"W2DEF", "VA,Fairfax", june(15)}}, {{"N3GHI", "VA,Fairfax", june(10), "1200", "40"}}},
+    {"FiveBandSlotsOfOneCounty",
+     {{"W2DEF", "VA,Fairfax", june(12), "1200", "40"}, {"N3GHI", "VA,Fairfax", june(15), "1200", "20"}, {"W2DEF", "VA,Fairfax", june(16), "1200", "15"}},
+     {{"KD4XYZ", "VA,Fairfax", june(10), "1200", "20"}, {"KD4XYZ", "VA,Fairfax", june(13), "1200", "15"}}},
+    {"FiveModeSlotsOfOneCounty",
+     {{"W2DEF", "VA,Fairfax", june(12), "1200", "20", "SSB"}, {"N3GHI", "VA,Fairfax", june(15), "1200", "20", "CW"}},
+     {{"W2DEF", "VA,Fairfax", june(11), "1200", "20", "CW"}, {"KD4XYZ", "VA,Fairfax", june(13), "1200", "20", "RTTY"}}},
+    {"UsaPaPrefixesOfOneCounty",
+     {{"N3GHI", "VA,Fairfax", june(15)}, {"KD4XYZ", "VA,Fairfax", june(17)}},
+     {{"W2DEF", "VA,Fairfax", june(10)}, {"KD4XYZ", "VA,Fairfax", june(16)}}},
+    {"StarredStationBeforeItsLaterQso", {{"N3GHI", "VA,Fairfax", june(15)}}, {{"N3GHI", "VA,Fairfax", june(10), "1200", "40"}}},
+    {"MyCountyMobileBeforeItsHolder",
+     {{"W2DEF", "VA,Fairfax", june(15), "1200", "20", "SSB", "M", "M", "IA,Osceola"}},
+     {{"N3GHI", "VA,Arlington", june(10), "1200", "20", "SSB", "M", "F", "IA,Osceola"}}},
+    {"MyCountyWorkedBeforeItsHolder",
+     {{"W2DEF", "IA,Osceola", june(15), "1200", "20", "SSB", "F", "M"}},
+     {{"N3GHI", "VA,Arlington", june(10), "1200", "20", "CW", "M", "M", "IA,Osceola"}}},
+    {"AStationsFirstQso", {{"W2DEF", "VA,Fairfax", june(15)}}, {{"W2DEF", "VA,Arlington", june(10), "1200", "40", "CW"}}},
+    {"CardRankedHolderKeepsItsCounty",
+     {{"N3GHI", "VA,Fairfax", june(15), "1200", "20", "SSB", "F", "M", "IA,O'Brien", true}},
+     {{"N3GHI", "VA,Fairfax", june(10), "1200", "40"}}},
+    {"ACardBackTakesTheCardRankedCounty",
+     {{"N3GHI", "VA,Fairfax", june(15)}},
+     {{"W2DEF", "VA,Fairfax", june(10), "1200", "40", "SSB", "F", "M", "IA,O'Brien", true}}},
+    {"AFileOfOldAndNewDates",
+     {{"W2DEF", "VA,Fairfax", june(12)}, {"N3GHI", "MD,Montgomery", june(14), "1200", "40"}},
+     {{"KD4XYZ", "MD,Montgomery", june(8), "1200", "40"},
+      {"N3GHI", "VA,Fairfax", june(11)},
+      {"W2DEF", "VA,Arlington", june(20)},
+      {"KD4XYZ", "VA,Fairfax", june(21), "1200", "15"}}},
+    {"ScrambledLogOne", scrambled(1, 30), scrambled(11, 30)},
+    {"ScrambledLogTwo", scrambled(2, 40), scrambled(12, 25)},
+};
+
+class AppendedImportBooksTest : public RunsFixture, public ::testing::WithParamInterface<Case>
+{
+protected:
+    void SetUp() override
+    {
+        RunsFixture::SetUp();
+        t.clock().set(QDateTime(QDate(2024, 6, 30), QTime(15, 0), Qt::UTC));
+        session().setUserCall(QStringLiteral("K1ABC"));
+        session().setCurrentCallId(Ids::AliceCallId);
+        CountyHunters::GetAll(session());
+        CountyHunters::GetCallInfo(session(), CountyHunterDirectory::of(session()).own(), QStringLiteral("K1ABC"));
+        const char* bands[] = {"20", "40", "15", "10", "80"};
+        for (int n = 1; n <= 5; ++n)
+            session().userSettings().setPreferenceBandN(n, QLatin1String(bands[n - 1]));
+        BookSnapshot::ListEveryBookEmpty(db());
+        BookLists::LoadSessionBookLists(session());
+        AwardBookState::of(session()).filter().LoadFilters(session());
+        LoadNthTimeWindows(session());
+        t.prompt().allowAnyTell();
+    }
+
+    // Imports the records, posting to the books, as the import screen does.
+    void import(const QList<Record>& records, bool newImport)
+    {
+        const QString path = t.filePath(QStringLiteral("log.adi"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(adif(records));
+        f.close();
+        NullProgressReporter progress;
+        clsADIF adif(session(), progress);
+        adif.settings().fileName = QStringLiteral("log.adi");
+        adif.settings().myState = QStringLiteral("IA");
+        adif.settings().myCounty = QStringLiteral("O'Brien");
+        adif.settings().myCountyId = Ids::IaOBrien;
+        adif.setNewImport(newImport);
+        t.prompt().expectAsk(QStringLiteral("post to the books"), Prompt::Yes);
+        const qint64 before = db().scalar(QStringLiteral("SELECT count(*) FROM [QSO - Master]")).toLongLong();
+        const clsADIF::Result r = adif.Import(path);
+        ASSERT_TRUE(r.completed) << r.error.toStdString();
+        ASSERT_EQ(r.newQsos, records.size());
+        ASSERT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM [QSO - Master]")).toLongLong(), (newImport ? 0 : before) + records.size());
+    }
+
+    void recalculate()
+    {
+        BookRebuild rebuild(session());
+        ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
+    }
+};
+
+TEST_P(AppendedImportBooksTest, EveryBookIsAsRecalculateMakesIt)
+{
+    const Case& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(import(c.stored, true));
+    ASSERT_NO_FATAL_FAILURE(import(c.appended, false));
+    const BookSnapshot::Books imported = BookSnapshot::Of(db());
+    ASSERT_NO_FATAL_FAILURE(recalculate());
+    const BookSnapshot::Books recalculated = BookSnapshot::Of(db());
+    int filled = 0;
+    for (auto it = recalculated.cbegin(); it != recalculated.cend(); ++it) {
+        filled += it.value().isEmpty() ? 0 : 1;
+        EXPECT_EQ(imported.value(it.key()), it.value()) << "book \"" << it.key().toStdString() << "\"";
+    }
+    EXPECT_GT(filled, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AppendedImportBooksTest, ::testing::ValuesIn(Cases), [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+} // namespace appended_import_books_test
