@@ -281,7 +281,7 @@ void clsBook::repostDeletedRows(const ChangedQso& removed, ProgressReporter* pro
     repost({removed}, AnyField, progress, true);
 }
 
-void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress, bool removed)
+void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress, bool removed, const QSet<qint64>& settled)
 {
     if (changes.isEmpty())
         return;
@@ -378,9 +378,24 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
 
     // The books that rank a county's QSOs by their cards first take a card above the QSOs' order,
     // which posting again oldest first does not: the counties the changes reach are ranked again
-    // by those books' own rule once the others are posted.
+    // by those books' own rule once the others are posted. A changed QSO on no card can take a
+    // row from no holder by its card, and comes after every holder from before its moment: where
+    // no changed QSO is on a card, only the rows the repost takes out are ranked again.
     QList<const Book*> cardRanked;
     QSet<qint64> cardCounties;
+    bool changedOnCard = false;
+    if (LogTableCache::exists(log, QStringLiteral("MRC - Data"))) {
+        SqliteStatement carded = log.prepare(QStringLiteral("SELECT 1 FROM [MRC - Data] WHERE [QSO ID] = ? LIMIT 1"));
+        for (const ChangedQso& c : changes) {
+            carded.bindAll({c.qsoId});
+            changedOnCard = changedOnCard || carded.step();
+            carded.reset();
+        }
+    }
+    auto rowTakenOut = [&](const Book& b, qint64 county) {
+        if (!changedOnCard && BookRebuild::RanksByCards(b))
+            cardCounties.insert(county);
+    };
     // The days of the changes; none (every book) when a stored date is no plain day.
     QSet<QDate> cardDays;
     bool plainDays = true;
@@ -398,7 +413,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
             if (!BookRebuild::RanksByCards(*b))
                 continue;
             cardRanked << b;
-            for (auto k = u.from.cbegin(); k != u.from.cend(); ++k) {
+            for (auto k = u.from.cbegin(); changedOnCard && k != u.from.cend(); ++k) {
                 if (!k.key().first)
                     cardCounties.insert(k.key().second);
             }
@@ -675,6 +690,13 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
             const bool station = k.key().first;
             const qint64 id = k.key().second;
             const Moment& from = k.value();
+            if (!station && settled.contains(id)) {
+                // No QSO after the changes shares the county: its rows are as posting left them
+                // at the changes' moment, and the changed QSOs take from them what posting gives.
+                for (const Book* b : u.books)
+                    need(station, id, {b, Moment{}, true, {}});
+                continue;
+            }
             if (u.books.size() == 1 && u.books.first()->traits().pairs) {
                 // A county keeps its first pair, found among the QSOs of one day: a pair of
                 // unchanged QSOs from a day before the change's is final; otherwise the county's
@@ -801,11 +823,13 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                                 continue;
                             log.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(table), {id});
                             forgetRunCounties(b->table);
+                            rowTakenOut(*b, id);
                             need(station, id, {b, Moment{}, true, {holder}});
                             continue;
                         }
                         log.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(table), {id});
                         forgetRunCounties(b->table);
+                        rowTakenOut(*b, id);
                         Need n{b, changedBefore.value(holder), false, {}};
                         n.untilFilled = true;
                         need(station, id, n);
@@ -817,8 +841,20 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                 // turned down leaves the row as it found it, for every later QSO as well.
                 if (fiveMode && removed && !fiveModeHolds(*b, id, changedIds))
                     continue;
-                if (trimFrom(*b, id, from.at, from.qsoId))
-                    need(station, id, fiveMode ? fiveModeNeed(*b, id, from) : Need{b, from, false, {}});
+                bool took = false;
+                if (!trimFrom(*b, id, from.at, from.qsoId, &took))
+                    continue;
+                if (took)
+                    rowTakenOut(*b, id);
+                // A slot row (or a station's row) only fills: a QSO it turned down finds it no
+                // emptier later. Where it kept every entry, it turned down each QSO from the
+                // moment on, and an entry of a changed QSO leaves them turned down: the changed
+                // QSOs alone are offered to it.
+                if (!took && (b->kind == Kind::MultiSlot || b->kind == Kind::CallKeyed)) {
+                    need(station, id, {b, Moment{}, true, {}});
+                    continue;
+                }
+                need(station, id, fiveMode ? fiveModeNeed(*b, id, from) : Need{b, from, false, {}});
             }
         }
     }
@@ -1169,24 +1205,25 @@ private:
 
 } // namespace
 
-bool clsBook::loggedLate(const clsQSO& qso)
+clsBook::LoggedLate clsBook::loggedLate(const clsQSO& qso)
 {
+    LoggedLate found;
     // Within a repost the QSO is posted in its turn already.
     if (m_onlyBooks || m_posting || qso.QSOID() <= 0)
-        return false;
+        return found;
     SqliteDatabase& log = db();
     const QsoBookPosting::QsoState self = clsQSO::PostingStateOf(log, qso.QSOID());
     if (self.moment.isEmpty())
-        return false;
+        return found;
     // The keys a repost reaches: counties of the county list, a station.
-    QVariantList counties;
+    QList<qint64> counties;
     for (qint64 county : {self.his, self.mine}) {
-        if (county >= 1 && county <= BookFilterRules::LastCountyId)
+        if (county >= 1 && county <= BookFilterRules::LastCountyId && !counties.contains(county))
             counties << county;
     }
     const bool station = self.callId != 0;
     if (counties.isEmpty() && !station)
-        return false;
+        return found;
     // A QSO of a later day begins its stored date with that day, so the index of the date (with
     // the county's, or the station's) finds the few QSOs from the QSO's day on; their moments are
     // then compared as posting orders them. A QSO of no day comes before every day.
@@ -1194,27 +1231,41 @@ bool clsBook::loggedLate(const clsQSO& qso)
     const bool hasDay = day.size() == 10 && day.at(4) == QLatin1Char('-');
     const QString later = QStringLiteral("(%1 > ?1 OR (%1 = ?1 AND q.[QSO ID] > ?2))").arg(clsQSO::MomentSql());
     const QString fromDay = hasDay ? QStringLiteral(" AND q.[Date] >= ?3") : QString();
-    QStringList parts;
-    QVariantList values{self.moment, qso.QSOID(), hasDay ? QVariant(day) : QVariant()};
-    auto branch = [&](const QString& key, int first, int count) {
-        QStringList marks;
-        for (int i = 0; i < count; ++i)
-            marks << QStringLiteral("?%1").arg(first + i);
-        parts << QStringLiteral("SELECT 1 FROM [QSO - Master] AS q WHERE q.%1 IN (%2)%3 AND %4").arg(key, marks.join(QStringLiteral(", ")), fromDay, later);
+    auto branch = [&](const QString& key, int mark) {
+        return QStringLiteral("SELECT 1 FROM [QSO - Master] AS q WHERE q.%1 = ?%2%3 AND %4").arg(key).arg(mark).arg(fromDay, later);
     };
-    if (!counties.isEmpty()) {
-        branch(QStringLiteral("[County ID]"), 4, int(counties.size()));
-        branch(QStringLiteral("[County ID - Mine]"), 4, int(counties.size()));
-        values << counties;
+    const QVariantList values{self.moment, qso.QSOID(), hasDay ? QVariant(day) : QVariant()};
+    // Each county apart: a county no later QSO shares is settled, whatever the others are.
+    QStringList each;
+    QVariantList keyed = values;
+    for (qint64 county : std::as_const(counties)) {
+        const int mark = int(keyed.size()) + 1;
+        each << QStringLiteral("EXISTS (%1 UNION ALL %2)").arg(branch(QStringLiteral("[County ID]"), mark), branch(QStringLiteral("[County ID - Mine]"), mark));
+        keyed << county;
     }
-    if (station) {
-        branch(QStringLiteral("[Call ID]"), int(values.size()) + 1, 1);
-        values << self.callId;
+    if (!each.isEmpty()) {
+        SqliteStatement st = log.prepare(QStringLiteral("SELECT ") + each.join(QStringLiteral(", ")));
+        st.bindAll(keyed);
+        if (st.step()) {
+            for (int i = 0; i < counties.size(); ++i) {
+                if (st.value(i).toBool())
+                    found.late = true;
+                else
+                    found.settled.insert(counties.at(i));
+            }
+        }
     }
-    return log.scalar(QStringLiteral("SELECT EXISTS (") + parts.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')'), values).toBool();
+    // The station is asked only while no county is late: a late QSO's station is looked at in
+    // the repost whatever it is.
+    if (!found.late && station) {
+        QVariantList byStation = values;
+        byStation << self.callId;
+        found.late = log.scalar(QStringLiteral("SELECT EXISTS (%1)").arg(branch(QStringLiteral("[Call ID]"), 4)), byStation).toBool();
+    }
+    return found;
 }
 
-void clsBook::postLoggedLate(const clsQSO& qso, bool showDialog)
+void clsBook::postLoggedLate(const clsQSO& qso, bool showDialog, const LoggedLate& keys)
 {
     ChangedQso change;
     change.qsoId = qso.QSOID();
@@ -1242,7 +1293,7 @@ void clsBook::postLoggedLate(const clsQSO& qso, bool showDialog)
         }
     } reset{*this, shown};
     try {
-        repost({change}, AnyField, nullptr, false);
+        repost({change}, AnyField, nullptr, false, keys.settled);
         // Every row of its counties and station was final before it: it is posted as any QSO.
         if (!m_late->posted) {
             m_posting = true;
@@ -1383,8 +1434,10 @@ bool clsBook::fiveModeHolds(const Book& b, qint64 county, const QSet<qint64>& qs
     return false;
 }
 
-bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 fromQsoId)
+bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 fromQsoId, bool* took)
 {
+    if (took)
+        *took = false;
     SqliteDatabase& log = db();
     const QString table = SchemaNames::QuoteTableName(b.table);
     const QString keyColumn = b.kind == Kind::CallKeyed ? QStringLiteral("[Call ID]") : QStringLiteral("[County ID]");
@@ -1444,6 +1497,8 @@ bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 
             }
             open = true;
             changed = changed || !v.isNull();
+            if (took && !v.isNull())
+                *took = true;
             if (!compact)
                 kept << QVariant();
         }
