@@ -286,6 +286,8 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     if (changes.isEmpty())
         return;
     SqliteDatabase& log = db();
+    // The log's tables are read once for the whole repost.
+    const LogTableCache::RunScope tableScope;
 
     const QList<const Book*> books = repostBooks(fields, changes);
     if (books.isEmpty())
@@ -298,29 +300,32 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         QHash<QPair<bool, qint64>, Moment> from;
         QSet<QPair<bool, qint64>> notMineOnly; // keys a change reaches by more than my county
         QHash<QPair<bool, qint64>, QSet<QString>> days; // the days of the changes that reach each key, before and after
-        QSet<QString> tables; // of its books and those taken with them, lower case
+        std::optional<QSet<QString>> tables; // of its books and those taken with them, lower case (read when asked)
     };
     QHash<QString, UnitKeys> units;
     for (const Book* b : books)
         units[unitOf(*b)].books << b;
-    for (UnitKeys& u : units) {
-        for (const Book* b : u.books) {
-            u.tables.insert(b->table.toLower());
-            for (const QString& table : tablesTakenWith(*b))
-                u.tables.insert(table.toLower());
-        }
-    }
     // A county where a changed QSO holds entries is the unit's to post again only where the
     // QSO holds one of the unit's own: another book's entry there leaves the unit's rows as
     // posting gave them.
-    auto holdsIn = [](const ChangedQso& c, const UnitKeys& u, qint64 county) {
+    auto holdsIn = [this](const ChangedQso& c, UnitKeys& u, qint64 county) {
         if (!c.entryTableCounties)
             return true;
-        return std::any_of(u.tables.cbegin(), u.tables.cend(), [&](const QString& table) { return c.entryTableCounties->contains({table, county}); });
+        if (!u.tables) {
+            u.tables.emplace();
+            for (const Book* b : u.books) {
+                u.tables->insert(b->table.toLower());
+                for (const QString& table : tablesTakenWith(*b))
+                    u.tables->insert(table.toLower());
+            }
+        }
+        return std::any_of(u.tables->cbegin(), u.tables->cend(), [&](const QString& table) { return c.entryTableCounties->contains({table, county}); });
     };
     QStringList changeDays; // of the change being looked at
-    auto touch = [&changeDays](UnitKeys& u, bool station, qint64 id, const Moment& m, bool mineOnly = false) {
-        if (station ? id == 0 : (id < 1 || id > 4000))
+    // A settled county is no key of the repost: the changed QSOs are offered to its books as
+    // any posting offers them (below), and nothing else there moves.
+    auto touch = [&changeDays, &settled](UnitKeys& u, bool station, qint64 id, const Moment& m, bool mineOnly = false) {
+        if (station ? id == 0 : (id < 1 || id > 4000 || settled.contains(id)))
             return;
         const QPair<bool, qint64> key{station, id};
         if (!mineOnly)
@@ -422,6 +427,8 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     auto rankByCards = [&] {
         if (cardRanked.isEmpty() || cardCounties.isEmpty())
             return;
+        if (m_late)
+            m_late->ranked = true;
         BookRebuild rebuild(m_session);
         rebuild.RankCountiesByCards(cardRanked, cardCounties, cardDays);
         for (const Book* b : std::as_const(cardRanked))
@@ -429,6 +436,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     };
 
     Transaction tx(log);
+    const qint64 changesBefore = sqlite3_total_changes64(log.handle());
     // Rows that can differ lose what QSOs from the moment on gave them (all of it, in books
     // whose later QSOs can move an earlier entry); each key's QSOs from then on are posted to
     // those books again.
@@ -690,13 +698,6 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
             const bool station = k.key().first;
             const qint64 id = k.key().second;
             const Moment& from = k.value();
-            if (!station && settled.contains(id)) {
-                // No QSO after the changes shares the county: its rows are as posting left them
-                // at the changes' moment, and the changed QSOs take from them what posting gives.
-                for (const Book* b : u.books)
-                    need(station, id, {b, Moment{}, true, {}});
-                continue;
-            }
             if (u.books.size() == 1 && u.books.first()->traits().pairs) {
                 // A county keeps its first pair, found among the QSOs of one day: a pair of
                 // unchanged QSOs from a day before the change's is final; otherwise the county's
@@ -810,10 +811,13 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                     // A QSO earns a single-slot row by its own fields alone: the first to earn it
                     // keeps it. Unchanged QSOs before the holder did not earn it, nor will they.
                     const QString table = SchemaNames::QuoteTableName(b->table);
-                    const qint64 rows = log.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [County ID] = ?").arg(table), {id}).toLongLong();
+                    // The rows of the county, and the holder of the one there is.
+                    SqliteStatement held = log.prepare(QStringLiteral("SELECT COUNT(*), max(abs([QSO ID])) FROM %1 WHERE [County ID] = ?").arg(table));
+                    held.bindAll({id});
+                    held.step();
+                    const qint64 rows = held.value(0).toLongLong();
                     if (rows <= 1) {
-                        const qint64 holder =
-                            rows == 0 ? 0 : log.scalar(QStringLiteral("SELECT abs([QSO ID]) FROM %1 WHERE [County ID] = ?").arg(table), {id}).toLongLong();
+                        const qint64 holder = rows == 0 ? 0 : held.value(1).toLongLong();
                         if (holder == 0) {
                             need(station, id, {b, Moment{}, true, {}});
                             continue;
@@ -858,12 +862,24 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
             }
         }
     }
+    // A QSO logged late whose rows were all left as they stand, each taking no QSO but the
+    // changed ones, finds the books as posting in order would: it is posted as any QSO is, by
+    // its caller.
+    auto alone = [](const QHash<qint64, QList<Need>>& needs) {
+        return std::all_of(needs.cbegin(), needs.cend(), [](const QList<Need>& list) {
+            return std::all_of(list.cbegin(), list.cend(), [](const Need& n) {
+                return n.changedOnly && n.keep.isEmpty() && n.bands.isEmpty() && !n.onlyDay.isValid() && !n.untilFilled;
+            });
+        });
+    };
+    const bool lateAlone = m_late && changedIds.contains(m_late->qsoId) && sqlite3_total_changes64(log.handle()) == changesBefore
+                           && cardCounties.isEmpty() && putBackUnlessFilled.empty() && alone(countyNeeds) && alone(stationNeeds);
     // A row no QSO holds yet (a county first earned by the change) still needs the changed QSOs
     // posted again, though no other QSO is.
-    if (countyNeeds.isEmpty() && stationNeeds.isEmpty()) {
+    if ((countyNeeds.isEmpty() && stationNeeds.isEmpty()) || lateAlone) {
         rankByCards();
         tx.commit();
-        if (!cardRanked.isEmpty())
+        if (!cardRanked.isEmpty() && !cardCounties.isEmpty())
             needsChanged();
         return;
     }
@@ -1104,6 +1120,21 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         offer(countyNeeds, r.row.countyIdHis, Side::His);
         offer(countyNeeds, r.row.countyIdMine, Side::Mine);
         offer(stationNeeds, r.row.callId, Side::Station);
+        // A changed QSO's settled counties take from every book what posting gives them.
+        if (!settled.isEmpty() && changedIds.contains(at.qsoId)) {
+            const bool his = settled.contains(r.row.countyIdHis);
+            const bool mine = settled.contains(r.row.countyIdMine);
+            for (const Book* b : books) {
+                if (!his && !mine)
+                    break;
+                if (b->kind == Kind::CallKeyed)
+                    continue;
+                if (his && b->kind != Kind::TransmittedCounty)
+                    only[b].insert(r.row.countyIdHis);
+                if (mine && b->traits().mine != BookCatalogue::MyCounty::Never)
+                    only[b].insert(r.row.countyIdMine);
+            }
+        }
         // A QSO logged late is posted whatever it is offered: its saved-QSO lines name it.
         const bool late = m_late && m_late->qsoId == at.qsoId;
         if (only.isEmpty() && !late)
@@ -1311,7 +1342,7 @@ void clsBook::postLoggedLate(const clsQSO& qso, bool showDialog, const LoggedLat
         throw;
     }
     m_lines = shown;
-    if (showDialog) {
+    if (showDialog && m_late->ranked) {
         // A book that ranks a county's QSOs by their cards may give the county back to a carded
         // QSO once all are posted: the box names the books the QSO holds in the end.
         const QString posted = QStringLiteral("     Posted: ") + qso.LogCall() + QStringLiteral(" to ");

@@ -346,6 +346,7 @@ private:
         qint64 qsoId = 0;
         bool showDialog = false;
         bool posted = false;
+        bool ranked = false; // its counties were ranked by their cards again
     };
     std::optional<LateQso> m_late;
     // The books the changes of the fields can touch: listed (but Special and Net Control Time),
