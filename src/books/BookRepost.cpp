@@ -282,11 +282,13 @@ void clsBook::repostDeletedRows(const ChangedQso& removed, ProgressReporter* pro
     repost({removed}, AnyField, progress, true);
 }
 
-void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress, bool removed)
+void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress, bool removed, const QSet<qint64>& settled)
 {
     if (changes.isEmpty())
         return;
     SqliteDatabase& log = db();
+    // The log's tables are read once for the whole repost.
+    const LogTableCache::RunScope tableScope;
 
     const QList<const Book*> books = repostBooks(fields, changes);
     if (books.isEmpty())
@@ -299,29 +301,32 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         QHash<QPair<bool, qint64>, Moment> from;
         QSet<QPair<bool, qint64>> notMineOnly; // keys a change reaches by more than my county
         QHash<QPair<bool, qint64>, QSet<QString>> days; // the days of the changes that reach each key, before and after
-        QSet<QString> tables; // of its books and those taken with them, lower case
+        std::optional<QSet<QString>> tables; // of its books and those taken with them, lower case (read when asked)
     };
     QHash<QString, UnitKeys> units;
     for (const Book* b : books)
         units[unitOf(*b)].books << b;
-    for (UnitKeys& u : units) {
-        for (const Book* b : u.books) {
-            u.tables.insert(b->table.toLower());
-            for (const QString& table : tablesTakenWith(*b))
-                u.tables.insert(table.toLower());
-        }
-    }
     // A county where a changed QSO holds entries is the unit's to post again only where the
     // QSO holds one of the unit's own: another book's entry there leaves the unit's rows as
     // posting gave them.
-    auto holdsIn = [](const ChangedQso& c, const UnitKeys& u, qint64 county) {
+    auto holdsIn = [this](const ChangedQso& c, UnitKeys& u, qint64 county) {
         if (!c.entryTableCounties)
             return true;
-        return std::any_of(u.tables.cbegin(), u.tables.cend(), [&](const QString& table) { return c.entryTableCounties->contains({table, county}); });
+        if (!u.tables) {
+            u.tables.emplace();
+            for (const Book* b : u.books) {
+                u.tables->insert(b->table.toLower());
+                for (const QString& table : tablesTakenWith(*b))
+                    u.tables->insert(table.toLower());
+            }
+        }
+        return std::any_of(u.tables->cbegin(), u.tables->cend(), [&](const QString& table) { return c.entryTableCounties->contains({table, county}); });
     };
     QStringList changeDays; // of the change being looked at
-    auto touch = [&changeDays](UnitKeys& u, bool station, qint64 id, const Moment& m, bool mineOnly = false) {
-        if (station ? id == 0 : (id < 1 || id > 4000))
+    // A settled county is no key of the repost: the changed QSOs are offered to its books as
+    // any posting offers them (below), and nothing else there moves.
+    auto touch = [&changeDays, &settled](UnitKeys& u, bool station, qint64 id, const Moment& m, bool mineOnly = false) {
+        if (station ? id == 0 : (id < 1 || id > 4000 || settled.contains(id)))
             return;
         const QPair<bool, qint64> key{station, id};
         if (!mineOnly)
@@ -379,9 +384,24 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
 
     // The books that rank a county's QSOs by their cards first take a card above the QSOs' order,
     // which posting again oldest first does not: the counties the changes reach are ranked again
-    // by those books' own rule once the others are posted.
+    // by those books' own rule once the others are posted. A changed QSO on no card can take a
+    // row from no holder by its card, and comes after every holder from before its moment: where
+    // no changed QSO is on a card, only the rows the repost takes out are ranked again.
     QList<const Book*> cardRanked;
     QSet<qint64> cardCounties;
+    bool changedOnCard = false;
+    if (LogTableCache::exists(log, QStringLiteral("MRC - Data"))) {
+        SqliteStatement carded = log.prepare(QStringLiteral("SELECT 1 FROM [MRC - Data] WHERE [QSO ID] = ? LIMIT 1"));
+        for (const ChangedQso& c : changes) {
+            carded.bindAll({c.qsoId});
+            changedOnCard = changedOnCard || carded.step();
+            carded.reset();
+        }
+    }
+    auto rowTakenOut = [&](const Book& b, qint64 county) {
+        if (!changedOnCard && BookRebuild::RanksByCards(b))
+            cardCounties.insert(county);
+    };
     // The days of the changes; none (every book) when a stored date is no plain day.
     QSet<QDate> cardDays;
     bool plainDays = true;
@@ -399,7 +419,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
             if (!BookRebuild::RanksByCards(*b))
                 continue;
             cardRanked << b;
-            for (auto k = u.from.cbegin(); k != u.from.cend(); ++k) {
+            for (auto k = u.from.cbegin(); changedOnCard && k != u.from.cend(); ++k) {
                 if (!k.key().first)
                     cardCounties.insert(k.key().second);
             }
@@ -408,6 +428,8 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     auto rankByCards = [&] {
         if (cardRanked.isEmpty() || cardCounties.isEmpty())
             return;
+        if (m_late)
+            m_late->ranked = true;
         BookRebuild rebuild(m_session);
         rebuild.RankCountiesByCards(cardRanked, cardCounties, cardDays);
         for (const Book* b : std::as_const(cardRanked))
@@ -415,6 +437,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     };
 
     Transaction tx(log);
+    const qint64 changesBefore = sqlite3_total_changes64(log.handle());
     // Rows that can differ lose what QSOs from the moment on gave them (all of it, in books
     // whose later QSOs can move an earlier entry); each key's QSOs from then on are posted to
     // those books again.
@@ -789,10 +812,13 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                     // A QSO earns a single-slot row by its own fields alone: the first to earn it
                     // keeps it. Unchanged QSOs before the holder did not earn it, nor will they.
                     const QString table = SchemaNames::QuoteTableName(b->table);
-                    const qint64 rows = log.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [County ID] = ?").arg(table), {id}).toLongLong();
+                    // The rows of the county, and the holder of the one there is.
+                    SqliteStatement held = log.prepare(QStringLiteral("SELECT COUNT(*), max(abs([QSO ID])) FROM %1 WHERE [County ID] = ?").arg(table));
+                    held.bindAll({id});
+                    held.step();
+                    const qint64 rows = held.value(0).toLongLong();
                     if (rows <= 1) {
-                        const qint64 holder =
-                            rows == 0 ? 0 : log.scalar(QStringLiteral("SELECT abs([QSO ID]) FROM %1 WHERE [County ID] = ?").arg(table), {id}).toLongLong();
+                        const qint64 holder = rows == 0 ? 0 : held.value(1).toLongLong();
                         if (holder == 0) {
                             need(station, id, {b, Moment{}, true, {}});
                             continue;
@@ -802,11 +828,13 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                                 continue;
                             log.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(table), {id});
                             forgetRunCounties(b->table);
+                            rowTakenOut(*b, id);
                             need(station, id, {b, Moment{}, true, {holder}});
                             continue;
                         }
                         log.exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(table), {id});
                         forgetRunCounties(b->table);
+                        rowTakenOut(*b, id);
                         Need n{b, changedBefore.value(holder), false, {}};
                         n.untilFilled = true;
                         need(station, id, n);
@@ -818,18 +846,42 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                 // turned down leaves the row as it found it, for every later QSO as well.
                 if (fiveMode && removed && !fiveModeHolds(*b, id, changedIds))
                     continue;
-                if (trimFrom(*b, id, from.at, from.qsoId))
-                    need(station, id, fiveMode ? fiveModeNeed(*b, id, from) : Need{b, from, false, {}});
+                bool took = false;
+                if (!trimFrom(*b, id, from.at, from.qsoId, &took))
+                    continue;
+                if (took)
+                    rowTakenOut(*b, id);
+                // A slot row (or a station's row) only fills: a QSO it turned down finds it no
+                // emptier later. Where it kept every entry, it turned down each QSO from the
+                // moment on, and an entry of a changed QSO leaves them turned down: the changed
+                // QSOs alone are offered to it.
+                if (!took && (b->kind == Kind::MultiSlot || b->kind == Kind::CallKeyed)) {
+                    need(station, id, {b, Moment{}, true, {}});
+                    continue;
+                }
+                need(station, id, fiveMode ? fiveModeNeed(*b, id, from) : Need{b, from, false, {}});
             }
         }
     }
+    // A QSO logged late whose rows were all left as they stand, each taking no QSO but the
+    // changed ones, finds the books as posting in order would: it is posted as any QSO is, by
+    // its caller.
+    auto alone = [](const QHash<qint64, QList<Need>>& needs) {
+        return std::all_of(needs.cbegin(), needs.cend(), [](const QList<Need>& list) {
+            return std::all_of(list.cbegin(), list.cend(), [](const Need& n) {
+                return n.changedOnly && n.keep.isEmpty() && n.bands.isEmpty() && !n.onlyDay.isValid() && !n.untilFilled;
+            });
+        });
+    };
+    const bool lateAlone = m_late && changedIds.contains(m_late->qsoId) && sqlite3_total_changes64(log.handle()) == changesBefore
+                           && cardCounties.isEmpty() && putBackUnlessFilled.empty() && alone(countyNeeds) && alone(stationNeeds);
     // A row no QSO holds yet (a county first earned by the change) still needs the changed QSOs
     // posted again, though no other QSO is.
-    if (countyNeeds.isEmpty() && stationNeeds.isEmpty()) {
+    if ((countyNeeds.isEmpty() && stationNeeds.isEmpty()) || lateAlone) {
         rankByCards();
         forgetRunRows();
         tx.commit();
-        if (!cardRanked.isEmpty())
+        if (!cardRanked.isEmpty() && !cardCounties.isEmpty())
             needsChanged();
         return;
     }
@@ -1074,6 +1126,21 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         offer(countyNeeds, r.row.countyIdHis, Side::His);
         offer(countyNeeds, r.row.countyIdMine, Side::Mine);
         offer(stationNeeds, r.row.callId, Side::Station);
+        // A changed QSO's settled counties take from every book what posting gives them.
+        if (!settled.isEmpty() && changedIds.contains(at.qsoId)) {
+            const bool his = settled.contains(r.row.countyIdHis);
+            const bool mine = settled.contains(r.row.countyIdMine);
+            for (const Book* b : books) {
+                if (!his && !mine)
+                    break;
+                if (b->kind == Kind::CallKeyed)
+                    continue;
+                if (his && b->kind != Kind::TransmittedCounty)
+                    only[b].insert(r.row.countyIdHis);
+                if (mine && b->traits().mine != BookCatalogue::MyCounty::Never)
+                    only[b].insert(r.row.countyIdMine);
+            }
+        }
         // A QSO logged late is posted whatever it is offered: its saved-QSO lines name it.
         const bool late = m_late && m_late->qsoId == at.qsoId;
         if (only.isEmpty() && !late)
@@ -1178,28 +1245,29 @@ private:
 
 } // namespace
 
-bool clsBook::loggedLate(const clsQSO& qso)
+clsBook::LoggedLate clsBook::loggedLate(const clsQSO& qso)
 {
     // Within a repost the QSO is posted in its turn already.
     if (m_onlyBooks || m_posting || qso.QSOID() <= 0)
-        return false;
+        return {};
     return loggedLate(qso.QSOID(), clsQSO::PostingStateOf(db(), qso.QSOID()), std::numeric_limits<qint64>::max());
 }
 
-bool clsBook::loggedLate(qint64 qsoId, const QsoState& self, qint64 holdersBelow)
+clsBook::LoggedLate clsBook::loggedLate(qint64 qsoId, const QsoState& self, qint64 holdersBelow)
 {
+    LoggedLate found;
     SqliteDatabase& log = db();
     if (self.moment.isEmpty())
-        return false;
+        return found;
     // The keys a repost reaches: counties of the county list, a station.
-    QVariantList counties;
+    QList<qint64> counties;
     for (qint64 county : {self.his, self.mine}) {
-        if (county >= 1 && county <= BookFilterRules::LastCountyId)
+        if (county >= 1 && county <= BookFilterRules::LastCountyId && !counties.contains(county))
             counties << county;
     }
     const bool station = self.callId != 0;
     if (counties.isEmpty() && !station)
-        return false;
+        return found;
     // A QSO of a later day begins its stored date with that day, so the index of the date (with
     // the county's, or the station's) finds the few QSOs from the QSO's day on; their moments are
     // then compared as posting orders them. A QSO of no day comes before every day.
@@ -1207,27 +1275,41 @@ bool clsBook::loggedLate(qint64 qsoId, const QsoState& self, qint64 holdersBelow
     const bool hasDay = day.size() == 10 && day.at(4) == QLatin1Char('-');
     const QString later = QStringLiteral("(%1 > ?1 OR (%1 = ?1 AND q.[QSO ID] > ?2)) AND q.[QSO ID] < ?4").arg(clsQSO::MomentSql());
     const QString fromDay = hasDay ? QStringLiteral(" AND q.[Date] >= ?3") : QString();
-    QStringList parts;
-    QVariantList values{self.moment, qsoId, hasDay ? QVariant(day) : QVariant(), holdersBelow};
-    auto branch = [&](const QString& key, int first, int count) {
-        QStringList marks;
-        for (int i = 0; i < count; ++i)
-            marks << QStringLiteral("?%1").arg(first + i);
-        parts << QStringLiteral("SELECT 1 FROM [QSO - Master] AS q WHERE q.%1 IN (%2)%3 AND %4").arg(key, marks.join(QStringLiteral(", ")), fromDay, later);
+    auto branch = [&](const QString& key, int mark) {
+        return QStringLiteral("SELECT 1 FROM [QSO - Master] AS q WHERE q.%1 = ?%2%3 AND %4").arg(key).arg(mark).arg(fromDay, later);
     };
-    if (!counties.isEmpty()) {
-        branch(QStringLiteral("[County ID]"), 5, int(counties.size()));
-        branch(QStringLiteral("[County ID - Mine]"), 5, int(counties.size()));
-        values << counties;
+    const QVariantList values{self.moment, qsoId, hasDay ? QVariant(day) : QVariant(), holdersBelow};
+    // Each county apart: a county no later QSO shares is settled, whatever the others are.
+    QStringList each;
+    QVariantList keyed = values;
+    for (qint64 county : std::as_const(counties)) {
+        const int mark = int(keyed.size()) + 1;
+        each << QStringLiteral("EXISTS (%1 UNION ALL %2)").arg(branch(QStringLiteral("[County ID]"), mark), branch(QStringLiteral("[County ID - Mine]"), mark));
+        keyed << county;
     }
-    if (station) {
-        branch(QStringLiteral("[Call ID]"), int(values.size()) + 1, 1);
-        values << self.callId;
+    if (!each.isEmpty()) {
+        SqliteStatement st = log.prepare(QStringLiteral("SELECT ") + each.join(QStringLiteral(", ")));
+        st.bindAll(keyed);
+        if (st.step()) {
+            for (int i = 0; i < counties.size(); ++i) {
+                if (st.value(i).toBool())
+                    found.late = true;
+                else
+                    found.settled.insert(counties.at(i));
+            }
+        }
     }
-    return log.scalar(QStringLiteral("SELECT EXISTS (") + parts.join(QStringLiteral(" UNION ALL ")) + QLatin1Char(')'), values).toBool();
+    // The station is asked only while no county is late: a late QSO's station is looked at in
+    // the repost whatever it is.
+    if (!found.late && station) {
+        QVariantList byStation = values;
+        byStation << self.callId;
+        found.late = log.scalar(QStringLiteral("SELECT EXISTS (%1)").arg(branch(QStringLiteral("[Call ID]"), int(values.size()) + 1)), byStation).toBool();
+    }
+    return found;
 }
 
-void clsBook::postLoggedLate(const clsQSO& qso, bool showDialog)
+void clsBook::postLoggedLate(const clsQSO& qso, bool showDialog, const LoggedLate& keys)
 {
     ChangedQso change;
     change.qsoId = qso.QSOID();
@@ -1255,7 +1337,7 @@ void clsBook::postLoggedLate(const clsQSO& qso, bool showDialog)
         }
     } reset{*this, shown};
     try {
-        repost({change}, AnyField, nullptr, false);
+        repost({change}, AnyField, nullptr, false, keys.settled);
         // Every row of its counties and station was final before it: it is posted as any QSO.
         if (!m_late->posted) {
             m_posting = true;
@@ -1273,7 +1355,7 @@ void clsBook::postLoggedLate(const clsQSO& qso, bool showDialog)
         throw;
     }
     m_lines = shown;
-    if (showDialog) {
+    if (showDialog && m_late->ranked) {
         // A book that ranks a county's QSOs by their cards may give the county back to a carded
         // QSO once all are posted: the box names the books the QSO holds in the end.
         const QString posted = QStringLiteral("     Posted: ") + qso.LogCall() + QStringLiteral(" to ");
@@ -1396,8 +1478,10 @@ bool clsBook::fiveModeHolds(const Book& b, qint64 county, const QSet<qint64>& qs
     return false;
 }
 
-bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 fromQsoId)
+bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 fromQsoId, bool* took)
 {
+    if (took)
+        *took = false;
     SqliteDatabase& log = db();
     const QString table = SchemaNames::QuoteTableName(b.table);
     const QString keyColumn = b.kind == Kind::CallKeyed ? QStringLiteral("[Call ID]") : QStringLiteral("[County ID]");
@@ -1457,6 +1541,8 @@ bool clsBook::trimFrom(const Book& b, qint64 key, const QString& fromAt, qint64 
             }
             open = true;
             changed = changed || !v.isNull();
+            if (took && !v.isNull())
+                *took = true;
             if (!compact)
                 kept << QVariant();
         }

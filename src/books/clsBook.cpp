@@ -831,11 +831,11 @@ void clsBook::flushNeeds()
 
 void clsBook::PostAll(const clsQSO& qso, bool showDialog, ProgressReporter* progress)
 {
-    if (loggedLate(qso)) {
+    if (const LoggedLate late = loggedLate(qso); late.late) {
         // One change, reported once; the QSO keeps no credits when it fails.
         try {
             Transaction tx(db());
-            postLoggedLate(qso, showDialog);
+            postLoggedLate(qso, showDialog, late);
             tx.commit();
         } catch (const std::exception& error) {
             clsErrorHandler& reporter = m_session.errorHandler();
@@ -856,8 +856,8 @@ void clsBook::PostAll(const clsQSO& qso)
 {
     // The QSO store posts within its own transaction: a failure goes back to it, so the store
     // rolls back its whole change rather than keep it with this QSO's credits missing.
-    if (loggedLate(qso)) {
-        postLoggedLate(qso, false);
+    if (const LoggedLate late = loggedLate(qso); late.late) {
+        postLoggedLate(qso, false, late);
         return;
     }
     BusyScope busy(m_posting);
@@ -875,8 +875,8 @@ void clsBook::StartRun()
 
 void clsBook::PostAllInRun(const clsQSO& qso)
 {
-    if (loggedLate(qso)) {
-        postLoggedLate(qso, true);
+    if (const LoggedLate late = loggedLate(qso); late.late) {
+        postLoggedLate(qso, true, late);
         return;
     }
     BusyScope busy(m_posting);
@@ -1160,7 +1160,7 @@ bool clsBook::heldBackFromImport(const clsQSO& qso)
     if (!imported.logHeldQsos || (imported.lastDay.isValid() && qso.LogDate().isValid() && qso.LogDate() > imported.lastDay))
         return false;
     const QsoState self = clsQSO::PostingStateOf(db(), qso.QSOID());
-    if (!loggedLate(qso.QSOID(), self, imported.firstId))
+    if (!loggedLate(qso.QSOID(), self, imported.firstId).late)
         return false;
     ChangedQso change;
     change.qsoId = qso.QSOID();

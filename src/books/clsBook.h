@@ -324,7 +324,8 @@ private:
     // the moment (date and time, then QSO ID): the entries of later QSOs go, the slots left
     // keep their order. True when the row may take more from QSOs from the moment on (a
     // single-slot row that is gone or missing, a multi-slot row with an empty slot).
-    bool trimFrom(const BookCatalogue::Book& book, qint64 key, const QString& fromAt, qint64 fromQsoId);
+    // took, where given, tells whether an entry was taken out.
+    bool trimFrom(const BookCatalogue::Book& book, qint64 key, const QString& fromAt, qint64 fromQsoId, bool* took = nullptr);
     // A 5 Mode row's slots with the modes of their QSOs (an empty slot as none), and whether
     // the row holds one of the QSOs.
     QList<std::optional<QString>> fiveModeCells(const BookCatalogue::Book& book, qint64 county);
@@ -333,14 +334,22 @@ private:
     // The county's row of the table as stored (its first, where it has more).
     SavedRow savedRow(const QString& table, qint64 county);
     // The repost of RepostChanged and RepostDeleted (removed: the QSOs are no longer in the log).
-    void repost(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress, bool removed);
+    // settled: counties no QSO after the changes' moments shares, whose rows the changed QSOs
+    // are offered to as any posting offers them, without a look at what later QSOs left there.
+    void repost(const QList<ChangedQso>& changes, int fields, ProgressReporter* progress, bool removed, const QSet<qint64>& settled = {});
     void repostDeletedRows(const ChangedQso& removed, ProgressReporter* progress);
     // The stored QSO comes, in posting order, before a QSO of the log that shares a county (his
     // or mine) or the station with it: logged late, it would find the books as those later QSOs
     // left them. False outside the log (a QSO not stored) and within a repost.
-    bool loggedLate(const clsQSO& qso);
+    // Each of its counties is late as well, or settled: no later QSO shares it.
+    struct LoggedLate
+    {
+        bool late = false;
+        QSet<qint64> settled;
+    };
+    LoggedLate loggedLate(const clsQSO& qso);
     // The same of a stored QSO in this state, against the QSOs with an ID below holdersBelow.
-    bool loggedLate(qint64 qsoId, const QsoState& self, qint64 holdersBelow);
+    LoggedLate loggedLate(qint64 qsoId, const QsoState& self, qint64 holdersBelow);
     // In a run that imports: the new QSO is logged late against the QSOs the log held before
     // the import, and is held back for PostHeldImports.
     bool heldBackFromImport(const clsQSO& qso);
@@ -349,7 +358,7 @@ private:
     // Credits a QSO logged late: as a QSO come into the log by an edit, its counties and station
     // are posted again from its moment on, in the caller's transaction (a failure is thrown
     // back). Its own posting writes its saved-QSO lines when showDialog.
-    void postLoggedLate(const clsQSO& qso, bool showDialog);
+    void postLoggedLate(const clsQSO& qso, bool showDialog, const LoggedLate& keys);
     // The book's table has a row that names the QSO in one of its slots (either sign).
     bool holdsQso(const BookCatalogue::Book& book, qint64 qsoId);
     // The QSO postLoggedLate is posting, and whether its lines are shown; none otherwise.
@@ -358,6 +367,7 @@ private:
         qint64 qsoId = 0;
         bool showDialog = false;
         bool posted = false;
+        bool ranked = false; // its counties were ranked by their cards again
     };
     std::optional<LateQso> m_late;
     // While PostHeldImports reposts: the QSOs held back that no posting has taken yet.

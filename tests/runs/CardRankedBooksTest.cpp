@@ -109,6 +109,13 @@ TEST_F(CardRankedBooksTest, EveryPathLeavesTheBooksAsRecalculateMakesThem)
              editOf(false, [](LogQsoEdit& e) { e.countyIdHis = Ids::VaArlington; })(earlier, carded);
              editOf(false, [](LogQsoEdit& e) { e.countyIdHis = Ids::VaFairfax; })(earlier, carded);
          }},
+        // Back in its county after an earlier QSO took it: its card wins it again, though that
+        // QSO comes first.
+        {"the carded QSO moved to another county and back",
+         [&](qint64 earlier, qint64 carded) {
+             editOf(true, [](LogQsoEdit& e) { e.countyIdHis = Ids::VaArlington; })(earlier, carded);
+             editOf(true, [](LogQsoEdit& e) { e.countyIdHis = Ids::VaFairfax; })(earlier, carded);
+         }},
         {"the carded QSO deleted", [&](qint64, qint64 carded) { remove(carded); }},
         {"the earlier QSO deleted", [&](qint64 earlier, qint64) { remove(earlier); }},
         {"a new QSO after the carded one",
