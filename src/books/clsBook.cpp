@@ -2054,7 +2054,22 @@ QHash<qint64, QsoBookPosting::Entries> clsBook::EntriesOfEach(const QList<qint64
         wanted.insert(id);
         signedIds << QString::number(id) << QString::number(-id);
     }
-    const QString ids = QLatin1Char('[') + signedIds.join(QLatin1Char(',')) + QLatin1Char(']');
+    // A few QSOs are matched against a list of bound values, which a book without an index on
+    // its slots compares in place row by row; many are read once from a JSON array into a
+    // lookup table.
+    QString idSet;
+    QVariantList idValues;
+    if (signedIds.size() <= 32) {
+        QStringList numbered;
+        for (qsizetype i = 1; i <= signedIds.size(); ++i)
+            numbered << QStringLiteral("?%1").arg(i);
+        idSet = QLatin1Char('(') + numbered.join(QStringLiteral(", ")) + QLatin1Char(')');
+        for (qint64 id : qsoIds)
+            idValues << id << -id;
+    } else {
+        idSet = QStringLiteral("(SELECT value FROM json_each(?1))");
+        idValues << QLatin1Char('[') + signedIds.join(QLatin1Char(',')) + QLatin1Char(']');
+    }
     auto addCounty = [&](const QVariant& holder, qint64 county, bool transmitted, const QString& table) {
         if (holder.isNull())
             return;
@@ -2073,8 +2088,8 @@ QHash<qint64, QsoBookPosting::Entries> clsBook::EntriesOfEach(const QList<qint64
     for (const Book* b : repostBooks(fields)) {
         const QString table = SchemaNames::QuoteTableName(b->table);
         if (b->kind == Kind::CallKeyed) {
-            SqliteStatement st = db().prepare(QStringLiteral("SELECT DISTINCT abs([QSO ID]) FROM %1 WHERE [QSO ID] IN (SELECT value FROM json_each(?))").arg(table));
-            st.bindAll({ids});
+            SqliteStatement st = db().prepare(QStringLiteral("SELECT DISTINCT abs([QSO ID]) FROM %1 WHERE [QSO ID] IN %2").arg(table, idSet));
+            st.bindAll(idValues);
             while (st.step())
                 each[st.value(0).toLongLong()].station = true;
             continue;
@@ -2088,10 +2103,10 @@ QHash<qint64, QsoBookPosting::Entries> clsBook::EntriesOfEach(const QList<qint64
         }
         QStringList matches;
         for (const QString& slot : std::as_const(slotColumns))
-            matches << slot + QStringLiteral(" IN (SELECT value FROM json_each(?1))");
+            matches << slot + QStringLiteral(" IN ") + idSet;
         SqliteStatement st = db().prepare(
             QStringLiteral("SELECT [County ID], %1 FROM %2 WHERE %3").arg(slotColumns.join(QStringLiteral(", ")), table, matches.join(QStringLiteral(" OR "))));
-        st.bindAll({ids});
+        st.bindAll(idValues);
         const bool transmitted = b->kind == Kind::TransmittedCounty;
         const QString tableKey = b->table.toLower();
         while (st.step()) {

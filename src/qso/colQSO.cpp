@@ -313,14 +313,19 @@ int colQSO::RemoveQsos(const QList<qint64>& qsoIds)
 {
     if (qsoIds.isEmpty())
         return 0;
-    const QSet<qint64> going(qsoIds.cbegin(), qsoIds.cend());
-    const auto goes = [&going](const Row& r) { return going.contains(r.qsoId); };
-    // Read first: a list that shares its rows and holds none of them stays shared.
+    // A sorted handful is searched faster than a hash is asked, row after row of a whole log.
+    std::vector<qint64> going(qsoIds.cbegin(), qsoIds.cend());
+    std::sort(going.begin(), going.end());
+    const auto goes = [&going](const Row& r) { return std::binary_search(going.cbegin(), going.cend(), r.qsoId); };
+    // Read first: a list that shares its rows and holds none of them stays shared. The rows
+    // before the first that goes stay where they are, and are not read again.
     const std::vector<Row>& shared = d.constData()->rows;
-    if (std::none_of(shared.cbegin(), shared.cend(), goes))
+    const auto first = std::find_if(shared.cbegin(), shared.cend(), goes);
+    if (first == shared.cend())
         return 0;
+    const auto from = first - shared.cbegin();
     std::vector<Row>& rows = d->rows;
-    const auto kept = std::remove_if(rows.begin(), rows.end(), goes);
+    const auto kept = std::remove_if(rows.begin() + from, rows.end(), goes);
     const int removed = int(rows.end() - kept);
     rows.erase(kept, rows.end());
     d->forgetKeys();
