@@ -286,6 +286,8 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     if (changes.isEmpty())
         return;
     SqliteDatabase& log = db();
+    // A repost makes and drops no table: the log's tables are read once for all of it.
+    const LogTableCache::RunScope tables;
 
     const QList<const Book*> books = repostBooks(fields, changes);
     if (books.isEmpty())
@@ -788,10 +790,19 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                     // A QSO earns a single-slot row by its own fields alone: the first to earn it
                     // keeps it. Unchanged QSOs before the holder did not earn it, nor will they.
                     const QString table = SchemaNames::QuoteTableName(b->table);
-                    const qint64 rows = log.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [County ID] = ?").arg(table), {id}).toLongLong();
+                    // Whether the county has one row at most, and its holder: two rows are as
+                    // many as this asks for.
+                    qint64 rows = 0;
+                    qint64 holder = 0;
+                    {
+                        SqliteStatement held = log.prepare(QStringLiteral("SELECT abs([QSO ID]) FROM %1 WHERE [County ID] = ? LIMIT 2").arg(table));
+                        held.bindAll({id});
+                        while (held.step()) {
+                            if (rows++ == 0)
+                                holder = held.value(0).toLongLong();
+                        }
+                    }
                     if (rows <= 1) {
-                        const qint64 holder =
-                            rows == 0 ? 0 : log.scalar(QStringLiteral("SELECT abs([QSO ID]) FROM %1 WHERE [County ID] = ?").arg(table), {id}).toLongLong();
                         if (holder == 0) {
                             need(station, id, {b, Moment{}, true, {}});
                             continue;
