@@ -1346,8 +1346,9 @@ bool clsBook::repostReaches(qint64 county) const
 
 clsBook::RepostMoment clsBook::momentOf(qint64 qsoId)
 {
-    const QVariant at = db().scalar(QStringLiteral("SELECT ") + clsQSO::MomentSql(QString()) + QStringLiteral(" FROM [QSO - Master] WHERE [QSO ID] = ?"),
-                                    {qsoId});
+    // Asked for many holders in a repost: the text is made once.
+    static const QString sql = QStringLiteral("SELECT ") + clsQSO::MomentSql(QString()) + QStringLiteral(" FROM [QSO - Master] WHERE [QSO ID] = ?");
+    const QVariant at = db().scalar(sql, {qsoId});
     // A QSO no longer in the log comes after every moment.
     return {at.isNull() ? QStringLiteral("9999") : at.toString(), qsoId};
 }

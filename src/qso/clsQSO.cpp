@@ -659,7 +659,9 @@ QString jsonIds(const QList<qint64>& ids)
 QsoBookPosting::QsoState clsQSO::PostingStateOf(SqliteDatabase& db, qint64 qsoId)
 {
     QsoBookPosting::QsoState st;
-    SqliteStatement q = db.prepare(postingStateSelect() + QStringLiteral("WHERE [QSO ID] = ?"));
+    // Asked twice for every QSO a change writes: the text is made once.
+    static const QString sql = postingStateSelect() + QStringLiteral("WHERE [QSO ID] = ?");
+    SqliteStatement q = db.prepare(sql);
     q.bindAll({qsoId});
     if (q.step())
         st = postingStateOf(q);
