@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The log screen over a busy user's whole log (200,000 QSOs): the list loaded into the grid's
 // model and shown in a table view, a click on the "Date" header (sorted by date and time), and
-// the refill of [Temp - Log] behind the printed log from that list.
+// the refill of [Temp - Log] behind the printed log from that list. The whole log shown is timed
+// at 400,000 QSOs too.
 #include "BenchSupport.h"
 #include "core/Session.h"
 #include "qso/LoggingState.h"
@@ -30,12 +31,21 @@ namespace {
 
 struct Installation
 {
+    static DataGeneratorOptions optionsFor(int qsos)
+    {
+        DataGeneratorOptions o;
+        o.qsoCount = qsos;
+        return o;
+    }
+
     QString folder = BenchSupport::scratchFolder(QStringLiteral("log_screen"));
     DataGeneratorOptions options;
-    GeneratedData data = DataGenerator(options).generate(folder);
+    GeneratedData data;
     std::unique_ptr<BenchSupport::QuietSession> quiet;
 
-    Installation()
+    explicit Installation(int qsos)
+        : options(optionsFor(qsos))
+        , data(DataGenerator(options).generate(folder))
     {
         quiet = std::make_unique<BenchSupport::QuietSession>(folder);
         quiet->session.setCurrentCall(options.userCall);
@@ -53,10 +63,15 @@ struct Installation
     }
 };
 
-Installation& installation()
+// One log at a time: asking for another size ends the one in memory first.
+Installation& installation(int qsos = 200000)
 {
-    static Installation inst;
-    return inst;
+    static std::unique_ptr<Installation> held;
+    if (!held || held->options.qsoCount != qsos) {
+        held.reset();
+        held = std::make_unique<Installation>(qsos);
+    }
+    return *held;
 }
 
 // The physical floor beside the full log: the same 15 columns of every row stepped through with
@@ -133,7 +148,7 @@ BENCHMARK(BM_FullLogFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 // weighs on all alike, and each ratio is the one of their medians.
 void BM_FullLogShown(benchmark::State& state)
 {
-    Installation& inst = installation();
+    Installation& inst = installation(int(state.range(0)));
     std::vector<double> floors, readOnlyFloors, totals;
     colGridRows selection;
     LogGridModel model(selection);
@@ -187,7 +202,7 @@ void BM_FullLogShown(benchmark::State& state)
     state.counters["8 read-only floor ms"] = median(readOnlyFloors);
     state.counters["9 ratio to read-only"] = median(totals) / median(readOnlyFloors);
 }
-BENCHMARK(BM_FullLogShown)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FullLogShown)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(200000);
 
 // One click on the "Date" header of the shown log.
 void BM_DateHeaderSort(benchmark::State& state)
@@ -221,6 +236,8 @@ void BM_TempLogFill(benchmark::State& state)
     state.counters["QSOs"] = double(written);
 }
 BENCHMARK(BM_TempLogFill)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The larger log last, so the 200,000 QSOs' log is made once for the runs above.
+BENCHMARK(BM_FullLogShown)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(400000);
 
 } // namespace
 

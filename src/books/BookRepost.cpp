@@ -812,13 +812,19 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                     // A QSO earns a single-slot row by its own fields alone: the first to earn it
                     // keeps it. Unchanged QSOs before the holder did not earn it, nor will they.
                     const QString table = SchemaNames::QuoteTableName(b->table);
-                    // The rows of the county, and the holder of the one there is.
-                    SqliteStatement held = log.prepare(QStringLiteral("SELECT COUNT(*), max(abs([QSO ID])) FROM %1 WHERE [County ID] = ?").arg(table));
-                    held.bindAll({id});
-                    held.step();
-                    const qint64 rows = held.value(0).toLongLong();
+                    // Whether the county has one row at most, and its holder: two rows are as
+                    // many as this asks for.
+                    qint64 rows = 0;
+                    qint64 holder = 0;
+                    {
+                        SqliteStatement held = log.prepare(QStringLiteral("SELECT abs([QSO ID]) FROM %1 WHERE [County ID] = ? LIMIT 2").arg(table));
+                        held.bindAll({id});
+                        while (held.step()) {
+                            if (rows++ == 0)
+                                holder = held.value(0).toLongLong();
+                        }
+                    }
                     if (rows <= 1) {
-                        const qint64 holder = rows == 0 ? 0 : held.value(1).toLongLong();
                         if (holder == 0) {
                             need(station, id, {b, Moment{}, true, {}});
                             continue;
@@ -1430,8 +1436,9 @@ bool clsBook::repostReaches(qint64 county) const
 
 clsBook::RepostMoment clsBook::momentOf(qint64 qsoId)
 {
-    const QVariant at = db().scalar(QStringLiteral("SELECT ") + clsQSO::MomentSql(QString()) + QStringLiteral(" FROM [QSO - Master] WHERE [QSO ID] = ?"),
-                                    {qsoId});
+    // Asked for many holders in a repost: the text is made once.
+    static const QString sql = QStringLiteral("SELECT ") + clsQSO::MomentSql(QString()) + QStringLiteral(" FROM [QSO - Master] WHERE [QSO ID] = ?");
+    const QVariant at = db().scalar(sql, {qsoId});
     // A QSO no longer in the log comes after every moment.
     return {at.isNull() ? QStringLiteral("9999") : at.toString(), qsoId};
 }

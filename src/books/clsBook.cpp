@@ -2085,6 +2085,8 @@ QHash<qint64, QsoBookPosting::Entries> clsBook::EntriesOfEach(const QList<qint64
         e.tableCounties->insert({table, county});
     };
     // Only the books the change can touch: where the QSO stands in the others leads nowhere.
+    // Reading makes no table: the log's tables are read once for all the books.
+    const LogTableCache::RunScope tables;
     for (const Book* b : repostBooks(fields)) {
         const QString table = SchemaNames::QuoteTableName(b->table);
         if (b->kind == Kind::CallKeyed) {

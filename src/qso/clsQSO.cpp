@@ -621,24 +621,78 @@ void clsQSO::DeleteRowsKeyedBy(SqliteDatabase& db, qint64 qsoId)
         db.exec(QStringLiteral("DELETE FROM [%1] WHERE [QSO ID] = ?").arg(QLatin1String(TeamPostingRecovery::TableName)), {qsoId});
 }
 
+namespace {
+
+// What PostingStateOf reads of a QSO row; the QSO ID follows the state's columns.
+QString postingStateSelect()
+{
+    return QStringLiteral("SELECT [County ID], [County ID - Mine], [Call ID], upper(trim([Operation - Mine])), upper(trim([Operation - His])), ")
+           + clsQSO::MomentSql(QString()) + QStringLiteral(", [Band], [Mode], [QSO ID] FROM [QSO - Master] ");
+}
+
+QsoBookPosting::QsoState postingStateOf(const SqliteStatement& q)
+{
+    QsoBookPosting::QsoState st;
+    st.his = q.value(0).toLongLong();
+    st.mine = q.value(1).toLongLong();
+    st.callId = q.value(2).toLongLong();
+    st.operationMine = q.value(3).toString();
+    st.operationHis = q.value(4).toString();
+    st.moment = q.value(5).toString();
+    st.band = textOf(q.value(6));
+    st.mode = textOf(q.value(7));
+    return st;
+}
+
+// The IDs as a JSON array, for json_each.
+QString jsonIds(const QList<qint64>& ids)
+{
+    QStringList texts;
+    texts.reserve(ids.size());
+    for (qint64 id : ids)
+        texts << QString::number(id);
+    return QLatin1Char('[') + texts.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+} // namespace
+
 QsoBookPosting::QsoState clsQSO::PostingStateOf(SqliteDatabase& db, qint64 qsoId)
 {
     QsoBookPosting::QsoState st;
-    SqliteStatement q = db.prepare(QStringLiteral("SELECT [County ID], [County ID - Mine], [Call ID], upper(trim([Operation - Mine])), upper(trim([Operation - His])), ")
-                                   + MomentSql(QString()) + QStringLiteral(", [Band], [Mode] FROM [QSO - Master] WHERE [QSO ID] = ?"));
+    // Asked twice for every QSO a change writes: the text is made once.
+    static const QString sql = postingStateSelect() + QStringLiteral("WHERE [QSO ID] = ?");
+    SqliteStatement q = db.prepare(sql);
     q.bindAll({qsoId});
-    if (q.step()) {
-        st.his = q.value(0).toLongLong();
-        st.mine = q.value(1).toLongLong();
-        st.callId = q.value(2).toLongLong();
-        st.operationMine = q.value(3).toString();
-        st.operationHis = q.value(4).toString();
-        st.moment = q.value(5).toString();
-        st.band = textOf(q.value(6));
-        st.mode = textOf(q.value(7));
-    }
+    if (q.step())
+        st = postingStateOf(q);
     q.reset();
     return st;
+}
+
+QHash<qint64, QsoBookPosting::QsoState> clsQSO::PostingStatesOf(SqliteDatabase& db, const QList<qint64>& qsoIds)
+{
+    QHash<qint64, QsoBookPosting::QsoState> states;
+    if (qsoIds.isEmpty())
+        return states;
+    SqliteStatement q = db.prepare(postingStateSelect() + QStringLiteral("WHERE [QSO ID] IN (SELECT value FROM json_each(?))"));
+    q.bindAll({jsonIds(qsoIds)});
+    while (q.step())
+        states.insert(q.integer(8), postingStateOf(q));
+    return states;
+}
+
+QHash<qint64, clsQSO::Stored> clsQSO::StoredRowsOf(SqliteDatabase& db, const QList<qint64>& qsoIds)
+{
+    QHash<qint64, Stored> rows;
+    if (qsoIds.isEmpty())
+        return rows;
+    SqliteStatement st = db.prepare(StoredSelect() + QStringLiteral("WHERE q.[QSO ID] IN (SELECT value FROM json_each(?))"));
+    st.bindAll({jsonIds(qsoIds)});
+    while (st.step()) {
+        Stored row = StoredOf(st);
+        rows.insert(row.qsoId, std::move(row));
+    }
+    return rows;
 }
 
 // --- Queries ---

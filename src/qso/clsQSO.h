@@ -199,6 +199,10 @@ public:
     // Where a stored QSO reaches the books: its counties, its station, its operations and its
     // moment as posting in date order meets it (an empty state when it is not in the log).
     static QsoBookPosting::QsoState PostingStateOf(SqliteDatabase& db, qint64 qsoId);
+    // The same of many QSOs, read together; a QSO not in the log has no entry.
+    static QHash<qint64, QsoBookPosting::QsoState> PostingStatesOf(SqliteDatabase& db, const QList<qint64>& qsoIds);
+    // The stored rows (StoredSelect) of many QSOs, read together; a QSO not in the log has none.
+    static QHash<qint64, Stored> StoredRowsOf(SqliteDatabase& db, const QList<qint64>& qsoIds);
 
     // --- Queries into the session's QSO list (newest first unless said) ---
     // A band of "All" or empty adds no band condition; the mode is read whenever a band is.

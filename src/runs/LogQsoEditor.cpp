@@ -100,8 +100,13 @@ bool LogQsoEditor::changeTogether(const QList<qint64>& qsoIds, const LogQsoEdit&
     QsoBookPosting& books = LoggingState::of(m_session).books();
     Transaction all(db);
     QList<QsoBookPosting::ChangedQso> changed;
-    // No book row changes before the repost: where each QSO's entries are is read at once.
+    // No book row changes before the repost: where each QSO's entries are is read at once. A
+    // change writes its own QSO's row alone, so each QSO's row and posting state are read at
+    // once too, for its first change (a QSO listed twice is read again the second time).
     const QHash<qint64, QsoBookPosting::Entries> entries = books.EntriesOfEach(qsoIds, fieldsOf(edit));
+    const QHash<qint64, clsQSO::Stored> rows = clsQSO::StoredRowsOf(db, qsoIds);
+    const QHash<qint64, QsoBookPosting::QsoState> states = clsQSO::PostingStatesOf(db, qsoIds);
+    QSet<qint64> changedOnce;
     const QsoBookPosting::Entries none;
     const int total = int(qsoIds.size());
     for (int i = 0; i < total; ++i) {
@@ -111,7 +116,18 @@ bool LogQsoEditor::changeTogether(const QList<qint64>& qsoIds, const LogQsoEdit&
         try {
             Transaction one(db);
             const auto found = entries.constFind(qsoId);
-            changed << changeOne(qsoId, edit, callId, found == entries.constEnd() ? &none : &*found);
+            ReadBefore read;
+            read.entries = found == entries.constEnd() ? &none : &*found;
+            if (!changedOnce.contains(qsoId)) {
+                const auto row = rows.constFind(qsoId);
+                const auto state = states.constFind(qsoId);
+                if (row != rows.constEnd() && state != states.constEnd()) {
+                    read.row = &*row;
+                    read.state = &*state;
+                }
+            }
+            changed << changeOne(qsoId, edit, callId, read);
+            changedOnce.insert(qsoId);
             one.commit();
         } catch (const std::exception& e) {
             outcome.failedQsoId = qsoId;
@@ -146,7 +162,7 @@ void LogQsoEditor::changeOneByOne(const QList<qint64>& qsoIds, const LogQsoEdit&
             m_step(i + 1, total);
         try {
             Transaction one(db);
-            const QsoBookPosting::ChangedQso change = changeOne(qsoId, edit, callId);
+            const QsoBookPosting::ChangedQso change = changeOne(qsoId, edit, callId, ReadBefore{});
             books.RepostChanged({change}, fieldsOf(edit), m_progress);
             one.commit();
         } catch (const std::exception& e) {
@@ -180,14 +196,16 @@ int LogQsoEditor::fieldsOf(const LogQsoEdit& edit)
     return fields;
 }
 
-QsoBookPosting::ChangedQso LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId, const QsoBookPosting::Entries* entries)
+QsoBookPosting::ChangedQso LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId, const ReadBefore& read)
 {
     QsoBookPosting& books = LoggingState::of(m_session).books();
     SqliteDatabase& db = m_session.logDb();
     clsQSO qso;
 
-    Transaction tx(db);
-    if (!qso.ReadStored(m_session, qsoId))
+    // Every caller changes a QSO within a transaction of its own, which a failure rolls back.
+    if (read.row)
+        qso.ReadStored(*read.row);
+    else if (!qso.ReadStored(m_session, qsoId))
         throw std::runtime_error(QStringLiteral("QSO %1 is not in the log").arg(qsoId).toStdString());
 
     // Only what the edit gives is written: every other stored value stays as it is, a time's
@@ -261,15 +279,14 @@ QsoBookPosting::ChangedQso LogQsoEditor::changeOne(qint64 qsoId, const LogQsoEdi
     // they were and as they are, made again as posting the log as it now stands gives them.
     QsoBookPosting::ChangedQso change;
     change.qsoId = qsoId;
-    change.before = clsQSO::PostingStateOf(db, qsoId);
-    const QsoBookPosting::Entries held = entries ? *entries : books.EntriesOfEach({qsoId}).value(qsoId);
+    change.before = read.state ? *read.state : clsQSO::PostingStateOf(db, qsoId);
+    const QsoBookPosting::Entries held = read.entries ? *read.entries : books.EntriesOfEach({qsoId}).value(qsoId);
     change.entryCounties = held.counties;
     change.entryStation = held.station;
     change.entryTransmitted = held.transmitted;
     change.entryTableCounties = held.tableCounties;
     qso.Replace(m_session, qsoId, written);
     change.after = clsQSO::PostingStateOf(db, qsoId);
-    tx.commit();
     return change;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "qso/QsoBookPosting.h"
+#include "qso/clsQSO.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -95,9 +96,15 @@ private:
     bool changeTogether(const QList<qint64>& qsoIds, const LogQsoEdit& edit, qint64 callId, Outcome& outcome, QList<qint64>& done);
     // Each QSO with its books in a transaction of its own, up to the first that fails.
     void changeOneByOne(const QList<qint64>& qsoIds, const LogQsoEdit& edit, qint64 callId, Outcome& outcome, QList<qint64>& done);
+    // What the caller read of a QSO before any change, to spare changeOne reading it again.
+    struct ReadBefore
+    {
+        const QsoBookPosting::Entries* entries = nullptr; // where its book entries are
+        const clsQSO::Stored* row = nullptr;              // its stored row
+        const QsoBookPosting::QsoState* state = nullptr;  // its posting state
+    };
     // Writes one QSO's row; what it was and is, for the books' repost.
-    // entries: where its book entries are, when the caller read them already.
-    QsoBookPosting::ChangedQso changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId, const QsoBookPosting::Entries* entries = nullptr);
+    QsoBookPosting::ChangedQso changeOne(qint64 qsoId, const LogQsoEdit& edit, qint64 callId, const ReadBefore& read);
     static int fieldsOf(const LogQsoEdit& edit);
     QsoBookEntries& entries();
 
