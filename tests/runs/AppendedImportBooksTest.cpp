@@ -14,7 +14,7 @@
 #include "platform/NullProgressReporter.h"
 #include "transfer/clsADIF.h"
 #include "BookSnapshot.h"
-#include "RunsFixture.h"
+#include "EveryBookFixture.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -142,24 +142,12 @@ const Case Cases[] = {
     {"ScrambledLogTwo", scrambled(2, 40), scrambled(12, 25)},
 };
 
-class AppendedImportBooksTest : public RunsFixture, public ::testing::WithParamInterface<Case>
+class AppendedImportBooksTest : public EveryBookFixture, public ::testing::WithParamInterface<Case>
 {
 protected:
     void SetUp() override
     {
-        RunsFixture::SetUp();
-        t.clock().set(QDateTime(QDate(2024, 6, 30), QTime(15, 0), Qt::UTC));
-        session().setUserCall(QStringLiteral("K1ABC"));
-        session().setCurrentCallId(Ids::AliceCallId);
-        CountyHunters::GetAll(session());
-        CountyHunters::GetCallInfo(session(), CountyHunterDirectory::of(session()).own(), QStringLiteral("K1ABC"));
-        const char* bands[] = {"20", "40", "15", "10", "80"};
-        for (int n = 1; n <= 5; ++n)
-            session().userSettings().setPreferenceBandN(n, QLatin1String(bands[n - 1]));
-        BookSnapshot::ListEveryBookEmpty(db());
-        BookLists::LoadSessionBookLists(session());
-        AwardBookState::of(session()).filter().LoadFilters(session());
-        LoadNthTimeWindows(session());
+        EveryBookFixture::SetUp();
         t.prompt().allowAnyTell();
     }
 
@@ -184,12 +172,6 @@ protected:
         ASSERT_TRUE(r.completed) << r.error.toStdString();
         ASSERT_EQ(r.newQsos, records.size());
         ASSERT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM [QSO - Master]")).toLongLong(), (newImport ? 0 : before) + records.size());
-    }
-
-    void recalculate()
-    {
-        BookRebuild rebuild(session());
-        ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
     }
 };
 

@@ -19,7 +19,7 @@
 #include "logging/FixedEntryPosting.h"
 #include "reports/cards/clsMRC.h"
 #include "BookSnapshot.h"
-#include "RunsFixture.h"
+#include "EveryBookFixture.h"
 
 #include <QRandomGenerator>
 
@@ -141,24 +141,12 @@ const Case Cases[] = {
     {"ScrambledLogThree", scrambled(3, 60)},
 };
 
-class BackDatedPostingTest : public RunsFixture, public ::testing::WithParamInterface<Case>
+class BackDatedPostingTest : public EveryBookFixture, public ::testing::WithParamInterface<Case>
 {
 protected:
     void SetUp() override
     {
-        RunsFixture::SetUp();
-        t.clock().set(QDateTime(QDate(2024, 6, 30), QTime(15, 0), Qt::UTC));
-        session().setUserCall(QStringLiteral("K1ABC"));
-        session().setCurrentCallId(Ids::AliceCallId);
-        CountyHunters::GetAll(session());
-        CountyHunters::GetCallInfo(session(), CountyHunterDirectory::of(session()).own(), QStringLiteral("K1ABC"));
-        const char* bands[] = {"20", "40", "15", "10", "80"};
-        for (int n = 1; n <= 5; ++n)
-            session().userSettings().setPreferenceBandN(n, QLatin1String(bands[n - 1]));
-        BookSnapshot::ListEveryBookEmpty(db());
-        BookLists::LoadSessionBookLists(session());
-        AwardBookState::of(session()).filter().LoadFilters(session());
-        LoadNthTimeWindows(session());
+        EveryBookFixture::SetUp();
         clsBook::of(session()).setSavedQso(&saved);
     }
     void TearDown() override { clsBook::of(session()).setSavedQso(nullptr); }
@@ -212,12 +200,6 @@ protected:
                 tables << b.table;
         }
         return tables;
-    }
-
-    void recalculate()
-    {
-        BookRebuild rebuild(session());
-        ASSERT_EQ(rebuild.RecreateBookAll(BookRebuild::EveryBookRows(session())), BookRebuild::Outcome::Rebuilt);
     }
 
     SavedQsoList saved;
