@@ -1317,14 +1317,7 @@ clsBook::LoggedLate clsBook::loggedLate(qint64 qsoId, const QsoState& self, qint
 
 void clsBook::postLoggedLate(const clsQSO& qso, bool showDialog, const LoggedLate& keys)
 {
-    ChangedQso change;
-    change.qsoId = qso.QSOID();
-    change.before = clsQSO::PostingStateOf(db(), change.qsoId);
-    change.after = change.before;
-    // New to the log: it holds no entry anywhere yet.
-    change.entryStation = false;
-    change.entryTransmitted = false;
-    change.entryTableCounties.emplace();
+    const ChangedQso change = ChangedQso::newToTheLog(qso.QSOID(), clsQSO::PostingStateOf(db(), qso.QSOID()));
     HeldLines held(*m_lines);
     SavedQsoLines* const shown = m_lines;
     const QString hisHeader = m_lastHisHeader;

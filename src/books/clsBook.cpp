@@ -1162,15 +1162,7 @@ bool clsBook::heldBackFromImport(const clsQSO& qso)
     const QsoState self = clsQSO::PostingStateOf(db(), qso.QSOID());
     if (!loggedLate(qso.QSOID(), self, imported.firstId).late)
         return false;
-    ChangedQso change;
-    change.qsoId = qso.QSOID();
-    change.before = self;
-    change.after = self;
-    // New to the log: it holds no entry anywhere yet.
-    change.entryStation = false;
-    change.entryTransmitted = false;
-    change.entryTableCounties.emplace();
-    imported.held << change;
+    imported.held << ChangedQso::newToTheLog(qso.QSOID(), self);
     return true;
 }
 

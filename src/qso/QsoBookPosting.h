@@ -93,6 +93,19 @@ public:
         bool entryTransmitted = true;
         // The book tables (lower case) and counties of those entries, where known.
         std::optional<QSet<QPair<QString, qint64>>> entryTableCounties;
+
+        // A QSO new to the log, as it is stored: it holds no entry anywhere yet.
+        static ChangedQso newToTheLog(qint64 qsoId, const QsoState& state)
+        {
+            ChangedQso change;
+            change.qsoId = qsoId;
+            change.before = state;
+            change.after = state;
+            change.entryStation = false;
+            change.entryTransmitted = false;
+            change.entryTableCounties.emplace();
+            return change;
+        }
     };
     // After the QSOs were changed, every book row the changes can touch is made as posting the
     // log as it now stands from the start gives it: the books the fields written can touch, the
