@@ -22,10 +22,11 @@ struct LastLog
 
 std::mutex lastLogsLock;
 
+// Never destroyed: a session held by a static of its own may end after this file's statics.
 QHash<const Session*, LastLog>& lastLogs()
 {
-    static QHash<const Session*, LastLog> logs;
-    return logs;
+    static auto* logs = new QHash<const Session*, LastLog>;
+    return *logs;
 }
 
 void forgetLastLog(const Session* session)
