@@ -24,6 +24,18 @@ struct PreviousCall
     int row;
 };
 
+// How many previous calls GetPrevious may file after a load: the rows of [Calls - Previous] as
+// the name resolves on the log's connection (its own table, else the shared one); 0 without one.
+// Only room is made from it, so a count that is off costs a move of the entries, nothing more.
+int previousCallRows(SqliteDatabase& db)
+{
+    const QString table = QStringLiteral("Calls - Previous");
+    const QString common = QLatin1String(Session::CommonSchema);
+    if (!db.tableExists(table) && !(db.isAttached(common) && db.tableExists(table, common)))
+        return 0;
+    return int(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [Calls - Previous]")).toLongLong());
+}
+
 } // namespace
 
 int GetAll(Session& session)
@@ -34,7 +46,9 @@ int GetAll(Session& session)
         // Built aside and swapped in whole: a failure part-way leaves the old directory.
         auto fresh = std::make_shared<colCountyHunters>();
         fresh->setStations(stations);
-        fresh->reserve(stations->count());
+        // Room for the previous calls as well: made when GetPrevious files them, it would move
+        // every entry filed here to new memory and could make the index anew.
+        fresh->reserve(stations->count() + previousCallRows(session.logDb()));
         // A key filed by an earlier station stays with it.
         for (const int row : stations->keyOrder()) {
             if (stations->listed(row))

@@ -167,6 +167,15 @@ TEST_F(DirectoryTest, LoadWithoutRowsKeepsTheDirectory)
     EXPECT_EQ(directory().find(QStringLiteral("K1ABC")), alice);
 }
 
+// The stations load whether or not there are previous calls to make room for.
+TEST_F(DirectoryTest, StationsLoadWithoutAPreviousCallsTable)
+{
+    exec(QStringLiteral("DROP TABLE [Calls - Previous]"));
+
+    EXPECT_EQ(GetAll(session()), 5);
+    EXPECT_EQ(directory().Item(QStringLiteral("K1ABC")).CallID(), 2100);
+}
+
 TEST_F(DirectoryTest, ReloadKeepsRecordsHeldElsewhereValid)
 {
     GetAll(session());
