@@ -9,6 +9,7 @@
 #include "core/Session.h"
 #include "platform/Clock.h"
 #include "platform/ColumnPool.h"
+#include "platform/HugePageHeap.h"
 #include "platform/ProgressReporter.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
@@ -116,6 +117,31 @@ std::optional<double> KwikLogImport::KwikLogFrequency(const QString& text)
 
 void KwikLogImport::AddQSOProblem(const Staged& row, const QString& type, const QString& data)
 {
+    addProblem(row, makeProblemText(type, data));
+}
+
+KwikLogImport::ProblemText KwikLogImport::makeProblemText(const QString& type, const QString& data)
+{
+    ProblemText p{type, data, type.toUtf8(), data.toUtf8(), {}, {}};
+    if (m_keepStored) {
+        p.keptType = m_keptTexts.add(type);
+        p.keptData = m_keptTexts.add(data);
+    }
+    return p;
+}
+
+const KwikLogImport::SourceText& KwikLogImport::sourceOf(const QString& source)
+{
+    auto it = m_sources.constFind(&source);
+    if (it == m_sources.constEnd())
+        it = m_sources.insert(&source, {source.toUtf8(), m_keepStored ? m_keptTexts.add(source) : KwikLogStagedText()});
+    return it.value();
+}
+
+void KwikLogImport::addProblem(const Staged& row, const ProblemText& problem)
+{
+    const QString& type = problem.type;
+    const QString& data = problem.data;
     // Kept on disk as they come: a large log has a problem for most of its QSOs.
     if (m_errorLines.isEmpty())
         m_errorLines.append(QStringLiteral("Problem Type      Problem           Source            His County             Date             "));
@@ -145,17 +171,21 @@ void KwikLogImport::AddQSOProblem(const Staged& row, const QString& type, const 
         line += QLatin1Char('\'');
     }
     m_errorLines.append(line);
-    std::optional<SqliteStatement> own;
+    // While Step 12 runs, the source of each staged text is made once: a source is one of a few
+    // books or QSO files.
+    std::optional<SourceText> own;
+    const SourceText& from = m_addProblem ? sourceOf(source) : own.emplace(SourceText{source.toUtf8(), m_keepStored ? m_keptTexts.add(source) : KwikLogStagedText()});
+    std::optional<SqliteStatement> ownInsert;
     SqliteStatement* insert = m_addProblem;
     if (!insert)
-        insert = &own.emplace(m_session.logDb().prepare(kAddProblem));
+        insert = &ownInsert.emplace(m_session.logDb().prepare(kAddProblem));
     insert->bindInteger(1, row.qsoId);
-    insert->bindText(2, type);
-    insert->bindText(3, data);
-    insert->bindText(4, source);
+    insert->bindUtf8(2, problem.typeUtf8);
+    insert->bindUtf8(3, problem.dataUtf8);
+    insert->bindUtf8(4, from.utf8);
     insert->run();
     if (m_keepStored)
-        m_keptProblems.push_back({row.qsoId, m_keptTexts.add(type), m_keptTexts.add(data), m_keptTexts.add(source)});
+        m_keptProblems.push_back({row.qsoId, problem.keptType, problem.keptData, from.kept});
 }
 
 namespace {
@@ -333,7 +363,10 @@ const KwikLogStagedText* KwikLogImport::checkedFrom(const Staged& r, int which)
 const KwikLogImport::CheckedText& KwikLogImport::reportChecked(const Staged& r, const CheckedText& c)
 {
     if (c.problem) {
-        AddQSOProblem(r, QLatin1String(c.problem), c.data);
+        if (c.made)
+            addProblem(r, *c.made);
+        else
+            AddQSOProblem(r, QLatin1String(c.problem), c.data);
         if (c.box >= 0)
             raise(Counters::Box(c.box));
     }
@@ -366,6 +399,10 @@ int KwikLogImport::CreateQSOMaster()
             lastId = qMax(lastId, r.qsoId);
         }
     m_keptProblems.clear();
+    // Room in 2 MB pages, asked before it is first touched: a page fault per 4 KB of a large log
+    // costs more than filling it.
+    m_keptQsos.reserve(size_t(lastId + 1));
+    HugePageHeap::adviseLargeBlock(m_keptQsos.data(), m_keptQsos.capacity() * sizeof(KeptQso));
     m_keptQsos.assign(size_t(lastId + 1), KeptQso());
     // A QSO is made from its contact row when it has one, a mobile one first.
     std::stable_sort(rows.begin(), rows.end(), [](const Staged* a, const Staged* b) {
@@ -389,10 +426,16 @@ int KwikLogImport::CreateQSOMaster()
     // Every problem of the step goes in through one statement.
     SqliteStatement addProblem = db.prepare(kAddProblem);
     m_addProblem = &addProblem;
+    m_sources.clear();
     struct Forget {
         SqliteStatement*& statement;
-        ~Forget() { statement = nullptr; }
-    } forget{m_addProblem};
+        QHash<const QString*, SourceText>& sources;
+        ~Forget()
+        {
+            statement = nullptr;
+            sources = QHash<const QString*, SourceText>();
+        }
+    } forget{m_addProblem, m_sources};
     // The checked values by the address of their staged text, one table per field.
     std::array<QHash<const QString*, CheckedText>, size_t(Field::None)> checked;
     qint64 previous = -1;
@@ -427,6 +470,8 @@ int KwikLogImport::CreateQSOMaster()
                             c.utf8 = c.value.toString().toUtf8();
                         if ((field == Field::Call || field == Field::Date) && c.value.typeId() == QMetaType::QString)
                             c.kept = m_keptTexts.add(c.value.toString());
+                        if (c.problem)
+                            c.made = makeProblemText(QLatin1String(c.problem), c.data);
                         it = memo.insert(&from->toString(), std::move(c));
                     }
                     const CheckedText& c = reportChecked(*r, it.value());
@@ -693,6 +738,7 @@ void KwikLogImport::WriteSortedErrorFile()
         const Text none = m_keptTexts.add(QString());
         const Text noCounty = named(none, none);
         problems.reserve(m_keptProblems.size());
+        HugePageHeap::adviseLargeBlock(problems.data(), problems.capacity() * sizeof(Problem));
         for (const KeptProblem& p : m_keptProblems) {
             const bool found = p.qsoId >= 0 && p.qsoId < qint64(m_keptQsos.size()) && m_keptQsos[size_t(p.qsoId)].stored;
             if (!found) {
