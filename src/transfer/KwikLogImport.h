@@ -185,6 +185,15 @@ private:
     bool m_inRun = false;       // Run keeps what the steps change in memory: the staging table is not written back
     qint64 m_shownPercent = -1;
     SqliteStatement* m_addProblem = nullptr; // Step 12's insert of a problem while it runs
+    // Step 12's problems waiting to go in together, in their order; m_addProblems inserts a
+    // whole batch of them with one statement.
+    struct PendingProblem {
+        qint64 qsoId;
+        QByteArray type, data, source;
+    };
+    std::vector<PendingProblem> m_pendingProblems;
+    SqliteStatement* m_addProblems = nullptr;
+    void flushProblems();
     ReportLineSpool m_errorLines; // Step 12's lines of the error file
     QStringList m_skippedStates;  // Step 06's state files not read, "state: why", for the error file
     ReportLineSpool m_skippedRecords; // Step 04's QSO-file records and file ends not read, for the error file

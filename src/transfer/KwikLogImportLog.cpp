@@ -86,6 +86,17 @@ private:
 const QString kAddProblem =
     QStringLiteral("INSERT INTO [QSO - Problems] ([QSO ID], [Problem Type], [Problem Data], [Source]) VALUES (?, ?, ?, ?)");
 
+// Step 12's problems go in this many at a time: one statement's work for a batch, not for each.
+constexpr int kProblemBatch = 64;
+
+QString addProblemsSql()
+{
+    QString sql = QStringLiteral("INSERT INTO [QSO - Problems] ([QSO ID], [Problem Type], [Problem Data], [Source]) VALUES ");
+    for (int i = 0; i < kProblemBatch; ++i)
+        sql += i ? QStringLiteral(", (?, ?, ?, ?)") : QStringLiteral("(?, ?, ?, ?)");
+    return sql;
+}
+
 const char* const kModes[] = {"CW", "AM", "FM", "SSB", "PSK31", "PSK63", "Packet", "RTTY"};
 
 } // namespace
@@ -175,17 +186,41 @@ void KwikLogImport::addProblem(const Staged& row, const ProblemText& problem)
     // books or QSO files.
     std::optional<SourceText> own;
     const SourceText& from = m_addProblem ? sourceOf(source) : own.emplace(SourceText{source.toUtf8(), m_keepStored ? m_keptTexts.add(source) : KwikLogStagedText()});
-    std::optional<SqliteStatement> ownInsert;
-    SqliteStatement* insert = m_addProblem;
-    if (!insert)
-        insert = &ownInsert.emplace(m_session.logDb().prepare(kAddProblem));
-    insert->bindInteger(1, row.qsoId);
-    insert->bindUtf8(2, problem.typeUtf8);
-    insert->bindUtf8(3, problem.dataUtf8);
-    insert->bindUtf8(4, from.utf8);
-    insert->run();
+    if (m_addProblem) {
+        // The texts are shared, not copied, while they wait.
+        m_pendingProblems.push_back({row.qsoId, problem.typeUtf8, problem.dataUtf8, from.utf8});
+        if (m_pendingProblems.size() >= size_t(kProblemBatch))
+            flushProblems();
+    } else {
+        SqliteStatement insert = m_session.logDb().prepare(kAddProblem);
+        insert.bindInteger(1, row.qsoId);
+        insert.bindUtf8(2, problem.typeUtf8);
+        insert.bindUtf8(3, problem.dataUtf8);
+        insert.bindUtf8(4, from.utf8);
+        insert.run();
+    }
     if (m_keepStored)
         m_keptProblems.push_back({row.qsoId, problem.keptType, problem.keptData, from.kept});
+}
+
+void KwikLogImport::flushProblems()
+{
+    const bool whole = m_addProblems && m_pendingProblems.size() == size_t(kProblemBatch);
+    int at = 0;
+    for (const PendingProblem& p : m_pendingProblems) {
+        SqliteStatement& insert = whole ? *m_addProblems : *m_addProblem;
+        if (!whole)
+            at = 0;
+        insert.bindInteger(++at, p.qsoId);
+        insert.bindUtf8(++at, p.type);
+        insert.bindUtf8(++at, p.data);
+        insert.bindUtf8(++at, p.source);
+        if (!whole)
+            insert.run();
+    }
+    if (whole)
+        m_addProblems->run();
+    m_pendingProblems.clear();
 }
 
 namespace {
@@ -425,17 +460,22 @@ int KwikLogImport::CreateQSOMaster()
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     // Every problem of the step goes in through one statement.
     SqliteStatement addProblem = db.prepare(kAddProblem);
+    SqliteStatement addProblems = db.prepare(addProblemsSql());
     m_addProblem = &addProblem;
+    m_addProblems = &addProblems;
     m_sources.clear();
+    m_pendingProblems.clear();
+    m_pendingProblems.reserve(size_t(kProblemBatch));
     struct Forget {
-        SqliteStatement*& statement;
-        QHash<const QString*, SourceText>& sources;
+        KwikLogImport& run;
         ~Forget()
         {
-            statement = nullptr;
-            sources = QHash<const QString*, SourceText>();
+            run.m_addProblem = nullptr;
+            run.m_addProblems = nullptr;
+            run.m_sources = QHash<const QString*, SourceText>();
+            run.m_pendingProblems.clear();
         }
-    } forget{m_addProblem, m_sources};
+    } forget{*this};
     // The checked values by the address of their staged text, one table per field.
     std::array<QHash<const QString*, CheckedText>, size_t(Field::None)> checked;
     qint64 previous = -1;
@@ -496,6 +536,7 @@ int KwikLogImport::CreateQSOMaster()
             }
             poll();
         }
+        flushProblems();
         ImportedLog::RemakeMasterIndexes(db, aside, [&] { poll(); });
     } catch (const Cancelled&) {
         // The rows in memory are ahead of the table now.
