@@ -454,10 +454,29 @@ int KwikLogImport::CreateQSOMaster()
     m_progress.setProgressMin(0);
     m_progress.setProgressMax(qint64(rows.size()));
     const QList<SchemaEdits::IndexInfo> aside = ImportedLog::SetMasterIndexesAside(db);
-    SqliteStatement insert = db.prepare(QStringLiteral(
+    const QString insertSql = QStringLiteral(
         "INSERT INTO [QSO - Master] ([QSO ID], [County ID], [County ID - Mine], [Call ID], [Call], [Time], [Date], [Mode], [Sub Mode], "
-        "[Frequency], [RST - Mine], [RST - His], [Operation - Mine], [Operation - His], [Band]) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "[Frequency], [RST - Mine], [RST - His], [Operation - Mine], [Operation - His], [Band]) VALUES ");
+    const QString insertRow = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    SqliteStatement insert = db.prepare(insertSql + insertRow);
+    // The QSOs go in kQsoBatch at a time with one statement, the last few that make no whole
+    // batch one by one. A QSO's values are bound as it is checked: the texts bound where they
+    // stand live in the checked tables below until the step ends.
+    constexpr int kQsoBatch = 32;
+    constexpr int kQsoColumns = 15;
+    QString batchSql = insertSql + insertRow;
+    for (int b = 1; b < kQsoBatch; ++b)
+        batchSql += QStringLiteral(", ") + insertRow;
+    SqliteStatement insertBatch = db.prepare(batchSql);
+    qint64 qsoTotal = 0;
+    {
+        qint64 last = -1;
+        for (const Staged* r : rows)
+            if (r->qsoId != last || qsoTotal == 0) {
+                last = r->qsoId;
+                ++qsoTotal;
+            }
+    }
     // Every problem of the step goes in through one statement.
     SqliteStatement addProblem = db.prepare(kAddProblem);
     SqliteStatement addProblems = db.prepare(addProblemsSql());
@@ -491,14 +510,17 @@ int KwikLogImport::CreateQSOMaster()
                     m_beforeQso(++made);
                 checkField(*r, int(Field::Award));
                 KeptQso kept{{}, {}, r->hisId, true};
-                int i = 0;
-                insert.bindInteger(++i, r->qsoId);
+                const qint64 inBatch = m_qsoCount % kQsoBatch;
+                const bool batched = m_qsoCount - inBatch + kQsoBatch <= qsoTotal;
+                SqliteStatement& into = batched ? insertBatch : insert;
+                int i = batched ? int(inBatch) * kQsoColumns : 0;
+                into.bindInteger(++i, r->qsoId);
                 for (const Field field : {Field::HisCountyId, Field::MyCountyId, Field::CallId, Field::Call, Field::Time, Field::Date, Field::Mode,
                                           Field::SubMode, Field::Frequency, Field::MyRst, Field::HisRst, Field::OperationMine,
                                           Field::OperationHis, Field::Band}) {
                     const KwikLogStagedText* from = checkedFrom(*r, int(field));
                     if (!from) {
-                        insert.bind(++i, checkField(*r, int(field)));
+                        into.bind(++i, checkField(*r, int(field)));
                         continue;
                     }
                     // A text is checked once, however many rows hold it; its problem is each row's.
@@ -516,16 +538,17 @@ int KwikLogImport::CreateQSOMaster()
                     }
                     const CheckedText& c = reportChecked(*r, it.value());
                     if (c.value.typeId() == QMetaType::QString)
-                        insert.bindUtf8(++i, c.utf8);
+                        into.bindUtf8(++i, c.utf8);
                     else
-                        insert.bind(++i, c.value);
+                        into.bind(++i, c.value);
                     if (field == Field::Date) {
                         kept.date = c.kept;
                     } else if (field == Field::Call) {
                         kept.call = c.kept;
                     }
                 }
-                insert.run();
+                if (!batched || inBatch == kQsoBatch - 1)
+                    into.run();
                 m_keptQsos[size_t(r->qsoId)] = kept;
                 ++m_qsoCount;
             }
