@@ -205,9 +205,11 @@ struct WrittenTables
         auto* w = static_cast<WrittenTables*>(self);
         if (operation == SQLITE_DELETE)
             return;
-        const QPair<QByteArray, QByteArray> key(schema, table);
-        if (!w->tables.isEmpty() && w->tables.back() == key)
+        // Compared where they stand: the hook runs for every row the part writes, and what it
+        // costs is counted in the part's time.
+        if (!w->tables.isEmpty() && w->tables.back().second == table && w->tables.back().first == schema)
             return;
+        const QPair<QByteArray, QByteArray> key(schema, table);
         if (!w->tables.contains(key)) {
             w->tables << key;
             w->phases << w->phase;

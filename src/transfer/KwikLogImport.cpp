@@ -14,6 +14,7 @@
 #include "directory/AddedCallsRepair.h"
 #include "directory/BatchCallResolution.h"
 #include "platform/Clock.h"
+#include "platform/HugePageHeap.h"
 #include "platform/ProgressRelay.h"
 #include "platform/ProgressReporter.h"
 #include "platform/Prompt.h"
@@ -151,6 +152,9 @@ void KwikLogImport::load()
     m_rows.clear();
     SqliteDatabase& db = m_session.logDb();
     m_rows.reserve(size_t(db.scalar(QStringLiteral("SELECT count(*) FROM [Temp - QSOs]")).toLongLong()));
+    // Room in 2 MB pages, asked before it is first touched: a page fault per 4 KB of a large log's
+    // rows costs more than reading them.
+    HugePageHeap::adviseLargeBlock(m_rows.data(), m_rows.capacity() * sizeof(Staged));
     SqliteStatement rs = db.prepare(KwikLogImportRow::SelectSql());
     m_texts.clear();
     ColumnPool<KwikLogStagedText> stored;
@@ -196,6 +200,7 @@ int KwikLogImport::ConvertCallsAndCounties()
         // By call (case aside, a Null one first), then as staged.
         std::vector<std::pair<KwikLogStagedText, Staged*>> keyed;
         keyed.reserve(m_rows.size());
+        HugePageHeap::adviseLargeBlock(keyed.data(), keyed.capacity() * sizeof(keyed.front()));
         {
             // Each call's capitals made once, not once per row.
             QHash<const QString*, KwikLogStagedText> upper;

@@ -136,6 +136,13 @@ private:
     QString userCall() const;
     QVariant CheckTempQSORecord(const Staged& row, const QString& field);
     QVariant checkField(const Staged& row, int field);
+    // A problem's type and data as Step 12 binds and keeps them, made once however many rows
+    // have the problem.
+    struct ProblemText {
+        QString type, data;
+        QByteArray typeUtf8, dataUtf8;
+        KwikLogStagedText keptType, keptData;
+    };
     // A field checked from one staged text: its value and the problem it has, if any, the same
     // for every row that holds the text.
     struct CheckedText {
@@ -145,7 +152,18 @@ private:
         QString data;
         int box = -1;                  // the counter the problem raises, or none
         KwikLogStagedText kept; // the value's text as Run keeps it, when it is kept
+        // The problem's texts made once for every row that has it (Step 12), or none.
+        std::optional<ProblemText> made;
     };
+    ProblemText makeProblemText(const QString& type, const QString& data);
+    // A row's source (its book, or its QSO file) as bound and kept, made once per text.
+    struct SourceText {
+        QByteArray utf8;
+        KwikLogStagedText kept;
+    };
+    const SourceText& sourceOf(const QString& source);
+    QHash<const QString*, SourceText> m_sources; // by the staged text's address, while Step 12 runs
+    void addProblem(const Staged& row, const ProblemText& problem);
     CheckedText checkText(const Staged& row, int field) const;
     static const KwikLogStagedText* checkedFrom(const Staged& row, int field);
     const CheckedText& reportChecked(const Staged& row, const CheckedText& checked);
@@ -167,6 +185,15 @@ private:
     bool m_inRun = false;       // Run keeps what the steps change in memory: the staging table is not written back
     qint64 m_shownPercent = -1;
     SqliteStatement* m_addProblem = nullptr; // Step 12's insert of a problem while it runs
+    // Step 12's problems waiting to go in together, in their order; m_addProblems inserts a
+    // whole batch of them with one statement.
+    struct PendingProblem {
+        qint64 qsoId;
+        QByteArray type, data, source;
+    };
+    std::vector<PendingProblem> m_pendingProblems;
+    SqliteStatement* m_addProblems = nullptr;
+    void flushProblems();
     ReportLineSpool m_errorLines; // Step 12's lines of the error file
     QStringList m_skippedStates;  // Step 06's state files not read, "state: why", for the error file
     ReportLineSpool m_skippedRecords; // Step 04's QSO-file records and file ends not read, for the error file

@@ -9,6 +9,7 @@
 #include "core/Session.h"
 #include "platform/Clock.h"
 #include "platform/ColumnPool.h"
+#include "platform/HugePageHeap.h"
 #include "platform/ProgressReporter.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
@@ -85,6 +86,17 @@ private:
 const QString kAddProblem =
     QStringLiteral("INSERT INTO [QSO - Problems] ([QSO ID], [Problem Type], [Problem Data], [Source]) VALUES (?, ?, ?, ?)");
 
+// Step 12's problems go in this many at a time: one statement's work for a batch, not for each.
+constexpr int kProblemBatch = 64;
+
+QString addProblemsSql()
+{
+    QString sql = QStringLiteral("INSERT INTO [QSO - Problems] ([QSO ID], [Problem Type], [Problem Data], [Source]) VALUES ");
+    for (int i = 0; i < kProblemBatch; ++i)
+        sql += i ? QStringLiteral(", (?, ?, ?, ?)") : QStringLiteral("(?, ?, ?, ?)");
+    return sql;
+}
+
 const char* const kModes[] = {"CW", "AM", "FM", "SSB", "PSK31", "PSK63", "Packet", "RTTY"};
 
 } // namespace
@@ -116,6 +128,31 @@ std::optional<double> KwikLogImport::KwikLogFrequency(const QString& text)
 
 void KwikLogImport::AddQSOProblem(const Staged& row, const QString& type, const QString& data)
 {
+    addProblem(row, makeProblemText(type, data));
+}
+
+KwikLogImport::ProblemText KwikLogImport::makeProblemText(const QString& type, const QString& data)
+{
+    ProblemText p{type, data, type.toUtf8(), data.toUtf8(), {}, {}};
+    if (m_keepStored) {
+        p.keptType = m_keptTexts.add(type);
+        p.keptData = m_keptTexts.add(data);
+    }
+    return p;
+}
+
+const KwikLogImport::SourceText& KwikLogImport::sourceOf(const QString& source)
+{
+    auto it = m_sources.constFind(&source);
+    if (it == m_sources.constEnd())
+        it = m_sources.insert(&source, {source.toUtf8(), m_keepStored ? m_keptTexts.add(source) : KwikLogStagedText()});
+    return it.value();
+}
+
+void KwikLogImport::addProblem(const Staged& row, const ProblemText& problem)
+{
+    const QString& type = problem.type;
+    const QString& data = problem.data;
     // Kept on disk as they come: a large log has a problem for most of its QSOs.
     if (m_errorLines.isEmpty())
         m_errorLines.append(QStringLiteral("Problem Type      Problem           Source            His County             Date             "));
@@ -145,17 +182,45 @@ void KwikLogImport::AddQSOProblem(const Staged& row, const QString& type, const 
         line += QLatin1Char('\'');
     }
     m_errorLines.append(line);
-    std::optional<SqliteStatement> own;
-    SqliteStatement* insert = m_addProblem;
-    if (!insert)
-        insert = &own.emplace(m_session.logDb().prepare(kAddProblem));
-    insert->bindInteger(1, row.qsoId);
-    insert->bindText(2, type);
-    insert->bindText(3, data);
-    insert->bindText(4, source);
-    insert->run();
+    // While Step 12 runs, the source of each staged text is made once: a source is one of a few
+    // books or QSO files.
+    std::optional<SourceText> own;
+    const SourceText& from = m_addProblem ? sourceOf(source) : own.emplace(SourceText{source.toUtf8(), m_keepStored ? m_keptTexts.add(source) : KwikLogStagedText()});
+    if (m_addProblem) {
+        // The texts are shared, not copied, while they wait.
+        m_pendingProblems.push_back({row.qsoId, problem.typeUtf8, problem.dataUtf8, from.utf8});
+        if (m_pendingProblems.size() >= size_t(kProblemBatch))
+            flushProblems();
+    } else {
+        SqliteStatement insert = m_session.logDb().prepare(kAddProblem);
+        insert.bindInteger(1, row.qsoId);
+        insert.bindUtf8(2, problem.typeUtf8);
+        insert.bindUtf8(3, problem.dataUtf8);
+        insert.bindUtf8(4, from.utf8);
+        insert.run();
+    }
     if (m_keepStored)
-        m_keptProblems.push_back({row.qsoId, m_keptTexts.add(type), m_keptTexts.add(data), m_keptTexts.add(source)});
+        m_keptProblems.push_back({row.qsoId, problem.keptType, problem.keptData, from.kept});
+}
+
+void KwikLogImport::flushProblems()
+{
+    const bool whole = m_addProblems && m_pendingProblems.size() == size_t(kProblemBatch);
+    int at = 0;
+    for (const PendingProblem& p : m_pendingProblems) {
+        SqliteStatement& insert = whole ? *m_addProblems : *m_addProblem;
+        if (!whole)
+            at = 0;
+        insert.bindInteger(++at, p.qsoId);
+        insert.bindUtf8(++at, p.type);
+        insert.bindUtf8(++at, p.data);
+        insert.bindUtf8(++at, p.source);
+        if (!whole)
+            insert.run();
+    }
+    if (whole)
+        m_addProblems->run();
+    m_pendingProblems.clear();
 }
 
 namespace {
@@ -333,7 +398,10 @@ const KwikLogStagedText* KwikLogImport::checkedFrom(const Staged& r, int which)
 const KwikLogImport::CheckedText& KwikLogImport::reportChecked(const Staged& r, const CheckedText& c)
 {
     if (c.problem) {
-        AddQSOProblem(r, QLatin1String(c.problem), c.data);
+        if (c.made)
+            addProblem(r, *c.made);
+        else
+            AddQSOProblem(r, QLatin1String(c.problem), c.data);
         if (c.box >= 0)
             raise(Counters::Box(c.box));
     }
@@ -366,6 +434,10 @@ int KwikLogImport::CreateQSOMaster()
             lastId = qMax(lastId, r.qsoId);
         }
     m_keptProblems.clear();
+    // Room in 2 MB pages, asked before it is first touched: a page fault per 4 KB of a large log
+    // costs more than filling it.
+    m_keptQsos.reserve(size_t(lastId + 1));
+    HugePageHeap::adviseLargeBlock(m_keptQsos.data(), m_keptQsos.capacity() * sizeof(KeptQso));
     m_keptQsos.assign(size_t(lastId + 1), KeptQso());
     // A QSO is made from its contact row when it has one, a mobile one first.
     std::stable_sort(rows.begin(), rows.end(), [](const Staged* a, const Staged* b) {
@@ -382,17 +454,47 @@ int KwikLogImport::CreateQSOMaster()
     m_progress.setProgressMin(0);
     m_progress.setProgressMax(qint64(rows.size()));
     const QList<SchemaEdits::IndexInfo> aside = ImportedLog::SetMasterIndexesAside(db);
-    SqliteStatement insert = db.prepare(QStringLiteral(
+    const QString insertSql = QStringLiteral(
         "INSERT INTO [QSO - Master] ([QSO ID], [County ID], [County ID - Mine], [Call ID], [Call], [Time], [Date], [Mode], [Sub Mode], "
-        "[Frequency], [RST - Mine], [RST - His], [Operation - Mine], [Operation - His], [Band]) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "[Frequency], [RST - Mine], [RST - His], [Operation - Mine], [Operation - His], [Band]) VALUES ");
+    const QString insertRow = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    SqliteStatement insert = db.prepare(insertSql + insertRow);
+    // The QSOs go in kQsoBatch at a time with one statement, the last few that make no whole
+    // batch one by one. A QSO's values are bound as it is checked: the texts bound where they
+    // stand live in the checked tables below until the step ends.
+    constexpr int kQsoBatch = 32;
+    constexpr int kQsoColumns = 15;
+    QString batchSql = insertSql + insertRow;
+    for (int b = 1; b < kQsoBatch; ++b)
+        batchSql += QStringLiteral(", ") + insertRow;
+    SqliteStatement insertBatch = db.prepare(batchSql);
+    qint64 qsoTotal = 0;
+    {
+        qint64 last = -1;
+        for (const Staged* r : rows)
+            if (r->qsoId != last || qsoTotal == 0) {
+                last = r->qsoId;
+                ++qsoTotal;
+            }
+    }
     // Every problem of the step goes in through one statement.
     SqliteStatement addProblem = db.prepare(kAddProblem);
+    SqliteStatement addProblems = db.prepare(addProblemsSql());
     m_addProblem = &addProblem;
+    m_addProblems = &addProblems;
+    m_sources.clear();
+    m_pendingProblems.clear();
+    m_pendingProblems.reserve(size_t(kProblemBatch));
     struct Forget {
-        SqliteStatement*& statement;
-        ~Forget() { statement = nullptr; }
-    } forget{m_addProblem};
+        KwikLogImport& run;
+        ~Forget()
+        {
+            run.m_addProblem = nullptr;
+            run.m_addProblems = nullptr;
+            run.m_sources = QHash<const QString*, SourceText>();
+            run.m_pendingProblems.clear();
+        }
+    } forget{*this};
     // The checked values by the address of their staged text, one table per field.
     std::array<QHash<const QString*, CheckedText>, size_t(Field::None)> checked;
     qint64 previous = -1;
@@ -408,14 +510,17 @@ int KwikLogImport::CreateQSOMaster()
                     m_beforeQso(++made);
                 checkField(*r, int(Field::Award));
                 KeptQso kept{{}, {}, r->hisId, true};
-                int i = 0;
-                insert.bindInteger(++i, r->qsoId);
+                const qint64 inBatch = m_qsoCount % kQsoBatch;
+                const bool batched = m_qsoCount - inBatch + kQsoBatch <= qsoTotal;
+                SqliteStatement& into = batched ? insertBatch : insert;
+                int i = batched ? int(inBatch) * kQsoColumns : 0;
+                into.bindInteger(++i, r->qsoId);
                 for (const Field field : {Field::HisCountyId, Field::MyCountyId, Field::CallId, Field::Call, Field::Time, Field::Date, Field::Mode,
                                           Field::SubMode, Field::Frequency, Field::MyRst, Field::HisRst, Field::OperationMine,
                                           Field::OperationHis, Field::Band}) {
                     const KwikLogStagedText* from = checkedFrom(*r, int(field));
                     if (!from) {
-                        insert.bind(++i, checkField(*r, int(field)));
+                        into.bind(++i, checkField(*r, int(field)));
                         continue;
                     }
                     // A text is checked once, however many rows hold it; its problem is each row's.
@@ -427,20 +532,23 @@ int KwikLogImport::CreateQSOMaster()
                             c.utf8 = c.value.toString().toUtf8();
                         if ((field == Field::Call || field == Field::Date) && c.value.typeId() == QMetaType::QString)
                             c.kept = m_keptTexts.add(c.value.toString());
+                        if (c.problem)
+                            c.made = makeProblemText(QLatin1String(c.problem), c.data);
                         it = memo.insert(&from->toString(), std::move(c));
                     }
                     const CheckedText& c = reportChecked(*r, it.value());
                     if (c.value.typeId() == QMetaType::QString)
-                        insert.bindUtf8(++i, c.utf8);
+                        into.bindUtf8(++i, c.utf8);
                     else
-                        insert.bind(++i, c.value);
+                        into.bind(++i, c.value);
                     if (field == Field::Date) {
                         kept.date = c.kept;
                     } else if (field == Field::Call) {
                         kept.call = c.kept;
                     }
                 }
-                insert.run();
+                if (!batched || inBatch == kQsoBatch - 1)
+                    into.run();
                 m_keptQsos[size_t(r->qsoId)] = kept;
                 ++m_qsoCount;
             }
@@ -451,6 +559,7 @@ int KwikLogImport::CreateQSOMaster()
             }
             poll();
         }
+        flushProblems();
         ImportedLog::RemakeMasterIndexes(db, aside, [&] { poll(); });
     } catch (const Cancelled&) {
         // The rows in memory are ahead of the table now.
@@ -693,6 +802,7 @@ void KwikLogImport::WriteSortedErrorFile()
         const Text none = m_keptTexts.add(QString());
         const Text noCounty = named(none, none);
         problems.reserve(m_keptProblems.size());
+        HugePageHeap::adviseLargeBlock(problems.data(), problems.capacity() * sizeof(Problem));
         for (const KeptProblem& p : m_keptProblems) {
             const bool found = p.qsoId >= 0 && p.qsoId < qint64(m_keptQsos.size()) && m_keptQsos[size_t(p.qsoId)].stored;
             if (!found) {
