@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     QFile checkJournal(path + QStringLiteral("-journal"));
     if (split >= 0 && (!checkJournal.open(QIODevice::ReadOnly) || checkJournal.readAll() != journal))
         std::abort();
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
+    // A file in write-ahead mode leaves SQLite's side files after a read.
+    for (const QString& file : {path, path + QStringLiteral("-journal"), path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+        QFile::remove(file);
     return 0;
 }

@@ -13,15 +13,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <memory>
 
 namespace {
-QTemporaryDir* folder = nullptr;
+// Removed with its files when the run ends.
+std::unique_ptr<QTemporaryDir> folder;
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     FuzzSession::initialize(argc, argv, FuzzSession::WithSession);
-    folder = new QTemporaryDir(FuzzSession::temporaryRoot() + QStringLiteral("/vurida-kwiklog-XXXXXX"));
+    folder = std::make_unique<QTemporaryDir>(FuzzSession::temporaryRoot() + QStringLiteral("/vurida-kwiklog-XXXXXX"));
     return folder->isValid() ? 0 : 1;
 }
 

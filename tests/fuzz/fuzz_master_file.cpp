@@ -70,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
     if (!file.open(QIODevice::ReadOnly) || file.readAll() != QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)))
         std::abort();
     file.close();
-    QFile::remove(path);
+    // A file in write-ahead mode leaves SQLite's side files after a read.
+    for (const QString& side : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+        QFile::remove(side);
     return 0;
 }

@@ -686,9 +686,11 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
             QMdiSubWindow* sub = main->mdiArea()->activeSubWindow();
             EXPECT_TRUE(sub && sub->widget() == screen) << "the screen asked for is not the workspace's active screen";
         }
-        // A window asked maximised is on the screen once the window manager has maximised it.
+        // A window asked maximised is on the screen once the window manager has maximised it:
+        // its frame first takes the desktop's width, and its client area then gives the title
+        // bar its height (on a busy machine, some while later).
         if (window->isMaximized())
-            (void)QTest::qWaitFor([&] { return window->frameGeometry().width() >= desktop.width(); }, Patience);
+            (void)QTest::qWaitFor([&] { return window->frameGeometry().width() >= desktop.width() && desktop.contains(window->geometry()); }, Patience);
         EXPECT_TRUE(desktop.contains(window->geometry()))
             << "off the screen: " << window->geometry().x() << "," << window->geometry().y() << " " << window->geometry().width()
             << "x" << window->geometry().height();
