@@ -218,7 +218,7 @@ void BookRebuild::RecreateMasterGold()
     selection.add(dateFrom(AwardChain::FirstMasterGoldDay));
     selection.filterSparesNoCounty = true;
     replay(selection, [&](const LoggedQso& qso, colGenericBook& book) {
-        if (!window.contains(qso.moment) || !held.holds(qso.callId, AwardIds::Bingo, qso.date) || !held.holds(own, AwardIds::Bingo, qso.date))
+        if (!window.contains(qso.moment()) || !held.holds(qso.callId, AwardIds::Bingo, qso.date) || !held.holds(own, AwardIds::Bingo, qso.date))
             return;
         // Both ends of the QSO count, each with the positive QSO ID.
         if (AwardChain::HasCounty(qso.mine))
@@ -243,7 +243,7 @@ void BookRebuild::RecreateMasterPlatinum()
     selection.add(workedHolds(AwardIds::MasterGold));
     selection.add(dateFrom(AwardChain::FirstMasterPlatinumDay));
     replay(selection, [&](const LoggedQso& qso, colGenericBook& book) {
-        if (!window.contains(qso.moment))
+        if (!window.contains(qso.moment()))
             return;
         AwardChain::MasterPlatinumQso chain;
         chain.workedCallId = qso.callId;
@@ -295,7 +295,7 @@ void BookRebuild::recreateDiamond(int awardId, const QDate& firstDay, const Wind
     selection.add(twoCounties());
     replay(selection, [&](const LoggedQso& qso, colGenericBook& book) {
         // Both stations must hold the award on the day, as posting asks.
-        if (!window.contains(qso.moment) || !held.holds(qso.callId, awardId, qso.date) || !held.holds(own, awardId, qso.date))
+        if (!window.contains(qso.moment()) || !held.holds(qso.callId, awardId, qso.date) || !held.holds(own, awardId, qso.date))
             return;
         claim(book, qso.mine, qso.qsoId);
         claim(book, qso.his, qso.qsoId);

@@ -14,6 +14,7 @@
 #include <QVariantList>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -118,12 +119,11 @@ public:
         qint64 his = 0;
         qint64 mine = 0;
         QDate date;
-        qint64 moment = 0; // the date and time as momentKey() gives them
         const QString* callText = &noText();
         const QString* bandText = &noText();
         const QString* modeText = &noText();
         const QString* dayText = &noText();
-        // Read only for a run over every book: the second of the day the run orders by.
+        // The second of the day the rows are ordered by.
         qint32 at = 0;
         // Read only for a run over every book: the minute of the day of the stored time, -1 for a
         // time that stands for none.
@@ -140,6 +140,9 @@ public:
         bool hasHis : 1 = false;
         bool hasMine : 1 = false;
 
+        // The date and time as momentKey() gives them, worked out from the two rather than kept:
+        // a large log's rows are read into memory touched for the first time.
+        qint64 moment() const { return date.isValid() ? date.toJulianDay() * 86400000 + qint64(at * 1000) : std::numeric_limits<qint64>::min(); }
         const QString& call() const { return *callText; }
         const QString& band() const { return *bandText; } // as stored
         const QString& mode() const { return *modeText; } // as stored

@@ -387,7 +387,7 @@ BookRebuild::LoggedQso BookRebuildQsos::rowOf(const SqliteStatement& st, TextPoo
     BookRebuild::LoggedQso r;
     readIdsAndCall(r, st, texts);
     r.date = sqlite3_column_type(h, Day) == SQLITE_NULL ? QDate() : QDate::fromJulianDay(sqlite3_column_int64(h, Day));
-    r.moment = BookRebuild::momentKey(r.date, int(sqlite3_column_int64(h, At)) * 1000);
+    r.at = qint32(int(sqlite3_column_int64(h, At)));
     r.bandText = texts.text(st, Band);
     r.modeText = texts.text(st, Mode);
     r.dayText = texts.text(st, DayText);
@@ -512,7 +512,6 @@ BookRebuildQsos::BookRebuildQsos(SqliteDatabase& log, qint64 qsos)
         m_plainDaysAndTimes = dayAndTime.read(h, ReadDate, ReadTime, m_texts, day, at, timeRead, r.dayText) && m_plainDaysAndTimes;
         const bool whole = readIdsAndCall(r, st, m_texts, &callHints);
         r.date = day ? QDate::fromJulianDay(*day) : QDate();
-        r.moment = BookRebuild::momentKey(r.date, int(at) * 1000);
         r.bandText = m_texts.text(st, ReadBand, bandHint);
         r.modeText = m_texts.text(st, ReadMode, modeHint);
         markOperations(r, st, ReadOperationHis, ReadOperationMine, &lastDay, &m_texts);

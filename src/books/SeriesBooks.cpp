@@ -567,7 +567,7 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
     for (int i = 0; i < rows.size(); ++i) {
         const LoggedQso& r = rows[i];
         step(i + 1, int(rows.size()));
-        if (r.moment < startKey || r.moment > endKey)
+        if (r.moment() < startKey || r.moment() > endKey)
             continue;
         // The rule of the book.
         if (station == SeriesStation::WithoutStar) {
@@ -587,7 +587,7 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
         if (place == NthTime::Place::Outside || (place == NthTime::Place::StartDay && previousBook.holds(stored))
             || (place == NthTime::Place::EndDay && nextBook.holds(stored)))
             continue;
-        const SeriesCredit credit{county, stored, r.moment, cardRank.value(r.qsoId, 2), selfCredit};
+        const SeriesCredit credit{county, stored, r.moment(), cardRank.value(r.qsoId, 2), selfCredit};
         std::optional<SeriesCredit>& first = firstOf[size_t(county)];
         if (!first || credit.before(*first))
             first = credit;

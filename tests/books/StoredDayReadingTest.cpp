@@ -135,7 +135,7 @@ TEST_F(StoredDayReadingTest, EveryReaderTakesADateForTheSameDayOrForNone)
         const QDate day = r.day ? QDate::fromString(QLatin1String(r.day), Qt::ISODate) : QDate();
         EXPECT_EQ(q.date, day);
         EXPECT_EQ(q.day(), r.day ? QLatin1String(r.day) : QString());
-        EXPECT_EQ(q.moment, BookRebuild::momentKey(day, (9 * 60 + 5) * 60 * 1000));
+        EXPECT_EQ(q.moment(), BookRebuild::momentKey(day, (9 * 60 + 5) * 60 * 1000));
     }
 }
 

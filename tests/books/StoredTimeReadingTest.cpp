@@ -125,7 +125,7 @@ TEST_F(StoredTimeReadingTest, EveryReaderTakesATextForTheSameTimeOfDay)
         const int second = r.time ? QTime::fromString(QLatin1String(r.time), QStringLiteral("HH:mm:ss")).msecsSinceStartOfDay() / 1000 : 0;
         EXPECT_EQ(q.at, second);
         EXPECT_EQ(q.minute, r.time ? second / 60 : -1);
-        EXPECT_EQ(q.moment, BookRebuild::momentKey(QDate(2024, 3, 1), second * 1000));
+        EXPECT_EQ(q.moment(), BookRebuild::momentKey(QDate(2024, 3, 1), second * 1000));
     }
 }
 
