@@ -302,10 +302,14 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         QSet<QPair<bool, qint64>> notMineOnly; // keys a change reaches by more than my county
         QHash<QPair<bool, qint64>, QSet<QString>> days; // the days of the changes that reach each key, before and after
         std::optional<QSet<QString>> tables; // of its books and those taken with them, lower case (read when asked)
+        bool pairs = false; // its book keeps pairs: the days are kept
     };
     QHash<QString, UnitKeys> units;
     for (const Book* b : books)
         units[unitOf(*b)].books << b;
+    // Only the pair book reads the days of its keys' changes.
+    for (UnitKeys& u : units)
+        u.pairs = u.books.size() == 1 && u.books.first()->traits().pairs;
     // A county where a changed QSO holds entries is the unit's to post again only where the
     // QSO holds one of the unit's own: another book's entry there leaves the unit's rows as
     // posting gave them.
@@ -331,9 +335,11 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         const QPair<bool, qint64> key{station, id};
         if (!mineOnly)
             u.notMineOnly.insert(key);
-        QSet<QString>& days = u.days[key];
-        for (const QString& day : changeDays)
-            days.insert(day);
+        if (u.pairs) {
+            QSet<QString>& days = u.days[key];
+            for (const QString& day : changeDays)
+                days.insert(day);
+        }
         auto it = u.from.find(key);
         if (it == u.from.end())
             u.from.insert(key, m);
@@ -354,7 +360,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                     // none.
                     if (c.entryStation)
                         touch(u, true, c.before.callId, m);
-                    if (!removed)
+                    if (!removed && !(c.entryStation && c.after.callId == c.before.callId))
                         touch(u, true, c.after.callId, m);
                     continue;
                 }
@@ -363,7 +369,8 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                 const bool transmitted = b->kind == Kind::TransmittedCounty;
                 if (!transmitted) {
                     touch(u, false, c.before.his, m);
-                    touch(u, false, c.after.his, m);
+                    if (c.after.his != c.before.his)
+                        touch(u, false, c.after.his, m);
                 }
                 if (!transmitted || c.entryTransmitted) {
                     for (qint64 county : c.entryCounties) {
@@ -371,9 +378,10 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
                             touch(u, false, county, m);
                     }
                 }
-                if (creditsMine(*b, c.before))
+                const bool mineBefore = creditsMine(*b, c.before);
+                if (mineBefore)
                     touch(u, false, c.before.mine, m, true);
-                if (creditsMine(*b, c.after))
+                if (creditsMine(*b, c.after) && !(mineBefore && c.after.mine == c.before.mine))
                     touch(u, false, c.after.mine, m, true);
             }
         }
@@ -387,19 +395,26 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     // by those books' own rule once the others are posted. A changed QSO on no card can take a
     // row from no holder by its card, and comes after every holder from before its moment: where
     // no changed QSO is on a card, only the rows the repost takes out are ranked again.
+    // The same holds county by county: a county no changed QSO on a card reaches has only its
+    // rows taken out ranked again.
     QList<const Book*> cardRanked;
     QSet<qint64> cardCounties;
-    bool changedOnCard = false;
+    QSet<qint64> cardedChangeCounties; // the counties changed QSOs on a card reach
     if (LogTableCache::exists(log, QStringLiteral("MRC - Data"))) {
         SqliteStatement carded = log.prepare(QStringLiteral("SELECT 1 FROM [MRC - Data] WHERE [QSO ID] = ? LIMIT 1"));
         for (const ChangedQso& c : changes) {
             carded.bindAll({c.qsoId});
-            changedOnCard = changedOnCard || carded.step();
+            if (carded.step()) {
+                for (qint64 county : {c.before.his, c.before.mine, c.after.his, c.after.mine})
+                    cardedChangeCounties.insert(county);
+                for (qint64 county : c.entryCounties)
+                    cardedChangeCounties.insert(county);
+            }
             carded.reset();
         }
     }
     auto rowTakenOut = [&](const Book& b, qint64 county) {
-        if (!changedOnCard && BookRebuild::RanksByCards(b))
+        if (BookRebuild::RanksByCards(b))
             cardCounties.insert(county);
     };
     // The days of the changes; none (every book) when a stored date is no plain day.
@@ -419,8 +434,8 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
             if (!BookRebuild::RanksByCards(*b))
                 continue;
             cardRanked << b;
-            for (auto k = u.from.cbegin(); changedOnCard && k != u.from.cend(); ++k) {
-                if (!k.key().first)
+            for (auto k = u.from.cbegin(); !cardedChangeCounties.isEmpty() && k != u.from.cend(); ++k) {
+                if (!k.key().first && cardedChangeCounties.contains(k.key().second))
                     cardCounties.insert(k.key().second);
             }
         }

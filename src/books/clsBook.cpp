@@ -359,6 +359,9 @@ struct clsBook::RunMemory
         bool logHeldQsos = false;
         QDate lastDay; // of the log's QSOs before the import; invalid: not known
         QList<ChangedQso> held;
+        // The counties and stations of the QSOs held back.
+        QSet<qint64> heldCounties;
+        QSet<qint64> heldStations;
     };
     std::optional<Imported> imported;
     // The 5 Mode book's row of a county as Post5Mode reads it (the mode of each slot's QSO), kept
@@ -1160,9 +1163,20 @@ bool clsBook::heldBackFromImport(const clsQSO& qso)
     if (!imported.logHeldQsos || (imported.lastDay.isValid() && qso.LogDate().isValid() && qso.LogDate() > imported.lastDay))
         return false;
     const QsoState self = clsQSO::PostingStateOf(db(), qso.QSOID());
-    if (!loggedLate(qso.QSOID(), self, imported.firstId).late)
+    // A new QSO that shares a county or the station with one held back comes after it: posted
+    // now, it would fill rows that the held QSO comes before, and those rows could no longer
+    // be told final. It is held back with it.
+    const bool sharesHeld = imported.heldCounties.contains(self.his) || imported.heldCounties.contains(self.mine)
+                            || (self.callId != 0 && imported.heldStations.contains(self.callId));
+    if (!sharesHeld && !loggedLate(qso.QSOID(), self, imported.firstId).late)
         return false;
     imported.held << ChangedQso::newToTheLog(qso.QSOID(), self);
+    for (qint64 county : {self.his, self.mine}) {
+        if (county >= 1 && county <= BookFilterRules::LastCountyId)
+            imported.heldCounties.insert(county);
+    }
+    if (self.callId != 0)
+        imported.heldStations.insert(self.callId);
     return true;
 }
 
