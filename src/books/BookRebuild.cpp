@@ -418,7 +418,7 @@ void BookRebuild::resolve(const QString& bookOrTable)
                         && (m_bookName.contains(QLatin1String("USA - CA"), Qt::CaseInsensitive) || m_bookName.contains(QLatin1String("BINGO"), Qt::CaseInsensitive)
                             || m_bookName.contains(QLatin1String("No Star"), Qt::CaseInsensitive) || m_bookName.contains(QLatin1String("Time"), Qt::CaseInsensitive));
     if (series) {
-        const QVariant id = db().scalar(QStringLiteral("SELECT [Award ID] FROM [Award Names] WHERE trim([Award Name]) = ? COLLATE NOCASE"), {m_bookName});
+        const QVariant id = awardIdNamed(m_bookName);
         if (!id.isNull())
             m_awardId = id.toLongLong();
     }

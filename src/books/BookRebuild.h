@@ -240,6 +240,9 @@ private:
 
     BookResult rebuildInTransaction(const QString& bookOrTable);
     void resolve(const QString& bookOrTable);
+    // The [Award ID] of the award whose trimmed name is the text (compared without regard to
+    // case); Null for none.
+    QVariant awardIdNamed(const QString& name);
     // Runs the book's rule; false for a book without one.
     bool dispatch();
     void reportFailure(const std::exception& error);
@@ -391,6 +394,9 @@ private:
     bool m_failuresThrown = false;
     // Set while RankCountiesByCards runs: the counties whose rows the series books make again.
     const QSet<qint64>* m_onlyCounties = nullptr;
+    // While RankCountiesByCards runs, the award IDs asked for by name (as bound), each read once
+    // however many books of the series ask: [Award Names] is scanned for every question.
+    std::optional<QHash<QString, QVariant>> m_rankAwardIds;
     QString m_recalculated;
     std::unique_ptr<BookRebuildAwards> m_awards;
     QHash<std::pair<int, int>, std::shared_ptr<const StationAwards>> m_stationAwards;

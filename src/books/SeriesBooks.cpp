@@ -50,12 +50,6 @@ QTime timeOf(const QString& text)
     return QTime::fromMSecsSinceStartOfDay(TimeOfDayText::secondOf(text).value_or(0) * 1000);
 }
 
-// The award ID whose name is the book's; 0 when [Award Names] has none.
-qint64 ownAwardId(SqliteDatabase& db, const QString& book)
-{
-    return db.scalar(QStringLiteral("SELECT [Award ID] FROM [Award Names] WHERE trim([Award Name]) = ? COLLATE NOCASE"), {book.trimmed()}).toLongLong();
-}
-
 // The series windows of one side, loaded now for the current call when sign-in did not.
 const colNthTime* windowsOf(Session& session, int base, bool teamMate)
 {
@@ -321,6 +315,19 @@ bool BookRebuild::SeriesCredit::before(const SeriesCredit& other) const
     return !self && other.self;
 }
 
+QVariant BookRebuild::awardIdNamed(const QString& name)
+{
+    if (m_rankAwardIds) {
+        const auto known = m_rankAwardIds->constFind(name);
+        if (known != m_rankAwardIds->constEnd())
+            return *known;
+    }
+    const QVariant id = db().scalar(QStringLiteral("SELECT [Award ID] FROM [Award Names] WHERE trim([Award Name]) = ? COLLATE NOCASE"), {name});
+    if (m_rankAwardIds)
+        m_rankAwardIds->insert(name, id);
+    return id;
+}
+
 bool BookRebuild::RanksByCards(const BookCatalogue::Book& book)
 {
     return book.traits().series && book.traits().series->cards;
@@ -338,17 +345,21 @@ void BookRebuild::RankCountiesByCards(const QList<const BookCatalogue::Book*>& b
         {
             rebuild.m_failuresThrown = thrown;
             rebuild.m_onlyCounties = nullptr;
+            rebuild.m_rankAwardIds.reset();
         }
     } restore{*this, m_failuresThrown};
     m_failuresThrown = true;
     m_onlyCounties = &counties;
+    m_rankAwardIds.emplace();
     // In Recalculate's order: a book of the series reads the rows its neighbours hold by then.
+    // A delete or an edit ranks the counties of every book of the series: the log's tables are
+    // read once for all of them, not once a book.
     for (const RecalculationRow& row : EveryBookRows(m_session)) {
         const BookCatalogue::Book* book = BookCatalogue::find(row.text.left(25).trimmed());
-        if (!book || !RanksByCards(*book) || !books.contains(book) || !db().tableExists(book->table))
+        if (!book || !RanksByCards(*book) || !books.contains(book) || !LogTableCache::exists(db(), book->table))
             continue;
         // A book takes the QSOs of its award window alone (its first and last day counted).
-        const qint64 awardId = ownAwardId(db(), book->name);
+        const qint64 awardId = awardIdNamed(book->name.trimmed()).toLongLong();
         const int series = NthTime::SeriesOfAward(awardId);
         const bool mate = ownCallId() != CountyHunterDirectory::of(m_session).own().CallID();
         const colNthTime* windows = series ? windowsOf(m_session, series, mate) : nullptr;
@@ -392,7 +403,7 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
     if (!bounds.read) {
         bounds.read = true;
         // The book's own window; a book of a later award than the open one takes nothing.
-        bounds.awardId = ownAwardId(db(), m_bookName);
+        bounds.awardId = awardIdNamed(m_bookName.trimmed()).toLongLong();
         const int series = NthTime::SeriesOfAward(bounds.awardId);
         // The windows of the log's own station: the team mate's in his log, as posting takes them.
         const bool mate = ownCallId() != CountyHunterDirectory::of(m_session).own().CallID();
