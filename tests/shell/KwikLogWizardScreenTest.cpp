@@ -222,10 +222,11 @@ TEST_P(KwikLogWizardRunAtSize, TheProgressPanelShowsItsCaptionsWhole)
 {
     writeFolder();
     {
-        // Enough contacts that each step of the run lets the screen be drawn.
+        // Enough contacts that the run lets the screen be drawn several times (every 100 ms),
+        // also where a commit costs no disk sync.
         using namespace KwikLogFiles;
         QByteArray qsos;
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 40000; ++i) {
             Qso q;
             q.call = QStringLiteral("W%1X%2").arg(i % 10).arg(i % 100, 2, 10, QLatin1Char('0')).toLatin1();
             q.date = QStringLiteral("%1%2%3").arg(10 + i % 9).arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0')).toLatin1();
