@@ -168,15 +168,31 @@ bool clsBook::Post5Band(int preferenceBand)
         return false;
     const QString band = FiveBandBooks::PreferenceBands(m_session).value(preferenceBand - 1);
     m_lineSuffix = QStringLiteral(" - ") + band + QStringLiteral(" Meters");
-    const QString slot = slotColumn("QSO ID - ", preferenceBand);
-    const bool hasRow = db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [County ID] = ?").arg(FiveBandTable), {county}).toLongLong() > 0;
+    // The statements' texts, made once for each slot rather than once a QSO.
+    struct SlotSql
+    {
+        QString update;
+        QString insert;
+    };
+    static const QString countSql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [County ID] = ?").arg(FiveBandTable);
+    static const std::array<SlotSql, 5> slotSql = [] {
+        std::array<SlotSql, 5> texts;
+        for (int n = 1; n <= 5; ++n) {
+            const QString slot = slotColumn("QSO ID - ", n);
+            texts[size_t(n - 1)] = {QStringLiteral("UPDATE %1 SET %2 = ? WHERE [County ID] = ? AND %2 IS NULL").arg(FiveBandTable, slot),
+                                    QStringLiteral("INSERT INTO %1 ([County ID], %2) VALUES (?, ?)").arg(FiveBandTable, slot)};
+        }
+        return texts;
+    }();
+    const SlotSql& sql = slotSql[size_t(preferenceBand - 1)];
+    const bool hasRow = db().scalar(countSql, {county}).toLongLong() > 0;
     if (hasRow) {
         // The first QSO of a band stays.
-        db().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE [County ID] = ? AND %2 IS NULL").arg(FiveBandTable, slot), {q.QSOID(), county});
+        db().exec(sql.update, {q.QSOID(), county});
         if (db().changes() == 0)
             return false;
     } else {
-        db().exec(QStringLiteral("INSERT INTO %1 ([County ID], %2) VALUES (?, ?)").arg(FiveBandTable, slot), {county, q.QSOID()});
+        db().exec(sql.insert, {county, q.QSOID()});
     }
     m_credited = true;
     return true;
@@ -207,7 +223,8 @@ bool clsBook::Post5Mode(qint64 countyId, qint64 qsoId, const QString& mode)
         row.bindAll({countyId});
         if (!row.step()) {
             row.reset();
-            db().exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID - Mode 1]) VALUES (?, ?)").arg(FiveModeTable), {countyId, qsoId});
+            static const QString insertSql = QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID - Mode 1]) VALUES (?, ?)").arg(FiveModeTable);
+            db().exec(insertSql, {countyId, qsoId});
             // The new row as the statement reads it: the slot's QSO is the one posted, of this mode.
             if (kept)
                 kept->insert(countyId, {mode, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
@@ -226,7 +243,14 @@ bool clsBook::Post5Mode(qint64 countyId, qint64 qsoId, const QString& mode)
     const int k = FiveBandBooks::FreeModeSlot(cells, mode);
     if (k == 0)
         return false;
-    db().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE [County ID] = ?").arg(FiveModeTable, slotColumn("QSO ID - Mode ", k)), {qsoId, countyId});
+    // The slot's update, its text made once for each slot rather than once a QSO.
+    static const std::array<QString, 5> updateSql = [] {
+        std::array<QString, 5> texts;
+        for (int n = 1; n <= 5; ++n)
+            texts[size_t(n - 1)] = QStringLiteral("UPDATE %1 SET %2 = ? WHERE [County ID] = ?").arg(FiveModeTable, slotColumn("QSO ID - Mode ", n));
+        return texts;
+    }();
+    db().exec(updateSql[size_t(k - 1)], {qsoId, countyId});
     if (kept) {
         cells[k - 1] = mode;
         kept->insert(countyId, cells);

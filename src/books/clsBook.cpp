@@ -567,15 +567,19 @@ SqliteDatabase& clsBook::db()
 
 bool clsBook::userSide()
 {
-    QString own = CountyHunterDirectory::of(m_session).own().CurrentCall().trimmed();
+    // Asked for every book a QSO is posted to: the calls are compared where they are, trimmed
+    // as views, not copied.
+    const QString ownCall = CountyHunterDirectory::of(m_session).own().CurrentCall();
+    const QStringView own = QStringView(ownCall).trimmed();
     if (own.isEmpty())
-        own = m_session.userCall();
+        return same(m_session.currentCall(), m_session.userCall());
     return same(m_session.currentCall(), own);
 }
 
 bool clsBook::teamMateSide()
 {
-    const QString mate = CountyHunterDirectory::of(m_session).own().TeamMateCall().trimmed();
+    const QString mateCall = CountyHunterDirectory::of(m_session).own().TeamMateCall();
+    const QStringView mate = QStringView(mateCall).trimmed();
     return !mate.isEmpty() && same(m_session.currentCall(), mate);
 }
 
