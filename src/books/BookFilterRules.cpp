@@ -127,6 +127,11 @@ bool ModeIs(const QString& qsoMode, QLatin1StringView mode)
     return QsoText::same(qsoMode, mode);
 }
 
+QVariant AwardIdNamed(SqliteDatabase& db, const QString& name)
+{
+    return db.scalar(QStringLiteral("SELECT [Award ID] FROM [Award Names] WHERE trim([Award Name]) = ? COLLATE NOCASE"), {name.trimmed()});
+}
+
 bool ModeHasType(SqliteDatabase& db, const QString& mode, const char* type)
 {
     return !db.scalar(QStringLiteral("SELECT 1 FROM (SELECT ? AS [Mode]) AS q WHERE ") + ModeOfTypeSql, {mode, QString::fromLatin1(type)})

@@ -61,6 +61,9 @@ inline const QString MyMobileSql = QStringLiteral("upper(trim(q.[Operation - Min
 inline const QString ModeOfTypeSql =
     QStringLiteral("trim(q.[Mode]) COLLATE NOCASE IN (SELECT [Mode] FROM [Modes] WHERE [Type] = ? COLLATE NOCASE)");
 bool ModeHasType(SqliteDatabase& db, const QString& mode, const char* type);
+// The [Award ID] of the award named by the text, its name trimmed and compared without regard to
+// case (how a book knows its award); Null for none.
+QVariant AwardIdNamed(SqliteDatabase& db, const QString& name);
 // The conditions on [QSO - Master] AS q by which a series' books take the worked station's QSOs
 // (the series' mode, its days, his operation mobile or portable), to be joined by AND, with
 // their values in order; the station (SeriesStation) is asked of each QSO apart.

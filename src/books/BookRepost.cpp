@@ -330,7 +330,7 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     // A settled county is no key of the repost: the changed QSOs are offered to its books as
     // any posting offers them (below), and nothing else there moves.
     auto touch = [&changeDays, &settled](UnitKeys& u, bool station, qint64 id, const Moment& m, bool mineOnly = false) {
-        if (station ? id == 0 : (id < 1 || id > 4000 || settled.contains(id)))
+        if (station ? id == 0 : (id < 1 || id > BookFilterRules::LastCountyId || settled.contains(id)))
             return;
         const QPair<bool, qint64> key{station, id};
         if (!mineOnly)

@@ -322,7 +322,7 @@ QVariant BookRebuild::awardIdNamed(const QString& name)
         if (known != m_rankAwardIds->constEnd())
             return *known;
     }
-    const QVariant id = db().scalar(QStringLiteral("SELECT [Award ID] FROM [Award Names] WHERE trim([Award Name]) = ? COLLATE NOCASE"), {name});
+    const QVariant id = BookFilterRules::AwardIdNamed(db(), name);
     if (m_rankAwardIds)
         m_rankAwardIds->insert(name, id);
     return id;

@@ -1941,7 +1941,7 @@ qint64 clsBook::awardIdOfBook(const QString& book)
         if (known != m_run->bookAwardIds.constEnd())
             return *known;
     }
-    const qint64 id = db().scalar(QStringLiteral("SELECT [Award ID] FROM [Award Names] WHERE trim([Award Name]) = ? COLLATE NOCASE"), {name}).toLongLong();
+    const qint64 id = BookFilterRules::AwardIdNamed(db(), name).toLongLong();
     if (m_run)
         m_run->bookAwardIds.insert(name, id);
     return id;
