@@ -9,6 +9,7 @@
 #include "reports/books/clsReport.h"
 #include "reports/layouts/ReportPresenter.h"
 #include "support/BandBookInstallation.h"
+#include "support/DurableWorkFloor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,17 +45,15 @@ void BM_BandBookWriteToFile(benchmark::State& state)
     NullProgressReporter progress;
     FixedReportContext context(progress);
     NoPresenter none;
-    for (auto _ : state) {
-        QFile::remove(textFile(inst));
+    DurableWorkFloor::Read source;
+    DurableWorkFloor::timeWriteToFile(state, inst.session().logDb(), textFile(inst), [&] {
         clsReport report(inst.session(), none);
         report.PrintBook(context, Book, QStringLiteral("Export"));
-        if (!QFile::exists(textFile(inst)))
-            state.SkipWithError("the text file was not written");
-    }
+        source = {report.statementText(), report.statementValues()};
+    }, source);
     state.counters["counties"] = double(inst.counties);
-    state.counters["bytes"] = double(QFileInfo(textFile(inst)).size());
 }
-BENCHMARK(BM_BandBookWriteToFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BandBookWriteToFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // The frame over a filled [Temp - Log]: rows, state breaks, totals, applicant block and save.
 void BM_BandBookTextOnly(benchmark::State& state)

@@ -14,7 +14,7 @@
 #include "platform/Transaction.h"
 #include "reports/cards/CardsState.h"
 #include "reports/layouts/ReportData.h"
-#include "reports/screens/ReportPdfWriter.h"
+#include "support/DurableWorkFloor.h"
 #include "support/GeneratedInstallation.h"
 
 #include <QDir>
@@ -64,21 +64,18 @@ void BM_NewCardsLaidOutAndWrittenToPdf(benchmark::State& state)
     CardsState& cards = CardsState::of(s);
     clsMRC& card = cards.currentCard();
     card.setBook(Book);
-    ReportPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("cards.pdf")));
+    DurableWorkFloor::KeepingPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("cards.pdf")));
     int lines = 0;
-    for (auto _ : state) {
+    DurableWorkFloor::timeReportToPdf(state, s.logDb(), pdf, [&] {
         cards.setCardLinesPerCard(15);
         qint64 number = 1;
         lines = card.PrintMRC(number, Station);
         const Report::Design& design = cards.reports().design(QStringLiteral("DRMrc4x6"));
         pdf.present(design, Report::Data::load(s.logDb(), design.command), {});
-    }
-    if (!pdf.written())
-        state.SkipWithError("the PDF was not written");
+    });
     state.counters["lines"] = lines;
-    state.counters["pages"] = pdf.pageCount();
 }
-BENCHMARK(BM_NewCardsLaidOutAndWrittenToPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_NewCardsLaidOutAndWrittenToPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 

@@ -9,7 +9,7 @@
 #include "platform/SqliteDatabase.h"
 #include "reports/books/ReportContext.h"
 #include "reports/books/clsReport.h"
-#include "reports/screens/ReportPdfWriter.h"
+#include "support/DurableWorkFloor.h"
 #include "support/GeneratedInstallation.h"
 #include "support/TrackedBooks.h"
 
@@ -50,39 +50,37 @@ void BM_CrossReferenceOfTenBooksToPdf(benchmark::State& state)
     CrossReferenceInstallation& inst = installation();
     NullProgressReporter progress;
     FixedReportContext context(progress);
-    ReportPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("cross-reference.pdf")));
-    for (auto _ : state) {
+    DurableWorkFloor::KeepingPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("cross-reference.pdf")));
+    DurableWorkFloor::Read source;
+    DurableWorkFloor::timeReportToPdf(state, inst.session().logDb(), pdf, [&] {
         clsReport report(inst.session(), pdf);
         if (!report.CreateNeedsCrossReferenceTempTable(context, QStringLiteral("All"), TenBooks))
             state.SkipWithError("the cross-reference was not filled");
         report.ShowNeedsMultiBookReport(QStringLiteral("Show"), TenBooks);
-        if (!pdf.written())
-            state.SkipWithError("the report was not written");
-    }
+        source = {report.statementText(), report.statementValues()};
+    }, source);
     state.counters["counties"] =
         double(inst.session().logDb().scalar(QStringLiteral("SELECT COUNT(*) FROM [Temp - Needs - Cross Reference]")).toLongLong());
-    state.counters["pages"] = pdf.pageCount();
 }
-BENCHMARK(BM_CrossReferenceOfTenBooksToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CrossReferenceOfTenBooksToPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void needsToPdf(benchmark::State& state, const QString& book)
 {
     CrossReferenceInstallation& inst = installation();
     NullProgressReporter progress;
     FixedReportContext context(progress);
-    ReportPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("slot-needs.pdf")));
-    for (auto _ : state) {
+    DurableWorkFloor::KeepingPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("slot-needs.pdf")));
+    DurableWorkFloor::Read source;
+    DurableWorkFloor::timeReportToPdf(state, inst.session().logDb(), pdf, [&] {
         clsReport report(inst.session(), pdf);
         report.PrintNeeds(context, book, QStringLiteral("Print"));
-        if (!pdf.written())
-            state.SkipWithError("the needs report was not written");
-    }
-    state.counters["pages"] = pdf.pageCount();
+        source = {report.statementText(), report.statementValues()};
+    }, source);
 }
 void BM_FiveBandNeedsToPdf(benchmark::State& state) { needsToPdf(state, QStringLiteral("5 Band")); }
 void BM_StarXXNeedsToPdf(benchmark::State& state) { needsToPdf(state, QStringLiteral("Star XX")); }
-BENCHMARK(BM_FiveBandNeedsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StarXXNeedsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FiveBandNeedsToPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_StarXXNeedsToPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "reports/layouts/LoggedDataView.h"
 #include "reports/screens/ReportPdfWriter.h"
 #include "support/BandBookInstallation.h"
+#include "support/DurableWorkFloor.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,17 +37,16 @@ void BM_NeedsToPdf(benchmark::State& state)
     BandBookInstallation& inst = installation();
     NullProgressReporter progress;
     FixedReportContext context(progress);
-    ReportPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("needs.pdf")));
-    for (auto _ : state) {
+    DurableWorkFloor::KeepingPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("needs.pdf")));
+    DurableWorkFloor::Read source;
+    DurableWorkFloor::timeReportToPdf(state, inst.session().logDb(), pdf, [&] {
         clsReport report(inst.session(), pdf);
         report.PrintNeeds(context, Book, QStringLiteral("Print"));
-        if (!pdf.written())
-            state.SkipWithError("the needs report was not written");
-    }
+        source = {report.statementText(), report.statementValues()};
+    }, source);
     state.counters["needs"] = double(inst.session().logDb().scalar(QStringLiteral("SELECT sum([Count]) FROM [Temp - Needs]")).toLongLong());
-    state.counters["pages"] = pdf.pageCount();
 }
-BENCHMARK(BM_NeedsToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NeedsToPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_NeedsToFile(benchmark::State& state)
 {
@@ -55,16 +55,14 @@ void BM_NeedsToFile(benchmark::State& state)
     FixedReportContext context(progress);
     ReportPdfWriter none(QDir(inst.folder).filePath(QStringLiteral("unused.pdf")));
     const QString file = QDir(inst.folder).filePath(clsReport::NeedsTextFileName(inst.options.userCall, Book, {}));
-    for (auto _ : state) {
-        QFile::remove(file);
+    DurableWorkFloor::Read source;
+    DurableWorkFloor::timeWriteToFile(state, inst.session().logDb(), file, [&] {
         clsReport report(inst.session(), none);
         report.PrintNeeds(context, Book, QStringLiteral("Write To File"));
-        if (!QFile::exists(file))
-            state.SkipWithError("the needs file was not written");
-    }
-    state.counters["bytes"] = double(QFile(file).size());
+        source = {report.statementText(), report.statementValues()};
+    }, source);
 }
-BENCHMARK(BM_NeedsToFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NeedsToFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // The Xmitted Counties needs to PDF with the book holding a row for every QSO sent from one of
 // the counties of the first 40 states (about 100,000 rows), so that about a fifth of the counties
@@ -89,18 +87,17 @@ void BM_XmittedNeedsToPdf(benchmark::State& state)
         db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + index + QStringLiteral(" ON [Book - Xmitted Counties] ([County ID])"));
     NullProgressReporter progress;
     FixedReportContext context(progress);
-    ReportPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("xmitted-needs.pdf")));
-    for (auto _ : state) {
+    DurableWorkFloor::KeepingPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("xmitted-needs.pdf")));
+    DurableWorkFloor::Read source;
+    DurableWorkFloor::timeReportToPdf(state, db, pdf, [&] {
         clsReport report(inst.session(), pdf);
         report.PrintNeeds(context, QStringLiteral("Xmitted Counties"), QStringLiteral("Print"));
-        if (!pdf.written())
-            state.SkipWithError("the needs report was not written");
-    }
+        source = {report.statementText(), report.statementValues()};
+    }, source);
     state.counters["book rows"] = double(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - Xmitted Counties]")).toLongLong());
     state.counters["needs"] = double(db.scalar(QStringLiteral("SELECT sum([Count]) FROM [Temp - Needs]")).toLongLong());
-    state.counters["pages"] = pdf.pageCount();
 }
-BENCHMARK(BM_XmittedNeedsToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_XmittedNeedsToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // The log view over every QSO of the generated log, by date.
 void BM_WholeLogThroughLoggedData(benchmark::State& state)
@@ -115,15 +112,14 @@ void BM_WholeLogThroughLoggedData(benchmark::State& state)
     LoggingState& logging = LoggingState::of(inst.session());
     logging.reportSwitch = true;
     logging.logTypeText = QStringLiteral("Complete Log");
-    ReportPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("log.pdf")));
-    for (auto _ : state) {
+    DurableWorkFloor::KeepingPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("log.pdf")));
+    DurableWorkFloor::timeReportToPdf(state, db, pdf, [&] {
         const LoggedDataView view = LoggedDataView::prepare(inst.session());
         pdf.present(view.design, view.data, view.context);
         state.counters["qsos"] = view.data.rowCount();
-    }
-    state.counters["pages"] = pdf.pageCount();
+    });
 }
-BENCHMARK(BM_WholeLogThroughLoggedData)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WholeLogThroughLoggedData)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 } // namespace
 

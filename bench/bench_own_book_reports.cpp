@@ -12,7 +12,7 @@
 #include "platform/Transaction.h"
 #include "reports/books/ReportContext.h"
 #include "reports/books/clsReport.h"
-#include "reports/screens/ReportPdfWriter.h"
+#include "support/DurableWorkFloor.h"
 #include "support/GeneratedInstallation.h"
 
 #include <QDir>
@@ -69,18 +69,13 @@ void toPdf(benchmark::State& state, const QString& book)
     OwnReportsInstallation& inst = installation();
     NullProgressReporter progress;
     FixedReportContext context(progress);
-    ReportPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("own-book.pdf")));
-    double peak = 0;
-    for (auto _ : state) {
-        BenchSupport::resetPeakMemory();
+    DurableWorkFloor::KeepingPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("own-book.pdf")));
+    DurableWorkFloor::Read source;
+    DurableWorkFloor::timeReportToPdf(state, inst.session().logDb(), pdf, [&] {
         clsReport report(inst.session(), pdf);
         report.PrintBook(context, book, QStringLiteral("Print"));
-        if (!pdf.written())
-            state.SkipWithError("the PDF was not written");
-        peak = qMax(peak, BenchSupport::peakMemoryMB());
-    }
-    state.counters["peak MB"] = peak;
-    state.counters["pages"] = pdf.pageCount();
+        source = {report.statementText(), report.statementValues()};
+    }, source);
     state.counters["bookRows"] = double(inst.mdRows);
 }
 
@@ -94,14 +89,12 @@ void BM_CountyChallengeWriteToFile(benchmark::State& state)
     FixedReportContext context(progress);
     NoPresenter none;
     const QString file = QDir(inst.folder).filePath(clsReport::BookTextFileName(inst.options.userCall, QStringLiteral("County Challenge")));
-    for (auto _ : state) {
-        QFile::remove(file);
+    DurableWorkFloor::Read source;
+    DurableWorkFloor::timeWriteToFile(state, inst.session().logDb(), file, [&] {
         clsReport report(inst.session(), none);
         report.PrintBook(context, QStringLiteral("County Challenge"), QStringLiteral("Export"));
-        if (!QFile::exists(file))
-            state.SkipWithError("the text file was not written");
-    }
-    state.counters["bytes"] = double(QFileInfo(file).size());
+        source = {report.statementText(), report.statementValues()};
+    }, source);
 }
 
 // The fill alone, without the PDF.
@@ -116,9 +109,9 @@ void BM_XmittedCountiesMDFillOnly(benchmark::State& state)
 }
 
 BENCHMARK(BM_XmittedCountiesMDFillOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CountyChallengeToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CountyChallengeWriteToFile)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_XmittedCountiesMDToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CountyChallengeToPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_CountyChallengeWriteToFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_XmittedCountiesMDToPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 

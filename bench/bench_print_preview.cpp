@@ -7,7 +7,6 @@
 // plain PDF writer. Save PDF alone is timed beside that writer too. For comparison in the same
 // run: the same path through Qt's own print preview, which records every page before it shows one.
 #include "BenchSupport.h"
-#include "platform/KeepFreedMemory.h"
 #include "platform/SilentPrompt.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
@@ -21,6 +20,7 @@
 #include "reports/screens/ReportPreview.h"
 #include "reports/screens/ReportPreviewDialog.h"
 #include "runs/TempLogTable.h"
+#include "support/DurableWorkFloor.h"
 #include "support/GeneratedInstallation.h"
 
 #include <QAction>
@@ -32,7 +32,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <benchmark/benchmark.h>
@@ -110,57 +109,6 @@ LoggedDataView pressPrint(Installation& inst, QElapsedTimer& timer, Phases& phas
     phases.prepare += timer.nsecsElapsed() / 1e6;
     phases.peakRead += BenchSupport::peakMemoryMB();
     return view;
-}
-
-// The least a PDF of these pages takes: Qt's plain PDF writer drawing each page's texts at their
-// places and its rules, page by page, in the report's fonts, with no shaping of our own.
-// Milliseconds.
-double pdfFloorMs(const Report::Layout& layout, const std::vector<QList<Report::Item>>& pages, const QString& path)
-{
-    QElapsedTimer timer;
-    timer.start();
-    {
-        // As any writer of long PDFs would: Qt's engine takes large buffers for every page.
-        const KeepFreedMemory keep;
-        QPdfWriter writer(path);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-        QPainter painter(&writer);
-        const double scale = double(writer.width()) / Report::LetterWidth;
-        painter.scale(scale, scale);
-        QPen pen(Qt::black);
-        pen.setWidthF(Report::RuleWidth);
-        const Report::Design& design = layout.design();
-        for (size_t p = 0; p < pages.size(); ++p) {
-            if (p > 0)
-                writer.newPage();
-            painter.save();
-            painter.translate(design.leftMargin, design.topMargin);
-            painter.setPen(pen);
-            bool fontSet = false;
-            Report::Font current;
-            double ascent = 0;
-            for (const Report::Item& item : pages[p]) {
-                if (item.kind == Report::Item::Kind::Line) {
-                    painter.drawLine(item.rect.topLeft(), item.rect.height() > 0 ? QPointF(item.rect.left(), item.rect.bottom()) : item.rect.topRight());
-                    continue;
-                }
-                if (item.text.isEmpty())
-                    continue;
-                if (!fontSet || !(current == item.font)) {
-                    painter.setFont(QtTextMeasurer::qtFont(item.font));
-                    ascent = painter.fontMetrics().ascent();
-                    current = item.font;
-                    fontSet = true;
-                }
-                if (item.wrap)
-                    painter.drawText(item.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, item.text);
-                else
-                    painter.drawText(QPointF(item.rect.left(), item.rect.top() + ascent), item.text);
-            }
-            painter.restore();
-        }
-    }
-    return timer.nsecsElapsed() / 1e6;
 }
 
 // The least the fill and the read take: the same rows written to [Temp - Log] in one committed
@@ -253,11 +201,9 @@ void BM_WholeLogPreviewToPdf(benchmark::State& state)
         const std::vector<std::vector<QVariant>> rows = tempLogRows(inst.session().logDb());
         QtTextMeasurer measurer;
         const Report::Layout layout(view.design, view.data, measurer, view.context);
-        std::vector<QList<Report::Item>> items;
-        for (int p = 0; p < layout.pageCount(); ++p)
-            items.push_back(layout.pageItems(p));
+        const std::vector<QList<Report::Item>> items = DurableWorkFloor::pageItems(layout);
         const QString floorPdf = QDir(inst.folder).filePath(QStringLiteral("floor.pdf"));
-        floors.push_back(fillAndReadFloorMs(inst.session().logDb(), rows) + pdfFloorMs(layout, items, floorPdf));
+        floors.push_back(fillAndReadFloorMs(inst.session().logDb(), rows) + DurableWorkFloor::pdfMs(layout.design(), items, floorPdf));
         QFile::remove(floorPdf);
         state.ResumeTiming();
     }
@@ -283,9 +229,7 @@ void BM_WholeLogPdfBesideItsFloor(benchmark::State& state)
     const LoggedDataView view = LoggedDataView::prepare(inst.session());
     QtTextMeasurer measurer;
     const Report::Layout layout(view.design, view.data, measurer, view.context);
-    std::vector<QList<Report::Item>> items;
-    for (int p = 0; p < layout.pageCount(); ++p)
-        items.push_back(layout.pageItems(p));
+    const std::vector<QList<Report::Item>> items = DurableWorkFloor::pageItems(layout);
     const QString floorPdf = QDir(inst.folder).filePath(QStringLiteral("floor.pdf"));
     std::vector<double> runs, floors, peaks, floorPeaks;
     // What the log screen's list, the report's rows and the laid-out pages hold already.
@@ -302,7 +246,7 @@ void BM_WholeLogPdfBesideItsFloor(benchmark::State& state)
             peaks.push_back(BenchSupport::peakMemoryMB());
             QFile::remove(floorPdf);
             BenchSupport::resetPeakMemory();
-            floors.push_back(pdfFloorMs(layout, items, floorPdf));
+            floors.push_back(DurableWorkFloor::pdfMs(layout.design(), items, floorPdf));
             floorPeaks.push_back(BenchSupport::peakMemoryMB());
         }
     }

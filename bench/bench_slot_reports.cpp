@@ -14,6 +14,7 @@
 #include "reports/layouts/BookLayouts.h"
 #include "reports/layouts/ReportData.h"
 #include "reports/screens/ReportPdfWriter.h"
+#include "support/DurableWorkFloor.h"
 #include "support/GeneratedInstallation.h"
 
 #include <QDir>
@@ -80,15 +81,14 @@ void filledAndWrittenToPdf(benchmark::State& state, const QString& book)
     SlotBookInstallation& inst = installation();
     NullProgressReporter progress;
     FixedReportContext context(progress);
-    ReportPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("slot-book.pdf")));
-    for (auto _ : state) {
+    DurableWorkFloor::KeepingPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("slot-book.pdf")));
+    DurableWorkFloor::Read source;
+    DurableWorkFloor::timeReportToPdf(state, inst.session().logDb(), pdf, [&] {
         clsReport report(inst.session(), pdf);
         report.PrintBook(context, book, QStringLiteral("Print"));
-        if (!pdf.written())
-            state.SkipWithError("the PDF was not written");
-    }
+        source = {report.statementText(), report.statementValues()};
+    }, source);
     state.counters["counties"] = double(inst.counties);
-    state.counters["pages"] = pdf.pageCount();
 }
 
 void filledAndWrittenToFile(benchmark::State& state, const QString& book)
@@ -98,15 +98,13 @@ void filledAndWrittenToFile(benchmark::State& state, const QString& book)
     FixedReportContext context(progress);
     NoPresenter none;
     const QString file = QDir(inst.folder).filePath(clsReport::BookTextFileName(inst.options.userCall, book));
-    for (auto _ : state) {
-        QFile::remove(file);
+    DurableWorkFloor::Read source;
+    DurableWorkFloor::timeWriteToFile(state, inst.session().logDb(), file, [&] {
         clsReport report(inst.session(), none);
         report.PrintBook(context, book, QStringLiteral("Export"));
-        if (!QFile::exists(file))
-            state.SkipWithError("the text file was not written");
-    }
+        source = {report.statementText(), report.statementValues()};
+    }, source);
     state.counters["counties"] = double(inst.counties);
-    state.counters["bytes"] = double(QFileInfo(file).size());
 }
 
 // The halves of View on their own: the fill, and the PDF of the filled table.
@@ -144,10 +142,10 @@ void BM_StarXXWriteToFile(benchmark::State& state) { filledAndWrittenToFile(stat
 
 BENCHMARK(BM_StarXXFillOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StarXXPdfOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FiveStarFilledAndWrittenToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StarXXFilledAndWrittenToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FiveStarWriteToFile)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StarXXWriteToFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FiveStarFilledAndWrittenToPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_StarXXFilledAndWrittenToPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_FiveStarWriteToFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_StarXXWriteToFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 
