@@ -10,6 +10,7 @@
 #include "needs/clsViewEditBook.h"
 #include "platform/SqliteDatabase.h"
 #include "support/GeneratedInstallation.h"
+#include "support/DurableWorkFloor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,11 +42,14 @@ Installation& installation()
 void BM_ViewBook(benchmark::State& state, const QString& book, const QString& stateId)
 {
     Installation& inst = installation();
+    DurableWorkFloor::BesideFloor floor(state, {&inst.session().logDb()});
     for (auto _ : state) {
-        clsViewEditBook view(inst.session());
-        view.ViewBook(book, stateId);
-        benchmark::DoNotOptimize(view.Grid().rowCount());
-        state.counters["rows"] = view.Grid().dataRowCount();
+        floor.run([&] {
+            clsViewEditBook view(inst.session());
+            view.ViewBook(book, stateId);
+            benchmark::DoNotOptimize(view.Grid().rowCount());
+            state.counters["rows"] = view.Grid().dataRowCount();
+        });
     }
 }
 
@@ -58,11 +62,13 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(name.c_str(),
                                      [name = book.name](benchmark::State& state) { BM_ViewBook(state, name, QStringLiteral("All")); })
             ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
             ->Iterations(3);
     }
     benchmark::RegisterBenchmark("BM_ViewBook/Xmitted Counties - RAS",
                                  [](benchmark::State& state) { BM_ViewBook(state, QStringLiteral("Xmitted Counties - RAS"), QStringLiteral("TX")); })
         ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
         ->Iterations(3);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

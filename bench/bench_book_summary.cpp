@@ -15,6 +15,7 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/Transaction.h"
 #include "support/DataGenerator.h"
+#include "support/DurableWorkFloor.h"
 
 #include <QDir>
 #include <benchmark/benchmark.h>
@@ -122,38 +123,47 @@ void BM_BookSummaryCounts(benchmark::State& state)
 {
     Installation& inst = installation();
     std::shared_ptr<colBooks> books;
+    DurableWorkFloor::BesideFloor floor(state, {&inst.session().logDb()});
     for (auto _ : state) {
-        BookSummary summary(inst.session());
-        books = summary.ShowBookSummaryAll();
+        floor.run([&] {
+            BookSummary summary(inst.session());
+            books = summary.ShowBookSummaryAll();
+        });
     }
     state.counters["books"] = books->Count();
     state.counters["cc_worked"] = books->Item(BookCatalogue::CountyChallenge).WorkedCount;
     state.counters["md_worked"] = books->Item(QStringLiteral("Xmitted Counties - MD")).WorkedCount;
 }
-BENCHMARK(BM_BookSummaryCounts)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BookSummaryCounts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_CountyChallengeLists(benchmark::State& state)
 {
     Installation& inst = installation();
     CountyChallenge::Lists lists;
-    for (auto _ : state)
-        lists = CountyChallenge::Load(inst.session());
+    {
+        DurableWorkFloor::BesideFloor floor(state, {&inst.session().logDb()});
+        for (auto _ : state)
+            floor.run([&] { lists = CountyChallenge::Load(inst.session()); });
+    }
     state.counters["mixed_total"] = lists.topList.totals.mixed;
     state.counters["award_total"] = lists.awardList.total;
 }
-BENCHMARK(BM_CountyChallengeLists)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CountyChallengeLists)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // What one activation of the screen counts.
 void BM_BookSummaryScreenActivation(benchmark::State& state)
 {
     Installation& inst = installation();
+    DurableWorkFloor::BesideFloor floor(state, {&inst.session().logDb()});
     for (auto _ : state) {
-        BookSummary summary(inst.session());
-        benchmark::DoNotOptimize(summary.ShowBookSummaryAll());
-        benchmark::DoNotOptimize(CountyChallenge::Load(inst.session()));
+        floor.run([&] {
+            BookSummary summary(inst.session());
+            benchmark::DoNotOptimize(summary.ShowBookSummaryAll());
+            benchmark::DoNotOptimize(CountyChallenge::Load(inst.session()));
+        });
     }
 }
-BENCHMARK(BM_BookSummaryScreenActivation)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BookSummaryScreenActivation)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 

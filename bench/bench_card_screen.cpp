@@ -8,6 +8,7 @@
 #include "core/Session.h"
 #include "reports/screens/frmViewEditPrintMRCs.h"
 #include "support/GeneratedInstallation.h"
+#include "support/DurableWorkFloor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -67,18 +68,17 @@ Installation& installation()
 void timeView(benchmark::State& state, const char* gridName, const std::function<void(Installation&)>& open)
 {
     Installation& inst = installation();
-    std::vector<double> ms;
-    for (auto _ : state) {
-        inst.reset();
-        const double t = inst.shown([&] { open(inst); });
-        state.SetIterationTime(t / 1000);
-        ms.push_back(t);
+    {
+        DurableWorkFloor::BesideFloor floor(state, {&inst.inst.session().logDb(), &inst.inst.session().commonDb()});
+        for (auto _ : state) {
+            inst.reset();
+            floor.runTimed([&] { return inst.shown([&] { open(inst); }); });
+        }
     }
     const int rows = inst.grid(gridName)->rowCount();
     if (rows == 0)
         state.SkipWithError("the list is empty");
     state.counters["rows"] = double(rows);
-    BenchSupport::reportMedianAndWorst(state, ms);
 }
 
 void BM_BookView(benchmark::State& state)
@@ -107,17 +107,15 @@ void BM_OpenList(benchmark::State& state)
     inst.reset();
     inst.button(11)->click();
     QCoreApplication::processEvents();
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const double t = inst.shown([&] { inst.button(QStringLiteral("cmdMRCStatus_0"))->click(); });
-        state.SetIterationTime(t / 1000);
-        ms.push_back(t);
+    {
+        DurableWorkFloor::BesideFloor floor(state, {&inst.inst.session().logDb(), &inst.inst.session().commonDb()});
+        for (auto _ : state)
+            floor.runTimed([&] { return inst.shown([&] { inst.button(QStringLiteral("cmdMRCStatus_0"))->click(); }); });
     }
     const int rows = inst.grid("msgMSQSO")->rowCount();
     if (rows == 0)
         state.SkipWithError("no card is open");
     state.counters["rows"] = double(rows);
-    BenchSupport::reportMedianAndWorst(state, ms);
 }
 BENCHMARK(BM_OpenList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

@@ -8,6 +8,7 @@
 #include "directory/DirectoryLoad.h"
 #include "directory/screens/frmViewEditCountyHunters.h"
 #include "support/DataGenerator.h"
+#include "support/DurableWorkFloor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -75,37 +76,38 @@ Installation& installation()
 void BM_AllCalls(benchmark::State& state)
 {
     Installation& inst = installation();
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const double t = inst.shown([&] { inst.button(11)->click(); });
-        state.SetIterationTime(t / 1000);
-        ms.push_back(t);
+    {
+        Session& s = inst.quiet->session;
+        DurableWorkFloor::BesideFloor floor(state, {&s.logDb(), &s.commonDb()});
+        for (auto _ : state)
+            floor.runTimed([&] { return inst.shown([&] { inst.button(11)->click(); }); });
     }
     const int entries = CountyHunterDirectory::of(inst.quiet->session).directory().Count() - 1;
     if (inst.grid()->rowCount() != entries)
         state.SkipWithError("the list does not hold every entry of the directory");
     state.counters["rows"] = double(inst.grid()->rowCount());
-    BenchSupport::reportMedianAndWorst(state, ms);
 }
 BENCHMARK(BM_AllCalls)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_StateOfTexas(benchmark::State& state)
 {
     Installation& inst = installation();
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const double t = inst.shown([&] {
-            inst.button(12)->click();
-            inst.screen->findChild<QComboBox*>(QStringLiteral("cmbStateSQL"))->setCurrentText(QStringLiteral("TX"));
-            inst.button(30)->click();
-        });
-        state.SetIterationTime(t / 1000);
-        ms.push_back(t);
+    {
+        Session& s = inst.quiet->session;
+        DurableWorkFloor::BesideFloor floor(state, {&s.logDb(), &s.commonDb()});
+        for (auto _ : state) {
+            floor.runTimed([&] {
+                return inst.shown([&] {
+                    inst.button(12)->click();
+                    inst.screen->findChild<QComboBox*>(QStringLiteral("cmbStateSQL"))->setCurrentText(QStringLiteral("TX"));
+                    inst.button(30)->click();
+                });
+            });
+        }
     }
     if (inst.grid()->rowCount() == 0)
         state.SkipWithError("no station lives in Texas");
     state.counters["rows"] = double(inst.grid()->rowCount());
-    BenchSupport::reportMedianAndWorst(state, ms);
 }
 BENCHMARK(BM_StateOfTexas)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 

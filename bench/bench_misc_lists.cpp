@@ -8,6 +8,7 @@
 #include "directory/screens/frmViewEditCountyHunterMisc.h"
 #include "platform/SqliteDatabase.h"
 #include "support/DataGenerator.h"
+#include "support/DurableWorkFloor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -92,13 +93,15 @@ struct Screen
 void BM_BigRigsList(benchmark::State& state)
 {
     Screen screen;
-    std::vector<double> ms;
-    for (auto _ : state)
-        ms.push_back(screen.shown([&] { screen.form.cmdButtons_Click(11); }));
+    {
+        Session& s = *installation().session;
+        DurableWorkFloor::BesideFloor floor(state, {&s.logDb(), &s.commonDb()});
+        for (auto _ : state)
+            floor.runTimed([&] { return screen.shown([&] { screen.form.cmdButtons_Click(11); }); });
+    }
     state.counters["rows"] = double(screen.grid()->rowCount());
-    BenchSupport::reportMedianAndWorst(state, ms);
 }
-BENCHMARK(BM_BigRigsList)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BigRigsList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 void BM_LargestAwardList(benchmark::State& state)
 {
@@ -111,13 +114,14 @@ void BM_LargestAwardList(benchmark::State& state)
     screen.form.cmdButtons_Click(10);
     auto* award = screen.form.findChild<QComboBox*>(QStringLiteral("cmbAward"));
     award->setCurrentIndex(award->findData(inst.largestAward));
-    std::vector<double> ms;
-    for (auto _ : state)
-        ms.push_back(screen.shown([&] { screen.form.cmdButtons_Click(30); }));
+    {
+        DurableWorkFloor::BesideFloor floor(state, {&inst.session->logDb(), &inst.session->commonDb()});
+        for (auto _ : state)
+            floor.runTimed([&] { return screen.shown([&] { screen.form.cmdButtons_Click(30); }); });
+    }
     state.counters["rows"] = double(screen.grid()->rowCount());
-    BenchSupport::reportMedianAndWorst(state, ms);
 }
-BENCHMARK(BM_LargestAwardList)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LargestAwardList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 } // namespace
 

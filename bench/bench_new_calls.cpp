@@ -9,6 +9,7 @@
 #include "platform/SqliteStatement.h"
 #include "platform/Transaction.h"
 #include "support/GeneratedInstallation.h"
+#include "support/DurableWorkFloor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,15 +58,19 @@ Installation& installation()
 
 void BM_NewCallsList(benchmark::State& state)
 {
-    NewCallResolver resolver(installation().session());
+    Session& session = installation().session();
+    NewCallResolver resolver(session);
     qsizetype rows = 0;
-    for (auto _ : state)
-        rows = resolver.NewCalls().size();
+    {
+        DurableWorkFloor::BesideFloor floor(state, {&session.logDb(), &session.commonDb()});
+        for (auto _ : state)
+            floor.run([&] { rows = resolver.NewCalls().size(); });
+    }
     if (rows != AddedCalls / 2)
         state.SkipWithError("the list does not hold the calls added without a name");
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_NewCallsList)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_NewCallsList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 void BM_SimilarCallsOfASixCharacterCall(benchmark::State& state)
 {
@@ -77,13 +82,16 @@ void BM_SimilarCallsOfASixCharacterCall(benchmark::State& state)
             .toString();
     NewCallResolver resolver(session);
     qsizetype rows = 0;
-    for (auto _ : state)
-        rows = resolver.SimilarCalls(call).size();
+    {
+        DurableWorkFloor::BesideFloor floor(state, {&session.logDb(), &session.commonDb()});
+        for (auto _ : state)
+            floor.run([&] { rows = resolver.SimilarCalls(call).size(); });
+    }
     if (call.isEmpty())
         state.SkipWithError("the directory holds no six-character call");
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_SimilarCallsOfASixCharacterCall)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SimilarCallsOfASixCharacterCall)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 } // namespace
 

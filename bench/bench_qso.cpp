@@ -9,6 +9,7 @@
 #include "qso/colQSO.h"
 #include "platform/SqliteDatabase.h"
 #include "support/GeneratedInstallation.h"
+#include "support/DurableWorkFloor.h"
 
 #include <QDir>
 #include <benchmark/benchmark.h>
@@ -66,16 +67,21 @@ void BM_FullLogIntoQsoList(benchmark::State& state)
 {
     Session& session = installation().session();
     int rows = 0;
-    for (auto _ : state) {
-        clsQSO().GetFullLog(session);
-        rows = LoggingState::of(session).qsoList().Count();
+    {
+        DurableWorkFloor::BesideFloor floor(state, {&session.logDb()});
+        for (auto _ : state) {
+            floor.run([&] {
+                clsQSO().GetFullLog(session);
+                rows = LoggingState::of(session).qsoList().Count();
+            });
+        }
     }
     if (rows < installation().options.qsoCount)
         state.SkipWithError("the full log came back short");
     state.counters["rows"] = rows;
     state.counters["rows/s"] = benchmark::Counter(double(state.iterations()) * rows, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FullLogIntoQsoList)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FullLogIntoQsoList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_ByState(benchmark::State& state)
 {
@@ -85,13 +91,18 @@ void BM_ByState(benchmark::State& state)
                                                            "ON c.[County ID] = q.[County ID] GROUP BY c.[State ID] ORDER BY COUNT(*) DESC LIMIT 1"))
                                 .toString();
     int rows = 0;
-    for (auto _ : state) {
-        clsQSO().GetByState(session, stateId, QStringLiteral("All"), QStringLiteral("All"));
-        rows = LoggingState::of(session).qsoList().Count();
+    {
+        DurableWorkFloor::BesideFloor floor(state, {&session.logDb()});
+        for (auto _ : state) {
+            floor.run([&] {
+                clsQSO().GetByState(session, stateId, QStringLiteral("All"), QStringLiteral("All"));
+                rows = LoggingState::of(session).qsoList().Count();
+            });
+        }
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_ByState)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ByState)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_ByCall(benchmark::State& state)
 {
@@ -100,13 +111,18 @@ void BM_ByCall(benchmark::State& state)
                              .mostWorked(QStringLiteral("SELECT [Call] FROM [QSO - Master] GROUP BY [Call] ORDER BY COUNT(*) DESC LIMIT 1"))
                              .toString();
     int rows = 0;
-    for (auto _ : state) {
-        clsQSO().GetByCall(session, call, QStringLiteral("All"), QStringLiteral("All"));
-        rows = LoggingState::of(session).qsoList().Count();
+    {
+        DurableWorkFloor::BesideFloor floor(state, {&session.logDb()});
+        for (auto _ : state) {
+            floor.run([&] {
+                clsQSO().GetByCall(session, call, QStringLiteral("All"), QStringLiteral("All"));
+                rows = LoggingState::of(session).qsoList().Count();
+            });
+        }
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BM_ByCall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ByCall)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The time of day of every stored QSO as the statements read it (the program's own SQL function,
 // called once a row), against SQLite's built-in time() as the statements read it before.

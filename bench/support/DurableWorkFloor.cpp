@@ -106,6 +106,8 @@ RowCopy copyRows(SqliteDatabase& db, const RowWatch& watch)
 
 double rewriteMs(SqliteDatabase& db, const RowCopy& copy)
 {
+    if (copy.tables.empty())
+        return 0;
     QElapsedTimer timer;
     timer.start();
     Transaction tx(db);
@@ -273,6 +275,94 @@ std::vector<QList<Report::Item>> KeepingPdfWriter::pages() const
     QtTextMeasurer measurer;
     const Report::Layout layout(*m_design, m_data, measurer, m_context);
     return pageItems(layout);
+}
+
+PathCapture::PathCapture(SqliteDatabase& db)
+    : m_db(db)
+{
+    m_watch.emplace(db);
+    sqlite3_trace_v2(db.handle(), SQLITE_TRACE_STMT, &PathCapture::onStatement, this);
+}
+
+PathCapture::~PathCapture()
+{
+    if (m_watch)
+        stop();
+}
+
+void PathCapture::stop()
+{
+    sqlite3_trace_v2(m_db.handle(), 0, nullptr, nullptr);
+    rows = copyRows(m_db, *m_watch);
+    m_watch.reset();
+}
+
+int PathCapture::onStatement(unsigned, void* self, void* statement, void* text)
+{
+    // A trigger's statements come as comments; only the queries the path ran are run again.
+    const char* sql = static_cast<const char*>(text);
+    while (*sql == ' ' || *sql == '\n' || *sql == '\t')
+        ++sql;
+    if (qstrnicmp(sql, "SELECT", 6) != 0 && qstrnicmp(sql, "WITH", 4) != 0)
+        return 0;
+    char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(statement));
+    if (expanded) {
+        static_cast<PathCapture*>(self)->reads << QString::fromUtf8(expanded);
+        sqlite3_free(expanded);
+    }
+    return 0;
+}
+
+double replayMs(SqliteDatabase& db, const PathCapture& capture)
+{
+    double ms = 0;
+    for (const QString& select : capture.reads)
+        ms += readMs(db, {select, {}});
+    return ms + rewriteMs(db, capture.rows);
+}
+
+BesideFloor::BesideFloor(benchmark::State& state, std::vector<SqliteDatabase*> connections)
+    : m_state(state)
+{
+    for (SqliteDatabase* db : connections) {
+        if (std::find(m_connections.begin(), m_connections.end(), db) == m_connections.end())
+            m_connections.push_back(db);
+    }
+}
+
+BesideFloor::~BesideFloor()
+{
+    reportBesideFloor(m_state, m_ms, m_floors);
+}
+
+void BesideFloor::run(const std::function<void()>& path)
+{
+    runTimed([&path] {
+        QElapsedTimer timer;
+        timer.start();
+        path();
+        return timer.nsecsElapsed() / 1e6;
+    });
+}
+
+void BesideFloor::runTimed(const std::function<double()>& path)
+{
+    std::vector<std::unique_ptr<PathCapture>> captures;
+    for (SqliteDatabase* db : m_connections)
+        captures.push_back(std::make_unique<PathCapture>(*db));
+    const double ms = path();
+    for (auto& c : captures)
+        c->stop();
+    m_state.SetIterationTime(ms / 1000.0);
+    m_ms.push_back(ms);
+    double floor = 0;
+    qint64 reads = 0;
+    for (size_t i = 0; i < captures.size(); ++i) {
+        floor += replayMs(*m_connections[i], *captures[i]);
+        reads += captures[i]->reads.size();
+    }
+    m_floors.push_back(floor);
+    m_state.counters["queries"] = double(reads);
 }
 
 void reportBesideFloor(benchmark::State& state, std::vector<double> ms, std::vector<double> floors)

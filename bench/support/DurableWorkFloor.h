@@ -8,9 +8,11 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -115,6 +117,55 @@ void timeReportToPdf(benchmark::State& state, SqliteDatabase& db, KeepingPdfWrit
 // source read (as above), the rows written again and committed and read back, the same bytes
 // written to a file put in place as the program's. file is the path's file, read after each run.
 void timeWriteToFile(benchmark::State& state, SqliteDatabase& db, const QString& file, const std::function<void()>& path, const Read& source = {});
+
+// What a path reads and writes on a connection, caught while the capture lives: each query it
+// runs (as run, its values in the text) and the rows it writes. One capture at a time.
+class PathCapture
+{
+public:
+    explicit PathCapture(SqliteDatabase& db);
+    ~PathCapture();
+    PathCapture(const PathCapture&) = delete;
+    PathCapture& operator=(const PathCapture&) = delete;
+
+    // Ends the capture and takes a copy of the rows written, as they stand.
+    void stop();
+
+    QStringList reads;
+    RowCopy rows;
+
+private:
+    static int onStatement(unsigned kind, void* self, void* statement, void* text);
+    SqliteDatabase& m_db;
+    std::optional<RowWatch> m_watch;
+};
+
+// The floor of a captured path: each of its queries run again on the connection (every row
+// stepped, every column read), and the rows it wrote written again and committed. Milliseconds.
+double replayMs(SqliteDatabase& db, const PathCapture& capture);
+
+// Times a path iteration by iteration beside the replay of what it read and wrote on the
+// connections given (replayMs), and reports both medians and their ratio when it goes. Each
+// iteration's time is the benchmark's (its registration uses manual time).
+class BesideFloor
+{
+public:
+    BesideFloor(benchmark::State& state, std::vector<SqliteDatabase*> connections);
+    ~BesideFloor();
+    BesideFloor(const BesideFloor&) = delete;
+    BesideFloor& operator=(const BesideFloor&) = delete;
+
+    // Runs the path, timed from its start to its end.
+    void run(const std::function<void()>& path);
+    // Runs a path that times itself (milliseconds), e.g. up to the first paint after it.
+    void runTimed(const std::function<double()>& path);
+
+private:
+    benchmark::State& m_state;
+    std::vector<SqliteDatabase*> m_connections;
+    std::vector<double> m_ms;
+    std::vector<double> m_floors;
+};
 
 // Adds the medians of the path and its floor and their ratio as the run's counters.
 void reportBesideFloor(benchmark::State& state, std::vector<double> ms, std::vector<double> floors);
