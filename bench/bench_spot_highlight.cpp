@@ -13,6 +13,7 @@
 #include "spots/SpotOptionMenus.h"
 #include "spots/SpotRowParser.h"
 #include "spots/WebSpotHighlight.h"
+#include "support/DurableWorkFloor.h"
 #include "support/GeneratedInstallation.h"
 #include "support/TrackedBooks.h"
 
@@ -96,9 +97,14 @@ void BM_HighlightThirtySpots(benchmark::State& state)
     in.parseRow = [&](int row) { return SpotRowParser::ParseRow(s, inst.rows.at(row - 1), Now.date()); };
     in.rowTime = [&](int row) { return Now.addSecs(-30 * (row - 1)); };
     WebSpotHighlight::Outcome outcome;
-    for (auto _ : state) {
-        QDateTime previous; // every pass decides on the sound
-        outcome = WebSpotHighlight::HighlightWebSpotNeeds(s, inst.menus, in, previous);
+    {
+        DurableWorkFloor::BesideFloor floor(state, {&s.logDb(), &s.commonDb()});
+        for (auto _ : state) {
+            floor.run([&] {
+                QDateTime previous; // every pass decides on the sound
+                outcome = WebSpotHighlight::HighlightWebSpotNeeds(s, inst.menus, in, previous);
+            });
+        }
     }
     int user = 0, mate = 0, parsed = 0;
     for (const auto& row : outcome.rows) {
@@ -112,7 +118,7 @@ void BM_HighlightThirtySpots(benchmark::State& state)
     state.counters["needed_user"] = user;
     state.counters["needed_mate"] = mate;
 }
-BENCHMARK(BM_HighlightThirtySpots)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_HighlightThirtySpots)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 } // namespace
 

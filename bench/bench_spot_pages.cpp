@@ -13,14 +13,19 @@
 #include "spots/SpotSites.h"
 #include "spots/SpotsState.h"
 #include "spots/colSpots.h"
+#include "support/DurableWorkFloor.h"
 #include "support/LocalHttpServer.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -103,6 +108,22 @@ struct Installation
 
 std::unique_ptr<Installation> theInstallation;
 
+// The least a refresh takes: the same page read from the same server through Qt's network access
+// and its text decoded, with no parse. Milliseconds.
+double pageFloorMs(Installation& in, const QString& address, qsizetype& chars)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QNetworkReply* reply = in.manager.get(QNetworkRequest(QUrl(address)));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    chars = QString::fromUtf8(reply->readAll()).size();
+    reply->deleteLater();
+    return timer.nsecsElapsed() / 1e6;
+}
+
 Installation& installation()
 {
     if (!theInstallation)
@@ -116,25 +137,32 @@ void BM_SpotPageOfTwoMegabytes(benchmark::State& state)
     Installation& in = installation();
     Session& s = in.quiet->session;
     SpotsState::of(s).setSpotSite(site);
-    std::vector<double> ms;
+    const QString address = SpotSites::spotsPageUrl(in.quiet->settings, site);
+    std::vector<double> ms, floors;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
         const bool read = in.pages->GetSpotsZelor();
-        ms.push_back(timer.nsecsElapsed() / 1e6);
+        const double took = timer.nsecsElapsed() / 1e6;
+        state.SetIterationTime(took / 1000.0);
+        ms.push_back(took);
         if (!read || SpotsState::of(s).colWebSpots().Count() != in.rows[site]) {
             state.SkipWithError("the page was not read whole");
             break;
         }
+        qsizetype chars = 0;
+        floors.push_back(pageFloorMs(in, address, chars));
+        if (chars < PageBytes)
+            state.SkipWithError("the floor did not read the page");
     }
     state.SetLabel(site == 0 ? "TALLOWIN" : "ORSEMAY");
     state.counters["spots"] = in.rows[site];
-    BenchSupport::reportMedianAndWorst(state, ms);
+    DurableWorkFloor::reportBesideFloor(state, ms, floors);
 }
 
 } // namespace
 
-BENCHMARK(BM_SpotPageOfTwoMegabytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SpotPageOfTwoMegabytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 int main(int argc, char** argv)
 {
