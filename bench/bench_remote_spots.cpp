@@ -13,16 +13,22 @@
 #include "platform/SqliteDatabase.h"
 #include "spots/RemoteSpotDatabase.h"
 #include "spots/RemoteSpotPoll.h"
+#include "spots/RemoteSpotRows.h"
 #include "spots/SpotOptionMenus.h"
+#include "support/DurableWorkFloor.h"
 #include "support/GeneratedInstallation.h"
 #include "support/LocalMariaDb.h"
 #include "support/TrackedBooks.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -89,6 +95,39 @@ void insertRow(LocalMariaDb& db, const QVariantList& r)
             r);
 }
 
+// The least a read takes: a connection to the same server opened, the same statement run and every
+// value of its rows read, the connection closed. Milliseconds; rows: the rows read.
+double readFloorMs(const RemoteSpotSettings::ServerAccount& account, int& rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const QString name = QStringLiteral("remote-spots-floor");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+        db.setHostName(account.server);
+        db.setPort(account.port);
+        db.setDatabaseName(account.database);
+        db.setUserName(account.account);
+        db.setPassword(account.password);
+        rows = 0;
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            query.exec(RemoteSpotRows::selectStatement());
+            qint64 bytes = 0;
+            while (query.next() && rows < RemoteSpotRows::RowLimit) {
+                for (int i = 0; i < RemoteSpotRows::ColumnCount; ++i)
+                    bytes += query.value(i).toString().size();
+                ++rows;
+            }
+            benchmark::DoNotOptimize(bytes);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return timer.nsecsElapsed() / 1e6;
+}
+
 void BM_ReadAndCheck25RemoteSpots(benchmark::State& state)
 {
     QString whyNot;
@@ -105,18 +144,32 @@ void BM_ReadAndCheck25RemoteSpots(benchmark::State& state)
     RemoteSpotPoll poll;
     RemoteSpotPoll::Outcome outcome;
     int n = 0;
+    // The floor: the server read (readFloorMs) and the check's own queries run again.
+    std::vector<double> ms, floors;
     for (auto _ : state) {
         // A newer spot each time: the newest row again, so all 25 are read and checked.
-        state.PauseTiming();
         insertRow(*server, inst.rows.at(n++ % inst.rows.size()));
-        state.ResumeTiming();
+        std::optional<DurableWorkFloor::PathCapture> log(std::in_place, s.logDb());
+        std::optional<DurableWorkFloor::PathCapture> common(std::in_place, s.commonDb());
+        QElapsedTimer timer;
+        timer.start();
         const RemoteSpotDatabase::ReadResult read = RemoteSpotDatabase::ReadNewest(server->reader());
         if (!read.ok) {
             state.SkipWithError(read.error.toStdString().c_str());
             return;
         }
         outcome = poll.take(s, read.rows, true);
+        const double took = timer.nsecsElapsed() / 1e6;
+        log->stop();
+        common->stop();
+        state.SetIterationTime(took / 1000.0);
+        ms.push_back(took);
+        int rows = 0;
+        floors.push_back(readFloorMs(server->reader(), rows) + DurableWorkFloor::replayMs(s.logDb(), *log) + DurableWorkFloor::replayMs(s.commonDb(), *common));
+        if (rows != int(read.rows.size()))
+            state.SkipWithError("the floor did not read the same rows");
     }
+    DurableWorkFloor::reportBesideFloor(state, ms, floors);
     int user = 0, mate = 0, counties = 0;
     for (const auto& row : outcome.rows) {
         user += row.userNeeds;
@@ -128,7 +181,7 @@ void BM_ReadAndCheck25RemoteSpots(benchmark::State& state)
     state.counters["needed_user"] = user;
     state.counters["needed_mate"] = mate;
 }
-BENCHMARK(BM_ReadAndCheck25RemoteSpots)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_ReadAndCheck25RemoteSpots)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 
 } // namespace
 
