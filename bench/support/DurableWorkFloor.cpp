@@ -380,16 +380,24 @@ void reportBesideFloor(benchmark::State& state, std::vector<double> ms, std::vec
 
 namespace {
 
-// One timed run of the path with the rows it writes watched. Milliseconds.
-double timedRun(SqliteDatabase& db, const std::function<void()>& path, RowCopy& copy)
+// One timed run of the path with the rows it writes watched: its time is the iteration's, kept
+// in ms, and its peak memory raises peak. Milliseconds.
+double timedRun(benchmark::State& state, SqliteDatabase& db, const std::function<void()>& path, RowCopy& copy, std::vector<double>& ms, double& peak)
 {
-    const RowWatch watch(db);
-    QElapsedTimer timer;
-    timer.start();
-    path();
-    const double ms = timer.nsecsElapsed() / 1e6;
-    copy = copyRows(db, watch);
-    return ms;
+    BenchSupport::resetPeakMemory();
+    double took = 0;
+    {
+        const RowWatch watch(db);
+        QElapsedTimer timer;
+        timer.start();
+        path();
+        took = timer.nsecsElapsed() / 1e6;
+        copy = copyRows(db, watch);
+    }
+    state.SetIterationTime(took / 1000.0);
+    ms.push_back(took);
+    peak = std::max(peak, BenchSupport::peakMemoryMB());
+    return took;
 }
 
 } // namespace
@@ -400,12 +408,8 @@ void timeReportToPdf(benchmark::State& state, SqliteDatabase& db, KeepingPdfWrit
     const QString floorPdf = pdf.path() + QStringLiteral(".floor.pdf");
     double peak = 0;
     for (auto _ : state) {
-        BenchSupport::resetPeakMemory();
         RowCopy copy;
-        const double took = timedRun(db, path, copy);
-        state.SetIterationTime(took / 1000.0);
-        ms.push_back(took);
-        peak = std::max(peak, BenchSupport::peakMemoryMB());
+        timedRun(state, db, path, copy, ms, peak);
         if (!pdf.written()) {
             state.SkipWithError("the PDF was not written");
             break;
@@ -427,12 +431,8 @@ void timeWriteToFile(benchmark::State& state, SqliteDatabase& db, const QString&
     double peak = 0;
     for (auto _ : state) {
         QFile::remove(file);
-        BenchSupport::resetPeakMemory();
         RowCopy copy;
-        const double took = timedRun(db, path, copy);
-        state.SetIterationTime(took / 1000.0);
-        ms.push_back(took);
-        peak = std::max(peak, BenchSupport::peakMemoryMB());
+        timedRun(state, db, path, copy, ms, peak);
         QFile written(file);
         if (!written.open(QIODevice::ReadOnly)) {
             state.SkipWithError("the file was not written");
