@@ -158,20 +158,22 @@ private:
     int m_waiting = 0;
 };
 
-// What a connection has changed of its database file, and what others have: the same stamp
-// twice means nothing was written between.
+// What a connection has changed of its database file (rows and tables), and what others have:
+// the same stamp twice means nothing was written between.
 struct WriteStamp {
     sqlite3* db = nullptr;
     sqlite3_int64 changes = -1;
     qint64 dataVersion = -1;
+    qint64 schemaVersion = -1;
 
     static WriteStamp of(SqliteDatabase& db)
     {
-        return {db.handle(), sqlite3_total_changes64(db.handle()), db.scalar(QStringLiteral("PRAGMA main.data_version")).toLongLong()};
+        return {db.handle(), sqlite3_total_changes64(db.handle()), db.scalar(QStringLiteral("PRAGMA main.data_version")).toLongLong(),
+                db.scalar(QStringLiteral("PRAGMA main.schema_version")).toLongLong()};
     }
     bool operator==(const WriteStamp& other) const
     {
-        return db == other.db && changes == other.changes && dataVersion == other.dataVersion;
+        return db == other.db && changes == other.changes && dataVersion == other.dataVersion && schemaVersion == other.schemaVersion;
     }
 };
 
