@@ -219,6 +219,14 @@ double WrittenRows::floorMs() const
         // A temporary table is no durable work.
         if (schema == QLatin1String("temp"))
             continue;
+        // A table the path made and dropped again left nothing to write.
+        sqlite3_stmt* exists = prepareOrThrow(
+            db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(SchemaNames::QuoteSchemaName(schema)).toUtf8());
+        sqlite3_bind_text(exists, 1, key.second.constData(), int(key.second.size()), SQLITE_TRANSIENT);
+        const bool there = sqlite3_step(exists) == SQLITE_ROW;
+        sqlite3_finalize(exists);
+        if (!there)
+            continue;
         const QString name = SchemaNames::QuoteSchemaName(schema) + QLatin1Char('.') + SchemaNames::QuoteTableName(QString::fromUtf8(key.second));
         sqlite3_stmt* read = prepareOrThrow(db, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(name).toUtf8());
         Table t;
