@@ -1,13 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BenchSupport.h"
 #include "books/clsBook.h"
+#include "core/SchemaNames.h"
+#include "platform/SqliteDatabase.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QUuid>
 #include <algorithm>
+#include <memory>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <unistd.h>
 
 namespace BenchSupport {
 
@@ -90,6 +99,396 @@ const QStringList& directoryFloorQueries()
                        "[Sounds Like Alias] FROM [County Hunters]"),
         QStringLiteral("SELECT [Call ID], [Old Call] FROM [Calls - Previous]")};
     return queries;
+}
+
+void reportBesideFloor(benchmark::State& state, std::vector<double> runs, std::vector<double> floors)
+{
+    if (runs.empty() || floors.empty())
+        return;
+    std::sort(runs.begin(), runs.end());
+    std::sort(floors.begin(), floors.end());
+    state.counters["min_ms"] = runs.front();
+    state.counters["median_ms"] = runs[runs.size() / 2];
+    state.counters["max_ms"] = runs.back();
+    state.counters["floor_min_ms"] = floors.front();
+    state.counters["floor_ms"] = floors[floors.size() / 2];
+    state.counters["floor_max_ms"] = floors.back();
+    state.counters["x_floor"] = runs[runs.size() / 2] / floors[floors.size() / 2];
+}
+
+namespace {
+
+// Values read with the C API, kept until the floor has written them.
+struct Rows
+{
+    std::vector<std::vector<sqlite3_value*>> rows;
+    Rows() = default;
+    Rows(const Rows&) = delete;
+    Rows& operator=(const Rows&) = delete;
+    Rows(Rows&&) = default;
+    ~Rows()
+    {
+        for (auto& row : rows)
+            for (sqlite3_value* v : row)
+                sqlite3_value_free(v);
+    }
+    void take(sqlite3_stmt* read)
+    {
+        std::vector<sqlite3_value*> row;
+        for (int c = 0, n = sqlite3_column_count(read); c < n; ++c)
+            row.push_back(sqlite3_value_dup(sqlite3_column_value(read, c)));
+        rows.push_back(std::move(row));
+    }
+};
+
+void execOrThrow(sqlite3* db, const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = std::string(sql) + ": " + (error ? error : sqlite3_errmsg(db));
+        sqlite3_free(error);
+        throw std::runtime_error(message);
+    }
+}
+
+sqlite3_stmt* prepareOrThrow(sqlite3* db, const QByteArray& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sql.toStdString() + ": " + sqlite3_errmsg(db));
+    return st;
+}
+
+// Writes each row with the statement, binding its values as read.
+void writeRows(sqlite3* db, sqlite3_stmt* write, const Rows& rows)
+{
+    for (const auto& row : rows.rows) {
+        for (size_t c = 0; c < row.size(); ++c)
+            sqlite3_bind_value(write, int(c) + 1, row[c]);
+        if (sqlite3_step(write) != SQLITE_DONE)
+            throw std::runtime_error(std::string("the floor could not write a row: ") + sqlite3_errmsg(db));
+        sqlite3_reset(write);
+    }
+}
+
+} // namespace
+
+WrittenRows::WrittenRows(SqliteDatabase& db)
+    : m_db(db)
+{
+    sqlite3_update_hook(m_db.handle(), &WrittenRows::onRow, this);
+}
+
+WrittenRows::~WrittenRows() { stop(); }
+
+void WrittenRows::stop()
+{
+    if (m_watching)
+        sqlite3_update_hook(m_db.handle(), nullptr, nullptr);
+    m_watching = false;
+}
+
+void WrittenRows::onRow(void* self, int operation, const char* schema, const char* table, long long rowid)
+{
+    auto* watch = static_cast<WrittenRows*>(self);
+    if (operation == SQLITE_DELETE)
+        ++watch->m_deleted;
+    else
+        watch->m_rows[{QByteArray(schema), QByteArray(table)}].insert(rowid);
+}
+
+qint64 WrittenRows::rowCount() const
+{
+    qint64 n = 0;
+    for (const auto& [table, rowids] : m_rows)
+        n += qint64(rowids.size());
+    return n;
+}
+
+double WrittenRows::floorMs() const
+{
+    sqlite3* db = m_db.handle();
+    struct Table
+    {
+        QByteArray insert;
+        Rows rows;
+    };
+    std::vector<Table> tables;
+    for (const auto& [key, rowids] : m_rows) {
+        const QString schema = QString::fromUtf8(key.first);
+        // A temporary table is no durable work.
+        if (schema == QLatin1String("temp"))
+            continue;
+        // A table the path made and dropped again left nothing to write.
+        sqlite3_stmt* exists = prepareOrThrow(
+            db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(SchemaNames::QuoteSchemaName(schema)).toUtf8());
+        sqlite3_bind_text(exists, 1, key.second.constData(), int(key.second.size()), SQLITE_TRANSIENT);
+        const bool there = sqlite3_step(exists) == SQLITE_ROW;
+        sqlite3_finalize(exists);
+        if (!there)
+            continue;
+        const QString name = SchemaNames::QuoteSchemaName(schema) + QLatin1Char('.') + SchemaNames::QuoteTableName(QString::fromUtf8(key.second));
+        sqlite3_stmt* read = prepareOrThrow(db, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(name).toUtf8());
+        Table t;
+        for (qint64 rowid : rowids) {
+            sqlite3_bind_int64(read, 1, rowid);
+            if (sqlite3_step(read) == SQLITE_ROW) {
+                if (t.insert.isEmpty()) {
+                    QStringList names{QStringLiteral("rowid")};
+                    QStringList marks{QStringLiteral("?")};
+                    for (int c = 1, n = sqlite3_column_count(read); c < n; ++c) {
+                        names << SchemaNames::QuoteColumnName(QString::fromUtf8(sqlite3_column_name(read, c)));
+                        marks << QStringLiteral("?");
+                    }
+                    t.insert = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)")
+                                   .arg(name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))
+                                   .toUtf8();
+                }
+                t.rows.take(read);
+            }
+            sqlite3_reset(read);
+        }
+        sqlite3_finalize(read);
+        if (!t.rows.rows.empty())
+            tables.push_back(std::move(t));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    execOrThrow(db, "BEGIN");
+    try {
+        for (const Table& t : tables) {
+            sqlite3_stmt* write = prepareOrThrow(db, t.insert);
+            writeRows(db, write, t.rows);
+            sqlite3_finalize(write);
+        }
+        execOrThrow(db, "COMMIT");
+    } catch (const std::exception&) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    return timer.nsecsElapsed() / 1e6;
+}
+
+bool BesideWrittenRows::run(const std::vector<SqliteDatabase*>& connections, const std::function<bool()>& path,
+                            const std::function<double()>& alsoFloor)
+{
+    std::vector<std::unique_ptr<WrittenRows>> watches;
+    for (SqliteDatabase* db : connections)
+        watches.push_back(std::make_unique<WrittenRows>(*db));
+    resetPeakMemory();
+    QElapsedTimer timer;
+    timer.start();
+    const bool done = path();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    peakMB = std::max(peakMB, peakMemoryMB());
+    for (auto& watch : watches)
+        watch->stop();
+    if (!done)
+        return false;
+    double floor = alsoFloor ? alsoFloor() : 0;
+    for (auto& watch : watches) {
+        floor += watch->floorMs();
+        rows += watch->rowCount();
+        deleted += watch->deletedCount();
+    }
+    runs.push_back(ms);
+    floors.push_back(floor);
+    return true;
+}
+
+void BesideWrittenRows::report(benchmark::State& state) const
+{
+    reportBesideFloor(state, runs, floors);
+    if (runs.empty())
+        return;
+    state.counters["rows_written"] = double(rows) / double(runs.size());
+    state.counters["rows_deleted"] = double(deleted) / double(runs.size());
+    state.counters["MB_peak"] = peakMB;
+}
+
+double readRowsFloorMs(SqliteDatabase& db, const QStringList& queries, qint64* rows)
+{
+    sqlite3* h = db.handle();
+    qint64 read = 0;
+    qint64 bytes = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString& sql : queries) {
+        sqlite3_stmt* st = prepareOrThrow(h, sql.toUtf8());
+        const int columns = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                if (sqlite3_column_type(st, c) == SQLITE_INTEGER)
+                    bytes += sqlite3_column_int64(st, c);
+                else
+                    bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) != nullptr);
+            }
+            ++read;
+        }
+        sqlite3_finalize(st);
+    }
+    benchmark::DoNotOptimize(bytes);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (rows)
+        *rows = read;
+    return ms;
+}
+
+double refillTableFloorMs(SqliteDatabase& db, const QString& table, qint64* rows)
+{
+    sqlite3* h = db.handle();
+    const QString quoted = SchemaNames::QuoteTableName(table);
+    Rows values;
+    sqlite3_stmt* read = prepareOrThrow(h, QStringLiteral("SELECT * FROM %1").arg(quoted).toUtf8());
+    const int columns = sqlite3_column_count(read);
+    while (sqlite3_step(read) == SQLITE_ROW)
+        values.take(read);
+    sqlite3_finalize(read);
+    QStringList marks;
+    for (int c = 0; c < columns; ++c)
+        marks << QStringLiteral("?");
+    const QByteArray clear = QStringLiteral("DELETE FROM %1").arg(quoted).toUtf8();
+    const QByteArray insert = QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quoted, marks.join(QLatin1Char(','))).toUtf8();
+    QElapsedTimer timer;
+    timer.start();
+    execOrThrow(h, "BEGIN");
+    try {
+        execOrThrow(h, clear.constData());
+        sqlite3_stmt* write = prepareOrThrow(h, insert);
+        writeRows(h, write, values);
+        sqlite3_finalize(write);
+        execOrThrow(h, "COMMIT");
+    } catch (const std::exception&) {
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (rows)
+        *rows = qint64(values.rows.size());
+    return ms;
+}
+
+double fileBytesFloorMs(const QString& madePath, const QString& floorPath)
+{
+    QFile made(madePath);
+    if (!made.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the floor could not read " + madePath.toStdString());
+    const QByteArray bytes = made.readAll();
+    made.close();
+    const QByteArray target = QFile::encodeName(floorPath);
+    const QByteArray work = target + ".floor-work";
+    const QByteArray folder = QFile::encodeName(QFileInfo(floorPath).absolutePath());
+    QElapsedTimer timer;
+    timer.start();
+    const int fd = ::open(work.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw std::runtime_error("the floor could not write " + floorPath.toStdString());
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n <= 0) {
+            ::close(fd);
+            throw std::runtime_error("the floor could not write " + floorPath.toStdString());
+        }
+        done += n;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!synced || ::rename(work.constData(), target.constData()) != 0)
+        throw std::runtime_error("the floor could not write " + floorPath.toStdString());
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        throw std::runtime_error("the floor could not write " + floorPath.toStdString());
+    const bool folderSynced = ::fsync(dir) == 0;
+    ::close(dir);
+    if (!folderSynced)
+        throw std::runtime_error("the floor could not write " + floorPath.toStdString());
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double tableFloorMs(const QString& madePath, const QString& table, const QString& floorPath)
+{
+    const QString quoted = SchemaNames::QuoteTableName(table);
+    QByteArray create;
+    Rows rows;
+    int columns = 0;
+    {
+        sqlite3* made = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(madePath).constData(), &made, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(made);
+            throw std::runtime_error("the floor could not read " + madePath.toStdString());
+        }
+        sqlite3_stmt* st = prepareOrThrow(made, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?");
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            create = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        st = prepareOrThrow(made, QStringLiteral("SELECT * FROM %1").arg(quoted).toUtf8());
+        columns = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            rows.take(st);
+        sqlite3_finalize(st);
+        sqlite3_close(made);
+    }
+    if (create.isEmpty())
+        throw std::runtime_error("the floor found no table " + table.toStdString() + " in " + madePath.toStdString());
+    QStringList marks;
+    for (int c = 0; c < columns; ++c)
+        marks << QStringLiteral("?");
+    const QByteArray insert = QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quoted, marks.join(QLatin1Char(','))).toUtf8();
+    const QByteArray drop = QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoted).toUtf8();
+    // The file as the program keeps its own: the same journal and sync level.
+    const QByteArray settings = QStringLiteral("PRAGMA synchronous = %1; PRAGMA journal_mode = %2;")
+                                    .arg(QLatin1String(SqliteDatabase::SynchronousLevel), QLatin1String(SqliteDatabase::JournalMode))
+                                    .toUtf8();
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(floorPath).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("the floor could not write " + floorPath.toStdString());
+    }
+    try {
+        execOrThrow(db, settings.constData());
+        execOrThrow(db, "BEGIN");
+        execOrThrow(db, drop.constData());
+        execOrThrow(db, create.constData());
+        sqlite3_stmt* write = prepareOrThrow(db, insert);
+        writeRows(db, write, rows);
+        sqlite3_finalize(write);
+        execOrThrow(db, "COMMIT");
+    } catch (const std::exception&) {
+        sqlite3_close(db);
+        throw;
+    }
+    sqlite3_close(db);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+DatabaseCopy::DatabaseCopy(SqliteDatabase& db, const QString& path)
+    : m_db(db)
+    , m_path(path)
+{
+    QFile::remove(m_path);
+    m_db.exec(QStringLiteral("VACUUM INTO ?"), {m_path});
+}
+
+DatabaseCopy::~DatabaseCopy() { QFile::remove(m_path); }
+
+void DatabaseCopy::putBack()
+{
+    sqlite3* from = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(m_path).constData(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(from);
+        throw std::runtime_error("the copy of the database cannot be opened");
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(m_db.handle(), "main", from, "main");
+    const int rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
+    sqlite3_backup_finish(backup);
+    sqlite3_close(from);
+    if (rc != SQLITE_DONE)
+        throw std::runtime_error("the database cannot be put back from its copy");
 }
 
 } // namespace BenchSupport

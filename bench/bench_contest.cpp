@@ -3,9 +3,12 @@
 // every book of the catalogue listed and half filled, the needs of the tracked books loaded) with
 // a team mate whose log is as big: 2,000 of the user's QSOs are this year's contest QSOs.
 // - To Log of two calls on a county line from my county line, for me and the team mate: 16 QSOs
-//   stored, marked and credited in one transaction, the user's 8 put into the grid and counted.
+//   stored, marked and credited in one transaction, the user's 8 put into the grid and counted;
+//   beside the floor of the rows it wrote in either log, written again and committed on the
+//   same connections.
 // - Opening the screen: the county lists, the year's contest QSOs read, counted and shown in the
-//   grid, and the first paint.
+//   grid, and the first paint; beside the floor of the rows it reads: the county list and the
+//   year's contest QSOs, every column.
 #include "BenchSupport.h"
 #include "support/TeamPostingInstallation.h"
 #include "books/clsBook.h"
@@ -20,6 +23,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <vector>
 
@@ -79,31 +83,43 @@ void BM_ToLogSixteenQsos(benchmark::State& state)
     contest.setLogGrid(&grid);
     contest.LoadCounties(inst.session());
     contest.LoadContacts(inst.session(), inst.year);
-    std::vector<double> ms;
+    Session& s = inst.session();
+    BenchSupport::BesideWrittenRows measured;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        const ContestPosting::Result result = ContestPosting(inst.session(), contest, &grid, inst.year).PostToLog(inst.entry);
-        const double took = double(timer.nsecsElapsed()) / 1e6;
+        ContestPosting::Result result;
+        measured.run({&s.logDb(), &s.logDb(inst.mateCall)}, [&] {
+            result = ContestPosting(s, contest, &grid, inst.year).PostToLog(inst.entry);
+            return result.outcome == ContestPosting::Outcome::Posted;
+        });
         if (result.outcome != ContestPosting::Outcome::Posted || result.storedMine != 8 || result.storedTeamMate != 8) {
             state.SkipWithError("To Log did not store 16 QSOs");
             break;
         }
-        state.SetIterationTime(took / 1000.0);
-        ms.push_back(took);
-        clsBook::of(inst.session()).savedQso().clearLines();
+        state.SetIterationTime(measured.runs.back() / 1000.0);
+        clsBook::of(s).savedQso().clearLines();
     }
     state.counters["grid rows"] = double(grid.rowCount());
-    BenchSupport::reportMedianAndWorst(state, ms);
+    measured.report(state);
 }
 BENCHMARK(BM_ToLogSixteenQsos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 void BM_OpenScreen(benchmark::State& state)
 {
     Installation& inst = installation();
-    std::vector<double> ms;
+    SqliteDatabase& log = inst.session().logDb();
+    const QStringList reads = {
+        QStringLiteral("SELECT [State ID], [County], [Abbreviation - 3 Character], [Abbreviation - 4 Character], "
+                       "[Abbreviation - 5 Character], [County ID] FROM [List Of Counties]"),
+        QStringLiteral("SELECT q.* FROM [QSO - Master] AS q WHERE q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Contest]) "
+                       "AND substr(q.[Date], 1, 4) = '%1'")
+            .arg(inst.year, 4, 10, QLatin1Char('0'))};
+    std::vector<double> ms, floors;
+    double peak = 0;
     int rows = 0;
+    qint64 rowsRead = 0;
     for (auto _ : state) {
+        floors.push_back(BenchSupport::readRowsFloorMs(log, reads, &rowsRead));
+        BenchSupport::resetPeakMemory();
         QElapsedTimer timer;
         timer.start();
         frmLogEntryZelorContest screen(inst.session(), frmLogEntryZelorContest::Services{});
@@ -114,6 +130,7 @@ void BM_OpenScreen(benchmark::State& state)
         screen.repaint();
         QCoreApplication::processEvents();
         const double took = double(timer.nsecsElapsed()) / 1e6;
+        peak = std::max(peak, BenchSupport::peakMemoryMB());
         rows = screen.grid().rowCount();
         if (screen.contest().Contacts() < ContestQsos) {
             state.SkipWithError("the contest QSOs were not counted");
@@ -123,7 +140,9 @@ void BM_OpenScreen(benchmark::State& state)
         ms.push_back(took);
     }
     state.counters["grid rows"] = double(rows);
-    BenchSupport::reportMedianAndWorst(state, ms);
+    state.counters["floor_rows_read"] = double(rowsRead);
+    state.counters["MB_peak"] = peak;
+    BenchSupport::reportBesideFloor(state, ms, floors);
 }
 BENCHMARK(BM_OpenScreen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

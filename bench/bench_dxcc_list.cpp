@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // "Update DXCC List" as the maintainer waits for it: a list of 400 current entities with 50
 // notes (and a deleted section) read from a server on this machine, cut into its sections and
-// stored in the four DXCC tables in one transaction.
+// stored in the four DXCC tables in one transaction. Beside it, the floor: the page fetched with
+// a plain request, and the rows the update wrote written again on the same connection and
+// committed.
 #include "BenchSupport.h"
 #include "core/InstallationBuilder.h"
 #include "core/SchemaUpgrade.h"
@@ -15,12 +17,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -90,30 +96,54 @@ struct Installation
     }
 };
 
+// The page fetched with a plain request of the same manager, its bytes read. Milliseconds.
+double pageFloorMs(QNetworkAccessManager& manager, const QUrl& url)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QNetworkReply* reply = manager.get(QNetworkRequest(url));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const QByteArray page = reply->readAll();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    reply->deleteLater();
+    if (page.isEmpty())
+        throw std::runtime_error("the floor read no page");
+    return ms;
+}
+
 void BM_UpdateDxccList(benchmark::State& state)
 {
     Installation in;
     Session& s = in.quiet->session;
     clsDXCC dxcc(s);
-    std::vector<double> ms;
+    const QUrl page(in.server.url(clsDXCC::ListPath));
+    BenchSupport::BesideWrittenRows measured;
     for (auto _ : state) {
         NullProgressReporter progress;
-        QElapsedTimer timer;
-        timer.start();
-        const bool stored = dxcc.DownloadCountries(*in.client, progress);
-        ms.push_back(timer.nsecsElapsed() / 1e6);
+        bool stored = false;
+        measured.run(
+            {&s.logDb()},
+            [&] {
+                stored = dxcc.DownloadCountries(*in.client, progress);
+                return stored;
+            },
+            [&] { return pageFloorMs(in.manager, page); });
         if (!stored || dxcc.GetTotalEntities() != Entities) {
             state.SkipWithError("the list was not stored whole");
             break;
         }
+        state.SetIterationTime(measured.runs.back() / 1000.0);
     }
     state.counters["entities"] = Entities;
-    BenchSupport::reportMedianAndWorst(state, ms);
+    measured.report(state);
 }
 
 } // namespace
 
-BENCHMARK(BM_UpdateDxccList)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_UpdateDxccList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 int main(int argc, char** argv)
 {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The full-log exports of a busy user's log (200,000 QSOs, a directory of 30,000 stations): the
 // ADIF file and the SQLite database table, each from the QSO list that the log screen loads
-// before it starts them. The load itself is measured by bench_qso.
+// before it starts them. The load itself is measured by bench_qso. Beside each, the floor of what
+// it wrote: the file's bytes written again and made durable, and the table's rows written again
+// into a database file of their own in one committed transaction.
 #include "BenchSupport.h"
 #include "core/Session.h"
 #include "qso/LoggingState.h"
@@ -13,10 +15,13 @@
 #include "transfer/clsAccess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,15 +59,28 @@ Installation& installation()
     return inst;
 }
 
-// Runs one export per iteration and reports its rate and file size.
-template <typename Export>
-void measure(benchmark::State& state, Export exportOnce)
+// Runs one export per iteration, timed, beside the floor of what it wrote (measured just after
+// from the file it made), and reports both, its rate, file size and peak memory.
+template <typename Export, typename Floor>
+void measure(benchmark::State& state, Export exportOnce, Floor floorOf)
 {
     Installation& inst = installation();
     NullProgressReporter progress;
     ExportResult result;
-    for (auto _ : state)
+    std::vector<double> runs, floors;
+    double peak = 0;
+    for (auto _ : state) {
+        BenchSupport::resetPeakMemory();
+        QElapsedTimer timer;
+        timer.start();
         result = exportOnce(inst, progress);
+        runs.push_back(timer.nsecsElapsed() / 1e6);
+        peak = std::max(peak, BenchSupport::peakMemoryMB());
+        state.SetIterationTime(runs.back() / 1000.0);
+        if (!result.completed)
+            break;
+        floors.push_back(floorOf(inst, result.path));
+    }
     if (!result.completed) {
         // The library keeps the pointer, not a copy.
         static std::string message;
@@ -71,23 +89,36 @@ void measure(benchmark::State& state, Export exportOnce)
         return;
     }
     state.counters["QSOs"] = double(result.records);
-    state.counters["QSOs/s"] = benchmark::Counter(double(state.iterations()) * double(result.records), benchmark::Counter::kIsRate);
     state.counters["MB"] = double(QFileInfo(result.path).size()) / 1e6;
+    state.counters["MB_peak"] = peak;
+    BenchSupport::reportBesideFloor(state, runs, floors);
+    state.counters["QSOs/s"] = double(result.records) / (state.counters["median_ms"] / 1000.0);
 }
 
 void BM_FullLogAdif(benchmark::State& state)
 {
-    measure(state, [](Installation& inst, NullProgressReporter& progress) {
-        return clsADIF(inst.session(), progress).ExportFullLog(*inst.fullLog, kDescription);
-    });
+    measure(
+        state, [](Installation& inst, NullProgressReporter& progress) { return clsADIF(inst.session(), progress).ExportFullLog(*inst.fullLog, kDescription); },
+        [](Installation& inst, const QString& made) {
+            const QString floor = QDir(inst.folder).filePath(QStringLiteral("floor.adi"));
+            const double ms = BenchSupport::fileBytesFloorMs(made, floor);
+            QFile::remove(floor);
+            return ms;
+        });
 }
-BENCHMARK(BM_FullLogAdif)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FullLogAdif)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 void BM_FullLogDatabase(benchmark::State& state)
 {
-    measure(state, [](Installation& inst, NullProgressReporter& progress) { return clsAccess(inst.session(), progress).ExportFullLog(*inst.fullLog); });
+    measure(
+        state, [](Installation& inst, NullProgressReporter& progress) { return clsAccess(inst.session(), progress).ExportFullLog(*inst.fullLog); },
+        [](Installation& inst, const QString& made) {
+            // Written over the floor's file from the second run on, as the export writes over its own.
+            const QString floor = QDir(inst.folder).filePath(QStringLiteral("floor.db"));
+            return BenchSupport::tableFloorMs(made, QStringLiteral("Log - ") + inst.options.userCall, floor);
+        });
 }
-BENCHMARK(BM_FullLogDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FullLogDatabase)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 

@@ -4,7 +4,8 @@
 // log is as big: two calls at his county and county line, for my county and my county line, for
 // me and for the team mate, which is 16 QSOs stored, credited to every book and listed for the
 // saved-QSO dialog, as one transaction over both logs; the needs of both calls' 30 tracked books
-// are loaded, as after sign-in, so the posting keeps them up to date.
+// are loaded, as after sign-in, so the posting keeps them up to date. Beside each, the floor of
+// the rows it wrote in either log, written again and committed on the same connections.
 #include "BenchSupport.h"
 #include "support/TeamPostingInstallation.h"
 #include "books/AwardBookState.h"
@@ -70,21 +71,22 @@ void BM_PostToLogSixteenQsos(benchmark::State& state)
     Installation& inst = installation();
     RecentQsoGrid recent(inst.session());
     recent.LoadRecentQSOs();
-    std::vector<double> ms;
+    Session& s = inst.session();
+    BenchSupport::BesideWrittenRows measured;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        const FixedEntryPosting::Result result = FixedEntryPosting(inst.session(), &recent).PostToLog(inst.entry);
-        const double took = double(timer.nsecsElapsed()) / 1e6;
+        FixedEntryPosting::Result result;
+        measured.run({&s.logDb(), &s.logDb(inst.mateCall)}, [&] {
+            result = FixedEntryPosting(s, &recent).PostToLog(inst.entry);
+            return result.outcome == FixedEntryPosting::Outcome::Posted;
+        });
         if (result.outcome != FixedEntryPosting::Outcome::Posted || result.storedMine != 8 || result.storedTeamMate != 8) {
             state.SkipWithError("Post To Log did not store 8 QSOs in each log");
             break;
         }
-        state.SetIterationTime(took / 1000.0);
-        ms.push_back(took);
-        clsBook::of(inst.session()).savedQso().clearLines();
+        state.SetIterationTime(measured.runs.back() / 1000.0);
+        clsBook::of(s).savedQso().clearLines();
     }
-    BenchSupport::reportMedianAndWorst(state, ms);
+    measured.report(state);
 }
 BENCHMARK(BM_PostToLogSixteenQsos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 

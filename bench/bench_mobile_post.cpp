@@ -5,6 +5,8 @@
 // and my county line, for me and for the team mate, which is 16 QSOs stored, credited to every
 // book and listed for the saved-QSO dialog, as one transaction over both logs; the needs of both
 // calls' 30 tracked books are loaded, as after sign-in, so the posting keeps them up to date.
+// Beside each, the floor of the rows it wrote in either log, written again and committed on the
+// same connections.
 #include "BenchSupport.h"
 #include "support/TeamPostingInstallation.h"
 #include "books/AwardBookState.h"
@@ -71,24 +73,25 @@ Installation& installation()
 void BM_PostRunRowSixteenQsos(benchmark::State& state)
 {
     Installation& inst = installation();
-    MobileRunPosting posting(inst.session());
-    std::vector<double> ms;
+    Session& s = inst.session();
+    MobileRunPosting posting(s);
+    BenchSupport::BesideWrittenRows measured;
     for (auto _ : state) {
         MobileRunGrid grid;
         grid.AddRow(inst.row);
-        QElapsedTimer timer;
-        timer.start();
-        const MobileRunPosting::Result result = posting.PostToLog(grid, inst.station);
-        const double took = double(timer.nsecsElapsed()) / 1e6;
+        MobileRunPosting::Result result;
+        measured.run({&s.logDb(), &s.logDb(inst.mateCall)}, [&] {
+            result = posting.PostToLog(grid, inst.station);
+            return result.outcome == MobileRunPosting::Outcome::Posted;
+        });
         if (result.outcome != MobileRunPosting::Outcome::Posted || result.storedMine != 8 || result.storedTeamMate != 8) {
             state.SkipWithError("Post To Log did not store 8 QSOs in each log");
             break;
         }
-        state.SetIterationTime(took / 1000.0);
-        ms.push_back(took);
-        clsBook::of(inst.session()).savedQso().clearLines();
+        state.SetIterationTime(measured.runs.back() / 1000.0);
+        clsBook::of(s).savedQso().clearLines();
     }
-    BenchSupport::reportMedianAndWorst(state, ms);
+    measured.report(state);
 }
 BENCHMARK(BM_PostRunRowSixteenQsos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 

@@ -3,7 +3,8 @@
 // 30,000 stations, every book of the catalogue listed and half filled): the running mobile is two
 // calls on a county line, which is 4 QSOs stored, each credited to every book and listed for the
 // saved-QSO dialog, in one transaction; the needs of the tracked books are loaded, as after
-// sign-in, so the posting keeps them up to date.
+// sign-in, so the posting keeps them up to date. Beside each, the floor of the rows it wrote,
+// written again and committed on the same connection.
 #include "BenchSupport.h"
 #include "support/TeamPostingInstallation.h"
 #include "books/clsBook.h"
@@ -46,21 +47,22 @@ Installation& installation()
 void BM_LogToTwoCallsOnACountyLine(benchmark::State& state)
 {
     Installation& inst = installation();
-    std::vector<double> ms;
+    Session& s = inst.session();
+    BenchSupport::BesideWrittenRows measured;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        const NetControlLogging::Result result = NetControlLogging(inst.session()).LogRunningMobile(inst.contact);
-        const double took = double(timer.nsecsElapsed()) / 1e6;
+        NetControlLogging::Result result;
+        measured.run({&s.logDb()}, [&] {
+            result = NetControlLogging(s).LogRunningMobile(inst.contact);
+            return result.outcome == NetControlLogging::Outcome::Posted;
+        });
         if (result.outcome != NetControlLogging::Outcome::Posted || result.stored != 4) {
             state.SkipWithError("Log To did not store 4 QSOs");
             break;
         }
-        state.SetIterationTime(took / 1000.0);
-        ms.push_back(took);
-        clsBook::of(inst.session()).savedQso().clearLines();
+        state.SetIterationTime(measured.runs.back() / 1000.0);
+        clsBook::of(s).savedQso().clearLines();
     }
-    BenchSupport::reportMedianAndWorst(state, ms);
+    measured.report(state);
 }
 BENCHMARK(BM_LogToTwoCallsOnACountyLine)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 

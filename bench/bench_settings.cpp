@@ -3,12 +3,20 @@
 // 30,000 stations) with every book of the catalogue in the log, half filled: Tracked Books with
 // every book selected (the tracking stored, the book list read again and the needs of every
 // tracked book loaded), and Bands & Modes with new five bands (the 5 Band book rebuilt from the
-// whole log, the bands stored and the 5 Band needs loaded again).
+// whole log, the bands stored and the 5 Band needs loaded again). Beside each, its floor: for
+// the first the rows it wrote, written again and committed, and the rows of every tracked book
+// and the county lists read, as the needs load must; for the second the QSO columns the book's
+// rules read, the book's rows deleted and written again in one committed transaction, the book
+// read for its needs and the settings file written again.
+#include "BenchSupport.h"
 #include "books/AwardBookState.h"
+#include "books/BookCatalogue.h"
 #include "books/BookLists.h"
 #include "core/Session.h"
 #include "core/clsSettings.h"
+#include "core/SchemaNames.h"
 #include "needs/NeedBank.h"
+#include "needs/NeedKinds.h"
 #include "needs/NeedsEngine.h"
 #include "needs/NeedsState.h"
 #include "platform/NullProgressReporter.h"
@@ -17,7 +25,9 @@
 #include "support/EveryBook.h"
 #include "support/GeneratedInstallation.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -42,26 +52,52 @@ Installation& installation()
     return inst;
 }
 
+// What the needs load of the books reads, as a floor: the county lists and every row of each
+// book's table.
+QStringList needsReads(const QStringList& books)
+{
+    QStringList queries{QStringLiteral("SELECT [County ID], [County], [State ID] FROM [List of Counties]"),
+                        QStringLiteral("SELECT [State ID], [County Count] FROM [States]")};
+    QSet<QString> tables;
+    for (const QString& book : books) {
+        const std::optional<NeedKinds::Kind> kind = NeedKinds::of(book);
+        if (kind && !tables.contains(kind->book->table)) {
+            tables.insert(kind->book->table);
+            queries << QStringLiteral("SELECT * FROM main.") + SchemaNames::QuoteTableName(kind->book->table);
+        }
+    }
+    return queries;
+}
+
 void BM_SaveTrackedBooksSelectAll(benchmark::State& state)
 {
     Installation& inst = installation();
     SettingsScreenRules rules(inst.session());
     QList<SettingsScreenRules::TrackedEntry> entries = rules.TrackedBookEntries();
-    for (auto& e : entries)
+    QStringList books;
+    for (auto& e : entries) {
         e.tracked = true;
+        books << e.book;
+    }
+    const QStringList reads = needsReads(books);
+    SqliteDatabase& log = inst.session().logDb();
+    BenchSupport::BesideWrittenRows measured;
+    qint64 rowsRead = 0;
     for (auto _ : state) {
         // Every book untracked first, so each save changes every row, as Select All after a
         // Clear All does.
-        state.PauseTiming();
-        inst.session().logDb().exec(QStringLiteral("UPDATE [Book List] SET [Tracking] = 0"));
-        state.ResumeTiming();
-        QElapsedTimer timer;
-        timer.start();
-        rules.SaveTrackedBooks(entries, nullptr);
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        state.SetIterationTime(seconds);
-        state.counters["seconds"] = seconds;
+        log.exec(QStringLiteral("UPDATE [Book List] SET [Tracking] = 0"));
+        measured.run(
+            {&log},
+            [&] {
+                rules.SaveTrackedBooks(entries, nullptr);
+                return true;
+            },
+            [&] { return BenchSupport::readRowsFloorMs(log, reads, &rowsRead); });
+        state.SetIterationTime(measured.runs.back() / 1000.0);
     }
+    measured.report(state);
+    state.counters["floor_rows_read"] = double(rowsRead);
     state.counters["books"] = double(entries.size());
     state.counters["books_with_needs"] = NeedsState::of(inst.session()).userBank().neededBooks().Count();
 }
@@ -70,23 +106,44 @@ BENCHMARK(BM_SaveTrackedBooksSelectAll)->Unit(benchmark::kMillisecond)->UseManua
 void BM_SaveNewFiveBands(benchmark::State& state)
 {
     Installation& inst = installation();
-    SettingsScreenRules rules(inst.session());
+    Session& s = inst.session();
+    SettingsScreenRules rules(s);
+    SqliteDatabase& log = s.logDb();
+    const QString table = BookCatalogue::find(QStringLiteral("5 Band"))->table;
+    const QStringList reads = {
+        // The QSO columns the book rules read, the whole log through.
+        QStringLiteral("SELECT q.[QSO ID], q.[Call ID], q.[County ID], q.[County ID - Mine], q.[Call], q.[Date], q.[Time], q.[Band], q.[Mode], "
+                       "q.[Operation - Mine], q.[Operation - His] FROM [QSO - Master] AS q"),
+        // The book, for its needs.
+        QStringLiteral("SELECT * FROM main.") + SchemaNames::QuoteTableName(table)};
+    const QString settingsFile = QDir(inst.folder).filePath(QStringLiteral("settings.ini"));
+    const QString floorFile = QDir(inst.folder).filePath(QStringLiteral("settings floor.ini"));
     const QList<QStringList> choices = {{"10", "15", "20", "40", "160"}, {"10", "15", "20", "40", "80"}};
     int turn = 0;
+    std::vector<double> runs, floors;
+    double peak = 0;
+    qint64 bookRows = 0;
     for (auto _ : state) {
         SettingsScreenRules::BandsAndModes values = rules.StoredBandsAndModes();
         values.fiveBands = choices[turn++ % 2];
         NullProgressReporter panel;
+        BenchSupport::resetPeakMemory();
         QElapsedTimer timer;
         timer.start();
         const SettingsScreenRules::SaveResult result = rules.SaveBandsAndModes(values, &panel);
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        peak = std::max(peak, BenchSupport::peakMemoryMB());
         if (result != SettingsScreenRules::SaveResult::Rebuilt)
             state.SkipWithError("the 5 Band book was not rebuilt");
-        state.SetIterationTime(seconds);
-        state.counters["seconds"] = seconds;
+        state.SetIterationTime(ms / 1000.0);
+        runs.push_back(ms);
+        floors.push_back(BenchSupport::readRowsFloorMs(log, reads) + BenchSupport::refillTableFloorMs(log, table, &bookRows)
+                         + BenchSupport::fileBytesFloorMs(settingsFile, floorFile));
     }
-    state.counters["book_rows"] = inst.session().logDb().scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - 5 Band]")).toDouble();
+    QFile::remove(floorFile);
+    BenchSupport::reportBesideFloor(state, runs, floors);
+    state.counters["MB_peak"] = peak;
+    state.counters["book_rows"] = double(bookRows);
 }
 BENCHMARK(BM_SaveNewFiveBands)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Update From Master over a whole generated installation: a master of 30,000 stations (some
 // newer, some with a new call, some withdrawn, some new) merged into a shared database whose
-// user has a 200,000-QSO log, with every table the master offers. Aim: under 5 s.
+// user has a 200,000-QSO log, with every table the master offers. Aim: under 5 s. Beside it, the
+// floor: every row of those tables read from the master, and the rows the update wrote in the
+// shared database and the log written again on the same connection and committed.
 #include "BenchSupport.h"
+#include "core/SchemaNames.h"
 #include "core/Session.h"
 #include "directory/UpdateFromMaster.h"
 #include "platform/NullProgressReporter.h"
@@ -57,30 +60,44 @@ void BM_UpdateFromMaster(benchmark::State& state)
 {
     Installation& inst = installation();
     qint64 qsos = 0;
+    BenchSupport::BesideWrittenRows measured;
     for (auto _ : state) {
-        state.PauseTiming();
         inst.restore();
         auto quiet = std::make_unique<BenchSupport::QuietSession>(inst.folder);
         Session& session = quiet->session;
         session.setCurrentCall(inst.options.userCall);
         session.setUserCall(inst.options.userCall);
         QList<MasterTableEntry> tables = UpdateFromMaster::TablesToOffer(session);
+        QStringList reads;
+        const QStringList inMaster = session.masterDb().tableNames();
+        for (const MasterTableEntry& t : std::as_const(tables)) {
+            if (inMaster.contains(t.name.trimmed(), Qt::CaseInsensitive))
+                reads << QStringLiteral("SELECT * FROM ") + SchemaNames::QuoteTableName(t.name.trimmed());
+        }
         NullProgressReporter progress;
-        state.ResumeTiming();
-
-        const UpdateFromMaster::Result result = UpdateFromMaster(session, progress).run(tables);
-
-        state.PauseTiming();
-        if (!result.completed())
+        // The user is signed in: his log is open, the shared database attached.
+        SqliteDatabase& log = session.logDb();
+        UpdateFromMaster::Result result;
+        measured.run(
+            {&log},
+            [&] {
+                result = UpdateFromMaster(session, progress).run(tables);
+                return result.completed();
+            },
+            [&] { return BenchSupport::readRowsFloorMs(session.masterDb(), reads); });
+        if (!result.completed()) {
             state.SkipWithError(result.message.toUtf8().constData());
-        qsos = session.logDb().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toLongLong();
+            break;
+        }
+        state.SetIterationTime(measured.runs.back() / 1000.0);
+        qsos = log.scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master]")).toLongLong();
         quiet.reset();
-        state.ResumeTiming();
     }
     state.counters["stations"] = double(inst.data.stations);
     state.counters["qsos"] = double(qsos);
+    measured.report(state);
 }
-BENCHMARK(BM_UpdateFromMaster)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UpdateFromMaster)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 

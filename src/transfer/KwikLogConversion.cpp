@@ -19,8 +19,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QHash>
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <deque>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <string>
@@ -33,57 +36,345 @@ const QString kTitle = QStringLiteral("Import KwikLog Files");
 // Records are read this many at a time.
 constexpr qint64 kRecordsPerRead = 512;
 
-// The one INSERT of a step into [Temp - QSOs]; unset columns bind Null.
+// A step's rows go into [Temp - QSOs] kStagingBatch to a statement.
+constexpr int kStagingBatch = 32;
+constexpr int kStagingColumns = 22;
+constexpr int kStagingTexts = 18;
+
+// One value of a staging row as it is bound.
+struct StagedValue {
+    enum Kind : quint8 { Null, Integer, Text };
+    Kind kind = Null;
+    qint64 integer = 0;
+    QByteArrayView text; // UTF-8
+
+    static StagedValue number(qint64 n) { return {Integer, n, {}}; }
+    static StagedValue utf8(QByteArrayView bytes) { return {Text, 0, bytes}; }
+};
+using StagedValues = std::array<StagedValue, kStagingColumns>;
+
+// The INSERT of a step into [Temp - QSOs]: rows wait until a batch is whole, which goes in with
+// one statement; flush() writes those waiting, fewer than a batch one by one. Unset columns
+// bind Null.
 class StagingInsert
 {
 public:
     explicit StagingInsert(SqliteDatabase& db)
-        : m_insert(db.prepare(QStringLiteral(
-              "INSERT INTO [Temp - QSOs] ([Record ID], [Call], [His State], [His County], [My State], [My County], [Log Date], "
-              "[Log Time], [Frequency], [Band], [Mode], [His RST], [My RST], [QSO File], [They Mobile], [You Mobile], "
-              "[Card Number], [Award], [Special], [QSO], [Confirmed], [Big Rig]) "
-              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+        : m_one(db.prepare(sql(1)))
+        , m_batch(db.prepare(sql(kStagingBatch)))
     {
     }
 
+    // The values of the next row, in the order of the statement's columns: Record ID, Call, His
+    // State, His County, My State, My County, Log Date, Log Time, Frequency, Band, Mode, His RST,
+    // My RST, QSO File, They Mobile, You Mobile, Card Number, Award, Special, QSO, Confirmed, Big
+    // Rig. The texts they point to stay where they are until the row is written. push() adds it.
+    StagedValues& next() { return m_rows[size_t(m_waiting)]; }
+    void push()
+    {
+        if (++m_waiting == kStagingBatch)
+            flush();
+    }
+
+    // A row made of texts: they are copied into the row's own buffers.
     void add(const KwikLogRow& r)
     {
+        StagedValues& values = next();
+        auto& buffers = m_buffers[size_t(m_waiting)];
         int i = 0;
-        m_insert.bindInteger(++i, r.recordId);
+        values[size_t(i++)] = StagedValue::number(r.recordId);
         size_t column = 0;
         for (const KwikLogRow::Text* text :
              {&r.call, &r.hisState, &r.hisCounty, &r.myState, &r.myCounty, &r.logDate, &r.logTime, &r.frequency, &r.band, &r.mode, &r.hisRst,
               &r.myRst, &r.qsoFile, &r.theyMobile, &r.youMobile, &r.cardNumber, &r.award, &r.special}) {
-            if (text->has_value())
-                bindText(++i, **text, m_texts[column]);
-            else
-                m_insert.bindNull(++i);
+            values[size_t(i++)] = text->has_value() ? StagedValue::utf8(utf8Into(**text, buffers[column])) : StagedValue();
             ++column;
         }
         for (const bool flag : {r.qso, r.confirmed, r.bigRig})
-            m_insert.bindInteger(++i, flag ? 1 : 0);
-        m_insert.run();
+            values[size_t(i++)] = StagedValue::number(flag ? 1 : 0);
+        push();
     }
 
-private:
-    // A text of plain ASCII (nearly every one of a KwikLog file) bound from a buffer of its
-    // column, kept from row to row, without a conversion of its own.
-    void bindText(int index, const QString& text, std::string& buffer)
+    // Writes the rows waiting, in their order.
+    void flush()
+    {
+        if (m_waiting == kStagingBatch) {
+            int at = 0;
+            for (const StagedValues& row : m_rows)
+                for (const StagedValue& value : row)
+                    bind(m_batch, ++at, value);
+            m_batch.run();
+        } else {
+            for (int r = 0; r < m_waiting; ++r) {
+                int at = 0;
+                for (const StagedValue& value : m_rows[size_t(r)])
+                    bind(m_one, ++at, value);
+                m_one.run();
+            }
+        }
+        m_waiting = 0;
+    }
+
+    // A text's UTF-8 in the buffer: plain ASCII (nearly every text of a KwikLog file) copied
+    // character by character, without a conversion of its own.
+    static QByteArrayView utf8Into(const QString& text, std::string& buffer)
     {
         buffer.resize(size_t(text.size()));
         char* out = buffer.data();
         for (const QChar c : text) {
             if (c.unicode() >= 0x80) {
-                m_insert.bindText(index, text);
-                return;
+                const QByteArray utf8 = text.toUtf8();
+                buffer.assign(utf8.constData(), size_t(utf8.size()));
+                break;
             }
             *out++ = char(c.unicode());
         }
-        m_insert.bindUtf8(index, QByteArrayView(buffer.data(), qsizetype(buffer.size())));
+        return QByteArrayView(buffer.data(), qsizetype(buffer.size()));
     }
 
-    SqliteStatement m_insert;
-    std::array<std::string, 18> m_texts; // bound until the next row's
+private:
+    static QString sql(int rows)
+    {
+        QString text = QStringLiteral(
+            "INSERT INTO [Temp - QSOs] ([Record ID], [Call], [His State], [His County], [My State], [My County], [Log Date], "
+            "[Log Time], [Frequency], [Band], [Mode], [His RST], [My RST], [QSO File], [They Mobile], [You Mobile], "
+            "[Card Number], [Award], [Special], [QSO], [Confirmed], [Big Rig]) VALUES ");
+        for (int r = 0; r < rows; ++r)
+            text += (r ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        return text;
+    }
+    static void bind(SqliteStatement& statement, int at, const StagedValue& value)
+    {
+        switch (value.kind) {
+        case StagedValue::Null: statement.bindNull(at); break;
+        case StagedValue::Integer: statement.bindInteger(at, value.integer); break;
+        case StagedValue::Text: statement.bindUtf8(at, value.text); break;
+        }
+    }
+
+    SqliteStatement m_one, m_batch;
+    std::array<StagedValues, kStagingBatch> m_rows;
+    std::array<std::array<std::string, kStagingTexts>, kStagingBatch> m_buffers; // add()'s texts
+    int m_waiting = 0;
+};
+
+// What a connection has changed of its database file (rows and tables), and what others have:
+// the same stamp twice means nothing was written between.
+struct WriteStamp {
+    sqlite3* db = nullptr;
+    sqlite3_int64 changes = -1;
+    qint64 dataVersion = -1;
+    qint64 schemaVersion = -1;
+
+    static WriteStamp of(SqliteDatabase& db)
+    {
+        return {db.handle(), sqlite3_total_changes64(db.handle()), db.scalar(QStringLiteral("PRAGMA main.data_version")).toLongLong(),
+                db.scalar(QStringLiteral("PRAGMA main.schema_version")).toLongLong()};
+    }
+    bool operator==(const WriteStamp& other) const
+    {
+        return db == other.db && changes == other.changes && dataVersion == other.dataVersion && schemaVersion == other.schemaVersion;
+    }
+};
+
+// The eight values Step 05 compares, in its order: [Log Date], [Call], [His State], [His
+// County], [My State], [My County], [Mode], [Log Time].
+constexpr int kKeyCount = 8;
+constexpr std::array<KwikLogQsoRecord::Column, kKeyCount> kKeyColumns = {
+    KwikLogQsoRecord::Column::Date,     KwikLogQsoRecord::Column::Call,     KwikLogQsoRecord::Column::HisState,
+    KwikLogQsoRecord::Column::HisCounty, KwikLogQsoRecord::Column::MyState, KwikLogQsoRecord::Column::MyCounty,
+    KwikLogQsoRecord::Column::Mode,     KwikLogQsoRecord::Column::Time};
+
+// A stored text as Step 05 compares it: blanks trimmed at both ends as SQLite's trim() does,
+// then compared as SQLite's NOCASE compares (ASCII letters folded to lower case, then the bytes).
+void foldKey(QByteArrayView text, std::string& into)
+{
+    qsizetype first = 0, last = text.size();
+    while (first < last && text[first] == ' ')
+        ++first;
+    while (last > first && text[last - 1] == ' ')
+        --last;
+    into.assign(text.data() + first, size_t(last - first));
+    for (char& c : into)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+}
+
+} // namespace
+
+// The staging rows as Step 05 compares them: each row's eight keys as numbers, one per distinct
+// folded text of its column.
+struct KwikLogConversion::StagedKeys {
+    struct Row {
+        qint64 rowid = 0, recordId = 0;
+        std::array<quint32, kKeyCount> keys{};
+    };
+    std::vector<Row> rows;
+    std::array<QHash<QByteArray, quint32>, kKeyCount> numbers;
+    std::array<std::vector<QByteArray>, kKeyCount> texts; // by number
+    WriteStamp stamp; // the table as the rows were taken from it
+    std::string folded;
+
+    // The number of a column's key, from its stored text.
+    quint32 key(int column, QByteArrayView stored)
+    {
+        foldKey(stored, folded);
+        QHash<QByteArray, quint32>& known = numbers[size_t(column)];
+        const auto it = known.constFind(QByteArray::fromRawData(folded.data(), qsizetype(folded.size())));
+        if (it != known.constEnd())
+            return it.value();
+        std::vector<QByteArray>& list = texts[size_t(column)];
+        const auto number = quint32(list.size());
+        list.emplace_back(folded.data(), qsizetype(folded.size()));
+        known.insert(list.back(), number);
+        return number;
+    }
+
+    // Each key's number replaced by its place among its column's texts in NOCASE order, so that
+    // rows sort by their keys as numbers.
+    void rank()
+    {
+        for (int c = 0; c < kKeyCount; ++c) {
+            const std::vector<QByteArray>& list = texts[size_t(c)];
+            std::vector<quint32> order(list.size());
+            for (quint32 n = 0; n < order.size(); ++n)
+                order[n] = n;
+            std::sort(order.begin(), order.end(), [&list](quint32 a, quint32 b) {
+                return std::string_view(list[a].constData(), size_t(list[a].size())) < std::string_view(list[b].constData(), size_t(list[b].size()));
+            });
+            std::vector<quint32> place(list.size());
+            for (quint32 p = 0; p < order.size(); ++p)
+                place[order[p]] = p;
+            for (Row& row : rows)
+                row.keys[size_t(c)] = place[row.keys[size_t(c)]];
+        }
+    }
+};
+
+namespace {
+
+// The staging texts of the QSO files' fields, each distinct field's made once: a log repeats
+// its calls, dates, counties, modes and reports thousands of times. The texts stay put until
+// the step ends, so rows bind them where they stand.
+class QsoFieldTexts
+{
+public:
+    struct Text {
+        QByteArray utf8;
+        quint32 key = 0;     // for the columns Step 05 compares, the number of the folded text
+        bool bigRig = false; // for the Big Rig column
+    };
+
+    QsoFieldTexts(int runYear, KwikLogConversion::StagedKeys& keys)
+        : m_runYear(runYear)
+        , m_keys(keys)
+    {
+        for (int k = 0; k < kKeyCount; ++k)
+            m_keyOf[size_t(kKeyColumns[size_t(k)])] = k;
+    }
+
+    const Text& of(KwikLogQsoRecord::Column column, QByteArrayView bytes)
+    {
+        Made& made = m_made[size_t(column)];
+        // Neighbouring records often share a field (the date, my county, the mode).
+        if (made.last && std::string_view(made.lastBytes) == std::string_view(bytes.data(), size_t(bytes.size())))
+            return *made.last;
+        const Text* text = made.find(bytes);
+        if (!text) {
+            const QString value = KwikLogQsoRecord::columnText(column, bytes, m_runYear);
+            Text& t = made.texts.emplace_back();
+            t.utf8 = value.toUtf8();
+            if (const int k = m_keyOf[size_t(column)]; k >= 0)
+                t.key = m_keys.key(k, t.utf8);
+            t.bigRig = column == KwikLogQsoRecord::Column::BigRig && KwikLogQsoRecord::isBigRig(value);
+            made.add(bytes, &t);
+            text = &t;
+        }
+        made.lastBytes.assign(bytes.data(), size_t(bytes.size()));
+        made.last = text;
+        return *text;
+    }
+
+private:
+    // A field of at most 15 bytes (every field of a record) packed with its length into two
+    // numbers: equal fields, equal numbers.
+    struct Packed {
+        quint64 low = 0, high = 0;
+        bool operator==(const Packed& other) const { return low == other.low && high == other.high; }
+    };
+    static constexpr qsizetype kPackedBytes = 15;
+    static Packed pack(QByteArrayView bytes)
+    {
+        std::array<char, 16> buffer{};
+        std::copy(bytes.begin(), bytes.end(), buffer.begin());
+        buffer[15] = char(bytes.size());
+        Packed p;
+        std::memcpy(&p.low, buffer.data(), 8);
+        std::memcpy(&p.high, buffer.data() + 8, 8);
+        return p;
+    }
+
+    // One column's texts, found by the field's bytes: packed fields in an open table that holds
+    // the packed bytes where it looks (one comparison, no pointer to follow), longer ones by
+    // their bytes.
+    struct Made {
+        std::deque<Text> texts;
+        struct Slot {
+            Packed bytes;
+            const Text* text = nullptr;
+        };
+        std::vector<Slot> table = std::vector<Slot>(64);
+        size_t used = 0;
+        QHash<QByteArray, const Text*> longer;
+        std::string lastBytes;
+        const Text* last = nullptr;
+
+        static size_t hash(const Packed& p)
+        {
+            quint64 h = (p.low ^ (p.high * 0x9E3779B97F4A7C15ULL)) * 0xBF58476D1CE4E5B9ULL;
+            return size_t(h ^ (h >> 31));
+        }
+        size_t slotOf(const Packed& p) const
+        {
+            const size_t mask = table.size() - 1;
+            size_t at = hash(p) & mask;
+            while (table[at].text && !(table[at].bytes == p))
+                at = (at + 1) & mask;
+            return at;
+        }
+        const Text* find(QByteArrayView bytes) const
+        {
+            if (bytes.size() > kPackedBytes)
+                return longer.value(QByteArray::fromRawData(bytes.data(), bytes.size()));
+            return table[slotOf(pack(bytes))].text;
+        }
+        void add(QByteArrayView bytes, const Text* text)
+        {
+            if (bytes.size() > kPackedBytes) {
+                longer.insert(bytes.toByteArray(), text);
+                return;
+            }
+            // Never more than half full, so a look ends soon at an empty slot.
+            if (2 * (used + 1) > table.size()) {
+                std::vector<Slot> old(table.size() * 2);
+                old.swap(table);
+                for (const Slot& s : old)
+                    if (s.text)
+                        table[slotOf(s.bytes)] = s;
+            }
+            const Packed p = pack(bytes);
+            table[slotOf(p)] = {p, text};
+            ++used;
+        }
+    };
+    int m_runYear;
+    KwikLogConversion::StagedKeys& m_keys;
+    std::array<Made, KwikLogQsoRecord::ColumnCount> m_made;
+    std::array<int, KwikLogQsoRecord::ColumnCount> m_keyOf = [] {
+        std::array<int, KwikLogQsoRecord::ColumnCount> none{};
+        none.fill(-1);
+        return none;
+    }();
 };
 
 // Reads a file of fixed-length records a block at a time.
@@ -92,7 +383,8 @@ class RecordFile
 public:
     RecordFile(const QString& path, int recordSize) : m_file(path), m_size(recordSize) {}
 
-    bool open() { return m_file.open(QIODevice::ReadOnly); }
+    // Read in blocks of whole records: QFile's own buffer would only copy them once more.
+    bool open() { return m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
     QString errorString() const { return m_file.errorString(); }
     qint64 records() const { return m_file.size() / m_size; }
     // Bytes after the last whole record.
@@ -104,7 +396,10 @@ public:
             if (m_read >= records())
                 return {};
             const qint64 count = qMin(kRecordsPerRead, records() - m_read);
-            m_block = m_file.read(count * m_size);
+            // Into the same buffer every time.
+            m_block.resize(count * m_size);
+            const qint64 got = m_file.read(m_block.data(), count * m_size);
+            m_block.resize(qMax<qint64>(got, 0));
             m_at = 0;
             if (m_block.size() < m_size)
                 return {};
@@ -129,6 +424,8 @@ KwikLogConversion::KwikLogConversion(Session& session, ProgressReporter& progres
     : m_session(session), m_progress(progress), m_folder(std::move(folder))
 {
 }
+
+KwikLogConversion::~KwikLogConversion() = default;
 
 QStringList KwikLogConversion::QsoFiles(const QString& folder)
 {
@@ -203,34 +500,70 @@ void KwikLogConversion::fail(StepResult& result, const QString& error)
 
 KwikLogConversion::StepResult KwikLogConversion::ConvertQSOFiles()
 {
+    using KwikLogQsoRecord::Column;
     StepResult result;
     SqliteDatabase& db = m_session.logDb();
     const int year = runYear();
     const qint64 firstId = m_recordId;
+    m_stagedKeys.reset();
     m_progress.setThinkingCaption(QStringLiteral("Deleting Previous Records"));
     m_progress.StartTimer();
     try {
+        auto keys = std::make_unique<StagedKeys>();
+        QsoFieldTexts texts(year, *keys);
+        std::deque<QByteArray> fileNames; // bound by the rows of each file until they are written
         Transaction tx(db);
         db.exec(QStringLiteral("DELETE FROM [Temp - QSOs]"));
         StagingInsert insert(db);
         m_progress.setThinkingCaption(QStringLiteral("Converting QSO Files"));
         m_recordId = 0;
-        for (const QString& name : QsoFiles(m_folder)) {
+        const QStringList names = QsoFiles(m_folder);
+        {
+            qint64 records = 0;
+            for (const QString& name : names)
+                records += QFileInfo(QDir(m_folder).filePath(name)).size() / KwikLogQsoRecord::Size;
+            keys->rows.reserve(size_t(records));
+        }
+        for (const QString& name : names) {
             m_progress.setTaskCaption(QStringLiteral("Converting:"));
             m_progress.setCountCaption(QStringLiteral("Record Count:"));
             m_progress.setTask(name);
             RecordFile file(QDir(m_folder).filePath(name), KwikLogQsoRecord::Size);
             if (!file.open())
                 throw std::runtime_error(QStringLiteral("The QSO file %1 cannot be read: %2").arg(name, file.errorString()).toStdString());
+            const QByteArrayView fileName = fileNames.emplace_back(name.toUtf8());
             m_progress.setProgressMin(0);
             m_progress.setProgressMax(file.records());
             qint64 number = 0;
+            std::array<char, 8> scratch{};
             for (QByteArrayView record = file.next(); !record.isEmpty(); record = file.next()) {
                 ++number;
                 if (KwikLogQsoRecord::IsValidQSORecord(record)) {
-                    KwikLogRow row = KwikLogQsoRecord::row(record, name, year);
-                    row.recordId = ++m_recordId;
-                    insert.add(row);
+                    // The row of KwikLogQsoRecord::row(), its texts made once per distinct field.
+                    const auto text = [&](Column c) -> const QsoFieldTexts::Text& {
+                        return texts.of(c, KwikLogQsoRecord::columnBytes(record, c, scratch));
+                    };
+                    StagedValues& row = insert.next();
+                    row[0] = StagedValue::number(++m_recordId);
+                    const Column columns[] = {Column::Call,      Column::HisState, Column::HisCounty, Column::MyState, Column::MyCounty,
+                                              Column::Date,      Column::Time,     Column::Frequency, Column::Band,    Column::Mode,
+                                              Column::HisRst,    Column::MyRst};
+                    int at = 1;
+                    for (const Column c : columns)
+                        row[size_t(at++)] = StagedValue::utf8(text(c).utf8);
+                    row[size_t(at++)] = StagedValue::utf8(fileName);
+                    row[size_t(at++)] = StagedValue::utf8(text(Column::TheyMobile).utf8);
+                    row[size_t(at++)] = StagedValue::utf8(text(Column::YouMobile).utf8);
+                    for (int none = 0; none < 3; ++none) // card number, award, special
+                        row[size_t(at++)] = StagedValue();
+                    row[size_t(at++)] = StagedValue::number(1); // QSO
+                    row[size_t(at++)] = StagedValue::number(0); // confirmed
+                    row[size_t(at++)] = StagedValue::number(text(Column::BigRig).bigRig ? 1 : 0);
+                    StagedKeys::Row& keyed = keys->rows.emplace_back();
+                    keyed.recordId = m_recordId;
+                    for (int k = 0; k < kKeyCount; ++k)
+                        keyed.keys[size_t(k)] = text(kKeyColumns[size_t(k)]).key;
+                    insert.push();
                     ++result.rows;
                     m_progress.setProgressValue(number);
                     m_progress.setCount(QString::number(m_recordId));
@@ -241,6 +574,7 @@ KwikLogConversion::StepResult KwikLogConversion::ConvertQSOFiles()
                         m_skippedLines->append(KwikLogQsoRecord::SkippedRecordText(record, name, number, year));
                 }
                 if (stopped()) {
+                    insert.flush();
                     tx.commit();
                     result.outcome = Stopped;
                     m_progress.StopTimer();
@@ -261,7 +595,23 @@ KwikLogConversion::StepResult KwikLogConversion::ConvertQSOFiles()
             }
             result.converted << name;
         }
+        insert.flush();
+        // The table holds the step's rows only, each given the rowid after the largest: the
+        // rowids run on from the first without a gap, in the rows' order.
+        bool spanned = false;
+        qint64 firstRowid = 0;
+        {
+            SqliteStatement span = db.prepare(QStringLiteral("SELECT min(rowid), max(rowid) FROM [Temp - QSOs]"));
+            spanned = span.step() && !keys->rows.empty() && span.integer(1) - span.integer(0) + 1 == qint64(keys->rows.size());
+            firstRowid = span.integer(0);
+        }
         tx.commit();
+        if (spanned) {
+            for (size_t i = 0; i < keys->rows.size(); ++i)
+                keys->rows[i].rowid = firstRowid + qint64(i);
+            keys->stamp = WriteStamp::of(db);
+            m_stagedKeys = std::move(keys);
+        }
     } catch (const std::exception& e) {
         m_recordId = firstId;
         fail(result, QStringLiteral("The QSO files were not converted; the staging table is as it was before:\n") + QString::fromUtf8(e.what()));
@@ -274,63 +624,46 @@ KwikLogConversion::StepResult KwikLogConversion::FindDuplicateQSORecords()
 {
     StepResult result;
     SqliteDatabase& db = m_session.logDb();
+    // The keys of the rows Step 04 staged, while nothing has written to the table since.
+    std::unique_ptr<StagedKeys> keys = std::move(m_stagedKeys);
     m_progress.StartTimer();
     try {
-        const qint64 total = db.scalar(QStringLiteral("SELECT count(*) FROM [Temp - QSOs]")).toLongLong();
+        if (keys && !(keys->stamp == WriteStamp::of(db)))
+            keys.reset();
+        const qint64 total = keys ? qint64(keys->rows.size()) : db.scalar(QStringLiteral("SELECT count(*) FROM [Temp - QSOs]")).toLongLong();
         m_progress.setThinkingCaption(QStringLiteral("Checking for Duplicate QSO Records"));
         m_progress.setProgressMin(0);
         m_progress.setProgressMax(total);
         m_progress.setTaskCaption(QStringLiteral("Checking:"));
         m_progress.setCountCaption(QStringLiteral("Duplicate Count:"));
         Transaction tx(db);
-        // Equal keys sort together, the lowest Record ID first: that row is kept. The keys are
-        // compared as SQLite's NOCASE compares them (ASCII letters folded to lower case, then
-        // the bytes), sorted here rather than by the database, which would sort whole records.
-        static const char* const kKeys[] = {"[Log Date]", "[Call]",   "[His State]", "[His County]",
-                                            "[My State]", "[My County]", "[Mode]",      "[Log Time]"};
-        constexpr int kKeyCount = int(std::size(kKeys));
-        QStringList keys;
-        for (const char* column : kKeys)
-            keys << QStringLiteral("trim(coalesce(%1, ''))").arg(QLatin1String(column));
-        struct Row {
-            qint64 rowid, recordId;
-            std::array<std::pair<quint32, quint32>, kKeyCount> keys; // offset and length in the texts
-        };
-        std::string texts;
-        texts.reserve(size_t(total) * 64);
-        std::vector<Row> rows;
-        rows.reserve(size_t(total));
-        {
-            SqliteStatement read = db.prepare(QStringLiteral("SELECT rowid, [Record ID], %1 FROM [Temp - QSOs]").arg(keys.join(QStringLiteral(", "))));
+        if (!keys) {
+            keys = std::make_unique<StagedKeys>();
+            keys->rows.reserve(size_t(total));
+            static const char* const kKeys[] = {"[Log Date]", "[Call]",      "[His State]", "[His County]",
+                                                "[My State]", "[My County]", "[Mode]",      "[Log Time]"};
+            QStringList columns;
+            for (const char* column : kKeys)
+                columns << QStringLiteral("trim(coalesce(%1, ''))").arg(QLatin1String(column));
+            SqliteStatement read = db.prepare(QStringLiteral("SELECT rowid, [Record ID], %1 FROM [Temp - QSOs]").arg(columns.join(QStringLiteral(", "))));
             sqlite3_stmt* h = read.handle();
             while (read.step()) {
-                Row row{read.integer(0), read.integer(1), {}};
+                StagedKeys::Row row{read.integer(0), read.integer(1), {}};
                 for (int i = 0; i < kKeyCount; ++i) {
                     const char* bytes = reinterpret_cast<const char*>(sqlite3_column_text(h, i + 2));
-                    const int size = sqlite3_column_bytes(h, i + 2);
-                    const size_t from = texts.size();
-                    row.keys[size_t(i)] = {quint32(from), quint32(size)};
-                    texts.append(bytes ? bytes : "", size_t(size));
-                    for (char* c = texts.data() + from, *end = texts.data() + texts.size(); c != end; ++c)
-                        if (*c >= 'A' && *c <= 'Z')
-                            *c = char(*c - 'A' + 'a');
+                    row.keys[size_t(i)] = keys->key(i, QByteArrayView(bytes ? bytes : "", sqlite3_column_bytes(h, i + 2)));
                 }
-                rows.push_back(row);
+                keys->rows.push_back(row);
             }
         }
-        const auto key = [&texts](const Row& r, int i) {
-            return std::string_view(texts.data() + r.keys[size_t(i)].first, r.keys[size_t(i)].second);
-        };
-        const auto sameKeys = [&key](const Row& a, const Row& b) {
-            for (int i = 0; i < kKeyCount; ++i)
-                if (key(a, i) != key(b, i))
-                    return false;
-            return true;
-        };
-        std::sort(rows.begin(), rows.end(), [&key](const Row& a, const Row& b) {
-            for (int i = 0; i < kKeyCount; ++i)
-                if (const int c = key(a, i).compare(key(b, i)); c != 0)
-                    return c < 0;
+        // Equal keys sort together, the lowest Record ID first: that row is kept. The keys are
+        // compared as SQLite's NOCASE compares them, sorted here rather than by the database,
+        // which would sort whole records.
+        keys->rank();
+        std::vector<StagedKeys::Row>& rows = keys->rows;
+        std::sort(rows.begin(), rows.end(), [](const StagedKeys::Row& a, const StagedKeys::Row& b) {
+            if (a.keys != b.keys)
+                return a.keys < b.keys;
             return a.recordId != b.recordId ? a.recordId < b.recordId : a.rowid < b.rowid;
         });
         SqliteStatement mark = db.prepare(QStringLiteral("UPDATE [Temp - QSOs] SET [Duplicate Record] = 1 WHERE rowid = ?"));
@@ -356,7 +689,7 @@ KwikLogConversion::StepResult KwikLogConversion::FindDuplicateQSORecords()
                 m_progress.setTask(QString::number(number) + ofTotal);
                 m_progress.setCount(QString::number(result.rows));
             }
-            if (at > 0 && sameKeys(rows[at], rows[at - 1])) {
+            if (at > 0 && rows[at].keys == rows[at - 1].keys) {
                 repeats << rows[at].rowid;
                 ++result.rows;
             }
@@ -456,6 +789,7 @@ KwikLogConversion::StepResult KwikLogConversion::convertStates(const QStringList
                 if (showCount)
                     m_progress.setCount(QString::number(m_bookRows));
                 if (stopped()) {
+                    insert.flush();
                     tx.commit();
                     result.outcome = Stopped;
                     m_progress.StopTimer();
@@ -464,6 +798,7 @@ KwikLogConversion::StepResult KwikLogConversion::convertStates(const QStringList
             }
             result.converted << state;
         }
+        insert.flush();
         tx.commit();
     } catch (const std::exception& e) {
         m_recordId = firstId;

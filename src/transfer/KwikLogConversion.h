@@ -2,6 +2,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class ProgressReporter;
 class ReportLineSpool;
@@ -12,8 +13,9 @@ class Session;
 // (FindDuplicateQSORecords), and the award credits of the state (book) files added as book rows
 // (ConvertStateFiles and its five layouts). The wizard that runs them hands over the folder and
 // its auto-fix choice and reads back the running Record ID and book-row count. Files are read a
-// record at a time; each step writes through one prepared statement in one transaction, and a
-// Cancel the user confirms keeps what the step wrote so far. Nothing but [Temp - QSOs] changes.
+// block of records at a time; each step writes in one transaction, its rows a batch to a
+// statement, and a Cancel the user confirms keeps what the step wrote so far. Nothing but
+// [Temp - QSOs] changes.
 class KwikLogConversion
 {
 public:
@@ -32,6 +34,9 @@ public:
     };
 
     KwikLogConversion(Session& session, ProgressReporter& progress, QString folder);
+    ~KwikLogConversion();
+    KwikLogConversion(const KwikLogConversion&) = delete;
+    KwikLogConversion& operator=(const KwikLogConversion&) = delete;
 
     // Where ConvertQSOFiles names each record it skips and each file's bytes past its last whole
     // record; none names nothing (the counts are kept all the same).
@@ -73,6 +78,9 @@ public:
     StepResult ConvertStateFiles479(const QStringList& states) { return convertStates(states, 479); }
     StepResult ConvertStateFiles584(const QStringList& states) { return convertStates(states, 584); }
 
+    // The staging rows as Step 05 compares them (used inside the conversion only).
+    struct StagedKeys;
+
 private:
     StepResult convertStates(const QStringList& states, int layout);
     bool stopped();
@@ -87,4 +95,7 @@ private:
     qint64 m_recordId = 0;
     qint64 m_bookRows = 0;
     ReportLineSpool* m_skippedLines = nullptr;
+    // The keys Step 05 compares, of the rows ConvertQSOFiles staged, while the table is as it
+    // left it: Step 05 then need not read them back.
+    std::unique_ptr<StagedKeys> m_stagedKeys;
 };

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <algorithm>
 
 namespace KwikLogQsoRecord {
 
@@ -117,30 +118,79 @@ QString SkippedRecordText(QByteArrayView record, const QString& fileName, qint64
         .arg(state.isEmpty() ? QStringLiteral("none") : state, date.isEmpty() ? QStringLiteral("none") : date, Problem(record));
 }
 
+namespace {
+
+constexpr Field kColumnFields[ColumnCount] = {kCall, kFrequency, kMode, kBand, kDate, kTime, kHisRst, kMyRst,
+                                               kMyState, kHisState, kMyCounty, kHisCounty, kTheyMobile, kYouMobile, kBigRig};
+
+} // namespace
+
+QByteArrayView columnBytes(QByteArrayView record, Column column, std::array<char, 8>& scratch)
+{
+    if (column != Column::Band)
+        return slice(record, kColumnFields[int(column)]);
+    // Each field padded with blanks to its width, which its cleaned text does not see.
+    scratch.fill(' ');
+    const QByteArrayView band = slice(record, kBand);
+    const QByteArrayView frequency = slice(record, kFrequency);
+    std::copy(band.begin(), band.end(), scratch.begin());
+    std::copy(frequency.begin(), frequency.end(), scratch.begin() + kBand.width);
+    return QByteArrayView(scratch.data(), qsizetype(scratch.size()));
+}
+
+QString columnText(Column column, QByteArrayView bytes, int runYear)
+{
+    switch (column) {
+    case Column::Call: {
+        const QString call = KwikLogUpper(CleanKwikLogText(bytes));
+        return call.isEmpty() ? QStringLiteral("Zero") : call;
+    }
+    case Column::Band: {
+        QString band = CleanKwikLogText(bytes.first(kBand.width));
+        band.remove(QLatin1Char('M'), Qt::CaseInsensitive);
+        return BandFromFrequency(band, CleanKwikLogText(bytes.sliced(kBand.width)));
+    }
+    case Column::Date: return KwikLogQsoDate(CleanKwikLogText(bytes), runYear);
+    case Column::Time: return KwikLogQsoTime(CleanKwikLogText(bytes));
+    case Column::Mode:
+    case Column::HisRst:
+    case Column::MyRst:
+    case Column::MyState:
+    case Column::HisState: return KwikLogUpper(CleanKwikLogText(bytes));
+    case Column::MyCounty:
+    case Column::HisCounty: return KwikLogProperCase(CleanKwikLogText(bytes));
+    case Column::Frequency:
+    case Column::TheyMobile:
+    case Column::YouMobile:
+    case Column::BigRig: return CleanKwikLogText(bytes);
+    }
+    return QString();
+}
+
+bool isBigRig(const QString& text) { return text.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0; }
+
 KwikLogRow row(QByteArrayView record, const QString& fileName, int runYear)
 {
+    std::array<char, 8> scratch{};
+    const auto text = [&](Column c) { return columnText(c, columnBytes(record, c, scratch), runYear); };
     KwikLogRow r;
-    const QString call = KwikLogUpper(text(record, kCall));
-    r.call = call.isEmpty() ? QStringLiteral("Zero") : call;
-    const QString frequency = text(record, kFrequency);
-    r.frequency = frequency;
-    r.mode = KwikLogUpper(text(record, kMode));
-    QString band = text(record, kBand);
-    band.remove(QLatin1Char('M'), Qt::CaseInsensitive);
-    r.band = BandFromFrequency(band, frequency);
+    r.call = text(Column::Call);
+    r.frequency = text(Column::Frequency);
+    r.mode = text(Column::Mode);
+    r.band = text(Column::Band);
     r.qsoFile = fileName;
     r.qso = true;
-    r.logDate = KwikLogQsoDate(text(record, kDate), runYear);
-    r.logTime = KwikLogQsoTime(text(record, kTime));
-    r.hisRst = KwikLogUpper(text(record, kHisRst));
-    r.myRst = KwikLogUpper(text(record, kMyRst));
-    r.myState = KwikLogUpper(text(record, kMyState));
-    r.hisState = KwikLogUpper(text(record, kHisState));
-    r.myCounty = KwikLogProperCase(text(record, kMyCounty));
-    r.hisCounty = KwikLogProperCase(text(record, kHisCounty));
-    r.theyMobile = text(record, kTheyMobile);
-    r.youMobile = text(record, kYouMobile);
-    r.bigRig = text(record, kBigRig).compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0;
+    r.logDate = text(Column::Date);
+    r.logTime = text(Column::Time);
+    r.hisRst = text(Column::HisRst);
+    r.myRst = text(Column::MyRst);
+    r.myState = text(Column::MyState);
+    r.hisState = text(Column::HisState);
+    r.myCounty = text(Column::MyCounty);
+    r.hisCounty = text(Column::HisCounty);
+    r.theyMobile = text(Column::TheyMobile);
+    r.youMobile = text(Column::YouMobile);
+    r.bigRig = isBigRig(text(Column::BigRig));
     return r;
 }
 

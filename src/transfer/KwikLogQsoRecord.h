@@ -4,6 +4,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <array>
 
 // A record of a KwikLog QSO file: 128 bytes of fixed-width fields, no header; bytes past the last
 // whole record are no record.
@@ -25,5 +26,17 @@ QString SkippedRecordText(QByteArrayView record, const QString& fileName, qint64
 // mode, reports and states in upper case, counties in proper case, the band from the band text
 // without its "M" or from the frequency, the date and time as the run year reads them.
 KwikLogRow row(QByteArrayView record, const QString& fileName, int runYear);
+
+// The texts of row() one column at a time, for a reader that makes each distinct field's text
+// once: every text of the row is its column's text made from the column's bytes.
+enum class Column { Call, Frequency, Mode, Band, Date, Time, HisRst, MyRst, MyState, HisState, MyCounty, HisCounty, TheyMobile, YouMobile, BigRig };
+constexpr int ColumnCount = int(Column::BigRig) + 1;
+// The bytes a column's text is made from: its field as read; for the band, the band field
+// followed by the frequency field (copied into scratch).
+QByteArrayView columnBytes(QByteArrayView record, Column column, std::array<char, 8>& scratch);
+// The column's text of the row from those bytes.
+QString columnText(Column column, QByteArrayView bytes, int runYear);
+// Whether a Big Rig column's text marks the contact as one: "Y" in either case.
+bool isBigRig(const QString& text);
 
 } // namespace KwikLogQsoRecord

@@ -210,6 +210,119 @@ TEST_F(KwikLogConversionTest, TheSameContactInTwoFilesIsOneDuplicateKeepingTheLo
               (QStringList{"0|b.qso|0", "1|a.qso|1", "2|a.qso|0", "3|a.qso|0"}));
 }
 
+// Records enough for several batches of rows, files changing inside a batch, and fields of
+// every kind repeated and not: each row is the one KwikLogQsoRecord::row() gives its record.
+TEST_F(KwikLogConversionTest, EveryRecordOfSeveralFilesIsStagedAsItsRowGivesIt)
+{
+    const QList<QByteArray> calls = {"W2DEF", "n3ghi", "", "KD4XYZ", "w2def "};
+    const QList<QByteArray> dates = {"180315", "990101", "18 315", "", "050229"};
+    const QList<QByteArray> times = {"1200", "930", "", "2359"};
+    const QList<QByteArray> bands = {"20", "  ", "2M", "6m"};
+    const QList<QByteArray> frequencies = {"14.250", "3.885", "7175", "146.52", ""};
+    const QList<QByteArray> reports = {"59", "5n9", QByteArray("5\0" "9", 3), "5\xE9" "9", ""};
+    const QList<QByteArray> counties = {"MONTGOMERY", "O'BRIEN", "ST. LOUIS", "PRINCE GEORGE'S", "", "MIAMI-DADE"};
+    const QList<QByteArray> flags = {"Y", "n", " ", "\xD1"};
+    QList<QPair<QString, QByteArray>> files = {{QStringLiteral("a.qso"), {}}, {QStringLiteral("b.LOG"), {}}, {QStringLiteral("c.qso"), {}}};
+    for (int i = 0; i < 111; ++i) {
+        Qso q;
+        q.call = calls[i % calls.size()];
+        q.date = dates[(i / 7) % dates.size()];
+        q.time = times[i % times.size()];
+        q.band = bands[(i / 3) % bands.size()];
+        q.frequency = frequencies[(i / 2) % frequencies.size()];
+        q.mode = i % 4 ? "ssb" : "CW";
+        q.hisRst = reports[i % reports.size()];
+        q.myRst = reports[(i / 5) % reports.size()];
+        q.hisState = i % 6 ? "md" : "\xC9" "A";
+        q.hisCounty = counties[i % counties.size()];
+        q.myCounty = counties[(i / 11) % counties.size()];
+        q.theyMobile = flags[i % flags.size()];
+        q.youMobile = flags[(i / 2) % flags.size()];
+        q.bigRig = flags[(i / 3) % flags.size()];
+        files[i < 45 ? 0 : i < 50 ? 1 : 2].second += q.bytes();
+    }
+    QStringList expected;
+    qint64 recordId = 0;
+    for (const auto& [name, bytes] : std::as_const(files)) {
+        write(file(name), bytes);
+        for (qsizetype at = 0; at < bytes.size(); at += KwikLogQsoRecord::Size) {
+            KwikLogRow r = KwikLogQsoRecord::row(QByteArrayView(bytes).sliced(at, KwikLogQsoRecord::Size), name, 2019);
+            QStringList values{QString::number(++recordId)};
+            for (const KwikLogRow::Text* text :
+                 {&r.call, &r.hisState, &r.hisCounty, &r.myState, &r.myCounty, &r.logDate, &r.logTime, &r.frequency, &r.band, &r.mode,
+                  &r.hisRst, &r.myRst, &r.qsoFile, &r.theyMobile, &r.youMobile, &r.cardNumber, &r.award, &r.special})
+                values << (text->has_value() ? **text : QStringLiteral("<null>"));
+            for (const bool flag : {r.qso, r.confirmed, r.bigRig})
+                values << QString::number(flag ? 1 : 0);
+            expected << values.join(QLatin1Char('|'));
+        }
+    }
+    ASSERT_EQ(expected.size(), 111);
+    KwikLogConversion conversion(session(), progress, folder);
+    const KwikLogConversion::StepResult r = conversion.ConvertQSOFiles();
+    ASSERT_EQ(r.outcome, KwikLogConversion::Done);
+    EXPECT_EQ(r.rows, 111);
+    EXPECT_EQ(staged(QStringLiteral("[Record ID], [Call], [His State], [His County], [My State], [My County], [Log Date], [Log Time], "
+                                    "[Frequency], [Band], [Mode], [His RST], [My RST], [QSO File], [They Mobile], [You Mobile], "
+                                    "[Card Number], [Award], [Special], [QSO], [Confirmed], [Big Rig]")),
+              expected);
+}
+
+// Step 05 marks the same rows whether it follows the Step 04 of its own conversion or reads a
+// staging table it finds: repeats in another file and batch, in another case, with blanks or
+// NUL bytes, beside letters beyond ASCII.
+TEST_F(KwikLogConversionTest, StepFiveMarksTheSameRowsAfterItsOwnStepFourAsOnAnyTable)
+{
+    // 40 contacts, then each again: in another case, with blanks, or a NUL byte read as one.
+    QByteArray a, b;
+    for (int i = 0; i < 40; ++i) {
+        Qso q;
+        q.call = "K" + QByteArray::number(i % 20);
+        q.time = i < 20 ? "1000" : "1100";
+        q.hisState = i % 2 ? "MD" : "M";
+        q.myState = i % 3 ? "IA" : "\xC9" "A";
+        a += q.bytes();
+        Qso again = q;
+        again.call = i % 2 ? q.call.toLower() : " " + q.call;
+        again.hisState = i % 2 ? QByteArray("md") : QByteArray("m\0", 2);
+        again.hisCounty = i % 4 ? q.hisCounty.toLower() : q.hisCounty + " ";
+        again.band = "40"; // not compared
+        b += again.bytes();
+    }
+    write(file(QStringLiteral("a.qso")), a);
+    write(file(QStringLiteral("b.qso")), b);
+
+    auto marks = [&](bool sameConversion) {
+        KwikLogConversion first(session(), progress, folder);
+        EXPECT_EQ(first.ConvertQSOFiles().outcome, KwikLogConversion::Done);
+        KwikLogConversion own(session(), progress, folder);
+        const KwikLogConversion::StepResult r = (sameConversion ? first : own).FindDuplicateQSORecords();
+        EXPECT_EQ(r.outcome, KwikLogConversion::Done);
+        return std::make_pair(r.rows, staged(QStringLiteral("[Record ID], [Duplicate Record]")));
+    };
+    const auto afterItsOwn = marks(true);
+    const auto onAnyTable = marks(false);
+    EXPECT_EQ(afterItsOwn, onAnyTable);
+    EXPECT_EQ(onAnyTable.first, 40);
+    EXPECT_EQ(onAnyTable.second.size(), 80);
+}
+
+// A change to the staging table after Step 04 is one Step 05 sees, in the same conversion too.
+TEST_F(KwikLogConversionTest, StepFiveSeesTheStagingTableAsItIsNow)
+{
+    Qso other;
+    other.call = "N3GHI";
+    Qso third;
+    third.call = "KD4XYZ";
+    write(file(QStringLiteral("a.qso")), Qso().bytes() + other.bytes() + third.bytes());
+    KwikLogConversion conversion(session(), progress, folder);
+    ASSERT_EQ(conversion.ConvertQSOFiles().outcome, KwikLogConversion::Done);
+    db().exec(QStringLiteral("UPDATE [Temp - QSOs] SET [Call] = 'W2DEF' WHERE [Record ID] = 3"));
+    const KwikLogConversion::StepResult r = conversion.FindDuplicateQSORecords();
+    EXPECT_EQ(r.rows, 1);
+    EXPECT_EQ(staged(QStringLiteral("[Record ID], [Duplicate Record]")), (QStringList{"1|0", "2|0", "3|1"}));
+}
+
 TEST_F(KwikLogConversionTest, ANullStateOrCountyIsTheSameAsAnEmptyOne)
 {
     db().exec(QStringLiteral("INSERT INTO [Temp - QSOs] ([Record ID], [Call], [Log Date], [Log Time], [Mode], [His State], [His County], "
