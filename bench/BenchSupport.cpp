@@ -3,6 +3,7 @@
 #include "books/clsBook.h"
 #include "core/SchemaNames.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
 
 #include <QApplication>
 #include <QDir>
@@ -191,10 +192,15 @@ void WrittenRows::stop()
 void WrittenRows::onRow(void* self, int operation, const char* schema, const char* table, long long rowid)
 {
     auto* watch = static_cast<WrittenRows*>(self);
-    if (operation == SQLITE_DELETE)
+    const std::pair<QByteArray, QByteArray> key{QByteArray(schema), QByteArray(table)};
+    if (operation == SQLITE_DELETE) {
         ++watch->m_deleted;
-    else
-        watch->m_rows[{QByteArray(schema), QByteArray(table)}].insert(rowid);
+        watch->m_rows[key].erase(rowid);
+        watch->m_deletedRows[key].insert(rowid);
+    } else {
+        watch->m_deletedRows[key].erase(rowid);
+        watch->m_rows[key].insert(rowid);
+    }
 }
 
 qint64 WrittenRows::rowCount() const
@@ -212,9 +218,19 @@ double WrittenRows::floorMs() const
     {
         QByteArray insert;
         Rows rows;
+        QByteArray remove;
+        std::vector<qint64> gone;
     };
     std::vector<Table> tables;
-    for (const auto& [key, rowids] : m_rows) {
+    std::set<std::pair<QByteArray, QByteArray>> keys;
+    for (const auto& [key, rowids] : m_rows)
+        keys.insert(key);
+    for (const auto& [key, rowids] : m_deletedRows)
+        keys.insert(key);
+    for (const auto& key : keys) {
+        const auto written = m_rows.find(key);
+        const std::set<qint64> none;
+        const std::set<qint64>& rowids = written == m_rows.end() ? none : written->second;
         const QString schema = QString::fromUtf8(key.first);
         // A temporary table is no durable work.
         if (schema == QLatin1String("temp"))
@@ -249,7 +265,11 @@ double WrittenRows::floorMs() const
             sqlite3_reset(read);
         }
         sqlite3_finalize(read);
-        if (!t.rows.rows.empty())
+        if (const auto deleted = m_deletedRows.find(key); deleted != m_deletedRows.end() && !deleted->second.empty()) {
+            t.gone.assign(deleted->second.begin(), deleted->second.end());
+            t.remove = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(name).toUtf8();
+        }
+        if (!t.rows.rows.empty() || !t.gone.empty())
             tables.push_back(std::move(t));
     }
     QElapsedTimer timer;
@@ -257,6 +277,18 @@ double WrittenRows::floorMs() const
     execOrThrow(db, "BEGIN");
     try {
         for (const Table& t : tables) {
+            if (!t.gone.empty()) {
+                sqlite3_stmt* remove = prepareOrThrow(db, t.remove);
+                for (qint64 rowid : t.gone) {
+                    sqlite3_bind_int64(remove, 1, rowid);
+                    if (sqlite3_step(remove) != SQLITE_DONE)
+                        throw std::runtime_error(std::string("the floor could not delete a row: ") + sqlite3_errmsg(db));
+                    sqlite3_reset(remove);
+                }
+                sqlite3_finalize(remove);
+            }
+            if (t.rows.rows.empty())
+                continue;
             sqlite3_stmt* write = prepareOrThrow(db, t.insert);
             writeRows(db, write, t.rows);
             sqlite3_finalize(write);
@@ -306,6 +338,25 @@ void BesideWrittenRows::report(benchmark::State& state) const
     state.counters["MB_peak"] = peakMB;
 }
 
+namespace {
+
+// Steps through every row of a statement, each column read as stored.
+void readEveryRow(sqlite3_stmt* st, qint64& read, qint64& bytes)
+{
+    const int columns = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(st, c) == SQLITE_INTEGER)
+                bytes += sqlite3_column_int64(st, c);
+            else
+                bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) != nullptr);
+        }
+        ++read;
+    }
+}
+
+} // namespace
+
 double readRowsFloorMs(SqliteDatabase& db, const QStringList& queries, qint64* rows)
 {
     sqlite3* h = db.handle();
@@ -315,17 +366,26 @@ double readRowsFloorMs(SqliteDatabase& db, const QStringList& queries, qint64* r
     timer.start();
     for (const QString& sql : queries) {
         sqlite3_stmt* st = prepareOrThrow(h, sql.toUtf8());
-        const int columns = sqlite3_column_count(st);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                if (sqlite3_column_type(st, c) == SQLITE_INTEGER)
-                    bytes += sqlite3_column_int64(st, c);
-                else
-                    bytes += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) != nullptr);
-            }
-            ++read;
-        }
+        readEveryRow(st, read, bytes);
         sqlite3_finalize(st);
+    }
+    benchmark::DoNotOptimize(bytes);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (rows)
+        *rows = read;
+    return ms;
+}
+
+double readRowsFloorMs(SqliteDatabase& db, const QString& query, const QVariantList& values, qint64* rows)
+{
+    qint64 read = 0;
+    qint64 bytes = 0;
+    QElapsedTimer timer;
+    timer.start();
+    {
+        SqliteStatement st = db.prepare(query);
+        st.bindAll(values);
+        readEveryRow(st.handle(), read, bytes);
     }
     benchmark::DoNotOptimize(bytes);
     const double ms = timer.nsecsElapsed() / 1e6;

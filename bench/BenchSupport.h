@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <map>
@@ -76,9 +77,10 @@ public:
     qint64 deletedCount() const { return m_deleted; }
 
     // The floor of those writes: the rows seen, as they stand now, read (not timed), then
-    // written again where they stand, on the same connection with the C API, in one
-    // transaction, committed. A row deleted is not written again (so the floor falls short of a
-    // path that deletes rows, by those deletes). Milliseconds.
+    // written again where they stand, and the rows deleted deleted again by their rowid, on the
+    // same connection with the C API, in one transaction, committed. A delete finds no row by
+    // then, so the floor falls short of a path that deletes rows by those rows' pages.
+    // Milliseconds.
     double floorMs() const;
 
 private:
@@ -87,6 +89,7 @@ private:
     SqliteDatabase& m_db;
     bool m_watching = true;
     std::map<std::pair<QByteArray, QByteArray>, std::set<qint64>> m_rows;
+    std::map<std::pair<QByteArray, QByteArray>, std::set<qint64>> m_deletedRows;
     qint64 m_deleted = 0;
 };
 
@@ -131,6 +134,8 @@ private:
 // The floor of rows a path reads: each query stepped through with the C API on db, every column
 // of every row read, nothing kept. Milliseconds; rows, when given, gets the rows read.
 double readRowsFloorMs(SqliteDatabase& db, const QStringList& queries, qint64* rows = nullptr);
+// The same for one query with its values bound in order.
+double readRowsFloorMs(SqliteDatabase& db, const QString& query, const QVariantList& values, qint64* rows = nullptr);
 
 // The floor of a table a path fills again: its rows as they stand (read beforehand, not timed)
 // deleted and written again on db with the C API, in one transaction, committed. Milliseconds;

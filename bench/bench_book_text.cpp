@@ -45,12 +45,10 @@ void BM_BandBookWriteToFile(benchmark::State& state)
     NullProgressReporter progress;
     FixedReportContext context(progress);
     NoPresenter none;
-    DurableWorkFloor::Read source;
     DurableWorkFloor::timeWriteToFile(state, inst.session().logDb(), textFile(inst), [&] {
         clsReport report(inst.session(), none);
         report.PrintBook(context, Book, QStringLiteral("Export"));
-        source = {report.statementText(), report.statementValues()};
-    }, source);
+    });
     state.counters["counties"] = double(inst.counties);
 }
 BENCHMARK(BM_BandBookWriteToFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

@@ -72,7 +72,7 @@ void timeView(benchmark::State& state, const char* gridName, const std::function
         DurableWorkFloor::BesideFloor floor(state, {&inst.inst.session().logDb(), &inst.inst.session().commonDb()});
         for (auto _ : state) {
             inst.reset();
-            floor.runTimed([&] { return inst.shown([&] { open(inst); }); });
+            floor.run([&] { inst.shown([&] { open(inst); }); });
         }
     }
     const int rows = inst.grid(gridName)->rowCount();
@@ -110,7 +110,7 @@ void BM_OpenList(benchmark::State& state)
     {
         DurableWorkFloor::BesideFloor floor(state, {&inst.inst.session().logDb(), &inst.inst.session().commonDb()});
         for (auto _ : state)
-            floor.runTimed([&] { return inst.shown([&] { inst.button(QStringLiteral("cmdMRCStatus_0"))->click(); }); });
+            floor.run([&] { inst.shown([&] { inst.button(QStringLiteral("cmdMRCStatus_0"))->click(); }); });
     }
     const int rows = inst.grid("msgMSQSO")->rowCount();
     if (rows == 0)

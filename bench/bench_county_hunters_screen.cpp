@@ -80,7 +80,7 @@ void BM_AllCalls(benchmark::State& state)
         Session& s = inst.quiet->session;
         DurableWorkFloor::BesideFloor floor(state, {&s.logDb(), &s.commonDb()});
         for (auto _ : state)
-            floor.runTimed([&] { return inst.shown([&] { inst.button(11)->click(); }); });
+            floor.run([&] { inst.shown([&] { inst.button(11)->click(); }); });
     }
     const int entries = CountyHunterDirectory::of(inst.quiet->session).directory().Count() - 1;
     if (inst.grid()->rowCount() != entries)
@@ -96,8 +96,8 @@ void BM_StateOfTexas(benchmark::State& state)
         Session& s = inst.quiet->session;
         DurableWorkFloor::BesideFloor floor(state, {&s.logDb(), &s.commonDb()});
         for (auto _ : state) {
-            floor.runTimed([&] {
-                return inst.shown([&] {
+            floor.run([&] {
+                inst.shown([&] {
                     inst.button(12)->click();
                     inst.screen->findChild<QComboBox*>(QStringLiteral("cmbStateSQL"))->setCurrentText(QStringLiteral("TX"));
                     inst.button(30)->click();

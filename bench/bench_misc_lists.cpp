@@ -97,7 +97,7 @@ void BM_BigRigsList(benchmark::State& state)
         Session& s = *installation().session;
         DurableWorkFloor::BesideFloor floor(state, {&s.logDb(), &s.commonDb()});
         for (auto _ : state)
-            floor.runTimed([&] { return screen.shown([&] { screen.form.cmdButtons_Click(11); }); });
+            floor.run([&] { screen.shown([&] { screen.form.cmdButtons_Click(11); }); });
     }
     state.counters["rows"] = double(screen.grid()->rowCount());
 }
@@ -117,7 +117,7 @@ void BM_LargestAwardList(benchmark::State& state)
     {
         DurableWorkFloor::BesideFloor floor(state, {&inst.session->logDb(), &inst.session->commonDb()});
         for (auto _ : state)
-            floor.runTimed([&] { return screen.shown([&] { screen.form.cmdButtons_Click(30); }); });
+            floor.run([&] { screen.shown([&] { screen.form.cmdButtons_Click(30); }); });
     }
     state.counters["rows"] = double(screen.grid()->rowCount());
 }

@@ -51,14 +51,12 @@ void BM_CrossReferenceOfTenBooksToPdf(benchmark::State& state)
     NullProgressReporter progress;
     FixedReportContext context(progress);
     DurableWorkFloor::KeepingPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("cross-reference.pdf")));
-    DurableWorkFloor::Read source;
     DurableWorkFloor::timeReportToPdf(state, inst.session().logDb(), pdf, [&] {
         clsReport report(inst.session(), pdf);
         if (!report.CreateNeedsCrossReferenceTempTable(context, QStringLiteral("All"), TenBooks))
             state.SkipWithError("the cross-reference was not filled");
         report.ShowNeedsMultiBookReport(QStringLiteral("Show"), TenBooks);
-        source = {report.statementText(), report.statementValues()};
-    }, source);
+    });
     state.counters["counties"] =
         double(inst.session().logDb().scalar(QStringLiteral("SELECT COUNT(*) FROM [Temp - Needs - Cross Reference]")).toLongLong());
 }
@@ -70,12 +68,10 @@ void needsToPdf(benchmark::State& state, const QString& book)
     NullProgressReporter progress;
     FixedReportContext context(progress);
     DurableWorkFloor::KeepingPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("slot-needs.pdf")));
-    DurableWorkFloor::Read source;
     DurableWorkFloor::timeReportToPdf(state, inst.session().logDb(), pdf, [&] {
         clsReport report(inst.session(), pdf);
         report.PrintNeeds(context, book, QStringLiteral("Print"));
-        source = {report.statementText(), report.statementValues()};
-    }, source);
+    });
 }
 void BM_FiveBandNeedsToPdf(benchmark::State& state) { needsToPdf(state, QStringLiteral("5 Band")); }
 void BM_StarXXNeedsToPdf(benchmark::State& state) { needsToPdf(state, QStringLiteral("Star XX")); }

@@ -38,12 +38,10 @@ void BM_NeedsToPdf(benchmark::State& state)
     NullProgressReporter progress;
     FixedReportContext context(progress);
     DurableWorkFloor::KeepingPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("needs.pdf")));
-    DurableWorkFloor::Read source;
     DurableWorkFloor::timeReportToPdf(state, inst.session().logDb(), pdf, [&] {
         clsReport report(inst.session(), pdf);
         report.PrintNeeds(context, Book, QStringLiteral("Print"));
-        source = {report.statementText(), report.statementValues()};
-    }, source);
+    });
     state.counters["needs"] = double(inst.session().logDb().scalar(QStringLiteral("SELECT sum([Count]) FROM [Temp - Needs]")).toLongLong());
 }
 BENCHMARK(BM_NeedsToPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
@@ -55,12 +53,10 @@ void BM_NeedsToFile(benchmark::State& state)
     FixedReportContext context(progress);
     ReportPdfWriter none(QDir(inst.folder).filePath(QStringLiteral("unused.pdf")));
     const QString file = QDir(inst.folder).filePath(clsReport::NeedsTextFileName(inst.options.userCall, Book, {}));
-    DurableWorkFloor::Read source;
     DurableWorkFloor::timeWriteToFile(state, inst.session().logDb(), file, [&] {
         clsReport report(inst.session(), none);
         report.PrintNeeds(context, Book, QStringLiteral("Write To File"));
-        source = {report.statementText(), report.statementValues()};
-    }, source);
+    });
 }
 BENCHMARK(BM_NeedsToFile)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
@@ -88,12 +84,10 @@ void BM_XmittedNeedsToPdf(benchmark::State& state)
     NullProgressReporter progress;
     FixedReportContext context(progress);
     DurableWorkFloor::KeepingPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("xmitted-needs.pdf")));
-    DurableWorkFloor::Read source;
     DurableWorkFloor::timeReportToPdf(state, db, pdf, [&] {
         clsReport report(inst.session(), pdf);
         report.PrintNeeds(context, QStringLiteral("Xmitted Counties"), QStringLiteral("Print"));
-        source = {report.statementText(), report.statementValues()};
-    }, source);
+    });
     state.counters["book rows"] = double(db.scalar(QStringLiteral("SELECT COUNT(*) FROM [Book - Xmitted Counties]")).toLongLong());
     state.counters["needs"] = double(db.scalar(QStringLiteral("SELECT sum([Count]) FROM [Temp - Needs]")).toLongLong());
 }

@@ -70,12 +70,10 @@ void toPdf(benchmark::State& state, const QString& book)
     NullProgressReporter progress;
     FixedReportContext context(progress);
     DurableWorkFloor::KeepingPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("own-book.pdf")));
-    DurableWorkFloor::Read source;
     DurableWorkFloor::timeReportToPdf(state, inst.session().logDb(), pdf, [&] {
         clsReport report(inst.session(), pdf);
         report.PrintBook(context, book, QStringLiteral("Print"));
-        source = {report.statementText(), report.statementValues()};
-    }, source);
+    });
     state.counters["bookRows"] = double(inst.mdRows);
 }
 
@@ -89,12 +87,10 @@ void BM_CountyChallengeWriteToFile(benchmark::State& state)
     FixedReportContext context(progress);
     NoPresenter none;
     const QString file = QDir(inst.folder).filePath(clsReport::BookTextFileName(inst.options.userCall, QStringLiteral("County Challenge")));
-    DurableWorkFloor::Read source;
     DurableWorkFloor::timeWriteToFile(state, inst.session().logDb(), file, [&] {
         clsReport report(inst.session(), none);
         report.PrintBook(context, QStringLiteral("County Challenge"), QStringLiteral("Export"));
-        source = {report.statementText(), report.statementValues()};
-    }, source);
+    });
 }
 
 // The fill alone, without the PDF.

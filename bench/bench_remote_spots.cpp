@@ -28,7 +28,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -149,8 +148,8 @@ void BM_ReadAndCheck25RemoteSpots(benchmark::State& state)
     for (auto _ : state) {
         // A newer spot each time: the newest row again, so all 25 are read and checked.
         insertRow(*server, inst.rows.at(n++ % inst.rows.size()));
-        std::optional<DurableWorkFloor::PathCapture> log(std::in_place, s.logDb());
-        std::optional<DurableWorkFloor::PathCapture> common(std::in_place, s.commonDb());
+        DurableWorkFloor::QueryTrace log(s.logDb());
+        DurableWorkFloor::QueryTrace common(s.commonDb());
         QElapsedTimer timer;
         timer.start();
         const RemoteSpotDatabase::ReadResult read = RemoteSpotDatabase::ReadNewest(server->reader());
@@ -160,16 +159,16 @@ void BM_ReadAndCheck25RemoteSpots(benchmark::State& state)
         }
         outcome = poll.take(s, read.rows, true);
         const double took = timer.nsecsElapsed() / 1e6;
-        log->stop();
-        common->stop();
+        log.stop();
+        common.stop();
         state.SetIterationTime(took / 1000.0);
         ms.push_back(took);
         int rows = 0;
-        floors.push_back(readFloorMs(server->reader(), rows) + DurableWorkFloor::replayMs(s.logDb(), *log) + DurableWorkFloor::replayMs(s.commonDb(), *common));
+        floors.push_back(readFloorMs(server->reader(), rows) + log.replayMs() + common.replayMs());
         if (rows != int(read.rows.size()))
             state.SkipWithError("the floor did not read the same rows");
     }
-    DurableWorkFloor::reportBesideFloor(state, ms, floors);
+    BenchSupport::reportBesideFloor(state, ms, floors);
     int user = 0, mate = 0, counties = 0;
     for (const auto& row : outcome.rows) {
         user += row.userNeeds;

@@ -43,12 +43,10 @@ void BM_BandBookFilledAndWrittenToPdf(benchmark::State& state)
     NullProgressReporter progress;
     FixedReportContext context(progress);
     DurableWorkFloor::KeepingPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("band-book.pdf")));
-    DurableWorkFloor::Read source;
     DurableWorkFloor::timeReportToPdf(state, inst.session().logDb(), pdf, [&] {
         clsReport report(inst.session(), pdf);
         report.PrintBook(context, Book, QStringLiteral("Print"));
-        source = {report.statementText(), report.statementValues()};
-    }, source);
+    });
     state.counters["counties"] = double(inst.counties);
 }
 BENCHMARK(BM_BandBookFilledAndWrittenToPdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

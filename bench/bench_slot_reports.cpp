@@ -82,12 +82,10 @@ void filledAndWrittenToPdf(benchmark::State& state, const QString& book)
     NullProgressReporter progress;
     FixedReportContext context(progress);
     DurableWorkFloor::KeepingPdfWriter pdf(QDir(inst.folder).filePath(QStringLiteral("slot-book.pdf")));
-    DurableWorkFloor::Read source;
     DurableWorkFloor::timeReportToPdf(state, inst.session().logDb(), pdf, [&] {
         clsReport report(inst.session(), pdf);
         report.PrintBook(context, book, QStringLiteral("Print"));
-        source = {report.statementText(), report.statementValues()};
-    }, source);
+    });
     state.counters["counties"] = double(inst.counties);
 }
 
@@ -98,12 +96,10 @@ void filledAndWrittenToFile(benchmark::State& state, const QString& book)
     FixedReportContext context(progress);
     NoPresenter none;
     const QString file = QDir(inst.folder).filePath(clsReport::BookTextFileName(inst.options.userCall, book));
-    DurableWorkFloor::Read source;
     DurableWorkFloor::timeWriteToFile(state, inst.session().logDb(), file, [&] {
         clsReport report(inst.session(), none);
         report.PrintBook(context, book, QStringLiteral("Export"));
-        source = {report.statementText(), report.statementValues()};
-    }, source);
+    });
     state.counters["counties"] = double(inst.counties);
 }
 

@@ -13,7 +13,6 @@
 #include "spots/SpotSites.h"
 #include "spots/SpotsState.h"
 #include "spots/colSpots.h"
-#include "support/DurableWorkFloor.h"
 #include "support/LocalHttpServer.h"
 
 #include <QCoreApplication>
@@ -157,7 +156,7 @@ void BM_SpotPageOfTwoMegabytes(benchmark::State& state)
     }
     state.SetLabel(site == 0 ? "TALLOWIN" : "ORSEMAY");
     state.counters["spots"] = in.rows[site];
-    DurableWorkFloor::reportBesideFloor(state, ms, floors);
+    BenchSupport::reportBesideFloor(state, ms, floors);
 }
 
 } // namespace

@@ -1,74 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include "BenchSupport.h"
 #include "reports/layouts/ReportData.h"
 #include "reports/layouts/ReportLayout.h"
 #include "reports/layouts/ReportPresenter.h"
 
-#include <QByteArray>
-#include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <benchmark/benchmark.h>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
 class SqliteDatabase;
 
-// Floors for the benches: the durable work a path leaves behind (rows written and committed,
-// rows read, a file on the disk), done as plainly as the C API and Qt allow, so a bench can show
-// how far the path is from the least it could take.
+// Floors for the benches of reports and screens, on the shared ones of BenchSupport: the queries
+// a path runs run again, the rows it writes written again, its PDF drawn by Qt's plain writer.
 namespace DurableWorkFloor {
 
-// The rows a connection writes, by table and rowid, while the watch lives.
-class RowWatch
+// The queries a connection runs while the trace lives, each as run (its values in the text).
+// A connection has one trace at a time.
+class QueryTrace
 {
 public:
-    explicit RowWatch(SqliteDatabase& db);
-    ~RowWatch();
-    RowWatch(const RowWatch&) = delete;
-    RowWatch& operator=(const RowWatch&) = delete;
+    explicit QueryTrace(SqliteDatabase& db);
+    ~QueryTrace();
+    QueryTrace(const QueryTrace&) = delete;
+    QueryTrace& operator=(const QueryTrace&) = delete;
 
-    QHash<QByteArray, QSet<qint64>> written; // inserted or updated
-    QHash<QByteArray, QSet<qint64>> deleted; // deleted and not written again
+    void stop();
+    // The queries run again on the connection, every row stepped, every column read.
+    // Milliseconds.
+    double replayMs() const;
+
+    QStringList queries;
 
 private:
-    static void onRow(void* self, int operation, const char*, const char* table, long long rowid);
+    static int onStatement(unsigned kind, void* self, void* statement, void* text);
     SqliteDatabase& m_db;
+    bool m_tracing = true;
 };
-
-// The rows as they stand now, to be written again by rewriteMs().
-struct RowCopy
-{
-    struct Table
-    {
-        QString insert;
-        QString remove;
-        QString select; // the whole table, as it is read back
-        std::vector<std::vector<QVariant>> rows;
-        std::vector<qint64> gone;
-    };
-    std::vector<Table> tables;
-    qint64 rowCount() const;
-};
-RowCopy copyRows(SqliteDatabase& db, const RowWatch& watch);
-
-// The watched rows written again where they stand and the deleted ones deleted, in one committed
-// transaction. Milliseconds.
-double rewriteMs(SqliteDatabase& db, const RowCopy& copy);
-
-// A query and its values.
-struct Read
-{
-    QString select;
-    QVariantList values;
-};
-
-// Every row of a query stepped through, each column read as the stored value. Milliseconds.
-double readMs(SqliteDatabase& db, const Read& read);
 
 // The items of every page of a laid-out report.
 std::vector<QList<Report::Item>> pageItems(const Report::Layout& layout);
@@ -77,9 +49,6 @@ std::vector<QList<Report::Item>> pageItems(const Report::Layout& layout);
 // fonts, and its rules), the file put in place as the program puts its own: written beside it,
 // synced, renamed. Milliseconds.
 double pdfMs(const Report::Design& design, const std::vector<QList<Report::Item>>& pages, const QString& path);
-
-// The same bytes written to a file and put in place as the program puts its files. Milliseconds.
-double fileMs(const QByteArray& bytes, const QString& path);
 
 // A presenter that writes the report's PDF as the program does and keeps the report it was given,
 // so its floor can draw the same pages.
@@ -106,47 +75,10 @@ private:
     bool m_written = false;
 };
 
-// Times a report's whole path (the click to its PDF on the disk) beside its floor: the rows of
-// source read (the query the report is filled from, when it has one: the path may set it as it
-// runs), the rows the path wrote written again and committed, the report's rows read, and its
-// pages drawn by Qt's plain PDF writer to a file of the same kind. path runs once per iteration
-// and must present through pdf. Reports the median, the floor's median and the ratio ("x floor").
-void timeReportToPdf(benchmark::State& state, SqliteDatabase& db, KeepingPdfWriter& pdf, const std::function<void()>& path, const Read& source = {});
-
-// Times a path that writes a text file (and the rows it fills) beside its floor: the rows of
-// source read (as above), the rows written again and committed and read back, the same bytes
-// written to a file put in place as the program's. file is the path's file, read after each run.
-void timeWriteToFile(benchmark::State& state, SqliteDatabase& db, const QString& file, const std::function<void()>& path, const Read& source = {});
-
-// What a path reads and writes on a connection, caught while the capture lives: each query it
-// runs (as run, its values in the text) and the rows it writes. One capture at a time.
-class PathCapture
-{
-public:
-    explicit PathCapture(SqliteDatabase& db);
-    ~PathCapture();
-    PathCapture(const PathCapture&) = delete;
-    PathCapture& operator=(const PathCapture&) = delete;
-
-    // Ends the capture and takes a copy of the rows written, as they stand.
-    void stop();
-
-    QStringList reads;
-    RowCopy rows;
-
-private:
-    static int onStatement(unsigned kind, void* self, void* statement, void* text);
-    SqliteDatabase& m_db;
-    std::optional<RowWatch> m_watch;
-};
-
-// The floor of a captured path: each of its queries run again on the connection (every row
-// stepped, every column read), and the rows it wrote written again and committed. Milliseconds.
-double replayMs(SqliteDatabase& db, const PathCapture& capture);
-
-// Times a path iteration by iteration beside the replay of what it read and wrote on the
-// connections given (replayMs), and reports both medians and their ratio when it goes. Each
-// iteration's time is the benchmark's (its registration uses manual time).
+// Times a path iteration by iteration beside the floor of what it did on the connections given:
+// its queries run again, the rows it wrote written again (BenchSupport::BesideWrittenRows) and,
+// where given, what else it must do (alsoFloor, milliseconds); reports both when it goes. The
+// registration uses manual time.
 class BesideFloor
 {
 public:
@@ -155,19 +87,24 @@ public:
     BesideFloor(const BesideFloor&) = delete;
     BesideFloor& operator=(const BesideFloor&) = delete;
 
-    // Runs the path, timed from its start to its end.
+    // False when path returns false (nothing kept).
+    bool runChecked(const std::function<bool()>& path, const std::function<double()>& alsoFloor = {});
     void run(const std::function<void()>& path);
-    // Runs a path that times itself (milliseconds), e.g. up to the first paint after it.
-    void runTimed(const std::function<double()>& path);
 
 private:
     benchmark::State& m_state;
     std::vector<SqliteDatabase*> m_connections;
-    std::vector<double> m_ms;
-    std::vector<double> m_floors;
+    BenchSupport::BesideWrittenRows m_measured;
+    qint64 m_queries = 0;
 };
 
-// Adds the medians of the path and its floor and their ratio as the run's counters.
-void reportBesideFloor(benchmark::State& state, std::vector<double> ms, std::vector<double> floors);
+// Times a report's whole path (the click to its PDF on the disk) beside its floor: its queries
+// and rows as BesideFloor, and its pages drawn by Qt's plain PDF writer to a file of the same
+// kind. path must present through pdf.
+void timeReportToPdf(benchmark::State& state, SqliteDatabase& db, KeepingPdfWriter& pdf, const std::function<void()>& path);
+
+// Times a path that writes a text file beside its floor: its queries and rows as BesideFloor,
+// and the same bytes written to a file put in place as the program's.
+void timeWriteToFile(benchmark::State& state, SqliteDatabase& db, const QString& file, const std::function<void()>& path);
 
 } // namespace DurableWorkFloor

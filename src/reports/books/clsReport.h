@@ -283,7 +283,6 @@ public:
     QDate startDate() const { return m_startDate; }
     QDate dateOfLastQSO() const { return m_dateOfLastQso; }
     QString statementText() const { return m_statement; }
-    const QVariantList& statementValues() const { return m_statementValues; }
 
     // What Write To File says for a book that is printed only (Net Control Time).
     static QString NoTextFileMessage(const QString& bookName);
