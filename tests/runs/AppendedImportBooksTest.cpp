@@ -138,6 +138,14 @@ const Case Cases[] = {
       {"N3GHI", "VA,Fairfax", june(11)},
       {"W2DEF", "VA,Arlington", june(20)},
       {"KD4XYZ", "VA,Fairfax", june(21), "1200", "15"}}},
+    // W2DEF's QSO comes before his stored one; Montgomery, which no stored QSO names, takes it
+    // and the QSOs after it that share the county, one of them with its card back.
+    {"HeldQsosOfACountyNoStoredQsoFollows",
+     {{"W2DEF", "VA,Fairfax", june(15)}},
+     {{"W2DEF", "MD,Montgomery", june(10), "1200", "40"},
+      {"N3GHI", "MD,Montgomery", june(11), "1200", "20", "SSB", "F", "M", "IA,O'Brien", true},
+      {"KD4XYZ", "MD,Montgomery", june(12), "1200", "40", "CW"},
+      {"KD4XYZ", "VA,Fairfax", june(16), "1200", "15"}}},
     {"ScrambledLogOne", scrambled(1, 30), scrambled(11, 30)},
     {"ScrambledLogTwo", scrambled(2, 40), scrambled(12, 25)},
 };
