@@ -349,6 +349,28 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         else if (m < *it)
             *it = m;
     };
+    // A changed QSO that holds no entry moves a book's rows only by a posting of it, before or
+    // after the change: a unit none of whose books takes it either time (by the book's band and
+    // mode filter, and a band book by its band) keeps its rows as they stand. A DX or no-county
+    // QSO passes by the filters of the books that credit my county for it.
+    QHash<const Book*, std::pair<QString, QString>> filterOfBook;
+    auto bookTakes = [&](const Book& b, const State& s) {
+        if (s.his == 0 || s.his == 9999)
+            return true;
+        if (b.rule == Rule::Band && !QsoText::same(clsQSO::ShownBand(s.band), b.band))
+            return false;
+        auto f = filterOfBook.constFind(&b);
+        if (f == filterOfBook.constEnd()) {
+            const clsFilter filter = clsFilter::LogOwnerFilter(m_session, b.name);
+            f = filterOfBook.insert(&b, {filter.Band().trimmed(), filter.Mode()});
+        }
+        return BookFilterRules::Accepts(f->first, f->second, s.band, s.mode);
+    };
+    auto unitTakes = [&](const UnitKeys& u, const ChangedQso& c) {
+        if (!c.entryCounties.isEmpty() || c.entryStation || c.entryTransmitted)
+            return true;
+        return std::any_of(u.books.cbegin(), u.books.cend(), [&](const Book* b) { return bookTakes(*b, c.before) || bookTakes(*b, c.after); });
+    };
     for (const ChangedQso& c : changes) {
         const Moment before{c.before.moment, c.qsoId};
         const Moment after{c.after.moment, c.qsoId};
@@ -356,6 +378,8 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         changeDays = {c.before.moment.left(10), c.after.moment.left(10)};
         for (auto it = units.begin(); it != units.end(); ++it) {
             UnitKeys& u = it.value();
+            if (!unitTakes(u, c))
+                continue;
             for (const Book* b : u.books) {
                 if (b->kind == Kind::CallKeyed) {
                     // A station's row holds the first of its QSOs to earn it: the station the
