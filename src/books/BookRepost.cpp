@@ -290,7 +290,10 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     // The log's tables are read once for the whole repost.
     const LogTableCache::RunScope tableScope;
 
-    const QList<const Book*> books = repostBooks(fields, changes);
+    QList<const Book*> books = repostBooks(fields, changes);
+    // Books the caller makes again whole once the repost is done would only be written twice.
+    if (m_cardRankedMadeAfter)
+        books.removeIf([](const Book* b) { return BookRebuild::RanksByCards(*b); });
     if (books.isEmpty())
         return;
 
@@ -346,6 +349,28 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         else if (m < *it)
             *it = m;
     };
+    // A changed QSO that holds no entry moves a book's rows only by a posting of it, before or
+    // after the change: a unit none of whose books takes it either time (by the book's band and
+    // mode filter, and a band book by its band) keeps its rows as they stand. A DX or no-county
+    // QSO passes by the filters of the books that credit my county for it.
+    QHash<const Book*, std::pair<QString, QString>> filterOfBook;
+    auto bookTakes = [&](const Book& b, const State& s) {
+        if (s.his == 0 || s.his == 9999)
+            return true;
+        if (b.rule == Rule::Band && !QsoText::same(clsQSO::ShownBand(s.band), b.band))
+            return false;
+        auto f = filterOfBook.constFind(&b);
+        if (f == filterOfBook.constEnd()) {
+            const clsFilter filter = clsFilter::LogOwnerFilter(m_session, b.name);
+            f = filterOfBook.insert(&b, {filter.Band().trimmed(), filter.Mode()});
+        }
+        return BookFilterRules::Accepts(f->first, f->second, s.band, s.mode);
+    };
+    auto unitTakes = [&](const UnitKeys& u, const ChangedQso& c) {
+        if (!c.entryCounties.isEmpty() || c.entryStation || c.entryTransmitted)
+            return true;
+        return std::any_of(u.books.cbegin(), u.books.cend(), [&](const Book* b) { return bookTakes(*b, c.before) || bookTakes(*b, c.after); });
+    };
     for (const ChangedQso& c : changes) {
         const Moment before{c.before.moment, c.qsoId};
         const Moment after{c.after.moment, c.qsoId};
@@ -353,6 +378,8 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
         changeDays = {c.before.moment.left(10), c.after.moment.left(10)};
         for (auto it = units.begin(); it != units.end(); ++it) {
             UnitKeys& u = it.value();
+            if (!unitTakes(u, c))
+                continue;
             for (const Book* b : u.books) {
                 if (b->kind == Kind::CallKeyed) {
                     // A station's row holds the first of its QSOs to earn it: the station the
@@ -568,20 +595,36 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
     // entry it took stays with it or goes to a later QSO still: rows that name no QSO from the
     // moment on are the rows posting had left there at the moment, and posting the QSOs from the
     // moment on, oldest first, gives the rest.
+    // Each table's QSO columns and the statement that reads a county's, made once a repost (no
+    // table is made or changed in shape while it runs); none where the table has no QSO column.
+    std::map<QString, std::optional<std::pair<SqliteStatement, int>>> heldColumns;
     auto heldBefore = [&](const QStringList& tables, qint64 key, const Moment& from) {
         for (const QString& table : tables) {
-            QStringList columns;
-            for (const QString& column : log.columnNames(table)) {
-                if (column.startsWith(QLatin1String("QSO ID"), Qt::CaseInsensitive))
-                    columns << SchemaNames::QuoteColumnName(column);
+            auto known = heldColumns.find(table);
+            if (known == heldColumns.end()) {
+                QStringList columns;
+                for (const QString& column : log.columnNames(table)) {
+                    if (column.startsWith(QLatin1String("QSO ID"), Qt::CaseInsensitive))
+                        columns << SchemaNames::QuoteColumnName(column);
+                }
+                known = heldColumns.emplace(table, std::nullopt).first;
+                if (!columns.isEmpty())
+                    known->second.emplace(log.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE [County ID] = ?")
+                                                   .arg(columns.join(QStringLiteral(", ")), SchemaNames::QuoteTableName(table))),
+                                   int(columns.size()));
             }
-            if (columns.isEmpty())
+            if (!known->second)
                 return false;
-            SqliteStatement rows = log.prepare(
-                QStringLiteral("SELECT %1 FROM %2 WHERE [County ID] = ?").arg(columns.join(QStringLiteral(", ")), SchemaNames::QuoteTableName(table)));
+            SqliteStatement& rows = known->second->first;
+            const int columns = known->second->second;
             rows.bindAll({key});
+            struct Reset
+            {
+                SqliteStatement& st;
+                ~Reset() { st.reset(); }
+            } reset{rows};
             while (rows.step()) {
-                for (int c = 0; c < columns.size(); ++c) {
+                for (int c = 0; c < columns; ++c) {
                     const QVariant v = rows.value(c);
                     if (v.isNull())
                         continue;
@@ -1328,6 +1371,51 @@ clsBook::LoggedLate clsBook::loggedLate(qint64 qsoId, const QsoState& self, qint
         found.late = log.scalar(QStringLiteral("SELECT EXISTS (%1)").arg(branch(QStringLiteral("[Call ID]"), int(values.size()) + 1)), byStation).toBool();
     }
     return found;
+}
+
+QSet<qint64> clsBook::settledCounties(const QList<ChangedQso>& held, qint64 holdersBelow)
+{
+    // Each county with the earliest held QSO that reaches it, his or mine.
+    QHash<qint64, Moment> earliest;
+    for (const ChangedQso& c : held) {
+        const Moment at{c.after.moment, c.qsoId};
+        for (qint64 county : {c.after.his, c.after.mine}) {
+            if (county < 1 || county > BookFilterRules::LastCountyId)
+                continue;
+            auto it = earliest.find(county);
+            if (it == earliest.end())
+                earliest.insert(county, at);
+            else if (at < *it)
+                *it = at;
+        }
+    }
+    // As loggedLate asks it of one QSO: a QSO of a later day begins its stored date with that
+    // day, so the index of the county and the date finds the few QSOs from the day on; a QSO of
+    // no day comes before every day.
+    const QString later = QStringLiteral("(%1 > ?1 OR (%1 = ?1 AND q.[QSO ID] > ?2)) AND q.[QSO ID] < ?3").arg(clsQSO::MomentSql());
+    auto branch = [&](const QString& key, bool byDay) {
+        return QStringLiteral("SELECT 1 FROM [QSO - Master] AS q WHERE q.%1 = ?4%2 AND %3").arg(key, byDay ? QStringLiteral(" AND q.[Date] >= ?5") : QString(), later);
+    };
+    auto statement = [&](bool byDay) {
+        return db().prepare(QStringLiteral("SELECT EXISTS (%1 UNION ALL %2)")
+                                .arg(branch(QStringLiteral("[County ID]"), byDay), branch(QStringLiteral("[County ID - Mine]"), byDay)));
+    };
+    SqliteStatement dayed = statement(true);
+    SqliteStatement undayed = statement(false);
+    QSet<qint64> settled;
+    for (auto it = earliest.cbegin(); it != earliest.cend(); ++it) {
+        const QString day = it->at.left(10);
+        const bool hasDay = day.size() == 10 && day.at(4) == QLatin1Char('-');
+        SqliteStatement& st = hasDay ? dayed : undayed;
+        QVariantList values{it->at, it->qsoId, holdersBelow, it.key()};
+        if (hasDay)
+            values << day;
+        st.bindAll(values);
+        if (st.step() && !st.value(0).toBool())
+            settled.insert(it.key());
+        st.reset();
+    }
+    return settled;
 }
 
 void clsBook::postLoggedLate(const clsQSO& qso, bool showDialog, const LoggedLate& keys)

@@ -1184,7 +1184,7 @@ bool clsBook::heldBackFromImport(const clsQSO& qso)
     return true;
 }
 
-void clsBook::PostHeldImports(ProgressReporter* progress)
+void clsBook::PostHeldImports(ProgressReporter* progress, bool cardRankedMadeAfter)
 {
     if (!m_run || !m_run->imported || m_run->imported->held.isEmpty())
         return;
@@ -1196,10 +1196,19 @@ void clsBook::PostHeldImports(ProgressReporter* progress)
         struct Reset
         {
             QSet<qint64>*& held;
-            ~Reset() { held = nullptr; }
-        } reset{m_heldUnposted};
+            bool& cardRanked;
+            ~Reset()
+            {
+                held = nullptr;
+                cardRanked = false;
+            }
+        } reset{m_heldUnposted, m_cardRankedMadeAfter};
         m_heldUnposted = &unposted;
-        repost(held, AnyField, progress, false);
+        m_cardRankedMadeAfter = cardRankedMadeAfter;
+        // A county whose QSOs from before the import all come before its held QSOs has its rows
+        // as posting in order leaves them up to those QSOs: the held QSOs are offered to it as
+        // any posting offers them, and no other QSO of it is posted again.
+        repost(held, AnyField, progress, false, settledCounties(held, m_run->imported->firstId));
     }
     // Every row of its counties and station was final before it: it is posted as any QSO, in
     // posting order.

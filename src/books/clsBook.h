@@ -95,8 +95,10 @@ public:
     void ImportsFrom(qint64 firstId, const QString& lastStoredDate);
     // Posts the new QSOs held back, as QSOs that came into the log by an edit: their counties and
     // stations are posted again from their moments on, in the caller's transaction (a failure is
-    // thrown back).
-    void PostHeldImports(ProgressReporter* progress);
+    // thrown back). A county no QSO the log held before the import comes after the held QSOs of
+    // is posted no further than those QSOs. cardRankedMadeAfter: the caller makes the books that
+    // rank a county's QSOs by their cards again whole once this returns, so they are left alone.
+    void PostHeldImports(ProgressReporter* progress, bool cardRankedMadeAfter = false);
     // A run of postings that writes no QSO rows of its own (an import's, the repost after an
     // edit): while one is open, what posting cannot change (award dates, award IDs of books, data
     // modes, county lists, the log's tables found) is read once for the run instead of once a
@@ -372,6 +374,11 @@ private:
     std::optional<LateQso> m_late;
     // While PostHeldImports reposts: the QSOs held back that no posting has taken yet.
     QSet<qint64>* m_heldUnposted = nullptr;
+    // While PostHeldImports reposts for a caller that makes the card-ranked books again after it.
+    bool m_cardRankedMadeAfter = false;
+    // The counties of the held QSOs that no QSO with an ID below holdersBelow comes after, in
+    // posting order, the earliest held QSO of the county.
+    QSet<qint64> settledCounties(const QList<ChangedQso>& held, qint64 holdersBelow);
     // The books the changes of the fields can touch: listed (but Special and Net Control Time),
     // known, with a table, moved by the fields' values before and after (through the rule or
     // the filter; without changes, read by the fields), with the books that go together with

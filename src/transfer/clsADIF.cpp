@@ -347,7 +347,7 @@ clsADIF::Result clsADIF::Import(const QString& path)
         const qint64 cards = ConvertQSLData();
         PostFlags();
         if (postToBooks) {
-            PostADIFQSOsToBooks();
+            PostADIFQSOsToBooks(cards > 0);
             if (cards > 0)
                 RankCountiesByCards();
         }
@@ -860,7 +860,7 @@ private:
 
 } // namespace
 
-void clsADIF::PostADIFQSOsToBooks()
+void clsADIF::PostADIFQSOsToBooks(bool cardRankedMadeAfter)
 {
     const NewQsos rows(m_session.logDb(), m_firstNewQsoId);
     const qint64 total = rows.count();
@@ -933,7 +933,7 @@ void clsADIF::PostADIFQSOsToBooks()
         pollCancel();
     }
     // The new QSOs that come before QSOs the log held, posted with those QSOs again.
-    books.PostHeldImports(&m_progress);
+    books.PostHeldImports(&m_progress, cardRankedMadeAfter);
     pollCancel();
 }
 

@@ -91,7 +91,8 @@ private:
     // Returns the number of cards stored.
     qint64 ConvertQSLData();
     void PostFlags();
-    void PostADIFQSOsToBooks();
+    // cardRankedMadeAfter: RankCountiesByCards follows, making the card-ranked books again whole.
+    void PostADIFQSOsToBooks(bool cardRankedMadeAfter);
     void RankCountiesByCards();
     ExistingQsoKeys& ExistingKeys();
     // completed: the import's transaction was committed.

@@ -138,6 +138,14 @@ const Case Cases[] = {
       {"N3GHI", "VA,Fairfax", june(11)},
       {"W2DEF", "VA,Arlington", june(20)},
       {"KD4XYZ", "VA,Fairfax", june(21), "1200", "15"}}},
+    // W2DEF's QSO comes before his stored one; Montgomery, which no stored QSO names, takes it
+    // and the QSOs after it that share the county, one of them with its card back.
+    {"HeldQsosOfACountyNoStoredQsoFollows",
+     {{"W2DEF", "VA,Fairfax", june(15)}},
+     {{"W2DEF", "MD,Montgomery", june(10), "1200", "40"},
+      {"N3GHI", "MD,Montgomery", june(11), "1200", "20", "SSB", "F", "M", "IA,O'Brien", true},
+      {"KD4XYZ", "MD,Montgomery", june(12), "1200", "40", "CW"},
+      {"KD4XYZ", "VA,Fairfax", june(16), "1200", "15"}}},
     {"ScrambledLogOne", scrambled(1, 30), scrambled(11, 30)},
     {"ScrambledLogTwo", scrambled(2, 40), scrambled(12, 25)},
 };
@@ -192,6 +200,31 @@ TEST_P(AppendedImportBooksTest, EveryBookIsAsRecalculateMakesIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, AppendedImportBooksTest, ::testing::ValuesIn(Cases), [](const auto& info) { return std::string(info.param.name); });
+
+// Books kept to a band or a mode by their filters take only the QSOs the filters pass, held back
+// or not: every book is still the one Recalculate makes.
+TEST_F(AppendedImportBooksTest, BooksKeptToABandOrAModeAreAsRecalculateMakesThem)
+{
+    clsSettings& settings = session().userSettings();
+    const QString call = QStringLiteral("K1ABC");
+    settings.SaveBookFilter(call, QStringLiteral("5 Mode"), clsSettings::FilterKind::Band, QStringLiteral("40"));
+    settings.SaveBookFilter(call, QStringLiteral("Mobile To Mobile"), clsSettings::FilterKind::Mode, QStringLiteral("CW"));
+    settings.SaveBookFilter(call, QStringLiteral("5 Band"), clsSettings::FilterKind::Mode, QStringLiteral("SSB"));
+    settings.SaveBookFilter(call, QStringLiteral("20 Meters"), clsSettings::FilterKind::Mode, QStringLiteral("CW"));
+    BookLists::LoadSessionBookLists(session());
+    AwardBookState::of(session()).filter().LoadFilters(session());
+    ASSERT_NO_FATAL_FAILURE(import(scrambled(3, 40), true));
+    ASSERT_NO_FATAL_FAILURE(import(scrambled(13, 30), false));
+    const BookSnapshot::Books imported = BookSnapshot::Of(db());
+    ASSERT_NO_FATAL_FAILURE(recalculate());
+    const BookSnapshot::Books recalculated = BookSnapshot::Of(db());
+    int filled = 0;
+    for (auto it = recalculated.cbegin(); it != recalculated.cend(); ++it) {
+        filled += it.value().isEmpty() ? 0 : 1;
+        EXPECT_EQ(imported.value(it.key()), it.value()) << "book \"" << it.key().toStdString() << "\"";
+    }
+    EXPECT_GT(filled, 10);
+}
 
 } // namespace
 
