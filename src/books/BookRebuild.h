@@ -379,7 +379,37 @@ private:
     void storeSlots(const QMap<qint64, QList<qint64>>& rows);
     // A slot book rebuilt as posting makes it: every QSO the filter passes, in date order, given
     // to the book's slot rule; then stored.
-    void replaySlots(const std::function<void(const LoggedQso&, QMap<qint64, SlotCreditRules::Row>&)>& credit);
+    // A slot book's rows by county while a rebuild makes them, as a map of counties would keep
+    // them: a row is made empty when first asked for. The counties of the states by place.
+    class SlotRows
+    {
+    public:
+        SlotCreditRules::Row& operator[](qint64 county)
+        {
+            if (county < 0 || county >= Dense) {
+                if (!m_other.contains(county))
+                    ++m_count;
+                return m_other[county];
+            }
+            if (!m_given[size_t(county)]) {
+                m_given[size_t(county)] = true;
+                ++m_count;
+            }
+            return m_dense[size_t(county)];
+        }
+        // How many rows were asked for.
+        qsizetype size() const { return m_count; }
+        // Each row asked for, in the order of its county.
+        void forEach(const std::function<void(qint64 county, const SlotCreditRules::Row& row)>& f) const;
+
+    private:
+        static constexpr qint64 Dense = 4001;
+        std::vector<SlotCreditRules::Row> m_dense = std::vector<SlotCreditRules::Row>(size_t(Dense));
+        std::vector<bool> m_given = std::vector<bool>(size_t(Dense), false);
+        QMap<qint64, SlotCreditRules::Row> m_other;
+        qsizetype m_count = 0;
+    };
+    void replaySlots(const std::function<void(const LoggedQso&, SlotRows&)>& credit);
     // The book's band and mode filter as a condition on [QSO - Master] AS q.
     SqlCondition bookFilter();
     // The same filter as posting's test of a QSO's band and mode; none for a book without one.
