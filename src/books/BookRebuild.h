@@ -377,8 +377,6 @@ private:
     void RecreateBingoNatural();
     // Writes the rows of a multi-slot book: County ID and its slots, Null when 0.
     void storeSlots(const QMap<qint64, QList<qint64>>& rows);
-    // A slot book rebuilt as posting makes it: every QSO the filter passes, in date order, given
-    // to the book's slot rule; then stored.
     // A slot book's rows by county while a rebuild makes them, as a map of counties would keep
     // them: a row is made empty when first asked for. The counties of the states by place.
     class SlotRows
@@ -409,6 +407,8 @@ private:
         QMap<qint64, SlotCreditRules::Row> m_other;
         qsizetype m_count = 0;
     };
+    // A slot book rebuilt as posting makes it: every QSO the filter passes, in date order, given
+    // to the book's slot rule; then stored.
     void replaySlots(const std::function<void(const LoggedQso&, SlotRows&)>& credit);
     // The book's band and mode filter as a condition on [QSO - Master] AS q.
     SqlCondition bookFilter();
