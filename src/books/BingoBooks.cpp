@@ -77,7 +77,7 @@ void BookRebuild::RecreateBingoCinco()
         }
         return false;
     };
-    replaySlots([&](const LoggedQso& r, QMap<qint64, SlotCreditRules::Row>& book) {
+    replaySlots([&](const LoggedQso& r, SlotRows& book) {
         // A BINGO holder worked, for his county and for my self credit once I hold BINGO too.
         if (r.date < FirstCincoDay || !holdsBingo(r.callId, r.date))
             return;

@@ -277,6 +277,7 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
     m_stationAwards.clear();
     m_qsos.reset();
     m_prefixWalk.reset();
+    m_bingoLetters.reset();
     m_numberSets.clear();
     m_runQsos = qsos;
     m_running = true;
@@ -377,6 +378,7 @@ BookRebuild::Outcome BookRebuild::RecreateBookAll(const QList<RecalculationRow>&
     m_stationAwards.clear();
     m_qsos.reset();
     m_prefixWalk.reset();
+    m_bingoLetters.reset();
     m_numberSets.clear();
     m_progress->StopTimer();
     m_progress->reportFinished();
@@ -509,11 +511,55 @@ void BookRebuild::Selection::add(const Condition& condition)
     if (m_untested || !condition.test) {
         m_untested = true;
         test = {};
-    } else if (!test) {
-        test = condition.test;
+        m_checks.clear();
     } else {
-        test = [before = std::move(test), next = condition.test](const LoggedQso& q) { return before(q) && next(q); };
+        m_checks.push_back(condition);
     }
+}
+
+bool BookRebuild::Selection::passes(const LoggedQso& q) const
+{
+    if (test && !test(q))
+        return false;
+    using Kind = Condition::Kind;
+    for (const Condition& c : m_checks) {
+        bool holds = false;
+        switch (c.kind) {
+        case Kind::HisBetween:
+            holds = q.hasHis && q.his >= c.first && q.his <= c.last;
+            break;
+        case Kind::MineBetween:
+            holds = q.hasMine && q.mine >= c.first && q.mine <= c.last;
+            break;
+        case Kind::TwoCounties:
+            holds = q.hasHis && q.hasMine && q.his != q.mine;
+            break;
+        case Kind::CallIdBelow:
+            holds = q.hasCallId && q.callId < c.first;
+            break;
+        case Kind::HisMobile:
+            holds = q.hisMobile;
+            break;
+        case Kind::MyMobile:
+            holds = q.mobileMine;
+            break;
+        case Kind::DateFrom:
+            holds = q.date.isValid() && q.date >= c.day;
+            break;
+        case Kind::QsoIdIn:
+            holds = c.numbers->contains(q.qsoId);
+            break;
+        case Kind::CallIdIn:
+            holds = q.hasCallId && c.numbers->contains(q.callId);
+            break;
+        case Kind::Test:
+            holds = c.test(q);
+            break;
+        }
+        if (!holds)
+            return false;
+    }
+    return true;
 }
 
 void BookRebuild::NumberSet::insert(qint64 number)
@@ -565,6 +611,8 @@ BookRebuild::Condition BookRebuild::numberIn(Number column, const QString& query
             c.test = [numbers](const LoggedQso& q) { return numbers->contains(q.qsoId); };
         else
             c.test = [numbers](const LoggedQso& q) { return q.hasCallId && numbers->contains(q.callId); };
+        c.kind = column == Number::QsoId ? Condition::Kind::QsoIdIn : Condition::Kind::CallIdIn;
+        c.numbers = numbers;
     }
     return c;
 }
@@ -577,38 +625,58 @@ BookRebuild::Condition BookRebuild::workedHolds(int awardId)
 BookRebuild::Condition BookRebuild::dateFrom(const QDate& day)
 {
     // Compared as texts: with every date a plain day, as days.
-    return {QStringLiteral("q.[Date] >= ?"), {day}, [day](const LoggedQso& q) { return q.date.isValid() && q.date >= day; }, true};
+    Condition c{QStringLiteral("q.[Date] >= ?"), {day}, [day](const LoggedQso& q) { return q.date.isValid() && q.date >= day; }, true};
+    c.kind = Condition::Kind::DateFrom;
+    c.day = day;
+    return c;
 }
 
 BookRebuild::Condition BookRebuild::hisCountyBetween(qint64 first, qint64 last)
 {
-    return {QStringLiteral("q.[County ID] BETWEEN ? AND ?"), {first, last}, [first, last](const LoggedQso& q) { return q.hasHis && q.his >= first && q.his <= last; }};
+    Condition c{QStringLiteral("q.[County ID] BETWEEN ? AND ?"), {first, last}, [first, last](const LoggedQso& q) { return q.hasHis && q.his >= first && q.his <= last; }};
+    c.kind = Condition::Kind::HisBetween;
+    c.first = first;
+    c.last = last;
+    return c;
 }
 
 BookRebuild::Condition BookRebuild::myCountyBetween(qint64 first, qint64 last)
 {
-    return {QStringLiteral("q.[County ID - Mine] BETWEEN ? AND ?"), {first, last},
-            [first, last](const LoggedQso& q) { return q.hasMine && q.mine >= first && q.mine <= last; }};
+    Condition c{QStringLiteral("q.[County ID - Mine] BETWEEN ? AND ?"), {first, last},
+                [first, last](const LoggedQso& q) { return q.hasMine && q.mine >= first && q.mine <= last; }};
+    c.kind = Condition::Kind::MineBetween;
+    c.first = first;
+    c.last = last;
+    return c;
 }
 
 BookRebuild::Condition BookRebuild::twoCounties()
 {
-    return {QStringLiteral("q.[County ID] <> q.[County ID - Mine]"), {}, [](const LoggedQso& q) { return q.hasHis && q.hasMine && q.his != q.mine; }};
+    Condition c{QStringLiteral("q.[County ID] <> q.[County ID - Mine]"), {}, [](const LoggedQso& q) { return q.hasHis && q.hasMine && q.his != q.mine; }};
+    c.kind = Condition::Kind::TwoCounties;
+    return c;
 }
 
 BookRebuild::Condition BookRebuild::callIdBelow(qint64 number)
 {
-    return {QStringLiteral("q.[Call ID] < ?"), {number}, [number](const LoggedQso& q) { return q.hasCallId && q.callId < number; }};
+    Condition c{QStringLiteral("q.[Call ID] < ?"), {number}, [number](const LoggedQso& q) { return q.hasCallId && q.callId < number; }};
+    c.kind = Condition::Kind::CallIdBelow;
+    c.first = number;
+    return c;
 }
 
 BookRebuild::Condition BookRebuild::hisMobile()
 {
-    return {BookFilterRules::HisMobileSql, {}, [](const LoggedQso& q) { return q.hisMobile; }};
+    Condition c{BookFilterRules::HisMobileSql, {}, [](const LoggedQso& q) { return q.hisMobile; }};
+    c.kind = Condition::Kind::HisMobile;
+    return c;
 }
 
 BookRebuild::Condition BookRebuild::myMobile()
 {
-    return {BookFilterRules::MyMobileSql, {}, [](const LoggedQso& q) { return q.mobileMine; }};
+    Condition c{BookFilterRules::MyMobileSql, {}, [](const LoggedQso& q) { return q.mobileMine; }};
+    c.kind = Condition::Kind::MyMobile;
+    return c;
 }
 
 BookRebuild::SelectedQsos BookRebuild::select(const Selection& selection)
@@ -632,14 +700,14 @@ BookRebuild::SelectedQsos BookRebuild::select(const Selection& selection)
             // The book's filter is posting's test of a QSO's band and mode, put to each pair the
             // log holds once; the conditions go to the database only when they have no test.
             const std::function<bool(const LoggedQso&)> passes = bookFilterTest();
-            const bool testHolds = selection.test && (!selection.testComparesCounties || m_qsos->wholeNumbers())
+            const bool testHolds = selection.tested() && (!selection.testComparesCounties || m_qsos->wholeNumbers())
                                    && (!selection.testNeedsPlainDays || m_qsos->plainDaysAndTimes());
             if (selection.conditions.isEmpty() || testHolds) {
-                auto accepts = [&](const LoggedQso& q) { return (!passes || passes(q)) && (!testHolds || selection.test(q)); };
+                auto accepts = [&](const LoggedQso& q) { return (!passes || passes(q)) && (!testHolds || selection.passes(q)); };
                 if (selection.testReadsBandOnly) {
                     rows = m_qsos->selectByBandAndMode(accepts, selection.orderTail);
                 } else if (selection.testReadsCallOnly && testHolds) {
-                    rows = m_qsos->selectByCall(selection.test, passes, selection.orderTail);
+                    rows = m_qsos->selectByCall([&](const LoggedQso& q) { return selection.passes(q); }, passes, selection.orderTail);
                 } else {
                     rows = m_qsos->select(accepts, selection.orderTail, selection.firstDay, selection.lastDay);
                 }
@@ -661,12 +729,17 @@ BookRebuild::SelectedQsos BookRebuild::select(const Selection& selection)
             own << BookRebuildQsos::rowOf(st, *texts);
         rows = SelectedQsos(std::move(own), std::move(texts));
     }
-    m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
+    selected(rows.size());
+    return rows;
+}
+
+void BookRebuild::selected(qsizetype rows)
+{
+    m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows));
     m_progress->setProgressMin(0);
-    m_progress->setProgressMax(rows.size());
+    m_progress->setProgressMax(rows);
     m_progress->setCount(QString::number(m_created));
     m_progress->yieldIfDue();
-    return rows;
 }
 
 std::function<bool(const BookRebuild::LoggedQso&)> BookRebuild::bookFilterTest()
@@ -693,11 +766,8 @@ BookRebuildQsos* BookRebuild::plainRunQsos()
     return m_qsos->wholeNumbers() && m_qsos->plainDaysAndTimes() ? m_qsos.get() : nullptr;
 }
 
-void BookRebuild::step(int position, int total)
+void BookRebuild::showStep(int position, int total)
 {
-    // The panel is told every few hundred records: often enough to watch, cheap on a big log.
-    if (position % 256 != 0 && position != total)
-        return;
     m_progress->setTask(QString::number(position) + QStringLiteral(" of ") + QString::number(total) + QStringLiteral(" Records"));
     m_progress->setProgressValue(position);
     m_progress->yieldIfDue();

@@ -38,6 +38,7 @@ struct SqlCondition;
 class BookRebuild
 {
     friend struct BookCatalogue::RuleTable;
+    struct NumberSet;
 
 public:
     // One line of the Tools screen's book list: the book name in characters 1 to 25, the band
@@ -197,6 +198,15 @@ public:
         std::function<bool(const LoggedQso&)> test; // none: only the database can tell
         // The test holds only while every stored date is a plain day (it compares dates).
         bool needsPlainDays = false;
+        // What the test asks, for a selection that tests its rows without calling it: a kind
+        // of test other than Test, with its bounds (his or my county from first to last, the
+        // Call ID below first, the date from day on) or its numbers.
+        enum class Kind : quint8 { Test, HisBetween, MineBetween, TwoCounties, CallIdBelow, HisMobile, MyMobile, DateFrom, QsoIdIn, CallIdIn };
+        Kind kind = Kind::Test;
+        qint64 first = 0;
+        qint64 last = 0;
+        QDate day;
+        std::shared_ptr<const NumberSet> numbers;
     };
     // A selection of [QSO - Master] AS q: joins, conditions (joined by AND after the book's
     // filter) with their values, and the order after date and time.
@@ -227,9 +237,15 @@ public:
         // Adds the condition and its test; one without a test leaves the selection to the
         // database.
         void add(const Condition& condition);
+        // Whether the conditions have a test of a read row: test, the added conditions' or both.
+        bool tested() const { return !m_untested && (test || !m_checks.empty()); }
+        // The row passes test and every added condition's test (those of a known kind tested
+        // here in turn, with no call through a function).
+        bool passes(const LoggedQso& q) const;
 
     private:
         bool m_untested = false;
+        std::vector<Condition> m_checks;
     };
 
 private:
@@ -282,8 +298,16 @@ private:
 
     // The selection's rows in date and time order, with "Total Records: " listed.
     SelectedQsos select(const Selection& selection);
-    // Shows the position of the record at hand; stops the rebuild on Cancel.
-    void step(int position, int total);
+    // Lists "Total Records: " for the rows a book selected and readies the panel for them.
+    void selected(qsizetype rows);
+    // Shows the position of the record at hand; stops the rebuild on Cancel. The panel is told
+    // every few hundred records: often enough to watch, cheap on a big log.
+    void step(int position, int total)
+    {
+        if (position % 256 == 0 || position == total)
+            showStep(position, total);
+    }
+    void showStep(int position, int total);
     // Offers every row to credit(), which adds entries to the book; then writes the book.
     void replay(const Selection& selection, const std::function<void(const LoggedQso&, colGenericBook&)>& credit);
     // The single-slot rule over the selection: his county for every QSO that the test (when
@@ -353,9 +377,39 @@ private:
     void RecreateBingoNatural();
     // Writes the rows of a multi-slot book: County ID and its slots, Null when 0.
     void storeSlots(const QMap<qint64, QList<qint64>>& rows);
+    // A slot book's rows by county while a rebuild makes them, as a map of counties would keep
+    // them: a row is made empty when first asked for. The counties of the states by place.
+    class SlotRows
+    {
+    public:
+        SlotCreditRules::Row& operator[](qint64 county)
+        {
+            if (county < 0 || county >= Dense) {
+                if (!m_other.contains(county))
+                    ++m_count;
+                return m_other[county];
+            }
+            if (!m_given[size_t(county)]) {
+                m_given[size_t(county)] = true;
+                ++m_count;
+            }
+            return m_dense[size_t(county)];
+        }
+        // How many rows were asked for.
+        qsizetype size() const { return m_count; }
+        // Each row asked for, in the order of its county.
+        void forEach(const std::function<void(qint64 county, const SlotCreditRules::Row& row)>& f) const;
+
+    private:
+        static constexpr qint64 Dense = 4001;
+        std::vector<SlotCreditRules::Row> m_dense = std::vector<SlotCreditRules::Row>(size_t(Dense));
+        std::vector<bool> m_given = std::vector<bool>(size_t(Dense), false);
+        QMap<qint64, SlotCreditRules::Row> m_other;
+        qsizetype m_count = 0;
+    };
     // A slot book rebuilt as posting makes it: every QSO the filter passes, in date order, given
     // to the book's slot rule; then stored.
-    void replaySlots(const std::function<void(const LoggedQso&, QMap<qint64, SlotCreditRules::Row>&)>& credit);
+    void replaySlots(const std::function<void(const LoggedQso&, SlotRows&)>& credit);
     // The book's band and mode filter as a condition on [QSO - Master] AS q.
     SqlCondition bookFilter();
     // The same filter as posting's test of a QSO's band and mode; none for a book without one.
@@ -403,6 +457,10 @@ private:
     std::unique_ptr<BookRebuildQsos> m_qsos; // the log's QSOs, while a run lasts
     qint64 m_runQsos = -1;                  // how many the log holds at most, as a run starts
     std::optional<PrefixWalk> m_prefixWalk;
+    // The BINGO letter rule's halves (every county's initials, each call text's letters), worked
+    // out once a run for all the books of the series.
+    struct BingoLetterRule;
+    std::shared_ptr<BingoLetterRule> m_bingoLetters;
     // The whole numbers of numberIn()'s queries, read once per run; none for a query that gives
     // other values. Those from 0 below Marked (the Call IDs and QSO IDs of a log) are marked in a
     // table by number, so a row is tested without a look-up by hash.

@@ -788,3 +788,25 @@ BookRebuild::SelectedQsos BookRebuildQsos::selectByCall(const std::function<bool
     }
     return BookRebuild::SelectedQsos(&m_rows, std::move(rows));
 }
+
+const std::vector<std::vector<int>>& BookRebuildQsos::rowsByCallClass(const QString& name, int classes, const std::function<int(const QString& call)>& classOf)
+{
+    auto known = m_callClasses.constFind(name);
+    if (known != m_callClasses.constEnd())
+        return *known;
+    numberRows<const QString*>(m_rows, [](const BookRebuild::LoggedQso& q) { return q.callText; }, m_callOf, m_callRow);
+    std::vector<int> classOfCall(m_callRow.size());
+    for (size_t c = 0; c < m_callRow.size(); ++c) {
+        const int k = classOf(std::as_const(m_rows)[m_callRow[c]].call());
+        classOfCall[c] = k >= 0 && k < classes ? k : -1;
+    }
+    std::vector<std::vector<int>> rows(size_t(std::max(classes, 0)));
+    for (const int at : order(QStringLiteral("q.[QSO ID]"))) {
+        if (at < 0)
+            continue;
+        const int k = classOfCall[size_t(m_callOf[size_t(at)])];
+        if (k >= 0)
+            rows[size_t(k)].push_back(at);
+    }
+    return *m_callClasses.insert(name, std::move(rows));
+}

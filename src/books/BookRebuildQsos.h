@@ -51,6 +51,13 @@ public:
     // text the log holds.
     BookRebuild::SelectedQsos selectByCall(const std::function<bool(const BookRebuild::LoggedQso&)>& callTest,
                                            const std::function<bool(const BookRebuild::LoggedQso&)>& rowTest, const QString& orderTail);
+    // The rows of each class a test of the call text alone puts them in, each class's rows in
+    // the order of day, time and QSO ID: classOf gives a class from 0 below classes, or -1 for
+    // none, and is asked once for each call text the log holds. Kept for the run under the
+    // name, so the books of one rule share one walk over the log.
+    const std::vector<std::vector<int>>& rowsByCallClass(const QString& name, int classes, const std::function<int(const QString& call)>& classOf);
+    // The rows at the places given (as rowsByCallClass() gives them), in that order.
+    BookRebuild::SelectedQsos rowsAt(std::vector<int> places) const { return BookRebuild::SelectedQsos(&m_rows, std::move(places)); }
     // The rows that pass the test, in the table's order.
     BookRebuild::SelectedQsos inTableOrder(const std::function<bool(const BookRebuild::LoggedQso&)>& test) const;
     // Every row, in the order of day, time and QSO ID.
@@ -139,6 +146,7 @@ private:
     // The same for the call texts.
     std::vector<int> m_callOf;
     std::vector<int> m_callRow;
+    QHash<QString, std::vector<std::vector<int>>> m_callClasses;
     QHash<const QString*, int> m_keyOfText;
     QHash<QString, int> m_keyNumbers;
     std::vector<QString> m_keyTexts;

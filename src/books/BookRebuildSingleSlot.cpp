@@ -6,6 +6,7 @@
 // with the negated QSO ID.
 #include "books/BookRebuild.h"
 #include "books/BookFilterRules.h"
+#include "books/BookRebuildQsos.h"
 #include "books/colGenericBook.h"
 #include "core/Session.h"
 #include "directory/CountyHunterDirectory.h"
@@ -61,13 +62,19 @@ bool comboShapeAsSql(const QString& stored, int length, int digitAt, bool second
 
 void BookRebuild::replayCounties(const Selection& selection, bool selfCredit, const std::function<bool(const LoggedQso&)>& accepts)
 {
-    replay(selection, [&](const LoggedQso& qso, colGenericBook& book) {
-        if (accepts && !accepts(qso))
-            return;
-        claim(book, qso.his, qso.qsoId);
-        if (selfCredit && mobileLate(qso))
-            claim(book, qso.mine, -qso.qsoId);
-    });
+    colGenericBook book;
+    const SelectedQsos rows = select(selection);
+    const int total = int(rows.size());
+    for (int i = 0; i < total; ++i) {
+        const LoggedQso& qso = rows[i];
+        if (!accepts || accepts(qso)) {
+            claim(book, qso.his, qso.qsoId);
+            if (selfCredit && mobileLate(qso))
+                claim(book, qso.mine, -qso.qsoId);
+        }
+        step(i + 1, total);
+    }
+    store(book);
 }
 
 void BookRebuild::RecreateBandBook()
@@ -100,6 +107,26 @@ void BookRebuild::RecreateBigRig()
     replayCounties(selection, false);
 }
 
+namespace {
+
+// A call-combo book's shape as its selection reads calls (see comboShapeAsSql).
+struct ComboShape
+{
+    int length = 0;
+    int digitAt = 0;
+    bool secondNoDigit = false;
+
+    explicit ComboShape(const QString& combo)
+        : length(combo.left(1).toInt() + combo.right(1).toInt() + 1)
+        , digitAt(combo.left(1).toInt() + 1)
+        , secondNoDigit(combo.left(1).toInt() == 2)
+    {
+    }
+    bool holds(const QString& call) const { return comboShapeAsSql(call, length, digitAt, secondNoDigit); }
+};
+
+} // namespace
+
 void BookRebuild::RecreateCallCombo()
 {
     GenericBookClearAll();
@@ -109,6 +136,64 @@ void BookRebuild::RecreateCallCombo()
     if (ownCombo.isEmpty())
         ownCombo = clsCountyHunter::ComboTypeOf(own.CurrentCall());
     const bool selfCredit = same(ownCombo, combo);
+    const ComboShape shape(combo);
+
+    if (m_running) {
+        // A run sorts the log's rows once for every call-combo book: by the book whose shape
+        // the call has (two classes each: its own combo or another), each call tested once.
+        if (!m_qsos)
+            m_qsos = std::make_unique<BookRebuildQsos>(db(), m_runQsos);
+        QStringList combos;
+        for (const BookCatalogue::Book& b : BookCatalogue::all()) {
+            if (b.rule == BookCatalogue::Rule::CallCombo && !combos.contains(b.detail))
+                combos << b.detail;
+        }
+        std::vector<ComboShape> shapeOf;
+        for (const QString& c : std::as_const(combos))
+            shapeOf.emplace_back(c);
+        const int shapes = int(combos.size());
+        const int mine = int(combos.indexOf(combo));
+        // A call of two shapes has the last class: the book then selects as it does alone.
+        const int twoShapes = 2 * shapes;
+        const std::vector<std::vector<int>>& classes
+            = m_qsos->rowsByCallClass(QStringLiteral("call combo ") + combos.join(QLatin1Char(' ')), twoShapes + 1, [&](const QString& call) {
+                  int found = -1;
+                  for (int k = 0; k < shapes; ++k) {
+                      if (!shapeOf[size_t(k)].holds(call))
+                          continue;
+                      if (found >= 0)
+                          return twoShapes;
+                      found = k;
+                  }
+                  return found < 0 ? -1 : 2 * found + (same(clsCountyHunter::ComboTypeOf(call), combos[found]) ? 1 : 0);
+              });
+        if (mine >= 0 && classes[size_t(twoShapes)].empty()) {
+            const std::function<bool(const LoggedQso&)> passes = bookFilterTest();
+            const SelectedQsos other = m_qsos->rowsAt(classes[size_t(2 * mine)]);
+            const SelectedQsos ofCombo = m_qsos->rowsAt(classes[size_t(2 * mine + 1)]);
+            qsizetype total = ofCombo.size() + other.size();
+            if (passes) {
+                total = 0;
+                for (const SelectedQsos* rows : {&other, &ofCombo}) {
+                    for (qsizetype i = 0; i < rows->size(); ++i)
+                        total += passes((*rows)[i]) ? 1 : 0;
+                }
+            }
+            selected(total);
+            colGenericBook book;
+            for (qsizetype i = 0; i < ofCombo.size(); ++i) {
+                const LoggedQso& qso = ofCombo[i];
+                if (!passes || passes(qso)) {
+                    claim(book, qso.his, qso.qsoId);
+                    if (selfCredit && mobileLate(qso))
+                        claim(book, qso.mine, -qso.qsoId);
+                }
+                step(int(i + 1), int(ofCombo.size()));
+            }
+            store(book);
+            return;
+        }
+    }
 
     // The shape in SQL too, so only calls of it are read: "1x2" is four characters with the
     // digit second, "2x3" six with the digit third, and the call begins with A, K, N or W.
@@ -117,12 +202,10 @@ void BookRebuild::RecreateCallCombo()
     Selection selection;
     selection.conditions << QStringLiteral("length(%1) = ?").arg(call) << QStringLiteral("upper(substr(%1, 1, 1)) IN ('A', 'K', 'N', 'W')").arg(call)
                          << QStringLiteral("substr(%1, ?, 1) GLOB '[0-9]'").arg(call);
-    selection.values << prefix + combo.right(1).toInt() + 1 << prefix + 1;
+    selection.values << shape.length << shape.digitAt;
     if (prefix == 2)
         selection.conditions << QStringLiteral("substr(%1, 2, 1) NOT GLOB '[0-9]'").arg(call);
-    selection.test = [length = prefix + combo.right(1).toInt() + 1, digitAt = prefix + 1, secondNoDigit = prefix == 2](const LoggedQso& q) {
-        return comboShapeAsSql(q.call(), length, digitAt, secondNoDigit);
-    };
+    selection.test = [shape](const LoggedQso& q) { return shape.holds(q.call()); };
     // A call's text is shared by the rows that hold it: each call is tested once.
     selection.testReadsCallOnly = true;
     QHash<const QString*, bool> ofCombo;

@@ -301,6 +301,12 @@ private:
 
 } // namespace
 
+struct BookRebuild::BingoLetterRule
+{
+    QHash<qint64, quint32> initials; // by County ID
+    QHash<const QString*, CountyHunters::BingoLetters> letters; // by call text of the rows
+};
+
 bool BookRebuild::SeriesCredit::before(const SeriesCredit& other) const
 {
     // Posting gives a county to the first QSO, in date and time order, that earns it, whether
@@ -552,16 +558,24 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
     // Self credit asks nothing of the station.
     const SeriesStation station = selfCredit ? SeriesStation::Any : traits.station;
     const StationAwards* stars = station != SeriesStation::Any ? &stationAwards(AwardIds::Polaris, 1999) : nullptr;
-    // The letter rule's halves, each worked out once: a county's initials, a call's letters.
-    QHash<qint64, quint32> initials;
-    QHash<const QString*, CountyHunters::BingoLetters> letters;
-    if (station == SeriesStation::BingoOrNoStar)
-        initials = countyInitials(db());
+    // The letter rule's halves, each worked out once: a county's initials, a call's letters. A
+    // run's rows share its texts, so its books share the halves too.
+    std::shared_ptr<BingoLetterRule> letterRule;
+    if (station == SeriesStation::BingoOrNoStar) {
+        letterRule = m_running ? m_bingoLetters : nullptr;
+        if (!letterRule) {
+            letterRule = std::make_shared<BingoLetterRule>();
+            letterRule->initials = countyInitials(db());
+            if (m_running)
+                m_bingoLetters = letterRule;
+        }
+    }
     auto lettersFit = [&](const LoggedQso& r) {
+        QHash<const QString*, CountyHunters::BingoLetters>& letters = letterRule->letters;
         auto it = letters.constFind(r.callText);
         if (it == letters.constEnd())
             it = letters.insert(r.callText, CountyHunters::BingoLettersOf(r.call()));
-        return it->fits(initials.value(r.his)); // no county has no initials
+        return it->fits(letterRule->initials.value(r.his)); // no county has no initials
     };
     const clsNthTime* previous = windows->Item(awardId - 1);
     const clsNthTime* next = windows->Item(awardId + 1);

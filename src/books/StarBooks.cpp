@@ -203,13 +203,26 @@ void BookRebuild::storeSlots(const QMap<qint64, QList<qint64>>& rows)
     }
 }
 
-void BookRebuild::replaySlots(const std::function<void(const LoggedQso&, QMap<qint64, SlotCreditRules::Row>&)>& credit)
+void BookRebuild::SlotRows::forEach(const std::function<void(qint64 county, const SlotCreditRules::Row& row)>& f) const
+{
+    const auto firstAbove = m_other.lowerBound(0);
+    for (auto it = m_other.cbegin(); it != firstAbove; ++it)
+        f(it.key(), it.value());
+    for (size_t county = 0; county < m_dense.size(); ++county) {
+        if (m_given[county])
+            f(qint64(county), m_dense[county]);
+    }
+    for (auto it = firstAbove; it != m_other.cend(); ++it)
+        f(it.key(), it.value());
+}
+
+void BookRebuild::replaySlots(const std::function<void(const LoggedQso&, SlotRows&)>& credit)
 {
     GenericBookClearAll();
     m_progress->setTaskCaption(QStringLiteral("Processing State:"));
     m_progress->setCountCaption(QStringLiteral(" Counties:"));
     // Every QSO the book's filter passes, in the order posting meets them.
-    QMap<qint64, SlotCreditRules::Row> book;
+    SlotRows book;
     const SelectedQsos rows = select(Selection{});
     for (int i = 0; i < rows.size(); ++i) {
         credit(rows[i], book);
@@ -218,14 +231,14 @@ void BookRebuild::replaySlots(const std::function<void(const LoggedQso&, QMap<qi
         step(i + 1, int(rows.size()));
     }
     QMap<qint64, QList<qint64>> stored;
-    for (auto it = book.constBegin(); it != book.constEnd(); ++it) {
+    book.forEach([&](qint64 county, const SlotCreditRules::Row& row) {
         QList<qint64> ids;
-        for (const SlotCreditRules::Cell& c : *it)
+        for (const SlotCreditRules::Cell& c : row)
             ids << c.value;
         // A county only looked at has no row, as posting leaves it.
         if (std::any_of(ids.begin(), ids.end(), [](qint64 v) { return v != 0; }))
-            stored.insert(it.key(), ids);
-    }
+            stored.insert(county, ids);
+    });
     storeSlots(stored);
 }
 
@@ -252,7 +265,7 @@ void BookRebuild::Recreate5Star()
     const StationAwards& stars = stationAwards(AwardIds::Polaris, 1999);
     const qint64 owner = ownCallId();
     const int width = m_book->slotCount;
-    replaySlots([&](const LoggedQso& r, QMap<qint64, SlotCreditRules::Row>& book) {
+    replaySlots([&](const LoggedQso& r, SlotRows& book) {
         // The worked station must hold a star, for his county and for my self credit.
         const int worked = stars.countBy(r.callId, r.date, 1999);
         if (worked <= 0)
@@ -270,7 +283,7 @@ void BookRebuild::RecreateStarXX()
     const StationAwards& fiveStars = stationAwards(AwardIds::FiveStar, AwardIds::FiveStar);
     const qint64 owner = ownCallId();
     const int width = m_book->slotCount;
-    replaySlots([&](const LoggedQso& r, QMap<qint64, SlotCreditRules::Row>& book) {
+    replaySlots([&](const LoggedQso& r, SlotRows& book) {
         const bool mineHeld = holdsBy(fiveStars, owner, AwardIds::FiveStar, r.date);
         // Self credit first, as posting gives it: a 5 Stars holder worked while I hold it too.
         if (mobileLate(r) && mineHeld && holdsBy(fiveStars, r.callId, AwardIds::FiveStar, r.date) && inBook(r.mine))

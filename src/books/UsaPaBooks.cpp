@@ -499,8 +499,11 @@ void BookRebuild::RecreateUSAPAPrefix()
         const QHash<qint64, qint64> book = walk.books.value(letter);
         QList<qint64> counties = book.keys();
         std::sort(counties.begin(), counties.end());
-        for (const qint64 county : counties)
-            insert.execute({county, book.value(county)});
+        for (const qint64 county : counties) {
+            insert.bindInteger(1, county);
+            insert.bindInteger(2, book.value(county));
+            insert.run();
+        }
     };
     write(l);
     // A prefix book the list leaves out holds what the listed books' arbitration wrote into it,

@@ -322,7 +322,9 @@ void BookRebuild::RecreateXmittedCountiesMG()
             int& entries = entriesOf[r.county];
             if ((rule.entriesPerCounty() <= 0 || entries < rule.entriesPerCounty()) && entered.insert(r.key).second) {
                 ++entries;
-                insert.execute({r.county, r.qsoId});
+                insert.bindInteger(1, r.county);
+                insert.bindInteger(2, r.qsoId);
+                insert.run();
                 m_progress->setCount(QString::number(++m_created));
             }
         }

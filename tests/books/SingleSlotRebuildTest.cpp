@@ -110,20 +110,39 @@ TEST_F(SingleSlotRebuildTest, SelfCreditCarriesTheNegatedQsoIdWhenPostingWouldGi
 
 TEST_F(SingleSlotRebuildTest, ACallComboBookTakesOnlyCallsOfItsShape)
 {
+    // A run sorts the log's calls once for all the combo books, a lone rebuild selects in SQL:
+    // both give each call to the book of its shape alone.
+    const QStringList comboBooks{QStringLiteral("Call Combo - 1x2"), QStringLiteral("Call Combo - 1x3"), QStringLiteral("Call Combo - 2x1"),
+                                 QStringLiteral("Call Combo - 2x2"), QStringLiteral("Call Combo - 2x3")};
+    useBooks(comboBooks);
+    QList<BookRebuild::RecalculationRow> rows;
+    for (const QString& book : comboBooks)
+        rows << BookRebuild::RecalculationRow::of(book, QStringLiteral("All"), QStringLiteral("All"));
     struct Case
     {
         const char* call;
-        const char* book; // nullptr: neither
-    } cases[] = {{"K1AB", "Call Combo - 1x2"}, {"KA1B", "Call Combo - 2x1"}, {"KAB1", nullptr}, {"VE3A", nullptr}, {"K1ABC", nullptr}};
+        const char* book; // nullptr: none of them
+    } cases[] = {{"K1AB", "Call Combo - 1x2"},   {"KA1B", "Call Combo - 2x1"},  {"KAB1", nullptr},
+                 {"VE3A", nullptr},              {"K1ABC", "Call Combo - 1x3"}, {"KA1BC", "Call Combo - 2x2"},
+                 {"WA1BCD", "Call Combo - 2x3"}, {"k1ab", "Call Combo - 1x2"},  {"K*1A*B", "Call Combo - 1x2"},
+                 {"K1ABCD", nullptr},            {"K12B", "Call Combo - 1x2"},  {"", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
         log().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
         const qint64 id = store({.call = c.call, .callId = 0});
-        for (const char* book : {"Call Combo - 1x2", "Call Combo - 2x1"}) {
-            ASSERT_TRUE(rebuild.RecreateBook(QLatin1String(book)));
-            const bool credited = c.book && QLatin1String(c.book) == QLatin1String(book);
-            const Entries expected = credited ? Entries{{Ids::VaFairfax, id}} : Entries{};
-            EXPECT_EQ(entries(QLatin1String(book)), expected) << book;
+        for (const bool run : {true, false}) {
+            SCOPED_TRACE(run ? "in a run" : "on its own");
+            if (run) {
+                ASSERT_EQ(rebuild.RecreateBookAll(rows), BookRebuild::Outcome::Rebuilt);
+            } else {
+                for (const QString& book : comboBooks)
+                    ASSERT_TRUE(rebuild.RecreateBook(book));
+            }
+            for (const QString& book : comboBooks) {
+                const bool credited = c.book && book == QLatin1String(c.book);
+                const Entries expected = credited ? Entries{{Ids::VaFairfax, id}} : Entries{};
+                EXPECT_EQ(entries(book), expected) << book.toStdString();
+            }
         }
     }
 }
