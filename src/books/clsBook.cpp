@@ -1486,7 +1486,13 @@ void clsBook::postBingoRule(const Book& book, bool)
 void clsBook::postCallComboRule(const Book& book, bool)
 {
     const clsQSO& q = qso();
-    if (same(clsCountyHunter::ComboTypeOf(q.LogCall()), book.detail)) {
+    // The call's combination is worked out once a QSO, not once for each combination book.
+    const QString call = q.LogCall();
+    if (m_comboType.isNull() || call != m_comboCall) {
+        m_comboType = clsCountyHunter::ComboTypeOf(call);
+        m_comboCall = call;
+    }
+    if (same(m_comboType, book.detail)) {
         PostCountyEntry(false);
         if (mobileLate())
             PostSelfCredit(book.name);

@@ -478,6 +478,9 @@ private:
         bool operator==(const LookUpKey&) const = default;
     };
     LookUpKey m_lookUpKey;
+    // The combination type of the call last asked by the call-combination books.
+    QString m_comboCall;
+    QString m_comboType;
     // The directory's filing position of the station looked up; -1: the posting record holds it.
     int m_lookedUpAt = -1;
 
