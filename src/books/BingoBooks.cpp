@@ -56,8 +56,10 @@ bool clsBook::PostBingoCinco(bool selfCredit)
     const int wrote = postSlots(county, [&](SlotCreditRules::Row& r) { return SlotCreditRules::Cinco(r, width, worked, allowance, value); }, &row);
     if (wrote == 0)
         return false;
-    const auto total = std::count_if(row.begin(), row.end(), [](const SlotCreditRules::Cell& c) { return c.value != 0; });
-    m_lineSuffix = QStringLiteral(" - ") + QString::number(wrote) + QStringLiteral(" Credit(s) - (Total: ") + QString::number(total) + QStringLiteral(" Credits)");
+    if (m_showLines) {
+        const auto total = std::count_if(row.begin(), row.end(), [](const SlotCreditRules::Cell& c) { return c.value != 0; });
+        m_lineSuffix = QStringLiteral(" - ") + QString::number(wrote) + QStringLiteral(" Credit(s) - (Total: ") + QString::number(total) + QStringLiteral(" Credits)");
+    }
     // Raised only when a slot was written: a full county keeps its need line honest.
     posted = true;
     return true;

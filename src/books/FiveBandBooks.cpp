@@ -21,6 +21,7 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <sqlite3.h>
 #include <tuple>
 #include <vector>
 
@@ -166,8 +167,8 @@ bool clsBook::Post5Band(int preferenceBand)
     const qint64 county = q.CountyIDHis();
     if (county < 1 || county > 4000 || preferenceBand < 1 || preferenceBand > 5)
         return false;
-    const QString band = FiveBandBooks::PreferenceBands(m_session).value(preferenceBand - 1);
-    m_lineSuffix = QStringLiteral(" - ") + band + QStringLiteral(" Meters");
+    if (m_showLines)
+        m_lineSuffix = QStringLiteral(" - ") + FiveBandBooks::PreferenceBands(m_session).value(preferenceBand - 1) + QStringLiteral(" Meters");
     // The statements' texts, made once for each slot rather than once a QSO.
     struct SlotSql
     {
@@ -185,6 +186,44 @@ bool clsBook::Post5Band(int preferenceBand)
         return texts;
     }();
     const SlotSql& sql = slotSql[size_t(preferenceBand - 1)];
+    const size_t slot = size_t(preferenceBand - 1);
+    if (std::unordered_map<qint64, FiveBandRow>* kept = runFiveBandRows()) {
+        // A run reads a county's rows once, as the statements below find them, and follows its
+        // own writes: a band's slot already filled asks nothing of the database.
+        auto known = kept->find(county);
+        if (known == kept->end()) {
+            static const QString rowSql = [] {
+                QStringList free;
+                for (int n = 1; n <= 5; ++n)
+                    free << QStringLiteral("coalesce(max(%1 IS NULL), 0)").arg(slotColumn("QSO ID - ", n));
+                return QStringLiteral("SELECT COUNT(*), %1 FROM %2 WHERE [County ID] = ?").arg(free.join(QStringLiteral(", ")), FiveBandTable);
+            }();
+            SqliteStatement st = db().prepare(rowSql);
+            st.bindInteger(1, county);
+            FiveBandRow row;
+            if (st.step()) {
+                row.hasRow = sqlite3_column_int64(st.handle(), 0) > 0;
+                for (int n = 0; n < 5; ++n)
+                    row.free[size_t(n)] = sqlite3_column_int64(st.handle(), n + 1) != 0;
+            }
+            st.reset();
+            known = kept->emplace(county, row).first;
+        }
+        FiveBandRow& row = known->second;
+        if (row.hasRow) {
+            // The first QSO of a band stays.
+            if (!row.free[slot])
+                return false;
+            db().exec(sql.update, {q.QSOID(), county});
+        } else {
+            db().exec(sql.insert, {county, q.QSOID()});
+            row.hasRow = true;
+            row.free.fill(true);
+        }
+        row.free[slot] = false;
+        m_credited = true;
+        return true;
+    }
     const bool hasRow = db().scalar(countSql, {county}).toLongLong() > 0;
     if (hasRow) {
         // The first QSO of a band stays.
@@ -213,12 +252,17 @@ bool clsBook::Post5Mode(qint64 countyId, qint64 qsoId, const QString& mode)
         return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + FiveModeTable + QStringLiteral(" AS b ")
                + joins.join(QLatin1Char(' ')) + QStringLiteral(" WHERE b.[County ID] = ?");
     }();
-    // A run keeps the rows it read until it writes them.
+    // A run keeps the rows it read until it writes them; the row posted to is changed where it
+    // is kept, not copied.
     QHash<qint64, QList<std::optional<QString>>>* kept = runFiveModeRows();
-    QList<std::optional<QString>> cells;
-    if (kept && kept->contains(countyId)) {
-        cells = kept->value(countyId);
-    } else {
+    QList<std::optional<QString>> read;
+    QList<std::optional<QString>>* cells = nullptr;
+    if (kept) {
+        auto found = kept->find(countyId);
+        if (found != kept->end())
+            cells = &*found;
+    }
+    if (!cells) {
         SqliteStatement row = db().prepare(rowSql);
         row.bindAll({countyId});
         if (!row.step()) {
@@ -232,15 +276,14 @@ bool clsBook::Post5Mode(qint64 countyId, qint64 qsoId, const QString& mode)
         }
         for (int n = 0; n < 5; ++n) {
             if (row.value(2 * n).isNull())
-                cells << std::nullopt;
+                read << std::nullopt;
             else
-                cells << row.value(2 * n + 1).toString();
+                read << row.value(2 * n + 1).toString();
         }
         row.reset();
-        if (kept)
-            kept->insert(countyId, cells);
+        cells = kept ? &*kept->insert(countyId, read) : &read;
     }
-    const int k = FiveBandBooks::FreeModeSlot(cells, mode);
+    const int k = FiveBandBooks::FreeModeSlot(*cells, mode);
     if (k == 0)
         return false;
     // The slot's update, its text made once for each slot rather than once a QSO.
@@ -251,10 +294,7 @@ bool clsBook::Post5Mode(qint64 countyId, qint64 qsoId, const QString& mode)
         return texts;
     }();
     db().exec(updateSql[size_t(k - 1)], {qsoId, countyId});
-    if (kept) {
-        cells[k - 1] = mode;
-        kept->insert(countyId, cells);
-    }
+    (*cells)[k - 1] = mode;
     return true;
 }
 

@@ -48,27 +48,6 @@ SlotCreditRules::Row slotsOf(SqliteDatabase& db, const BookCatalogue::Book& book
     return cells;
 }
 
-void setSlot(SqliteDatabase& db, const BookCatalogue::Book& book, qint64 county, int k, qint64 value)
-{
-    db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE [County ID] = ?").arg(SchemaNames::QuoteTableName(book.table), SchemaNames::QuoteColumnName(book.slotColumn(k))),
-            {value, county});
-}
-
-// Inserts the county with its first count slots set to the value.
-void insertCounty(SqliteDatabase& db, const BookCatalogue::Book& book, qint64 county, int count, qint64 value)
-{
-    QStringList columns{QStringLiteral("[County ID]")};
-    QStringList marks{QStringLiteral("?")};
-    QVariantList values{county};
-    for (int k = 1; k <= count; ++k) {
-        columns << SchemaNames::QuoteColumnName(book.slotColumn(k));
-        marks << QStringLiteral("?");
-        values << value;
-    }
-    db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(SchemaNames::QuoteTableName(book.table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-            values);
-}
-
 int filledSlots(const SlotCreditRules::Row& row)
 {
     return int(std::count_if(row.begin(), row.end(), [](const SlotCreditRules::Cell& c) { return c.value != 0; }));
@@ -76,18 +55,37 @@ int filledSlots(const SlotCreditRules::Row& row)
 
 } // namespace
 
+const clsBook::SlotStatements& clsBook::slotStatements()
+{
+    // The catalogue's books never change: each one's statement texts are built once, not once
+    // a QSO.
+    auto made = m_slotStatements.constFind(m_book);
+    if (made != m_slotStatements.cend())
+        return *made;
+    SlotStatements texts;
+    texts.row = slotsSql(*m_book);
+    const QString table = SchemaNames::QuoteTableName(m_book->table);
+    QStringList columns{QStringLiteral("[County ID]")};
+    QStringList marks{QStringLiteral("?")};
+    for (int k = 1; k <= m_book->slotCount; ++k) {
+        const QString column = SchemaNames::QuoteColumnName(m_book->slotColumn(k));
+        texts.updates.push_back(QStringLiteral("UPDATE %1 SET %2 = ? WHERE [County ID] = ?").arg(table, column));
+        columns << column;
+        marks << QStringLiteral("?");
+        texts.inserts.push_back(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    }
+    return *m_slotStatements.insert(m_book, std::move(texts));
+}
+
 SlotCreditRules::Row clsBook::slotRow(qint64 county)
 {
-    // The catalogue's books never change: each one's statement text is built once.
-    auto sql = m_slotRowSql.constFind(m_book);
-    if (sql == m_slotRowSql.cend())
-        sql = m_slotRowSql.insert(m_book, slotsSql(*m_book));
+    const QString& sql = slotStatements().row;
     QHash<qint64, SlotCreditRules::Row>* kept = runStarRows();
     if (!kept)
-        return slotsOf(db(), *m_book, *sql, county);
+        return slotsOf(db(), *m_book, sql, county);
     auto found = kept->constFind(county);
     if (found == kept->constEnd())
-        found = kept->insert(county, slotsOf(db(), *m_book, *sql, county));
+        found = kept->insert(county, slotsOf(db(), *m_book, sql, county));
     return *found;
 }
 
@@ -97,12 +95,17 @@ int clsBook::postSlots(qint64 county, const std::function<int(SlotCreditRules::R
     SlotCreditRules::Row row = before;
     const int wrote = rule(row);
     if (wrote > 0) {
+        const SlotStatements& sql = slotStatements();
         if (before.isEmpty()) {
-            insertCounty(db(), *m_book, county, wrote, row.first().value);
+            // The new row's first slots, all of the posted QSO.
+            QVariantList values{county};
+            for (int k = 0; k < wrote; ++k)
+                values << row.first().value;
+            db().exec(sql.inserts[size_t(wrote - 1)], values);
         } else {
             for (int k = 0; k < row.size(); ++k) {
                 if (row[k].value != before[k].value)
-                    setSlot(db(), *m_book, county, k + 1, row[k].value);
+                    db().exec(sql.updates[size_t(k)], {row[k].value, county});
             }
         }
         // A slot's station is that of its QSO in the log: the posted QSO's own, as stored. A row
@@ -143,7 +146,8 @@ bool clsBook::Post5Star(bool selfCredit)
     const int width = m_book->slotCount;
     SlotCreditRules::Row row;
     posted = postSlots(county, [&](SlotCreditRules::Row& r) { return SlotCreditRules::FiveStar(r, width, worked, stars, value); }, &row) > 0;
-    if (posted) {
+    // The line's stars are counted only for a posting that shows its lines.
+    if (posted && m_showLines) {
         // The stars shown: every filled slot but the worked station's own earlier ones.
         int highest = 0;
         int shown = 0;
@@ -175,7 +179,7 @@ bool clsBook::PostStarXX(bool selfCredit)
     const int filled = postSlots(county, [&](SlotCreditRules::Row& r) { return SlotCreditRules::StarXX(r, width, worked, stars, value); }, &row);
     // Raised only when a slot was written: the need of a county stays while nothing was.
     posted = filled > 0;
-    if (posted)
+    if (posted && m_showLines)
         m_lineSuffix = QStringLiteral(" - ") + QString::number(filled) + QStringLiteral(" Credit(s) (Total: ") + QString::number(filledSlots(row))
                        + QStringLiteral(" Credit(s))");
     return posted;

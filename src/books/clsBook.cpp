@@ -367,6 +367,9 @@ struct clsBook::RunMemory
     // The 5 Mode book's row of a county as Post5Mode reads it (the mode of each slot's QSO), kept
     // with the run's writes to it: a slot it fills holds the QSO posted, of that QSO's mode.
     QHash<qint64, QList<std::optional<QString>>> fiveModeRows;
+    // The 5 Band book's rows of a county as Post5Band finds them: whether it has one, and
+    // which slots one of them has free (Null), kept with the run's writes to them.
+    std::unordered_map<qint64, FiveBandRow> fiveBandRows;
     // The same of the star books, by table and county.
     QHash<QString, QHash<qint64, SlotCreditRules::Row>> starRows;
     // The QSOs with mobiles of each county the YL/OM book asked of (the run writes no QSO rows).
@@ -429,6 +432,7 @@ struct clsBook::RunMemory
             counties.second.clear();
         aEntries.clear();
         fiveModeRows.clear();
+        fiveBandRows.clear();
         starRows.clear();
         ylomRows.clear();
         xmitted.reset();
@@ -504,6 +508,11 @@ XmittedCountyBooks::HeldEntries* clsBook::runXmittedEntries()
     if (!m_run->xmitted)
         m_run->xmitted = std::make_unique<XmittedCountyBooks::HeldEntries>(db());
     return m_run->xmitted.get();
+}
+
+std::unordered_map<qint64, clsBook::FiveBandRow>* clsBook::runFiveBandRows()
+{
+    return m_run && &db() == m_run->log ? &m_run->fiveBandRows : nullptr;
 }
 
 QHash<qint64, SlotCreditRules::Row>* clsBook::runStarRows()
@@ -1486,7 +1495,13 @@ void clsBook::postBingoRule(const Book& book, bool)
 void clsBook::postCallComboRule(const Book& book, bool)
 {
     const clsQSO& q = qso();
-    if (same(clsCountyHunter::ComboTypeOf(q.LogCall()), book.detail)) {
+    // The call's combination is worked out once a QSO, not once for each combination book.
+    const QString call = q.LogCall();
+    if (m_comboType.isNull() || call != m_comboCall) {
+        m_comboType = clsCountyHunter::ComboTypeOf(call);
+        m_comboCall = call;
+    }
+    if (same(m_comboType, book.detail)) {
         PostCountyEntry(false);
         if (mobileLate())
             PostSelfCredit(book.name);

@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QString>
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -484,6 +485,9 @@ private:
         bool operator==(const LookUpKey&) const = default;
     };
     LookUpKey m_lookUpKey;
+    // The combination type of the call last asked by the call-combination books.
+    QString m_comboCall;
+    QString m_comboType;
     // The directory's filing position of the station looked up; -1: the posting record holds it.
     int m_lookedUpAt = -1;
 
@@ -545,8 +549,17 @@ private:
     // The county's row of the slot book being posted, with the station of each slot's QSO;
     // empty without a row. An open run keeps the rows it has read or written.
     SlotCreditRules::Row slotRow(qint64 county);
-    // The statement text of slotRow, by catalogue book.
-    QHash<const BookCatalogue::Book*, QString> m_slotRowSql;
+    // The statement texts of a slot book, built once: its row with each slot's station, the
+    // update of each slot, and the insert of a row with its first n slots set.
+    struct SlotStatements
+    {
+        QString row;
+        std::vector<QString> updates;
+        std::vector<QString> inserts;
+    };
+    const SlotStatements& slotStatements();
+    // The statement texts of the slot books, by catalogue book.
+    QHash<const BookCatalogue::Book*, SlotStatements> m_slotStatements;
     // Applies the book's slot rule to the county's row and writes the slots it filled; the
     // number written.
     int postSlots(qint64 county, const std::function<int(SlotCreditRules::Row&)>& rule, SlotCreditRules::Row* after = nullptr);
@@ -563,6 +576,15 @@ private:
     // a run.
     XmittedCountyBooks::HeldEntries* runXmittedEntries();
     QHash<qint64, QList<std::optional<QString>>>* runFiveModeRows();
+    // What the 5 Band book holds of a county: a row, and which slots are free in one of its rows.
+    struct FiveBandRow
+    {
+        bool hasRow = false;
+        std::array<bool, 5> free{};
+    };
+    // The open run's knowledge of the 5 Band book's rows by county; none outside a run or while
+    // another log is posted to.
+    std::unordered_map<qint64, FiveBandRow>* runFiveBandRows();
     const KnownBook& knownBook(const QString& name);
     // A posting run open on the current call's log.
     bool ownRun() const;

@@ -271,8 +271,9 @@ bool OKForMasterGold(Session& session, qint64 callId)
 
 bool CheckForUSAPA(const QString& prefix, const QString& call)
 {
-    const QString c = call.trimmed();
-    const QString p = prefix.trimmed();
+    // Asked for every QSO posted to a USA-PA book: the texts are read where they are.
+    const QStringView c = QStringView(call).trimmed();
+    const QStringView p = QStringView(prefix).trimmed();
     if (c.isEmpty() || p.isEmpty())
         return false;
     const QChar first = c.at(0).toUpper();

@@ -12,10 +12,8 @@ namespace QsoText {
 
 // The two texts are one text under the rule.
 bool same(QStringView a, QStringView b);
-inline bool same(QStringView a, QLatin1StringView b)
-{
-    return same(a, QStringView(QString(b)));
-}
+// The same against a Latin-1 text, compared where it is: the books ask it for every QSO.
+bool same(QStringView a, QLatin1StringView b);
 
 // The key a text is grouped under: blanks off both ends, ASCII letters in upper case.
 QString key(const QString& text);

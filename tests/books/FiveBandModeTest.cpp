@@ -2,6 +2,9 @@
 #include "RebuildFixture.h"
 #include "books/FiveBandBooks.h"
 #include "core/clsSettings.h"
+#include "platform/Transaction.h"
+
+#include <optional>
 
 namespace five_band_mode_test {
 
@@ -62,6 +65,86 @@ TEST_F(FiveBandModeTest, FiveModesFillTheSlotsAndASixthAddsNothing)
         ids << post(q);
     }
     EXPECT_EQ(modeRow(Ids::VaFairfax), ids.mid(0, 5));
+}
+
+// An import posts with the 5 Band rows it has read kept from one QSO to the next; whatever the
+// book held before, its rows end as posting each QSO alone leaves them.
+TEST_F(FiveBandModeTest, AnImportRunLeavesTheFiveBandRowsThatPostingEachQsoAloneLeaves)
+{
+    const struct
+    {
+        const char* name;
+        bool duplicates; // the county index made not unique, as an old log may have it
+        QStringList rows; // the values of [County ID], [QSO ID - 1] .. [QSO ID - 5]
+    } cases[] = {
+        {"no row", false, {}},
+        {"a row with every slot empty", false, {QStringLiteral("?1, NULL, NULL, NULL, NULL, NULL")}},
+        {"the 20 m slot filled", false, {QStringLiteral("?1, NULL, NULL, 77, NULL, NULL")}},
+        {"the 20 m slot holding an empty text", false, {QStringLiteral("?1, NULL, NULL, '', NULL, NULL")}},
+        {"the 20 m slot holding nought", false, {QStringLiteral("?1, 0, NULL, 0, NULL, NULL")}},
+        {"two rows, one with the 20 m slot free", true,
+         {QStringLiteral("?1, NULL, NULL, 77, NULL, NULL"), QStringLiteral("?1, NULL, NULL, NULL, 78, NULL")}},
+        {"two rows, both with the 40 m slot filled", true,
+         {QStringLiteral("?1, 5, NULL, NULL, 78, NULL"), QStringLiteral("?1, NULL, NULL, NULL, 79, NULL")}},
+    };
+    // Twice on 20 m and on 40 m, once on 10 m, in the county and in another.
+    QList<qint64> ids;
+    int minute = 0;
+    for (const char* band : {"20", "40", "20", "10", "40"}) {
+        for (const qint64 county : {Ids::VaFairfax, Ids::VaArlington}) {
+            Qso q;
+            q.band = band;
+            q.his = county;
+            const QByteArray time = QStringLiteral("14:%1").arg(minute++, 2, 10, QLatin1Char('0')).toLatin1();
+            q.time = time.constData();
+            ids << store(q);
+        }
+    }
+    auto bookRows = [&] {
+        QStringList rows;
+        RecordSet rs = log().query(QStringLiteral("SELECT quote([County ID]), quote([QSO ID - 1]), quote([QSO ID - 2]), quote([QSO ID - 3]), "
+                                                  "quote([QSO ID - 4]), quote([QSO ID - 5]) FROM [Book - 5 Band]"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                cells << rs.value(i).toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        rows.sort();
+        return rows;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.duplicates) {
+            const QString index = log().scalar(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'Book - 5 Band'")).toString();
+            if (!index.isEmpty()) {
+                log().exec(QStringLiteral("DROP INDEX \"%1\"").arg(index));
+                log().exec(QStringLiteral("CREATE INDEX [Book - 5 Band by county] ON [Book - 5 Band] ([County ID])"));
+            }
+        }
+        QStringList alone;
+        for (const bool asRun : {false, true}) {
+            Transaction tx(log());
+            log().exec(QStringLiteral("DELETE FROM [Book - 5 Band]"));
+            for (const QString& row : c.rows)
+                log().exec(QStringLiteral("INSERT INTO [Book - 5 Band] VALUES (%1)").arg(row), {Ids::VaFairfax});
+            std::optional<clsBook::PostingRun> run;
+            if (asRun)
+                run.emplace(engine());
+            clsQSO q;
+            for (const qint64 id : ids) {
+                q.ReadStored(session(), id);
+                engine().PostADIF(q);
+            }
+            run.reset();
+            tx.commit();
+            if (asRun)
+                EXPECT_EQ(bookRows(), alone);
+            else
+                alone = bookRows();
+        }
+        EXPECT_FALSE(alone.isEmpty());
+    }
 }
 
 TEST(FiveModeSlot, AModeMeetsASlotWhoseModeContainsIt)
