@@ -274,9 +274,10 @@ void clsBook::repostDeletedRows(const ChangedQso& removed, ProgressReporter* pro
         const Book* b = BookCatalogue::find(listed.text(QStringLiteral("Book Name")));
         if (!b || keptByPosting(*b) || !LogTableCache::exists(log, b->table))
             continue;
+        // An entry of either sign, found by the book's index of the QSO.
         for (const QString& column : log.columnNames(b->table)) {
             if (column.compare(QLatin1String("QSO ID"), Qt::CaseInsensitive) == 0)
-                log.exec(QStringLiteral("DELETE FROM %1 WHERE abs([QSO ID]) = ?").arg(SchemaNames::QuoteTableName(b->table)), {removed.qsoId});
+                log.exec(QStringLiteral("DELETE FROM %1 WHERE [QSO ID] IN (?1, -?1)").arg(SchemaNames::QuoteTableName(b->table)), {removed.qsoId});
         }
     }
     repost({removed}, AnyField, progress, true);

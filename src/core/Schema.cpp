@@ -302,10 +302,10 @@ Table bookTable(const QString& tableName, BookShape shape)
     case BookShape::CountyRepeated:
     case BookShape::CountyOneIndex:
         t.columns = {longField(key), longField(qsoId)};
-        // The needs of a book look its rows up by county, repeated or not.
+        // The needs of a book look its rows up by county, repeated or not; a QSO changed or
+        // deleted finds its entries by the QSO.
         t.indexes << fieldIndex(key, shape != BookShape::CountyRepeated);
-        if (shape == BookShape::County)
-            t.indexes << fieldIndex(qsoId, false);
+        t.indexes << fieldIndex(qsoId, false, shape == BookShape::County);
         break;
     case BookShape::Call:
         t.columns = {longField(QStringLiteral("Call ID")), longField(qsoId)};
@@ -330,7 +330,7 @@ Table bookTable(const QString& tableName, BookShape shape)
         t.columns = {longField(countyId), longField(qsoId),
                      yesNoField(shape == BookShape::XmittedMD ? QStringLiteral("Master Platinum Holder")
                                                               : QStringLiteral("Mobile Diamond Holder"))};
-        t.indexes = {fieldIndex(countyId, false)};
+        t.indexes = {fieldIndex(countyId, false), fieldIndex(qsoId, false, false)};
         break;
     }
     return t;

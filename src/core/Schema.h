@@ -122,11 +122,12 @@ void createTable(SqliteDatabase& db, const Table& table, const QString& schema =
 void createDatabase(SqliteDatabase& db, DatabaseKind kind);
 
 // Book table shapes. The names are those the book engine uses; the book "1.25 Meters" lives in
-// "Book - 125 Meters".
+// "Book - 125 Meters". Every shape with a [QSO ID] column has it indexed (required, Not Null, in
+// County and Call alone): a QSO changed or deleted finds its entries by it.
 enum class BookShape {
     County,           // [County ID], [QSO ID]; [Country ID] in place of [County ID] when the name holds "DXCC"
     CountyRepeated,   // the same, a county on many rows: [County ID] indexed, not uniquely (Xmitted Counties, - MD, - MG)
-    CountyOneIndex,   // [County ID] index only (Native American / US Presidents Counties)
+    CountyOneIndex,   // [County ID] the one required index (Native American / US Presidents Counties)
     Call,             // [Call ID], [QSO ID], both uniquely indexed
     FiveSlot,         // [County ID], [QSO ID - 1] .. [QSO ID - 5] (5 Star, 5 Band)
     FiveSlotCopy,     // the same, its [County ID] index not unique (BINGO - Cinco, made as an empty copy of 5 Star

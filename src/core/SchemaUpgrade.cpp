@@ -199,6 +199,7 @@ private:
     void bigRigsInactive();
     void placeholderAndCountyFixes();
     void xmittedCountyIndexes();
+    void bookQsoIndexes();
     void dataModes();
     void highestCallId();
     void stationLookUpIndexes();
@@ -806,6 +807,32 @@ void Upgrade::xmittedCountyIndexes()
     }
 }
 
+// Logs made before every book keyed by county had its [QSO ID] indexed get the index as a fresh
+// one has it: a QSO changed or deleted then finds its entries there by a look-up, not a pass over
+// the book.
+void Upgrade::bookQsoIndexes()
+{
+    static const std::pair<const char*, Schema::BookShape> books[] = {
+        {"Book - Xmitted Counties", Schema::BookShape::CountyRepeated},
+        {"Book - Xmitted Counties - MG", Schema::BookShape::CountyRepeated},
+        {"Book - Xmitted Counties - MD", Schema::BookShape::XmittedMD},
+        {"Temp - Book - Xmitted Counties - MD", Schema::BookShape::XmittedMD},
+        {"Book - Xmitted Counties - DD", Schema::BookShape::XmittedDD},
+        {"Temp - Book - Xmitted Counties - DD", Schema::BookShape::XmittedDD},
+        {"Book - Native American Counties", Schema::BookShape::CountyOneIndex},
+        {"Book - US Presidents Counties", Schema::BookShape::CountyOneIndex},
+    };
+    for (const auto& [name, shape] : books) {
+        const QString table = QLatin1String(name);
+        if (!logHas(table) || !SchemaEdits::hasColumn(m_db, Main, table, QStringLiteral("QSO ID")))
+            continue;
+        Schema::Table byQso = Schema::bookTable(table, shape);
+        byQso.indexes.removeIf([](const Schema::Index& i) { return i.columns != QStringList{QStringLiteral("QSO ID")}; });
+        for (const QString& sql : byQso.createIndexSql(Main))
+            m_db.exec(sql);
+    }
+}
+
 void Upgrade::dataModes()
 {
     // A list made anew waits, empty, for the master's; one of the old shape has no types.
@@ -928,6 +955,7 @@ void Upgrade::run()
     step(&Upgrade::stationLookUpIndexes);
     step(&Upgrade::qsoMarkIndexes);
     step(&Upgrade::qsoCountyDayIndexes);
+    step(&Upgrade::bookQsoIndexes);
 }
 
 bool hasSharedDatabase(Session& session)

@@ -116,6 +116,24 @@ NeedCounties::NeedCounties(SqliteDatabase& log)
     }
 }
 
+QByteArray NeedCounties::sourceOf(SqliteDatabase& log)
+{
+    // The same rows the constructor reads; quote() tells a text from a blob, a number and a Null.
+    SqliteStatement rows = log.prepare(
+        QStringLiteral("SELECT (SELECT group_concat(quote([County ID]) || ',' || quote([County]) || ',' || quote([State ID]), ';') FROM [List of Counties]"
+                       " WHERE [County ID] < 4000), (SELECT group_concat(quote([State ID]) || ',' || quote([County Count]), ';') FROM [States])"));
+    QByteArray source;
+    if (rows.step()) {
+        sqlite3_stmt* h = rows.handle();
+        for (int c = 0; c < 2; ++c) {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(h, c));
+            source.append(bytes, sqlite3_column_bytes(h, c));
+            source.append('\n');
+        }
+    }
+    return source;
+}
+
 int NeedCounties::indexOf(qint64 id) const
 {
     if (id >= 0)

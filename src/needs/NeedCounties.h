@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -22,6 +23,11 @@ public:
     };
 
     explicit NeedCounties(SqliteDatabase& log);
+
+    // The rows the list is read from, every value as SQL quotes it, in one text: two reads that
+    // give the same text give the same list, so a list kept from an earlier read serves while
+    // the text stays the same. Far cheaper than reading the list itself.
+    static QByteArray sourceOf(SqliteDatabase& log);
 
     // By County ID, lowest first.
     const std::vector<County>& byId() const { return m_counties; }

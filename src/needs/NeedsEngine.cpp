@@ -372,8 +372,14 @@ QString NeedsEngine::needTypeOf(const NeedKinds::Kind& kind, const QString& call
 
 const NeedCounties& NeedsEngine::counties()
 {
-    if (!m_counties)
-        m_counties = std::make_unique<NeedCounties>(m_session.logDb());
+    if (!m_countiesChecked) {
+        QByteArray source = NeedCounties::sourceOf(m_session.logDb());
+        if (!m_counties || source != m_countiesSource) {
+            m_counties = std::make_unique<NeedCounties>(m_session.logDb());
+            m_countiesSource = std::move(source);
+        }
+        m_countiesChecked = true;
+    }
     return *m_counties;
 }
 
@@ -399,7 +405,8 @@ bool NeedsEngine::hasTable(const QString& table)
 
 void NeedsEngine::forgetLoadReads()
 {
-    m_counties.reset();
+    // The county list stays, to be checked against its rows by the next load.
+    m_countiesChecked = false;
     m_creditedQsos.reset();
     m_tables.reset();
 }

@@ -3,6 +3,7 @@
 #include "books/BookNeeds.h"
 #include "needs/NeedKinds.h"
 
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -88,7 +89,8 @@ private:
     void yieldToEvents();
     void reportFailures(const QString& call);
     // What a load reads once for all its books: the county list, read with its first book, and
-    // the QSOs the texts name. A book loaded on its own reads them for itself.
+    // the QSOs the texts name. A book loaded on its own reads them for itself. The county list
+    // is kept from one load to the next, and read again only when the rows it comes from changed.
     const NeedCounties& counties();
     CreditedQsos& creditedQsos();
     // Whether the current log holds the table (or a view of its name), without regard to case;
@@ -111,6 +113,8 @@ private:
     std::function<void()> m_yield;
     QStringList m_failed;
     std::unique_ptr<NeedCounties> m_counties;
+    QByteArray m_countiesSource; // what m_counties was read from (NeedCounties::sourceOf)
+    bool m_countiesChecked = false; // m_counties was checked against its rows in this load
     std::unique_ptr<CreditedQsos> m_creditedQsos;
     std::optional<QSet<QString>> m_tables; // folded to lower case
     bool m_loadingAll = false;

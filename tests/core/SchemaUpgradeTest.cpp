@@ -296,6 +296,51 @@ TEST_F(SchemaUpgradeTest, ALogWithoutTheMarksIndexesGainsThem)
     }
 }
 
+// Every book keyed by county finds a QSO's entries by an index of its [QSO ID], those that hold a
+// county on many rows too; a log made before they had it gains it at its next sign-in, and its
+// rows keep the [QSO ID] they had, a Null one too.
+TEST_F(SchemaUpgradeTest, EveryBookKeyedByCountyHasItsQsoIdIndexed)
+{
+    signIn(QStringLiteral("W1A"));
+    upgrade();
+    const QStringList books{QStringLiteral("Book - Xmitted Counties"),         QStringLiteral("Book - Xmitted Counties - MG"),
+                            QStringLiteral("Book - Xmitted Counties - MD"),    QStringLiteral("Temp - Book - Xmitted Counties - MD"),
+                            QStringLiteral("Book - Xmitted Counties - DD"),    QStringLiteral("Temp - Book - Xmitted Counties - DD"),
+                            QStringLiteral("Book - Native American Counties"), QStringLiteral("Book - US Presidents Counties")};
+    QStringList present;
+    for (const QString& book : books) {
+        if (logHas(book))
+            present << book;
+    }
+    ASSERT_GE(present.size(), 4);
+    auto byQsoId = [&](const QString& book) {
+        int found = 0;
+        for (const auto& index : SchemaEdits::indexesOf(log(), Main, book))
+            found += index.columns == QStringList{QStringLiteral("QSO ID")} ? 1 : 0;
+        return found;
+    };
+    for (const QString& book : std::as_const(present)) {
+        EXPECT_EQ(byQsoId(book), 1) << str(book);
+        for (const auto& index : SchemaEdits::indexesOf(log(), Main, book)) {
+            if (index.columns == QStringList{QStringLiteral("QSO ID")})
+                log().exec(QStringLiteral("DROP INDEX main.%1").arg(SchemaNames::QuoteIndexName(index.name)));
+        }
+        log().exec(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID]) VALUES (5, NULL), (6, 77)").arg(SchemaNames::QuoteTableName(book)));
+        ASSERT_EQ(byQsoId(book), 0) << str(book);
+    }
+
+    upgrade();
+
+    for (const QString& book : std::as_const(present)) {
+        EXPECT_EQ(byQsoId(book), 1) << str(book);
+        EXPECT_EQ(log().scalar(QStringLiteral("SELECT group_concat(ifnull([QSO ID], 'null'), ',') FROM %1 WHERE [County ID] IN (5, 6)")
+                                   .arg(SchemaNames::QuoteTableName(book)))
+                      .toString(),
+                  QStringLiteral("null,77"))
+            << str(book);
+    }
+}
+
 // A log made before a county's QSOs were indexed by their day gains those indexes at its next
 // sign-in, as a fresh log has them; the log's other indexes stay as they are.
 TEST_F(SchemaUpgradeTest, ALogWithoutTheCountyDayIndexesGainsThem)

@@ -212,6 +212,31 @@ TEST_F(NeedsTest, NothingIsFollowedWithoutALoadOrAfterAMarkForAWholeLoad)
     EXPECT_FALSE(engine().FollowChangedCounties(QLatin1String(Mate))) << "only the user's bank follows";
 }
 
+// The county list a load read is kept for the next load: a follow after the list changed names
+// and counts the counties it makes again as the list now does.
+TEST_F(NeedsTest, AFollowNamesAndCountsTheCountiesAsTheListNowDoes)
+{
+    trackOnly({{Twenty, 1}});
+    credit(Twenty, allCounties());
+    engine().LoadAllBooksNeeds(QLatin1String(Me));
+    log().exec(QStringLiteral("UPDATE [List of Counties] SET [County] = 'Arlington Renamed' WHERE [County ID] = ?"), {Ids::VaArlington});
+    log().exec(QStringLiteral("UPDATE [States] SET [County Count] = 99 WHERE [State ID] = (SELECT [State ID] FROM [List of Counties] WHERE [County ID] = ?)"),
+               {Ids::VaArlington});
+    log().exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(table(" 20 Meters")), {Ids::VaArlington});
+    NeedsState::of(session()).noteChangedCounties({{BookCatalogue::TableOf(Twenty).toUtf8().toLower(), {Ids::VaArlington}}});
+
+    ASSERT_TRUE(engine().FollowChangedCounties(QLatin1String(Me)));
+
+    const colBookNeeds* needs = NeedsState::of(session()).userBank().needsOf(Twenty);
+    ASSERT_NE(needs, nullptr);
+    QStringList shown;
+    for (const clsBookNeed& n : *needs) {
+        if (n.CountyID != 0) // the placeholder
+            shown << QStringLiteral("%1|%2|%3").arg(n.CountyID).arg(n.County, n.CountyCount);
+    }
+    EXPECT_EQ(shown, QStringList{QStringLiteral("%1|Arlington Renamed|99").arg(Ids::VaArlington)});
+}
+
 } // namespace
 
 } // namespace needs_follow_test
