@@ -847,6 +847,7 @@ void clsBook::flushNeeds()
 
 void clsBook::PostAll(const clsQSO& qso, bool showDialog, ProgressReporter* progress)
 {
+    keepStatements();
     if (const LoggedLate late = loggedLate(qso); late.late) {
         // One change, reported once; the QSO keeps no credits when it fails.
         try {
@@ -870,6 +871,7 @@ void clsBook::PostAll(const clsQSO& qso, bool showDialog, ProgressReporter* prog
 
 void clsBook::PostAll(const clsQSO& qso)
 {
+    keepStatements();
     // The QSO store posts within its own transaction: a failure goes back to it, so the store
     // rolls back its whole change rather than keep it with this QSO's credits missing.
     if (const LoggedLate late = loggedLate(qso); late.late) {
@@ -891,6 +893,7 @@ void clsBook::StartRun()
 
 void clsBook::PostAllInRun(const clsQSO& qso)
 {
+    keepStatements();
     if (const LoggedLate late = loggedLate(qso); late.late) {
         postLoggedLate(qso, true, late);
         return;
@@ -908,8 +911,20 @@ void clsBook::RunRolledBack()
     needsChanged();
 }
 
+void clsBook::keepStatements()
+{
+    SqliteDatabase& log = db();
+    const std::shared_ptr<void> alive = m_keptFor.lock();
+    if (m_keptStatements && alive && alive == log.lifetime().lock())
+        return;
+    m_keptStatements.reset();
+    m_keptStatements.emplace(log);
+    m_keptFor = log.lifetime();
+}
+
 bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, const std::function<void()>& body, bool ownTransaction)
 {
+    keepStatements();
     m_pendingNeeds.clear();
     m_pendingLines.clear();
     m_missingThisRun.clear();

@@ -7,6 +7,7 @@
 #include "books/XmittedCountyBooks.h"
 #include "books/YlomBooks.h"
 #include "qso/QsoBookPosting.h"
+#include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
 
 #include <QDate>
@@ -31,7 +32,6 @@ class clsCountyHunter;
 class colBooks;
 class ProgressReporter;
 class Session;
-class SqliteDatabase;
 class clsQSO;
 
 // The book engine: credits the QSO it is given to the books of the current call's book list by
@@ -614,6 +614,12 @@ private:
         QString band; // the credited QSO's
     };
     QList<PendingNeed> m_pendingNeeds;
+
+    // The statements of posting stay prepared from one QSO to the next on the log last posted
+    // to (each is parsed once a session, not once a QSO); the log's end lets them go.
+    void keepStatements();
+    std::optional<SqliteDatabase::StatementReuse> m_keptStatements;
+    std::weak_ptr<void> m_keptFor;
 
     // Removal state.
     qint64 m_deleteQsoId = 0;

@@ -81,7 +81,9 @@ SqliteDatabase::SqliteDatabase(const QString& path, Mode mode)
 
 SqliteDatabase::~SqliteDatabase()
 {
-    // Kept statements go before the connection; statements still held elsewhere end on their own.
+    // Kept statements go before the connection, even while a scope that keeps them is still open
+    // elsewhere; statements still held elsewhere end on their own.
+    m_pool->shutDown();
     m_pool.reset();
     if (m_db)
         sqlite3_close_v2(m_db);

@@ -24,6 +24,12 @@ void StatementPool::close()
         clear();
 }
 
+void StatementPool::shutDown()
+{
+    m_depth = 0;
+    clear();
+}
+
 sqlite3_stmt* StatementPool::take(const QString& sql)
 {
     if (m_depth == 0)

@@ -23,6 +23,9 @@ public:
     void open();
     // The last scope closing finalises what is kept.
     void close();
+    // The connection is closing: what is kept is finalised now, and nothing is kept again,
+    // whatever scopes are still open (a statement left in the pool would keep the file open).
+    void shutDown();
     bool isOpen() const { return m_depth > 0; }
 
     // A kept statement of this text, now the caller's; null when there is none.

@@ -10,6 +10,7 @@
 #include "qso/clsQSO.h"
 
 #include <QSet>
+#include <sqlite3.h>
 
 namespace book_posting_test {
 
@@ -545,6 +546,36 @@ TEST_F(BookPostingTest, PostingForTheTeamMateWritesHisLogAndGivesTheCallBack)
     EXPECT_TRUE(entries(Forty, &his).isEmpty());
     EXPECT_EQ(session().currentCall(), QStringLiteral("K1ABC"));
     EXPECT_EQ(session().currentCallId(), Ids::AliceCallId);
+}
+
+// A QSO posted like the one before it parses none of the posting's statements again: they stay
+// prepared from one QSO to the next.
+TEST_F(BookPostingTest, AQsoPostedLikeTheOneBeforeParsesNoStatementAgain)
+{
+    struct Parsed
+    {
+        QStringList texts;
+    } parsed;
+    auto onStatement = [](unsigned, void* context, void* statement, void*) -> int {
+        auto* st = static_cast<sqlite3_stmt*>(statement);
+        // A statement that has never run was parsed for this run; a savepoint's name is new for
+        // every transaction, so it is always parsed.
+        const QString text = QString::fromUtf8(sqlite3_sql(st));
+        if (sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 0) == 0 && !text.startsWith(QLatin1String("SAVEPOINT "))
+            && !text.startsWith(QLatin1String("RELEASE SAVEPOINT ")))
+            static_cast<Parsed*>(context)->texts << text;
+        return 0;
+    };
+    const qint64 counties[] = {Ids::VaArlington, Ids::VaFairfax, Ids::MdMontgomery};
+    for (int n = 0; n < 3; ++n) {
+        store(counties[n], QDate(2024, 3, 1 + n));
+        if (n == 2)
+            sqlite3_trace_v2(log().handle(), SQLITE_TRACE_STMT, onStatement, &parsed);
+        engine().PostAll(current(), true);
+        sqlite3_trace_v2(log().handle(), 0, nullptr, nullptr);
+    }
+    EXPECT_EQ(entries(Forty).size(), 3);
+    EXPECT_TRUE(parsed.texts.isEmpty()) << parsed.texts.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "platform/SqliteError.h"
 #include "platform/Transaction.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -120,6 +122,29 @@ TEST_F(StatementReuseTest, StatementsMayOutliveTheScopeAndTheConnection)
         db.reset();
     }
     held.reset();
+}
+
+// A scope may be held for longer than the connection lives (an engine that keeps its statements
+// for the session): the connection's end must still let go of the file.
+TEST_F(StatementReuseTest, TheConnectionsEndLetsGoOfItsFileWhileAScopeIsStillOpen)
+{
+    const QString path = QFileInfo(db->path()).canonicalFilePath();
+    auto descriptorsOnFile = [&] {
+        int n = 0;
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+            n += fd.symLinkTarget() == path ? 1 : 0;
+        return n;
+    };
+    auto reuse = std::make_unique<SqliteDatabase::StatementReuse>(*db);
+    db->exec(QStringLiteral("INSERT INTO t VALUES (1, 'a')"));
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(statementsOf(*db), 2);
+    ASSERT_EQ(descriptorsOnFile(), 1);
+    db.reset();
+    EXPECT_EQ(descriptorsOnFile(), 0);
+    reuse.reset();
+    EXPECT_EQ(descriptorsOnFile(), 0);
 }
 
 } // namespace
