@@ -111,7 +111,7 @@ TEST_F(BookTablesTest, CreateBookTableMakesTheShapeAndTheListRowOfEachKindOfName
         {"Book - 125 Meters", "1.25 Meters", true, {county, qso}, {{county, true}, {qso, false}}, ListRow{QStringLiteral("1.25 Meters"), 1, 9}},
         {"Book -  70 CM", " 70 CM", true, {county, qso}, {{county, true}, {qso, false}}, ListRow{QStringLiteral(" 70 CM"), 1, 8}},
         {"Book - USA - CA 3", "USA - CA 3", true, {county, qso}, {{county, true}, {qso, false}}, ListRow{QStringLiteral("USA - CA 3"), 1, 1}},
-        {"Book - Xmitted Counties - MG", "Xmitted Counties - MG", true, {county, qso}, {{county, false}},
+        {"Book - Xmitted Counties - MG", "Xmitted Counties - MG", true, {county, qso}, {{county, false}, {qso, false}},
          ListRow{QStringLiteral("Xmitted Counties - MG"), 1, 1}},
         {"Temp - Book - Mobile Diamond", "Mobile Diamond", true, {county, qso}, {{county, true}, {qso, false}}, std::nullopt},
     };
@@ -228,8 +228,10 @@ TEST_F(BookTablesTest, OtherShapesComeFromTheCatalogueWithoutListRows)
     EXPECT_TRUE(CreateBookTableOfShape(db(), QStringLiteral("Temp - Book - Xmitted Counties - DD"), Schema::BookShape::XmittedDD));
     EXPECT_EQ(db().columnNames(QStringLiteral("Temp - Book - Xmitted Counties - DD")),
               (QStringList{QStringLiteral("County ID"), QStringLiteral("QSO ID"), QStringLiteral("Mobile Diamond Holder")}));
-    // A county stands on many rows of a transmitted-county book, looked up by county.
-    EXPECT_EQ(indexes(QStringLiteral("Temp - Book - Xmitted Counties - DD")), (QList<IndexInfo>{{QStringLiteral("County ID"), false}}));
+    // A county stands on many rows of a transmitted-county book, looked up by county; a QSO's
+    // rows are found by its QSO ID.
+    EXPECT_EQ(indexes(QStringLiteral("Temp - Book - Xmitted Counties - DD")),
+              (QList<IndexInfo>{{QStringLiteral("County ID"), false}, {QStringLiteral("QSO ID"), false}}));
 
     EXPECT_FALSE(CreateBookTableOfShape(db(), QStringLiteral("book - star xx"), Schema::BookShape::County));
     // The upgrade steps add the rows of these books themselves.
