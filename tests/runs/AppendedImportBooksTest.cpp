@@ -181,6 +181,21 @@ protected:
         ASSERT_EQ(r.newQsos, records.size());
         ASSERT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM [QSO - Master]")).toLongLong(), (newImport ? 0 : before) + records.size());
     }
+
+    // Every book as the imports left it is the one Recalculate makes of the log, and enough of
+    // them hold rows for that to mean something.
+    void expectEveryBookAsRecalculateMakesIt()
+    {
+        const BookSnapshot::Books imported = BookSnapshot::Of(db());
+        ASSERT_NO_FATAL_FAILURE(recalculate());
+        const BookSnapshot::Books recalculated = BookSnapshot::Of(db());
+        int filled = 0;
+        for (auto it = recalculated.cbegin(); it != recalculated.cend(); ++it) {
+            filled += it.value().isEmpty() ? 0 : 1;
+            EXPECT_EQ(imported.value(it.key()), it.value()) << "book \"" << it.key().toStdString() << "\"";
+        }
+        EXPECT_GT(filled, 10);
+    }
 };
 
 TEST_P(AppendedImportBooksTest, EveryBookIsAsRecalculateMakesIt)
@@ -188,15 +203,7 @@ TEST_P(AppendedImportBooksTest, EveryBookIsAsRecalculateMakesIt)
     const Case& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(import(c.stored, true));
     ASSERT_NO_FATAL_FAILURE(import(c.appended, false));
-    const BookSnapshot::Books imported = BookSnapshot::Of(db());
-    ASSERT_NO_FATAL_FAILURE(recalculate());
-    const BookSnapshot::Books recalculated = BookSnapshot::Of(db());
-    int filled = 0;
-    for (auto it = recalculated.cbegin(); it != recalculated.cend(); ++it) {
-        filled += it.value().isEmpty() ? 0 : 1;
-        EXPECT_EQ(imported.value(it.key()), it.value()) << "book \"" << it.key().toStdString() << "\"";
-    }
-    EXPECT_GT(filled, 10);
+    expectEveryBookAsRecalculateMakesIt();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, AppendedImportBooksTest, ::testing::ValuesIn(Cases), [](const auto& info) { return std::string(info.param.name); });
@@ -215,15 +222,7 @@ TEST_F(AppendedImportBooksTest, BooksKeptToABandOrAModeAreAsRecalculateMakesThem
     AwardBookState::of(session()).filter().LoadFilters(session());
     ASSERT_NO_FATAL_FAILURE(import(scrambled(3, 40), true));
     ASSERT_NO_FATAL_FAILURE(import(scrambled(13, 30), false));
-    const BookSnapshot::Books imported = BookSnapshot::Of(db());
-    ASSERT_NO_FATAL_FAILURE(recalculate());
-    const BookSnapshot::Books recalculated = BookSnapshot::Of(db());
-    int filled = 0;
-    for (auto it = recalculated.cbegin(); it != recalculated.cend(); ++it) {
-        filled += it.value().isEmpty() ? 0 : 1;
-        EXPECT_EQ(imported.value(it.key()), it.value()) << "book \"" << it.key().toStdString() << "\"";
-    }
-    EXPECT_GT(filled, 10);
+    expectEveryBookAsRecalculateMakesIt();
 }
 
 } // namespace
