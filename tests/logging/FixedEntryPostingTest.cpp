@@ -318,6 +318,28 @@ INSTANTIATE_TEST_SUITE_P(
                       LateFailureCase{"taking them out fails", true, 2, "failed too (no room to delete)"}),
     [](const ::testing::TestParamInfo<LateFailureCase>& info) { return TestParamName(QLatin1String(info.param.name)); });
 
+// One press posts for me and for my team mate in one run. Rows of my books the run has read are
+// mine: his books decide from his own rows, so a county whose mode or star my row already holds
+// is still credited to him where his row does not.
+TEST_F(FixedEntryPostingTest, TheTeamMatesBooksDecideFromHisRowsNotMine)
+{
+    giveTeamMate();
+    ASSERT_EQ(post(entry(QStringLiteral("W2DEF"))).outcome, Outcome::Posted);
+    const QString modeRow = QStringLiteral("SELECT COUNT(*) FROM [Book - 5 Mode] WHERE [County ID] = ? AND [QSO ID - Mode 1] IS NOT NULL");
+    ASSERT_EQ(db().scalar(modeRow, {Arlington}).toInt(), 1) << "my 5 Mode row of the county holds its SSB QSO";
+    ASSERT_EQ(mateLog().scalar(modeRow, {Arlington}).toInt(), 0);
+
+    FixedEntryPosting::Entry both = entry(QStringLiteral("N3GHI"), {}, QStringLiteral("Carol"));
+    both.forMe = true;
+    both.forTeamMate = true;
+    both.teamMateCall = QLatin1String(Mate);
+    ASSERT_EQ(post(both).outcome, Outcome::Posted);
+    const qint64 matesQso = mateLog().scalar(QStringLiteral("SELECT [QSO ID] FROM [QSO - Master] WHERE [Call] = 'N3GHI'")).toLongLong();
+    ASSERT_GT(matesQso, 0);
+    EXPECT_EQ(mateLog().scalar(QStringLiteral("SELECT [QSO ID - Mode 1] FROM [Book - 5 Mode] WHERE [County ID] = ?"), {Arlington}).toLongLong(), matesQso)
+        << "his 5 Mode book takes his first SSB QSO of the county";
+}
+
 TEST_F(FixedEntryPostingTest, AMissingTeamMateLogIsNamedAndNothingIsStored)
 {
     t.prompt().expectTell(QStringLiteral("The log of the team mate KD4XYZ is missing"));
