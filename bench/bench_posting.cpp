@@ -155,7 +155,10 @@ void BM_PostOneQso(benchmark::State& state)
         const qint64 id = inst.stored[next++ % inst.stored.size()];
         clsQSO q;
         q.ReadStored(inst.session(), id);
-        q.setLogDate(today);
+        // Argument 0: every post on the same new day at its stored time, so most come before a
+        // post made earlier and take the late-logged path; 1: each post on a day of its own after
+        // every one before it, the newest QSO of the log as a live post is.
+        q.setLogDate(state.range(0) == 0 ? today : today.addDays(qint64(next)));
         WrittenRows written;
         sqlite3_update_hook(log.handle(), &WrittenRows::onRow, &written);
         QElapsedTimer timer;
@@ -189,7 +192,7 @@ void BM_PostOneQso(benchmark::State& state)
     state.counters["rows_written_per_post"] = double(rowsWritten) / double(ms.size());
     state.counters["rows_deleted_per_post"] = double(rowsDeleted) / double(ms.size());
 }
-BENCHMARK(BM_PostOneQso)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1000);
+BENCHMARK(BM_PostOneQso)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1000);
 
 void BM_DeleteOneQso(benchmark::State& state)
 {
