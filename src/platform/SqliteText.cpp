@@ -11,7 +11,10 @@ QString trim(const QString& text)
     return kept.size() == text.size() ? text : kept.toString();
 }
 
-QStringView trimmed(QStringView text)
+namespace {
+
+template <typename View>
+View trimmedView(View text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
@@ -21,6 +24,29 @@ QStringView trimmed(QStringView text)
         --last;
     return text.sliced(first, last - first);
 }
+
+char16_t unitOf(QChar c) { return c.unicode(); }
+// A Latin-1 character is the UTF-16 unit of the same number.
+char16_t unitOf(QLatin1Char c) { return char16_t(uchar(c.toLatin1())); }
+
+template <typename View>
+bool equalNoCaseOf(QStringView a, View b)
+{
+    if (a.size() != b.size())
+        return false;
+    const auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; };
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (upper(a[i].unicode()) != upper(unitOf(b.at(i))))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QStringView trimmed(QStringView text) { return trimmedView(text); }
+
+QLatin1StringView trimmed(QLatin1StringView text) { return trimmedView(text); }
 
 int compareNoCase(QStringView a, QStringView b)
 {
@@ -66,16 +92,8 @@ QString noCaseKey(const QString& text)
     return upper;
 }
 
-bool equalNoCase(QStringView a, QStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    const auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; };
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (upper(a[i].unicode()) != upper(b[i].unicode()))
-            return false;
-    }
-    return true;
-}
+bool equalNoCase(QStringView a, QStringView b) { return equalNoCaseOf(a, b); }
+
+bool equalNoCase(QStringView a, QLatin1StringView b) { return equalNoCaseOf(a, b); }
 
 } // namespace SqliteText

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QByteArrayView>
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 
@@ -11,6 +12,7 @@ namespace SqliteText {
 QString trim(const QString& text);
 // The same, as a view of the text.
 QStringView trimmed(QStringView text);
+QLatin1StringView trimmed(QLatin1StringView text);
 
 // How NOCASE orders two texts: ASCII letters as their lower case, every other character as it is.
 int compareNoCase(QStringView a, QStringView b);
@@ -23,5 +25,7 @@ QString noCaseKey(const QString& text);
 // Whether NOCASE holds the two texts equal: ASCII letters match in either case, every other
 // character only itself (an accented letter never matches its other case).
 bool equalNoCase(QStringView a, QStringView b);
+// The same against a Latin-1 text, read where it is.
+bool equalNoCase(QStringView a, QLatin1StringView b);
 
 } // namespace SqliteText
