@@ -175,7 +175,6 @@ bool clsBook::Post5Band(int preferenceBand)
         QString update;
         QString insert;
     };
-    static const QString countSql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [County ID] = ?").arg(FiveBandTable);
     static const std::array<SlotSql, 5> slotSql = [] {
         std::array<SlotSql, 5> texts;
         for (int n = 1; n <= 5; ++n) {
@@ -187,52 +186,48 @@ bool clsBook::Post5Band(int preferenceBand)
     }();
     const SlotSql& sql = slotSql[size_t(preferenceBand - 1)];
     const size_t slot = size_t(preferenceBand - 1);
+    // The county's rows as the statements below find them: whether it has one, and which slots
+    // one of them has free. A run reads them once and follows its own writes, so a band's slot
+    // already filled asks nothing of the database.
+    const auto readRow = [this, county] {
+        static const QString rowSql = [] {
+            QStringList free;
+            for (int n = 1; n <= 5; ++n)
+                free << QStringLiteral("coalesce(max(%1 IS NULL), 0)").arg(slotColumn("QSO ID - ", n));
+            return QStringLiteral("SELECT COUNT(*), %1 FROM %2 WHERE [County ID] = ?").arg(free.join(QStringLiteral(", ")), FiveBandTable);
+        }();
+        SqliteStatement st = db().prepare(rowSql);
+        st.bindInteger(1, county);
+        FiveBandRow row;
+        if (st.step()) {
+            row.hasRow = sqlite3_column_int64(st.handle(), 0) > 0;
+            for (int n = 0; n < 5; ++n)
+                row.free[size_t(n)] = sqlite3_column_int64(st.handle(), n + 1) != 0;
+        }
+        st.reset();
+        return row;
+    };
+    FiveBandRow read;
+    FiveBandRow* row = &read;
     if (std::unordered_map<qint64, FiveBandRow>* kept = runFiveBandRows()) {
-        // A run reads a county's rows once, as the statements below find them, and follows its
-        // own writes: a band's slot already filled asks nothing of the database.
         auto known = kept->find(county);
-        if (known == kept->end()) {
-            static const QString rowSql = [] {
-                QStringList free;
-                for (int n = 1; n <= 5; ++n)
-                    free << QStringLiteral("coalesce(max(%1 IS NULL), 0)").arg(slotColumn("QSO ID - ", n));
-                return QStringLiteral("SELECT COUNT(*), %1 FROM %2 WHERE [County ID] = ?").arg(free.join(QStringLiteral(", ")), FiveBandTable);
-            }();
-            SqliteStatement st = db().prepare(rowSql);
-            st.bindInteger(1, county);
-            FiveBandRow row;
-            if (st.step()) {
-                row.hasRow = sqlite3_column_int64(st.handle(), 0) > 0;
-                for (int n = 0; n < 5; ++n)
-                    row.free[size_t(n)] = sqlite3_column_int64(st.handle(), n + 1) != 0;
-            }
-            st.reset();
-            known = kept->emplace(county, row).first;
-        }
-        FiveBandRow& row = known->second;
-        if (row.hasRow) {
-            // The first QSO of a band stays.
-            if (!row.free[slot])
-                return false;
-            db().exec(sql.update, {q.QSOID(), county});
-        } else {
-            db().exec(sql.insert, {county, q.QSOID()});
-            row.hasRow = true;
-            row.free.fill(true);
-        }
-        row.free[slot] = false;
-        m_credited = true;
-        return true;
+        if (known == kept->end())
+            known = kept->emplace(county, readRow()).first;
+        row = &known->second;
+    } else {
+        read = readRow();
     }
-    const bool hasRow = db().scalar(countSql, {county}).toLongLong() > 0;
-    if (hasRow) {
+    if (row->hasRow) {
         // The first QSO of a band stays.
-        db().exec(sql.update, {q.QSOID(), county});
-        if (db().changes() == 0)
+        if (!row->free[slot])
             return false;
+        db().exec(sql.update, {q.QSOID(), county});
     } else {
         db().exec(sql.insert, {county, q.QSOID()});
+        row->hasRow = true;
+        row->free.fill(true);
     }
+    row->free[slot] = false;
     m_credited = true;
     return true;
 }
