@@ -1275,6 +1275,32 @@ void clsBook::repost(const QList<ChangedQso>& changes, int fields, ProgressRepor
 
 namespace {
 
+// Whether a QSO the log held before an import comes after a QSO, as posting orders them, at one
+// key of it (a county or a station), as SQL: ?1 the QSO's moment, ?2 its QSO ID, ?3 its day, ?4
+// the first QSO ID the log did not hold, ?keyMark the key. A QSO of a later day begins its stored
+// date with that day, so the index of the key and the date finds the few QSOs from the QSO's day
+// on; their moments are then compared. A QSO of no day (byDay false) comes before every day.
+QString laterQsoAt(const QString& keyColumn, int keyMark, bool byDay)
+{
+    return QStringLiteral("SELECT 1 FROM [QSO - Master] AS q WHERE q.%1 = ?%2%3 AND (%4 > ?1 OR (%4 = ?1 AND q.[QSO ID] > ?2)) AND q.[QSO ID] < ?4")
+        .arg(keyColumn)
+        .arg(keyMark)
+        .arg(byDay ? QStringLiteral(" AND q.[Date] >= ?3") : QString(), clsQSO::MomentSql());
+}
+
+// The day a moment begins with, as the log stores it; empty for a stored date that is no day.
+QString dayOf(const QString& moment)
+{
+    return StoredDayText::dayOf(moment).isValid() ? moment.left(10) : QString();
+}
+
+// The values of laterQsoAt before the key.
+QVariantList laterQsoValues(const QString& moment, qint64 qsoId, qint64 holdersBelow)
+{
+    const QString day = dayOf(moment);
+    return {moment, qsoId, day.isEmpty() ? QVariant() : QVariant(day), holdersBelow};
+}
+
 // The saved-QSO lines of a QSO logged late, held until its whole repost is stored: a later QSO
 // that fails to post again takes the QSO's credits back with it.
 class HeldLines : public SavedQsoLines
@@ -1333,23 +1359,14 @@ clsBook::LoggedLate clsBook::loggedLate(qint64 qsoId, const QsoState& self, qint
     const bool station = self.callId != 0;
     if (counties.isEmpty() && !station)
         return found;
-    // A QSO of a later day begins its stored date with that day, so the index of the date (with
-    // the county's, or the station's) finds the few QSOs from the QSO's day on; their moments are
-    // then compared as posting orders them. A QSO of no day comes before every day.
-    const QString day = self.moment.left(10);
-    const bool hasDay = day.size() == 10 && day.at(4) == QLatin1Char('-');
-    const QString later = QStringLiteral("(%1 > ?1 OR (%1 = ?1 AND q.[QSO ID] > ?2)) AND q.[QSO ID] < ?4").arg(clsQSO::MomentSql());
-    const QString fromDay = hasDay ? QStringLiteral(" AND q.[Date] >= ?3") : QString();
-    auto branch = [&](const QString& key, int mark) {
-        return QStringLiteral("SELECT 1 FROM [QSO - Master] AS q WHERE q.%1 = ?%2%3 AND %4").arg(key).arg(mark).arg(fromDay, later);
-    };
-    const QVariantList values{self.moment, qsoId, hasDay ? QVariant(day) : QVariant(), holdersBelow};
+    const bool byDay = !dayOf(self.moment).isEmpty();
+    const QVariantList values = laterQsoValues(self.moment, qsoId, holdersBelow);
     // Each county apart: a county no later QSO shares is settled, whatever the others are.
     QStringList each;
     QVariantList keyed = values;
     for (qint64 county : std::as_const(counties)) {
         const int mark = int(keyed.size()) + 1;
-        each << QStringLiteral("EXISTS (%1 UNION ALL %2)").arg(branch(QStringLiteral("[County ID]"), mark), branch(QStringLiteral("[County ID - Mine]"), mark));
+        each << QStringLiteral("EXISTS (%1 UNION ALL %2)").arg(laterQsoAt(QStringLiteral("[County ID]"), mark, byDay), laterQsoAt(QStringLiteral("[County ID - Mine]"), mark, byDay));
         keyed << county;
     }
     if (!each.isEmpty()) {
@@ -1369,7 +1386,7 @@ clsBook::LoggedLate clsBook::loggedLate(qint64 qsoId, const QsoState& self, qint
     if (!found.late && station) {
         QVariantList byStation = values;
         byStation << self.callId;
-        found.late = log.scalar(QStringLiteral("SELECT EXISTS (%1)").arg(branch(QStringLiteral("[Call ID]"), int(values.size()) + 1)), byStation).toBool();
+        found.late = log.scalar(QStringLiteral("SELECT EXISTS (%1)").arg(laterQsoAt(QStringLiteral("[Call ID]"), int(values.size()) + 1, byDay)), byStation).toBool();
     }
     return found;
 }
@@ -1390,28 +1407,17 @@ QSet<qint64> clsBook::settledCounties(const QList<ChangedQso>& held, qint64 hold
                 *it = at;
         }
     }
-    // As loggedLate asks it of one QSO: a QSO of a later day begins its stored date with that
-    // day, so the index of the county and the date finds the few QSOs from the day on; a QSO of
-    // no day comes before every day.
-    const QString later = QStringLiteral("(%1 > ?1 OR (%1 = ?1 AND q.[QSO ID] > ?2)) AND q.[QSO ID] < ?3").arg(clsQSO::MomentSql());
-    auto branch = [&](const QString& key, bool byDay) {
-        return QStringLiteral("SELECT 1 FROM [QSO - Master] AS q WHERE q.%1 = ?4%2 AND %3").arg(key, byDay ? QStringLiteral(" AND q.[Date] >= ?5") : QString(), later);
-    };
+    // As loggedLate asks it of one QSO, for the county's earliest held QSO.
     auto statement = [&](bool byDay) {
         return db().prepare(QStringLiteral("SELECT EXISTS (%1 UNION ALL %2)")
-                                .arg(branch(QStringLiteral("[County ID]"), byDay), branch(QStringLiteral("[County ID - Mine]"), byDay)));
+                                .arg(laterQsoAt(QStringLiteral("[County ID]"), 5, byDay), laterQsoAt(QStringLiteral("[County ID - Mine]"), 5, byDay)));
     };
     SqliteStatement dayed = statement(true);
     SqliteStatement undayed = statement(false);
     QSet<qint64> settled;
     for (auto it = earliest.cbegin(); it != earliest.cend(); ++it) {
-        const QString day = it->at.left(10);
-        const bool hasDay = day.size() == 10 && day.at(4) == QLatin1Char('-');
-        SqliteStatement& st = hasDay ? dayed : undayed;
-        QVariantList values{it->at, it->qsoId, holdersBelow, it.key()};
-        if (hasDay)
-            values << day;
-        st.bindAll(values);
+        SqliteStatement& st = dayOf(it->at).isEmpty() ? undayed : dayed;
+        st.bindAll(laterQsoValues(it->at, it->qsoId, holdersBelow) << it.key());
         if (st.step() && !st.value(0).toBool())
             settled.insert(it.key());
         st.reset();
