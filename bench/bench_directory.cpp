@@ -110,23 +110,8 @@ QStringList lookUpCalls(int count)
 // Returns the rows read.
 qint64 readFloor(Session& session)
 {
-    const QStringList& queries = BenchSupport::directoryFloorQueries();
-    qint64 rows = 0, bytes = 0;
-    for (const QString& sql : queries) {
-        SqliteStatement s = session.logDb().prepare(sql);
-        sqlite3_stmt* h = s.handle();
-        const int columns = sqlite3_column_count(h);
-        while (s.step()) {
-            for (int c = 0; c < columns; ++c) {
-                if (sqlite3_column_type(h, c) == SQLITE_INTEGER)
-                    bytes += sqlite3_column_int64(h, c);
-                else
-                    bytes += sqlite3_column_bytes(h, c) + (sqlite3_column_text(h, c) != nullptr);
-            }
-            ++rows;
-        }
-    }
-    benchmark::DoNotOptimize(bytes);
+    qint64 rows = 0;
+    BenchSupport::readRowsFloorMs(session.logDb(), BenchSupport::directoryFloorQueries(), &rows);
     return rows;
 }
 

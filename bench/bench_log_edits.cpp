@@ -508,16 +508,9 @@ void timedWholeBesideFloor(benchmark::State& state, Installation& inst, const st
             state.SkipWithError(outcome.message.toStdString().c_str());
     }
     inst.copy->putBack(inst);
-    std::sort(floors.begin(), floors.end());
-    std::sort(runs.begin(), runs.end());
-    state.counters["floor_min_ms"] = floors.front();
-    state.counters["floor_ms"] = floors[floors.size() / 2];
-    state.counters["floor_max_ms"] = floors.back();
-    state.counters["min_ms"] = runs.front();
-    state.counters["median_ms"] = runs[runs.size() / 2];
-    state.counters["max_ms"] = runs.back();
-    state.counters["x_floor"] = runs[runs.size() / 2] / floors[floors.size() / 2];
+    BenchSupport::reportBesideFloor(state, runs, floors);
     if (!ranFloors.empty()) {
+        std::sort(runs.begin(), runs.end());
         std::sort(ranFloors.begin(), ranFloors.end());
         state.counters["ran_floor_min_ms"] = ranFloors.front();
         state.counters["ran_floor_ms"] = ranFloors[ranFloors.size() / 2];

@@ -73,21 +73,11 @@ double needsFloorMs(Installation& inst, qint64& rows)
     QList<SqliteDatabase*> logs{&s.logDb(inst.options.userCall), &s.logDb(TeamMate)};
     QElapsedTimer timer;
     timer.start();
-    qint64 bytes = 0;
     rows = 0;
-    const auto read = [&bytes, &rows](SqliteDatabase& db, const QString& sql) {
-        SqliteStatement st = db.prepare(sql);
-        sqlite3_stmt* h = st.handle();
-        const int columns = sqlite3_column_count(h);
-        while (st.step()) {
-            for (int c = 0; c < columns; ++c) {
-                if (sqlite3_column_type(h, c) == SQLITE_INTEGER)
-                    bytes += sqlite3_column_int64(h, c);
-                else
-                    bytes += sqlite3_column_bytes(h, c) + (sqlite3_column_text(h, c) != nullptr);
-            }
-            ++rows;
-        }
+    const auto read = [&rows](SqliteDatabase& db, const QString& sql) {
+        qint64 read = 0;
+        BenchSupport::readRowsFloorMs(db, {sql}, &read);
+        rows += read;
     };
     read(*logs[0], QStringLiteral("SELECT [County ID], [County], [State ID] FROM [List of Counties]"));
     read(*logs[0], QStringLiteral("SELECT [State ID], [County Count] FROM [States]"));
@@ -95,7 +85,6 @@ double needsFloorMs(Installation& inst, qint64& rows)
         for (const QString& table : tables)
             read(*log, QStringLiteral("SELECT * FROM main.") + SchemaNames::QuoteTableName(table));
     }
-    benchmark::DoNotOptimize(bytes);
     return timer.nsecsElapsed() / 1e6;
 }
 

@@ -77,70 +77,6 @@ Installation& installation()
     return inst;
 }
 
-// The rows a connection writes, by table and rowid, while it is watched.
-struct WrittenRows
-{
-    QHash<QByteArray, QSet<qint64>> rows;
-    qint64 deleted = 0;
-    static void onRow(void* self, int operation, const char*, const char* table, sqlite3_int64 rowid)
-    {
-        auto* written = static_cast<WrittenRows*>(self);
-        if (operation == SQLITE_DELETE)
-            ++written->deleted;
-        else
-            written->rows[QByteArray(table)].insert(rowid);
-    }
-};
-
-// The floor of one post: the rows it wrote (read beforehand, not timed) written again in one
-// committed transaction, each where it stands. Rows it deleted are not written again, so the
-// floor is a little short of the post's work where a credit moved. Milliseconds.
-double writtenRowsFloorMs(SqliteDatabase& log, const WrittenRows& written)
-{
-    struct Table
-    {
-        QString insert;
-        std::vector<QVariantList> rows;
-    };
-    std::vector<Table> tables;
-    for (auto it = written.rows.cbegin(); it != written.rows.cend(); ++it) {
-        Table t;
-        const QString name = SchemaNames::QuoteTableName(QString::fromUtf8(it.key()));
-        QStringList marks;
-        for (qint64 rowid : it.value()) {
-            SqliteStatement read = log.prepare(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid = ?").arg(name));
-            read.bindAll({rowid});
-            if (!read.step())
-                continue;
-            const int columns = sqlite3_column_count(read.handle());
-            if (marks.isEmpty()) {
-                QStringList names;
-                for (int c = 0; c < columns; ++c) {
-                    names << (c == 0 ? QStringLiteral("rowid") : SchemaNames::QuoteColumnName(QString::fromUtf8(sqlite3_column_name(read.handle(), c))));
-                    marks << QStringLiteral("?");
-                }
-                t.insert = QStringLiteral("INSERT OR REPLACE INTO %1 (%2) VALUES (%3)").arg(name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-            }
-            QVariantList row;
-            for (int c = 0; c < columns; ++c)
-                row << read.value(c);
-            t.rows.push_back(row);
-        }
-        if (!t.rows.empty())
-            tables.push_back(std::move(t));
-    }
-    QElapsedTimer timer;
-    timer.start();
-    Transaction tx(log);
-    for (const Table& t : tables) {
-        SqliteStatement write = log.prepare(t.insert);
-        for (const QVariantList& row : t.rows)
-            write.execute(row);
-    }
-    tx.commit();
-    return timer.nsecsElapsed() / 1e6;
-}
-
 void BM_PostOneQso(benchmark::State& state)
 {
     Installation& inst = installation();
@@ -159,8 +95,9 @@ void BM_PostOneQso(benchmark::State& state)
         // post made earlier and take the late-logged path; 1: each post on a day of its own after
         // every one before it, the newest QSO of the log as a live post is.
         q.setLogDate(state.range(0) == 0 ? today : today.addDays(qint64(next)));
-        WrittenRows written;
-        sqlite3_update_hook(log.handle(), &WrittenRows::onRow, &written);
+        // The floor of the post: the rows it wrote written again where they stand, and those it
+        // deleted deleted again, in one committed transaction.
+        BenchSupport::WrittenRows written(log);
         QElapsedTimer timer;
         timer.start();
         {
@@ -172,14 +109,13 @@ void BM_PostOneQso(benchmark::State& state)
             tx.commit();
         }
         const double took = double(timer.nsecsElapsed()) / 1e6;
-        sqlite3_update_hook(log.handle(), nullptr, nullptr);
+        written.stop();
         state.SetIterationTime(took / 1000.0);
         ms.push_back(took);
         engine.savedQso().clearLines();
-        for (const QSet<qint64>& rows : std::as_const(written.rows))
-            rowsWritten += rows.size();
-        rowsDeleted += written.deleted;
-        floors.push_back(writtenRowsFloorMs(log, written));
+        rowsWritten += written.rowCount();
+        rowsDeleted += written.deletedCount();
+        floors.push_back(written.floorMs());
     }
     BenchSupport::reportMedianAndWorst(state, ms);
     std::sort(ms.begin(), ms.end());
