@@ -508,7 +508,7 @@ void BookRebuild::Selection::add(const Condition& condition)
     values << condition.values;
     testComparesCounties = true;
     testNeedsPlainDays = testNeedsPlainDays || condition.needsPlainDays;
-    if (m_untested || !condition.test) {
+    if (m_untested || !condition.testable()) {
         m_untested = true;
         test = {};
         m_checks.clear();
@@ -521,45 +521,34 @@ bool BookRebuild::Selection::passes(const LoggedQso& q) const
 {
     if (test && !test(q))
         return false;
-    using Kind = Condition::Kind;
-    for (const Condition& c : m_checks) {
-        bool holds = false;
-        switch (c.kind) {
-        case Kind::HisBetween:
-            holds = q.hasHis && q.his >= c.first && q.his <= c.last;
-            break;
-        case Kind::MineBetween:
-            holds = q.hasMine && q.mine >= c.first && q.mine <= c.last;
-            break;
-        case Kind::TwoCounties:
-            holds = q.hasHis && q.hasMine && q.his != q.mine;
-            break;
-        case Kind::CallIdBelow:
-            holds = q.hasCallId && q.callId < c.first;
-            break;
-        case Kind::HisMobile:
-            holds = q.hisMobile;
-            break;
-        case Kind::MyMobile:
-            holds = q.mobileMine;
-            break;
-        case Kind::DateFrom:
-            holds = q.date.isValid() && q.date >= c.day;
-            break;
-        case Kind::QsoIdIn:
-            holds = c.numbers->contains(q.qsoId);
-            break;
-        case Kind::CallIdIn:
-            holds = q.hasCallId && c.numbers->contains(q.callId);
-            break;
-        case Kind::Test:
-            holds = c.test(q);
-            break;
-        }
-        if (!holds)
-            return false;
+    return std::all_of(m_checks.cbegin(), m_checks.cend(), [&q](const Condition& c) { return c.holds(q); });
+}
+
+bool BookRebuild::Condition::holds(const LoggedQso& q) const
+{
+    switch (kind) {
+    case Kind::HisBetween:
+        return q.hasHis && q.his >= first && q.his <= last;
+    case Kind::MineBetween:
+        return q.hasMine && q.mine >= first && q.mine <= last;
+    case Kind::TwoCounties:
+        return q.hasHis && q.hasMine && q.his != q.mine;
+    case Kind::CallIdBelow:
+        return q.hasCallId && q.callId < first;
+    case Kind::HisMobile:
+        return q.hisMobile;
+    case Kind::MyMobile:
+        return q.mobileMine;
+    case Kind::DateFrom:
+        return q.date.isValid() && q.date >= day;
+    case Kind::QsoIdIn:
+        return numbers->contains(q.qsoId);
+    case Kind::CallIdIn:
+        return q.hasCallId && numbers->contains(q.callId);
+    case Kind::Test:
+        break;
     }
-    return true;
+    return test(q);
 }
 
 void BookRebuild::NumberSet::insert(qint64 number)
@@ -607,10 +596,6 @@ BookRebuild::Condition BookRebuild::numberIn(Number column, const QString& query
         known = m_numberSets.insert(key, whole ? numbers : nullptr);
     }
     if (const std::shared_ptr<const NumberSet> numbers = *known) {
-        if (column == Number::QsoId)
-            c.test = [numbers](const LoggedQso& q) { return numbers->contains(q.qsoId); };
-        else
-            c.test = [numbers](const LoggedQso& q) { return q.hasCallId && numbers->contains(q.callId); };
         c.kind = column == Number::QsoId ? Condition::Kind::QsoIdIn : Condition::Kind::CallIdIn;
         c.numbers = numbers;
     }
@@ -625,7 +610,7 @@ BookRebuild::Condition BookRebuild::workedHolds(int awardId)
 BookRebuild::Condition BookRebuild::dateFrom(const QDate& day)
 {
     // Compared as texts: with every date a plain day, as days.
-    Condition c{QStringLiteral("q.[Date] >= ?"), {day}, [day](const LoggedQso& q) { return q.date.isValid() && q.date >= day; }, true};
+    Condition c{QStringLiteral("q.[Date] >= ?"), {day}, {}, true};
     c.kind = Condition::Kind::DateFrom;
     c.day = day;
     return c;
@@ -633,7 +618,7 @@ BookRebuild::Condition BookRebuild::dateFrom(const QDate& day)
 
 BookRebuild::Condition BookRebuild::hisCountyBetween(qint64 first, qint64 last)
 {
-    Condition c{QStringLiteral("q.[County ID] BETWEEN ? AND ?"), {first, last}, [first, last](const LoggedQso& q) { return q.hasHis && q.his >= first && q.his <= last; }};
+    Condition c{QStringLiteral("q.[County ID] BETWEEN ? AND ?"), {first, last}};
     c.kind = Condition::Kind::HisBetween;
     c.first = first;
     c.last = last;
@@ -642,8 +627,7 @@ BookRebuild::Condition BookRebuild::hisCountyBetween(qint64 first, qint64 last)
 
 BookRebuild::Condition BookRebuild::myCountyBetween(qint64 first, qint64 last)
 {
-    Condition c{QStringLiteral("q.[County ID - Mine] BETWEEN ? AND ?"), {first, last},
-                [first, last](const LoggedQso& q) { return q.hasMine && q.mine >= first && q.mine <= last; }};
+    Condition c{QStringLiteral("q.[County ID - Mine] BETWEEN ? AND ?"), {first, last}};
     c.kind = Condition::Kind::MineBetween;
     c.first = first;
     c.last = last;
@@ -652,14 +636,14 @@ BookRebuild::Condition BookRebuild::myCountyBetween(qint64 first, qint64 last)
 
 BookRebuild::Condition BookRebuild::twoCounties()
 {
-    Condition c{QStringLiteral("q.[County ID] <> q.[County ID - Mine]"), {}, [](const LoggedQso& q) { return q.hasHis && q.hasMine && q.his != q.mine; }};
+    Condition c{QStringLiteral("q.[County ID] <> q.[County ID - Mine]"), {}};
     c.kind = Condition::Kind::TwoCounties;
     return c;
 }
 
 BookRebuild::Condition BookRebuild::callIdBelow(qint64 number)
 {
-    Condition c{QStringLiteral("q.[Call ID] < ?"), {number}, [number](const LoggedQso& q) { return q.hasCallId && q.callId < number; }};
+    Condition c{QStringLiteral("q.[Call ID] < ?"), {number}};
     c.kind = Condition::Kind::CallIdBelow;
     c.first = number;
     return c;
@@ -667,14 +651,14 @@ BookRebuild::Condition BookRebuild::callIdBelow(qint64 number)
 
 BookRebuild::Condition BookRebuild::hisMobile()
 {
-    Condition c{BookFilterRules::HisMobileSql, {}, [](const LoggedQso& q) { return q.hisMobile; }};
+    Condition c{BookFilterRules::HisMobileSql, {}};
     c.kind = Condition::Kind::HisMobile;
     return c;
 }
 
 BookRebuild::Condition BookRebuild::myMobile()
 {
-    Condition c{BookFilterRules::MyMobileSql, {}, [](const LoggedQso& q) { return q.mobileMine; }};
+    Condition c{BookFilterRules::MyMobileSql, {}};
     c.kind = Condition::Kind::MyMobile;
     return c;
 }

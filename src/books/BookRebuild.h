@@ -195,18 +195,24 @@ public:
     {
         QString sql;
         QVariantList values;
-        std::function<bool(const LoggedQso&)> test; // none: only the database can tell
+        // The test of a read row, for a condition of kind Test; none: only the database can tell.
+        std::function<bool(const LoggedQso&)> test;
         // The test holds only while every stored date is a plain day (it compares dates).
         bool needsPlainDays = false;
-        // What the test asks, for a selection that tests its rows without calling it: a kind
-        // of test other than Test, with its bounds (his or my county from first to last, the
-        // Call ID below first, the date from day on) or its numbers.
+        // What the condition asks of a read row, tested without a call through a function: a
+        // kind other than Test, with its bounds (his or my county from first to last, the Call
+        // ID below first, the date from day on) or its numbers.
         enum class Kind : quint8 { Test, HisBetween, MineBetween, TwoCounties, CallIdBelow, HisMobile, MyMobile, DateFrom, QsoIdIn, CallIdIn };
         Kind kind = Kind::Test;
         qint64 first = 0;
         qint64 last = 0;
         QDate day;
         std::shared_ptr<const NumberSet> numbers;
+
+        // Whether a read row can be tested here rather than by the database.
+        bool testable() const { return kind != Kind::Test || bool(test); }
+        // Whether a read row passes (testable() only).
+        bool holds(const LoggedQso& q) const;
     };
     // A selection of [QSO - Master] AS q: joins, conditions (joined by AND after the book's
     // filter) with their values, and the order after date and time.

@@ -215,7 +215,7 @@ void BookRebuild::RecreateXmittedCounties()
         qsizetype offered = 0;
         for (qsizetype i = 0; i < all.size(); ++i) {
             const LoggedQso& q = all[i];
-            if (!mobile.test(q))
+            if (!mobile.holds(q))
                 continue;
             if (passes && !passes(q) && !(q.hasHis && (q.his == 0 || q.his == 9999)))
                 continue;
@@ -271,7 +271,7 @@ void BookRebuild::RecreateXmittedCountiesMG()
         const SelectedQsos all = qsos->all();
         std::vector<const LoggedQso*> offered;
         for (qsizetype i = 0; i < all.size(); ++i) {
-            if (mobile.test(all[i]))
+            if (mobile.holds(all[i]))
                 offered.push_back(&all[i]);
         }
         std::stable_sort(offered.begin(), offered.end(), [](const LoggedQso* a, const LoggedQso* b) {
