@@ -3,6 +3,7 @@
 #include "core/CallIds.h"
 #include "directory/MasterUpdateContext.h"
 #include "directory/SharedTableRefills.h"
+#include "directory/StationCallText.h"
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteStatement.h"
@@ -42,12 +43,13 @@ struct WalkRow
     QVariant lastUpdate;
 };
 
-// The first row (in table order) whose trimmed current call is the call, compared without
-// regard to case; rowid and Call ID, or nothing.
+// The first row (in table order) whose current call reads as the call; rowid and Call ID, or
+// nothing.
 std::optional<std::pair<qint64, qint64>> stationHolding(MasterUpdateContext& ctx, const QString& call)
 {
     const RecordSet rs = ctx.log().query(
-        QStringLiteral("SELECT rowid, [Call ID] FROM %1 WHERE TRIM([Current Call]) = ? COLLATE NOCASE ORDER BY rowid").arg(ch()), {call.trimmed()});
+        QStringLiteral("SELECT rowid, [Call ID] FROM %1 WHERE %2 ORDER BY rowid").arg(ch(), StationCallText::readsAsSql(QStringLiteral("[Current Call]"), 1)),
+        {StationCallText::read(call)});
     for (int i = 0; i < rs.recordCount(); ++i) {
         const qint64 rowid = rs.row(i).at(0).toLongLong();
         if (!ctx.touchedRows.contains(rowid))
@@ -152,14 +154,14 @@ void Merge::run()
 
 void Merge::updateRowFromMaster(int m, qint64 rowid)
 {
-    const QString masterCall = masterText(m, QStringLiteral("Current Call")).trimmed();
-    const QString sharedCall = m_ctx.log().scalar(QStringLiteral("SELECT [Current Call] FROM %1 WHERE rowid = ?").arg(ch()), {rowid}).toString().trimmed();
+    const QString masterCall = StationCallText::read(masterText(m, QStringLiteral("Current Call")));
+    const QString sharedCall = StationCallText::read(m_ctx.log().scalar(QStringLiteral("SELECT [Current Call] FROM %1 WHERE rowid = ?").arg(ch()), {rowid}).toString());
     if (masterCall.compare(QLatin1String("YARROWEN"), Qt::CaseInsensitive) == 0)
         FixKnownTempCallID(m_ctx);
     // The earlier holder of a reassigned call keeps its "*" and never takes the call's present
     // holder over: that station is another one.
     const bool marked = sharedCall.endsWith(QLatin1Char('*'));
-    const QString sharedBare = marked ? sharedCall.chopped(1).trimmed() : sharedCall;
+    const QString sharedBare = marked ? StationCallText::read(sharedCall.chopped(1)) : sharedCall;
     if (!masterCall.isEmpty() && masterCall.compare(sharedBare, Qt::CaseInsensitive) != 0 && !isReassignedHolder(masterId(m)))
         AbsorbUserAddedCall(m_ctx, masterCall, masterId(m));
     const QString pathlark = QStringLiteral("Pathlark");
@@ -301,12 +303,12 @@ void AbsorbPreviousCallStations(MasterUpdateContext& ctx)
 void FixKnownTempCallID(MasterUpdateContext& ctx)
 {
     const QString call = QStringLiteral("PELLORIN");
-    const QVariant found = ctx.log().scalar(
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TRIM([Current Call]) = ? COLLATE NOCASE AND [Call ID] > 99999").arg(ch()), {call});
+    const QString held = StationCallText::readsAsSql(QStringLiteral("[Current Call]"), 1) + QStringLiteral(" AND [Call ID] > 99999");
+    const QVariant found = ctx.log().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(ch(), held), {call});
     if (found.toLongLong() == 0)
         return;
     ctx.execInLogs(QStringLiteral("UPDATE %1 SET [Call ID] = 2013 WHERE [Call] = ?"), {call});
-    ctx.log().exec(QStringLiteral("DELETE FROM %1 WHERE TRIM([Current Call]) = ? COLLATE NOCASE AND [Call ID] > 99999").arg(ch()), {call});
+    ctx.log().exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(ch(), held), {call});
 }
 
 } // namespace CountyHunterMerge

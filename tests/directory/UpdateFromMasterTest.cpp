@@ -51,6 +51,59 @@ TEST_F(MasterUpdateTest, AddedStationFoundInTheMasterIsAbsorbedWithEverythingTha
     EXPECT_EQ(CountyHunterDirectory::of(session()).directory().find(QStringLiteral("KA9NEW"))->CallID(), m);
 }
 
+struct StoredCallCase
+{
+    const char* name;
+    const char* stored; // the added station's [Current Call] as the shared table holds it
+    const char* master; // the call the master lists
+    bool absorbed;
+};
+
+class StoredCallForm : public MasterUpdateTest, public ::testing::WithParamInterface<StoredCallCase>
+{
+};
+
+// The master's new station takes the added station over whatever case and blanks around the
+// call it was stored with; a stored call that only begins like the master's, or carries a suffix
+// of its own, is another station.
+TEST_P(StoredCallForm, DecidesWhetherTheAddedStationIsTheMastersNewOne)
+{
+    const qint64 added = 100005;
+    const qint64 m = 2500;
+    station(common(), added, QLatin1String(GetParam().stored));
+    station(master(), m, QLatin1String(GetParam().master), QStringLiteral("2020-02-02"));
+    station(master(), 5000, QStringLiteral("W9LAST"));
+    // Other stations whose calls sort around the call, so the look-up has rows to pass over.
+    qint64 other = added;
+    for (const char* call : {"KA9NE", "KA9NEV", "KA9NEWS", "KA9NEX", " KA9NEWT", "KA9NEW0"})
+        station(common(), ++other, QLatin1String(call));
+    qsos(userLog(), QStringLiteral("KA9NEW/M"), added, 4);
+    qsos(mateLog(), QStringLiteral("ka9new"), added, 2);
+
+    ASSERT_TRUE(update({kCountyHunters}).completed());
+
+    const qint64 owner = GetParam().absorbed ? m : added;
+    EXPECT_EQ(qsosOf(userLog(), owner), 4);
+    EXPECT_EQ(qsosOf(mateLog(), owner), 2);
+    EXPECT_EQ(count(common(), QStringLiteral("SELECT COUNT(*) FROM [County Hunters] WHERE [Call ID] = ?"), {added}), GetParam().absorbed ? 0 : 1);
+    EXPECT_EQ(count(common(), QStringLiteral("SELECT COUNT(*) FROM [County Hunters] WHERE [Call ID] = ?"), {m}), 1);
+    EXPECT_EQ(count(common(), QStringLiteral("SELECT COUNT(*) FROM [County Hunters] WHERE [Call ID] > ? AND [Call ID] < ?"), {added, added + 1000}), 6)
+        << "the stations of other calls stay";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoredCallForm,
+                         ::testing::Values(StoredCallCase{"AsTheMasterListsIt", "KA9NEW", "KA9NEW", true},
+                                           StoredCallCase{"LowerCase", "ka9new", "KA9NEW", true},
+                                           StoredCallCase{"BlanksAround", "  Ka9New ", "KA9NEW", true},
+                                           StoredCallCase{"BlanksAfter", "KA9NEW   ", "KA9NEW", true},
+                                           StoredCallCase{"BlankBefore", " KA9NEW", "KA9NEW", true},
+                                           StoredCallCase{"MasterCallWithBlanks", "KA9NEW", " ka9new  ", true},
+                                           StoredCallCase{"MobileSuffix", "KA9NEW/M", "KA9NEW", false},
+                                           StoredCallCase{"LongerCall", "KA9NEWX", "KA9NEW", false},
+                                           StoredCallCase{"ShorterCall", "KA9NE", "KA9NEW", false},
+                                           StoredCallCase{"TabAfter", "KA9NEW\t", "KA9NEW", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MasterUpdateTest, StationsSharedRowIsUpdatedOnlyWhenTheMasterIsNewer)
 {
     both(2600, QStringLiteral("K6SAME"));

@@ -175,15 +175,15 @@ protected:
         clsBook::of(session()).PostAll(q, false);
     }
 
-    // In each log: six mobile QSOs with N0NEW (his counties 5 to 10), two with W3HMI and two
-    // with N0RIG, over the years of the series windows.
-    void postTheQsos()
+    // In each log: six mobile QSOs with N0NEW (his counties 5 to 10), logged under the calls
+    // given in turn, two with W3HMI and two with N0RIG, over the years of the series windows.
+    void postTheQsos(const QStringList& addedCalls = {QStringLiteral("N0NEW")})
     {
         const QList<QDate> days{{2011, 4, 1}, {2012, 4, 2}, {2013, 4, 3}, {2015, 4, 4}, {2016, 4, 5}, {2018, 4, 6}};
         for (Side side : {User, Mate}) {
             onSide(side, [&] {
                 for (int i = 0; i < 6; ++i)
-                    post(i + 1, QStringLiteral("N0NEW"), addedId, 5 + i, days.at(i));
+                    post(i + 1, addedCalls.at(i % addedCalls.size()), addedId, 5 + i, days.at(i));
                 post(7, QStringLiteral("W3HMI"), StarId, 11, QDate(2009, 4, 7));
                 post(8, QStringLiteral("W3HMI"), StarId, 12, QDate(2014, 4, 7));
                 post(9, QStringLiteral("N0RIG"), RigId, 13, QDate(2011, 8, 8));
@@ -271,6 +271,43 @@ TEST_P(MasterUpdateBooksCases, EveryBookOfBothLogsIsWhatRecalculateMakes)
 
 INSTANTIATE_TEST_SUITE_P(Master, MasterUpdateBooksCases, ::testing::Values(Own::Same, Own::Changed),
                          [](const ::testing::TestParamInfo<Own>& info) { return info.param == Own::Same ? std::string("StationsWorked") : std::string("OwnAwardsToo"); });
+
+struct StoredCall
+{
+    const char* name;
+    const char* stored;
+};
+
+class StoredCallForms : public MasterUpdateBooksTest, public ::testing::WithParamInterface<StoredCall>
+{
+};
+
+// The station the user added is stored under a form of its call of its own (case, blanks
+// around it) and its QSOs under others (a mobile suffix): the master's listing still takes its
+// QSOs to the master's Call ID, and the books follow them there as Recalculate makes them.
+TEST_P(StoredCallForms, QsosMoveToTheMastersCallIdAndEveryBookIsWhatRecalculateMakes)
+{
+    session().commonDb().exec(QStringLiteral("UPDATE [County Hunters] SET [Current Call] = ? WHERE [Call ID] = ?"), {QLatin1String(GetParam().stored), addedId});
+    postTheQsos({QStringLiteral("N0NEW/M"), QStringLiteral("n0new"), QStringLiteral(" N0NEW"), QStringLiteral("N0NEW/P")});
+    masterChanges(Own::Same);
+    const UpdateFromMaster::Result r = update();
+    ASSERT_TRUE(r.completed()) << r.message.toStdString();
+
+    for (Side side : {User, Mate}) {
+        onSide(side, [&] {
+            EXPECT_EQ(session().logDb().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] WHERE [Call ID] = ?"), {ListedId}).toInt(), 6);
+            EXPECT_EQ(session().logDb().scalar(QStringLiteral("SELECT COUNT(*) FROM [QSO - Master] WHERE [Call ID] = ?"), {addedId}).toInt(), 0);
+        });
+        EXPECT_EQ(noted(side), 0);
+    }
+    EXPECT_EQ(session().commonDb().scalar(QStringLiteral("SELECT COUNT(*) FROM [County Hunters] WHERE [Call ID] = ?"), {addedId}).toInt(), 0);
+    expectRecalculateAgrees("after the added station's QSOs moved to the master's Call ID");
+}
+
+INSTANTIATE_TEST_SUITE_P(Master, StoredCallForms,
+                         ::testing::Values(StoredCall{"AsListed", "N0NEW"}, StoredCall{"LowerCase", "n0new"}, StoredCall{"BlanksAround", " N0NEW  "},
+                                           StoredCall{"MixedCaseBlanksAfter", "n0New   "}),
+                         [](const ::testing::TestParamInfo<StoredCall>& info) { return std::string(info.param.name); });
 
 // A master with nothing new reposts nothing: no book row moves and no note is left.
 TEST_F(MasterUpdateBooksTest, AnUpdateThatChangesNothingLeavesEveryBookAsItWas)
