@@ -10,6 +10,7 @@
 #include "directory/UpdateFromMaster.h"
 #include "platform/NullProgressReporter.h"
 #include "platform/SqliteDatabase.h"
+#include "shell/MasterUpdateReload.h"
 #include "support/DataGenerator.h"
 
 #include <QDir>
@@ -81,7 +82,10 @@ void BM_UpdateFromMaster(benchmark::State& state)
         measured.run(
             {&log},
             [&] {
-                result = UpdateFromMaster(session, progress).run(tables);
+                // The Tools screen's run: the directory, modes and books reloaded at its end.
+                UpdateFromMaster update(session, progress);
+                update.setReloadHook(ReloadAfterMasterUpdate);
+                result = update.run(tables);
                 return result.completed();
             },
             [&] { return BenchSupport::readRowsFloorMs(session.masterDb(), reads); });
