@@ -301,9 +301,80 @@ SqlCondition BookRebuild::bookFilter()
     return BookFilterRules::Condition(filter.Band().trimmed(), filter.Mode());
 }
 
+namespace {
+
+// Makes the book's rows those of cells (a county's slots, 0 for an empty one), writing only the
+// rows that differ: a row already as wanted stays, one that is not is changed or deleted, and
+// the counties left are inserted.
+void writeFiveBandRows(SqliteDatabase& db, const QMap<qint64, std::array<qint64, 5>>& cells)
+{
+    QSet<qint64> kept;
+    std::vector<qint64> stale;
+    std::vector<std::pair<qint64, qint64>> changed; // rowid, county
+    {
+        SqliteStatement read = db.prepare(QStringLiteral("SELECT rowid, [County ID], [QSO ID - 1], [QSO ID - 2], [QSO ID - 3], [QSO ID - 4], "
+                                                           "[QSO ID - 5] FROM %1")
+                                                .arg(FiveBandTable));
+        sqlite3_stmt* const h = read.handle();
+        while (read.step()) {
+            const qint64 rowid = sqlite3_column_int64(h, 0);
+            const auto wanted = sqlite3_column_type(h, 1) == SQLITE_INTEGER ? cells.constFind(sqlite3_column_int64(h, 1)) : cells.constEnd();
+            if (wanted == cells.constEnd() || kept.contains(wanted.key())) {
+                stale.push_back(rowid);
+                continue;
+            }
+            bool same = true;
+            for (int n = 0; n < 5 && same; ++n) {
+                const qint64 id = (*wanted)[size_t(n)];
+                const int type = sqlite3_column_type(h, n + 2);
+                same = id == 0 ? type == SQLITE_NULL : type == SQLITE_INTEGER && sqlite3_column_int64(h, n + 2) == id;
+            }
+            kept.insert(wanted.key());
+            if (!same)
+                changed.emplace_back(rowid, wanted.key());
+        }
+    }
+    const auto bindSlots = [](SqliteStatement& st, int first, const std::array<qint64, 5>& ids) {
+        for (int n = 0; n < 5; ++n) {
+            if (ids[size_t(n)] == 0)
+                st.bindNull(first + n);
+            else
+                st.bindInteger(first + n, ids[size_t(n)]);
+        }
+    };
+    if (!stale.empty()) {
+        SqliteStatement remove = db.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(FiveBandTable));
+        for (qint64 rowid : stale) {
+            remove.bindInteger(1, rowid);
+            remove.run();
+        }
+    }
+    if (!changed.empty()) {
+        SqliteStatement update = db.prepare(QStringLiteral("UPDATE %1 SET [QSO ID - 1] = ?, [QSO ID - 2] = ?, [QSO ID - 3] = ?, [QSO ID - 4] = ?, "
+                                                             "[QSO ID - 5] = ? WHERE rowid = ?")
+                                                  .arg(FiveBandTable));
+        for (const auto& [rowid, county] : changed) {
+            bindSlots(update, 1, cells.value(county));
+            update.bindInteger(6, rowid);
+            update.run();
+        }
+    }
+    SqliteStatement insert = db.prepare(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID - 1], [QSO ID - 2], [QSO ID - 3], [QSO ID - 4], [QSO ID - 5]) "
+                                                         "VALUES (?, ?, ?, ?, ?, ?)")
+                                              .arg(FiveBandTable));
+    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+        if (kept.contains(it.key()))
+            continue;
+        insert.bindInteger(1, it.key());
+        bindSlots(insert, 2, *it);
+        insert.run();
+    }
+}
+
+} // namespace
+
 void BookRebuild::Recreate5Band()
 {
-    GenericBookClearAll();
     const QStringList bands = FiveBandBooks::PreferenceBands(m_session);
     QStringList wanted = bands;
     if (bands.value(4) == QLatin1String("80"))
@@ -377,8 +448,10 @@ void BookRebuild::Recreate5Band()
             rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString()});
     }
     m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
-    if (rows.isEmpty())
+    if (rows.isEmpty()) {
+        GenericBookClearAll();
         return;
+    }
     m_progress->setProgressMax(int(rows.size()));
     m_progress->setTaskCaption(QStringLiteral("Processing Band:"));
 
@@ -413,15 +486,7 @@ void BookRebuild::Recreate5Band()
             m_progress->yieldIfDue();
         }
     }
-    SqliteStatement insert = db().prepare(QStringLiteral("INSERT INTO %1 ([County ID], [QSO ID - 1], [QSO ID - 2], [QSO ID - 3], [QSO ID - 4], [QSO ID - 5]) "
-                                                         "VALUES (?, ?, ?, ?, ?, ?)")
-                                              .arg(FiveBandTable));
-    for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
-        QVariantList v{it.key()};
-        for (qint64 id : *it)
-            v << (id == 0 ? QVariant() : QVariant(id));
-        insert.execute(v);
-    }
+    writeFiveBandRows(db(), cells);
 }
 
 void BookRebuild::Recreate5Mode()

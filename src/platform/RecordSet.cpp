@@ -5,6 +5,49 @@
 #include "platform/SqliteStatement.h"
 
 #include <sqlite3.h>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+// The texts one column has given so far, so that a value the column repeats (a band, a mode, a
+// day) is made once and shared by the rows that hold it. A column of many different values is
+// no longer remembered once it passes the limit.
+class ColumnTexts
+{
+public:
+    QString text(const char* data, int size)
+    {
+        if (!m_open)
+            return QString::fromUtf8(data, size);
+        const std::string_view key(data, size_t(size));
+        const auto it = m_seen.find(key);
+        if (it != m_seen.end())
+            return it->second;
+        QString made = QString::fromUtf8(data, size);
+        if (m_seen.size() >= Limit) {
+            m_open = false;
+            m_seen.clear();
+        } else {
+            m_seen.emplace(std::string(key), made);
+        }
+        return made;
+    }
+
+private:
+    static constexpr size_t Limit = 256;
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_seen;
+    bool m_open = true;
+};
+
+} // namespace
 
 RecordSet RecordSet::fromStatement(SqliteStatement& stmt, SqliteDatabase* db)
 {
@@ -36,11 +79,30 @@ RecordSet RecordSet::fromStatement(SqliteStatement& stmt, SqliteDatabase* db)
         rs.m_sourceTable = table;
         rs.m_sourceDatabase = database;
     }
+    sqlite3_stmt* const h = stmt.handle();
+    std::vector<ColumnTexts> texts(size_t(columns > 0 ? columns : 0));
     while (stmt.step()) {
         QVector<QVariant> row;
         row.reserve(columns);
-        for (int i = 0; i < columns; ++i)
-            row.append(stmt.value(i));
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(h, i)) {
+            case SQLITE_INTEGER:
+                row.append(QVariant(qlonglong(sqlite3_column_int64(h, i))));
+                break;
+            case SQLITE_FLOAT:
+                row.append(QVariant(sqlite3_column_double(h, i)));
+                break;
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(h, i));
+                const int size = sqlite3_column_bytes(h, i);
+                row.append(QVariant(text ? texts[size_t(i)].text(text, size) : QString()));
+                break;
+            }
+            default:
+                row.append(stmt.value(i));
+                break;
+            }
+        }
         rs.m_rows.append(std::move(row));
     }
     rs.m_pos = 0;

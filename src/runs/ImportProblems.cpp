@@ -9,10 +9,14 @@
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "qso/clsQSO.h"
+#include "platform/SqliteStatement.h"
 #include "platform/StoredDayText.h"
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <map>
+#include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -54,6 +58,26 @@ QString numberText(const QVariant& stored)
     return ok ? QString::number(value, 'g', 10) : stored.toString().trimmed();
 }
 
+// The bytes with ASCII letters in lower case, as NOCASE compares them.
+QByteArray asciiLower(QByteArrayView bytes)
+{
+    QByteArray folded = bytes.toByteArray();
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+    }
+    return folded;
+}
+
+// A type's groups ordered by their data, set above those of the types before it.
+QList<ImportProblems::Group> sortedGroups(QList<ImportProblems::Group> run, const QList<ImportProblems::Group>& before)
+{
+    std::sort(run.begin(), run.end(),
+              [](const ImportProblems::Group& a, const ImportProblems::Group& b) { return a.data.compare(b.data, Qt::CaseInsensitive) < 0; });
+    // Each type's groups start at the top, so "Added Call" stands above "New Call" until the sort.
+    return run + before;
+}
+
 bool frequencyRowType(int type)
 {
     return type == ImportProblems::BadFrequency || type == ImportProblems::BadBand;
@@ -84,12 +108,26 @@ QString ImportProblems::shortDate(const QDate& date) const
 
 std::array<int, ImportProblems::TypeCount> ImportProblems::Counts()
 {
+    // Each distinct type text is counted as it is read, and its rows go to the types it names;
+    // texts that differ in the case of ASCII letters name the same types.
+    std::vector<std::pair<QByteArray, int>> texts;
+    SqliteStatement st = m_session.logDb().prepare(QStringLiteral("SELECT [Problem Type] FROM [QSO - Problems]"));
+    sqlite3_stmt* const h = st.handle();
+    while (st.step()) {
+        if (sqlite3_column_type(h, 0) == SQLITE_NULL)
+            continue;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(h, 0));
+        const QByteArrayView bytes(text, sqlite3_column_bytes(h, 0));
+        auto it = std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return QByteArrayView(t.first) == bytes; });
+        if (it == texts.end()) {
+            texts.emplace_back(bytes.toByteArray(), 0);
+            it = texts.end() - 1;
+        }
+        ++it->second;
+    }
     std::array<int, TypeCount> counts{};
-    const RecordSet rs = m_session.logDb().query(
-        QStringLiteral("SELECT [Problem Type] AS t, COUNT(*) AS n FROM [QSO - Problems] GROUP BY [Problem Type] COLLATE NOCASE"));
-    for (int r = 0; r < rs.recordCount(); ++r) {
-        const QString type = rs.row(r).at(0).toString();
-        const int n = rs.row(r).at(1).toInt();
+    for (const auto& [bytes, n] : texts) {
+        const QString type = QString::fromUtf8(bytes);
         if (type.compare(QLatin1String(AddedCall), Qt::CaseInsensitive) == 0) {
             counts[NewCall] += n;
             continue;
@@ -111,9 +149,56 @@ QList<ImportProblems::Group> ImportProblems::ProblemList(int type)
     QStringList texts{typeText(type)};
     if (type == NewCall)
         texts << QLatin1String(AddedCall);
+    // The rows of the types in one pass. Data that differ in the case of ASCII letters are one
+    // group, kept in the order NOCASE gives (their folded bytes); a group shows the greatest of
+    // its data by their bytes, a missing data counting as empty.
+    struct Collected
+    {
+        int count = 0;
+        QByteArray data;
+    };
+    std::vector<std::map<QByteArray, Collected>> byText(size_t(texts.size()));
+    std::vector<QByteArray> foldedTexts;
+    for (const QString& text : texts)
+        foldedTexts.push_back(asciiLower(text.toUtf8()));
+    QString sql = QStringLiteral("SELECT [Problem Type], [Problem Data] FROM [QSO - Problems] WHERE [Problem Type] COLLATE NOCASE IN (?");
+    for (qsizetype i = 1; i < texts.size(); ++i)
+        sql += QStringLiteral(", ?");
+    sql += QLatin1Char(')');
+    SqliteStatement st = m_session.logDb().prepare(sql);
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        st.bindText(int(i) + 1, texts.at(i));
+    sqlite3_stmt* const h = st.handle();
+    while (st.step()) {
+        const int dataType = sqlite3_column_type(h, 1);
+        if (sqlite3_column_type(h, 0) != SQLITE_TEXT || (dataType != SQLITE_TEXT && dataType != SQLITE_NULL))
+            return problemListByStatement(texts);
+        const QByteArray folded = asciiLower(QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(h, 0)), sqlite3_column_bytes(h, 0)));
+        const auto which = std::find(foldedTexts.cbegin(), foldedTexts.cend(), folded);
+        if (which == foldedTexts.cend())
+            continue;
+        const QByteArrayView data = dataType == SQLITE_NULL
+                                        ? QByteArrayView("", 0)
+                                        : QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(h, 1)), sqlite3_column_bytes(h, 1));
+        Collected& group = byText[size_t(which - foldedTexts.cbegin())][asciiLower(data)];
+        if (group.count++ == 0 || QByteArrayView(group.data) < data)
+            group.data = data.toByteArray();
+    }
+    QList<Group> groups;
+    for (const auto& collected : byText) {
+        QList<Group> run;
+        for (const auto& [key, group] : collected)
+            run << Group{group.count, QString::fromUtf8(group.data)};
+        groups = sortedGroups(run, groups);
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.count > b.count; });
+    return groups;
+}
+
+QList<ImportProblems::Group> ImportProblems::problemListByStatement(const QStringList& texts)
+{
     QList<Group> groups;
     for (const QString& text : texts) {
-        // Data that differ in case only are one group; it shows the data of its last row.
         const RecordSet rs = m_session.logDb().query(
             QStringLiteral("SELECT COUNT(*) AS n, MAX(IFNULL([Problem Data], '')) AS d FROM [QSO - Problems] "
                            "WHERE [Problem Type] = ? COLLATE NOCASE GROUP BY IFNULL([Problem Data], '') COLLATE NOCASE"),
@@ -121,9 +206,7 @@ QList<ImportProblems::Group> ImportProblems::ProblemList(int type)
         QList<Group> run;
         for (int r = 0; r < rs.recordCount(); ++r)
             run << Group{rs.row(r).at(0).toInt(), rs.row(r).at(1).toString()};
-        std::sort(run.begin(), run.end(), [](const Group& a, const Group& b) { return a.data.compare(b.data, Qt::CaseInsensitive) < 0; });
-        // Each type's groups start at the top, so "Added Call" stands above "New Call" until the sort.
-        groups = run + groups;
+        groups = sortedGroups(run, groups);
     }
     std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.count > b.count; });
     return groups;

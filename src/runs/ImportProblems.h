@@ -115,6 +115,8 @@ public:
 
 private:
     QString shortDate(const QDate& date) const;
+    // ProblemList by the grouping statement, for data that are not all texts.
+    QList<Group> problemListByStatement(const QStringList& texts);
 
     Session& m_session;
 };

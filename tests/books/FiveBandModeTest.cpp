@@ -53,6 +53,46 @@ TEST_F(FiveBandModeTest, PreferenceBandSlotIsFilledOnceAndSeventyFiveMetresOnlyB
     EXPECT_EQ(bandRow(Ids::VaArlington), (QList<qint64>{0, 0, 0, 0, ssb}));
 }
 
+// The rebuild over rows of every sort (a county no QSO credits, a slot that is wrong, a slot
+// filled that should be empty, a row already right) leaves the rows a rebuild of the empty book
+// makes.
+TEST_F(FiveBandModeTest, TheRebuildOverOldRowsLeavesWhatItMakesOfAnEmptyBook)
+{
+    Qso q;
+    q.band = "20";
+    const qint64 fairfax20 = post(q);
+    q.band = "40";
+    const qint64 fairfax40 = post(q);
+    Qso arlington;
+    arlington.his = Ids::VaArlington;
+    arlington.band = "10";
+    const qint64 arlington10 = post(arlington);
+    const QString rowsSql = QStringLiteral("SELECT [County ID], [QSO ID - 1], [QSO ID - 2], [QSO ID - 3], [QSO ID - 4], [QSO ID - 5] "
+                                           "FROM [Book - 5 Band] ORDER BY [County ID]");
+    const auto rows = [&] {
+        QList<QVector<QVariant>> got;
+        const RecordSet rs = log().query(rowsSql);
+        for (int r = 0; r < rs.recordCount(); ++r)
+            got << rs.row(r);
+        return got;
+    };
+    log().exec(QStringLiteral("DELETE FROM [Book - 5 Band]"));
+    ASSERT_TRUE(rebuild.RecreateBook(QStringLiteral("5 Band")));
+    const QList<QVector<QVariant>> fromEmpty = rows();
+    ASSERT_EQ(fromEmpty.size(), 2);
+    EXPECT_EQ(bandRow(Ids::VaFairfax), (QList<qint64>{0, 0, fairfax20, fairfax40, 0}));
+    EXPECT_EQ(bandRow(Ids::VaArlington), (QList<qint64>{arlington10, 0, 0, 0, 0}));
+
+    log().exec(QStringLiteral("DELETE FROM [Book - 5 Band]"));
+    const QString insert = QStringLiteral("INSERT INTO [Book - 5 Band] ([County ID], [QSO ID - 1], [QSO ID - 2], [QSO ID - 3], [QSO ID - 4], "
+                                          "[QSO ID - 5]) VALUES (?, ?, ?, ?, ?, ?)");
+    log().exec(insert, {Ids::VaArlington, arlington10, QVariant(), QVariant(), QVariant(), QVariant()});
+    log().exec(insert, {Ids::VaFairfax, QVariant(), 77, fairfax40, fairfax40, QVariant()});
+    log().exec(insert, {Ids::IaOBrien, 5, QVariant(), QVariant(), QVariant(), QVariant()});
+    ASSERT_TRUE(rebuild.RecreateBook(QStringLiteral("5 Band")));
+    EXPECT_EQ(rows(), fromEmpty);
+}
+
 TEST_F(FiveBandModeTest, FiveModesFillTheSlotsAndASixthAddsNothing)
 {
     QList<qint64> ids;

@@ -215,6 +215,38 @@ TEST_F(ImportProblemsTest, ListsGroupWithoutRegardToCase)
     EXPECT_TRUE(problems.ProblemQsos(P::NewCall, QStringLiteral("KB7ONE")).isEmpty());
 }
 
+// A type is matched without regard to case; a group shows the greatest of its spellings by their
+// bytes, a missing data counts as empty, letters outside ASCII make groups of their own case, and
+// groups of one count keep the order of their data, "Added Call" before "New Call".
+TEST_F(ImportProblemsTest, GroupsShowTheirGreatestSpellingInDataOrder)
+{
+    const qint64 q = add(Qso{});
+    const struct
+    {
+        const char* type;
+        const char* data; // nullptr: no data
+    } rows[] = {{"Bad Mode", "ABC"},   {"BAD MODE", "abc"}, {"bad mode", "Abc"}, {"Bad Mode", nullptr},
+                {"Bad Mode", ""},      {"Bad Mode", "\xc3\x89"}, {"Bad Mode", "xyz"}, {"Bad Mode", "\xc3\xa9"},
+                {"New Call", "kb7two"}, {"NEW CALL", "KB7ONE"}, {"added call", "KB7THREE"}};
+    for (const auto& r : rows)
+        db().exec(QStringLiteral("INSERT INTO [QSO - Problems] ([QSO ID], [Problem Type], [Problem Data], [Source]) VALUES (?, ?, ?, 'test.adi')"),
+                  {q, QString::fromUtf8(r.type), r.data ? QVariant(QString::fromUtf8(r.data)) : QVariant()});
+    P problems(session());
+    const auto counts = problems.Counts();
+    EXPECT_EQ(counts[P::BadMode], 8);
+    EXPECT_EQ(counts[P::NewCall], 3);
+
+    QStringList shown;
+    for (const P::Group& g : problems.ProblemList(P::BadMode))
+        shown << g.countText() + QLatin1Char(' ') + g.data;
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("00003 abc"), QStringLiteral("00002 "), QStringLiteral("00001 xyz"),
+                                  QStringLiteral("00001 \u00c9"), QStringLiteral("00001 \u00e9")}));
+    shown.clear();
+    for (const P::Group& g : problems.ProblemList(P::NewCall))
+        shown << g.countText() + QLatin1Char(' ') + g.data;
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("00001 KB7THREE"), QStringLiteral("00001 KB7ONE"), QStringLiteral("00001 kb7two")}));
+}
+
 // The Log Problems row carries what the selection and the grid need; "By Same County" finds the
 // QSOs of a county whose name holds an apostrophe, "By Same Date" those of the QSO's date.
 TEST_F(ImportProblemsTest, ProblemRowsAndTheComparisons)
