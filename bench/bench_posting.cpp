@@ -9,6 +9,7 @@
 #include "books/BookCatalogue.h"
 #include "books/clsBook.h"
 #include "core/SchemaNames.h"
+#include "core/clsErrorHandler.h"
 #include "core/Session.h"
 #include "qso/clsQSO.h"
 #include "platform/RecordSet.h"
@@ -101,7 +102,9 @@ void BM_PostOneQso(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         {
-            // As Post To Log stores each of its QSOs.
+            // As Post To Log stores each of its QSOs, the diagnostic its error report quotes
+            // begun for the posting.
+            inst.session().errorHandler().setMessageUserError(QString());
             Transaction tx(log);
             engine.StartRun();
             q.AddNew(inst.session());

@@ -1280,13 +1280,21 @@ namespace {
 // the first QSO ID the log did not hold, ?keyMark the key. A QSO of a later day begins its stored
 // date with that day, so the index of the key and the date finds the few QSOs from the QSO's day
 // on; their moments are then compared. A QSO of no day (byDay false) comes before every day.
-QString laterQsoAt(const QString& keyColumn, int keyMark, bool byDay)
+// With byDayAlone the QSOs from the day on are found by the date's own index and the key is
+// compared in each: the way for a key with no index of its days (a station) when few QSOs of the
+// log come from that day on.
+QString laterQsoAt(const QString& keyColumn, int keyMark, bool byDay, bool byDayAlone = false)
 {
-    return QStringLiteral("SELECT 1 FROM [QSO - Master] AS q WHERE q.%1 = ?%2%3 AND (%4 > ?1 OR (%4 = ?1 AND q.[QSO ID] > ?2)) AND q.[QSO ID] < ?4")
+    const QString unindexed = byDay && byDayAlone ? QStringLiteral("+") : QString();
+    return QStringLiteral("SELECT 1 FROM [QSO - Master] AS q WHERE %5q.%1 = ?%2%3 AND (%4 > ?1 OR (%4 = ?1 AND q.[QSO ID] > ?2)) AND %5q.[QSO ID] < ?4")
         .arg(keyColumn)
         .arg(keyMark)
-        .arg(byDay ? QStringLiteral(" AND q.[Date] >= ?3") : QString(), clsQSO::MomentSql());
+        .arg(byDay ? QStringLiteral(" AND q.[Date] >= ?3") : QString(), clsQSO::MomentSql(), unindexed);
 }
+
+// How many QSOs of the log from a day on are few enough to be read one by one rather than all
+// the QSOs of a station.
+constexpr int FewFromTheDay = 256;
 
 // The day a moment begins with, as the log stores it; empty for a stored date that is no day.
 QString dayOf(const QString& moment)
@@ -1386,7 +1394,15 @@ clsBook::LoggedLate clsBook::loggedLate(qint64 qsoId, const QsoState& self, qint
     if (!found.late && station) {
         QVariantList byStation = values;
         byStation << self.callId;
-        found.late = log.scalar(QStringLiteral("SELECT EXISTS (%1)").arg(laterQsoAt(QStringLiteral("[Call ID]"), int(values.size()) + 1, byDay)), byStation).toBool();
+        const int mark = int(values.size()) + 1;
+        const QString byStationIndex = laterQsoAt(QStringLiteral("[Call ID]"), mark, byDay);
+        // A busy station has thousands of QSOs, and a QSO logged as it is made is the newest of
+        // the log: the few QSOs from its day on are read instead of all of the station's.
+        const QString sql = byDay ? QStringLiteral("SELECT CASE WHEN (SELECT count(*) FROM (SELECT 1 FROM [QSO - Master] WHERE [Date] >= ?3 LIMIT %1)) < %1 "
+                                                   "THEN EXISTS (%2) ELSE EXISTS (%3) END")
+                                        .arg(QString::number(FewFromTheDay), laterQsoAt(QStringLiteral("[Call ID]"), mark, true, true), byStationIndex)
+                                  : QStringLiteral("SELECT EXISTS (%1)").arg(byStationIndex);
+        found.late = log.scalar(sql, byStation).toBool();
     }
     return found;
 }

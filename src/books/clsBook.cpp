@@ -774,7 +774,16 @@ int clsBook::starsHeld(qint64 callId, const QDate& date)
 {
     if (const std::optional<int> stars = starsFromRun(callId, date))
         return *stars;
-    return CountyHunters::HasStars(m_session, callId, date);
+    if (!m_postAnswers)
+        return CountyHunters::HasStars(m_session, callId, date);
+    const QPair<qint64, QDate> key{callId, date};
+    for (const auto& answered : std::as_const(m_postAnswers->stars)) {
+        if (answered.first == key)
+            return answered.second;
+    }
+    const int stars = CountyHunters::HasStars(m_session, callId, date);
+    m_postAnswers->stars.append({key, stars});
+    return stars;
 }
 
 bool clsBook::holdsAward(int awardId, qint64 callId, const QDate& date)
@@ -1074,6 +1083,13 @@ void clsBook::postAllInTransaction(bool showDialog, ProgressReporter* progress)
     m_postedContext.clear();
     m_named = nullptr;
     m_awards.clear();
+    // The answers held for this QSO go with its posting (a posting within it starts its own).
+    m_postAnswers.emplace();
+    struct EndAnswers
+    {
+        std::optional<PostAnswers>& answers;
+        ~EndAnswers() { answers.reset(); }
+    } endAnswers{m_postAnswers};
 
     // A county renamed after the QSO is shown, and tested, under the name it had then.
     SqliteStatement renamed = db().prepare(QStringLiteral("SELECT [Old County Name], [Date Changed] FROM [List of Counties - Renamed] WHERE [County ID] = ?"));
@@ -1980,9 +1996,17 @@ qint64 clsBook::awardIdOfBook(const QString& book)
         if (known != m_run->bookAwardIds.constEnd())
             return *known;
     }
+    if (m_postAnswers) {
+        for (const auto& answered : std::as_const(m_postAnswers->awardIds)) {
+            if (answered.first == name)
+                return answered.second;
+        }
+    }
     const qint64 id = BookFilterRules::AwardIdNamed(db(), name).toLongLong();
     if (m_run)
         m_run->bookAwardIds.insert(name, id);
+    if (m_postAnswers)
+        m_postAnswers->awardIds.append({name, id});
     return id;
 }
 

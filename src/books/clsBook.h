@@ -605,6 +605,14 @@ private:
         bool operator==(const AwardQuestion&) const = default;
     };
     QList<QPair<AwardQuestion, bool>> m_awards;
+    // What one QSO's posting asks of many books, answered once while it is posted: the stars a
+    // station holds on a day, and the award of a book's name.
+    struct PostAnswers
+    {
+        QList<QPair<QPair<qint64, QDate>, int>> stars;
+        QList<QPair<QString, qint64>> awardIds;
+    };
+    std::optional<PostAnswers> m_postAnswers;
 
     struct PendingNeed
     {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteError.h"
+#include "platform/StatementPool.h"
 #include "platform/Transaction.h"
 
 #include <QDir>
@@ -122,6 +123,35 @@ TEST_F(StatementReuseTest, StatementsMayOutliveTheScopeAndTheConnection)
         db.reset();
     }
     held.reset();
+}
+
+// A session meets more texts than the pool keeps (statements built from data among them): the
+// statements of the work at hand are kept still, and the pool stays within its bounds.
+TEST_F(StatementReuseTest, TheStatementsInUseAreKeptAfterMoreTextsThanThePoolHolds)
+{
+    SqliteDatabase::StatementReuse reuse(*db);
+    const QString atHand = QStringLiteral("SELECT [V] FROM t WHERE [K] = ?");
+    // Whether the next statement of the text is one kept from a run before.
+    auto keptRun = [&] {
+        SqliteStatement st = db->prepare(atHand);
+        const bool kept = sqlite3_stmt_status(st.handle(), SQLITE_STMTSTATUS_RUN, 0) > 0;
+        st.bindAll({1});
+        st.step();
+        return kept;
+    };
+    // The text is first met after all those.
+    for (qsizetype n = 0; n < 2 * StatementPool::MaxKept; ++n)
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT %1").arg(n)).toLongLong(), n);
+    EXPECT_LE(statementsOf(*db), StatementPool::MaxKept);
+    EXPECT_FALSE(keptRun());
+    EXPECT_TRUE(keptRun());
+    // A text used all along stays among those kept.
+    for (qsizetype n = 0; n < 2 * StatementPool::MaxKept; ++n) {
+        db->scalar(QStringLiteral("SELECT -%1").arg(n));
+        if (n % 100 == 0)
+            ASSERT_TRUE(keptRun()) << n;
+    }
+    EXPECT_LE(statementsOf(*db), StatementPool::MaxKept);
 }
 
 // A scope may be held for longer than the connection lives (an engine that keeps its statements
