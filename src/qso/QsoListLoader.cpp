@@ -36,20 +36,37 @@ struct Lookups
     QHash<qint64, QString> firstNames;
     QSet<qint64> qrp, bigRigFlag, bigRigs, yls;
 
-    explicit Lookups(SqliteDatabase& db)
+    // Whole tables; with a selection of few rows, only the rows its QSOs and stations key,
+    // found from the selected rows through the tables' indexes.
+    Lookups(SqliteDatabase& db, const QString& fewRowsWhere, const QVariantList& params)
         : counties(ReadListedCounties(db))
-        , qrp(ReadIdSet(db, QStringLiteral("SELECT [QSO ID] FROM [QSO - QRP]")))
-        , bigRigFlag(ReadIdSet(db, QStringLiteral("SELECT [QSO ID] FROM [QSO - Big Rig]")))
-        , bigRigs(ReadIdSet(db, QStringLiteral("SELECT [Call ID] FROM [Big Rigs]")))
-        , yls(ReadIdSet(db, QStringLiteral("SELECT [Call ID] FROM [YLs]")))
+        , qrp(ReadIdSet(db, keyed(QStringLiteral("QSO - QRP"), QStringLiteral("QSO ID"), {}, fewRowsWhere), params))
+        , bigRigFlag(ReadIdSet(db, keyed(QStringLiteral("QSO - Big Rig"), QStringLiteral("QSO ID"), {}, fewRowsWhere), params))
+        , bigRigs(ReadIdSet(db, keyed(QStringLiteral("Big Rigs"), QStringLiteral("Call ID"), {}, fewRowsWhere), params))
+        , yls(ReadIdSet(db, keyed(QStringLiteral("YLs"), QStringLiteral("Call ID"), {}, fewRowsWhere), params))
     {
-        SqliteStatement h = db.prepare(QStringLiteral("SELECT [Call ID], [First Name] FROM [County Hunters]"));
+        SqliteStatement h = db.prepare(keyed(QStringLiteral("County Hunters"), QStringLiteral("Call ID"), QStringLiteral(", t.[First Name]"), fewRowsWhere));
+        h.bindAll(params);
         while (h.step()) {
             if (sqlite3_column_type(h.handle(), 0) != SQLITE_NULL) {
                 const QVariant name = h.value(1);
                 firstNames.insert(h.integer(0), name.isNull() ? QString() : name.toString());
             }
         }
+    }
+
+    // The key column (one the QSO table has too) and more columns of a table: its whole rows,
+    // or with a selection only those whose key a selected QSO holds, read as a row's key is read
+    // below (a whole number, as CAST makes it). The selected rows, the condition over them
+    // alone, drive the join (CROSS JOIN keeps that order), each finding its row by the table's
+    // index on the key.
+    static QString keyed(const QString& table, const QString& key, const QString& more, const QString& fewRowsWhere)
+    {
+        if (fewRowsWhere.isEmpty())
+            return QStringLiteral("SELECT t.[%1]%2 FROM [%3] AS t").arg(key, more, table);
+        return QStringLiteral("SELECT DISTINCT t.[%1]%2 FROM (SELECT CAST(q.[%1] AS INTEGER) AS k FROM [QSO - Master] AS q WHERE %4) AS s "
+                              "CROSS JOIN [%3] AS t ON t.[%1] = s.k")
+            .arg(key, more, table, fewRowsWhere);
     }
 
     const County& county(const SqliteStatement& s, int i) const
@@ -195,7 +212,8 @@ bool QsoListLoader::load(const Selection& selection, colQSO& list, ProgressRepor
         HugePageHeap::adviseLargeBlock(rows.data(), rows.capacity() * sizeof(colQSO::Row));
         HugePageHeap::adviseLargeBlock(keys.data(), keys.capacity() * sizeof(SortKey));
     }
-    const Lookups lookups(m_session.logDb());
+    const bool keyed = selection.fewRows && !selection.where.isEmpty();
+    const Lookups lookups(m_session.logDb(), keyed ? selection.where : QString(), keyed ? selection.params : QVariantList());
     using Row = colQSO::Row;
     const quint32 yes = list.addText(QStringLiteral("Yes")), no = list.addText(QStringLiteral("No")),
                   notApplicable = list.addText(QStringLiteral("N/A"));

@@ -22,6 +22,10 @@ public:
         // temporary file, and walking the date index instead reads the table at random.
         QString orderBy;
         int limit = 0;   // 0 for none
+        // A small part of the log (a contest's QSOs): the directory's first names and the marks
+        // of QSOs and stations are read for the selected rows alone, by their keys, instead of
+        // whole tables, which cost far more than such a selection.
+        bool fewRows = false;
     };
 
     explicit QsoListLoader(Session& session);

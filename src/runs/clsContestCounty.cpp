@@ -118,6 +118,8 @@ void clsContestCounty::LoadContacts(Session& session, int contestYear)
     QsoListLoader::Selection selection;
     selection.where = QStringLiteral("q.[QSO ID] IN (SELECT [QSO ID] FROM [QSO - Contest]) AND substr(") + clsQSO::DaySql() + QStringLiteral(", 1, 4) = ?");
     selection.params = {QStringLiteral("%1").arg(contestYear, 4, 10, QLatin1Char('0'))};
+    // A year's contest QSOs are a small part of a log.
+    selection.fewRows = true;
     colQSO contacts;
     QsoListLoader(session).load(selection, contacts);
     for (const std::shared_ptr<clsQSO>& qso : contacts) {

@@ -35,6 +35,7 @@ clsLogGrid::clsLogGrid(QString shortDateFormat)
 
 void clsLogGrid::LoadGrid()
 {
+    ++m_changes;
     m_rows.clear();
     m_columns = {
         {QStringLiteral("Dummy"), 0},          {QStringLiteral("Date"), 800},         {QStringLiteral("Time"), 600},
@@ -50,6 +51,7 @@ void clsLogGrid::LoadGrid()
 
 void clsLogGrid::ShowFullGrid()
 {
+    ++m_changes;
     const int width = idColumnsShown() ? 0 : IdColumnWidth;
     for (int column : {ColHisCountyId, ColMyCountyId, ColCallId})
         m_columns[column].width = width;
@@ -67,6 +69,7 @@ clsLogGrid::CellColour clsLogGrid::colour(int index, int column) const
 
 clsLogGrid::Row& clsLogGrid::insertRow(int index, Row row)
 {
+    ++m_changes;
     row.sequence = ++m_sequence;
     while (row.cells.size() < ColumnCount)
         row.cells << QString();
@@ -182,6 +185,7 @@ void clsLogGrid::InsertEmptyRowAbove(int index)
 
 bool clsLogGrid::DeleteRow(int index)
 {
+    ++m_changes;
     if (m_rows.size() > 1 && index >= 0 && index < m_rows.size()) {
         m_rows.removeAt(index);
         return true;
@@ -202,6 +206,7 @@ void clsLogGrid::SpreadTimes(const QDateTime& start, const QDateTime& stop)
 {
     if (m_rows.isEmpty() || !start.isValid() || !stop.isValid())
         return;
+    ++m_changes;
     std::stable_sort(m_rows.begin(), m_rows.end(), [](const Row& a, const Row& b) {
         if (a.at.isValid() != b.at.isValid())
             return a.at.isValid();

@@ -120,7 +120,14 @@ public:
     // Removes the row when the grid holds more than one; else the grid is emptied. True while
     // rows remain.
     bool DeleteRow(int index);
-    void Clear() { m_rows.clear(); }
+    void Clear()
+    {
+        m_rows.clear();
+        ++m_changes;
+    }
+    // Moves on with every change of the rows or the columns: a screen that has shown the grid
+    // as it stood at one count need not fill its table again while the count stays.
+    quint64 changes() const { return m_changes; }
 
     // Post-run logging: the rows in time order (rows without a time in the order they were made)
     // get the start, the stop and even steps between, shown to the minute.
@@ -137,4 +144,5 @@ private:
     QList<ColumnSpec> m_columns;
     QList<Row> m_rows;
     qint64 m_sequence = 0;
+    quint64 m_changes = 0;
 };

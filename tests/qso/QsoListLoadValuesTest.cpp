@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QsoFixture.h"
+#include "qso/QsoListLoader.h"
 #include "qso/colQSO.h"
 
 #include <QVariant>
@@ -67,17 +68,22 @@ const StoredRow storedRows[] = {
 
 class QsoListLoadValuesTest : public QsoFixture
 {
+protected:
+    void storeRows()
+    {
+        const QString marks = QStringLiteral(",?").repeated(14);
+        for (const StoredRow& r : storedRows)
+            db().exec(QStringLiteral("INSERT INTO [QSO - Master] (%1) VALUES (?%2)").arg(QLatin1String(columns), marks), r.values);
+        db().exec(QStringLiteral("INSERT INTO [QSO - QRP] ([QSO ID]) VALUES (1), (9007199254740993)"));
+        db().exec(QStringLiteral("INSERT INTO [QSO - Big Rig] ([QSO ID]) VALUES (-5)"));
+    }
 };
 
 // Each stored row, and the rows as the log holds them together, listed as the record's rules read
 // their values; the row's station, counties and marks looked up.
 TEST_F(QsoListLoadValuesTest, EveryStoredValueIsListedAsTheRecordReadsIt)
 {
-    const QString marks = QStringLiteral(",?").repeated(14);
-    for (const StoredRow& r : storedRows)
-        db().exec(QStringLiteral("INSERT INTO [QSO - Master] (%1) VALUES (?%2)").arg(QLatin1String(columns), marks), r.values);
-    db().exec(QStringLiteral("INSERT INTO [QSO - QRP] ([QSO ID]) VALUES (1), (9007199254740993)"));
-    db().exec(QStringLiteral("INSERT INTO [QSO - Big Rig] ([QSO ID]) VALUES (-5)"));
+    storeRows();
     ASSERT_TRUE(clsQSO().GetFullLog(session()));
     const colQSO& list = LoggingState::of(session()).qsoList();
     ASSERT_EQ(list.Count(), int(std::size(storedRows)));
@@ -89,6 +95,43 @@ TEST_F(QsoListLoadValuesTest, EveryStoredValueIsListedAsTheRecordReadsIt)
         const QString key = QString::number(r.values.first().toLongLong());
         ASSERT_TRUE(list.Contains(key)) << r.name;
         EXPECT_EQ(shown(*list.Item(key)), QLatin1String(r.listed)) << r.name;
+    }
+}
+
+// A selection of few rows reads the names and marks of its own QSOs and stations only: each of
+// its rows is listed as the whole log lists it, with a bound value in its condition, whether the
+// selection holds every row or leaves out rows whose station and marks it shares.
+TEST_F(QsoListLoadValuesTest, ASelectionOfFewRowsListsEachRowAsTheWholeLogDoes)
+{
+    storeRows();
+    const struct
+    {
+        const char* name;
+        const char* where;
+        QVariantList params;
+        QStringList ids;
+    } selections[] = {
+        {"every row", "q.[QSO ID] <> ?", {12345}, {"1", "9007199254740993", "4", "-5", "6", "3", "2"}},
+        {"Bob's and Carol's rows but one", "q.[Call ID] IN (?, ?) AND q.[QSO ID] <> ?", {Ids::BobCallId, Ids::CarolCallId, 1}, {"-5", "6", "3"}},
+        {"a row with a QRP mark", "q.[QSO ID] = ?", {QVariant(Q_INT64_C(9007199254740993))}, {"9007199254740993"}},
+    };
+    for (const auto& selected : selections) {
+        SCOPED_TRACE(selected.name);
+        QsoListLoader::Selection selection;
+        selection.where = QLatin1String(selected.where);
+        selection.params = selected.params;
+        selection.fewRows = true;
+        colQSO list;
+        ASSERT_TRUE(QsoListLoader(session()).load(selection, list));
+        QStringList ids;
+        for (int i = 0; i < list.Count(); ++i)
+            ids << QString::number(list.Item(i)->QSOID());
+        EXPECT_EQ(ids, selected.ids);
+        for (const StoredRow& r : storedRows) {
+            const QString key = QString::number(r.values.first().toLongLong());
+            if (list.Contains(key))
+                EXPECT_EQ(shown(*list.Item(key)), QLatin1String(r.listed)) << r.name;
+        }
     }
 }
 

@@ -846,6 +846,12 @@ void frmLogEntryZelorContest::showStatusNumbers()
 
 void frmLogEntryZelorContest::showGrid()
 {
+    // A table filled from the grid as it stands, with no row drawn highlighted, is what a fill
+    // would make again (an activation shows the grid again as the opening just did).
+    if (m_gridShownAt == m_grid.changes() && !m_gridHighlighted && msgQSOGrid->rowCount() == m_grid.rowCount()) {
+        msgQSOGrid->show();
+        return;
+    }
     const QList<clsLogGrid::ColumnSpec>& columns = m_grid.columns();
     msgQSOGrid->setUpdatesEnabled(false);
     msgQSOGrid->clearContents();
@@ -858,6 +864,8 @@ void frmLogEntryZelorContest::showGrid()
     // (the first rows are measured: the grid's rows share their shapes).
     const QFontMetrics metrics(msgQSOGrid->horizontalHeader()->font());
     const QFontMetrics cellMetrics(msgQSOGrid->font());
+    // A column's rows repeat their texts (states, bands, reports): each is measured once.
+    QHash<QString, int> advances;
     int total = 0;
     for (int c = 0; c < columns.size(); ++c) {
         const int width = columns.at(c).width;
@@ -866,8 +874,13 @@ void frmLogEntryZelorContest::showGrid()
             int widest = 0;
             for (const QString& word : headers.at(c).split(QLatin1Char(' ')))
                 widest = std::max(widest, metrics.horizontalAdvance(word));
-            for (int r = 0; r < std::min(m_grid.rowCount(), 300); ++r)
-                widest = std::max(widest, cellMetrics.horizontalAdvance(m_grid.text(r, c)));
+            for (int r = 0; r < std::min(m_grid.rowCount(), 300); ++r) {
+                const QString text = m_grid.text(r, c);
+                auto known = advances.constFind(text);
+                if (known == advances.constEnd())
+                    known = advances.insert(text, cellMetrics.horizontalAdvance(text));
+                widest = std::max(widest, *known);
+            }
             const int shown = std::max(pixels(width), widest + 12);
             msgQSOGrid->setColumnWidth(c, shown);
             total += shown;
@@ -878,10 +891,16 @@ void frmLogEntryZelorContest::showGrid()
     msgQSOGrid->horizontalHeader()->setFixedHeight(std::max(pixels(500), 2 * metrics.height() + 8));
     msgQSOGrid->setRowCount(m_grid.rowCount());
     const clsSettings& settings = m_session.userSettings();
+    // Every cell is a copy of one centred cell with its own text. The table is told of its new
+    // cells once, when all are in, rather than cell by cell.
+    QTableWidgetItem centred;
+    centred.setTextAlignment(Qt::AlignCenter);
+    QAbstractItemModel* cells = msgQSOGrid->model();
+    QSignalBlocker quiet(cells);
     for (int r = 0; r < m_grid.rowCount(); ++r) {
         for (int c = 0; c < clsLogGrid::ColumnCount; ++c) {
-            auto* item = new QTableWidgetItem(m_grid.text(r, c));
-            item->setTextAlignment(Qt::AlignCenter);
+            QTableWidgetItem* item = centred.clone();
+            item->setText(m_grid.text(r, c));
             switch (m_grid.colour(r, c)) {
             case clsLogGrid::CellColour::Entry:
                 item->setBackground(EntryGreen);
@@ -897,8 +916,16 @@ void frmLogEntryZelorContest::showGrid()
             msgQSOGrid->setItem(r, c, item);
         }
     }
-    if (intSelectedRow >= 0 && intSelectedRow < m_grid.rowCount() && !fraMiddle->isHidden())
+    quiet.unblock();
+    if (m_grid.rowCount() > 0) {
+        emit cells->dataChanged(cells->index(0, 0), cells->index(m_grid.rowCount() - 1, clsLogGrid::ColumnCount - 1));
+    }
+    m_gridShownAt = m_grid.changes();
+    m_gridHighlighted = false;
+    if (intSelectedRow >= 0 && intSelectedRow < m_grid.rowCount() && !fraMiddle->isHidden()) {
         HighlightGridRow(msgQSOGrid, intSelectedRow + 1, 0, settings);
+        m_gridHighlighted = true;
+    }
     msgQSOGrid->setUpdatesEnabled(true);
     msgQSOGrid->show();
 }
@@ -917,6 +944,7 @@ void frmLogEntryZelorContest::msgQSOGrid_Click(int row)
     intPreviousRow = intSelectedRow;
     intSelectedRow = row;
     HighlightGridRow(msgQSOGrid, row + 1, intPreviousRow >= 0 ? intPreviousRow + 1 : 0, m_session.userSettings());
+    m_gridHighlighted = true;
     fraMiddle->show();
     cmdButtons.value(22)->setText(QStringLiteral("Edit"));
     for (int index : {21, 24, 22, 20, 23})

@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QWidget>
+#include <optional>
 
 class ColorApplier;
 class QGroupBox;
@@ -172,6 +173,11 @@ private:
     QTimer* tmrCheckData = nullptr;
 
     QString m_teamMateCall;
+    // The grid's change count when its table was last filled, and whether a row of the table
+    // has been drawn highlighted since: a table filled from the grid as it stands and not
+    // highlighted is not filled again.
+    std::optional<quint64> m_gridShownAt;
+    bool m_gridHighlighted = false;
     bool blnFilling = false;
     bool blnMyStateChanged = false;
     bool blnHisStateChanged = false;
