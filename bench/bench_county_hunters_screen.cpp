@@ -15,7 +15,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QAbstractItemModel>
+#include <QTableView>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -54,7 +55,7 @@ struct Installation
         QDir(folder).removeRecursively();
     }
     QPushButton* button(int index) { return screen->findChild<QPushButton*>(QStringLiteral("cmdButtons_%1").arg(index)); }
-    QTableWidget* grid() { return screen->findChild<QTableWidget*>(QStringLiteral("msgMSFlexGridCalls")); }
+    QTableView* grid() { return screen->findChild<QTableView*>(QStringLiteral("msgMSFlexGridCalls")); }
     // The list as the user sees it: the button's work and the first paint after it.
     double shown(const std::function<void()>& press)
     {
@@ -67,10 +68,19 @@ struct Installation
     }
 };
 
+// Made on first use and gone before the application object: a screen outliving it would fault.
+std::unique_ptr<Installation>& installationSlot()
+{
+    static std::unique_ptr<Installation> inst;
+    return inst;
+}
+
 Installation& installation()
 {
-    static Installation inst;
-    return inst;
+    std::unique_ptr<Installation>& inst = installationSlot();
+    if (!inst)
+        inst = std::make_unique<Installation>();
+    return *inst;
 }
 
 void BM_AllCalls(benchmark::State& state)
@@ -83,9 +93,9 @@ void BM_AllCalls(benchmark::State& state)
             floor.run([&] { inst.shown([&] { inst.button(11)->click(); }); });
     }
     const int entries = CountyHunterDirectory::of(inst.quiet->session).directory().Count() - 1;
-    if (inst.grid()->rowCount() != entries)
+    if (inst.grid()->model()->rowCount() != entries)
         state.SkipWithError("the list does not hold every entry of the directory");
-    state.counters["rows"] = double(inst.grid()->rowCount());
+    state.counters["rows"] = double(inst.grid()->model()->rowCount());
 }
 BENCHMARK(BM_AllCalls)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
@@ -105,9 +115,9 @@ void BM_StateOfTexas(benchmark::State& state)
             });
         }
     }
-    if (inst.grid()->rowCount() == 0)
+    if (inst.grid()->model()->rowCount() == 0)
         state.SkipWithError("no station lives in Texas");
-    state.counters["rows"] = double(inst.grid()->rowCount());
+    state.counters["rows"] = double(inst.grid()->model()->rowCount());
 }
 BENCHMARK(BM_StateOfTexas)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
@@ -121,5 +131,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    installationSlot().reset();
     return 0;
 }

@@ -15,7 +15,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QAbstractItemModel>
+#include <QTableView>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
@@ -77,7 +78,7 @@ struct Screen
         form.Form_Activate();
         QCoreApplication::processEvents();
     }
-    QTableWidget* grid() { return form.findChild<QTableWidget*>(QStringLiteral("msgFlexGrid")); }
+    QTableView* grid() { return form.findChild<QTableView*>(QStringLiteral("msgFlexGrid")); }
     // From the button press to the painted grid.
     double shown(const std::function<void()>& press)
     {
@@ -99,7 +100,7 @@ void BM_BigRigsList(benchmark::State& state)
         for (auto _ : state)
             floor.run([&] { screen.shown([&] { screen.form.cmdButtons_Click(11); }); });
     }
-    state.counters["rows"] = double(screen.grid()->rowCount());
+    state.counters["rows"] = double(screen.grid()->model()->rowCount());
 }
 BENCHMARK(BM_BigRigsList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
@@ -119,7 +120,7 @@ void BM_LargestAwardList(benchmark::State& state)
         for (auto _ : state)
             floor.run([&] { screen.shown([&] { screen.form.cmdButtons_Click(30); }); });
     }
-    state.counters["rows"] = double(screen.grid()->rowCount());
+    state.counters["rows"] = double(screen.grid()->model()->rowCount());
 }
 BENCHMARK(BM_LargestAwardList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 

@@ -8,7 +8,9 @@
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 
+#include <algorithm>
 #include <exception>
+#include <numeric>
 
 namespace {
 
@@ -137,47 +139,183 @@ QHash<qint64, std::pair<bool, bool>> CountyHunterEditor::privacy() const
     return flags;
 }
 
-QStringList CountyHunterEditor::rowOf(const clsCountyHunter& entry, const QString& key, bool privatePhone, bool privateEmail) const
-{
-    QStringList cells;
-    cells.reserve(ColumnCount);
-    QString call = key;
-    call.remove(QStringLiteral("_1"));
-    const qint64 phone = entry.PhoneNumber().toLongLong();
-    const QString silentKey = entry.SilentKeyDate();
-    const QDate silentKeyDate = entry.SilentKeyDateValue();
-    cells << QStringLiteral("%1").arg(entry.CallID(), 6, 10, QLatin1Char('0')) << key << call << entry.LastName() << entry.FirstName()
-          << entry.Address() << entry.City() << entry.State() << entry.ZipCode() << entry.HomeCounty()
-          << (privateEmail ? QStringLiteral("Private") : entry.EmailAddress())
-          << (privatePhone ? QStringLiteral("Private") : phone > 0 ? clsCountyHunter::FormatPhone(phone) : QString()) << silentKey
-          << (silentKey == QLatin1String("Unknown") ? silentKey : silentKeyDate.toString(QStringLiteral("yyyy/MM/dd")));
-    return cells;
-}
 
-QList<QStringList> CountyHunterEditor::AllCallsRows() const
+std::vector<CountyHunterEditor::ListedStation> CountyHunterEditor::AllCallsList() const
 {
     const auto flags = privacy();
-    QList<QStringList> rows;
+    std::vector<ListedStation> stations;
     const colCountyHunters& dir = CountyHunterDirectory::of(m_session).directory();
-    rows.reserve(dir.Count());
+    stations.reserve(size_t(dir.Count()));
     for (const auto& entry : dir) {
         if (entry->CurrentCall().trimmed().compare(QLatin1String(colCountyHunters::PlaceholderKey), Qt::CaseInsensitive) == 0)
             continue;
         const auto [privatePhone, privateEmail] = flags.value(entry->CallID());
-        rows << rowOf(*entry, entry->CallKey(), privatePhone, privateEmail || isPrivate(entry->EmailAddress()));
+        stations.push_back({entry, entry->CallKey(), privatePhone, privateEmail || isPrivate(entry->EmailAddress())});
+    }
+    return stations;
+}
+
+std::vector<CountyHunterEditor::ListedStation> CountyHunterEditor::SearchList() const
+{
+    const auto flags = privacy();
+    std::vector<ListedStation> stations;
+    const auto& found = CountyHunterDirectory::of(m_session).searchList();
+    for (const auto& entry : found) {
+        const auto [privatePhone, privateEmail] = flags.value(entry->CallID());
+        stations.push_back({entry, entry->CurrentCall().trimmed(), privatePhone, privateEmail});
+    }
+    return stations;
+}
+
+QString CountyHunterEditor::CellText(const ListedStation& station, int column)
+{
+    const clsCountyHunter& entry = *station.entry;
+    switch (column) {
+    case ColCallId: return QStringLiteral("%1").arg(entry.CallID(), 6, 10, QLatin1Char('0'));
+    case ColCallKey: return station.key;
+    case ColCall: return QString(station.key).remove(QStringLiteral("_1"));
+    case ColLastName: return entry.LastName();
+    case ColFirstName: return entry.FirstName();
+    case ColAddress: return entry.Address();
+    case ColCity: return entry.City();
+    case ColState: return entry.State();
+    case ColZipCode: return entry.ZipCode();
+    case ColHomeCounty: return entry.HomeCounty();
+    case ColEmail: return station.privateEmail ? QStringLiteral("Private") : entry.EmailAddress();
+    case ColPhone: {
+        if (station.privatePhone)
+            return QStringLiteral("Private");
+        const qint64 phone = entry.PhoneNumber().toLongLong();
+        return phone > 0 ? clsCountyHunter::FormatPhone(phone) : QString();
+    }
+    case ColSkDate: return entry.SilentKeyDate();
+    case ColSkDateSorted: {
+        const QString silentKey = entry.SilentKeyDate();
+        return silentKey == QLatin1String("Unknown") ? silentKey : entry.SilentKeyDateValue().toString(QStringLiteral("yyyy/MM/dd"));
+    }
+    default: return {};
+    }
+}
+
+qsizetype CountyHunterEditor::CellSize(const ListedStation& station, int column)
+{
+    const clsCountyHunter& entry = *station.entry;
+    switch (column) {
+    case ColCallId: {
+        const qint64 id = entry.CallID();
+        if (id < 0)
+            break;
+        qsizetype digits = 1;
+        for (qint64 rest = id / 10; rest > 0; rest /= 10)
+            ++digits;
+        return std::max<qsizetype>(6, digits);
+    }
+    case ColCallKey: return station.key.size();
+    case ColCall: return station.key.size() - 2 * station.key.count(QStringLiteral("_1"));
+    case ColLastName: return entry.LastName().size();
+    case ColFirstName: return entry.FirstName().size();
+    case ColAddress: return entry.Address().size();
+    case ColCity: return entry.City().size();
+    case ColState: return entry.State().size();
+    case ColZipCode: return entry.ZipCode().size();
+    case ColHomeCounty: return entry.HomeCounty().size();
+    case ColEmail: return station.privateEmail ? qsizetype(7) : entry.EmailAddress().size();
+    case ColPhone: {
+        if (station.privatePhone)
+            return 7;
+        // "000-000-0000": at least ten digits and two dashes.
+        const qint64 phone = entry.PhoneNumber().toLongLong();
+        if (phone <= 0)
+            return 0;
+        qsizetype digits = 1;
+        for (qint64 rest = phone / 10; rest > 0; rest /= 10)
+            ++digits;
+        return std::max<qsizetype>(10, digits) + 2;
+    }
+    case ColSkDate:
+        if (!entry.SilentKeyDateValue().isValid())
+            return 0;
+        break;
+    default: break;
+    }
+    return CellText(station, column).size();
+}
+
+namespace {
+
+// QString::compare without regard to case, the same answer, with plain ASCII compared at once.
+int compareKeys(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const char16_t* x = a.utf16();
+    const char16_t* y = b.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t p = x[i];
+        char16_t q = y[i];
+        if (p >= 0x80 || q >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive);
+        if (p >= u'A' && p <= u'Z')
+            p += u'a' - u'A';
+        if (q >= u'A' && q <= u'Z')
+            q += u'a' - u'A';
+        if (p != q)
+            return p < q ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+} // namespace
+
+std::vector<int> CountyHunterEditor::KeyOrder(const std::vector<ListedStation>& stations)
+{
+    std::vector<int> order(stations.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto before = [&stations](int a, int b) { return compareKeys(stations[size_t(a)].key, stations[size_t(b)].key) < 0; };
+    // The directory files its stations in runs of keys in order: merging the runs is enough.
+    std::vector<size_t> runs{0};
+    for (size_t i = 1; i < order.size(); ++i)
+        if (before(order[i], order[i - 1]))
+            runs.push_back(i);
+    if (runs.size() > 64) {
+        std::stable_sort(order.begin(), order.end(), before);
+        return order;
+    }
+    runs.push_back(order.size());
+    while (runs.size() > 2) {
+        std::vector<size_t> merged{0};
+        for (size_t r = 0; r + 2 < runs.size(); r += 2) {
+            std::inplace_merge(order.begin() + qsizetype(runs[r]), order.begin() + qsizetype(runs[r + 1]), order.begin() + qsizetype(runs[r + 2]), before);
+            merged.push_back(runs[r + 2]);
+        }
+        if (runs.size() % 2 == 0) // an odd run left over
+            merged.push_back(runs.back());
+        runs = std::move(merged);
+    }
+    return order;
+}
+
+QList<QStringList> CountyHunterEditor::rowsOf(const std::vector<ListedStation>& stations)
+{
+    QList<QStringList> rows;
+    rows.reserve(qsizetype(stations.size()));
+    for (const ListedStation& station : stations) {
+        QStringList cells;
+        cells.reserve(ColumnCount);
+        for (int c = 0; c < ColumnCount; ++c)
+            cells << CellText(station, c);
+        rows << cells;
     }
     return rows;
 }
 
+QList<QStringList> CountyHunterEditor::AllCallsRows() const
+{
+    return rowsOf(AllCallsList());
+}
+
 QList<QStringList> CountyHunterEditor::SearchListRows() const
 {
-    const auto flags = privacy();
-    QList<QStringList> rows;
-    for (const auto& entry : CountyHunterDirectory::of(m_session).searchList()) {
-        const auto [privatePhone, privateEmail] = flags.value(entry->CallID());
-        rows << rowOf(*entry, entry->CurrentCall().trimmed(), privatePhone, privateEmail);
-    }
-    return rows;
+    return rowsOf(SearchList());
 }
 
 std::optional<QStringList> CountyHunterEditor::PreviousCalls(qint64 callId) const

@@ -3,7 +3,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class Session;
 class clsCountyHunter;
@@ -62,8 +64,28 @@ public:
     // Deletes an added call that no log of the data folder holds a QSO with; the user is told.
     bool DeleteCall(const QString& call, qint64 callId);
 
+    // A station listed on the calls grid: its entry, the key it is listed under, and whether it
+    // keeps its phone and e-mail private. Its cells are made when they are shown.
+    struct ListedStation
+    {
+        std::shared_ptr<clsCountyHunter> entry;
+        QString key;
+        bool privatePhone = false;
+        bool privateEmail = false;
+    };
+
+    // The stations of every directory entry but the placeholder, and of the search list.
+    std::vector<ListedStation> AllCallsList() const;
+    std::vector<ListedStation> SearchList() const;
+    // A cell of a listed station's row. A private phone or e-mail shows "Private".
+    static QString CellText(const ListedStation& station, int column);
+    // The length of that cell's text, told without making the text where it can be.
+    static qsizetype CellSize(const ListedStation& station, int column);
+    // The stations' positions in the order of their keys, ascending without regard to case (as
+    // a click on the key's title sorts), stations of equal keys in the order they came.
+    static std::vector<int> KeyOrder(const std::vector<ListedStation>& stations);
+
     // The calls grid rows of every directory entry but the placeholder, and of the search list.
-    // A private phone or e-mail shows "Private".
     QList<QStringList> AllCallsRows() const;
     QList<QStringList> SearchListRows() const;
 
@@ -72,7 +94,7 @@ public:
     std::optional<QStringList> PreviousCalls(qint64 callId) const;
 
 private:
-    QStringList rowOf(const clsCountyHunter& entry, const QString& key, bool privatePhone, bool privateEmail) const;
+    static QList<QStringList> rowsOf(const std::vector<ListedStation>& stations);
     // The stations that keep their phone or e-mail private: Call ID -> (phone, e-mail).
     QHash<qint64, std::pair<bool, bool>> privacy() const;
 

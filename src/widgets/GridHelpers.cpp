@@ -3,6 +3,7 @@
 #include "core/clsSettings.h"
 #include "core/screens/ColorApplier.h"
 #include "core/GridRules.h"
+#include "widgets/RecordListModel.h"
 #include "widgets/ScreenSwitching.h"
 
 #include <QCursor>
@@ -38,7 +39,7 @@ private:
     QHash<int, Qt::Alignment> m_alignments;
 };
 
-ColumnAlignmentDelegate* alignmentDelegate(QTableWidget* grid)
+ColumnAlignmentDelegate* alignmentDelegate(QTableView* grid)
 {
     if (auto* existing = dynamic_cast<ColumnAlignmentDelegate*>(grid->itemDelegate()))
         return existing;
@@ -48,7 +49,7 @@ ColumnAlignmentDelegate* alignmentDelegate(QTableWidget* grid)
 }
 
 // The height the view gives its title row (the header's own bounds included).
-int titleRowHeight(const QTableWidget* grid)
+int titleRowHeight(const QTableView* grid)
 {
     const QHeaderView* header = grid->horizontalHeader();
     if (header->isHidden())
@@ -57,7 +58,7 @@ int titleRowHeight(const QTableWidget* grid)
     return std::min(wanted, header->maximumHeight());
 }
 
-int rowHeaderWidth(const QTableWidget* grid)
+int rowHeaderWidth(const QTableView* grid)
 {
     const QHeaderView* header = grid->verticalHeader();
     if (header->isHidden())
@@ -66,7 +67,7 @@ int rowHeaderWidth(const QTableWidget* grid)
     return std::min(wanted, header->maximumWidth());
 }
 
-bool isFlat(const QTableWidget* grid)
+bool isFlat(const QTableView* grid)
 {
     const QVariant appearance = grid->property("Appearance");
     if (appearance.isValid())
@@ -74,22 +75,40 @@ bool isFlat(const QTableWidget* grid)
     return grid->frameShape() == QFrame::NoFrame;
 }
 
-QString columnTitle(const QTableWidget* grid, int column)
+int rowsOf(const QTableView* grid)
 {
-    if (const QTableWidgetItem* item = grid->horizontalHeaderItem(column))
-        return item->text();
+    return grid->model() ? grid->model()->rowCount() : 0;
+}
+
+int columnsOf(const QTableView* grid)
+{
+    return grid->model() ? grid->model()->columnCount() : 0;
+}
+
+QString columnTitle(const QTableView* grid, int column)
+{
+    if (const auto* widget = qobject_cast<const QTableWidget*>(grid))
+        if (const QTableWidgetItem* item = widget->horizontalHeaderItem(column))
+            return item->text();
     return grid->model()->headerData(column, Qt::Horizontal).toString();
 }
 
 // Grid rows as the user counts them (0 the title row) to table rows.
-bool isRecordRow(const QTableWidget* grid, int row)
+bool isRecordRow(const QTableView* grid, int row)
 {
-    return row > 0 && row <= grid->rowCount();
+    return row > 0 && row <= rowsOf(grid);
 }
 
-void paintRow(QTableWidget* grid, int row, const QColor& text, const QColor& back)
+void paintRow(QTableView* view, int row, const QColor& text, const QColor& back)
 {
     const int tableRow = row - 1;
+    if (RecordListModel* model = RecordModelOf(view)) {
+        model->setRowColours(tableRow, text, back);
+        return;
+    }
+    auto* grid = qobject_cast<QTableWidget*>(view);
+    if (!grid)
+        return;
     for (int c = 0; c < grid->columnCount(); ++c) {
         QTableWidgetItem* item = grid->item(tableRow, c);
         if (!item) {
@@ -135,7 +154,7 @@ void SetUpQSOGrid(QWidget* screen, bool testMode)
     SizeGrid(grid, lowestBottom, GridRules::AlignCenterCenter);
 }
 
-void SizeGrid(QTableWidget* grid, int lowestBottom, int alignment)
+void SizeGrid(QTableView* grid, int lowestBottom, int alignment)
 {
     if (!grid)
         return;
@@ -143,18 +162,17 @@ void SizeGrid(QTableWidget* grid, int lowestBottom, int alignment)
 
     ColumnAlignmentDelegate* delegate = alignmentDelegate(grid);
     int columnsWidth = rowHeaderWidth(grid);
-    for (int c = 0; c < grid->columnCount(); ++c) {
+    const int columns = columnsOf(grid);
+    for (int c = 0; c < columns; ++c) {
         if (!grid->isColumnHidden(c))
             columnsWidth += grid->columnWidth(c);
         delegate->setAlignment(c, GridRules::AlignmentOf(alignment));
     }
-    if (grid->objectName().compare(QLatin1String("msgBook"), Qt::CaseInsensitive) == 0 && grid->columnCount() > 2)
+    if (grid->objectName().compare(QLatin1String("msgBook"), Qt::CaseInsensitive) == 0 && columns > 2)
         delegate->setAlignment(2, GridRules::AlignmentOf(GridRules::AlignLeftCenter));
 
-    int rowsHeight = titleRowHeight(grid);
-    for (int r = 0; r < grid->rowCount(); ++r)
-        if (!grid->isRowHidden(r))
-            rowsHeight += grid->rowHeight(r);
+    // The rows not hidden, as tall as they are: the length of the row header.
+    const int rowsHeight = titleRowHeight(grid) + grid->verticalHeader()->length();
 
     using namespace GridRules;
     const bool flat = isFlat(grid);
@@ -166,35 +184,44 @@ void SizeGrid(QTableWidget* grid, int lowestBottom, int alignment)
         grid->setVerticalScrollBarPolicy(size.overflows ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
-int SortGridByColumn(QTableWidget* grid, int& sortState, int column)
+int SortGridByColumn(QTableView* view, int& sortState, int column)
 {
-    if (!grid)
+    if (!view || !view->model())
         return sortState;
     if (column < 0) {
-        column = grid->columnAt(grid->viewport()->mapFromGlobal(QCursor::pos()).x());
+        column = view->columnAt(view->viewport()->mapFromGlobal(QCursor::pos()).x());
         if (column < 0)
-            column = grid->currentColumn();
+            column = view->currentIndex().column();
     }
-    if (column < 0 || column >= grid->columnCount())
+    const int rows = rowsOf(view);
+    const int columns = columnsOf(view);
+    if (column < 0 || column >= columns)
         return sortState;
-    if (grid->rowCount() > 0)
-        grid->setCurrentCell(std::max(grid->currentRow(), 0), column, QItemSelectionModel::NoUpdate);
+    if (rows > 0 && view->selectionModel())
+        view->selectionModel()->setCurrentIndex(view->model()->index(std::max(view->currentIndex().row(), 0), column),
+                                                QItemSelectionModel::NoUpdate);
 
-    const QList<int> keyColumns =
-        GridRules::SortKeyColumns(grid->objectName(), columnTitle(grid, column), column, grid->columnCount());
+    const QList<int> keyColumns = GridRules::SortKeyColumns(view->objectName(), columnTitle(view, column), column, columns);
     sortState = GridRules::NextSortState(sortState);
 
-    const int rows = grid->rowCount();
-    const int columns = grid->columnCount();
+    RecordListModel* model = RecordModelOf(view);
+    auto* grid = qobject_cast<QTableWidget*>(view);
+    if (!model && !grid)
+        return sortState;
     QList<QStringList> keys;
     keys.reserve(rows);
     for (int r = 0; r < rows; ++r) {
         QStringList key;
         for (int c : keyColumns)
-            key << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+            key << (model ? model->text(r, c) : grid->item(r, c) ? grid->item(r, c)->text() : QString());
         keys << key;
     }
     const QList<int> order = GridRules::SortedRowOrder(keys, sortState == GridRules::SortDescending);
+    if (model) {
+        // The rows are of one height; the model carries each row's colours with it.
+        model->reorder(order);
+        return sortState;
+    }
 
     // Take every cell out and put the rows back in their new order. The view's own sorting
     // stays off: it would re-sort by its single indicator column and undo the key columns.
@@ -216,7 +243,7 @@ int SortGridByColumn(QTableWidget* grid, int& sortState, int column)
     return sortState;
 }
 
-void ResetGridRowColours(QTableWidget* grid, int row, const clsSettings& settings)
+void ResetGridRowColours(QTableView* grid, int row, const clsSettings& settings)
 {
     if (!grid || !isRecordRow(grid, row))
         return;
@@ -224,7 +251,7 @@ void ResetGridRowColours(QTableWidget* grid, int row, const clsSettings& setting
              ColorApplier::ToQColor(settings.InputBoxLockedBackColor()));
 }
 
-void HighlightGridRow(QTableWidget* grid, int row, int previousRow, const clsSettings& settings)
+void HighlightGridRow(QTableView* grid, int row, int previousRow, const clsSettings& settings)
 {
     if (!grid)
         return;
@@ -235,9 +262,10 @@ void HighlightGridRow(QTableWidget* grid, int row, int previousRow, const clsSet
     }
 }
 
-QTableWidget* MakeRecordGrid(const QString& name, QWidget* parent)
+namespace {
+
+void setUpRecordGrid(QTableView* grid, const QString& name)
 {
-    auto* grid = new QTableWidget(parent);
     grid->setObjectName(name);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -251,18 +279,50 @@ QTableWidget* MakeRecordGrid(const QString& name, QWidget* parent)
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter | Qt::Alignment(Qt::TextWordWrap));
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+} // namespace
+
+QTableWidget* MakeRecordGrid(const QString& name, QWidget* parent)
+{
+    auto* grid = new QTableWidget(parent);
+    setUpRecordGrid(grid, name);
     return grid;
 }
 
-int GridColumnPixels(const QTableWidget* grid, const QString& title, int twips)
+QTableView* MakeRecordView(const QString& name, QWidget* parent)
+{
+    auto* grid = new QTableView(parent);
+    auto* model = new RecordListModel(grid);
+    model->setObjectName(name + QStringLiteral("Rows"));
+    grid->setModel(model);
+    setUpRecordGrid(grid, name);
+    return grid;
+}
+
+RecordListModel* RecordModelOf(const QTableView* grid)
+{
+    return grid ? qobject_cast<RecordListModel*>(grid->model()) : nullptr;
+}
+
+int GridColumnPixels(const QTableView* grid, const QString& title, int twips)
 {
     const double scale = std::max(1.0, grid->fontMetrics().averageCharWidth() / 5.5);
     return std::max(int(twips / 15 * scale), grid->horizontalHeader()->fontMetrics().horizontalAdvance(title) + 16);
 }
 
+namespace {
+
+void widenColumn(QTableView* grid, int column, const QString& longest)
+{
+    const int wanted = grid->fontMetrics().horizontalAdvance(longest) + 12;
+    grid->setColumnWidth(column, std::min(std::max(grid->columnWidth(column), wanted), 2 * grid->columnWidth(column)));
+}
+
+} // namespace
+
 void WidenGridColumns(QTableWidget* grid, const QList<QStringList>& rows)
 {
-    const QFontMetrics metrics = grid->fontMetrics();
     for (int c = 0; c < grid->columnCount(); ++c) {
         if (grid->isColumnHidden(c))
             continue;
@@ -270,23 +330,47 @@ void WidenGridColumns(QTableWidget* grid, const QList<QStringList>& rows)
         for (const QStringList& row : rows)
             if (c < row.size() && (!longest || row.at(c).size() > longest->size()))
                 longest = &row.at(c);
-        if (!longest)
-            continue;
-        const int wanted = metrics.horizontalAdvance(*longest) + 12;
-        grid->setColumnWidth(c, std::min(std::max(grid->columnWidth(c), wanted), 2 * grid->columnWidth(c)));
+        if (longest)
+            widenColumn(grid, c, *longest);
     }
 }
 
-void SizeGridInLayout(QTableWidget* grid, int leastRows)
+void WidenGridColumns(QTableView* grid, int count, const std::function<QString(int row, int column)>& text)
+{
+    WidenGridColumns(grid, count, [&text](int row, int column) { return text(row, column).size(); }, text);
+}
+
+void WidenGridColumns(QTableView* grid, int count, const std::function<qsizetype(int row, int column)>& size,
+                      const std::function<QString(int row, int column)>& text)
+{
+    const int columns = columnsOf(grid);
+    for (int c = 0; c < columns; ++c) {
+        if (grid->isColumnHidden(c) || count <= 0)
+            continue;
+        // The first of the longest, as the rows come.
+        int longest = 0;
+        qsizetype longestSize = size(0, c);
+        for (int r = 1; r < count; ++r) {
+            const qsizetype cell = size(r, c);
+            if (cell > longestSize) {
+                longest = r;
+                longestSize = cell;
+            }
+        }
+        widenColumn(grid, c, text(longest, c));
+    }
+}
+
+void SizeGridInLayout(QTableView* grid, int leastRows)
 {
     SizeGrid(grid, QWIDGETSIZE_MAX / 32, GridRules::AlignCenterCenter);
     int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < grid->columnCount(); ++c)
+    for (int c = 0; c < columnsOf(grid); ++c)
         if (!grid->isColumnHidden(c))
             width += grid->columnWidth(c);
     // The title row as tall as the view makes it (a fixed height included), the rows as they are.
     const int title = std::max(titleRowHeight(grid), grid->horizontalHeader()->sizeHint().height());
-    const int rows = grid->rowCount();
+    const int rows = rowsOf(grid);
     const int rowsHeight = grid->verticalHeader()->length();
     const int rowHeight = rows > 0 ? rowsHeight / rows : grid->verticalHeader()->defaultSectionSize();
     const int needed = 2 * grid->frameWidth() + title + rowsHeight;
@@ -300,7 +384,7 @@ namespace {
 class WholeRowsPlace : public QWidget
 {
 public:
-    explicit WholeRowsPlace(QTableWidget* grid)
+    explicit WholeRowsPlace(QTableView* grid)
         : m_grid(grid)
     {
         grid->setParent(this);
@@ -333,12 +417,12 @@ private:
         m_grid->setGeometry(0, 0, width(), std::min(height(), chrome + rows * rowHeight));
     }
 
-    QTableWidget* m_grid;
+    QTableView* m_grid;
 };
 
 } // namespace
 
-QWidget* HoldAtWholeRows(QTableWidget* grid)
+QWidget* HoldAtWholeRows(QTableView* grid)
 {
     return new WholeRowsPlace(grid);
 }

@@ -2,13 +2,17 @@
 #pragma once
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 class QString;
+class QTableView;
 class QTableWidget;
 class QWidget;
+class RecordListModel;
 class clsSettings;
 
-// The shared behaviour of the screens' record grids (QTableWidget). The title row is the grid's
+// The shared behaviour of the screens' record grids: a QTableWidget, or a QTableView over a
+// RecordListModel for lists that run to thousands of records. The title row is the grid's
 // horizontal header; rows are numbered as the user sees them: row 0 is the title row, row 1
 // the first record (table row 0).
 
@@ -20,38 +24,48 @@ void SetUpQSOGrid(QWidget* screen, bool testMode);
 // Sizes grid to its columns and rows, its bottom edge no lower than lowestBottom (pixels, in the
 // coordinates of the grid's parent); rows that do not fit scroll. Every column takes the
 // alignment code (msgBook keeps column 2 left-aligned). The grid is left hidden.
-void SizeGrid(QTableWidget* grid, int lowestBottom, int alignment);
+void SizeGrid(QTableView* grid, int lowestBottom, int alignment);
 
 // Sorts the grid's records by column (a negative column: the column under the mouse), as text
 // without regard to case, in the opposite direction of sortState, which takes the new state and
 // is returned. "State" and "County" columns sort by their hidden key columns to their right.
-int SortGridByColumn(QTableWidget* grid, int& sortState, int column);
+int SortGridByColumn(QTableView* grid, int& sortState, int column);
 
 // Shows row in the system highlight colours and gives previousRow back the input colours.
 // Row 0 (the title row) highlights nothing; a previous row outside the records is ignored.
-void HighlightGridRow(QTableWidget* grid, int row, int previousRow, const clsSettings& settings);
-void ResetGridRowColours(QTableWidget* grid, int row, const clsSettings& settings);
+void HighlightGridRow(QTableView* grid, int row, int previousRow, const clsSettings& settings);
+void ResetGridRowColours(QTableView* grid, int row, const clsSettings& settings);
 
 // Grids that sit in a screen's layouts rather than at fixed places.
 
 // A record grid: whole rows selected one at a time, no editing, no row numbers, fixed column
 // widths, titles centred and wrapping.
 QTableWidget* MakeRecordGrid(const QString& name, QWidget* parent);
+// The same over a RecordListModel of its own, for a long list.
+QTableView* MakeRecordView(const QString& name, QWidget* parent);
+// The record model of a view MakeRecordView made (nullptr for another grid).
+RecordListModel* RecordModelOf(const QTableView* grid);
 
 // A column's width in twips on the grid's font (the widths were made for a smaller one), at
 // least as wide as its title.
-int GridColumnPixels(const QTableWidget* grid, const QString& title, int twips);
+int GridColumnPixels(const QTableView* grid, const QString& title, int twips);
 
 // Widens the shown columns to their longest text (found by length, measured once), at most
 // twice their width, so a call or a date is not cut short.
 void WidenGridColumns(QTableWidget* grid, const QList<QStringList>& rows);
+// The same over count rows whose cells text gives.
+void WidenGridColumns(QTableView* grid, int count, const std::function<QString(int row, int column)>& text);
+// The same with the length of a cell's text told apart from the text, which is made only for the
+// longest cell of a column.
+void WidenGridColumns(QTableView* grid, int count, const std::function<qsizetype(int row, int column)>& size,
+                      const std::function<QString(int row, int column)>& text);
 
 // SizeGrid for a grid in a layout: the columns' alignment from SizeGrid, the width of the shown
 // columns with room for the scroll bar, and the height the layout leaves, at most what the rows
 // need and at least leastRows of them. The grid is left hidden.
-void SizeGridInLayout(QTableWidget* grid, int leastRows);
+void SizeGridInLayout(QTableView* grid, int leastRows);
 
 // A place for a grid in a layout that shows it at whole rows: the grid takes the place's width
 // and the height of its title row and as many whole rows as fit, so its last row is never cut
 // in half. The place asks for the grid's own sizes; the grid is its child.
-QWidget* HoldAtWholeRows(QTableWidget* grid);
+QWidget* HoldAtWholeRows(QTableView* grid);

@@ -3,6 +3,8 @@
 #include "directory/CountyHunterEditor.h"
 #include "directory/DirectoryLists.h"
 #include "directory/DirectoryLoad.h"
+#include "directory/clsCountyHunter.h"
+#include "core/GridRules.h"
 #include "support/ScriptedPrompt.h"
 
 namespace county_hunter_editor_test {
@@ -161,6 +163,66 @@ TEST_F(CountyHunterEditorTest, GridRowsShowOldCallsAndPrivateDataAndSortableSile
         }
     }
     EXPECT_TRUE(seen);
+}
+
+// A cell's length as the grid widens its columns by it, and the order the list comes in, on
+// stations made to try each way a cell is made and each way two keys compare.
+TEST(CountyHunterEditorRows, CellSizesAreTheTextsLengthsAndKeysSortAsTheGridSortsThem)
+{
+    using Station = CountyHunterEditor::ListedStation;
+    struct Case
+    {
+        const char* key;
+        qint64 callId;
+        const char* phone;
+        const char* silentKey;
+        bool privatePhone;
+        bool privateEmail;
+    };
+    const Case cases[] = {
+        {"w1abc", 12, "6055550100", "", false, false},   {"K1OLD_1", 4400, "0", "2019-12-31", false, true},
+        {"W1ABD", 1234567, "12345678901", "Unknown", false, false}, {"Ä1X", 3, "555", "", true, false},
+        {"a1x", 5, "", "", false, false},                 {"K1_1_1", 100000, "Private", "", false, false},
+        {"k1old", 7, "-5", "", false, false},             {"_1", 8, "6055550100", "", true, true},
+    };
+    std::vector<Station> stations;
+    for (const Case& c : cases) {
+        auto entry = std::make_shared<clsCountyHunter>();
+        entry->setCallID(c.callId);
+        entry->setLastName(QStringLiteral("Name of %1").arg(c.callId));
+        entry->setEmailAddress(QStringLiteral("someone@example.org"));
+        entry->setPhoneNumber(QLatin1String(c.phone));
+        entry->setSilentKeyDate(QLatin1String(c.silentKey));
+        stations.push_back({entry, QString::fromUtf8(c.key), c.privatePhone, c.privateEmail});
+    }
+    QList<QStringList> keys;
+    for (const Station& station : stations) {
+        keys << QStringList{station.key};
+        for (int column = 0; column < CountyHunterEditor::ColumnCount; ++column)
+            EXPECT_EQ(CountyHunterEditor::CellSize(station, column), CountyHunterEditor::CellText(station, column).size())
+                << station.key.toStdString() << " column " << column;
+    }
+    const QList<int> sorted = GridRules::SortedRowOrder(keys, false);
+    EXPECT_EQ(CountyHunterEditor::KeyOrder(stations), std::vector<int>(sorted.begin(), sorted.end()));
+
+    // Runs already in order are merged; many short runs are sorted outright.
+    std::vector<Station> many;
+    for (int i = 0; i < 200; ++i)
+        many.push_back(stations[size_t(i * 7 % int(stations.size()))]);
+    keys.clear();
+    for (const Station& station : many)
+        keys << QStringList{station.key};
+    const QList<int> manySorted = GridRules::SortedRowOrder(keys, false);
+    EXPECT_EQ(CountyHunterEditor::KeyOrder(many), std::vector<int>(manySorted.begin(), manySorted.end()));
+    std::vector<Station> runs;
+    for (int run = 0; run < 5; ++run)
+        for (int i : sorted)
+            runs.push_back(stations[size_t(i)]);
+    keys.clear();
+    for (const Station& station : runs)
+        keys << QStringList{station.key};
+    const QList<int> runsSorted = GridRules::SortedRowOrder(keys, false);
+    EXPECT_EQ(CountyHunterEditor::KeyOrder(runs), std::vector<int>(runsSorted.begin(), runsSorted.end()));
 }
 
 } // namespace county_hunter_editor_test

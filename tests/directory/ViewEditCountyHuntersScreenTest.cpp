@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -87,15 +88,18 @@ protected:
     }
     QPushButton* button(int index) { return f<QPushButton>(QStringLiteral("cmdButtons_%1").arg(index)); }
     bool shown(const QString& name) { return f(name)->isVisible(); }
-    QTableWidget* grid() { return f<QTableWidget>(QStringLiteral("msgMSFlexGridCalls")); }
+    QTableView* grid() { return f<QTableView>(QStringLiteral("msgMSFlexGridCalls")); }
+    int gridRows() { return grid()->model()->rowCount(); }
+    // A cell of the calls grid; one never filled holds nothing.
+    QVariant cell(int row, int c) { return grid()->model()->index(row, c).data(); }
     QLineEdit* edit(const char* name) { return f<QLineEdit>(QLatin1String(name)); }
     QString fieldText(const char* name) { return f<QLabel>(QLatin1String(name))->text(); }
 
     QStringList column(int c)
     {
         QStringList texts;
-        for (int r = 0; r < grid()->rowCount(); ++r)
-            texts << (grid()->item(r, c) ? grid()->item(r, c)->text() : QString());
+        for (int r = 0; r < gridRows(); ++r)
+            texts << cell(r, c).toString();
         return texts;
     }
     int rowOf(const QString& call) { return int(column(Column::ColCall).indexOf(call)); }
@@ -211,7 +215,7 @@ TEST_F(ViewEditCountyHuntersScreen, AllCallsListsEveryEntrySortsAndSteps)
     open();
     button(11)->click();
     const colCountyHunters& dir = directory();
-    ASSERT_EQ(grid()->rowCount(), dir.Count() - 1);
+    ASSERT_EQ(gridRows(), dir.Count() - 1);
     EXPECT_EQ(edit("txtNumberOfRecords")->text(), QString::number(dir.Count() - 1));
     EXPECT_EQ(screen->helpContext(), 710);
     EXPECT_TRUE(shown(QStringLiteral("fraCalls")));
@@ -219,10 +223,10 @@ TEST_F(ViewEditCountyHuntersScreen, AllCallsListsEveryEntrySortsAndSteps)
     EXPECT_FALSE(column(Column::ColCall).contains(QStringLiteral("NewCall")));
     const int old = rowOf(QStringLiteral("K1OLD"));
     ASSERT_GE(old, 0);
-    EXPECT_EQ(grid()->item(old, Column::ColCallKey)->text(), QStringLiteral("K1OLD_1"));
-    EXPECT_EQ(grid()->item(old, Column::ColFirstName)->text(), QStringLiteral("Real"));
-    EXPECT_EQ(grid()->item(rowOf(QStringLiteral("W2DEF")), Column::ColEmail)->text(), QStringLiteral("Private"));
-    EXPECT_EQ(grid()->item(rowOf(QStringLiteral("N3GHI")), Column::ColCallId)->text(), QStringLiteral("003000"));
+    EXPECT_EQ(cell(old, Column::ColCallKey).toString(), QStringLiteral("K1OLD_1"));
+    EXPECT_EQ(cell(old, Column::ColFirstName).toString(), QStringLiteral("Real"));
+    EXPECT_EQ(cell(rowOf(QStringLiteral("W2DEF")), Column::ColEmail).toString(), QStringLiteral("Private"));
+    EXPECT_EQ(cell(rowOf(QStringLiteral("N3GHI")), Column::ColCallId).toString(), QStringLiteral("003000"));
     const QStringList keys = column(Column::ColCallKey);
     EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }));
 
@@ -230,9 +234,9 @@ TEST_F(ViewEditCountyHuntersScreen, AllCallsListsEveryEntrySortsAndSteps)
     // from the Call Key order the list came in; the next click reverses.
     const auto skCalls = [&] {
         QStringList calls;
-        for (int r = 0; r < grid()->rowCount(); ++r)
-            if (grid()->item(r, Column::ColSkDate))
-                calls << grid()->item(r, Column::ColCall)->text();
+        for (int r = 0; r < gridRows(); ++r)
+            if (cell(r, Column::ColSkDate).isValid())
+                calls << cell(r, Column::ColCall).toString();
         return calls;
     };
     screen->msgMSFlexGridCalls_Click(0, Column::ColSkDate);
@@ -263,7 +267,7 @@ TEST_F(ViewEditCountyHuntersScreen, AllCallsListsEveryEntrySortsAndSteps)
         t.prompt().allowAnyTell();
     screen->msgMSFlexGridCalls_Click(int(calls.size()), Column::ColCall);
     f<QToolButton>(QStringLiteral("updCall_Down"))->click();
-    EXPECT_EQ(fieldText("txtCall"), directory().Item(grid()->item(int(calls.size()) - 1, Column::ColCallKey)->text()).CurrentCall());
+    EXPECT_EQ(fieldText("txtCall"), directory().Item(cell(int(calls.size()) - 1, Column::ColCallKey).toString()).CurrentCall());
     button(46)->click();
 
     // F3 hides the Call ID column, and shows it 800 twips wide the second time.
@@ -330,7 +334,7 @@ TEST_F(ViewEditCountyHuntersScreen, AChangedCallShowsInItsRowAndKeepsAPrivateEma
     const int columns[] = {Column::ColLastName, Column::ColFirstName, Column::ColCity, Column::ColState,
                            Column::ColZipCode,  Column::ColHomeCounty, Column::ColPhone};
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(grid()->item(row, columns[i])->text(), expected.at(i)) << columns[i];
+        EXPECT_EQ(cell(row, columns[i]).toString(), expected.at(i)) << columns[i];
     EXPECT_TRUE(shown(QStringLiteral("fraCalls")));
     EXPECT_TRUE(shown(QStringLiteral("fraFunction")));
     EXPECT_FALSE(shown(QStringLiteral("fraCallInfo")));
@@ -470,13 +474,13 @@ TEST_F(ViewEditCountyHuntersScreen, OnlyAddedCallsWithoutQsosAreDeleted)
 
     // KD4XYZ (100000, no QSO) from the whole list: its row goes, the others stay.
     button(11)->click();
-    const int rows = grid()->rowCount();
+    const int rows = gridRows();
     pick(QStringLiteral("KD4XYZ"));
     t.prompt().expectAsk(QStringLiteral("Delete 'KD4XYZ' from the County Hunters directory?"), Prompt::Yes);
     t.prompt().expectTell(QStringLiteral("Call 'KD4XYZ' Has Been Deleted"));
     button(42)->click();
     t.prompt().verify();
-    EXPECT_EQ(grid()->rowCount(), rows - 1);
+    EXPECT_EQ(gridRows(), rows - 1);
     EXPECT_EQ(rowOf(QStringLiteral("KD4XYZ")), -1);
     EXPECT_TRUE(shown(QStringLiteral("fraCalls")));
     EXPECT_TRUE(grid()->isEnabled());
@@ -487,7 +491,7 @@ TEST_F(ViewEditCountyHuntersScreen, OnlyAddedCallsWithoutQsosAreDeleted)
     session().logDb().exec(QStringLiteral("DELETE FROM [QSO - Master] WHERE [Call ID] = 100001"));
     load();
     listState(QStringLiteral("FL"));
-    ASSERT_EQ(grid()->rowCount(), 1) << column(Column::ColCall).join(QLatin1Char(' ')).toStdString() << " "
+    ASSERT_EQ(gridRows(), 1) << column(Column::ColCall).join(QLatin1Char(' ')).toStdString() << " "
                                      << f<QComboBox>(QStringLiteral("cmbStateSQL"))->currentText().toStdString();
     pick(QStringLiteral("K9ONE"));
     t.prompt().expectAsk(QStringLiteral("Delete 'K9ONE' from the County Hunters directory?"), Prompt::Yes);

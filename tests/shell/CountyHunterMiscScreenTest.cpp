@@ -15,7 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <memory>
 
@@ -66,7 +66,9 @@ protected:
 
     QPushButton* button(int index) { return screen->findChild<QPushButton*>(QStringLiteral("cmdButtons_%1").arg(index)); }
     QLineEdit* box(int index) { return screen->findChild<QLineEdit*>(QStringLiteral("txtBoxes_%1").arg(index)); }
-    QTableWidget* grid() { return screen->findChild<QTableWidget*>(QStringLiteral("msgFlexGrid")); }
+    QTableView* grid() { return screen->findChild<QTableView*>(QStringLiteral("msgFlexGrid")); }
+    // The grid's click on a cell (table row, as the view counts them).
+    void clickCell(int row, int c) { emit grid()->clicked(grid()->model()->index(row, c)); }
     QString title() { return screen->findChild<QLabel*>(QStringLiteral("lblTable"))->text(); }
     bool shown(QWidget* w) { return w && !w->isHidden(); }
     bool frameShown(const char* name) { return shown(screen->findChild<QGroupBox*>(QLatin1String(name))); }
@@ -79,8 +81,8 @@ protected:
     QStringList column(int c)
     {
         QStringList cells;
-        for (int r = 0; r < grid()->rowCount(); ++r)
-            cells << grid()->item(r, c)->text();
+        for (int r = 0; r < grid()->model()->rowCount(); ++r)
+            cells << grid()->model()->index(r, c).data().toString();
         return cells;
     }
     void chooseAward(const QString& name)
@@ -116,7 +118,7 @@ TEST_F(CountyHunterMiscScreenTest, OpensWithTheListButtonsAndCountsTheRecordsOfA
     EXPECT_EQ(screen->helpTopic(), 650);
 
     // A row chosen offers Delete; deleting it takes the YL from the list and the directory.
-    grid()->cellClicked(2, 0);
+    clickCell(2, 0);
     ASSERT_TRUE(shown(button(22)));
     t.prompt().expectAsk(QStringLiteral("Are you sure you want to delete this entry"), Prompt::Yes)
         .expectTell(QStringLiteral("Call: N3GHI Has Been Deleted!"));
@@ -161,14 +163,14 @@ TEST_F(CountyHunterMiscScreenTest, AnAwardListProposesTheNextNumberAndKeepsTheMa
     // The master's certificate: its row opens no edit frame and offers no Delete.
     t.prompt().expectTell(QStringLiteral("You cannot Change or Delete any Award whose Date is LESS THAN or EQUAL to\r\n"
                                          "The Date of your Last Master Update\r\n03/01/20"));
-    grid()->cellClicked(0, 0);
+    clickCell(0, 0);
     t.prompt().verify();
     EXPECT_FALSE(frameShown("fraEdit"));
     EXPECT_FALSE(shown(button(22)));
     EXPECT_TRUE(shown(button(24)));
 
     // A later one opens for editing; the edit frame over the grid is the fullest the screen gets.
-    grid()->cellClicked(1, 0);
+    clickCell(1, 0);
     EXPECT_TRUE(frameShown("fraEdit"));
     EXPECT_TRUE(shown(button(22)));
     EXPECT_FALSE(box(53)->isReadOnly());
@@ -231,7 +233,7 @@ TEST_F(CountyHunterMiscScreenTest, SetInactiveTurnsTheBigRigInactiveAtOnce)
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     click(11);
     EXPECT_EQ(column(1), (QStringList{"Yes"}));
-    grid()->cellClicked(0, 0);
+    clickCell(0, 0);
     ASSERT_TRUE(shown(button(21)));
     EXPECT_EQ(button(21)->text(), QStringLiteral("Set Inactive"));
     button(21)->setFocus();

@@ -3,10 +3,12 @@
 #include "core/screens/ColorApplier.h"
 #include "core/GridRules.h"
 #include "widgets/GridHelpers.h"
+#include "widgets/RecordListModel.h"
 #include "support/TestSession.h"
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QTableView>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -201,6 +203,88 @@ TEST(GridHelpers, HighlightMovesFromRowToRow)
     HighlightGridRow(g.grid, 1, 7, settings);
     EXPECT_EQ(g.grid->rowCount(), 3);
     EXPECT_EQ(g.grid->item(0, 0)->background().color(), highlight);
+}
+
+// A record view: the rows kept once, their cells made only when asked for.
+struct View {
+    QWidget parent;
+    QTableView* view;
+    RecordListModel* model;
+    QList<QStringList> rows;
+    mutable int cellsMade = 0;
+
+    View(const QStringList& titles, QList<QStringList> records)
+        : view(MakeRecordView(QStringLiteral("msgTest"), &parent))
+        , model(RecordModelOf(view))
+        , rows(std::move(records))
+    {
+        model->setTitles(titles);
+        model->setRecords(int(rows.size()), [this](int r, int c) {
+            ++cellsMade;
+            return rows[r].value(c);
+        });
+    }
+    QStringList column(int c) const
+    {
+        QStringList texts;
+        for (int r = 0; r < model->rowCount(); ++r)
+            texts << model->index(r, c).data().toString();
+        return texts;
+    }
+};
+
+TEST(GridHelpers, RecordViewSortsItsRowsWithTheirColoursAndChangedTexts)
+{
+    TestSession ts;
+    const clsSettings& settings = ts.session().userSettings();
+    View v({QStringLiteral("Call"), QStringLiteral("Name")},
+           {{QStringLiteral("w1b"), QStringLiteral("x")}, {QStringLiteral("K2A"), QStringLiteral("y")}, {QStringLiteral("W1A")}});
+    EXPECT_EQ(v.cellsMade, 0) << "nothing is made before it is shown";
+    EXPECT_FALSE(v.model->index(2, 1).data().isValid()) << "an empty cell holds nothing";
+
+    HighlightGridRow(v.view, 1, 0, settings); // w1b
+    v.model->setText(1, 1, QStringLiteral("changed")); // K2A's name
+    int state = 0;
+    EXPECT_EQ(SortGridByColumn(v.view, state, 0), GridRules::SortAscending);
+    EXPECT_EQ(v.column(0), (QStringList{QStringLiteral("K2A"), QStringLiteral("W1A"), QStringLiteral("w1b")}));
+    EXPECT_EQ(v.column(1), (QStringList{QStringLiteral("changed"), QString(), QStringLiteral("x")}));
+    const QColor highlight = v.view->palette().color(QPalette::Highlight);
+    EXPECT_EQ(v.model->index(2, 1).data(Qt::BackgroundRole).value<QBrush>().color(), highlight);
+    EXPECT_FALSE(v.model->index(0, 0).data(Qt::BackgroundRole).isValid());
+
+    // The highlight moves on to the first row; the row it leaves takes the input colours.
+    HighlightGridRow(v.view, 1, 3, settings);
+    EXPECT_EQ(v.model->index(0, 0).data(Qt::BackgroundRole).value<QBrush>().color(), highlight);
+    EXPECT_EQ(v.model->index(2, 0).data(Qt::BackgroundRole).value<QBrush>().color(),
+              ColorApplier::ToQColor(settings.InputBoxLockedBackColor()));
+
+    EXPECT_EQ(SortGridByColumn(v.view, state, 0), GridRules::SortDescending);
+    EXPECT_EQ(v.column(0), (QStringList{QStringLiteral("w1b"), QStringLiteral("W1A"), QStringLiteral("K2A")}));
+    v.model->removeRecordRow(1);
+    EXPECT_EQ(v.column(0), (QStringList{QStringLiteral("w1b"), QStringLiteral("K2A")}));
+    EXPECT_EQ(v.column(1), (QStringList{QStringLiteral("x"), QStringLiteral("changed")}));
+}
+
+TEST(GridHelpers, RecordViewKeepsItsColumnsWhenListedAgain)
+{
+    View v({QStringLiteral("Call"), QStringLiteral("Key"), QStringLiteral("Name")}, {{QStringLiteral("W1A"), QStringLiteral("k"), QStringLiteral("Al")}});
+    v.view->setColumnHidden(1, true);
+    v.view->setColumnWidth(2, 123);
+    v.model->setTitles({QStringLiteral("Call"), QStringLiteral("Key"), QStringLiteral("Name")});
+    v.model->setRows({{QStringLiteral("W1B"), QStringLiteral("k"), QStringLiteral("Bo")}, {QStringLiteral("W1C")}});
+    EXPECT_TRUE(v.view->isColumnHidden(1));
+    EXPECT_EQ(v.view->columnWidth(2), 123);
+    EXPECT_EQ(v.column(0), (QStringList{QStringLiteral("W1B"), QStringLiteral("W1C")}));
+
+    // Widening looks at every record, the longest text of a column deciding, up to twice the
+    // width the column had.
+    const QList<QStringList> texts = {{QStringLiteral("W1A"), QStringLiteral("k"), QStringLiteral("A")},
+                                      {QStringLiteral("W1A and a great many more words"), QStringLiteral("k"), QStringLiteral("B")}};
+    v.view->setColumnWidth(0, 40);
+    const int name = v.view->columnWidth(2);
+    WidenGridColumns(v.view, int(texts.size()), [&](int r, int c) { return texts[r].value(c); });
+    EXPECT_EQ(v.view->columnWidth(0), 80);
+    EXPECT_EQ(v.view->columnWidth(2), name);
 }
 
 } // namespace

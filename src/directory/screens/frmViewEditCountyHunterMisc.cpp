@@ -8,6 +8,7 @@
 #include "platform/screens/WaitCursor.h"
 #include "widgets/ComboAutoComplete.h"
 #include "widgets/GridHelpers.h"
+#include "widgets/RecordListModel.h"
 #include "widgets/ScreenHeader.h"
 #include "widgets/ScreenSwitching.h"
 
@@ -21,7 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -191,7 +192,11 @@ void frmViewEditCountyHunterMisc::buildScreen()
     m_lblSort->setAlignment(Qt::AlignCenter);
     m_lblSort->setFixedWidth(m_lblSort->fontMetrics().horizontalAdvance(SortHint) + 20);
 
-    m_grid = named(new QTableWidget(fraDisplay), QStringLiteral("msgFlexGrid"));
+    // A list may run to thousands of entries: a view over the rows read, drawn as they show.
+    m_grid = named(new QTableView(fraDisplay), QStringLiteral("msgFlexGrid"));
+    m_rows = new RecordListModel(m_grid);
+    m_rows->setAlignment(Qt::AlignCenter);
+    m_grid->setModel(m_rows);
     m_grid->setProperty("Tag", QStringLiteral("Locked"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::NoSelection);
@@ -204,7 +209,7 @@ void frmViewEditCountyHunterMisc::buildScreen()
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { msgFlexGrid_Click(0, column); });
-    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int column) { msgFlexGrid_Click(row + 1, column); });
+    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex& at) { msgFlexGrid_Click(at.row() + 1, at.column()); });
 
     // The title, the hint, the grid and the edit frame in a column over the middle buttons; the
     // list buttons bottom left, "Go To" bottom right, the award choice in the centre.
@@ -450,15 +455,15 @@ void frmViewEditCountyHunterMisc::cmbAward_Changed()
 
 void frmViewEditCountyHunterMisc::SetUpMiscGrid()
 {
-    m_grid->clear();
-    m_grid->setRowCount(0);
     m_highlighted = 0;
     const ListInfo& info = infoOf(m_list);
-    m_grid->setColumnCount(int(info.columns.size()));
+    QStringList titles;
+    for (const auto& column : info.columns)
+        titles << QLatin1String(column.title);
+    m_rows->setTitles(titles);
     int width = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < info.columns.size(); ++c) {
-        const QString title = QLatin1String(info.columns[c].title);
-        m_grid->setHorizontalHeaderItem(c, new QTableWidgetItem(title));
+        const QString& title = titles.at(c);
         const bool hidden = info.columns[c].twips == 0;
         m_grid->setColumnHidden(c, hidden);
         if (hidden)
@@ -482,18 +487,8 @@ void frmViewEditCountyHunterMisc::LoadMiscGrid()
         m_session.prompt().tell(m_session.appTitle(), QStringLiteral("The list could not be read:\n") + QString::fromUtf8(error.what()),
                                 Prompt::Icon::Critical);
     }
-    m_grid->setUpdatesEnabled(false);
-    m_grid->setRowCount(int(rows.size()));
-    const int columns = m_grid->columnCount();
-    for (int r = 0; r < rows.size(); ++r) {
-        const QStringList& row = rows.at(r);
-        for (int c = 0; c < columns; ++c) {
-            auto* item = new QTableWidgetItem(row.value(c));
-            item->setTextAlignment(Qt::AlignCenter);
-            m_grid->setItem(r, c, item);
-        }
-    }
-    m_grid->setUpdatesEnabled(true);
+    const qsizetype count = rows.size();
+    m_rows->setRows(std::move(rows));
     m_sortState = 0;
     m_highlighted = 0;
     m_chosenRow = -1;
@@ -503,12 +498,12 @@ void frmViewEditCountyHunterMisc::LoadMiscGrid()
         m_listCaption = QStringLiteral("View/Edit: ") + m_awardName;
         m_fraMiddle->setTitle(m_listCaption);
     }
-    m_lblTable->setText(m_listCaption + QStringLiteral(" (") + QString::number(rows.size()) + QStringLiteral(" Records)"));
+    m_lblTable->setText(m_listCaption + QStringLiteral(" (") + QString::number(count) + QStringLiteral(" Records)"));
     m_lblSort->setText(*infoOf(m_list).hint);
     m_lblSort->setFixedHeight(m_lblSort->heightForWidth(m_lblSort->width()));
     // The grid takes what its rows need and scrolls when the screen is shorter.
     const int rowHeight = m_grid->verticalHeader()->defaultSectionSize();
-    const int needed = 2 * m_grid->frameWidth() + m_grid->horizontalHeader()->sizeHint().height() + int(rows.size()) * rowHeight + 2;
+    const int needed = 2 * m_grid->frameWidth() + m_grid->horizontalHeader()->sizeHint().height() + int(count) * rowHeight + 2;
     m_grid->setMaximumHeight(std::max(needed, 4 * rowHeight));
     m_grid->setMinimumHeight(std::min(needed, 6 * rowHeight));
     backToList();
@@ -517,24 +512,23 @@ void frmViewEditCountyHunterMisc::LoadMiscGrid()
 
 QString frmViewEditCountyHunterMisc::cell(int row, int column) const
 {
-    const QTableWidgetItem* item = m_grid->item(row - 1, column);
-    return item ? item->text() : QString();
+    return m_rows->text(row - 1, column);
 }
 
 void frmViewEditCountyHunterMisc::msgFlexGrid_Click(int row, int column)
 {
-    if (row > m_grid->rowCount())
+    if (row > m_rows->rowCount())
         return;
     HighlightGridRow(m_grid, row, m_highlighted, m_session.userSettings());
     m_highlighted = row;
     m_activeText.clear();
     if (row == 0) {
-        const QString title = m_grid->horizontalHeaderItem(column) ? m_grid->horizontalHeaderItem(column)->text() : QString();
+        const QString title = m_rows->title(column);
         int key = column;
         if (title == QLatin1String("Date"))
             key = column + 1;
         else if (title == QLatin1String("Number"))
-            key = m_grid->columnCount() - 1;
+            key = m_rows->columnCount() - 1;
         SortGridByColumn(m_grid, m_sortState, key);
         m_highlighted = 0;
         return;
@@ -853,8 +847,7 @@ void frmViewEditCountyHunterMisc::ChangeMiscEntry()
     case List::BigRigs: {
         const bool active = m_activeText != QLatin1String("Yes");
         if (run([&] { return m_lists.SetBigRigActive(call, active); }) == Outcome::Done) {
-            if (QTableWidgetItem* item = m_grid->item(m_chosenRow - 1, 1))
-                item->setText(active ? QStringLiteral("Yes") : QStringLiteral("No"));
+            m_rows->setText(m_chosenRow - 1, 1, active ? QStringLiteral("Yes") : QStringLiteral("No"));
         }
         m_activeText.clear();
         // The focus leaves the hidden button for Exit, the next step, not for Delete beside it.

@@ -13,7 +13,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class RecordListModel;
 class Session;
 
 // "View/Edit County Hunter: Misc": the holders of one award, the big rigs, the YLs, the silent
@@ -122,7 +123,8 @@ private:
     QGroupBox* m_fraMiddle = nullptr;
     QGroupBox* m_fraEdit = nullptr;
     QComboBox* m_cmbAward = nullptr;
-    QTableWidget* m_grid = nullptr;
+    QTableView* m_grid = nullptr;
+    RecordListModel* m_rows = nullptr;
     QLabel* m_lblTable = nullptr;
     QLabel* m_lblSort = nullptr;
     QLabel* m_lblCall1 = nullptr;

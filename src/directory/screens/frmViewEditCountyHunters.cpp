@@ -25,6 +25,7 @@
 #include "widgets/ComboAutoComplete.h"
 #include "widgets/GridHelpers.h"
 #include "widgets/LoadToolTips.h"
+#include "widgets/RecordListModel.h"
 #include "widgets/ScreenHeader.h"
 #include "widgets/ScreenSwitching.h"
 
@@ -80,20 +81,6 @@ const ColumnSpec CallColumns[Editor::ColumnCount] = {
 };
 const ColumnSpec AwardColumns[] = {{"Award", 2000}, {"Date", 1300}, {"Number", 900}};
 constexpr int ShownCallIdTwips = 800;
-
-QString cellText(const QTableWidget* grid, int row, int column)
-{
-    const QTableWidgetItem* item = grid->item(row, column);
-    return item ? item->text() : QString();
-}
-
-void setCellText(QTableWidget* grid, int row, int column, const QString& text)
-{
-    if (QTableWidgetItem* item = grid->item(row, column))
-        item->setText(text);
-    else
-        grid->setItem(row, column, new QTableWidgetItem(text));
-}
 
 void setItalic(QPushButton* button, bool italic)
 {
@@ -247,10 +234,12 @@ void frmViewEditCountyHunters::buildScreen()
                                            "Click any Cell in a Row to Edit Call Entry"),
                             m_fraCalls);
     hint->setObjectName(QStringLiteral("lblSortHint"));
-    m_grid = MakeRecordGrid(QStringLiteral("msgMSFlexGridCalls"), m_fraCalls);
+    // Thousands of stations: a view over the rows found, their cells made as they are shown.
+    m_grid = MakeRecordView(QStringLiteral("msgMSFlexGridCalls"), m_fraCalls);
+    m_rows = RecordModelOf(m_grid);
     m_grid->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { msgMSFlexGridCalls_Click(0, c); });
-    connect(m_grid, &QTableWidget::cellClicked, this, [this](int r, int c) { msgMSFlexGridCalls_Click(r + 1, c); });
+    connect(m_grid, &QTableView::clicked, this, [this](const QModelIndex& at) { msgMSFlexGridCalls_Click(at.row() + 1, at.column()); });
     auto* countLabel = new QLabel(QStringLiteral("Number of Records:"), m_fraCalls);
     countLabel->setObjectName(QStringLiteral("lblNumberOfRecords"));
     m_txtNumberOfRecords = new QLineEdit(QStringLiteral("0"), m_fraCalls);
@@ -994,7 +983,7 @@ void frmViewEditCountyHunters::RunRequest()
             backToStart();
             return;
         }
-        PopulateCallsGrid(m_editor.SearchListRows(), found);
+        PopulateCallsGrid(m_editor.SearchList(), found);
         break;
     }
     default: break;
@@ -1008,12 +997,12 @@ void frmViewEditCountyHunters::ClearCallsGrid()
     m_fraCalls->hide();
     m_grid->hide();
     m_grid->setEnabled(false);
-    m_grid->clearContents();
-    m_grid->setRowCount(0);
-    m_grid->setColumnCount(Editor::ColumnCount);
+    QStringList titles;
+    for (const ColumnSpec& column : CallColumns)
+        titles << QLatin1String(column.title);
+    m_rows->setTitles(titles);
     for (int c = 0; c < Editor::ColumnCount; ++c) {
-        const QString title = QLatin1String(CallColumns[c].title);
-        m_grid->setHorizontalHeaderItem(c, new QTableWidgetItem(title));
+        const QString& title = titles.at(c);
         m_grid->setColumnHidden(c, CallColumns[c].twips == 0);
         if (CallColumns[c].twips > 0)
             m_grid->setColumnWidth(c, GridColumnPixels(m_grid, title, CallColumns[c].twips));
@@ -1021,27 +1010,21 @@ void frmViewEditCountyHunters::ClearCallsGrid()
     m_pickedRow = -1;
 }
 
-void frmViewEditCountyHunters::PopulateCallsGrid(const QList<QStringList>& rows, int count)
+void frmViewEditCountyHunters::PopulateCallsGrid(std::vector<CountyHunterEditor::ListedStation> stations, int count)
 {
     ClearCallsGrid();
-    // Ascending on the Call Key, as a click on its title sorts: the rows go in in that order.
-    QList<QStringList> keys;
-    keys.reserve(rows.size());
-    for (const QStringList& row : rows)
-        keys << QStringList{row.value(Editor::ColCallKey)};
-    const QList<int> order = GridRules::SortedRowOrder(keys, false);
+    auto listed = std::make_shared<const std::vector<Editor::ListedStation>>(std::move(stations));
+    WidenGridColumns(
+        m_grid, int(listed->size()), [&listed](int record, int column) { return Editor::CellSize((*listed)[size_t(record)], column); },
+        [&listed](int record, int column) { return Editor::CellText((*listed)[size_t(record)], column); });
+    // Ascending on the Call Key, as a click on its title sorts: the rows are shown in that order.
+    std::vector<int> order = Editor::KeyOrder(*listed);
     m_sortState = GridRules::SortAscending;
+    const int rows = int(order.size());
+    m_rows->setRecords(rows, [listed, order = std::move(order)](int record, int column) {
+        return Editor::CellText((*listed)[size_t(order[size_t(record)])], column);
+    });
 
-    m_grid->setUpdatesEnabled(false);
-    m_grid->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(order.size()); ++r) {
-        const QStringList& cells = rows.at(order.at(r));
-        for (int c = 0; c < cells.size() && c < Editor::ColumnCount; ++c)
-            if (!cells.at(c).isEmpty())
-                m_grid->setItem(r, c, new QTableWidgetItem(cells.at(c)));
-    }
-    m_grid->setUpdatesEnabled(true);
-    WidenGridColumns(m_grid, rows);
     m_txtNumberOfRecords->setText(QString::number(count));
     sizeCallsGrid();
     m_grid->clearSelection();
@@ -1059,8 +1042,7 @@ void frmViewEditCountyHunters::ListAllCalls()
 {
     // One pass over the directory; the screen is busy meanwhile.
     WaitCursor hourglass;
-    const QList<QStringList> rows = m_editor.AllCallsRows();
-    PopulateCallsGrid(rows, CountyHunterDirectory::of(m_session).directory().Count() - 1);
+    PopulateCallsGrid(m_editor.AllCallsList(), CountyHunterDirectory::of(m_session).directory().Count() - 1);
 }
 
 void frmViewEditCountyHunters::selectGridRow(int tableRow)
@@ -1074,10 +1056,10 @@ void frmViewEditCountyHunters::pickGridRow(int tableRow, bool tellOldCall)
 {
     selectGridRow(tableRow);
     m_pickedRow = tableRow;
-    m_shownCallId = cellText(m_grid, tableRow, Editor::ColCallId).toLongLong();
-    str1stKeyCall = cellText(m_grid, tableRow, Editor::ColCallKey);
+    m_shownCallId = m_rows->text(tableRow, Editor::ColCallId).toLongLong();
+    str1stKeyCall = m_rows->text(tableRow, Editor::ColCallKey);
     SetFrameVisibility({.calls = true, .callEdit = true, .call = true});
-    const QString call = cellText(m_grid, tableRow, Editor::ColCall);
+    const QString call = m_rows->text(tableRow, Editor::ColCall);
     if (tellOldCall && call != str1stKeyCall) {
         const clsCountyHunter& entry = CountyHunterDirectory::of(m_session).directory().Item(str1stKeyCall);
         m_session.prompt().tell(m_session.appTitle(), QStringLiteral("Call: ") + call + QStringLiteral(" is Now: ") + entry.CurrentCall().trimmed());
@@ -1096,7 +1078,7 @@ void frmViewEditCountyHunters::msgMSFlexGridCalls_Click(int row, int column)
         m_grid->clearSelection();
         return;
     }
-    if (row - 1 < 0 || row - 1 >= m_grid->rowCount())
+    if (row - 1 < 0 || row - 1 >= m_rows->rowCount())
         return;
     pickGridRow(row - 1, true);
 }
@@ -1109,7 +1091,7 @@ void frmViewEditCountyHunters::updCall_Change(bool up)
     QWidget* control = m_updUp->parentWidget();
     control->setEnabled(false);
     const int target = m_pickedRow + (up ? -1 : 1);
-    if (m_pickedRow < 0 || target < 0 || target >= m_grid->rowCount()) {
+    if (m_pickedRow < 0 || target < 0 || target >= m_rows->rowCount()) {
         control->setEnabled(true);
         return;
     }
@@ -1383,6 +1365,11 @@ bool frmViewEditCountyHunters::SaveCountyHunter()
 {
     const bool adding = m_cmdButtons[41]->text().contains(QLatin1String("Add"));
     const Editor::Fields fields = shownFields();
+    // The grid shows a station's row as it was listed; only the fields changed here are
+    // written into it, so the row is kept as text before the station changes.
+    if (!adding && m_pickedRow >= 0 && m_pickedRow < m_rows->rowCount())
+        for (int c = 0; c < Editor::ColumnCount; ++c)
+            m_rows->setText(m_pickedRow, c, m_rows->text(m_pickedRow, c));
     if (!m_editor.Save(adding, m_txtCallID->text().toLongLong(), fields))
         return false;
     m_adding = false;
@@ -1393,13 +1380,13 @@ bool frmViewEditCountyHunters::SaveCountyHunter()
         return true;
     }
     m_grid->setEnabled(true);
-    if (m_pickedRow >= 0 && m_pickedRow < m_grid->rowCount()) {
+    if (m_pickedRow >= 0 && m_pickedRow < m_rows->rowCount()) {
         const std::pair<int, QString> cells[] = {
             {Editor::ColLastName, fields.lastName}, {Editor::ColFirstName, fields.firstName}, {Editor::ColCity, fields.city},
             {Editor::ColState, fields.state},       {Editor::ColZipCode, fields.zipCode},     {Editor::ColHomeCounty, fields.homeCounty},
             {Editor::ColPhone, fields.phone}};
         for (const auto& [column, text] : cells)
-            setCellText(m_grid, m_pickedRow, column, text);
+            m_rows->setText(m_pickedRow, column, text);
         SetFrameVisibility({.goTo = true, .viewBy = true, .calls = true});
     } else {
         backToStart();
@@ -1412,15 +1399,15 @@ void frmViewEditCountyHunters::DeleteSelectedCall()
     const QString call = m_txtCall->text().trimmed();
     if (!m_editor.DeleteCall(call, m_shownCallId))
         return;
-    if (m_pickedRow < 0 || m_pickedRow >= m_grid->rowCount()) {
+    if (m_pickedRow < 0 || m_pickedRow >= m_rows->rowCount()) {
         backToStart();
         return;
     }
-    m_grid->removeRow(m_pickedRow);
+    m_rows->removeRecordRow(m_pickedRow);
     m_pickedRow = -1;
     m_txtNumberOfRecords->setText(QString::number(std::max(0, m_txtNumberOfRecords->text().toInt() - 1)));
     m_grid->setEnabled(true);
-    if (m_grid->rowCount() == 0) {
+    if (m_rows->rowCount() == 0) {
         SetFrameVisibility({.goTo = true, .viewBy = true});
         return;
     }

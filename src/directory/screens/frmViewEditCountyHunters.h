@@ -18,7 +18,9 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QTableView;
 class QTableWidget;
+class RecordListModel;
 class QTimer;
 class QToolButton;
 class Session;
@@ -114,7 +116,7 @@ private:
 
     // The calls grid.
     void ClearCallsGrid();
-    void PopulateCallsGrid(const QList<QStringList>& rows, int count);
+    void PopulateCallsGrid(std::vector<CountyHunterEditor::ListedStation> stations, int count);
     void sizeCallsGrid();
     void selectGridRow(int tableRow);
     void pickGridRow(int tableRow, bool tellOldCall);
@@ -174,7 +176,8 @@ private:
     QComboBox* m_cmbCountySQL = nullptr;
     QComboBox* m_cmbCitySQL = nullptr;
     QWidget* m_fraCalls = nullptr;
-    QTableWidget* m_grid = nullptr;
+    QTableView* m_grid = nullptr;
+    RecordListModel* m_rows = nullptr;
     QLineEdit* m_txtNumberOfRecords = nullptr;
     QGroupBox* m_fraCallInfo = nullptr;
     QLabel* m_txtCall = nullptr;
