@@ -148,8 +148,9 @@ TEST_F(StatementReuseTest, TheStatementsInUseAreKeptAfterMoreTextsThanThePoolHol
     // A text used all along stays among those kept.
     for (qsizetype n = 0; n < 2 * StatementPool::MaxKept; ++n) {
         db->scalar(QStringLiteral("SELECT -%1").arg(n));
-        if (n % 100 == 0)
+        if (n % 100 == 0) {
             ASSERT_TRUE(keptRun()) << n;
+        }
     }
     EXPECT_LE(statementsOf(*db), StatementPool::MaxKept);
 }
