@@ -560,12 +560,18 @@ QString SpotPages::DecodeEntities(QStringView text)
 
 std::optional<QStringView> SpotPages::tableCellViewAt(QStringView page, qsizetype& pos)
 {
-    const qsizetype p = findNoCase(page, u"<td>", pos);
-    if (p < 0)
-        return std::nullopt;
-    // A "</td>" before the "<td>" ends the search as well.
-    const qsizetype q = findNoCase(page, u"</td>", pos);
-    if (q < 0 || p > q)
+    // The "<td>" and the "</td>" that follows it; a "</td>" before the "<td>" ends the search.
+    qsizetype p = -1;
+    qsizetype q = -1;
+    for (qsizetype at = page.indexOf(QLatin1Char('<'), pos); at >= 0 && p < 0; at = page.indexOf(QLatin1Char('<'), at + 1)) {
+        if (at + 5 <= page.size() && markerAt(page, at, u"</td>"))
+            return std::nullopt;
+        if (at + 4 <= page.size() && markerAt(page, at, u"<td>"))
+            p = at;
+    }
+    if (p >= 0)
+        q = findNoCase(page, u"</td>", p + 4);
+    if (p < 0 || q < 0)
         return std::nullopt;
     pos = q + 5;
     return page.mid(p + 4, q - p - 4);
