@@ -96,25 +96,21 @@ SpotNeedCheck::SpotNeedCheck(Session& session, NeedsEngine& engine)
 {
 }
 
-int SpotNeedCheck::AvailableStars(Session& session, const QDate& date, qint64 callId, qint64 countyId)
+namespace {
+
+// What a station of the level can still add in a county: the level less the slots it fills.
+int starsLeft(Session& session, int level, qint64 callId, qint64 countyId)
 {
-    const int level = levelOf(session, callId, date, 1000, 1000, 2000);
-    if (level <= 0)
-        return 0;
-    return level - slotsHeld(session, QStringLiteral("5 Star"), 5, callId, countyId);
+    return level <= 0 ? 0 : level - slotsHeld(session, QStringLiteral("5 Star"), 5, callId, countyId);
 }
 
-int SpotNeedCheck::AvailableCredits(Session& session, const QDate& date, qint64 callId, qint64 countyId)
+int creditsLeft(Session& session, int level, qint64 callId, qint64 countyId)
 {
-    const int level = levelOf(session, callId, date, 70, 70, 80);
-    if (level <= 0)
-        return 0;
-    return level - slotsHeld(session, QStringLiteral("BINGO - Cinco"), 5, callId, countyId);
+    return level <= 0 ? 0 : level - slotsHeld(session, QStringLiteral("BINGO - Cinco"), 5, callId, countyId);
 }
 
-int SpotNeedCheck::AvailableStarsStarXX(Session& session, const QDate& date, qint64 callId, qint64 countyId)
+int starXXLeft(Session& session, int level, qint64 callId, qint64 countyId)
 {
-    const int level = levelOf(session, callId, date, 1000, 1000, 2000);
     if (level <= 0)
         return 0;
     // The logging station must hold 5 Stars (award 42) before Star XX counts for it.
@@ -127,6 +123,40 @@ int SpotNeedCheck::AvailableStarsStarXX(Session& session, const QDate& date, qin
         <= 0)
         return 0;
     return std::max(0, level - slotsHeld(session, QStringLiteral("Star XX"), 20, callId, countyId));
+}
+
+constexpr int StarBase = 1000, StarLow = 1000, StarHigh = 2000;
+constexpr int CreditBase = 70, CreditLow = 70, CreditHigh = 80;
+
+} // namespace
+
+int SpotNeedCheck::AvailableStars(Session& session, const QDate& date, qint64 callId, qint64 countyId)
+{
+    return starsLeft(session, levelOf(session, callId, date, StarBase, StarLow, StarHigh), callId, countyId);
+}
+
+int SpotNeedCheck::AvailableCredits(Session& session, const QDate& date, qint64 callId, qint64 countyId)
+{
+    return creditsLeft(session, levelOf(session, callId, date, CreditBase, CreditLow, CreditHigh), callId, countyId);
+}
+
+int SpotNeedCheck::AvailableStarsStarXX(Session& session, const QDate& date, qint64 callId, qint64 countyId)
+{
+    return starXXLeft(session, levelOf(session, callId, date, StarBase, StarLow, StarHigh), callId, countyId);
+}
+
+int SpotNeedCheck::awardLevel(qint64 callId, const QDate& date, bool stars)
+{
+    // A station's award level does not change while one check runs; a pass asks it for many
+    // spots and books. The key holds the log read, as a team mate's check reads his.
+    const LevelKey key{&m_session.logDb(), callId, date, stars};
+    const auto found = m_levels.find(key);
+    if (found != m_levels.end())
+        return found->second;
+    const int level = stars ? levelOf(m_session, callId, date, StarBase, StarLow, StarHigh)
+                            : levelOf(m_session, callId, date, CreditBase, CreditLow, CreditHigh);
+    m_levels.emplace(key, level);
+    return level;
 }
 
 QString SpotNeedCheck::knownModeIn(const QString& mode) const
@@ -223,12 +253,14 @@ bool SpotNeedCheck::bookMet(const QString& bookName, const clsBookNeed& need, co
         return !known.isEmpty() && BookFilterRules::ModeHasType(session.logDb(), known, book->traits().modeType);
     }
     case SpotTest::StarSlots:
-        return AvailableStars(session, today, first.callId, county) > 0 || AvailableStars(session, today, second.callId, county) > 0;
+        return starsLeft(session, awardLevel(first.callId, today, true), first.callId, county) > 0
+               || starsLeft(session, awardLevel(second.callId, today, true), second.callId, county) > 0;
     case SpotTest::CreditSlots:
-        return AvailableCredits(session, today, first.callId, county) > 0 || AvailableCredits(session, today, second.callId, county) > 0;
+        return creditsLeft(session, awardLevel(first.callId, today, false), first.callId, county) > 0
+               || creditsLeft(session, awardLevel(second.callId, today, false), second.callId, county) > 0;
     case SpotTest::StarXXSlots:
-        return AvailableStarsStarXX(session, today, first.callId, county) > 0
-               || AvailableStarsStarXX(session, today, second.callId, county) > 0;
+        return starXXLeft(session, awardLevel(first.callId, today, true), first.callId, county) > 0
+               || starXXLeft(session, awardLevel(second.callId, today, true), second.callId, county) > 0;
     case SpotTest::BigRig:
         return first.bigRigActive || second.bigRigActive;
     case SpotTest::CountyInitials:

@@ -2,6 +2,8 @@
 #pragma once
 #include <QDate>
 #include <QString>
+#include <map>
+#include <tuple>
 
 class NeedsEngine;
 class Session;
@@ -41,7 +43,22 @@ private:
     bool CheckUSAPANeed(const QString& call1, const QString& call2, const QString& letter, const QString& book,
                         qint64 countyId);
     QString knownModeIn(const QString& mode) const;
+    // The station's 5 Stars level (stars) or BINGO credit level on the date, asked once per check.
+    int awardLevel(qint64 callId, const QDate& date, bool stars);
+
+    struct LevelKey
+    {
+        const void* log;
+        qint64 callId;
+        QDate date;
+        bool stars;
+        bool operator<(const LevelKey& o) const
+        {
+            return std::tie(log, callId, date, stars) < std::tie(o.log, o.callId, o.date, o.stars);
+        }
+    };
 
     Session& m_session;
     NeedsEngine& m_engine;
+    std::map<LevelKey, int> m_levels;
 };

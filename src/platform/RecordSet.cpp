@@ -75,6 +75,12 @@ RecordSet RecordSet::fromStatement(SqliteStatement& stmt, SqliteDatabase* db)
             single = false;
         }
     }
+    // Each name also as the query spells it, for the column its lower-case name finds: callers
+    // mostly ask so, and are answered without a lower-case copy of the name.
+    for (const QString& name : std::as_const(rs.m_fields)) {
+        if (!rs.m_index.contains(name))
+            rs.m_index.insert(name, rs.m_index.value(name.toLower()));
+    }
     if (single && !table.isEmpty()) {
         rs.m_sourceTable = table;
         rs.m_sourceDatabase = database;
@@ -116,6 +122,8 @@ void RecordSet::close()
 
 int RecordSet::fieldIndex(const QString& name) const
 {
+    if (const auto spelled = m_index.constFind(name); spelled != m_index.cend())
+        return spelled.value();
     return m_index.value(name.toLower(), -1);
 }
 

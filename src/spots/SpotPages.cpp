@@ -15,10 +15,12 @@
 #include "spots/colSpots.h"
 
 #include <QEventLoop>
+#include <QHash>
 #include <QLocale>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
+#include <charconv>
 
 namespace {
 
@@ -45,11 +47,39 @@ QStringList lines(std::initializer_list<const char*> parts)
     return out;
 }
 
+// Plain figures ("7188", "14.0565"), as nearly every page writes them, read without a locale;
+// anything else as the C locale reads it. Both round a figure to the nearest double.
+std::optional<double> plainFigure(QStringView t)
+{
+    constexpr qsizetype Longest = 32;
+    if (t.isEmpty() || t.size() > Longest)
+        return std::nullopt;
+    char figure[Longest];
+    qsizetype dot = -1;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (c == u'.' && dot < 0)
+            dot = i;
+        else if (c < u'0' || c > u'9')
+            return std::nullopt;
+        figure[i] = char(c);
+    }
+    if (dot == 0 || dot == t.size() - 1)
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(figure, figure + t.size(), value);
+    if (error != std::errc() || end != figure + t.size())
+        return std::nullopt;
+    return value;
+}
+
 std::optional<double> frequencyValue(const QString& text)
 {
-    QString t = text.trimmed();
+    QStringView t = QStringView(text).trimmed();
     if (t.endsWith(QLatin1Char('.')))
         t.chop(1);
+    if (const std::optional<double> plain = plainFigure(t))
+        return plain;
     bool ok = false;
     const double value = QLocale::c().toDouble(t, &ok);
     if (!ok)
@@ -91,6 +121,155 @@ QString frequencyInKiloHertz(const QString& text)
     while (rest.endsWith(QLatin1Char('0')))
         rest.chop(1);
     return kHz + QLatin1Char('.') + rest;
+}
+
+
+// Whether the ASCII marker stands at the place, without regard to case: ASCII letters compared
+// as they are, any other character by Qt's case folding.
+bool markerAt(QStringView page, qsizetype at, QStringView marker)
+{
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    const char16_t* text = page.utf16() + at;
+    for (qsizetype k = 0; k < marker.size(); ++k) {
+        const char16_t c = text[k];
+        if (c >= 0x80)
+            return page.sliced(at, marker.size()).compare(marker, Qt::CaseInsensitive) == 0;
+        if (lower(c) != lower(marker.at(k).unicode()))
+            return false;
+    }
+    return true;
+}
+
+// Where an ASCII marker first stands at or after from, without regard to case, as
+// QStringView::indexOf finds it: only the characters whose case folding gives the marker's
+// first are tried, and a marker that starts with no letter is found by its first character.
+qsizetype findNoCase(QStringView page, QStringView marker, qsizetype from)
+{
+    if (from < 0)
+        from = qMax<qsizetype>(from + page.size(), 0);
+    const char16_t first = marker.at(0).unicode();
+    const char16_t lower = first >= u'A' && first <= u'Z' ? char16_t(first + 32) : first;
+    const char16_t upper = lower >= u'a' && lower <= u'z' ? char16_t(lower - 32) : lower;
+    const qsizetype last = page.size() - marker.size();
+    if (lower == upper) {
+        for (qsizetype at = page.indexOf(QChar(first), from); at >= 0 && at <= last; at = page.indexOf(QChar(first), at + 1)) {
+            if (markerAt(page, at, marker))
+                return at;
+        }
+        return -1;
+    }
+    const char16_t* data = page.utf16();
+    for (qsizetype at = from; at <= last; ++at) {
+        const char16_t c = data[at];
+        if (c != lower && c != upper && (c < 0x80 || QChar::toCaseFolded(char32_t(c)) != lower))
+            continue;
+        if (markerAt(page, at, marker))
+            return at;
+    }
+    return -1;
+}
+
+// Every "</a>" taken out, in any case, as QString::remove takes it out.
+void removeLinkEnds(QString& text)
+{
+    if (!text.contains(QLatin1Char('<')))
+        return;
+    for (qsizetype at = findNoCase(text, u"</a>", 0); at >= 0; at = findNoCase(text, u"</a>", at))
+        text.remove(at, 4);
+}
+
+// A cell's text with its character references read, the text itself when it holds none.
+QString decoded(QString text)
+{
+    return text.contains(QLatin1Char('&')) ? SpotPages::DecodeEntities(text) : text;
+}
+
+// The values of cells met before on the page, by their text as written: a page repeats its
+// dates, spotters, places and frequencies row after row, and each is read once.
+template <typename T>
+class CellMemo
+{
+public:
+    template <typename Make>
+    const T& get(QStringView written, Make make)
+    {
+        if (m_last && m_lastWritten == written)
+            return *m_last;
+        auto found = m_values.find(written);
+        if (found == m_values.end())
+            found = m_values.emplace(written, make());
+        m_lastWritten = written;
+        m_last = &found.value();
+        return *m_last;
+    }
+
+private:
+    QHash<QStringView, T> m_values; // the keys are views of the page, which outlives the memo
+    QStringView m_lastWritten;
+    const T* m_last = nullptr;
+};
+
+// A page spot's frequency in kHz and its modes, as SetSpotModeFromFrequency reads them from its
+// frequency and place, for each pair met on the page.
+class SpotModeMemo
+{
+public:
+    struct Values
+    {
+        QString frequency, mode, subMode, modeParsed;
+    };
+
+    explicit SpotModeMemo(const QList<ModeListItem>& modes)
+        : m_modes(modes)
+    {
+    }
+
+    const Values& get(const QString& frequency, const QString& countyState)
+    {
+        // The memos above hand out the same text for the same cell: most rows are found here.
+        const auto sameText = [](const QString& a, const QString& b) { return a.constData() == b.constData() && a.size() == b.size(); };
+        if (m_last && sameText(frequency, m_lastKey.first) && sameText(countyState, m_lastKey.second))
+            return *m_last;
+        m_lastKey = {frequency, countyState};
+        auto found = m_values.find(m_lastKey);
+        if (found == m_values.end()) {
+            clsSpot spot;
+            spot.setFrequency(frequency);
+            spot.setCountyState(countyState);
+            SpotPages::SetSpotModeFromFrequency(spot, m_modes);
+            found = m_values.emplace(m_lastKey, Values{spot.Frequency(), spot.Mode(), spot.SubMode(), spot.ModeParsed()});
+        }
+        m_last = &found.value();
+        return *m_last;
+    }
+
+private:
+    const QList<ModeListItem>& m_modes;
+    QHash<std::pair<QString, QString>, Values> m_values;
+    std::pair<QString, QString> m_lastKey;
+    const Values* m_last = nullptr;
+};
+
+const QRegularExpression& tallowinStamp()
+{
+    static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2} GMT$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return stamp;
+}
+
+// The working spot as a page's spot left it.
+void takeSpot(clsSpot& to, const clsSpot& from)
+{
+    to.setSpotNumber(from.SpotNumber());
+    to.setSpotDate(from.SpotDate());
+    to.setSpotTime(from.SpotTime());
+    to.setCalls(from.Calls());
+    to.setCountyState(from.CountyState());
+    to.setFrequency(from.Frequency());
+    to.setMode(from.Mode());
+    to.setSubMode(from.SubMode());
+    to.setModeParsed(from.ModeParsed());
+    to.setSpotter(from.Spotter());
 }
 
 } // namespace
@@ -249,7 +428,7 @@ bool SpotPages::GetSpotsZelor()
             problem = PageProblem::NotFound;
         else if (text.isEmpty())
             problem = PageProblem::Empty;
-        else if (text.contains(QStringLiteral("404 Not Found"), NoCase))
+        else if (findNoCase(text, u"404 Not Found", 0) >= 0)
             problem = PageProblem::NotFound;
         if (problem == PageProblem::None)
             break;
@@ -379,14 +558,30 @@ QString SpotPages::DecodeEntities(QStringView text)
     return out;
 }
 
-std::optional<QString> SpotPages::tableCellAt(QStringView page, qsizetype& pos)
+std::optional<QStringView> SpotPages::tableCellViewAt(QStringView page, qsizetype& pos)
 {
-    const qsizetype p = page.indexOf(u"<td>", pos, NoCase);
-    const qsizetype q = page.indexOf(u"</td>", pos, NoCase);
-    if (p < 0 || q < 0 || p > q)
+    // The "<td>" and the "</td>" that follows it; a "</td>" before the "<td>" ends the search.
+    qsizetype p = -1;
+    qsizetype q = -1;
+    for (qsizetype at = page.indexOf(QLatin1Char('<'), pos); at >= 0 && p < 0; at = page.indexOf(QLatin1Char('<'), at + 1)) {
+        if (at + 5 <= page.size() && markerAt(page, at, u"</td>"))
+            return std::nullopt;
+        if (at + 4 <= page.size() && markerAt(page, at, u"<td>"))
+            p = at;
+    }
+    if (p >= 0)
+        q = findNoCase(page, u"</td>", p + 4);
+    if (p < 0 || q < 0)
         return std::nullopt;
     pos = q + 5;
-    return page.mid(p + 4, q - p - 4).toString();
+    return page.mid(p + 4, q - p - 4);
+}
+
+std::optional<QString> SpotPages::tableCellAt(QStringView page, qsizetype& pos)
+{
+    if (const std::optional<QStringView> cell = tableCellViewAt(page, pos))
+        return cell->toString();
+    return std::nullopt;
 }
 
 std::optional<QString> SpotPages::GetTableCell(QString& text)
@@ -401,43 +596,42 @@ std::optional<QString> SpotPages::GetTableCell(QString& text)
 std::optional<QString> SpotPages::orsemayFieldAt(QStringView page, qsizetype& pos, QStringView marker)
 {
     const QStringView tdEnd = u"</td>";
-    const QString linkEnd = QStringLiteral("</a>");
     const auto is = [&marker](const char16_t* name) { return marker.compare(QStringView(name), NoCase) == 0; };
     qsizetype start = pos; // where the rest is cut to begin before the value is taken
     qsizetype a = -1;
     qsizetype e = -1;
     QString value;
     if (is(u"Spotter=") || is(u"Call=")) {
-        start = page.indexOf(marker, pos, NoCase);
+        start = findNoCase(page, marker, pos);
         if (start < 0)
             return std::nullopt;
         a = start + marker.size();
         e = page.indexOf(QLatin1Char('>'), start);
     } else if (is(u"fqmax=")) {
-        const qsizetype at = page.indexOf(marker, pos, NoCase);
+        const qsizetype at = findNoCase(page, marker, pos);
         if (at < 0)
             return std::nullopt;
         start = page.indexOf(QLatin1Char('>'), at);
         if (start < 0)
             return std::nullopt;
         a = start + 1;
-        e = page.indexOf(tdEnd, start, NoCase);
+        e = findNoCase(page, tdEnd, start);
     } else if (is(u"County")) {
         // The visible text of the cell: what follows the last tag before its "</td>", links'
         // closing tags taken out.
-        e = page.indexOf(tdEnd, pos, NoCase);
+        e = findNoCase(page, tdEnd, pos);
         if (e < 0)
             return std::nullopt;
         QString cellText = page.mid(pos, e - pos).toString();
-        cellText.remove(linkEnd, NoCase);
+        removeLinkEnds(cellText);
         pos = e + tdEnd.size();
         return cellText.mid(cellText.lastIndexOf(QLatin1Char('>')) + 1);
     } else if (is(u"Time") || is(u"Date")) {
-        const qsizetype p = page.indexOf(u"<td>", pos, NoCase);
+        const qsizetype p = findNoCase(page, u"<td>", pos);
         if (p < 0)
             return std::nullopt;
         a = p + 4;
-        e = page.indexOf(tdEnd, pos, NoCase);
+        e = findNoCase(page, tdEnd, pos);
     } else {
         return std::nullopt;
     }
@@ -445,8 +639,8 @@ std::optional<QString> SpotPages::orsemayFieldAt(QStringView page, qsizetype& po
     if (e < 0 || a > e)
         return std::nullopt;
     value = page.mid(a, e - a).toString();
-    value.remove(linkEnd, NoCase);
-    const qsizetype cellEnd = page.indexOf(tdEnd, start, NoCase);
+    removeLinkEnds(value);
+    const qsizetype cellEnd = findNoCase(page, tdEnd, start);
     if (cellEnd >= 0) {
         pos = cellEnd + tdEnd.size();
     } else {
@@ -469,15 +663,15 @@ std::optional<QString> SpotPages::GetORSEMAYField(QString& text, const QString& 
 
 QString SpotPages::cell(QStringView page, qsizetype& pos, int number, const char* what)
 {
-    if (const std::optional<QString> value = tableCellAt(page, pos))
+    if (const std::optional<QStringView> value = tableCellViewAt(page, pos))
         return DecodeEntities(*value);
     throw ParseFailure{QStringLiteral("Spot %1 of the page has no %2 cell.").arg(number).arg(QLatin1String(what))};
 }
 
 QString SpotPages::field(QStringView page, qsizetype& pos, QStringView marker, int number)
 {
-    if (const std::optional<QString> value = orsemayFieldAt(page, pos, marker))
-        return DecodeEntities(*value);
+    if (std::optional<QString> value = orsemayFieldAt(page, pos, marker))
+        return decoded(std::move(*value));
     throw ParseFailure{QStringLiteral("Spot %1 of the page has no \"%2\" field.").arg(number).arg(marker)};
 }
 
@@ -571,10 +765,9 @@ void SpotPages::reportParseFailure(const QString& module, const ParseFailure& fa
     errors.ReportCodeError();
 }
 
-void SpotPages::parseTallowinSpot(QStringView page, qsizetype& pos, int number)
+void SpotPages::parseTallowinSpot(QStringView page, qsizetype& pos, int number, const QList<ModeListItem>& modes)
 {
-    static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2} GMT$"),
-                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression& stamp = tallowinStamp();
     clsSpot& spot = SpotsState::of(m_session).objWebSpot();
     spot.setSpotNumber(number);
     spot.setCountyState({});
@@ -590,7 +783,7 @@ void SpotPages::parseTallowinSpot(QStringView page, qsizetype& pos, int number)
         spot.setFrequency(QStringLiteral("0000"));
     spot.setMode(cell(page, pos, number, "mode"));
     spot.setSubMode({});
-    SetSpotModeFromFrequency(spot, ModeLists::of(m_session).modes.colModes().listItems());
+    SetSpotModeFromFrequency(spot, modes);
     spot.setSpotter(cell(page, pos, number, "spotter"));
     SpotsState::of(m_session).colWebSpots().Add(spot.Calls(), spot.SpotDate(), spot.SpotTime(), spot.CountyState(),
                                                 spot.Frequency(), spot.Mode(), spot.SubMode(), spot.ModeParsed(),
@@ -608,24 +801,81 @@ bool SpotPages::ParseSpotsTALLOWIN(const QString& text)
 
     // The first "GMT" is the title of the time column; the first spot's date cell begins 21
     // characters before the next one ("<td>" and "YYYY-MM-DD HH:MM ").
-    qsizetype pos = qMin(page.size(), page.indexOf(gmt, 0, NoCase) + gmt.size() + 1);
-    if (const qsizetype first = page.indexOf(gmt, pos, NoCase); first >= 0 && first - pos >= 21)
+    qsizetype pos = qMin(page.size(), findNoCase(page, gmt, 0) + gmt.size() + 1);
+    if (const qsizetype first = findNoCase(page, gmt, pos); first >= 0 && first - pos >= 21)
         pos = first - 21;
 
     // The next "GMT" at or after pos, found again only once pos has passed it.
     qsizetype nextGmt = -2;
     const auto gmtFromPos = [&]() -> qsizetype {
         if (nextGmt == -2 || (nextGmt >= 0 && nextGmt < pos))
-            nextGmt = page.indexOf(gmt, pos, NoCase);
+            nextGmt = findNoCase(page, gmt, pos);
         return nextGmt < 0 ? -1 : nextGmt - pos;
+    };
+
+    // A row is read from views of the page, each cell's value made once for the page; a row the
+    // quick reading cannot take whole is read again cell by cell, which says why it fails.
+    const QList<ModeListItem> modes = ModeLists::of(m_session).modes.colModes().listItems();
+    struct Stamp
+    {
+        bool ok = false;
+        QString date, time;
+    };
+    CellMemo<Stamp> stamps;
+    CellMemo<QString> places, frequencies, spotters;
+    SpotModeMemo spotModes(modes);
+    colSpots& list = state.colWebSpots();
+    std::shared_ptr<clsSpot> lastRead; // the working spot is left as the last row read leaves it
+    bool workingSpotBehind = false;
+    const auto readRow = [&](qsizetype& at, int number) {
+        qsizetype p = at;
+        std::optional<QStringView> cells[6];
+        for (auto& c : cells) {
+            c = tableCellViewAt(page, p);
+            if (!c)
+                return false;
+        }
+        const Stamp& when = stamps.get(*cells[0], [&] {
+            Stamp s;
+            const QString text = DecodeEntities(*cells[0]);
+            if (tallowinStamp().match(text).hasMatch())
+                s = Stamp{true, text.left(10), text.mid(11, 5)};
+            return s;
+        });
+        if (!when.ok)
+            return false;
+        const QString date = when.date;
+        const QString time = when.time;
+        const QString county = places.get(*cells[2], [&] { return DecodeEntities(*cells[2]).trimmed(); });
+        const QString frequency = frequencies.get(*cells[3], [&] {
+            clsSpot spot;
+            spot.setFrequency(DecodeEntities(*cells[3]));
+            if (!IsNumericFrequency(spot.Frequency()))
+                spot.setFrequency(QStringLiteral("0000"));
+            return spot.Frequency();
+        });
+        const QString spotter = spotters.get(*cells[5], [&] { return DecodeEntities(*cells[5]); });
+        // The mode cell is read for its place only: the frequency and the place name the mode.
+        const SpotModeMemo::Values& mode = spotModes.get(frequency, county);
+        lastRead = list.Add(DecodeEntities(*cells[1]), date, time, county, mode.frequency, mode.mode, mode.subMode,
+                            mode.modeParsed, spotter, number);
+        at = p;
+        return true;
     };
 
     bool recovered = false;
     int number = 0;
     do {
         ++number;
+        if (readRow(pos, number)) {
+            workingSpotBehind = true;
+            continue;
+        }
         try {
-            parseTallowinSpot(page, pos, number);
+            if (workingSpotBehind)
+                takeSpot(state.objWebSpot(), *lastRead);
+            workingSpotBehind = false;
+            parseTallowinSpot(page, pos, number, modes);
         } catch (const ParseFailure& failure) {
             // One recovery: go on from the next spot's date cell when there is one.
             const qsizetype next = gmtFromPos();
@@ -638,10 +888,12 @@ bool SpotPages::ParseSpotsTALLOWIN(const QString& text)
             pos += next - 21;
         }
     } while (gmtFromPos() + 1 >= 19);
+    if (workingSpotBehind)
+        takeSpot(state.objWebSpot(), *lastRead);
     return true;
 }
 
-void SpotPages::parseOrsemaySpot(QStringView page, qsizetype& pos, int number)
+void SpotPages::parseOrsemaySpot(QStringView page, qsizetype& pos, int number, const QList<ModeListItem>& modes)
 {
     clsSpot& spot = SpotsState::of(m_session).objWebSpot();
     spot.setSpotNumber(number);
@@ -653,7 +905,7 @@ void SpotPages::parseOrsemaySpot(QStringView page, qsizetype& pos, int number)
     spot.setCountyState(field(page, pos, u"County", number));
     spot.setSpotTime(field(page, pos, u"Time", number));
     spot.setSpotDate(field(page, pos, u"Date", number));
-    SetSpotModeFromFrequency(spot, ModeLists::of(m_session).modes.colModes().listItems());
+    SetSpotModeFromFrequency(spot, modes);
     SpotsState::of(m_session).colWebSpots().Add(spot.Calls(), spot.SpotDate(), spot.SpotTime(), spot.CountyState(),
                                                 spot.Frequency(), spot.Mode(), spot.SubMode(), spot.ModeParsed(),
                                                 spot.Spotter(), number);
@@ -668,21 +920,61 @@ bool SpotPages::ParseSpotsORSEMAY(const QString& text)
     const QStringView tableEnd = u"</table>";
     qsizetype pos = 0;
     // The next "</table>" at or after pos, found again only once pos has passed it.
-    qsizetype nextEnd = page.indexOf(tableEnd, 0, NoCase);
+    qsizetype nextEnd = findNoCase(page, tableEnd, 0);
     const auto tableEndFromPos = [&]() -> qsizetype {
         if (nextEnd >= 0 && nextEnd < pos)
-            nextEnd = page.indexOf(tableEnd, pos, NoCase);
+            nextEnd = findNoCase(page, tableEnd, pos);
         return nextEnd < 0 ? -1 : nextEnd - pos;
+    };
+    // As the first site's rows: read whole at once, a row that cannot be read again field by field.
+    const QList<ModeListItem> modes = ModeLists::of(m_session).modes.colModes().listItems();
+    QHash<QString, QString> frequencies;
+    SpotModeMemo spotModes(modes);
+    colSpots& list = state.colWebSpots();
+    std::shared_ptr<clsSpot> lastRead;
+    bool workingSpotBehind = false;
+    const auto readRow = [&](qsizetype& at, int number) {
+        static const QStringView markers[] = {u"Spotter=", u"fqmax=", u"call=", u"County", u"Time", u"Date"};
+        qsizetype p = at;
+        QString fields[6];
+        for (int i = 0; i < 6; ++i) {
+            std::optional<QString> value = orsemayFieldAt(page, p, markers[i]);
+            if (!value)
+                return false;
+            fields[i] = decoded(std::move(*value));
+        }
+        auto frequency = frequencies.constFind(fields[1]);
+        if (frequency == frequencies.cend()) {
+            clsSpot spot;
+            spot.setFrequency(fields[1]);
+            if (!IsNumericFrequency(spot.Frequency()))
+                spot.setFrequency(QStringLiteral("0000"));
+            frequency = frequencies.insert(fields[1], spot.Frequency());
+        }
+        const SpotModeMemo::Values& mode = spotModes.get(frequency.value(), fields[3]);
+        lastRead = list.Add(fields[2], fields[5], fields[4], fields[3], mode.frequency, mode.mode, mode.subMode, mode.modeParsed,
+                            fields[0], number);
+        at = p;
+        return true;
     };
     int number = 0;
     try {
         do {
-            parseOrsemaySpot(page, pos, ++number);
+            if (readRow(pos, ++number)) {
+                workingSpotBehind = true;
+                continue;
+            }
+            if (workingSpotBehind)
+                takeSpot(state.objWebSpot(), *lastRead);
+            workingSpotBehind = false;
+            parseOrsemaySpot(page, pos, number, modes);
         } while (tableEndFromPos() + 1 >= 201);
     } catch (const ParseFailure& failure) {
         state.setColWebSpots(std::make_shared<colSpots>());
         reportParseFailure(QStringLiteral("ParseSpotsORSEMAY"), failure, false, 1);
         return false;
     }
+    if (workingSpotBehind)
+        takeSpot(state.objWebSpot(), *lastRead);
     return true;
 }

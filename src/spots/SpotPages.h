@@ -90,9 +90,10 @@ private:
     // The readers behind GetTableCell and GetORSEMAYField on the whole page from pos, which
     // they move past what they read.
     static std::optional<QString> tableCellAt(QStringView page, qsizetype& pos);
+    static std::optional<QStringView> tableCellViewAt(QStringView page, qsizetype& pos);
     static std::optional<QString> orsemayFieldAt(QStringView page, qsizetype& pos, QStringView marker);
-    void parseTallowinSpot(QStringView page, qsizetype& pos, int number);
-    void parseOrsemaySpot(QStringView page, qsizetype& pos, int number);
+    void parseTallowinSpot(QStringView page, qsizetype& pos, int number, const QList<ModeListItem>& modes);
+    void parseOrsemaySpot(QStringView page, qsizetype& pos, int number, const QList<ModeListItem>& modes);
     static QString cell(QStringView page, qsizetype& pos, int number, const char* what);
     static QString field(QStringView page, qsizetype& pos, QStringView marker, int number);
     void reportParseFailure(const QString& module, const ParseFailure& failure, bool fixAttempted, int site);

@@ -474,6 +474,107 @@ TEST_P(SpotPagesBySite, PageOfThousandsOfRowsGivesEverySpot)
     EXPECT_EQ(spots().Item(5999)->CountyState(), QStringLiteral("O'Brien, IA (FT8)"));
 }
 
+struct OddRowCase {
+    const char* name;
+    const char* row; // one first-site table row (UTF-8)
+    const char* calls;
+    const char* countyState;
+    const char* frequency;
+    const char* mode;
+    const char* modeParsed;
+    const char* spotter;
+};
+
+class SpotPagesOddRow : public SpotPagesTest, public ::testing::WithParamInterface<OddRowCase> {};
+
+// Rows as pages write them now and then, each between two plain rows: every one is read, and the
+// rows around it stay as they are.
+TEST_P(SpotPagesOddRow, IsReadAsWritten)
+{
+    const OddRowCase& c = GetParam();
+    const QString plain = QStringLiteral("<tr><td>2026-12-13 09:05 GMT</td><td>K1ABC</td><td>Fairfax, VA</td><td>7.188</td>"
+                                         "<td>ssb</td><td>W2DEF</td></tr>\n");
+    const QString text = QStringLiteral("<table><tr><th>Date/Time GMT</th><th>Call</th></tr>\n") + plain + QString::fromUtf8(c.row)
+        + QLatin1Char('\n') + plain + QStringLiteral("</table>");
+    ASSERT_TRUE(pages->ParseSpotsTALLOWIN(text));
+    ASSERT_EQ(spots().Count(), 3);
+    const clsSpot& odd = *spots().Item(2);
+    EXPECT_EQ(odd.SpotDate(), QStringLiteral("2026-12-13"));
+    EXPECT_EQ(odd.SpotTime(), QStringLiteral("09:01"));
+    EXPECT_EQ(odd.Calls(), QString::fromUtf8(c.calls));
+    EXPECT_EQ(odd.CountyState(), QString::fromUtf8(c.countyState));
+    EXPECT_EQ(odd.Frequency(), QString::fromUtf8(c.frequency));
+    EXPECT_EQ(odd.Mode(), QString::fromUtf8(c.mode));
+    EXPECT_EQ(odd.ModeParsed(), QString::fromUtf8(c.modeParsed));
+    EXPECT_EQ(odd.Spotter(), QString::fromUtf8(c.spotter));
+    for (int i : {1, 3}) {
+        EXPECT_EQ(spots().Item(i)->Calls(), QStringLiteral("K1ABC"));
+        EXPECT_EQ(spots().Item(i)->Frequency(), QStringLiteral("7188."));
+        EXPECT_EQ(spots().Item(i)->Mode(), QStringLiteral("SSB"));
+        EXPECT_EQ(spots().Item(i)->CountyState(), QStringLiteral("Fairfax, VA"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpotPagesOddRow,
+    ::testing::Values(
+        OddRowCase{"TagsInCapitals", "<TR><TD>2026-12-13 09:01 GMT</TD><TD>N3GHI</TD><Td> Harris, TX </tD><TD>14.074</TD><TD>cw</TD><TD>KD4XYZ</TD></TR>",
+                   "N3GHI", "Harris, TX", "14074.", "CW", "CW", "KD4XYZ"},
+        OddRowCase{"StampInSmallLetters", "<tr><td>2026-12-13 09:01 gmt</td><td>N3GHI</td><td>Harris, TX</td><td>14.074</td><td>cw</td><td>KD4XYZ</td></tr>",
+                   "N3GHI", "Harris, TX", "14074.", "CW", "CW", "KD4XYZ"},
+        OddRowCase{"LettersBeyondAscii", "<tr><td>2026-12-13 09:01 GMT</td><td>N3GHI</td><td>Do\xc3\xb1" "a Ana, NM</td><td>7.0565</td><td>cw</td><td>KD4XYZ</td></tr>",
+                   "N3GHI", "Do\xc3\xb1" "a Ana, NM", "7056.5", "CW", "CW", "KD4XYZ"},
+        OddRowCase{"References", "<tr><td>2026-12-13 09:01 GMT</td><td>N3GHI&#47;M</td><td>Lewis &amp; Clark, MT&nbsp;(FT8)</td><td>14.074</td><td>&lt;ft8&gt;</td><td>KD4&#88;YZ</td></tr>",
+                   "N3GHI/M", "Lewis & Clark, MT (FT8)", "14074.", "FT8", "FT8", "KD4XYZ"},
+        OddRowCase{"SamePlaceOtherFrequency", "<tr><td>2026-12-13 09:01 GMT</td><td>N3GHI</td><td>Fairfax, VA</td><td>7.030</td><td>cw</td><td>W2DEF</td></tr>",
+                   "N3GHI", "Fairfax, VA", "7030.", "CW", "CW", "W2DEF"},
+        OddRowCase{"SameFrequencyModeInPlace", "<tr><td>2026-12-13 09:01 GMT</td><td>N3GHI</td><td>Fairfax, VA (FT8)</td><td>7.188</td><td>ssb</td><td>W2DEF</td></tr>",
+                   "N3GHI", "Fairfax, VA (FT8)", "7188.", "FT8", "FT8", "W2DEF"},
+        OddRowCase{"FrequencyWithBlank", "<tr><td>2026-12-13 09:01 GMT</td><td>N3GHI</td><td>Harris, TX</td><td> 7.188</td><td>ssb</td><td>KD4XYZ</td></tr>",
+                   "N3GHI", "Harris, TX", " 7.188", "", "", "KD4XYZ"},
+        OddRowCase{"FrequencyWithExponent", "<tr><td>2026-12-13 09:01 GMT</td><td>N3GHI</td><td>Harris, TX</td><td>7.188e3</td><td>ssb</td><td>KD4XYZ</td></tr>",
+                   "N3GHI", "Harris, TX", "7.188e3", "SSB", "SSB", "KD4XYZ"},
+        OddRowCase{"FrequencyWithTwoDots", "<tr><td>2026-12-13 09:01 GMT</td><td>N3GHI</td><td>Harris, TX</td><td>7.1.88</td><td>ssb</td><td>KD4XYZ</td></tr>",
+                   "N3GHI", "Harris, TX", "0000.", "", "", "KD4XYZ"},
+        OddRowCase{"EmptyCells", "<tr><td>2026-12-13 09:01 GMT</td><td></td><td></td><td></td><td></td><td></td></tr>",
+                   "", "", "0000.", "", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The working spot is left as the last row read leaves it: a whole row, or the cells a failing
+// row got as far as over the row before it.
+TEST_F(SpotPagesTest, WorkingSpotIsLeftAsTheLastRowLeftIt)
+{
+    clsSpot& working = SpotsState::of(session()).objWebSpot();
+    ASSERT_TRUE(pages->ParseSpotsTALLOWIN(QString::fromUtf8(tallowinPage(threeSpots()))));
+    EXPECT_EQ(working.SpotNumber(), 3);
+    EXPECT_EQ(working.Calls(), QStringLiteral("N3GHI"));
+    EXPECT_EQ(working.Frequency(), QStringLiteral("28400."));
+    EXPECT_EQ(working.Spotter(), QStringLiteral("K1ABC"));
+
+    t.prompt().expectTell(QStringLiteral("Module: 'ParseSpotsTALLOWIN '"));
+    EXPECT_FALSE(pages->ParseSpotsTALLOWIN(QString::fromUtf8(tallowinPage(threeSpots(), 3))));
+    EXPECT_EQ(spots().Count(), 0);
+    EXPECT_EQ(working.SpotNumber(), 3);
+    EXPECT_EQ(working.SpotDate(), QStringLiteral("2026-12-13"));
+    EXPECT_EQ(working.SpotTime(), QStringLiteral("08:40"));
+    EXPECT_EQ(working.Calls(), QStringLiteral("N3GHI"));
+    EXPECT_EQ(working.CountyState(), QStringLiteral("Montgomery, MD"));
+    EXPECT_EQ(working.Frequency(), QStringLiteral("14074."));
+    EXPECT_EQ(working.Mode(), QStringLiteral("FT8"));
+    EXPECT_EQ(working.Spotter(), QStringLiteral("KD4XYZ"));
+}
+
+// A marker is found as the page writes it, in any case, a long s for an s included.
+TEST_F(SpotPagesTest, SecondSiteMarkersAreFoundInAnyCase)
+{
+    QString text = QString::fromUtf8(orsemayPage(orsemayRows(threeSpots())));
+    text.replace(QStringLiteral("spotter.php?Spotter=W2DEF"), QStringLiteral("spotter.php?\u017FPOTTER=W2DEF"));
+    text.replace(QStringLiteral("lookup.php?call=N3GHI"), QStringLiteral("lookup.php?CALL=N3GHI"));
+    ASSERT_TRUE(pages->ParseSpotsORSEMAY(text));
+    ASSERT_EQ(spots().Count(), 3);
+    EXPECT_EQ(spots().Item(1)->Spotter(), QStringLiteral("W2DEF"));
+    EXPECT_EQ(spots().Item(3)->Calls(), QStringLiteral("N3GHI"));
+}
+
 struct EntityCase {
     const char* text;
     const char* decoded;
