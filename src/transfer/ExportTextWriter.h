@@ -130,57 +130,74 @@ private:
 };
 
 // What a writer made of a value, kept by a number (a text's number in a QSO list) and copied
-// when the number comes again: a whole log repeats few texts many times over.
+// when the number comes again: a whole log repeats few texts many times over. The fragments
+// lie side by side in one block, so copying them reads little memory.
 class KeptFragments
 {
 public:
-    explicit KeptFragments(size_t numbers = 0) : m_slots(numbers, 0) {}
+    explicit KeptFragments(size_t numbers = 0) : m_slots(numbers) {}
 
     // Writes the fragment of number n: the first time by write (which writes it to out and
     // ends no line), then as kept.
     template <typename Write>
     void put(ExportTextWriter& out, size_t n, Write write)
     {
-        quint32& slot = m_slots[n];
-        if (slot) {
-            out.bytes(m_made[slot - 1]);
+        Slot& slot = m_slots[n];
+        if (slot.at != None) {
+            out.bytes(QByteArrayView(m_kept.constData() + slot.at, slot.size));
             return;
         }
         const qsizetype at = out.mark();
         write();
-        m_made.push_back(out.since(at).toByteArray());
-        slot = quint32(m_made.size());
+        keep(slot, out.since(at));
     }
 
-private:
-    std::vector<quint32> m_slots; // 1 + the place in m_made; 0 for none yet
-    std::vector<QByteArray> m_made;
+protected:
+    static constexpr quint32 None = ~quint32(0);
+    struct Slot
+    {
+        quint32 at = None;
+        quint32 size = 0;
+    };
+    void keep(Slot& slot, QByteArrayView made)
+    {
+        // A block too large to number stays unkept; the fragment is then written anew each time.
+        if (m_kept.size() + made.size() >= qsizetype(None))
+            return;
+        slot.at = quint32(m_kept.size());
+        slot.size = quint32(made.size());
+        m_kept.append(made);
+    }
+    bool kept(const Slot& slot) const { return slot.at != None; }
+    QByteArrayView bytesOf(const Slot& slot) const { return QByteArrayView(m_kept.constData() + slot.at, slot.size); }
+
+    std::vector<Slot> m_slots;
+    QByteArray m_kept;
 };
 
 // The same for a pair of numbers, kept by the second: a pair whose first number is not the
 // one kept with its second is written anew each time.
-class KeptPairFragments
+class KeptPairFragments : private KeptFragments
 {
 public:
-    explicit KeptPairFragments(size_t numbers = 0) : m_slots(numbers, 0) {}
+    explicit KeptPairFragments(size_t numbers = 0) : KeptFragments(numbers), m_firsts(numbers) {}
 
     template <typename Write>
     void put(ExportTextWriter& out, size_t first, size_t second, Write write)
     {
-        quint32& slot = m_slots[second];
-        if (slot && m_made[slot - 1].first == first) {
-            out.bytes(m_made[slot - 1].second);
+        Slot& slot = m_slots[second];
+        if (kept(slot) && m_firsts[second] == first) {
+            out.bytes(bytesOf(slot));
             return;
         }
         const qsizetype at = out.mark();
         write();
-        if (!slot) {
-            m_made.emplace_back(first, out.since(at).toByteArray());
-            slot = quint32(m_made.size());
+        if (!kept(slot)) {
+            m_firsts[second] = first;
+            keep(slot, out.since(at));
         }
     }
 
 private:
-    std::vector<quint32> m_slots;
-    std::vector<std::pair<size_t, QByteArray>> m_made;
+    std::vector<size_t> m_firsts;
 };
