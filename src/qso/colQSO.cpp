@@ -253,6 +253,11 @@ const QString& colQSO::text(const Row& row, Text which) const
     return d->texts[row.texts[which]];
 }
 
+quint32 colQSO::textCount() const
+{
+    return quint32(d->texts.size());
+}
+
 std::shared_ptr<clsQSO> colQSO::Item(int index) const
 {
     if (index < 0 || index >= Count())

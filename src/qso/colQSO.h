@@ -80,6 +80,10 @@ public:
     // The slim rows, for readers of a whole list (the log grid) that need no record per QSO.
     const Row& row(int index) const;
     const QString& text(const Row& row, Text which) const;
+    // The number a row holds for one of its texts, and how many numbers the list has given:
+    // a reader of the whole list can keep what it makes of a text by its number.
+    static quint32 textNumber(const Row& row, Text which) { return row.texts[which]; }
+    quint32 textCount() const;
     static QDate date(const Row& row) { return row.day == NoDay ? QDate() : QDate::fromJulianDay(row.day); }
     static qint32 dayOf(const QDate& date);
 

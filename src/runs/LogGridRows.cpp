@@ -13,13 +13,6 @@ namespace {
 
 const QString GridName = QStringLiteral("msgQSOGrid");
 
-QString frequencyText(const QString& stored)
-{
-    bool ok = false;
-    const double mhz = stored.trimmed().toDouble(&ok);
-    return ok ? QString::number(mhz, 'f', 4) : stored.trimmed();
-}
-
 } // namespace
 
 QString LogGridRows::renameNote()
@@ -107,10 +100,9 @@ QVariant LogGridRows::cell(int row, int column) const
     case MyCounty: return text(colQSO::CountyMine);
     case HisRST: return text(colQSO::RSTHis);
     case MyRST: return text(colQSO::RSTMine);
-    // As the record reads its stored band back.
-    case Band: return text(colQSO::Band).contains(QLatin1String("70")) ? QStringLiteral("70 CM") : text(colQSO::Band);
-    case Freq: return frequencyText(text(colQSO::Frequency));
-    case Mode: return text(colQSO::Mode).trimmed();
+    case Band: return bandCell(text(colQSO::Band));
+    case Freq: return frequencyCell(text(colQSO::Frequency));
+    case Mode: return modeCell(text(colQSO::Mode));
     case SubMode: return text(colQSO::SubMode).trimmed();
     case OprHis: return text(colQSO::OperationHis);
     case OprMine: return text(colQSO::OperationMine);

@@ -32,6 +32,8 @@ public:
     int rowCount() const override { return int(m_order.size()) + 1; }
     int qsoCount() const { return int(m_order.size()); }
     QVariant cell(int row, int column) const override;
+    const colQSO* shownList() const override { return &m_list; }
+    int shownPosition(int row) const override { return m_order[size_t(row - 1)]; }
 
     // The grid's text of a cell (row 0: the column titles).
     QString text(int row, int column) const;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <QString>
 #include <QVariant>
+
+class colQSO;
 
 // The log screen's QSO grid as the exporters read it: row 0 is the header, rows 1 to
 // rowCount() - 1 hold one QSO each in the order shown. The log screen implements it over its
@@ -43,4 +46,17 @@ public:
     // Rows including the header row.
     virtual int rowCount() const = 0;
     virtual QVariant cell(int row, int column) const = 0;
+
+    // The QSO list a grid shows, for a reader of every row that takes the list's own rows
+    // rather than a cell at a time; null when the grid is not over a list.
+    virtual const colQSO* shownList() const { return nullptr; }
+    // The position in shownList() of the QSO a data row shows.
+    virtual int shownPosition(int row) const { return row - 1; }
+
+    // The cells a grid over a QSO list makes of the stored texts: the frequency with four
+    // decimals (a text that is no number trimmed), a band holding "70" as "70 CM", the mode
+    // trimmed.
+    static QString frequencyCell(const QString& stored);
+    static QString bandCell(const QString& stored);
+    static QString modeCell(const QString& stored) { return stored.trimmed(); }
 };

@@ -16,6 +16,7 @@
 #include "platform/DurableSaveFile.h"
 #include <algorithm>
 #include <charconv>
+#include <vector>
 #include <functional>
 #include <stdexcept>
 
@@ -134,30 +135,33 @@ public:
     using ExportTextWriter::ExportTextWriter;
 
     // "<tag:length>value " (or "<tag:length:type>value "); the length is the value's UTF-8 bytes.
-    void field(QLatin1StringView tag, const QString& value, const char* type = nullptr)
+    void field(QLatin1StringView tag, QStringView value, const char* type = nullptr)
     {
         // Nearly every value is ASCII: copied straight, without a UTF-8 copy per field.
         const bool ascii = std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x80; });
         const QByteArray utf8 = ascii ? QByteArray() : value.toUtf8();
         const qsizetype length = ascii ? value.size() : utf8.size();
-        m_buffer += '<';
-        m_buffer += QByteArrayView(tag.data(), tag.size());
-        m_buffer += ':';
+        append(QByteArrayView("<", 1));
+        append(QByteArrayView(tag.data(), tag.size()));
         char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, length).ptr;
-        m_buffer.append(digits, end - digits);
+        digits[0] = ':';
+        const auto end = std::to_chars(digits + 1, digits + sizeof digits, length).ptr;
+        append(QByteArrayView(digits, end - digits));
         if (type) {
-            m_buffer += ':';
-            m_buffer += type;
+            append(QByteArrayView(":", 1));
+            append(QByteArrayView(type));
         }
-        m_buffer += '>';
+        append(QByteArrayView(">", 1));
         if (ascii) {
-            for (const QChar c : value)
-                m_buffer += char(c.unicode());
+            const qsizetype n = value.size();
+            char* out = room(n);
+            for (qsizetype i = 0; i < n; ++i)
+                out[i] = char(value[i].unicode());
+            taken(n);
         } else {
-            m_buffer += utf8;
+            append(utf8);
         }
-        m_buffer += ' ';
+        append(QByteArrayView(" ", 1));
         m_lineHasText = true;
     }
     bool lineHasFields() const { return lineHasText(); }
@@ -233,10 +237,10 @@ void writeLine(AdifWriter& out, const clsRecord& r, std::initializer_list<AdifFi
     out.endLine();
 }
 
-// The states and counties of both sides, leaving out a side in "DX" or "XX". The full log keeps
-// my state even then: a reader carries my state and county on from record to record, and a QSO
-// made from DX or XX must not take the county of the record before it.
-void writeStatesLine(AdifWriter& out, const clsRecord& r, bool fullLog)
+// My state and county, left out for "DX" or "XX". The full log keeps my state even then: a
+// reader carries my state and county on from record to record, and a QSO made from DX or XX
+// must not take the county of the record before it.
+void writeMySide(AdifWriter& out, const clsRecord& r, bool fullLog)
 {
     if (!isDxOrXx(r.MyState())) {
         FormatADIFField(out, r, AdifField::MyState);
@@ -244,6 +248,11 @@ void writeStatesLine(AdifWriter& out, const clsRecord& r, bool fullLog)
     } else if (fullLog) {
         out.field(QLatin1StringView("My_State"), r.MyState().toUpper());
     }
+}
+
+// His state and county, left out for "DX" or "XX".
+void writeHisSide(AdifWriter& out, const clsRecord& r, bool fullLog)
+{
     if (!isDxOrXx(r.HisState())) {
         FormatADIFField(out, r, AdifField::HisState);
         FormatADIFField(out, r, AdifField::HisCounty);
@@ -251,13 +260,22 @@ void writeStatesLine(AdifWriter& out, const clsRecord& r, bool fullLog)
         // The full log is read back by this program: a DX station stays one.
         out.field(QLatin1StringView("State"), QStringLiteral("DX"));
     }
+}
+
+// The states and counties of both sides on a line of their own.
+void writeStatesLine(AdifWriter& out, const clsRecord& r, bool fullLog)
+{
+    writeMySide(out, r, fullLog);
+    writeHisSide(out, r, fullLog);
     if (fullLog || out.lineHasFields())
         out.endLine();
 }
 
 void endRecord(AdifWriter& out)
 {
-    out.text(QStringLiteral("<EOR>"));
+    // A blank line between records.
+    out.ascii(QLatin1StringView("<EOR>"));
+    out.endLine();
     out.endLine();
 }
 
@@ -352,41 +370,92 @@ QString fullLogDxcc(const clsRecord& r)
 void WriteLogADIFRecords(AdifWriter& out, const colQSO& qsos, ExportRun& run)
 {
     out.endLine();
+    using T = colQSO::Text;
+    const size_t texts = qsos.textCount();
+    // What a field makes of one text, written once and then copied.
+    KeptFragments call(texts), name(texts), time(texts), yl(texts), bigRig(texts), qrp(texts), band(texts), mode(texts), subMode(texts),
+        frequency(texts), myRst(texts), hisRst(texts), myOperation(texts), hisOperation(texts), dxccUs(texts), dxccOther(texts);
+    KeptPairFragments mySide(texts), hisSide(texts);
+    KeptFragments date(1);
+    qint32 dateDay = colQSO::NoDay;
+    // The record of the QSO being written, holding only the values a fragment being made reads.
     clsRecord r;
     qint64 written = 0;
-    for (const std::shared_ptr<clsQSO>& q : qsos) {
-        r.setLogCall(q->LogCall());
-        r.setFirstName(q->FirstName());
-        r.setLogDate(q->LogDate());
-        r.setLogTime(q->LogTime());
-        r.setBand(q->storedBand());
-        r.setMode(q->Mode());
-        r.setSubMode(q->SubMode());
-        r.setFrequency(q->Frequency());
-        r.setYL(q->YL());
-        r.setBigRig(q->BigRig());
-        r.setQRP(q->QRP());
-        r.setHisRST(q->RSTHis());
-        r.setMyRST(q->RSTMine());
-        r.setHisOperation(q->OperationHis());
-        r.setMyOperation(q->OperationMine());
-        r.setMyState(q->StateMine());
-        r.setMyCounty(q->CountyMine());
-        r.setHisState(q->State());
-        r.setHisCounty(q->County());
-        r.setDXCC(fullLogDxcc(r));
+    for (int i = 0; i < qsos.Count(); ++i) {
+        const colQSO::Row& q = qsos.row(i);
+        const auto number = [&](T which) { return colQSO::textNumber(q, which); };
+        const auto text = [&](T which) -> const QString& { return qsos.text(q, which); };
+        // The field of one text, written from that text alone.
+        const auto one = [&](KeptFragments& kept, T which, void (clsRecord::*set)(const QString&), AdifField field) {
+            kept.put(out, number(which), [&] {
+                (r.*set)(text(which));
+                FormatADIFField(out, r, field);
+            });
+        };
 
-        FormatADIFField(out, r, AdifField::Call);
+        one(call, T::LogCall, &clsRecord::setLogCall, AdifField::Call);
         // Other programs read the station's name; a station without one gets no field.
-        if (!r.FirstName().trimmed().isEmpty())
-            FormatADIFField(out, r, AdifField::Name);
+        name.put(out, number(T::FirstName), [&] {
+            r.setFirstName(text(T::FirstName));
+            if (!r.FirstName().trimmed().isEmpty())
+                FormatADIFField(out, r, AdifField::Name);
+        });
+        if (q.day != dateDay) {
+            dateDay = q.day;
+            date = KeptFragments(1);
+        }
+        date.put(out, 0, [&] {
+            r.setLogDate(colQSO::date(q));
+            FormatADIFField(out, r, AdifField::Date);
+        });
+        one(time, T::LogTime, &clsRecord::setLogTime, AdifField::Time);
         // QRP travels too, so a restore from this file keeps it.
-        writeLine(out, r, {AdifField::Date, AdifField::Time, AdifField::YL, AdifField::BigRig, AdifField::QRP});
-        writeLine(out, r, {AdifField::Band, AdifField::Mode, AdifField::SubMode, AdifField::Frequency, AdifField::MyRST, AdifField::HisRST});
-        writeLine(out, r, {AdifField::MyOperation, AdifField::HisOperation});
-        writeStatesLine(out, r, true);
-        if (!r.DXCC().isEmpty())
-            writeLine(out, r, {AdifField::DXCC});
+        one(yl, T::YL, &clsRecord::setYL, AdifField::YL);
+        one(bigRig, T::BigRig, &clsRecord::setBigRig, AdifField::BigRig);
+        one(qrp, T::QRP, &clsRecord::setQRP, AdifField::QRP);
+        out.endLine();
+
+        one(band, T::Band, &clsRecord::setBand, AdifField::Band);
+        one(mode, T::Mode, &clsRecord::setMode, AdifField::Mode);
+        one(subMode, T::SubMode, &clsRecord::setSubMode, AdifField::SubMode);
+        // The band tells the frequency's unit only for a QSO kept on none of the log's bands.
+        r.setBand(text(T::Band));
+        r.setFrequency(text(T::Frequency));
+        if (isBandOfNoList(r.Band()))
+            FormatADIFField(out, r, AdifField::Frequency);
+        else
+            frequency.put(out, number(T::Frequency), [&] { FormatADIFField(out, r, AdifField::Frequency); });
+        one(myRst, T::RSTMine, &clsRecord::setMyRST, AdifField::MyRST);
+        one(hisRst, T::RSTHis, &clsRecord::setHisRST, AdifField::HisRST);
+        out.endLine();
+
+        one(myOperation, T::OperationMine, &clsRecord::setMyOperation, AdifField::MyOperation);
+        one(hisOperation, T::OperationHis, &clsRecord::setHisOperation, AdifField::HisOperation);
+        out.endLine();
+
+        mySide.put(out, number(T::StateMine), number(T::CountyMine), [&] {
+            r.setMyState(text(T::StateMine));
+            r.setMyCounty(text(T::CountyMine));
+            writeMySide(out, r, true);
+        });
+        hisSide.put(out, number(T::State), number(T::County), [&] {
+            r.setHisState(text(T::State));
+            r.setHisCounty(text(T::County));
+            writeHisSide(out, r, true);
+        });
+        out.endLine();
+
+        // The DXCC code follows his state, and for the rest of the country a US prefix.
+        const bool us = beginsWithUsPrefix(text(T::LogCall));
+        (us ? dxccUs : dxccOther).put(out, number(T::State), [&] {
+            r.setHisState(text(T::State));
+            r.setLogCall(us ? QStringLiteral("K") : QString());
+            r.setDXCC(fullLogDxcc(r));
+            if (!r.DXCC().isEmpty())
+                FormatADIFField(out, r, AdifField::DXCC);
+        });
+        if (out.lineHasText())
+            out.endLine();
         endRecord(out);
         run.step(++written);
     }

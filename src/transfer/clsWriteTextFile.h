@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include "transfer/ExportRun.h"
-#include "transfer/colRecords.h"
 
 #include <QString>
 
+class ExportTextWriter;
 class ProgressReporter;
 class QsoGridSource;
 class Session;
@@ -22,23 +22,20 @@ public:
     void setLogGrid(const QsoGridSource* grid) { m_logGrid = grid; }
     // Throws std::invalid_argument when the current call cannot name a file.
     QString exportFilePath() const;
-    // Fills the record list from LogGrid, each record keyed by its QSO ID text; the count.
-    int CreateCollection();
-    const colRecords& records() const { return m_records; }
-    // Writes the file. The description (the log screen's view, one or more lines) follows
-    // "Exported Data: ". A failure or a confirmed Cancel keeps the file before it.
+    // Writes the file, a line per row of LogGrid as it stands. The description (the log
+    // screen's view, one or more lines) follows "Exported Data: ". A failure or a confirmed
+    // Cancel keeps the file before it.
     ExportResult WriteFile(const QString& logViewDescription);
 
-    // One record's line.
-    static QString RecordLine(const clsRecord& record, const QString& shortDateFormat);
     // The two column-heading lines and the underline above the records.
     static const QString HeadingLine1;
     static const QString HeadingLine2;
 
 private:
+    void writeRows(ExportTextWriter& out, ExportRun& run) const;
+
     Session& m_session;
     ProgressReporter& m_progress;
     const QsoGridSource* m_logGrid = nullptr;
-    colRecords m_records;
     bool m_exporting = false;
 };

@@ -11,7 +11,9 @@ QString textOf(const QVariant& value)
     return value.isNull() ? QString() : value.toString();
 }
 
-QDate dateOf(const QVariant& value)
+} // namespace
+
+QDate colRecords::CellDate(const QVariant& value)
 {
     if (value.typeId() == QMetaType::QDate)
         return value.toDate();
@@ -19,8 +21,6 @@ QDate dateOf(const QVariant& value)
         return value.toDateTime().date();
     return QDate::fromString(textOf(value).left(10), Qt::ISODate);
 }
-
-} // namespace
 
 clsRecord& colRecords::Add(const RecordValues& v, const QString& key)
 {
@@ -37,7 +37,7 @@ clsRecord& colRecords::Add(const RecordValues& v, const QString& key)
     record->setHisState(textOf(v.hisState));
     record->setLogCall(textOf(v.logCall));
     record->setFirstName(v.firstName.isNull() ? QStringLiteral(" ") : v.firstName.toString());
-    record->setLogDate(dateOf(v.logDate));
+    record->setLogDate(CellDate(v.logDate));
     record->setLogTime(textOf(v.logTime));
     record->setMode(textOf(v.mode));
     record->setSubMode(textOf(v.subMode));

@@ -42,6 +42,8 @@ public:
     // Empties the list, then adds one record per grid row (row 0 is the header) in grid order,
     // keyed by the row's QSO ID text when keyed is set. Returns the number of records.
     int FillFromGrid(const QsoGridSource& grid, bool keyed);
+    // The date a record takes from a grid's date cell: a date, a date and time, or ISO text.
+    static QDate CellDate(const QVariant& value);
 
     auto begin() const { return m_items.cbegin(); }
     auto end() const { return m_items.cend(); }

@@ -346,6 +346,83 @@ TEST_F(AdifExportTest, EmptyGridGivesTheHeaderAndNoRecords)
     EXPECT_FALSE(file.contains("<EOR>"));
 }
 
+// Each QSO of a full log as the file gives it when it is the only one: what a record shows must
+// not depend on the records before it, however many texts they share.
+TEST_F(AdifExportTest, AFullLogRecordIsTheSameWhateverRecordsComeBefore)
+{
+    struct Qso
+    {
+        const char* call;
+        const char* name;
+        QDate date;
+        const char* time;
+        const char* band;
+        const char* frequency;
+        const char* hisState;
+        const char* hisCounty;
+        const char* myState;
+        const char* myCounty;
+    };
+    // A county name in two states, a US and a foreign call in one state, a frequency in kHz on
+    // 160 m and the same text on a QSO kept on no band, a blank name, DX and XX, repeated days.
+    const QList<Qso> qsos = {
+        {"K1AB", "Al", QDate(2024, 6, 15), "12:00", "160", "1812", "IA", "Washington", "VA", "Fairfax"},
+        {"K1AB", "Al", QDate(2024, 6, 15), "12:05", "0", "1812", "VA", "Washington", "IA", "Washington"},
+        {"VE3XYZ", " ", QDate(2024, 6, 16), "00:01", "20", "14.2", "VA", "Fairfax", "xx", "Unknown"},
+        {"W2DEF", "José", QDate(2024, 6, 16), "23:59", "75", "3.9", "DX", "DX", "DX", "DX"},
+        {"K1AB", "", QDate(2019, 3, 7), "12:00", "160", "1812", "IA", "Washington", "VA", "Washington"},
+        {"VY1AK", "Al", QDate(2019, 3, 7), "12:00", "70", "432.1", "AK", "First", "VA", "Fairfax"},
+    };
+    const auto fieldsOf = [](const Qso& q, qint64 id) {
+        QsoListFields f;
+        f.qsoId = id;
+        f.callId = id;
+        f.countyIdHis = id;
+        f.countyIdMine = id;
+        f.date = q.date.toString(Qt::ISODate);
+        f.time = QString::fromUtf8(q.time);
+        f.call = QString::fromUtf8(q.call);
+        f.firstName = QString::fromUtf8(q.name);
+        f.band = QString::fromUtf8(q.band);
+        f.frequency = QString::fromUtf8(q.frequency);
+        f.mode = QStringLiteral("SSB");
+        f.rstHis = QStringLiteral("59");
+        f.rstMine = QStringLiteral("59");
+        f.operationHis = QStringLiteral("F");
+        f.operationMine = QStringLiteral("M");
+        f.stateHis = QString::fromUtf8(q.hisState);
+        f.countyHis = QString::fromUtf8(q.hisCounty);
+        f.stateMine = QString::fromUtf8(q.myState);
+        f.countyMine = QString::fromUtf8(q.myCounty);
+        f.qrp = QStringLiteral("No");
+        f.bigRig = QStringLiteral("N/A");
+        f.yl = QStringLiteral("No");
+        return f;
+    };
+    // The records of a file: what follows the header.
+    const auto recordsOf = [&](const colQSO& list) {
+        clsADIF adif(session(), progress);
+        const ExportResult r = adif.ExportFullLog(list, kDescription);
+        EXPECT_TRUE(r.completed) << r.error.toStdString();
+        const QByteArray file = fileBytes(path());
+        return file.mid(file.indexOf("<EOH>\r\n\r\n") + 9);
+    };
+
+    colQSO all;
+    QByteArray oneByOne;
+    for (int i = 0; i < qsos.size(); ++i) {
+        all.Add(fieldsOf(qsos[i], i + 1));
+        colQSO one;
+        one.Add(fieldsOf(qsos[i], i + 1));
+        oneByOne += recordsOf(one);
+    }
+    const QByteArray together = recordsOf(all);
+    EXPECT_EQ(together, oneByOne);
+    EXPECT_TRUE(together.contains("<State:2>VA <CNTY:13>VA,Washington"));
+    EXPECT_TRUE(together.contains("<Band:4>160M <Mode:3>SSB <APP_ZELOR_Logger_Sub_Mode:0> <Freq:5>1.812"));
+    EXPECT_TRUE(together.contains("<Freq:4>1812"));
+}
+
 } // namespace
 
 // A file gives every frequency in MHz. QSOs on 3 cm and 2 mm, which the log keeps on no band of its
