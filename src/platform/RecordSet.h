@@ -67,7 +67,7 @@ private:
     QStringList m_originFields;
     QString m_sourceTable;
     QString m_sourceDatabase;
-    QHash<QString, int> m_index; // lower-case name -> column
+    QHash<QString, int> m_index; // name, lower-case and as the query spells it -> column
     QVector<QVector<QVariant>> m_rows;
     int m_pos = 0;
     bool m_adding = false;
