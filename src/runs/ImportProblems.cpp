@@ -10,6 +10,7 @@
 #include "platform/SqliteDatabase.h"
 #include "qso/clsQSO.h"
 #include "platform/SqliteStatement.h"
+#include "platform/SqliteText.h"
 #include "platform/StoredDayText.h"
 
 #include <QRegularExpression>
@@ -58,16 +59,11 @@ QString numberText(const QVariant& stored)
     return ok ? QString::number(value, 'g', 10) : stored.toString().trimmed();
 }
 
-// The bytes with ASCII letters in lower case, as NOCASE compares them.
-QByteArray asciiLower(QByteArrayView bytes)
+// Texts in the order NOCASE gives their bytes.
+struct NoCaseLess
 {
-    QByteArray folded = bytes.toByteArray();
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + 32);
-    }
-    return folded;
-}
+    bool operator()(const QByteArray& a, const QByteArray& b) const { return SqliteText::compareNoCase(a, b) < 0; }
+};
 
 // A type's groups ordered by their data, set above those of the types before it.
 QList<ImportProblems::Group> sortedGroups(QList<ImportProblems::Group> run, const QList<ImportProblems::Group>& before)
@@ -157,10 +153,10 @@ QList<ImportProblems::Group> ImportProblems::ProblemList(int type)
         int count = 0;
         QByteArray data;
     };
-    std::vector<std::map<QByteArray, Collected>> byText(size_t(texts.size()));
-    std::vector<QByteArray> foldedTexts;
+    std::vector<std::map<QByteArray, Collected, NoCaseLess>> byText(size_t(texts.size()));
+    std::vector<QByteArray> typeTexts;
     for (const QString& text : texts)
-        foldedTexts.push_back(asciiLower(text.toUtf8()));
+        typeTexts.push_back(text.toUtf8());
     QString sql = QStringLiteral("SELECT [Problem Type], [Problem Data] FROM [QSO - Problems] WHERE [Problem Type] COLLATE NOCASE IN (?");
     for (qsizetype i = 1; i < texts.size(); ++i)
         sql += QStringLiteral(", ?");
@@ -173,14 +169,15 @@ QList<ImportProblems::Group> ImportProblems::ProblemList(int type)
         const int dataType = sqlite3_column_type(h, 1);
         if (sqlite3_column_type(h, 0) != SQLITE_TEXT || (dataType != SQLITE_TEXT && dataType != SQLITE_NULL))
             return problemListByStatement(texts);
-        const QByteArray folded = asciiLower(QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(h, 0)), sqlite3_column_bytes(h, 0)));
-        const auto which = std::find(foldedTexts.cbegin(), foldedTexts.cend(), folded);
-        if (which == foldedTexts.cend())
+        const QByteArrayView typeText(reinterpret_cast<const char*>(sqlite3_column_text(h, 0)), sqlite3_column_bytes(h, 0));
+        const auto which = std::find_if(typeTexts.cbegin(), typeTexts.cend(),
+                                        [&](const QByteArray& t) { return SqliteText::compareNoCase(t, typeText) == 0; });
+        if (which == typeTexts.cend())
             continue;
         const QByteArrayView data = dataType == SQLITE_NULL
                                         ? QByteArrayView("", 0)
                                         : QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(h, 1)), sqlite3_column_bytes(h, 1));
-        Collected& group = byText[size_t(which - foldedTexts.cbegin())][asciiLower(data)];
+        Collected& group = byText[size_t(which - typeTexts.cbegin())][data.toByteArray()];
         if (group.count++ == 0 || QByteArrayView(group.data) < data)
             group.data = data.toByteArray();
     }
