@@ -480,7 +480,7 @@ QRect windowGeometryOnTheDesktop(WId window)
 {
     QProcess info;
     info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
-    if (!info.waitForFinished(-1))
+    if (!info.waitForFinished(30000))
         return {};
     int x = 0, y = 0, width = 0, height = 0;
     for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n'))) {
@@ -619,13 +619,28 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs a desktop display with a window manager";
-    constexpr int Patience = 60000; // only an upper bound for a machine under load
+    // Only an upper bound for a machine under load. Once one wait has run out, the desktop has
+    // stopped answering (the window manager gone, the server stuck): every later wait then ends
+    // soon, so the run fails with what it saw instead of sitting out its time limit.
+    int patience = 60000;
+    const auto waitFor = [&patience](const std::function<bool()>& done) {
+        if (QTest::qWaitFor(done, patience))
+            return true;
+        patience = 2000;
+        return false;
+    };
+    const auto waitForActive = [&patience](QWidget* window) {
+        if (QTest::qWaitForWindowActive(window, patience))
+            return true;
+        patience = 2000;
+        return false;
+    };
     const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
     const QString size = QStringLiteral("%1x%2").arg(desktop.width()).arg(desktop.height());
     main->showMaximized();
     // Maximised once the window manager has spread it over the desktop (its frame's border
     // may lie just past the edge).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->isMaximized() && main->frameGeometry().width() >= desktop.width(); }, Patience));
+    ASSERT_TRUE(waitFor([&] { return main->isMaximized() && main->frameGeometry().width() >= desktop.width(); }));
     settle();
 
     // The caption of the button the screen marks now, empty for none; the captions joined by
@@ -676,10 +691,10 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
         ASSERT_NE(screen, nullptr) << "nothing opened";
         QWidget* window = screen->isWindow() ? screen : main.get();
         // Active for the window manager, and then for the program too.
-        EXPECT_TRUE(QTest::qWaitFor([window] { return activeOnTheDesktop() == window->winId(); }, Patience))
+        EXPECT_TRUE(waitFor([window] { return activeOnTheDesktop() == window->winId(); }))
             << "the window asked for is not the active one on the desktop: \"" << windowTitleOnTheDesktop(activeOnTheDesktop()).toStdString()
             << "\" is";
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window, Patience)) << "the window asked for is not the active one";
+        EXPECT_TRUE(waitForActive(window)) << "the window asked for is not the active one";
         settle();
         EXPECT_EQ(QApplication::activeWindow(), window) << "the window asked for is not the active one: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : std::string("none"));
         if (window == main.get()) {
@@ -690,7 +705,7 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
         // its frame first takes the desktop's width, and its client area then gives the title
         // bar its height (on a busy machine, some while later).
         if (window->isMaximized())
-            (void)QTest::qWaitFor([&] { return window->frameGeometry().width() >= desktop.width() && desktop.contains(window->geometry()); }, Patience);
+            (void)QTest::qWaitFor([&] { return window->frameGeometry().width() >= desktop.width() && desktop.contains(window->geometry()); }, patience);
         EXPECT_TRUE(desktop.contains(window->geometry()))
             << "off the screen: " << window->geometry().x() << "," << window->geometry().y() << " " << window->geometry().width()
             << "x" << window->geometry().height();
@@ -719,7 +734,7 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
             }
             if (typeContact(screen, *contact)) {
                 // A screen may offer the button from its data-check timer.
-                EXPECT_TRUE(QTest::qWaitFor([&markedOf, screen] { return !markedOf(screen).isEmpty(); }, Patience))
+                EXPECT_TRUE(waitFor([&markedOf, screen] { return !markedOf(screen).isEmpty(); }))
                     << "no button is marked once the contact is typed";
                 settle();
                 for (qsizetype i = told; i < ts.prompt().shown().size(); ++i)
@@ -741,7 +756,7 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
         closeScreens();
         // The window manager hands the activation on as a window closes: the next screen is
         // opened once that is done.
-        EXPECT_TRUE(QTest::qWaitFor([this] { return activeOnTheDesktop() == main->winId(); }, Patience));
+        EXPECT_TRUE(waitFor([this] { return activeOnTheDesktop() == main->winId(); }));
     };
 
     for (const char* menu : {"frmMainMenu", "frmLogMenu", "frmViewEditMenu", "frmPrintMenu", "frmMapMenu"})
@@ -795,16 +810,16 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
         EXPECT_TRUE(state->isDefault()) << "the focused state is not the marked button";
         QTest::keyClick(state, Qt::Key_Return);
         QString started;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(waitFor([&] {
             QFile file(requests);
             started = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
             return !started.isEmpty();
-        }, Patience)) << "Enter started no map";
+        })) << "Enter started no map";
         QFile::remove(requests);
         const QString argument = started.section(QLatin1Char(' '), 1);
         EXPECT_EQ(argument, ts.session().logPath() + QStringLiteral(",%1").arg(i - 1));
         const QString title = QStringLiteral("map %1").arg(i - 1);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return windowTitleOnTheDesktop(activeOnTheDesktop()) == title; }, Patience))
+        EXPECT_TRUE(waitFor([&] { return windowTitleOnTheDesktop(activeOnTheDesktop()) == title; }))
             << "the map's window is not the active one on the desktop";
         const WId mapWindow = activeOnTheDesktop();
         EXPECT_TRUE(desktop.contains(windowGeometryOnTheDesktop(mapWindow))) << "the map's window is off the screen";
@@ -812,9 +827,9 @@ TEST_F(MainWindowScreens, EveryScreenOnTheDesktopIsInFrontWholeAndTakesEnter)
         const qint64 pid = started.section(QLatin1Char(' '), 0, 0).toLongLong();
         ASSERT_GT(pid, 0);
         QProcess::execute(QStringLiteral("kill"), {QString::number(pid)});
-        EXPECT_TRUE(QTest::qWaitFor([this] { return activeOnTheDesktop() == main->winId(); }, Patience))
+        EXPECT_TRUE(waitFor([this] { return activeOnTheDesktop() == main->winId(); }))
             << "the program is not in front once the map is closed";
-        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get(), Patience));
+        EXPECT_TRUE(waitForActive(main.get()));
         QMdiSubWindow* sub = main->mdiArea()->activeSubWindow();
         EXPECT_TRUE(sub && sub->widget() == mapMenu) << "the map menu is not in front once the map is closed";
     }
