@@ -51,32 +51,72 @@
 
 namespace {
 
-// A copy of the log as the set-up leaves it, written back into the open log before each run that
-// commits, so each starts from the same rows as the user's log would.
+// A copy of the log as the set-up leaves it, its rows written back into the open log before each
+// run that commits, so each starts from the same rows as the user's log would. The rows are put
+// back by the log's own connection, table by table (those that differ from the copy deleted,
+// those missing inserted again, in one transaction), not by copying the file over the log: a copy
+// of the file moves the log's schema version, after which every statement the program keeps is
+// compiled again at its next use, which a user's edit never pays.
 struct LogCopy
 {
+    static inline const QString QsoTable = QStringLiteral("QSO - Master");
     QString path;
 
     explicit LogCopy(GeneratedInstallation& inst)
         : path(QDir(inst.folder).filePath(QStringLiteral("log edits copy.db")))
     {
+        SqliteDatabase& log = inst.session().logDb();
         QFile::remove(path);
-        inst.session().logDb().exec(QStringLiteral("VACUUM INTO ?"), {path});
+        log.exec(QStringLiteral("VACUUM INTO ?"), {path});
+        log.exec(QStringLiteral("ATTACH DATABASE ? AS kept"), {path});
     }
 
     void putBack(GeneratedInstallation& inst) const
     {
-        sqlite3* from = nullptr;
-        if (sqlite3_open_v2(path.toUtf8().constData(), &from, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close(from);
-            throw std::runtime_error("the copy of the log cannot be opened");
+        SqliteDatabase& log = inst.session().logDb();
+        const auto tablesOf = [&log](const char* file) {
+            QStringList tables;
+            RecordSet rs = log.query(QStringLiteral("SELECT name FROM %1.sqlite_schema WHERE type = 'table' "
+                                                    "AND (name NOT LIKE 'sqlite\\_%' ESCAPE '\\' OR name = 'sqlite_sequence') ORDER BY name")
+                                         .arg(QLatin1String(file)));
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                tables << rs.value(0).toString();
+            return tables;
+        };
+        QStringList tables = tablesOf("main");
+        if (tables != tablesOf("kept"))
+            throw std::runtime_error("the log's tables are no longer those of its copy");
+        tables.move(tables.indexOf(QsoTable), 0);
+        Transaction tx(log);
+        for (const QString& table : tables) {
+            QStringList columns;
+            RecordSet info = log.query(QStringLiteral("SELECT name FROM pragma_table_info(?, 'main')"), {table});
+            for (info.moveFirst(); !info.eof(); info.moveNext())
+                columns << SqliteDatabase::quoteIdentifier(info.value(0).toString());
+            const QString name = SqliteDatabase::quoteIdentifier(table);
+            const QString list = columns.join(QStringLiteral(", "));
+            QStringList ours, kept;
+            for (const QString& c : std::as_const(columns)) {
+                ours << QStringLiteral("m.") + c;
+                kept << QStringLiteral("k.") + c;
+            }
+            // Rows the run added or changed go and the copy's rows not in the log come back. The
+            // QSOs, which other tables' rows go with, come first and are changed back in place.
+            const QString differs = QStringLiteral("(%1) IS NOT (%2)").arg(ours.join(QStringLiteral(", ")), kept.join(QStringLiteral(", ")));
+            if (table == QsoTable) {
+                log.exec(QStringLiteral("DELETE FROM main.%1 WHERE NOT EXISTS (SELECT 1 FROM kept.%1 AS k WHERE k.rowid = main.%1.rowid)").arg(name));
+                log.exec(QStringLiteral("UPDATE main.%1 AS m SET (%2) = (%3) FROM kept.%1 AS k WHERE k.rowid = m.rowid AND %4")
+                             .arg(name, list, kept.join(QStringLiteral(", ")), differs));
+            } else {
+                log.exec(QStringLiteral("DELETE FROM main.%1 WHERE rowid IN (SELECT m.rowid FROM main.%1 AS m LEFT JOIN kept.%1 AS k ON k.rowid = m.rowid "
+                                        "WHERE k.rowid IS NULL OR %2)")
+                             .arg(name, differs));
+            }
+            log.exec(QStringLiteral("INSERT INTO main.%1 (rowid, %2) SELECT k.rowid, %3 FROM kept.%1 AS k "
+                                    "WHERE NOT EXISTS (SELECT 1 FROM main.%1 AS m WHERE m.rowid = k.rowid)")
+                         .arg(name, list, kept.join(QStringLiteral(", "))));
         }
-        sqlite3_backup* backup = sqlite3_backup_init(inst.session().logDb().handle(), "main", from, "main");
-        const int rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
-        sqlite3_backup_finish(backup);
-        sqlite3_close(from);
-        if (rc != SQLITE_DONE)
-            throw std::runtime_error("the log cannot be put back from its copy");
+        tx.commit();
         NeedsState::of(inst.session()).setReloadNeeds(false);
     }
 };
