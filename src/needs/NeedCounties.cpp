@@ -118,19 +118,37 @@ NeedCounties::NeedCounties(SqliteDatabase& log)
 
 QByteArray NeedCounties::sourceOf(SqliteDatabase& log)
 {
-    // The same rows the constructor reads; quote() tells a text from a blob, a number and a Null.
-    SqliteStatement rows = log.prepare(
-        QStringLiteral("SELECT (SELECT group_concat(quote([County ID]) || ',' || quote([County]) || ',' || quote([State ID]), ';') FROM [List of Counties]"
-                       " WHERE [County ID] < 4000), (SELECT group_concat(quote([State ID]) || ',' || quote([County Count]), ';') FROM [States])"));
+    // The same rows the constructor reads, each value as its type's tag, its length and its
+    // bytes, so that a text tells from a blob, a number and a Null, and no two lists give the
+    // same bytes.
     QByteArray source;
-    if (rows.step()) {
+    source.reserve(96 * 1024);
+    const auto append = [&source](const void* bytes, qsizetype size) { source.append(static_cast<const char*>(bytes), size); };
+    const auto read = [&](const QString& sql, int columns) {
+        SqliteStatement rows = log.prepare(sql);
         sqlite3_stmt* h = rows.handle();
-        for (int c = 0; c < 2; ++c) {
-            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(h, c));
-            source.append(bytes, sqlite3_column_bytes(h, c));
-            source.append('\n');
+        while (rows.step()) {
+            for (int c = 0; c < columns; ++c) {
+                const char type = char(sqlite3_column_type(h, c));
+                source.append(type);
+                if (type == SQLITE_INTEGER) {
+                    const sqlite3_int64 v = sqlite3_column_int64(h, c);
+                    append(&v, sizeof v);
+                } else if (type == SQLITE_FLOAT) {
+                    const double v = sqlite3_column_double(h, c);
+                    append(&v, sizeof v);
+                } else if (type != SQLITE_NULL) {
+                    const void* bytes = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(h, c)) : sqlite3_column_blob(h, c);
+                    const int size = sqlite3_column_bytes(h, c);
+                    append(&size, sizeof size);
+                    append(bytes, size);
+                }
+            }
         }
-    }
+        source.append('\n');
+    };
+    read(QStringLiteral("SELECT [County ID], [County], [State ID] FROM [List of Counties] WHERE [County ID] < 4000"), 3);
+    read(QStringLiteral("SELECT [State ID], [County Count] FROM [States]"), 2);
     return source;
 }
 

@@ -24,7 +24,7 @@ public:
 
     explicit NeedCounties(SqliteDatabase& log);
 
-    // The rows the list is read from, every value as SQL quotes it, in one text: two reads that
+    // The rows the list is read from, every value with its type, in one text: two reads that
     // give the same text give the same list, so a list kept from an earlier read serves while
     // the text stays the same. Far cheaper than reading the list itself.
     static QByteArray sourceOf(SqliteDatabase& log);

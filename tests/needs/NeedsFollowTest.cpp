@@ -213,28 +213,48 @@ TEST_F(NeedsTest, NothingIsFollowedWithoutALoadOrAfterAMarkForAWholeLoad)
 }
 
 // The county list a load read is kept for the next load: a follow after the list changed names
-// and counts the counties it makes again as the list now does.
+// and counts the counties it makes again as the list now does, whatever the change (a name or a
+// count of the same length, the county moved to another state).
 TEST_F(NeedsTest, AFollowNamesAndCountsTheCountiesAsTheListNowDoes)
 {
     trackOnly({{Twenty, 1}});
     credit(Twenty, allCounties());
-    engine().LoadAllBooksNeeds(QLatin1String(Me));
-    log().exec(QStringLiteral("UPDATE [List of Counties] SET [County] = 'Arlington Renamed' WHERE [County ID] = ?"), {Ids::VaArlington});
-    log().exec(QStringLiteral("UPDATE [States] SET [County Count] = 99 WHERE [State ID] = (SELECT [State ID] FROM [List of Counties] WHERE [County ID] = ?)"),
-               {Ids::VaArlington});
-    log().exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(table(" 20 Meters")), {Ids::VaArlington});
-    NeedsState::of(session()).noteChangedCounties({{BookCatalogue::TableOf(Twenty).toUtf8().toLower(), {Ids::VaArlington}}});
+    const QString state = QStringLiteral("(SELECT [State ID] FROM [List of Counties] WHERE [County ID] = ?)");
+    const struct
+    {
+        const char* change;
+        QString sql;
+    } changes[] = {
+        {"renamed", QStringLiteral("UPDATE [List of Counties] SET [County] = 'Arlington Renamed' WHERE [County ID] = ?")},
+        {"renamed, same length", QStringLiteral("UPDATE [List of Counties] SET [County] = 'Arlington Renamex' WHERE [County ID] = ?")},
+        {"counted", QStringLiteral("UPDATE [States] SET [County Count] = 99 WHERE [State ID] = ") + state},
+        {"counted, same length", QStringLiteral("UPDATE [States] SET [County Count] = 98 WHERE [State ID] = ") + state},
+        {"moved to another state", QStringLiteral("UPDATE [List of Counties] SET [State ID] = (SELECT MIN([State ID]) FROM [States] WHERE [State ID] <> ")
+                                       + state + QStringLiteral(") WHERE [County ID] = ?")},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        engine().LoadAllBooksNeeds(QLatin1String(Me));
+        log().exec(c.sql, QVariantList(c.sql.count(QLatin1Char('?')), Ids::VaArlington));
+        log().exec(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(table(" 20 Meters")), {Ids::VaArlington});
+        NeedsState::of(session()).noteChangedCounties({{BookCatalogue::TableOf(Twenty).toUtf8().toLower(), {Ids::VaArlington}}});
 
-    ASSERT_TRUE(engine().FollowChangedCounties(QLatin1String(Me)));
+        ASSERT_TRUE(engine().FollowChangedCounties(QLatin1String(Me)));
 
-    const colBookNeeds* needs = NeedsState::of(session()).userBank().needsOf(Twenty);
-    ASSERT_NE(needs, nullptr);
-    QStringList shown;
-    for (const clsBookNeed& n : *needs) {
-        if (n.CountyID != 0) // the placeholder
-            shown << QStringLiteral("%1|%2|%3").arg(n.CountyID).arg(n.County, n.CountyCount);
+        const colBookNeeds* needs = NeedsState::of(session()).userBank().needsOf(Twenty);
+        ASSERT_NE(needs, nullptr);
+        QStringList shown;
+        for (const clsBookNeed& n : *needs) {
+            if (n.CountyID != 0) // the placeholder
+                shown << QStringLiteral("%1|%2|%3").arg(n.CountyID).arg(n.County, n.CountyCount);
+        }
+        RecordSet now = log().query(QStringLiteral("SELECT c.[County], s.[County Count] FROM [List of Counties] AS c JOIN [States] AS s "
+                                                   "ON s.[State ID] = c.[State ID] WHERE c.[County ID] = ?"),
+                                    {Ids::VaArlington});
+        ASSERT_FALSE(now.eof());
+        EXPECT_EQ(shown, QStringList{QStringLiteral("%1|%2|%3").arg(Ids::VaArlington).arg(now.value(0).toString(), now.value(1).toString())});
+        credit(Twenty, {Ids::VaArlington});
     }
-    EXPECT_EQ(shown, QStringList{QStringLiteral("%1|Arlington Renamed|99").arg(Ids::VaArlington)});
 }
 
 } // namespace
