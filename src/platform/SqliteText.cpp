@@ -48,6 +48,25 @@ QStringView trimmed(QStringView text) { return trimmedView(text); }
 
 QLatin1StringView trimmed(QLatin1StringView text) { return trimmedView(text); }
 
+QByteArrayView trimmed(QByteArrayView text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == ' ')
+        ++first;
+    while (last > first && text[last - 1] == ' ')
+        --last;
+    return text.sliced(first, last - first);
+}
+
+void noCaseFolded(QByteArrayView text, std::string& into)
+{
+    into.assign(text.data(), size_t(text.size()));
+    for (char& c : into)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+}
+
 int compareNoCase(QStringView a, QStringView b)
 {
     const qsizetype n = std::min(a.size(), b.size());

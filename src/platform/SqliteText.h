@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <string>
+
 // How SQLite itself treats text, for code that must agree with a statement's result.
 namespace SqliteText {
 
@@ -13,6 +15,7 @@ QString trim(const QString& text);
 // The same, as a view of the text.
 QStringView trimmed(QStringView text);
 QLatin1StringView trimmed(QLatin1StringView text);
+QByteArrayView trimmed(QByteArrayView text);
 
 // How NOCASE orders two texts: ASCII letters as their lower case, every other character as it is.
 int compareNoCase(QStringView a, QStringView b);
@@ -21,6 +24,10 @@ int compareNoCase(QByteArrayView a, QByteArrayView b);
 
 // The key under which NOCASE compares: ASCII letters folded to upper case, nothing else.
 QString noCaseKey(const QString& text);
+// The bytes of a UTF-8 text as NOCASE reads them, written into into (kept for the next): ASCII
+// letters folded to lower case, nothing else, so that folded texts are equal where NOCASE holds
+// them equal and their bytes order as NOCASE orders the texts.
+void noCaseFolded(QByteArrayView text, std::string& into);
 
 // Whether NOCASE holds the two texts equal: ASCII letters match in either case, every other
 // character only itself (an accented letter never matches its other case).

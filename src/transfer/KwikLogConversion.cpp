@@ -186,19 +186,8 @@ constexpr std::array<KwikLogQsoRecord::Column, kKeyCount> kKeyColumns = {
     KwikLogQsoRecord::Column::Mode,     KwikLogQsoRecord::Column::Time};
 
 // A stored text as Step 05 compares it: blanks trimmed at both ends as SQLite's trim() does,
-// then compared as SQLite's NOCASE compares (ASCII letters folded to lower case, then the bytes).
-void foldKey(QByteArrayView text, std::string& into)
-{
-    qsizetype first = 0, last = text.size();
-    while (first < last && text[first] == ' ')
-        ++first;
-    while (last > first && text[last - 1] == ' ')
-        --last;
-    into.assign(text.data() + first, size_t(last - first));
-    for (char& c : into)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-}
+// then as NOCASE reads it.
+void foldKey(QByteArrayView text, std::string& into) { SqliteText::noCaseFolded(SqliteText::trimmed(text), into); }
 
 } // namespace
 

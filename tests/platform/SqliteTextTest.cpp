@@ -23,6 +23,7 @@ TEST(SqliteText, AgreesWithSqlite)
     for (const QString& a : texts) {
         EXPECT_EQ(SqliteText::trim(a), db.scalar(QStringLiteral("SELECT trim(?)"), {a}).toString()) << a.toStdString();
         EXPECT_EQ(SqliteText::trimmed(a).toString(), SqliteText::trim(a)) << a.toStdString();
+        EXPECT_EQ(SqliteText::trimmed(QByteArrayView(a.toUtf8())).toByteArray(), SqliteText::trim(a).toUtf8()) << a.toStdString();
         for (const QString& b : texts) {
             const bool sqliteEqual = db.scalar(QStringLiteral("SELECT ? = ? COLLATE NOCASE"), {a, b}).toInt() == 1;
             EXPECT_EQ(SqliteText::noCaseKey(a) == SqliteText::noCaseKey(b), sqliteEqual) << a.toStdString() << " / " << b.toStdString();
@@ -31,6 +32,14 @@ TEST(SqliteText, AgreesWithSqlite)
                                               {a, b, a, b}).toInt();
             EXPECT_EQ(SqliteText::compareNoCase(a, b), sqliteOrder) << a.toStdString() << " / " << b.toStdString();
             EXPECT_EQ(SqliteText::equalNoCase(a, b), sqliteEqual) << a.toStdString() << " / " << b.toStdString();
+            // The same over UTF-8 bytes: folded texts are equal, and their bytes order, as NOCASE has them.
+            const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+            std::string fa, fb;
+            SqliteText::noCaseFolded(ua, fa);
+            SqliteText::noCaseFolded(ub, fb);
+            EXPECT_EQ(fa == fb, sqliteEqual) << a.toStdString() << " / " << b.toStdString();
+            EXPECT_EQ(fa < fb ? -1 : (fa == fb ? 0 : 1), sqliteOrder) << a.toStdString() << " / " << b.toStdString();
+            EXPECT_EQ(SqliteText::compareNoCase(QByteArrayView(ua), QByteArrayView(ub)), sqliteOrder) << a.toStdString() << " / " << b.toStdString();
         }
     }
 }
