@@ -468,7 +468,7 @@ bool SpotPages::GetSpotsZelor()
             problem = PageProblem::NotFound;
         else if (text.isEmpty())
             problem = PageProblem::Empty;
-        else if (findNoCase(text, u"404 Not Found", 0) >= 0)
+        else if (QStringView(text).contains(u"404 Not Found", NoCase))
             problem = PageProblem::NotFound;
         if (problem == PageProblem::None)
             break;
@@ -992,11 +992,12 @@ bool SpotPages::ParseSpotsORSEMAY(const QString& text)
     const QStringView page(text);
     const QStringView tableEnd = u"</table>";
     qsizetype pos = 0;
-    // The next "</table>" at or after pos, found again only once pos has passed it.
-    qsizetype nextEnd = findNoCase(page, tableEnd, 0);
+    // The next "</table>" at or after pos, found again only once pos has passed it. Qt's own
+    // search skips ahead by the marker's length, where the page's every tag would be tried.
+    qsizetype nextEnd = page.indexOf(tableEnd, 0, NoCase);
     const auto tableEndFromPos = [&]() -> qsizetype {
         if (nextEnd >= 0 && nextEnd < pos)
-            nextEnd = findNoCase(page, tableEnd, pos);
+            nextEnd = page.indexOf(tableEnd, pos, NoCase);
         return nextEnd < 0 ? -1 : nextEnd - pos;
     };
     // As the first site's rows: read as views of the page, each field's value made once.
