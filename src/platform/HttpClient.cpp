@@ -411,6 +411,12 @@ bool HttpClient::takeBody(QNetworkReply* reply)
             }
             m_packed = std::make_unique<PackedBody>(encoding);
         }
+        // The body in one piece of memory as long as the server says it is, within the limit,
+        // instead of grown and copied again as its parts come.
+        bool known = false;
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (!m_packed && known && length > 0 && m_body.isEmpty())
+            m_body.reserve(qMin(length, m_limit));
     }
     if (m_packed)
         return takePackedBody(reply);

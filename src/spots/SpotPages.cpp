@@ -21,6 +21,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <charconv>
+#include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -141,23 +143,28 @@ bool markerAt(QStringView page, qsizetype at, QStringView marker)
 }
 
 // Where an ASCII marker first stands at or after from, without regard to case, as
-// QStringView::indexOf finds it: only the characters whose case folding gives the marker's
-// first are tried, and a marker that starts with no letter is found by its first character.
+// QStringView::indexOf finds it: a marker with a character other than a letter is found by that
+// character; one of letters only where a character's case folding gives its first.
 qsizetype findNoCase(QStringView page, QStringView marker, qsizetype from)
 {
     if (from < 0)
         from = qMax<qsizetype>(from + page.size(), 0);
-    const char16_t first = marker.at(0).unicode();
-    const char16_t lower = first >= u'A' && first <= u'Z' ? char16_t(first + 32) : first;
-    const char16_t upper = lower >= u'a' && lower <= u'z' ? char16_t(lower - 32) : lower;
     const qsizetype last = page.size() - marker.size();
-    if (lower == upper) {
-        for (qsizetype at = page.indexOf(QChar(first), from); at >= 0 && at <= last; at = page.indexOf(QChar(first), at + 1)) {
-            if (markerAt(page, at, marker))
-                return at;
+    // A character of the marker that no other character folds to (no letter) is sought with
+    // the fast search of one character, and the marker tried where it would stand around it.
+    for (qsizetype k = 0; k < marker.size(); ++k) {
+        const char16_t c = marker.at(k).unicode();
+        if (c >= 0x80 || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
+            continue;
+        for (qsizetype hit = page.indexOf(QChar(c), from + k); hit >= 0 && hit - k <= last; hit = page.indexOf(QChar(c), hit + 1)) {
+            if (markerAt(page, hit - k, marker))
+                return hit - k;
         }
         return -1;
     }
+    const char16_t first = marker.at(0).unicode();
+    const char16_t lower = first >= u'A' && first <= u'Z' ? char16_t(first + 32) : first;
+    const char16_t upper = lower >= u'a' && lower <= u'z' ? char16_t(lower - 32) : lower;
     const char16_t* data = page.utf16();
     for (qsizetype at = from; at <= last; ++at) {
         const char16_t c = data[at];
@@ -178,10 +185,25 @@ void removeLinkEnds(QString& text)
         text.remove(at, 4);
 }
 
-// A cell's text with its character references read, the text itself when it holds none.
-QString decoded(QString text)
+// A page's frequency cell as a spot keeps it: with the "." rule, "0000." when it reads as no number.
+QString pageFrequency(const QString& cell)
 {
-    return text.contains(QLatin1Char('&')) ? SpotPages::DecodeEntities(text) : text;
+    clsSpot spot;
+    spot.setFrequency(cell);
+    if (!SpotPages::IsNumericFrequency(spot.Frequency()))
+        spot.setFrequency(QStringLiteral("0000"));
+    return spot.Frequency();
+}
+
+// The second site's fields in the order a row holds them, by the markers that find them.
+const char16_t* const OrsemayMarkers[] = {u"Spotter=", u"fqmax=", u"call=", u"County", u"Time", u"Date"};
+
+// A second-site time cell ("0905") as a time ("09:05").
+QString timeText(QStringView cell)
+{
+    QString time;
+    time.reserve(5);
+    return time.append(cell.left(2)).append(QLatin1Char(':')).append(cell.right(2));
 }
 
 // The values of cells met before on the page, by their text as written: a page repeats its
@@ -255,6 +277,24 @@ const QRegularExpression& tallowinStamp()
     static const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2} GMT$"),
                                           QRegularExpression::CaseInsensitiveOption);
     return stamp;
+}
+
+// A first-site date and time cell written as the site writes it, "YYYY-MM-DD HH:MM GMT" in
+// ASCII, which the stamp pattern takes without being asked.
+bool plainStamp(QStringView cell)
+{
+    if (cell.size() != 20)
+        return false;
+    const char16_t* c = cell.utf16();
+    const auto digits = [c](std::initializer_list<int> at) {
+        for (int i : at)
+            if (c[i] < u'0' || c[i] > u'9')
+                return false;
+        return true;
+    };
+    const auto letter = [c](int i, char16_t upper) { return c[i] == upper || c[i] == upper + 32; };
+    return digits({0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15}) && c[4] == u'-' && c[7] == u'-' && c[10] == u' ' && c[13] == u':'
+        && c[16] == u' ' && letter(17, u'G') && letter(18, u'M') && letter(19, u'T');
 }
 
 // The working spot as a page's spot left it.
@@ -428,7 +468,7 @@ bool SpotPages::GetSpotsZelor()
             problem = PageProblem::NotFound;
         else if (text.isEmpty())
             problem = PageProblem::Empty;
-        else if (findNoCase(text, u"404 Not Found", 0) >= 0)
+        else if (QStringView(text).contains(u"404 Not Found", NoCase))
             problem = PageProblem::NotFound;
         if (problem == PageProblem::None)
             break;
@@ -577,38 +617,84 @@ std::optional<QStringView> SpotPages::tableCellViewAt(QStringView page, qsizetyp
     return page.mid(p + 4, q - p - 4);
 }
 
-std::optional<QString> SpotPages::tableCellAt(QStringView page, qsizetype& pos)
-{
-    if (const std::optional<QStringView> cell = tableCellViewAt(page, pos))
-        return cell->toString();
-    return std::nullopt;
-}
-
 std::optional<QString> SpotPages::GetTableCell(QString& text)
 {
     qsizetype pos = 0;
-    std::optional<QString> value = tableCellAt(text, pos);
-    if (value)
-        text = text.mid(pos);
+    const std::optional<QStringView> cell = tableCellViewAt(text, pos);
+    if (!cell)
+        return std::nullopt;
+    QString value = cell->toString();
+    text = text.mid(pos);
     return value;
 }
 
-std::optional<QString> SpotPages::orsemayFieldAt(QStringView page, qsizetype& pos, QStringView marker)
+namespace {
+
+// The text from a to e with every "</a>" taken out: a view of the page when that takes out
+// nothing or only a closing tag at its end, else a text of its own kept in kept.
+QStringView withoutLinkEnds(QStringView page, qsizetype a, qsizetype e, QList<QString>& kept)
+{
+    const QStringView text = page.sliced(a, e - a);
+    const qsizetype tag = text.indexOf(QLatin1Char('<'));
+    if (tag < 0)
+        return text;
+    if (tag == text.size() - 4 && markerAt(text, tag, u"</a>"))
+        return text.first(tag);
+    QString own = text.toString();
+    removeLinkEnds(own);
+    kept.append(own);
+    return kept.constLast();
+}
+
+// The visible text of a cell from its start to its "</td>": what follows the last tag once the
+// links' closing tags are taken out. A view of the page when it is a link's text, or a text
+// with no tag at all.
+QStringView visibleCellText(QStringView page, qsizetype from, qsizetype e, QList<QString>& kept)
+{
+    const QStringView cell = page.sliced(from, e - from);
+    qsizetype end = cell.size();
+    if (end >= 4 && markerAt(cell, end - 4, u"</a>"))
+        end -= 4;
+    const qsizetype gt = cell.first(end).lastIndexOf(QLatin1Char('>'));
+    const QStringView text = cell.sliced(gt + 1, end - gt - 1);
+    // The tag before the text stays when it is no "</a>"; the text holds no tag to take out.
+    if (!text.contains(QLatin1Char('<')) && !(gt >= 3 && markerAt(cell, gt - 3, u"</a>")))
+        return text;
+    QString own = cell.toString();
+    removeLinkEnds(own);
+    kept.append(own.mid(own.lastIndexOf(QLatin1Char('>')) + 1));
+    return kept.constLast();
+}
+
+// A second-site field's name as the page reader takes it ("Call=" in any case as "call=").
+std::optional<int> orsemayFieldIndex(QStringView marker)
+{
+    for (int i = 0; i < 6; ++i) {
+        if (marker.compare(QStringView(OrsemayMarkers[i]), NoCase) == 0)
+            return i;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QStringView> SpotPages::orsemayFieldAt(QStringView page, qsizetype& pos, OrsemayField field, QList<QString>& kept)
 {
     const QStringView tdEnd = u"</td>";
-    const auto is = [&marker](const char16_t* name) { return marker.compare(QStringView(name), NoCase) == 0; };
     qsizetype start = pos; // where the rest is cut to begin before the value is taken
     qsizetype a = -1;
     qsizetype e = -1;
-    QString value;
-    if (is(u"Spotter=") || is(u"Call=")) {
-        start = findNoCase(page, marker, pos);
+    switch (field) {
+    case OrsemayField::Spotter:
+    case OrsemayField::Call:
+        start = findNoCase(page, QStringView(OrsemayMarkers[int(field)]), pos);
         if (start < 0)
             return std::nullopt;
-        a = start + marker.size();
+        a = start + QStringView(OrsemayMarkers[int(field)]).size();
         e = page.indexOf(QLatin1Char('>'), start);
-    } else if (is(u"fqmax=")) {
-        const qsizetype at = findNoCase(page, marker, pos);
+        break;
+    case OrsemayField::Frequency: {
+        const qsizetype at = findNoCase(page, u"fqmax=", pos);
         if (at < 0)
             return std::nullopt;
         start = page.indexOf(QLatin1Char('>'), at);
@@ -616,30 +702,30 @@ std::optional<QString> SpotPages::orsemayFieldAt(QStringView page, qsizetype& po
             return std::nullopt;
         a = start + 1;
         e = findNoCase(page, tdEnd, start);
-    } else if (is(u"County")) {
-        // The visible text of the cell: what follows the last tag before its "</td>", links'
-        // closing tags taken out.
+        break;
+    }
+    case OrsemayField::County: {
         e = findNoCase(page, tdEnd, pos);
         if (e < 0)
             return std::nullopt;
-        QString cellText = page.mid(pos, e - pos).toString();
-        removeLinkEnds(cellText);
+        const QStringView text = visibleCellText(page, pos, e, kept);
         pos = e + tdEnd.size();
-        return cellText.mid(cellText.lastIndexOf(QLatin1Char('>')) + 1);
-    } else if (is(u"Time") || is(u"Date")) {
+        return text;
+    }
+    case OrsemayField::Time:
+    case OrsemayField::Date: {
         const qsizetype p = findNoCase(page, u"<td>", pos);
         if (p < 0)
             return std::nullopt;
         a = p + 4;
         e = findNoCase(page, tdEnd, pos);
-    } else {
-        return std::nullopt;
+        break;
+    }
     }
     // An empty cell or parameter reads as empty; a value that would end before it starts is not there.
     if (e < 0 || a > e)
         return std::nullopt;
-    value = page.mid(a, e - a).toString();
-    removeLinkEnds(value);
+    const QStringView value = withoutLinkEnds(page, a, e, kept);
     const qsizetype cellEnd = findNoCase(page, tdEnd, start);
     if (cellEnd >= 0) {
         pos = cellEnd + tdEnd.size();
@@ -647,32 +733,22 @@ std::optional<QString> SpotPages::orsemayFieldAt(QStringView page, qsizetype& po
         const qsizetype lastTag = page.lastIndexOf(QLatin1Char('<'));
         pos = lastTag >= start ? lastTag + 1 : start;
     }
-    if (is(u"Time"))
-        value = value.left(2) + QLatin1Char(':') + value.right(2);
     return value;
 }
 
 std::optional<QString> SpotPages::GetORSEMAYField(QString& text, const QString& marker)
 {
+    const std::optional<int> field = orsemayFieldIndex(marker);
+    if (!field)
+        return std::nullopt;
     qsizetype pos = 0;
-    std::optional<QString> value = orsemayFieldAt(text, pos, marker);
-    if (value)
-        text = text.mid(pos);
-    return value;
-}
-
-QString SpotPages::cell(QStringView page, qsizetype& pos, int number, const char* what)
-{
-    if (const std::optional<QStringView> value = tableCellViewAt(page, pos))
-        return DecodeEntities(*value);
-    throw ParseFailure{QStringLiteral("Spot %1 of the page has no %2 cell.").arg(number).arg(QLatin1String(what))};
-}
-
-QString SpotPages::field(QStringView page, qsizetype& pos, QStringView marker, int number)
-{
-    if (std::optional<QString> value = orsemayFieldAt(page, pos, marker))
-        return decoded(std::move(*value));
-    throw ParseFailure{QStringLiteral("Spot %1 of the page has no \"%2\" field.").arg(number).arg(marker)};
+    QList<QString> kept;
+    const std::optional<QStringView> value = orsemayFieldAt(text, pos, OrsemayField(*field), kept);
+    if (!value)
+        return std::nullopt;
+    QString out = OrsemayField(*field) == OrsemayField::Time ? timeText(*value) : value->toString();
+    text = text.mid(pos);
+    return out;
 }
 
 // ---- Frequency and mode
@@ -765,31 +841,6 @@ void SpotPages::reportParseFailure(const QString& module, const ParseFailure& fa
     errors.ReportCodeError();
 }
 
-void SpotPages::parseTallowinSpot(QStringView page, qsizetype& pos, int number, const QList<ModeListItem>& modes)
-{
-    const QRegularExpression& stamp = tallowinStamp();
-    clsSpot& spot = SpotsState::of(m_session).objWebSpot();
-    spot.setSpotNumber(number);
-    spot.setCountyState({});
-    const QString when = cell(page, pos, number, "date and time");
-    if (!stamp.match(when).hasMatch())
-        throw ParseFailure{QStringLiteral("The date and time of spot %1 reads '%2', not YYYY-MM-DD HH:MM GMT.").arg(number).arg(when.left(40))};
-    spot.setSpotDate(when.left(10));
-    spot.setSpotTime(when.mid(11, 5));
-    spot.setCalls(cell(page, pos, number, "call"));
-    spot.setCountyState(cell(page, pos, number, "county").trimmed());
-    spot.setFrequency(cell(page, pos, number, "frequency"));
-    if (!IsNumericFrequency(spot.Frequency()))
-        spot.setFrequency(QStringLiteral("0000"));
-    spot.setMode(cell(page, pos, number, "mode"));
-    spot.setSubMode({});
-    SetSpotModeFromFrequency(spot, modes);
-    spot.setSpotter(cell(page, pos, number, "spotter"));
-    SpotsState::of(m_session).colWebSpots().Add(spot.Calls(), spot.SpotDate(), spot.SpotTime(), spot.CountyState(),
-                                                spot.Frequency(), spot.Mode(), spot.SubMode(), spot.ModeParsed(),
-                                                spot.Spotter(), number);
-}
-
 bool SpotPages::ParseSpotsTALLOWIN(const QString& text)
 {
     SpotsState& state = SpotsState::of(m_session);
@@ -813,8 +864,7 @@ bool SpotPages::ParseSpotsTALLOWIN(const QString& text)
         return nextGmt < 0 ? -1 : nextGmt - pos;
     };
 
-    // A row is read from views of the page, each cell's value made once for the page; a row the
-    // quick reading cannot take whole is read again cell by cell, which says why it fails.
+    // A row's cells are read as views of the page, each cell's value made once for the page.
     const QList<ModeListItem> modes = ModeLists::of(m_session).modes.colModes().listItems();
     struct Stamp
     {
@@ -827,55 +877,96 @@ bool SpotPages::ParseSpotsTALLOWIN(const QString& text)
     colSpots& list = state.colWebSpots();
     std::shared_ptr<clsSpot> lastRead; // the working spot is left as the last row read leaves it
     bool workingSpotBehind = false;
-    const auto readRow = [&](qsizetype& at, int number) {
-        qsizetype p = at;
-        std::optional<QStringView> cells[6];
-        for (auto& c : cells) {
-            c = tableCellViewAt(page, p);
-            if (!c)
-                return false;
+    // A plain stamp is read by its parts: the page's few dates, and its times by their figures.
+    CellMemo<QString> dates;
+    std::vector<QString> times(10000);
+    Stamp plain{true, {}, {}};
+    const auto stampOf = [&](QStringView written) -> const Stamp& {
+        if (plainStamp(written)) {
+            plain.date = dates.get(written.first(10), [&] { return written.first(10).toString(); });
+            const char16_t* c = written.utf16() + 11;
+            QString& time = times[(c[0] - u'0') * 1000 + (c[1] - u'0') * 100 + (c[3] - u'0') * 10 + (c[4] - u'0')];
+            if (time.isNull())
+                time = written.sliced(11, 5).toString();
+            plain.time = time;
+            return plain;
         }
-        const Stamp& when = stamps.get(*cells[0], [&] {
+        return stamps.get(written, [&] {
             Stamp s;
-            const QString text = DecodeEntities(*cells[0]);
-            if (tallowinStamp().match(text).hasMatch())
-                s = Stamp{true, text.left(10), text.mid(11, 5)};
+            const QString when = DecodeEntities(written);
+            if (tallowinStamp().match(when).hasMatch())
+                s = Stamp{true, when.left(10), when.mid(11, 5)};
             return s;
         });
-        if (!when.ok)
-            return false;
-        const QString date = when.date;
-        const QString time = when.time;
-        const QString county = places.get(*cells[2], [&] { return DecodeEntities(*cells[2]).trimmed(); });
-        const QString frequency = frequencies.get(*cells[3], [&] {
-            clsSpot spot;
-            spot.setFrequency(DecodeEntities(*cells[3]));
-            if (!IsNumericFrequency(spot.Frequency()))
-                spot.setFrequency(QStringLiteral("0000"));
-            return spot.Frequency();
-        });
-        const QString spotter = spotters.get(*cells[5], [&] { return DecodeEntities(*cells[5]); });
-        // The mode cell is read for its place only: the frequency and the place name the mode.
-        const SpotModeMemo::Values& mode = spotModes.get(frequency, county);
-        lastRead = list.Add(DecodeEntities(*cells[1]), date, time, county, mode.frequency, mode.mode, mode.subMode,
-                            mode.modeParsed, spotter, number);
-        at = p;
-        return true;
+    };
+    const auto placeOf = [&](QStringView written) -> const QString& {
+        return places.get(written, [&] { return DecodeEntities(written).trimmed(); });
+    };
+    const auto frequencyOf = [&](QStringView written) -> const QString& {
+        return frequencies.get(written, [&] { return pageFrequency(DecodeEntities(written)); });
+    };
+    const auto readRow = [&](qsizetype& at, int number) {
+        static const char* const names[] = {"date and time", "call", "county", "frequency", "mode", "spotter"};
+        QStringView cells[6];
+        qsizetype ends[6];
+        int read = 0;
+        for (qsizetype p = at; read < 6; ++read) {
+            const std::optional<QStringView> cell = tableCellViewAt(page, p);
+            if (!cell)
+                break;
+            cells[read] = *cell;
+            ends[read] = p;
+        }
+        const Stamp* when = read > 0 ? &stampOf(cells[0]) : nullptr;
+        if (read == 6 && when->ok) {
+            const QString& county = placeOf(cells[2]);
+            // The mode cell is read for its place only: the frequency and the place name the mode.
+            const SpotModeMemo::Values& mode = spotModes.get(frequencyOf(cells[3]), county);
+            const QString& spotter = spotters.get(cells[5], [&] { return DecodeEntities(cells[5]); });
+            lastRead = list.Add(DecodeEntities(cells[1]), when->date, when->time, county, mode.frequency, mode.mode, mode.subMode,
+                                mode.modeParsed, spotter, number);
+            at = ends[5];
+            workingSpotBehind = true;
+            return;
+        }
+        // A row that is not whole: the working spot takes the row's cells up to the one that
+        // fails, over the row before, and the failure says which.
+        clsSpot& spot = state.objWebSpot();
+        if (workingSpotBehind)
+            takeSpot(spot, *lastRead);
+        workingSpotBehind = false;
+        spot.setSpotNumber(number);
+        spot.setCountyState({});
+        const auto take = [&](int cell) {
+            if (cell >= read)
+                throw ParseFailure{QStringLiteral("Spot %1 of the page has no %2 cell.").arg(number).arg(QLatin1String(names[cell]))};
+            at = ends[cell];
+        };
+        take(0);
+        if (!when->ok)
+            throw ParseFailure{QStringLiteral("The date and time of spot %1 reads '%2', not YYYY-MM-DD HH:MM GMT.")
+                                   .arg(number)
+                                   .arg(DecodeEntities(cells[0]).left(40))};
+        spot.setSpotDate(when->date);
+        spot.setSpotTime(when->time);
+        take(1);
+        spot.setCalls(DecodeEntities(cells[1]));
+        take(2);
+        spot.setCountyState(placeOf(cells[2]));
+        take(3);
+        spot.setFrequency(frequencyOf(cells[3]));
+        take(4);
+        spot.setMode(DecodeEntities(cells[4]));
+        SetSpotModeFromFrequency(spot, modes);
+        take(5);
+        Q_UNREACHABLE(); // six cells and a good stamp are a whole row
     };
 
     bool recovered = false;
     int number = 0;
     do {
-        ++number;
-        if (readRow(pos, number)) {
-            workingSpotBehind = true;
-            continue;
-        }
         try {
-            if (workingSpotBehind)
-                takeSpot(state.objWebSpot(), *lastRead);
-            workingSpotBehind = false;
-            parseTallowinSpot(page, pos, number, modes);
+            readRow(pos, ++number);
         } catch (const ParseFailure& failure) {
             // One recovery: go on from the next spot's date cell when there is one.
             const qsizetype next = gmtFromPos();
@@ -893,24 +984,6 @@ bool SpotPages::ParseSpotsTALLOWIN(const QString& text)
     return true;
 }
 
-void SpotPages::parseOrsemaySpot(QStringView page, qsizetype& pos, int number, const QList<ModeListItem>& modes)
-{
-    clsSpot& spot = SpotsState::of(m_session).objWebSpot();
-    spot.setSpotNumber(number);
-    spot.setSpotter(field(page, pos, u"Spotter=", number));
-    spot.setFrequency(field(page, pos, u"fqmax=", number));
-    if (!IsNumericFrequency(spot.Frequency()))
-        spot.setFrequency(QStringLiteral("0000"));
-    spot.setCalls(field(page, pos, u"call=", number));
-    spot.setCountyState(field(page, pos, u"County", number));
-    spot.setSpotTime(field(page, pos, u"Time", number));
-    spot.setSpotDate(field(page, pos, u"Date", number));
-    SetSpotModeFromFrequency(spot, modes);
-    SpotsState::of(m_session).colWebSpots().Add(spot.Calls(), spot.SpotDate(), spot.SpotTime(), spot.CountyState(),
-                                                spot.Frequency(), spot.Mode(), spot.SubMode(), spot.ModeParsed(),
-                                                spot.Spotter(), number);
-}
-
 bool SpotPages::ParseSpotsORSEMAY(const QString& text)
 {
     SpotsState& state = SpotsState::of(m_session);
@@ -919,55 +992,75 @@ bool SpotPages::ParseSpotsORSEMAY(const QString& text)
     const QStringView page(text);
     const QStringView tableEnd = u"</table>";
     qsizetype pos = 0;
-    // The next "</table>" at or after pos, found again only once pos has passed it.
-    qsizetype nextEnd = findNoCase(page, tableEnd, 0);
+    // The next "</table>" at or after pos, found again only once pos has passed it. Qt's own
+    // search skips ahead by the marker's length, where the page's every tag would be tried.
+    qsizetype nextEnd = page.indexOf(tableEnd, 0, NoCase);
     const auto tableEndFromPos = [&]() -> qsizetype {
         if (nextEnd >= 0 && nextEnd < pos)
-            nextEnd = findNoCase(page, tableEnd, pos);
+            nextEnd = page.indexOf(tableEnd, pos, NoCase);
         return nextEnd < 0 ? -1 : nextEnd - pos;
     };
-    // As the first site's rows: read whole at once, a row that cannot be read again field by field.
+    // As the first site's rows: read as views of the page, each field's value made once.
     const QList<ModeListItem> modes = ModeLists::of(m_session).modes.colModes().listItems();
-    QHash<QString, QString> frequencies;
+    QList<QString> kept; // the few fields that are no view of the page
+    CellMemo<QString> spotters, frequencies, places, times, dates;
     SpotModeMemo spotModes(modes);
     colSpots& list = state.colWebSpots();
     std::shared_ptr<clsSpot> lastRead;
     bool workingSpotBehind = false;
     const auto readRow = [&](qsizetype& at, int number) {
-        static const QStringView markers[] = {u"Spotter=", u"fqmax=", u"call=", u"County", u"Time", u"Date"};
-        qsizetype p = at;
-        QString fields[6];
-        for (int i = 0; i < 6; ++i) {
-            std::optional<QString> value = orsemayFieldAt(page, p, markers[i]);
-            if (!value)
-                return false;
-            fields[i] = decoded(std::move(*value));
+        QStringView fields[6];
+        int read = 0;
+        for (qsizetype p = at; read < 6; ++read) {
+            const std::optional<QStringView> field = orsemayFieldAt(page, p, OrsemayField(read), kept);
+            if (!field)
+                break;
+            fields[read] = *field;
+            if (read == 5)
+                at = p;
         }
-        auto frequency = frequencies.constFind(fields[1]);
-        if (frequency == frequencies.cend()) {
-            clsSpot spot;
-            spot.setFrequency(fields[1]);
-            if (!IsNumericFrequency(spot.Frequency()))
-                spot.setFrequency(QStringLiteral("0000"));
-            frequency = frequencies.insert(fields[1], spot.Frequency());
+        const auto decodedOnce = [](CellMemo<QString>& memo, QStringView written) -> const QString& {
+            return memo.get(written, [&] { return DecodeEntities(written); });
+        };
+        const auto spotter = [&]() -> const QString& { return decodedOnce(spotters, fields[0]); };
+        const auto frequency = [&]() -> const QString& {
+            return frequencies.get(fields[1], [&] { return pageFrequency(DecodeEntities(fields[1])); });
+        };
+        const auto place = [&]() -> const QString& { return decodedOnce(places, fields[3]); };
+        const auto time = [&]() -> const QString& {
+            return times.get(fields[4], [&] { return DecodeEntities(timeText(fields[4])); });
+        };
+        const auto date = [&]() -> const QString& { return decodedOnce(dates, fields[5]); };
+        if (read == 6) {
+            const QString& county = place();
+            const SpotModeMemo::Values& mode = spotModes.get(frequency(), county);
+            lastRead = list.Add(DecodeEntities(fields[2]), date(), time(), county, mode.frequency, mode.mode, mode.subMode,
+                                mode.modeParsed, spotter(), number);
+            workingSpotBehind = true;
+            return;
         }
-        const SpotModeMemo::Values& mode = spotModes.get(frequency.value(), fields[3]);
-        lastRead = list.Add(fields[2], fields[5], fields[4], fields[3], mode.frequency, mode.mode, mode.subMode, mode.modeParsed,
-                            fields[0], number);
-        at = p;
-        return true;
+        // A row that is not whole: the working spot takes its fields up to the one missing.
+        clsSpot& spot = state.objWebSpot();
+        if (workingSpotBehind)
+            takeSpot(spot, *lastRead);
+        workingSpotBehind = false;
+        spot.setSpotNumber(number);
+        if (read > 0)
+            spot.setSpotter(spotter());
+        if (read > 1)
+            spot.setFrequency(frequency());
+        if (read > 2)
+            spot.setCalls(DecodeEntities(fields[2]));
+        if (read > 3)
+            spot.setCountyState(place());
+        if (read > 4)
+            spot.setSpotTime(time());
+        throw ParseFailure{QStringLiteral("Spot %1 of the page has no \"%2\" field.").arg(number).arg(QStringView(OrsemayMarkers[read]))};
     };
-    int number = 0;
     try {
+        int number = 0;
         do {
-            if (readRow(pos, ++number)) {
-                workingSpotBehind = true;
-                continue;
-            }
-            if (workingSpotBehind)
-                takeSpot(state.objWebSpot(), *lastRead);
-            workingSpotBehind = false;
-            parseOrsemaySpot(page, pos, number, modes);
+            readRow(pos, ++number);
         } while (tableEndFromPos() + 1 >= 201);
     } catch (const ParseFailure& failure) {
         state.setColWebSpots(std::make_shared<colSpots>());

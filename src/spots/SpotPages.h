@@ -87,15 +87,13 @@ private:
     {
         QString description;
     };
-    // The readers behind GetTableCell and GetORSEMAYField on the whole page from pos, which
-    // they move past what they read.
-    static std::optional<QString> tableCellAt(QStringView page, qsizetype& pos);
+    // The second site's fields, in the order a row holds them.
+    enum class OrsemayField { Spotter, Frequency, Call, County, Time, Date };
+    // The readers behind GetTableCell and GetORSEMAYField on the whole page from pos, which they
+    // move past what they read. A field is a view of the page, or of a text put in kept where
+    // links' closing tags had to be taken out of its middle; a time field is as the page has it.
     static std::optional<QStringView> tableCellViewAt(QStringView page, qsizetype& pos);
-    static std::optional<QString> orsemayFieldAt(QStringView page, qsizetype& pos, QStringView marker);
-    void parseTallowinSpot(QStringView page, qsizetype& pos, int number, const QList<ModeListItem>& modes);
-    void parseOrsemaySpot(QStringView page, qsizetype& pos, int number, const QList<ModeListItem>& modes);
-    static QString cell(QStringView page, qsizetype& pos, int number, const char* what);
-    static QString field(QStringView page, qsizetype& pos, QStringView marker, int number);
+    static std::optional<QStringView> orsemayFieldAt(QStringView page, qsizetype& pos, OrsemayField field, QList<QString>& kept);
     void reportParseFailure(const QString& module, const ParseFailure& failure, bool fixAttempted, int site);
     void pause(int ms);
 

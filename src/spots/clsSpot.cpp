@@ -23,9 +23,17 @@ colSpots& clsSpot::colSpots()
 
 std::shared_ptr<colSpots> clsSpot::colSpotsShared()
 {
-    if (!m_colSpots)
-        m_colSpots = std::make_shared<::colSpots>();
-    return m_colSpots;
+    std::shared_ptr<::colSpots>& list = more().colSpots;
+    if (!list)
+        list = std::make_shared<::colSpots>();
+    return list;
+}
+
+clsSpot::More& clsSpot::more()
+{
+    if (!m_more)
+        m_more = std::make_unique<More>();
+    return *m_more;
 }
 
 void clsSpot::setFrequency(const QString& v)

@@ -28,26 +28,26 @@ public:
     void setSpotID(const QString& id);
     qint32 SpotNumber() const { return m_spotId; }
     void setSpotNumber(qint32 number) { m_spotId = number; }
-    QString Band() const { return m_band; }
-    void setBand(const QString& v) { m_band = v; }
+    QString Band() const { return m_more ? m_more->band : QString(); }
+    void setBand(const QString& v) { more().band = v; }
     qint32 IndependentCityID() const { return m_independentCityId; }
     void setIndependentCityID(qint32 id) { m_independentCityId = id; }
-    QString OperationHis() const { return m_operationHis; }
-    void setOperationHis(const QString& v) { m_operationHis = v; }
-    QString CountyLine() const { return m_countyLine; }
-    void setCountyLine(const QString& v) { m_countyLine = v; }
-    QString CountyLineState() const { return m_countyLineState; }
-    void setCountyLineState(const QString& v) { m_countyLineState = v; }
-    QString County() const { return m_county; }
-    void setCounty(const QString& v) { m_county = v; }
-    QString State() const { return m_state; }
-    void setState(const QString& v) { m_state = v; }
+    QString OperationHis() const { return m_more ? m_more->operationHis : QString(); }
+    void setOperationHis(const QString& v) { more().operationHis = v; }
+    QString CountyLine() const { return m_more ? m_more->countyLine : QString(); }
+    void setCountyLine(const QString& v) { more().countyLine = v; }
+    QString CountyLineState() const { return m_more ? m_more->countyLineState : QString(); }
+    void setCountyLineState(const QString& v) { more().countyLineState = v; }
+    QString County() const { return m_more ? m_more->county : QString(); }
+    void setCounty(const QString& v) { more().county = v; }
+    QString State() const { return m_more ? m_more->state : QString(); }
+    void setState(const QString& v) { more().state = v; }
     bool CopySpots() const { return m_copySpots; }
     void setCopySpots(bool on) { m_copySpots = on; }
 
     // The record's own spot list, made empty on first read; later reads give the same list.
     ::colSpots& colSpots();
-    void setColSpots(std::shared_ptr<::colSpots> list) { m_colSpots = std::move(list); }
+    void setColSpots(std::shared_ptr<::colSpots> list) { more().colSpots = std::move(list); }
     std::shared_ptr<::colSpots> colSpotsShared();
 
     QString Spotter() const { return m_spotter; }
@@ -69,38 +69,46 @@ public:
     void setSpotTime(const QString& v) { m_spotTime = v; }
     QString Calls() const { return m_calls; }
     void setCalls(const QString& v) { m_calls = v; }
-    QString Call1() const { return m_call1; }
-    void setCall1(const QString& v) { m_call1 = v; }
-    QString Call2() const { return m_call2; }
-    void setCall2(const QString& v) { m_call2 = v; }
-    QString IPAddress() const { return m_ipAddress; }
-    void setIPAddress(const QString& v) { m_ipAddress = v; }
+    QString Call1() const { return m_more ? m_more->call1 : QString(); }
+    void setCall1(const QString& v) { more().call1 = v; }
+    QString Call2() const { return m_more ? m_more->call2 : QString(); }
+    void setCall2(const QString& v) { more().call2 = v; }
+    QString IPAddress() const { return m_more ? m_more->ipAddress : QString(); }
+    void setIPAddress(const QString& v) { more().ipAddress = v; }
 
 private:
+    // What a spot of a page or the cluster does not carry: made on first write, so the thousands
+    // of spots of a long page hold only the fields the grid shows.
+    struct More
+    {
+        QString call1;
+        QString call2;
+        QString state;
+        QString county;
+        QString countyLine;
+        QString countyLineState;
+        QString operationHis;
+        QString band;
+        QString ipAddress;
+        std::shared_ptr<::colSpots> colSpots;
+    };
+    More& more();
+
     QString m_calls;
-    QString m_call1;
-    QString m_call2;
     QString m_spotTime;
-    QString m_state;
-    QString m_county;
     QString m_countyState;
-    QString m_countyLine;
-    QString m_countyLineState;
     QString m_spotDate;
     QString m_frequency;
     QString m_modeParsed;
     QString m_mode;
     QString m_subMode;
     QString m_spotter;
-    std::shared_ptr<::colSpots> m_colSpots;
-    bool m_copySpots = false;
-    QString m_operationHis;
+    std::unique_ptr<More> m_more;
     qint32 m_independentCityId = 0;
-    QString m_band;
     // 32 bits: a source that numbers its spots past 32767 must not overflow.
     qint32 m_spotId = 0;
     int m_countyId = 0;
     int m_countyLineId = 0;
+    bool m_copySpots = false;
     bool m_spotPosted = false;
-    QString m_ipAddress;
 };

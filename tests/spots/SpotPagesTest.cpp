@@ -539,6 +539,196 @@ INSTANTIATE_TEST_SUITE_P(Table, SpotPagesOddRow,
                    "", "", "0000.", "", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct SecondSiteOddRowCase {
+    const char* name;
+    const char* row; // one second-site table row (UTF-8)
+    const char* calls;
+    const char* countyState;
+    const char* frequency;
+    const char* mode;
+    const char* modeParsed;
+    const char* spotter;
+    const char* time;
+    const char* date;
+};
+
+const QString SecondSitePlainRow = QStringLiteral(
+    "<tr><td><a href=spotter.php?Spotter=W2DEF>W2DEF</a></td><td><a href=band.php?fqmax=7.188&fqmin=0>7.188</a></td>"
+    "<td><a href=lookup.php?call=K1ABC>K1ABC</a></td><td><a href=county.php?id=1>Fairfax, VA</a></td>"
+    "<td>0905</td><td>2026-12-13</td><td>comment</td></tr>\n");
+
+class SpotPagesSecondSiteOddRow : public SpotPagesTest, public ::testing::WithParamInterface<SecondSiteOddRowCase> {};
+
+// The second site's rows as pages write them now and then, each between two plain rows.
+TEST_P(SpotPagesSecondSiteOddRow, IsReadAsWritten)
+{
+    const SecondSiteOddRowCase& c = GetParam();
+    const QString text = QStringLiteral("<table>\n<tr><th>Spotter</th><th>Freq</th></tr>\n") + SecondSitePlainRow
+        + QString::fromUtf8(c.row) + QLatin1Char('\n') + SecondSitePlainRow + QStringLiteral("</table>");
+    ASSERT_TRUE(pages->ParseSpotsORSEMAY(text));
+    ASSERT_EQ(spots().Count(), 3);
+    const clsSpot& odd = *spots().Item(2);
+    EXPECT_EQ(odd.Calls(), QString::fromUtf8(c.calls));
+    EXPECT_EQ(odd.CountyState(), QString::fromUtf8(c.countyState));
+    EXPECT_EQ(odd.Frequency(), QString::fromUtf8(c.frequency));
+    EXPECT_EQ(odd.Mode(), QString::fromUtf8(c.mode));
+    EXPECT_EQ(odd.ModeParsed(), QString::fromUtf8(c.modeParsed));
+    EXPECT_EQ(odd.Spotter(), QString::fromUtf8(c.spotter));
+    EXPECT_EQ(odd.SpotTime(), QString::fromUtf8(c.time));
+    EXPECT_EQ(odd.SpotDate(), QString::fromUtf8(c.date));
+    EXPECT_EQ(odd.SpotNumber(), 2);
+    for (int i : {1, 3}) {
+        EXPECT_EQ(spots().Item(i)->Calls(), QStringLiteral("K1ABC"));
+        EXPECT_EQ(spots().Item(i)->Spotter(), QStringLiteral("W2DEF"));
+        EXPECT_EQ(spots().Item(i)->Frequency(), QStringLiteral("7188."));
+        EXPECT_EQ(spots().Item(i)->Mode(), QStringLiteral("SSB"));
+        EXPECT_EQ(spots().Item(i)->CountyState(), QStringLiteral("Fairfax, VA"));
+        EXPECT_EQ(spots().Item(i)->SpotTime(), QStringLiteral("09:05"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpotPagesSecondSiteOddRow,
+    ::testing::Values(
+        SecondSiteOddRowCase{"TagsInCapitals",
+                             "<TR><TD><A HREF=spotter.php?SPOTTER=KD4XYZ>KD4XYZ</A></TD><TD><A HREF=band.php?FQMAX=14.074&FQMIN=0>14.074</A></TD>"
+                             "<TD><A HREF=lookup.php?CALL=N3GHI>N3GHI</A></TD><TD><A HREF=county.php?id=2> Harris, TX</A></TD>"
+                             "<TD>0901</TD><TD>2026-12-13</TD><TD>comment</TD></TR>",
+                             "N3GHI", " Harris, TX", "14074.", "CW", "CW", "KD4XYZ", "09:01", "2026-12-13"},
+        SecondSiteOddRowCase{"LettersBeyondAscii",
+                             "<tr><td><a href=spotter.php?Spotter=KD4XYZ>KD4XYZ</a></td><td><a href=band.php?fqmax=7.0565&fqmin=0>7.0565</a></td>"
+                             "<td><a href=lookup.php?call=N3GHI>N3GHI</a></td><td><a href=county.php?id=2>Do\xc3\xb1" "a Ana, NM</a></td>"
+                             "<td>0901</td><td>2026-12-13</td><td>comment</td></tr>",
+                             "N3GHI", "Do\xc3\xb1" "a Ana, NM", "7056.5", "CW", "CW", "KD4XYZ", "09:01", "2026-12-13"},
+        SecondSiteOddRowCase{"References",
+                             "<tr><td><a href=spotter.php?Spotter=KD4&#88;YZ>KD4XYZ</a></td><td><a href=band.php?fqmax=14.074&fqmin=0>14&#46;074</a></td>"
+                             "<td><a href=lookup.php?call=N3GHI&#47;M>N3GHI/M</a></td><td><a href=county.php?id=2>Lewis &amp; Clark, MT&nbsp;(FT8)</a></td>"
+                             "<td>0901</td><td>2026&#45;12-13</td><td>comment</td></tr>",
+                             "N3GHI/M", "Lewis & Clark, MT (FT8)", "14074.", "FT8", "FT8", "KD4XYZ", "09:01", "2026-12-13"},
+        SecondSiteOddRowCase{"LinkEndsInsideTheCells",
+                             "<tr><td><a href=spotter.php?Spotter=KD4XYZ>KD4XYZ</a></td><td><a href=band.php?fqmax=7.188&fqmin=0>7.1</A>88</a></td>"
+                             "<td><a href=lookup.php?call=N3GHI>N3GHI</a></td><td><a href=county.php?id=2>Harris</a>, TX</a></td>"
+                             "<td>09</a>01</td><td>2026-12-13</a></td><td>comment</td></tr>",
+                             "N3GHI", "Harris, TX", "7188.", "SSB", "SSB", "KD4XYZ", "09:01", "2026-12-13"},
+        SecondSiteOddRowCase{"PlaceWithoutLink",
+                             "<tr><td><a href=spotter.php?Spotter=KD4XYZ>KD4XYZ</a></td><td><a href=band.php?fqmax=7.188&fqmin=0>7.188</a></td>"
+                             "<td><a href=lookup.php?call=N3GHI>N3GHI</a></td><td>Harris, TX (FT8)</td>"
+                             "<td>0901</td><td>2026-12-13</td><td>comment</td></tr>",
+                             "N3GHI", "Harris, TX (FT8)", "7188.", "FT8", "FT8", "KD4XYZ", "09:01", "2026-12-13"},
+        SecondSiteOddRowCase{"TagAfterThePlace",
+                             "<tr><td><a href=spotter.php?Spotter=KD4XYZ>KD4XYZ</a></td><td><a href=band.php?fqmax=7.188&fqmin=0>7.188</a></td>"
+                             "<td><a href=lookup.php?call=N3GHI>N3GHI</a></td><td><a href=county.php?id=2>Harris, TX</a><br></td>"
+                             "<td>0901</td><td>2026-12-13</td><td>comment</td></tr>",
+                             "N3GHI", "", "7188.", "SSB", "SSB", "KD4XYZ", "09:01", "2026-12-13"},
+        SecondSiteOddRowCase{"BoldPlaceInLink",
+                             "<tr><td><a href=spotter.php?Spotter=KD4XYZ>KD4XYZ</a></td><td><a href=band.php?fqmax=7.188&fqmin=0>7.188</a></td>"
+                             "<td><a href=lookup.php?call=N3GHI>N3GHI</a></td><td><a href=county.php?id=2><b>Harris</b>, TX</a></td>"
+                             "<td>0901</td><td>2026-12-13</td><td>comment</td></tr>",
+                             "N3GHI", ", TX", "7188.", "SSB", "SSB", "KD4XYZ", "09:01", "2026-12-13"},
+        SecondSiteOddRowCase{"ShortTimeAndNoNumberFrequency",
+                             "<tr><td><a href=spotter.php?Spotter=KD4XYZ>KD4XYZ</a></td><td><a href=band.php?fqmax=abc&fqmin=0>abc</a></td>"
+                             "<td><a href=lookup.php?call=N3GHI>N3GHI</a></td><td><a href=county.php?id=2>Harris, TX</a></td>"
+                             "<td>901</td><td>2026-12-13</td><td>comment</td></tr>",
+                             "N3GHI", "Harris, TX", "0000.", "", "", "KD4XYZ", "90:01", "2026-12-13"},
+        SecondSiteOddRowCase{"EmptyFields",
+                             "<tr><td><a href=spotter.php?Spotter=></a></td><td><a href=band.php?fqmax=&fqmin=0></a></td>"
+                             "<td><a href=lookup.php?call=></a></td><td><a href=county.php?id=2></a></td>"
+                             "<td></td><td></td><td></td></tr>",
+                             "", "", "0000.", "", "", "", ":", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A page in Latin-1, as its header names it, is read with its letters as written.
+TEST_F(SpotPagesTest, SecondSitePageInLatinOneKeepsItsLetters)
+{
+    QList<Row> rows = threeSpots();
+    rows[1].county = QStringLiteral("Do\u00f1a Ana, NM");
+    Response response = Response::page(QString::fromUtf8(orsemayPage(orsemayRows(rows))).toLatin1());
+    response.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html; charset=ISO-8859-1")));
+    server.setResponse(OrsemayPath, response);
+    ASSERT_TRUE(read(1));
+    ASSERT_EQ(spots().Count(), 3);
+    EXPECT_EQ(spots().Item(2)->CountyState(), QStringLiteral("Do\u00f1a Ana, NM"));
+}
+
+// A page cut off in a row, with no table end left, gives the spot before it as a page without
+// its table end does.
+TEST_F(SpotPagesTest, SecondSitePageCutOffInARowGivesTheSpotBefore)
+{
+    QString text = QString::fromUtf8(orsemayPage(orsemayRows(threeSpots())));
+    text.truncate(text.indexOf(QStringLiteral("0901")) + 2);
+    ASSERT_TRUE(pages->ParseSpotsORSEMAY(text));
+    ASSERT_EQ(spots().Count(), 1);
+    EXPECT_EQ(spots().Item(1)->Calls(), QStringLiteral("K1ABC"));
+}
+
+struct FailingRowCase {
+    const char* name;
+    int site;
+    const char* rows;        // what follows one plain row of the site, before the table end
+    const char* description; // the failure the box names
+    // The working spot as the failing row leaves it over the plain row.
+    int number;
+    const char* calls;
+    const char* countyState;
+    const char* frequency;
+    const char* mode;
+    const char* spotter;
+    const char* time;
+};
+
+class SpotPagesFailingRow : public SpotPagesTest, public ::testing::WithParamInterface<FailingRowCase> {};
+
+// A row that cannot be read whole fails the page with a box that says why (the first site after
+// its one recovery), and leaves the working spot with the row's fields up to the failing one.
+TEST_P(SpotPagesFailingRow, FailsThePageAndSaysWhy)
+{
+    const FailingRowCase& c = GetParam();
+    const QString plain = c.site == 0 ? QStringLiteral("<tr><td>2026-12-13 09:05 GMT</td><td>K1ABC</td><td>Fairfax, VA</td>"
+                                                       "<td>7.188</td><td>ssb</td><td>W2DEF</td></tr>\n")
+                                      : SecondSitePlainRow;
+    // Room before the table end, which the second site needs to go on to a next row.
+    const QString text = QStringLiteral("<table>\n<tr><th>Date/Time GMT</th><th>Spotter</th></tr>\n") + plain + QString::fromUtf8(c.rows)
+        + QStringLiteral("\n<p>") + QString(220, QLatin1Char('.')) + QStringLiteral("</p></table>");
+    t.prompt().expectTell(c.site == 0 ? QStringLiteral("Module: 'ParseSpotsTALLOWIN '") : QStringLiteral("Module: 'ParseSpotsORSEMAY '"));
+    EXPECT_FALSE(c.site == 0 ? pages->ParseSpotsTALLOWIN(text) : pages->ParseSpotsORSEMAY(text));
+    t.prompt().verify();
+    EXPECT_TRUE(lastBox().contains(QStringLiteral("Error Description: '%1'").arg(QString::fromUtf8(c.description)))) << lastBox().toStdString();
+    EXPECT_EQ(spots().Count(), 0);
+    const clsSpot& working = SpotsState::of(session()).objWebSpot();
+    EXPECT_EQ(working.SpotNumber(), c.number);
+    EXPECT_EQ(working.Calls(), QString::fromUtf8(c.calls));
+    EXPECT_EQ(working.CountyState(), QString::fromUtf8(c.countyState));
+    EXPECT_EQ(working.Frequency(), QString::fromUtf8(c.frequency));
+    EXPECT_EQ(working.Mode(), QString::fromUtf8(c.mode));
+    EXPECT_EQ(working.Spotter(), QString::fromUtf8(c.spotter));
+    EXPECT_EQ(working.SpotTime(), QString::fromUtf8(c.time));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpotPagesFailingRow,
+    ::testing::Values(
+        FailingRowCase{"FirstSiteBadStampThenNoMore", 0,
+                       "<tr><td>13/12/2026 9:01 GMT</td><td>N3GHI</td><td>Harris, TX</td><td>14.074</td><td>cw</td><td>KD4XYZ</td></tr>",
+                       "The date and time of spot 2 reads '13/12/2026 9:01 GMT', not YYYY-MM-DD HH:MM GMT.", 2, "K1ABC", "", "7188.", "SSB", "W2DEF", "09:05"},
+        FailingRowCase{"FirstSiteNoSpotterAfterARecovery", 0,
+                       "<tr><td>bad</td></tr>\n<tr><td>2026-12-13 09:01 GMT</td><td>N3GHI</td><td>Harris, TX (FT8)</td><td>14.074</td><td>cw</td></tr>",
+                       "Spot 3 of the page has no spotter cell.", 3, "N3GHI", "Harris, TX (FT8)", "14074.", "FT8", "W2DEF", "09:01"},
+        FailingRowCase{"FirstSiteNoModeAfterARecovery", 0,
+                       "<tr><td>bad</td></tr>\n<tr><td>2026-12-13 09:01 GMT</td><td>N3GHI</td><td> Harris, TX </td><td>abc</td></tr>",
+                       "Spot 3 of the page has no mode cell.", 3, "N3GHI", "Harris, TX", "0000.", "SSB", "W2DEF", "09:01"},
+        FailingRowCase{"GarbledSecondSitePage", 1, "<tr><td>garbled</td></tr>",
+                       "Spot 2 of the page has no \"Spotter=\" field.", 2, "K1ABC", "Fairfax, VA", "7188.", "SSB", "W2DEF", "09:05"},
+        FailingRowCase{"SecondSiteRowWithoutCall", 1,
+                       "<tr><td><a href=spotter.php?Spotter=KD4XYZ>KD4XYZ</a></td><td><a href=band.php?fqmax=14.074&fqmin=0>14.074</a></td></tr>",
+                       "Spot 2 of the page has no \"call=\" field.", 2, "K1ABC", "Fairfax, VA", "14.074", "SSB", "KD4XYZ", "09:05"},
+        FailingRowCase{"SecondSiteRowWithoutTime", 1,
+                       "<tr><td><a href=spotter.php?Spotter=KD4XYZ>KD4XYZ</a></td><td><a href=band.php?fqmax=abc&fqmin=0>abc</a></td>"
+                       "<td><a href=lookup.php?call=N3GHI&#47;M>N3GHI/M</a></td><td><a href=county.php?id=2>Harris, TX</a></td></tr>",
+                       "Spot 2 of the page has no \"Time\" field.", 2, "N3GHI/M", "Harris, TX", "0000.", "SSB", "KD4XYZ", "09:05"},
+        FailingRowCase{"SecondSiteRowCutInItsDate", 1,
+                       "<tr><td><a href=spotter.php?Spotter=KD4XYZ>KD4XYZ</a></td><td><a href=band.php?fqmax=14.074&fqmin=0>14.074</a></td>"
+                       "<td><a href=lookup.php?call=N3GHI>N3GHI</a></td><td><a href=county.php?id=2>Harris, TX</a></td><td>0901</td><td>2026-12-",
+                       "Spot 2 of the page has no \"Date\" field.", 2, "N3GHI", "Harris, TX", "14.074", "SSB", "KD4XYZ", "09:01"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The working spot is left as the last row read leaves it: a whole row, or the cells a failing
 // row got as far as over the row before it.
 TEST_F(SpotPagesTest, WorkingSpotIsLeftAsTheLastRowLeftIt)
