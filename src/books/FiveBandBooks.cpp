@@ -15,12 +15,16 @@
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteText.h"
+#include "platform/StoredDayText.h"
+#include "platform/TimeOfDayText.h"
 
 #include <QHash>
 #include <QMap>
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <optional>
 #include <sqlite3.h>
 #include <tuple>
 #include <vector>
@@ -371,6 +375,105 @@ void writeFiveBandRows(SqliteDatabase& db, const QMap<qint64, std::array<qint64,
     }
 }
 
+// A county's first QSO on one band text of the log, in the posting order, with the count of its
+// QSOs there.
+struct FiveBandRun
+{
+    QString band; // the band as stored, trimmed
+    qint64 county = 0;
+    qint64 qsoId = 0;
+    qint64 rows = 0;
+};
+
+// The runs of a rebuild of the 5 Band book, found in one pass over the log without sorting it:
+// for each band text the wanted keys hold (trimmed, in upper case) and each county of it, the
+// first QSO as the order by trim(Band), County ID and the posting order ranks them (the band
+// texts by their bytes). Nullopt when a QSO ID or County ID is not a whole number: only the
+// database's own order ranks such values as it keeps them.
+std::optional<std::vector<FiveBandRun>> firstOfEachCounty(SqliteDatabase& db, const SqlCondition& filter, const QStringList& wantedKeys,
+                                                          ProgressReporter& progress)
+{
+    constexpr qint64 LastCounty = 3999;
+    struct First
+    {
+        qint64 day = 0; // the Julian day, the least number for a date that is no day
+        int second = 0;
+        qint64 qsoId = 0;
+        qint64 rows = 0;
+    };
+    struct Band
+    {
+        QByteArray bytes;
+        std::vector<First> counties; // by County ID
+    };
+    std::vector<Band> bands;
+
+    QStringList marks;
+    for (qsizetype i = 0; i < wantedKeys.size(); ++i)
+        marks << QStringLiteral("?");
+    SqliteStatement st = db.prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID], trim(q.[Band]), q.[Date], q.[Time] FROM [QSO - Master] AS q "
+                                                   "NOT INDEXED WHERE ")
+                                    + filter.sql + QStringLiteral("upper(trim(q.[Band])) IN (") + marks.join(QStringLiteral(", "))
+                                    + QStringLiteral(") AND q.[County ID] BETWEEN 1 AND %1").arg(LastCounty));
+    QVariantList values = filter.values;
+    for (const QString& key : wantedKeys)
+        values << key;
+    st.bindAll(values);
+    sqlite3_stmt* const h = st.handle();
+    Band* last = nullptr;
+    qint64 read = 0;
+    while (st.step()) {
+        if (sqlite3_column_type(h, 0) != SQLITE_INTEGER || sqlite3_column_type(h, 1) != SQLITE_INTEGER)
+            return std::nullopt;
+        const qint64 qsoId = sqlite3_column_int64(h, 0);
+        const qint64 county = sqlite3_column_int64(h, 1);
+        const QByteArrayView text(reinterpret_cast<const char*>(sqlite3_column_text(h, 2)), sqlite3_column_bytes(h, 2));
+        const auto holds = [&text](const Band& b) { return QByteArrayView(b.bytes) == text; };
+        if (!last || !holds(*last)) {
+            last = nullptr;
+            for (Band& b : bands) {
+                if (holds(b))
+                    last = &b;
+            }
+            if (!last) {
+                bands.push_back({text.toByteArray(), std::vector<First>(size_t(LastCounty + 1))});
+                last = &bands.back();
+            }
+        }
+        // The posting order: the day (none first), the time of day (the start of the day for
+        // none), the QSO ID.
+        qint64 day = std::numeric_limits<qint64>::min();
+        if (sqlite3_column_type(h, 3) != SQLITE_NULL) {
+            const QDate date = StoredDayText::dayOf(
+                QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(h, 3)), sqlite3_column_bytes(h, 3)));
+            if (date.isValid())
+                day = date.toJulianDay();
+        }
+        int second = 0;
+        if (sqlite3_column_type(h, 4) != SQLITE_NULL)
+            second = TimeOfDayText::secondOf(QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(h, 4)), sqlite3_column_bytes(h, 4)))
+                         .value_or(0);
+        First& f = last->counties[size_t(county)];
+        if (f.rows++ == 0 || std::tie(day, second, qsoId) < std::tie(f.day, f.second, f.qsoId)) {
+            f.day = day;
+            f.second = second;
+            f.qsoId = qsoId;
+        }
+        if (++read % 4096 == 0)
+            progress.yieldIfDue();
+    }
+    std::sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) { return a.bytes < b.bytes; });
+    std::vector<FiveBandRun> runs;
+    for (const Band& b : bands) {
+        const QString band = QString::fromUtf8(b.bytes);
+        for (qint64 county = 1; county <= LastCounty; ++county) {
+            if (const First& f = b.counties[size_t(county)]; f.rows > 0)
+                runs.push_back({band, county, f.qsoId, f.rows});
+        }
+    }
+    return runs;
+}
+
 } // namespace
 
 void BookRebuild::Recreate5Band()
@@ -387,6 +490,7 @@ void BookRebuild::Recreate5Band()
         QString band;
     };
     QList<Row> rows;
+    std::vector<FiveBandRun> runs;
     QStringList wantedKeys;
     for (const QString& b : wanted)
         wantedKeys << b.toUpper();
@@ -431,6 +535,8 @@ void BookRebuild::Recreate5Band()
         rows.reserve(qsizetype(picked.size()));
         for (const auto& [q, band] : picked)
             rows.append({q->qsoId, q->his, bands[size_t(band)].trimmed});
+    } else if (std::optional<std::vector<FiveBandRun>> found = firstOfEachCounty(db(), bookFilter(), wantedKeys, *m_progress)) {
+        runs = std::move(*found);
     } else {
         const SqlCondition filter = bookFilter();
         QStringList marks;
@@ -447,12 +553,23 @@ void BookRebuild::Recreate5Band()
         while (st.step())
             rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString()});
     }
-    m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
-    if (rows.isEmpty()) {
+    // The ordered rows as runs of a band text and county, each led by its first QSO: only a
+    // run's first row can take a slot.
+    for (const Row& r : std::as_const(rows)) {
+        if (!runs.empty() && runs.back().county == r.county && runs.back().band == r.band)
+            ++runs.back().rows;
+        else
+            runs.push_back({r.band, r.county, r.qsoId, 1});
+    }
+    qint64 total = 0;
+    for (const FiveBandRun& run : runs)
+        total += run.rows;
+    m_log->addLine(QStringLiteral("Total Records: ") + QString::number(total));
+    if (runs.empty()) {
         GenericBookClearAll();
         return;
     }
-    m_progress->setProgressMax(int(rows.size()));
+    m_progress->setProgressMax(total);
     m_progress->setTaskCaption(QStringLiteral("Processing Band:"));
 
     // 75 m rows sort before 80 m: the first 80 m row of a county replaces its 75 m QSO unless
@@ -461,8 +578,9 @@ void BookRebuild::Recreate5Band()
     QString lastBand;
     qint64 lastCounty = -1;
     int written = 0;
-    for (int i = 0; i < rows.size(); ++i) {
-        const Row& r = rows[i];
+    qint64 done = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const FiveBandRun& r = runs[i];
         const QString band = r.band == QLatin1String("75") ? QStringLiteral("80") : r.band;
         if (band.compare(lastBand, Qt::CaseInsensitive) != 0) {
             lastBand = band;
@@ -479,9 +597,10 @@ void BookRebuild::Recreate5Band()
                 ++written;
             }
         }
-        if ((i + 1) % 256 == 0 || i + 1 == rows.size()) {
+        done += r.rows;
+        if ((i + 1) % 64 == 0 || i + 1 == runs.size()) {
             m_progress->setTask(band);
-            m_progress->setProgressValue(i + 1);
+            m_progress->setProgressValue(done);
             m_progress->setCount(QString::number(written));
             m_progress->yieldIfDue();
         }
