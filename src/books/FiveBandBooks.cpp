@@ -403,64 +403,98 @@ std::optional<std::vector<FiveBandRun>> firstOfEachCounty(SqliteDatabase& db, co
     };
     struct Band
     {
-        QByteArray bytes;
+        QByteArray bytes; // trimmed
         std::vector<First> counties; // by County ID
     };
     std::vector<Band> bands;
-
-    QStringList marks;
-    for (qsizetype i = 0; i < wantedKeys.size(); ++i)
-        marks << QStringLiteral("?");
-    SqliteStatement st = db.prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID], trim(q.[Band]), q.[Date], q.[Time] FROM [QSO - Master] AS q "
-                                                   "NOT INDEXED WHERE ")
-                                    + filter.sql + QStringLiteral("upper(trim(q.[Band])) IN (") + marks.join(QStringLiteral(", "))
-                                    + QStringLiteral(") AND q.[County ID] BETWEEN 1 AND %1").arg(LastCounty));
-    QVariantList values = filter.values;
+    // Each band text as stored, tested once: its place in bands, -1 for a band not wanted.
+    struct Stored
+    {
+        QByteArray bytes;
+        int band = -1;
+    };
+    std::vector<Stored> stored;
+    std::vector<QByteArray> wanted;
     for (const QString& key : wantedKeys)
-        values << key;
-    st.bindAll(values);
+        wanted.push_back(key.toUtf8());
+    // As upper(trim(x)) IN (...) reads a text: blanks off both ends, a to z in upper case, the
+    // keys compared byte for byte.
+    const auto placeOf = [&](QByteArrayView text) {
+        qsizetype from = 0;
+        qsizetype to = text.size();
+        while (from < to && text[from] == ' ')
+            ++from;
+        while (to > from && text[to - 1] == ' ')
+            --to;
+        const QByteArrayView trimmed = text.sliced(from, to - from);
+        QByteArray upper = trimmed.toByteArray();
+        for (char& c : upper) {
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+        }
+        if (std::find(wanted.cbegin(), wanted.cend(), upper) == wanted.cend())
+            return -1;
+        for (size_t b = 0; b < bands.size(); ++b) {
+            if (QByteArrayView(bands[b].bytes) == trimmed)
+                return int(b);
+        }
+        bands.push_back({trimmed.toByteArray(), std::vector<First>(size_t(LastCounty + 1))});
+        return int(bands.size()) - 1;
+    };
+
+    SqliteStatement st = db.prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[Band], q.[Date], q.[Time] FROM [QSO - Master] AS q "
+                                                   "NOT INDEXED WHERE ")
+                                    + filter.sql + QStringLiteral("q.[County ID] BETWEEN 1 AND %1").arg(LastCounty));
+    st.bindAll(filter.values);
     sqlite3_stmt* const h = st.handle();
-    Band* last = nullptr;
+    const Stored* last = nullptr;
     qint64 read = 0;
+    const auto textOf = [h](int column) {
+        return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(h, column)), sqlite3_column_bytes(h, column));
+    };
     while (st.step()) {
-        if (sqlite3_column_type(h, 0) != SQLITE_INTEGER || sqlite3_column_type(h, 1) != SQLITE_INTEGER)
+        if (++read % 4096 == 0)
+            progress.yieldIfDue();
+        if (sqlite3_column_type(h, 1) != SQLITE_INTEGER)
+            return std::nullopt;
+        if (sqlite3_column_type(h, 2) == SQLITE_NULL)
+            continue;
+        const QByteArrayView text = textOf(2);
+        if (!last || QByteArrayView(last->bytes) != text) {
+            last = nullptr;
+            for (const Stored& known : stored) {
+                if (QByteArrayView(known.bytes) == text)
+                    last = &known;
+            }
+            if (!last) {
+                const int band = placeOf(text);
+                stored.push_back({text.toByteArray(), band});
+                last = &stored.back();
+            }
+        }
+        if (last->band < 0)
+            continue;
+        if (sqlite3_column_type(h, 0) != SQLITE_INTEGER)
             return std::nullopt;
         const qint64 qsoId = sqlite3_column_int64(h, 0);
         const qint64 county = sqlite3_column_int64(h, 1);
-        const QByteArrayView text(reinterpret_cast<const char*>(sqlite3_column_text(h, 2)), sqlite3_column_bytes(h, 2));
-        const auto holds = [&text](const Band& b) { return QByteArrayView(b.bytes) == text; };
-        if (!last || !holds(*last)) {
-            last = nullptr;
-            for (Band& b : bands) {
-                if (holds(b))
-                    last = &b;
-            }
-            if (!last) {
-                bands.push_back({text.toByteArray(), std::vector<First>(size_t(LastCounty + 1))});
-                last = &bands.back();
-            }
-        }
         // The posting order: the day (none first), the time of day (the start of the day for
         // none), the QSO ID.
         qint64 day = std::numeric_limits<qint64>::min();
         if (sqlite3_column_type(h, 3) != SQLITE_NULL) {
-            const QDate date = StoredDayText::dayOf(
-                QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(h, 3)), sqlite3_column_bytes(h, 3)));
+            const QDate date = StoredDayText::dayOf(textOf(3));
             if (date.isValid())
                 day = date.toJulianDay();
         }
         int second = 0;
         if (sqlite3_column_type(h, 4) != SQLITE_NULL)
-            second = TimeOfDayText::secondOf(QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(h, 4)), sqlite3_column_bytes(h, 4)))
-                         .value_or(0);
-        First& f = last->counties[size_t(county)];
+            second = TimeOfDayText::secondOf(textOf(4)).value_or(0);
+        First& f = bands[size_t(last->band)].counties[size_t(county)];
         if (f.rows++ == 0 || std::tie(day, second, qsoId) < std::tie(f.day, f.second, f.qsoId)) {
             f.day = day;
             f.second = second;
             f.qsoId = qsoId;
         }
-        if (++read % 4096 == 0)
-            progress.yieldIfDue();
     }
     std::sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) { return a.bytes < b.bytes; });
     std::vector<FiveBandRun> runs;
