@@ -15,12 +15,16 @@
 #include "platform/RecordSet.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteText.h"
+#include "platform/StoredDayText.h"
+#include "platform/TimeOfDayText.h"
 
 #include <QHash>
 #include <QMap>
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <optional>
 #include <sqlite3.h>
 #include <tuple>
 #include <vector>
@@ -371,6 +375,139 @@ void writeFiveBandRows(SqliteDatabase& db, const QMap<qint64, std::array<qint64,
     }
 }
 
+// A county's first QSO on one band text of the log, in the posting order, with the count of its
+// QSOs there.
+struct FiveBandRun
+{
+    QString band; // the band as stored, trimmed
+    qint64 county = 0;
+    qint64 qsoId = 0;
+    qint64 rows = 0;
+};
+
+// The runs of a rebuild of the 5 Band book, found in one pass over the log without sorting it:
+// for each band text the wanted keys hold (trimmed, in upper case) and each county of it, the
+// first QSO as the order by trim(Band), County ID and the posting order ranks them (the band
+// texts by their bytes). Nullopt when a QSO ID or County ID is not a whole number: only the
+// database's own order ranks such values as it keeps them.
+std::optional<std::vector<FiveBandRun>> firstOfEachCounty(SqliteDatabase& db, const SqlCondition& filter, const QStringList& wantedKeys,
+                                                          ProgressReporter& progress)
+{
+    constexpr qint64 LastCounty = 3999;
+    struct First
+    {
+        qint64 day = 0; // the Julian day, the least number for a date that is no day
+        int second = 0;
+        qint64 qsoId = 0;
+        qint64 rows = 0;
+    };
+    struct Band
+    {
+        QByteArray bytes; // trimmed
+        std::vector<First> counties; // by County ID
+    };
+    std::vector<Band> bands;
+    // Each band text as stored, tested once: its place in bands, -1 for a band not wanted.
+    struct Stored
+    {
+        QByteArray bytes;
+        int band = -1;
+    };
+    std::vector<Stored> stored;
+    std::vector<QByteArray> wanted;
+    for (const QString& key : wantedKeys)
+        wanted.push_back(key.toUtf8());
+    // As upper(trim(x)) IN (...) reads a text: blanks off both ends, a to z in upper case, the
+    // keys compared byte for byte.
+    const auto placeOf = [&](QByteArrayView text) {
+        qsizetype from = 0;
+        qsizetype to = text.size();
+        while (from < to && text[from] == ' ')
+            ++from;
+        while (to > from && text[to - 1] == ' ')
+            --to;
+        const QByteArrayView trimmed = text.sliced(from, to - from);
+        QByteArray upper = trimmed.toByteArray();
+        for (char& c : upper) {
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+        }
+        if (std::find(wanted.cbegin(), wanted.cend(), upper) == wanted.cend())
+            return -1;
+        for (size_t b = 0; b < bands.size(); ++b) {
+            if (QByteArrayView(bands[b].bytes) == trimmed)
+                return int(b);
+        }
+        bands.push_back({trimmed.toByteArray(), std::vector<First>(size_t(LastCounty + 1))});
+        return int(bands.size()) - 1;
+    };
+
+    SqliteStatement st = db.prepare(QStringLiteral("SELECT q.[QSO ID], q.[County ID], q.[Band], q.[Date], q.[Time] FROM [QSO - Master] AS q "
+                                                   "NOT INDEXED WHERE ")
+                                    + filter.sql + QStringLiteral("q.[County ID] BETWEEN 1 AND %1").arg(LastCounty));
+    st.bindAll(filter.values);
+    sqlite3_stmt* const h = st.handle();
+    const Stored* last = nullptr;
+    qint64 read = 0;
+    const auto textOf = [h](int column) {
+        return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(h, column)), sqlite3_column_bytes(h, column));
+    };
+    while (st.step()) {
+        if (++read % 4096 == 0)
+            progress.yieldIfDue();
+        if (sqlite3_column_type(h, 1) != SQLITE_INTEGER)
+            return std::nullopt;
+        if (sqlite3_column_type(h, 2) == SQLITE_NULL)
+            continue;
+        const QByteArrayView text = textOf(2);
+        if (!last || QByteArrayView(last->bytes) != text) {
+            last = nullptr;
+            for (const Stored& known : stored) {
+                if (QByteArrayView(known.bytes) == text)
+                    last = &known;
+            }
+            if (!last) {
+                const int band = placeOf(text);
+                stored.push_back({text.toByteArray(), band});
+                last = &stored.back();
+            }
+        }
+        if (last->band < 0)
+            continue;
+        if (sqlite3_column_type(h, 0) != SQLITE_INTEGER)
+            return std::nullopt;
+        const qint64 qsoId = sqlite3_column_int64(h, 0);
+        const qint64 county = sqlite3_column_int64(h, 1);
+        // The posting order: the day (none first), the time of day (the start of the day for
+        // none), the QSO ID.
+        qint64 day = std::numeric_limits<qint64>::min();
+        if (sqlite3_column_type(h, 3) != SQLITE_NULL) {
+            const QDate date = StoredDayText::dayOf(textOf(3));
+            if (date.isValid())
+                day = date.toJulianDay();
+        }
+        int second = 0;
+        if (sqlite3_column_type(h, 4) != SQLITE_NULL)
+            second = TimeOfDayText::secondOf(textOf(4)).value_or(0);
+        First& f = bands[size_t(last->band)].counties[size_t(county)];
+        if (f.rows++ == 0 || std::tie(day, second, qsoId) < std::tie(f.day, f.second, f.qsoId)) {
+            f.day = day;
+            f.second = second;
+            f.qsoId = qsoId;
+        }
+    }
+    std::sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) { return a.bytes < b.bytes; });
+    std::vector<FiveBandRun> runs;
+    for (const Band& b : bands) {
+        const QString band = QString::fromUtf8(b.bytes);
+        for (qint64 county = 1; county <= LastCounty; ++county) {
+            if (const First& f = b.counties[size_t(county)]; f.rows > 0)
+                runs.push_back({band, county, f.qsoId, f.rows});
+        }
+    }
+    return runs;
+}
+
 } // namespace
 
 void BookRebuild::Recreate5Band()
@@ -387,6 +524,7 @@ void BookRebuild::Recreate5Band()
         QString band;
     };
     QList<Row> rows;
+    std::vector<FiveBandRun> runs;
     QStringList wantedKeys;
     for (const QString& b : wanted)
         wantedKeys << b.toUpper();
@@ -431,6 +569,8 @@ void BookRebuild::Recreate5Band()
         rows.reserve(qsizetype(picked.size()));
         for (const auto& [q, band] : picked)
             rows.append({q->qsoId, q->his, bands[size_t(band)].trimmed});
+    } else if (std::optional<std::vector<FiveBandRun>> found = firstOfEachCounty(db(), bookFilter(), wantedKeys, *m_progress)) {
+        runs = std::move(*found);
     } else {
         const SqlCondition filter = bookFilter();
         QStringList marks;
@@ -447,12 +587,23 @@ void BookRebuild::Recreate5Band()
         while (st.step())
             rows.append({st.value(0).toLongLong(), st.value(1).toLongLong(), st.value(2).toString()});
     }
-    m_log->addLine(QStringLiteral("Total Records: ") + QString::number(rows.size()));
-    if (rows.isEmpty()) {
+    // The ordered rows as runs of a band text and county, each led by its first QSO: only a
+    // run's first row can take a slot.
+    for (const Row& r : std::as_const(rows)) {
+        if (!runs.empty() && runs.back().county == r.county && runs.back().band == r.band)
+            ++runs.back().rows;
+        else
+            runs.push_back({r.band, r.county, r.qsoId, 1});
+    }
+    qint64 total = 0;
+    for (const FiveBandRun& run : runs)
+        total += run.rows;
+    m_log->addLine(QStringLiteral("Total Records: ") + QString::number(total));
+    if (runs.empty()) {
         GenericBookClearAll();
         return;
     }
-    m_progress->setProgressMax(int(rows.size()));
+    m_progress->setProgressMax(total);
     m_progress->setTaskCaption(QStringLiteral("Processing Band:"));
 
     // 75 m rows sort before 80 m: the first 80 m row of a county replaces its 75 m QSO unless
@@ -461,8 +612,9 @@ void BookRebuild::Recreate5Band()
     QString lastBand;
     qint64 lastCounty = -1;
     int written = 0;
-    for (int i = 0; i < rows.size(); ++i) {
-        const Row& r = rows[i];
+    qint64 done = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const FiveBandRun& r = runs[i];
         const QString band = r.band == QLatin1String("75") ? QStringLiteral("80") : r.band;
         if (band.compare(lastBand, Qt::CaseInsensitive) != 0) {
             lastBand = band;
@@ -479,9 +631,10 @@ void BookRebuild::Recreate5Band()
                 ++written;
             }
         }
-        if ((i + 1) % 256 == 0 || i + 1 == rows.size()) {
+        done += r.rows;
+        if ((i + 1) % 64 == 0 || i + 1 == runs.size()) {
             m_progress->setTask(band);
-            m_progress->setProgressValue(i + 1);
+            m_progress->setProgressValue(done);
             m_progress->setCount(QString::number(written));
             m_progress->yieldIfDue();
         }

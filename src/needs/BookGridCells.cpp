@@ -8,6 +8,7 @@
 #include "qso/clsQSO.h"
 
 #include <QDate>
+#include <sqlite3.h>
 
 namespace BookGridCells {
 
@@ -23,12 +24,32 @@ QString qsoSelect(const QString& q, const QString& countyText)
 namespace {
 QString textOf(const SqliteStatement& st, int i)
 {
+    // A text is taken as it is; a number reads as its value would show it.
+    if (sqlite3_column_type(st.handle(), i) == SQLITE_TEXT)
+        return st.text(i);
     const QVariant v = st.value(i);
     return v.isNull() ? QString() : v.toString();
 }
+// "YYYY-MM-DD" of a day of the years 1 to 9999, written out digit by digit: a grid reads one per row.
+QString isoText(const QDate& day)
+{
+    QString text(10, Qt::Uninitialized);
+    QChar* out = text.data();
+    const auto put = [&out](int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            out[i] = QChar(u'0' + value % 10);
+        out += width;
+    };
+    put(day.year(), 4);
+    *out++ = u'-';
+    put(day.month(), 2);
+    *out++ = u'-';
+    put(day.day(), 2);
+    return text;
+}
 } // namespace
 
-Qso readQso(const SqliteStatement& st, int base, const QString& shortDateFormat)
+Qso readQso(const SqliteStatement& st, int base, const QString& shortDateFormat, SortKey sortKey)
 {
     Qso q;
     q.found = !st.value(base).isNull();
@@ -41,7 +62,8 @@ Qso readQso(const SqliteStatement& st, int base, const QString& shortDateFormat)
     q.call = textOf(st, base + 1);
     // The day as posting and Recalculate read it; none for a date that is no day.
     const QDate day = clsQSO::StoredDay(date);
-    q.isoDate = day.isValid() ? day.toString(Qt::ISODate) : QString();
+    q.day = day;
+    q.isoDate = day.isValid() ? isoText(day) : QString();
     q.date = day.isValid() ? ShortDateText(day, shortDateFormat) : QString();
     q.time = time.isNull() ? QString() : clsQSO::TimeText(time);
     q.frequency = textOf(st, base + 4);
@@ -54,7 +76,8 @@ Qso readQso(const SqliteStatement& st, int base, const QString& shortDateFormat)
     q.operHis = textOf(st, base + 11);
     q.callId = st.value(base + 12).toLongLong();
     q.county = textOf(st, base + 13);
-    q.sortKey = FormatDateTimeForSQL(date, time);
+    if (sortKey == SortKey::With)
+        q.sortKey = FormatDateTimeForSQL(date, time);
     return q;
 }
 

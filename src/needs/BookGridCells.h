@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -21,11 +22,13 @@ struct Qso
     bool found = false; // the QSO is in the log
     QString call, date, time, frequency, band, mode, subMode, rstMine, rstHis, operMine, operHis, sortKey, county;
     QString isoDate;    // "YYYY-MM-DD"
+    QDate day;          // the same; invalid for a date that is no day
     qint64 callId = 0;
 };
 
-// Reads the columns that qsoSelect put at base.
-Qso readQso(const SqliteStatement& st, int base, const QString& shortDateFormat);
+// Reads the columns that qsoSelect put at base; the sort key only for a grid that sorts by it.
+enum class SortKey { With, Without };
+Qso readQso(const SqliteStatement& st, int base, const QString& shortDateFormat, SortKey sortKey = SortKey::With);
 
 // "PSK" for a mode holding "PSK", "MFSK" for one holding "MFSK", else the mode.
 QString foldMode(const QString& mode);

@@ -6,6 +6,7 @@
 #include "books/AwardWindows.h"
 #include "books/BookCatalogue.h"
 #include "books/BookFilterRules.h"
+#include "books/LogTableCache.h"
 #include "books/clsFilter.h"
 #include "core/AwardIds.h"
 #include "core/SchemaNames.h"
@@ -19,6 +20,7 @@
 #include "qso/clsQSO.h"
 
 #include <QDate>
+#include <algorithm>
 #include <stdexcept>
 
 using BookCatalogue::Rule;
@@ -86,24 +88,24 @@ QString ReplacementQSOs::filterSql(QVariantList& values)
     return {};
 }
 
-QSet<qint64> ReplacementQSOs::entriesOf(const QString& table, const QStringList& columns)
+void ReplacementQSOs::entriesOf(const QString& table, const QStringList& columns, std::vector<qint64>& ids)
 {
-    QSet<qint64> ids;
     SqliteDatabase& db = m_session.logDb();
-    if (table.isEmpty() || !db.tableExists(table))
-        return ids;
+    if (table.isEmpty() || !LogTableCache::exists(db, table))
+        return;
     for (const QString& column : columns) {
         SqliteStatement st = db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IS NOT NULL")
                                             .arg(SchemaNames::QuoteColumnName(column), SchemaNames::QuoteTableName(table)));
         while (st.step())
-            ids.insert(st.integer(0));
+            ids.push_back(st.integer(0));
     }
-    return ids;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
 }
 
 bool ReplacementQSOs::isEntry(qint64 qsoId)
 {
-    return m_entries.contains(qsoId);
+    return std::binary_search(m_entries.cbegin(), m_entries.cend(), qsoId);
 }
 
 QString ReplacementQSOs::noneMessageCounty() const
@@ -146,6 +148,7 @@ ReplacementQSOs::Outcome ReplacementQSOs::FillReplacementQSOs(const ReplacementR
     const QString& book = m_request.bookName;
     const Book* bookEntry = BookCatalogue::find(book);
     const ReplacementTraits& bookRule = replacementOf(book);
+    m_eligibility = &bookRule;
     m_kind = book;
     // The combined USA-PA book's rows are replaced from the unit's book of the row's prefix letter.
     if (bookEntry && bookEntry->traits().madeFromUnit)
@@ -167,23 +170,23 @@ ReplacementQSOs::Outcome ReplacementQSOs::FillReplacementQSOs(const ReplacementR
         QStringList columns;
         for (int n = 1; n <= bookEntry->slotCount; ++n)
             columns << bookEntry->slotColumn(n);
-        m_entries = entriesOf(bookTable, columns);
+        entriesOf(bookTable, columns, m_entries);
         break;
     }
     case ReplacementEntries::None:
         m_entryTest = false;
         break;
     case ReplacementEntries::EntryAndA:
-        m_entries = entriesOf(bookTable, {QStringLiteral("QSO ID")});
-        m_entriesA = entriesOf(QStringLiteral("Book - USA-PA - A"), {QStringLiteral("QSO ID")});
+        entriesOf(bookTable, {QStringLiteral("QSO ID")}, m_entries);
+        entriesOf(QStringLiteral("Book - USA-PA - A"), {QStringLiteral("QSO ID")}, m_entriesA);
         break;
     case ReplacementEntries::Entry:
-        m_entries = entriesOf(bookTable, {QStringLiteral("QSO ID")});
+        entriesOf(bookTable, {QStringLiteral("QSO ID")}, m_entries);
         break;
     }
     if (m_entryTest) {
-        m_entries += entriesOf(m_seriesBefore, {QStringLiteral("QSO ID")});
-        m_entries += entriesOf(m_seriesAfter, {QStringLiteral("QSO ID")});
+        entriesOf(m_seriesBefore, {QStringLiteral("QSO ID")}, m_entries);
+        entriesOf(m_seriesAfter, {QStringLiteral("QSO ID")}, m_entries);
     }
 
     switch (kind.list) {
@@ -307,12 +310,12 @@ void ReplacementQSOs::commonList(const QString& extraWhere, const QVariantList& 
     int records = 0;
     while (st.step()) {
         ++records;
-        const BookGridCells::Qso q = BookGridCells::readQso(st, 0, format);
+        const BookGridCells::Qso q = BookGridCells::readQso(st, 0, format, BookGridCells::SortKey::Without);
         Candidate c;
         c.qsoId = st.integer(0);
         c.callId = q.callId;
         c.call = q.call;
-        c.date = QDate::fromString(q.isoDate, Qt::ISODate);
+        c.date = q.day;
         c.county = st.text(BookGridCells::QsoColumnCount);
         if (!IsReplacementEligible(c))
             continue;
@@ -338,9 +341,9 @@ void ReplacementQSOs::fiveStarList(bool cinco, const QDate* since)
     st.bindAll(values);
     const QString format = m_session.commonValues().shortDateFormat;
     while (st.step()) {
-        const BookGridCells::Qso q = BookGridCells::readQso(st, 0, format);
+        const BookGridCells::Qso q = BookGridCells::readQso(st, 0, format, BookGridCells::SortKey::Without);
         const qint64 qsoId = st.integer(0);
-        const QDate date = QDate::fromString(q.isoDate, Qt::ISODate);
+        const QDate date = q.day;
         const int level = cinco ? CheckForBINGOCredits(m_session, q.callId, date) : HasStars(m_session, q.callId, date);
         if (level <= 0 || isEntry(qsoId))
             continue;
@@ -360,7 +363,7 @@ void ReplacementQSOs::bingoNaturalList()
     int records = 0;
     while (st.step()) {
         ++records;
-        const BookGridCells::Qso q = BookGridCells::readQso(st, 0, format);
+        const BookGridCells::Qso q = BookGridCells::readQso(st, 0, format, BookGridCells::SortKey::Without);
         if (!CallSuffixHasCountyInitial(q.call, st.text(BookGridCells::QsoColumnCount)))
             continue;
         m_rows << QStringList{QString::number(st.integer(0)), q.call, q.county, q.date, q.time, q.frequency, q.band,
@@ -392,7 +395,7 @@ void ReplacementQSOs::ylomList()
                                                        "AND %1 = ? AND [Band] = ? AND [Mode] = ? ORDER BY [Date] LIMIT 1").arg(clsQSO::DaySql(QString())));
     const QString format = m_session.commonValues().shortDateFormat;
     while (first.step()) {
-        const BookGridCells::Qso q = BookGridCells::readQso(first, 0, format);
+        const BookGridCells::Qso q = BookGridCells::readQso(first, 0, format, BookGridCells::SortKey::Without);
         const qint64 qsoId = first.integer(0);
         second.reset();
         second.bindAll({first.value(BookGridCells::QsoColumnCount), m_request.countyId, q.isoDate, first.value(5), first.value(6)});
@@ -409,7 +412,7 @@ void ReplacementQSOs::ylomList()
 bool ReplacementQSOs::IsReplacementEligible(const Candidate& c)
 {
     using BookCatalogue::ReplacementCheck;
-    const BookCatalogue::ReplacementTraits& rule = replacementOf(m_request.bookName);
+    const BookCatalogue::ReplacementTraits& rule = *m_eligibility;
     if (m_withoutStar && HasStars(m_session, c.callId, c.date) > 0)
         return false;
     switch (rule.check) {
@@ -428,7 +431,7 @@ bool ReplacementQSOs::IsReplacementEligible(const Candidate& c)
     case ReplacementCheck::PrefixX:
         // A call holding an X belongs to the A book, whatever its first letter.
         if (c.call.contains(QLatin1Char('X'), Qt::CaseInsensitive) && m_request.bookName.right(1).compare(QLatin1String("A"), Qt::CaseInsensitive) != 0)
-            return !m_entriesA.contains(c.qsoId);
+            return !std::binary_search(m_entriesA.cbegin(), m_entriesA.cend(), c.qsoId);
         break;
     }
     return !m_entryTest || !isEntry(c.qsoId);

@@ -2,6 +2,7 @@
 #pragma once
 #include <QList>
 #include <QSet>
+#include <vector>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,7 @@ class Session;
 class SqliteStatement;
 namespace BookCatalogue {
 struct Book;
+struct ReplacementTraits;
 }
 
 // The county row of a book that the user clicked on the View/Edit Book screen.
@@ -62,7 +64,8 @@ private:
     void ylomList();
     void OpenSeriesReplacementQSOs();
     bool IsReplacementEligible(const Candidate& c);
-    QSet<qint64> entriesOf(const QString& table, const QStringList& columns);
+    // Adds the QSO IDs the columns of the table hold to ids, left sorted without repeats.
+    void entriesOf(const QString& table, const QStringList& columns, std::vector<qint64>& ids);
     bool isEntry(qint64 qsoId);
     QString filterSql(QVariantList& values);
     void tell(const QString& text);
@@ -79,9 +82,11 @@ private:
     QString m_windowStart;
     QString m_windowEnd;
     bool m_series = false;
-    // QSO IDs that are entries already (loaded once per fill).
-    QSet<qint64> m_entries;
-    QSet<qint64> m_entriesA; // the USA-PA A book's, for calls holding an X
+    // QSO IDs that are entries already (loaded once per fill), sorted.
+    std::vector<qint64> m_entries;
+    std::vector<qint64> m_entriesA; // the USA-PA A book's, for calls holding an X
+    // The book's own rule for a candidate (the combined USA-PA book's, not its unit's).
+    const BookCatalogue::ReplacementTraits* m_eligibility = nullptr;
     bool m_entryTest = true;
     bool m_withoutStar = false; // the book takes only stations without a star on the QSO's day
 };

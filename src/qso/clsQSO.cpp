@@ -318,8 +318,14 @@ QString clsQSO::PostingOrderSql(const QString& alias)
 QString clsQSO::TimeText(const QVariant& stored)
 {
     const QString text = textOf(stored);
-    const QTime time = parseTime(text);
-    return time.isValid() ? time.toString(QStringLiteral("HH:mm")) : text;
+    const std::optional<int> second = TimeOfDayText::secondOf(text);
+    if (!second)
+        return text;
+    // "HH:mm", written out digit by digit: a grid shows one per row.
+    const int hour = *second / 3600;
+    const int minute = *second / 60 % 60;
+    const QChar digits[] = {QChar(u'0' + hour / 10), QChar(u'0' + hour % 10), QChar(u':'), QChar(u'0' + minute / 10), QChar(u'0' + minute % 10)};
+    return QString(digits, 5);
 }
 
 int clsQSO::TimeSeconds(const QVariant& stored)

@@ -280,7 +280,6 @@ SettingsScreenRules::SaveResult SettingsScreenRules::SaveBandsAndModes(const Ban
                 s.setPreferenceFrequencyOf(FavouriteGrid::BandOfRow(row), FavouriteGrid::ModeOfColumn(column), values.favourites[row][column]);
         }
     }
-    s.SavePreferences();
 
     QStringList stored;
     for (int n = 1; n <= FiveBandChoice::FrameCount; ++n)
@@ -288,8 +287,12 @@ SettingsScreenRules::SaveResult SettingsScreenRules::SaveBandsAndModes(const Ban
     bool same = true;
     for (int n = 0; n < FiveBandChoice::FrameCount; ++n)
         same = same && stored[n].compare(bands[n], Qt::CaseInsensitive) == 0;
-    if (same)
+    if (same) {
+        s.SavePreferences();
         return SaveResult::Saved;
+    }
+
+    // The rebuild writes the preferences, once, with the bands the book is left with.
 
     if (!RebuildFiveBand(bands, progress)) {
         m_session.prompt().tell(m_session.appTitle(), QLatin1String(FiveBandKeptMessage), Prompt::Icon::Exclamation);
@@ -328,6 +331,7 @@ bool SettingsScreenRules::RebuildFiveBand(const QStringList& bands, ProgressRepo
             panel.reportFinished();
             for (int n = 1; n <= FiveBandChoice::FrameCount; ++n)
                 s.setPreferenceBandN(n, old[n - 1]);
+            s.SavePreferences();
             throw;
         }
         panel.StopTimer();
@@ -336,6 +340,7 @@ bool SettingsScreenRules::RebuildFiveBand(const QStringList& bands, ProgressRepo
     if (!rebuilt) {
         for (int n = 1; n <= FiveBandChoice::FrameCount; ++n)
             s.setPreferenceBandN(n, old[n - 1]);
+        s.SavePreferences();
         return false;
     }
     s.SavePreferences();

@@ -5,6 +5,8 @@
 #include "platform/Transaction.h"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace five_band_mode_test {
 
@@ -91,6 +93,43 @@ TEST_F(FiveBandModeTest, TheRebuildOverOldRowsLeavesWhatItMakesOfAnEmptyBook)
     log().exec(insert, {Ids::IaOBrien, 5, QVariant(), QVariant(), QVariant(), QVariant()});
     ASSERT_TRUE(rebuild.RecreateBook(QStringLiteral("5 Band")));
     EXPECT_EQ(rows(), fromEmpty);
+}
+
+// The rebuild gives a county's band slot to its first QSO in the posting order, as the stored
+// dates and times read: a date that is no day before every day, a time that is none (or no time)
+// as the start of its day, the QSO ID last.
+TEST_F(FiveBandModeTest, TheRebuildTakesTheFirstQsoAsStoredDatesAndTimesRead)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> stored; // date and time texts; nullptr for Null
+        size_t first;
+    } cases[] = {
+        {"the earlier day", {{"2024-03-02", "09:00"}, {"2024-03-01", "23:00"}}, 1},
+        {"a date that is no day first", {{"2024-03-01", "10:00"}, {"2024/03/01", "12:00"}}, 1},
+        {"a date of Null first", {{"2024-03-01", "10:00"}, {nullptr, "12:00"}}, 1},
+        {"a time of other loggers", {{"2024-03-01", "905"}, {"2024-03-01", "09:04:59"}}, 1},
+        {"no time at the start of the day", {{"2024-03-01", "00:00:01"}, {"2024-03-01", nullptr}}, 1},
+        {"a time that is none at the start of the day", {{"2024-03-01", "00:00:01"}, {"2024-03-01", "25:00"}}, 1},
+        {"one moment: the lower QSO ID", {{"2024-03-01", "bad"}, {"2024-03-01", nullptr}}, 0},
+        {"a day with more after it", {{"2024-03-01T00:00:00", "10:00"}, {"2024-03-01 ", "09:00"}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log().exec(QStringLiteral("DELETE FROM [QSO - Master]"));
+        QList<qint64> ids;
+        for (const auto& [date, time] : c.stored) {
+            Qso q;
+            q.band = "20";
+            const qint64 id = store(q);
+            log().exec(QStringLiteral("UPDATE [QSO - Master] SET [Date] = ?, [Time] = ? WHERE [QSO ID] = ?"),
+                       {date ? QVariant(QString::fromLatin1(date)) : QVariant(), time ? QVariant(QString::fromLatin1(time)) : QVariant(), id});
+            ids << id;
+        }
+        ASSERT_TRUE(rebuild.RecreateBook(QStringLiteral("5 Band")));
+        EXPECT_EQ(bandRow(Ids::VaFairfax), (QList<qint64>{0, 0, ids[qsizetype(c.first)], 0, 0}));
+    }
 }
 
 TEST_F(FiveBandModeTest, FiveModesFillTheSlotsAndASixthAddsNothing)

@@ -196,10 +196,13 @@ TEST_F(SettingsRules, ACancelledRebuildKeepsTheOldBandsAndBook)
     SettingsScreenRules rules(session());
     SettingsScreenRules::BandsAndModes values = rules.StoredBandsAndModes();
     values.fiveBands = {"10", "15", "20", "40", "160"};
+    values.favourites[10][2] = QStringLiteral("7.190");
     CancellingPanel panel;
     t.prompt().expectTell(QStringLiteral("was not recalculated"));
     EXPECT_EQ(rules.SaveBandsAndModes(values, &panel), SettingsScreenRules::SaveResult::RebuildFailed);
     EXPECT_EQ(storedFiveBands(), (QStringList{"10", "15", "20", "40", "80"}));
+    // The rest of the group is stored all the same.
+    EXPECT_EQ(storedPreference(QStringLiteral("Preference - Frequency - 40 Meters SSB")), QStringLiteral("7.190"));
     EXPECT_EQ(session().userSettings().PreferenceBand5(), QStringLiteral("80"));
     EXPECT_TRUE(fiveBandRow(Ids::VaArlington).isEmpty());
 }
@@ -210,9 +213,11 @@ TEST_F(SettingsRules, AFailedRebuildKeepsTheOldBands)
     SettingsScreenRules rules(session());
     SettingsScreenRules::BandsAndModes values = rules.StoredBandsAndModes();
     values.fiveBands = {"6", "15", "20", "40", "80"};
+    values.favourites[10][2] = QStringLiteral("7.190");
     t.prompt().allowAnyTell();
     EXPECT_EQ(rules.SaveBandsAndModes(values, nullptr), SettingsScreenRules::SaveResult::RebuildFailed);
     EXPECT_EQ(storedFiveBands(), (QStringList{"10", "15", "20", "40", "80"}));
+    EXPECT_EQ(storedPreference(QStringLiteral("Preference - Frequency - 40 Meters SSB")), QStringLiteral("7.190"));
     EXPECT_EQ(session().userSettings().PreferenceBand1(), QStringLiteral("10"));
 }
 
