@@ -1344,15 +1344,34 @@ private:
 
 } // namespace
 
-clsBook::LoggedLate clsBook::loggedLate(const clsQSO& qso)
+clsBook::LoggedLate clsBook::loggedLate(const clsQSO& qso, EntryRunKeys* run)
 {
     // Within a repost the QSO is posted in its turn already.
     if (m_onlyBooks || m_posting || qso.QSOID() <= 0)
         return {};
-    return loggedLate(qso.QSOID(), clsQSO::PostingStateOf(db(), qso.QSOID()), std::numeric_limits<qint64>::max());
+    const QsoState self = clsQSO::PostingStateOf(db(), qso.QSOID());
+    if (!run)
+        return loggedLate(qso.QSOID(), self, std::numeric_limits<qint64>::max());
+    // Moments compare as the log's texts do, byte by byte.
+    const QByteArray moment = self.moment.toUtf8();
+    const bool after = !run->any || moment >= run->latest;
+    LoggedLate found = loggedLate(qso.QSOID(), self, std::numeric_limits<qint64>::max(), after ? run : nullptr);
+    if (!self.moment.isEmpty()) {
+        // What was found holds for a later QSO of the run as well.
+        for (qint64 county : {self.his, self.mine}) {
+            if (county >= 1 && county <= BookFilterRules::LastCountyId && (!found.late || found.settled.contains(county)))
+                run->counties.insert(county);
+        }
+        if (!found.late && self.callId != 0)
+            run->stations.insert(self.callId);
+    }
+    if (!run->any || moment > run->latest)
+        run->latest = moment;
+    run->any = true;
+    return found;
 }
 
-clsBook::LoggedLate clsBook::loggedLate(qint64 qsoId, const QsoState& self, qint64 holdersBelow)
+clsBook::LoggedLate clsBook::loggedLate(qint64 qsoId, const QsoState& self, qint64 holdersBelow, const EntryRunKeys* known)
 {
     LoggedLate found;
     SqliteDatabase& log = db();
@@ -1361,10 +1380,14 @@ clsBook::LoggedLate clsBook::loggedLate(qint64 qsoId, const QsoState& self, qint
     // The keys a repost reaches: counties of the county list, a station.
     QList<qint64> counties;
     for (qint64 county : {self.his, self.mine}) {
-        if (county >= 1 && county <= BookFilterRules::LastCountyId && !counties.contains(county))
-            counties << county;
+        if (county >= 1 && county <= BookFilterRules::LastCountyId && !counties.contains(county)) {
+            if (known && known->counties.contains(county))
+                found.settled.insert(county);
+            else
+                counties << county;
+        }
     }
-    const bool station = self.callId != 0;
+    const bool station = self.callId != 0 && !(known && known->stations.contains(self.callId));
     if (counties.isEmpty() && !station)
         return found;
     const bool byDay = !dayOf(self.moment).isEmpty();

@@ -48,27 +48,33 @@ CountyMobiles::CountyMobiles(SqliteDatabase& log, qint64 county)
 {
 }
 
-const QList<CountyMobiles::Row>& CountyMobiles::day(const QDate& date)
+namespace {
+
+// A county's QSOs with mobiles on one day, as the pair rule reads them: found by the index of the
+// county and the date (a stored date that holds the day begins with it, so the texts from the day
+// up to the next hold its QSOs); a text among them that stands for no day (or for another) pairs
+// with none. ?1 the county, ?2 the day, ?3 the next day, ?4 when given the one QSO ID asked.
+const QString& countyDaySql(bool oneQso)
 {
-    const auto known = m_days.constFind(date);
-    if (known != m_days.constEnd())
-        return *known;
-    QList<Row>& rows = m_days[date];
-    // Only a day of the calendar's four-digit years is a stored day.
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
-        return rows;
-    // A stored date that holds the day begins with it: the texts from the day up to the next
-    // hold its QSOs, found by the index of the county and the date; a text among them that
-    // stands for no day (or for another) pairs with none.
-    static const QString sql = QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], EXISTS (SELECT 1 FROM [YLs] AS y WHERE y.[Call ID] = q.[Call ID]), "
-                                              "%1, %2 FROM [QSO - Master] AS q "
-                                              "WHERE q.[County ID] = ?1 AND q.[Date] >= ?2 AND q.[Date] < ?3 AND %3 = ?2 "
-                                              "AND upper(trim(q.[Operation - His])) = 'M'")
-                                   .arg(QsoText::keySql(QStringLiteral("q.[Band]")), QsoText::keySql(QStringLiteral("q.[Mode]")), clsQSO::DaySql());
-    SqliteStatement st = m_log->prepare(sql);
+    static const QString base = QStringLiteral("SELECT q.[QSO ID], q.[Call], q.[Time], EXISTS (SELECT 1 FROM [YLs] AS y WHERE y.[Call ID] = q.[Call ID]), "
+                                               "%1, %2 FROM [QSO - Master] AS q "
+                                               "WHERE q.[County ID] = ?1 AND q.[Date] >= ?2 AND q.[Date] < ?3 AND %3 = ?2 "
+                                               "AND upper(trim(q.[Operation - His])) = 'M'")
+                                    .arg(QsoText::keySql(QStringLiteral("q.[Band]")), QsoText::keySql(QStringLiteral("q.[Mode]")), clsQSO::DaySql());
+    static const QString one = base + QStringLiteral(" AND q.[QSO ID] = ?4");
+    return oneQso ? one : base;
+}
+
+} // namespace
+
+void CountyMobiles::read(const QDate& date, std::optional<qint64> qsoId, QList<Row>& rows)
+{
+    SqliteStatement st = m_log->prepare(countyDaySql(qsoId.has_value()));
     st.bindInteger(1, m_county);
     st.bindText(2, date.toString(Qt::ISODate));
     st.bindText(3, date.addDays(1).toString(Qt::ISODate));
+    if (qsoId)
+        st.bindInteger(4, *qsoId);
     sqlite3_stmt* const h = st.handle();
     auto key = [&](int column) -> std::optional<QString> {
         if (sqlite3_column_type(h, column) == SQLITE_NULL)
@@ -86,7 +92,28 @@ const QList<CountyMobiles::Row>& CountyMobiles::day(const QDate& date)
         row.logged = {st.integer(0), st.text(1).trimmed(), second ? *second / 60 : 0, st.integer(3) != 0};
         rows.append(std::move(row));
     }
+}
+
+const QList<CountyMobiles::Row>& CountyMobiles::day(const QDate& date)
+{
+    const auto known = m_days.constFind(date);
+    if (known != m_days.constEnd())
+        return *known;
+    QList<Row>& rows = m_days[date];
+    // Only a day of the calendar's four-digit years is a stored day.
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return rows;
+    read(date, std::nullopt, rows);
     return rows;
+}
+
+void CountyMobiles::Stored(qint64 qsoId, const QDate& date)
+{
+    // A day not read yet is read whole when it is asked; one read has the new QSO's row added.
+    const auto known = m_days.find(date);
+    if (known == m_days.end() || !date.isValid() || date.year() < 1 || date.year() > 9999)
+        return;
+    read(date, qsoId, *known);
 }
 
 std::optional<Pair> CountyMobiles::FindPair(const QDate& date, const QString& band, const QString& mode)
@@ -160,6 +187,12 @@ bool clsBook::PostYLOM()
         auto it = kept->find(county);
         if (it == kept->end())
             it = kept->emplace(county, YlomBooks::CountyMobiles(db(), county)).first;
+        pair = it->second.FindPair(q.LogDate(), q.storedBand(), q.Mode());
+    } else if (EntryRunKeys* run = entryRunKeys()) {
+        // A run of entries tells the county's days of each QSO it stores.
+        auto it = run->mobiles.find(county);
+        if (it == run->mobiles.end())
+            it = run->mobiles.emplace(county, YlomBooks::CountyMobiles(db(), county)).first;
         pair = it->second.FindPair(q.LogDate(), q.storedBand(), q.Mode());
     } else {
         pair = YlomBooks::FindPair(db(), q.LogDate(), q.storedBand(), q.Mode(), county);

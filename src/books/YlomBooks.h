@@ -39,7 +39,8 @@ std::optional<Pair> FirstPair(QList<Logged> qsos);
 
 // The QSOs with mobiles of one county as the pair rule reads them, each day's read once when a
 // pair is first looked for on it: a run of postings that writes no QSO rows (an import's, a
-// repost's) reads a county's day once, and never the county's other days.
+// repost's), or one that tells it each QSO it stores, reads a county's day once, and never the
+// county's other days.
 class CountyMobiles
 {
 public:
@@ -48,6 +49,9 @@ public:
     // The first pair of neighbouring QSOs (in time order) on the date, band (as stored) and
     // mode, one with a YL and one not, at most 10 minutes apart.
     std::optional<Pair> FindPair(const QDate& date, const QString& band, const QString& mode);
+    // A QSO stored in the log since its day was read (a run that writes QSO rows tells each one):
+    // its row joins the day's when it is a QSO with a mobile of this county on that day.
+    void Stored(qint64 qsoId, const QDate& date);
 
 private:
     struct Row
@@ -58,6 +62,8 @@ private:
         Logged logged;
     };
     const QList<Row>& day(const QDate& date);
+    // The day's rows (or the one QSO's, when it is one of them) added to rows.
+    void read(const QDate& date, std::optional<qint64> qsoId, QList<Row>& rows);
 
     SqliteDatabase* m_log;
     qint64 m_county;

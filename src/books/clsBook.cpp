@@ -898,12 +898,37 @@ void clsBook::StartRun()
     // An empty list starts with the county header again.
     m_lastHisHeader.clear();
     m_lastMyHeader.clear();
+    m_entryRunKeys.clear();
+    m_entryRun = true;
+}
+
+void clsBook::EndRun()
+{
+    m_entryRunKeys.clear();
+    m_entryRun = false;
+}
+
+clsBook::EntryRunKeys* clsBook::entryRunKeys()
+{
+    if (!m_entryRun)
+        return nullptr;
+    SqliteDatabase& log = db();
+    EntryRunKeys& keys = m_entryRunKeys[&log];
+    // A connection opened again at the same address is another log.
+    if (keys.log.lock() != log.lifetime().lock())
+        keys = EntryRunKeys{log.lifetime(), {}, false, {}, {}, {}};
+    return &keys;
 }
 
 void clsBook::PostAllInRun(const clsQSO& qso)
 {
     keepStatements();
-    if (const LoggedLate late = loggedLate(qso); late.late) {
+    EntryRunKeys* run = entryRunKeys();
+    if (run) {
+        if (const auto read = run->mobiles.find(qso.CountyIDHis()); read != run->mobiles.end())
+            read->second.Stored(qso.QSOID(), qso.LogDate());
+    }
+    if (const LoggedLate late = loggedLate(qso, run); late.late) {
         postLoggedLate(qso, true, late);
         return;
     }
@@ -914,6 +939,7 @@ void clsBook::PostAllInRun(const clsQSO& qso)
 
 void clsBook::RunRolledBack()
 {
+    m_entryRunKeys.clear();
     m_lines->clearLines();
     m_lastHisHeader.clear();
     m_lastMyHeader.clear();
@@ -923,12 +949,20 @@ void clsBook::RunRolledBack()
 void clsBook::keepStatements()
 {
     SqliteDatabase& log = db();
-    const std::shared_ptr<void> alive = m_keptFor.lock();
-    if (m_keptStatements && alive && alive == log.lifetime().lock())
-        return;
-    m_keptStatements.reset();
-    m_keptStatements.emplace(log);
-    m_keptFor = log.lifetime();
+    const std::shared_ptr<void> current = log.lifetime().lock();
+    for (KeptStatements& kept : m_keptStatements) {
+        const std::shared_ptr<void> alive = kept.log.lock();
+        if (kept.reuse && alive && alive == current) {
+            std::swap(kept, m_keptStatements.front());
+            return;
+        }
+    }
+    // The least recent log's statements go for this one's.
+    KeptStatements& last = m_keptStatements.back();
+    last.reuse.reset();
+    last.reuse = std::make_unique<SqliteDatabase::StatementReuse>(log);
+    last.log = log.lifetime();
+    std::swap(last, m_keptStatements.front());
 }
 
 bool clsBook::storeRun(const QString& module, bool showLines, bool rethrow, const std::function<void()>& body, bool ownTransaction)
@@ -2214,17 +2248,17 @@ QString placeholders(qsizetype n)
 QList<QsoBookPosting::SavedRow> clsBook::RowsOf(const QList<qint64>& counties, const QList<qint64>& callIds)
 {
     QList<SavedRow> saved;
+    keepStatements();
     for (const BookCatalogue::Book& b : BookCatalogue::all()) {
         const QList<qint64>& keys = b.kind == Kind::CallKeyed ? callIds : counties;
         if (keys.isEmpty() || !LogTableCache::exists(db(), b.table))
             continue;
-        const QStringList columns = db().columnNames(b.table);
-        QStringList quoted;
-        for (const QString& c : columns)
-            quoted << SchemaNames::QuoteColumnName(c);
-        SqliteStatement st = db().prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
-                                              .arg(quoted.join(QStringLiteral(", ")), SchemaNames::QuoteTableName(b.table), keyColumnOf(b),
-                                                   placeholders(keys.size())));
+        // Every column of the table in its order, named by the statement itself.
+        SqliteStatement st = db().prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)")
+                                              .arg(SchemaNames::QuoteTableName(b.table), keyColumnOf(b), placeholders(keys.size())));
+        QStringList columns;
+        for (int i = 0; i < st.columnCount(); ++i)
+            columns << st.columnName(i);
         QVariantList values;
         for (qint64 k : keys)
             values << k;

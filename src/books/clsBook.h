@@ -79,6 +79,7 @@ public:
     void StartRun() override;
     void PostAllInRun(const clsQSO& qso) override;
     void RunRolledBack() override;
+    void EndRun() override;
     void setCreditTrace(CreditTrace trace) override { m_creditTrace = std::move(trace); }
     // The same in the team mate's log: the current call and Call ID are his for the posting and
     // the user's again on every exit. Nothing happens without a team mate.
@@ -350,9 +351,27 @@ private:
         bool late = false;
         QSet<qint64> settled;
     };
-    LoggedLate loggedLate(const clsQSO& qso);
-    // The same of a stored QSO in this state, against the QSOs with an ID below holdersBelow.
-    LoggedLate loggedLate(qint64 qsoId, const QsoState& self, qint64 holdersBelow);
+    // What a run of entries (StartRun to EndRun) knows of one log: the counties and stations a
+    // QSO of the run shares with no later QSO, and the latest moment of the run's QSOs there. A
+    // QSO of the run at that moment or later comes after every QSO the run stored before it (a
+    // new QSO takes the highest ID), so those keys are settled for it as well.
+    struct EntryRunKeys
+    {
+        std::weak_ptr<void> log;
+        QByteArray latest;
+        bool any = false;
+        QSet<qint64> counties;
+        QSet<qint64> stations;
+        // The YL/OM pair rule's days of each county, told of each QSO the run stores.
+        std::unordered_map<qint64, YlomBooks::CountyMobiles> mobiles;
+    };
+    LoggedLate loggedLate(const clsQSO& qso, EntryRunKeys* run = nullptr);
+    // The same of a stored QSO in this state, against the QSOs with an ID below holdersBelow;
+    // the keys known gives as settled are taken as such without a look.
+    LoggedLate loggedLate(qint64 qsoId, const QsoState& self, qint64 holdersBelow, const EntryRunKeys* known = nullptr);
+    EntryRunKeys* entryRunKeys();
+    bool m_entryRun = false;
+    std::unordered_map<const SqliteDatabase*, EntryRunKeys> m_entryRunKeys;
     // In a run that imports: the new QSO is logged late against the QSOs the log held before
     // the import, and is held back for PostHeldImports.
     bool heldBackFromImport(const clsQSO& qso);
@@ -623,11 +642,16 @@ private:
     };
     QList<PendingNeed> m_pendingNeeds;
 
-    // The statements of posting stay prepared from one QSO to the next on the log last posted
-    // to (each is parsed once a session, not once a QSO); the log's end lets them go.
+    // The statements of posting stay prepared from one QSO to the next on the two logs last
+    // posted to, the user's and the team mate's of a posting for both (each is parsed once a
+    // session, not once a QSO or a switch of logs); a log's end lets its statements go.
     void keepStatements();
-    std::optional<SqliteDatabase::StatementReuse> m_keptStatements;
-    std::weak_ptr<void> m_keptFor;
+    struct KeptStatements
+    {
+        std::weak_ptr<void> log;
+        std::unique_ptr<SqliteDatabase::StatementReuse> reuse;
+    };
+    std::array<KeptStatements, 2> m_keptStatements; // the most recent first
 
     // Removal state.
     qint64 m_deleteQsoId = 0;

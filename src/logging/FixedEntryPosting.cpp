@@ -149,6 +149,11 @@ FixedEntryPosting::Result FixedEntryPosting::PostEntries(const QList<Entry>& ent
         if (forTeamMate)
             mates.emplace(m_session.logDb(mateCall));
         books.StartRun();
+        struct RunEnd
+        {
+            QsoBookPosting& books;
+            ~RunEnd() { books.EndRun(); }
+        } runEnd{books};
 
         run.checkpoint = QStringLiteral("PostToLog - New Calls");
         for (run.entryIndex = 0; run.entryIndex < entries.size(); ++run.entryIndex)

@@ -128,10 +128,12 @@ public:
     // StartRun empties the saved-QSO lines; PostAllInRun credits the QSO and writes its
     // lines, throwing a failure back so the caller can roll the whole run back; RunRolledBack
     // drops the run's lines and has the needs, which followed the rolled-back credits, loaded
-    // again.
+    // again; EndRun closes the run, committed or not. Between StartRun and EndRun the caller
+    // writes no QSO rows other than those it hands to PostAllInRun, each as it is stored.
     virtual void StartRun() {}
     virtual void PostAllInRun(const clsQSO& qso) { PostAll(qso); }
     virtual void RunRolledBack() {}
+    virtual void EndRun() {}
 
     // Called with the book's name for every book a QSO is credited to, until set empty again
     // (a posting screen's Test Mode trace).

@@ -151,8 +151,8 @@ protected:
     }
     void TearDown() override { clsBook::of(session()).setSavedQso(nullptr); }
 
-    // Stored and posted as the fixed-station screen's Post To Log does; the QSO IDs stored.
-    QList<qint64> post(const Logged& l)
+    // The entry of one Post To Log.
+    static FixedEntryPosting::Entry entryOf(const Logged& l)
     {
         FixedEntryPosting::Entry e;
         e.firstLogCall = QLatin1String(l.call);
@@ -169,6 +169,13 @@ protected:
         e.rstMine = QStringLiteral("59");
         e.operationHis = QLatin1String(l.operationHis);
         e.operationMine = QLatin1String(l.operationMine);
+        return e;
+    }
+
+    // Stored and posted as the fixed-station screen's Post To Log does; the QSO IDs stored.
+    QList<qint64> post(const Logged& l)
+    {
+        const FixedEntryPosting::Entry e = entryOf(l);
         const qint64 last = db().scalar(QStringLiteral("SELECT ifnull(max([QSO ID]), 0) FROM [QSO - Master]")).toLongLong();
         saved.clearLines();
         const FixedEntryPosting::Result done = FixedEntryPosting(session(), nullptr).PostEntries({e}, {});
@@ -255,6 +262,40 @@ TEST_P(BackDatedPostingTest, EveryBookIsAsRecalculateMakesIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, BackDatedPostingTest, ::testing::ValuesIn(Cases), [](const auto& info) { return std::string(info.param.name); });
+
+// Entries posted together, as a mobile run posts its grid: each QSO of the run finds the QSOs the
+// run stored before it, later or earlier than itself, and the books end as Recalculate makes them.
+TEST_F(BackDatedPostingTest, EntriesPostedInOneRunAreAsRecalculateMakesThem)
+{
+    QList<QList<Logged>> runs = {
+        // A YL/OM pair of the run's own QSOs, in time order.
+        {{"W2DEF", Ids::VaFairfax, june(15), "12:00"}, {"N3GHI", Ids::VaFairfax, june(15), "12:05"}},
+        // The run's later QSOs come before its first: each is logged late against it.
+        {{"W2DEF", Ids::VaArlington, june(15), "15:30"},
+         {"KD4XYZ", Ids::VaArlington, june(15), "09:00"},
+         {"N3GHI", Ids::VaArlington, june(15), "09:05"},
+         {"W2DEF", Ids::VaArlington, june(15), "09:08", "20", "SSB", "F", "M", Ids::IaOsceola}},
+        // Back to the moment of the run's first QSO, after an earlier one.
+        {{"KD4XYZ", Ids::MdMontgomery, june(16), "12:00", "40", "CW"},
+         {"N3GHI", Ids::MdMontgomery, june(16), "11:55", "40", "CW"},
+         {"W2DEF", Ids::MdMontgomery, june(16), "12:00", "40", "CW"}},
+    };
+    const QList<Logged> mixed = scrambled(4, 48);
+    for (qsizetype i = 0; i < mixed.size(); i += 6)
+        runs << mixed.mid(i, 6);
+    for (const QList<Logged>& run : std::as_const(runs)) {
+        QList<FixedEntryPosting::Entry> entries;
+        for (const Logged& l : run)
+            entries << entryOf(l);
+        saved.clearLines();
+        EXPECT_EQ(FixedEntryPosting(session(), nullptr).PostEntries(entries, {}).outcome, FixedEntryPosting::Outcome::Posted);
+    }
+    const BookSnapshot::Books posted = BookSnapshot::Of(db());
+    recalculate();
+    const BookSnapshot::Books recalculated = BookSnapshot::Of(db());
+    for (auto it = recalculated.cbegin(); it != recalculated.cend(); ++it)
+        EXPECT_EQ(posted.value(it.key()), it.value()) << "book \"" << it.key().toStdString() << "\"";
+}
 
 // The QSO logged late takes the county from the later holder in the books that keep a county's
 // first QSO, and the box lists them.
