@@ -283,18 +283,21 @@ TEST_F(BackDatedPostingTest, EntriesPostedInOneRunAreAsRecalculateMakesThem)
     const QList<Logged> mixed = scrambled(4, 48);
     for (qsizetype i = 0; i < mixed.size(); i += 6)
         runs << mixed.mid(i, 6);
-    for (const QList<Logged>& run : std::as_const(runs)) {
+    // Each run's books are held against Recalculate's at once: a later run's repost of the same
+    // counties would put right what an earlier run left wrong.
+    for (qsizetype r = 0; r < runs.size(); ++r) {
+        SCOPED_TRACE("run " + std::to_string(r + 1));
         QList<FixedEntryPosting::Entry> entries;
-        for (const Logged& l : run)
+        for (const Logged& l : std::as_const(runs[r]))
             entries << entryOf(l);
         saved.clearLines();
         EXPECT_EQ(FixedEntryPosting(session(), nullptr).PostEntries(entries, {}).outcome, FixedEntryPosting::Outcome::Posted);
+        const BookSnapshot::Books posted = BookSnapshot::Of(db());
+        recalculate();
+        const BookSnapshot::Books recalculated = BookSnapshot::Of(db());
+        for (auto it = recalculated.cbegin(); it != recalculated.cend(); ++it)
+            EXPECT_EQ(posted.value(it.key()), it.value()) << "book \"" << it.key().toStdString() << "\"";
     }
-    const BookSnapshot::Books posted = BookSnapshot::Of(db());
-    recalculate();
-    const BookSnapshot::Books recalculated = BookSnapshot::Of(db());
-    for (auto it = recalculated.cbegin(); it != recalculated.cend(); ++it)
-        EXPECT_EQ(posted.value(it.key()), it.value()) << "book \"" << it.key().toStdString() << "\"";
 }
 
 // The QSO logged late takes the county from the later holder in the books that keep a county's
