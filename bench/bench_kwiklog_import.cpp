@@ -31,9 +31,11 @@
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -228,8 +230,18 @@ struct WrittenTables
 // commit as the program writes them, each in place of the one of its name once on the disk.
 // Once timed, every table of the floor is held to the program's: the same rows and the same
 // indexes, or the floor throws. Seconds.
+// A column a later step of the part sets on its own, in a transaction it commits whatever the
+// steps after it do (a step the user can stop): once the rows are committed the floor sets it
+// again on the rows that hold it, one by one in the table's order, and commits again.
+struct LaterMark
+{
+    QString table;
+    QString column;
+    QVariant value;
+};
 double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& written, const QString& floorPath, qint64& rows, int phase = -1,
-                            const QStringList& inputs = {}, const QList<QByteArray>& reports = {}, const QStringList& inputFiles = {})
+                            const QStringList& inputs = {}, const QList<QByteArray>& reports = {}, const QStringList& inputFiles = {},
+                            const std::optional<LaterMark>& mark = std::nullopt)
 {
     for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(floorPath + suffix);
@@ -278,6 +290,17 @@ double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& writte
         floor.exec(QStringLiteral("ATTACH DATABASE ? AS [src_main]"), {files.value("main")});
         attached.insert("main");
     }
+    // The rows the later step marks, read before the timing as the step has them at hand. The
+    // rows go in whole with the rest (each keeps its rowid), the marks with them: setting each
+    // again on its own afterwards rewrites and commits the pages the step's marks do.
+    std::vector<qint64> marked;
+    if (mark) {
+        SqliteStatement st = program.prepare(QStringLiteral("SELECT rowid FROM main.%1 WHERE %2 = ? ORDER BY rowid")
+                                                 .arg(SchemaNames::QuoteTableName(mark->table), SchemaNames::QuoteColumnName(mark->column)));
+        st.bindAll({mark->value});
+        while (st.step())
+            marked.push_back(st.integer(0));
+    }
     QElapsedTimer timer;
     timer.start();
     rows = 0;
@@ -315,6 +338,17 @@ double sameRowsFloorSeconds(SqliteDatabase& program, const WrittenTables& writte
             floor.exec(index);
     }
     execOrThrow(floor.handle(), "COMMIT");
+    if (mark) {
+        execOrThrow(floor.handle(), "BEGIN");
+        SqliteStatement set = floor.prepare(QStringLiteral("UPDATE main.%1 SET %2 = ? WHERE rowid = ?")
+                                                .arg(SchemaNames::QuoteTableName(mark->table), SchemaNames::QuoteColumnName(mark->column)));
+        for (const qint64 rowid : marked) {
+            set.bindAll({mark->value, rowid});
+            set.step();
+            set.reset();
+        }
+        execOrThrow(floor.handle(), "COMMIT");
+    }
     for (qsizetype i = 0; i < reports.size(); ++i) {
         DurableSaveFile out(floorPath + QStringLiteral(".report%1.txt").arg(i));
         if (!out.open(QIODevice::WriteOnly) || out.write(reports[i]) != reports[i].size() || !out.commit())
@@ -370,8 +404,10 @@ void BM_KwikLogFirstSteps(benchmark::State& state)
         QStringList files;
         for (const QFileInfo& file : QDir(inst.kwikLog).entryInfoList(QDir::Files))
             files << file.filePath();
-        const double floor =
-            sameRowsFloorSeconds(inst.quiet->session.logDb(), written, inst.folder + QStringLiteral("/floor.db"), floorRows, -1, {}, {}, files);
+        // Step 05 marks the repeats in a transaction of its own, which it commits even when the
+        // user stops the next step: the floor commits them apart too.
+        const double floor = sameRowsFloorSeconds(inst.quiet->session.logDb(), written, inst.folder + QStringLiteral("/floor.db"), floorRows, -1, {}, {},
+                                                  files, LaterMark{QStringLiteral("Temp - QSOs"), QStringLiteral("Duplicate Record"), 1});
         state.counters["floor_s"] = floor;
         state.counters["floor_rows"] = double(floorRows);
         state.counters["floor SQLite MB peak"] = double(sqlite3_memory_highwater(0)) / (1024.0 * 1024.0);

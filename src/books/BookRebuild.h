@@ -93,7 +93,13 @@ public:
     // whose award window holds none of the days (the days of the QSOs changed; none for every
     // book) keeps its rows.
     // Runs inside the caller's transaction; a failure is thrown.
-    void RankCountiesByCards(const QList<const BookCatalogue::Book*>& books, const QSet<qint64>& counties, const QSet<QDate>& days);
+    // newFrom (not 0): the QSOs from this QSO ID on are new to the log and hold every card it
+    // gained; the other QSOs and cards are as they were when the books last held what
+    // Recalculate makes. A county's row then goes to the best of its holder and its new QSOs
+    // alone (and the QSOs of its window's first and last days, whose place depends on the
+    // neighbouring books): the cost of the new QSOs, whatever the size of the log.
+    void RankCountiesByCards(const QList<const BookCatalogue::Book*>& books, const QSet<qint64>& counties, const QSet<QDate>& days,
+                             qint64 newFrom = 0);
     // Whether the book gives a county to a QSO on a card before an earlier QSO.
     static bool RanksByCards(const BookCatalogue::Book& book);
 
@@ -372,6 +378,8 @@ private:
         const clsNthTime* window = nullptr; // none: the book takes nothing
         QDateTime start;
         QDateTime end;
+        // The rebuild window is bounded by QSOs the log held before its new QSOs (or by none).
+        bool oldBounds = true;
     };
     // The credits of one pass (his counties, or my own as self credit), as posting gives them,
     // each kept in firstCredits when it comes before the county's credit there. The first pass
@@ -454,6 +462,16 @@ private:
     bool m_failuresThrown = false;
     // Set while RankCountiesByCards runs: the counties whose rows the series books make again.
     const QSet<qint64>* m_onlyCounties = nullptr;
+    // While RankCountiesByCards ranks QSOs new to the log: the first of them (0: every QSO of
+    // the counties is ranked), and the rows of the book at hand as they stood before.
+    qint64 m_rankNewFrom = 0;
+    struct RankedHolder
+    {
+        qint64 county = 0;
+        qint64 qsoId = 0; // its QSO ID, whatever the sign
+        QDate day;        // invalid: no QSO of that ID, or one of no day
+    };
+    std::vector<RankedHolder> m_rankHolders;
     // While RankCountiesByCards runs, the award IDs asked for by name (as bound), each read once
     // however many books of the series ask: [Award Names] is scanned for every question.
     std::optional<QHash<QString, QVariant>> m_rankAwardIds;

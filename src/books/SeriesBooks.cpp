@@ -26,6 +26,8 @@
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
+#include "platform/SqliteStatement.h"
+#include "platform/StoredDayText.h"
 #include "platform/TimeOfDayText.h"
 
 #include <QHash>
@@ -33,6 +35,7 @@
 #include <algorithm>
 #include <optional>
 #include <sqlite3.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -339,7 +342,8 @@ bool BookRebuild::RanksByCards(const BookCatalogue::Book& book)
     return book.traits().series && book.traits().series->cards;
 }
 
-void BookRebuild::RankCountiesByCards(const QList<const BookCatalogue::Book*>& books, const QSet<qint64>& counties, const QSet<QDate>& days)
+void BookRebuild::RankCountiesByCards(const QList<const BookCatalogue::Book*>& books, const QSet<qint64>& counties, const QSet<QDate>& days,
+                                      qint64 newFrom)
 {
     if (books.isEmpty() || counties.isEmpty())
         return;
@@ -352,17 +356,26 @@ void BookRebuild::RankCountiesByCards(const QList<const BookCatalogue::Book*>& b
             rebuild.m_failuresThrown = thrown;
             rebuild.m_onlyCounties = nullptr;
             rebuild.m_rankAwardIds.reset();
+            rebuild.m_rankNewFrom = 0;
+            rebuild.m_rankHolders.clear();
         }
     } restore{*this, m_failuresThrown};
     m_failuresThrown = true;
     m_onlyCounties = &counties;
+    m_rankNewFrom = newFrom;
     m_rankAwardIds.emplace();
     // In Recalculate's order: a book of the series reads the rows its neighbours hold by then.
     // A delete or an edit ranks the counties of every book of the series: the log's tables are
     // read once for all of them, not once a book.
+    // A book ranked right after another is ranked as well when QSOs new to the log are: a QSO
+    // of its first day stands in it only while the book before does not hold it.
+    bool previousRanked = false;
     for (const RecalculationRow& row : EveryBookRows(m_session)) {
         const BookCatalogue::Book* book = BookCatalogue::find(row.text.left(25).trimmed());
-        if (!book || !RanksByCards(*book) || !books.contains(book) || !LogTableCache::exists(db(), book->table))
+        if (!book || !RanksByCards(*book))
+            continue;
+        const bool afterRanked = std::exchange(previousRanked, false) && m_rankNewFrom > 0;
+        if (!books.contains(book) || !LogTableCache::exists(db(), book->table))
             continue;
         // A book takes the QSOs of its award window alone (its first and last day counted).
         const qint64 awardId = awardIdNamed(book->name.trimmed()).toLongLong();
@@ -370,14 +383,34 @@ void BookRebuild::RankCountiesByCards(const QList<const BookCatalogue::Book*>& b
         const bool mate = ownCallId() != CountyHunterDirectory::of(m_session).own().CallID();
         const colNthTime* windows = series ? windowsOf(m_session, series, mate) : nullptr;
         const clsNthTime* window = windows ? windows->Item(awardId) : nullptr;
-        if (window && !days.isEmpty() && std::none_of(days.begin(), days.end(), [window](const QDate& day) { return day >= window->StartDate && day <= window->EndDate; }))
+        if (window && !days.isEmpty() && !afterRanked
+            && std::none_of(days.begin(), days.end(), [window](const QDate& day) { return day >= window->StartDate && day <= window->EndDate; }))
             continue;
         RecreateBook(book->name);
+        previousRanked = true;
     }
 }
 
 void BookRebuild::RecreateSeriesBook()
 {
+    m_rankHolders.clear();
+    if (m_onlyCounties && m_rankNewFrom > 0) {
+        // The rows as they stand, with their QSOs' days: each holder stays among the QSOs its
+        // county is ranked by.
+        SqliteStatement held = db().prepare(QStringLiteral("SELECT b.[County ID], b.[QSO ID], q.[Date] FROM %1 AS b LEFT JOIN [QSO - Master] AS q "
+                                                           "ON q.[QSO ID] = abs(b.[QSO ID])")
+                                                .arg(SchemaNames::QuoteTableName(m_book->table)));
+        while (held.step()) {
+            if (sqlite3_column_type(held.handle(), 0) != SQLITE_INTEGER || !m_onlyCounties->contains(held.integer(0)))
+                continue;
+            // A holder named other than by a whole number is no QSO found: its county is ranked
+            // whole.
+            if (sqlite3_column_type(held.handle(), 1) != SQLITE_INTEGER)
+                m_rankHolders.push_back({held.integer(0), 0, QDate()});
+            else
+                m_rankHolders.push_back({held.integer(0), held.integer(1), StoredDayText::dayOf(held.text(2))});
+        }
+    }
     if (m_onlyCounties) {
         SqliteStatement clear = db().prepare(QStringLiteral("DELETE FROM %1 WHERE [County ID] = ?").arg(SchemaNames::QuoteTableName(m_book->table)));
         for (qint64 county : *m_onlyCounties)
@@ -430,6 +463,9 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
             // at a time the clock has not reached yet (a run logged ahead, another time zone's
             // date) counts as it did when posted, whenever the books are recalculated.
             bounds.end = last != 0 ? GetQSODateTime(last, seriesWindow.endDate) : QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59));
+            // A bound set by a QSO new to the log moves with it: every QSO of the counties is
+            // ranked then.
+            bounds.oldBounds = m_rankNewFrom == 0 || ((first == 0 || first < m_rankNewFrom) && (last == 0 || last < m_rankNewFrom));
         }
     }
     const qint64 awardId = bounds.awardId;
@@ -514,11 +550,57 @@ void BookRebuild::RecreateNthTimeBooks(bool selfCredit, SeriesBounds& bounds, QH
             marks << QStringLiteral("?");
             values << county;
         }
-        counties << Condition{QStringLiteral("%1 IN (%2)").arg(mineKey ? QStringLiteral("q.[County ID - Mine]") : QStringLiteral("q.[County ID]"),
-                                                            marks.join(QStringLiteral(", "))),
+        // The window's days are found by their texts (four-digit years).
+        auto byText = [](const QDate& day) { return day.year() >= 1000 && day.addDays(1).year() <= 9999; };
+        const bool candidates = m_rankNewFrom > 0 && bounds.oldBounds && byText(window->StartDate) && byText(window->EndDate);
+        const QString keyColumn = mineKey ? QStringLiteral("q.[County ID - Mine]") : QStringLiteral("q.[County ID]");
+        counties << Condition{QStringLiteral("%1 IN (%2)").arg(keyColumn, marks.join(QStringLiteral(", "))),
                               values, [only = *m_onlyCounties, mineKey](const LoggedQso& q) {
                                   return mineKey ? q.hasMine && only.contains(q.mine) : q.hasHis && only.contains(q.his);
                               }};
+        if (candidates) {
+            // A county's row goes to the best of its QSOs, in whatever order they come: the row
+            // held the best of the QSOs before the new ones, none of which has changed its card
+            // or its place in the window. The QSOs of the window's first and last days are the
+            // exception, standing in this book only while the neighbouring book does not hold
+            // them: they are ranked too, and a county held by one of them (or by no QSO of a
+            // day) has all its QSOs ranked.
+            // Those are found by their own indexes, the counties' left aside (a unary plus
+            // changes no value a county is compared by).
+            for (Condition& c : counties)
+                c.sql.replace(QLatin1String("q.[County ID"), QLatin1String("+q.[County ID"));
+            QStringList either{QStringLiteral("q.[QSO ID] >= ?")};
+            QVariantList eitherValues{m_rankNewFrom};
+            QVariantList holders;
+            QVariantList whole;
+            for (const RankedHolder& h : m_rankHolders) {
+                if (!h.day.isValid() || h.day == window->StartDate || h.day == window->EndDate)
+                    whole << h.county;
+                else
+                    holders << qAbs(h.qsoId);
+            }
+            auto listOf = [](qsizetype n) {
+                QStringList m;
+                for (qsizetype i = 0; i < n; ++i)
+                    m << QStringLiteral("?");
+                return m.join(QStringLiteral(", "));
+            };
+            if (!holders.isEmpty()) {
+                either << QStringLiteral("q.[QSO ID] IN (%1)").arg(listOf(holders.size()));
+                eitherValues << holders;
+            }
+            if (!whole.isEmpty()) {
+                either << QStringLiteral("%1 IN (%2)").arg(keyColumn, listOf(whole.size()));
+                eitherValues << whole;
+            }
+            // A stored date of a day begins with it: the day's QSOs are found by the date's
+            // index, from its text up to the next day's.
+            for (const QDate& day : {window->StartDate, window->EndDate}) {
+                either << QStringLiteral("(q.[Date] >= ? AND q.[Date] < ?)");
+                eitherValues << day.toString(Qt::ISODate) << day.addDays(1).toString(Qt::ISODate);
+            }
+            counties << Condition{QStringLiteral("(") + either.join(QStringLiteral(" OR ")) + QStringLiteral(")"), eitherValues};
+        }
     }
     for (const Condition& county : std::as_const(counties))
         selection.add(county);

@@ -7,6 +7,7 @@
 #include "transfer/StagedTexts.h"
 
 #include "books/BookCatalogue.h"
+#include "books/BookFilterRules.h"
 #include "books/BookRebuild.h"
 #include "books/clsBook.h"
 #include "core/CommonLookups.h"
@@ -27,6 +28,8 @@
 #include "platform/Prompt.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteError.h"
+#include "platform/SqliteStatement.h"
+#include "platform/StoredDayText.h"
 #include "platform/Transaction.h"
 #include "reports/cards/CardNumbers.h"
 
@@ -941,20 +944,59 @@ void clsADIF::RankCountiesByCards()
 {
     // Posting gives a county to its first QSO; the books that rank a county's QSOs by their cards
     // first (USA - CA and its Nth Time books) give it to a QSO whose card came back, whatever came
-    // before it. The import's cards are stored before it posts, and those books are made again
-    // from the log by their own rule, so they are what Recalculate makes.
+    // before it. The import's cards are stored before it posts, and those books are ranked again
+    // by their own rule, so they are what Recalculate makes.
+    SqliteDatabase& db = m_session.logDb();
     QList<BookRebuild::RecalculationRow> rows;
+    QList<const BookCatalogue::Book*> books;
     for (const BookRebuild::RecalculationRow& row : BookRebuild::EveryBookRows(m_session)) {
         const BookCatalogue::Book* book = BookCatalogue::find(row.text.left(25).trimmed());
-        if (book && BookRebuild::RanksByCards(*book) && m_session.logDb().tableExists(book->table))
+        if (book && BookRebuild::RanksByCards(*book) && db.tableExists(book->table) && !books.contains(book)) {
             rows << row;
+            books << book;
+        }
     }
     if (rows.isEmpty())
         return;
+    // The listed books are the ones posting keeps: each of their rows holds the best of the QSOs
+    // the log held before, and the import's cards are of its own QSOs alone. Only the counties
+    // the new QSOs reach, as the county worked or as mine, can change, and there only by them:
+    // those are ranked, at the cost of the new QSOs whatever the size of the log. A book of the
+    // series no posting keeps is made again whole with the others, as Recalculate makes it.
+    QSet<const BookCatalogue::Book*> listed;
+    {
+        SqliteStatement names = db.prepare(QStringLiteral("SELECT [Book Name] FROM [Book List]"));
+        while (names.step()) {
+            if (const BookCatalogue::Book* book = BookCatalogue::find(names.text(0)))
+                listed.insert(book);
+        }
+    }
     BookRebuild rebuild(m_session);
-    // Inside the import's transaction: a book that cannot be made fails the import.
-    rebuild.setFailuresThrown(true);
-    rebuild.RecreateBookAll(rows);
+    if (std::any_of(books.cbegin(), books.cend(), [&listed](const BookCatalogue::Book* b) { return !listed.contains(b); })) {
+        // Inside the import's transaction: a book that cannot be made fails the import.
+        rebuild.setFailuresThrown(true);
+        rebuild.RecreateBookAll(rows);
+        return;
+    }
+    QSet<qint64> counties;
+    QSet<QDate> days;
+    bool plainDays = true;
+    SqliteStatement st = db.prepare(QStringLiteral("SELECT [County ID], [County ID - Mine], [Date] FROM [QSO - Master] WHERE [QSO ID] >= ?"));
+    st.bindAll({m_firstNewQsoId});
+    while (st.step()) {
+        for (int c = 0; c < 2; ++c) {
+            const QVariant county = st.value(c);
+            if (county.typeId() == QMetaType::LongLong && county.toLongLong() >= 1 && county.toLongLong() <= BookFilterRules::LastCountyId)
+                counties.insert(county.toLongLong());
+        }
+        const QDate day = StoredDayText::dayOf(st.text(2));
+        plainDays = plainDays && day.isValid();
+        days.insert(day);
+    }
+    // A stored date that is no day leaves no book's window aside.
+    if (!plainDays)
+        days.clear();
+    rebuild.RankCountiesByCards(books, counties, days, m_firstNewQsoId);
 }
 
 void clsADIF::tellUnresolvedOwnCounties(const std::function<void(const QString&)>& writeError)

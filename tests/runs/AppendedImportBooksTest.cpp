@@ -3,10 +3,12 @@
 // log typed in elsewhere, another logger's file of last month. However the QSOs came into the log,
 // every book must hold the rows a Recalculate of the log makes, row for row.
 #include "books/AwardBookState.h"
+#include "books/BookCatalogue.h"
 #include "books/BookLists.h"
 #include "books/BookRebuild.h"
 #include "books/NthTimeWindows.h"
 #include "books/clsBook.h"
+#include "core/SchemaNames.h"
 #include "core/clsSettings.h"
 #include "directory/CallResolution.h"
 #include "directory/CountyHunterDirectory.h"
@@ -223,6 +225,51 @@ TEST_F(AppendedImportBooksTest, BooksKeptToABandOrAModeAreAsRecalculateMakesThem
     ASSERT_NO_FATAL_FAILURE(import(scrambled(3, 40), true));
     ASSERT_NO_FATAL_FAILURE(import(scrambled(13, 30), false));
     expectEveryBookAsRecalculateMakesIt();
+}
+
+// USA - CA and its Nth Time books rank a county's QSOs by their cards: an appended file whose
+// QSOs come before the log's, some with their cards back, leaves them as Recalculate makes them,
+// also where the log keeps its dates and times in older forms ("2024-06-15 00:00:00", "9:00:00")
+// and where a book of the series is not listed, which no posting keeps.
+TEST_F(AppendedImportBooksTest, CardRankedBooksOfALogWithOlderStoredFormsAreAsRecalculateMakesThem)
+{
+    struct Variant
+    {
+        const char* name;
+        const char* unlisted; // a book of the series taken off the book list; none: all listed
+    };
+    const Variant variants[] = {{"every book listed", nullptr}, {"a book of the series not listed", "3rd Time"}};
+    // Loudoun: a stored holder without a card, taken by an earlier QSO with its card back;
+    // Howard: a carded holder that an earlier QSO without a card leaves alone; Fauquier: a
+    // county only the file names; Lyon: my county while mobile, worked both ways. The scrambled
+    // QSOs around them keep to counties of their own.
+    QList<Record> stored = scrambled(4, 30);
+    stored << Record{"W2DEF", "VA,Loudoun", june(15), "0900"}
+           << Record{"N3GHI", "MD,Howard", june(12), "0900", "40", "CW", "F", "M", "IA,O'Brien", true}
+           << Record{"KD4XYZ", "IA,Lyon", june(16), "1530", "15", "SSB", "M", "F", "IA,Lyon"};
+    QList<Record> appended = scrambled(14, 20);
+    appended << Record{"N3GHI", "VA,Loudoun", june(10), "1200", "20", "SSB", "F", "M", "IA,O'Brien", true}
+             << Record{"W2DEF", "MD,Howard", june(5), "0900"}
+             << Record{"KD4XYZ", "VA,Fauquier", june(8), "0900", "40", "CW", "F", "M", "IA,O'Brien", true}
+             << Record{"W2DEF", "VA,Loudoun", june(3), "0900", "15", "SSB", "M", "M", "IA,Lyon", true};
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        if (v.unlisted) {
+            const BookCatalogue::Book* book = BookCatalogue::find(QString::fromLatin1(v.unlisted));
+            ASSERT_NE(book, nullptr);
+            db().exec(QStringLiteral("DELETE FROM [Book List] WHERE [Book Name] = ?"), {book->name});
+            BookLists::LoadSessionBookLists(session());
+        }
+        ASSERT_NO_FATAL_FAILURE(import(stored, true));
+        // Older logs keep a time of day after the date and times without their leading zero.
+        db().exec(QStringLiteral("UPDATE [QSO - Master] SET [Date] = [Date] || ' 00:00:00' WHERE [QSO ID] % 2 = 0"));
+        db().exec(QStringLiteral("UPDATE [QSO - Master] SET [Time] = substr([Time], 2) WHERE [Time] LIKE '0%' AND [QSO ID] % 3 <> 1"));
+        ASSERT_NO_FATAL_FAILURE(import(appended, false));
+        // The file's QSOs lie in the window of the book after USA - CA, which the user holds.
+        const QString current = SchemaNames::QuoteTableName(BookCatalogue::TableOf(QStringLiteral("2nd Time")));
+        ASSERT_GT(db().scalar(QStringLiteral("SELECT count(*) FROM %1").arg(current)).toLongLong(), 0);
+        expectEveryBookAsRecalculateMakesIt();
+    }
 }
 
 } // namespace
